@@ -1,0 +1,49 @@
+# Set-up, build and test. `make demo` and `make test` do the whole set-up on a fresh machine;
+# a second run skips it and rebuilds only what changed.
+PYTHON ?= python3
+BUILD := build/py
+ASAN_BUILD := build/asan
+STAMP := .stamp
+JOBS ?= $(shell nproc)
+PLATLIB = $(shell $(PYTHON) -c 'import sysconfig; print(sysconfig.get_paths()["platlib"])')
+
+.PHONY: all build demo test test-cpp test-py bench asan format clean
+
+all: build
+
+$(STAMP)/deps: scripts/install-deps
+	scripts/install-deps
+	@mkdir -p $(STAMP) && touch $@
+
+$(STAMP)/pip: pyproject.toml $(STAMP)/deps
+	$(PYTHON) -m pip install -q --no-build-isolation \
+	  -Cbuild-dir=$(BUILD) -Ccmake.define.QUORVANE_TESTS=ON -e '.[test]'
+	@touch $@
+
+build: $(STAMP)/pip
+	cmake --build $(BUILD) -j $(JOBS)
+	@cmake --install $(BUILD) --prefix $(PLATLIB) > /dev/null
+
+demo: build
+	$(PYTHON) examples/demo.py
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure
+	$(PYTHON) -m pytest -q
+
+bench: build
+	$(PYTHON) bench/run.py --build $(BUILD)
+
+asan: $(STAMP)/pip
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQUORVANE_TESTS=ON -DQUORVANE_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure
+	ASAN_OPTIONS=detect_leaks=0 LD_PRELOAD="$$(g++ -print-file-name=libasan.so) $$(g++ -print-file-name=libubsan.so)" \
+	  $(PYTHON) scripts/asan-pytest.py $(ASAN_BUILD) -q -x
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.hpp' '*.h')
+
+clean:
+	rm -rf build $(STAMP)

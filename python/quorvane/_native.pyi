@@ -1,0 +1,2 @@
+__version__: str
+STATE_FORMAT_VERSION: int

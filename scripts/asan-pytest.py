@@ -1,0 +1,29 @@
+"""Runs the Python suite against the sanitizer build of the extension.
+
+The editable install redirects `quorvane._native` to the normal build; this
+drops that redirect and puts a package tree holding the sanitizer build first.
+"""
+
+import pathlib
+import sys
+
+build = pathlib.Path(sys.argv[1]).resolve()
+root = pathlib.Path(__file__).resolve().parent.parent
+package = build / "pkg" / "quorvane"
+package.mkdir(parents=True, exist_ok=True)
+for source in (root / "python" / "quorvane").iterdir():
+    if source.is_file():
+        target = package / source.name
+        target.unlink(missing_ok=True)
+        target.symlink_to(source)
+for native in build.glob("_native*.so"):
+    target = package / native.name
+    target.unlink(missing_ok=True)
+    target.symlink_to(native)
+
+sys.meta_path[:] = [f for f in sys.meta_path if not type(f).__name__.startswith("ScikitBuild")]
+sys.path.insert(0, str(build / "pkg"))
+
+import pytest  # noqa: E402
+
+sys.exit(pytest.main(sys.argv[2:]))
