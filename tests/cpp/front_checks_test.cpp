@@ -80,3 +80,34 @@ TEST(Validator, RefusalTexts) {
     EXPECT_EQ(security::attribute_refusal("__dict__"),
               "access to '__dict__' is not permitted for security reasons");
 }
+
+#include "interpreter_error.hpp"
+
+using quorvane::error::ErrorKind;
+using quorvane::error::InterpreterError;
+
+TEST(InterpreterError, DisplayForms) {
+    EXPECT_EQ(InterpreterError::recursion(1000).display(),
+              "RecursionError: maximum recursion depth exceeded (1000)");
+    EXPECT_EQ(InterpreterError::state_format(0, 16).display(),
+              "interpreter state format superseded: found version 0, expected 16; host must "
+              "restart from initial step");
+    EXPECT_EQ(InterpreterError::tool("fetch", "").display(), "ToolError in 'fetch': ");
+    EXPECT_EQ(InterpreterError::exception("ZeroDivisionError", "division by zero").display(),
+              "ZeroDivisionError: division by zero");
+    EXPECT_EQ(InterpreterError::name_not_defined("x").display(),
+              "NameError: name 'x' is not defined");
+}
+
+TEST(InterpreterError, StampLineOnce) {
+    auto e = InterpreterError::with_message(ErrorKind::RuntimeError, "boom");
+    e.stamp_line(7);
+    e.stamp_line(2);
+    EXPECT_EQ(e.display(), "RuntimeError: boom (at line 7)");
+    auto t = InterpreterError::tool("fetch", "bad");
+    t.stamp_line(3);
+    EXPECT_EQ(t.display(), "ToolError in 'fetch': bad (at line 3)");
+    auto s = InterpreterError::with_message(ErrorKind::SyntaxError, "invalid syntax");
+    s.stamp_line(3);
+    EXPECT_EQ(s.display(), "SyntaxError: invalid syntax");
+}
