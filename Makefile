@@ -7,7 +7,7 @@ STAMP := .stamp
 JOBS ?= $(shell nproc)
 PLATLIB = $(shell $(PYTHON) -c 'import sysconfig; print(sysconfig.get_paths()["platlib"])')
 
-.PHONY: all build demo test test-cpp test-py bench asan format clean
+.PHONY: all build demo test dev-test bench asan format clean
 
 all: build
 
@@ -29,10 +29,18 @@ demo: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure
-	$(PYTHON) -m pytest -q
+	QUORVANE_BUILD_DIR=$(BUILD) $(PYTHON) -m pytest -q
 
 bench: build
 	$(PYTHON) bench/run.py --build $(BUILD)
+
+# Builds and tests in a build directory of its own, without installing: for a second work tree.
+DEV_BUILD ?= build/dev
+dev-test:
+	cmake -S . -B $(DEV_BUILD) -G Ninja -DQUORVANE_TESTS=ON > /dev/null
+	cmake --build $(DEV_BUILD) -j $(JOBS)
+	ctest --test-dir $(DEV_BUILD) --output-on-failure
+	$(PYTHON) scripts/pytest-build.py $(DEV_BUILD) -q
 
 asan: $(STAMP)/pip
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -40,7 +48,7 @@ asan: $(STAMP)/pip
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure
 	ASAN_OPTIONS=detect_leaks=0 LD_PRELOAD="$$(g++ -print-file-name=libasan.so) $$(g++ -print-file-name=libubsan.so)" \
-	  $(PYTHON) scripts/asan-pytest.py $(ASAN_BUILD) -q -x
+	  $(PYTHON) scripts/pytest-build.py $(ASAN_BUILD) -q -x
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp' '*.h')

@@ -1,9 +1,13 @@
-"""Runs the Python suite against the sanitizer build of the extension.
+"""Runs the Python suite against the extension of a given CMake build directory.
 
-The editable install redirects `quorvane._native` to the normal build; this
-drops that redirect and puts a package tree holding the sanitizer build first.
+The editable install redirects `quorvane` to the main build; this drops that
+redirect and puts a package tree holding the given build's extension first, so
+a sanitizer build or a second work tree can be tested on its own.
+
+Usage: pytest-build.py BUILD_DIR [pytest arguments]
 """
 
+import os
 import pathlib
 import sys
 
@@ -23,7 +27,9 @@ for native in build.glob("_native*.so"):
 
 sys.meta_path[:] = [f for f in sys.meta_path if not type(f).__name__.startswith("ScikitBuild")]
 sys.path.insert(0, str(build / "pkg"))
+os.environ["PYTHONPATH"] = os.pathsep.join([str(build / "pkg"), os.environ.get("PYTHONPATH", "")])
 
+os.environ["QUORVANE_BUILD_DIR"] = str(build)
 import pytest  # noqa: E402
 
 sys.exit(pytest.main(sys.argv[2:]))
