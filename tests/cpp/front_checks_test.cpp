@@ -111,3 +111,17 @@ TEST(InterpreterError, StampLineOnce) {
     s.stamp_line(3);
     EXPECT_EQ(s.display(), "SyntaxError: invalid syntax");
 }
+
+#include "symbol.hpp"
+
+TEST(SymbolTable, PredefinedAndInterned) {
+    quorvane::SymbolTable table;
+    EXPECT_EQ(table.text(quorvane::SYM___init__), "__init__");
+    EXPECT_EQ(table.intern("self"), quorvane::SYM_self);
+    quorvane::Symbol a = table.intern("alpha");
+    EXPECT_EQ(table.intern(std::string("alpha")), a);
+    EXPECT_EQ(table.text(a), "alpha");
+    quorvane::Symbol found;
+    EXPECT_TRUE(table.find("alpha", found));
+    EXPECT_FALSE(table.find("beta", found));
+}
