@@ -3,7 +3,6 @@
 #include <Python.h>
 
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <new>
