@@ -85,11 +85,22 @@ class StateFormatError(SandboxError):
         self.expected = expected
 
 
-from ._native import STATE_FORMAT_VERSION, __version__  # noqa: E402
+from ._native import (  # noqa: E402
+    STATE_FORMAT_VERSION,
+    Config,
+    ExecutionResult,
+    Interpreter,
+    Tool,
+    __version__,
+)
 
 __all__ = [
     "STATE_FORMAT_VERSION",
     "__version__",
+    "Config",
+    "Tool",
+    "ExecutionResult",
+    "Interpreter",
     "SandboxError",
     "SandboxSyntaxError",
     "SecurityError",
