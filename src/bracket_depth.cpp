@@ -13,9 +13,12 @@ bool bracket_depth_exceeds(std::string_view text, unsigned limit) {
         if (in_comment) {
             if (c == '\n') in_comment = false;
         } else if (quote != 0) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == quote) quote = 0;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == quote)
+                quote = 0;
         } else {
             switch (c) {
             case '#': in_comment = true; break;

@@ -12,14 +12,22 @@ namespace quorvane {
 
 namespace detail {
 
-inline void append_arg(std::string& out, std::string_view text) { out.append(text); }
-inline void append_arg(std::string& out, const std::string& text) { out.append(text); }
-inline void append_arg(std::string& out, const char* text) { out.append(text); }
-inline void append_arg(std::string& out, char c) { out.push_back(c); }
+inline void append_arg(std::string& out, std::string_view text) {
+    out.append(text);
+}
+inline void append_arg(std::string& out, const std::string& text) {
+    out.append(text);
+}
+inline void append_arg(std::string& out, const char* text) {
+    out.append(text);
+}
+inline void append_arg(std::string& out, char c) {
+    out.push_back(c);
+}
 
 template <std::integral I>
-    requires(!std::same_as<I, char> && !std::same_as<I, bool>)
-void append_arg(std::string& out, I number) {
+requires(!std::same_as<I, char> && !std::same_as<I, bool>) void append_arg(std::string& out,
+                                                                           I number) {
     char buffer[24];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, number);
     out.append(buffer, end);

@@ -26,8 +26,8 @@ enum class ErrorKind : std::uint8_t {
 
 struct InterpreterError {
     ErrorKind kind = ErrorKind::RuntimeError;
-    std::string message;   // every kind but RecursionError and StateFormat
-    std::string name;      // ToolError: the tool name; Exception: the exception type name
+    std::string message;        // every kind but RecursionError and StateFormat
+    std::string name;           // ToolError: the tool name; Exception: the exception type name
     std::uint32_t limit = 0;    // RecursionError: the depth limit that was hit
     std::uint32_t found = 0;    // StateFormat
     std::uint32_t expected = 0; // StateFormat

@@ -26,8 +26,8 @@ decltype(auto) grow_stack(F&& fn, std::size_t red_zone = STACK_RED_ZONE) {
     if (remaining_stack() >= red_zone) return std::forward<F>(fn)();
     using R = std::invoke_result_t<F>;
     if constexpr (std::is_void_v<R>) {
-        run_on_new_segment([](void* p) { (*static_cast<std::remove_reference_t<F>*>(p))(); },
-                           &fn, STACK_SEGMENT_SIZE);
+        run_on_new_segment([](void* p) { (*static_cast<std::remove_reference_t<F>*>(p))(); }, &fn,
+                           STACK_SEGMENT_SIZE);
     } else {
         struct Call {
             std::remove_reference_t<F>* fn;

@@ -10,13 +10,13 @@ namespace {
 
 // Each list is sorted by length so a name of a length with no entry is accepted at once.
 constexpr std::array<std::string_view, 13> BLOCKED_NAMES = {
-    "os",      "dir",     "sys",        "eval",      "exec",      "open",      "file",
-    "locals",  "shutil",  "compile",    "globals",   "__import__", "subprocess",
+    "os",     "dir",    "sys",     "eval",    "exec",       "open",       "file",
+    "locals", "shutil", "compile", "globals", "__import__", "subprocess",
 };
 
 constexpr std::array<std::string_view, 11> BLOCKED_ATTRIBUTES = {
-    "__mro__",    "__code__",     "__dict__",     "__spec__",     "__class__",     "__bases__",
-    "__loader__", "__globals__",  "__closure__",  "__builtins__", "__subclasses__",
+    "__mro__",    "__code__",    "__dict__",    "__spec__",     "__class__",      "__bases__",
+    "__loader__", "__globals__", "__closure__", "__builtins__", "__subclasses__",
 };
 
 template <std::size_t N>
@@ -31,9 +31,13 @@ bool is_listed(const std::array<std::string_view, N>& list, std::string_view nam
 
 } // namespace
 
-bool is_name_allowed(std::string_view name) { return !is_listed(BLOCKED_NAMES, name); }
+bool is_name_allowed(std::string_view name) {
+    return !is_listed(BLOCKED_NAMES, name);
+}
 
-bool is_attribute_allowed(std::string_view name) { return !is_listed(BLOCKED_ATTRIBUTES, name); }
+bool is_attribute_allowed(std::string_view name) {
+    return !is_listed(BLOCKED_ATTRIBUTES, name);
+}
 
 std::string name_refusal(NameContext context, std::string_view name) {
     switch (context) {

@@ -30,18 +30,18 @@ TEST(BracketDepth, Cases) {
         bool exceeds;
     };
     const Case cases[] = {
-        {")))(", 1, false},          // closers never take the depth below zero
+        {")))(", 1, false}, // closers never take the depth below zero
         {")))((", 1, true},
-        {"'((('", 1, false},         // brackets inside strings are not counted
+        {"'((('", 1, false}, // brackets inside strings are not counted
         {"\"(((\"", 1, false},
-        {"# (((\n(", 1, false},      // nor in comments, up to the end of the line
+        {"# (((\n(", 1, false}, // nor in comments, up to the end of the line
         {"# (((\n((", 1, true},
-        {"'\\'((('", 1, false},      // an escaped quote does not end the string
-        {"'abc\n(((", 1, false},     // an unclosed string hides the rest, newlines included
-        {"([{", 2, true},            // any opener counts
+        {"'\\'((('", 1, false},  // an escaped quote does not end the string
+        {"'abc\n(((", 1, false}, // an unclosed string hides the rest, newlines included
+        {"([{", 2, true},        // any opener counts
         {"(]", 0, true},
         {"(]", 1, false},
-        {"(](", 1, false},           // closers pair with any opener
+        {"(](", 1, false}, // closers pair with any opener
     };
     for (const Case& c : cases) {
         EXPECT_EQ(bracket_depth_exceeds(c.text, c.limit), c.exceeds) << c.text;
@@ -49,8 +49,8 @@ TEST(BracketDepth, Cases) {
 }
 
 TEST(Validator, BlockedNames) {
-    for (const char* name : {"os", "dir", "sys", "eval", "exec", "open", "file", "locals",
-                             "shutil", "compile", "globals", "__import__", "subprocess"}) {
+    for (const char* name : {"os", "dir", "sys", "eval", "exec", "open", "file", "locals", "shutil",
+                             "compile", "globals", "__import__", "subprocess"}) {
         EXPECT_FALSE(security::is_name_allowed(name)) << name;
     }
     for (const char* name : {"OS", "Eval", "os_path", "", "x", "evals", "print", "__name__"}) {
@@ -59,9 +59,9 @@ TEST(Validator, BlockedNames) {
 }
 
 TEST(Validator, BlockedAttributes) {
-    for (const char* name : {"__mro__", "__code__", "__dict__", "__spec__", "__class__",
-                             "__bases__", "__loader__", "__globals__", "__closure__",
-                             "__builtins__", "__subclasses__"}) {
+    for (const char* name :
+         {"__mro__", "__code__", "__dict__", "__spec__", "__class__", "__bases__", "__loader__",
+          "__globals__", "__closure__", "__builtins__", "__subclasses__"}) {
         EXPECT_FALSE(security::is_attribute_allowed(name)) << name;
     }
     for (const char* name : {"__doc__", "__name__", "__module__", "__init__", "mro", ""}) {
