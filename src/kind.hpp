@@ -1,0 +1,132 @@
+// The 66 value kinds in their fixed order, and the small enumerations that payloads carry.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace quorvane::value {
+
+// The numbering is fixed: the state snapshot and the host binding switch on it.
+enum class Kind : std::uint8_t {
+    None,
+    NotImplemented,
+    Ellipsis,
+    Bool,
+    Int,
+    BigInt,
+    Float,
+    Complex,
+    String,
+    Bytes,
+    ByteArray,
+    MemoryView,
+    StringIO,
+    List,
+    Array,
+    Tuple,
+    Dict,
+    OrderedDict,
+    DictView,
+    Set,
+    Frozenset,
+    Function,
+    Coroutine,
+    Lambda,
+    Range,
+    Slice,
+    Exception,
+    ExceptionMethod,
+    LazyProxy,
+    Lazy,
+    Generator,
+    BuiltinIter,
+    Type,
+    Class,
+    Module,
+    Instance,
+    Partial,
+    OperatorGetter,
+    LruCache,
+    SingleDispatch,
+    ModuleFunction,
+    Date,
+    DateTime,
+    Time,
+    TimeDelta,
+    TimeZone,
+    HashDigest,
+    Deque,
+    DefaultDict,
+    ChainMap,
+    Template,
+    EnumMember,
+    ReMatch,
+    RePattern,
+    Super,
+    SuperClass,
+    Property,
+    Counter,
+    Decimal,
+    Fraction,
+    BoundMethod,
+    BuiltinTypeMethod,
+    BuiltinName,
+    ToolName,
+    ExceptionType,
+    UnboundClassMethod,
+};
+
+inline constexpr int KIND_COUNT = 66;
+
+// The kind's name as the snapshot writes it ("Int", "LazyProxy", ...).
+std::string_view kind_name(Kind kind);
+
+enum class DictViewKind : std::uint8_t { Keys, Values, Items };
+enum class EnumKind : std::uint8_t { Plain, Int, Str, Flag, IntFlag };
+enum class DecimalKind : std::uint8_t { Normal, NegZero, PosInf, NegInf, Nan };
+enum class BuiltinIterName : std::uint8_t { Count, Cycle, Repeat, ListIterator, BytearrayIterator };
+
+// Which builtin produced an eagerly computed iterator; it decides the type name.
+enum class LazyKind : std::uint8_t {
+    Generator,
+    Map,
+    Filter,
+    Zip,
+    Enumerate,
+    Chain,
+    Islice,
+    Groupby,
+    Accumulate,
+    Combinations,
+    CombinationsWithReplacement,
+    Permutations,
+    Product,
+    Starmap,
+    Takewhile,
+    Dropwhile,
+    Filterfalse,
+    Compress,
+    Pairwise,
+    Tee,
+    ZipLongest,
+    Batched,
+    TupleIterator,
+    StrAsciiIterator,
+    StrIterator,
+    SetIterator,
+    DictKeyIterator,
+    DictValueIterator,
+    DictItemIterator,
+    RangeIterator,
+    BytesIterator,
+    ListReverseIterator,
+    DictReverseKeyIterator,
+    DictReverseValueIterator,
+    DictReverseItemIterator,
+    Reversed,
+};
+
+// Python's type name of the iterator ("map", "str_ascii_iterator", ...).
+std::string_view lazy_type_name(LazyKind kind);
+
+} // namespace quorvane::value

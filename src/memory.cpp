@@ -1,0 +1,72 @@
+#include "memory.hpp"
+
+#include "fill.hpp"
+
+namespace quorvane::value {
+
+std::uint64_t inline_size(const Value& v) {
+    if (v.is_object()) return 0;
+    switch (v.kind()) {
+    case Kind::None:
+    case Kind::NotImplemented:
+    case Kind::Ellipsis: return 0;
+    case Kind::Bool: return 1;
+    case Kind::Int:
+    case Kind::Float:
+    case Kind::TimeDelta:
+    case Kind::TimeZone: return 8;
+    case Kind::Time: return 12;
+    case Kind::Generator:
+    case Kind::BuiltinIter:
+    case Kind::Date: return 16;
+    case Kind::DateTime: return 24;
+    case Kind::Type:
+    case Kind::Module: return 8 + v.aux32();
+    case Kind::BuiltinName:
+    case Kind::ToolName:
+    case Kind::ExceptionType: return 16 + v.aux32();
+    case Kind::ModuleFunction:
+    case Kind::BuiltinTypeMethod:
+        return 16 + v.static_names()->first.size() + v.static_names()->second.size();
+    default: return 0;
+    }
+}
+
+EvalError memory_limit_error(std::uint64_t used, std::uint64_t limit) {
+    return EvalError::error(error::ErrorKind::LimitExceeded,
+                            fill("memory usage ({} bytes) exceeds limit ({} bytes)", used, limit));
+}
+
+Result<void> Heap::charge(std::uint64_t bytes) {
+    const std::uint64_t total = accounted_ + bytes < accounted_ ? UINT64_MAX : accounted_ + bytes;
+    if (total > limit_) return std::unexpected(memory_limit_error(total, limit_));
+    accounted_ = total;
+    return {};
+}
+
+void Heap::charge_unchecked(std::uint64_t bytes) {
+    accounted_ = accounted_ + bytes < accounted_ ? UINT64_MAX : accounted_ + bytes;
+}
+
+Result<void> Heap::check() const {
+    if (accounted_ > limit_) return std::unexpected(memory_limit_error(accounted_, limit_));
+    return {};
+}
+
+// Ids look like CPython's (16-byte aligned numbers in the range of heap addresses) so that
+// `hash(x) == id(x) >> 4` holds as it does there; they come from a counter, not an address.
+inline constexpr std::uint64_t ID_BASE = 0x7f3a00000000;
+
+std::uint64_t Heap::object_id(Object* o) {
+    if (o->flags & OBJ_HAS_ID) return ids_.find(o)->second;
+    const std::uint64_t id = ID_BASE + 16 * ++next_id_;
+    ids_.insert_or_assign(o, id);
+    o->flags |= OBJ_HAS_ID;
+    return id;
+}
+
+void Heap::forget_id(const Object* o) {
+    ids_.erase(o);
+}
+
+} // namespace quorvane::value

@@ -1,0 +1,35 @@
+// Integer text: what int(text, base) and integer literals accept, and the digits of bin(),
+// oct() and hex().
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvane::text {
+
+// Validated integer text: ASCII digits of `base` (letters in either case), without sign,
+// prefix or underscores, ready for mpz_set_str or a 64-bit fast path. `base` is 2..36, resolved
+// from the prefix when 0 was asked for.
+struct IntText {
+    bool negative = false;
+    int base = 10;
+    std::string digits;
+};
+
+// int(text, base) for base 0 or 2..36 (the caller refuses other bases). Surrounding whitespace,
+// a sign, a 0x/0o/0b prefix matching the base (one underscore may follow it), single underscores
+// between digits; in base 0 a nonzero number may not start with 0. Text that is not ASCII may
+// hold Unicode whitespace and decimal digits of any script, as int(str) accepts; `from_bytes`
+// turns that off, as int(bytes) reads the bytes as they are. Empty on invalid text: the caller
+// raises ValueError "invalid literal for int() with base {}: {}" with the base it was given and
+// the repr of the original text.
+std::optional<IntText> parse_int_text(std::string_view text, int base, bool from_bytes = false);
+
+// The digits of a 64-bit integer in base 2..36 (lower-case letters), "-" before negatives;
+// with `prefix` and base 2, 8 or 16, "0b", "0o" or "0x" after the sign, as bin(), oct() and
+// hex() write it.
+std::string int64_to_text(std::int64_t value, int base, bool prefix = false);
+
+} // namespace quorvane::text

@@ -1,0 +1,130 @@
+// The header of every heap object and intrusive reference counting.
+//
+// Counts are plain integers: a value graph belongs to one interpreter and is touched by one
+// thread at a time. Releasing the last reference never recurses: objects whose count drops to
+// zero while another one is being destroyed are queued and destroyed in a loop, so a list of a
+// million nested lists frees in constant native stack.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+namespace quorvane::value {
+
+// What a heap object is; several value kinds share one object type (a Counter value holds a
+// dict body, a Template value a string).
+enum class ObjType : std::uint8_t {
+    Str,
+    BigInt,
+    Complex,
+    Bytes,
+    ByteArray,
+    MemoryView,
+    StringIO,
+    List,
+    Tuple,
+    Dict,
+    DefaultDict,
+    Set,
+    Function,
+    Coroutine,
+    Range,
+    Slice,
+    Exception,
+    ExceptionMethod,
+    LazyProxy,
+    Lazy,
+    Class,
+    Instance,
+    Partial,
+    OperatorGetter,
+    LruCache,
+    SingleDispatch,
+    NamePair,
+    HashDigest,
+    Deque,
+    ChainMap,
+    EnumMember,
+    ReMatch,
+    RePattern,
+    Super,
+    SuperClass,
+    Property,
+    Decimal,
+    Fraction,
+    BoundMethod,
+    UnboundClassMethod,
+    Cell,
+};
+
+// Header flag bits.
+inline constexpr std::uint8_t OBJ_HAS_ID = 1;     // an id() number was handed out
+inline constexpr std::uint8_t OBJ_REPR_MARK = 2;  // its text is being written
+inline constexpr std::uint8_t OBJ_EQ_MARK = 4;    // it is being compared
+inline constexpr std::uint8_t OBJ_JSON_MARK = 8;  // the JSON writer is inside it
+inline constexpr std::uint8_t OBJ_HASHED = 16;    // a cached hash is valid (str, bytes, ...)
+inline constexpr std::uint8_t OBJ_WALK_MARK = 32; // a size walk is inside it
+
+struct Object {
+    std::uint32_t refs = 1;
+    ObjType type;
+    std::uint8_t flags = 0;
+    std::uint16_t spare = 0; // free for the object type's own use
+    union {
+        std::uint64_t charged = 0; // bytes charged to the memory account, credited on free
+        Object* next_dead;         // once dead: the release queue
+    };
+
+    explicit Object(ObjType t) : type(t) {}
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+};
+
+// Destroys an object whose count reached zero (credits its charge, forgets its id).
+void release(Object* object) noexcept;
+
+inline void incref(Object* o) noexcept {
+    ++o->refs;
+}
+inline void decref(Object* o) noexcept {
+    if (--o->refs == 0) release(o);
+}
+
+// An owning pointer to a heap object held outside a Value (a closure cell, an exception cause).
+template <typename T>
+class Ref {
+public:
+    Ref() = default;
+    // Takes over one reference.
+    static Ref adopt(T* p) {
+        Ref r;
+        r.p_ = p;
+        return r;
+    }
+    static Ref share(T* p) {
+        if (p) incref(p);
+        return adopt(p);
+    }
+    Ref(const Ref& o) : p_(o.p_) {
+        if (p_) incref(p_);
+    }
+    Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    Ref& operator=(Ref o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
+    ~Ref() {
+        if (p_) decref(p_);
+    }
+    T* get() const { return p_; }
+    T* operator->() const { return p_; }
+    T& operator*() const { return *p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+    // Gives up ownership of the reference without releasing it.
+    T* leak() { return std::exchange(p_, nullptr); }
+
+private:
+    T* p_ = nullptr;
+};
+
+} // namespace quorvane::value

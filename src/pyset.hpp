@@ -1,0 +1,462 @@
+// CPython 3.11's set table (Objects/setobject.c): open addressing over a power-of-two slot array
+// with empty and dummy slots, 9 linear probes then perturbed jumps, growth when fill reaches 3/5
+// of the mask, and a pop finger. Filled with CPython's hashes, it iterates, prints and pops in
+// CPython's order.
+//
+// Keys are compared through a callable passed to each operation,
+//     int eq(const Key& stored, const Key& probe)  -> 1 equal, 0 not equal, -1 failed,
+// because comparing two keys may run user code, which may fail (the caller keeps its error; the
+// operation returns -1 and leaves the table consistent) or change this very table. When a
+// comparison rebuilt the table or vacated the slot being compared, the search starts again, as
+// CPython's does. `eq` is only called for a stored key whose hash equals the probe's; it should
+// answer 1 at once for a key identical to the probe (CPython tests identity first).
+//
+// Iteration is by slot index: `next(pos, key, hash)` as CPython's set_next. An iterator keeps
+// size() from its start and reports "Set changed size during iteration" when it differs at a
+// later step, as CPython's set iterator does.
+//
+// Operations with another set are the free functions at the end, each walking the operand
+// CPython walks. With an operand that is not a set (any iterable), the caller does what CPython
+// does, in the iterable's order:
+//  - update(it), |=:            insert each item into the target.
+//  - intersection(it):          a new empty table; each item that the set contains is inserted
+//                               into it.
+//  - intersection_update(it):   that intersection, then the set takes its slots with
+//                               swap_bodies (the pop finger stays with the set).
+//  - difference(it):            copied() of the set, then difference_update_items with the items.
+//  - difference_update(it):     discard each item, then discard_finished().
+//  - symmetric_difference(it):  build a table from the items (insert one by one), then
+//                               symmetric_difference_update(that table, the set).
+//  - symmetric_difference_update(it): build a table from the items as above, then
+//                               symmetric_difference_update(the set, that table).
+//  - issubset(it):              intersection(it) as above; a subset when its size equals size().
+//  - issuperset(it):            false at the first item the set does not contain.
+//  - isdisjoint(it):            false at the first item the set contains.
+// A dict operand counts as a set of its keys (with their stored hashes) for difference and
+// symmetric difference, as CPython special-cases exact dicts there.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace quorvane::pyset {
+
+inline constexpr std::size_t MIN_SIZE = 8;
+inline constexpr std::size_t LINEAR_PROBES = 9;
+inline constexpr unsigned PERTURB_SHIFT = 5;
+
+template <typename Key>
+class SetTable {
+public:
+    // An empty slot has no key and hash 0, a dummy no key and hash -1 (never a real hash).
+    struct Slot {
+        std::int64_t hash = 0;
+        std::optional<Key> key;
+
+        bool active() const { return key.has_value(); }
+        bool dummy() const { return !key && hash == -1; }
+        bool unused() const { return !key && hash == 0; }
+    };
+
+    SetTable() : slots_(MIN_SIZE) {}
+
+    std::size_t size() const { return used_; }
+    bool empty() const { return used_ == 0; }
+    std::size_t mask() const { return slots_.size() - 1; }
+    std::size_t fill() const { return fill_; }
+    std::size_t capacity() const { return slots_.size(); }
+    const Slot& slot(std::size_t index) const { return slots_[index]; }
+
+    // The first active slot at `pos` or later: its key and hash; `pos` moves past it.
+    bool next(std::size_t& pos, const Key*& key, std::int64_t& hash) const {
+        while (pos < slots_.size()) {
+            const Slot& s = slots_[pos++];
+            if (s.key) {
+                key = &*s.key;
+                hash = s.hash;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // 1 when added, 0 when an equal key was there (the given key is dropped), -1 on failure.
+    template <typename Eq>
+    int insert(Key key, std::int64_t hash, Eq&& eq) {
+    restart:
+        std::size_t mask = this->mask();
+        std::size_t i = static_cast<std::size_t>(hash) & mask;
+        std::uint64_t perturb = static_cast<std::uint64_t>(hash);
+        std::optional<std::size_t> freeslot;
+        for (;;) {
+            const std::size_t last = i + LINEAR_PROBES <= mask ? i + LINEAR_PROBES : i;
+            for (std::size_t j = i; j <= last; ++j) {
+                const Slot& s = slots_[j];
+                if (s.unused()) {
+                    if (freeslot) {
+                        // A comparison may have filled the remembered dummy.
+                        if (!slots_[*freeslot].dummy()) goto restart;
+                        place(*freeslot, std::move(key), hash);
+                        ++used_;
+                        return 1;
+                    }
+                    place(j, std::move(key), hash);
+                    ++fill_;
+                    ++used_;
+                    if (fill_ * 5 >= mask * 3) resize(used_ > 50000 ? used_ * 2 : used_ * 4);
+                    return 1;
+                }
+                if (s.key && s.hash == hash) {
+                    const Key stored = *s.key;
+                    const std::uint64_t rebuilds = rebuilds_;
+                    const int cmp = eq(stored, key);
+                    if (cmp > 0) return 0;
+                    if (cmp < 0) return -1;
+                    if (changed_during_compare(rebuilds, j, hash)) goto restart;
+                } else if (s.dummy()) {
+                    freeslot = j;
+                }
+            }
+            perturb >>= PERTURB_SHIFT;
+            i = static_cast<std::size_t>(i * 5 + 1 + perturb) & mask;
+        }
+    }
+
+    // 1 when an equal key is present, 0 when not, -1 on failure.
+    template <typename Eq>
+    int contains(const Key& key, std::int64_t hash, Eq&& eq) const {
+        const Lookup found = lookup(key, hash, eq);
+        return found.status == Status::Failed ? -1 : found.status == Status::Found;
+    }
+
+    // 1 when an equal key was removed (its slot becomes a dummy), 0 when absent, -1 on failure.
+    template <typename Eq>
+    int discard(const Key& key, std::int64_t hash, Eq&& eq) {
+        const Lookup found = lookup(key, hash, eq);
+        if (found.status != Status::Found) return found.status == Status::Failed ? -1 : 0;
+        vacate(found.index);
+        return 1;
+    }
+
+    // Removes the key at the finger or after it, wrapping around; empty when the set is.
+    std::optional<Key> pop() {
+        if (used_ == 0) return std::nullopt;
+        const std::size_t mask = this->mask();
+        std::size_t i = finger_ & mask;
+        while (!slots_[i].key) i = i == mask ? 0 : i + 1;
+        finger_ = i + 1;
+        return vacate(i);
+    }
+
+    // Back to 8 empty slots. The old keys are released only once the table is consistent, as
+    // releasing one may run code that looks at the set. The finger stays, as in CPython.
+    void clear() {
+        std::vector<Slot> old(MIN_SIZE);
+        old.swap(slots_);
+        fill_ = 0;
+        used_ = 0;
+        ++rebuilds_;
+    }
+
+    // The table set.copy(), set(s) and frozenset(s) build: a new table merged with this one.
+    SetTable copied() const {
+        SetTable out;
+        out.merge_into_unfilled(*this);
+        return out;
+    }
+
+    // set_merge: update() and |= with another set. A table with no slot in use takes the other's
+    // layout: slot for slot when the sizes agree and the other has no dummies.
+    template <typename Eq>
+    int merge_from(const SetTable& other, Eq&& eq) {
+        if (&other == this || other.used_ == 0) return 0;
+        if ((fill_ + other.used_) * 5 >= mask() * 3) resize((used_ + other.used_) * 2);
+        if (fill_ == 0) {
+            merge_into_unfilled(other);
+            return 0;
+        }
+        // Indexes rather than iterators: a comparison may change `other`.
+        for (std::size_t i = 0; i < other.slots_.size(); ++i) {
+            const Slot& s = other.slots_[i];
+            if (!s.key) continue;
+            if (insert(Key(*s.key), s.hash, eq) < 0) return -1;
+        }
+        return 0;
+    }
+
+    // After discarding the elements of another collection (difference_update): more than a
+    // quarter of dummies are cleared away by a rebuild.
+    void discard_finished() {
+        if (fill_ - used_ <= mask() / 4) return;
+        resize(used_ > 50000 ? used_ * 2 : used_ * 4);
+    }
+
+    // What intersection_update does with its result: the slots change hands, the fingers stay.
+    void swap_bodies(SetTable& other) {
+        slots_.swap(other.slots_);
+        std::swap(fill_, other.fill_);
+        std::swap(used_, other.used_);
+        ++rebuilds_;
+        ++other.rebuilds_;
+    }
+
+private:
+    enum class Status { Found, Absent, Failed };
+    struct Lookup {
+        Status status;
+        std::size_t index;
+    };
+
+    template <typename Eq>
+    Lookup lookup(const Key& key, std::int64_t hash, Eq& eq) const {
+    restart:
+        const std::size_t mask = this->mask();
+        std::size_t i = static_cast<std::size_t>(hash) & mask;
+        std::uint64_t perturb = static_cast<std::uint64_t>(hash);
+        for (;;) {
+            const std::size_t last = i + LINEAR_PROBES <= mask ? i + LINEAR_PROBES : i;
+            for (std::size_t j = i; j <= last; ++j) {
+                const Slot& s = slots_[j];
+                if (s.unused()) return {Status::Absent, j};
+                if (s.key && s.hash == hash) {
+                    const Key stored = *s.key;
+                    const std::uint64_t rebuilds = rebuilds_;
+                    const int cmp = eq(stored, key);
+                    if (cmp < 0) return {Status::Failed, j};
+                    if (changed_during_compare(rebuilds, j, hash)) goto restart;
+                    if (cmp > 0) return {Status::Found, j};
+                }
+            }
+            perturb >>= PERTURB_SHIFT;
+            i = static_cast<std::size_t>(i * 5 + 1 + perturb) & mask;
+        }
+    }
+
+    bool changed_during_compare(std::uint64_t rebuilds, std::size_t index,
+                                std::int64_t hash) const {
+        return rebuilds != rebuilds_ || !slots_[index].key || slots_[index].hash != hash;
+    }
+
+    void place(std::size_t index, Key key, std::int64_t hash) {
+        slots_[index].key.emplace(std::move(key));
+        slots_[index].hash = hash;
+    }
+
+    Key vacate(std::size_t index) {
+        Slot& s = slots_[index];
+        Key key = std::move(*s.key);
+        s.key.reset();
+        s.hash = -1;
+        --used_;
+        return key;
+    }
+
+    // Only for tables without dummies: the first slot with no key.
+    void insert_clean(Key key, std::int64_t hash) {
+        const std::size_t mask = this->mask();
+        std::size_t i = static_cast<std::size_t>(hash) & mask;
+        std::uint64_t perturb = static_cast<std::uint64_t>(hash);
+        for (;;) {
+            const std::size_t last = i + LINEAR_PROBES <= mask ? i + LINEAR_PROBES : i;
+            for (std::size_t j = i; j <= last; ++j) {
+                if (!slots_[j].key) {
+                    place(j, std::move(key), hash);
+                    return;
+                }
+            }
+            perturb >>= PERTURB_SHIFT;
+            i = static_cast<std::size_t>(i * 5 + 1 + perturb) & mask;
+        }
+    }
+
+    // The smallest power of two above `minimum_used` (at least 8); the active keys are placed
+    // again in slot order and the dummies disappear.
+    void resize(std::size_t minimum_used) {
+        std::size_t size = MIN_SIZE;
+        while (size <= minimum_used) size <<= 1;
+        std::vector<Slot> old(size);
+        old.swap(slots_);
+        fill_ = used_;
+        ++rebuilds_;
+        for (Slot& s : old) {
+            if (s.key) insert_clean(std::move(*s.key), s.hash);
+        }
+    }
+
+    // This table has no slot in use (fill 0) and is already large enough.
+    void merge_into_unfilled(const SetTable& other) {
+        if (other.used_ == 0) return;
+        if (mask() == other.mask() && other.fill_ == other.used_) {
+            for (std::size_t i = 0; i < other.slots_.size(); ++i) {
+                if (other.slots_[i].key) place(i, Key(*other.slots_[i].key), other.slots_[i].hash);
+            }
+        } else {
+            for (const Slot& s : other.slots_) {
+                if (s.key) insert_clean(Key(*s.key), s.hash);
+            }
+        }
+        fill_ = other.used_;
+        used_ = other.used_;
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t fill_ = 0;
+    std::size_t used_ = 0;
+    std::size_t finger_ = 0;
+    // Counts slot-array replacements, so a comparison that rebuilt the table is noticed.
+    std::uint64_t rebuilds_ = 0;
+};
+
+// a | b (union): a copy of a with b merged in.
+template <typename Key, typename Eq>
+int set_union(const SetTable<Key>& a, const SetTable<Key>& b, SetTable<Key>& out, Eq&& eq) {
+    out = a.copied();
+    return out.merge_from(b, eq);
+}
+
+// a & b: the smaller set is walked (b when the sizes are equal) and its keys that the other
+// holds are inserted into `out`, a new table.
+template <typename Key, typename Eq>
+int set_intersection(const SetTable<Key>& a, const SetTable<Key>& b, SetTable<Key>& out, Eq&& eq) {
+    const SetTable<Key>& walked = b.size() > a.size() ? a : b;
+    const SetTable<Key>& probed = b.size() > a.size() ? b : a;
+    std::size_t pos = 0;
+    const Key* key;
+    std::int64_t hash;
+    while (walked.next(pos, key, hash)) {
+        const Key item = *key;
+        const int found = probed.contains(item, hash, eq);
+        if (found < 0) return -1;
+        if (found && out.insert(Key(item), hash, eq) < 0) return -1;
+    }
+    return 0;
+}
+
+// a -= b. When b is more than 8 times larger, only the keys of a & b are discarded.
+template <typename Key, typename Eq>
+int difference_update(SetTable<Key>& a, const SetTable<Key>& b, Eq&& eq) {
+    if (&a == &b) {
+        a.clear();
+        return 0;
+    }
+    SetTable<Key> common;
+    const SetTable<Key>* other = &b;
+    if ((b.size() >> 3) > a.size()) {
+        if (set_intersection(a, b, common, eq) < 0) return -1;
+        other = &common;
+    }
+    std::size_t pos = 0;
+    const Key* key;
+    std::int64_t hash;
+    while (other->next(pos, key, hash)) {
+        const Key item = *key;
+        if (a.discard(item, hash, eq) < 0) return -1;
+    }
+    a.discard_finished();
+    return 0;
+}
+
+// a - b. When b is much smaller (fewer than a quarter of a's size), a copy of a loses b's keys;
+// otherwise a is walked and its keys that b lacks are inserted into a new table.
+template <typename Key, typename Eq>
+int set_difference(const SetTable<Key>& a, const SetTable<Key>& b, SetTable<Key>& out, Eq&& eq) {
+    if ((a.size() >> 2) > b.size()) {
+        out = a.copied();
+        return difference_update(out, b, eq);
+    }
+    std::size_t pos = 0;
+    const Key* key;
+    std::int64_t hash;
+    while (a.next(pos, key, hash)) {
+        const Key item = *key;
+        const int found = b.contains(item, hash, eq);
+        if (found < 0) return -1;
+        if (!found && out.insert(Key(item), hash, eq) < 0) return -1;
+    }
+    return 0;
+}
+
+// a ^= b: each key of b, in b's order, is discarded from a, or inserted when it was absent.
+template <typename Key, typename Eq>
+int symmetric_difference_update(SetTable<Key>& a, const SetTable<Key>& b, Eq&& eq) {
+    if (&a == &b) {
+        a.clear();
+        return 0;
+    }
+    std::size_t pos = 0;
+    const Key* key;
+    std::int64_t hash;
+    while (b.next(pos, key, hash)) {
+        const Key item = *key;
+        const int removed = a.discard(item, hash, eq);
+        if (removed < 0) return -1;
+        if (!removed && a.insert(Key(item), hash, eq) < 0) return -1;
+    }
+    return 0;
+}
+
+// a ^ b: a copy of b, then toggled by the keys of a.
+template <typename Key, typename Eq>
+int set_symmetric_difference(const SetTable<Key>& a, const SetTable<Key>& b, SetTable<Key>& out,
+                             Eq&& eq) {
+    out = b.copied();
+    return symmetric_difference_update(out, a, eq);
+}
+
+// a <= b: 1 when every key of a is in b, 0 when not, -1 on failure. a >= b is is_subset(b, a);
+// a == b is equal sizes and is_subset(a, b); a < b is a smaller size and is_subset(a, b).
+template <typename Key, typename Eq>
+int is_subset(const SetTable<Key>& a, const SetTable<Key>& b, Eq&& eq) {
+    if (a.size() > b.size()) return 0;
+    std::size_t pos = 0;
+    const Key* key;
+    std::int64_t hash;
+    while (a.next(pos, key, hash)) {
+        const Key item = *key;
+        const int found = b.contains(item, hash, eq);
+        if (found <= 0) return found;
+    }
+    return 1;
+}
+
+// a.isdisjoint(b): the smaller set is walked (b when the sizes are equal).
+template <typename Key, typename Eq>
+int is_disjoint(const SetTable<Key>& a, const SetTable<Key>& b, Eq&& eq) {
+    const SetTable<Key>& walked = b.size() > a.size() ? a : b;
+    const SetTable<Key>& probed = b.size() > a.size() ? b : a;
+    std::size_t pos = 0;
+    const Key* key;
+    std::int64_t hash;
+    while (walked.next(pos, key, hash)) {
+        const Key item = *key;
+        const int found = probed.contains(item, hash, eq);
+        if (found != 0) return found < 0 ? -1 : 0;
+    }
+    return 1;
+}
+
+// The layout of a set display of three or more constants ({1, 2, 3}): CPython folds them into
+// a frozenset constant (inserted one by one in display order), the compiler rebuilds that
+// frozenset by inserting its keys again in its own order, and the display merges the result
+// into a new set. `items` are (key, hash) pairs in display order.
+template <typename Key, typename Eq>
+int constant_display(std::vector<std::pair<Key, std::int64_t>> items, SetTable<Key>& out, Eq&& eq) {
+    SetTable<Key> folded;
+    for (auto& [key, hash] : items) {
+        if (folded.insert(std::move(key), hash, eq) < 0) return -1;
+    }
+    SetTable<Key> rebuilt;
+    std::size_t pos = 0;
+    const Key* key;
+    std::int64_t hash;
+    while (folded.next(pos, key, hash)) {
+        if (rebuilt.insert(Key(*key), hash, eq) < 0) return -1;
+    }
+    out = SetTable<Key>();
+    return out.merge_from(rebuilt, eq);
+}
+
+} // namespace quorvane::pyset

@@ -1,0 +1,146 @@
+#include "records.hpp"
+
+#include <new>
+
+#include "exception_value.hpp"
+#include "memory.hpp"
+
+namespace quorvane::value {
+
+namespace {
+
+std::uint64_t symbol_length(Symbol s) {
+    const Heap* h = current_heap();
+    return h && h->symbols ? h->symbols->text(s).size() : 0;
+}
+
+} // namespace
+
+Result<Value> make_complex(double real, double imag) {
+    ComplexObject* c = QV_TRY(new_object<ComplexObject>(COMPLEX_COST, real, imag));
+    return Value::adopt(Kind::Complex, c);
+}
+
+Result<Value> make_bytes(std::string_view bytes) {
+    const std::uint64_t cost = STR_BASE + bytes.size();
+    QV_TRY(charge_new(cost));
+    void* raw = ::operator new(sizeof(BytesObject) + bytes.size() + 1);
+    auto* b = new (raw) BytesObject(bytes.size());
+    if (!bytes.empty()) std::memcpy(b->data(), bytes.data(), bytes.size());
+    b->data()[bytes.size()] = '\0';
+    b->charged = cost;
+    return Value::adopt(Kind::Bytes, b);
+}
+
+Result<Value> make_bytearray(std::string bytes) {
+    ByteArrayBody* b = QV_TRY(new_object<ByteArrayBody>(STR_BASE + bytes.size()));
+    b->bytes = std::move(bytes);
+    return Value::adopt(Kind::ByteArray, b);
+}
+
+Result<Value> make_range(std::int64_t start, std::int64_t stop, std::int64_t step) {
+    RangeObject* r = QV_TRY(new_object<RangeObject>(RANGE_COST, start, stop, step));
+    return Value::adopt(Kind::Range, r);
+}
+
+Result<Value> make_slice(Value start, Value stop, Value step) {
+    SliceObject* s = QV_TRY(new_object<SliceObject>(SLICE_COST));
+    s->start = std::move(start);
+    s->stop = std::move(stop);
+    s->step = std::move(step);
+    return Value::adopt(Kind::Slice, s);
+}
+
+Result<Value> make_function(Kind kind) {
+    FunctionObject* f = QV_TRY(new_object<FunctionObject>(FUNCTION_COST));
+    if (Heap* h = current_heap()) f->serial = h->next_serial();
+    return Value::adopt(kind, f);
+}
+
+Result<Value> make_class(std::string name, Symbol name_symbol) {
+    ClassObject* c = QV_TRY(new_object<ClassObject>(8 + name.size()));
+    c->qualname = name;
+    c->name = std::move(name);
+    c->name_symbol = name_symbol;
+    return Value::adopt(Kind::Class, c);
+}
+
+Result<Value> make_instance(const Value& cls) {
+    const auto* c = cls.as<ClassObject>();
+    InstanceObject* inst = QV_TRY(new_object<InstanceObject>(INSTANCE_BASE + c->name.size()));
+    inst->cls = cls;
+    return Value::adopt(Kind::Instance, inst);
+}
+
+Result<Ref<CellObject>> make_cell(Value v, bool bound) {
+    CellObject* c = QV_TRY(new_object<CellObject>(inline_size(v)));
+    c->value = std::move(v);
+    c->bound = bound;
+    return Ref<CellObject>::adopt(c);
+}
+
+Result<Value> make_enum_member(const Value& cls, std::string name, Value value, EnumKind kind) {
+    const auto* c = cls.as<ClassObject>();
+    EnumMemberObject* m = QV_TRY(
+        new_object<EnumMemberObject>(32 + c->name.size() + name.size() + inline_size(value)));
+    m->cls = cls;
+    m->name = std::move(name);
+    m->value = std::move(value);
+    m->enum_kind = kind;
+    return Value::adopt(Kind::EnumMember, m);
+}
+
+Result<Value> make_decimal(Value coefficient, std::int64_t scale, DecimalKind kind) {
+    DecimalObject* d = QV_TRY(new_object<DecimalObject>(DECIMAL_COST));
+    d->coefficient = std::move(coefficient);
+    d->scale = scale;
+    d->decimal_kind = kind;
+    return Value::adopt(Kind::Decimal, d);
+}
+
+Result<Value> make_fraction(Value numerator, Value denominator) {
+    FractionObject* f = QV_TRY(new_object<FractionObject>(FRACTION_COST));
+    f->numerator = std::move(numerator);
+    f->denominator = std::move(denominator);
+    return Value::adopt(Kind::Fraction, f);
+}
+
+Result<Value> make_name_pair(Kind kind, std::string first, std::string second) {
+    NamePairObject* p = QV_TRY(new_object<NamePairObject>(16 + first.size() + second.size()));
+    p->first = std::move(first);
+    p->second = std::move(second);
+    return Value::adopt(kind, p);
+}
+
+Result<void> instance_set_attr(InstanceObject& inst, Symbol name, Value v) {
+    const Value* old = inst.attrs.find(name);
+    std::int64_t delta = static_cast<std::int64_t>(inline_size(v));
+    if (old)
+        delta -= static_cast<std::int64_t>(inline_size(*old));
+    else
+        delta += static_cast<std::int64_t>(symbol_length(name));
+    QV_TRY(recharge_object(&inst, delta));
+    Value previous = inst.attrs.set(name, std::move(v));
+    return {};
+}
+
+bool instance_remove_attr(InstanceObject& inst, Symbol name) {
+    Value removed;
+    if (!inst.attrs.remove(name, &removed)) return false;
+    credit_object(&inst, symbol_length(name) + inline_size(removed));
+    return true;
+}
+
+const ClassObject* user_class_of(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Instance: return v.as<InstanceObject>()->cls.as<ClassObject>();
+    case Kind::EnumMember: return v.as<EnumMemberObject>()->cls.as<ClassObject>();
+    case Kind::Exception: {
+        const Value& t = v.as<ExceptionObject>()->type;
+        return t.is(Kind::Class) ? t.as<ClassObject>() : nullptr;
+    }
+    default: return nullptr;
+    }
+}
+
+} // namespace quorvane::value

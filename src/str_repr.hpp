@@ -1,0 +1,20 @@
+// The quoted literal forms of text and bytes that repr() and ascii() give.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quorvane::text {
+
+// repr(str): single quotes unless the text holds a single quote and no double quote; \\, the
+// quote, \t, \n and \r escaped; other characters that are not printable (str.isprintable) as
+// \xNN, \uNNNN or \UNNNNNNNN, lone surrogates included.
+std::string repr_str(std::string_view utf8);
+void append_repr_str(std::string& out, std::string_view utf8);
+// ascii(str): the repr with every non-ASCII character escaped as well.
+std::string ascii_str(std::string_view utf8);
+// repr(bytes): b'...' with the same quote choice; bytes outside 0x20..0x7E as \xNN.
+std::string repr_bytes(std::string_view bytes);
+void append_repr_bytes(std::string& out, std::string_view bytes);
+
+} // namespace quorvane::text

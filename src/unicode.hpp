@@ -1,0 +1,69 @@
+// Code points of the system's text. Strings are generalized UTF-8: a lone surrogate
+// (U+D800..U+DFFF) is kept as its 3-byte sequence, as CPython's str can hold one. Character
+// properties follow the Unicode version of CPython 3.11 (14.0): code points assigned later
+// count as unassigned.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quorvane::unicode {
+
+inline constexpr char32_t REPLACEMENT = 0xFFFD;
+
+// Decodes the code point starting at `pos` and moves `pos` past it. A malformed or truncated
+// sequence yields REPLACEMENT and advances one byte, so no input reads out of bounds.
+char32_t decode(std::string_view text, std::size_t& pos);
+void append_utf8(std::string& out, char32_t code_point);
+
+std::size_t code_point_count(std::string_view text);
+bool is_ascii(std::string_view text);
+// The largest code point of the text (0 for empty text): what CPython's storage width follows.
+char32_t max_code_point(std::string_view text);
+
+// Python's two-letter general categories (unicodedata.category).
+enum class GeneralCategory : std::uint8_t {
+    Lu,
+    Ll,
+    Lt,
+    Lm,
+    Lo,
+    Mn,
+    Mc,
+    Me,
+    Nd,
+    Nl,
+    No,
+    Pc,
+    Pd,
+    Ps,
+    Pe,
+    Pi,
+    Pf,
+    Po,
+    Sm,
+    Sc,
+    Sk,
+    So,
+    Zs,
+    Zl,
+    Zp,
+    Cc,
+    Cf,
+    Cs,
+    Co,
+    Cn,
+};
+
+GeneralCategory general_category(char32_t code_point);
+std::string_view category_name(GeneralCategory category);
+// str.isprintable: not Cc, Cf, Cs, Co, Cn, Zl, Zp, nor Zs other than the ASCII space.
+bool is_printable(char32_t code_point);
+// str.isspace: bidirectional class WS, B or S, or category Zs.
+bool is_space(char32_t code_point);
+// The value of a decimal digit (category Nd) of any script, or -1.
+int decimal_value(char32_t code_point);
+
+} // namespace quorvane::unicode

@@ -1,0 +1,27 @@
+// What the value model asks of the evaluator: the behaviour of values whose class is a user
+// class (instances, exceptions of user exception classes, enum members), which may run user
+// dunder methods. The evaluator fills one table per interpreter (`Heap::hooks`); plain function
+// pointers keep the hot paths free of virtual calls. Each hook answers nothing (an empty
+// optional, or false) when the class defines no such method, and the value model then uses the
+// builtin behaviour (identity equality and hash, the default text).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "error.hpp"
+
+namespace quorvane {
+
+struct ValueHooks {
+    // a == b where at least one operand has a user class: __eq__, then the reflected one.
+    Result<std::optional<bool>> (*user_eq)(const Value& a, const Value& b) = nullptr;
+    // hash(v): __hash__; TypeError "unhashable type: '{}'" when the class disables hashing.
+    Result<std::optional<std::int64_t>> (*user_hash)(const Value& v) = nullptr;
+    // repr(v) / str(v) appended to `out`: true when a user method wrote it.
+    Result<bool> (*user_repr)(std::string& out, const Value& v) = nullptr;
+    Result<bool> (*user_str)(std::string& out, const Value& v) = nullptr;
+};
+
+} // namespace quorvane
