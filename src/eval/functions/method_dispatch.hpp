@@ -1,0 +1,17 @@
+// Methods of builtin values: one table per kind from the method's symbol to its function.
+#pragma once
+
+#include "error.hpp"
+#include "eval/args.hpp"
+
+namespace quorvane::eval::functions {
+
+using MethodFn = Result<Value> (*)(const Value& receiver, Args args);
+
+// The method `name` of values of `kind`, or null when the kind has none of that name.
+MethodFn find_method(Kind kind, Symbol name);
+
+// receiver.name(*args); AttributeError "'{}' object has no attribute '{}'" when there is none.
+Result<Value> call_method(const Value& receiver, Symbol name, Args args);
+
+} // namespace quorvane::eval::functions
