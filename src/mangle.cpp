@@ -244,8 +244,7 @@ Stmt* fold_stmt_inner(PrivateNameMangler& m, Stmt* s) {
         break;
     case StmtKind::ImportFrom: {
         auto* f = s->as<ImportFrom>();
-        if (f->module.present &&
-            m.symbols.text(f->module.name).find('.') == std::string_view::npos)
+        if (f->module.present && m.symbols.text(f->module.name).find('.') == std::string_view::npos)
             mangle_ident(m, f->module.name);
         for (Alias* a : f->names) fold_alias(m, a);
         break;

@@ -65,8 +65,7 @@ struct SegmentCache {
     std::size_t count = 0;
 
     ~SegmentCache() {
-        for (std::size_t i = 0; i < count; ++i)
-            munmap(free[i].start, free[i].size + page_size());
+        for (std::size_t i = 0; i < count; ++i) munmap(free[i].start, free[i].size + page_size());
     }
 };
 
@@ -82,8 +81,8 @@ Mapping take_mapping(std::size_t size) {
         }
     }
     std::size_t total = size + page_size();
-    void* p = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                   -1, 0);
+    void* p = mmap(nullptr, total, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     mprotect(p, page_size(), PROT_NONE);
     return Mapping{static_cast<char*>(p), size};

@@ -7,7 +7,7 @@ namespace quorvane::ast {
 namespace {
 constexpr std::size_t CHUNK_SIZE = 64 * 1024;
 constexpr std::size_t HEADER = alignof(std::max_align_t) > sizeof(void*) ? alignof(std::max_align_t)
-                                                                          : sizeof(void*);
+                                                                         : sizeof(void*);
 } // namespace
 
 Arena::~Arena() {

@@ -27,7 +27,19 @@ struct Pos {
 enum class ExprContext : std::uint8_t { Load, Store, Del };
 enum class BoolOpKind : std::uint8_t { And, Or };
 enum class Operator : std::uint8_t {
-    Add, Sub, Mult, MatMult, Div, Mod, Pow, LShift, RShift, BitOr, BitXor, BitAnd, FloorDiv
+    Add,
+    Sub,
+    Mult,
+    MatMult,
+    Div,
+    Mod,
+    Pow,
+    LShift,
+    RShift,
+    BitOr,
+    BitXor,
+    BitAnd,
+    FloorDiv
 };
 enum class UnaryOpKind : std::uint8_t { Invert, Not, UAdd, USub };
 enum class CmpOp : std::uint8_t { Eq, NotEq, Lt, LtE, Gt, GtE, Is, IsNot, In, NotIn };
@@ -39,29 +51,44 @@ struct Pattern;
 // ---- expressions ----
 
 enum class ExprKind : std::uint8_t {
-    BoolOp, NamedExpr, BinOp, UnaryOp, Lambda, IfExp, Dict, Set, ListComp, SetComp, DictComp,
-    GeneratorExp, Await, Yield, YieldFrom, Compare, Call, FormattedValue, JoinedStr, Constant,
-    Attribute, Subscript, Starred, Name, List, Tuple, Slice
+    BoolOp,
+    NamedExpr,
+    BinOp,
+    UnaryOp,
+    Lambda,
+    IfExp,
+    Dict,
+    Set,
+    ListComp,
+    SetComp,
+    DictComp,
+    GeneratorExp,
+    Await,
+    Yield,
+    YieldFrom,
+    Compare,
+    Call,
+    FormattedValue,
+    JoinedStr,
+    Constant,
+    Attribute,
+    Subscript,
+    Starred,
+    Name,
+    List,
+    Tuple,
+    Slice
 };
 
 struct Expr {
     ExprKind kind;
     Pos pos;
 
-    template <typename T>
-    T* as() {
-        return static_cast<T*>(this);
-    }
-    template <typename T>
-    const T* as() const {
-        return static_cast<const T*>(this);
-    }
+    template <typename T> T* as() { return static_cast<T*>(this); }
+    template <typename T> const T* as() const { return static_cast<const T*>(this); }
 };
 
-template <ExprKind K>
-struct ExprOf : Expr {
-    static constexpr ExprKind KIND = K;
-};
+template <ExprKind K> struct ExprOf : Expr { static constexpr ExprKind KIND = K; };
 
 struct Arg {
     Pos pos;
@@ -178,7 +205,16 @@ struct JoinedStr : ExprOf<ExprKind::JoinedStr> {
 };
 
 enum class ConstantKind : std::uint8_t {
-    None, True, False, Ellipsis, Int, BigInt, Float, Complex, Str, Bytes
+    None,
+    True,
+    False,
+    Ellipsis,
+    Int,
+    BigInt,
+    Float,
+    Complex,
+    Str,
+    Bytes
 };
 
 // A literal, kept without the value model: ints that fit 64 bits inline, larger ones as their
@@ -227,7 +263,13 @@ struct Slice : ExprOf<ExprKind::Slice> {
 // ---- patterns ----
 
 enum class PatternKind : std::uint8_t {
-    MatchValue, MatchSingleton, MatchSequence, MatchMapping, MatchClass, MatchStar, MatchAs,
+    MatchValue,
+    MatchSingleton,
+    MatchSequence,
+    MatchMapping,
+    MatchClass,
+    MatchStar,
+    MatchAs,
     MatchOr
 };
 
@@ -235,20 +277,11 @@ struct Pattern {
     PatternKind kind;
     Pos pos;
 
-    template <typename T>
-    T* as() {
-        return static_cast<T*>(this);
-    }
-    template <typename T>
-    const T* as() const {
-        return static_cast<const T*>(this);
-    }
+    template <typename T> T* as() { return static_cast<T*>(this); }
+    template <typename T> const T* as() const { return static_cast<const T*>(this); }
 };
 
-template <PatternKind K>
-struct PatternOf : Pattern {
-    static constexpr PatternKind KIND = K;
-};
+template <PatternKind K> struct PatternOf : Pattern { static constexpr PatternKind KIND = K; };
 
 // An optional identifier of a pattern (capture, rest or star name).
 struct OptName {
@@ -290,29 +323,45 @@ struct MatchOr : PatternOf<PatternKind::MatchOr> {
 // ---- statements ----
 
 enum class StmtKind : std::uint8_t {
-    FunctionDef, AsyncFunctionDef, ClassDef, Return, Delete, Assign, TypeAlias, AugAssign,
-    AnnAssign, For, AsyncFor, While, If, With, AsyncWith, Match, Raise, Try, TryStar, Assert,
-    Import, ImportFrom, Global, Nonlocal, Expr, Pass, Break, Continue
+    FunctionDef,
+    AsyncFunctionDef,
+    ClassDef,
+    Return,
+    Delete,
+    Assign,
+    TypeAlias,
+    AugAssign,
+    AnnAssign,
+    For,
+    AsyncFor,
+    While,
+    If,
+    With,
+    AsyncWith,
+    Match,
+    Raise,
+    Try,
+    TryStar,
+    Assert,
+    Import,
+    ImportFrom,
+    Global,
+    Nonlocal,
+    Expr,
+    Pass,
+    Break,
+    Continue
 };
 
 struct Stmt {
     StmtKind kind;
     Pos pos;
 
-    template <typename T>
-    T* as() {
-        return static_cast<T*>(this);
-    }
-    template <typename T>
-    const T* as() const {
-        return static_cast<const T*>(this);
-    }
+    template <typename T> T* as() { return static_cast<T*>(this); }
+    template <typename T> const T* as() const { return static_cast<const T*>(this); }
 };
 
-template <StmtKind K>
-struct StmtOf : Stmt {
-    static constexpr StmtKind KIND = K;
-};
+template <StmtKind K> struct StmtOf : Stmt { static constexpr StmtKind KIND = K; };
 
 enum class TypeParamKind : std::uint8_t { TypeVar, ParamSpec, TypeVarTuple };
 

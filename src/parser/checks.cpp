@@ -101,8 +101,8 @@ void Checker::stmt(Stmt* s, const Context& cx) {
         arguments(f->args, cx);
         if (f->returns) expr(f->returns, cx);
         Context inner;
-        inner.function = s->kind == StmtKind::AsyncFunctionDef ? FunctionKind::Async
-                                                                : FunctionKind::Plain;
+        inner.function =
+            s->kind == StmtKind::AsyncFunctionDef ? FunctionKind::Async : FunctionKind::Plain;
         inner.at_module = false;
         body(f->body, inner);
         return;
@@ -210,8 +210,7 @@ void Checker::stmt(Stmt* s, const Context& cx) {
         body(t->body, cx);
         for (std::size_t k = 0; k < t->handlers.size; ++k) {
             ExceptHandler* h = t->handlers[k];
-            if (!h->type && k + 1 < t->handlers.size)
-                return fail("default 'except:' must be last");
+            if (!h->type && k + 1 < t->handlers.size) return fail("default 'except:' must be last");
             if (h->type) expr(h->type, cx);
             body(h->body, cx);
         }
@@ -316,8 +315,8 @@ void Checker::expr_inner(Expr* e, const Context& cx) {
     case ExprKind::YieldFrom: {
         if (cx.comprehension) return fail(fill("'yield' inside {}", cx.comprehension));
         if (cx.function == FunctionKind::None) return fail("'yield' outside function");
-        Expr* value = e->kind == ExprKind::Yield ? e->as<Yield>()->value
-                                                  : e->as<YieldFrom>()->value;
+        Expr* value =
+            e->kind == ExprKind::Yield ? e->as<Yield>()->value : e->as<YieldFrom>()->value;
         if (value) expr(value, cx);
         return;
     }

@@ -47,14 +47,20 @@ bool binary_operator(int level, Tok k, Operator& op) {
     case 1: op = Operator::BitXor; return k == Tok::CircumFlex;
     case 2: op = Operator::BitAnd; return k == Tok::Amper;
     case 3:
-        if (k == Tok::LeftShift) op = Operator::LShift;
-        else if (k == Tok::RightShift) op = Operator::RShift;
-        else return false;
+        if (k == Tok::LeftShift)
+            op = Operator::LShift;
+        else if (k == Tok::RightShift)
+            op = Operator::RShift;
+        else
+            return false;
         return true;
     case 4:
-        if (k == Tok::Plus) op = Operator::Add;
-        else if (k == Tok::Minus) op = Operator::Sub;
-        else return false;
+        if (k == Tok::Plus)
+            op = Operator::Add;
+        else if (k == Tok::Minus)
+            op = Operator::Sub;
+        else
+            return false;
         return true;
     case 5:
         switch (k) {
@@ -149,8 +155,7 @@ Expr* Parser::named_expression() {
     Expr* e = expression();
     QP_TRY(e);
     if (at(Tok::ColonEqual))
-        return fail(fill("cannot use assignment expressions with {}", expression_name(e))),
-               nullptr;
+        return fail(fill("cannot use assignment expressions with {}", expression_name(e))), nullptr;
     return e;
 }
 
@@ -418,9 +423,12 @@ Expr* Parser::number(const Token& t) {
         std::size_t skip = 0;
         if (digits.size() > 1 && digits[0] == '0') {
             char b = digits[1];
-            if (b == 'x' || b == 'X') base = 16, skip = 2;
-            else if (b == 'o' || b == 'O') base = 8, skip = 2;
-            else if (b == 'b' || b == 'B') base = 2, skip = 2;
+            if (b == 'x' || b == 'X')
+                base = 16, skip = 2;
+            else if (b == 'o' || b == 'O')
+                base = 8, skip = 2;
+            else if (b == 'b' || b == 'B')
+                base = 2, skip = 2;
         }
         std::uint64_t value = 0;
         const char* first = digits.data() + skip;
@@ -448,8 +456,8 @@ Expr* Parser::number(const Token& t) {
     if (ec == std::errc::result_out_of_range) {
         // Too large is infinity and too small is zero, as Python reads such literals.
         std::size_t e = digits.find_first_of("eE");
-        bool negative_exponent = e != std::string::npos && e + 1 < digits.size() &&
-                                 digits[e + 1] == '-';
+        bool negative_exponent =
+            e != std::string::npos && e + 1 < digits.size() && digits[e + 1] == '-';
         value = negative_exponent ? 0.0 : HUGE_VAL;
     }
     c->value_kind = form == NumberForm::Imaginary ? ConstantKind::Complex : ConstantKind::Float;

@@ -21,8 +21,8 @@ void nfkc_normalize(std::string_view text, std::string& out) {
         out.append(text);
         return;
     }
-    icu::UnicodeString source =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::UnicodeString source = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     icu::UnicodeString normal = nfkc->normalize(source, status);
     if (U_FAILURE(status)) {
         out.append(text);

@@ -117,8 +117,8 @@ std::string token_text(std::string_view src, const Token& t) {
         if (t.flags & PREFIX_U) out.push_back('u');
         std::string quotes(t.quote_len, '"');
         out += quotes;
-        out.append(text.substr(t.prefix_len + t.quote_len,
-                               text.size() - t.prefix_len - 2 * t.quote_len));
+        out.append(
+            text.substr(t.prefix_len + t.quote_len, text.size() - t.prefix_len - 2 * t.quote_len));
         out += quotes;
         return out;
     }
@@ -156,8 +156,7 @@ bool Parser::fail_unexpected() {
 namespace {
 
 error::InterpreterError syntax_error(std::string message) {
-    return error::InterpreterError::with_message(error::ErrorKind::SyntaxError,
-                                                 std::move(message));
+    return error::InterpreterError::with_message(error::ErrorKind::SyntaxError, std::move(message));
 }
 
 } // namespace

@@ -13,9 +13,9 @@
 
 namespace quorvane::parser {
 
-#define QP_TRY(x)                                                                             \
-    do {                                                                                      \
-        if (!(x)) return {};                                                                  \
+#define QP_TRY(x)                                                                                  \
+    do {                                                                                           \
+        if (!(x)) return {};                                                                       \
     } while (0)
 
 class Parser {
@@ -68,7 +68,7 @@ private:
     ast::Pos finish(const ast::Pos& start) const {
         const Token& last = toks_[i_ - 1];
         return ast::Pos{start.lineno, start.col_offset, last.end_line,
-                        last.end_col,  start.offset,     last.end};
+                        last.end_col, start.offset,     last.end};
     }
     // The range from `start` to the end of the last consumed token that is not a line end,
     // indent or dedent: where a compound statement ends.
@@ -79,15 +79,14 @@ private:
             --j;
         const Token& last = toks_[j];
         return ast::Pos{start.lineno, start.col_offset, last.end_line,
-                        last.end_col,  start.offset,     last.end};
+                        last.end_col, start.offset,     last.end};
     }
     static ast::Pos join(const ast::Pos& a, const ast::Pos& b) {
-        return ast::Pos{a.lineno, a.col_offset, b.end_lineno, b.end_col_offset, a.offset,
-                        b.end_offset};
+        return ast::Pos{a.lineno,         a.col_offset, b.end_lineno,
+                        b.end_col_offset, a.offset,     b.end_offset};
     }
 
-    template <typename T>
-    T* node(const ast::Pos& pos) {
+    template <typename T> T* node(const ast::Pos& pos) {
         T* n = arena_.make<T>();
         n->kind = T::KIND;
         n->pos = pos;
@@ -96,8 +95,7 @@ private:
     // Pointers collected for a list under construction: push, then `take` from a mark.
     std::size_t mark() const { return scratch_.size(); }
     void push(void* p) { scratch_.push_back(p); }
-    template <typename T>
-    ast::Span<T*> take(std::size_t from) {
+    template <typename T> ast::Span<T*> take(std::size_t from) {
         auto span = arena_.copy(reinterpret_cast<T* const*>(scratch_.data() + from),
                                 scratch_.size() - from);
         scratch_.resize(from);

@@ -11,7 +11,6 @@ using namespace ast;
 
 namespace {
 
-
 bool aug_operator(Tok k, Operator& op) {
     switch (k) {
     case Tok::PlusEqual: op = Operator::Add; return true;
@@ -200,7 +199,8 @@ Stmt* Parser::expression_statement() {
         case ExprKind::Name:
         case ExprKind::Attribute:
         case ExprKind::Subscript: break;
-        case ExprKind::Tuple: return fail("only single target (not tuple) can be annotated"), nullptr;
+        case ExprKind::Tuple:
+            return fail("only single target (not tuple) can be annotated"), nullptr;
         case ExprKind::List: return fail("only single target (not list) can be annotated"), nullptr;
         default: return fail("illegal target for annotation"), nullptr;
         }
@@ -325,9 +325,12 @@ Stmt* Parser::from_import_stmt() {
     ++i_;
     auto* s = node<ImportFrom>(start);
     for (;;) {
-        if (accept(Tok::Dot)) s->level += 1;
-        else if (accept(Tok::Ellipsis)) s->level += 3;
-        else break;
+        if (accept(Tok::Dot))
+            s->level += 1;
+        else if (accept(Tok::Ellipsis))
+            s->level += 3;
+        else
+            break;
     }
     if (!at(Tok::Import) || s->level == 0) {
         std::string dotted;
@@ -586,7 +589,8 @@ Stmt* Parser::try_stmt() {
         if (!at(Tok::Colon)) {
             h->type = expression();
             QP_TRY(h->type);
-            if (at(Tok::Comma)) return fail("multiple exception types must be parenthesized"), nullptr;
+            if (at(Tok::Comma))
+                return fail("multiple exception types must be parenthesized"), nullptr;
             if (accept(Tok::As)) {
                 QP_TRY(expect_name(h->name.name));
                 h->name.present = true;
@@ -670,7 +674,8 @@ Arguments* Parser::parameters(bool annotations, Tok end) {
                 kwonly.push_back(a);
                 kw_defaults.push_back(value);
             } else {
-                if (value) defaults.push_back(value);
+                if (value)
+                    defaults.push_back(value);
                 else if (!defaults.empty())
                     return fail("non-default argument follows default argument"), nullptr;
                 positional.push_back(a);
@@ -694,9 +699,12 @@ bool Parser::type_params(Span<TypeParam*>& out) {
     while (!at(Tok::RSqb)) {
         auto* p = arena_.make<TypeParam>();
         Pos start = here();
-        if (accept(Tok::Star)) p->kind = TypeParamKind::TypeVarTuple;
-        else if (accept(Tok::DoubleStar)) p->kind = TypeParamKind::ParamSpec;
-        else p->kind = TypeParamKind::TypeVar;
+        if (accept(Tok::Star))
+            p->kind = TypeParamKind::TypeVarTuple;
+        else if (accept(Tok::DoubleStar))
+            p->kind = TypeParamKind::ParamSpec;
+        else
+            p->kind = TypeParamKind::TypeVar;
         QP_TRY(expect_name(p->name));
         if (p->kind == TypeParamKind::TypeVar && accept(Tok::Colon)) {
             p->bound = expression();

@@ -21,7 +21,9 @@ int hex_value(char c) {
     return -1;
 }
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 constexpr int MAX_FSTRING_DEPTH = 2;
 constexpr std::size_t MAX_FIELD_BRACKETS = 200;
@@ -84,12 +86,21 @@ bool Parser::decode_literal(const Token& t, std::size_t begin, std::size_t end, 
         case 'r': out.push_back('\r'); break;
         case 't': out.push_back('\t'); break;
         case 'v': out.push_back('\v'); break;
-        case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': {
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7': {
             unsigned value = static_cast<unsigned>(e - '0');
             for (int k = 0; k < 2 && p < end && src_[p] >= '0' && src_[p] <= '7'; ++k)
                 value = value * 8 + static_cast<unsigned>(src_[p++] - '0');
-            if (bytes) out.push_back(static_cast<char>(value & 0xFF));
-            else append_utf8(out, value);
+            if (bytes)
+                out.push_back(static_cast<char>(value & 0xFF));
+            else
+                append_utf8(out, value);
             break;
         }
         case 'x': {
@@ -99,8 +110,10 @@ bool Parser::decode_literal(const Token& t, std::size_t begin, std::size_t end, 
                 return fail(bytes ? "Got unexpected string" : "Got unexpected unicode");
             p += 2;
             unsigned value = static_cast<unsigned>(hi * 16 + lo);
-            if (bytes) out.push_back(static_cast<char>(value));
-            else append_utf8(out, value);
+            if (bytes)
+                out.push_back(static_cast<char>(value));
+            else
+                append_utf8(out, value);
             break;
         }
         case 'u':
@@ -150,8 +163,10 @@ Expr* Parser::strings() {
     while (at(Tok::String)) {
         const Token& t = tok();
         if (t.flags & PREFIX_F) any_f = true;
-        if (t.flags & PREFIX_B) any_bytes = true;
-        else any_text = true;
+        if (t.flags & PREFIX_B)
+            any_bytes = true;
+        else
+            any_text = true;
         ++i_;
     }
     std::size_t last = i_;
@@ -291,8 +306,8 @@ bool Parser::fstring_field_at(const Token& t, std::size_t& p, std::size_t end, i
             continue;
         }
         if (ch == '#') return fail_fstring("f-string expression part cannot include '#'");
-        if (nested == 0 && (ch == '!' || ch == ':' || ch == '}' || ch == '=' || ch == '>' ||
-                            ch == '<')) {
+        if (nested == 0 &&
+            (ch == '!' || ch == ':' || ch == '}' || ch == '=' || ch == '>' || ch == '<')) {
             if (p + 1 < end && src_[p + 1] == '=' && ch != ':' && ch != '}') {
                 p += 2;
                 continue;

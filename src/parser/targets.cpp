@@ -102,8 +102,8 @@ bool Parser::check_aug_target(Expr* e) {
     case ExprKind::Attribute:
     case ExprKind::Subscript: return set_context(e, ExprContext::Store);
     default:
-        return fail(fill("'{}' is an illegal expression for augmented assignment",
-                         expression_name(e)));
+        return fail(
+            fill("'{}' is an illegal expression for augmented assignment", expression_name(e)));
     }
 }
 

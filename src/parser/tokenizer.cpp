@@ -70,8 +70,12 @@ Tok keyword_of(std::string_view w) {
 bool is_ascii_ident_start(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
-bool is_ascii_ident(unsigned char c) { return is_ascii_ident_start(c) || (c >= '0' && c <= '9'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_ascii_ident(unsigned char c) {
+    return is_ascii_ident_start(c) || (c >= '0' && c <= '9');
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The prefix bits of a string prefix, or 0 when `w` is not one.
 std::uint8_t string_prefix(std::string_view w) {
@@ -79,10 +83,14 @@ std::uint8_t string_prefix(std::string_view w) {
     for (char c : w) {
         std::uint8_t bit = 0;
         switch (c) {
-        case 'r': case 'R': bit = PREFIX_R; break;
-        case 'b': case 'B': bit = PREFIX_B; break;
-        case 'f': case 'F': bit = PREFIX_F; break;
-        case 'u': case 'U': bit = PREFIX_U; break;
+        case 'r':
+        case 'R': bit = PREFIX_R; break;
+        case 'b':
+        case 'B': bit = PREFIX_B; break;
+        case 'f':
+        case 'F': bit = PREFIX_F; break;
+        case 'u':
+        case 'U': bit = PREFIX_U; break;
         default: return 0;
         }
         if (bits & bit) return 0;
@@ -97,8 +105,7 @@ class Tokenizer {
 public:
     Tokenizer(std::string_view src, std::size_t start, SymbolTable& symbols,
               std::vector<Token>& out, TokenizeError& error)
-        : src_(src), pos_(start), line_start_(start), symbols_(symbols), out_(out),
-          error_(error) {}
+        : src_(src), pos_(start), line_start_(start), symbols_(symbols), out_(out), error_(error) {}
 
     bool run();
     bool run_fragment(std::uint32_t line);
@@ -222,7 +229,8 @@ bool Tokenizer::run() {
             if (!indentation()) return false;
         }
         at_line_start_ = false;
-        while (pos_ < src_.size() && (src_[pos_] == ' ' || src_[pos_] == '\t' || src_[pos_] == '\f'))
+        while (pos_ < src_.size() &&
+               (src_[pos_] == ' ' || src_[pos_] == '\t' || src_[pos_] == '\f'))
             ++pos_;
         if (pos_ >= src_.size()) break;
         unsigned char c = static_cast<unsigned char>(src_[pos_]);
@@ -336,12 +344,11 @@ bool Tokenizer::number() {
     auto invalid = [&] { return fail("Got invalid token", start); };
     NumberForm form = NumberForm::Int;
     char c1 = at(p + 1);
-    if (src_[p] == '0' && (c1 == 'x' || c1 == 'X' || c1 == 'o' || c1 == 'O' || c1 == 'b' ||
-                           c1 == 'B')) {
+    if (src_[p] == '0' &&
+        (c1 == 'x' || c1 == 'X' || c1 == 'o' || c1 == 'O' || c1 == 'b' || c1 == 'B')) {
         int base = (c1 == 'x' || c1 == 'X') ? 16 : (c1 == 'o' || c1 == 'O') ? 8 : 2;
         auto is_base_digit = [&](char c) {
-            if (base == 16)
-                return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+            if (base == 16) return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
             return c >= '0' && c < '0' + base;
         };
         p += 2;
@@ -413,8 +420,10 @@ bool Tokenizer::string(std::size_t start, std::uint8_t prefix) {
             if (c == '\\') {
                 ++p;
                 if (p >= src_.size()) return unterminated();
-                if (src_[p] == '\n' || src_[p] == '\r') new_line_at(p);
-                else ++p;
+                if (src_[p] == '\n' || src_[p] == '\r')
+                    new_line_at(p);
+                else
+                    ++p;
             } else if (c == q && at(p + 1) == q && at(p + 2) == q) {
                 p += 3;
                 break;
@@ -432,8 +441,10 @@ bool Tokenizer::string(std::size_t start, std::uint8_t prefix) {
             if (c == '\\') {
                 ++p;
                 if (p >= src_.size()) return unterminated();
-                if (src_[p] == '\n' || src_[p] == '\r') new_line_at(p);
-                else ++p;
+                if (src_[p] == '\n' || src_[p] == '\r')
+                    new_line_at(p);
+                else
+                    ++p;
             } else if (c == q) {
                 ++p;
                 break;
@@ -552,8 +563,7 @@ bool Tokenizer::op() {
     case Tok::RSqb:
     case Tok::RBrace: {
         char open = kind == Tok::RPar ? '(' : kind == Tok::RSqb ? '[' : '{';
-        if (brackets_.empty() || brackets_.back() != open)
-            return fail("Got unexpected nesting", p);
+        if (brackets_.empty() || brackets_.back() != open) return fail("Got unexpected nesting", p);
         brackets_.pop_back();
         break;
     }

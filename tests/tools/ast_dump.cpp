@@ -172,15 +172,15 @@ void repr_float(std::string& out, double x, bool complex_part) {
 }
 
 const char* operator_name(Operator op) {
-    static const char* const NAMES[] = {"Add",    "Sub",    "Mult",  "MatMult", "Div",
-                                        "Mod",    "Pow",    "LShift", "RShift", "BitOr",
+    static const char* const NAMES[] = {"Add",    "Sub",    "Mult",    "MatMult", "Div",
+                                        "Mod",    "Pow",    "LShift",  "RShift",  "BitOr",
                                         "BitXor", "BitAnd", "FloorDiv"};
     return NAMES[static_cast<int>(op)];
 }
 
 const char* cmp_name(CmpOp op) {
-    static const char* const NAMES[] = {"Eq", "NotEq", "Lt", "LtE", "Gt",
-                                        "GtE", "Is", "IsNot", "In", "NotIn"};
+    static const char* const NAMES[] = {"Eq",  "NotEq", "Lt",    "LtE", "Gt",
+                                        "GtE", "Is",    "IsNot", "In",  "NotIn"};
     return NAMES[static_cast<int>(op)];
 }
 
@@ -236,8 +236,7 @@ private:
     }
     void ident(Symbol s) { repr_str(out_, symbols_.text(s)); }
 
-    template <typename T, typename F>
-    void list(Span<T> items, F&& each) {
+    template <typename T, typename F> void list(Span<T> items, F&& each) {
         out_.push_back('[');
         bool first = true;
         for (const T& item : items) {
@@ -254,8 +253,10 @@ private:
     }
     void exprs(Span<Expr*> items) {
         list(items, [&](Expr* e) {
-            if (e) expr(e);
-            else out_ += "None";
+            if (e)
+                expr(e);
+            else
+                out_ += "None";
         });
     }
     // A required child, with the open/close state of the enclosing node kept.
@@ -284,9 +285,7 @@ private:
     }
     void arguments(const Arguments* a) {
         open("arguments");
-        auto args = [&](Span<Arg*> items) {
-            list(items, [&](Arg* x) { arg(x); });
-        };
+        auto args = [&](Span<Arg*> items) { list(items, [&](Arg* x) { arg(x); }); };
         field("posonlyargs");
         args(a->posonlyargs);
         field("args");
@@ -914,8 +913,9 @@ std::string decoded_source(std::string bytes) {
         name = "iso-8859-1";
     UErrorCode status = U_ZERO_ERROR;
     std::string out(bytes.size() * 3 + 16, '\0');
-    int32_t length = ucnv_convert("utf-8", name.c_str(), out.data(), static_cast<int32_t>(out.size()),
-                                  bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+    int32_t length =
+        ucnv_convert("utf-8", name.c_str(), out.data(), static_cast<int32_t>(out.size()),
+                     bytes.data(), static_cast<int32_t>(bytes.size()), &status);
     if (U_FAILURE(status)) return bytes;
     out.resize(static_cast<std::size_t>(length));
     return out;
@@ -937,9 +937,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--mangle") mangle = true;
-        else if (a == "--errors") errors_only = true;
-        else if (a == "--omit-field-positions") omit = true;
+        if (a == "--mangle")
+            mangle = true;
+        else if (a == "--errors")
+            errors_only = true;
+        else if (a == "--omit-field-positions")
+            omit = true;
         else if (a == "--list" && i + 1 < argc) {
             std::ifstream list(argv[++i]);
             std::string line;
