@@ -164,6 +164,7 @@ public:
     // The table set.copy(), set(s) and frozenset(s) build: a new table merged with this one.
     SetTable copied() const {
         SetTable out;
+        out.grow_for_merge(*this);
         out.merge_into_unfilled(*this);
         return out;
     }
@@ -173,7 +174,7 @@ public:
     template <typename Eq>
     int merge_from(const SetTable& other, Eq&& eq) {
         if (&other == this || other.used_ == 0) return 0;
-        if ((fill_ + other.used_) * 5 >= mask() * 3) resize((used_ + other.used_) * 2);
+        grow_for_merge(other);
         if (fill_ == 0) {
             merge_into_unfilled(other);
             return 0;
@@ -286,7 +287,12 @@ private:
         }
     }
 
-    // This table has no slot in use (fill 0) and is already large enough.
+    // One resize before a merge, sized for no overlap.
+    void grow_for_merge(const SetTable& other) {
+        if ((fill_ + other.used_) * 5 >= mask() * 3) resize((used_ + other.used_) * 2);
+    }
+
+    // This table has no slot in use (fill 0) and grow_for_merge made it large enough.
     void merge_into_unfilled(const SetTable& other) {
         if (other.used_ == 0) return;
         if (mask() == other.mask() && other.fill_ == other.used_) {
