@@ -255,6 +255,8 @@ def test_repr_bytes():
         assert bytes.fromhex(answer).decode() == repr(raw)
 
 
+@pytest.mark.skipif(unicodedata.unidata_version != "14.0.0",
+                    reason="the system follows the Unicode version of CPython 3.11")
 def test_unicode_properties_of_every_code_point():
     step = 0x10000
     lines = [f"unicode {start} {min(start + step, 0x110000) - 1}" for start in range(0, 0x110000, step)]
