@@ -23,7 +23,8 @@
 //                               into it.
 //  - intersection_update(it):   that intersection, then the set takes its slots with
 //                               swap_bodies (the pop finger stays with the set).
-//  - difference(it):            copied() of the set, then difference_update_items with the items.
+//  - difference(it):            copied() of the set, then discard each item, then
+//                               discard_finished().
 //  - difference_update(it):     discard each item, then discard_finished().
 //  - symmetric_difference(it):  build a table from the items (insert one by one), then
 //                               symmetric_difference_update(that table, the set).

@@ -112,8 +112,8 @@ def test_format_double():
             cases.append((x, f"{sign}{z}{alt}.{precision}", "g", precision, flags | FLAG_ADD_DOT_0))
         cases.append((x, "+", "r", 0, FLAG_SIGN | FLAG_ADD_DOT_0))
     answers = ask([f"format {bits(x)} {code} {p} {flags}" for x, _, code, p, flags in cases])
-    for (x, spec, *_), text in zip(cases, answers):
-        assert text == format(x, spec), (x, spec)
+    for (x, fmt, *_), text in zip(cases, answers):
+        assert text == format(x, fmt), (x, fmt)
 
 
 def test_complex_repr():
