@@ -34,7 +34,7 @@
 //  - issuperset(it):            false at the first item the set does not contain.
 //  - isdisjoint(it):            false at the first item the set contains.
 // A dict operand counts as a set of its keys (with their stored hashes) for difference and
-// symmetric difference, as CPython special-cases exact dicts there.
+// symmetric difference, as CPython treats exact dicts apart there.
 #pragma once
 
 #include <cstddef>
