@@ -60,6 +60,13 @@ TEST_F(ValueTest, AccountRisesAndFallsPerLiveObject) {
     EXPECT_EQ(heap.accounted(), 48u + 96 + 8 + 25);
     ASSERT_TRUE(value::dict_remove(*value::dict_body(dict), S("a")));
     EXPECT_EQ(heap.accounted(), 48u);
+    dict = Value();
+
+    // Removing an equal element of another kind credits what the stored one was charged.
+    Value set = SetOf({I(1)});
+    EXPECT_EQ(heap.accounted(), 24u + 176 + 8);
+    ASSERT_TRUE(*value::set_discard(*value::set_body(set), B(true)));
+    EXPECT_EQ(heap.accounted(), 24u);
 }
 
 TEST_F(ValueTest, ChargeOverTheLimitIsRefusedBeforeAllocating) {
