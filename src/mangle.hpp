@@ -1,0 +1,25 @@
+// Private-name rewriting: inside a class statement, identifiers written `__name` (not ending
+// in `__`) become `_Class__name`, as CPython's compiler rewrites them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "parser/ast.hpp"
+
+namespace quorvane::mangle {
+
+struct PrivateNameMangler {
+    SymbolTable& symbols;
+    // The enclosing class names, innermost last, each without its leading underscores.
+    std::vector<std::string> class_stack;
+};
+
+// Rewrites every statement of a module in place.
+void mangle_private_names(ast::Span<ast::Stmt*> body, SymbolTable& symbols);
+
+void mangle_ident(PrivateNameMangler& m, Symbol& ident);
+ast::Stmt* fold_stmt_inner(PrivateNameMangler& m, ast::Stmt* s);
+ast::Expr* fold_expr(PrivateNameMangler& m, ast::Expr* e);
+
+} // namespace quorvane::mangle

@@ -1,0 +1,381 @@
+#include "parser/checks.hpp"
+
+#include "fill.hpp"
+#include "stack.hpp"
+
+namespace quorvane::parser {
+
+using namespace ast;
+
+namespace {
+
+enum class FunctionKind : std::uint8_t { None, Plain, Async };
+
+// What encloses the node being checked.
+struct Context {
+    FunctionKind function = FunctionKind::None;
+    bool in_loop = false;
+    bool at_module = true;
+    const char* comprehension = nullptr; // "list comprehension", ... while inside one
+};
+
+class Checker {
+public:
+    explicit Checker(const SymbolTable& symbols) : symbols_(symbols) {}
+
+    std::string error;
+
+    void body(Span<Stmt*> stmts, const Context& cx) {
+        for (Stmt* s : stmts) {
+            if (!error.empty()) return;
+            grow_stack([&] { stmt(s, cx); });
+        }
+    }
+
+private:
+    void fail(std::string message) {
+        if (error.empty()) error = std::move(message);
+    }
+    void exprs(Span<Expr*> list, const Context& cx) {
+        for (Expr* e : list)
+            if (e) expr(e, cx);
+    }
+    // Elements of displays, call arguments and targets, where `*x` is allowed.
+    void elements(Span<Expr*> list, const Context& cx, bool store) {
+        bool starred = false;
+        for (Expr* e : list) {
+            if (e->kind == ExprKind::Starred) {
+                if (store) {
+                    if (starred) fail("multiple starred expressions in assignment");
+                    starred = true;
+                }
+                expr(e->as<Starred>()->value, cx);
+            } else {
+                expr(e, cx);
+            }
+        }
+    }
+    void arguments(const Arguments* a, const Context& cx);
+    void stmt(Stmt* s, const Context& cx);
+    void expr(Expr* e, const Context& cx) {
+        grow_stack([&] { expr_inner(e, cx); });
+    }
+    void expr_inner(Expr* e, const Context& cx);
+    void comprehension(Span<Comprehension*> generators, Span<Expr*> elts, const char* what,
+                       const Context& cx, bool is_generator);
+
+    const SymbolTable& symbols_;
+};
+
+void Checker::arguments(const Arguments* a, const Context& cx) {
+    exprs(a->defaults, cx);
+    exprs(a->kw_defaults, cx);
+    std::vector<const Arg*> all;
+    for (const Arg* p : a->posonlyargs) all.push_back(p);
+    for (const Arg* p : a->args) all.push_back(p);
+    if (a->vararg) all.push_back(a->vararg);
+    for (const Arg* p : a->kwonlyargs) all.push_back(p);
+    if (a->kwarg) all.push_back(a->kwarg);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i]->annotation) {
+            Expr* ann = all[i]->annotation;
+            expr(ann->kind == ExprKind::Starred ? ann->as<Starred>()->value : ann, cx);
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (all[i]->arg == all[j]->arg) {
+                fail(fill("duplicate argument '{}' in function definition",
+                          symbols_.text(all[i]->arg)));
+                return;
+            }
+        }
+    }
+}
+
+void Checker::stmt(Stmt* s, const Context& cx) {
+    if (!error.empty()) return;
+    switch (s->kind) {
+    case StmtKind::FunctionDef:
+    case StmtKind::AsyncFunctionDef: {
+        auto* f = s->as<FunctionDef>();
+        exprs(f->decorator_list, cx);
+        arguments(f->args, cx);
+        if (f->returns) expr(f->returns, cx);
+        Context inner;
+        inner.function =
+            s->kind == StmtKind::AsyncFunctionDef ? FunctionKind::Async : FunctionKind::Plain;
+        inner.at_module = false;
+        body(f->body, inner);
+        return;
+    }
+    case StmtKind::ClassDef: {
+        auto* c = s->as<ClassDef>();
+        exprs(c->decorator_list, cx);
+        exprs(c->bases, cx);
+        for (Keyword* k : c->keywords) expr(k->value, cx);
+        Context inner;
+        inner.at_module = cx.at_module;
+        body(c->body, inner);
+        return;
+    }
+    case StmtKind::Return: {
+        auto* r = s->as<Return>();
+        if (cx.function == FunctionKind::None) return fail("'return' outside function");
+        if (r->value) expr(r->value, cx);
+        return;
+    }
+    case StmtKind::Delete: exprs(s->as<Delete>()->targets, cx); return;
+    case StmtKind::Assign: {
+        auto* a = s->as<Assign>();
+        for (Expr* t : a->targets) {
+            if (t->kind == ExprKind::Starred)
+                return fail("starred assignment target must be in a list or tuple");
+            expr(t, cx);
+        }
+        expr(a->value, cx);
+        return;
+    }
+    case StmtKind::TypeAlias: expr(s->as<TypeAlias>()->value, cx); return;
+    case StmtKind::AugAssign:
+        expr(s->as<AugAssign>()->target, cx);
+        expr(s->as<AugAssign>()->value, cx);
+        return;
+    case StmtKind::AnnAssign: {
+        auto* a = s->as<AnnAssign>();
+        expr(a->target, cx);
+        expr(a->annotation, cx);
+        if (a->value) expr(a->value, cx);
+        return;
+    }
+    case StmtKind::For:
+    case StmtKind::AsyncFor: {
+        auto* f = s->as<For>();
+        if (s->kind == StmtKind::AsyncFor && cx.function != FunctionKind::Async)
+            return fail("'async for' outside async function");
+        if (f->target->kind == ExprKind::Starred)
+            return fail("starred assignment target must be in a list or tuple");
+        expr(f->target, cx);
+        expr(f->iter, cx);
+        Context loop = cx;
+        loop.in_loop = true;
+        body(f->body, loop);
+        body(f->orelse, cx);
+        return;
+    }
+    case StmtKind::While: {
+        auto* w = s->as<While>();
+        expr(w->test, cx);
+        Context loop = cx;
+        loop.in_loop = true;
+        body(w->body, loop);
+        body(w->orelse, cx);
+        return;
+    }
+    case StmtKind::If: {
+        auto* i = s->as<If>();
+        expr(i->test, cx);
+        body(i->body, cx);
+        body(i->orelse, cx);
+        return;
+    }
+    case StmtKind::With:
+    case StmtKind::AsyncWith: {
+        auto* w = s->as<With>();
+        if (s->kind == StmtKind::AsyncWith && cx.function != FunctionKind::Async)
+            return fail("'async with' outside async function");
+        for (WithItem* item : w->items) {
+            expr(item->context_expr, cx);
+            if (item->optional_vars) expr(item->optional_vars, cx);
+        }
+        body(w->body, cx);
+        return;
+    }
+    case StmtKind::Match: {
+        auto* m = s->as<Match>();
+        expr(m->subject, cx);
+        for (MatchCase* c : m->cases) {
+            if (c->guard) expr(c->guard, cx);
+            body(c->body, cx);
+        }
+        return;
+    }
+    case StmtKind::Raise: {
+        auto* r = s->as<Raise>();
+        if (r->exc) expr(r->exc, cx);
+        if (r->cause) expr(r->cause, cx);
+        return;
+    }
+    case StmtKind::Try:
+    case StmtKind::TryStar: {
+        auto* t = s->as<Try>();
+        body(t->body, cx);
+        for (std::size_t k = 0; k < t->handlers.size; ++k) {
+            ExceptHandler* h = t->handlers[k];
+            if (!h->type && k + 1 < t->handlers.size) return fail("default 'except:' must be last");
+            if (h->type) expr(h->type, cx);
+            body(h->body, cx);
+        }
+        body(t->orelse, cx);
+        body(t->finalbody, cx);
+        return;
+    }
+    case StmtKind::Assert:
+        expr(s->as<Assert>()->test, cx);
+        if (s->as<Assert>()->msg) expr(s->as<Assert>()->msg, cx);
+        return;
+    case StmtKind::Nonlocal:
+        if (cx.at_module) return fail("nonlocal declaration not allowed at module level");
+        return;
+    case StmtKind::Expr: expr(s->as<ExprStmt>()->value, cx); return;
+    case StmtKind::Break:
+        if (!cx.in_loop) fail("'break' outside loop");
+        return;
+    case StmtKind::Continue:
+        if (!cx.in_loop) fail("'continue' not properly in loop");
+        return;
+    case StmtKind::Import:
+    case StmtKind::ImportFrom:
+    case StmtKind::Global:
+    case StmtKind::Pass: return;
+    }
+}
+
+void Checker::comprehension(Span<Comprehension*> generators, Span<Expr*> elts, const char* what,
+                            const Context& cx, bool is_generator) {
+    Context inner = cx;
+    inner.comprehension = what;
+    for (std::size_t k = 0; k < generators.size; ++k) {
+        Comprehension* g = generators[k];
+        if (g->is_async && !is_generator && cx.function != FunctionKind::Async)
+            return fail("asynchronous comprehension outside of an asynchronous function");
+        expr(g->target, inner);
+        // The first iterable is evaluated in the enclosing scope.
+        expr(g->iter, k == 0 ? cx : inner);
+        exprs(g->ifs, inner);
+    }
+    exprs(elts, inner);
+}
+
+void Checker::expr_inner(Expr* e, const Context& cx) {
+    if (!error.empty()) return;
+    switch (e->kind) {
+    case ExprKind::BoolOp: exprs(e->as<BoolOp>()->values, cx); return;
+    case ExprKind::NamedExpr: expr(e->as<NamedExpr>()->value, cx); return;
+    case ExprKind::BinOp:
+        expr(e->as<BinOp>()->left, cx);
+        expr(e->as<BinOp>()->right, cx);
+        return;
+    case ExprKind::UnaryOp: expr(e->as<UnaryOp>()->operand, cx); return;
+    case ExprKind::Lambda: {
+        auto* l = e->as<Lambda>();
+        arguments(l->args, cx);
+        Context inner;
+        inner.function = FunctionKind::Plain;
+        inner.at_module = false;
+        expr(l->body, inner);
+        return;
+    }
+    case ExprKind::IfExp:
+        expr(e->as<IfExp>()->test, cx);
+        expr(e->as<IfExp>()->body, cx);
+        expr(e->as<IfExp>()->orelse, cx);
+        return;
+    case ExprKind::Dict:
+        exprs(e->as<Dict>()->keys, cx);
+        exprs(e->as<Dict>()->values, cx);
+        return;
+    case ExprKind::Set: elements(e->as<Set>()->elts, cx, false); return;
+    case ExprKind::ListComp: {
+        auto* c = e->as<ListComp>();
+        comprehension(c->generators, Span<Expr*>{&c->elt, 1}, "list comprehension", cx, false);
+        return;
+    }
+    case ExprKind::SetComp: {
+        auto* c = e->as<SetComp>();
+        comprehension(c->generators, Span<Expr*>{&c->elt, 1}, "set comprehension", cx, false);
+        return;
+    }
+    case ExprKind::DictComp: {
+        auto* c = e->as<DictComp>();
+        comprehension(c->generators, Span<Expr*>{&c->key, 2}, "dict comprehension", cx, false);
+        return;
+    }
+    case ExprKind::GeneratorExp: {
+        auto* c = e->as<GeneratorExp>();
+        comprehension(c->generators, Span<Expr*>{&c->elt, 1}, "generator expression", cx, true);
+        return;
+    }
+    case ExprKind::Await:
+        if (cx.function == FunctionKind::None && !cx.comprehension)
+            return fail("'await' outside function");
+        if (cx.function == FunctionKind::Plain && !cx.comprehension)
+            return fail("'await' outside async function");
+        expr(e->as<Await>()->value, cx);
+        return;
+    case ExprKind::Yield:
+    case ExprKind::YieldFrom: {
+        if (cx.comprehension) return fail(fill("'yield' inside {}", cx.comprehension));
+        if (cx.function == FunctionKind::None) return fail("'yield' outside function");
+        Expr* value =
+            e->kind == ExprKind::Yield ? e->as<Yield>()->value : e->as<YieldFrom>()->value;
+        if (value) expr(value, cx);
+        return;
+    }
+    case ExprKind::Compare:
+        expr(e->as<Compare>()->left, cx);
+        exprs(e->as<Compare>()->comparators, cx);
+        return;
+    case ExprKind::Call: {
+        auto* c = e->as<Call>();
+        expr(c->func, cx);
+        elements(c->args, cx, false);
+        for (std::size_t i = 0; i < c->keywords.size; ++i) {
+            Keyword* k = c->keywords[i];
+            for (std::size_t j = 0; k->has_arg && j < i; ++j) {
+                if (c->keywords[j]->has_arg && c->keywords[j]->arg == k->arg)
+                    return fail(fill("keyword argument repeated: {}", symbols_.text(k->arg)));
+            }
+            expr(k->value, cx);
+        }
+        return;
+    }
+    case ExprKind::FormattedValue:
+        expr(e->as<FormattedValue>()->value, cx);
+        if (e->as<FormattedValue>()->format_spec) expr(e->as<FormattedValue>()->format_spec, cx);
+        return;
+    case ExprKind::JoinedStr: exprs(e->as<JoinedStr>()->values, cx); return;
+    case ExprKind::Constant:
+    case ExprKind::Name: return;
+    case ExprKind::Attribute: expr(e->as<Attribute>()->value, cx); return;
+    case ExprKind::Subscript:
+        expr(e->as<Subscript>()->value, cx);
+        expr(e->as<Subscript>()->slice, cx);
+        return;
+    case ExprKind::Starred:
+        if (e->as<Starred>()->ctx == ExprContext::Store)
+            return fail("starred assignment target must be in a list or tuple");
+        return fail("can't use starred expression here");
+    case ExprKind::List:
+        elements(e->as<List>()->elts, cx, e->as<List>()->ctx == ExprContext::Store);
+        return;
+    case ExprKind::Tuple:
+        elements(e->as<Tuple>()->elts, cx, e->as<Tuple>()->ctx == ExprContext::Store);
+        return;
+    case ExprKind::Slice: {
+        auto* s = e->as<Slice>();
+        if (s->lower) expr(s->lower, cx);
+        if (s->upper) expr(s->upper, cx);
+        if (s->step) expr(s->step, cx);
+        return;
+    }
+    }
+}
+
+} // namespace
+
+std::string check_compile_rules(const Tree& tree, const SymbolTable& symbols) {
+    Checker checker(symbols);
+    checker.body(tree.body, Context{});
+    return std::move(checker.error);
+}
+
+} // namespace quorvane::parser

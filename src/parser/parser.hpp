@@ -1,0 +1,25 @@
+// The Python parser: source text to a syntax tree, without private-name rewriting (the host's
+// own tree is never rewritten; `parse` of front_end.hpp adds the rewriting).
+#pragma once
+
+#include <expected>
+#include <memory>
+#include <string_view>
+
+#include "interpreter_error.hpp"
+#include "parser/ast.hpp"
+
+namespace quorvane::parser {
+
+using ParseResult = std::expected<std::shared_ptr<ast::Tree>, error::InterpreterError>;
+
+// Parses `source` (UTF-8, an optional byte-order mark) as a module, accepting what Python's
+// `ast.parse` accepts. Identifiers are interned in `symbols`. Failures are `SyntaxError`s
+// whose text carries no position.
+ParseResult parse_syntax(std::string_view source, SymbolTable& symbols);
+
+// parse_syntax, then the rules CPython's compiler enforces on a tree that parses ('return'
+// outside function, 'break' outside loop, ...), so no such tree reaches the evaluator.
+ParseResult parse_without_mangling(std::string_view source, SymbolTable& symbols);
+
+} // namespace quorvane::parser

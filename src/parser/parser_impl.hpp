@@ -1,0 +1,206 @@
+// The recursive-descent parser over a token array. Parsing functions return null (or false)
+// on failure with the first error kept in `error_`; speculative parses save and restore the
+// token index. Its parts live in statements.cpp, expressions.cpp, patterns.cpp, strings.cpp
+// and targets.cpp.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "parser/ast.hpp"
+#include "parser/token.hpp"
+
+namespace quorvane::parser {
+
+#define QP_TRY(x)                                                                                  \
+    do {                                                                                           \
+        if (!(x)) return {};                                                                       \
+    } while (0)
+
+class Parser {
+public:
+    Parser(std::string_view source, const std::vector<Token>& tokens, ast::Arena& arena,
+           SymbolTable& symbols)
+        : src_(source), toks_(tokens), arena_(arena), symbols_(symbols) {}
+
+    // A whole module; false on failure.
+    bool module(ast::Span<ast::Stmt*>& body);
+    // The expression of an f-string replacement field, up to the end of its tokens.
+    ast::Expr* fstring_field();
+
+    const std::string& error() const { return error_; }
+    // The last tuple star_expressions built without parentheses.
+    const ast::Expr* bare_tuple() const { return bare_tuple_; }
+    bool error_is_fstring() const { return error_fstring_; }
+
+    // Helpers shared by the parts of the parser.
+    bool fail(std::string message);
+    bool fail_fstring(std::string_view message);
+    bool fail_unexpected();
+    bool failed() const { return !error_.empty(); }
+
+private:
+    // ---- tokens ----
+    const Token& tok() const { return toks_[i_]; }
+    const Token& peek(std::size_t k = 1) const {
+        std::size_t j = i_ + k;
+        return toks_[j < toks_.size() ? j : toks_.size() - 1];
+    }
+    bool at(Tok k) const { return toks_[i_].kind == k; }
+    bool accept(Tok k) {
+        if (toks_[i_].kind != k) return false;
+        ++i_;
+        return true;
+    }
+    bool expect(Tok k) {
+        if (accept(k)) return true;
+        return fail_unexpected();
+    }
+    bool at_soft(Symbol s) const { return at(Tok::Name) && tok().sym == s; }
+    bool expect_name(Symbol& out);
+
+    ast::Pos pos_of(const Token& t) const {
+        return ast::Pos{t.line, t.col, t.end_line, t.end_col, t.start, t.end};
+    }
+    ast::Pos here() const { return pos_of(tok()); }
+    // The range from `start` to the end of the last consumed token.
+    ast::Pos finish(const ast::Pos& start) const {
+        const Token& last = toks_[i_ - 1];
+        return ast::Pos{start.lineno, start.col_offset, last.end_line,
+                        last.end_col, start.offset,     last.end};
+    }
+    // The range from `start` to the end of the last consumed token that is not a line end,
+    // indent or dedent: where a compound statement ends.
+    ast::Pos finish_block(const ast::Pos& start) const {
+        std::size_t j = i_ - 1;
+        while (j > 0 && (toks_[j].kind == Tok::Newline || toks_[j].kind == Tok::Indent ||
+                         toks_[j].kind == Tok::Dedent))
+            --j;
+        const Token& last = toks_[j];
+        return ast::Pos{start.lineno, start.col_offset, last.end_line,
+                        last.end_col, start.offset,     last.end};
+    }
+    static ast::Pos join(const ast::Pos& a, const ast::Pos& b) {
+        return ast::Pos{a.lineno,         a.col_offset, b.end_lineno,
+                        b.end_col_offset, a.offset,     b.end_offset};
+    }
+
+    template <typename T> T* node(const ast::Pos& pos) {
+        T* n = arena_.make<T>();
+        n->kind = T::KIND;
+        n->pos = pos;
+        return n;
+    }
+    // Pointers collected for a list under construction: push, then `take` from a mark.
+    std::size_t mark() const { return scratch_.size(); }
+    void push(void* p) { scratch_.push_back(p); }
+    template <typename T> ast::Span<T*> take(std::size_t from) {
+        auto span = arena_.copy(reinterpret_cast<T* const*>(scratch_.data() + from),
+                                scratch_.size() - from);
+        scratch_.resize(from);
+        return span;
+    }
+
+    // ---- statements (statements.cpp) ----
+    bool statements(std::size_t& count_mark);
+    bool statement();
+    bool simple_stmts();
+    ast::Stmt* simple_stmt();
+    ast::Stmt* expression_statement();
+    ast::Stmt* import_stmt();
+    ast::Stmt* from_import_stmt();
+    ast::Stmt* names_stmt(bool global);
+    bool block(ast::Span<ast::Stmt*>& out);
+    bool block_inner(ast::Span<ast::Stmt*>& out);
+    ast::Stmt* compound(std::size_t decorators_mark, const ast::Pos* decorators_start);
+    ast::Stmt* if_stmt(bool elif);
+    ast::Stmt* while_stmt();
+    ast::Stmt* for_stmt(const ast::Pos& start, bool is_async);
+    ast::Stmt* with_stmt(const ast::Pos& start, bool is_async);
+    ast::Stmt* try_stmt();
+    ast::Stmt* function_def(const ast::Pos& start, bool is_async, std::size_t decorators_mark);
+    ast::Stmt* class_def(std::size_t decorators_mark);
+    ast::Stmt* match_stmt();
+    ast::Stmt* type_alias();
+    bool type_params(ast::Span<ast::TypeParam*>& out);
+    ast::Arguments* parameters(bool annotations, Tok end);
+    ast::Arg* parameter(bool annotation, bool star_annotation);
+    ast::WithItem* with_item();
+
+    // ---- expressions (expressions.cpp) ----
+public:
+    ast::Expr* star_expressions();
+    ast::Expr* expression();
+
+private:
+    ast::Expr* expression_inner();
+    ast::Expr* yield_expr();
+    ast::Expr* star_expression();
+    ast::Expr* star_named_expression();
+    ast::Expr* named_expression();
+    ast::Expr* disjunction();
+    ast::Expr* conjunction();
+    ast::Expr* inversion();
+    ast::Expr* comparison();
+    ast::Expr* binary(int level);
+    ast::Expr* factor();
+    ast::Expr* power();
+    ast::Expr* primary();
+    ast::Expr* atom();
+    ast::Expr* lambda();
+    ast::Expr* paren_atom();
+    ast::Expr* list_atom();
+    ast::Expr* brace_atom();
+    ast::Expr* call(ast::Expr* func, const ast::Pos& start_of_func);
+    ast::Expr* slices();
+    ast::Expr* slice_item();
+    bool comprehension_clauses(ast::Span<ast::Comprehension*>& out);
+    ast::Expr* target_list(Tok stop);
+    ast::Expr* star_target();
+    ast::Expr* number(const Token& t);
+    ast::Expr* annotated_rhs();
+
+    // ---- strings (strings.cpp) ----
+    ast::Expr* strings();
+    struct StringParts;
+    bool fstring_body(const Token& t, std::size_t& p, std::size_t end, int depth,
+                      StringParts& parts);
+    bool fstring_field_at(const Token& t, std::size_t& p, std::size_t end, int depth,
+                          StringParts& parts);
+    bool decode_literal(const Token& t, std::size_t begin, std::size_t end, std::string& out);
+
+    // ---- patterns (patterns.cpp) ----
+    ast::Pattern* patterns();
+    ast::Pattern* pattern();
+    ast::Pattern* or_pattern();
+    ast::Pattern* closed_pattern();
+    ast::Pattern* sequence_pattern(Tok close);
+    ast::Pattern* mapping_pattern();
+    ast::Pattern* class_pattern(ast::Expr* cls);
+    ast::Pattern* star_pattern();
+    ast::Expr* pattern_value();
+    ast::Expr* signed_number();
+
+    // ---- targets (targets.cpp) ----
+public:
+    bool set_context(ast::Expr* e, ast::ExprContext ctx);
+    bool check_aug_target(ast::Expr* e);
+
+private:
+    std::string_view src_;
+    const std::vector<Token>& toks_;
+    std::size_t i_ = 0;
+    ast::Arena& arena_;
+    SymbolTable& symbols_;
+    std::vector<void*> scratch_;
+    std::string error_;
+    bool error_fstring_ = false;
+    const ast::Expr* bare_tuple_ = nullptr;
+    std::string text_; // scratch for literal decoding
+};
+
+// The name CPython gives an expression kind in "cannot assign to {}" texts.
+const char* expression_name(const ast::Expr* e);
+
+} // namespace quorvane::parser

@@ -1,0 +1,624 @@
+#include "parser/tokenizer.hpp"
+
+#include <cstring>
+
+#include "fill.hpp"
+#include "parser/identifier.hpp"
+
+namespace quorvane::parser {
+
+namespace {
+
+constexpr int TAB_SIZE = 8;
+
+Tok keyword_of(std::string_view w) {
+    auto is = [&](const char* k) { return w == k; };
+    switch (w.size()) {
+    case 2:
+        if (is("if")) return Tok::If;
+        if (is("in")) return Tok::In;
+        if (is("is")) return Tok::Is;
+        if (is("or")) return Tok::Or;
+        if (is("as")) return Tok::As;
+        break;
+    case 3:
+        if (is("def")) return Tok::Def;
+        if (is("for")) return Tok::For;
+        if (is("and")) return Tok::And;
+        if (is("not")) return Tok::Not;
+        if (is("del")) return Tok::Del;
+        if (is("try")) return Tok::Try;
+        break;
+    case 4:
+        if (is("None")) return Tok::None;
+        if (is("True")) return Tok::True;
+        if (is("else")) return Tok::Else;
+        if (is("elif")) return Tok::Elif;
+        if (is("from")) return Tok::From;
+        if (is("pass")) return Tok::Pass;
+        if (is("with")) return Tok::With;
+        break;
+    case 5:
+        if (is("False")) return Tok::False;
+        if (is("class")) return Tok::Class;
+        if (is("while")) return Tok::While;
+        if (is("yield")) return Tok::Yield;
+        if (is("break")) return Tok::Break;
+        if (is("raise")) return Tok::Raise;
+        if (is("async")) return Tok::Async;
+        if (is("await")) return Tok::Await;
+        break;
+    case 6:
+        if (is("return")) return Tok::Return;
+        if (is("import")) return Tok::Import;
+        if (is("lambda")) return Tok::Lambda;
+        if (is("except")) return Tok::Except;
+        if (is("global")) return Tok::Global;
+        if (is("assert")) return Tok::Assert;
+        break;
+    case 7:
+        if (is("finally")) return Tok::Finally;
+        break;
+    case 8:
+        if (is("continue")) return Tok::Continue;
+        if (is("nonlocal")) return Tok::Nonlocal;
+        break;
+    }
+    return Tok::Name;
+}
+
+bool is_ascii_ident_start(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool is_ascii_ident(unsigned char c) {
+    return is_ascii_ident_start(c) || (c >= '0' && c <= '9');
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The prefix bits of a string prefix, or 0 when `w` is not one.
+std::uint8_t string_prefix(std::string_view w) {
+    std::uint8_t bits = 0;
+    for (char c : w) {
+        std::uint8_t bit = 0;
+        switch (c) {
+        case 'r':
+        case 'R': bit = PREFIX_R; break;
+        case 'b':
+        case 'B': bit = PREFIX_B; break;
+        case 'f':
+        case 'F': bit = PREFIX_F; break;
+        case 'u':
+        case 'U': bit = PREFIX_U; break;
+        default: return 0;
+        }
+        if (bits & bit) return 0;
+        bits |= bit;
+    }
+    if ((bits & PREFIX_U) && bits != PREFIX_U) return 0;
+    if ((bits & PREFIX_B) && (bits & PREFIX_F)) return 0;
+    return bits;
+}
+
+class Tokenizer {
+public:
+    Tokenizer(std::string_view src, std::size_t start, SymbolTable& symbols,
+              std::vector<Token>& out, TokenizeError& error)
+        : src_(src), pos_(start), line_start_(start), symbols_(symbols), out_(out), error_(error) {}
+
+    bool run();
+    bool run_fragment(std::uint32_t line);
+    void set_line_start(std::size_t at) { line_start_ = at; }
+
+private:
+    bool fail(std::string message, std::size_t at) {
+        error_.message = std::move(message);
+        error_.offset = static_cast<std::uint32_t>(at);
+        return false;
+    }
+    char at(std::size_t p) const { return p < src_.size() ? src_[p] : '\0'; }
+    void push(Tok kind, std::size_t start, std::size_t end) {
+        Token t;
+        t.kind = kind;
+        t.start = static_cast<std::uint32_t>(start);
+        t.end = static_cast<std::uint32_t>(end);
+        t.line = line_;
+        t.col = static_cast<std::uint32_t>(start - line_start_);
+        t.end_line = line_;
+        t.end_col = static_cast<std::uint32_t>(end - line_start_);
+        out_.push_back(t);
+        line_has_tokens_ = true;
+    }
+    // Consumes a line end at pos_ (\n, \r\n or \r).
+    void new_line_at(std::size_t& p) {
+        if (src_[p] == '\r' && at(p + 1) == '\n') ++p;
+        ++p;
+        ++line_;
+        line_start_ = p;
+    }
+    bool indentation();
+    bool name();
+    bool number();
+    bool string(std::size_t start, std::uint8_t prefix);
+    bool op();
+    bool number_end(std::size_t p);
+
+    std::string_view src_;
+    std::size_t pos_;
+    std::size_t line_start_;
+    std::uint32_t line_ = 1;
+    SymbolTable& symbols_;
+    std::vector<Token>& out_;
+    TokenizeError& error_;
+    std::vector<std::uint32_t> indents_{0};
+    std::vector<std::uint32_t> alt_indents_{0};
+    std::vector<char> brackets_;
+    bool at_line_start_ = true;
+    bool line_has_tokens_ = false;
+    std::string scratch_;
+};
+
+// Measures the indentation of a new logical line and emits INDENT or DEDENT tokens. Blank and
+// comment-only lines are skipped whole. Columns use tab stops of 8; a second count with tabs as
+// one column detects indentation whose meaning depends on the tab size.
+bool Tokenizer::indentation() {
+    for (;;) {
+        std::uint32_t col = 0, alt = 0;
+        std::size_t p = pos_;
+        for (;; ++p) {
+            char c = at(p);
+            if (c == ' ') {
+                ++col;
+                ++alt;
+            } else if (c == '\t') {
+                col = (col / TAB_SIZE + 1) * TAB_SIZE;
+                ++alt;
+            } else if (c == '\f') {
+                col = alt = 0;
+            } else {
+                break;
+            }
+        }
+        if (p >= src_.size()) {
+            pos_ = p;
+            return true;
+        }
+        char c = src_[p];
+        if (c == '#' || c == '\n' || c == '\r') {
+            while (p < src_.size() && src_[p] != '\n' && src_[p] != '\r') ++p;
+            if (p >= src_.size()) {
+                pos_ = p;
+                return true;
+            }
+            new_line_at(p);
+            pos_ = p;
+            continue;
+        }
+        pos_ = p;
+        at_line_start_ = false;
+        if (col == indents_.back()) {
+            if (alt != alt_indents_.back())
+                return fail("inconsistent use of tabs and spaces in indentation", p);
+        } else if (col > indents_.back()) {
+            if (alt <= alt_indents_.back())
+                return fail("inconsistent use of tabs and spaces in indentation", p);
+            indents_.push_back(col);
+            alt_indents_.push_back(alt);
+            push(Tok::Indent, line_start_, p);
+        } else {
+            while (indents_.size() > 1 && col < indents_.back()) {
+                indents_.pop_back();
+                alt_indents_.pop_back();
+                push(Tok::Dedent, p, p);
+            }
+            if (col != indents_.back())
+                return fail("unindent does not match any outer indentation level", p);
+            if (alt != alt_indents_.back())
+                return fail("inconsistent use of tabs and spaces in indentation", p);
+        }
+        return true;
+    }
+}
+
+bool Tokenizer::run() {
+    out_.reserve(src_.size() / 4 + 16);
+    for (;;) {
+        if (at_line_start_ && brackets_.empty()) {
+            line_has_tokens_ = false;
+            if (!indentation()) return false;
+        }
+        at_line_start_ = false;
+        while (pos_ < src_.size() &&
+               (src_[pos_] == ' ' || src_[pos_] == '\t' || src_[pos_] == '\f'))
+            ++pos_;
+        if (pos_ >= src_.size()) break;
+        unsigned char c = static_cast<unsigned char>(src_[pos_]);
+        if (c == '#') {
+            while (pos_ < src_.size() && src_[pos_] != '\n' && src_[pos_] != '\r') ++pos_;
+            continue;
+        }
+        if (c == '\n' || c == '\r') {
+            if (brackets_.empty() && line_has_tokens_) {
+                std::size_t end = pos_ + (c == '\r' && at(pos_ + 1) == '\n' ? 2 : 1);
+                push(Tok::Newline, pos_, end);
+            }
+            new_line_at(pos_);
+            at_line_start_ = brackets_.empty();
+            continue;
+        }
+        if (c == '\\') {
+            std::size_t p = pos_ + 1;
+            if (p >= src_.size()) return fail("unexpected EOF while parsing", pos_);
+            if (src_[p] != '\n' && src_[p] != '\r')
+                return fail("unexpected character after line continuation character", pos_);
+            new_line_at(p);
+            pos_ = p;
+            if (pos_ >= src_.size()) return fail("unexpected EOF while parsing", pos_);
+            continue;
+        }
+        if (c == 0) return fail("source code cannot contain null bytes", pos_);
+        bool ok;
+        if (is_ascii_ident_start(c) || c >= 0x80) {
+            ok = name();
+        } else if (is_digit(static_cast<char>(c)) || (c == '.' && is_digit(at(pos_ + 1)))) {
+            ok = number();
+        } else if (c == '"' || c == '\'') {
+            ok = string(pos_, 0);
+        } else {
+            ok = op();
+        }
+        if (!ok) return false;
+    }
+    if (!brackets_.empty()) return fail("unexpected EOF while parsing", pos_);
+    if (line_has_tokens_ && !out_.empty() && out_.back().kind != Tok::Newline &&
+        out_.back().kind != Tok::Indent && out_.back().kind != Tok::Dedent)
+        push(Tok::Newline, pos_, pos_);
+    while (indents_.size() > 1) {
+        indents_.pop_back();
+        push(Tok::Dedent, pos_, pos_);
+    }
+    push(Tok::EndMarker, pos_, pos_);
+    return true;
+}
+
+bool Tokenizer::name() {
+    std::size_t start = pos_;
+    std::size_t p = pos_;
+    bool ascii = true;
+    while (p < src_.size()) {
+        unsigned char c = static_cast<unsigned char>(src_[p]);
+        if (is_ascii_ident(c)) {
+            ++p;
+            continue;
+        }
+        if (c < 0x80) break;
+        char32_t cp;
+        int len = decode_utf8(src_, p, cp);
+        if (len == 0) return fail("Got unexpected unicode", p);
+        bool valid = p == start ? is_xid_start(cp) : is_xid_continue(cp);
+        if (!valid) {
+            if (p == start) {
+                return fail(fill("Got unexpected token {}", src_.substr(p, len)), p);
+            }
+            break;
+        }
+        ascii = false;
+        p += len;
+    }
+    std::string_view word = src_.substr(start, p - start);
+    if (ascii && word.size() <= 2 && (at(p) == '"' || at(p) == '\'')) {
+        if (std::uint8_t prefix = string_prefix(word)) return string(start, prefix);
+    }
+    pos_ = p;
+    Tok kind = ascii ? keyword_of(word) : Tok::Name;
+    push(kind, start, p);
+    if (kind == Tok::Name) {
+        if (ascii) {
+            out_.back().sym = symbols_.intern(word);
+        } else {
+            scratch_.clear();
+            nfkc_normalize(word, scratch_);
+            out_.back().sym = symbols_.intern(scratch_);
+        }
+    }
+    return true;
+}
+
+// A number may be followed directly by a few keywords (`1if x else y`), as CPython accepts;
+// any other identifier character makes the literal invalid.
+bool Tokenizer::number_end(std::size_t p) {
+    unsigned char c = static_cast<unsigned char>(at(p));
+    if (!is_ascii_ident(c) && c < 0x80) return true;
+    static const char* const ALLOWED[] = {"and", "else", "for", "if", "in", "is", "not", "or"};
+    std::string_view rest = src_.substr(p);
+    for (const char* k : ALLOWED) {
+        if (rest.starts_with(k)) return true;
+    }
+    return fail("Got invalid token", pos_);
+}
+
+bool Tokenizer::number() {
+    std::size_t start = pos_;
+    std::size_t p = pos_;
+    auto invalid = [&] { return fail("Got invalid token", start); };
+    NumberForm form = NumberForm::Int;
+    char c1 = at(p + 1);
+    if (src_[p] == '0' &&
+        (c1 == 'x' || c1 == 'X' || c1 == 'o' || c1 == 'O' || c1 == 'b' || c1 == 'B')) {
+        int base = (c1 == 'x' || c1 == 'X') ? 16 : (c1 == 'o' || c1 == 'O') ? 8 : 2;
+        auto is_base_digit = [&](char c) {
+            if (base == 16) return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+            return c >= '0' && c < '0' + base;
+        };
+        p += 2;
+        for (;;) {
+            if (at(p) == '_') ++p;
+            if (!is_base_digit(at(p))) return invalid();
+            while (is_base_digit(at(p))) ++p;
+            if (at(p) != '_') break;
+        }
+        if (is_digit(at(p))) return invalid();
+    } else {
+        bool leading_zero = src_[p] == '0';
+        bool nonzero = false;
+        auto digits = [&]() -> bool {
+            for (;;) {
+                while (is_digit(at(p))) {
+                    if (src_[p] != '0') nonzero = true;
+                    ++p;
+                }
+                if (at(p) != '_') return true;
+                if (!is_digit(at(p + 1))) return false;
+                ++p;
+            }
+        };
+        if (src_[p] != '.' && !digits()) return invalid();
+        if (at(p) == '.') {
+            ++p;
+            form = NumberForm::Float;
+            if (is_digit(at(p)) && !digits()) return invalid();
+        }
+        if (at(p) == 'e' || at(p) == 'E') {
+            std::size_t q = p + 1;
+            if (at(q) == '+' || at(q) == '-') ++q;
+            if (is_digit(at(q))) {
+                p = q;
+                form = NumberForm::Float;
+                if (!digits()) return invalid();
+            } else if (at(q) == '+' || at(q) == '-' || q != p + 1) {
+                return invalid();
+            }
+        }
+        if (at(p) == 'j' || at(p) == 'J') {
+            ++p;
+            form = NumberForm::Imaginary;
+        }
+        if (form == NumberForm::Int && leading_zero && nonzero) return invalid();
+    }
+    if (!number_end(p)) return false;
+    pos_ = p;
+    push(Tok::Number, start, p);
+    out_.back().flags = static_cast<std::uint8_t>(form);
+    return true;
+}
+
+bool Tokenizer::string(std::size_t start, std::uint8_t prefix) {
+    std::size_t p = start;
+    while (src_[p] != '"' && src_[p] != '\'') ++p;
+    std::size_t prefix_len = p - start;
+    char q = src_[p];
+    bool triple = at(p + 1) == q && at(p + 2) == q;
+    std::uint32_t first_line = line_;
+    std::size_t first_line_start = line_start_;
+    auto unterminated = [&] { return fail("Got unexpected string", start); };
+    if (triple) {
+        p += 3;
+        for (;;) {
+            if (p >= src_.size()) return unterminated();
+            char c = src_[p];
+            if (c == '\\') {
+                ++p;
+                if (p >= src_.size()) return unterminated();
+                if (src_[p] == '\n' || src_[p] == '\r')
+                    new_line_at(p);
+                else
+                    ++p;
+            } else if (c == q && at(p + 1) == q && at(p + 2) == q) {
+                p += 3;
+                break;
+            } else if (c == '\n' || c == '\r') {
+                new_line_at(p);
+            } else {
+                ++p;
+            }
+        }
+    } else {
+        ++p;
+        for (;;) {
+            if (p >= src_.size()) return unterminated();
+            char c = src_[p];
+            if (c == '\\') {
+                ++p;
+                if (p >= src_.size()) return unterminated();
+                if (src_[p] == '\n' || src_[p] == '\r')
+                    new_line_at(p);
+                else
+                    ++p;
+            } else if (c == q) {
+                ++p;
+                break;
+            } else if (c == '\n' || c == '\r') {
+                return unterminated();
+            } else {
+                ++p;
+            }
+        }
+    }
+    Token t;
+    t.kind = Tok::String;
+    t.flags = prefix;
+    t.quote_len = triple ? 3 : 1;
+    t.prefix_len = static_cast<std::uint8_t>(prefix_len);
+    t.start = static_cast<std::uint32_t>(start);
+    t.end = static_cast<std::uint32_t>(p);
+    t.line = first_line;
+    t.col = static_cast<std::uint32_t>(start - first_line_start);
+    t.end_line = line_;
+    t.end_col = static_cast<std::uint32_t>(p - line_start_);
+    out_.push_back(t);
+    line_has_tokens_ = true;
+    pos_ = p;
+    return true;
+}
+
+bool Tokenizer::op() {
+    std::size_t p = pos_;
+    char c = src_[p];
+    char c1 = at(p + 1);
+    char c2 = at(p + 2);
+    Tok kind;
+    std::size_t len = 1;
+    auto two = [&](char next, Tok with, Tok without) {
+        if (c1 == next) {
+            len = 2;
+            return with;
+        }
+        return without;
+    };
+    switch (c) {
+    case '(': kind = Tok::LPar; break;
+    case ')': kind = Tok::RPar; break;
+    case '[': kind = Tok::LSqb; break;
+    case ']': kind = Tok::RSqb; break;
+    case '{': kind = Tok::LBrace; break;
+    case '}': kind = Tok::RBrace; break;
+    case ',': kind = Tok::Comma; break;
+    case ';': kind = Tok::Semi; break;
+    case '~': kind = Tok::Tilde; break;
+    case ':': kind = two('=', Tok::ColonEqual, Tok::Colon); break;
+    case '.':
+        if (c1 == '.' && c2 == '.') {
+            kind = Tok::Ellipsis;
+            len = 3;
+        } else {
+            kind = Tok::Dot;
+        }
+        break;
+    case '+': kind = two('=', Tok::PlusEqual, Tok::Plus); break;
+    case '-':
+        if (c1 == '>') {
+            kind = Tok::Arrow;
+            len = 2;
+        } else {
+            kind = two('=', Tok::MinEqual, Tok::Minus);
+        }
+        break;
+    case '*':
+        if (c1 == '*') {
+            kind = c2 == '=' ? Tok::DoubleStarEqual : Tok::DoubleStar;
+            len = c2 == '=' ? 3 : 2;
+        } else {
+            kind = two('=', Tok::StarEqual, Tok::Star);
+        }
+        break;
+    case '/':
+        if (c1 == '/') {
+            kind = c2 == '=' ? Tok::DoubleSlashEqual : Tok::DoubleSlash;
+            len = c2 == '=' ? 3 : 2;
+        } else {
+            kind = two('=', Tok::SlashEqual, Tok::Slash);
+        }
+        break;
+    case '%': kind = two('=', Tok::PercentEqual, Tok::Percent); break;
+    case '@': kind = two('=', Tok::AtEqual, Tok::At); break;
+    case '|': kind = two('=', Tok::VBarEqual, Tok::VBar); break;
+    case '&': kind = two('=', Tok::AmperEqual, Tok::Amper); break;
+    case '^': kind = two('=', Tok::CircumflexEqual, Tok::CircumFlex); break;
+    case '=': kind = two('=', Tok::EqEqual, Tok::Equal); break;
+    case '!': kind = two('=', Tok::NotEqual, Tok::Exclamation); break;
+    case '<':
+        if (c1 == '<') {
+            kind = c2 == '=' ? Tok::LeftShiftEqual : Tok::LeftShift;
+            len = c2 == '=' ? 3 : 2;
+        } else {
+            kind = two('=', Tok::LessEqual, Tok::Less);
+        }
+        break;
+    case '>':
+        if (c1 == '>') {
+            kind = c2 == '=' ? Tok::RightShiftEqual : Tok::RightShift;
+            len = c2 == '=' ? 3 : 2;
+        } else {
+            kind = two('=', Tok::GreaterEqual, Tok::Greater);
+        }
+        break;
+    default: return fail(fill("Got unexpected token {}", src_.substr(p, 1)), p);
+    }
+    switch (kind) {
+    case Tok::LPar: brackets_.push_back('('); break;
+    case Tok::LSqb: brackets_.push_back('['); break;
+    case Tok::LBrace: brackets_.push_back('{'); break;
+    case Tok::RPar:
+    case Tok::RSqb:
+    case Tok::RBrace: {
+        char open = kind == Tok::RPar ? '(' : kind == Tok::RSqb ? '[' : '{';
+        if (brackets_.empty() || brackets_.back() != open) return fail("Got unexpected nesting", p);
+        brackets_.pop_back();
+        break;
+    }
+    default: break;
+    }
+    pos_ = p + len;
+    push(kind, p, p + len);
+    return true;
+}
+
+bool Tokenizer::run_fragment(std::uint32_t line) {
+    line_ = line;
+    at_line_start_ = false;
+    brackets_.push_back('\0');
+    for (;;) {
+        while (pos_ < src_.size() &&
+               (src_[pos_] == ' ' || src_[pos_] == '\t' || src_[pos_] == '\f'))
+            ++pos_;
+        if (pos_ >= src_.size()) break;
+        unsigned char c = static_cast<unsigned char>(src_[pos_]);
+        bool ok;
+        if (c == '\n' || c == '\r') {
+            new_line_at(pos_);
+            continue;
+        }
+        if (c == 0) return fail("source code cannot contain null bytes", pos_);
+        if (is_ascii_ident_start(c) || c >= 0x80) {
+            ok = name();
+        } else if (is_digit(static_cast<char>(c)) || (c == '.' && is_digit(at(pos_ + 1)))) {
+            ok = number();
+        } else if (c == '"' || c == '\'') {
+            ok = string(pos_, 0);
+        } else {
+            ok = op();
+        }
+        if (!ok) return false;
+    }
+    if (brackets_.size() != 1) return fail("unexpected EOF while parsing", pos_);
+    push(Tok::EndMarker, pos_, pos_);
+    return true;
+}
+
+} // namespace
+
+bool tokenize_fragment(std::string_view source, std::size_t begin, std::size_t end,
+                       std::uint32_t line, std::size_t line_start, SymbolTable& symbols,
+                       std::vector<Token>& out, TokenizeError& error) {
+    Tokenizer t(source.substr(0, end), begin, symbols, out, error);
+    t.set_line_start(line_start);
+    return t.run_fragment(line);
+}
+
+bool tokenize(std::string_view source, std::size_t start, SymbolTable& symbols,
+              std::vector<Token>& out, TokenizeError& error) {
+    return Tokenizer(source, start, symbols, out, error).run();
+}
+
+} // namespace quorvane::parser

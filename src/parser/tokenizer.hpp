@@ -1,0 +1,31 @@
+// The tokenizer: turns the whole source text into tokens, with NEWLINE, INDENT and DEDENT
+// computed as CPython's tokenizer does (tab stops of 8, implicit joining inside brackets).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "parser/token.hpp"
+
+namespace quorvane::parser {
+
+struct TokenizeError {
+    std::string message;
+    std::uint32_t offset = 0;
+};
+
+// Tokenizes `source` from byte `start` (past a byte-order mark) to its end. On failure returns
+// false and fills `error`; `out` then holds the tokens before the failure.
+bool tokenize(std::string_view source, std::size_t start, SymbolTable& symbols,
+              std::vector<Token>& out, TokenizeError& error);
+
+// Tokenizes the expression of an f-string replacement field: bytes [begin, end) of `source`,
+// which start on line `line` whose first byte is at `line_start`. Line ends are ignored as
+// inside brackets, and no NEWLINE, INDENT or DEDENT is produced.
+bool tokenize_fragment(std::string_view source, std::size_t begin, std::size_t end,
+                       std::uint32_t line, std::size_t line_start, SymbolTable& symbols,
+                       std::vector<Token>& out, TokenizeError& error);
+
+} // namespace quorvane::parser
