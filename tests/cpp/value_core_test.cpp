@@ -31,6 +31,18 @@ TEST_F(ValueTest, CopyingAListSharesItsBody) {
     EXPECT_EQ(repr_of(d), "{'k': 1, 'j': 2}");
 }
 
+TEST_F(ValueTest, DequeIsASharedBoundedBody) {
+    Value d = ok(value::make_deque({I(1), I(2), I(3)}, 2));
+    EXPECT_EQ(repr_of(d), "deque([2, 3], maxlen=2)");
+    Value alias = d;
+    ASSERT_TRUE(value::deque_push(*alias.as<value::DequeBody>(), I(4), false));
+    EXPECT_EQ(repr_of(d), "deque([3, 4], maxlen=2)");
+    EXPECT_EQ(heap.accounted(), 24u + 2 * 88);
+    ASSERT_TRUE(value::deque_push(*d.as<value::DequeBody>(), S("x"), true));
+    EXPECT_EQ(repr_of(d), "deque(['x', 3], maxlen=2)");
+    EXPECT_EQ(heap.accounted(), 24u + 80 + 88 + 25);
+}
+
 TEST_F(ValueTest, AccountRisesAndFallsPerLiveObject) {
     EXPECT_EQ(heap.accounted(), 0u);
     {
