@@ -38,7 +38,12 @@ EvalError memory_limit_error(std::uint64_t used, std::uint64_t limit) {
 }
 
 Result<void> Heap::charge(std::uint64_t bytes) {
-    const std::uint64_t total = accounted_ + bytes < accounted_ ? UINT64_MAX : accounted_ + bytes;
+    std::uint64_t total = accounted_ + bytes < accounted_ ? UINT64_MAX : accounted_ + bytes;
+    if (total > limit_ && auto_collect_ && !collecting_) {
+        // Unreachable cycles are garbage, not memory the program holds.
+        collect();
+        total = accounted_ + bytes < accounted_ ? UINT64_MAX : accounted_ + bytes;
+    }
     if (total > limit_) return std::unexpected(memory_limit_error(total, limit_));
     accounted_ = total;
     return {};
@@ -46,6 +51,11 @@ Result<void> Heap::charge(std::uint64_t bytes) {
 
 void Heap::charge_unchecked(std::uint64_t bytes) {
     accounted_ = accounted_ + bytes < accounted_ ? UINT64_MAX : accounted_ + bytes;
+}
+
+EvalError object_too_large() {
+    return EvalError::error(error::ErrorKind::LimitExceeded,
+                            fill("an object may not exceed {} bytes", Object::MAX_CHARGE));
 }
 
 Result<void> Heap::check() const {

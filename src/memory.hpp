@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "error.hpp"
 
@@ -20,6 +21,8 @@ struct ValueHooks;
 } // namespace quorvane
 
 namespace quorvane::value {
+
+EvalError object_too_large();
 
 // Fixed sizes of the estimate.
 inline constexpr std::uint64_t STR_BASE = 24;      // str, bytes, bytearray, StringIO: + length
@@ -39,6 +42,8 @@ std::uint64_t inline_size(const Value& v);
 class Heap {
 public:
     Heap() = default;
+    // Frees the cycles left; objects still referenced from elsewhere leave the registry.
+    ~Heap();
     Heap(const Heap&) = delete;
     Heap& operator=(const Heap&) = delete;
 
@@ -61,6 +66,16 @@ public:
     // A fresh serial number (lambda and body keys, ids of inline identities).
     std::uint64_t next_serial() { return ++serial_; }
 
+    // The cycle collector: objects that can hold references are registered when made, and
+    // unreachable reference cycles among them are freed by `collect`, which runs by itself
+    // after enough new objects and before a charge would fail the memory limit.
+    void track(Object* o);
+    void untrack(Object* o);
+    // Frees every unreachable cycle; returns how many objects were freed.
+    std::size_t collect();
+    std::size_t tracked_count() const { return tracked_.size(); }
+    void set_auto_collect(bool on) { auto_collect_ = on; }
+
     SymbolTable* symbols = nullptr;
     const ValueHooks* hooks = nullptr;
     // How deep repr, equality and hashing may descend into nested containers before they
@@ -73,6 +88,11 @@ private:
     std::uint64_t serial_ = 0;
     std::uint64_t next_id_ = 0;
     std::unordered_map<const Object*, std::uint64_t> ids_;
+    std::vector<Object*> tracked_;
+    std::size_t tracked_since_collect_ = 0;
+    std::size_t collect_threshold_ = 10000;
+    bool collecting_ = false;
+    bool auto_collect_ = true;
 };
 
 namespace detail {
@@ -98,21 +118,28 @@ private:
 // Charges the current heap for a new object or for growth, recording it in the object so the
 // credit on free is exact.
 inline Result<void> charge_object(Object* o, std::uint64_t bytes) {
+    if (o->charged() + bytes > Object::MAX_CHARGE) return std::unexpected(object_too_large());
     if (Heap* h = current_heap()) {
         auto r = h->charge(bytes);
         if (!r) return r;
     }
-    o->charged += bytes;
+    o->set_charged(o->charged() + bytes);
     return {};
 }
 inline Result<void> charge_new(std::uint64_t bytes) {
+    if (bytes > Object::MAX_CHARGE) return std::unexpected(object_too_large());
     if (Heap* h = current_heap()) return h->charge(bytes);
     return {};
 }
 inline void credit_object(Object* o, std::uint64_t bytes) {
-    if (bytes > o->charged) bytes = o->charged;
-    o->charged -= bytes;
+    if (bytes > o->charged()) bytes = o->charged();
+    o->set_charged(o->charged() - bytes);
     if (Heap* h = current_heap()) h->credit(bytes);
+}
+// A new object's charge, and its place in the cycle collector when it can hold references.
+inline void record_new(Object* o, std::uint64_t cost) {
+    o->set_charged(cost);
+    if (Heap* h = current_heap()) h->track(o);
 }
 // Moves an object's charge by a signed difference: growth may fail, shrinking cannot.
 inline Result<void> recharge_object(Object* o, std::int64_t delta) {
@@ -123,6 +150,8 @@ inline Result<void> recharge_object(Object* o, std::int64_t delta) {
 
 // "memory usage ({} bytes) exceeds limit ({} bytes)"
 EvalError memory_limit_error(std::uint64_t used, std::uint64_t limit);
+// The refusal of a single object larger than an object can record (2^40 bytes).
+EvalError object_too_large();
 
 } // namespace quorvane::value
 
@@ -134,7 +163,7 @@ Result<T*> new_object(std::uint64_t cost, Args&&... args) {
     auto charged = charge_new(cost);
     if (!charged) return std::unexpected(std::move(charged).error());
     T* o = new T(std::forward<Args>(args)...);
-    o->charged = cost;
+    record_new(o, cost);
     return o;
 }
 

@@ -80,15 +80,16 @@ thread_local bool draining = false;
 
 void release(Object* o) noexcept {
     if (Heap* h = current_heap()) {
-        h->credit(o->charged);
+        h->credit(o->charged());
         if (o->flags & OBJ_HAS_ID) h->forget_id(o);
+        if (o->flags & OBJ_TRACKED) h->untrack(o);
     }
-    o->next_dead = dead_queue;
+    o->set_next_dead(dead_queue);
     dead_queue = o;
     if (draining) return;
     draining = true;
     while (Object* next = dead_queue) {
-        dead_queue = next->next_dead;
+        dead_queue = next->next_dead();
         destroy(next);
     }
     draining = false;

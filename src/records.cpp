@@ -29,7 +29,7 @@ Result<Value> make_bytes(std::string_view bytes) {
     auto* b = new (raw) BytesObject(bytes.size());
     if (!bytes.empty()) std::memcpy(b->data(), bytes.data(), bytes.size());
     b->data()[bytes.size()] = '\0';
-    b->charged = cost;
+    record_new(b, cost);
     return Value::adopt(Kind::Bytes, b);
 }
 

@@ -95,7 +95,7 @@ std::optional<Value> set_pop(SetBody& s) {
 
 void set_clear(SetBody& s) {
     s.table.clear();
-    if (s.charged > SET_BASE) credit_object(&s, s.charged - SET_BASE);
+    if (s.charged() > SET_BASE) credit_object(&s, s.charged() - SET_BASE);
 }
 
 Result<Value> set_copy(const SetBody& s, Kind kind) {
@@ -107,7 +107,7 @@ Result<Value> set_copy(const SetBody& s, Kind kind) {
 
 Result<void> set_recharge(SetBody& s) {
     return recharge_object(&s, static_cast<std::int64_t>(table_cost(s)) -
-                                   static_cast<std::int64_t>(s.charged));
+                                   static_cast<std::int64_t>(s.charged()));
 }
 
 } // namespace quorvane::value

@@ -156,7 +156,11 @@ std::uint64_t identity_number(const Value& v) {
     }
     if (!v.is_object()) return inline_id(v);
     Heap* h = current_heap();
-    if (!h) return CONTENT_ID_BASE + (reinterpret_cast<std::uintptr_t>(v.object()) & 0xFFFFFFFFF0);
+    if (!h) {
+        // Outside an interpreter there is no counter: a digest, never the address itself.
+        const auto address = reinterpret_cast<std::uintptr_t>(v.object());
+        return content_id(v.kind(), {reinterpret_cast<const char*>(&address), sizeof address});
+    }
     return h->object_id(v.object());
 }
 

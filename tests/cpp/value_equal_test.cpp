@@ -101,8 +101,6 @@ TEST_F(ValueTest, DeepAndCyclicComparisonsTerminate) {
     auto r = value::values_equal(a, b);
     ASSERT_FALSE(r);
     EXPECT_EQ(str_of(r.error().value()), "maximum recursion depth exceeded in comparison");
-    value::list_pop(*value::list_body(a), 0);
-    value::list_pop(*value::list_body(b), 0);
 }
 
 TEST_F(ValueTest, Truth) {

@@ -140,9 +140,6 @@ TEST_F(ValueTest, SelfContainingContainersWriteEllipses) {
     // Two appearances of one list side by side are both written in full.
     Value inner = L({I(2)});
     EXPECT_EQ(repr_of(L({inner, inner})), "[[2], [2]]");
-    // Break the cycles so the test frees what it made.
-    value::list_pop(*value::list_body(list), 1);
-    value::dict_clear(*value::dict_body(dict));
 }
 
 TEST_F(ValueTest, DeepNestingFailsLikeCPython) {
