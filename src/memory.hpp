@@ -148,6 +148,13 @@ inline Result<void> recharge_object(Object* o, std::int64_t delta) {
     return {};
 }
 
+// Sets an object's whole charge after its contents changed size (a bytearray, a StringIO
+// buffer): growth may fail the limit and then changes nothing.
+inline Result<void> set_object_charge(Object* o, std::uint64_t total) {
+    return recharge_object(o, static_cast<std::int64_t>(total) -
+                                  static_cast<std::int64_t>(o->charged()));
+}
+
 // "memory usage ({} bytes) exceeds limit ({} bytes)"
 EvalError memory_limit_error(std::uint64_t used, std::uint64_t limit);
 // The refusal of a single object larger than an object can record (2^40 bytes).

@@ -488,8 +488,7 @@ bool is_truthy(const Value& v) {
 }
 
 bool is_same(const Value& a, const Value& b) {
-    if (a.is_object() || b.is_object())
-        return a.is_object() && b.is_object() && a.object() == b.object();
+    // The kind takes part: a dict view holds the body of its dict, yet is another object.
     return a.same_payload(b);
 }
 

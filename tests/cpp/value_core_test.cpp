@@ -165,6 +165,10 @@ TEST_F(ValueTest, IdsAreStableCountersNotAddresses) {
     EXPECT_EQ(ia % 16, 0u);
     EXPECT_LT(ia, std::uint64_t{1} << 63);
     EXPECT_EQ(value::identity_number(I(5)), value::identity_number(I(5)));
+    Value d = D({});
+    const Value keys = value::make_dict_view(d, value::DictViewKind::Keys);
+    EXPECT_FALSE(value::is_same(keys, d));
+    EXPECT_NE(value::identity_number(keys), value::identity_number(d));
     EXPECT_NE(value::identity_number(I(1)), value::identity_number(B(true)));
     Value f = ok(value::make_function(Kind::Function));
     EXPECT_EQ(*value::hash_value(f), static_cast<std::int64_t>(value::identity_number(f) >> 4));
