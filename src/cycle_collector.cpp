@@ -410,61 +410,58 @@ void clear(Object* o, std::vector<Value>& out) {
 
 } // namespace
 
-void Heap::track(Object* o) {
-    if (!can_hold_references(o->type)) return;
-    o->set_gc_index(tracked_.size());
-    o->flags |= OBJ_TRACKED;
-    tracked_.push_back(o);
-    if (++tracked_since_collect_ >= collect_threshold_ && auto_collect_ && !collecting_) collect();
+void Heap::enroll(Object* o) {
+    if (tag_ == 0) return;
+    o->heap_tag = tag_;
+    o->set_registry_index(objects_.size());
+    if (can_hold_references(o->type)) o->flags |= OBJ_TRAVERSED;
+    objects_.push_back(o);
+    if (++enrolled_since_collect_ >= collect_threshold_ && !collecting_) collect();
 }
 
-void Heap::untrack(Object* o) {
-    const std::uint64_t i = o->gc_index();
-    o->flags &= static_cast<std::uint8_t>(~OBJ_TRACKED);
-    if (i >= tracked_.size() || tracked_[i] != o) return; // registered with another heap
-    Object* last = tracked_.back();
-    tracked_[i] = last;
-    last->set_gc_index(i);
-    tracked_.pop_back();
+void Heap::withdraw(Object* o) {
+    const std::uint64_t i = o->registry_index();
+    Object* last = objects_.back();
+    objects_[i] = last;
+    last->set_registry_index(i);
+    objects_.pop_back();
+    o->heap_tag = 0;
 }
 
 std::size_t Heap::collect() {
     if (collecting_) return 0;
     collecting_ = true;
-    const std::size_t n = tracked_.size();
+    const std::size_t n = objects_.size();
     std::vector<std::int64_t> outside(n);
-    for (std::size_t i = 0; i < n; ++i) outside[i] = tracked_[i]->refs;
-    auto registered = [&](Object* o) {
-        if (!(o->flags & OBJ_TRACKED)) return false;
-        const std::uint64_t i = o->gc_index();
-        return i < n && tracked_[i] == o;
-    };
+    for (std::size_t i = 0; i < n; ++i) outside[i] = objects_[i]->refs;
+    auto mine = [&](const Object* o) { return o->heap_tag == tag_ && (o->flags & OBJ_TRAVERSED); };
     for (std::size_t i = 0; i < n; ++i) {
-        traverse(tracked_[i], [&](Object* target) {
-            if (registered(target)) --outside[target->gc_index()];
+        if (!(objects_[i]->flags & OBJ_TRAVERSED)) continue;
+        traverse(objects_[i], [&](Object* target) {
+            if (mine(target)) --outside[target->registry_index()];
         });
     }
     // Everything reachable from an object referred to from outside is live.
     std::vector<bool> live(n, false);
     std::vector<Object*> work;
     for (std::size_t i = 0; i < n; ++i) {
-        if (outside[i] > 0) {
+        if (outside[i] > 0 || !(objects_[i]->flags & OBJ_TRAVERSED)) {
             live[i] = true;
-            work.push_back(tracked_[i]);
+            if (objects_[i]->flags & OBJ_TRAVERSED) work.push_back(objects_[i]);
         }
     }
     while (!work.empty()) {
         Object* o = work.back();
         work.pop_back();
         traverse(o, [&](Object* target) {
-            if (!registered(target) || live[target->gc_index()]) return;
-            live[target->gc_index()] = true;
+            if (!mine(target) || live[target->registry_index()]) return;
+            live[target->registry_index()] = true;
             work.push_back(target);
         });
     }
     std::vector<Object*> garbage;
     for (std::size_t i = 0; i < n; ++i) {
-        if (!live[i]) garbage.push_back(tracked_[i]);
+        if (!live[i]) garbage.push_back(objects_[i]);
     }
     for (Object* o : garbage) incref(o);
     {
@@ -472,19 +469,25 @@ std::size_t Heap::collect() {
         for (Object* o : garbage) clear(o, dropped);
     }
     for (Object* o : garbage) decref(o);
-    tracked_since_collect_ = 0;
+    enrolled_since_collect_ = 0;
     // The next automatic collection waits for as many new objects as are live now, so the
     // work stays proportional to the allocations.
-    collect_threshold_ = std::max<std::size_t>(10000, tracked_.size());
+    collect_threshold_ = std::max<std::size_t>(10000, objects_.size());
     collecting_ = false;
     return garbage.size();
 }
 
 Heap::~Heap() {
-    HeapScope scope(*this);
-    collect();
-    for (Object* o : tracked_) o->flags &= static_cast<std::uint8_t>(~(OBJ_TRACKED | OBJ_HAS_ID));
-    tracked_.clear();
+    {
+        HeapScope scope(*this);
+        collect();
+    }
+    for (Object* o : objects_) {
+        o->heap_tag = 0;
+        o->flags &= static_cast<std::uint8_t>(~OBJ_HAS_ID);
+    }
+    objects_.clear();
+    release_tag();
 }
 
 } // namespace quorvane::value

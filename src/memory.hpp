@@ -2,10 +2,11 @@
 // credited when it shrinks or is freed, by the fixed per-kind sizes below. A value shared by
 // two names is one object and counts once.
 //
-// Each interpreter owns one `Heap` (the account, the id counter, its symbol table and the
-// evaluator's hooks). Code that touches an interpreter's values installs its heap as the
-// thread's current one with a `HeapScope`; objects made or freed with no current heap are
-// not accounted.
+// Each interpreter owns one `Heap` (the account, the id counter, the registry of its objects,
+// its symbol table and the evaluator's hooks). Code that makes an interpreter's values installs
+// its heap as the thread's current one with a `HeapScope`; objects made with no current heap
+// are not accounted. Every object records its heap's tag, so growing or freeing it reaches the
+// right account whatever heap is current.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@ struct ValueHooks;
 namespace quorvane::value {
 
 EvalError object_too_large();
+EvalError too_many_objects();
 
 // Fixed sizes of the estimate.
 inline constexpr std::uint64_t STR_BASE = 24;      // str, bytes, bytearray, StringIO: + length
@@ -41,8 +43,9 @@ std::uint64_t inline_size(const Value& v);
 
 class Heap {
 public:
-    Heap() = default;
-    // Frees the cycles left; objects still referenced from elsewhere leave the registry.
+    Heap();
+    // Frees the cycles left; objects still referenced from elsewhere leave the registry and
+    // are no longer accounted.
     ~Heap();
     Heap(const Heap&) = delete;
     Heap& operator=(const Heap&) = delete;
@@ -66,15 +69,15 @@ public:
     // A fresh serial number (lambda and body keys, ids of inline identities).
     std::uint64_t next_serial() { return ++serial_; }
 
-    // The cycle collector: objects that can hold references are registered when made, and
-    // unreachable reference cycles among them are freed by `collect`, which runs by itself
-    // after enough new objects and before a charge would fail the memory limit.
-    void track(Object* o);
-    void untrack(Object* o);
+    // The registry of live objects. The cycle collector frees the unreachable reference cycles
+    // among them; it runs by itself after enough new objects and before a charge would fail
+    // the memory limit.
+    void enroll(Object* o);
+    void withdraw(Object* o);
     // Frees every unreachable cycle; returns how many objects were freed.
     std::size_t collect();
-    std::size_t tracked_count() const { return tracked_.size(); }
-    void set_auto_collect(bool on) { auto_collect_ = on; }
+    std::size_t object_count() const { return objects_.size(); }
+    std::uint16_t tag() const { return tag_; }
 
     SymbolTable* symbols = nullptr;
     const ValueHooks* hooks = nullptr;
@@ -88,12 +91,17 @@ private:
     std::uint64_t serial_ = 0;
     std::uint64_t next_id_ = 0;
     std::unordered_map<const Object*, std::uint64_t> ids_;
-    std::vector<Object*> tracked_;
-    std::size_t tracked_since_collect_ = 0;
+    std::vector<Object*> objects_;
+    std::size_t enrolled_since_collect_ = 0;
     std::size_t collect_threshold_ = 10000;
     bool collecting_ = false;
-    bool auto_collect_ = true;
+    std::uint16_t tag_;
+
+    void release_tag();
 };
+
+// The heap an object belongs to (null when it was made outside any heap).
+Heap* heap_of(const Object* o);
 
 namespace detail {
 inline thread_local Heap* current_heap = nullptr;
@@ -119,7 +127,7 @@ private:
 // credit on free is exact.
 inline Result<void> charge_object(Object* o, std::uint64_t bytes) {
     if (o->charged() + bytes > Object::MAX_CHARGE) return std::unexpected(object_too_large());
-    if (Heap* h = current_heap()) {
+    if (Heap* h = heap_of(o)) {
         auto r = h->charge(bytes);
         if (!r) return r;
     }
@@ -128,18 +136,21 @@ inline Result<void> charge_object(Object* o, std::uint64_t bytes) {
 }
 inline Result<void> charge_new(std::uint64_t bytes) {
     if (bytes > Object::MAX_CHARGE) return std::unexpected(object_too_large());
-    if (Heap* h = current_heap()) return h->charge(bytes);
+    if (Heap* h = current_heap()) {
+        if (h->object_count() >= Object::MAX_INDEX) return std::unexpected(too_many_objects());
+        return h->charge(bytes);
+    }
     return {};
 }
 inline void credit_object(Object* o, std::uint64_t bytes) {
     if (bytes > o->charged()) bytes = o->charged();
     o->set_charged(o->charged() - bytes);
-    if (Heap* h = current_heap()) h->credit(bytes);
+    if (Heap* h = heap_of(o)) h->credit(bytes);
 }
-// A new object's charge, and its place in the cycle collector when it can hold references.
+// A new object's charge, and its place in the current heap.
 inline void record_new(Object* o, std::uint64_t cost) {
     o->set_charged(cost);
-    if (Heap* h = current_heap()) h->track(o);
+    if (Heap* h = current_heap()) h->enroll(o);
 }
 // Moves an object's charge by a signed difference: growth may fail, shrinking cannot.
 inline Result<void> recharge_object(Object* o, std::int64_t delta) {

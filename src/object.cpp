@@ -79,10 +79,10 @@ thread_local bool draining = false;
 } // namespace
 
 void release(Object* o) noexcept {
-    if (Heap* h = current_heap()) {
+    if (Heap* h = heap_of(o)) {
         h->credit(o->charged());
         if (o->flags & OBJ_HAS_ID) h->forget_id(o);
-        if (o->flags & OBJ_TRACKED) h->untrack(o);
+        h->withdraw(o);
     }
     o->set_next_dead(dead_queue);
     dead_queue = o;

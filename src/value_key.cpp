@@ -155,7 +155,7 @@ std::uint64_t identity_number(const Value& v) {
     default: break;
     }
     if (!v.is_object()) return inline_id(v);
-    Heap* h = current_heap();
+    Heap* h = heap_of(v.object());
     if (h && v.is(Kind::DictView)) {
         // A view shares its dict's body but is an object of its own.
         const std::uint64_t dict_id = h->object_id(v.object());
@@ -167,7 +167,7 @@ std::uint64_t identity_number(const Value& v) {
         return content_id(Kind::DictView, {raw, sizeof raw});
     }
     if (!h) {
-        // Outside an interpreter there is no counter: a digest, never the address itself.
+        // An object made outside any interpreter has no counter: a digest, never the address.
         const auto address = reinterpret_cast<std::uintptr_t>(v.object());
         return content_id(v.kind(), {reinterpret_cast<const char*>(&address), sizeof address});
     }

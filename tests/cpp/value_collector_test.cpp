@@ -21,7 +21,7 @@ TEST_F(ValueTest, UnreachableCyclesAreFreed) {
     EXPECT_GT(heap.accounted(), 0u);
     EXPECT_EQ(heap.collect(), 5u);
     EXPECT_EQ(heap.accounted(), 0u);
-    EXPECT_EQ(heap.tracked_count(), 0u);
+    EXPECT_EQ(heap.object_count(), 0u);
 }
 
 TEST_F(ValueTest, ReachableCyclesSurvive) {
@@ -45,4 +45,32 @@ TEST_F(ValueTest, GarbageCyclesNeverExhaustTheLimit) {
         ASSERT_TRUE(value::list_append(*value::list_body(list), list)) << i;
     }
     EXPECT_LE(heap.accounted(), 100000u);
+}
+
+TEST(HeapOwnership, ObjectsReachTheirOwnHeapWhateverHeapIsCurrent) {
+    value::Heap a;
+    value::Heap b;
+    Value kept;
+    {
+        value::HeapScope scope(a);
+        kept = L({S("abc")});
+    }
+    EXPECT_EQ(a.accounted(), 24u + 80 + 27);
+    {
+        value::HeapScope scope(b);
+        ASSERT_TRUE(value::list_append(*value::list_body(kept), I(1)));
+        Value gone = std::move(kept);
+    }
+    EXPECT_EQ(a.accounted(), 0u);
+    EXPECT_EQ(b.accounted(), 0u);
+    EXPECT_EQ(a.object_count(), 0u);
+
+    // An object that outlives its heap is freed later without an account.
+    Value survivor;
+    {
+        value::Heap short_lived;
+        value::HeapScope scope(short_lived);
+        survivor = L({I(1)});
+    }
+    survivor = Value();
 }
