@@ -226,6 +226,19 @@ void traverse(Object* o, Child&& child) {
     }
 }
 
+// How many slots `traverse` looks at: the size of the container's contents.
+std::size_t traversal_length(Object* o) {
+    switch (o->type) {
+    case ObjType::List: return static_cast<ListBody*>(o)->items.size();
+    case ObjType::Tuple: return static_cast<TupleObject*>(o)->size;
+    case ObjType::Dict:
+    case ObjType::DefaultDict: return 2 * static_cast<DictBody*>(o)->entries.size();
+    case ObjType::Set: return static_cast<SetBody*>(o)->table.capacity();
+    case ObjType::Deque: return static_cast<DequeBody*>(o)->items.size();
+    default: return 8;
+    }
+}
+
 // Drops every reference the object holds; what is dropped is released when `out` goes.
 void clear(Object* o, std::vector<Value>& out) {
     auto take = [&](Value& v) { out.push_back(std::move(v)); };
@@ -435,8 +448,10 @@ std::size_t Heap::collect() {
     std::vector<std::int64_t> outside(n);
     for (std::size_t i = 0; i < n; ++i) outside[i] = objects_[i]->refs;
     auto mine = [&](const Object* o) { return o->heap_tag == tag_ && (o->flags & OBJ_TRAVERSED); };
+    std::size_t work_done = n;
     for (std::size_t i = 0; i < n; ++i) {
         if (!(objects_[i]->flags & OBJ_TRAVERSED)) continue;
+        work_done += traversal_length(objects_[i]);
         traverse(objects_[i], [&](Object* target) {
             if (mine(target)) --outside[target->registry_index()];
         });
@@ -470,9 +485,10 @@ std::size_t Heap::collect() {
     }
     for (Object* o : garbage) decref(o);
     enrolled_since_collect_ = 0;
-    // The next automatic collection waits for as many new objects as are live now, so the
-    // work stays proportional to the allocations.
-    collect_threshold_ = std::max<std::size_t>(10000, objects_.size());
+    // The next automatic collection waits for as many new objects as this one had objects and
+    // references to look at, so collecting costs a bounded amount per allocation even when a
+    // few huge containers dominate the heap.
+    collect_threshold_ = std::max<std::size_t>(10000, work_done);
     collecting_ = false;
     return garbage.size();
 }
