@@ -175,7 +175,7 @@ Stmt* Parser::simple_stmt() {
         std::size_t m = mark();
         do {
             if (at(Tok::Newline) || at(Tok::Semi)) break;
-            Expr* target = binary(0);
+            Expr* target = at(Tok::Star) ? star_expression() : binary(0);
             QP_TRY(target);
             QP_TRY(set_context(target, ExprContext::Del));
             push(target);

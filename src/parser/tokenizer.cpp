@@ -221,7 +221,37 @@ bool Tokenizer::indentation() {
     }
 }
 
+// Python decodes the whole file before tokenizing it, so malformed UTF-8 anywhere (comments
+// included) is an error.
+bool valid_utf8(std::string_view text, std::size_t& bad) {
+    std::size_t i = 0, n = text.size();
+    while (i < n) {
+        if (i + 8 <= n) {
+            std::uint64_t chunk;
+            std::memcpy(&chunk, text.data() + i, 8);
+            if ((chunk & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t cp;
+        int len = decode_utf8(text, i, cp);
+        if (len == 0) {
+            bad = i;
+            return false;
+        }
+        i += static_cast<std::size_t>(len);
+    }
+    return true;
+}
+
 bool Tokenizer::run() {
+    std::size_t bad = 0;
+    if (!valid_utf8(src_.substr(pos_), bad)) return fail("Got unexpected unicode", pos_ + bad);
     out_.reserve(src_.size() / 4 + 16);
     for (;;) {
         if (at_line_start_ && brackets_.empty()) {

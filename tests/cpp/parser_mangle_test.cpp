@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "front_end.hpp"
+
+using quorvane::SymbolTable;
+namespace ast = quorvane::ast;
+
+// A rewritten definition binds the rewritten name and keeps the written one for `__name__`.
+TEST(ParserMangle, DefinitionsKeepTheirWrittenName) {
+    SymbolTable symbols;
+    auto tree = quorvane::parser::parse(
+        "class Widget:\n    def __build(self): pass\n    class __Part: pass\n", symbols);
+    ASSERT_TRUE(tree.has_value()) << tree.error().message;
+    const auto* widget = (*tree)->body[0]->as<ast::ClassDef>();
+    EXPECT_EQ(symbols.text(widget->name), "Widget");
+    const auto* build = widget->body[0]->as<ast::FunctionDef>();
+    EXPECT_EQ(symbols.text(build->name), "_Widget__build");
+    EXPECT_EQ(symbols.text(build->written_name), "__build");
+    const auto* part = widget->body[1]->as<ast::ClassDef>();
+    EXPECT_EQ(symbols.text(part->name), "_Widget__Part");
+    EXPECT_EQ(symbols.text(part->written_name), "__Part");
+}
+
+TEST(ParserMangle, SyntaxOnlyParseIsNotRewritten) {
+    SymbolTable symbols;
+    auto tree = quorvane::parser::parse_syntax("class A:\n    __x = 1\n", symbols);
+    ASSERT_TRUE(tree.has_value());
+    const auto* assign = (*tree)->body[0]->as<ast::ClassDef>()->body[0]->as<ast::Assign>();
+    EXPECT_EQ(symbols.text(assign->targets[0]->as<ast::Name>()->id), "__x");
+}
