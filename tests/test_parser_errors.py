@@ -184,3 +184,38 @@ def test_valid_sources_parse(tmp_path):
 def test_no_error_carries_a_position(tmp_path):
     for text in run_tool(tmp_path, [source for source, _ in CASES]):
         assert " at byte offset " not in text and "(at line" not in text
+
+
+MUTATIONS = [b"(", b")", b"[", b"]", b"{", b"}", b"'", b'"', b'"""', b"f'", b"\\", b"\n", b"\t",
+             b" ", b":", b"=", b"*", b"**", b"lambda", b"match", b"case", b"async", b"\xff",
+             b"\xc3", b"#", b"\r", b"yield", b"@", b"!", b":=", b"0x", b"1e", b"_", b"def"]
+
+
+def test_mutated_sources_never_crash(tmp_path):
+    """Damaged real sources: every one gives a tree or an error, never a crash."""
+    import random
+    import sysconfig
+
+    rng = random.Random(7)
+    root = pathlib.Path(sysconfig.get_paths()["stdlib"])
+    files = sorted(root.glob("*.py"))
+    rng.shuffle(files)
+    paths = []
+    for i, source in enumerate(files[:150]):
+        data = bytearray(source.read_bytes()[:20000])
+        for _ in range(rng.randint(1, 6)):
+            at = rng.randrange(len(data) + 1)
+            choice = rng.random()
+            if choice < 0.3:
+                del data[at:at + rng.randint(1, 20)]
+            elif choice < 0.8:
+                data[at:at] = rng.choice(MUTATIONS)
+            else:
+                del data[at:]
+        path = tmp_path / f"mutated{i}.py"
+        path.write_bytes(bytes(data))
+        paths.append(str(path))
+    for mode in (["--errors"], [], ["--mangle"]):
+        result = subprocess.run([str(TOOL), *mode, *paths], capture_output=True)
+        assert result.returncode == 0, result.stderr[-2000:]
+        assert result.stdout.count(b"\n== ") + 1 == len(paths)
