@@ -33,6 +33,9 @@ CASES = [
     ("x = 1 None\n", "invalid syntax. Got unexpected token 'None'"),
     ("x = a **= 2\n", "invalid syntax. Got unexpected token '**='"),
     ("f(x))\n", "Got unexpected nesting"),
+    # the first error in the text is the one reported, whichever stage finds it
+    ("x = = 1\ny = 'abc\n", "invalid syntax. Got unexpected token '='"),
+    ("x = 1\ny = 'abc\n", "Got unexpected string"),
     # tokenizing stage
     ("x = 'abc\n", "Got unexpected string"),
     ("x = '''abc\n", "Got unexpected string"),

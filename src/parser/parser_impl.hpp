@@ -33,6 +33,8 @@ public:
     // The last tuple star_expressions built without parentheses.
     const ast::Expr* bare_tuple() const { return bare_tuple_; }
     bool error_is_fstring() const { return error_fstring_; }
+    // The index of the token where the first error was found.
+    std::size_t error_at() const { return error_at_; }
 
     // Helpers shared by the parts of the parser.
     bool fail(std::string message);
@@ -196,6 +198,7 @@ private:
     std::vector<void*> scratch_;
     std::string error_;
     bool error_fstring_ = false;
+    std::size_t error_at_ = 0;
     const ast::Expr* bare_tuple_ = nullptr;
     std::string text_; // scratch for literal decoding
 };

@@ -362,6 +362,7 @@ bool Parser::fstring_field_at(const Token& t, std::size_t& p, std::size_t end, i
     if (!value) {
         if (sub.error_is_fstring()) {
             error_ = sub.error();
+            error_at_ = i_;
             error_fstring_ = true;
             return false;
         }
