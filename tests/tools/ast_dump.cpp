@@ -956,8 +956,17 @@ int main(int argc, char** argv) {
         auto tree = mangle || errors_only ? parser::parse(source, symbols)
                                           : parser::parse_syntax(source, symbols);
         if (!tree) {
+            // One line per result: line ends inside the text (a multi-line string token)
+            // are written as escapes.
             out += "!! ";
-            out += tree.error().message;
+            for (char c : tree.error().message) {
+                if (c == '\n')
+                    out += "\\n";
+                else if (c == '\r')
+                    out += "\\r";
+                else
+                    out.push_back(c);
+            }
             out += '\n';
         } else if (errors_only) {
             out += "OK\n";
