@@ -131,6 +131,21 @@ CASES = [
     ("*a, *b = c\n", "multiple starred expressions in assignment"),
     ("x = *a\n", "can't use starred expression here"),
     ("*a\n", "can't use starred expression here"),
+    ("x = 1\nglobal x\n", "name 'x' is assigned to before global declaration"),
+    ("def f():\n    print(x)\n    global x\n", "name 'x' is used prior to global declaration"),
+    ("def f(x):\n    global x\n", "name 'x' is parameter and global"),
+    ("def f(x):\n    nonlocal x\n", "name 'x' is parameter and nonlocal"),
+    ("def f():\n    global x\n    nonlocal x\n", "name 'x' is nonlocal and global"),
+    ("def f():\n    global x\n    x: int\n", "annotated name 'x' can't be global"),
+    ("def f():\n    nonlocal x\n", "no binding for nonlocal 'x' found"),
+    ("class A:\n    x = 1\n    def f(self):\n        nonlocal x\n",
+     "no binding for nonlocal 'x' found"),
+    ("def g():\n    global x\n    def f():\n        nonlocal x\n",
+     "no binding for nonlocal 'x' found"),
+    ("x = 1\nfrom __future__ import annotations\n",
+     "from __future__ imports must occur at the beginning of the file"),
+    ("from __future__ import braces\n", "not a chance"),
+    ("from __future__ import spam\n", "future feature spam is not defined"),
 ]
 
 VALID = [
@@ -145,6 +160,10 @@ VALID = [
     "print(*a, *b, **c)\n[*a, b] = c\na, *b = c\n",
     "def f(): return *a, *b\n",
     "class A:\n    def f(self, __x): return __x\n",
+    "def f():\n    x = 1\n    def g():\n        def h():\n            nonlocal x\n            x = 2\n",
+    "class A:\n    def f(self):\n        nonlocal __class__\n",
+    '"""Doc."""\nfrom __future__ import annotations\nfrom __future__ import division\n',
+    "class A(*bases, **kw): pass\n",
 ]
 
 
