@@ -52,9 +52,11 @@ def parse(build):
         corpus.flush()
         out = subprocess.run([str(build / "parse_bench"), corpus.name, "3"],
                              capture_output=True, text=True, check=True).stdout.split()
-    ours = float(out[0])
+    ours, full = float(out[0]), float(out[1])
     return (f"ours {megabytes / ours:.1f} MB/s, host ast.parse {megabytes / host_best:.1f} MB/s, "
-            f"ratio {host_best / ours:.1f}x ({megabytes:.1f} MB, {len(sources)} files)")
+            f"ratio {host_best / ours:.1f}x; with compile-time rules and private-name rewriting "
+            f"{megabytes / full:.1f} MB/s, ratio {host_best / full:.1f}x "
+            f"({megabytes:.1f} MB, {len(sources)} files)")
 
 
 ALL: list = [("parse", parse)]

@@ -40,7 +40,6 @@ public:
     bool fail(std::string message);
     bool fail_fstring(std::string_view message);
     bool fail_unexpected();
-    bool failed() const { return !error_.empty(); }
 
 private:
     // ---- tokens ----
@@ -105,7 +104,6 @@ private:
     }
 
     // ---- statements (statements.cpp) ----
-    bool statements(std::size_t& count_mark);
     bool statement();
     bool simple_stmts();
     ast::Stmt* simple_stmt();
@@ -115,8 +113,8 @@ private:
     ast::Stmt* names_stmt(bool global);
     bool block(ast::Span<ast::Stmt*>& out);
     bool block_inner(ast::Span<ast::Stmt*>& out);
-    ast::Stmt* compound(std::size_t decorators_mark, const ast::Pos* decorators_start);
-    ast::Stmt* if_stmt(bool elif);
+    ast::Stmt* compound();
+    ast::Stmt* if_stmt();
     ast::Stmt* while_stmt();
     ast::Stmt* for_stmt(const ast::Pos& start, bool is_async);
     ast::Stmt* with_stmt(const ast::Pos& start, bool is_async);
@@ -158,7 +156,7 @@ private:
     ast::Expr* slices();
     ast::Expr* slice_item();
     bool comprehension_clauses(ast::Span<ast::Comprehension*>& out);
-    ast::Expr* target_list(Tok stop);
+    ast::Expr* target_list();
     ast::Expr* star_target();
     ast::Expr* number(const Token& t);
     ast::Expr* annotated_rhs();
@@ -177,7 +175,6 @@ private:
     ast::Pattern* pattern();
     ast::Pattern* or_pattern();
     ast::Pattern* closed_pattern();
-    ast::Pattern* sequence_pattern(Tok close);
     ast::Pattern* mapping_pattern();
     ast::Pattern* class_pattern(ast::Expr* cls);
     ast::Pattern* star_pattern();

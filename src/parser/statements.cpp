@@ -80,7 +80,7 @@ bool Parser::statement() {
     case Tok::Class:
     case Tok::At:
     case Tok::Async: {
-        Stmt* s = compound(mark(), nullptr);
+        Stmt* s = compound();
         QP_TRY(s);
         push(s);
         return true;
@@ -396,10 +396,11 @@ bool Parser::block_inner(Span<Stmt*>& out) {
     return true;
 }
 
-Stmt* Parser::compound(std::size_t decorators_mark, const Pos*) {
+Stmt* Parser::compound() {
+    std::size_t decorators_mark = mark();
     Pos start = here();
     switch (tok().kind) {
-    case Tok::If: return if_stmt(false);
+    case Tok::If: return if_stmt();
     case Tok::While: return while_stmt();
     case Tok::For: return for_stmt(start, false);
     case Tok::Try: return try_stmt();
@@ -433,7 +434,7 @@ Stmt* Parser::compound(std::size_t decorators_mark, const Pos*) {
     }
 }
 
-Stmt* Parser::if_stmt(bool) {
+Stmt* Parser::if_stmt() {
     // An elif chain is built iteratively: each `elif` is an If in the orelse of the previous
     // one, and every If of the chain ends where the chain ends.
     struct Clause {
@@ -493,7 +494,7 @@ Stmt* Parser::for_stmt(const Pos& start, bool is_async) {
     ++i_;
     For* f = is_async ? arena_.make<AsyncFor>() : arena_.make<For>();
     f->kind = is_async ? StmtKind::AsyncFor : StmtKind::For;
-    f->target = target_list(Tok::In);
+    f->target = target_list();
     QP_TRY(f->target);
     QP_TRY(expect(Tok::In));
     f->iter = star_expressions();

@@ -2,7 +2,9 @@
 //
 // Usage: parse_bench CORPUS N
 //   CORPUS holds records "<byte length>\n<UTF-8 source>"; the whole corpus is read first and
-//   only parsing (with freeing each tree) is timed. Prints "<seconds> <bytes per pass>".
+//   only parsing (with freeing each tree) is timed. Prints the seconds per pass of
+//   parse_syntax (what `ast.parse` does), then of `parse` (with the compile-time rules and the
+//   private-name rewriting), then the corpus size in bytes.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "parser/parser.hpp"
+#include "front_end.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -32,17 +34,20 @@ int main(int argc, char** argv) {
         at = newline + 1 + length;
     }
     int passes = std::atoi(argv[2]);
-    std::size_t failures = 0;
-    auto start = std::chrono::steady_clock::now();
-    for (int pass = 0; pass < passes; ++pass) {
-        for (std::string_view source : sources) {
-            quorvane::SymbolTable symbols;
-            auto tree = quorvane::parser::parse_syntax(source, symbols);
-            if (!tree) ++failures;
+    auto time = [&](auto parse) {
+        auto start = std::chrono::steady_clock::now();
+        for (int pass = 0; pass < passes; ++pass) {
+            for (std::string_view source : sources) {
+                quorvane::SymbolTable symbols;
+                auto tree = parse(source, symbols);
+                if (!tree) std::fprintf(stderr, "parse failed: %s\n", tree.error().message.c_str());
+            }
         }
-    }
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%.6f %zu %zu\n", seconds / passes, total, failures / (passes ? passes : 1));
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+               passes;
+    };
+    double syntax = time(quorvane::parser::parse_syntax);
+    double full = time(quorvane::parser::parse);
+    std::printf("%.6f %.6f %zu\n", syntax, full, total);
     return 0;
 }
