@@ -127,6 +127,8 @@ CASES = [
     ("def f():\n    return [x async for x in y]\n",
      "asynchronous comprehension outside of an asynchronous function"),
     ("try:\n    pass\nexcept:\n    pass\nexcept E:\n    pass\n", "default 'except:' must be last"),
+    ("async def f():\n    return 2\n    yield 1\n", "'return' with value in async generator"),
+    ("async def f():\n    yield from x\n", "'yield from' inside async function"),
     ("*a = 1\n", "starred assignment target must be in a list or tuple"),
     ("*a, *b = c\n", "multiple starred expressions in assignment"),
     ("x = *a\n", "can't use starred expression here"),
@@ -164,6 +166,8 @@ VALID = [
     "class A:\n    def f(self):\n        nonlocal __class__\n",
     '"""Doc."""\nfrom __future__ import annotations\nfrom __future__ import division\n',
     "class A(*bases, **kw): pass\n",
+    "async def f():\n    def g(): yield 1\n    return 2\n",
+    "async def f():\n    yield 1\n    return\n",
 ]
 
 

@@ -12,8 +12,15 @@ namespace {
 enum class FunctionKind : std::uint8_t { None, Plain, Async };
 
 // What encloses the node being checked.
+// What a function body holds, for the rules about generators.
+struct FunctionFacts {
+    bool yields = false;
+    bool returns_value = false;
+};
+
 struct Context {
     FunctionKind function = FunctionKind::None;
+    FunctionFacts* facts = nullptr;
     bool in_loop = false;
     const char* comprehension = nullptr; // "list comprehension", ... while inside one
 };
@@ -99,10 +106,14 @@ void Checker::stmt(Stmt* s, const Context& cx) {
         exprs(f->decorator_list, cx);
         arguments(f->args, cx);
         if (f->returns) expr(f->returns, cx);
+        FunctionFacts facts;
         Context inner;
         inner.function =
             s->kind == StmtKind::AsyncFunctionDef ? FunctionKind::Async : FunctionKind::Plain;
+        inner.facts = &facts;
         body(f->body, inner);
+        if (inner.function == FunctionKind::Async && facts.yields && facts.returns_value)
+            fail("'return' with value in async generator");
         return;
     }
     case StmtKind::ClassDef: {
@@ -116,7 +127,10 @@ void Checker::stmt(Stmt* s, const Context& cx) {
     case StmtKind::Return: {
         auto* r = s->as<Return>();
         if (cx.function == FunctionKind::None) return fail("'return' outside function");
-        if (r->value) expr(r->value, cx);
+        if (r->value) {
+            cx.facts->returns_value = true;
+            expr(r->value, cx);
+        }
         return;
     }
     case StmtKind::Delete: exprs(s->as<Delete>()->targets, cx); return;
@@ -262,8 +276,10 @@ void Checker::expr_inner(Expr* e, const Context& cx) {
     case ExprKind::Lambda: {
         auto* l = e->as<Lambda>();
         arguments(l->args, cx);
+        FunctionFacts facts;
         Context inner;
         inner.function = FunctionKind::Plain;
+        inner.facts = &facts;
         expr(l->body, inner);
         return;
     }
@@ -308,6 +324,9 @@ void Checker::expr_inner(Expr* e, const Context& cx) {
     case ExprKind::YieldFrom: {
         if (cx.comprehension) return fail(fill("'yield' inside {}", cx.comprehension));
         if (cx.function == FunctionKind::None) return fail("'yield' outside function");
+        if (e->kind == ExprKind::YieldFrom && cx.function == FunctionKind::Async)
+            return fail("'yield from' inside async function");
+        cx.facts->yields = true;
         Expr* value =
             e->kind == ExprKind::Yield ? e->as<Yield>()->value : e->as<YieldFrom>()->value;
         if (value) expr(value, cx);
