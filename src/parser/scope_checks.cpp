@@ -287,16 +287,8 @@ void ScopeChecker::stmt(Stmt* s, Scope* scope) {
     case StmtKind::ImportFrom: {
         Span<Alias*> names =
             s->kind == StmtKind::Import ? s->as<Import>()->names : s->as<ImportFrom>()->names;
-        for (Alias* a : names) {
-            if (a->asname.present) {
-                add(scope, a->asname.name, IMPORTED);
-            } else {
-                std::string_view dotted = text(a->name);
-                Symbol first;
-                if (dotted != "*" && symbols_.find(dotted.substr(0, dotted.find('.')), first))
-                    add(scope, first, IMPORTED);
-            }
-        }
+        for (Alias* a : names)
+            if (text(a->bound) != "*") add(scope, a->bound, IMPORTED);
         return;
     }
     case StmtKind::Global: declare(scope, s->as<Global>()->names, true); return;

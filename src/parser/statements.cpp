@@ -308,9 +308,11 @@ Stmt* Parser::import_stmt() {
         }
         auto* a = arena_.make<Alias>();
         a->name = symbols_.intern(dotted);
+        a->bound = symbols_.intern(std::string_view(dotted).substr(0, dotted.find('.')));
         if (accept(Tok::As)) {
             QP_TRY(expect_name(a->asname.name));
             a->asname.present = true;
+            a->bound = a->asname.name;
         }
         a->pos = finish(alias_start);
         push(a);
@@ -350,6 +352,7 @@ Stmt* Parser::from_import_stmt() {
         auto* a = arena_.make<Alias>();
         a->pos = here();
         a->name = symbols_.intern("*");
+        a->bound = a->name;
         ++i_;
         push(a);
     } else {
@@ -358,9 +361,11 @@ Stmt* Parser::from_import_stmt() {
             Pos alias_start = here();
             auto* a = arena_.make<Alias>();
             QP_TRY(expect_name(a->name));
+            a->bound = a->name;
             if (accept(Tok::As)) {
                 QP_TRY(expect_name(a->asname.name));
                 a->asname.present = true;
+                a->bound = a->asname.name;
             }
             a->pos = finish(alias_start);
             push(a);

@@ -28,3 +28,22 @@ TEST(ParserMangle, SyntaxOnlyParseIsNotRewritten) {
     const auto* assign = (*tree)->body[0]->as<ast::ClassDef>()->body[0]->as<ast::Assign>();
     EXPECT_EQ(symbols.text(assign->targets[0]->as<ast::Name>()->id), "__x");
 }
+
+TEST(ParserMangle, ImportsBindTheRewrittenName) {
+    SymbolTable symbols;
+    auto tree = quorvane::parser::parse(
+        "class A:\n    import __a.b\n    import __m as __n\n    from x import __y, z as __w\n",
+        symbols);
+    ASSERT_TRUE(tree.has_value()) << tree.error().message;
+    const auto& body = (*tree)->body[0]->as<ast::ClassDef>()->body;
+    const ast::Alias* dotted = body[0]->as<ast::Import>()->names[0];
+    EXPECT_EQ(symbols.text(dotted->name), "__a.b");
+    EXPECT_EQ(symbols.text(dotted->bound), "_A__a");
+    const ast::Alias* plain = body[1]->as<ast::Import>()->names[0];
+    EXPECT_EQ(symbols.text(plain->name), "_A__m");
+    EXPECT_EQ(symbols.text(plain->bound), "_A__n");
+    const auto& from = body[2]->as<ast::ImportFrom>()->names;
+    EXPECT_EQ(symbols.text(from[0]->bound), "_A__y");
+    EXPECT_EQ(symbols.text(from[1]->name), "z");
+    EXPECT_EQ(symbols.text(from[1]->bound), "_A__w");
+}
