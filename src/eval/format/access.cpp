@@ -1,11 +1,14 @@
 #include "eval/format/access.hpp"
 
+#include "dict_body.hpp"
 #include "eval/functions/call.hpp"
 #include "exception_value.hpp"
 #include "records.hpp"
 #include "security/validator.hpp"
 #include "str_object.hpp"
 #include "types.hpp"
+#include "unicode.hpp"
+#include "value_text.hpp"
 
 namespace quorvane::eval::format {
 
@@ -32,6 +35,24 @@ Result<Value> get_attribute(const Value& v, std::string_view name) {
     return functions::call_value(Value::static_name(Kind::BuiltinName, "getattr"), Args{args, {}});
 }
 
+Result<std::string> ascii_text(const Value& v) {
+    const std::string text = QV_TRY(value::repr(v));
+    std::string out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = unicode::decode(text, pos);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        static constexpr char HEX[] = "0123456789abcdef";
+        const int digits = c < 0x100 ? 2 : c < 0x10000 ? 4 : 8;
+        out += '\\';
+        out += digits == 2 ? 'x' : digits == 4 ? 'u' : 'U';
+        for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += HEX[(c >> shift) & 15];
+    }
+    return out;
+}
+
 Result<std::optional<Value>> call_dunder(const Value& v, std::string_view name,
                                          std::span<const Value> args) {
     auto method = get_attribute(v, name);
@@ -43,6 +64,11 @@ Result<std::optional<Value>> call_dunder(const Value& v, std::string_view name,
 }
 
 Result<Value> get_item(const Value& container, const Value& key) {
+    if (container.is(Kind::Dict) || container.is(Kind::OrderedDict)) {
+        const value::DictEntry* entry = QV_TRY(value::dict_find(*value::dict_body(container), key));
+        if (entry) return entry->value;
+        return fail(EvalError::raise(QV_TRY(value::key_error(key))));
+    }
     if (has_user_class(container)) {
         const Value args[] = {key};
         auto result = QV_TRY(call_dunder(container, "__getitem__", args));

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "error.hpp"
@@ -21,6 +22,9 @@ Result<Value> get_item(const Value& container, const Value& key);
 // v.name(*args) when v has that attribute; nothing when the lookup raises AttributeError.
 Result<std::optional<Value>> call_dunder(const Value& v, std::string_view name,
                                          std::span<const Value> args);
+
+// ascii(v): the repr with every non-ASCII character escaped.
+Result<std::string> ascii_text(const Value& v);
 
 // True for a value whose class is a user class (its dunders may be user code).
 bool has_user_class(const Value& v);
