@@ -14,6 +14,10 @@ namespace quorvane::eval::format {
 // the builtin formatting of the kind. What f-string fields and the `format` builtin call.
 Result<std::string> format_value(const Value& v, std::string_view spec);
 
+// One replacement field of an f-string or of str.format: the conversion ('s', 'r', 'a', or 0
+// for none; others are ValueError "Unknown conversion specifier"), then format_value.
+Result<std::string> format_field(const Value& v, char32_t conversion, std::string_view spec);
+
 // The builtin __format__ of v's kind, never a user method: what `int.__format__`,
 // `object.__format__` and the other builtin __format__ methods do.
 Result<std::string> format_builtin(const Value& v, std::string_view spec);

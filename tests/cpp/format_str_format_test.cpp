@@ -168,6 +168,21 @@ TEST_F(FormatCallTest, FormatMapLooksNamesUpInTheMapping) {
               "!ValueError: Format string contains positional fields");
 }
 
+TEST_F(FormatCallTest, ResultTextIsRefusedBeyondTheMemoryLimit) {
+    heap.set_limit(5000);
+    EXPECT_EQ(outcome(call("{:3000}{:3000}", {I(1), I(2)}, {}, 0)),
+              "!kind3: memory usage (6024 bytes) exceeds limit (5000 bytes)");
+    EXPECT_EQ(outcome(call("{:3000}", {I(1)}, {}, 0)).size(), 3000u);
+}
+
+TEST_F(FormatCallTest, FieldConversionsComeBeforeTheSpec) {
+    EXPECT_EQ(outcome(fmt::format_field(S("\xc3\xa9"), 'a', ">8")), "  '\\xe9'");
+    EXPECT_EQ(outcome(fmt::format_field(S("a"), 'r', "")), "'a'");
+    EXPECT_EQ(outcome(fmt::format_field(F(0.5), 0, "%")), "50.000000%");
+    EXPECT_EQ(outcome(fmt::format_field(I(1), 'x', "")),
+              "!ValueError: Unknown conversion specifier x");
+}
+
 TEST_F(FormatCallTest, TemplateMatchesCPython) {
     check_template("$who owes $amount", {}, {{"who", S("Ann")}, {"amount", I(5)}}, false,
                    "Ann owes 5");

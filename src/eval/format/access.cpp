@@ -3,6 +3,7 @@
 #include "dict_body.hpp"
 #include "eval/functions/call.hpp"
 #include "exception_value.hpp"
+#include "memory.hpp"
 #include "records.hpp"
 #include "security/validator.hpp"
 #include "str_object.hpp"
@@ -33,6 +34,14 @@ Result<Value> get_attribute(const Value& v, std::string_view name) {
     const Value name_value = QV_TRY(value::make_str(name));
     const Value args[] = {v, name_value};
     return functions::call_value(Value::static_name(Kind::BuiltinName, "getattr"), Args{args, {}});
+}
+
+Result<void> check_text_size(std::size_t bytes) {
+    const value::Heap* heap = value::current_heap();
+    if (!heap) return {};
+    const std::uint64_t total = heap->accounted() + value::STR_BASE + bytes;
+    if (total > heap->limit()) return fail(value::memory_limit_error(total, heap->limit()));
+    return {};
 }
 
 Result<std::string> ascii_text(const Value& v) {

@@ -420,7 +420,7 @@ private:
         c.ch = ch_;
         const std::string text = QV_TRY(convert(c));
         write(c, text);
-        return {};
+        return check_text_size(out_.size());
     }
 
     Result<std::string> convert(Conversion& c) {

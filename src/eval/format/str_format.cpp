@@ -123,7 +123,7 @@ Result<Value> field_object(std::string_view name, const Source& src, AutoNumber&
     return obj;
 }
 
-Result<Value> convert(const Value& v, char32_t conversion) {
+Result<Value> convert_value(const Value& v, char32_t conversion) {
     switch (conversion) {
     case 's': return value::make_str(QV_TRY(value::str(v)));
     case 'r': return value::make_str(QV_TRY(value::repr(v)));
@@ -192,14 +192,14 @@ Result<void> field(std::string& out, std::string_view s, std::size_t& pos, const
     }
 
     Value obj = QV_TRY(field_object(name, src, numbering));
-    if (conversion) obj = QV_TRY(convert(obj, conversion));
+    if (conversion) obj = QV_TRY(convert_value(obj, conversion));
     std::string expanded;
     if (nested) {
         QV_TRY(build(expanded, spec, src, depth - 1, numbering));
         spec = expanded;
     }
     out += QV_TRY(format_value(obj, spec));
-    return {};
+    return check_text_size(out.size());
 }
 
 Result<void> build(std::string& out, std::string_view s, const Source& src, int depth,
@@ -230,6 +230,11 @@ Result<void> build(std::string& out, std::string_view s, const Source& src, int 
 }
 
 } // namespace
+
+Result<std::string> format_field(const Value& v, char32_t conversion, std::string_view spec) {
+    if (!conversion) return format_value(v, spec);
+    return format_value(QV_TRY(convert_value(v, conversion)), spec);
+}
 
 Result<std::string> str_format(std::string_view tmpl, Args args) {
     std::string out;

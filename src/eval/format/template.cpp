@@ -118,10 +118,12 @@ Result<std::string> template_substitute(std::string_view tmpl, Args args, bool s
             const std::string_view name = tmpl.substr(name_start, end - name_start);
             const std::size_t after = braced ? end + 1 : end;
             const std::optional<std::string> text = QV_TRY(names.lookup(name));
-            if (text)
+            if (text) {
                 out += *text;
-            else
+                QV_TRY(check_text_size(out.size()));
+            } else {
                 out += tmpl.substr(dollar, after - dollar);
+            }
             pos = after;
             continue;
         }
