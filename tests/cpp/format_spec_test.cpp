@@ -667,7 +667,8 @@ TEST_F(ValueTest, FormatSpecsMatchCPython) {
          "!ValueError: Zero padding is not allowed in complex format specifier"},
         {C(INFINITY, NAN), "=5",
          "!ValueError: '=' alignment flag is not allowed in complex format specifier"},
-        {C(INFINITY, NAN), "%", "!ValueError: Unknown format code '%' for object of type 'complex'"},
+        {C(INFINITY, NAN), "%",
+         "!ValueError: Unknown format code '%' for object of type 'complex'"},
         {C(INFINITY, NAN), "^15.1e", "   inf+nanj    "},
         {C(INFINITY, NAN), "n", "inf+nanj"},
         {S("abc"), "", "abc"},
@@ -1038,6 +1039,14 @@ TEST_F(ValueTest, FormatWidthAndPrecisionAreLimited) {
     // The limit is checked while parsing, before the type letter is looked at.
     EXPECT_EQ(outcome(format_value(F(1.0), ".100000000f")), precision);
     EXPECT_EQ(outcome(format_value(I(1), "10001q")), width);
+}
+
+TEST_F(ValueTest, DecimalFixedNotationIsRefusedBeyondTheMemoryLimit) {
+    heap.set_limit(20000);
+    EXPECT_EQ(outcome(format_value(Dec(1, -100000), "f")).rfind("!kind3: memory usage", 0), 0u);
+    EXPECT_EQ(outcome(format_value(Dec(1, 100000), ".2f")).rfind("!kind3: memory usage", 0), 0u);
+    EXPECT_EQ(outcome(format_value(Dec(1, -100000), "e")), "1e+100000");
+    EXPECT_EQ(outcome(format_value(Dec(1, -1000), "f")).size(), 1001u);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bigint.hpp"
+#include "eval/format/access.hpp"
 #include "eval/format/spec.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -246,6 +247,16 @@ Result<std::string> format_decimal(const Value& v, std::string_view spec_text) {
     if (type == '%') x.exp += 2;
 
     const std::int64_t precision = s.precision;
+    if (type == 'f' || type == 'F' || type == '%') {
+        // Fixed notation writes every digit up to the point: refuse what the memory limit
+        // could never hold before building it.
+        const __int128 lead = static_cast<__int128>(x.exp) + static_cast<__int128>(x.digits.size());
+        const __int128 size = (lead < 0 ? -lead : lead) + static_cast<__int128>(x.digits.size()) +
+                              std::max<std::int64_t>(precision, 0);
+        QV_TRY(check_text_size(size > static_cast<__int128>(SIZE_MAX / 2)
+                                   ? SIZE_MAX / 2
+                                   : static_cast<std::size_t>(size)));
+    }
     if (precision >= 0) {
         if (type == 'e' || type == 'E')
             x = round_significant(x, precision + 1);

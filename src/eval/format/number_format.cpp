@@ -5,7 +5,6 @@
 #include "bigint_gmp.hpp"
 #include "eval/format/spec.hpp"
 #include "exception_value.hpp"
-#include "fill.hpp"
 #include "float_text.hpp"
 #include "number_text.hpp"
 #include "str_object.hpp"
