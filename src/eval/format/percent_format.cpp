@@ -2,6 +2,7 @@
 // PyUnicode_Format and bytes formatting do: arguments are taken in template order, so an
 // error names the first conversion that fails.
 #include <cmath>
+#include <optional>
 
 #include "bigint.hpp"
 #include "eval/format.hpp"
@@ -221,8 +222,19 @@ Result<double> float_argument(const Value& v) {
     return wrong_type();
 }
 
+// An instance's __index__ for %c; nothing when it has none.
+Result<std::optional<Value>> char_index(const Value& v) {
+    if (!has_user_class(v)) return std::optional<Value>();
+    std::optional<Value> r = QV_TRY(call_dunder(v, "__index__", {}));
+    if (r && !r->is(Kind::Int) && !r->is(Kind::BigInt) && !r->is(Kind::Bool))
+        return value::raise_error(
+            "TypeError", fill("__index__ returned non-int (type {})", value::type_name(*r)));
+    return r;
+}
+
 // The character of %c in a str template.
 Result<std::string> str_char_argument(const Value& v) {
+    if (const std::optional<Value> index = QV_TRY(char_index(v))) return str_char_argument(*index);
     if (v.is(Kind::String)) {
         if (value::str_length(v) == 1) return std::string(value::str_view(v));
     } else if (v.is(Kind::Bool) || v.is(Kind::Int) || v.is(Kind::BigInt)) {
@@ -239,6 +251,8 @@ Result<std::string> str_char_argument(const Value& v) {
 }
 
 Result<std::string> bytes_char_argument(const Value& v) {
+    if (const std::optional<Value> index = QV_TRY(char_index(v)))
+        return bytes_char_argument(*index);
     if ((v.is(Kind::Bytes) || v.is(Kind::ByteArray)) && bytes_of(v).size() == 1)
         return std::string(bytes_of(v));
     if (v.is(Kind::Bool) || v.is(Kind::Int) || v.is(Kind::BigInt)) {

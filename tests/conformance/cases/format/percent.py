@@ -44,3 +44,28 @@ show(lambda: b"%c" % 256)
 show(lambda: b"%(k)s" % {"k": 1})
 show(lambda: b"x" % "abc")
 show(lambda: b"%z" % 1)
+
+
+class Seven:
+    def __index__(self):
+        return 7
+
+    def __str__(self):
+        return "seven"
+
+    def __float__(self):
+        return 7.5
+
+    def __bytes__(self):
+        return b"VII"
+
+
+class Nothing:
+    pass
+
+
+show(lambda: "%s|%5s|%x|%d|%c|%.1f" % (Seven(), Seven(), Seven(), Seven(), Seven(), Seven()))
+show(lambda: b"%s|%b|%c" % (Seven(), Seven(), Seven()))
+show(lambda: "%d" % Nothing())
+show(lambda: "%f" % Nothing())
+show(lambda: b"%s" % Nothing())
