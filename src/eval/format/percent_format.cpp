@@ -131,9 +131,10 @@ Result<Value> integer_argument(const Value& v, char32_t ch) {
     default: break;
     }
     if (has_user_class(v)) {
+        // int() asks __int__ before __index__; %o, %x and %X take __index__ only.
         for (std::string_view dunder :
-             {std::string_view("__index__"), std::string_view("__int__")}) {
-            if (index_only && dunder == "__int__") break;
+             {std::string_view("__int__"), std::string_view("__index__")}) {
+            if (index_only && dunder == "__int__") continue;
             auto result = call_dunder(v, dunder, {});
             if (!result) {
                 if (is_error_of(result.error(), "TypeError")) return wrong_type();
