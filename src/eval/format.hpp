@@ -1,4 +1,4 @@
-// String formatting: the format-spec mini-language, str.format, printf-style `%` and
+// String formatting: the format mini-language, str.format, printf-style `%` and
 // string.Template substitution.
 #pragma once
 

@@ -1,11 +1,11 @@
 // Decimal.__format__: exact decimal rendering (no float in between), rounding half to even as
-// the default context does, with the decimal module's own specification grammar.
+// the default context does, with the decimal module's own grammar for the format string.
 #include <algorithm>
 #include <vector>
 
 #include "bigint.hpp"
 #include "eval/format/access.hpp"
-#include "eval/format/spec.hpp"
+#include "eval/format/mini_language.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "records.hpp"

@@ -2,7 +2,7 @@
 #include "eval/format.hpp"
 
 #include "eval/format/access.hpp"
-#include "eval/format/spec.hpp"
+#include "eval/format/mini_language.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "memory.hpp"
@@ -88,7 +88,7 @@ Result<std::string> format_builtin(const Value& v, std::string_view spec) {
     case Kind::Date:
     case Kind::DateTime:
     case Kind::Time: {
-        // A date's specification is a strftime pattern.
+        // A date's format string is a strftime pattern.
         if (spec.empty()) return value::str(v);
         const Value pattern[] = {QV_TRY(value::make_str(spec))};
         const std::optional<Value> text = QV_TRY(call_dunder(v, "strftime", pattern));

@@ -1,9 +1,9 @@
-// The int, float and complex presentations of the format-spec mini-language.
+// The int, float and complex presentations of the format mini-language.
 #include <cmath>
 #include <gmp.h>
 
 #include "bigint_gmp.hpp"
-#include "eval/format/spec.hpp"
+#include "eval/format/mini_language.hpp"
 #include "exception_value.hpp"
 #include "float_text.hpp"
 #include "number_text.hpp"

@@ -7,7 +7,7 @@
 #include "bigint.hpp"
 #include "eval/format.hpp"
 #include "eval/format/access.hpp"
-#include "eval/format/spec.hpp"
+#include "eval/format/mini_language.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "float_text.hpp"

@@ -1,6 +1,6 @@
 // str.format and str.format_map, following CPython's template grammar: literal text with
 // doubled braces, replacement fields "{name!conv:spec}" whose name is an argument index or
-// keyword followed by ".attr" and "[key]" steps, and specs that may hold nested fields.
+// keyword followed by ".attr" and "[key]" steps, and a format part that may hold nested fields.
 #include "eval/format.hpp"
 
 #include "eval/format/access.hpp"
@@ -28,7 +28,7 @@ struct AutoNumber {
     std::int64_t next = 0;
 };
 
-// How deep specs may nest fields: "{:{}}" is allowed, "{:{:{}}}" is not.
+// How deep format parts may nest fields: "{:{}}" is allowed, "{:{:{}}}" is not.
 constexpr int MAX_RECURSION = 2;
 
 std::unexpected<EvalError> value_error(std::string message) {

@@ -1,4 +1,4 @@
-# f-string fields: conversions, specs, nested specs, the self-documenting form and __format__.
+# f-string fields: conversions, format parts, nested fields, the self-documenting form and __format__.
 def show(f):
     try:
         print(repr(f()))

@@ -1,4 +1,4 @@
-# str.format and str.format_map: numbering, keywords, attribute and index fields, nested specs.
+# str.format and str.format_map: numbering, keywords, attribute and index fields, nested fields.
 from collections import defaultdict
 
 

@@ -1,4 +1,4 @@
-#include "eval/format/spec.hpp"
+#include "eval/format/mini_language.hpp"
 
 #include <algorithm>
 #include <vector>

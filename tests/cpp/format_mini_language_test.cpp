@@ -1,4 +1,4 @@
-// The format-spec mini-language of the builtin kinds, checked against CPython's results
+// The format mini-language of the builtin kinds, checked against CPython's results
 // (recorded from the host interpreter), and the sandbox's limits on width and precision.
 #include <gtest/gtest.h>
 
@@ -1051,8 +1051,8 @@ TEST_F(ValueTest, DecimalFixedNotationIsRefusedBeyondTheMemoryLimit) {
 
 namespace {
 
-// A stand-in for the evaluator's hook: instances "format" by returning their spec upper-cased,
-// an int for the spec "int", and fall back to the builtin formatting for "none".
+// A stand-in for the evaluator's hook: instances "format" by returning their format string
+// upper-cased, an int for "int", and fall back to the builtin formatting for "none".
 quorvane::Result<std::optional<Value>> fake_user_format(const Value&, std::string_view spec) {
     if (spec == "none") return std::optional<Value>();
     if (spec == "int") return std::optional<Value>(Value::from_int(5));

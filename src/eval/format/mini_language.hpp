@@ -1,4 +1,4 @@
-// The parsed form of a format specification ("[[fill]align][sign][z][#][0][width][,|_][.prec]
+// The parsed form of a field's format string ("[[fill]align][sign][z][#][0][width][,|_][.prec]
 // [type]") and the renderers the builtin kinds share. Internal to the formatting code.
 #pragma once
 
@@ -10,7 +10,7 @@
 
 namespace quorvane::eval::format {
 
-// The largest width and precision a specification may ask for.
+// The largest width and precision a format string may ask for.
 inline constexpr std::int64_t MAX_FORMAT_WIDTH = 10000;
 
 struct FormatSpec {
