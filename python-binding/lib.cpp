@@ -3,6 +3,7 @@
 #include <Python.h>
 
 #include "config.hpp"
+#include "convert.hpp"
 #include "interpreter.hpp"
 #include "module_state.hpp"
 #include "result.hpp"
@@ -80,6 +81,14 @@ PyMethodDef MODULE_METHODS[] = {
      "`kind` names an error kind (\"SyntaxError\", ..., \"Exception\", \"StateFormat\") or is\n"
      "None for success; `fields` are the kind's payload: a message, a depth limit, a tool\n"
      "or exception type name and a message, or the found and expected format versions."},
+    {"_roundtrip", roundtrip_for_tests, METH_VARARGS,
+     "_roundtrip(obj, max_memory=None)\n--\n\n"
+     "Convert `obj` into a sandbox value and back; exists for the tests only.\n\n"
+     "`max_memory` bounds the memory account of the conversion; passing it raises\n"
+     "MemoryError with the limit's text."},
+    {"_sandbox_repr", sandbox_repr_for_tests, METH_VARARGS,
+     "_sandbox_repr(obj, max_memory=None)\n--\n\n"
+     "The sandbox's repr of `obj` converted into a sandbox value; exists for the tests only."},
     {nullptr, nullptr, 0, nullptr},
 };
 
