@@ -328,7 +328,7 @@ Inbound library_to_value(PyObject* object) {
     }
     if ((r = is_instance_of(object, "datetime", "tzinfo")) < 0) return host_failed();
     if (r) {
-        Owned offset(PyObject_CallMethod(object, "utcoffset", "O", Py_None));
+        Owned offset(PyObject_CallMethod(object, "utcoffset", "(O)", Py_None));
         if (!offset) return host_failed();
         if ((r = is_instance_of(offset.p, "datetime", "timedelta")) < 0) return host_failed();
         if (r) {
