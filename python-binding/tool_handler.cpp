@@ -254,8 +254,14 @@ private:
     tools::WaitEnd await(PyObject* awaitable, const tools::WaitLimit& limit) {
         channel_ = std::make_shared<Channel>();
         channel_->awaitable = awaitable;
-        PyObject* loop = source_->loop ? source_->loop : source_->dedicated->loop();
-        if (!loop) return fail();
+        PyObject* loop = source_->loop;
+        if (!loop && source_->dedicated) loop = source_->dedicated->loop();
+        if (!loop) {
+            if (!PyErr_Occurred()) {
+                PyErr_SetString(PyExc_RuntimeError, "no event loop to await the tool's result on");
+            }
+            return fail();
+        }
         Owned capsule(new_capsule(channel_));
         Owned callback(capsule ? bound_function(&SCHEDULE_DEF, capsule.p) : nullptr);
         capsule.reset();

@@ -20,6 +20,8 @@ namespace quorvane::tools {
 class ToolSemaphore;
 
 // What tool calls need of the run: the state holds one and the run fills it when it starts.
+// The run empties `registry` when it ends: its handlers hold host callables, which often refer
+// back to the host's Interpreter object and would keep it alive.
 struct ToolRun {
     Tools registry;                               // the interpreter's tools, then the call's
     Clock::time_point start = Clock::now();       // when the run started
