@@ -117,9 +117,21 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
     case Kind::Exception: {
         auto* e = value::exception_object(object);
         if (const Value* v = e->attrs.find(name)) return *v;
-        if (symbol_text(name) == "args") return e->args;
+        const std::string_view attr = symbol_text(name);
+        if (attr == "args") return e->args;
+        if (attr == "__cause__") return e->cause;
+        if (attr == "__context__") return e->context;
+        if (attr == "__suppress_context__") return Value::from_bool(e->suppress_context);
         return fail(no_attribute(object, name));
     }
+    case Kind::BuiltinName:
+    case Kind::Type:
+    case Kind::ExceptionType:
+    case Kind::Class:
+        if (name == SYM___name__ || name == SYM___qualname__)
+            return value::make_str(object.is(Kind::Class) ? value::python_type_name(object)
+                                                          : value::name_text(object));
+        break;
     case Kind::Instance: {
         auto* inst = object.as<value::InstanceObject>();
         if (const Value* v = inst->attrs.find(name)) return *v;

@@ -242,7 +242,10 @@ namespace {
 std::string callee_text(const Value& callee) {
     switch (callee.kind()) {
     case Kind::Function:
-    case Kind::Lambda: return callee.as<value::FunctionObject>()->qualname + "()";
+    case Kind::Lambda: {
+        const auto* fn = callee.as<value::FunctionObject>();
+        return fn->module + "." + fn->qualname + "()";
+    }
     case Kind::BuiltinName:
     case Kind::ExceptionType: return std::string(value::name_text(callee)) + "()";
     default: return std::string(value::type_name(callee)) + " object";
