@@ -34,6 +34,14 @@ TEST(Limits, TheTenthOperationFailsUnderALimitOfTen) {
               0u);
 }
 
+TEST(Limits, ExecutionTimeIsCheckedEveryHundredOperations) {
+    Limits limits;
+    limits.max_execution_time = quorvane::Duration{0, 0};
+    EXPECT_EQ(run(repeat("pass\n", 98), limits).error, "");
+    EXPECT_EQ(run(repeat("pass\n", 150), limits).error,
+              "LimitExceeded: execution time exceeded 0ns");
+}
+
 TEST(Limits, WhileIterations) {
     Limits limits;
     limits.max_while_iterations = 3;
@@ -147,6 +155,8 @@ TEST(Run, Outcomes) {
     EXPECT_EQ(run("x = open").error, "SecurityError: access to 'open' is not allowed (at line 1)");
     EXPECT_EQ(run("def exec(): pass").error.rfind("SecurityError: function name 'exec'", 0), 0u);
     EXPECT_EQ(run("").error, "");
+    EXPECT_EQ(run("x = 1\nclass C: pass").error,
+              "SyntaxError: class statement is not supported yet");
 }
 
 TEST(Run, VariablesPersistAndStateKeysHidePrivateNames) {

@@ -1,7 +1,8 @@
 // Runs a script file in the interpreter and prints what it printed, then, when the run
 // failed, a line "!! " followed by the error's text.
 //
-// Usage: qv_run FILE [--max-operations N] [--max-recursion-depth N]
+// Usage: qv_run FILE [--max-operations N] [--max-while-iterations N]
+//                    [--max-recursion-depth N]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,13 +13,16 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: qv_run FILE [--max-operations N] [--max-recursion-depth N]\n");
+        std::fprintf(stderr, "usage: qv_run FILE [--max-operations N] [--max-while-iterations N] "
+                             "[--max-recursion-depth N]\n");
         return 2;
     }
     quorvane::Limits limits;
     for (int i = 2; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--max-operations") == 0)
             limits.max_operations = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (std::strcmp(argv[i], "--max-while-iterations") == 0)
+            limits.max_while_iterations = std::strtoull(argv[i + 1], nullptr, 10);
         else if (std::strcmp(argv[i], "--max-recursion-depth") == 0)
             limits.max_recursion_depth =
                 static_cast<std::uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
