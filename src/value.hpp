@@ -82,9 +82,11 @@ public:
     }
     // A name kind (`Type`, `Module`, `BuiltinName`, `ExceptionType`, `ToolName`) whose text has
     // static storage: no allocation, no count.
-    static Value static_name(Kind kind, std::string_view text) {
+    // `aux16` is free for the kind's own use (a builtin's table index).
+    static Value static_name(Kind kind, std::string_view text, std::uint16_t aux16 = 0) {
         Value v;
         v.kind_ = kind;
+        v.aux16_ = aux16;
         v.aux32_ = static_cast<std::uint32_t>(text.size());
         v.s_ = text.data();
         return v;

@@ -1,14 +1,393 @@
+// Calls: the call expression (callee first, then the arguments, `*` and `**` unpacked), the
+// dispatch of any callable value, and the frame of a user function: its slots, its cells and
+// the binding of the arguments with CPython's rules and messages.
 #include "eval/functions/call.hpp"
 
+#include "dict_body.hpp"
+#include "eval/exception_types.hpp"
+#include "eval/functions/builtins.hpp"
+#include "eval/functions/method_dispatch.hpp"
+#include "eval/internal.hpp"
+#include "eval/iterate.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
+#include "records.hpp"
+#include "stack.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::eval::functions {
 
-Result<Value> call_value(const Value& callee, Args) {
+using value::FunctionObject;
+
+namespace {
+
+EvalError type_error(std::string message) {
+    return EvalError::error(error::ErrorKind::TypeError, std::move(message));
+}
+
+std::string_view text(Symbol s) {
+    return state::current().symbols.text(s);
+}
+
+std::string quoted_list(const std::vector<Symbol>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += names.size() == 2 ? " and " : (i + 1 == names.size() ? ", and " : ", ");
+        out += fill("'{}'", text(names[i]));
+    }
+    return out;
+}
+
+// Binds the arguments into the first slots of `locals` (parameters in CPython's order),
+// reporting mismatches as CPython does, in its order: keywords, surplus positional
+// arguments, missing positional and then missing keyword-only parameters.
+Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, Args args,
+                            Value* locals) {
+    const std::uint32_t P = code.positional_count, K = code.kwonly_count;
+    const std::size_t G = args.positional.size();
+    const std::size_t copied = std::min<std::size_t>(G, P);
+    for (std::size_t i = 0; i < copied; ++i) locals[i] = args.positional[i];
+    std::uint32_t next = P + K;
+    if (code.has_vararg) {
+        std::span<const Value> rest = G > P ? args.positional.subspan(P) : std::span<const Value>();
+        locals[next++] = QV_TRY(value::make_tuple(rest));
+    }
+    Value kwdict;
+    if (code.has_kwarg) {
+        kwdict = QV_TRY(value::make_dict());
+        locals[next] = kwdict;
+    }
+    for (const Kwarg& kw : args.keywords) {
+        std::uint32_t j = code.posonly_count;
+        while (j < P + K && code.params[j] != kw.name) ++j;
+        if (j == P + K) {
+            if (code.has_kwarg) {
+                Value key = QV_TRY(value::make_str(text(kw.name)));
+                QV_TRY(value::dict_set(*value::dict_body(kwdict), std::move(key), kw.value));
+                continue;
+            }
+            std::vector<Symbol> posonly;
+            for (std::uint32_t p = 0; p < code.posonly_count; ++p) {
+                for (const Kwarg& k : args.keywords) {
+                    if (k.name == code.params[p]) {
+                        posonly.push_back(k.name);
+                        break;
+                    }
+                }
+            }
+            if (!posonly.empty()) {
+                std::string names;
+                for (Symbol s : posonly)
+                    names += (names.empty() ? "" : ", ") + std::string(text(s));
+                return fail(type_error(
+                    fill("{}() got some positional-only arguments passed as keyword arguments: "
+                         "'{}'",
+                         fn.qualname, names)));
+            }
+            return fail(type_error(
+                fill("{}() got an unexpected keyword argument '{}'", fn.qualname, text(kw.name))));
+        }
+        if (!is_unbound(locals[j]))
+            return fail(type_error(
+                fill("{}() got multiple values for argument '{}'", fn.qualname, text(kw.name))));
+        locals[j] = kw.value;
+    }
+    const std::size_t ndefaults = fn.defaults.size();
+    if (G > P && !code.has_vararg) {
+        std::uint32_t kwonly_given = 0;
+        for (std::uint32_t j = P; j < P + K; ++j) kwonly_given += !is_unbound(locals[j]);
+        const std::string sig =
+            ndefaults ? fill("from {} to {}", P - ndefaults, P) : std::to_string(P);
+        const bool plural = ndefaults || P != 1;
+        const std::string kwonly =
+            kwonly_given ? fill(" positional argument{} (and {} keyword-only argument{})",
+                                G != 1 ? "s" : "", kwonly_given, kwonly_given != 1 ? "s" : "")
+                         : "";
+        return fail(type_error(fill("{}() takes {} positional argument{} but {}{} {} given",
+                                    fn.qualname, sig, plural ? "s" : "", G, kwonly,
+                                    G == 1 && !kwonly_given ? "was" : "were")));
+    }
+    std::vector<Symbol> missing;
+    for (std::uint32_t i = static_cast<std::uint32_t>(copied); i < P; ++i) {
+        if (!is_unbound(locals[i])) continue;
+        if (i + ndefaults >= P)
+            locals[i] = fn.defaults[i + ndefaults - P];
+        else
+            missing.push_back(code.params[i]);
+    }
+    if (!missing.empty())
+        return fail(
+            type_error(fill("{}() missing {} required positional argument{}: {}", fn.qualname,
+                            missing.size(), missing.size() == 1 ? "" : "s", quoted_list(missing))));
+    for (std::uint32_t j = P; j < P + K; ++j) {
+        if (!is_unbound(locals[j])) continue;
+        if (fn.kw_defaults.is(Kind::Dict)) {
+            Value key = QV_TRY(value::make_str(text(code.params[j])));
+            if (value::DictEntry* e =
+                    QV_TRY(value::dict_find(*value::dict_body(fn.kw_defaults), key))) {
+                locals[j] = e->value;
+                continue;
+            }
+        }
+        missing.push_back(code.params[j]);
+    }
+    if (!missing.empty())
+        return fail(
+            type_error(fill("{}() missing {} required keyword-only argument{}: {}", fn.qualname,
+                            missing.size(), missing.size() == 1 ? "" : "s", quoted_list(missing))));
+    return {};
+}
+
+// Frames of up to this many slots and cells live on the native stack.
+constexpr std::uint32_t SMALL_FRAME = 8;
+
+Result<Value> run_function(FunctionObject& fn, Args args) {
+    state::InterpreterState& s = state::current();
+    const FunctionCode& code = *fn.code;
+    if (code.is_generator) return fail(not_supported("generator function"));
+    const std::uint32_t saved = QV_TRY(s.enter_call());
+    struct Leave {
+        state::InterpreterState& s;
+        std::uint32_t saved;
+        ~Leave() { s.leave_call(saved); }
+    } leave{s, saved};
+
+    Value small_locals[SMALL_FRAME];
+    std::unique_ptr<Value[]> big_locals;
+    Value* locals = small_locals;
+    if (code.local_count > SMALL_FRAME) {
+        big_locals = std::make_unique<Value[]>(code.local_count);
+        locals = big_locals.get();
+    }
+    for (std::uint32_t i = 0; i < code.local_count; ++i) locals[i] = unbound_slot();
+    value::Ref<value::CellObject> small_cells[SMALL_FRAME];
+    std::unique_ptr<value::Ref<value::CellObject>[]> big_cells;
+    value::Ref<value::CellObject>* cells = small_cells;
+    if (code.cell_count > SMALL_FRAME) {
+        big_cells = std::make_unique<value::Ref<value::CellObject>[]>(code.cell_count);
+        cells = big_cells.get();
+    }
+    QV_TRY(bind_arguments(fn, code, args, locals));
+    for (std::uint32_t c = 0; c < code.cell_count; ++c) cells[c] = QV_TRY(value::make_cell());
+    for (auto [param, cell] : code.param_cells) {
+        cells[cell]->value = locals[param];
+        cells[cell]->bound = true;
+    }
+
+    Frame frame;
+    frame.state = &s;
+    frame.locals = locals;
+    frame.cells = cells;
+    frame.function = &fn;
+    frame.code = &code;
+    frame.tree = &fn.tree;
+    if (fn.lambda) return eval_expr(frame, fn.lambda->as<ast::Lambda>()->body);
+    auto r = eval_body(frame, fn.def->as<ast::FunctionDef>()->body);
+    if (r) return Value();
+    if (r.error().is_flow(error::FlowKind::Return)) return std::move(r.error().value());
+    if (r.error().is_flow()) {
+        // break and continue cannot leave a function body (the parser refuses them there).
+        return fail(error::ErrorKind::SyntaxError, "'break' outside loop");
+    }
+    return fail(std::move(r).error());
+}
+
+// Calling a builtin exception class: the arguments become its args.
+Result<Value> construct_exception(const Value& type, Args args) {
+    if (!args.keywords.empty())
+        return value::raise_error("TypeError",
+                                  fill("{}() takes no keyword arguments", value::name_text(type)));
+    Value tuple = QV_TRY(value::make_tuple(args.positional));
+    return value::new_exception_args(type, std::move(tuple));
+}
+
+} // namespace
+
+Result<Value> call_value(const Value& callee, Args args) {
+    switch (callee.kind()) {
+    case Kind::Function:
+    case Kind::Lambda: {
+        FunctionObject& fn = *callee.as<FunctionObject>();
+        return grow_stack([&] { return run_function(fn, args); });
+    }
+    case Kind::BuiltinName: return call_builtin(callee, args);
+    case Kind::ExceptionType: return construct_exception(callee, args);
+    case Kind::BoundMethod: {
+        const auto* m = callee.as<value::BoundMethodObject>();
+        if (m->function.is_none()) {
+            const Symbol name = state::current().symbols.intern(m->method);
+            return call_method(m->receiver, name, args);
+        }
+        std::vector<Value> with_self;
+        with_self.reserve(args.positional.size() + 1);
+        with_self.push_back(m->receiver);
+        with_self.insert(with_self.end(), args.positional.begin(), args.positional.end());
+        return call_value(m->function, Args{with_self, args.keywords});
+    }
+    default: break;
+    }
     return value::raise_error("TypeError",
                               fill("'{}' object is not callable", value::type_name(callee)));
 }
 
 } // namespace quorvane::eval::functions
+
+namespace quorvane::eval {
+
+namespace {
+
+// How CPython names a callee in argument-unpacking messages: "f()", "print()".
+std::string callee_text(const Value& callee) {
+    switch (callee.kind()) {
+    case Kind::Function:
+    case Kind::Lambda: {
+        const auto* fn = callee.as<value::FunctionObject>();
+        return fn->module + "." + fn->qualname + "()";
+    }
+    case Kind::BuiltinName:
+    case Kind::ExceptionType: return std::string(value::name_text(callee)) + "()";
+    default: return std::string(value::type_name(callee)) + " object";
+    }
+}
+
+Result<void> add_keyword(std::vector<Kwarg>& out, const Value& callee, Symbol name, Value v) {
+    for (const Kwarg& k : out) {
+        if (k.name == name)
+            return fail(error::ErrorKind::TypeError,
+                        fill("{} got multiple values for keyword argument '{}'",
+                             callee_text(callee), state::current().symbols.text(name)));
+    }
+    out.push_back(Kwarg{name, std::move(v)});
+    return {};
+}
+
+// Receivers whose methods are found by kind, called without making a bound method.
+bool has_kind_methods(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Function:
+    case Kind::Lambda:
+    case Kind::Instance:
+    case Kind::Class:
+    case Kind::Module:
+    case Kind::Exception: return false;
+    default: return true;
+    }
+}
+
+} // namespace
+
+Result<Value> eval_call(Frame& f, const ast::Call* c) {
+    // The callee is evaluated before the arguments. A method call on a builtin value goes
+    // straight to its method table.
+    Value callee, receiver;
+    Symbol method;
+    bool direct_method = false;
+    if (c->func->kind == ast::ExprKind::Attribute) {
+        auto* a = c->func->as<ast::Attribute>();
+        QV_TRY(f.state->increment_ops());
+        receiver = QV_TRY(eval_expr(f, a->value));
+        if (has_kind_methods(receiver) && functions::find_method(receiver.kind(), a->attr)) {
+            direct_method = true;
+            method = a->attr;
+        } else {
+            callee = QV_TRY(get_attribute(receiver, a->attr));
+        }
+    } else {
+        callee = QV_TRY(eval_expr(f, c->func));
+    }
+    Value small[6];
+    std::vector<Value> many;
+    std::span<const Value> positional;
+    bool simple = c->args.size <= 6;
+    for (const ast::Expr* e : c->args) simple = simple && e->kind != ast::ExprKind::Starred;
+    if (simple) {
+        for (std::uint32_t i = 0; i < c->args.size; ++i)
+            small[i] = QV_TRY(eval_expr(f, c->args[i]));
+        positional = std::span<const Value>(small, c->args.size);
+    } else {
+        for (const ast::Expr* e : c->args) {
+            if (e->kind != ast::ExprKind::Starred) {
+                many.push_back(QV_TRY(eval_expr(f, e)));
+                continue;
+            }
+            Value v = QV_TRY(eval_expr(f, e->as<ast::Starred>()->value));
+            auto walk = Walk::start(v);
+            if (!walk)
+                return value::raise_error("TypeError",
+                                          fill("{} argument after * must be an iterable, not {}",
+                                               callee_text(callee), value::type_name(v)));
+            Value item;
+            while (QV_TRY(walk->next(item))) many.push_back(std::move(item));
+        }
+        positional = many;
+    }
+    std::vector<Kwarg> keywords;
+    for (const ast::Keyword* k : c->keywords) {
+        Value v = QV_TRY(eval_expr(f, k->value));
+        if (k->has_arg) {
+            QV_TRY(add_keyword(keywords, callee, k->arg, std::move(v)));
+            continue;
+        }
+        if (!v.is(Kind::Dict) && !v.is(Kind::OrderedDict) && !v.is(Kind::DefaultDict) &&
+            !v.is(Kind::Counter))
+            return value::raise_error("TypeError",
+                                      fill("{} argument after ** must be a mapping, not {}",
+                                           callee_text(callee), value::type_name(v)));
+        const value::DictBody& d = *value::dict_body(v);
+        std::size_t pos = 0;
+        const value::DictEntry* e;
+        while (value::dict_next(d, pos, e)) {
+            if (!e->key.is(Kind::String))
+                return value::raise_error("TypeError", "keywords must be strings");
+            const Symbol name = f.state->symbols.intern(value::str_view(e->key));
+            QV_TRY(add_keyword(keywords, callee, name, e->value));
+        }
+    }
+    const Args args{positional, keywords};
+    if (direct_method) return functions::call_method(receiver, method, args);
+    return functions::call_value(callee, args);
+}
+
+Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a, Symbol name,
+                            const ast::Stmt* def, const ast::Expr* lambda) {
+    const auto* code = static_cast<const FunctionCode*>(scope);
+    std::vector<Value> defaults;
+    for (const ast::Expr* e : a->defaults) defaults.push_back(QV_TRY(eval_expr(f, e)));
+    Value kw_defaults;
+    for (std::uint32_t i = 0; i < a->kwonlyargs.size; ++i) {
+        if (!a->kw_defaults[i]) continue;
+        Value v = QV_TRY(eval_expr(f, a->kw_defaults[i]));
+        if (kw_defaults.is_none()) kw_defaults = QV_TRY(value::make_dict());
+        Value key = QV_TRY(value::make_str(f.state->symbols.text(a->kwonlyargs[i]->arg)));
+        QV_TRY(value::dict_set(*value::dict_body(kw_defaults), std::move(key), std::move(v)));
+    }
+    Value fv = QV_TRY(value::make_function(lambda ? Kind::Lambda : Kind::Function));
+    auto* fn = fv.as<value::FunctionObject>();
+    fn->name = lambda ? f.state->symbols.intern("<lambda>") : name;
+    fn->qualname = code->qualname;
+    fn->def = def;
+    fn->lambda = lambda;
+    fn->tree = *f.tree;
+    fn->code = std::shared_ptr<const FunctionCode>(*f.tree, code);
+    fn->defaults = std::move(defaults);
+    fn->kw_defaults = std::move(kw_defaults);
+    fn->is_generator = code->is_generator;
+    for (const ClosureSource& src : code->closure_sources)
+        fn->closure.push_back(src.from_closure ? f.function->closure[src.index]
+                                               : f.cells[src.index]);
+    if (def) {
+        // A docstring: the first statement of the body, a string constant.
+        auto body = def->as<ast::FunctionDef>()->body;
+        if (!body.empty() && body[0]->kind == ast::StmtKind::Expr) {
+            const ast::Expr* e = body[0]->as<ast::ExprStmt>()->value;
+            if (e->kind == ast::ExprKind::Constant &&
+                e->as<ast::Constant>()->value_kind == ast::ConstantKind::Str)
+                fn->doc = QV_TRY(constant_value(e->as<ast::Constant>()));
+        }
+    }
+    return fv;
+}
+
+} // namespace quorvane::eval

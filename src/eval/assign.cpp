@@ -1,0 +1,121 @@
+// Assignment and deletion targets. A store is one step on one object: `a.b[i] = v` evaluates
+// `a.b` once and stores into that object.
+#include "eval/internal.hpp"
+#include "eval/iterate.hpp"
+#include "eval/names.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "stack.hpp"
+#include "tuple.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval {
+
+using namespace ast;
+
+namespace {
+
+EvalError value_error(std::string message) {
+    return EvalError::error(error::ErrorKind::ValueError, std::move(message));
+}
+
+// Unpacks `v` into the elements of a tuple or list target, with at most one starred element.
+Result<void> unpack(Frame& f, Span<Expr*> targets, const Value& v) {
+    std::vector<Value> items;
+    if (v.is(Kind::Tuple) || v.is(Kind::List)) {
+        items = QV_TRY(collect(v));
+    } else {
+        auto walk = Walk::start(v);
+        if (!walk)
+            return fail(error::ErrorKind::TypeError,
+                        fill("cannot unpack non-iterable {} object", value::type_name(v)));
+        Value item;
+        while (QV_TRY(walk->next(item))) items.push_back(std::move(item));
+    }
+    std::int64_t star = -1;
+    for (std::uint32_t i = 0; i < targets.size; ++i) {
+        if (targets[i]->kind == ExprKind::Starred) star = i;
+    }
+    const std::size_t n = items.size(), t = targets.size;
+    if (star < 0) {
+        if (n < t)
+            return fail(
+                value_error(fill("not enough values to unpack (expected {}, got {})", t, n)));
+        if (n > t) return fail(value_error(fill("too many values to unpack (expected {})", t)));
+        for (std::size_t i = 0; i < t; ++i) QV_TRY(assign_target(f, targets[i], items[i]));
+        return {};
+    }
+    if (n < t - 1)
+        return fail(value_error(
+            fill("not enough values to unpack (expected at least {}, got {})", t - 1, n)));
+    const std::size_t s = static_cast<std::size_t>(star);
+    const std::size_t after = t - 1 - s;
+    for (std::size_t i = 0; i < s; ++i) QV_TRY(assign_target(f, targets[i], items[i]));
+    std::vector<Value> rest(items.begin() + s, items.end() - after);
+    Value list = QV_TRY(value::make_list(std::move(rest)));
+    QV_TRY(assign_target(f, targets[s]->as<Starred>()->value, std::move(list)));
+    for (std::size_t i = 0; i < after; ++i)
+        QV_TRY(assign_target(f, targets[s + 1 + i], items[n - after + i]));
+    return {};
+}
+
+} // namespace
+
+Result<void> assign_target(Frame& f, const Expr* target, Value v) {
+    switch (target->kind) {
+    case ExprKind::Name: {
+        auto* n = target->as<Name>();
+        const NameRef ref = NameRef::decode(n->slot);
+        if (ref.kind == NameKind::Local) {
+            f.locals[ref.index] = std::move(v);
+            return {};
+        }
+        return store_name(f, n->id, ref, std::move(v));
+    }
+    case ExprKind::Attribute: {
+        auto* a = target->as<Attribute>();
+        Value object = QV_TRY(eval_expr(f, a->value));
+        return set_attribute(object, a->attr, std::move(v));
+    }
+    case ExprKind::Subscript: {
+        auto* s = target->as<Subscript>();
+        Value container = QV_TRY(eval_expr(f, s->value));
+        Value key = QV_TRY(eval_expr(f, s->slice));
+        return set_item(container, key, std::move(v));
+    }
+    case ExprKind::Tuple:
+        return grow_stack([&] { return unpack(f, target->as<Tuple>()->elts, v); });
+    case ExprKind::List: return grow_stack([&] { return unpack(f, target->as<List>()->elts, v); });
+    default: return fail(error::ErrorKind::SyntaxError, "cannot assign to expression");
+    }
+}
+
+Result<void> delete_target(Frame& f, const Expr* target) {
+    switch (target->kind) {
+    case ExprKind::Name: {
+        auto* n = target->as<Name>();
+        return delete_name(f, n->id, NameRef::decode(n->slot));
+    }
+    case ExprKind::Attribute: {
+        auto* a = target->as<Attribute>();
+        Value object = QV_TRY(eval_expr(f, a->value));
+        return delete_attribute(object, a->attr);
+    }
+    case ExprKind::Subscript: {
+        auto* s = target->as<Subscript>();
+        Value container = QV_TRY(eval_expr(f, s->value));
+        Value key = QV_TRY(eval_expr(f, s->slice));
+        return delete_item(container, key);
+    }
+    case ExprKind::Tuple:
+        for (const Expr* e : target->as<Tuple>()->elts) QV_TRY(delete_target(f, e));
+        return {};
+    case ExprKind::List:
+        for (const Expr* e : target->as<List>()->elts) QV_TRY(delete_target(f, e));
+        return {};
+    default: return fail(error::ErrorKind::SyntaxError, "cannot delete expression");
+    }
+}
+
+} // namespace quorvane::eval

@@ -1,0 +1,109 @@
+// What scope analysis learns about one function, lambda, comprehension or class body, once,
+// when the module is analysed after parsing: every name's storage, the frame layout and the
+// parameters. The syntax node keeps a pointer to its code in its `scope` field, and each Name
+// node carries its resolved storage in its `slot` field, so running code never looks a name
+// up by text.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interpreter_error.hpp"
+#include "symbol.hpp"
+
+namespace quorvane::ast {
+struct Tree;
+struct Stmt;
+struct Expr;
+struct Arguments;
+} // namespace quorvane::ast
+
+namespace quorvane::eval {
+
+// Where a name lives, for the scope it is used in.
+enum class NameKind : std::uint8_t {
+    Global,  // a module variable (then builtins on reads)
+    Local,   // a slot of the frame
+    Cell,    // a cell of the frame, shared with inner functions
+    Free,    // a cell of the closure
+    Class,   // the class namespace being built (then module variables, then builtins)
+    Blocked, // one of the names sandboxed code may never use
+};
+
+struct NameRef {
+    NameKind kind = NameKind::Global;
+    std::uint32_t index = 0;
+
+    // The form kept in a Name node's `slot` (-1, the parser's default, reads as Global).
+    std::int32_t encode() const { return static_cast<std::int32_t>(index << 3 | unsigned(kind)); }
+    static NameRef decode(std::int32_t slot) {
+        if (slot < 0) return {};
+        return {static_cast<NameKind>(slot & 7), static_cast<std::uint32_t>(slot) >> 3};
+    }
+};
+
+enum class CodeKind : std::uint8_t { Function, Lambda, Comprehension, Class };
+
+// Where a closure cell comes from when the function object is made: a cell of the defining
+// frame, or a cell of the defining function's own closure.
+struct ClosureSource {
+    bool from_closure = false;
+    std::uint32_t index = 0;
+};
+
+} // namespace quorvane::eval
+
+namespace quorvane::value {
+
+struct FunctionCode {
+    eval::CodeKind kind = eval::CodeKind::Function;
+    std::string qualname; // "outer.<locals>.inner", "C.method", "<lambda>"
+    // Parameters, in CPython's order: positional (positional-only first), keyword-only, then
+    // *args and **kwargs. Parameter i lives in local slot i or, when captured, in a cell.
+    std::vector<Symbol> params;
+    std::uint32_t posonly_count = 0;
+    std::uint32_t positional_count = 0; // positional-only included
+    std::uint32_t kwonly_count = 0;
+    bool has_vararg = false;
+    bool has_kwarg = false;
+    std::uint32_t local_count = 0; // slots of the frame
+    std::uint32_t cell_count = 0;  // cells made by each call
+    // Parameters that live in cells: (parameter index, cell index).
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> param_cells;
+    // Names of the slots, cells and closure cells, for messages.
+    std::vector<Symbol> local_names;
+    std::vector<Symbol> cell_names;
+    std::vector<Symbol> free_names;
+    // For each closure cell, where the defining frame holds it.
+    std::vector<eval::ClosureSource> closure_sources;
+    // Every name bound or used in the scope with its storage, sorted by symbol id, for
+    // bindings that are not Name nodes (def and class names, except-as, imports).
+    std::vector<std::pair<Symbol, eval::NameRef>> names;
+    bool is_generator = false;
+
+    eval::NameRef lookup(Symbol name) const;
+};
+
+} // namespace quorvane::value
+
+namespace quorvane::eval {
+
+using value::FunctionCode;
+
+// The analysed form of a parsed module: the tree and the code of every scope in it. Function
+// objects keep it alive through aliasing pointers to the tree and to their code.
+struct Module {
+    std::shared_ptr<ast::Tree> tree;
+    std::vector<std::unique_ptr<FunctionCode>> codes;
+};
+
+// Analyses every scope of the module: fills the `scope` field of each definition, lambda,
+// comprehension and class node and the `slot` of each Name node. Bad `global`/`nonlocal`
+// declarations are CPython's SyntaxErrors.
+std::expected<void, error::InterpreterError> analyse_scopes(Module& module,
+                                                            const SymbolTable& symbols);
+
+} // namespace quorvane::eval

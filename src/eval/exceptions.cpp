@@ -1,0 +1,95 @@
+#include "eval/exceptions.hpp"
+
+#include "eval/exception_types.hpp"
+#include "exception_value.hpp"
+#include "records.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+
+namespace quorvane::eval {
+
+std::string_view strip_line_marker(std::string_view text) {
+    const auto at = text.rfind(" (at line ");
+    if (at == std::string_view::npos || !text.ends_with(')')) return text;
+    return text.substr(0, at);
+}
+
+Result<Value> interpreter_error_to_exception(const error::InterpreterError& e) {
+    using error::ErrorKind;
+    switch (e.kind) {
+    case ErrorKind::RuntimeError:
+        return value::new_exception("RuntimeError", strip_line_marker(e.message));
+    case ErrorKind::RecursionError:
+        return value::new_exception("RecursionError", "maximum recursion depth exceeded");
+    case ErrorKind::NameError:
+        return value::new_exception("NameError", strip_line_marker(e.message));
+    case ErrorKind::TypeError:
+        return value::new_exception("TypeError", strip_line_marker(e.message));
+    case ErrorKind::ValueError:
+        return value::new_exception("ValueError", strip_line_marker(e.message));
+    case ErrorKind::AttributeError:
+        return value::new_exception("AttributeError", strip_line_marker(e.message));
+    case ErrorKind::AssertionError:
+        return value::new_exception("AssertionError", strip_line_marker(e.message));
+    case ErrorKind::Exception: {
+        // The type name must outlive the value: use the table's text when it is a builtin.
+        const auto index = find_exception_type(e.name);
+        Value type = index ? exception_type_value(*index)
+                           : QV_TRY(value::make_str(e.name, Kind::ExceptionType));
+        Value message = QV_TRY(value::make_str(strip_line_marker(e.message)));
+        Value args = QV_TRY(value::make_tuple({std::move(message)}));
+        return value::new_exception_args(std::move(type), std::move(args));
+    }
+    case ErrorKind::ToolError:
+    case ErrorKind::SyntaxError:
+    case ErrorKind::SecurityError:
+    case ErrorKind::LimitExceeded:
+    case ErrorKind::StateFormat: break;
+    }
+    return value::new_exception("Exception", strip_line_marker(e.display()));
+}
+
+namespace {
+
+// The class of an exception as a name in the builtin table, or a user class.
+bool class_matches(const Value& exception, const Value& handler) {
+    const value::ExceptionObject& e = *value::exception_object(exception);
+    if (handler.is(Kind::ExceptionType)) {
+        const std::string_view want = value::name_text(handler);
+        if (e.type.is(Kind::Class)) {
+            const auto* c = e.type.as<value::ClassObject>();
+            return !c->builtin_base.empty() && exception_type_issubclass(c->builtin_base, want);
+        }
+        return exception_type_issubclass(value::name_text(e.type), want);
+    }
+    if (handler.is(Kind::Class) && e.type.is(Kind::Class)) {
+        if (handler.same_payload(e.type)) return true;
+        for (const Value& base : e.type.as<value::ClassObject>()->mro_rest) {
+            if (handler.same_payload(base)) return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+Result<bool> matches_handler(const Value& exception, const Value& handler) {
+    if (handler.is(Kind::Tuple)) {
+        for (const Value& h : value::tuple_items(handler)) {
+            if (QV_TRY(matches_handler(exception, h))) return true;
+        }
+        return false;
+    }
+    if (!handler.is(Kind::ExceptionType) && !handler.is(Kind::Class))
+        return value::raise_error(
+            "TypeError", "catching classes that do not inherit from BaseException is not allowed");
+    return class_matches(exception, handler);
+}
+
+void set_implicit_context(const Value& exception, const Value& context) {
+    value::ExceptionObject& e = *value::exception_object(exception);
+    if (exception.same_payload(context) || !e.context.is_none()) return;
+    e.context = context;
+}
+
+} // namespace quorvane::eval

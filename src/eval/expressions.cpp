@@ -1,0 +1,250 @@
+#include "bigint.hpp"
+#include "dict_body.hpp"
+#include "eval/internal.hpp"
+#include "eval/iterate.hpp"
+#include "eval/names.hpp"
+#include "eval/operators.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "records.hpp"
+#include "set_body.hpp"
+#include "stack.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval {
+
+using namespace ast;
+
+EvalError not_supported(std::string_view what) {
+    return EvalError::error(error::ErrorKind::SyntaxError, fill("{} is not supported yet", what));
+}
+
+Result<Value> constant_value(const Constant* c) {
+    switch (c->value_kind) {
+    case ConstantKind::None: return Value();
+    case ConstantKind::True: return Value::from_bool(true);
+    case ConstantKind::False: return Value::from_bool(false);
+    case ConstantKind::Ellipsis: return Value::ellipsis();
+    case ConstantKind::Int: return Value::from_int(c->int_value);
+    case ConstantKind::BigInt: return value::int_from_decimal_text(c->text);
+    case ConstantKind::Float: return Value::from_float(c->float_value);
+    case ConstantKind::Complex: return value::make_complex(0.0, c->float_value);
+    case ConstantKind::Str: return value::make_str(c->text);
+    case ConstantKind::Bytes: return value::make_bytes(c->text);
+    }
+    return Value();
+}
+
+namespace {
+
+// The elements of a list, tuple or set display, `*` unpacking included.
+Result<std::vector<Value>> display_elements(Frame& f, Span<Expr*> elts) {
+    std::vector<Value> out;
+    out.reserve(elts.size);
+    for (const Expr* e : elts) {
+        if (e->kind == ExprKind::Starred) {
+            QV_TRY(f.state->increment_ops());
+            Value v = QV_TRY(eval_expr(f, e->as<Starred>()->value));
+            Walk w = QV_TRY(Walk::start(v));
+            Value item;
+            while (QV_TRY(w.next(item))) out.push_back(std::move(item));
+        } else {
+            out.push_back(QV_TRY(eval_expr(f, e)));
+        }
+    }
+    return out;
+}
+
+// Dict displays: every key and value up to a `**` entry is evaluated before any is inserted,
+// as CPython builds the map.
+Result<Value> eval_dict(Frame& f, const Dict* d) {
+    Value dict = QV_TRY(value::make_dict());
+    value::DictBody& body = *value::dict_body(dict);
+    std::vector<Value> pending;
+    auto flush = [&]() -> Result<void> {
+        for (std::size_t i = 0; i + 1 < pending.size(); i += 2)
+            QV_TRY(value::dict_set(body, std::move(pending[i]), std::move(pending[i + 1])));
+        pending.clear();
+        return {};
+    };
+    for (std::uint32_t i = 0; i < d->values.size; ++i) {
+        if (!d->keys[i]) {
+            QV_TRY(flush());
+            Value m = QV_TRY(eval_expr(f, d->values[i]));
+            if (!m.is(Kind::Dict) && !m.is(Kind::OrderedDict) && !m.is(Kind::DefaultDict) &&
+                !m.is(Kind::Counter))
+                return value::raise_error(
+                    "TypeError", fill("'{}' object is not a mapping", value::type_name(m)));
+            const value::DictBody& src = *value::dict_body(m);
+            std::size_t pos = 0;
+            const value::DictEntry* e;
+            std::vector<value::DictEntry> copy;
+            while (value::dict_next(src, pos, e)) copy.push_back(*e);
+            for (auto& entry : copy)
+                QV_TRY(value::dict_set_hashed(body, std::move(entry.key), entry.hash,
+                                              std::move(entry.value)));
+            continue;
+        }
+        pending.push_back(QV_TRY(eval_expr(f, d->keys[i])));
+        pending.push_back(QV_TRY(eval_expr(f, d->values[i])));
+    }
+    QV_TRY(flush());
+    return dict;
+}
+
+Result<Value> eval_set(Frame& f, const Set* s) {
+    std::vector<Value> items = QV_TRY(display_elements(f, s->elts));
+    Value set = QV_TRY(value::make_set());
+    for (Value& v : items) QV_TRY(value::set_add(*value::set_body(set), std::move(v)));
+    return set;
+}
+
+Result<Value> eval_boolop(Frame& f, const BoolOp* b) {
+    Value v;
+    for (std::uint32_t i = 0; i < b->values.size; ++i) {
+        v = QV_TRY(eval_expr(f, b->values[i]));
+        if (i + 1 == b->values.size) break;
+        const bool t = QV_TRY(truthy(v));
+        if (b->op == BoolOpKind::And ? !t : t) break;
+    }
+    return v;
+}
+
+Result<Value> eval_compare(Frame& f, const Compare* c) {
+    Value left = QV_TRY(eval_expr(f, c->left));
+    Value result;
+    for (std::uint32_t i = 0; i < c->ops.size; ++i) {
+        Value right = QV_TRY(eval_expr(f, c->comparators[i]));
+        result = QV_TRY(compare_op(c->ops[i], left, right));
+        if (i + 1 == c->ops.size) break;
+        if (!QV_TRY(truthy(result))) return result;
+        left = std::move(right);
+    }
+    return result;
+}
+
+Result<Value> eval_subscript(Frame& f, const Subscript* s) {
+    Value container = QV_TRY(eval_expr(f, s->value));
+    Value key = QV_TRY(eval_expr(f, s->slice));
+    return get_item(container, key);
+}
+
+Result<Value> eval_named(Frame& f, const NamedExpr* n) {
+    Value v = QV_TRY(eval_expr(f, n->value));
+    const Name* target = n->target->as<Name>();
+    QV_TRY(store_name(f, target->id, NameRef::decode(target->slot), v));
+    return v;
+}
+
+Result<Value> eval_expr_in_place(Frame& f, const Expr* e) {
+    switch (e->kind) {
+    case ExprKind::BoolOp: return eval_boolop(f, e->as<BoolOp>());
+    case ExprKind::NamedExpr: return eval_named(f, e->as<NamedExpr>());
+    case ExprKind::BinOp: {
+        auto* b = e->as<BinOp>();
+        Value left = QV_TRY(eval_expr(f, b->left));
+        Value right = QV_TRY(eval_expr(f, b->right));
+        return binary_op(b->op, left, right);
+    }
+    case ExprKind::UnaryOp: {
+        auto* u = e->as<UnaryOp>();
+        Value v = QV_TRY(eval_expr(f, u->operand));
+        return unary_op(u->op, v);
+    }
+    case ExprKind::Lambda: {
+        auto* l = e->as<Lambda>();
+        return make_function(f, l->scope, l->args, Symbol{}, nullptr, l);
+    }
+    case ExprKind::IfExp: {
+        auto* i = e->as<IfExp>();
+        Value test = QV_TRY(eval_expr(f, i->test));
+        return eval_expr(f, QV_TRY(truthy(test)) ? i->body : i->orelse);
+    }
+    case ExprKind::Dict: return eval_dict(f, e->as<Dict>());
+    case ExprKind::Set: return eval_set(f, e->as<Set>());
+    case ExprKind::ListComp:
+    case ExprKind::SetComp:
+    case ExprKind::DictComp: return fail(not_supported("comprehension"));
+    case ExprKind::GeneratorExp: return fail(not_supported("generator expression"));
+    case ExprKind::Await: return fail(not_supported("await"));
+    case ExprKind::Yield:
+    case ExprKind::YieldFrom: return fail(not_supported("yield"));
+    case ExprKind::Compare: return eval_compare(f, e->as<Compare>());
+    case ExprKind::Call: return eval_call(f, e->as<Call>());
+    case ExprKind::FormattedValue: return eval_formatted_value(f, e->as<FormattedValue>());
+    case ExprKind::JoinedStr: return eval_joined_str(f, e->as<JoinedStr>());
+    case ExprKind::Constant: return constant_value(e->as<Constant>());
+    case ExprKind::Attribute: {
+        auto* a = e->as<Attribute>();
+        Value object = QV_TRY(eval_expr(f, a->value));
+        return get_attribute(object, a->attr);
+    }
+    case ExprKind::Subscript: return eval_subscript(f, e->as<Subscript>());
+    case ExprKind::Starred: return eval_expr(f, e->as<Starred>()->value);
+    case ExprKind::Name: {
+        auto* n = e->as<Name>();
+        return load_name(f, n->id, NameRef::decode(n->slot));
+    }
+    case ExprKind::List: {
+        std::vector<Value> items = QV_TRY(display_elements(f, e->as<List>()->elts));
+        return value::make_list(std::move(items));
+    }
+    case ExprKind::Tuple: {
+        std::vector<Value> items = QV_TRY(display_elements(f, e->as<Tuple>()->elts));
+        return value::make_tuple(std::move(items));
+    }
+    case ExprKind::Slice: return eval_slice(f, e->as<Slice>());
+    }
+    return Value();
+}
+
+// Kinds whose evaluation nests arbitrarily deep run under the stack check and count against
+// the nesting limit.
+bool is_recursive(ExprKind k) {
+    switch (k) {
+    case ExprKind::NamedExpr:
+    case ExprKind::BinOp:
+    case ExprKind::UnaryOp:
+    case ExprKind::IfExp:
+    case ExprKind::Call:
+    case ExprKind::Attribute:
+    case ExprKind::Subscript: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+Result<Value> eval_expr(Frame& f, const Expr* e) {
+    state::InterpreterState& s = *f.state;
+    QV_TRY(s.increment_ops());
+    // The cheapest kinds first: names and constants.
+    if (e->kind == ExprKind::Name) {
+        auto* n = e->as<Name>();
+        const NameRef ref = NameRef::decode(n->slot);
+        if (ref.kind == NameKind::Local && !is_unbound(f.locals[ref.index]))
+            return f.locals[ref.index];
+        return load_name(f, n->id, ref);
+    }
+    if (e->kind == ExprKind::Constant) return constant_value(e->as<Constant>());
+    if (!is_recursive(e->kind)) return eval_expr_in_place(f, e);
+    if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
+        return fail(s.recursion_error());
+    ++s.nesting_depth;
+    Result<Value> r = grow_stack([&] { return eval_expr_in_place(f, e); });
+    --s.nesting_depth;
+    return r;
+}
+
+Result<Value> eval_slice(Frame& f, const Slice* s) {
+    Value lower, upper, step;
+    if (s->lower) lower = QV_TRY(eval_expr(f, s->lower));
+    if (s->upper) upper = QV_TRY(eval_expr(f, s->upper));
+    if (s->step) step = QV_TRY(eval_expr(f, s->step));
+    return value::make_slice(std::move(lower), std::move(upper), std::move(step));
+}
+
+} // namespace quorvane::eval

@@ -1,0 +1,413 @@
+#include "eval/functions/builtins.hpp"
+
+#include <cmath>
+
+#include "bigint.hpp"
+#include "dict_body.hpp"
+#include "eval/exception_types.hpp"
+#include "eval/iterate.hpp"
+#include "eval/operators.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "float_text.hpp"
+#include "list_body.hpp"
+#include "number_text.hpp"
+#include "records.hpp"
+#include "set_body.hpp"
+#include "state.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "types.hpp"
+#include "value_equal.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::functions {
+
+using value::raise_error;
+using value::type_name;
+
+namespace {
+
+std::string_view text(Symbol s) {
+    return state::current().symbols.text(s);
+}
+
+Result<void> no_keywords(std::string_view name, Args args) {
+    if (args.keywords.empty()) return {};
+    return raise_error("TypeError", fill("{}() takes no keyword arguments", name));
+}
+
+Result<void> exactly_one(std::string_view name, Args args) {
+    QV_TRY(no_keywords(name, args));
+    if (args.positional.size() == 1) return {};
+    return raise_error("TypeError", fill("{}() takes exactly one argument ({} given)", name,
+                                         args.positional.size()));
+}
+
+Result<void> at_most_one(std::string_view name, Args args) {
+    QV_TRY(no_keywords(name, args));
+    if (args.positional.size() <= 1) return {};
+    return raise_error(
+        "TypeError", fill("{} expected at most 1 argument, got {}", name, args.positional.size()));
+}
+
+Result<Value> b_print(Args args) {
+    std::string sep = " ", end = "\n";
+    for (const Kwarg& k : args.keywords) {
+        const std::string_view name = text(k.name);
+        if (name == "sep" || name == "end") {
+            std::string& target = name == "sep" ? sep : end;
+            if (k.value.is_none()) continue;
+            if (!k.value.is(Kind::String))
+                return raise_error("TypeError", fill("{} must be None or a string, not {}", name,
+                                                     type_name(k.value)));
+            target = std::string(value::str_view(k.value));
+        } else if (name != "flush") {
+            return raise_error("TypeError",
+                               fill("'{}' is an invalid keyword argument for print()", name));
+        }
+    }
+    std::string out;
+    for (std::size_t i = 0; i < args.positional.size(); ++i) {
+        if (i > 0) out += sep;
+        QV_TRY(value::write_str(out, args.positional[i]));
+    }
+    out += end;
+    QV_TRY(state::current().append_print(out));
+    return Value();
+}
+
+Result<Value> b_len(Args args) {
+    QV_TRY(exactly_one("len", args));
+    const Value& v = args.positional[0];
+    switch (v.kind()) {
+    case Kind::List: return Value::from_int(std::int64_t(value::list_body(v)->items.size()));
+    case Kind::Tuple: return Value::from_int(std::int64_t(value::tuple_items(v).size()));
+    case Kind::String: return Value::from_int(std::int64_t(value::str_length(v)));
+    case Kind::Dict: return Value::from_int(std::int64_t(value::dict_body(v)->size()));
+    case Kind::Set:
+    case Kind::Frozenset: return Value::from_int(std::int64_t(value::set_body(v)->table.size()));
+    default: return Value::from_int(QV_TRY(types::len(v)));
+    }
+}
+
+Result<std::int64_t> index_value(const Value& v) {
+    if (v.is(Kind::Int)) return v.int_value();
+    if (v.is(Kind::Bool)) return std::int64_t(v.bool_value());
+    return raise_error("TypeError",
+                       fill("'{}' object cannot be interpreted as an integer", type_name(v)));
+}
+
+Result<Value> b_range(Args args) {
+    QV_TRY(no_keywords("range", args));
+    const std::size_t n = args.positional.size();
+    if (n == 0) return raise_error("TypeError", "range expected at least 1 argument, got 0");
+    if (n > 3)
+        return raise_error("TypeError", fill("range expected at most 3 arguments, got {}", n));
+    std::int64_t start = 0, stop, step = 1;
+    if (n == 1) {
+        stop = QV_TRY(index_value(args.positional[0]));
+    } else {
+        start = QV_TRY(index_value(args.positional[0]));
+        stop = QV_TRY(index_value(args.positional[1]));
+        if (n == 3) step = QV_TRY(index_value(args.positional[2]));
+    }
+    if (step == 0) return raise_error("ValueError", "range() arg 3 must not be zero");
+    return value::make_range(start, stop, step);
+}
+
+Result<Value> b_repr(Args args) {
+    QV_TRY(exactly_one("repr", args));
+    return value::make_str(QV_TRY(value::repr(args.positional[0])));
+}
+
+Result<Value> b_str(Args args) {
+    QV_TRY(at_most_one("str", args));
+    if (args.positional.empty()) return value::make_str("");
+    if (args.positional[0].is(Kind::String)) return args.positional[0];
+    return value::make_str(QV_TRY(value::str(args.positional[0])));
+}
+
+Result<Value> b_bool(Args args) {
+    QV_TRY(at_most_one("bool", args));
+    if (args.positional.empty()) return Value::from_bool(false);
+    return Value::from_bool(QV_TRY(truthy(args.positional[0])));
+}
+
+Result<Value> int_from_text(std::string_view s, int base, const Value& original) {
+    auto parsed = text::parse_int_text(s, base);
+    if (!parsed) {
+        return raise_error("ValueError", fill("invalid literal for int() with base {}: {}", base,
+                                              QV_TRY(value::repr(original))));
+    }
+    if (parsed->base == 10)
+        return value::int_from_decimal_text((parsed->negative ? "-" : "") + parsed->digits);
+    __int128 x = 0;
+    for (char c : parsed->digits) {
+        const int d = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+        if (x > (((__int128)1 << 120) / parsed->base))
+            return raise_error("ValueError", "int() text too long for this base");
+        x = x * parsed->base + d;
+    }
+    return value::int_from_i128(parsed->negative ? -x : x);
+}
+
+Result<Value> b_int(Args args) {
+    Value base_value;
+    for (const Kwarg& k : args.keywords) {
+        if (text(k.name) != "base")
+            return raise_error("TypeError",
+                               fill("'{}' is an invalid keyword argument for int()", text(k.name)));
+        base_value = k.value;
+    }
+    if (args.positional.size() > 2)
+        return raise_error("TypeError", fill("int() takes at most 2 arguments ({} given)",
+                                             args.positional.size()));
+    if (args.positional.size() == 2) base_value = args.positional[1];
+    if (args.positional.empty()) {
+        if (!base_value.is_none()) return raise_error("TypeError", "int() missing string argument");
+        return Value::from_int(0);
+    }
+    const Value& v = args.positional[0];
+    if (!base_value.is_none()) {
+        const std::int64_t base = QV_TRY(index_value(base_value));
+        if (base != 0 && (base < 2 || base > 36))
+            return raise_error("ValueError", "int() base must be >= 2 and <= 36, or 0");
+        if (!v.is(Kind::String))
+            return raise_error("TypeError", "int() can't convert non-string with explicit base");
+        return int_from_text(value::str_view(v), static_cast<int>(base), v);
+    }
+    switch (v.kind()) {
+    case Kind::Int:
+    case Kind::BigInt: return v;
+    case Kind::Bool: return Value::from_int(v.bool_value());
+    case Kind::Float: {
+        const double d = v.float_value();
+        if (std::isinf(d))
+            return raise_error("OverflowError", "cannot convert float infinity to integer");
+        if (std::isnan(d)) return raise_error("ValueError", "cannot convert float NaN to integer");
+        const double t = std::trunc(d);
+        if (std::fabs(t) < 9.2e18) return Value::from_int(static_cast<std::int64_t>(t));
+        char buffer[400];
+        std::snprintf(buffer, sizeof buffer, "%.0f", t);
+        return value::int_from_decimal_text(buffer);
+    }
+    case Kind::String: return int_from_text(value::str_view(v), 10, v);
+    default:
+        return raise_error("TypeError", fill("int() argument must be a string, a bytes-like object "
+                                             "or a real number, not '{}'",
+                                             type_name(v)));
+    }
+}
+
+Result<Value> b_float(Args args) {
+    QV_TRY(at_most_one("float", args));
+    if (args.positional.empty()) return Value::from_float(0.0);
+    const Value& v = args.positional[0];
+    switch (v.kind()) {
+    case Kind::Float: return v;
+    case Kind::Int: return Value::from_float(static_cast<double>(v.int_value()));
+    case Kind::Bool: return Value::from_float(v.bool_value() ? 1.0 : 0.0);
+    case Kind::BigInt: {
+        const double d = value::bigint_to_double(v);
+        if (std::isinf(d)) return raise_error("OverflowError", "int too large to convert to float");
+        return Value::from_float(d);
+    }
+    case Kind::String: {
+        if (auto d = text::parse_float_text(value::str_view(v))) return Value::from_float(*d);
+        return raise_error("ValueError",
+                           fill("could not convert string to float: {}", QV_TRY(value::repr(v))));
+    }
+    default:
+        return raise_error("TypeError", fill("float() argument must be a string or a real number, "
+                                             "not '{}'",
+                                             type_name(v)));
+    }
+}
+
+Result<Value> b_list(Args args) {
+    QV_TRY(at_most_one("list", args));
+    if (args.positional.empty()) return value::make_list();
+    return value::make_list(QV_TRY(collect(args.positional[0])));
+}
+
+Result<Value> b_tuple(Args args) {
+    QV_TRY(at_most_one("tuple", args));
+    if (args.positional.empty()) return value::make_tuple(std::span<const Value>());
+    if (args.positional[0].is(Kind::Tuple)) return args.positional[0];
+    return value::make_tuple(QV_TRY(collect(args.positional[0])));
+}
+
+Result<Value> b_set(Args args) {
+    QV_TRY(at_most_one("set", args));
+    Value set = QV_TRY(value::make_set());
+    if (args.positional.empty()) return set;
+    Walk w = QV_TRY(Walk::start(args.positional[0]));
+    Value item;
+    while (QV_TRY(w.next(item))) QV_TRY(value::set_add(*value::set_body(set), std::move(item)));
+    return set;
+}
+
+Result<Value> b_dict(Args args) {
+    if (args.positional.size() > 1)
+        return raise_error(
+            "TypeError", fill("dict expected at most 1 argument, got {}", args.positional.size()));
+    Value dict = QV_TRY(value::make_dict());
+    value::DictBody& body = *value::dict_body(dict);
+    if (!args.positional.empty()) {
+        const Value& src = args.positional[0];
+        if (src.is(Kind::Dict) || src.is(Kind::OrderedDict) || src.is(Kind::Counter) ||
+            src.is(Kind::DefaultDict)) {
+            std::size_t pos = 0;
+            const value::DictEntry* e;
+            std::vector<value::DictEntry> copy;
+            while (value::dict_next(*value::dict_body(src), pos, e)) copy.push_back(*e);
+            for (auto& entry : copy)
+                QV_TRY(value::dict_set_hashed(body, std::move(entry.key), entry.hash,
+                                              std::move(entry.value)));
+        } else {
+            Walk w = QV_TRY(Walk::start(src));
+            Value item;
+            for (std::int64_t index = 0; QV_TRY(w.next(item)); ++index) {
+                auto pair = collect(item);
+                if (!pair)
+                    return raise_error("TypeError",
+                                       fill("cannot convert dictionary update sequence element "
+                                            "#{} to a sequence",
+                                            index));
+                if (pair->size() != 2)
+                    return raise_error("ValueError",
+                                       fill("dictionary update sequence element #{} has length {}; "
+                                            "2 is required",
+                                            index, pair->size()));
+                QV_TRY(value::dict_set(body, std::move((*pair)[0]), std::move((*pair)[1])));
+            }
+        }
+    }
+    for (const Kwarg& k : args.keywords) {
+        Value key = QV_TRY(value::make_str(text(k.name)));
+        QV_TRY(value::dict_set(body, std::move(key), k.value));
+    }
+    return dict;
+}
+
+// The class a builtin type name stands for in isinstance: the value's own type name, with
+// bool counting as an int.
+bool is_instance_of_name(const Value& v, std::string_view name) {
+    const std::string_view own = type_name(v);
+    if (own == name) return true;
+    if (name == "int" && v.is(Kind::Bool)) return true;
+    if (name == "object") return true;
+    return false;
+}
+
+Result<bool> is_instance(const Value& v, const Value& cls) {
+    switch (cls.kind()) {
+    case Kind::Tuple:
+        for (const Value& c : value::tuple_items(cls)) {
+            if (QV_TRY(is_instance(v, c))) return true;
+        }
+        return false;
+    case Kind::BuiltinName:
+    case Kind::Type: return is_instance_of_name(v, value::name_text(cls));
+    case Kind::ExceptionType:
+        if (!v.is(Kind::Exception)) return false;
+        return exception_type_issubclass(value::exception_type_name(*value::exception_object(v)),
+                                         value::name_text(cls));
+    case Kind::Class: {
+        const value::ClassObject* c = value::user_class_of(v);
+        if (!c) return false;
+        if (c == cls.as<value::ClassObject>()) return true;
+        for (const Value& base : c->mro_rest) {
+            if (base.same_payload(cls)) return true;
+        }
+        return false;
+    }
+    default:
+        return raise_error("TypeError", "isinstance() arg 2 must be a type, a tuple of types, or "
+                                        "a union");
+    }
+}
+
+Result<Value> b_isinstance(Args args) {
+    QV_TRY(no_keywords("isinstance", args));
+    if (args.positional.size() != 2)
+        return raise_error("TypeError",
+                           fill("isinstance expected 2 arguments, got {}", args.positional.size()));
+    return Value::from_bool(QV_TRY(is_instance(args.positional[0], args.positional[1])));
+}
+
+Result<Value> b_type(Args args) {
+    QV_TRY(no_keywords("type", args));
+    if (args.positional.size() != 1)
+        return raise_error("TypeError", "type() takes 1 or 3 arguments");
+    const Value& v = args.positional[0];
+    switch (v.kind()) {
+    case Kind::Instance: return v.as<value::InstanceObject>()->cls;
+    case Kind::Exception: return value::exception_object(v)->type;
+    default: break;
+    }
+    const std::string_view name = type_name(v);
+    Value builtin = builtin_value(name);
+    if (!builtin.is_none()) return builtin;
+    return value::make_str(name, Kind::Type);
+}
+
+constexpr Builtin TABLE[] = {
+    {"print", b_print},
+    {"len", b_len},
+    {"range", b_range},
+    {"repr", b_repr},
+    {"str", b_str},
+    {"int", b_int},
+    {"float", b_float},
+    {"bool", b_bool},
+    {"list", b_list},
+    {"tuple", b_tuple},
+    {"dict", b_dict},
+    {"set", b_set},
+    {"isinstance", b_isinstance},
+    {"type", b_type},
+};
+
+constexpr std::uint16_t COUNT = sizeof(TABLE) / sizeof(TABLE[0]);
+
+Value value_at(std::uint16_t i) {
+    return Value::static_name(Kind::BuiltinName, TABLE[i].name, i);
+}
+
+} // namespace
+
+std::span<const Builtin> builtin_table() {
+    return TABLE;
+}
+
+Result<Value> call_builtin(const Value& builtin, Args args) {
+    const std::uint16_t i = builtin.aux16();
+    if (i < COUNT && TABLE[i].name == value::name_text(builtin)) return TABLE[i].fn(args);
+    return raise_error("TypeError", fill("'{}' object is not callable", value::name_text(builtin)));
+}
+
+Value builtin_value(std::string_view name) {
+    for (std::uint16_t i = 0; i < COUNT; ++i) {
+        if (TABLE[i].name == name) return value_at(i);
+    }
+    return Value();
+}
+
+void install_builtin_names(state::InterpreterState& s) {
+    auto put = [&](std::string_view name, Value v) {
+        const Symbol sym = s.symbols.intern(name);
+        if (sym.id >= s.fallback_names.size()) s.fallback_names.resize(sym.id + 1);
+        s.fallback_names[sym.id] = std::move(v);
+    };
+    for (std::uint16_t i = 0; i < exception_type_count(); ++i) {
+        const std::string_view name = exception_type_name_at(i);
+        if (name.find('.') == std::string_view::npos) put(name, exception_type_value(i));
+    }
+    for (std::uint16_t i = 0; i < COUNT; ++i) put(TABLE[i].name, value_at(i));
+    put("Ellipsis", Value::ellipsis());
+    put("NotImplemented", Value::not_implemented());
+}
+
+} // namespace quorvane::eval::functions

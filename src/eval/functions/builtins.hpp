@@ -1,0 +1,33 @@
+// The builtin functions, in one table; a `BuiltinName` value carries its entry's index (in
+// aux16), so a call dispatches by index, never by comparing names.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "error.hpp"
+#include "eval/args.hpp"
+
+namespace quorvane::state {
+class InterpreterState;
+}
+
+namespace quorvane::eval::functions {
+
+using BuiltinFn = Result<Value> (*)(Args args);
+
+struct Builtin {
+    std::string_view name;
+    BuiltinFn fn;
+};
+
+std::span<const Builtin> builtin_table();
+Result<Value> call_builtin(const Value& builtin, Args args);
+// The BuiltinName value of a builtin by name (for `type()` of builtin kinds); None if none.
+Value builtin_value(std::string_view name);
+
+// Fills the state's table of what names mean when no variable has them: the builtins, the
+// builtin exception classes, Ellipsis and NotImplemented.
+void install_builtin_names(state::InterpreterState& s);
+
+} // namespace quorvane::eval::functions

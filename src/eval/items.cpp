@@ -1,0 +1,185 @@
+// Items and attributes of values: fast paths for list, tuple and dict items, the attributes
+// every function and exception has, builtin methods as bound methods; everything else goes
+// to the builtin semantics (`types`) and, with classes, to user attribute lookup.
+#include "dict_body.hpp"
+#include "eval/functions/method_dispatch.hpp"
+#include "eval/internal.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "memory.hpp"
+#include "records.hpp"
+#include "security/validator.hpp"
+#include "state.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "types.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval {
+
+using value::raise_error;
+
+namespace {
+
+// A normalised index into a sequence of `size` items, or none when out of range.
+std::optional<std::size_t> sequence_index(const Value& key, std::size_t size) {
+    std::int64_t i = key.is(Kind::Bool) ? key.bool_value() : key.int_value();
+    if (i < 0) i += static_cast<std::int64_t>(size);
+    if (i < 0 || static_cast<std::uint64_t>(i) >= size) return std::nullopt;
+    return static_cast<std::size_t>(i);
+}
+
+std::string_view symbol_text(Symbol s) {
+    return state::current().symbols.text(s);
+}
+
+EvalError no_attribute(const Value& object, Symbol name) {
+    return value::raise_new("AttributeError", fill("'{}' object has no attribute '{}'",
+                                                   value::type_name(object), symbol_text(name)));
+}
+
+Result<void> check_attribute(Symbol name) {
+    const std::string_view text = symbol_text(name);
+    if (security::is_attribute_allowed(text)) return {};
+    return fail(error::ErrorKind::SecurityError, security::attribute_refusal(text));
+}
+
+} // namespace
+
+Result<Value> get_item(const Value& container, const Value& key) {
+    const bool int_key = key.is(Kind::Int) || key.is(Kind::Bool);
+    switch (container.kind()) {
+    case Kind::List:
+        if (int_key) {
+            const auto& items = value::list_body(container)->items;
+            if (auto i = sequence_index(key, items.size())) return items[*i];
+            return fail(EvalError::raise(QV_TRY(value::index_error("list"))));
+        }
+        break;
+    case Kind::Tuple:
+        if (int_key) {
+            const auto items = value::tuple_items(container);
+            if (auto i = sequence_index(key, items.size())) return items[*i];
+            return fail(EvalError::raise(QV_TRY(value::index_error("tuple"))));
+        }
+        break;
+    case Kind::Dict: {
+        value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(container), key));
+        if (e) return e->value;
+        return fail(EvalError::raise(QV_TRY(value::key_error(key))));
+    }
+    default: break;
+    }
+    return types::getitem(container, key);
+}
+
+Result<void> set_item(const Value& container, const Value& key, Value v) {
+    if (container.is(Kind::List) && (key.is(Kind::Int) || key.is(Kind::Bool))) {
+        value::ListBody& body = *value::list_body(container);
+        if (auto i = sequence_index(key, body.items.size()))
+            return value::list_set(body, *i, std::move(v));
+        return raise_error("IndexError", "list assignment index out of range");
+    }
+    if (container.is(Kind::Dict)) return value::dict_set(*value::dict_body(container), key, v);
+    return types::setitem(container, key, std::move(v));
+}
+
+Result<void> delete_item(const Value& container, const Value& key) {
+    if (container.is(Kind::List) && (key.is(Kind::Int) || key.is(Kind::Bool))) {
+        value::ListBody& body = *value::list_body(container);
+        if (auto i = sequence_index(key, body.items.size())) {
+            return value::list_splice(body, *i, *i + 1, {});
+        }
+        return raise_error("IndexError", "list assignment index out of range");
+    }
+    if (container.is(Kind::Dict)) {
+        auto removed = QV_TRY(value::dict_remove(*value::dict_body(container), key));
+        if (removed) return {};
+        return fail(EvalError::raise(QV_TRY(value::key_error(key))));
+    }
+    return types::delitem(container, key);
+}
+
+Result<Value> get_attribute(const Value& object, Symbol name) {
+    QV_TRY(check_attribute(name));
+    switch (object.kind()) {
+    case Kind::Function:
+    case Kind::Lambda: {
+        auto* fn = object.as<value::FunctionObject>();
+        if (const Value* v = fn->attrs.find(name)) return *v;
+        if (name == SYM___name__) return value::make_str(symbol_text(fn->name));
+        if (name == SYM___qualname__) return value::make_str(fn->qualname);
+        if (name == SYM___module__) return value::make_str(fn->module);
+        if (name == SYM___doc__) return fn->doc;
+        return fail(no_attribute(object, name));
+    }
+    case Kind::Exception: {
+        auto* e = value::exception_object(object);
+        if (const Value* v = e->attrs.find(name)) return *v;
+        const std::string_view attr = symbol_text(name);
+        if (attr == "args") return e->args;
+        if (attr == "__cause__") return e->cause;
+        if (attr == "__context__") return e->context;
+        if (attr == "__suppress_context__") return Value::from_bool(e->suppress_context);
+        return fail(no_attribute(object, name));
+    }
+    case Kind::BuiltinName:
+    case Kind::Type:
+    case Kind::ExceptionType:
+    case Kind::Class:
+        if (name == SYM___name__ || name == SYM___qualname__)
+            return value::make_str(object.is(Kind::Class) ? value::python_type_name(object)
+                                                          : value::name_text(object));
+        break;
+    case Kind::Instance: {
+        auto* inst = object.as<value::InstanceObject>();
+        if (const Value* v = inst->attrs.find(name)) return *v;
+        return fail(no_attribute(object, name));
+    }
+    default: break;
+    }
+    if (functions::find_method(object.kind(), name)) {
+        auto* m =
+            QV_TRY(value::new_object<value::BoundMethodObject>(16 + symbol_text(name).size()));
+        m->receiver = object;
+        m->method = std::string(symbol_text(name));
+        return Value::adopt(Kind::BoundMethod, m);
+    }
+    return fail(no_attribute(object, name));
+}
+
+Result<void> set_attribute(const Value& object, Symbol name, Value v) {
+    QV_TRY(check_attribute(name));
+    switch (object.kind()) {
+    case Kind::Function:
+    case Kind::Lambda: {
+        auto* fn = object.as<value::FunctionObject>();
+        QV_TRY(value::charge_object(fn, symbol_text(name).size() + value::inline_size(v)));
+        fn->attrs.set(name, std::move(v));
+        return {};
+    }
+    case Kind::Instance:
+        return value::instance_set_attr(*object.as<value::InstanceObject>(), name, std::move(v));
+    default:
+        return raise_error("AttributeError", fill("'{}' object has no attribute '{}'",
+                                                  value::type_name(object), symbol_text(name)));
+    }
+}
+
+Result<void> delete_attribute(const Value& object, Symbol name) {
+    QV_TRY(check_attribute(name));
+    switch (object.kind()) {
+    case Kind::Function:
+    case Kind::Lambda:
+        if (object.as<value::FunctionObject>()->attrs.remove(name)) return {};
+        break;
+    case Kind::Instance:
+        if (value::instance_remove_attr(*object.as<value::InstanceObject>(), name)) return {};
+        break;
+    default: break;
+    }
+    return fail(no_attribute(object, name));
+}
+
+} // namespace quorvane::eval

@@ -1,0 +1,131 @@
+#include "eval/iterate.hpp"
+
+#include "dict_body.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "records.hpp"
+#include "set_body.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval {
+
+Result<Walk> Walk::start(const Value& iterable) {
+    Walk w;
+    w.iterable_ = iterable;
+    switch (iterable.kind()) {
+    case Kind::List: w.mode_ = Mode::List; break;
+    case Kind::Tuple: w.mode_ = Mode::Tuple; break;
+    case Kind::String: w.mode_ = Mode::Str; break;
+    case Kind::Range: {
+        const auto* r = iterable.as<value::RangeObject>();
+        w.mode_ = Mode::Range;
+        w.current_ = r->start;
+        w.stop_ = r->stop;
+        w.step_ = r->step;
+        break;
+    }
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::Counter:
+    case Kind::DefaultDict:
+        w.mode_ = Mode::DictKeys;
+        w.size_ = value::dict_body(iterable)->size();
+        break;
+    case Kind::Set:
+    case Kind::Frozenset:
+        w.mode_ = Mode::Set;
+        w.size_ = value::set_body(iterable)->table.size();
+        break;
+    default: w.other_ = QV_TRY(types::start_iteration(iterable)); break;
+    }
+    return w;
+}
+
+Result<bool> Walk::next(Value& item) {
+    switch (mode_) {
+    case Mode::List: {
+        const auto& items = value::list_body(iterable_)->items;
+        if (pos_ >= items.size()) return false;
+        item = items[pos_++];
+        return true;
+    }
+    case Mode::Tuple: {
+        const auto items = value::tuple_items(iterable_);
+        if (pos_ >= items.size()) return false;
+        item = items[pos_++];
+        return true;
+    }
+    case Mode::Str: {
+        const std::string_view text = value::str_view(iterable_);
+        if (pos_ >= text.size()) return false;
+        std::size_t n = 1;
+        const auto lead = static_cast<unsigned char>(text[pos_]);
+        if (lead >= 0xF0)
+            n = 4;
+        else if (lead >= 0xE0)
+            n = 3;
+        else if (lead >= 0xC0)
+            n = 2;
+        item = QV_TRY(value::make_str_sized(text.substr(pos_, n), 1));
+        pos_ += n;
+        return true;
+    }
+    case Mode::Range: {
+        if (step_ > 0 ? current_ >= stop_ : current_ <= stop_) return false;
+        item = Value::from_int(current_);
+        if (__builtin_add_overflow(current_, step_, &current_)) current_ = stop_;
+        return true;
+    }
+    case Mode::DictKeys: {
+        const value::DictBody& d = *value::dict_body(iterable_);
+        if (d.size() != size_) {
+            size_ = d.size();
+            return value::raise_error("RuntimeError", "dictionary changed size during iteration");
+        }
+        const value::DictEntry* e;
+        std::size_t pos = pos_;
+        if (!value::dict_next(d, pos, e)) return false;
+        pos_ = pos;
+        item = e->key;
+        return true;
+    }
+    case Mode::Set: {
+        const value::SetBody& s = *value::set_body(iterable_);
+        if (s.table.size() != size_) {
+            size_ = s.table.size();
+            return value::raise_error("RuntimeError", "Set changed size during iteration");
+        }
+        const Value* v;
+        std::size_t pos = pos_;
+        if (!value::set_next(s, pos, v)) return false;
+        pos_ = pos;
+        item = *v;
+        return true;
+    }
+    case Mode::Other: {
+        std::optional<Value> v = QV_TRY(other_->next());
+        if (!v) return false;
+        item = std::move(*v);
+        return true;
+    }
+    }
+    return false;
+}
+
+Result<std::vector<Value>> collect(const Value& iterable) {
+    std::vector<Value> out;
+    if (iterable.is(Kind::List)) return value::list_body(iterable)->items;
+    if (iterable.is(Kind::Tuple)) {
+        const auto items = value::tuple_items(iterable);
+        return std::vector<Value>(items.begin(), items.end());
+    }
+    Walk w = QV_TRY(Walk::start(iterable));
+    Value item;
+    while (QV_TRY(w.next(item))) out.push_back(std::move(item));
+    return out;
+}
+
+} // namespace quorvane::eval

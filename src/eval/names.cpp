@@ -1,0 +1,131 @@
+#include "eval/names.hpp"
+
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "security/validator.hpp"
+
+namespace quorvane::eval {
+
+namespace {
+
+EvalError refusal(Frame& f, security::NameContext context, Symbol name) {
+    return EvalError::error(error::ErrorKind::SecurityError,
+                            security::name_refusal(context, f.state->symbols.text(name)));
+}
+
+EvalError unbound_local(Frame& f, Symbol name) {
+    return value::raise_new("UnboundLocalError",
+                            fill("cannot access local variable '{}' where it is not associated "
+                                 "with a value",
+                                 f.state->symbols.text(name)));
+}
+
+EvalError unbound_free(Frame& f, Symbol name) {
+    return value::raise_new("NameError",
+                            fill("cannot access free variable '{}' where it is not associated "
+                                 "with a value in enclosing scope",
+                                 f.state->symbols.text(name)));
+}
+
+} // namespace
+
+Result<Value> load_global(state::InterpreterState& s, Symbol name) {
+    if (const Value* v = s.variables.find(name)) return *v;
+    if (name.id < s.fallback_names.size() && !s.fallback_names[name.id].is_none())
+        return s.fallback_names[name.id];
+    return fail(EvalError::error(error::InterpreterError::name_not_defined(s.symbols.text(name))));
+}
+
+Result<Value> load_name(Frame& f, Symbol name, NameRef ref) {
+    switch (ref.kind) {
+    case NameKind::Local: {
+        const Value& v = f.locals[ref.index];
+        if (is_unbound(v)) [[unlikely]]
+            return fail(unbound_local(f, name));
+        return v;
+    }
+    case NameKind::Global: return load_global(*f.state, name);
+    case NameKind::Cell: {
+        const value::CellObject& c = *f.cells[ref.index];
+        if (!c.bound) return fail(unbound_local(f, name));
+        return c.value;
+    }
+    case NameKind::Free: {
+        const value::CellObject& c = *f.function->closure[ref.index];
+        if (!c.bound) return fail(unbound_free(f, name));
+        return c.value;
+    }
+    case NameKind::Class:
+        if (f.class_namespace) {
+            if (const Value* v = f.class_namespace->find(name)) return *v;
+        }
+        return load_global(*f.state, name);
+    case NameKind::Blocked: return fail(refusal(f, security::NameContext::Access, name));
+    }
+    return Value();
+}
+
+Result<void> store_name(Frame& f, Symbol name, NameRef ref, Value v) {
+    switch (ref.kind) {
+    case NameKind::Local: f.locals[ref.index] = std::move(v); return {};
+    case NameKind::Global: return f.state->set_variable(name, std::move(v));
+    case NameKind::Cell: {
+        value::CellObject& c = *f.cells[ref.index];
+        c.value = std::move(v);
+        c.bound = true;
+        return {};
+    }
+    case NameKind::Free: {
+        value::CellObject& c = *f.function->closure[ref.index];
+        c.value = std::move(v);
+        c.bound = true;
+        return {};
+    }
+    case NameKind::Class:
+        if (f.class_namespace) {
+            f.class_namespace->set(name, std::move(v));
+            return {};
+        }
+        return f.state->set_variable(name, std::move(v));
+    case NameKind::Blocked: return fail(refusal(f, security::NameContext::Assignment, name));
+    }
+    return {};
+}
+
+Result<void> delete_name(Frame& f, Symbol name, NameRef ref) {
+    switch (ref.kind) {
+    case NameKind::Local:
+        if (is_unbound(f.locals[ref.index])) return fail(unbound_local(f, name));
+        f.locals[ref.index] = unbound_slot();
+        return {};
+    case NameKind::Cell:
+    case NameKind::Free: {
+        value::CellObject& c =
+            ref.kind == NameKind::Cell ? *f.cells[ref.index] : *f.function->closure[ref.index];
+        if (!c.bound)
+            return fail(ref.kind == NameKind::Cell ? unbound_local(f, name)
+                                                   : unbound_free(f, name));
+        c.value = Value();
+        c.bound = false;
+        return {};
+    }
+    case NameKind::Class:
+        if (f.class_namespace && f.class_namespace->remove(name)) return {};
+        [[fallthrough]];
+    case NameKind::Global:
+        if (f.state->delete_variable(name)) return {};
+        return fail(EvalError::error(
+            error::InterpreterError::name_not_defined(f.state->symbols.text(name))));
+    case NameKind::Blocked: return fail(refusal(f, security::NameContext::Access, name));
+    }
+    return {};
+}
+
+NameRef binding_ref(const Frame& f, Symbol name) {
+    NameRef ref;
+    if (f.code) ref = f.code->lookup(name);
+    if (!security::is_name_allowed(f.state->symbols.text(name))) ref = {NameKind::Blocked, 0};
+    return ref;
+}
+
+} // namespace quorvane::eval

@@ -1,0 +1,20 @@
+// Reading, binding and unbinding names by their resolved storage (NameRef): a local is an
+// array index, a global a lookup by symbol id; nothing hashes a string.
+#pragma once
+
+#include "error.hpp"
+#include "eval/frame.hpp"
+
+namespace quorvane::eval {
+
+Result<Value> load_name(Frame& f, Symbol name, NameRef ref);
+Result<void> store_name(Frame& f, Symbol name, NameRef ref, Value v);
+Result<void> delete_name(Frame& f, Symbol name, NameRef ref);
+// The storage of a binding that is no Name node (def, except-as) in the frame's scope.
+NameRef binding_ref(const Frame& f, Symbol name);
+
+// A module variable, then what the name means when it is none (builtins, exception classes);
+// NameError "name '{}' is not defined" when nothing.
+Result<Value> load_global(state::InterpreterState& s, Symbol name);
+
+} // namespace quorvane::eval

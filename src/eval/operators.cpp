@@ -1,0 +1,219 @@
+#include "eval/operators.hpp"
+
+#include <cmath>
+
+#include "bigint.hpp"
+#include "eval/iterate.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "value_equal.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval {
+
+using ast::CmpOp;
+using ast::Operator;
+using value::raise_error;
+using value::type_name;
+
+std::string_view operator_symbol(Operator op) {
+    static constexpr std::string_view SYMBOLS[] = {"+",  "-",  "*", "@", "/", "%", "**",
+                                                   "<<", ">>", "|", "^", "&", "//"};
+    return SYMBOLS[static_cast<int>(op)];
+}
+
+types::ArithOp arith_op(Operator op) {
+    switch (op) {
+    case Operator::Add: return types::ArithOp::Add;
+    case Operator::Sub: return types::ArithOp::Sub;
+    case Operator::Mult: return types::ArithOp::Mul;
+    case Operator::MatMult: return types::ArithOp::MatMul;
+    case Operator::Div: return types::ArithOp::TrueDiv;
+    case Operator::Mod: return types::ArithOp::Mod;
+    case Operator::Pow: return types::ArithOp::Pow;
+    case Operator::LShift: return types::ArithOp::LShift;
+    case Operator::RShift: return types::ArithOp::RShift;
+    case Operator::BitOr: return types::ArithOp::BitOr;
+    case Operator::BitXor: return types::ArithOp::BitXor;
+    case Operator::BitAnd: return types::ArithOp::BitAnd;
+    case Operator::FloorDiv: return types::ArithOp::FloorDiv;
+    }
+    return types::ArithOp::Add;
+}
+
+namespace {
+
+// Int op Int without leaving 64 bits, or nothing (overflow, division by zero, shifts and
+// powers: the builtin semantics decide those).
+std::optional<Value> int_fast(Operator op, std::int64_t x, std::int64_t y) {
+    std::int64_t r;
+    switch (op) {
+    case Operator::Add:
+        if (__builtin_add_overflow(x, y, &r)) return std::nullopt;
+        return Value::from_int(r);
+    case Operator::Sub:
+        if (__builtin_sub_overflow(x, y, &r)) return std::nullopt;
+        return Value::from_int(r);
+    case Operator::Mult:
+        if (__builtin_mul_overflow(x, y, &r)) return std::nullopt;
+        return Value::from_int(r);
+    case Operator::FloorDiv:
+        if (y == 0 || (x == INT64_MIN && y == -1)) return std::nullopt;
+        r = x / y;
+        if ((x % y != 0) && ((x < 0) != (y < 0))) --r;
+        return Value::from_int(r);
+    case Operator::Mod:
+        if (y == 0 || (x == INT64_MIN && y == -1)) return std::nullopt;
+        r = x % y;
+        if (r != 0 && ((r < 0) != (y < 0))) r += y;
+        return Value::from_int(r);
+    case Operator::BitAnd: return Value::from_int(x & y);
+    case Operator::BitOr: return Value::from_int(x | y);
+    case Operator::BitXor: return Value::from_int(x ^ y);
+    default: return std::nullopt;
+    }
+}
+
+std::optional<Value> float_fast(Operator op, double x, double y) {
+    switch (op) {
+    case Operator::Add: return Value::from_float(x + y);
+    case Operator::Sub: return Value::from_float(x - y);
+    case Operator::Mult: return Value::from_float(x * y);
+    case Operator::Div:
+        if (y == 0) return std::nullopt;
+        return Value::from_float(x / y);
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+Result<Value> binary_op(Operator op, const Value& a, const Value& b) {
+    if (a.is(Kind::Int) && b.is(Kind::Int)) {
+        const std::int64_t x = a.int_value(), y = b.int_value();
+        if (auto r = int_fast(op, x, y)) return *r;
+        if (y == 0 && (op == Operator::Div || op == Operator::FloorDiv || op == Operator::Mod))
+            return raise_error("ZeroDivisionError", op == Operator::Div
+                                                        ? "division by zero"
+                                                        : "integer division or modulo by zero");
+        constexpr std::int64_t EXACT = std::int64_t(1) << 53;
+        if (op == Operator::Div && x > -EXACT && x < EXACT && y > -EXACT && y < EXACT)
+            return Value::from_float(double(x) / double(y));
+        if (op == Operator::Add || op == Operator::Sub || op == Operator::Mult) {
+            const __int128 x = a.int_value(), y = b.int_value();
+            return value::int_from_i128(op == Operator::Add   ? x + y
+                                        : op == Operator::Sub ? x - y
+                                                              : x * y);
+        }
+    } else if ((a.is(Kind::Float) || a.is(Kind::Int)) && (b.is(Kind::Float) || b.is(Kind::Int))) {
+        const double x = a.is(Kind::Float) ? a.float_value() : double(a.int_value());
+        const double y = b.is(Kind::Float) ? b.float_value() : double(b.int_value());
+        if (auto r = float_fast(op, x, y)) return *r;
+        if (y == 0 && op == Operator::Div)
+            return raise_error("ZeroDivisionError", "float division by zero");
+    }
+    Value r = QV_TRY(types::binary_op(arith_op(op), a, b));
+    if (!r.is(Kind::NotImplemented)) return r;
+    if (op == Operator::Mod && a.is(Kind::String)) {
+        return raise_error("TypeError", "not all arguments converted during string formatting");
+    }
+    return raise_error("TypeError", fill("unsupported operand type(s) for {}: '{}' and '{}'",
+                                         operator_symbol(op), type_name(a), type_name(b)));
+}
+
+Result<Value> inplace_op(Operator op, const Value& a, const Value& b) {
+    if (op == Operator::Add && a.is(Kind::List)) {
+        std::vector<Value> items = QV_TRY(collect(b));
+        QV_TRY(value::list_extend(*value::list_body(a), items));
+        return a;
+    }
+    return binary_op(op, a, b);
+}
+
+Result<Value> unary_op(ast::UnaryOpKind op, const Value& v) {
+    if (op == ast::UnaryOpKind::Not) return Value::from_bool(!QV_TRY(truthy(v)));
+    if (v.is(Kind::Int)) {
+        const std::int64_t x = v.int_value();
+        if (op == ast::UnaryOpKind::UAdd) return v;
+        if (op == ast::UnaryOpKind::Invert) return Value::from_int(~x);
+        if (x != INT64_MIN) return Value::from_int(-x);
+    } else if (v.is(Kind::Float)) {
+        if (op == ast::UnaryOpKind::UAdd) return v;
+        if (op == ast::UnaryOpKind::USub) return Value::from_float(-v.float_value());
+    }
+    const types::UnaryOp u = op == ast::UnaryOpKind::Invert ? types::UnaryOp::Invert
+                             : op == ast::UnaryOpKind::UAdd ? types::UnaryOp::Pos
+                                                            : types::UnaryOp::Neg;
+    Value r = QV_TRY(types::unary_op(u, v));
+    if (!r.is(Kind::NotImplemented)) return r;
+    static constexpr std::string_view NAMES[] = {"~", "", "unary +", "unary -"};
+    return raise_error("TypeError", fill("bad operand type for {}: '{}'",
+                                         NAMES[static_cast<int>(op)], type_name(v)));
+}
+
+Result<bool> truthy(const Value& v) {
+    return value::is_truthy(v);
+}
+
+namespace {
+
+Result<Value> order(CmpOp op, const Value& a, const Value& b) {
+    if (auto c = value::compare_numbers(a, b)) {
+        switch (op) {
+        case CmpOp::Lt: return Value::from_bool(*c < 0);
+        case CmpOp::LtE: return Value::from_bool(*c <= 0);
+        case CmpOp::Gt: return Value::from_bool(*c > 0);
+        default: return Value::from_bool(*c >= 0);
+        }
+    }
+    if ((a.is(Kind::Float) && std::isnan(a.float_value())) ||
+        (b.is(Kind::Float) && std::isnan(b.float_value()))) {
+        if (value::is_number(a) && value::is_number(b) && !a.is(Kind::Complex) &&
+            !b.is(Kind::Complex))
+            return Value::from_bool(false);
+    }
+    const types::CompareOp c = op == CmpOp::Lt    ? types::CompareOp::Lt
+                               : op == CmpOp::LtE ? types::CompareOp::Le
+                               : op == CmpOp::Gt  ? types::CompareOp::Gt
+                                                  : types::CompareOp::Ge;
+    Value r = QV_TRY(types::compare(c, a, b));
+    if (!r.is(Kind::NotImplemented)) return r;
+    static constexpr std::string_view NAMES[] = {"==", "!=", "<", "<=", ">", ">="};
+    return raise_error("TypeError", fill("'{}' not supported between instances of '{}' and '{}'",
+                                         NAMES[static_cast<int>(op)], type_name(a), type_name(b)));
+}
+
+} // namespace
+
+Result<Value> compare_op(CmpOp op, const Value& a, const Value& b) {
+    switch (op) {
+    case CmpOp::Eq:
+        if (a.is(Kind::Int) && b.is(Kind::Int))
+            return Value::from_bool(a.int_value() == b.int_value());
+        return Value::from_bool(QV_TRY(value::values_equal(a, b)));
+    case CmpOp::NotEq:
+        if (a.is(Kind::Int) && b.is(Kind::Int))
+            return Value::from_bool(a.int_value() != b.int_value());
+        return Value::from_bool(!QV_TRY(value::values_equal(a, b)));
+    case CmpOp::Is: return Value::from_bool(value::is_same(a, b));
+    case CmpOp::IsNot: return Value::from_bool(!value::is_same(a, b));
+    case CmpOp::In: return Value::from_bool(QV_TRY(types::contains(b, a)));
+    case CmpOp::NotIn: return Value::from_bool(!QV_TRY(types::contains(b, a)));
+    case CmpOp::Lt:
+    case CmpOp::LtE:
+    case CmpOp::Gt:
+    case CmpOp::GtE:
+        if (a.is(Kind::Int) && b.is(Kind::Int)) {
+            const std::int64_t x = a.int_value(), y = b.int_value();
+            return Value::from_bool(op == CmpOp::Lt    ? x < y
+                                    : op == CmpOp::LtE ? x <= y
+                                    : op == CmpOp::Gt  ? x > y
+                                                       : x >= y);
+        }
+        return order(op, a, b);
+    }
+    return Value::from_bool(false);
+}
+
+} // namespace quorvane::eval

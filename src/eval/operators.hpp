@@ -1,0 +1,25 @@
+// The operator layer between the evaluator and the builtin semantics of `types`: fast paths
+// for ints and floats, Python's rules for `==`, `is` and `in`, truth, and CPython's TypeError
+// when the kinds support no such operation. User dunder methods plug in here with classes.
+#pragma once
+
+#include "error.hpp"
+#include "parser/ast.hpp"
+#include "types.hpp"
+
+namespace quorvane::eval {
+
+Result<Value> binary_op(ast::Operator op, const Value& a, const Value& b);
+// `a op= b`: lists grow in place under `+=`; everything else as the binary operator.
+Result<Value> inplace_op(ast::Operator op, const Value& a, const Value& b);
+Result<Value> unary_op(ast::UnaryOpKind op, const Value& v);
+// One comparison of a chain; `in`, `not in`, `is` and `is not` included.
+Result<Value> compare_op(ast::CmpOp op, const Value& a, const Value& b);
+// bool(v).
+Result<bool> truthy(const Value& v);
+
+// The operator's symbol as CPython's messages write it ("+", "//", "**").
+std::string_view operator_symbol(ast::Operator op);
+types::ArithOp arith_op(ast::Operator op);
+
+} // namespace quorvane::eval

@@ -1,0 +1,621 @@
+#include <algorithm>
+#include <unordered_map>
+
+#include "eval/code.hpp"
+#include "fill.hpp"
+#include "parser/ast.hpp"
+#include "security/validator.hpp"
+#include "stack.hpp"
+
+namespace quorvane::value {
+
+eval::NameRef FunctionCode::lookup(Symbol name) const {
+    auto it = std::lower_bound(names.begin(), names.end(), name.id,
+                               [](const auto& e, std::uint32_t id) { return e.first.id < id; });
+    if (it != names.end() && it->first == name) return it->second;
+    return {};
+}
+
+} // namespace quorvane::value
+
+namespace quorvane::eval {
+
+namespace {
+
+using namespace ast;
+
+enum : std::uint8_t {
+    BOUND = 1,
+    USED = 2,
+    GLOBAL = 4,
+    NONLOCAL = 8,
+    PARAM = 16,
+    CAPTURED = 32, // read by an inner scope as a free variable
+    PASSED = 64,   // a free variable only handed on to inner scopes
+};
+
+struct Scope {
+    Scope* parent = nullptr;
+    FunctionCode* code = nullptr; // null for the module
+    std::unordered_map<std::uint32_t, std::uint8_t> flags;
+    std::vector<Symbol> order; // first-seen order, for a stable frame layout
+    std::vector<Name*> name_nodes;
+    std::vector<std::unique_ptr<Scope>> children;
+    std::unordered_map<std::uint32_t, NameRef> refs;
+
+    bool is_module() const { return code == nullptr; }
+    bool is_class() const { return code && code->kind == CodeKind::Class; }
+    bool is_comprehension() const { return code && code->kind == CodeKind::Comprehension; }
+    std::uint8_t& flag(Symbol s) {
+        auto [it, inserted] = flags.try_emplace(s.id, 0);
+        if (inserted) order.push_back(s);
+        return it->second;
+    }
+    std::uint8_t get(Symbol s) const {
+        auto it = flags.find(s.id);
+        return it == flags.end() ? 0 : it->second;
+    }
+};
+
+class Analyser {
+public:
+    Analyser(Module& m, const SymbolTable& symbols) : module_(m), symbols_(symbols) {}
+
+    std::expected<void, error::InterpreterError> run() {
+        Scope root;
+        current_ = &root;
+        body(module_.tree->body);
+        if (!error_.empty()) return fail();
+        for (auto& child : root.children) resolve(*child);
+        if (!error_.empty()) return fail();
+        layout_and_patch(root);
+        return {};
+    }
+
+private:
+    std::unexpected<error::InterpreterError> fail() {
+        return std::unexpected(
+            error::InterpreterError::with_message(error::ErrorKind::SyntaxError, error_));
+    }
+    void error(std::string message) {
+        if (error_.empty()) error_ = std::move(message);
+    }
+    std::string_view text(Symbol s) const { return symbols_.text(s); }
+
+    // ---- collection ----
+
+    void bind(Symbol s) { current_->flag(s) |= BOUND; }
+    void use(Symbol s) { current_->flag(s) |= USED; }
+
+    std::string qualname_prefix() const {
+        for (Scope* s = current_; s && !s->is_module(); s = s->parent) {
+            if (s->is_comprehension()) continue;
+            return s->code->qualname + (s->is_class() ? "." : ".<locals>.");
+        }
+        return "";
+    }
+
+    Scope* open(CodeKind kind, std::string_view name, void*& slot) {
+        auto code = std::make_unique<FunctionCode>();
+        code->kind = kind;
+        code->qualname = qualname_prefix() + std::string(name);
+        slot = code.get();
+        auto scope = std::make_unique<Scope>();
+        scope->parent = current_;
+        scope->code = code.get();
+        module_.codes.push_back(std::move(code));
+        Scope* s = scope.get();
+        current_->children.push_back(std::move(scope));
+        return s;
+    }
+
+    void parameters(const Arguments* a) {
+        FunctionCode& code = *current_->code;
+        auto add = [&](const Arg* arg) {
+            code.params.push_back(arg->arg);
+            current_->flag(arg->arg) |= BOUND | PARAM;
+        };
+        for (const Arg* arg : a->posonlyargs) add(arg);
+        for (const Arg* arg : a->args) add(arg);
+        for (const Arg* arg : a->kwonlyargs) add(arg);
+        if (a->vararg) add(a->vararg);
+        if (a->kwarg) add(a->kwarg);
+        code.posonly_count = a->posonlyargs.size;
+        code.positional_count = a->posonlyargs.size + a->args.size;
+        code.kwonly_count = a->kwonlyargs.size;
+        code.has_vararg = a->vararg != nullptr;
+        code.has_kwarg = a->kwarg != nullptr;
+    }
+
+    void defaults(const Arguments* a) {
+        for (Expr* e : a->defaults) expr(e);
+        for (Expr* e : a->kw_defaults) {
+            if (e) expr(e);
+        }
+    }
+
+    void declare(Span<Symbol> names, bool global) {
+        for (Symbol s : names) {
+            const std::uint8_t f = current_->get(s);
+            const std::string_view what = global ? "global" : "nonlocal";
+            if ((f & (global ? NONLOCAL : GLOBAL)) != 0)
+                error(fill("name '{}' is nonlocal and global", text(s)));
+            else if (f & PARAM)
+                error(fill("name '{}' is parameter and {}", text(s), what));
+            else if (f & USED)
+                error(fill("name '{}' is used prior to {} declaration", text(s), what));
+            else if (f & BOUND)
+                error(fill("name '{}' is assigned to before {} declaration", text(s), what));
+            current_->flag(s) |= global ? GLOBAL : NONLOCAL;
+        }
+    }
+
+    void body(Span<Stmt*> stmts) {
+        for (Stmt* s : stmts) stmt(s);
+    }
+
+    void stmt(Stmt* s) {
+        grow_stack([&] { stmt_in_place(s); });
+    }
+
+    void stmt_in_place(Stmt* s) {
+        switch (s->kind) {
+        case StmtKind::FunctionDef:
+        case StmtKind::AsyncFunctionDef: {
+            auto* d = s->as<FunctionDef>();
+            for (Expr* e : d->decorator_list) expr(e);
+            defaults(d->args);
+            bind(d->name);
+            Scope* saved = current_;
+            current_ = open(CodeKind::Function, text(d->written_name), d->scope);
+            parameters(d->args);
+            body(d->body);
+            current_ = saved;
+            return;
+        }
+        case StmtKind::ClassDef: {
+            auto* c = s->as<ClassDef>();
+            for (Expr* e : c->decorator_list) expr(e);
+            for (Expr* e : c->bases) expr(e);
+            for (Keyword* k : c->keywords) expr(k->value);
+            bind(c->name);
+            Scope* saved = current_;
+            current_ = open(CodeKind::Class, text(c->written_name), c->scope);
+            body(c->body);
+            current_ = saved;
+            return;
+        }
+        case StmtKind::Return:
+            if (auto* r = s->as<Return>(); r->value) expr(r->value);
+            return;
+        case StmtKind::Delete:
+            for (Expr* e : s->as<Delete>()->targets) expr(e);
+            return;
+        case StmtKind::Assign: {
+            auto* a = s->as<Assign>();
+            expr(a->value);
+            for (Expr* t : a->targets) expr(t);
+            return;
+        }
+        case StmtKind::TypeAlias: {
+            auto* t = s->as<TypeAlias>();
+            expr(t->name);
+            expr(t->value);
+            return;
+        }
+        case StmtKind::AugAssign: {
+            auto* a = s->as<AugAssign>();
+            expr(a->value);
+            if (a->target->kind == ExprKind::Name) use(a->target->as<Name>()->id);
+            expr(a->target);
+            return;
+        }
+        case StmtKind::AnnAssign: {
+            auto* a = s->as<AnnAssign>();
+            if (a->value) expr(a->value);
+            expr(a->target);
+            return;
+        }
+        case StmtKind::For:
+        case StmtKind::AsyncFor: {
+            auto* f = s->as<For>();
+            expr(f->iter);
+            expr(f->target);
+            body(f->body);
+            body(f->orelse);
+            return;
+        }
+        case StmtKind::While: {
+            auto* w = s->as<While>();
+            expr(w->test);
+            body(w->body);
+            body(w->orelse);
+            return;
+        }
+        case StmtKind::If: {
+            auto* i = s->as<If>();
+            expr(i->test);
+            body(i->body);
+            body(i->orelse);
+            return;
+        }
+        case StmtKind::With:
+        case StmtKind::AsyncWith: {
+            auto* w = s->as<With>();
+            for (WithItem* item : w->items) {
+                expr(item->context_expr);
+                if (item->optional_vars) expr(item->optional_vars);
+            }
+            body(w->body);
+            return;
+        }
+        case StmtKind::Match: {
+            auto* m = s->as<Match>();
+            expr(m->subject);
+            for (MatchCase* c : m->cases) {
+                pattern(c->pattern);
+                if (c->guard) expr(c->guard);
+                body(c->body);
+            }
+            return;
+        }
+        case StmtKind::Raise: {
+            auto* r = s->as<Raise>();
+            if (r->exc) expr(r->exc);
+            if (r->cause) expr(r->cause);
+            return;
+        }
+        case StmtKind::Try:
+        case StmtKind::TryStar: {
+            auto* t = s->as<Try>();
+            body(t->body);
+            for (ExceptHandler* h : t->handlers) {
+                if (h->type) expr(h->type);
+                if (h->name.present) bind(h->name.name);
+                body(h->body);
+            }
+            body(t->orelse);
+            body(t->finalbody);
+            return;
+        }
+        case StmtKind::Assert: {
+            auto* a = s->as<Assert>();
+            expr(a->test);
+            if (a->msg) expr(a->msg);
+            return;
+        }
+        case StmtKind::Import:
+            for (Alias* a : s->as<Import>()->names) {
+                if (a->asname.present) {
+                    bind(a->asname.name);
+                } else {
+                    // `import a.b` binds `a`.
+                    const std::string_view full = text(a->name);
+                    Symbol first = a->name;
+                    if (auto dot = full.find('.'); dot != std::string_view::npos)
+                        symbols_.find(full.substr(0, dot), first);
+                    bind(first);
+                }
+            }
+            return;
+        case StmtKind::ImportFrom:
+            for (Alias* a : s->as<ImportFrom>()->names) {
+                if (text(a->name) == "*") continue;
+                bind(a->asname.present ? a->asname.name : a->name);
+            }
+            return;
+        case StmtKind::Global: declare(s->as<Global>()->names, true); return;
+        case StmtKind::Nonlocal: declare(s->as<Nonlocal>()->names, false); return;
+        case StmtKind::Expr: expr(s->as<ExprStmt>()->value); return;
+        case StmtKind::Pass:
+        case StmtKind::Break:
+        case StmtKind::Continue: return;
+        }
+    }
+
+    void pattern(Pattern* p) {
+        if (!p) return;
+        switch (p->kind) {
+        case PatternKind::MatchValue: expr(p->as<MatchValue>()->value); return;
+        case PatternKind::MatchSingleton: return;
+        case PatternKind::MatchSequence:
+            for (Pattern* q : p->as<MatchSequence>()->patterns) pattern(q);
+            return;
+        case PatternKind::MatchMapping: {
+            auto* m = p->as<MatchMapping>();
+            for (Expr* k : m->keys) expr(k);
+            for (Pattern* q : m->patterns) pattern(q);
+            if (m->rest.present) bind(m->rest.name);
+            return;
+        }
+        case PatternKind::MatchClass: {
+            auto* m = p->as<MatchClass>();
+            expr(m->cls);
+            for (Pattern* q : m->patterns) pattern(q);
+            for (Pattern* q : m->kwd_patterns) pattern(q);
+            return;
+        }
+        case PatternKind::MatchStar:
+            if (auto* m = p->as<MatchStar>(); m->name.present) bind(m->name.name);
+            return;
+        case PatternKind::MatchAs: {
+            auto* m = p->as<MatchAs>();
+            pattern(m->pattern);
+            if (m->name.present) bind(m->name.name);
+            return;
+        }
+        case PatternKind::MatchOr:
+            for (Pattern* q : p->as<MatchOr>()->patterns) pattern(q);
+            return;
+        }
+    }
+
+    void comprehension(Span<Comprehension*> gens, std::initializer_list<Expr*> results,
+                       std::string_view name, void*& slot) {
+        // The first iterable is evaluated in the enclosing scope; the rest in the
+        // comprehension's own.
+        expr(gens[0]->iter);
+        Scope* saved = current_;
+        current_ = open(CodeKind::Comprehension, name, slot);
+        for (std::uint32_t i = 0; i < gens.size; ++i) {
+            if (i > 0) expr(gens[i]->iter);
+            expr(gens[i]->target);
+            for (Expr* e : gens[i]->ifs) expr(e);
+        }
+        for (Expr* e : results) expr(e);
+        current_ = saved;
+    }
+
+    void exprs(Span<Expr*> es) {
+        for (Expr* e : es) expr(e);
+    }
+
+    void expr(Expr* e) {
+        grow_stack([&] { expr_in_place(e); });
+    }
+
+    void expr_in_place(Expr* e) {
+        switch (e->kind) {
+        case ExprKind::BoolOp: exprs(e->as<BoolOp>()->values); return;
+        case ExprKind::NamedExpr: {
+            auto* n = e->as<NamedExpr>();
+            expr(n->value);
+            Name* target = n->target->as<Name>();
+            // In a comprehension the target binds in the nearest enclosing function or module.
+            Scope* s = current_;
+            while (s->is_comprehension()) s = s->parent;
+            if (s != current_) {
+                if (s->is_class())
+                    error("assignment expression within a comprehension cannot be used in a "
+                          "class body");
+                s->flag(target->id) |= BOUND;
+                use(target->id);
+            } else {
+                bind(target->id);
+            }
+            current_->name_nodes.push_back(target);
+            return;
+        }
+        case ExprKind::BinOp: {
+            auto* b = e->as<BinOp>();
+            expr(b->left);
+            expr(b->right);
+            return;
+        }
+        case ExprKind::UnaryOp: expr(e->as<UnaryOp>()->operand); return;
+        case ExprKind::Lambda: {
+            auto* l = e->as<Lambda>();
+            defaults(l->args);
+            Scope* saved = current_;
+            current_ = open(CodeKind::Lambda, "<lambda>", l->scope);
+            parameters(l->args);
+            expr(l->body);
+            current_ = saved;
+            return;
+        }
+        case ExprKind::IfExp: {
+            auto* i = e->as<IfExp>();
+            expr(i->test);
+            expr(i->body);
+            expr(i->orelse);
+            return;
+        }
+        case ExprKind::Dict: {
+            auto* d = e->as<Dict>();
+            for (Expr* k : d->keys) {
+                if (k) expr(k);
+            }
+            exprs(d->values);
+            return;
+        }
+        case ExprKind::Set: exprs(e->as<Set>()->elts); return;
+        case ExprKind::ListComp: {
+            auto* c = e->as<ListComp>();
+            comprehension(c->generators, {c->elt}, "<listcomp>", c->scope);
+            return;
+        }
+        case ExprKind::SetComp: {
+            auto* c = e->as<SetComp>();
+            comprehension(c->generators, {c->elt}, "<setcomp>", c->scope);
+            return;
+        }
+        case ExprKind::DictComp: {
+            auto* c = e->as<DictComp>();
+            comprehension(c->generators, {c->key, c->value}, "<dictcomp>", c->scope);
+            return;
+        }
+        case ExprKind::GeneratorExp: {
+            auto* c = e->as<GeneratorExp>();
+            comprehension(c->generators, {c->elt}, "<genexpr>", c->scope);
+            return;
+        }
+        case ExprKind::Await: expr(e->as<Await>()->value); return;
+        case ExprKind::Yield:
+            if (current_->code) current_->code->is_generator = true;
+            if (auto* y = e->as<Yield>(); y->value) expr(y->value);
+            return;
+        case ExprKind::YieldFrom:
+            if (current_->code) current_->code->is_generator = true;
+            expr(e->as<YieldFrom>()->value);
+            return;
+        case ExprKind::Compare: {
+            auto* c = e->as<Compare>();
+            expr(c->left);
+            exprs(c->comparators);
+            return;
+        }
+        case ExprKind::Call: {
+            auto* c = e->as<Call>();
+            expr(c->func);
+            exprs(c->args);
+            for (Keyword* k : c->keywords) expr(k->value);
+            return;
+        }
+        case ExprKind::FormattedValue: {
+            auto* f = e->as<FormattedValue>();
+            expr(f->value);
+            if (f->format_spec) expr(f->format_spec);
+            return;
+        }
+        case ExprKind::JoinedStr: exprs(e->as<JoinedStr>()->values); return;
+        case ExprKind::Constant: return;
+        case ExprKind::Attribute: expr(e->as<Attribute>()->value); return;
+        case ExprKind::Subscript: {
+            auto* s = e->as<Subscript>();
+            expr(s->value);
+            expr(s->slice);
+            return;
+        }
+        case ExprKind::Starred: expr(e->as<Starred>()->value); return;
+        case ExprKind::Name: {
+            auto* n = e->as<Name>();
+            if (n->ctx == ExprContext::Load)
+                use(n->id);
+            else
+                bind(n->id);
+            current_->name_nodes.push_back(n);
+            return;
+        }
+        case ExprKind::List: exprs(e->as<List>()->elts); return;
+        case ExprKind::Tuple: exprs(e->as<Tuple>()->elts); return;
+        case ExprKind::Slice: {
+            auto* s = e->as<Slice>();
+            if (s->lower) expr(s->lower);
+            if (s->upper) expr(s->upper);
+            if (s->step) expr(s->step);
+            return;
+        }
+        }
+    }
+
+    // ---- resolution ----
+
+    // Resolves the free name `s` of `scope` in its enclosing scopes: marks the defining
+    // scope's binding as captured and every scope in between as handing it on. Class scopes
+    // are skipped: their names are not visible to the functions defined in them.
+    bool resolve_free(Scope& scope, Symbol s, bool nonlocal) {
+        std::vector<Scope*> between;
+        for (Scope* p = scope.parent; p && !p->is_module(); p = p->parent) {
+            if (p->is_class()) {
+                between.push_back(p);
+                continue;
+            }
+            const std::uint8_t f = p->get(s);
+            if (f & GLOBAL) return false;
+            if ((f & (BOUND | NONLOCAL)) || (f & PASSED)) {
+                p->flag(s) |= (f & NONLOCAL) ? 0 : CAPTURED;
+                for (Scope* b : between) b->flag(s) |= PASSED;
+                return true;
+            }
+            between.push_back(p);
+        }
+        if (nonlocal) error(fill("no binding for nonlocal '{}' found", text(s)));
+        return false;
+    }
+
+    void resolve(Scope& scope) {
+        for (Symbol s : std::vector<Symbol>(scope.order)) {
+            const std::uint8_t f = scope.get(s);
+            if (f & GLOBAL) continue;
+            if (f & NONLOCAL) {
+                if (resolve_free(scope, s, true)) scope.flag(s) |= PASSED;
+                continue;
+            }
+            if (f & BOUND) continue;
+            if (resolve_free(scope, s, false)) scope.flag(s) |= PASSED;
+        }
+        for (auto& child : scope.children) resolve(*child);
+    }
+
+    // ---- layout ----
+
+    void layout_and_patch(Scope& scope) {
+        if (FunctionCode* code = scope.code) {
+            const bool is_class = scope.is_class();
+            for (std::uint32_t i = 0; i < code->params.size(); ++i) {
+                code->local_names.push_back(code->params[i]);
+                scope.refs[code->params[i].id] = {NameKind::Local, i};
+            }
+            code->local_count = static_cast<std::uint32_t>(code->params.size());
+            for (Symbol s : scope.order) {
+                const std::uint8_t f = scope.get(s);
+                NameRef ref;
+                if (f & GLOBAL) {
+                    ref = {NameKind::Global, 0};
+                } else if (f & PASSED) {
+                    ref = {NameKind::Free, static_cast<std::uint32_t>(code->free_names.size())};
+                    code->free_names.push_back(s);
+                    NameRef outer = scope.parent->refs[s.id];
+                    code->closure_sources.push_back({outer.kind == NameKind::Free, outer.index});
+                } else if ((f & BOUND) && (f & CAPTURED)) {
+                    ref = {NameKind::Cell, code->cell_count++};
+                    code->cell_names.push_back(s);
+                    if (f & PARAM) {
+                        const auto p = std::find(code->params.begin(), code->params.end(), s);
+                        code->param_cells.emplace_back(
+                            static_cast<std::uint32_t>(p - code->params.begin()), ref.index);
+                    }
+                } else if (f & PARAM) {
+                    ref = scope.refs[s.id];
+                } else if (f & BOUND) {
+                    if (is_class) {
+                        ref = {NameKind::Class, 0};
+                    } else {
+                        ref = {NameKind::Local, code->local_count++};
+                        code->local_names.push_back(s);
+                    }
+                } else {
+                    ref = {NameKind::Global, 0};
+                }
+                scope.refs[s.id] = ref;
+                code->names.emplace_back(s, ref);
+            }
+            std::sort(code->names.begin(), code->names.end(),
+                      [](const auto& a, const auto& b) { return a.first.id < b.first.id; });
+        }
+        for (Name* n : scope.name_nodes) {
+            NameRef ref;
+            if (!security::is_name_allowed(text(n->id))) {
+                ref = {NameKind::Blocked, 0};
+            } else if (!scope.is_module()) {
+                ref = scope.refs[n->id.id];
+            }
+            n->slot = ref.encode();
+        }
+        for (auto& child : scope.children) layout_and_patch(*child);
+    }
+
+    Module& module_;
+    const SymbolTable& symbols_;
+    Scope* current_ = nullptr;
+    std::string error_;
+};
+
+} // namespace
+
+std::expected<void, error::InterpreterError> analyse_scopes(Module& module,
+                                                            const SymbolTable& symbols) {
+    return Analyser(module, symbols).run();
+}
+
+} // namespace quorvane::eval

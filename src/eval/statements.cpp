@@ -1,0 +1,326 @@
+#include "eval/exceptions.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/internal.hpp"
+#include "eval/iterate.hpp"
+#include "eval/names.hpp"
+#include "eval/operators.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "records.hpp"
+#include "security/validator.hpp"
+#include "stack.hpp"
+#include "tuple.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval {
+
+using namespace ast;
+using error::FlowKind;
+
+EvalError stamp_line(EvalError e, std::uint32_t line) {
+    if (e.is_error()) {
+        error::InterpreterError& ie = e.interpreter_error();
+        if (ie.kind == error::ErrorKind::ToolError) {
+            if (ie.message.find("at line ") == std::string::npos)
+                ie.message += fill(" (at line {})", line);
+        } else {
+            ie.stamp_line(line);
+        }
+    } else if (e.is_exception() && e.value().is(Kind::Exception)) {
+        value::ExceptionObject& x = *value::exception_object(e.value());
+        if (x.stamped_line == 0) x.stamped_line = line;
+    }
+    return e;
+}
+
+Result<void> eval_body(Frame& f, Span<Stmt*> body) {
+    for (const Stmt* s : body) QV_TRY(eval_stmt(f, s));
+    return {};
+}
+
+namespace {
+
+bool is_flow(const EvalError& e, FlowKind k) {
+    return e.is_flow(k);
+}
+
+// A loop body pass: false when the loop must stop (break); other failures pass out.
+Result<bool> run_pass(Frame& f, Span<Stmt*> body) {
+    auto r = eval_body(f, body);
+    if (r) return true;
+    if (is_flow(r.error(), FlowKind::Continue)) return true;
+    if (is_flow(r.error(), FlowKind::Break)) return false;
+    return fail(std::move(r).error());
+}
+
+Result<void> eval_while(Frame& f, const While* w) {
+    const std::uint64_t limit = f.state->limits.max_while_iterations;
+    for (std::uint64_t count = 1;; ++count) {
+        if (count > limit)
+            return fail(error::ErrorKind::LimitExceeded,
+                        fill("while loop exceeded maximum iterations ({})", limit));
+        Value test = QV_TRY(eval_expr(f, w->test));
+        if (!QV_TRY(truthy(test))) break;
+        if (!QV_TRY(run_pass(f, w->body))) return {};
+    }
+    return eval_body(f, w->orelse);
+}
+
+Result<void> eval_for(Frame& f, const For* loop) {
+    Value iterable = QV_TRY(eval_expr(f, loop->iter));
+    Walk walk = QV_TRY(Walk::start(iterable));
+    const Expr* target = loop->target;
+    const bool local_target = target->kind == ExprKind::Name &&
+                              NameRef::decode(target->as<Name>()->slot).kind == NameKind::Local;
+    Value item;
+    while (QV_TRY(walk.next(item))) {
+        if (local_target)
+            f.locals[NameRef::decode(target->as<Name>()->slot).index] = std::move(item);
+        else
+            QV_TRY(assign_target(f, target, std::move(item)));
+        if (!QV_TRY(run_pass(f, loop->body))) return {};
+    }
+    return eval_body(f, loop->orelse);
+}
+
+Result<void> eval_if(Frame& f, const If* s) {
+    Value test = QV_TRY(eval_expr(f, s->test));
+    return eval_body(f, QV_TRY(truthy(test)) ? s->body : s->orelse);
+}
+
+// Runs the handler that matches the body's failure; `pending` is what leaves the statement
+// when no handler matches.
+Result<void> handle(Frame& f, const Try* t, EvalError failure) {
+    Value exception;
+    if (failure.is_exception()) {
+        exception = failure.value();
+    } else if (failure.is_error()) {
+        exception = QV_TRY(interpreter_error_to_exception(failure.interpreter_error()));
+    } else {
+        return fail(std::move(failure));
+    }
+    for (const ExceptHandler* h : t->handlers) {
+        if (h->type) {
+            Value type = QV_TRY(eval_expr(f, h->type));
+            if (!QV_TRY(matches_handler(exception, type))) continue;
+        }
+        state::InterpreterState& s = *f.state;
+        if (!s.active_exceptions.empty())
+            set_implicit_context(exception, s.active_exceptions.back());
+        NameRef ref;
+        if (h->name.present) {
+            ref = binding_ref(f, h->name.name);
+            QV_TRY(store_name(f, h->name.name, ref, exception));
+        }
+        s.active_exceptions.push_back(exception);
+        auto r = eval_body(f, h->body);
+        s.active_exceptions.pop_back();
+        if (h->name.present) (void)delete_name(f, h->name.name, ref);
+        if (!r && r.error().is_exception() && r.error().value().is(Kind::Exception))
+            set_implicit_context(r.error().value(), exception);
+        return r;
+    }
+    return fail(std::move(failure));
+}
+
+Result<void> eval_try(Frame& f, const Try* t) {
+    auto r = eval_body(f, t->body);
+    if (r) {
+        r = eval_body(f, t->orelse);
+    } else if (!r.error().is_flow() && !t->handlers.empty()) {
+        r = handle(f, t, std::move(r).error());
+    }
+    if (!t->finalbody.empty()) {
+        // The finally block runs on every way out; a failure of its own replaces the pending one.
+        QV_TRY(eval_body(f, t->finalbody));
+    }
+    return r;
+}
+
+Result<Value> exception_from(const Value& v) {
+    if (v.is(Kind::Exception)) return v;
+    if (v.is(Kind::ExceptionType))
+        return value::new_exception_args(v, QV_TRY(value::make_tuple(std::span<const Value>())));
+    return fail(error::ErrorKind::TypeError, "exceptions must derive from BaseException");
+}
+
+Result<void> eval_raise(Frame& f, const Raise* r) {
+    state::InterpreterState& s = *f.state;
+    if (!r->exc) {
+        if (s.active_exceptions.empty())
+            return fail(error::ErrorKind::RuntimeError, "No active exception to reraise");
+        return fail(EvalError::raise(s.active_exceptions.back()));
+    }
+    Value exception = QV_TRY(exception_from(QV_TRY(eval_expr(f, r->exc))));
+    value::ExceptionObject& x = *value::exception_object(exception);
+    if (r->cause) {
+        Value cause = QV_TRY(eval_expr(f, r->cause));
+        if (cause.is_none()) {
+            x.cause = Value();
+        } else {
+            x.cause = QV_TRY(exception_from(cause));
+        }
+        x.suppress_context = true;
+    }
+    return fail(EvalError::raise(std::move(exception)));
+}
+
+Result<void> eval_assert(Frame& f, const Assert* a) {
+    Value test = QV_TRY(eval_expr(f, a->test));
+    if (QV_TRY(truthy(test))) return {};
+    if (!a->msg) {
+        Value e = QV_TRY(value::new_exception("AssertionError", ""));
+        return fail(EvalError::raise(std::move(e)));
+    }
+    Value message = QV_TRY(eval_expr(f, a->msg));
+    Value args = QV_TRY(value::make_tuple({std::move(message)}));
+    Value e = QV_TRY(value::new_exception_args(
+        Value::static_name(Kind::ExceptionType, "AssertionError"), std::move(args)));
+    return fail(EvalError::raise(std::move(e)));
+}
+
+// `target op= value`: the target's prefix is evaluated once and the result stored into the
+// same object; `+=` on a list extends it in place.
+Result<void> eval_aug_assign(Frame& f, const AugAssign* a) {
+    const Expr* t = a->target;
+    switch (t->kind) {
+    case ExprKind::Name: {
+        auto* n = t->as<Name>();
+        const NameRef ref = NameRef::decode(n->slot);
+        Value current = QV_TRY(load_name(f, n->id, ref));
+        Value rhs = QV_TRY(eval_expr(f, a->value));
+        Value result = QV_TRY(inplace_op(a->op, current, rhs));
+        return store_name(f, n->id, ref, std::move(result));
+    }
+    case ExprKind::Attribute: {
+        auto* at = t->as<Attribute>();
+        Value object = QV_TRY(eval_expr(f, at->value));
+        Value current = QV_TRY(get_attribute(object, at->attr));
+        Value rhs = QV_TRY(eval_expr(f, a->value));
+        Value result = QV_TRY(inplace_op(a->op, current, rhs));
+        return set_attribute(object, at->attr, std::move(result));
+    }
+    case ExprKind::Subscript: {
+        auto* s = t->as<Subscript>();
+        Value container = QV_TRY(eval_expr(f, s->value));
+        Value key = QV_TRY(eval_expr(f, s->slice));
+        Value current = QV_TRY(get_item(container, key));
+        Value rhs = QV_TRY(eval_expr(f, a->value));
+        Value result = QV_TRY(inplace_op(a->op, current, rhs));
+        return set_item(container, key, std::move(result));
+    }
+    default:
+        return fail(error::ErrorKind::SyntaxError, "illegal expression for augmented assignment");
+    }
+}
+
+Result<void> eval_function_def(Frame& f, const FunctionDef* d) {
+    const NameRef ref = binding_ref(f, d->name);
+    if (ref.kind == NameKind::Blocked)
+        return fail(error::ErrorKind::SecurityError,
+                    security::name_refusal(security::NameContext::FunctionName,
+                                           f.state->symbols.text(d->name)));
+    if (d->kind == StmtKind::AsyncFunctionDef) return fail(not_supported("async def"));
+    // Decorators are evaluated top to bottom before the function exists, applied bottom up.
+    std::vector<Value> decorators;
+    for (const Expr* e : d->decorator_list) decorators.push_back(QV_TRY(eval_expr(f, e)));
+    Value fn = QV_TRY(make_function(f, d->scope, d->args, d->written_name, d, nullptr));
+    for (auto it = decorators.rbegin(); it != decorators.rend(); ++it) {
+        const Value arg[] = {std::move(fn)};
+        fn = QV_TRY(functions::call_value(*it, Args{arg, {}}));
+    }
+    return store_name(f, d->name, ref, std::move(fn));
+}
+
+Result<void> run_stmt(Frame& f, const Stmt* s) {
+    switch (s->kind) {
+    case StmtKind::FunctionDef:
+    case StmtKind::AsyncFunctionDef: return eval_function_def(f, s->as<FunctionDef>());
+    case StmtKind::ClassDef: return fail(not_supported("class statement"));
+    case StmtKind::Return: {
+        auto* r = s->as<Return>();
+        Value v;
+        if (r->value) v = QV_TRY(eval_expr(f, r->value));
+        return fail(EvalError::flow(FlowKind::Return, std::move(v)));
+    }
+    case StmtKind::Delete:
+        for (const Expr* t : s->as<Delete>()->targets) QV_TRY(delete_target(f, t));
+        return {};
+    case StmtKind::Assign: {
+        auto* a = s->as<Assign>();
+        Value v = QV_TRY(eval_expr(f, a->value));
+        for (const Expr* t : a->targets) QV_TRY(assign_target(f, t, v));
+        return {};
+    }
+    case StmtKind::TypeAlias: return fail(not_supported("type alias statement"));
+    case StmtKind::AugAssign: return eval_aug_assign(f, s->as<AugAssign>());
+    case StmtKind::AnnAssign: {
+        auto* a = s->as<AnnAssign>();
+        if (!a->value) return {};
+        Value v = QV_TRY(eval_expr(f, a->value));
+        return assign_target(f, a->target, std::move(v));
+    }
+    case StmtKind::For: return eval_for(f, s->as<For>());
+    case StmtKind::While: return eval_while(f, s->as<While>());
+    case StmtKind::If: return eval_if(f, s->as<If>());
+    case StmtKind::Try: return eval_try(f, s->as<Try>());
+    case StmtKind::AsyncFor: return fail(not_supported("async for"));
+    case StmtKind::With:
+    case StmtKind::AsyncWith: return fail(not_supported("with statement"));
+    case StmtKind::Match: return fail(not_supported("match statement"));
+    case StmtKind::TryStar: return fail(not_supported("except*"));
+    case StmtKind::Raise: return eval_raise(f, s->as<Raise>());
+    case StmtKind::Assert: return eval_assert(f, s->as<Assert>());
+    case StmtKind::Import:
+    case StmtKind::ImportFrom: return fail(not_supported("import"));
+    case StmtKind::Global:
+    case StmtKind::Nonlocal:
+    case StmtKind::Pass: return {};
+    case StmtKind::Expr: {
+        const Expr* e = s->as<ExprStmt>()->value;
+        if (e->kind == ExprKind::Constant) return {};
+        QV_TRY(eval_expr(f, e));
+        return {};
+    }
+    case StmtKind::Break: return fail(EvalError::flow(FlowKind::Break));
+    case StmtKind::Continue: return fail(EvalError::flow(FlowKind::Continue));
+    }
+    return {};
+}
+
+bool is_compound(StmtKind k) {
+    switch (k) {
+    case StmtKind::ClassDef:
+    case StmtKind::For:
+    case StmtKind::AsyncFor:
+    case StmtKind::While:
+    case StmtKind::If:
+    case StmtKind::With:
+    case StmtKind::AsyncWith:
+    case StmtKind::Match:
+    case StmtKind::Try:
+    case StmtKind::TryStar: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+Result<void> eval_stmt(Frame& f, const Stmt* s) {
+    state::InterpreterState& st = *f.state;
+    QV_TRY(st.increment_ops());
+    if (!is_compound(s->kind)) {
+        auto r = run_stmt(f, s);
+        if (!r) [[unlikely]]
+            return fail(stamp_line(std::move(r).error(), s->pos.lineno));
+        return {};
+    }
+    if (st.nesting_depth >= st.limits.max_recursion_depth) return fail(st.recursion_error());
+    ++st.nesting_depth;
+    auto r = grow_stack([&] { return run_stmt(f, s); });
+    if (st.nesting_depth > 0) --st.nesting_depth;
+    if (!r) return fail(stamp_line(std::move(r).error(), s->pos.lineno));
+    return {};
+}
+
+} // namespace quorvane::eval

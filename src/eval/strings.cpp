@@ -1,0 +1,85 @@
+// f-strings: the literal parts and the replacement fields, converted (!r, !s, !a) and
+// formatted through the format-spec mini-language.
+#include "eval/format.hpp"
+#include "eval/internal.hpp"
+#include "str_object.hpp"
+#include "unicode.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval {
+
+namespace {
+
+// ascii(): the repr with every non-ASCII character escaped.
+std::string ascii_text(std::string_view repr) {
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < repr.size()) {
+        const auto c = static_cast<unsigned char>(repr[pos]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++pos;
+            continue;
+        }
+        const char32_t cp = unicode::decode(repr, pos);
+        static constexpr char HEX[] = "0123456789abcdef";
+        auto hex = [&](int digits) {
+            for (int i = digits - 1; i >= 0; --i) out += HEX[(cp >> (4 * i)) & 0xF];
+        };
+        if (cp <= 0xFF) {
+            out += "\\x";
+            hex(2);
+        } else if (cp <= 0xFFFF) {
+            out += "\\u";
+            hex(4);
+        } else {
+            out += "\\U";
+            hex(8);
+        }
+    }
+    return out;
+}
+
+Result<void> append_field(Frame& f, std::string& out, const ast::FormattedValue* fv) {
+    Value v = QV_TRY(eval_expr(f, fv->value));
+    std::string spec;
+    if (fv->format_spec) {
+        Value s = QV_TRY(eval_expr(f, fv->format_spec));
+        spec = std::string(value::str_view(s));
+    }
+    switch (fv->conversion) {
+    case 'r': v = QV_TRY(value::make_str(QV_TRY(value::repr(v)))); break;
+    case 's': v = QV_TRY(value::make_str(QV_TRY(value::str(v)))); break;
+    case 'a': v = QV_TRY(value::make_str(ascii_text(QV_TRY(value::repr(v))))); break;
+    default: break;
+    }
+    if (spec.empty() && v.is(Kind::String)) {
+        out += value::str_view(v);
+        return {};
+    }
+    out += QV_TRY(format::format_value(v, spec));
+    return {};
+}
+
+} // namespace
+
+Result<Value> eval_formatted_value(Frame& f, const ast::FormattedValue* fv) {
+    std::string out;
+    QV_TRY(append_field(f, out, fv));
+    return value::make_str(out);
+}
+
+Result<Value> eval_joined_str(Frame& f, const ast::JoinedStr* j) {
+    std::string out;
+    for (const ast::Expr* part : j->values) {
+        if (part->kind == ast::ExprKind::Constant) {
+            out += part->as<ast::Constant>()->text;
+        } else {
+            QV_TRY(f.state->increment_ops());
+            QV_TRY(append_field(f, out, part->as<ast::FormattedValue>()));
+        }
+    }
+    return value::make_str(out);
+}
+
+} // namespace quorvane::eval

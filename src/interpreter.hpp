@@ -1,0 +1,60 @@
+// The embeddable interpreter: one state, one run at a time. `execute` runs a script from
+// source text to its captured output and, when it failed, one host-facing error.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "interpreter_error.hpp"
+#include "limits.hpp"
+#include "value.hpp"
+
+namespace quorvane::state {
+class InterpreterState;
+}
+namespace quorvane::tools {
+class Registry;
+}
+
+namespace quorvane::interpreter {
+
+inline constexpr std::size_t MAX_SOURCE_BYTES = 524'288;
+
+struct InterpreterResponse {
+    std::string stdout_text;
+    std::optional<error::InterpreterError> error;
+};
+
+using InputVariables = std::vector<std::pair<std::string, Value>>;
+
+class Interpreter {
+public:
+    explicit Interpreter(const Limits& limits = Limits(), const tools::Registry* tools = nullptr);
+    ~Interpreter();
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    // Runs `source`. Input variables are bound first (a binding that fails fails the run).
+    // Values passed in must have been made under this interpreter's state (see `state`).
+    InterpreterResponse execute(std::string_view source, InputVariables inputs = {},
+                                const tools::Registry* call_tools = nullptr);
+
+    // A copy of the module variable, or none.
+    std::optional<Value> get_variable(std::string_view name);
+    // The module variable names that do not begin with "_", in binding order.
+    std::vector<std::string> state_keys();
+    std::uint64_t accounted_bytes();
+
+    // The state, for hosts that make values for it (under a `state::StateScope`).
+    state::InterpreterState& state() { return *state_; }
+
+private:
+    std::unique_ptr<state::InterpreterState> state_;
+    const tools::Registry* tools_;
+};
+
+} // namespace quorvane::interpreter

@@ -1,0 +1,203 @@
+#include "state.hpp"
+
+#include "fill.hpp"
+#include "records.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+
+namespace quorvane::state {
+
+Value Variables::set(Symbol name, Value v, bool& had) {
+    if (name.id >= slot_of_.size()) slot_of_.resize(name.id + 64, -1);
+    std::int32_t& slot = slot_of_[name.id];
+    if (slot >= 0) {
+        had = true;
+        std::swap(entries_[slot].value, v);
+        return v;
+    }
+    had = false;
+    slot = static_cast<std::int32_t>(entries_.size());
+    entries_.push_back(Entry{name, std::move(v), true});
+    return Value();
+}
+
+bool Variables::remove(Symbol name, Value* removed) {
+    if (name.id >= slot_of_.size() || slot_of_[name.id] < 0) return false;
+    Entry& e = entries_[slot_of_[name.id]];
+    slot_of_[name.id] = -1;
+    Value old = std::move(e.value);
+    e.value = Value();
+    e.bound = false;
+    ++holes_;
+    if (holes_ > 16 && holes_ > entries_.size() / 2) compact();
+    if (removed) *removed = std::move(old);
+    return true;
+}
+
+// Drops the holes left by removals, so a loop that binds and deletes a name keeps the table
+// small.
+void Variables::compact() {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (!entries_[i].bound) continue;
+        if (out != i) entries_[out] = std::move(entries_[i]);
+        slot_of_[entries_[out].name.id] = static_cast<std::int32_t>(out);
+        ++out;
+    }
+    entries_.resize(out);
+    holes_ = 0;
+}
+
+namespace {
+
+// Four named-tuple classes that module functions return (time.struct_time, ...).
+struct PredefinedClass {
+    std::string_view name;
+    std::initializer_list<std::string_view> fields;
+};
+
+const PredefinedClass PREDEFINED_CLASSES[] = {
+    {"time.struct_time",
+     {"tm_year", "tm_mon", "tm_mday", "tm_hour", "tm_min", "tm_sec", "tm_wday", "tm_yday",
+      "tm_isdst"}},
+    {"datetime.IsoCalendarDate", {"year", "week", "weekday"}},
+    {"CacheInfo", {"hits", "misses", "maxsize", "currsize"}},
+    {"DecimalTuple", {"sign", "digits", "exponent"}},
+};
+
+// A value made before the account exists that must never be credited to it.
+Value uncharged(Result<Value> v) {
+    if (v->is_object()) v->object()->charged = 0;
+    return std::move(*v);
+}
+
+} // namespace
+
+InterpreterState::InterpreterState(const Limits& l) : limits(l), start_time(Clock::now()) {
+    heap.symbols = &symbols;
+    heap.hooks = &hooks;
+    heap.set_limit(limits.max_memory_bytes);
+    heap.walk_depth_limit = limits.max_recursion_depth;
+    // Nothing made here is charged: no heap is current while the state is built.
+    bool had;
+    variables.set(SYM___name__, uncharged(value::make_str("__main__")), had);
+    const Symbol fields = symbols.intern("_fields");
+    for (const PredefinedClass& c : PREDEFINED_CLASSES) {
+        std::vector<Value> names;
+        for (std::string_view f : c.fields) names.push_back(uncharged(value::make_str(f)));
+        Value cls = uncharged(value::make_class(std::string(c.name), symbols.intern(c.name)));
+        cls.as<value::ClassObject>()->class_attrs.set(
+            fields, uncharged(value::make_tuple(std::move(names))));
+        predefined_classes.push_back(std::move(cls));
+    }
+}
+
+InterpreterState::~InterpreterState() {
+    // Values are freed under the state's heap so their charges and ids stay consistent.
+    value::HeapScope scope(heap);
+    variables = Variables();
+    active_exceptions.clear();
+    predefined_classes.clear();
+}
+
+EvalError InterpreterState::recursion_error() const {
+    return EvalError::error(error::InterpreterError::recursion(limits.max_recursion_depth));
+}
+
+namespace {
+
+// A duration as the limit messages write it: 2s, 1.5s, 250ms, 1.5ms, 12µs, 0ns.
+std::string duration_text(const Duration& d) {
+    auto with_fraction = [](std::uint64_t whole, std::uint64_t frac, int digits,
+                            std::string_view unit) {
+        std::string out = std::to_string(whole);
+        std::string f = std::to_string(frac);
+        f.insert(0, static_cast<std::size_t>(digits) - f.size(), '0');
+        while (!f.empty() && f.back() == '0') f.pop_back();
+        if (!f.empty()) out += "." + f;
+        out += unit;
+        return out;
+    };
+    if (d.seconds > 0) return with_fraction(d.seconds, d.nanoseconds, 9, "s");
+    if (d.nanoseconds >= 1'000'000)
+        return with_fraction(d.nanoseconds / 1'000'000, d.nanoseconds % 1'000'000, 6, "ms");
+    if (d.nanoseconds >= 1'000)
+        return with_fraction(d.nanoseconds / 1'000, d.nanoseconds % 1'000, 3, "\u00b5s");
+    return std::to_string(d.nanoseconds) + "ns";
+}
+
+} // namespace
+
+Result<void> InterpreterState::increment_ops_slow() {
+    if (ops >= limits.max_operations || ops_exhausted) {
+        ops_exhausted = true;
+        ops_check_at = 0; // every later charge comes here and fails
+        if (!limits.max_execution_time || ops >= limits.max_operations)
+            return fail(error::ErrorKind::LimitExceeded,
+                        fill("exceeded maximum of {} operations", limits.max_operations));
+        return fail(error::ErrorKind::LimitExceeded,
+                    fill("execution time exceeded {}", duration_text(*limits.max_execution_time)));
+    }
+    if (ops % 100 != 0) {
+        ops_check_at = std::min<std::uint64_t>((ops / 100 + 1) * 100, limits.max_operations);
+        return {};
+    }
+    ops_check_at = std::min<std::uint64_t>(ops + 100, limits.max_operations);
+    QV_TRY(heap.check());
+    if (deadline && Clock::now() > *deadline) {
+        ops_exhausted = true;
+        ops_check_at = 0;
+        return fail(error::ErrorKind::LimitExceeded,
+                    fill("execution time exceeded {}", duration_text(*limits.max_execution_time)));
+    }
+    return {};
+}
+
+Result<void> InterpreterState::append_print(std::string_view text) {
+    const std::uint64_t total = output.size() + text.size();
+    if (total > limits.max_stdout_bytes)
+        return fail(error::ErrorKind::LimitExceeded,
+                    fill("print output ({} bytes) exceeds limit ({} bytes)", total,
+                         limits.max_stdout_bytes));
+    output.append(text);
+    heap.charge_unchecked(text.size());
+    output_charged += text.size();
+    return heap.check();
+}
+
+Result<void> InterpreterState::set_variable(Symbol name, Value v) {
+    const std::uint64_t cost = value::inline_size(v);
+    bool had;
+    Value old = variables.set(name, std::move(v), had);
+    if (had) heap.credit(value::inline_size(old));
+    heap.charge_unchecked(cost);
+    return heap.check();
+}
+
+bool InterpreterState::delete_variable(Symbol name) {
+    Value old;
+    if (!variables.remove(name, &old)) return false;
+    heap.credit(value::inline_size(old));
+    return true;
+}
+
+void InterpreterState::begin_run() {
+    heap.credit(output_charged);
+    output_charged = 0;
+    output.clear();
+    ops = 0;
+    ops_exhausted = false;
+    ops_check_at = std::min<std::uint64_t>(100, limits.max_operations);
+    call_depth = 0;
+    nesting_depth = 0;
+    active_exceptions.clear();
+    start_time = Clock::now();
+    deadline.reset();
+    if (limits.max_execution_time) {
+        const auto span = std::chrono::seconds(limits.max_execution_time->seconds) +
+                          std::chrono::nanoseconds(limits.max_execution_time->nanoseconds);
+        deadline = start_time + std::chrono::duration_cast<Clock::duration>(span);
+    }
+}
+
+} // namespace quorvane::state

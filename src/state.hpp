@@ -1,0 +1,174 @@
+// Everything one interpreter keeps between runs and during a run: the module variables, the
+// limits and their counters, the captured output, the memory account, and the per-run
+// context (tool registry, deadline) that deep code reads from here rather than from the C++
+// stack, because a suspended generator may resume in a later run.
+//
+// Module-level names are the interpreter's variables: a table indexed by symbol id whose
+// entries keep insertion order, so `state_keys` and the snapshot list them as a dict would.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "error.hpp"
+#include "limits.hpp"
+#include "memory.hpp"
+#include "symbol.hpp"
+#include "value_hooks.hpp"
+
+namespace quorvane::tools {
+class Registry;
+} // namespace quorvane::tools
+
+namespace quorvane::state {
+
+using Clock = std::chrono::steady_clock;
+
+// The module variables: a value per bound name in insertion order, found by symbol id.
+class Variables {
+public:
+    Value* find(Symbol name) {
+        if (name.id >= slot_of_.size()) return nullptr;
+        const std::int32_t slot = slot_of_[name.id];
+        return slot < 0 ? nullptr : &entries_[slot].value;
+    }
+    const Value* find(Symbol name) const { return const_cast<Variables*>(this)->find(name); }
+    // Binds `name`; the previous value is handed back so its release happens after the table
+    // is consistent. `had` tells whether the name was bound.
+    Value set(Symbol name, Value v, bool& had);
+    // Unbinds `name`; false when it was not bound.
+    bool remove(Symbol name, Value* removed = nullptr);
+
+    struct Entry {
+        Symbol name;
+        Value value;
+        bool bound;
+    };
+    // Entries in insertion order; unbound entries are holes to skip.
+    const std::vector<Entry>& entries() const { return entries_; }
+
+private:
+    void compact();
+
+    std::vector<std::int32_t> slot_of_;
+    std::vector<Entry> entries_;
+    std::size_t holes_ = 0;
+};
+
+class InterpreterState {
+public:
+    explicit InterpreterState(const Limits& limits);
+    ~InterpreterState();
+    InterpreterState(const InterpreterState&) = delete;
+    InterpreterState& operator=(const InterpreterState&) = delete;
+
+    // One operation: the common path is an addition and a compare. Memory, time and
+    // cancellation are checked every 100th operation. Once the operation or time limit has
+    // been passed, every later charge fails too.
+    Result<void> increment_ops() {
+        if (++ops < ops_check_at) [[likely]]
+            return {};
+        return increment_ops_slow();
+    }
+    Result<void> check_memory() const { return heap.check(); }
+
+    // Enters a user call: the call-depth limit, then the nesting depth restarts at 0 for the
+    // callee. `leave_call` takes what `enter_call` handed back.
+    Result<std::uint32_t> enter_call() {
+        if (call_depth >= limits.max_recursion_depth) [[unlikely]]
+            return fail(recursion_error());
+        ++call_depth;
+        return std::exchange(nesting_depth, 0);
+    }
+    void leave_call(std::uint32_t saved_nesting) {
+        --call_depth;
+        nesting_depth = saved_nesting;
+    }
+
+    // Appends printed text to the output buffer under the output limit, charging it to the
+    // memory account ("print output ({} bytes) exceeds limit ({} bytes)").
+    Result<void> append_print(std::string_view text);
+
+    // Binds a module variable, charging the inline size of a scalar (heap objects carry their
+    // own charge). The binding stays even when the charge passes the memory limit.
+    Result<void> set_variable(Symbol name, Value v);
+    // Unbinds a module variable; false when it was not bound.
+    bool delete_variable(Symbol name);
+    const Value* get_variable(Symbol name) const { return variables.find(name); }
+
+    // Resets the per-run counters and empties the output buffer (crediting its charge).
+    void begin_run();
+
+    EvalError recursion_error() const;
+
+    // Limits and counters.
+    Limits limits;
+    std::uint64_t ops = 0;
+    std::uint64_t ops_check_at = 100; // the next count at which the slow checks run
+    bool ops_exhausted = false;       // the operation or time limit was passed this run
+    std::uint32_t call_depth = 0;
+    std::uint32_t nesting_depth = 0;
+    Clock::time_point start_time;
+    std::optional<Clock::time_point> deadline;
+
+    // The per-interpreter heap (memory account, ids, symbols, hooks) and the symbol table.
+    SymbolTable symbols;
+    value::Heap heap;
+    ValueHooks hooks;
+
+    Variables variables;
+    std::string output;
+    std::uint64_t output_charged = 0; // bytes of `output` charged to the memory account
+
+    // The run's tool registry (none until tools exist), read by name resolution and calls.
+    const tools::Registry* run_tools = nullptr;
+    // The random module's generator seed; the generator itself comes with that module.
+    std::uint64_t random_seed = 5489;
+    std::uint32_t decimal_precision = 28;
+
+    // What a name that is no module variable reads as, by symbol id: builtins, exception
+    // classes, Ellipsis, NotImplemented (a None entry: nothing).
+    std::vector<Value> fallback_names;
+
+    // The exceptions whose handlers are running, innermost last (bare `raise`, context).
+    std::vector<Value> active_exceptions;
+    // The named-tuple classes that module functions return: time.struct_time,
+    // datetime.IsoCalendarDate, CacheInfo, DecimalTuple (each with its `_fields`).
+    std::vector<Value> predefined_classes;
+
+private:
+    Result<void> increment_ops_slow();
+};
+
+// The state of the run or host call in progress on this thread, installed by `StateScope`:
+// lets deep code (a builtin method calling back into user code) reach the state without
+// threading it through every signature.
+namespace detail {
+inline thread_local InterpreterState* current_state = nullptr;
+}
+inline InterpreterState& current() {
+    return *detail::current_state;
+}
+inline InterpreterState* current_or_null() {
+    return detail::current_state;
+}
+
+class StateScope {
+public:
+    explicit StateScope(InterpreterState& s) : saved_(detail::current_state), heap_scope_(s.heap) {
+        detail::current_state = &s;
+    }
+    ~StateScope() { detail::current_state = saved_; }
+    StateScope(const StateScope&) = delete;
+    StateScope& operator=(const StateScope&) = delete;
+
+private:
+    InterpreterState* saved_;
+    value::HeapScope heap_scope_;
+};
+
+} // namespace quorvane::state
