@@ -1,0 +1,7 @@
+#include "eval/functions/methods/method_table.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+void add_int_methods(MethodTable&) {}
+
+} // namespace quorvane::eval::functions::methods
