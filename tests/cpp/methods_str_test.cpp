@@ -202,7 +202,11 @@ TEST_F(MethodsTest, StrEncodeAndTranslate) {
          {S("latin-1")},
          "!UnicodeEncodeError: 'latin-1' codec can't encode character '\\u20ac' in position 1: "
          "ordinal not in range(256)"},
-        {S("é€"), "encode", {S("ascii"), S("replace")}, "b'?" "?'"},
+        {S("é€"),
+         "encode",
+         {S("ascii"), S("replace")},
+         "b'?"
+         "?'"},
         {S("é€"), "encode", {S("ascii"), S("ignore")}, "b''"},
         {S("é😀"), "encode", {S("ascii"), S("backslashreplace")}, "b'\\\\xe9\\\\U0001f600'"},
         {S("é"), "encode", {S("ascii"), S("xmlcharrefreplace")}, "b'&#233;'"},
