@@ -1,5 +1,7 @@
 #include "eval/functions/methods/iterate.hpp"
 
+#include <algorithm>
+
 #include "dict_body.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "list_body.hpp"
@@ -92,6 +94,15 @@ Result<std::vector<Value>> collect_items(const Value& iterable) {
     case Kind::Deque: {
         const auto& items = iterable.as<value::DequeBody>()->items;
         return std::vector<Value>(items.begin(), items.end());
+    }
+    case Kind::Lazy: {
+        // An eagerly computed iterator: what is left of it, consumed.
+        auto* lazy = iterable.as<value::LazyObject>();
+        auto& items = lazy->items;
+        std::size_t from = std::min<std::size_t>(lazy->position, items.size());
+        out.assign(items.begin() + static_cast<std::ptrdiff_t>(from), items.end());
+        lazy->position = items.size();
+        return out;
     }
     default: break;
     }
