@@ -145,3 +145,33 @@ TEST_F(MethodsTest, DecodingWithErrorHandlers) {
     EXPECT_EQ(call(Bytes("a"), "decode", {I(1)}),
               "!TypeError: decode() argument 'encoding' must be str, not int");
 }
+
+TEST_F(MethodsTest, ArrayItemsAreCheckedByTypeCode) {
+    Value a = ok(value::make_array('b', {I(1)}));
+    EXPECT_EQ(call(a, "append", {I(1000)}), "!OverflowError: signed char is greater than maximum");
+    EXPECT_EQ(call(a, "append", {F(1.5)}),
+              "!TypeError: 'float' object cannot be interpreted as an integer");
+    EXPECT_EQ(call(a, "extend", {L({I(2), I(-200)})}),
+              "!OverflowError: signed char is less than minimum");
+    EXPECT_EQ(repr_of(a), "array('b', [1])");
+    EXPECT_EQ(call(a, "extend", {L({I(2), I(3)})}), "None");
+    EXPECT_EQ(call(a, "pop", {I(0)}), "1");
+    EXPECT_EQ(call(a, "remove", {I(9)}), "!ValueError: array.remove(x): x not in array");
+    EXPECT_EQ(call(a, "extend", {ok(value::make_array('i', {}))}),
+              "!TypeError: can only extend with array of same kind");
+    Value q = ok(value::make_array('Q', {}));
+    EXPECT_EQ(call(q, "append", {Big("18446744073709551615")}), "None");
+    EXPECT_EQ(call(q, "append", {I(-1)}), "!OverflowError: can't convert negative int to unsigned");
+    Value d = ok(value::make_array('d', {}));
+    EXPECT_EQ(call(d, "append", {I(2)}), "None");
+    EXPECT_EQ(call(d, "tolist"), "[2.0]");
+}
+
+TEST_F(MethodsTest, BytearrayWithAnExportedViewCannotResize) {
+    Value ba = ok(value::make_bytearray("ab"));
+    ba.as<value::ByteArrayBody>()->exports = 1;
+    EXPECT_EQ(call(ba, "append", {I(1)}),
+              "!BufferError: Existing exports of data: object cannot be re-sized");
+    EXPECT_EQ(call(ba, "reverse"), "None");
+    EXPECT_EQ(repr_of(ba), "bytearray(b'ba')");
+}

@@ -616,8 +616,14 @@ Result<Value> b_expandtabs(const Value& self, Args args) {
     return same_kind(self, out);
 }
 
-// The bytearray's own, mutating methods.
+// The bytearray's own, mutating methods. A live memoryview pins the size.
+Result<void> check_resizable(const value::ByteArrayBody& b) {
+    if (b.exports == 0) return {};
+    return raise_error("BufferError", "Existing exports of data: object cannot be re-sized");
+}
+
 Result<void> grow(value::ByteArrayBody& b, std::size_t added) {
+    QV_TRY(check_resizable(b));
     return value::charge_object(&b, added);
 }
 
@@ -667,6 +673,7 @@ Result<Value> ba_pop(const Value& self, Args args) {
     QV_TRY(positional("bytearray.pop", args, 0, 1));
     std::int64_t i = args.positional.empty() ? -1 : QV_TRY(int_arg(args.positional[0]));
     value::ByteArrayBody& b = body_of(self);
+    QV_TRY(check_resizable(b));
     std::int64_t n = static_cast<std::int64_t>(b.bytes.size());
     if (n == 0) return raise_error("IndexError", "pop from empty bytearray");
     if (i < 0) i += n;
@@ -680,6 +687,7 @@ Result<Value> ba_pop(const Value& self, Args args) {
 Result<Value> ba_remove(const Value& self, Args args) {
     std::uint8_t x = QV_TRY(byte_value(*QV_TRY(one_arg("bytearray.remove", args))));
     value::ByteArrayBody& b = body_of(self);
+    QV_TRY(check_resizable(b));
     std::size_t at = b.bytes.find(static_cast<char>(x));
     if (at == std::string::npos) return raise_error("ValueError", "value not found in bytearray");
     b.bytes.erase(at, 1);
@@ -690,6 +698,7 @@ Result<Value> ba_remove(const Value& self, Args args) {
 Result<Value> ba_clear(const Value& self, Args args) {
     QV_TRY(no_args("bytearray.clear", args));
     value::ByteArrayBody& b = body_of(self);
+    QV_TRY(check_resizable(b));
     shrink(b, b.bytes.size());
     b.bytes.clear();
     return Value::none();

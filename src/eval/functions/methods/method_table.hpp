@@ -33,5 +33,6 @@ void add_bytes_methods(MethodTable& t);
 void add_deque_methods(MethodTable& t);
 void add_counter_methods(MethodTable& t);
 void add_misc_methods(MethodTable& t);
+void add_array_methods(MethodTable& t);
 
 } // namespace quorvane::eval::functions::methods
