@@ -176,6 +176,11 @@ Result<Value> counter_elements(const Value& self, Args args) {
     return Value::adopt(Kind::Lazy, lazy);
 }
 
+Result<Value> counter_fromkeys(const Value&, Args) {
+    return raise_error("NotImplementedError",
+                       "Counter.fromkeys() is undefined.  Use Counter(iterable) instead.");
+}
+
 } // namespace
 
 void add_counter_methods(MethodTable& t) {
@@ -184,6 +189,7 @@ void add_counter_methods(MethodTable& t) {
     t.add(Kind::Counter, SYM_total, counter_total);
     t.add(Kind::Counter, SYM_most_common, counter_most_common);
     t.add(Kind::Counter, SYM_elements, counter_elements);
+    t.add(Kind::Counter, SYM_fromkeys, counter_fromkeys);
 }
 
 } // namespace quorvane::eval::functions::methods

@@ -187,9 +187,9 @@ Result<Value> dict_clear(const Value& self, Args args) {
 // dict.fromkeys is a class method: the receiver only gives the kind of the result.
 Result<Value> dict_fromkeys(const Value& self, Args args) {
     QV_TRY(positional("dict.fromkeys", args, 1, 2));
-    Value out =
-        QV_TRY(is_dict_kind(self) && !self.is(Kind::DefaultDict) ? value::make_dict(self.kind())
-                                                                 : value::make_dict());
+    Value out = QV_TRY(self.is(Kind::DefaultDict) ? value::make_defaultdict(Value::none())
+                       : is_dict_kind(self)       ? value::make_dict(self.kind())
+                                                  : value::make_dict());
     Value v = args.positional.size() > 1 ? args.positional[1] : Value::none();
     for (const Value& k : QV_TRY(collect_items(args.positional[0])))
         QV_TRY(value::dict_set(*dict_body(out), k, v));
