@@ -107,3 +107,19 @@ TEST_F(MethodsTest, RangeSliceComplexAndChainMap) {
     EXPECT_EQ(call(cm, "pop", {S("b")}), "!KeyError: \"Key not found in the first mapping: 'b'\"");
     EXPECT_EQ(call(cm, "new_child"), "ChainMap({}, {'a': 1}, {'b': 2})");
 }
+
+TEST_F(MethodsTest, HashDigestGathersInputAndCharges) {
+    auto* h = ok(value::new_object<value::HashDigestBody>(32));
+    h->algorithm = "sha256";
+    Value d = Value::adopt(quorvane::Kind::HashDigest, h);
+    std::uint64_t before = heap.accounted();
+    EXPECT_EQ(call(d, "update", {Bytes("ab")}), "None");
+    EXPECT_EQ(heap.accounted(), before + 2);
+    EXPECT_EQ(call(d, "update", {S("a")}), "!TypeError: Strings must be encoded before hashing");
+    EXPECT_EQ(call(d, "hexdigest"),
+              "'fb8e20fc2e4c3f248c60c39bd652f3c1347298bb977b8b4d5903b85055620603'");
+    Value copy = ok(quorvane::eval::functions::call_method(d, symbols.intern("copy"), {}));
+    EXPECT_EQ(call(d, "update", {Bytes("c")}), "None");
+    EXPECT_EQ(call(copy, "hexdigest"),
+              "'fb8e20fc2e4c3f248c60c39bd652f3c1347298bb977b8b4d5903b85055620603'");
+}
