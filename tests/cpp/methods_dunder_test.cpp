@@ -15,6 +15,12 @@ TEST_F(MethodsTest, ExplicitDunders) {
         {L({}), "__hash__", {}, "!error: unhashable type: 'list'"},
         {I(2), "__pow__", {I(100), I(1000)}, "376"},
         {F(-2.5), "__abs__", {}, "2.5"},
+        {I(1), "__add__", {}, "!TypeError: expected 1 argument, got 0"},
+        {L({}), "__len__", {I(1)}, "!TypeError: expected 0 arguments, got 1"},
+        {L({}),
+         "__getitem__",
+         {},
+         "!TypeError: list.__getitem__() takes exactly one argument (0 given)"},
         {None_(), "__len__", {}, "!AttributeError: 'NoneType' object has no attribute '__len__'"},
     };
     for (auto& c : cases) EXPECT_EQ(call(c.receiver, c.method, c.args), c.expected) << c.method;
