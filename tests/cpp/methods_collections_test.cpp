@@ -106,6 +106,11 @@ TEST_F(MethodsTest, RangeSliceComplexAndChainMap) {
     EXPECT_EQ(call(cm, "get", {S("b")}), "2");
     EXPECT_EQ(call(cm, "pop", {S("b")}), "!KeyError: \"Key not found in the first mapping: 'b'\"");
     EXPECT_EQ(call(cm, "new_child"), "ChainMap({}, {'a': 1}, {'b': 2})");
+    EXPECT_EQ(call(cm, "setdefault", {S("b"), I(5)}), "2");
+    EXPECT_EQ(call(cm, "setdefault", {S("c"), I(6)}), "6");
+    EXPECT_EQ(call(cm, "update", {}, {{"y", I(2)}}), "None");
+    EXPECT_EQ(repr_of(cm), "ChainMap({'a': 1, 'c': 6, 'y': 2}, {'b': 2})");
+    EXPECT_EQ(call(cm, "popitem"), "('y', 2)");
 }
 
 TEST_F(MethodsTest, HashDigestGathersInputAndCharges) {

@@ -200,6 +200,33 @@ Result<Value> cm_pop(const Value& self, Args args) {
                                         QV_TRY(value::repr(args.positional[0]))));
 }
 
+Result<Value> cm_popitem(const Value& self, Args args) {
+    QV_TRY(no_args("ChainMap.popitem", args));
+    auto entry = value::dict_pop_end(*QV_TRY(first_map(self)));
+    if (!entry) return raise_error("KeyError", "No keys found in the first mapping.");
+    return value::make_tuple({entry->first, entry->second});
+}
+
+// A key found in any map stays; a new one goes into the first map.
+Result<Value> cm_setdefault(const Value& self, Args args) {
+    QV_TRY(positional("ChainMap.setdefault", args, 1, 2));
+    Value found = QV_TRY(cm_get(self, Args{args.positional.subspan(0, 1), {}}));
+    for (const Value& m : chain(self).maps)
+        if ((m.is(Kind::Dict) || m.is(Kind::OrderedDict) || m.is(Kind::DefaultDict) ||
+             m.is(Kind::Counter)) &&
+            QV_TRY(value::dict_find(*value::dict_body(m), args.positional[0])))
+            return found;
+    Value v = args.positional.size() > 1 ? args.positional[1] : Value::none();
+    QV_TRY(value::dict_set(*QV_TRY(first_map(self)), args.positional[0], v));
+    return v;
+}
+
+Result<Value> cm_update(const Value& self, Args args) {
+    QV_TRY(first_map(self));
+    Value first = chain(self).maps.front();
+    return call_method(first, SYM_update, args);
+}
+
 Result<Value> cm_clear(const Value& self, Args args) {
     QV_TRY(no_args("ChainMap.clear", args));
     value::dict_clear(*QV_TRY(first_map(self)));
@@ -396,6 +423,9 @@ void add_misc_methods(MethodTable& t) {
     t.add(Kind::ChainMap, SYM_copy, cm_copy);
     t.add(Kind::ChainMap, SYM_pop, cm_pop);
     t.add(Kind::ChainMap, SYM_clear, cm_clear);
+    t.add(Kind::ChainMap, SYM_popitem, cm_popitem);
+    t.add(Kind::ChainMap, SYM_setdefault, cm_setdefault);
+    t.add(Kind::ChainMap, SYM_update, cm_update);
     t.add(Kind::StringIO, SYM_write, sio_write);
     t.add(Kind::StringIO, SYM_writelines, sio_writelines);
     t.add(Kind::StringIO, SYM_getvalue, sio_getvalue);
