@@ -111,6 +111,9 @@ TEST_F(MethodsTest, RangeSliceComplexAndChainMap) {
     EXPECT_EQ(call(cm, "update", {}, {{"y", I(2)}}), "None");
     EXPECT_EQ(repr_of(cm), "ChainMap({'a': 1, 'c': 6, 'y': 2}, {'b': 2})");
     EXPECT_EQ(call(cm, "popitem"), "('y', 2)");
+    Value counts = D({{S("a"), I(1)}}, quorvane::Kind::Counter);
+    EXPECT_EQ(call(counts, "update", {cm}), "None");
+    EXPECT_EQ(repr_of(counts), "Counter({'c': 6, 'a': 2, 'b': 2})");
 }
 
 TEST_F(MethodsTest, HashDigestGathersInputAndCharges) {

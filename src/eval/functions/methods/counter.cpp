@@ -83,7 +83,10 @@ Result<Value> update_impl(const Value& self, Args args, std::string_view qualnam
     if (!args.positional.empty() && !args.positional[0].is_none()) {
         const Value& other = args.positional[0];
         if (is_dict_kind(other) || other.is(Kind::ChainMap)) {
-            for (auto& [k, v] : QV_TRY(update_pairs(other))) QV_TRY(bump(d, k, v, subtract));
+            // An empty Counter takes a mapping's values as they are, as CPython's fast path.
+            bool plain = !subtract && d.size() == 0;
+            for (auto& [k, v] : QV_TRY(update_pairs(other)))
+                QV_TRY(plain ? value::dict_set(d, k, v) : bump(d, k, v, subtract));
         } else {
             for (const Value& k : QV_TRY(collect_items(other)))
                 QV_TRY(bump(d, k, Value::from_int(1), subtract));
