@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include <memory>
 #include <vector>
 
 #include "eval/functions/methods/method_args.hpp"
@@ -42,13 +43,17 @@ void append_mapped(std::string& out, char32_t c, Mapping how) {
     case Mapping::Lower: m = u_strToLower(dest, 16, src, n, "", &err); break;
     case Mapping::Fold: m = u_strFoldCase(dest, 16, src, n, U_FOLD_CASE_DEFAULT, &err); break;
     case Mapping::Title: {
-        thread_local UCaseMap* map = [] {
+        // One title-casing map per thread, closed with the thread.
+        struct MapCloser {
+            void operator()(UCaseMap* m) const { ucasemap_close(m); }
+        };
+        thread_local std::unique_ptr<UCaseMap, MapCloser> map([] {
             UErrorCode e = U_ZERO_ERROR;
             return ucasemap_open("", U_TITLECASE_WHOLE_STRING | U_TITLECASE_NO_BREAK_ADJUSTMENT,
                                  &e);
-        }();
+        }());
         if (map)
-            m = ucasemap_toTitle(map, dest, 16, src, n, &err);
+            m = ucasemap_toTitle(map.get(), dest, 16, src, n, &err);
         else
             err = U_MEMORY_ALLOCATION_ERROR;
         break;
