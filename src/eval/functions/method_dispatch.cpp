@@ -1,23 +1,62 @@
 #include "eval/functions/method_dispatch.hpp"
 
+#include "eval/functions/methods/method_args.hpp"
+#include "eval/functions/methods/method_table.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
-#include "memory.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::eval::functions {
 
-MethodFn find_method(Kind, Symbol) {
-    return nullptr;
+namespace methods {
+
+void MethodTable::add(Kind kind, Symbol name, MethodFn fn) {
+    fns_[static_cast<int>(kind)][name.id] = fn;
+}
+
+MethodFn MethodTable::find(Kind kind, Symbol name) const {
+    if (name.id >= sym::PREDEFINED_COUNT) return nullptr;
+    return fns_[static_cast<int>(kind)][name.id];
+}
+
+} // namespace methods
+
+namespace {
+
+// Built once; method names are predefined symbols, so a lookup is two array indexings.
+const methods::MethodTable& table() {
+    static const methods::MethodTable* built = [] {
+        auto* t = new methods::MethodTable();
+        methods::add_dunder_methods(*t);
+        methods::add_str_methods(*t);
+        methods::add_list_methods(*t);
+        methods::add_tuple_methods(*t);
+        methods::add_dict_methods(*t);
+        methods::add_set_methods(*t);
+        methods::add_int_methods(*t);
+        methods::add_float_methods(*t);
+        methods::add_bytes_methods(*t);
+        methods::add_deque_methods(*t);
+        methods::add_counter_methods(*t);
+        methods::add_misc_methods(*t);
+        methods::add_array_methods(*t);
+        methods::add_hash_digest_methods(*t);
+        return t;
+    }();
+    return *built;
+}
+
+} // namespace
+
+MethodFn find_method(Kind kind, Symbol name) {
+    return table().find(kind, name);
 }
 
 Result<Value> call_method(const Value& receiver, Symbol name, Args args) {
     if (MethodFn fn = find_method(receiver.kind(), name)) return fn(receiver, args);
-    std::string_view attribute = "?";
-    if (value::Heap* heap = value::current_heap(); heap && heap->symbols)
-        attribute = heap->symbols->text(name);
-    return value::raise_error("AttributeError", fill("'{}' object has no attribute '{}'",
-                                                     value::type_name(receiver), attribute));
+    return value::raise_error("AttributeError",
+                              fill("'{}' object has no attribute '{}'", value::type_name(receiver),
+                                   methods::symbol_text(name)));
 }
 
 } // namespace quorvane::eval::functions

@@ -1,0 +1,192 @@
+// array.array methods: the items live in a shared list body; every stored item is checked
+// against the range of the type code first, with CPython's OverflowError texts.
+#include <algorithm>
+#include <cmath>
+
+#include "bigint.hpp"
+#include "eval/functions/methods/iterate.hpp"
+#include "eval/functions/methods/method_args.hpp"
+#include "eval/functions/methods/method_table.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "str_object.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+using value::raise_error;
+
+Result<bool> same_or_equal(const Value& a, const Value& b);
+
+namespace {
+
+struct IntRange {
+    char code;
+    std::int64_t min;
+    std::uint64_t max;
+    const char* too_big;
+    const char* too_small;
+};
+
+constexpr IntRange INT_RANGES[] = {
+    {'b', -128, 127, "signed char is greater than maximum", "signed char is less than minimum"},
+    {'B', 0, 255, "unsigned byte integer is greater than maximum",
+     "unsigned byte integer is less than minimum"},
+    {'h', -32768, 32767, "signed short integer is greater than maximum",
+     "signed short integer is less than minimum"},
+    {'H', 0, 65535, "unsigned short is greater than maximum",
+     "unsigned short is less than minimum"},
+    {'i', INT32_MIN, INT32_MAX, "signed integer is greater than maximum",
+     "signed integer is less than minimum"},
+    {'I', 0, UINT32_MAX, "unsigned int is greater than maximum",
+     "can't convert negative value to unsigned int"},
+    {'l', INT64_MIN, INT64_MAX, "Python int too large to convert to C long",
+     "Python int too large to convert to C long"},
+    {'L', 0, UINT64_MAX, "Python int too large to convert to C unsigned long",
+     "can't convert negative value to unsigned int"},
+    {'q', INT64_MIN, INT64_MAX, "int too big to convert", "int too big to convert"},
+    {'Q', 0, UINT64_MAX, "int too big to convert", "can't convert negative int to unsigned"},
+};
+
+// The item as the array stores it, or the error CPython gives for it.
+Result<Value> checked_item(char code, const Value& v) {
+    if (code == 'f' || code == 'd') {
+        if (v.is(Kind::Float)) return v;
+        if (v.is(Kind::Int)) return Value::from_float(static_cast<double>(v.int_value()));
+        if (v.is(Kind::Bool)) return Value::from_float(v.bool_value() ? 1.0 : 0.0);
+        return raise_error("TypeError", fill("must be real number, not {}", value::type_name(v)));
+    }
+    if (code == 'u') {
+        if (v.is(Kind::String) && value::str_length(v) == 1) return v;
+        return raise_error(
+            "TypeError", fill("array item must be unicode character, not {}", value::type_name(v)));
+    }
+    for (const IntRange& r : INT_RANGES) {
+        if (r.code != code) continue;
+        if (!(v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt)))
+            return raise_error("TypeError", fill("'{}' object cannot be interpreted as an integer",
+                                                 value::type_name(v)));
+        if (v.is(Kind::BigInt)) {
+            bool negative = value::bigint_sign(v) < 0;
+            // An unsigned 64-bit array still holds values up to 2^64 - 1.
+            if (!negative && r.max == UINT64_MAX && value::bigint_bit_length(v) <= 64) return v;
+            return raise_error("OverflowError", negative ? r.too_small : r.too_big);
+        }
+        std::int64_t x = v.is(Kind::Bool) ? v.bool_value() : v.int_value();
+        if (x < r.min) return raise_error("OverflowError", r.too_small);
+        if (x > 0 && static_cast<std::uint64_t>(x) > r.max)
+            return raise_error("OverflowError", r.too_big);
+        return Value::from_int(x);
+    }
+    return v;
+}
+
+value::ListBody& items_of(const Value& v) {
+    return *value::list_body(v);
+}
+
+Result<Value> ar_append(const Value& self, Args args) {
+    const Value& v = *QV_TRY(one_arg("array.append", args));
+    QV_TRY(
+        value::list_append(items_of(self), QV_TRY(checked_item(value::array_typecode(self), v))));
+    return Value::none();
+}
+
+// Every item is checked before any is stored: a failing extend adds nothing.
+Result<Value> ar_extend(const Value& self, Args args) {
+    const Value& it = *QV_TRY(one_arg("array.extend", args));
+    char code = value::array_typecode(self);
+    if (it.is(Kind::Array) && value::array_typecode(it) != code)
+        return raise_error("TypeError", "can only extend with array of same kind");
+    std::vector<Value> items = QV_TRY(collect_items(it));
+    for (Value& v : items) v = QV_TRY(checked_item(code, v));
+    QV_TRY(value::list_extend(items_of(self), items));
+    return Value::none();
+}
+
+Result<Value> ar_insert(const Value& self, Args args) {
+    QV_TRY(positional("array.insert", args, 2, 2));
+    std::int64_t i = QV_TRY(int_arg(args.positional[0], true));
+    Value v = QV_TRY(checked_item(value::array_typecode(self), args.positional[1]));
+    value::ListBody& body = items_of(self);
+    std::int64_t n = static_cast<std::int64_t>(body.items.size());
+    if (i < 0) i = std::max<std::int64_t>(0, i + n);
+    if (i > n) i = n;
+    QV_TRY(value::list_insert(body, static_cast<std::size_t>(i), std::move(v)));
+    return Value::none();
+}
+
+Result<Value> ar_pop(const Value& self, Args args) {
+    QV_TRY(positional("array.pop", args, 0, 1));
+    std::int64_t i = args.positional.empty() ? -1 : QV_TRY(int_arg(args.positional[0]));
+    value::ListBody& body = items_of(self);
+    std::int64_t n = static_cast<std::int64_t>(body.items.size());
+    if (n == 0) return raise_error("IndexError", "pop from empty array");
+    if (i < 0) i += n;
+    if (i < 0 || i >= n) return raise_error("IndexError", "pop index out of range");
+    return value::list_pop(body, static_cast<std::size_t>(i));
+}
+
+Result<std::int64_t> find(const Value& self, const Value& x) {
+    value::ListBody& body = items_of(self);
+    for (std::size_t i = 0; i < body.items.size(); ++i) {
+        Value item = body.items[i];
+        if (QV_TRY(same_or_equal(item, x))) return static_cast<std::int64_t>(i);
+    }
+    return -1;
+}
+
+Result<Value> ar_remove(const Value& self, Args args) {
+    std::int64_t i = QV_TRY(find(self, *QV_TRY(one_arg("array.remove", args))));
+    if (i < 0) return raise_error("ValueError", "array.remove(x): x not in array");
+    value::list_pop(items_of(self), static_cast<std::size_t>(i));
+    return Value::none();
+}
+
+Result<Value> ar_index(const Value& self, Args args) {
+    QV_TRY(positional("array.index", args, 1, 1));
+    std::int64_t i = QV_TRY(find(self, args.positional[0]));
+    if (i < 0) return raise_error("ValueError", "array.index(x): x not in array");
+    return Value::from_int(i);
+}
+
+Result<Value> ar_count(const Value& self, Args args) {
+    const Value& x = *QV_TRY(one_arg("array.count", args));
+    std::int64_t n = 0;
+    value::ListBody& body = items_of(self);
+    for (std::size_t i = 0; i < body.items.size(); ++i) {
+        Value item = body.items[i];
+        if (QV_TRY(same_or_equal(item, x))) ++n;
+    }
+    return Value::from_int(n);
+}
+
+Result<Value> ar_reverse(const Value& self, Args args) {
+    QV_TRY(no_args("array.reverse", args));
+    auto& items = value::list_items_for_reorder(items_of(self));
+    std::reverse(items.begin(), items.end());
+    return Value::none();
+}
+
+Result<Value> ar_tolist(const Value& self, Args args) {
+    QV_TRY(no_args("array.tolist", args));
+    return value::make_list(items_of(self).items);
+}
+
+} // namespace
+
+void add_array_methods(MethodTable& t) {
+    t.add(Kind::Array, SYM_append, ar_append);
+    t.add(Kind::Array, SYM_extend, ar_extend);
+    t.add(Kind::Array, SYM_fromlist, ar_extend);
+    t.add(Kind::Array, SYM_insert, ar_insert);
+    t.add(Kind::Array, SYM_pop, ar_pop);
+    t.add(Kind::Array, SYM_remove, ar_remove);
+    t.add(Kind::Array, SYM_index, ar_index);
+    t.add(Kind::Array, SYM_count, ar_count);
+    t.add(Kind::Array, SYM_reverse, ar_reverse);
+    t.add(Kind::Array, SYM_tolist, ar_tolist);
+}
+
+} // namespace quorvane::eval::functions::methods

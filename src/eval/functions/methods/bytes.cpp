@@ -1,0 +1,772 @@
+// The methods of bytes and bytearray: one implementation over the bytes of either, the result
+// of the receiver's kind; the mutating bytearray methods change the shared body, charging
+// growth first. Case and classification are ASCII-only, as in CPython.
+#include <algorithm>
+#include <vector>
+
+#include "eval/functions/methods/iterate.hpp"
+#include "eval/functions/methods/method_args.hpp"
+#include "eval/functions/methods/method_table.hpp"
+#include "eval/functions/methods/str_text.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "memory.hpp"
+#include "records.hpp"
+#include "tuple.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+using value::raise_error;
+
+namespace {
+
+constexpr std::initializer_list<Kind> BYTES_KINDS = {Kind::Bytes, Kind::ByteArray};
+
+value::ByteArrayBody& body_of(const Value& v) {
+    return *v.as<value::ByteArrayBody>();
+}
+
+std::string_view data_of(const Value& v) {
+    return v.is(Kind::Bytes) ? value::bytes_view(v) : std::string_view(body_of(v).bytes);
+}
+
+bool bytes_like(const Value& v) {
+    return v.is(Kind::Bytes) || v.is(Kind::ByteArray);
+}
+
+Result<std::string_view> bytes_arg(const Value& v) {
+    if (bytes_like(v)) return data_of(v);
+    return raise_error("TypeError",
+                       fill("a bytes-like object is required, not '{}'", value::type_name(v)));
+}
+
+// A result of the receiver's kind.
+Result<Value> same_kind(const Value& self, std::string_view bytes) {
+    QV_TRY(ensure_room(bytes.size() + value::STR_BASE));
+    if (self.is(Kind::Bytes)) return value::make_bytes(bytes);
+    return value::make_bytearray(std::string(bytes));
+}
+
+Result<std::uint8_t> byte_value(const Value& v) {
+    std::int64_t x = QV_TRY(int_arg(v));
+    if (x < 0 || x > 255) return raise_error("ValueError", "byte must be in range(0, 256)");
+    return static_cast<std::uint8_t>(x);
+}
+
+bool is_space(unsigned char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool is_lower(unsigned char c) {
+    return c >= 'a' && c <= 'z';
+}
+bool is_upper(unsigned char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool is_alpha(unsigned char c) {
+    return is_lower(c) || is_upper(c);
+}
+bool is_digit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+
+const Value* arg_at(Args args, std::size_t i) {
+    return i < args.positional.size() ? &args.positional[i] : nullptr;
+}
+
+// The needle of find and its kin: bytes-like or one byte as an int.
+Result<std::string> needle_of(const Value& v) {
+    if (bytes_like(v)) return std::string(data_of(v));
+    if (v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt))
+        return std::string(1, static_cast<char>(QV_TRY(byte_value(v))));
+    return raise_error(
+        "TypeError",
+        fill("argument should be integer or bytes-like object, not '{}'", value::type_name(v)));
+}
+
+Result<std::int64_t> find_impl(const Value& self, Args args, std::string_view qualname,
+                               bool reverse, bool count) {
+    QV_TRY(positional_old(qualname, args, 1, 3));
+    std::string needle = QV_TRY(needle_of(args.positional[0]));
+    std::string_view data = data_of(self);
+    std::int64_t len = static_cast<std::int64_t>(data.size());
+    std::int64_t start = QV_TRY(slice_position(arg_at(args, 1), len, 0));
+    std::int64_t end = std::min(QV_TRY(slice_position(arg_at(args, 2), len, len)), len);
+    std::int64_t n = static_cast<std::int64_t>(needle.size());
+    if (start > len || end - start < n) return count ? 0 : -1;
+    std::string_view hay = data.substr(start, end - start);
+    if (count) {
+        if (n == 0) return end - start + 1;
+        std::int64_t k = 0;
+        for (std::size_t p = hay.find(needle); p != std::string_view::npos;
+             p = hay.find(needle, p + needle.size()))
+            ++k;
+        return k;
+    }
+    std::size_t p = reverse ? hay.rfind(needle) : hay.find(needle);
+    return p == std::string_view::npos ? -1 : start + static_cast<std::int64_t>(p);
+}
+
+Result<Value> b_find(const Value& s, Args a) {
+    return Value::from_int(QV_TRY(find_impl(s, a, "bytes.find", false, false)));
+}
+Result<Value> b_rfind(const Value& s, Args a) {
+    return Value::from_int(QV_TRY(find_impl(s, a, "bytes.rfind", true, false)));
+}
+Result<Value> b_count(const Value& s, Args a) {
+    return Value::from_int(QV_TRY(find_impl(s, a, "bytes.count", false, true)));
+}
+Result<Value> b_index(const Value& s, Args a) {
+    std::int64_t i = QV_TRY(find_impl(s, a, "bytes.index", false, false));
+    if (i < 0) return raise_error("ValueError", "subsection not found");
+    return Value::from_int(i);
+}
+Result<Value> b_rindex(const Value& s, Args a) {
+    std::int64_t i = QV_TRY(find_impl(s, a, "bytes.rindex", true, false));
+    if (i < 0) return raise_error("ValueError", "subsection not found");
+    return Value::from_int(i);
+}
+
+Result<Value> tail_match(const Value& self, Args args, std::string_view name, bool suffix) {
+    QV_TRY(positional_old(name, args, 1, 3));
+    std::string_view data = data_of(self);
+    std::int64_t len = static_cast<std::int64_t>(data.size());
+    std::int64_t start = QV_TRY(slice_position(arg_at(args, 1), len, 0));
+    std::int64_t end = std::min(QV_TRY(slice_position(arg_at(args, 2), len, len)), len);
+    auto one = [&](std::string_view c) {
+        std::int64_t n = static_cast<std::int64_t>(c.size());
+        if (end - n < start) return false;
+        return data.substr(static_cast<std::size_t>(suffix ? end - n : start), c.size()) == c;
+    };
+    const Value& what = args.positional[0];
+    if (bytes_like(what)) return Value::from_bool(one(data_of(what)));
+    if (what.is(Kind::Tuple)) {
+        for (const Value& item : value::tuple_items(what)) {
+            std::string_view c = QV_TRY(bytes_arg(item));
+            if (one(c)) return Value::from_bool(true);
+        }
+        return Value::from_bool(false);
+    }
+    return raise_error("TypeError", fill("{} first arg must be bytes or a tuple of bytes, not {}",
+                                         name, value::type_name(what)));
+}
+
+Result<Value> b_startswith(const Value& s, Args a) {
+    return tail_match(s, a, "startswith", false);
+}
+Result<Value> b_endswith(const Value& s, Args a) {
+    return tail_match(s, a, "endswith", true);
+}
+
+Result<Value> parts_list(const Value& self, const std::vector<std::string_view>& parts) {
+    QV_TRY(ensure_room(parts.size() * (value::LIST_SLOT + value::STR_BASE)));
+    std::vector<Value> items;
+    for (std::string_view p : parts) items.push_back(QV_TRY(same_kind(self, p)));
+    return value::make_list(std::move(items));
+}
+
+Result<Value> split_impl(const Value& self, Args args, std::string_view qualname, bool reverse) {
+    const Value* bound[2];
+    QV_TRY(bind(qualname, args, {SYM_sep, SYM_maxsplit}, 0, bound));
+    std::int64_t maxsplit = bound[1] ? QV_TRY(int_arg(*bound[1])) : -1;
+    if (maxsplit < 0) maxsplit = INT64_MAX;
+    std::string_view text = data_of(self);
+    std::vector<std::string_view> parts;
+    auto limit = [&] { return static_cast<std::int64_t>(parts.size()) >= maxsplit; };
+    if (!bound[0] || bound[0]->is_none()) {
+        if (!reverse) {
+            std::size_t i = 0, n = text.size();
+            while (true) {
+                while (i < n && is_space(text[i])) ++i;
+                if (i == n) break;
+                if (limit()) {
+                    parts.push_back(text.substr(i));
+                    break;
+                }
+                std::size_t j = i;
+                while (j < n && !is_space(text[j])) ++j;
+                parts.push_back(text.substr(i, j - i));
+                i = j;
+            }
+        } else {
+            std::size_t i = text.size();
+            while (true) {
+                while (i > 0 && is_space(text[i - 1])) --i;
+                if (i == 0) break;
+                if (limit()) {
+                    parts.push_back(text.substr(0, i));
+                    break;
+                }
+                std::size_t j = i;
+                while (j > 0 && !is_space(text[j - 1])) --j;
+                parts.push_back(text.substr(j, i - j));
+                i = j;
+            }
+            std::reverse(parts.begin(), parts.end());
+        }
+        return parts_list(self, parts);
+    }
+    std::string_view sep = QV_TRY(bytes_arg(*bound[0]));
+    if (sep.empty()) return raise_error("ValueError", "empty separator");
+    if (!reverse) {
+        std::size_t pos = 0;
+        while (!limit()) {
+            std::size_t at = text.find(sep, pos);
+            if (at == std::string_view::npos) break;
+            parts.push_back(text.substr(pos, at - pos));
+            pos = at + sep.size();
+        }
+        parts.push_back(text.substr(pos));
+    } else {
+        std::size_t end = text.size();
+        while (!limit() && end >= sep.size()) {
+            std::size_t at = text.substr(0, end).rfind(sep);
+            if (at == std::string_view::npos) break;
+            parts.push_back(text.substr(at + sep.size(), end - at - sep.size()));
+            end = at;
+        }
+        parts.push_back(text.substr(0, end));
+        std::reverse(parts.begin(), parts.end());
+    }
+    return parts_list(self, parts);
+}
+
+Result<Value> b_split(const Value& s, Args a) {
+    return split_impl(s, a, "bytes.split", false);
+}
+Result<Value> b_rsplit(const Value& s, Args a) {
+    return split_impl(s, a, "bytes.rsplit", true);
+}
+
+Result<Value> b_splitlines(const Value& self, Args args) {
+    const Value* bound[1];
+    QV_TRY(bind("bytes.splitlines", args, {SYM_keepends}, 0, bound));
+    bool keep = bound[0] && QV_TRY(int_arg(*bound[0], true)) != 0;
+    std::string_view text = data_of(self);
+    std::vector<std::string_view> parts;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t j = i;
+        while (j < text.size() && text[j] != '\n' && text[j] != '\r') ++j;
+        std::size_t eol = j;
+        if (j < text.size()) {
+            j += (text[j] == '\r' && j + 1 < text.size() && text[j + 1] == '\n') ? 2 : 1;
+            if (keep) eol = j;
+        }
+        parts.push_back(text.substr(i, eol - i));
+        i = j;
+    }
+    return parts_list(self, parts);
+}
+
+Result<Value> b_join(const Value& self, Args args) {
+    const Value& iterable = *QV_TRY(one_arg("bytes.join", args));
+    std::vector<Value> items = QV_TRY(collect_items(iterable));
+    std::string_view sep = data_of(self);
+    std::uint64_t size = items.empty() ? 0 : sep.size() * (items.size() - 1);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!bytes_like(items[i]))
+            return raise_error("TypeError",
+                               fill("sequence item {}: expected a bytes-like object, {} found", i,
+                                    value::type_name(items[i])));
+        size += data_of(items[i]).size();
+    }
+    QV_TRY(ensure_room(size + value::STR_BASE));
+    std::string out;
+    out.reserve(size);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i) out += sep;
+        out += data_of(items[i]);
+    }
+    return same_kind(self, out);
+}
+
+Result<Value> strip_impl(const Value& self, Args args, std::string_view qualname, int which) {
+    QV_TRY(positional(qualname, args, 0, 1));
+    const Value* chars = arg_at(args, 0);
+    std::string_view set;
+    bool whitespace = !chars || chars->is_none();
+    if (!whitespace) set = QV_TRY(bytes_arg(*chars));
+    auto strip_it = [&](char c) {
+        return whitespace ? is_space(static_cast<unsigned char>(c))
+                          : set.find(c) != std::string_view::npos;
+    };
+    std::string_view text = data_of(self);
+    std::size_t i = 0, j = text.size();
+    if (which & 1)
+        while (i < j && strip_it(text[i])) ++i;
+    if (which & 2)
+        while (j > i && strip_it(text[j - 1])) --j;
+    if (self.is(Kind::Bytes) && i == 0 && j == text.size()) return self;
+    return same_kind(self, text.substr(i, j - i));
+}
+
+Result<Value> b_strip(const Value& s, Args a) {
+    return strip_impl(s, a, "bytes.strip", 3);
+}
+Result<Value> b_lstrip(const Value& s, Args a) {
+    return strip_impl(s, a, "bytes.lstrip", 1);
+}
+Result<Value> b_rstrip(const Value& s, Args a) {
+    return strip_impl(s, a, "bytes.rstrip", 2);
+}
+
+Result<Value> b_replace(const Value& self, Args args) {
+    QV_TRY(positional("bytes.replace", args, 2, 3));
+    std::string_view old_s = QV_TRY(bytes_arg(args.positional[0]));
+    std::string_view new_s = QV_TRY(bytes_arg(args.positional[1]));
+    std::int64_t count = args.positional.size() > 2 ? QV_TRY(int_arg(args.positional[2])) : -1;
+    if (count < 0) count = INT64_MAX;
+    std::string_view text = data_of(self);
+    std::vector<std::size_t> at;
+    if (old_s.empty()) {
+        for (std::size_t i = 0; i <= text.size() && static_cast<std::int64_t>(at.size()) < count;
+             ++i)
+            at.push_back(i);
+    } else {
+        for (std::size_t p = text.find(old_s);
+             p != std::string_view::npos && static_cast<std::int64_t>(at.size()) < count;
+             p = text.find(old_s, p + old_s.size()))
+            at.push_back(p);
+    }
+    std::uint64_t size = text.size() + at.size() * new_s.size() - at.size() * old_s.size();
+    QV_TRY(ensure_room(size + value::STR_BASE));
+    std::string out;
+    out.reserve(size);
+    std::size_t prev = 0;
+    for (std::size_t p : at) {
+        out.append(text.substr(prev, p - prev));
+        out.append(new_s);
+        prev = p + old_s.size();
+    }
+    out.append(text.substr(prev));
+    return same_kind(self, out);
+}
+
+Result<Value> justify(const Value& self, Args args, std::string_view name, int where) {
+    QV_TRY(positional(name, args, 1, 2));
+    std::int64_t width = QV_TRY(int_arg(args.positional[0]));
+    char fillc = ' ';
+    if (const Value* f = arg_at(args, 1)) {
+        if (!bytes_like(*f) || data_of(*f).size() != 1)
+            return raise_error("TypeError",
+                               fill("{}() argument 2 must be a byte string of length 1, not {}",
+                                    name.substr(name.find('.') + 1), value::type_name(*f)));
+        fillc = data_of(*f)[0];
+    }
+    std::string_view text = data_of(self);
+    std::int64_t len = static_cast<std::int64_t>(text.size());
+    if (width <= len) return self.is(Kind::Bytes) ? self : same_kind(self, text);
+    std::int64_t total = width - len;
+    std::int64_t left = where < 0 ? 0 : where > 0 ? total : total / 2 + (total & width & 1);
+    QV_TRY(ensure_room(static_cast<std::uint64_t>(width) + value::STR_BASE));
+    std::string out(static_cast<std::size_t>(left), fillc);
+    out += text;
+    out.append(static_cast<std::size_t>(total - left), fillc);
+    return same_kind(self, out);
+}
+
+Result<Value> b_ljust(const Value& s, Args a) {
+    return justify(s, a, "bytes.ljust", -1);
+}
+Result<Value> b_rjust(const Value& s, Args a) {
+    return justify(s, a, "bytes.rjust", 1);
+}
+Result<Value> b_center(const Value& s, Args a) {
+    return justify(s, a, "bytes.center", 0);
+}
+
+Result<Value> b_zfill(const Value& self, Args args) {
+    std::int64_t width = QV_TRY(int_arg(*QV_TRY(one_arg("bytes.zfill", args))));
+    std::string_view text = data_of(self);
+    std::int64_t len = static_cast<std::int64_t>(text.size());
+    if (width <= len) return self.is(Kind::Bytes) ? self : same_kind(self, text);
+    QV_TRY(ensure_room(static_cast<std::uint64_t>(width) + value::STR_BASE));
+    std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    std::string out(text.substr(0, sign));
+    out.append(static_cast<std::size_t>(width - len), '0');
+    out.append(text.substr(sign));
+    return same_kind(self, out);
+}
+
+Result<Value> partition_impl(const Value& self, Args args, std::string_view qualname,
+                             bool reverse) {
+    std::string_view sep = QV_TRY(bytes_arg(*QV_TRY(one_arg(qualname, args))));
+    if (sep.empty()) return raise_error("ValueError", "empty separator");
+    std::string_view text = data_of(self);
+    std::size_t at = reverse ? text.rfind(sep) : text.find(sep);
+    if (at == std::string_view::npos) {
+        Value whole = QV_TRY(same_kind(self, text));
+        Value e1 = QV_TRY(same_kind(self, "")), e2 = QV_TRY(same_kind(self, ""));
+        return reverse ? value::make_tuple({e1, e2, whole}) : value::make_tuple({whole, e1, e2});
+    }
+    Value head = QV_TRY(same_kind(self, text.substr(0, at)));
+    Value mid = QV_TRY(same_kind(self, sep));
+    Value tail = QV_TRY(same_kind(self, text.substr(at + sep.size())));
+    return value::make_tuple({head, mid, tail});
+}
+
+Result<Value> b_partition(const Value& s, Args a) {
+    return partition_impl(s, a, "bytes.partition", false);
+}
+Result<Value> b_rpartition(const Value& s, Args a) {
+    return partition_impl(s, a, "bytes.rpartition", true);
+}
+
+Result<Value> affix(const Value& self, Args args, std::string_view qualname, bool suffix) {
+    std::string_view a = QV_TRY(bytes_arg(*QV_TRY(one_arg(qualname, args))));
+    std::string_view text = data_of(self);
+    if (!a.empty() && (suffix ? text.ends_with(a) : text.starts_with(a)))
+        return same_kind(self,
+                         suffix ? text.substr(0, text.size() - a.size()) : text.substr(a.size()));
+    return self.is(Kind::Bytes) ? self : same_kind(self, text);
+}
+
+Result<Value> b_removeprefix(const Value& s, Args a) {
+    return affix(s, a, "bytes.removeprefix", false);
+}
+Result<Value> b_removesuffix(const Value& s, Args a) {
+    return affix(s, a, "bytes.removesuffix", true);
+}
+
+enum class Case { Upper, Lower, Swap, Title, Capitalize };
+
+Result<Value> convert(const Value& self, Args args, std::string_view qualname, Case how) {
+    QV_TRY(no_args(qualname, args));
+    std::string out(data_of(self));
+    bool previous_cased = false;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(out[i]);
+        bool up = false, down = false;
+        switch (how) {
+        case Case::Upper: up = true; break;
+        case Case::Lower: down = true; break;
+        case Case::Swap: up = is_lower(c), down = is_upper(c); break;
+        case Case::Title:
+            up = !previous_cased, down = previous_cased;
+            previous_cased = is_alpha(c);
+            break;
+        case Case::Capitalize: up = i == 0, down = i != 0; break;
+        }
+        if (up && is_lower(c)) out[i] = static_cast<char>(c - 32);
+        if (down && is_upper(c)) out[i] = static_cast<char>(c + 32);
+    }
+    return same_kind(self, out);
+}
+
+Result<Value> b_upper(const Value& s, Args a) {
+    return convert(s, a, "bytes.upper", Case::Upper);
+}
+Result<Value> b_lower(const Value& s, Args a) {
+    return convert(s, a, "bytes.lower", Case::Lower);
+}
+Result<Value> b_swapcase(const Value& s, Args a) {
+    return convert(s, a, "bytes.swapcase", Case::Swap);
+}
+Result<Value> b_title(const Value& s, Args a) {
+    return convert(s, a, "bytes.title", Case::Title);
+}
+Result<Value> b_capitalize(const Value& s, Args a) {
+    return convert(s, a, "bytes.capitalize", Case::Capitalize);
+}
+
+template <bool (*TEST)(unsigned char)>
+Result<Value> every(const Value& self, Args args) {
+    QV_TRY(no_args("bytes.is", args));
+    std::string_view text = data_of(self);
+    if (text.empty()) return Value::from_bool(false);
+    for (unsigned char c : text)
+        if (!TEST(c)) return Value::from_bool(false);
+    return Value::from_bool(true);
+}
+
+bool is_alnum(unsigned char c) {
+    return is_alpha(c) || is_digit(c);
+}
+
+Result<Value> b_isascii(const Value& self, Args args) {
+    QV_TRY(no_args("bytes.isascii", args));
+    for (unsigned char c : data_of(self))
+        if (c >= 0x80) return Value::from_bool(false);
+    return Value::from_bool(true);
+}
+
+Result<Value> case_test(const Value& self, Args args, bool upper) {
+    QV_TRY(no_args(upper ? "bytes.isupper" : "bytes.islower", args));
+    bool cased = false;
+    for (unsigned char c : data_of(self)) {
+        if (upper ? is_lower(c) : is_upper(c)) return Value::from_bool(false);
+        if (upper ? is_upper(c) : is_lower(c)) cased = true;
+    }
+    return Value::from_bool(cased);
+}
+Result<Value> b_isupper(const Value& s, Args a) {
+    return case_test(s, a, true);
+}
+Result<Value> b_islower(const Value& s, Args a) {
+    return case_test(s, a, false);
+}
+
+Result<Value> b_istitle(const Value& self, Args args) {
+    QV_TRY(no_args("bytes.istitle", args));
+    bool cased = false, previous = false;
+    for (unsigned char c : data_of(self)) {
+        if (is_upper(c)) {
+            if (previous) return Value::from_bool(false);
+            previous = cased = true;
+        } else if (is_lower(c)) {
+            if (!previous) return Value::from_bool(false);
+            previous = cased = true;
+        } else {
+            previous = false;
+        }
+    }
+    return Value::from_bool(cased);
+}
+
+Result<Value> b_decode(const Value& self, Args args) {
+    const Value* bound[2];
+    QV_TRY(bind("bytes.decode", args, {SYM_encoding, SYM_errors}, 0, bound));
+    for (int i = 0; i < 2; ++i)
+        if (bound[i] && !bound[i]->is(Kind::String))
+            return raise_error("TypeError", fill("decode() argument '{}' must be str, not {}",
+                                                 std::string_view(i == 0 ? "encoding" : "errors"),
+                                                 value::type_name(*bound[i])));
+    return decode_bytes(data_of(self), bound[0] ? value::str_view(*bound[0]) : "utf-8",
+                        bound[1] ? value::str_view(*bound[1]) : "strict");
+}
+
+Result<Value> b_hex(const Value& self, Args args) {
+    const Value* bound[2];
+    QV_TRY(bind("bytes.hex", args, {SYM_sep, SYM_bytes_per_sep}, 0, bound));
+    std::string sep;
+    if (bound[0]) {
+        if (bound[0]->is(Kind::String))
+            sep = std::string(value::str_view(*bound[0]));
+        else
+            sep = std::string(QV_TRY(bytes_arg(*bound[0])));
+        if (sep.size() != 1) return raise_error("ValueError", "sep must be length 1.");
+    }
+    std::int64_t group = bound[1] ? QV_TRY(int_arg(*bound[1])) : 1;
+    std::string_view data = data_of(self);
+    std::size_t g = static_cast<std::size_t>(group < 0 ? -group : group);
+    if (g == 0) g = 1, sep.clear();
+    std::string out;
+    static const char* HEX = "0123456789abcdef";
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        // Groups count from the right for a positive bytes_per_sep, from the left otherwise.
+        if (i && !sep.empty() && (group < 0 ? i % g == 0 : (data.size() - i) % g == 0)) out += sep;
+        unsigned char c = static_cast<unsigned char>(data[i]);
+        out.push_back(HEX[c >> 4]);
+        out.push_back(HEX[c & 15]);
+    }
+    return value::make_str_sized(out, out.size());
+}
+
+// bytes.fromhex is a class method: the receiver gives the kind of the result.
+Result<Value> b_fromhex(const Value& self, Args args) {
+    const Value& s = *QV_TRY(one_arg("bytes.fromhex", args));
+    if (!s.is(Kind::String))
+        return raise_error("TypeError",
+                           fill("fromhex() argument must be str, not {}", value::type_name(s)));
+    std::string_view text = value::str_view(s);
+    std::string out;
+    auto hex = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        if (is_space(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            continue;
+        }
+        int hi = hex(text[i]);
+        int lo = i + 1 < text.size() ? hex(text[i + 1]) : -1;
+        if (hi < 0 || lo < 0)
+            return raise_error("ValueError",
+                               fill("non-hexadecimal number found in fromhex() arg at position {}",
+                                    hi < 0 ? i : i + 1));
+        out.push_back(static_cast<char>(hi * 16 + lo));
+        i += 2;
+    }
+    return same_kind(self, out);
+}
+
+Result<Value> b_expandtabs(const Value& self, Args args) {
+    const Value* bound[1];
+    QV_TRY(bind("bytes.expandtabs", args, {SYM_tabsize}, 0, bound));
+    std::int64_t tab = bound[0] ? QV_TRY(int_arg(*bound[0])) : 8;
+    std::string out;
+    std::uint64_t column = 0;
+    for (char c : data_of(self)) {
+        if (c == '\t') {
+            if (tab > 0) {
+                std::uint64_t n = tab - column % tab;
+                QV_TRY(ensure_room(out.size() + n + value::STR_BASE));
+                out.append(n, ' ');
+                column += n;
+            }
+        } else {
+            out.push_back(c);
+            column = (c == '\n' || c == '\r') ? 0 : column + 1;
+        }
+    }
+    return same_kind(self, out);
+}
+
+// The bytearray's own, mutating methods. A live memoryview pins the size.
+Result<void> check_resizable(const value::ByteArrayBody& b) {
+    if (b.exports == 0) return {};
+    return raise_error("BufferError", "Existing exports of data: object cannot be re-sized");
+}
+
+Result<void> grow(value::ByteArrayBody& b, std::size_t added) {
+    QV_TRY(check_resizable(b));
+    return value::charge_object(&b, added);
+}
+
+void shrink(value::ByteArrayBody& b, std::size_t removed) {
+    value::credit_object(&b, removed);
+}
+
+Result<Value> ba_append(const Value& self, Args args) {
+    std::uint8_t x = QV_TRY(byte_value(*QV_TRY(one_arg("bytearray.append", args))));
+    value::ByteArrayBody& b = body_of(self);
+    QV_TRY(grow(b, 1));
+    b.bytes.push_back(static_cast<char>(x));
+    return Value::none();
+}
+
+Result<Value> ba_extend(const Value& self, Args args) {
+    const Value& it = *QV_TRY(one_arg("bytearray.extend", args));
+    std::string add;
+    if (bytes_like(it)) {
+        add = std::string(data_of(it));
+    } else {
+        if (it.is(Kind::String))
+            return raise_error("TypeError", "expected iterable of integers; got: 'str'");
+        for (const Value& v : QV_TRY(collect_items(it)))
+            add.push_back(static_cast<char>(QV_TRY(byte_value(v))));
+    }
+    value::ByteArrayBody& b = body_of(self);
+    QV_TRY(grow(b, add.size()));
+    b.bytes += add;
+    return Value::none();
+}
+
+Result<Value> ba_insert(const Value& self, Args args) {
+    QV_TRY(positional("bytearray.insert", args, 2, 2));
+    std::int64_t i = QV_TRY(int_arg(args.positional[0], true));
+    std::uint8_t x = QV_TRY(byte_value(args.positional[1]));
+    value::ByteArrayBody& b = body_of(self);
+    std::int64_t n = static_cast<std::int64_t>(b.bytes.size());
+    if (i < 0) i = std::max<std::int64_t>(0, i + n);
+    if (i > n) i = n;
+    QV_TRY(grow(b, 1));
+    b.bytes.insert(b.bytes.begin() + i, static_cast<char>(x));
+    return Value::none();
+}
+
+Result<Value> ba_pop(const Value& self, Args args) {
+    QV_TRY(positional("bytearray.pop", args, 0, 1));
+    std::int64_t i = args.positional.empty() ? -1 : QV_TRY(int_arg(args.positional[0]));
+    value::ByteArrayBody& b = body_of(self);
+    QV_TRY(check_resizable(b));
+    std::int64_t n = static_cast<std::int64_t>(b.bytes.size());
+    if (n == 0) return raise_error("IndexError", "pop from empty bytearray");
+    if (i < 0) i += n;
+    if (i < 0 || i >= n) return raise_error("IndexError", "pop index out of range");
+    unsigned char c = static_cast<unsigned char>(b.bytes[i]);
+    b.bytes.erase(b.bytes.begin() + i);
+    shrink(b, 1);
+    return Value::from_int(c);
+}
+
+Result<Value> ba_remove(const Value& self, Args args) {
+    std::uint8_t x = QV_TRY(byte_value(*QV_TRY(one_arg("bytearray.remove", args))));
+    value::ByteArrayBody& b = body_of(self);
+    QV_TRY(check_resizable(b));
+    std::size_t at = b.bytes.find(static_cast<char>(x));
+    if (at == std::string::npos) return raise_error("ValueError", "value not found in bytearray");
+    b.bytes.erase(at, 1);
+    shrink(b, 1);
+    return Value::none();
+}
+
+Result<Value> ba_clear(const Value& self, Args args) {
+    QV_TRY(no_args("bytearray.clear", args));
+    value::ByteArrayBody& b = body_of(self);
+    QV_TRY(check_resizable(b));
+    shrink(b, b.bytes.size());
+    b.bytes.clear();
+    return Value::none();
+}
+
+Result<Value> ba_copy(const Value& self, Args args) {
+    QV_TRY(no_args("bytearray.copy", args));
+    return value::make_bytearray(body_of(self).bytes);
+}
+
+Result<Value> ba_reverse(const Value& self, Args args) {
+    QV_TRY(no_args("bytearray.reverse", args));
+    std::string& bytes = body_of(self).bytes;
+    std::reverse(bytes.begin(), bytes.end());
+    return Value::none();
+}
+
+} // namespace
+
+void add_bytes_methods(MethodTable& t) {
+    t.add(BYTES_KINDS, SYM_find, b_find);
+    t.add(BYTES_KINDS, SYM_rfind, b_rfind);
+    t.add(BYTES_KINDS, SYM_index, b_index);
+    t.add(BYTES_KINDS, SYM_rindex, b_rindex);
+    t.add(BYTES_KINDS, SYM_count, b_count);
+    t.add(BYTES_KINDS, SYM_startswith, b_startswith);
+    t.add(BYTES_KINDS, SYM_endswith, b_endswith);
+    t.add(BYTES_KINDS, SYM_split, b_split);
+    t.add(BYTES_KINDS, SYM_rsplit, b_rsplit);
+    t.add(BYTES_KINDS, SYM_splitlines, b_splitlines);
+    t.add(BYTES_KINDS, SYM_join, b_join);
+    t.add(BYTES_KINDS, SYM_strip, b_strip);
+    t.add(BYTES_KINDS, SYM_lstrip, b_lstrip);
+    t.add(BYTES_KINDS, SYM_rstrip, b_rstrip);
+    t.add(BYTES_KINDS, SYM_replace, b_replace);
+    t.add(BYTES_KINDS, SYM_ljust, b_ljust);
+    t.add(BYTES_KINDS, SYM_rjust, b_rjust);
+    t.add(BYTES_KINDS, SYM_center, b_center);
+    t.add(BYTES_KINDS, SYM_zfill, b_zfill);
+    t.add(BYTES_KINDS, SYM_partition, b_partition);
+    t.add(BYTES_KINDS, SYM_rpartition, b_rpartition);
+    t.add(BYTES_KINDS, SYM_removeprefix, b_removeprefix);
+    t.add(BYTES_KINDS, SYM_removesuffix, b_removesuffix);
+    t.add(BYTES_KINDS, SYM_upper, b_upper);
+    t.add(BYTES_KINDS, SYM_lower, b_lower);
+    t.add(BYTES_KINDS, SYM_swapcase, b_swapcase);
+    t.add(BYTES_KINDS, SYM_title, b_title);
+    t.add(BYTES_KINDS, SYM_capitalize, b_capitalize);
+    t.add(BYTES_KINDS, SYM_isalpha, every<is_alpha>);
+    t.add(BYTES_KINDS, SYM_isdigit, every<is_digit>);
+    t.add(BYTES_KINDS, SYM_isalnum, every<is_alnum>);
+    t.add(BYTES_KINDS, SYM_isspace, every<is_space>);
+    t.add(BYTES_KINDS, SYM_isascii, b_isascii);
+    t.add(BYTES_KINDS, SYM_isupper, b_isupper);
+    t.add(BYTES_KINDS, SYM_islower, b_islower);
+    t.add(BYTES_KINDS, SYM_istitle, b_istitle);
+    t.add(BYTES_KINDS, SYM_decode, b_decode);
+    t.add(BYTES_KINDS, SYM_hex, b_hex);
+    t.add(BYTES_KINDS, SYM_fromhex, b_fromhex);
+    t.add(BYTES_KINDS, SYM_expandtabs, b_expandtabs);
+    t.add(Kind::ByteArray, SYM_append, ba_append);
+    t.add(Kind::ByteArray, SYM_extend, ba_extend);
+    t.add(Kind::ByteArray, SYM_insert, ba_insert);
+    t.add(Kind::ByteArray, SYM_pop, ba_pop);
+    t.add(Kind::ByteArray, SYM_remove, ba_remove);
+    t.add(Kind::ByteArray, SYM_clear, ba_clear);
+    t.add(Kind::ByteArray, SYM_copy, ba_copy);
+    t.add(Kind::ByteArray, SYM_reverse, ba_reverse);
+}
+
+} // namespace quorvane::eval::functions::methods

@@ -1,0 +1,526 @@
+// The text codecs of str.encode and bytes.decode: UTF-8, ASCII, Latin-1, UTF-16, UTF-32 and the
+// two escape codecs, with Python's error handlers and the texts of its UnicodeError messages.
+#include <cstdio>
+#include <optional>
+
+#include "eval/functions/methods/str_text.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "records.hpp"
+#include "unicode.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+using value::raise_error;
+
+namespace {
+
+enum class Codec {
+    Utf8,
+    Ascii,
+    Latin1,
+    Utf16,
+    Utf16Le,
+    Utf16Be,
+    Utf32,
+    Utf32Le,
+    Utf32Be,
+    UnicodeEscape,
+    RawUnicodeEscape
+};
+
+// Python's normalisation of an encoding name: lower case, runs of other characters than
+// letters, digits and dots become one underscore.
+std::string normalize(std::string_view name) {
+    std::string out;
+    bool pending = false;
+    for (char c : name) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '.') {
+            if (pending && !out.empty()) out.push_back('_');
+            pending = false;
+            out.push_back(static_cast<char>(std::tolower(u)));
+        } else {
+            pending = true;
+        }
+    }
+    return out;
+}
+
+Result<Codec> find_codec(std::string_view name) {
+    static const struct {
+        const char* alias;
+        Codec codec;
+    } ALIASES[] = {
+        {"utf_8", Codec::Utf8},
+        {"utf8", Codec::Utf8},
+        {"u8", Codec::Utf8},
+        {"utf", Codec::Utf8},
+        {"cp65001", Codec::Utf8},
+        {"ascii", Codec::Ascii},
+        {"us_ascii", Codec::Ascii},
+        {"646", Codec::Ascii},
+        {"us", Codec::Ascii},
+        {"cp367", Codec::Ascii},
+        {"iso646_us", Codec::Ascii},
+        {"latin_1", Codec::Latin1},
+        {"latin1", Codec::Latin1},
+        {"latin", Codec::Latin1},
+        {"l1", Codec::Latin1},
+        {"iso_8859_1", Codec::Latin1},
+        {"iso8859_1", Codec::Latin1},
+        {"8859", Codec::Latin1},
+        {"cp819", Codec::Latin1},
+        {"iso_ir_100", Codec::Latin1},
+        {"utf_16", Codec::Utf16},
+        {"utf16", Codec::Utf16},
+        {"u16", Codec::Utf16},
+        {"utf_16_le", Codec::Utf16Le},
+        {"utf_16le", Codec::Utf16Le},
+        {"utf_16_be", Codec::Utf16Be},
+        {"utf_16be", Codec::Utf16Be},
+        {"utf_32", Codec::Utf32},
+        {"utf32", Codec::Utf32},
+        {"u32", Codec::Utf32},
+        {"utf_32_le", Codec::Utf32Le},
+        {"utf_32le", Codec::Utf32Le},
+        {"utf_32_be", Codec::Utf32Be},
+        {"utf_32be", Codec::Utf32Be},
+        {"unicode_escape", Codec::UnicodeEscape},
+        {"raw_unicode_escape", Codec::RawUnicodeEscape},
+    };
+    std::string n = normalize(name);
+    for (const auto& a : ALIASES)
+        if (n == a.alias) return a.codec;
+    return raise_error("LookupError", fill("unknown encoding: {}", name));
+}
+
+// The codec's name in error messages.
+const char* message_name(Codec c) {
+    switch (c) {
+    case Codec::Utf8: return "utf-8";
+    case Codec::Ascii: return "ascii";
+    case Codec::Latin1: return "latin-1";
+    case Codec::Utf16: return "utf-16";
+    case Codec::Utf16Le: return "utf-16-le";
+    case Codec::Utf16Be: return "utf-16-be";
+    case Codec::Utf32: return "utf-32";
+    case Codec::Utf32Le: return "utf-32-le";
+    case Codec::Utf32Be: return "utf-32-be";
+    case Codec::UnicodeEscape: return "unicodeescape";
+    case Codec::RawUnicodeEscape: return "rawunicodeescape";
+    }
+    return "";
+}
+
+enum class Handler {
+    Strict,
+    Ignore,
+    Replace,
+    BackslashReplace,
+    XmlCharRefReplace,
+    SurrogateEscape,
+    SurrogatePass,
+    Unknown
+};
+
+Handler find_handler(std::string_view name) {
+    if (name == "strict") return Handler::Strict;
+    if (name == "ignore") return Handler::Ignore;
+    if (name == "replace") return Handler::Replace;
+    if (name == "backslashreplace") return Handler::BackslashReplace;
+    if (name == "xmlcharrefreplace") return Handler::XmlCharRefReplace;
+    if (name == "surrogateescape") return Handler::SurrogateEscape;
+    if (name == "surrogatepass") return Handler::SurrogatePass;
+    return Handler::Unknown;
+}
+
+// The lookup of the handler fails only when an error actually needs one, as in Python.
+std::unexpected<EvalError> unknown_handler(std::string_view name) {
+    return raise_error("LookupError", fill("unknown error handler name '{}'", name));
+}
+
+void append_hex(std::string& out, const char* prefix, unsigned value, int digits) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%s%0*x", prefix, digits, value);
+    out += buf;
+}
+
+// The escape of a code point as Python writes it: \xNN, \uNNNN or \UNNNNNNNN.
+void append_escape(std::string& out, char32_t c) {
+    if (c < 0x100)
+        append_hex(out, "\\x", c, 2);
+    else if (c < 0x10000)
+        append_hex(out, "\\u", c, 4);
+    else
+        append_hex(out, "\\U", c, 8);
+}
+
+bool is_surrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+void put_unit16(std::string& out, unsigned u, bool big) {
+    char a = static_cast<char>(u & 0xFF), b = static_cast<char>(u >> 8);
+    if (big) std::swap(a, b);
+    out.push_back(a);
+    out.push_back(b);
+}
+
+void put_unit32(std::string& out, char32_t c, bool big) {
+    char bytes[4] = {static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF),
+                     static_cast<char>((c >> 16) & 0xFF), static_cast<char>(c >> 24)};
+    if (big) std::swap(bytes[0], bytes[3]), std::swap(bytes[1], bytes[2]);
+    out.append(bytes, 4);
+}
+
+// Writes one encodable code point (or a surrogate let through) in the codec.
+void put_encoded(std::string& out, Codec codec, char32_t c) {
+    switch (codec) {
+    case Codec::Utf8: unicode::append_utf8(out, c); break;
+    case Codec::Ascii:
+    case Codec::Latin1:
+    case Codec::RawUnicodeEscape: out.push_back(static_cast<char>(c)); break;
+    case Codec::Utf16:
+    case Codec::Utf16Le:
+    case Codec::Utf16Be: {
+        bool big = codec == Codec::Utf16Be;
+        if (c >= 0x10000) {
+            put_unit16(out, 0xD800 + ((c - 0x10000) >> 10), big);
+            put_unit16(out, 0xDC00 + ((c - 0x10000) & 0x3FF), big);
+        } else {
+            put_unit16(out, c, big);
+        }
+        break;
+    }
+    case Codec::Utf32:
+    case Codec::Utf32Le:
+    case Codec::Utf32Be: put_unit32(out, c, codec == Codec::Utf32Be); break;
+    case Codec::UnicodeEscape: break;
+    }
+}
+
+bool encodable(Codec codec, char32_t c) {
+    switch (codec) {
+    case Codec::Ascii: return c < 0x80;
+    case Codec::Latin1: return c < 0x100;
+    case Codec::UnicodeEscape:
+    case Codec::RawUnicodeEscape: return true;
+    default: return !is_surrogate(c);
+    }
+}
+
+const char* encode_reason(Codec codec) {
+    switch (codec) {
+    case Codec::Ascii: return "ordinal not in range(128)";
+    case Codec::Latin1: return "ordinal not in range(256)";
+    default: return "surrogates not allowed";
+    }
+}
+
+std::string char_escape(char32_t c) {
+    std::string out;
+    append_escape(out, c);
+    return out;
+}
+
+} // namespace
+
+Result<Value> encode_text(std::string_view text, std::string_view encoding,
+                          std::string_view errors) {
+    Codec codec = QV_TRY(find_codec(encoding));
+    std::vector<char32_t> cps;
+    for (std::size_t pos = 0; pos < text.size();) cps.push_back(unicode::decode(text, pos));
+    std::string out;
+    if (codec == Codec::Utf16) put_unit16(out, 0xFEFF, false);
+    if (codec == Codec::Utf32) put_unit32(out, 0xFEFF, false);
+    if (codec == Codec::UnicodeEscape) {
+        for (char32_t c : cps) {
+            if (c == '\t')
+                out += "\\t";
+            else if (c == '\n')
+                out += "\\n";
+            else if (c == '\r')
+                out += "\\r";
+            else if (c == '\\')
+                out += "\\\\";
+            else if (c >= 0x20 && c < 0x7F)
+                out.push_back(static_cast<char>(c));
+            else
+                append_escape(out, c);
+        }
+        return value::make_bytes(out);
+    }
+    if (codec == Codec::RawUnicodeEscape) {
+        for (char32_t c : cps) {
+            if (c < 0x100)
+                out.push_back(static_cast<char>(c));
+            else
+                append_escape(out, c);
+        }
+        return value::make_bytes(out);
+    }
+    Handler handler = find_handler(errors);
+    for (std::size_t i = 0; i < cps.size();) {
+        if (encodable(codec, cps[i])) {
+            put_encoded(out, codec, cps[i++]);
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < cps.size() && !encodable(codec, cps[j])) ++j;
+        switch (handler) {
+        case Handler::Unknown: return unknown_handler(errors);
+        case Handler::Strict: break;
+        case Handler::Ignore: i = j; continue;
+        case Handler::Replace:
+            for (; i < j; ++i) put_encoded(out, codec, '?');
+            continue;
+        case Handler::BackslashReplace:
+        case Handler::XmlCharRefReplace:
+            for (; i < j; ++i) {
+                std::string rep = handler == Handler::BackslashReplace
+                                      ? char_escape(cps[i])
+                                      : fill("&#{};", static_cast<std::uint32_t>(cps[i]));
+                for (char c : rep) put_encoded(out, codec, static_cast<unsigned char>(c));
+            }
+            continue;
+        case Handler::SurrogateEscape:
+            while (i < j && cps[i] >= 0xDC80 && cps[i] <= 0xDCFF)
+                out.push_back(static_cast<char>(cps[i++] - 0xDC00));
+            if (i == j) continue;
+            j = i + 1;
+            break;
+        case Handler::SurrogatePass:
+            if (codec != Codec::Ascii && codec != Codec::Latin1) {
+                for (; i < j; ++i) {
+                    if (codec == Codec::Utf16 || codec == Codec::Utf16Le || codec == Codec::Utf16Be)
+                        put_unit16(out, cps[i], codec == Codec::Utf16Be);
+                    else
+                        put_encoded(out, codec, cps[i]);
+                }
+                continue;
+            }
+            break;
+        }
+        std::string where = j - i == 1
+                                ? fill("character '{}' in position {}", char_escape(cps[i]), i)
+                                : fill("characters in position {}-{}", i, j - 1);
+        return raise_error("UnicodeEncodeError",
+                           fill("'{}' codec can't encode {}: {}", message_name(codec), where,
+                                encode_reason(codec)));
+    }
+    return value::make_bytes(out);
+}
+
+namespace {
+
+// One step of a decoder: a code point and the next position, or a malformed range.
+struct Step {
+    std::optional<char32_t> cp;
+    std::size_t end;
+    const char* reason = nullptr;
+};
+
+Step utf8_step(std::string_view s, std::size_t p) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    unsigned char b0 = byte(p);
+    if (b0 < 0x80) return {b0, p + 1};
+    if (b0 < 0xC2 || b0 > 0xF4) return {std::nullopt, p + 1, "invalid start byte"};
+    std::size_t n = b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
+    char32_t cp = b0 & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
+    for (std::size_t i = 1; i < n; ++i) {
+        if (p + i >= s.size()) return {std::nullopt, s.size(), "unexpected end of data"};
+        unsigned char b = byte(p + i);
+        unsigned lo = 0x80, hi = 0xBF;
+        if (i == 1) {
+            if (b0 == 0xE0) lo = 0xA0;
+            if (b0 == 0xED) hi = 0x9F;
+            if (b0 == 0xF0) lo = 0x90;
+            if (b0 == 0xF4) hi = 0x8F;
+        }
+        if (b < lo || b > hi) return {std::nullopt, p + i, "invalid continuation byte"};
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    return {cp, p + n};
+}
+
+Step utf16_step(std::string_view s, std::size_t p, bool big) {
+    auto unit = [&](std::size_t i) {
+        unsigned a = static_cast<unsigned char>(s[i]), b = static_cast<unsigned char>(s[i + 1]);
+        return big ? (a << 8) | b : (b << 8) | a;
+    };
+    if (p + 1 >= s.size()) return {std::nullopt, s.size(), "truncated data"};
+    unsigned u = unit(p);
+    if (u < 0xD800 || u > 0xDFFF) return {u, p + 2};
+    if (u >= 0xDC00) return {std::nullopt, p + 2, "illegal encoding"};
+    if (p + 3 >= s.size()) return {std::nullopt, s.size(), "unexpected end of data"};
+    unsigned v = unit(p + 2);
+    if (v < 0xDC00 || v > 0xDFFF) return {std::nullopt, p + 2, "illegal UTF-16 surrogate"};
+    return {0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00), p + 4};
+}
+
+Step utf32_step(std::string_view s, std::size_t p, bool big) {
+    if (p + 3 >= s.size()) return {std::nullopt, s.size(), "truncated data"};
+    char32_t c = 0;
+    for (int i = 0; i < 4; ++i) {
+        char32_t b = static_cast<unsigned char>(s[p + (big ? i : 3 - i)]);
+        c = (c << 8) | b;
+    }
+    if (c > 0x10FFFF) return {std::nullopt, p + 4, "code point not in range(0x110000)"};
+    if (is_surrogate(c))
+        return {std::nullopt, p + 4, "code point in surrogate code point range(0xd800, 0xe000)"};
+    return {c, p + 4};
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A backslash escape at `p` of the escape codecs; `raw` knows only \u and \U. A step without
+// a code point and without a reason writes nothing (a line continuation).
+Step escape_step(std::string_view s, std::size_t p, bool raw) {
+    unsigned char b = static_cast<unsigned char>(s[p]);
+    if (b != '\\') return {b, p + 1};
+    if (p + 1 >= s.size()) {
+        if (raw) return {b, p + 1};
+        return {std::nullopt, p + 1, "\\ at end of string"};
+    }
+    char e = s[p + 1];
+    auto hex = [&](int digits, const char* reason) -> Step {
+        char32_t c = 0;
+        int i = 0;
+        for (; i < digits && p + 2 + i < s.size(); ++i) {
+            int d = hex_digit(s[p + 2 + i]);
+            if (d < 0) break;
+            c = c * 16 + d;
+        }
+        if (i < digits) return {std::nullopt, p + 2 + i, reason};
+        if (c > 0x10FFFF) return {std::nullopt, p + 2 + i, "illegal Unicode character"};
+        return {c, p + 2 + i};
+    };
+    if (e == 'u') return hex(4, "truncated \\uXXXX escape");
+    if (e == 'U') return hex(8, "truncated \\UXXXXXXXX escape");
+    if (raw) return {b, p + 1};
+    switch (e) {
+    case '\n': return {std::nullopt, p + 2};
+    case '\\': return {'\\', p + 2};
+    case '\'': return {'\'', p + 2};
+    case '"': return {'"', p + 2};
+    case 'a': return {0x07, p + 2};
+    case 'b': return {0x08, p + 2};
+    case 'f': return {0x0C, p + 2};
+    case 'n': return {'\n', p + 2};
+    case 'r': return {'\r', p + 2};
+    case 't': return {'\t', p + 2};
+    case 'v': return {0x0B, p + 2};
+    case 'x': return hex(2, "truncated \\xXX escape");
+    case 'N': return {std::nullopt, p + 2, "malformed \\N character escape"};
+    default: break;
+    }
+    if (e >= '0' && e <= '7') {
+        char32_t c = 0;
+        std::size_t q = p + 1;
+        for (int i = 0; i < 3 && q < s.size() && s[q] >= '0' && s[q] <= '7'; ++i, ++q)
+            c = c * 8 + (s[q] - '0');
+        return {c, q};
+    }
+    return {'\\', p + 1}; // an unknown escape keeps its backslash
+}
+
+} // namespace
+
+Result<Value> decode_bytes(std::string_view bytes, std::string_view encoding,
+                           std::string_view errors) {
+    Codec codec = QV_TRY(find_codec(encoding));
+    Handler handler = find_handler(errors);
+    std::size_t p = 0;
+    bool big = codec == Codec::Utf16Be || codec == Codec::Utf32Be;
+    if (codec == Codec::Utf16) {
+        codec = Codec::Utf16Le;
+        if (bytes.starts_with("\xFF\xFE"))
+            p = 2;
+        else if (bytes.starts_with("\xFE\xFF"))
+            p = 2, codec = Codec::Utf16Be, big = true;
+    } else if (codec == Codec::Utf32) {
+        codec = Codec::Utf32Le;
+        if (bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4)))
+            p = 4;
+        else if (bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4)))
+            p = 4, codec = Codec::Utf32Be, big = true;
+    }
+    std::string out;
+    out.reserve(bytes.size());
+    while (p < bytes.size()) {
+        Step st;
+        switch (codec) {
+        case Codec::Utf8: st = utf8_step(bytes, p); break;
+        case Codec::Ascii: {
+            unsigned char b = static_cast<unsigned char>(bytes[p]);
+            st = b < 0x80 ? Step{b, p + 1} : Step{std::nullopt, p + 1, "ordinal not in range(128)"};
+            break;
+        }
+        case Codec::Latin1: st = {static_cast<unsigned char>(bytes[p]), p + 1}; break;
+        case Codec::Utf16Le:
+        case Codec::Utf16Be: st = utf16_step(bytes, p, big); break;
+        case Codec::Utf32Le:
+        case Codec::Utf32Be: st = utf32_step(bytes, p, big); break;
+        case Codec::UnicodeEscape: st = escape_step(bytes, p, false); break;
+        case Codec::RawUnicodeEscape: st = escape_step(bytes, p, true); break;
+        default: st = {std::nullopt, p + 1, "?"}; break;
+        }
+        if (st.cp || !st.reason) {
+            if (st.cp) unicode::append_utf8(out, *st.cp);
+            p = st.end;
+            continue;
+        }
+        std::size_t end = std::max(st.end, p + 1);
+        switch (handler) {
+        case Handler::Unknown: return unknown_handler(errors);
+        case Handler::Ignore: p = end; continue;
+        case Handler::Replace:
+            unicode::append_utf8(out, unicode::REPLACEMENT);
+            p = end;
+            continue;
+        case Handler::BackslashReplace:
+            for (; p < end; ++p) append_hex(out, "\\x", static_cast<unsigned char>(bytes[p]), 2);
+            continue;
+        case Handler::SurrogateEscape: {
+            bool all_high = true;
+            for (std::size_t q = p; q < end; ++q)
+                all_high = all_high && static_cast<unsigned char>(bytes[q]) >= 0x80;
+            if (all_high) {
+                for (; p < end; ++p)
+                    unicode::append_utf8(out, 0xDC00 + static_cast<unsigned char>(bytes[p]));
+                continue;
+            }
+            break;
+        }
+        case Handler::SurrogatePass:
+            if (codec == Codec::Utf8 && p + 2 < bytes.size() &&
+                static_cast<unsigned char>(bytes[p]) == 0xED &&
+                (static_cast<unsigned char>(bytes[p + 1]) & 0xE0) == 0xA0 &&
+                (static_cast<unsigned char>(bytes[p + 2]) & 0xC0) == 0x80) {
+                out.append(bytes.substr(p, 3));
+                p += 3;
+                continue;
+            }
+            break;
+        default: break;
+        }
+        std::string where =
+            end - p == 1
+                ? fill("byte 0x{} in position {}",
+                       fill("{}{}", "0123456789abcdef"[static_cast<unsigned char>(bytes[p]) >> 4],
+                            "0123456789abcdef"[static_cast<unsigned char>(bytes[p]) & 15]),
+                       p)
+                : fill("bytes in position {}-{}", p, end - 1);
+        return raise_error("UnicodeDecodeError", fill("'{}' codec can't decode {}: {}",
+                                                      message_name(codec), where, st.reason));
+    }
+    return new_str(out);
+}
+
+} // namespace quorvane::eval::functions::methods

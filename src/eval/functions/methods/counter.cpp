@@ -1,0 +1,198 @@
+// collections.Counter's own methods (the dict ones are shared): counts add as Python numbers,
+// so they grow into big integers and may be floats.
+#include <vector>
+
+#include "bigint_gmp.hpp"
+#include "dict_body.hpp"
+#include "eval/functions/methods/iterate.hpp"
+#include "eval/functions/methods/method_args.hpp"
+#include "eval/functions/methods/method_table.hpp"
+#include "eval/functions/methods/ordering.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "memory.hpp"
+#include "records.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "types.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+using value::dict_body;
+using value::raise_error;
+
+bool is_dict_kind(const Value& v);
+Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other);
+
+namespace {
+
+bool is_integer(const Value& v) {
+    return v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt);
+}
+
+// a + b (or a - b) for counts: exact for integers of any size, doubles for floats, the type
+// layer for anything else.
+Result<Value> add_counts(const Value& a, const Value& b, bool subtract) {
+    if (is_integer(a) && is_integer(b)) {
+        if (!a.is(Kind::BigInt) && !b.is(Kind::BigInt)) {
+            __int128 x = a.is(Kind::Bool) ? a.bool_value() : a.int_value();
+            __int128 y = b.is(Kind::Bool) ? b.bool_value() : b.int_value();
+            return value::int_from_i128(subtract ? x - y : x + y);
+        }
+        value::Mpz x, y;
+        value::value_to_mpz(a, x.z);
+        value::value_to_mpz(b, y.z);
+        if (subtract)
+            mpz_sub(x.z, x.z, y.z);
+        else
+            mpz_add(x.z, x.z, y.z);
+        return value::int_from_mpz(x.z);
+    }
+    auto as_double = [](const Value& v) -> std::optional<double> {
+        if (v.is(Kind::Float)) return v.float_value();
+        if (v.is(Kind::Int)) return static_cast<double>(v.int_value());
+        if (v.is(Kind::Bool)) return v.bool_value() ? 1.0 : 0.0;
+        if (v.is(Kind::BigInt)) return value::bigint_to_double(v);
+        return std::nullopt;
+    };
+    auto x = as_double(a), y = as_double(b);
+    if (x && y) return Value::from_float(subtract ? *x - *y : *x + *y);
+    Value r = QV_TRY(types::binary_op(subtract ? types::ArithOp::Sub : types::ArithOp::Add, a, b));
+    if (r.is(Kind::NotImplemented))
+        return raise_error("TypeError",
+                           fill("unsupported operand type(s) for {}: '{}' and '{}'",
+                                subtract ? "-" : "+", value::type_name(a), value::type_name(b)));
+    return r;
+}
+
+Result<void> bump(value::DictBody& d, const Value& key, const Value& by, bool subtract) {
+    value::DictEntry* e = QV_TRY(value::dict_find(d, key));
+    Value current = e ? e->value : Value::from_int(0);
+    Value next = QV_TRY(add_counts(current, by, subtract));
+    return value::dict_set(d, key, std::move(next));
+}
+
+Result<Value> update_impl(const Value& self, Args args, std::string_view qualname, bool subtract) {
+    if (args.positional.size() > 1)
+        return raise_error("TypeError",
+                           fill("expected at most 1 argument, got {}", args.positional.size()));
+    (void)qualname;
+    value::DictBody& d = *dict_body(self);
+    if (!args.positional.empty() && !args.positional[0].is_none()) {
+        const Value& other = args.positional[0];
+        if (is_dict_kind(other) || other.is(Kind::ChainMap)) {
+            // An empty Counter takes a mapping's values as they are, as CPython's fast path.
+            bool plain = !subtract && d.size() == 0;
+            for (auto& [k, v] : QV_TRY(update_pairs(other)))
+                QV_TRY(plain ? value::dict_set(d, k, v) : bump(d, k, v, subtract));
+        } else {
+            for (const Value& k : QV_TRY(collect_items(other)))
+                QV_TRY(bump(d, k, Value::from_int(1), subtract));
+        }
+    }
+    for (const Kwarg& kw : args.keywords)
+        QV_TRY(bump(d, QV_TRY(value::make_str(symbol_text(kw.name))), kw.value, subtract));
+    return Value::none();
+}
+
+Result<Value> counter_update(const Value& self, Args args) {
+    return update_impl(self, args, "Counter.update", false);
+}
+Result<Value> counter_subtract(const Value& self, Args args) {
+    return update_impl(self, args, "Counter.subtract", true);
+}
+
+Result<Value> counter_total(const Value& self, Args args) {
+    QV_TRY(no_args("Counter.total", args));
+    Value sum = Value::from_int(0);
+    std::size_t pos = 0;
+    const value::DictEntry* e;
+    while (value::dict_next(*dict_body(self), pos, e))
+        sum = QV_TRY(add_counts(sum, e->value, false));
+    return sum;
+}
+
+Result<Value> counter_most_common(const Value& self, Args args) {
+    const Value* bound[1];
+    QV_TRY(bind("Counter.most_common", args, {SYM_n}, 0, bound));
+    std::vector<std::pair<Value, Value>> entries;
+    std::size_t pos = 0;
+    const value::DictEntry* e;
+    while (value::dict_next(*dict_body(self), pos, e)) entries.emplace_back(e->key, e->value);
+    std::size_t limit = entries.size();
+    if (bound[0] && !bound[0]->is_none()) {
+        std::int64_t n = QV_TRY(int_arg(*bound[0], true));
+        limit = n < 0 ? 0 : std::min<std::size_t>(limit, static_cast<std::size_t>(n));
+    }
+    // A stable merge by count, highest first: equal counts keep their insertion order.
+    std::vector<std::pair<Value, Value>> tmp(entries.size());
+    for (std::size_t width = 1; width < entries.size(); width *= 2) {
+        for (std::size_t lo = 0; lo < entries.size(); lo += 2 * width) {
+            std::size_t mid = std::min(lo + width, entries.size());
+            std::size_t hi = std::min(lo + 2 * width, entries.size());
+            std::size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi) {
+                if (QV_TRY(less_than(entries[i].second, entries[j].second)))
+                    tmp[k++] = entries[j++];
+                else
+                    tmp[k++] = entries[i++];
+            }
+            while (i < mid) tmp[k++] = entries[i++];
+            while (j < hi) tmp[k++] = entries[j++];
+        }
+        std::swap(entries, tmp);
+    }
+    std::vector<Value> out;
+    for (std::size_t i = 0; i < limit; ++i)
+        out.push_back(QV_TRY(value::make_tuple({entries[i].first, entries[i].second})));
+    return value::make_list(std::move(out));
+}
+
+// An iterator over each key repeated by its count; the size is checked before it is built.
+Result<Value> counter_elements(const Value& self, Args args) {
+    QV_TRY(no_args("Counter.elements", args));
+    std::vector<std::pair<Value, std::int64_t>> runs;
+    std::uint64_t total = 0;
+    std::size_t pos = 0;
+    const value::DictEntry* e;
+    while (value::dict_next(*dict_body(self), pos, e)) {
+        if (!is_integer(e->value))
+            return raise_error("TypeError", fill("'{}' object cannot be interpreted as an integer",
+                                                 value::type_name(e->value)));
+        std::int64_t n = QV_TRY(int_arg(e->value, true));
+        if (n <= 0) continue;
+        total += static_cast<std::uint64_t>(n);
+        if (total > (std::uint64_t{1} << 56)) total = std::uint64_t{1} << 56;
+        runs.emplace_back(e->key, n);
+    }
+    QV_TRY(ensure_room(total * value::LIST_SLOT));
+    std::vector<Value> items;
+    items.reserve(total);
+    for (auto& [k, n] : runs)
+        for (std::int64_t i = 0; i < n; ++i) items.push_back(k);
+    value::LazyObject* lazy =
+        QV_TRY(value::new_object<value::LazyObject>(value::sequence_cost(items)));
+    lazy->items = std::move(items);
+    lazy->lazy_kind = value::LazyKind::Chain;
+    return Value::adopt(Kind::Lazy, lazy);
+}
+
+Result<Value> counter_fromkeys(const Value&, Args) {
+    return raise_error("NotImplementedError",
+                       "Counter.fromkeys() is undefined.  Use Counter(iterable) instead.");
+}
+
+} // namespace
+
+void add_counter_methods(MethodTable& t) {
+    t.add(Kind::Counter, SYM_update, counter_update);
+    t.add(Kind::Counter, SYM_subtract, counter_subtract);
+    t.add(Kind::Counter, SYM_total, counter_total);
+    t.add(Kind::Counter, SYM_most_common, counter_most_common);
+    t.add(Kind::Counter, SYM_elements, counter_elements);
+    t.add(Kind::Counter, SYM_fromkeys, counter_fromkeys);
+}
+
+} // namespace quorvane::eval::functions::methods

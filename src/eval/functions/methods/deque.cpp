@@ -1,0 +1,202 @@
+// collections.deque methods: the shared body changes in place; each element is charged as a
+// list slot, and a bounded deque drops from the far end as it grows.
+#include <algorithm>
+
+#include "eval/functions/methods/iterate.hpp"
+#include "eval/functions/methods/method_args.hpp"
+#include "eval/functions/methods/method_table.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "memory.hpp"
+#include "records.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+using value::raise_error;
+
+Result<bool> same_or_equal(const Value& a, const Value& b);
+
+namespace {
+
+value::DequeBody& body_of(const Value& v) {
+    return *v.as<value::DequeBody>();
+}
+
+std::uint64_t slot_cost(const Value& v) {
+    return value::LIST_SLOT + value::inline_size(v);
+}
+
+Result<void> push(value::DequeBody& d, Value item, bool left) {
+    if (d.maxlen && *d.maxlen == 0) return {};
+    QV_TRY(value::charge_object(&d, slot_cost(item)));
+    if (left)
+        d.items.push_front(std::move(item));
+    else
+        d.items.push_back(std::move(item));
+    if (d.maxlen && d.items.size() > *d.maxlen) {
+        Value dropped = left ? std::move(d.items.back()) : std::move(d.items.front());
+        left ? d.items.pop_back() : d.items.pop_front();
+        value::credit_object(&d, slot_cost(dropped));
+    }
+    return {};
+}
+
+Value take(value::DequeBody& d, std::size_t i) {
+    Value out = std::move(d.items[i]);
+    d.items.erase(d.items.begin() + static_cast<std::ptrdiff_t>(i));
+    value::credit_object(&d, slot_cost(out));
+    return out;
+}
+
+Result<Value> dq_append(const Value& self, Args args) {
+    QV_TRY(push(body_of(self), *QV_TRY(one_arg("deque.append", args)), false));
+    return Value::none();
+}
+Result<Value> dq_appendleft(const Value& self, Args args) {
+    QV_TRY(push(body_of(self), *QV_TRY(one_arg("deque.appendleft", args)), true));
+    return Value::none();
+}
+
+Result<Value> extend_impl(const Value& self, Args args, bool left) {
+    const Value& it = *QV_TRY(one_arg(left ? "deque.extendleft" : "deque.extend", args));
+    std::vector<Value> items = QV_TRY(collect_items(it));
+    value::DequeBody& d = body_of(self);
+    std::uint64_t cost = 0;
+    for (const Value& v : items) cost += slot_cost(v);
+    QV_TRY(ensure_room(cost));
+    for (Value& v : items) QV_TRY(push(d, std::move(v), left));
+    return Value::none();
+}
+Result<Value> dq_extend(const Value& self, Args args) {
+    return extend_impl(self, args, false);
+}
+Result<Value> dq_extendleft(const Value& self, Args args) {
+    return extend_impl(self, args, true);
+}
+
+Result<Value> dq_pop(const Value& self, Args args) {
+    QV_TRY(no_args("deque.pop", args));
+    value::DequeBody& d = body_of(self);
+    if (d.items.empty()) return raise_error("IndexError", "pop from an empty deque");
+    return take(d, d.items.size() - 1);
+}
+Result<Value> dq_popleft(const Value& self, Args args) {
+    QV_TRY(no_args("deque.popleft", args));
+    value::DequeBody& d = body_of(self);
+    if (d.items.empty()) return raise_error("IndexError", "pop from an empty deque");
+    return take(d, 0);
+}
+
+Result<Value> dq_rotate(const Value& self, Args args) {
+    QV_TRY(positional("deque.rotate", args, 0, 1));
+    std::int64_t n = args.positional.empty() ? 1 : QV_TRY(int_arg(args.positional[0], true));
+    value::DequeBody& d = body_of(self);
+    if (d.items.size() > 1) {
+        std::int64_t len = static_cast<std::int64_t>(d.items.size());
+        std::int64_t k = ((n % len) + len) % len; // to the right by k
+        std::rotate(d.items.begin(), d.items.begin() + (len - k), d.items.end());
+    }
+    return Value::none();
+}
+
+Result<Value> dq_clear(const Value& self, Args args) {
+    QV_TRY(no_args("deque.clear", args));
+    value::DequeBody& d = body_of(self);
+    while (!d.items.empty()) take(d, d.items.size() - 1);
+    return Value::none();
+}
+
+Result<Value> dq_copy(const Value& self, Args args) {
+    QV_TRY(no_args("deque.copy", args));
+    value::DequeBody& d = body_of(self);
+    std::uint64_t cost = value::LIST_BASE;
+    for (const Value& v : d.items) cost += slot_cost(v);
+    value::DequeBody* out = QV_TRY(value::new_object<value::DequeBody>(cost));
+    out->items = d.items;
+    out->maxlen = d.maxlen;
+    return Value::adopt(Kind::Deque, out);
+}
+
+Result<Value> dq_count(const Value& self, Args args) {
+    const Value& x = *QV_TRY(one_arg("deque.count", args));
+    value::DequeBody& d = body_of(self);
+    std::int64_t n = 0;
+    for (std::size_t i = 0; i < d.items.size(); ++i) {
+        Value item = d.items[i];
+        if (QV_TRY(same_or_equal(item, x))) ++n;
+    }
+    return Value::from_int(n);
+}
+
+Result<Value> dq_index(const Value& self, Args args) {
+    QV_TRY(positional("deque.index", args, 1, 3));
+    value::DequeBody& d = body_of(self);
+    std::int64_t n = static_cast<std::int64_t>(d.items.size());
+    std::int64_t start =
+        QV_TRY(slice_position(args.positional.size() > 1 ? &args.positional[1] : nullptr, n, 0));
+    std::int64_t stop =
+        QV_TRY(slice_position(args.positional.size() > 2 ? &args.positional[2] : nullptr, n, n));
+    for (std::int64_t i = start; i < stop && i < static_cast<std::int64_t>(d.items.size()); ++i) {
+        Value item = d.items[static_cast<std::size_t>(i)];
+        if (QV_TRY(same_or_equal(item, args.positional[0]))) return Value::from_int(i);
+    }
+    return raise_error("ValueError",
+                       fill("{} is not in deque", QV_TRY(value::repr(args.positional[0]))));
+}
+
+Result<Value> dq_insert(const Value& self, Args args) {
+    QV_TRY(positional("deque.insert", args, 2, 2));
+    std::int64_t i = QV_TRY(int_arg(args.positional[0], true));
+    value::DequeBody& d = body_of(self);
+    if (d.maxlen && d.items.size() >= *d.maxlen)
+        return raise_error("IndexError", "deque already at its maximum size");
+    std::int64_t n = static_cast<std::int64_t>(d.items.size());
+    if (i < 0) i = std::max<std::int64_t>(0, i + n);
+    if (i > n) i = n;
+    QV_TRY(value::charge_object(&d, slot_cost(args.positional[1])));
+    d.items.insert(d.items.begin() + i, args.positional[1]);
+    return Value::none();
+}
+
+Result<Value> dq_remove(const Value& self, Args args) {
+    const Value& x = *QV_TRY(one_arg("deque.remove", args));
+    value::DequeBody& d = body_of(self);
+    for (std::size_t i = 0; i < d.items.size(); ++i) {
+        Value item = d.items[i];
+        if (QV_TRY(same_or_equal(item, x))) {
+            if (i < d.items.size()) take(d, i);
+            return Value::none();
+        }
+    }
+    return raise_error("ValueError", "deque.remove(x): x not in deque");
+}
+
+Result<Value> dq_reverse(const Value& self, Args args) {
+    QV_TRY(no_args("deque.reverse", args));
+    auto& items = body_of(self).items;
+    std::reverse(items.begin(), items.end());
+    return Value::none();
+}
+
+} // namespace
+
+void add_deque_methods(MethodTable& t) {
+    t.add(Kind::Deque, SYM_append, dq_append);
+    t.add(Kind::Deque, SYM_appendleft, dq_appendleft);
+    t.add(Kind::Deque, SYM_extend, dq_extend);
+    t.add(Kind::Deque, SYM_extendleft, dq_extendleft);
+    t.add(Kind::Deque, SYM_pop, dq_pop);
+    t.add(Kind::Deque, SYM_popleft, dq_popleft);
+    t.add(Kind::Deque, SYM_rotate, dq_rotate);
+    t.add(Kind::Deque, SYM_clear, dq_clear);
+    t.add(Kind::Deque, SYM_copy, dq_copy);
+    t.add(Kind::Deque, SYM_count, dq_count);
+    t.add(Kind::Deque, SYM_index, dq_index);
+    t.add(Kind::Deque, SYM_insert, dq_insert);
+    t.add(Kind::Deque, SYM_remove, dq_remove);
+    t.add(Kind::Deque, SYM_reverse, dq_reverse);
+}
+
+} // namespace quorvane::eval::functions::methods

@@ -1,0 +1,238 @@
+// The methods of dict and its kin (OrderedDict, defaultdict, Counter share the body; Counter's
+// own methods are in counter.cpp). Views are live: they share the receiver's body.
+#include "dict_body.hpp"
+#include "eval/functions/methods/iterate.hpp"
+#include "eval/functions/methods/method_args.hpp"
+#include "eval/functions/methods/method_table.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "records.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "value_equal.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+using value::dict_body;
+using value::raise_error;
+
+constexpr std::initializer_list<Kind> DICT_KINDS = {Kind::Dict, Kind::OrderedDict,
+                                                    Kind::DefaultDict, Kind::Counter};
+
+bool is_dict_kind(const Value& v) {
+    return v.is(Kind::Dict) || v.is(Kind::OrderedDict) || v.is(Kind::DefaultDict) ||
+           v.is(Kind::Counter);
+}
+
+std::unexpected<EvalError> raise_key_error(const Value& key) {
+    auto e = value::key_error(key);
+    if (!e) return std::unexpected(std::move(e).error());
+    return std::unexpected(EvalError::raise(std::move(*e)));
+}
+
+// A new, empty dict of the receiver's own kind (a defaultdict keeps its factory).
+Result<Value> empty_like(const Value& self) {
+    if (self.is(Kind::DefaultDict))
+        return value::make_defaultdict(
+            static_cast<value::DefaultDictBody*>(dict_body(self))->factory);
+    return value::make_dict(self.kind());
+}
+
+Result<Value> copy_dict(const Value& self) {
+    Value out = QV_TRY(empty_like(self));
+    std::size_t pos = 0;
+    const value::DictEntry* e;
+    while (value::dict_next(*dict_body(self), pos, e))
+        QV_TRY(value::dict_set_hashed(*dict_body(out), e->key, e->hash, e->value));
+    return out;
+}
+
+// The key-value pairs of dict(other): a mapping's items, else an iterable of pairs.
+Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other) {
+    std::vector<std::pair<Value, Value>> out;
+    if (is_dict_kind(other)) {
+        std::size_t pos = 0;
+        const value::DictEntry* e;
+        while (value::dict_next(*dict_body(other), pos, e)) out.emplace_back(e->key, e->value);
+        return out;
+    }
+    if (other.is(Kind::ChainMap)) {
+        // Merged with later maps first, so the first map's values win and each key comes once.
+        Value merged = QV_TRY(value::make_dict());
+        const auto& maps = other.as<value::ChainMapBody>()->maps;
+        for (auto m = maps.rbegin(); m != maps.rend(); ++m)
+            for (auto& [k, v] : QV_TRY(update_pairs(*m)))
+                QV_TRY(value::dict_set(*dict_body(merged), k, v));
+        return update_pairs(merged);
+    }
+    std::vector<Value> items = QV_TRY(collect_items(other));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Value& item = items[i];
+        if (item.is(Kind::Tuple) || item.is(Kind::List) || item.is(Kind::String) ||
+            item.is(Kind::Bytes)) {
+            std::vector<Value> pair = QV_TRY(collect_items(item));
+            if (pair.size() != 2)
+                return raise_error("ValueError",
+                                   fill("dictionary update sequence element #{} has length {}; 2 "
+                                        "is required",
+                                        i, pair.size()));
+            out.emplace_back(pair[0], pair[1]);
+        } else {
+            auto pair = collect_items(item);
+            if (!pair)
+                return raise_error("TypeError",
+                                   fill("cannot convert dictionary update sequence element #{} to "
+                                        "a sequence",
+                                        i));
+            if (pair->size() != 2)
+                return raise_error("ValueError",
+                                   fill("dictionary update sequence element #{} has length {}; 2 "
+                                        "is required",
+                                        i, pair->size()));
+            out.emplace_back((*pair)[0], (*pair)[1]);
+        }
+    }
+    return out;
+}
+
+namespace {
+
+Result<Value> dict_get(const Value& self, Args args) {
+    QV_TRY(positional("dict.get", args, 1, 2));
+    value::DictEntry* e = QV_TRY(value::dict_find(*dict_body(self), args.positional[0]));
+    if (e) return e->value;
+    return args.positional.size() > 1 ? args.positional[1] : Value::none();
+}
+
+Result<Value> view(const Value& self, Args args, std::string_view qualname,
+                   value::DictViewKind kind) {
+    QV_TRY(no_args(qualname, args));
+    return value::make_dict_view(self, kind);
+}
+Result<Value> dict_keys(const Value& self, Args args) {
+    return view(self, args, "dict.keys", value::DictViewKind::Keys);
+}
+Result<Value> dict_values(const Value& self, Args args) {
+    return view(self, args, "dict.values", value::DictViewKind::Values);
+}
+Result<Value> dict_items(const Value& self, Args args) {
+    return view(self, args, "dict.items", value::DictViewKind::Items);
+}
+
+Result<Value> dict_pop(const Value& self, Args args) {
+    QV_TRY(positional("dict.pop", args, 1, 2));
+    auto removed = QV_TRY(value::dict_remove(*dict_body(self), args.positional[0]));
+    if (removed) return removed->second;
+    if (args.positional.size() > 1) return args.positional[1];
+    return raise_key_error(args.positional[0]);
+}
+
+Result<Value> dict_popitem(const Value& self, Args args) {
+    bool last = true;
+    if (self.is(Kind::OrderedDict)) {
+        const Value* bound[1];
+        QV_TRY(bind("OrderedDict.popitem", args, {SYM_last}, 0, bound));
+        last = !bound[0] || value::is_truthy(*bound[0]);
+    } else {
+        QV_TRY(no_args("dict.popitem", args));
+    }
+    auto entry = value::dict_pop_end(*dict_body(self), last);
+    if (!entry) {
+        auto e = value::new_exception("KeyError", self.is(Kind::OrderedDict)
+                                                      ? "dictionary is empty"
+                                                      : "popitem(): dictionary is empty");
+        if (!e) return std::unexpected(std::move(e).error());
+        return std::unexpected(EvalError::raise(std::move(*e)));
+    }
+    return value::make_tuple({entry->first, entry->second});
+}
+
+Result<Value> dict_setdefault(const Value& self, Args args) {
+    QV_TRY(positional("dict.setdefault", args, 1, 2));
+    value::DictBody& d = *dict_body(self);
+    if (value::DictEntry* e = QV_TRY(value::dict_find(d, args.positional[0]))) return e->value;
+    Value v = args.positional.size() > 1 ? args.positional[1] : Value::none();
+    QV_TRY(value::dict_set(d, args.positional[0], v));
+    return v;
+}
+
+Result<Value> dict_update(const Value& self, Args args) {
+    if (args.positional.size() > 1)
+        return raise_error("TypeError", fill("update expected at most 1 argument, got {}",
+                                             args.positional.size()));
+    value::DictBody& d = *dict_body(self);
+    if (!args.positional.empty()) {
+        // The pairs are taken first, so a dict updated with itself is read before it changes.
+        auto pairs = QV_TRY(update_pairs(args.positional[0]));
+        for (auto& [k, v] : pairs) QV_TRY(value::dict_set(d, k, v));
+    }
+    for (const Kwarg& kw : args.keywords)
+        QV_TRY(value::dict_set(d, QV_TRY(value::make_str(symbol_text(kw.name))), kw.value));
+    return Value::none();
+}
+
+Result<Value> dict_copy(const Value& self, Args args) {
+    QV_TRY(no_args("dict.copy", args));
+    return copy_dict(self);
+}
+
+Result<Value> dict_clear(const Value& self, Args args) {
+    QV_TRY(no_args("dict.clear", args));
+    value::dict_clear(*dict_body(self));
+    return Value::none();
+}
+
+// dict.fromkeys is a class method: the receiver only gives the kind of the result.
+Result<Value> dict_fromkeys(const Value& self, Args args) {
+    QV_TRY(positional("dict.fromkeys", args, 1, 2));
+    Value out = QV_TRY(self.is(Kind::DefaultDict) ? value::make_defaultdict(Value::none())
+                       : is_dict_kind(self)       ? value::make_dict(self.kind())
+                                                  : value::make_dict());
+    Value v = args.positional.size() > 1 ? args.positional[1] : Value::none();
+    for (const Value& k : QV_TRY(collect_items(args.positional[0])))
+        QV_TRY(value::dict_set(*dict_body(out), k, v));
+    return out;
+}
+
+Result<Value> ordereddict_move_to_end(const Value& self, Args args) {
+    const Value* bound[2];
+    QV_TRY(bind("OrderedDict.move_to_end", args, {SYM_key, SYM_last}, 1, bound));
+    bool last = !bound[1] || value::is_truthy(*bound[1]);
+    value::DictBody& d = *dict_body(self);
+    auto removed = QV_TRY(value::dict_remove(d, *bound[0]));
+    if (!removed) return raise_key_error(*bound[0]);
+    if (last) {
+        QV_TRY(value::dict_set(d, removed->first, removed->second));
+        return Value::none();
+    }
+    // To the front: rebuild the order with the key first.
+    std::vector<std::pair<Value, Value>> rest;
+    std::size_t pos = 0;
+    const value::DictEntry* e;
+    while (value::dict_next(d, pos, e)) rest.emplace_back(e->key, e->value);
+    value::dict_clear(d);
+    QV_TRY(value::dict_set(d, removed->first, removed->second));
+    for (auto& [k, v] : rest) QV_TRY(value::dict_set(d, k, v));
+    return Value::none();
+}
+
+} // namespace
+
+void add_dict_methods(MethodTable& t) {
+    t.add(DICT_KINDS, SYM_get, dict_get);
+    t.add(DICT_KINDS, SYM_keys, dict_keys);
+    t.add(DICT_KINDS, SYM_values, dict_values);
+    t.add(DICT_KINDS, SYM_items, dict_items);
+    t.add(DICT_KINDS, SYM_pop, dict_pop);
+    t.add(DICT_KINDS, SYM_popitem, dict_popitem);
+    t.add(DICT_KINDS, SYM_setdefault, dict_setdefault);
+    t.add(DICT_KINDS, SYM_update, dict_update);
+    t.add(DICT_KINDS, SYM_copy, dict_copy);
+    t.add(DICT_KINDS, SYM_clear, dict_clear);
+    t.add(DICT_KINDS, SYM_fromkeys, dict_fromkeys);
+    t.add(Kind::OrderedDict, SYM_move_to_end, ordereddict_move_to_end);
+}
+
+} // namespace quorvane::eval::functions::methods

@@ -1,0 +1,225 @@
+// Explicit dunder calls on builtin values (`(1).__add__(2)`, `xs.__len__()`): each behaves as
+// the Python operation it names, with NotImplemented where the operand kinds do not match.
+#include "eval/format.hpp"
+#include "eval/functions/methods/method_args.hpp"
+#include "eval/functions/methods/method_table.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "types.hpp"
+#include "value_equal.hpp"
+#include "value_key.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+namespace {
+
+using types::ArithOp;
+using types::CompareOp;
+
+// The arguments of a slot wrapper: "expected 1 argument, got 0", "wrapper __add__() takes no
+// keyword arguments".
+Result<void> slot_args(std::string_view name, Args args, std::size_t n) {
+    if (!args.keywords.empty())
+        return value::raise_error("TypeError",
+                                  fill("wrapper {}() takes no keyword arguments", name));
+    if (args.positional.size() == n) return {};
+    return value::raise_error("TypeError", fill("expected {} argument{}, got {}", n,
+                                                n == 1 ? "" : "s", args.positional.size()));
+}
+
+// A method name as a template argument.
+template <std::size_t N>
+struct Name {
+    char text[N];
+    constexpr Name(const char (&s)[N]) {
+        for (std::size_t i = 0; i < N; ++i) text[i] = s[i];
+    }
+    constexpr std::string_view view() const { return {text, N - 1}; }
+};
+
+template <ArithOp OP, bool REFLECTED, Name NAME>
+Result<Value> binary(const Value& self, Args args) {
+    QV_TRY(slot_args(NAME.view(), args, 1));
+    const Value& other = args.positional[0];
+    return REFLECTED ? types::binary_op(OP, other, self) : types::binary_op(OP, self, other);
+}
+
+template <CompareOp OP, Name NAME>
+Result<Value> comparison(const Value& self, Args args) {
+    QV_TRY(slot_args(NAME.view(), args, 1));
+    const Value& other = args.positional[0];
+    return types::compare(OP, self, other);
+}
+
+template <types::UnaryOp OP, Name NAME>
+Result<Value> unary(const Value& self, Args args) {
+    QV_TRY(slot_args(NAME.view(), args, 0));
+    return types::unary_op(OP, self);
+}
+
+Result<Value> dunder_divmod(const Value& self, Args args) {
+    QV_TRY(slot_args("__divmod__", args, 1));
+    const Value& other = args.positional[0];
+    Value q = QV_TRY(types::binary_op(ArithOp::FloorDiv, self, other));
+    if (q.is(Kind::NotImplemented)) return q;
+    Value r = QV_TRY(types::binary_op(ArithOp::Mod, self, other));
+    return value::make_tuple({q, r});
+}
+
+Result<Value> dunder_rdivmod(const Value& self, Args args) {
+    QV_TRY(slot_args("__rdivmod__", args, 1));
+    const Value& other = args.positional[0];
+    Value q = QV_TRY(types::binary_op(ArithOp::FloorDiv, other, self));
+    if (q.is(Kind::NotImplemented)) return q;
+    Value r = QV_TRY(types::binary_op(ArithOp::Mod, other, self));
+    return value::make_tuple({q, r});
+}
+
+Result<Value> dunder_len(const Value& self, Args args) {
+    QV_TRY(slot_args("__len__", args, 0));
+    return Value::from_int(QV_TRY(types::len(self)));
+}
+
+Result<Value> dunder_contains(const Value& self, Args args) {
+    QV_TRY(slot_args("__contains__", args, 1));
+    const Value& x = args.positional[0];
+    return Value::from_bool(QV_TRY(types::contains(self, x)));
+}
+
+Result<Value> dunder_getitem(const Value& self, Args args) {
+    const Value& key = *QV_TRY(one_arg(fill("{}.__getitem__", value::type_name(self)), args));
+    return types::getitem(self, key);
+}
+
+Result<Value> dunder_setitem(const Value& self, Args args) {
+    QV_TRY(slot_args("__setitem__", args, 2));
+    QV_TRY(types::setitem(self, args.positional[0], args.positional[1]));
+    return Value::none();
+}
+
+Result<Value> dunder_delitem(const Value& self, Args args) {
+    QV_TRY(slot_args("__delitem__", args, 1));
+    const Value& key = args.positional[0];
+    QV_TRY(types::delitem(self, key));
+    return Value::none();
+}
+
+Result<Value> dunder_str(const Value& self, Args args) {
+    QV_TRY(slot_args("__str__", args, 0));
+    if (self.is(Kind::String)) return self;
+    return value::make_str(QV_TRY(value::str(self)));
+}
+
+Result<Value> dunder_repr(const Value& self, Args args) {
+    QV_TRY(slot_args("__repr__", args, 0));
+    return value::make_str(QV_TRY(value::repr(self)));
+}
+
+Result<Value> dunder_bool(const Value& self, Args args) {
+    QV_TRY(slot_args("__bool__", args, 0));
+    return Value::from_bool(value::is_truthy(self));
+}
+
+Result<Value> dunder_hash(const Value& self, Args args) {
+    QV_TRY(slot_args("__hash__", args, 0));
+    return Value::from_int(QV_TRY(value::hash_value(self)));
+}
+
+Result<Value> dunder_format(const Value& self, Args args) {
+    const Value& spec = *QV_TRY(one_arg(fill("{}.__format__", value::type_name(self)), args));
+    if (!spec.is(Kind::String))
+        return value::raise_error("TypeError", fill("__format__() argument 1 must be str, not {}",
+                                                    value::type_name(spec)));
+    if (value::str_view(spec).empty()) return dunder_str(self, {});
+    return value::make_str(QV_TRY(format::format_value(self, value::str_view(spec))));
+}
+
+Result<Value> dunder_index(const Value& self, Args args) {
+    QV_TRY(slot_args("__index__", args, 0));
+    if (self.is(Kind::Bool)) return Value::from_int(self.bool_value() ? 1 : 0);
+    return self;
+}
+
+// The kinds that are not user classes: every explicit dunder call on them lands here.
+bool builtin_kind(int k) {
+    Kind kind = static_cast<Kind>(k);
+    return kind != Kind::Class && kind != Kind::Instance && kind != Kind::Exception &&
+           kind != Kind::EnumMember;
+}
+
+} // namespace
+
+void add_dunder_methods(MethodTable& t) {
+    for (int k = 0; k < value::KIND_COUNT; ++k) {
+        if (!builtin_kind(k)) continue;
+        Kind kind = static_cast<Kind>(k);
+        t.add(kind, SYM___eq__, comparison<CompareOp::Eq, "__eq__">);
+        t.add(kind, SYM___ne__, comparison<CompareOp::Ne, "__ne__">);
+        t.add(kind, SYM___lt__, comparison<CompareOp::Lt, "__lt__">);
+        t.add(kind, SYM___le__, comparison<CompareOp::Le, "__le__">);
+        t.add(kind, SYM___gt__, comparison<CompareOp::Gt, "__gt__">);
+        t.add(kind, SYM___ge__, comparison<CompareOp::Ge, "__ge__">);
+        t.add(kind, SYM___str__, dunder_str);
+        t.add(kind, SYM___repr__, dunder_repr);
+        t.add(kind, SYM___bool__, dunder_bool);
+        t.add(kind, SYM___hash__, dunder_hash);
+        t.add(kind, SYM___format__, dunder_format);
+    }
+    const std::initializer_list<Kind> SIZED = {
+        Kind::String,    Kind::Bytes,       Kind::ByteArray,   Kind::List,    Kind::Tuple,
+        Kind::Dict,      Kind::OrderedDict, Kind::DefaultDict, Kind::Counter, Kind::Set,
+        Kind::Frozenset, Kind::Range,       Kind::Deque,       Kind::Array,   Kind::DictView,
+        Kind::ChainMap,  Kind::MemoryView};
+    t.add(SIZED, SYM___len__, dunder_len);
+    t.add(SIZED, SYM___contains__, dunder_contains);
+    t.add(SIZED, SYM___getitem__, dunder_getitem);
+    t.add(SIZED, SYM___setitem__, dunder_setitem);
+    t.add(SIZED, SYM___delitem__, dunder_delitem);
+    const std::initializer_list<Kind> NUMBERS = {Kind::Bool,    Kind::Int,     Kind::BigInt,
+                                                 Kind::Float,   Kind::Complex, Kind::Decimal,
+                                                 Kind::Fraction};
+    const std::initializer_list<Kind> OPERANDS = {
+        Kind::Bool,     Kind::Int,       Kind::BigInt,    Kind::Float,       Kind::Complex,
+        Kind::Decimal,  Kind::Fraction,  Kind::String,    Kind::Bytes,       Kind::ByteArray,
+        Kind::List,     Kind::Tuple,     Kind::Dict,      Kind::OrderedDict, Kind::DefaultDict,
+        Kind::Counter,  Kind::Set,       Kind::Frozenset, Kind::Deque,       Kind::Array,
+        Kind::DictView, Kind::TimeDelta, Kind::Date,      Kind::DateTime};
+    t.add(OPERANDS, SYM___add__, binary<ArithOp::Add, false, "__add__">);
+    t.add(OPERANDS, SYM___radd__, binary<ArithOp::Add, true, "__radd__">);
+    t.add(OPERANDS, SYM___sub__, binary<ArithOp::Sub, false, "__sub__">);
+    t.add(OPERANDS, SYM___rsub__, binary<ArithOp::Sub, true, "__rsub__">);
+    t.add(OPERANDS, SYM___mul__, binary<ArithOp::Mul, false, "__mul__">);
+    t.add(OPERANDS, SYM___rmul__, binary<ArithOp::Mul, true, "__rmul__">);
+    t.add(OPERANDS, SYM___mod__, binary<ArithOp::Mod, false, "__mod__">);
+    t.add(OPERANDS, SYM___rmod__, binary<ArithOp::Mod, true, "__rmod__">);
+    t.add(OPERANDS, SYM___or__, binary<ArithOp::BitOr, false, "__or__">);
+    t.add(OPERANDS, SYM___ror__, binary<ArithOp::BitOr, true, "__ror__">);
+    t.add(OPERANDS, SYM___and__, binary<ArithOp::BitAnd, false, "__and__">);
+    t.add(OPERANDS, SYM___rand__, binary<ArithOp::BitAnd, true, "__rand__">);
+    t.add(OPERANDS, SYM___xor__, binary<ArithOp::BitXor, false, "__xor__">);
+    t.add(OPERANDS, SYM___rxor__, binary<ArithOp::BitXor, true, "__rxor__">);
+    t.add(NUMBERS, SYM___truediv__, binary<ArithOp::TrueDiv, false, "__truediv__">);
+    t.add(NUMBERS, SYM___rtruediv__, binary<ArithOp::TrueDiv, true, "__rtruediv__">);
+    t.add(NUMBERS, SYM___floordiv__, binary<ArithOp::FloorDiv, false, "__floordiv__">);
+    t.add(NUMBERS, SYM___rfloordiv__, binary<ArithOp::FloorDiv, true, "__rfloordiv__">);
+    t.add(NUMBERS, SYM___rpow__, binary<ArithOp::Pow, true, "__rpow__">);
+    t.add(NUMBERS, SYM___lshift__, binary<ArithOp::LShift, false, "__lshift__">);
+    t.add(NUMBERS, SYM___rlshift__, binary<ArithOp::LShift, true, "__rlshift__">);
+    t.add(NUMBERS, SYM___rshift__, binary<ArithOp::RShift, false, "__rshift__">);
+    t.add(NUMBERS, SYM___rrshift__, binary<ArithOp::RShift, true, "__rrshift__">);
+    t.add(NUMBERS, SYM___divmod__, dunder_divmod);
+    t.add(NUMBERS, SYM___rdivmod__, dunder_rdivmod);
+    t.add(NUMBERS, SYM___neg__, unary<types::UnaryOp::Neg, "__neg__">);
+    t.add(NUMBERS, SYM___pos__, unary<types::UnaryOp::Pos, "__pos__">);
+    t.add({Kind::Bool, Kind::Int, Kind::BigInt}, SYM___invert__,
+          unary<types::UnaryOp::Invert, "__invert__">);
+    t.add({Kind::Bool, Kind::Int, Kind::BigInt}, SYM___index__, dunder_index);
+    // __pow__ of ints takes the optional modulus: int.cpp; of the other numbers here.
+    t.add({Kind::Float, Kind::Complex, Kind::Decimal, Kind::Fraction}, SYM___pow__,
+          binary<ArithOp::Pow, false, "__pow__">);
+}
+
+} // namespace quorvane::eval::functions::methods

@@ -1,0 +1,149 @@
+// The float methods.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "bigint_gmp.hpp"
+#include "eval/functions/methods/method_args.hpp"
+#include "eval/functions/methods/method_table.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "float_text.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+using value::raise_error;
+
+namespace {
+
+Result<Value> float_is_integer(const Value& self, Args args) {
+    QV_TRY(no_args("float.is_integer", args));
+    double d = self.float_value();
+    return Value::from_bool(std::isfinite(d) && d == std::floor(d));
+}
+
+// A finite double as an int (exact, possibly big).
+Result<Value> int_of(double d) {
+    if (d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+        return Value::from_int(static_cast<std::int64_t>(d));
+    value::Mpz z;
+    mpz_set_d(z.z, d);
+    return value::int_from_mpz(z.z);
+}
+
+Result<void> check_finite(double d) {
+    if (std::isnan(d)) return raise_error("ValueError", "cannot convert float NaN to integer");
+    if (std::isinf(d))
+        return raise_error("OverflowError", "cannot convert float infinity to integer");
+    return {};
+}
+
+Result<Value> float_as_integer_ratio(const Value& self, Args args) {
+    QV_TRY(no_args("float.as_integer_ratio", args));
+    double d = self.float_value();
+    if (std::isnan(d)) return raise_error("ValueError", "cannot convert NaN to integer ratio");
+    if (std::isinf(d))
+        return raise_error("OverflowError", "cannot convert Infinity to integer ratio");
+    int exp;
+    double m = std::frexp(d, &exp);
+    for (int i = 0; i < 300 && m != std::floor(m); ++i) m *= 2.0, --exp;
+    value::Mpz num, den;
+    mpz_set_d(num.z, m);
+    mpz_set_ui(den.z, 1);
+    if (exp > 0)
+        mpz_mul_2exp(num.z, num.z, static_cast<unsigned long>(exp));
+    else
+        mpz_mul_2exp(den.z, den.z, static_cast<unsigned long>(-exp));
+    Value n = QV_TRY(value::int_from_mpz(num.z));
+    Value dv = QV_TRY(value::int_from_mpz(den.z));
+    return value::make_tuple({n, dv});
+}
+
+Result<Value> float_hex(const Value& self, Args args) {
+    QV_TRY(no_args("float.hex", args));
+    return value::make_str(text::float_to_hex(self.float_value()));
+}
+
+Result<Value> float_fromhex(const Value&, Args args) {
+    const Value& s = *QV_TRY(one_arg("float.fromhex", args));
+    if (!s.is(Kind::String))
+        return raise_error("TypeError", fill("bad argument type for built-in operation"));
+    auto d = text::float_from_hex(value::str_view(s));
+    if (d) return Value::from_float(*d);
+    if (d.error() == text::FloatHexError::Overflow)
+        return raise_error("OverflowError", std::string(text::FLOAT_HEX_OVERFLOW));
+    return raise_error("ValueError", std::string(text::FLOAT_HEX_INVALID));
+}
+
+Result<Value> float_conjugate(const Value& self, Args args) {
+    QV_TRY(no_args("float.conjugate", args));
+    return self;
+}
+
+template <double (*ROUND)(double)>
+Result<Value> float_integral(const Value& self, Args args) {
+    QV_TRY(no_args("float.__trunc__", args));
+    double d = self.float_value();
+    QV_TRY(check_finite(d));
+    return int_of(ROUND(d));
+}
+
+Result<Value> float_float(const Value& self, Args args) {
+    QV_TRY(no_args("float.__float__", args));
+    return self;
+}
+
+Result<Value> float_abs(const Value& self, Args args) {
+    QV_TRY(no_args("float.__abs__", args));
+    return Value::from_float(std::fabs(self.float_value()));
+}
+
+// round(x[, ndigits]) with CPython's correctly rounded result: through the shortest decimal
+// text, half to even.
+Result<Value> float_round(const Value& self, Args args) {
+    QV_TRY(positional("float.__round__", args, 0, 1));
+    double d = self.float_value();
+    if (args.positional.empty() || args.positional[0].is_none()) {
+        QV_TRY(check_finite(d));
+        return int_of(std::nearbyint(d));
+    }
+    std::int64_t nd = QV_TRY(int_arg(args.positional[0], true));
+    if (!std::isfinite(d) || d == 0.0) return self;
+    if (nd > 323) return self;
+    if (nd < -308) return Value::from_float(std::copysign(0.0, d));
+    double r;
+    if (nd >= 0) {
+        // glibc's %.*f rounds the exact binary value, half to even, as CPython's dtoa does.
+        char buf[400];
+        std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(nd), d);
+        r = std::copysign(std::strtod(buf, nullptr), d);
+    } else {
+        double p = std::pow(10.0, static_cast<double>(-nd));
+        r = std::copysign(std::nearbyint(d / p) * p, d);
+    }
+    if (std::isinf(r)) return raise_error("OverflowError", "rounded value too large to represent");
+    return Value::from_float(r);
+}
+
+} // namespace
+
+void add_float_methods(MethodTable& t) {
+    t.add(Kind::Float, SYM_is_integer, float_is_integer);
+    t.add(Kind::Float, SYM_as_integer_ratio, float_as_integer_ratio);
+    t.add(Kind::Float, SYM_hex, float_hex);
+    t.add(Kind::Float, SYM_fromhex, float_fromhex);
+    t.add(Kind::Float, SYM_conjugate, float_conjugate);
+    t.add(Kind::Float, SYM___trunc__, float_integral<std::trunc>);
+    t.add(Kind::Float, SYM___int__, float_integral<std::trunc>);
+    t.add(Kind::Float, SYM___floor__, float_integral<std::floor>);
+    t.add(Kind::Float, SYM___ceil__, float_integral<std::ceil>);
+    t.add(Kind::Float, SYM___float__, float_float);
+    t.add(Kind::Float, SYM___abs__, float_abs);
+    t.add(Kind::Float, SYM___round__, float_round);
+}
+
+} // namespace quorvane::eval::functions::methods

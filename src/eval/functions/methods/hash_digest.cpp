@@ -1,0 +1,96 @@
+// Methods of message-digest values (hashlib) and of cache wrappers (functools.lru_cache). A
+// digest keeps all its input and computes the digest with OpenSSL when asked.
+#include <openssl/evp.h>
+
+#include "dict_body.hpp"
+#include "eval/functions/methods/method_args.hpp"
+#include "eval/functions/methods/method_table.hpp"
+#include "exception_value.hpp"
+#include "memory.hpp"
+#include "records.hpp"
+#include "str_object.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+using value::raise_error;
+
+namespace {
+
+value::HashDigestBody& digest_of(const Value& v) {
+    return *v.as<value::HashDigestBody>();
+}
+
+Result<Value> hd_update(const Value& self, Args args) {
+    QV_TRY(positional("HASH.update", args, 1, 1));
+    const Value& data = args.positional[0];
+    std::string_view bytes;
+    if (data.is(Kind::Bytes))
+        bytes = value::bytes_view(data);
+    else if (data.is(Kind::ByteArray))
+        bytes = data.as<value::ByteArrayBody>()->bytes;
+    else if (data.is(Kind::String))
+        return raise_error("TypeError", "Strings must be encoded before hashing");
+    else
+        return raise_error("TypeError", "object supporting the buffer API required");
+    value::HashDigestBody& d = digest_of(self);
+    QV_TRY(value::charge_object(&d, bytes.size()));
+    d.data.append(bytes);
+    return Value::none();
+}
+
+Result<std::string> compute(const value::HashDigestBody& d) {
+    const EVP_MD* md = EVP_get_digestbyname(d.algorithm.c_str());
+    if (!md) return raise_error("ValueError", "unsupported hash type " + d.algorithm);
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    if (!EVP_Digest(d.data.data(), d.data.size(), out, &n, md, nullptr))
+        return raise_error("ValueError", "unsupported hash type " + d.algorithm);
+    return std::string(reinterpret_cast<char*>(out), n);
+}
+
+Result<Value> hd_digest(const Value& self, Args args) {
+    QV_TRY(no_args("HASH.digest", args));
+    return value::make_bytes(QV_TRY(compute(digest_of(self))));
+}
+
+Result<Value> hd_hexdigest(const Value& self, Args args) {
+    QV_TRY(no_args("HASH.hexdigest", args));
+    std::string raw = QV_TRY(compute(digest_of(self)));
+    std::string out;
+    for (unsigned char c : raw) {
+        out.push_back("0123456789abcdef"[c >> 4]);
+        out.push_back("0123456789abcdef"[c & 15]);
+    }
+    return value::make_str_sized(out, out.size());
+}
+
+Result<Value> hd_copy(const Value& self, Args args) {
+    QV_TRY(no_args("HASH.copy", args));
+    const value::HashDigestBody& d = digest_of(self);
+    auto* c = QV_TRY(value::new_object<value::HashDigestBody>(d.charged));
+    c->algorithm = d.algorithm;
+    c->data = d.data;
+    return Value::adopt(Kind::HashDigest, c);
+}
+
+// cache_clear() empties the cache and resets the counts; arguments are ignored, as the
+// wrapper's own method does.
+Result<Value> lru_cache_clear(const Value& self, Args) {
+    auto* cache = self.as<value::LruCacheObject>();
+    if (cache->cache.is(Kind::Dict)) value::dict_clear(*value::dict_body(cache->cache));
+    cache->hits = 0;
+    cache->misses = 0;
+    return Value::none();
+}
+
+} // namespace
+
+void add_hash_digest_methods(MethodTable& t) {
+    t.add(Kind::HashDigest, SYM_update, hd_update);
+    t.add(Kind::HashDigest, SYM_digest, hd_digest);
+    t.add(Kind::HashDigest, SYM_hexdigest, hd_hexdigest);
+    t.add(Kind::HashDigest, SYM_copy, hd_copy);
+    t.add(Kind::LruCache, SYM_cache_clear, lru_cache_clear);
+}
+
+} // namespace quorvane::eval::functions::methods

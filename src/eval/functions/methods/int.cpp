@@ -1,0 +1,243 @@
+// The int methods (bool shares them), on 64-bit and big integers alike through GMP where the
+// value may be big.
+#include <algorithm>
+#include <cmath>
+
+#include "bigint_gmp.hpp"
+#include "eval/functions/methods/method_args.hpp"
+#include "eval/functions/methods/method_table.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "memory.hpp"
+#include "records.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "types.hpp"
+#include "value_equal.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+using value::Mpz;
+using value::raise_error;
+
+namespace {
+
+constexpr std::initializer_list<Kind> INT_KINDS = {Kind::Bool, Kind::Int, Kind::BigInt};
+
+void to_mpz(const Value& v, mpz_t out) {
+    value::value_to_mpz(v, out);
+}
+
+Result<Value> plain_int(const Value& self) {
+    if (self.is(Kind::Bool)) return Value::from_int(self.bool_value() ? 1 : 0);
+    return self;
+}
+
+Result<Value> int_bit_length(const Value& self, Args args) {
+    QV_TRY(no_args("int.bit_length", args));
+    Mpz z;
+    to_mpz(self, z.z);
+    return Value::from_int(mpz_sgn(z.z) == 0 ? 0
+                                             : static_cast<std::int64_t>(mpz_sizeinbase(z.z, 2)));
+}
+
+Result<Value> int_bit_count(const Value& self, Args args) {
+    QV_TRY(no_args("int.bit_count", args));
+    Mpz z;
+    to_mpz(self, z.z);
+    mpz_abs(z.z, z.z);
+    return Value::from_int(static_cast<std::int64_t>(mpz_popcount(z.z)));
+}
+
+Result<Value> int_as_integer_ratio(const Value& self, Args args) {
+    QV_TRY(no_args("int.as_integer_ratio", args));
+    return value::make_tuple({QV_TRY(plain_int(self)), Value::from_int(1)});
+}
+
+Result<Value> int_is_integer(const Value& self, Args args) {
+    QV_TRY(no_args("int.is_integer", args));
+    (void)self;
+    return Value::from_bool(true);
+}
+
+Result<Value> int_conjugate(const Value& self, Args args) {
+    QV_TRY(no_args("int.conjugate", args));
+    return plain_int(self);
+}
+
+Result<Value> int_identity(const Value& self, Args args) {
+    QV_TRY(no_args("int.__int__", args));
+    return plain_int(self);
+}
+
+Result<Value> int_abs(const Value& self, Args args) {
+    QV_TRY(no_args("int.__abs__", args));
+    Mpz z;
+    to_mpz(self, z.z);
+    mpz_abs(z.z, z.z);
+    return value::int_from_mpz(z.z);
+}
+
+Result<Value> int_float(const Value& self, Args args) {
+    QV_TRY(no_args("int.__float__", args));
+    if (!self.is(Kind::BigInt))
+        return Value::from_float(static_cast<double>(QV_TRY(int_arg(self))));
+    double d = value::bigint_to_double(self);
+    if (std::isinf(d)) return raise_error("OverflowError", "int too large to convert to float");
+    return Value::from_float(d);
+}
+
+// round(n, ndigits): a negative ndigits rounds to a power of ten, half to even.
+Result<Value> int_round(const Value& self, Args args) {
+    QV_TRY(positional("int.__round__", args, 0, 1));
+    if (args.positional.empty() || args.positional[0].is_none()) return plain_int(self);
+    std::int64_t nd = QV_TRY(int_arg(args.positional[0], true));
+    if (nd >= 0) return plain_int(self);
+    Mpz z, p, q, r, twice;
+    to_mpz(self, z.z);
+    if (nd < -100000) return Value::from_int(0);
+    mpz_ui_pow_ui(p.z, 10, static_cast<unsigned long>(-nd));
+    mpz_fdiv_qr(q.z, r.z, z.z, p.z);
+    mpz_mul_2exp(twice.z, r.z, 1);
+    int c = mpz_cmp(twice.z, p.z);
+    if (c > 0 || (c == 0 && mpz_odd_p(q.z))) mpz_add_ui(q.z, q.z, 1);
+    mpz_mul(q.z, q.z, p.z);
+    return value::int_from_mpz(q.z);
+}
+
+// (b).__pow__(e[, m]): with a modulus the result is computed modulo m, never in full.
+Result<Value> int_pow(const Value& self, Args args) {
+    QV_TRY(positional("int.__pow__", args, 1, 2));
+    if (args.positional.size() == 1 || args.positional[1].is_none())
+        return types::binary_op(types::ArithOp::Pow, self, args.positional[0]);
+    const Value& e = args.positional[0];
+    const Value& m = args.positional[1];
+    auto is_int = [](const Value& v) {
+        return v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt);
+    };
+    if (!is_int(e) || !is_int(m)) return Value::not_implemented();
+    Mpz b, x, n, r;
+    to_mpz(self, b.z);
+    to_mpz(e, x.z);
+    to_mpz(m, n.z);
+    if (mpz_sgn(n.z) == 0) return raise_error("ValueError", "pow() 3rd argument cannot be 0");
+    Mpz absn;
+    mpz_abs(absn.z, n.z);
+    if (mpz_sgn(x.z) < 0) {
+        if (!mpz_invert(b.z, b.z, absn.z))
+            return raise_error("ValueError", "base is not invertible for the given modulus");
+        mpz_neg(x.z, x.z);
+    }
+    mpz_powm(r.z, b.z, x.z, absn.z);
+    // The result takes the sign of the modulus, as Python's % does.
+    if (mpz_sgn(n.z) < 0 && mpz_sgn(r.z) != 0) mpz_add(r.z, r.z, n.z);
+    return value::int_from_mpz(r.z);
+}
+
+Result<std::string> byteorder_of(const Value* v) {
+    if (!v) return std::string("big");
+    if (!v->is(Kind::String))
+        return raise_error("TypeError", fill("to_bytes() argument 'byteorder' must be str, not {}",
+                                             value::type_name(*v)));
+    std::string_view s = value::str_view(*v);
+    if (s != "big" && s != "little")
+        return raise_error("ValueError", "byteorder must be either 'little' or 'big'");
+    return std::string(s);
+}
+
+Result<Value> int_to_bytes(const Value& self, Args args) {
+    const Value* bound[3];
+    QV_TRY(bind("int.to_bytes", args, {SYM_length, SYM_byteorder, SYM_signed}, 0, bound));
+    std::int64_t length = bound[0] ? QV_TRY(int_arg(*bound[0])) : 1;
+    std::string order = QV_TRY(byteorder_of(bound[1]));
+    bool is_signed = bound[2] && value::is_truthy(*bound[2]);
+    if (length < 0) return raise_error("ValueError", "length argument must be non-negative");
+    Mpz z;
+    to_mpz(self, z.z);
+    if (!is_signed && mpz_sgn(z.z) < 0)
+        return raise_error("OverflowError", "can't convert negative int to unsigned");
+    // Two's complement in `length` bytes: z mod 2^(8 length), after a range check.
+    std::uint64_t bits = mpz_sgn(z.z) == 0 ? 0 : mpz_sizeinbase(z.z, 2);
+    bool fits;
+    if (!is_signed) {
+        fits = bits <= static_cast<std::uint64_t>(length) * 8;
+    } else {
+        Mpz lim;
+        mpz_ui_pow_ui(lim.z, 2, static_cast<unsigned long>(length * 8 > 0 ? length * 8 - 1 : 0));
+        Mpz neg;
+        mpz_neg(neg.z, lim.z);
+        fits = length > 0 ? mpz_cmp(z.z, lim.z) < 0 && mpz_cmp(z.z, neg.z) >= 0 : mpz_sgn(z.z) == 0;
+    }
+    if (!fits) return raise_error("OverflowError", "int too big to convert");
+    QV_TRY(ensure_room(static_cast<std::uint64_t>(length) + value::STR_BASE));
+    std::string out(static_cast<std::size_t>(length), '\0');
+    if (mpz_sgn(z.z) < 0) {
+        Mpz m;
+        mpz_ui_pow_ui(m.z, 2, static_cast<unsigned long>(length * 8));
+        mpz_add(z.z, z.z, m.z);
+    }
+    std::size_t count = 0;
+    mpz_export(out.data(), &count, -1, 1, 0, 0, z.z); // little-endian bytes
+    if (order == "big") std::reverse(out.begin(), out.end());
+    return value::make_bytes(out);
+}
+
+Result<Value> int_from_bytes(const Value&, Args args) {
+    const Value* bound[3];
+    QV_TRY(bind("int.from_bytes", args, {SYM_bytes, SYM_byteorder, SYM_signed}, 1, bound));
+    std::string order = QV_TRY(byteorder_of(bound[1]));
+    bool is_signed = bound[2] && value::is_truthy(*bound[2]);
+    std::string data;
+    const Value& b = *bound[0];
+    if (b.is(Kind::Bytes)) {
+        data = std::string(value::bytes_view(b));
+    } else if (b.is(Kind::ByteArray)) {
+        data = b.as<value::ByteArrayBody>()->bytes;
+    } else if (b.is(Kind::List) || b.is(Kind::Tuple)) {
+        std::span<const Value> items = b.is(Kind::List)
+                                           ? std::span<const Value>(value::list_body(b)->items)
+                                           : value::tuple_items(b);
+        for (const Value& item : items) {
+            std::int64_t x = QV_TRY(int_arg(item));
+            if (x < 0 || x > 255)
+                return raise_error("ValueError", "bytes must be in range(0, 256)");
+            data.push_back(static_cast<char>(x));
+        }
+    } else {
+        return raise_error("TypeError",
+                           fill("cannot convert '{}' object to bytes", value::type_name(b)));
+    }
+    if (order == "little") std::reverse(data.begin(), data.end());
+    Mpz z;
+    if (!data.empty()) mpz_import(z.z, data.size(), 1, 1, 0, 0, data.data());
+    if (is_signed && !data.empty() && (static_cast<unsigned char>(data[0]) & 0x80)) {
+        Mpz m;
+        mpz_ui_pow_ui(m.z, 2, data.size() * 8);
+        mpz_sub(z.z, z.z, m.z);
+    }
+    return value::int_from_mpz(z.z);
+}
+
+} // namespace
+
+void add_int_methods(MethodTable& t) {
+    t.add(INT_KINDS, SYM_bit_length, int_bit_length);
+    t.add(INT_KINDS, SYM_bit_count, int_bit_count);
+    t.add(INT_KINDS, SYM_as_integer_ratio, int_as_integer_ratio);
+    t.add(INT_KINDS, SYM_is_integer, int_is_integer);
+    t.add(INT_KINDS, SYM_conjugate, int_conjugate);
+    t.add(INT_KINDS, SYM_to_bytes, int_to_bytes);
+    t.add(INT_KINDS, SYM_from_bytes, int_from_bytes);
+    t.add(INT_KINDS, SYM___int__, int_identity);
+    t.add(INT_KINDS, SYM___trunc__, int_identity);
+    t.add(INT_KINDS, SYM___floor__, int_identity);
+    t.add(INT_KINDS, SYM___ceil__, int_identity);
+    t.add(INT_KINDS, SYM___abs__, int_abs);
+    t.add(INT_KINDS, SYM___float__, int_float);
+    t.add(INT_KINDS, SYM___round__, int_round);
+    t.add(INT_KINDS, SYM___pow__, int_pow);
+}
+
+} // namespace quorvane::eval::functions::methods

@@ -1,0 +1,114 @@
+#include "eval/functions/methods/iterate.hpp"
+
+#include <algorithm>
+
+#include "dict_body.hpp"
+#include "eval/functions/methods/method_args.hpp"
+#include "list_body.hpp"
+#include "memory.hpp"
+#include "records.hpp"
+#include "set_body.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "types.hpp"
+#include "unicode.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+namespace {
+
+Result<void> add_dict_part(std::vector<Value>& out, const value::DictBody& d,
+                           value::DictViewKind kind) {
+    std::size_t pos = 0;
+    const value::DictEntry* e;
+    while (value::dict_next(d, pos, e)) {
+        if (kind == value::DictViewKind::Keys)
+            out.push_back(e->key);
+        else if (kind == value::DictViewKind::Values)
+            out.push_back(e->value);
+        else
+            out.push_back(QV_TRY(value::make_tuple({e->key, e->value})));
+    }
+    return {};
+}
+
+} // namespace
+
+Result<std::vector<Value>> collect_items(const Value& iterable) {
+    std::vector<Value> out;
+    switch (iterable.kind()) {
+    case Kind::List: return value::list_body(iterable)->items;
+    case Kind::Tuple: {
+        auto items = value::tuple_items(iterable);
+        return std::vector<Value>(items.begin(), items.end());
+    }
+    case Kind::String: {
+        std::string_view text = value::str_view(iterable);
+        out.reserve(value::str_length(iterable));
+        for (std::size_t pos = 0; pos < text.size();) {
+            std::size_t start = pos;
+            unicode::decode(text, pos);
+            out.push_back(QV_TRY(value::make_str_sized(text.substr(start, pos - start), 1)));
+        }
+        return out;
+    }
+    case Kind::Bytes:
+    case Kind::ByteArray: {
+        std::string_view bytes = iterable.is(Kind::Bytes)
+                                     ? value::bytes_view(iterable)
+                                     : std::string_view(iterable.as<value::ByteArrayBody>()->bytes);
+        for (unsigned char c : bytes) out.push_back(Value::from_int(c));
+        return out;
+    }
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::Counter:
+    case Kind::DefaultDict:
+        QV_TRY(add_dict_part(out, *value::dict_body(iterable), value::DictViewKind::Keys));
+        return out;
+    case Kind::DictView:
+        QV_TRY(add_dict_part(out, *value::dict_body(iterable), value::dict_view_kind(iterable)));
+        return out;
+    case Kind::Set:
+    case Kind::Frozenset: {
+        std::size_t pos = 0;
+        const Value* item;
+        while (value::set_next(*value::set_body(iterable), pos, item)) out.push_back(*item);
+        return out;
+    }
+    case Kind::Range: {
+        const auto* r = iterable.as<value::RangeObject>();
+        __int128 span = r->step > 0 ? (__int128)r->stop - r->start : (__int128)r->start - r->stop;
+        __int128 step = r->step > 0 ? r->step : -(__int128)r->step;
+        __int128 count = span <= 0 ? 0 : (span + step - 1) / step;
+        QV_TRY(ensure_room(
+            count > (1 << 30) ? UINT64_MAX : static_cast<std::uint64_t>(count) * value::LIST_SLOT));
+        for (std::int64_t i = r->start; r->step > 0 ? i < r->stop : i > r->stop; i += r->step) {
+            out.push_back(Value::from_int(i));
+            if ((r->step > 0 && i > INT64_MAX - r->step) ||
+                (r->step < 0 && i < INT64_MIN - r->step))
+                break;
+        }
+        return out;
+    }
+    case Kind::Deque: {
+        const auto& items = iterable.as<value::DequeBody>()->items;
+        return std::vector<Value>(items.begin(), items.end());
+    }
+    case Kind::Lazy: {
+        // An eagerly computed iterator: what is left of it, consumed.
+        auto* lazy = iterable.as<value::LazyObject>();
+        auto& items = lazy->items;
+        std::size_t from = std::min<std::size_t>(lazy->position, items.size());
+        out.assign(items.begin() + static_cast<std::ptrdiff_t>(from), items.end());
+        lazy->position = items.size();
+        return out;
+    }
+    default: break;
+    }
+    types::Iteration it = QV_TRY(types::start_iteration(iterable));
+    while (auto next = QV_TRY(it.next())) out.push_back(std::move(*next));
+    return out;
+}
+
+} // namespace quorvane::eval::functions::methods

@@ -1,0 +1,13 @@
+// The items of any iterable argument, taken at once: builtin containers directly, anything
+// else through the builtin iteration of the type layer.
+#pragma once
+
+#include <vector>
+
+#include "error.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+Result<std::vector<Value>> collect_items(const Value& iterable);
+
+} // namespace quorvane::eval::functions::methods

@@ -1,0 +1,199 @@
+// The list methods. They change the shared body in place; every growth is charged by the
+// body's own functions before it happens.
+#include <algorithm>
+#include <vector>
+
+#include "eval/functions/call.hpp"
+#include "eval/functions/methods/iterate.hpp"
+#include "eval/functions/methods/method_args.hpp"
+#include "eval/functions/methods/method_table.hpp"
+#include "eval/functions/methods/ordering.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "value_equal.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+using value::list_body;
+using value::raise_error;
+
+// Identity first, then Python equality, as CPython's containers compare.
+Result<bool> same_or_equal(const Value& a, const Value& b) {
+    if (value::is_same(a, b)) return true;
+    return value::values_equal(a, b);
+}
+
+namespace {
+
+Result<Value> list_append(const Value& self, Args args) {
+    const Value& item = *QV_TRY(one_arg("list.append", args));
+    QV_TRY(value::list_append(*list_body(self), item));
+    return Value::none();
+}
+
+Result<Value> list_extend(const Value& self, Args args) {
+    const Value& iterable = *QV_TRY(one_arg("list.extend", args));
+    std::vector<Value> items = QV_TRY(collect_items(iterable));
+    QV_TRY(value::list_extend(*list_body(self), items));
+    return Value::none();
+}
+
+Result<Value> list_insert(const Value& self, Args args) {
+    QV_TRY(positional("list.insert", args, 2, 2));
+    std::int64_t i = QV_TRY(int_arg(args.positional[0], true));
+    value::ListBody& body = *list_body(self);
+    std::int64_t n = static_cast<std::int64_t>(body.items.size());
+    if (i < 0) i = std::max<std::int64_t>(0, i + n);
+    if (i > n) i = n;
+    QV_TRY(value::list_insert(body, static_cast<std::size_t>(i), args.positional[1]));
+    return Value::none();
+}
+
+Result<Value> list_pop(const Value& self, Args args) {
+    QV_TRY(positional("list.pop", args, 0, 1));
+    std::int64_t i = args.positional.empty() ? -1 : QV_TRY(int_arg(args.positional[0]));
+    value::ListBody& body = *list_body(self);
+    std::int64_t n = static_cast<std::int64_t>(body.items.size());
+    if (n == 0) return raise_error("IndexError", "pop from empty list");
+    if (i < 0) i += n;
+    if (i < 0 || i >= n) return raise_error("IndexError", "pop index out of range");
+    return value::list_pop(body, static_cast<std::size_t>(i));
+}
+
+// The position of the first item equal to `x` in [start, stop), walking the live list.
+Result<std::int64_t> position_of(const Value& self, const Value& x, std::int64_t start,
+                                 std::int64_t stop) {
+    value::ListBody& body = *list_body(self);
+    for (std::int64_t i = start; i < stop && i < static_cast<std::int64_t>(body.items.size());
+         ++i) {
+        Value item = body.items[static_cast<std::size_t>(i)];
+        if (QV_TRY(same_or_equal(item, x))) return i;
+    }
+    return -1;
+}
+
+Result<Value> list_remove(const Value& self, Args args) {
+    const Value& x = *QV_TRY(one_arg("list.remove", args));
+    std::int64_t i = QV_TRY(position_of(self, x, 0, INT64_MAX));
+    if (i < 0) return raise_error("ValueError", "list.remove(x): x not in list");
+    value::list_pop(*list_body(self), static_cast<std::size_t>(i));
+    return Value::none();
+}
+
+Result<Value> list_index(const Value& self, Args args) {
+    QV_TRY(positional("list.index", args, 1, 3));
+    std::int64_t n = static_cast<std::int64_t>(list_body(self)->items.size());
+    const Value* start_v = args.positional.size() > 1 ? &args.positional[1] : nullptr;
+    const Value* stop_v = args.positional.size() > 2 ? &args.positional[2] : nullptr;
+    std::int64_t start = QV_TRY(slice_position(start_v, n, 0));
+    std::int64_t stop = QV_TRY(slice_position(stop_v, n, n));
+    std::int64_t i = QV_TRY(position_of(self, args.positional[0], start, stop));
+    if (i < 0)
+        return raise_error("ValueError",
+                           fill("{} is not in list", QV_TRY(value::repr(args.positional[0]))));
+    return Value::from_int(i);
+}
+
+Result<Value> list_count(const Value& self, Args args) {
+    const Value& x = *QV_TRY(one_arg("list.count", args));
+    value::ListBody& body = *list_body(self);
+    std::int64_t n = 0;
+    for (std::size_t i = 0; i < body.items.size(); ++i) {
+        Value item = body.items[i];
+        if (QV_TRY(same_or_equal(item, x))) ++n;
+    }
+    return Value::from_int(n);
+}
+
+// A stable merge sort whose comparison may fail: the first failure stops it.
+struct Keyed {
+    Value key;
+    Value item;
+};
+
+Result<void> merge_sort(std::vector<Keyed>& v) {
+    std::vector<Keyed> tmp(v.size());
+    for (std::size_t width = 1; width < v.size(); width *= 2) {
+        for (std::size_t lo = 0; lo < v.size(); lo += 2 * width) {
+            std::size_t mid = std::min(lo + width, v.size()),
+                        hi = std::min(lo + 2 * width, v.size());
+            std::size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi) {
+                // Take from the right only when it is strictly smaller: stability.
+                if (QV_TRY(less_than(v[j].key, v[i].key)))
+                    tmp[k++] = v[j++];
+                else
+                    tmp[k++] = v[i++];
+            }
+            while (i < mid) tmp[k++] = v[i++];
+            while (j < hi) tmp[k++] = v[j++];
+        }
+        std::swap(v, tmp);
+    }
+    return {};
+}
+
+Result<Value> list_sort(const Value& self, Args args) {
+    const Value* bound[2];
+    QV_TRY(bind_keywords_only("list.sort", args, {SYM_key, SYM_reverse}, bound));
+    bool reverse = bound[1] && QV_TRY(int_arg(*bound[1], true)) != 0;
+    const Value* key = bound[0] && !bound[0]->is_none() ? bound[0] : nullptr;
+    value::ListBody& body = *list_body(self);
+    std::vector<Value> original = body.items;
+    std::vector<Keyed> keyed;
+    keyed.reserve(original.size());
+    for (const Value& item : original) {
+        Value k = key ? QV_TRY(call_value(*key, Args{{&item, 1}, {}})) : item;
+        keyed.push_back({std::move(k), item});
+    }
+    // Reversing around a stable sort keeps equal items in their order, as CPython does.
+    if (reverse) std::reverse(keyed.begin(), keyed.end());
+    QV_TRY(merge_sort(keyed));
+    if (reverse) std::reverse(keyed.begin(), keyed.end());
+    bool changed = body.items.size() != original.size();
+    for (std::size_t i = 0; !changed && i < original.size(); ++i)
+        changed = !body.items[i].same_payload(original[i]);
+    if (changed) return raise_error("ValueError", "list modified during sort");
+    std::vector<Value>& items = value::list_items_for_reorder(body);
+    for (std::size_t i = 0; i < keyed.size(); ++i) items[i] = std::move(keyed[i].item);
+    return Value::none();
+}
+
+Result<Value> list_reverse(const Value& self, Args args) {
+    QV_TRY(no_args("list.reverse", args));
+    auto& items = value::list_items_for_reorder(*list_body(self));
+    std::reverse(items.begin(), items.end());
+    return Value::none();
+}
+
+Result<Value> list_copy(const Value& self, Args args) {
+    QV_TRY(no_args("list.copy", args));
+    return value::make_list(list_body(self)->items);
+}
+
+Result<Value> list_clear(const Value& self, Args args) {
+    QV_TRY(no_args("list.clear", args));
+    value::ListBody& body = *list_body(self);
+    QV_TRY(value::list_splice(body, 0, body.items.size(), {}));
+    return Value::none();
+}
+
+} // namespace
+
+void add_list_methods(MethodTable& t) {
+    t.add(Kind::List, SYM_append, list_append);
+    t.add(Kind::List, SYM_extend, list_extend);
+    t.add(Kind::List, SYM_insert, list_insert);
+    t.add(Kind::List, SYM_pop, list_pop);
+    t.add(Kind::List, SYM_remove, list_remove);
+    t.add(Kind::List, SYM_index, list_index);
+    t.add(Kind::List, SYM_count, list_count);
+    t.add(Kind::List, SYM_sort, list_sort);
+    t.add(Kind::List, SYM_reverse, list_reverse);
+    t.add(Kind::List, SYM_copy, list_copy);
+    t.add(Kind::List, SYM_clear, list_clear);
+}
+
+} // namespace quorvane::eval::functions::methods

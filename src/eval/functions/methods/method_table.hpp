@@ -1,0 +1,39 @@
+// The registry the method files fill: for each kind, the method function of each name.
+#pragma once
+
+#include <initializer_list>
+
+#include "eval/functions/method_dispatch.hpp"
+#include "symbol.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+class MethodTable {
+public:
+    void add(Kind kind, Symbol name, MethodFn fn);
+    void add(std::initializer_list<Kind> kinds, Symbol name, MethodFn fn) {
+        for (Kind k : kinds) add(k, name, fn);
+    }
+    MethodFn find(Kind kind, Symbol name) const;
+
+private:
+    MethodFn fns_[value::KIND_COUNT][sym::PREDEFINED_COUNT] = {};
+};
+
+// Each method file adds its kinds' methods.
+void add_dunder_methods(MethodTable& t);
+void add_str_methods(MethodTable& t);
+void add_list_methods(MethodTable& t);
+void add_tuple_methods(MethodTable& t);
+void add_dict_methods(MethodTable& t);
+void add_set_methods(MethodTable& t);
+void add_int_methods(MethodTable& t);
+void add_float_methods(MethodTable& t);
+void add_bytes_methods(MethodTable& t);
+void add_deque_methods(MethodTable& t);
+void add_counter_methods(MethodTable& t);
+void add_misc_methods(MethodTable& t);
+void add_array_methods(MethodTable& t);
+void add_hash_digest_methods(MethodTable& t);
+
+} // namespace quorvane::eval::functions::methods

@@ -1,0 +1,56 @@
+#include "eval/functions/methods/ordering.hpp"
+
+#include <span>
+
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "records.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "types.hpp"
+#include "value_equal.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+namespace {
+
+std::span<const Value> sequence_items(const Value& v) {
+    return v.is(Kind::List) ? std::span<const Value>(value::list_body(v)->items)
+                            : value::tuple_items(v);
+}
+
+std::unexpected<EvalError> not_supported(const Value& a, const Value& b) {
+    return value::raise_error("TypeError",
+                              fill("'<' not supported between instances of '{}' and '{}'",
+                                   value::type_name(a), value::type_name(b)));
+}
+
+} // namespace
+
+Result<bool> less_than(const Value& a, const Value& b) {
+    if (value::is_number(a) && value::is_number(b) && !a.is(Kind::Complex) &&
+        !b.is(Kind::Complex)) {
+        if (auto order = value::compare_numbers(a, b)) return *order < 0;
+        if (!a.is(Kind::EnumMember) && !b.is(Kind::EnumMember)) return false; // a NaN
+    }
+    if (a.is(Kind::String) && b.is(Kind::String))
+        return value::str_view(a) < value::str_view(b); // UTF-8 order is code-point order
+    if (a.is(Kind::Bytes) && b.is(Kind::Bytes)) return value::bytes_view(a) < value::bytes_view(b);
+    if ((a.is(Kind::Tuple) && b.is(Kind::Tuple)) || (a.is(Kind::List) && b.is(Kind::List))) {
+        Value hold_a = a, hold_b = b; // user __eq__ may change a list
+        for (std::size_t i = 0;; ++i) {
+            std::span<const Value> x = sequence_items(hold_a), y = sequence_items(hold_b);
+            if (i >= x.size() || i >= y.size()) return x.size() < y.size();
+            Value xi = x[i], yi = y[i];
+            if (!value::is_same(xi, yi) && !QV_TRY(value::values_equal(xi, yi)))
+                return less_than(xi, yi);
+        }
+    }
+    Value r = QV_TRY(types::compare(types::CompareOp::Lt, a, b));
+    if (r.is(Kind::NotImplemented)) return not_supported(a, b);
+    return value::is_truthy(r);
+}
+
+} // namespace quorvane::eval::functions::methods

@@ -1,0 +1,696 @@
+// The str methods of searching, splitting, trimming, padding and joining. Positions count
+// code points; searches run on the UTF-8 bytes, which is exact because UTF-8 never matches
+// inside a character.
+#include <algorithm>
+#include <vector>
+
+#include "dict_body.hpp"
+#include "eval/functions/methods/iterate.hpp"
+#include "eval/functions/methods/method_args.hpp"
+#include "eval/functions/methods/method_table.hpp"
+#include "eval/functions/methods/str_text.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "memory.hpp"
+#include "tuple.hpp"
+#include "types.hpp"
+#include "unicode.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+using value::raise_error;
+using value::str_length;
+using value::str_view;
+
+Result<const Value*> str_arg(const Value& v, std::string_view prefix) {
+    if (v.is(Kind::String)) return &v;
+    return raise_error("TypeError", fill("{}must be str, not {}", prefix, value::type_name(v)));
+}
+
+namespace {
+
+const Value* arg_at(Args args, std::size_t i) {
+    return i < args.positional.size() ? &args.positional[i] : nullptr;
+}
+
+std::int64_t cp_count(const Value& s, std::string_view part) {
+    return value::str_object(s)->ascii ? static_cast<std::int64_t>(part.size())
+                                       : static_cast<std::int64_t>(value::utf8_length(part));
+}
+
+// The code-point range of a search from its optional start and end arguments; `ok` is false
+// when CPython answers "not found" before looking (start past the end, or too short a range).
+struct Window {
+    std::int64_t start;
+    std::int64_t end;
+    std::string_view hay;
+    bool ok;
+};
+
+Result<Window> search_window(const Value& self, const Value* start_arg, const Value* end_arg,
+                             std::int64_t needle_length) {
+    std::int64_t len = static_cast<std::int64_t>(str_length(self));
+    Window w;
+    w.start = QV_TRY(slice_position(start_arg, len, 0));
+    w.end = std::min(QV_TRY(slice_position(end_arg, len, len)), len);
+    w.ok = w.start <= len && w.end - w.start >= needle_length;
+    if (w.ok) {
+        std::size_t bs = byte_at(self, w.start), be = byte_at(self, w.end);
+        w.hay = str_view(self).substr(bs, be - bs);
+    }
+    return w;
+}
+
+Result<std::int64_t> find_in(const Value& self, Args args, std::string_view qualname,
+                             bool reverse) {
+    QV_TRY(positional_old(qualname, args, 1, 3));
+    const Value& sub = *QV_TRY(str_arg(args.positional[0], ""));
+    Window w = QV_TRY(search_window(self, arg_at(args, 1), arg_at(args, 2),
+                                    static_cast<std::int64_t>(str_length(sub))));
+    if (!w.ok) return -1;
+    std::size_t pos = reverse ? w.hay.rfind(str_view(sub)) : w.hay.find(str_view(sub));
+    if (pos == std::string_view::npos) return -1;
+    return w.start + cp_count(self, w.hay.substr(0, pos));
+}
+
+Result<Value> str_find(const Value& self, Args args) {
+    return Value::from_int(QV_TRY(find_in(self, args, "str.find", false)));
+}
+Result<Value> str_rfind(const Value& self, Args args) {
+    return Value::from_int(QV_TRY(find_in(self, args, "str.rfind", true)));
+}
+Result<Value> str_index(const Value& self, Args args) {
+    std::int64_t i = QV_TRY(find_in(self, args, "str.index", false));
+    if (i < 0) return raise_error("ValueError", "substring not found");
+    return Value::from_int(i);
+}
+Result<Value> str_rindex(const Value& self, Args args) {
+    std::int64_t i = QV_TRY(find_in(self, args, "str.rindex", true));
+    if (i < 0) return raise_error("ValueError", "substring not found");
+    return Value::from_int(i);
+}
+
+Result<Value> str_count(const Value& self, Args args) {
+    QV_TRY(positional_old("str.count", args, 1, 3));
+    const Value& sub = *QV_TRY(str_arg(args.positional[0], ""));
+    std::int64_t sub_len = static_cast<std::int64_t>(str_length(sub));
+    Window w = QV_TRY(search_window(self, arg_at(args, 1), arg_at(args, 2), sub_len));
+    if (!w.ok) return Value::from_int(0);
+    if (sub_len == 0) return Value::from_int(w.end - w.start + 1);
+    std::int64_t n = 0;
+    std::string_view needle = str_view(sub);
+    for (std::size_t pos = w.hay.find(needle); pos != std::string_view::npos;
+         pos = w.hay.find(needle, pos + needle.size()))
+        ++n;
+    return Value::from_int(n);
+}
+
+// startswith / endswith with a str or a tuple of str.
+Result<Value> tail_match(const Value& self, Args args, std::string_view qualname, bool suffix) {
+    QV_TRY(positional_old(qualname, args, 1, 3));
+    std::string_view name = qualname.substr(4);
+    const Value& what = args.positional[0];
+    auto one = [&](const Value& candidate) -> Result<bool> {
+        std::int64_t n = static_cast<std::int64_t>(str_length(candidate));
+        std::int64_t len = static_cast<std::int64_t>(str_length(self));
+        std::int64_t start = QV_TRY(slice_position(arg_at(args, 1), len, 0));
+        std::int64_t end = std::min(QV_TRY(slice_position(arg_at(args, 2), len, len)), len);
+        if (end - n < start) return false;
+        std::int64_t at = suffix ? end - n : start;
+        std::size_t b = byte_at(self, at);
+        return str_view(self).substr(b).starts_with(str_view(candidate));
+    };
+    if (what.is(Kind::String)) return Value::from_bool(QV_TRY(one(what)));
+    if (what.is(Kind::Tuple)) {
+        for (const Value& item : value::tuple_items(what)) {
+            if (!item.is(Kind::String))
+                return raise_error("TypeError", fill("tuple for {} must only contain str, not {}",
+                                                     name, value::type_name(item)));
+            if (QV_TRY(one(item))) return Value::from_bool(true);
+        }
+        return Value::from_bool(false);
+    }
+    return raise_error("TypeError", fill("{} first arg must be str or a tuple of str, not {}", name,
+                                         value::type_name(what)));
+}
+
+Result<Value> str_startswith(const Value& self, Args args) {
+    return tail_match(self, args, "str.startswith", false);
+}
+Result<Value> str_endswith(const Value& self, Args args) {
+    return tail_match(self, args, "str.endswith", true);
+}
+
+// The code points of a text with their byte offsets.
+struct CodePoints {
+    std::vector<char32_t> cps;
+    std::vector<std::size_t> offsets; // one more than cps: the end
+};
+
+CodePoints code_points(std::string_view text) {
+    CodePoints out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        out.offsets.push_back(pos);
+        out.cps.push_back(unicode::decode(text, pos));
+    }
+    out.offsets.push_back(text.size());
+    return out;
+}
+
+Result<Value> make_str_list(std::vector<std::string_view> parts) {
+    QV_TRY(ensure_room(parts.size() * (value::LIST_SLOT + value::STR_BASE)));
+    std::vector<Value> items;
+    items.reserve(parts.size());
+    for (std::string_view p : parts) items.push_back(QV_TRY(new_str(p)));
+    return value::make_list(std::move(items));
+}
+
+Result<std::int64_t> maxsplit_of(const Value* v) {
+    if (!v) return -1;
+    return int_arg(*v);
+}
+
+Result<Value> split_impl(const Value& self, Args args, std::string_view qualname, bool reverse) {
+    const Value* bound[2];
+    QV_TRY(bind(qualname, args, {SYM_sep, SYM_maxsplit}, 0, bound));
+    std::int64_t maxsplit = QV_TRY(maxsplit_of(bound[1]));
+    if (maxsplit < 0) maxsplit = INT64_MAX;
+    std::string_view text = str_view(self);
+    std::vector<std::string_view> parts;
+    if (!bound[0] || bound[0]->is_none()) {
+        CodePoints cp = code_points(text);
+        std::size_t n = cp.cps.size();
+        if (!reverse) {
+            std::size_t i = 0;
+            while (true) {
+                while (i < n && unicode::is_space(cp.cps[i])) ++i;
+                if (i == n) break;
+                if (static_cast<std::int64_t>(parts.size()) == maxsplit) {
+                    parts.push_back(text.substr(cp.offsets[i]));
+                    break;
+                }
+                std::size_t j = i;
+                while (j < n && !unicode::is_space(cp.cps[j])) ++j;
+                parts.push_back(text.substr(cp.offsets[i], cp.offsets[j] - cp.offsets[i]));
+                i = j;
+            }
+        } else {
+            std::size_t i = n;
+            while (true) {
+                while (i > 0 && unicode::is_space(cp.cps[i - 1])) --i;
+                if (i == 0) break;
+                if (static_cast<std::int64_t>(parts.size()) == maxsplit) {
+                    parts.push_back(text.substr(0, cp.offsets[i]));
+                    break;
+                }
+                std::size_t j = i;
+                while (j > 0 && !unicode::is_space(cp.cps[j - 1])) --j;
+                parts.push_back(text.substr(cp.offsets[j], cp.offsets[i] - cp.offsets[j]));
+                i = j;
+            }
+            std::reverse(parts.begin(), parts.end());
+        }
+        return make_str_list(std::move(parts));
+    }
+    if (!bound[0]->is(Kind::String))
+        return raise_error("TypeError",
+                           fill("must be str or None, not {}", value::type_name(*bound[0])));
+    std::string_view sep = str_view(*bound[0]);
+    if (sep.empty()) return raise_error("ValueError", "empty separator");
+    if (!reverse) {
+        std::size_t pos = 0;
+        while (static_cast<std::int64_t>(parts.size()) < maxsplit) {
+            std::size_t at = text.find(sep, pos);
+            if (at == std::string_view::npos) break;
+            parts.push_back(text.substr(pos, at - pos));
+            pos = at + sep.size();
+        }
+        parts.push_back(text.substr(pos));
+    } else {
+        std::size_t end = text.size();
+        while (static_cast<std::int64_t>(parts.size()) < maxsplit && end >= sep.size()) {
+            std::size_t at = text.substr(0, end).rfind(sep);
+            if (at == std::string_view::npos) break;
+            parts.push_back(text.substr(at + sep.size(), end - at - sep.size()));
+            end = at;
+        }
+        parts.push_back(text.substr(0, end));
+        std::reverse(parts.begin(), parts.end());
+    }
+    return make_str_list(std::move(parts));
+}
+
+Result<Value> str_split(const Value& self, Args args) {
+    return split_impl(self, args, "str.split", false);
+}
+Result<Value> str_rsplit(const Value& self, Args args) {
+    return split_impl(self, args, "str.rsplit", true);
+}
+
+bool is_line_break(char32_t c) {
+    switch (c) {
+    case '\n':
+    case '\r':
+    case 0x0B:
+    case 0x0C:
+    case 0x1C:
+    case 0x1D:
+    case 0x1E:
+    case 0x85:
+    case 0x2028:
+    case 0x2029: return true;
+    default: return false;
+    }
+}
+
+Result<Value> str_splitlines(const Value& self, Args args) {
+    const Value* bound[1];
+    QV_TRY(bind("str.splitlines", args, {SYM_keepends}, 0, bound));
+    bool keep = bound[0] && QV_TRY(int_arg(*bound[0], true)) != 0;
+    std::string_view text = str_view(self);
+    CodePoints cp = code_points(text);
+    std::vector<std::string_view> parts;
+    std::size_t i = 0, n = cp.cps.size();
+    while (i < n) {
+        std::size_t j = i;
+        while (j < n && !is_line_break(cp.cps[j])) ++j;
+        std::size_t eol = j;
+        if (j < n) {
+            j += (cp.cps[j] == '\r' && j + 1 < n && cp.cps[j + 1] == '\n') ? 2 : 1;
+            if (keep) eol = j;
+        }
+        parts.push_back(text.substr(cp.offsets[i], cp.offsets[eol] - cp.offsets[i]));
+        i = j;
+    }
+    return make_str_list(std::move(parts));
+}
+
+Result<Value> str_join(const Value& self, Args args) {
+    const Value& iterable = *QV_TRY(one_arg("str.join", args));
+    std::vector<Value> items = QV_TRY(collect_items(iterable));
+    std::string_view sep = str_view(self);
+    std::uint64_t size = items.empty() ? 0 : sep.size() * (items.size() - 1);
+    std::uint64_t length = items.empty() ? 0 : str_length(self) * (items.size() - 1);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].is(Kind::String))
+            return raise_error("TypeError",
+                               fill("sequence item {}: expected str instance, {} found", i,
+                                    value::type_name(items[i])));
+        size += str_view(items[i]).size();
+        length += str_length(items[i]);
+    }
+    if (items.size() == 1) return items[0];
+    QV_TRY(ensure_room(size + value::STR_BASE));
+    std::string out;
+    out.reserve(size);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i) out += sep;
+        out += str_view(items[i]);
+    }
+    return value::make_str_sized(out, length);
+}
+
+// strip, lstrip, rstrip: `which` 1 left, 2 right, 3 both.
+Result<Value> strip_impl(const Value& self, Args args, std::string_view qualname, int which) {
+    QV_TRY(positional(qualname, args, 0, 1));
+    const Value* chars = arg_at(args, 0);
+    std::vector<char32_t> set;
+    bool whitespace = !chars || chars->is_none();
+    if (!whitespace) {
+        if (!chars->is(Kind::String))
+            return raise_error("TypeError", fill("{} arg must be None or str", qualname.substr(4)));
+        CodePoints c = code_points(str_view(*chars));
+        set = std::move(c.cps);
+    }
+    auto strip_it = [&](char32_t c) {
+        return whitespace ? unicode::is_space(c)
+                          : std::find(set.begin(), set.end(), c) != set.end();
+    };
+    std::string_view text = str_view(self);
+    CodePoints cp = code_points(text);
+    std::size_t i = 0, j = cp.cps.size();
+    if (which & 1)
+        while (i < j && strip_it(cp.cps[i])) ++i;
+    if (which & 2)
+        while (j > i && strip_it(cp.cps[j - 1])) --j;
+    if (i == 0 && j == cp.cps.size()) return self;
+    return value::make_str_sized(text.substr(cp.offsets[i], cp.offsets[j] - cp.offsets[i]), j - i);
+}
+
+Result<Value> str_strip(const Value& self, Args args) {
+    return strip_impl(self, args, "str.strip", 3);
+}
+Result<Value> str_lstrip(const Value& self, Args args) {
+    return strip_impl(self, args, "str.lstrip", 1);
+}
+Result<Value> str_rstrip(const Value& self, Args args) {
+    return strip_impl(self, args, "str.rstrip", 2);
+}
+
+Result<Value> str_replace(const Value& self, Args args) {
+    QV_TRY(positional("str.replace", args, 2, 3));
+    const Value& old_v = *QV_TRY(str_arg(args.positional[0], "replace() argument 1 "));
+    const Value& new_v = *QV_TRY(str_arg(args.positional[1], "replace() argument 2 "));
+    std::int64_t count = args.positional.size() > 2 ? QV_TRY(int_arg(args.positional[2])) : -1;
+    if (count < 0) count = INT64_MAX;
+    std::string_view text = str_view(self), old_s = str_view(old_v), new_s = str_view(new_v);
+    // Where the matches are, first: the result's size is known before it is built.
+    std::vector<std::size_t> at;
+    if (old_s.empty()) {
+        CodePoints cp = code_points(text);
+        for (std::size_t i = 0;
+             i < cp.offsets.size() && static_cast<std::int64_t>(at.size()) < count; ++i)
+            at.push_back(cp.offsets[i]);
+    } else {
+        for (std::size_t pos = text.find(old_s);
+             pos != std::string_view::npos && static_cast<std::int64_t>(at.size()) < count;
+             pos = text.find(old_s, pos + old_s.size()))
+            at.push_back(pos);
+    }
+    if (at.empty()) return self;
+    std::uint64_t size = text.size() + at.size() * new_s.size() - at.size() * old_s.size();
+    QV_TRY(ensure_room(size + value::STR_BASE));
+    std::string out;
+    out.reserve(size);
+    std::size_t prev = 0;
+    for (std::size_t pos : at) {
+        out.append(text.substr(prev, pos - prev));
+        out.append(new_s);
+        prev = pos + old_s.size();
+    }
+    out.append(text.substr(prev));
+    return new_str(out);
+}
+
+// The fill character of center, ljust and rjust.
+Result<std::string_view> fill_char(const Value* v) {
+    if (!v) return std::string_view(" ");
+    if (!v->is(Kind::String))
+        return raise_error(
+            "TypeError",
+            fill("The fill character must be a unicode character, not {}", value::type_name(*v)));
+    if (str_length(*v) != 1)
+        return raise_error("TypeError", "The fill character must be exactly one character long");
+    return str_view(*v);
+}
+
+Result<Value> pad(const Value& self, std::int64_t left, std::int64_t right,
+                  std::string_view fillc) {
+    std::uint64_t size = str_view(self).size() + (left + right) * fillc.size();
+    QV_TRY(ensure_room(size + value::STR_BASE));
+    std::string out;
+    out.reserve(size);
+    for (std::int64_t i = 0; i < left; ++i) out += fillc;
+    out += str_view(self);
+    for (std::int64_t i = 0; i < right; ++i) out += fillc;
+    return value::make_str_sized(out, str_length(self) + left + right);
+}
+
+// ljust (-1), center (0), rjust (1).
+Result<Value> justify(const Value& self, Args args, std::string_view qualname, int where) {
+    QV_TRY(positional(qualname, args, 1, 2));
+    std::int64_t width = QV_TRY(int_arg(args.positional[0]));
+    std::string_view fillc = QV_TRY(fill_char(arg_at(args, 1)));
+    std::int64_t len = static_cast<std::int64_t>(str_length(self));
+    if (width <= len) return self;
+    std::int64_t total = width - len;
+    std::int64_t left = where < 0 ? 0 : where > 0 ? total : total / 2 + (total & width & 1);
+    return pad(self, left, total - left, fillc);
+}
+
+Result<Value> str_ljust(const Value& self, Args args) {
+    return justify(self, args, "str.ljust", -1);
+}
+Result<Value> str_rjust(const Value& self, Args args) {
+    return justify(self, args, "str.rjust", 1);
+}
+Result<Value> str_center(const Value& self, Args args) {
+    return justify(self, args, "str.center", 0);
+}
+
+Result<Value> str_zfill(const Value& self, Args args) {
+    std::int64_t width = QV_TRY(int_arg(*QV_TRY(one_arg("str.zfill", args))));
+    std::int64_t len = static_cast<std::int64_t>(str_length(self));
+    if (width <= len) return self;
+    std::string_view text = str_view(self);
+    std::uint64_t zeros = static_cast<std::uint64_t>(width - len);
+    QV_TRY(ensure_room(text.size() + zeros + value::STR_BASE));
+    std::string out;
+    std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    out.append(text.substr(0, sign));
+    out.append(zeros, '0');
+    out.append(text.substr(sign));
+    return value::make_str_sized(out, static_cast<std::uint64_t>(width));
+}
+
+Result<Value> str_expandtabs(const Value& self, Args args) {
+    const Value* bound[1];
+    QV_TRY(bind("str.expandtabs", args, {SYM_tabsize}, 0, bound));
+    std::int64_t tab = bound[0] ? QV_TRY(int_arg(*bound[0])) : 8;
+    std::string_view text = str_view(self);
+    // The result's length, counted before it is built.
+    std::uint64_t size = 0, column = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t start = pos;
+        char32_t c = unicode::decode(text, pos);
+        if (c == '\t') {
+            if (tab > 0) {
+                std::uint64_t n = tab - column % tab;
+                size += n, column += n;
+            }
+        } else {
+            size += pos - start;
+            column = (c == '\n' || c == '\r') ? 0 : column + 1;
+        }
+        if (size > (std::uint64_t{1} << 62)) break;
+    }
+    QV_TRY(ensure_room(size + value::STR_BASE));
+    std::string out;
+    out.reserve(size);
+    column = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t start = pos;
+        char32_t c = unicode::decode(text, pos);
+        if (c == '\t') {
+            if (tab > 0) {
+                std::uint64_t n = tab - column % tab;
+                out.append(n, ' ');
+                column += n;
+            }
+        } else {
+            out.append(text.substr(start, pos - start));
+            column = (c == '\n' || c == '\r') ? 0 : column + 1;
+        }
+    }
+    return new_str(out);
+}
+
+Result<Value> partition_impl(const Value& self, Args args, std::string_view qualname,
+                             bool reverse) {
+    const Value& sep = *QV_TRY(str_arg(*QV_TRY(one_arg(qualname, args)), ""));
+    std::string_view text = str_view(self), s = str_view(sep);
+    if (s.empty()) return raise_error("ValueError", "empty separator");
+    std::size_t at = reverse ? text.rfind(s) : text.find(s);
+    Value empty = QV_TRY(new_str(""));
+    if (at == std::string_view::npos)
+        return reverse ? value::make_tuple({empty, empty, self})
+                       : value::make_tuple({self, empty, empty});
+    Value head = QV_TRY(new_str(text.substr(0, at)));
+    Value tail = QV_TRY(new_str(text.substr(at + s.size())));
+    return value::make_tuple({head, sep, tail});
+}
+
+Result<Value> str_partition(const Value& self, Args args) {
+    return partition_impl(self, args, "str.partition", false);
+}
+Result<Value> str_rpartition(const Value& self, Args args) {
+    return partition_impl(self, args, "str.rpartition", true);
+}
+
+Result<Value> affix_impl(const Value& self, Args args, std::string_view qualname, bool suffix) {
+    const Value& a = *QV_TRY(one_arg(qualname, args));
+    if (!a.is(Kind::String))
+        return raise_error("TypeError", fill("{}() argument must be str, not {}",
+                                             qualname.substr(4), value::type_name(a)));
+    std::string_view text = str_view(self), s = str_view(a);
+    if (s.empty()) return self;
+    if (suffix ? text.ends_with(s) : text.starts_with(s))
+        return new_str(suffix ? text.substr(0, text.size() - s.size()) : text.substr(s.size()));
+    return self;
+}
+
+Result<Value> str_removeprefix(const Value& self, Args args) {
+    return affix_impl(self, args, "str.removeprefix", false);
+}
+Result<Value> str_removesuffix(const Value& self, Args args) {
+    return affix_impl(self, args, "str.removesuffix", true);
+}
+
+Result<Value> str_encode(const Value& self, Args args) {
+    const Value* bound[2];
+    QV_TRY(bind("str.encode", args, {SYM_encoding, SYM_errors}, 0, bound));
+    for (int i = 0; i < 2; ++i)
+        if (bound[i] && !bound[i]->is(Kind::String))
+            return raise_error("TypeError", fill("encode() argument '{}' must be str, not {}",
+                                                 std::string_view(i == 0 ? "encoding" : "errors"),
+                                                 value::type_name(*bound[i])));
+    return encode_text(str_view(self), bound[0] ? str_view(*bound[0]) : "utf-8",
+                       bound[1] ? str_view(*bound[1]) : "strict");
+}
+
+// What a translation table gives for a code point: nothing when the key is missing.
+Result<std::optional<Value>> table_lookup(const Value& table, char32_t c) {
+    Value key = Value::from_int(c);
+    switch (table.kind()) {
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::Counter:
+    case Kind::DefaultDict: {
+        value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(table), key));
+        if (!e) return std::optional<Value>();
+        return std::optional<Value>(e->value);
+    }
+    case Kind::List:
+    case Kind::Tuple: {
+        std::span<const Value> items = table.is(Kind::List)
+                                           ? std::span<const Value>(value::list_body(table)->items)
+                                           : value::tuple_items(table);
+        if (c >= items.size()) return std::optional<Value>();
+        return std::optional<Value>(items[c]);
+    }
+    default: {
+        auto r = types::getitem(table, key);
+        if (r) return std::optional<Value>(std::move(*r));
+        return std::unexpected(std::move(r).error());
+    }
+    }
+}
+
+Result<Value> str_translate(const Value& self, Args args) {
+    const Value& table = *QV_TRY(one_arg("str.translate", args));
+    std::string_view text = str_view(self);
+    std::string out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t start = pos;
+        char32_t c = unicode::decode(text, pos);
+        auto mapped = QV_TRY(table_lookup(table, c));
+        if (!mapped) {
+            out.append(text.substr(start, pos - start));
+            continue;
+        }
+        const Value& m = *mapped;
+        if (m.is_none()) continue;
+        if (m.is(Kind::String)) {
+            out.append(str_view(m));
+        } else if (m.is(Kind::Int) || m.is(Kind::Bool) || m.is(Kind::BigInt)) {
+            std::int64_t cp = m.is(Kind::BigInt) ? -1 : QV_TRY(int_arg(m));
+            if (cp < 0 || cp > 0x10FFFF)
+                return raise_error("ValueError", "character mapping must be in range(0x110000)");
+            unicode::append_utf8(out, static_cast<char32_t>(cp));
+        } else {
+            return raise_error("TypeError", "character mapping must return integer, None or str");
+        }
+        QV_TRY(ensure_room(out.size() + value::STR_BASE));
+    }
+    return new_str(out);
+}
+
+// str.maketrans(x[, y[, z]]): a static method, so the receiver is not used.
+Result<Value> str_maketrans(const Value&, Args args) {
+    QV_TRY(positional_old("str.maketrans", args, 1, 3));
+    Value result = QV_TRY(value::make_dict());
+    value::DictBody& d = *value::dict_body(result);
+    const Value& x = args.positional[0];
+    if (args.positional.size() == 1) {
+        if (!(x.is(Kind::Dict) || x.is(Kind::OrderedDict) || x.is(Kind::Counter) ||
+              x.is(Kind::DefaultDict)))
+            return raise_error("TypeError",
+                               "if you give only one argument to maketrans it must be a dict");
+        std::size_t pos = 0;
+        const value::DictEntry* e;
+        while (value::dict_next(*value::dict_body(x), pos, e)) {
+            if (e->key.is(Kind::String)) {
+                if (str_length(e->key) != 1)
+                    return raise_error("ValueError",
+                                       "string keys in translate table must be of length 1");
+                std::size_t p = 0;
+                QV_TRY(value::dict_set(d, Value::from_int(unicode::decode(str_view(e->key), p)),
+                                       e->value));
+            } else if (e->key.is(Kind::Int) || e->key.is(Kind::Bool) || e->key.is(Kind::BigInt)) {
+                QV_TRY(value::dict_set(d, e->key, e->value));
+            } else {
+                return raise_error("TypeError",
+                                   "keys in translate table must be strings or integers");
+            }
+        }
+        return result;
+    }
+    const Value& y = args.positional[1];
+    if (!x.is(Kind::String))
+        return raise_error("TypeError",
+                           fill("maketrans() argument 1 must be str, not {}", value::type_name(x)));
+    if (!y.is(Kind::String))
+        return raise_error("TypeError",
+                           fill("maketrans() argument 2 must be str, not {}", value::type_name(y)));
+    if (str_length(x) != str_length(y))
+        return raise_error("ValueError",
+                           "the first two maketrans arguments must have equal length");
+    std::string_view xs = str_view(x), ys = str_view(y);
+    for (std::size_t i = 0, j = 0; i < xs.size();) {
+        char32_t a = unicode::decode(xs, i), b = unicode::decode(ys, j);
+        QV_TRY(value::dict_set(d, Value::from_int(a), Value::from_int(b)));
+    }
+    if (args.positional.size() == 3) {
+        const Value& z = args.positional[2];
+        if (!z.is(Kind::String))
+            return raise_error("TypeError", fill("maketrans() argument 3 must be str, not {}",
+                                                 value::type_name(z)));
+        std::string_view zs = str_view(z);
+        for (std::size_t i = 0; i < zs.size();)
+            QV_TRY(value::dict_set(d, Value::from_int(unicode::decode(zs, i)), Value::none()));
+    }
+    return result;
+}
+
+Result<Value> str_isascii(const Value& self, Args args) {
+    QV_TRY(no_args("str.isascii", args));
+    return Value::from_bool(value::str_object(self)->ascii);
+}
+
+} // namespace
+
+void add_str_methods(MethodTable& t) {
+    t.add(Kind::String, SYM_find, str_find);
+    t.add(Kind::String, SYM_rfind, str_rfind);
+    t.add(Kind::String, SYM_index, str_index);
+    t.add(Kind::String, SYM_rindex, str_rindex);
+    t.add(Kind::String, SYM_count, str_count);
+    t.add(Kind::String, SYM_startswith, str_startswith);
+    t.add(Kind::String, SYM_endswith, str_endswith);
+    t.add(Kind::String, SYM_split, str_split);
+    t.add(Kind::String, SYM_rsplit, str_rsplit);
+    t.add(Kind::String, SYM_splitlines, str_splitlines);
+    t.add(Kind::String, SYM_join, str_join);
+    t.add(Kind::String, SYM_strip, str_strip);
+    t.add(Kind::String, SYM_lstrip, str_lstrip);
+    t.add(Kind::String, SYM_rstrip, str_rstrip);
+    t.add(Kind::String, SYM_replace, str_replace);
+    t.add(Kind::String, SYM_ljust, str_ljust);
+    t.add(Kind::String, SYM_rjust, str_rjust);
+    t.add(Kind::String, SYM_center, str_center);
+    t.add(Kind::String, SYM_zfill, str_zfill);
+    t.add(Kind::String, SYM_expandtabs, str_expandtabs);
+    t.add(Kind::String, SYM_partition, str_partition);
+    t.add(Kind::String, SYM_rpartition, str_rpartition);
+    t.add(Kind::String, SYM_removeprefix, str_removeprefix);
+    t.add(Kind::String, SYM_removesuffix, str_removesuffix);
+    t.add(Kind::String, SYM_encode, str_encode);
+    t.add(Kind::String, SYM_translate, str_translate);
+    t.add(Kind::String, SYM_maketrans, str_maketrans);
+    t.add(Kind::String, SYM_isascii, str_isascii);
+    add_str_case_methods(t);
+}
+
+} // namespace quorvane::eval::functions::methods

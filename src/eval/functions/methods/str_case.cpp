@@ -1,0 +1,325 @@
+// The str methods of case mapping and character classification, by CPython's rules over the
+// Unicode properties ICU provides: full case mappings, title case, the final-sigma rule.
+#include <unicode/ucasemap.h>
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+
+#include <memory>
+#include <vector>
+
+#include "eval/functions/methods/method_args.hpp"
+#include "eval/functions/methods/method_table.hpp"
+#include "eval/functions/methods/str_text.hpp"
+#include "unicode.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+namespace {
+
+enum class Mapping { Upper, Lower, Title, Fold };
+
+// The full mapping of one code point, appended as UTF-8.
+void append_mapped(std::string& out, char32_t c, Mapping how) {
+    if (c < 0x80) {
+        char ch = static_cast<char>(c);
+        bool up = how == Mapping::Upper || how == Mapping::Title;
+        if (up && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+        if (!up && ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+        out.push_back(ch);
+        return;
+    }
+    if (c >= 0xD800 && c <= 0xDFFF) { // lone surrogates have no case
+        unicode::append_utf8(out, c);
+        return;
+    }
+    UChar src[2];
+    int32_t n = 0;
+    U16_APPEND_UNSAFE(src, n, c);
+    UChar dest[16];
+    UErrorCode err = U_ZERO_ERROR;
+    int32_t m = 0;
+    switch (how) {
+    case Mapping::Upper: m = u_strToUpper(dest, 16, src, n, "", &err); break;
+    case Mapping::Lower: m = u_strToLower(dest, 16, src, n, "", &err); break;
+    case Mapping::Fold: m = u_strFoldCase(dest, 16, src, n, U_FOLD_CASE_DEFAULT, &err); break;
+    case Mapping::Title: {
+        // One title-casing map per thread, closed with the thread.
+        struct MapCloser {
+            void operator()(UCaseMap* m) const { ucasemap_close(m); }
+        };
+        thread_local std::unique_ptr<UCaseMap, MapCloser> map([] {
+            UErrorCode e = U_ZERO_ERROR;
+            return ucasemap_open("", U_TITLECASE_WHOLE_STRING | U_TITLECASE_NO_BREAK_ADJUSTMENT,
+                                 &e);
+        }());
+        if (map)
+            m = ucasemap_toTitle(map.get(), dest, 16, src, n, &err);
+        else
+            err = U_MEMORY_ALLOCATION_ERROR;
+        break;
+    }
+    }
+    if (U_FAILURE(err) || m > 16) {
+        unicode::append_utf8(out, c);
+        return;
+    }
+    for (int32_t i = 0; i < m;) {
+        UChar32 d;
+        U16_NEXT(dest, i, m, d);
+        unicode::append_utf8(out, static_cast<char32_t>(d));
+    }
+}
+
+bool is_cased(char32_t c) {
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_CASED);
+}
+bool is_case_ignorable(char32_t c) {
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_CASE_IGNORABLE);
+}
+bool is_upper(char32_t c) {
+    if (c < 0x80) return c >= 'A' && c <= 'Z';
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE);
+}
+bool is_lower(char32_t c) {
+    if (c < 0x80) return c >= 'a' && c <= 'z';
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_LOWERCASE);
+}
+bool is_titlecase(char32_t c) {
+    return c >= 0x80 && unicode::general_category(c) == unicode::GeneralCategory::Lt;
+}
+
+std::vector<char32_t> code_points_of(std::string_view text) {
+    std::vector<char32_t> out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) out.push_back(unicode::decode(text, pos));
+    return out;
+}
+
+// Lowercase of cps[i], with capital sigma turned final at the end of a cased word.
+void append_lower_at(std::string& out, const std::vector<char32_t>& cps, std::size_t i) {
+    if (cps[i] != 0x03A3) return append_mapped(out, cps[i], Mapping::Lower);
+    auto cased_before = [&] {
+        for (std::size_t j = i; j-- > 0;) {
+            if (is_case_ignorable(cps[j])) continue;
+            return is_cased(cps[j]);
+        }
+        return false;
+    };
+    auto cased_after = [&] {
+        for (std::size_t j = i + 1; j < cps.size(); ++j) {
+            if (is_case_ignorable(cps[j])) continue;
+            return is_cased(cps[j]);
+        }
+        return false;
+    };
+    unicode::append_utf8(out, cased_before() && !cased_after() ? 0x03C2 : 0x03C3);
+}
+
+std::string_view self_text(const Value& self) {
+    return value::str_view(self);
+}
+
+enum class Convert { Upper, Lower, Fold, Swap, Title, Capitalize };
+
+Result<Value> convert(const Value& self, Args args, std::string_view qualname, Convert how) {
+    QV_TRY(no_args(qualname, args));
+    std::string_view text = self_text(self);
+    std::vector<char32_t> cps = code_points_of(text);
+    std::string out;
+    out.reserve(text.size());
+    bool previous_cased = false;
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+        char32_t c = cps[i];
+        switch (how) {
+        case Convert::Upper: append_mapped(out, c, Mapping::Upper); break;
+        case Convert::Lower: append_lower_at(out, cps, i); break;
+        case Convert::Fold: append_mapped(out, c, Mapping::Fold); break;
+        case Convert::Swap:
+            if (is_upper(c))
+                append_lower_at(out, cps, i);
+            else if (is_lower(c))
+                append_mapped(out, c, Mapping::Upper);
+            else
+                unicode::append_utf8(out, c);
+            break;
+        case Convert::Title:
+            if (previous_cased)
+                append_lower_at(out, cps, i);
+            else
+                append_mapped(out, c, Mapping::Title);
+            previous_cased = c < 0x80 ? is_upper(c) || is_lower(c) : is_cased(c);
+            break;
+        case Convert::Capitalize:
+            if (i == 0)
+                append_mapped(out, c, Mapping::Title);
+            else
+                append_lower_at(out, cps, i);
+            break;
+        }
+    }
+    if (out == text) return self;
+    return new_str(out);
+}
+
+Result<Value> str_upper(const Value& self, Args args) {
+    return convert(self, args, "str.upper", Convert::Upper);
+}
+Result<Value> str_lower(const Value& self, Args args) {
+    return convert(self, args, "str.lower", Convert::Lower);
+}
+Result<Value> str_casefold(const Value& self, Args args) {
+    return convert(self, args, "str.casefold", Convert::Fold);
+}
+Result<Value> str_swapcase(const Value& self, Args args) {
+    return convert(self, args, "str.swapcase", Convert::Swap);
+}
+Result<Value> str_title(const Value& self, Args args) {
+    return convert(self, args, "str.title", Convert::Title);
+}
+Result<Value> str_capitalize(const Value& self, Args args) {
+    return convert(self, args, "str.capitalize", Convert::Capitalize);
+}
+
+bool is_alpha(char32_t c) {
+    if (c < 0x80) return (c | 32) >= 'a' && (c | 32) <= 'z';
+    switch (unicode::general_category(c)) {
+    case unicode::GeneralCategory::Lu:
+    case unicode::GeneralCategory::Ll:
+    case unicode::GeneralCategory::Lt:
+    case unicode::GeneralCategory::Lm:
+    case unicode::GeneralCategory::Lo: return true;
+    default: return false;
+    }
+}
+bool is_decimal(char32_t c) {
+    return unicode::decimal_value(c) >= 0;
+}
+int numeric_type(char32_t c) {
+    return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE);
+}
+bool is_digit(char32_t c) {
+    int t = numeric_type(c);
+    return t == U_NT_DECIMAL || t == U_NT_DIGIT;
+}
+bool is_numeric(char32_t c) {
+    return numeric_type(c) != U_NT_NONE;
+}
+bool is_alnum(char32_t c) {
+    return is_alpha(c) || is_decimal(c) || is_digit(c) || is_numeric(c);
+}
+
+// True when the text is not empty and every character passes.
+Result<Value> every(const Value& self, Args args, std::string_view qualname,
+                    bool (*test)(char32_t)) {
+    QV_TRY(no_args(qualname, args));
+    std::string_view text = self_text(self);
+    if (text.empty()) return Value::from_bool(false);
+    for (std::size_t pos = 0; pos < text.size();)
+        if (!test(unicode::decode(text, pos))) return Value::from_bool(false);
+    return Value::from_bool(true);
+}
+
+Result<Value> str_isalpha(const Value& self, Args args) {
+    return every(self, args, "str.isalpha", is_alpha);
+}
+Result<Value> str_isdecimal(const Value& self, Args args) {
+    return every(self, args, "str.isdecimal", is_decimal);
+}
+Result<Value> str_isdigit(const Value& self, Args args) {
+    return every(self, args, "str.isdigit", is_digit);
+}
+Result<Value> str_isnumeric(const Value& self, Args args) {
+    return every(self, args, "str.isnumeric", is_numeric);
+}
+Result<Value> str_isalnum(const Value& self, Args args) {
+    return every(self, args, "str.isalnum", is_alnum);
+}
+Result<Value> str_isspace(const Value& self, Args args) {
+    return every(self, args, "str.isspace", unicode::is_space);
+}
+
+Result<Value> str_isprintable(const Value& self, Args args) {
+    QV_TRY(no_args("str.isprintable", args));
+    std::string_view text = self_text(self);
+    for (std::size_t pos = 0; pos < text.size();)
+        if (!unicode::is_printable(unicode::decode(text, pos))) return Value::from_bool(false);
+    return Value::from_bool(true);
+}
+
+Result<Value> str_isidentifier(const Value& self, Args args) {
+    QV_TRY(no_args("str.isidentifier", args));
+    std::string_view text = self_text(self);
+    if (text.empty()) return Value::from_bool(false);
+    std::size_t pos = 0;
+    char32_t first = unicode::decode(text, pos);
+    if (first != '_' && !u_hasBinaryProperty(static_cast<UChar32>(first), UCHAR_XID_START))
+        return Value::from_bool(false);
+    while (pos < text.size())
+        if (!u_hasBinaryProperty(static_cast<UChar32>(unicode::decode(text, pos)),
+                                 UCHAR_XID_CONTINUE))
+            return Value::from_bool(false);
+    return Value::from_bool(true);
+}
+
+// isupper and islower: some cased character, none of the other case and no titlecase letter.
+Result<Value> case_test(const Value& self, Args args, std::string_view qualname, bool upper) {
+    QV_TRY(no_args(qualname, args));
+    std::string_view text = self_text(self);
+    bool cased = false;
+    for (std::size_t pos = 0; pos < text.size();) {
+        char32_t c = unicode::decode(text, pos);
+        if ((upper ? is_lower(c) : is_upper(c)) || is_titlecase(c)) return Value::from_bool(false);
+        if (upper ? is_upper(c) : is_lower(c)) cased = true;
+    }
+    return Value::from_bool(cased);
+}
+
+Result<Value> str_isupper(const Value& self, Args args) {
+    return case_test(self, args, "str.isupper", true);
+}
+Result<Value> str_islower(const Value& self, Args args) {
+    return case_test(self, args, "str.islower", false);
+}
+
+Result<Value> str_istitle(const Value& self, Args args) {
+    QV_TRY(no_args("str.istitle", args));
+    std::string_view text = self_text(self);
+    bool cased = false, previous_cased = false;
+    for (std::size_t pos = 0; pos < text.size();) {
+        char32_t c = unicode::decode(text, pos);
+        if (is_upper(c) || is_titlecase(c)) {
+            if (previous_cased) return Value::from_bool(false);
+            previous_cased = cased = true;
+        } else if (is_lower(c)) {
+            if (!previous_cased) return Value::from_bool(false);
+            previous_cased = cased = true;
+        } else {
+            previous_cased = false;
+        }
+    }
+    return Value::from_bool(cased);
+}
+
+} // namespace
+
+void add_str_case_methods(MethodTable& t) {
+    t.add(Kind::String, SYM_upper, str_upper);
+    t.add(Kind::String, SYM_lower, str_lower);
+    t.add(Kind::String, SYM_casefold, str_casefold);
+    t.add(Kind::String, SYM_swapcase, str_swapcase);
+    t.add(Kind::String, SYM_title, str_title);
+    t.add(Kind::String, SYM_capitalize, str_capitalize);
+    t.add(Kind::String, SYM_isalpha, str_isalpha);
+    t.add(Kind::String, SYM_isdecimal, str_isdecimal);
+    t.add(Kind::String, SYM_isdigit, str_isdigit);
+    t.add(Kind::String, SYM_isnumeric, str_isnumeric);
+    t.add(Kind::String, SYM_isalnum, str_isalnum);
+    t.add(Kind::String, SYM_isspace, str_isspace);
+    t.add(Kind::String, SYM_isprintable, str_isprintable);
+    t.add(Kind::String, SYM_isidentifier, str_isidentifier);
+    t.add(Kind::String, SYM_isupper, str_isupper);
+    t.add(Kind::String, SYM_islower, str_islower);
+    t.add(Kind::String, SYM_istitle, str_istitle);
+}
+
+} // namespace quorvane::eval::functions::methods

@@ -1,0 +1,37 @@
+// Helpers shared by the str method files: positions in code points over UTF-8 text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "error.hpp"
+#include "str_object.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+// The byte offset of code point `index` of `s` (0 <= index <= length).
+inline std::size_t byte_at(const Value& s, std::int64_t index) {
+    return value::str_byte_offset(*value::str_object(s), static_cast<std::uint64_t>(index));
+}
+
+// A new str of `text`, whose code points the caller may know.
+inline Result<Value> new_str(std::string_view text) {
+    return value::make_str(text);
+}
+
+// TypeError "{}must be str, not {}" style helpers: the argument when it is a str.
+Result<const Value*> str_arg(const Value& v, std::string_view prefix);
+
+// Case mapping and classification (ICU): the str methods of that family.
+class MethodTable;
+void add_str_case_methods(MethodTable& t);
+
+// Encoding text: str.encode; the error handlers of Python's codecs.
+Result<Value> encode_text(std::string_view text, std::string_view encoding,
+                          std::string_view errors);
+// Decoding bytes: bytes.decode.
+Result<Value> decode_bytes(std::string_view bytes, std::string_view encoding,
+                           std::string_view errors);
+
+} // namespace quorvane::eval::functions::methods

@@ -1,0 +1,23 @@
+# deque, Counter, OrderedDict, defaultdict and ChainMap methods.
+from collections import ChainMap, Counter, OrderedDict, defaultdict, deque
+
+q = deque([1, 2, 3], maxlen=3)
+q.append(4)
+q.appendleft(0)
+q.rotate(-1)
+print(q, deque([1, 2, 3, 2]).index(2, 2))
+c = Counter("abracadabra")
+c.update({"a": 2**63})
+c.subtract(b=5)
+print(c.most_common(2), c.total(), sorted(Counter(x=2, y=1).elements()))
+f = Counter(a=1.5)
+f.update(OrderedDict(a=2))
+print(f, f.total())
+od = OrderedDict.fromkeys("abc")
+od.move_to_end("a")
+od.move_to_end("c", last=False)
+print(od, od.popitem(last=False), od.copy())
+dd = defaultdict(list, k=[1])
+print(dd.copy(), type(dd.copy()).__name__)
+cm = ChainMap({"a": 1}, {"b": 2})
+print(cm.get("b"), cm.new_child())
