@@ -67,7 +67,7 @@ Result<Value> hd_hexdigest(const Value& self, Args args) {
 Result<Value> hd_copy(const Value& self, Args args) {
     QV_TRY(no_args("HASH.copy", args));
     const value::HashDigestBody& d = digest_of(self);
-    auto* c = QV_TRY(value::new_object<value::HashDigestBody>(d.charged));
+    auto* c = QV_TRY(value::new_object<value::HashDigestBody>(d.charged()));
     c->algorithm = d.algorithm;
     c->data = d.data;
     return Value::adopt(Kind::HashDigest, c);
