@@ -16,6 +16,7 @@ $(STAMP)/deps: scripts/install-deps
 	@mkdir -p $(STAMP) && touch $@
 
 $(STAMP)/pip: pyproject.toml $(STAMP)/deps
+	$(PYTHON) -m pip install -q 'scikit-build-core>=0.10' cmake ninja
 	$(PYTHON) -m pip install -q --no-build-isolation \
 	  -Cbuild-dir=$(BUILD) -Ccmake.define.QUORVANE_TESTS=ON -e '.[test]'
 	@touch $@

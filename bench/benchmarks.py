@@ -1,13 +1,66 @@
 """The benchmark table: each entry is a name and a function of the build directory that
 returns one line of figures."""
 
+import ast
+import io
 import pathlib
 import subprocess
 import sys
+import sysconfig
 import tempfile
 import time
+import tokenize
+import warnings
 
-ALL: list = []
+
+def _stdlib_corpus():
+    """The host standard library's sources that the host parses, decoded."""
+    root = pathlib.Path(sysconfig.get_paths()["stdlib"])
+    sources = []
+    for path in sorted(root.rglob("*.py")):
+        if "site-packages" in path.relative_to(root).parts:
+            continue
+        data = path.read_bytes()
+        try:
+            encoding, _ = tokenize.detect_encoding(io.BytesIO(data).readline)
+            text = data.decode(encoding)
+            with warnings.catch_warnings():
+                warnings.simplefilter("ignore")
+                ast.parse(text)
+        except (SyntaxError, UnicodeDecodeError, ValueError):
+            continue
+        sources.append(text)
+    return sources
+
+
+def parse(build):
+    """Our parser against the host's `ast.parse`, on the same in-memory corpus."""
+    sources = _stdlib_corpus()
+    encoded = [s.encode("utf-8", errors="surrogatepass") for s in sources]
+    megabytes = sum(len(e) for e in encoded) / 1e6
+    host_best = float("inf")
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        for _ in range(2):
+            start = time.perf_counter()
+            for text in sources:
+                ast.parse(text)
+            host_best = min(host_best, time.perf_counter() - start)
+    with tempfile.NamedTemporaryFile(suffix=".corpus") as corpus:
+        for e in encoded:
+            corpus.write(b"%d\n" % len(e))
+            corpus.write(e)
+        corpus.flush()
+        out = subprocess.run([str(build / "parse_bench"), corpus.name, "3"],
+                             capture_output=True, text=True, check=True).stdout.split()
+    ours, full = float(out[0]), float(out[1])
+    return (f"ours {megabytes / ours:.1f} MB/s, host ast.parse {megabytes / host_best:.1f} MB/s, "
+            f"ratio {host_best / ours:.1f}x; with compile-time rules and private-name rewriting "
+            f"{megabytes / full:.1f} MB/s, ratio {host_best / full:.1f}x "
+            f"({megabytes:.1f} MB, {len(sources)} files)")
+
+
+ALL: list = [("parse", parse)]
 
 NUMERIC_LOOP = """
 total = 0

@@ -9,17 +9,21 @@
 #include "host_text.hpp"
 #include "limits.hpp"
 #include "module_state.hpp"
+#include "tool_handler.hpp"
 #include "tool_specs.hpp"
 
 namespace quorvane::binding {
 
 namespace {
 
-// Both fields are fixed at construction.
+// Every field is fixed at construction.
 struct PyInterpreter {
     PyObject ob_base;
     Limits limits;
     ToolSpecs tools; // interpreter-level tools, joined into every run's registry
+    // Its own loop for coroutine tools under `execute`, started on first use; stopped when the
+    // last holder (this object, or a run still holding its tools) lets go.
+    std::shared_ptr<ToolLoop> tool_loop;
 };
 
 PyInterpreter* as_interpreter(PyObject* self) {
@@ -55,6 +59,7 @@ PyObject* interpreter_new(PyTypeObject* type, PyObject* args, PyObject* kwds) {
     PyInterpreter* interpreter = as_interpreter(self);
     new (&interpreter->limits) Limits(config == Py_None ? Limits{} : config_limits(config));
     new (&interpreter->tools) ToolSpecs(std::move(specs));
+    new (&interpreter->tool_loop) std::shared_ptr<ToolLoop>(std::make_shared<ToolLoop>());
     return self;
 }
 
@@ -74,6 +79,7 @@ void interpreter_dealloc(PyObject* self) {
     PyTypeObject* type = Py_TYPE(self);
     PyObject_GC_UnTrack(self);
     PyInterpreter* interpreter = as_interpreter(self);
+    interpreter->tool_loop.~shared_ptr<ToolLoop>();
     interpreter->tools.~ToolSpecs();
     interpreter->limits.~Limits();
     reinterpret_cast<freefunc>(PyType_GetSlot(type, Py_tp_free))(self);
@@ -101,6 +107,15 @@ PyType_Spec INTERPRETER_SPEC = {
 };
 
 } // namespace
+
+std::shared_ptr<ToolLoop> interpreter_tool_loop(ModuleState& state, PyObject* interpreter) {
+    if (!PyObject_TypeCheck(interpreter, state.interpreter_type)) {
+        raise_text(PyExc_TypeError,
+                   fill("expected an Interpreter, not {}", type_name(interpreter)));
+        return nullptr;
+    }
+    return as_interpreter(interpreter)->tool_loop;
+}
 
 PyTypeObject* make_interpreter_type(PyObject* module) {
     return reinterpret_cast<PyTypeObject*>(

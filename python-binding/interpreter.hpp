@@ -1,6 +1,8 @@
 // The class `Interpreter`: the host's handle on one sandboxed interpreter.
 #pragma once
 
+#include <memory>
+
 typedef struct _object PyObject;
 typedef struct _typeobject PyTypeObject;
 
@@ -8,5 +10,12 @@ namespace quorvane::binding {
 
 // Creates the class for `module`; a new reference, or null with an exception set.
 PyTypeObject* make_interpreter_type(PyObject* module);
+
+struct ModuleState;
+class ToolLoop;
+
+// The event loop on which `interpreter`'s coroutine tools are awaited under `execute`; null
+// with TypeError set when `interpreter` is not an Interpreter.
+std::shared_ptr<ToolLoop> interpreter_tool_loop(ModuleState& state, PyObject* interpreter);
 
 } // namespace quorvane::binding

@@ -5,8 +5,8 @@
 #include "fill.hpp"
 #include "host_text.hpp"
 #include "module_state.hpp"
-#include "security/validator.hpp"
 #include "tool.hpp"
+#include "tools/registry.hpp"
 
 namespace quorvane::binding {
 
@@ -56,10 +56,8 @@ bool read_tool_specs(ModuleState& state, PyObject* tools, ToolSpecs& out) {
             return false;
         }
         if (!str_text(key, name)) return false;
-        if (!security::is_name_allowed(name)) {
-            raise_text(
-                PyExc_ValueError,
-                fill("tool name '{}' is a dangerous builtin and cannot be registered", name));
+        if (auto refusal = tools::Tools::check_name(name)) {
+            raise_text(PyExc_ValueError, *refusal);
             return false;
         }
         if (PyObject_TypeCheck(value, state.tool_type)) {

@@ -234,7 +234,7 @@ void dict_clear(DictBody& d) {
     std::uint64_t keep = DICT_BASE;
     if (d.type == ObjType::DefaultDict)
         keep += inline_size(static_cast<DefaultDictBody&>(d).factory);
-    if (d.charged > keep) credit_object(&d, d.charged - keep);
+    if (d.charged() > keep) credit_object(&d, d.charged() - keep);
 }
 
 } // namespace quorvane::value

@@ -1,5 +1,6 @@
 #include "float_text.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -124,6 +125,7 @@ void append_formatted(std::string& out, double value, char code, int precision, 
         return;
     }
 
+    precision = std::max(precision, 0);
     DigitMode mode = DigitMode::Shortest;
     switch (lower_code) {
     case 'e':

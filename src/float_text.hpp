@@ -18,8 +18,9 @@ inline constexpr unsigned FLOAT_NO_NEG_0 = 8;  // the "z" form: a result that is
 
 std::string float_repr(double value);
 void append_float_repr(std::string& out, double value);
-// `code` is one of 'e' 'E' 'f' 'F' 'g' 'G' 'r'; `precision` is ignored for 'r'. A precision of 0
-// with 'g' means 1. Upper-case codes write "E", "INF" and "NAN".
+// `code` is one of 'e' 'E' 'f' 'F' 'g' 'G' 'r' (any other code counts as 'r'); `precision` is
+// ignored for 'r', a negative one counts as 0 and a precision of 0 with 'g' means 1. The text
+// grows with the precision: the caller bounds it. Upper-case codes write "E", "INF" and "NAN".
 std::string format_double(double value, char code, int precision, unsigned flags);
 std::string complex_repr(double real, double imag);
 

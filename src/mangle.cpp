@@ -106,10 +106,12 @@ void fold_pattern(PrivateNameMangler& m, Pattern* p) {
 }
 
 // Import names: a dotted module path is never rewritten; a plain one is, as is the name an
-// import binds (CPython imports `_A__m` for `import __m` inside class A).
+// import binds (inside class A, CPython imports `_A__m` for `import __m`, and binds `_A__a`
+// for `import __a.b`).
 void fold_alias(PrivateNameMangler& m, Alias* a) {
     if (m.symbols.text(a->name).find('.') == std::string_view::npos) mangle_ident(m, a->name);
     fold_name(m, a->asname);
+    mangle_ident(m, a->bound);
 }
 
 } // namespace

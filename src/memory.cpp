@@ -1,8 +1,45 @@
 #include "memory.hpp"
 
+#include <array>
+#include <atomic>
+#include <mutex>
+
 #include "fill.hpp"
 
 namespace quorvane::value {
+
+namespace {
+
+// The live heaps by tag. Tags are handed out under a lock; an object finds its heap by a plain
+// read of its slot, which does not change while the heap lives.
+constexpr std::size_t HEAP_SLOTS = 65536;
+std::array<std::atomic<Heap*>, HEAP_SLOTS> heap_slots{};
+std::mutex heap_slots_lock;
+
+std::uint16_t take_tag(Heap* heap) {
+    std::lock_guard<std::mutex> guard(heap_slots_lock);
+    for (std::size_t i = 1; i < HEAP_SLOTS; ++i) {
+        if (!heap_slots[i].load(std::memory_order_relaxed)) {
+            heap_slots[i].store(heap, std::memory_order_release);
+            return static_cast<std::uint16_t>(i);
+        }
+    }
+    return 0; // every tag is taken: this heap's objects go unaccounted
+}
+
+void give_back_tag(std::uint16_t tag) {
+    if (tag == 0) return;
+    std::lock_guard<std::mutex> guard(heap_slots_lock);
+    heap_slots[tag].store(nullptr, std::memory_order_release);
+}
+
+} // namespace
+
+Heap::Heap() : tag_(take_tag(this)) {}
+
+Heap* heap_of(const Object* o) {
+    return o->heap_tag ? heap_slots[o->heap_tag].load(std::memory_order_acquire) : nullptr;
+}
 
 std::uint64_t inline_size(const Value& v) {
     if (v.is_object()) return 0;
@@ -38,7 +75,12 @@ EvalError memory_limit_error(std::uint64_t used, std::uint64_t limit) {
 }
 
 Result<void> Heap::charge(std::uint64_t bytes) {
-    const std::uint64_t total = accounted_ + bytes < accounted_ ? UINT64_MAX : accounted_ + bytes;
+    std::uint64_t total = accounted_ + bytes < accounted_ ? UINT64_MAX : accounted_ + bytes;
+    if (total > limit_ && !collecting_) {
+        // Unreachable cycles are garbage, not memory the program holds.
+        collect();
+        total = accounted_ + bytes < accounted_ ? UINT64_MAX : accounted_ + bytes;
+    }
     if (total > limit_) return std::unexpected(memory_limit_error(total, limit_));
     accounted_ = total;
     return {};
@@ -46,6 +88,21 @@ Result<void> Heap::charge(std::uint64_t bytes) {
 
 void Heap::charge_unchecked(std::uint64_t bytes) {
     accounted_ = accounted_ + bytes < accounted_ ? UINT64_MAX : accounted_ + bytes;
+}
+
+void Heap::release_tag() {
+    give_back_tag(tag_);
+}
+
+EvalError too_many_objects() {
+    return EvalError::error(
+        error::ErrorKind::LimitExceeded,
+        fill("an interpreter may not hold more than {} objects", Object::MAX_INDEX));
+}
+
+EvalError object_too_large() {
+    return EvalError::error(error::ErrorKind::LimitExceeded,
+                            fill("an object may not exceed {} bytes", Object::MAX_CHARGE));
 }
 
 Result<void> Heap::check() const {

@@ -2,15 +2,17 @@
 // credited when it shrinks or is freed, by the fixed per-kind sizes below. A value shared by
 // two names is one object and counts once.
 //
-// Each interpreter owns one `Heap` (the account, the id counter, its symbol table and the
-// evaluator's hooks). Code that touches an interpreter's values installs its heap as the
-// thread's current one with a `HeapScope`; objects made or freed with no current heap are
-// not accounted.
+// Each interpreter owns one `Heap` (the account, the id counter, the registry of its objects,
+// its symbol table and the evaluator's hooks). Code that makes an interpreter's values installs
+// its heap as the thread's current one with a `HeapScope`; objects made with no current heap
+// are not accounted. Every object records its heap's tag, so growing or freeing it reaches the
+// right account whatever heap is current.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "error.hpp"
 
@@ -20,6 +22,9 @@ struct ValueHooks;
 } // namespace quorvane
 
 namespace quorvane::value {
+
+EvalError object_too_large();
+EvalError too_many_objects();
 
 // Fixed sizes of the estimate.
 inline constexpr std::uint64_t STR_BASE = 24;      // str, bytes, bytearray, StringIO: + length
@@ -38,7 +43,10 @@ std::uint64_t inline_size(const Value& v);
 
 class Heap {
 public:
-    Heap() = default;
+    Heap();
+    // Frees the cycles left; objects still referenced from elsewhere leave the registry and
+    // are no longer accounted.
+    ~Heap();
     Heap(const Heap&) = delete;
     Heap& operator=(const Heap&) = delete;
 
@@ -61,6 +69,16 @@ public:
     // A fresh serial number (lambda and body keys, ids of inline identities).
     std::uint64_t next_serial() { return ++serial_; }
 
+    // The registry of live objects. The cycle collector frees the unreachable reference cycles
+    // among them; it runs by itself after enough new objects and before a charge would fail
+    // the memory limit.
+    void enroll(Object* o);
+    void withdraw(Object* o);
+    // Frees every unreachable cycle; returns how many objects were freed.
+    std::size_t collect();
+    std::size_t object_count() const { return objects_.size(); }
+    std::uint16_t tag() const { return tag_; }
+
     SymbolTable* symbols = nullptr;
     const ValueHooks* hooks = nullptr;
     // How deep repr, equality and hashing may descend into nested containers before they
@@ -73,7 +91,17 @@ private:
     std::uint64_t serial_ = 0;
     std::uint64_t next_id_ = 0;
     std::unordered_map<const Object*, std::uint64_t> ids_;
+    std::vector<Object*> objects_;
+    std::size_t enrolled_since_collect_ = 0;
+    std::size_t collect_threshold_ = 10000;
+    bool collecting_ = false;
+    std::uint16_t tag_;
+
+    void release_tag();
 };
+
+// The heap an object belongs to (null when it was made outside any heap).
+Heap* heap_of(const Object* o);
 
 namespace detail {
 inline thread_local Heap* current_heap = nullptr;
@@ -98,21 +126,31 @@ private:
 // Charges the current heap for a new object or for growth, recording it in the object so the
 // credit on free is exact.
 inline Result<void> charge_object(Object* o, std::uint64_t bytes) {
-    if (Heap* h = current_heap()) {
+    if (o->charged() + bytes > Object::MAX_CHARGE) return std::unexpected(object_too_large());
+    if (Heap* h = heap_of(o)) {
         auto r = h->charge(bytes);
         if (!r) return r;
     }
-    o->charged += bytes;
+    o->set_charged(o->charged() + bytes);
     return {};
 }
 inline Result<void> charge_new(std::uint64_t bytes) {
-    if (Heap* h = current_heap()) return h->charge(bytes);
+    if (bytes > Object::MAX_CHARGE) return std::unexpected(object_too_large());
+    if (Heap* h = current_heap()) {
+        if (h->object_count() >= Object::MAX_INDEX) return std::unexpected(too_many_objects());
+        return h->charge(bytes);
+    }
     return {};
 }
 inline void credit_object(Object* o, std::uint64_t bytes) {
-    if (bytes > o->charged) bytes = o->charged;
-    o->charged -= bytes;
-    if (Heap* h = current_heap()) h->credit(bytes);
+    if (bytes > o->charged()) bytes = o->charged();
+    o->set_charged(o->charged() - bytes);
+    if (Heap* h = heap_of(o)) h->credit(bytes);
+}
+// A new object's charge, and its place in the current heap.
+inline void record_new(Object* o, std::uint64_t cost) {
+    o->set_charged(cost);
+    if (Heap* h = current_heap()) h->enroll(o);
 }
 // Moves an object's charge by a signed difference: growth may fail, shrinking cannot.
 inline Result<void> recharge_object(Object* o, std::int64_t delta) {
@@ -121,8 +159,17 @@ inline Result<void> recharge_object(Object* o, std::int64_t delta) {
     return {};
 }
 
+// Sets an object's whole charge after its contents changed size (a bytearray, a StringIO
+// buffer): growth may fail the limit and then changes nothing.
+inline Result<void> set_object_charge(Object* o, std::uint64_t total) {
+    return recharge_object(o, static_cast<std::int64_t>(total) -
+                                  static_cast<std::int64_t>(o->charged()));
+}
+
 // "memory usage ({} bytes) exceeds limit ({} bytes)"
 EvalError memory_limit_error(std::uint64_t used, std::uint64_t limit);
+// The refusal of a single object larger than an object can record (2^40 bytes).
+EvalError object_too_large();
 
 } // namespace quorvane::value
 
@@ -134,7 +181,7 @@ Result<T*> new_object(std::uint64_t cost, Args&&... args) {
     auto charged = charge_new(cost);
     if (!charged) return std::unexpected(std::move(charged).error());
     T* o = new T(std::forward<Args>(args)...);
-    o->charged = cost;
+    record_new(o, cost);
     return o;
 }
 

@@ -23,8 +23,10 @@ struct IntText {
 // between digits; in base 0 a nonzero number may not start with 0. Text that is not ASCII may
 // hold Unicode whitespace and decimal digits of any script, as int(str) accepts; `from_bytes`
 // turns that off, as int(bytes) reads the bytes as they are. Empty on invalid text: the caller
-// raises ValueError "invalid literal for int() with base {}: {}" with the base it was given and
-// the repr of the original text.
+// raises ValueError "invalid literal for int() with base {}: {}" with the base it was given (0
+// stays 0) and the repr of the original text cut to its first 200 characters. CPython also
+// refuses more than 4300 digits in a base that is not a power of two; `digits.size()` is the
+// count it checks.
 std::optional<IntText> parse_int_text(std::string_view text, int base, bool from_bytes = false);
 
 // The digits of a 64-bit integer in base 2..36 (lower-case letters), "-" before negatives;

@@ -79,16 +79,17 @@ thread_local bool draining = false;
 } // namespace
 
 void release(Object* o) noexcept {
-    if (Heap* h = current_heap()) {
-        h->credit(o->charged);
+    if (Heap* h = heap_of(o)) {
+        h->credit(o->charged());
         if (o->flags & OBJ_HAS_ID) h->forget_id(o);
+        h->withdraw(o);
     }
-    o->next_dead = dead_queue;
+    o->set_next_dead(dead_queue);
     dead_queue = o;
     if (draining) return;
     draining = true;
     while (Object* next = dead_queue) {
-        dead_queue = next->next_dead;
+        dead_queue = next->next_dead();
         destroy(next);
     }
     draining = false;

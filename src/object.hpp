@@ -60,24 +60,38 @@ enum class ObjType : std::uint8_t {
 // Header flag bits.
 inline constexpr std::uint8_t OBJ_HAS_ID = 1;     // an id() number was handed out
 inline constexpr std::uint8_t OBJ_REPR_MARK = 2;  // its text is being written
-inline constexpr std::uint8_t OBJ_EQ_MARK = 4;    // it is being compared
-inline constexpr std::uint8_t OBJ_JSON_MARK = 8;  // the JSON writer is inside it
-inline constexpr std::uint8_t OBJ_HASHED = 16;    // a cached hash is valid (str, bytes, ...)
-inline constexpr std::uint8_t OBJ_WALK_MARK = 32; // a size walk is inside it
+inline constexpr std::uint8_t OBJ_JSON_MARK = 4;  // the JSON writer is inside it
+inline constexpr std::uint8_t OBJ_HASHED = 8;     // a cached hash is valid (str, bytes, ...)
+inline constexpr std::uint8_t OBJ_TRAVERSED = 16; // may hold references: the collector looks in
 
+// 16 bytes: the count, the type, flags, the tag of the heap (interpreter) that owns the object,
+// and one word holding the bytes charged to the memory account (36 bits, credited on free) and
+// the object's place in its heap's registry (28 bits). Once the object is dead, the word links
+// it into the release queue.
 struct Object {
     std::uint32_t refs = 1;
     ObjType type;
     std::uint8_t flags = 0;
-    std::uint16_t spare = 0; // free for the object type's own use
-    union {
-        std::uint64_t charged = 0; // bytes charged to the memory account, credited on free
-        Object* next_dead;         // once dead: the release queue
-    };
+    std::uint16_t heap_tag = 0; // 0: made outside any heap, not accounted
+    std::uint64_t word = 0;
+
+    static constexpr unsigned CHARGE_BITS = 36;
+    static constexpr std::uint64_t CHARGE_MASK = (std::uint64_t{1} << CHARGE_BITS) - 1;
+    static constexpr std::uint64_t MAX_CHARGE = CHARGE_MASK;
+    static constexpr std::uint64_t MAX_INDEX = (std::uint64_t{1} << (64 - CHARGE_BITS)) - 1;
 
     explicit Object(ObjType t) : type(t) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    std::uint64_t charged() const { return word & CHARGE_MASK; }
+    void set_charged(std::uint64_t bytes) { word = (word & ~CHARGE_MASK) | (bytes & CHARGE_MASK); }
+    std::uint64_t registry_index() const { return word >> CHARGE_BITS; }
+    void set_registry_index(std::uint64_t i) { word = (word & CHARGE_MASK) | i << CHARGE_BITS; }
+    Object* next_dead() const {
+        return reinterpret_cast<Object*>(static_cast<std::uintptr_t>(word));
+    }
+    void set_next_dead(Object* o) { word = reinterpret_cast<std::uintptr_t>(o); }
 };
 
 // Destroys an object whose count reached zero (credits its charge, forgets its id).

@@ -108,7 +108,7 @@ std::int64_t hash_int(std::int64_t value) {
 }
 
 std::int64_t hash_int_residue(bool negative, std::uint64_t magnitude_mod_modulus) {
-    return signed_residue(negative, magnitude_mod_modulus);
+    return signed_residue(negative, magnitude_mod_modulus % MODULUS);
 }
 
 std::int64_t hash_double(double value) {

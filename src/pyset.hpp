@@ -23,7 +23,8 @@
 //                               into it.
 //  - intersection_update(it):   that intersection, then the set takes its slots with
 //                               swap_bodies (the pop finger stays with the set).
-//  - difference(it):            copied() of the set, then difference_update_items with the items.
+//  - difference(it):            copied() of the set, then discard each item, then
+//                               discard_finished().
 //  - difference_update(it):     discard each item, then discard_finished().
 //  - symmetric_difference(it):  build a table from the items (insert one by one), then
 //                               symmetric_difference_update(that table, the set).
@@ -33,7 +34,7 @@
 //  - issuperset(it):            false at the first item the set does not contain.
 //  - isdisjoint(it):            false at the first item the set contains.
 // A dict operand counts as a set of its keys (with their stored hashes) for difference and
-// symmetric difference, as CPython special-cases exact dicts there.
+// symmetric difference, as CPython treats exact dicts apart there.
 #pragma once
 
 #include <cstddef>
@@ -164,6 +165,7 @@ public:
     // The table set.copy(), set(s) and frozenset(s) build: a new table merged with this one.
     SetTable copied() const {
         SetTable out;
+        out.grow_for_merge(*this);
         out.merge_into_unfilled(*this);
         return out;
     }
@@ -173,7 +175,7 @@ public:
     template <typename Eq>
     int merge_from(const SetTable& other, Eq&& eq) {
         if (&other == this || other.used_ == 0) return 0;
-        if ((fill_ + other.used_) * 5 >= mask() * 3) resize((used_ + other.used_) * 2);
+        grow_for_merge(other);
         if (fill_ == 0) {
             merge_into_unfilled(other);
             return 0;
@@ -286,7 +288,12 @@ private:
         }
     }
 
-    // This table has no slot in use (fill 0) and is already large enough.
+    // One resize before a merge, sized for no overlap.
+    void grow_for_merge(const SetTable& other) {
+        if ((fill_ + other.used_) * 5 >= mask() * 3) resize((used_ + other.used_) * 2);
+    }
+
+    // This table has no slot in use (fill 0) and grow_for_merge made it large enough.
     void merge_into_unfilled(const SetTable& other) {
         if (other.used_ == 0) return;
         if (mask() == other.mask() && other.fill_ == other.used_) {

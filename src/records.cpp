@@ -3,6 +3,7 @@
 #include <new>
 
 #include "exception_value.hpp"
+#include "list_body.hpp"
 #include "memory.hpp"
 
 namespace quorvane::value {
@@ -28,7 +29,7 @@ Result<Value> make_bytes(std::string_view bytes) {
     auto* b = new (raw) BytesObject(bytes.size());
     if (!bytes.empty()) std::memcpy(b->data(), bytes.data(), bytes.size());
     b->data()[bytes.size()] = '\0';
-    b->charged = cost;
+    record_new(b, cost);
     return Value::adopt(Kind::Bytes, b);
 }
 
@@ -110,6 +111,114 @@ Result<Value> make_name_pair(Kind kind, std::string first, std::string second) {
     p->first = std::move(first);
     p->second = std::move(second);
     return Value::adopt(kind, p);
+}
+
+Result<Value> make_memoryview(Value viewed) {
+    MemoryViewObject* m = QV_TRY(new_object<MemoryViewObject>(16));
+    m->viewed = std::move(viewed);
+    return Value::adopt(Kind::MemoryView, m);
+}
+
+Result<Value> make_stringio(std::string initial) {
+    StringIoBody* b = QV_TRY(new_object<StringIoBody>(STR_BASE + initial.size()));
+    b->buf = std::move(initial);
+    return Value::adopt(Kind::StringIO, b);
+}
+
+Result<Value> make_deque(std::vector<Value> items, std::optional<std::uint64_t> maxlen) {
+    std::size_t skip = 0;
+    if (maxlen && items.size() > *maxlen) skip = items.size() - *maxlen;
+    const std::span<const Value> kept(items.data() + skip, items.size() - skip);
+    DequeBody* d = QV_TRY(new_object<DequeBody>(sequence_cost(kept)));
+    d->items.assign(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(skip)),
+                    std::make_move_iterator(items.end()));
+    d->maxlen = maxlen;
+    return Value::adopt(Kind::Deque, d);
+}
+
+Result<void> deque_push(DequeBody& d, Value item, bool front) {
+    if (d.maxlen && *d.maxlen == 0) return {};
+    QV_TRY(charge_object(&d, LIST_SLOT + inline_size(item)));
+    if (front)
+        d.items.push_front(std::move(item));
+    else
+        d.items.push_back(std::move(item));
+    if (d.maxlen && d.items.size() > *d.maxlen) deque_pop(d, !front);
+    return {};
+}
+
+std::optional<Value> deque_pop(DequeBody& d, bool front) {
+    if (d.items.empty()) return std::nullopt;
+    Value out;
+    if (front) {
+        out = std::move(d.items.front());
+        d.items.pop_front();
+    } else {
+        out = std::move(d.items.back());
+        d.items.pop_back();
+    }
+    credit_object(&d, LIST_SLOT + inline_size(out));
+    return out;
+}
+
+Result<Value> make_chainmap(std::vector<Value> maps) {
+    ChainMapBody* c = QV_TRY(new_object<ChainMapBody>(24 + 8 * maps.size()));
+    c->maps = std::move(maps);
+    return Value::adopt(Kind::ChainMap, c);
+}
+
+Result<Value> make_lazy(LazyKind kind, std::vector<Value> items) {
+    std::uint64_t cost = 24;
+    for (const Value& v : items) cost += inline_size(v);
+    LazyObject* l = QV_TRY(new_object<LazyObject>(cost));
+    l->items = std::move(items);
+    l->lazy_kind = kind;
+    return Value::adopt(Kind::Lazy, l);
+}
+
+Result<Value> make_hash_digest(std::string algorithm, std::string data) {
+    HashDigestBody* h = QV_TRY(new_object<HashDigestBody>(16 + algorithm.size() + data.size()));
+    h->algorithm = std::move(algorithm);
+    h->data = std::move(data);
+    return Value::adopt(Kind::HashDigest, h);
+}
+
+Result<Value> make_property(Value getter, Value setter, Value deleter, Value doc) {
+    PropertyObject* p = QV_TRY(new_object<PropertyObject>(16));
+    p->getter = std::move(getter);
+    p->setter = std::move(setter);
+    p->deleter = std::move(deleter);
+    p->doc = std::move(doc);
+    return Value::adopt(Kind::Property, p);
+}
+
+Result<Value> make_bound_method(Value receiver, Value function, std::string method) {
+    BoundMethodObject* m =
+        QV_TRY(new_object<BoundMethodObject>(16 + method.size() + inline_size(receiver)));
+    m->receiver = std::move(receiver);
+    m->function = std::move(function);
+    m->method = std::move(method);
+    return Value::adopt(Kind::BoundMethod, m);
+}
+
+Result<Value> make_super(Kind kind, Value defining_class, Value receiver) {
+    const ObjType type = kind == Kind::Super ? ObjType::Super : ObjType::SuperClass;
+    SuperObject* s = QV_TRY(new_object<SuperObject>(16, type));
+    s->defining_class = std::move(defining_class);
+    s->receiver = std::move(receiver);
+    return Value::adopt(kind, s);
+}
+
+Result<Value> make_partial(Value function, std::vector<Value> args,
+                           std::vector<std::pair<Value, Value>> keywords) {
+    std::uint64_t cost = 16 + inline_size(function);
+    for (const Value& a : args) cost += inline_size(a);
+    for (const auto& kw : keywords) cost += inline_size(kw.second);
+    PartialObject* p = QV_TRY(new_object<PartialObject>(cost));
+    p->function = std::move(function);
+    p->args = std::move(args);
+    p->keywords = std::move(keywords);
+    return Value::adopt(Kind::Partial, p);
 }
 
 Result<void> instance_set_attr(InstanceObject& inst, Symbol name, Value v) {

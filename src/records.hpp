@@ -375,6 +375,24 @@ Result<Value> make_decimal(Value coefficient, std::int64_t scale, DecimalKind ki
 Result<Value> make_fraction(Value numerator, Value denominator);
 Result<Value> make_name_pair(Kind kind, std::string first, std::string second);
 
+Result<Value> make_memoryview(Value viewed);
+Result<Value> make_stringio(std::string initial = {});
+// A deque of the items; a bounded one keeps the last `maxlen` of them.
+Result<Value> make_deque(std::vector<Value> items, std::optional<std::uint64_t> maxlen);
+// Appends at one end; a full bounded deque drops an item from the other end.
+Result<void> deque_push(DequeBody& d, Value item, bool front);
+std::optional<Value> deque_pop(DequeBody& d, bool front);
+Result<Value> make_chainmap(std::vector<Value> maps);
+Result<Value> make_lazy(LazyKind kind, std::vector<Value> items);
+Result<Value> make_hash_digest(std::string algorithm, std::string data);
+Result<Value> make_property(Value getter, Value setter, Value deleter, Value doc);
+// A builtin method (`function` None) or a user function bound to `receiver`.
+Result<Value> make_bound_method(Value receiver, Value function, std::string method);
+// Kind Super (receiver an instance) or SuperClass (receiver a class).
+Result<Value> make_super(Kind kind, Value defining_class, Value receiver);
+Result<Value> make_partial(Value function, std::vector<Value> args,
+                           std::vector<std::pair<Value, Value>> keywords);
+
 inline std::string_view bytes_view(const Value& v) {
     return v.as<BytesObject>()->view();
 }

@@ -28,13 +28,17 @@ Result<void> check(int status, std::optional<EvalError>& failure) {
 } // namespace
 
 int SetEq::operator()(const Value& stored, const Value& probe) const {
-    if (stored.same_payload(probe)) return 1;
-    auto r = values_equal(stored, probe);
-    if (!r) {
-        *failure = std::move(r).error();
-        return -1;
+    bool equal = stored.same_payload(probe);
+    if (!equal) {
+        auto r = values_equal(stored, probe);
+        if (!r) {
+            *failure = std::move(r).error();
+            return -1;
+        }
+        equal = *r;
     }
-    return *r ? 1 : 0;
+    if (equal && matched_cost) *matched_cost = element_cost(stored);
+    return equal ? 1 : 0;
 }
 
 Result<Value> make_set(Kind kind) {
@@ -75,10 +79,11 @@ Result<bool> set_contains(SetBody& s, const Value& item) {
 Result<bool> set_discard(SetBody& s, const Value& item) {
     const std::int64_t hash = QV_TRY(hash_value(item));
     std::optional<EvalError> failure;
-    // The element is found first so its size is known when it is removed.
-    const int removed = s.table.discard(item, hash, SetEq{&failure});
+    // The credit is the stored element's: an equal probe may be of another kind (1.0 for 1).
+    std::uint64_t cost = 0;
+    const int removed = s.table.discard(item, hash, SetEq{&failure, &cost});
     QV_TRY(check(removed, failure));
-    if (removed == 1) credit_object(&s, element_cost(item));
+    if (removed == 1) credit_object(&s, cost);
     return removed == 1;
 }
 
@@ -90,7 +95,7 @@ std::optional<Value> set_pop(SetBody& s) {
 
 void set_clear(SetBody& s) {
     s.table.clear();
-    if (s.charged > SET_BASE) credit_object(&s, s.charged - SET_BASE);
+    if (s.charged() > SET_BASE) credit_object(&s, s.charged() - SET_BASE);
 }
 
 Result<Value> set_copy(const SetBody& s, Kind kind) {
@@ -102,7 +107,7 @@ Result<Value> set_copy(const SetBody& s, Kind kind) {
 
 Result<void> set_recharge(SetBody& s) {
     return recharge_object(&s, static_cast<std::int64_t>(table_cost(s)) -
-                                   static_cast<std::int64_t>(s.charged));
+                                   static_cast<std::int64_t>(s.charged()));
 }
 
 } // namespace quorvane::value

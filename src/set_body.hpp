@@ -31,6 +31,7 @@ Result<Value> make_set_from(Kind kind, std::span<const Value> items);
 // keeps its error here and the table operation answers -1.
 struct SetEq {
     std::optional<EvalError>* failure;
+    std::uint64_t* matched_cost = nullptr; // the charge of the stored element found equal
     int operator()(const Value& stored, const Value& probe) const;
 };
 

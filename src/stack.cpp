@@ -11,6 +11,11 @@
 #include <exception>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#define QV_ANNOTATE_FIBERS 1
+#endif
+
 namespace quorvane {
 
 namespace {
@@ -130,19 +135,37 @@ void run_on_new_segment(void (*body)(void*), void* data, std::size_t size) {
     StackSegment segment{mapping.start + page, mapping.size};
     const StackSegment* outer = active_segment;
     std::exception_ptr failure;
+#if QV_ANNOTATE_FIBERS
+    // AddressSanitizer is told about each switch so it tracks the right stack.
+    void* fake_stack = nullptr;
+    const void* caller_bottom = nullptr;
+    std::size_t caller_size = 0;
+#endif
     {
-        boost::context::fiber fiber(std::allocator_arg, MappingAllocator{mapping},
-                                    [&](boost::context::fiber&& caller) {
-                                        active_segment = &segment;
-                                        try {
-                                            body(data);
-                                        } catch (...) {
-                                            failure = std::current_exception();
-                                        }
-                                        active_segment = outer;
-                                        return std::move(caller);
-                                    });
+        boost::context::fiber fiber(
+            std::allocator_arg, MappingAllocator{mapping}, [&](boost::context::fiber&& caller) {
+#if QV_ANNOTATE_FIBERS
+                __sanitizer_finish_switch_fiber(nullptr, &caller_bottom, &caller_size);
+#endif
+                active_segment = &segment;
+                try {
+                    body(data);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                active_segment = outer;
+#if QV_ANNOTATE_FIBERS
+                __sanitizer_start_switch_fiber(nullptr, caller_bottom, caller_size);
+#endif
+                return std::move(caller);
+            });
+#if QV_ANNOTATE_FIBERS
+        __sanitizer_start_switch_fiber(&fake_stack, segment.base, segment.size);
+#endif
         fiber = std::move(fiber).resume();
+#if QV_ANNOTATE_FIBERS
+        __sanitizer_finish_switch_fiber(fake_stack, nullptr, nullptr);
+#endif
     }
     active_segment = outer;
     give_back(mapping);

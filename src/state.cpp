@@ -67,7 +67,7 @@ const PredefinedClass PREDEFINED_CLASSES[] = {
 
 // A value made before the account exists that must never be credited to it.
 Value uncharged(Result<Value> v) {
-    if (v->is_object()) v->object()->charged = 0;
+    if (v->is_object()) v->object()->set_charged(0);
     return std::move(*v);
 }
 

@@ -19,7 +19,7 @@ Result<Value> make_str_sized(std::string_view utf8, std::uint64_t length, Kind k
     auto* s = new (raw) StrObject(utf8.size(), length);
     if (!utf8.empty()) std::memcpy(s->data(), utf8.data(), utf8.size());
     s->data()[utf8.size()] = '\0';
-    s->charged = cost;
+    record_new(s, cost);
     return Value::adopt(kind, s);
 }
 

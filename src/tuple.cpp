@@ -15,7 +15,7 @@ Result<Value> build(std::uint64_t n, std::uint64_t cost, Fill&& fill) {
     void* raw = ::operator new(sizeof(TupleObject) + n * sizeof(Value));
     auto* t = new (raw) TupleObject(n);
     fill(t->items());
-    t->charged = cost;
+    record_new(t, cost);
     return Value::adopt(Kind::Tuple, t);
 }
 

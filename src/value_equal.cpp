@@ -14,6 +14,7 @@
 #include "memory.hpp"
 #include "records.hpp"
 #include "set_body.hpp"
+#include "stack.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
 #include "value_hooks.hpp"
@@ -391,6 +392,8 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
     }
 }
 
+Result<bool> values_equal_here(const Value& a, const Value& b);
+
 } // namespace
 
 bool is_number(const Value& v) {
@@ -485,12 +488,19 @@ bool is_truthy(const Value& v) {
 }
 
 bool is_same(const Value& a, const Value& b) {
-    if (a.is_object() || b.is_object())
-        return a.is_object() && b.is_object() && a.object() == b.object();
+    // The kind takes part: a dict view holds the body of its dict, yet is another object.
     return a.same_payload(b);
 }
 
 Result<bool> values_equal(const Value& a, const Value& b) {
+    // Comparisons of nested containers may start deep in the evaluator's recursion.
+    if (a.is_object() && b.is_object()) return grow_stack([&] { return values_equal_here(a, b); });
+    return values_equal_here(a, b);
+}
+
+namespace {
+
+Result<bool> values_equal_here(const Value& a, const Value& b) {
     if (has_user_class(a) || has_user_class(b)) {
         if (const Heap* h = current_heap(); h && h->hooks && h->hooks->user_eq) {
             const std::optional<bool> r = QV_TRY(h->hooks->user_eq(a, b));
@@ -503,5 +513,7 @@ Result<bool> values_equal(const Value& a, const Value& b) {
     }
     return builtin_equal(a, b);
 }
+
+} // namespace
 
 } // namespace quorvane::value

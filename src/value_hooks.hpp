@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "error.hpp"
 
@@ -22,6 +23,9 @@ struct ValueHooks {
     // repr(v) / str(v) appended to `out`: true when a user method wrote it.
     Result<bool> (*user_repr)(std::string& out, const Value& v) = nullptr;
     Result<bool> (*user_str)(std::string& out, const Value& v) = nullptr;
+    // format(v, spec) through __format__ along the class's MRO: nothing when no user class
+    // defines one, else what the method returned (the formatter checks that it is a str).
+    Result<std::optional<Value>> (*user_format)(const Value& v, std::string_view spec) = nullptr;
 };
 
 } // namespace quorvane

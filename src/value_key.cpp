@@ -155,8 +155,22 @@ std::uint64_t identity_number(const Value& v) {
     default: break;
     }
     if (!v.is_object()) return inline_id(v);
-    Heap* h = current_heap();
-    if (!h) return CONTENT_ID_BASE + (reinterpret_cast<std::uintptr_t>(v.object()) & 0xFFFFFFFFF0);
+    Heap* h = heap_of(v.object());
+    if (h && v.is(Kind::DictView)) {
+        // A view shares its dict's body but is an object of its own.
+        const std::uint64_t dict_id = h->object_id(v.object());
+        const char raw[9] = {static_cast<char>(dict_id),       static_cast<char>(dict_id >> 8),
+                             static_cast<char>(dict_id >> 16), static_cast<char>(dict_id >> 24),
+                             static_cast<char>(dict_id >> 32), static_cast<char>(dict_id >> 40),
+                             static_cast<char>(dict_id >> 48), static_cast<char>(dict_id >> 56),
+                             static_cast<char>(v.aux16())};
+        return content_id(Kind::DictView, {raw, sizeof raw});
+    }
+    if (!h) {
+        // An object made outside any interpreter has no counter: a digest, never the address.
+        const auto address = reinterpret_cast<std::uintptr_t>(v.object());
+        return content_id(v.kind(), {reinterpret_cast<const char*>(&address), sizeof address});
+    }
     return h->object_id(v.object());
 }
 

@@ -15,6 +15,7 @@
 #include "memory.hpp"
 #include "records.hpp"
 #include "set_body.hpp"
+#include "stack.hpp"
 #include "str_object.hpp"
 #include "str_repr.hpp"
 #include "tuple.hpp"
@@ -177,7 +178,7 @@ void write_enum_name(std::string& out, const EnumMemberObject& m) {
 
 // Containers whose text nests: a self-containing one is written as [...] or {...}, and very
 // deep nesting fails as CPython's recursion limit makes it fail.
-Result<void> write_container(std::string& out, const Value& v) {
+Result<void> write_container_body(std::string& out, const Value& v) {
     cycle::ReprGuard guard(v.object());
     if (!guard.entered()) {
         switch (v.kind()) {
@@ -293,6 +294,12 @@ Result<void> write_container(std::string& out, const Value& v) {
     }
 }
 
+// Nested containers may start deep in the evaluator's recursion: the walk continues on a fresh
+// stack segment when the current one runs low.
+Result<void> write_container(std::string& out, const Value& v) {
+    return grow_stack([&] { return write_container_body(out, v); });
+}
+
 Result<void> write_plain_repr(std::string& out, const Value& v) {
     switch (v.kind()) {
     case Kind::None: out += "None"; return {};
@@ -349,7 +356,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         if (!depth.ok()) return raise_error("RecursionError", std::string(REPR_TOO_DEEP));
         const std::span<const Value> items = tuple_items(v);
         out += '(';
-        QV_TRY(write_items(out, items));
+        QV_TRY(grow_stack([&] { return write_items(out, items); }));
         if (items.size() == 1) out += ',';
         out += ')';
         return {};
@@ -363,7 +370,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         cycle::DepthGuard depth;
         if (!depth.ok()) return raise_error("RecursionError", std::string(REPR_TOO_DEEP));
         out += "frozenset({";
-        QV_TRY(write_items(out, items));
+        QV_TRY(grow_stack([&] { return write_items(out, items); }));
         out += "})";
         return {};
     }

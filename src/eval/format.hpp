@@ -1,4 +1,5 @@
-// String formatting: the format-spec mini-language, str.format and printf-style `%`.
+// String formatting: the format mini-language, str.format, printf-style `%` and
+// string.Template substitution.
 #pragma once
 
 #include <string>
@@ -9,13 +10,28 @@
 
 namespace quorvane::eval::format {
 
-// format(v, spec) for builtin kinds.
+// format(v, spec): a user class's __format__ first (through `ValueHooks::user_format`), then
+// the builtin formatting of the kind. What f-string fields and the `format` builtin call.
 Result<std::string> format_value(const Value& v, std::string_view spec);
 
-// `format % args` for a str or bytes `format`.
+// One replacement field of an f-string or of str.format: the conversion ('s', 'r', 'a', or 0
+// for none; others are ValueError "Unknown conversion specifier"), then format_value.
+Result<std::string> format_field(const Value& v, char32_t conversion, std::string_view spec);
+
+// The builtin __format__ of v's kind, never a user method: what `int.__format__`,
+// `object.__format__` and the other builtin __format__ methods do.
+Result<std::string> format_builtin(const Value& v, std::string_view spec);
+
+// `format % args` for a str, bytes or bytearray `format`: a str, bytes or bytearray result.
 Result<Value> percent_format(const Value& format, const Value& args);
 
 // template.format(*args, **kwargs).
 Result<std::string> str_format(std::string_view tmpl, Args args);
+// template.format_map(mapping): names are looked up by item access on the mapping.
+Result<std::string> str_format_map(std::string_view tmpl, const Value& mapping);
+
+// string.Template(tmpl).substitute(...) and .safe_substitute(...) (`safe`): at most one
+// positional mapping, keywords winning over it.
+Result<std::string> template_substitute(std::string_view tmpl, Args args, bool safe);
 
 } // namespace quorvane::eval::format

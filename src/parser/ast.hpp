@@ -383,6 +383,9 @@ struct Alias {
     Pos pos;
     Symbol name; // a dotted module path is one symbol ("os.path"); `*` for a star import
     OptName asname;
+    // The name the import binds: the asname, else the first component of the module path
+    // (`import os.path` binds `os`) or the imported name; `*` for a star import.
+    Symbol bound;
 };
 
 struct WithItem {

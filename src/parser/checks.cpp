@@ -12,10 +12,16 @@ namespace {
 enum class FunctionKind : std::uint8_t { None, Plain, Async };
 
 // What encloses the node being checked.
+// What a function body holds, for the rules about generators.
+struct FunctionFacts {
+    bool yields = false;
+    bool returns_value = false;
+};
+
 struct Context {
     FunctionKind function = FunctionKind::None;
+    FunctionFacts* facts = nullptr;
     bool in_loop = false;
-    bool at_module = true;
     const char* comprehension = nullptr; // "list comprehension", ... while inside one
 };
 
@@ -100,27 +106,31 @@ void Checker::stmt(Stmt* s, const Context& cx) {
         exprs(f->decorator_list, cx);
         arguments(f->args, cx);
         if (f->returns) expr(f->returns, cx);
+        FunctionFacts facts;
         Context inner;
         inner.function =
             s->kind == StmtKind::AsyncFunctionDef ? FunctionKind::Async : FunctionKind::Plain;
-        inner.at_module = false;
+        inner.facts = &facts;
         body(f->body, inner);
+        if (inner.function == FunctionKind::Async && facts.yields && facts.returns_value)
+            fail("'return' with value in async generator");
         return;
     }
     case StmtKind::ClassDef: {
         auto* c = s->as<ClassDef>();
         exprs(c->decorator_list, cx);
-        exprs(c->bases, cx);
+        elements(c->bases, cx, false);
         for (Keyword* k : c->keywords) expr(k->value, cx);
-        Context inner;
-        inner.at_module = cx.at_module;
-        body(c->body, inner);
+        body(c->body, Context{});
         return;
     }
     case StmtKind::Return: {
         auto* r = s->as<Return>();
         if (cx.function == FunctionKind::None) return fail("'return' outside function");
-        if (r->value) expr(r->value, cx);
+        if (r->value) {
+            cx.facts->returns_value = true;
+            expr(r->value, cx);
+        }
         return;
     }
     case StmtKind::Delete: exprs(s->as<Delete>()->targets, cx); return;
@@ -222,9 +232,6 @@ void Checker::stmt(Stmt* s, const Context& cx) {
         expr(s->as<Assert>()->test, cx);
         if (s->as<Assert>()->msg) expr(s->as<Assert>()->msg, cx);
         return;
-    case StmtKind::Nonlocal:
-        if (cx.at_module) return fail("nonlocal declaration not allowed at module level");
-        return;
     case StmtKind::Expr: expr(s->as<ExprStmt>()->value, cx); return;
     case StmtKind::Break:
         if (!cx.in_loop) fail("'break' outside loop");
@@ -235,6 +242,7 @@ void Checker::stmt(Stmt* s, const Context& cx) {
     case StmtKind::Import:
     case StmtKind::ImportFrom:
     case StmtKind::Global:
+    case StmtKind::Nonlocal:
     case StmtKind::Pass: return;
     }
 }
@@ -268,9 +276,10 @@ void Checker::expr_inner(Expr* e, const Context& cx) {
     case ExprKind::Lambda: {
         auto* l = e->as<Lambda>();
         arguments(l->args, cx);
+        FunctionFacts facts;
         Context inner;
         inner.function = FunctionKind::Plain;
-        inner.at_module = false;
+        inner.facts = &facts;
         expr(l->body, inner);
         return;
     }
@@ -315,6 +324,9 @@ void Checker::expr_inner(Expr* e, const Context& cx) {
     case ExprKind::YieldFrom: {
         if (cx.comprehension) return fail(fill("'yield' inside {}", cx.comprehension));
         if (cx.function == FunctionKind::None) return fail("'yield' outside function");
+        if (e->kind == ExprKind::YieldFrom && cx.function == FunctionKind::Async)
+            return fail("'yield from' inside async function");
+        cx.facts->yields = true;
         Expr* value =
             e->kind == ExprKind::Yield ? e->as<Yield>()->value : e->as<YieldFrom>()->value;
         if (value) expr(value, cx);
@@ -370,9 +382,45 @@ void Checker::expr_inner(Expr* e, const Context& cx) {
     }
 }
 
+// `from __future__ import` statements: only at the start of the module (after its docstring)
+// and only features Python knows.
+std::string check_future_imports(Span<Stmt*> body, const SymbolTable& symbols) {
+    static constexpr std::string_view FEATURES[] = {
+        "nested_scopes",  "generators",       "division",       "absolute_import", "with_statement",
+        "print_function", "unicode_literals", "barry_as_FLUFL", "generator_stop",  "annotations"};
+    bool at_start = true;
+    for (std::size_t k = 0; k < body.size; ++k) {
+        const Stmt* s = body[k];
+        bool future = s->kind == StmtKind::ImportFrom && s->as<ImportFrom>()->level == 0 &&
+                      s->as<ImportFrom>()->module.present &&
+                      symbols.text(s->as<ImportFrom>()->module.name) == "__future__";
+        if (!future) {
+            bool docstring =
+                k == 0 && s->kind == StmtKind::Expr &&
+                s->as<ExprStmt>()->value->kind == ExprKind::Constant &&
+                s->as<ExprStmt>()->value->as<Constant>()->value_kind == ConstantKind::Str;
+            if (!docstring) at_start = false;
+            continue;
+        }
+        if (!at_start) return "from __future__ imports must occur at the beginning of the file";
+        for (const Alias* a : s->as<ImportFrom>()->names) {
+            std::string_view feature = symbols.text(a->name);
+            if (feature == "braces") return "not a chance";
+            bool known = false;
+            for (std::string_view f : FEATURES) known = known || f == feature;
+            if (!known) return fill("future feature {} is not defined", feature);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 std::string check_compile_rules(const Tree& tree, const SymbolTable& symbols) {
+    std::string future_error = check_future_imports(tree.body, symbols);
+    if (!future_error.empty()) return future_error;
+    std::string scope_error = check_scope_rules(tree, symbols);
+    if (!scope_error.empty()) return scope_error;
     Checker checker(symbols);
     checker.body(tree.body, Context{});
     return std::move(checker.error);

@@ -8,7 +8,13 @@
 
 namespace quorvane::parser {
 
-// The SyntaxError text of the first rule `tree` breaks, or empty when it breaks none.
+// The SyntaxError text of the first rule `tree` breaks, or empty when it breaks none. The
+// declaration rules of check_scope_rules come first, as CPython builds its symbol table
+// before it compiles.
 std::string check_compile_rules(const ast::Tree& tree, const SymbolTable& symbols);
+
+// `global` and `nonlocal` declarations: misplaced, on parameters or annotated names, or
+// (`nonlocal`) without a binding in an enclosing function.
+std::string check_scope_rules(const ast::Tree& tree, const SymbolTable& symbols);
 
 } // namespace quorvane::parser

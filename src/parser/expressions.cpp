@@ -635,7 +635,7 @@ bool Parser::comprehension_clauses(Span<Comprehension*>& out) {
         auto* c = arena_.make<Comprehension>();
         c->is_async = accept(Tok::Async);
         ++i_;
-        c->target = target_list(Tok::In);
+        c->target = target_list();
         QP_TRY(c->target);
         QP_TRY(expect(Tok::In));
         c->iter = disjunction();
@@ -654,7 +654,7 @@ bool Parser::comprehension_clauses(Span<Comprehension*>& out) {
 }
 
 // star_targets: `*`-marked or plain primaries separated by commas, converted to Store.
-Expr* Parser::target_list(Tok) {
+Expr* Parser::target_list() {
     Pos start = here();
     Expr* first = star_target();
     QP_TRY(first);

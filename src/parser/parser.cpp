@@ -133,13 +133,17 @@ std::string token_text(std::string_view src, const Token& t) {
 } // namespace
 
 bool Parser::fail(std::string message) {
-    if (error_.empty()) error_ = std::move(message);
+    if (error_.empty()) {
+        error_ = std::move(message);
+        error_at_ = i_;
+    }
     return false;
 }
 
 bool Parser::fail_fstring(std::string_view message) {
     if (!error_.empty()) return false;
     error_ = fill("f-string: {}", message);
+    error_at_ = i_;
     error_fstring_ = true;
     return false;
 }
@@ -165,11 +169,21 @@ ParseResult parse_syntax(std::string_view source, SymbolTable& symbols) {
     std::size_t start = source.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     std::vector<Token> tokens;
     TokenizeError tok_error;
-    if (!tokenize(source, start, symbols, tokens, tok_error))
-        return std::unexpected(syntax_error(std::move(tok_error.message)));
+    bool tokenized = tokenize(source, start, symbols, tokens, tok_error);
+    if (!tokenized) {
+        // The parser still reads the tokens before the tokenizer's failure, so an earlier
+        // grammar error is the one reported, as CPython's lazy tokenizer would have it.
+        Token end;
+        end.kind = Tok::EndMarker;
+        end.start = end.end = tok_error.offset;
+        tokens.push_back(end);
+    }
     auto tree = std::make_shared<ast::Tree>();
     Parser parser(source, tokens, tree->arena, symbols);
-    if (!parser.module(tree->body)) return std::unexpected(syntax_error(parser.error()));
+    bool parsed = parser.module(tree->body);
+    if (!tokenized && (parsed || parser.error_at() + 1 >= tokens.size()))
+        return std::unexpected(syntax_error(std::move(tok_error.message)));
+    if (!parsed) return std::unexpected(syntax_error(parser.error()));
     return tree;
 }
 

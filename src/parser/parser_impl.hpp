@@ -33,12 +33,13 @@ public:
     // The last tuple star_expressions built without parentheses.
     const ast::Expr* bare_tuple() const { return bare_tuple_; }
     bool error_is_fstring() const { return error_fstring_; }
+    // The index of the token where the first error was found.
+    std::size_t error_at() const { return error_at_; }
 
     // Helpers shared by the parts of the parser.
     bool fail(std::string message);
     bool fail_fstring(std::string_view message);
     bool fail_unexpected();
-    bool failed() const { return !error_.empty(); }
 
 private:
     // ---- tokens ----
@@ -103,7 +104,6 @@ private:
     }
 
     // ---- statements (statements.cpp) ----
-    bool statements(std::size_t& count_mark);
     bool statement();
     bool simple_stmts();
     ast::Stmt* simple_stmt();
@@ -113,8 +113,8 @@ private:
     ast::Stmt* names_stmt(bool global);
     bool block(ast::Span<ast::Stmt*>& out);
     bool block_inner(ast::Span<ast::Stmt*>& out);
-    ast::Stmt* compound(std::size_t decorators_mark, const ast::Pos* decorators_start);
-    ast::Stmt* if_stmt(bool elif);
+    ast::Stmt* compound();
+    ast::Stmt* if_stmt();
     ast::Stmt* while_stmt();
     ast::Stmt* for_stmt(const ast::Pos& start, bool is_async);
     ast::Stmt* with_stmt(const ast::Pos& start, bool is_async);
@@ -156,7 +156,7 @@ private:
     ast::Expr* slices();
     ast::Expr* slice_item();
     bool comprehension_clauses(ast::Span<ast::Comprehension*>& out);
-    ast::Expr* target_list(Tok stop);
+    ast::Expr* target_list();
     ast::Expr* star_target();
     ast::Expr* number(const Token& t);
     ast::Expr* annotated_rhs();
@@ -175,7 +175,6 @@ private:
     ast::Pattern* pattern();
     ast::Pattern* or_pattern();
     ast::Pattern* closed_pattern();
-    ast::Pattern* sequence_pattern(Tok close);
     ast::Pattern* mapping_pattern();
     ast::Pattern* class_pattern(ast::Expr* cls);
     ast::Pattern* star_pattern();
@@ -196,6 +195,7 @@ private:
     std::vector<void*> scratch_;
     std::string error_;
     bool error_fstring_ = false;
+    std::size_t error_at_ = 0;
     const ast::Expr* bare_tuple_ = nullptr;
     std::string text_; // scratch for literal decoding
 };

@@ -80,7 +80,7 @@ bool Parser::statement() {
     case Tok::Class:
     case Tok::At:
     case Tok::Async: {
-        Stmt* s = compound(mark(), nullptr);
+        Stmt* s = compound();
         QP_TRY(s);
         push(s);
         return true;
@@ -175,7 +175,7 @@ Stmt* Parser::simple_stmt() {
         std::size_t m = mark();
         do {
             if (at(Tok::Newline) || at(Tok::Semi)) break;
-            Expr* target = binary(0);
+            Expr* target = at(Tok::Star) ? star_expression() : binary(0);
             QP_TRY(target);
             QP_TRY(set_context(target, ExprContext::Del));
             push(target);
@@ -308,9 +308,11 @@ Stmt* Parser::import_stmt() {
         }
         auto* a = arena_.make<Alias>();
         a->name = symbols_.intern(dotted);
+        a->bound = symbols_.intern(std::string_view(dotted).substr(0, dotted.find('.')));
         if (accept(Tok::As)) {
             QP_TRY(expect_name(a->asname.name));
             a->asname.present = true;
+            a->bound = a->asname.name;
         }
         a->pos = finish(alias_start);
         push(a);
@@ -350,6 +352,7 @@ Stmt* Parser::from_import_stmt() {
         auto* a = arena_.make<Alias>();
         a->pos = here();
         a->name = symbols_.intern("*");
+        a->bound = a->name;
         ++i_;
         push(a);
     } else {
@@ -358,9 +361,11 @@ Stmt* Parser::from_import_stmt() {
             Pos alias_start = here();
             auto* a = arena_.make<Alias>();
             QP_TRY(expect_name(a->name));
+            a->bound = a->name;
             if (accept(Tok::As)) {
                 QP_TRY(expect_name(a->asname.name));
                 a->asname.present = true;
+                a->bound = a->asname.name;
             }
             a->pos = finish(alias_start);
             push(a);
@@ -396,10 +401,11 @@ bool Parser::block_inner(Span<Stmt*>& out) {
     return true;
 }
 
-Stmt* Parser::compound(std::size_t decorators_mark, const Pos*) {
+Stmt* Parser::compound() {
+    std::size_t decorators_mark = mark();
     Pos start = here();
     switch (tok().kind) {
-    case Tok::If: return if_stmt(false);
+    case Tok::If: return if_stmt();
     case Tok::While: return while_stmt();
     case Tok::For: return for_stmt(start, false);
     case Tok::Try: return try_stmt();
@@ -433,7 +439,7 @@ Stmt* Parser::compound(std::size_t decorators_mark, const Pos*) {
     }
 }
 
-Stmt* Parser::if_stmt(bool) {
+Stmt* Parser::if_stmt() {
     // An elif chain is built iteratively: each `elif` is an If in the orelse of the previous
     // one, and every If of the chain ends where the chain ends.
     struct Clause {
@@ -493,7 +499,7 @@ Stmt* Parser::for_stmt(const Pos& start, bool is_async) {
     ++i_;
     For* f = is_async ? arena_.make<AsyncFor>() : arena_.make<For>();
     f->kind = is_async ? StmtKind::AsyncFor : StmtKind::For;
-    f->target = target_list(Tok::In);
+    f->target = target_list();
     QP_TRY(f->target);
     QP_TRY(expect(Tok::In));
     f->iter = star_expressions();

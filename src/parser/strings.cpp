@@ -305,7 +305,8 @@ bool Parser::fstring_field_at(const Token& t, std::size_t& p, std::size_t end, i
             ++p;
             continue;
         }
-        if (ch == '#') return fail_fstring("f-string expression part cannot include '#'");
+        if (ch == '#')
+            return fail_fstring(fill("f-string expression part cannot include '{}'s", '#'));
         if (nested == 0 &&
             (ch == '!' || ch == ':' || ch == '}' || ch == '=' || ch == '>' || ch == '<')) {
             if (p + 1 < end && src_[p + 1] == '=' && ch != ':' && ch != '}') {
@@ -361,6 +362,7 @@ bool Parser::fstring_field_at(const Token& t, std::size_t& p, std::size_t end, i
     if (!value) {
         if (sub.error_is_fstring()) {
             error_ = sub.error();
+            error_at_ = i_;
             error_fstring_ = true;
             return false;
         }

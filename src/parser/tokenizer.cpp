@@ -176,6 +176,12 @@ bool Tokenizer::indentation() {
                 ++alt;
             } else if (c == '\f') {
                 col = alt = 0;
+            } else if (c == '\\' && (at(p + 1) == '\n' || at(p + 1) == '\r')) {
+                // A line continuation inside the indentation: the count goes on with the
+                // next physical line, as CPython 3.11 counts it.
+                ++p;
+                new_line_at(p);
+                --p;
             } else {
                 break;
             }
@@ -221,7 +227,48 @@ bool Tokenizer::indentation() {
     }
 }
 
+// Python decodes the whole text before tokenizing it, so malformed UTF-8 anywhere (comments
+// included) is an error, and so is a null byte anywhere.
+bool check_text(std::string_view text, std::size_t& bad, const char*& message) {
+    constexpr std::uint64_t ONES = 0x0101010101010101ull;
+    constexpr std::uint64_t HIGHS = 0x8080808080808080ull;
+    std::size_t i = 0, n = text.size();
+    while (i < n) {
+        if (i + 8 <= n) {
+            std::uint64_t chunk;
+            std::memcpy(&chunk, text.data() + i, 8);
+            bool has_zero = ((chunk - ONES) & ~chunk & HIGHS) != 0;
+            if ((chunk & HIGHS) == 0 && !has_zero) {
+                i += 8;
+                continue;
+            }
+        }
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == 0) {
+            bad = i;
+            message = "source code cannot contain null bytes";
+            return false;
+        }
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t cp;
+        int len = decode_utf8(text, i, cp);
+        if (len == 0) {
+            bad = i;
+            message = "Got unexpected unicode";
+            return false;
+        }
+        i += static_cast<std::size_t>(len);
+    }
+    return true;
+}
+
 bool Tokenizer::run() {
+    std::size_t bad = 0;
+    const char* message = nullptr;
+    if (!check_text(src_.substr(pos_), bad, message)) return fail(message, pos_ + bad);
     out_.reserve(src_.size() / 4 + 16);
     for (;;) {
         if (at_line_start_ && brackets_.empty()) {
@@ -257,7 +304,6 @@ bool Tokenizer::run() {
             if (pos_ >= src_.size()) return fail("unexpected EOF while parsing", pos_);
             continue;
         }
-        if (c == 0) return fail("source code cannot contain null bytes", pos_);
         bool ok;
         if (is_ascii_ident_start(c) || c >= 0x80) {
             ok = name();
@@ -589,7 +635,6 @@ bool Tokenizer::run_fragment(std::uint32_t line) {
             new_line_at(pos_);
             continue;
         }
-        if (c == 0) return fail("source code cannot contain null bytes", pos_);
         if (is_ascii_ident_start(c) || c >= 0x80) {
             ok = name();
         } else if (is_digit(static_cast<char>(c)) || (c == '.' && is_digit(at(pos_ + 1)))) {

@@ -31,6 +31,18 @@ TEST_F(ValueTest, CopyingAListSharesItsBody) {
     EXPECT_EQ(repr_of(d), "{'k': 1, 'j': 2}");
 }
 
+TEST_F(ValueTest, DequeIsASharedBoundedBody) {
+    Value d = ok(value::make_deque({I(1), I(2), I(3)}, 2));
+    EXPECT_EQ(repr_of(d), "deque([2, 3], maxlen=2)");
+    Value alias = d;
+    ASSERT_TRUE(value::deque_push(*alias.as<value::DequeBody>(), I(4), false));
+    EXPECT_EQ(repr_of(d), "deque([3, 4], maxlen=2)");
+    EXPECT_EQ(heap.accounted(), 24u + 2 * 88);
+    ASSERT_TRUE(value::deque_push(*d.as<value::DequeBody>(), S("x"), true));
+    EXPECT_EQ(repr_of(d), "deque(['x', 3], maxlen=2)");
+    EXPECT_EQ(heap.accounted(), 24u + 80 + 88 + 25);
+}
+
 TEST_F(ValueTest, AccountRisesAndFallsPerLiveObject) {
     EXPECT_EQ(heap.accounted(), 0u);
     {
@@ -60,6 +72,13 @@ TEST_F(ValueTest, AccountRisesAndFallsPerLiveObject) {
     EXPECT_EQ(heap.accounted(), 48u + 96 + 8 + 25);
     ASSERT_TRUE(value::dict_remove(*value::dict_body(dict), S("a")));
     EXPECT_EQ(heap.accounted(), 48u);
+    dict = Value();
+
+    // Removing an equal element of another kind credits what the stored one was charged.
+    Value set = SetOf({I(1)});
+    EXPECT_EQ(heap.accounted(), 24u + 176 + 8);
+    ASSERT_TRUE(*value::set_discard(*value::set_body(set), B(true)));
+    EXPECT_EQ(heap.accounted(), 24u);
 }
 
 TEST_F(ValueTest, ChargeOverTheLimitIsRefusedBeforeAllocating) {
@@ -146,6 +165,10 @@ TEST_F(ValueTest, IdsAreStableCountersNotAddresses) {
     EXPECT_EQ(ia % 16, 0u);
     EXPECT_LT(ia, std::uint64_t{1} << 63);
     EXPECT_EQ(value::identity_number(I(5)), value::identity_number(I(5)));
+    Value d = D({});
+    const Value keys = value::make_dict_view(d, value::DictViewKind::Keys);
+    EXPECT_FALSE(value::is_same(keys, d));
+    EXPECT_NE(value::identity_number(keys), value::identity_number(d));
     EXPECT_NE(value::identity_number(I(1)), value::identity_number(B(true)));
     Value f = ok(value::make_function(Kind::Function));
     EXPECT_EQ(*value::hash_value(f), static_cast<std::int64_t>(value::identity_number(f) >> 4));

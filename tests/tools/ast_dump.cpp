@@ -1,14 +1,12 @@
 // Dumps our syntax trees in the format of Python's `ast.dump(tree, include_attributes=True)`
 // (Python 3.11), many files per process, so tests can compare them with the host's dumps.
 //
-// Usage: ast_dump [--mangle] [--errors] [--omit-field-positions] [--list FILE] [FILE...]
+// Usage: ast_dump [--mangle] [--errors] [--list FILE] [FILE...]
 //   For each file prints "== PATH", then either the dump on one line or "!! " and the
 //   SyntaxError text.
 //   --mangle                 dump the tree `parse` returns (compile checks and private-name
 //                            rewriting applied) instead of the plain syntax tree
 //   --errors                 print only "OK" or the error text for each file
-//   --omit-field-positions   leave out the positions of nodes inside f-string replacement
-//                            fields (Python 3.11 computes them inconsistently)
 //   --list FILE              read further paths from FILE, one per line
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
@@ -190,8 +188,7 @@ const char* ctx_name(ExprContext c) {
 
 class Dumper {
 public:
-    Dumper(const SymbolTable& symbols, std::string& out, bool omit_field_positions)
-        : symbols_(symbols), out_(out), omit_field_positions_(omit_field_positions) {}
+    Dumper(const SymbolTable& symbols, std::string& out) : symbols_(symbols), out_(out) {}
 
     void module(const Tree& tree) {
         out_ += "Module(body=";
@@ -217,16 +214,14 @@ private:
         first_ = false;
     }
     void close_at(const Pos& p) {
-        if (omit_ == 0) {
-            field("lineno");
-            number(p.lineno);
-            field("col_offset");
-            number(p.col_offset);
-            field("end_lineno");
-            number(p.end_lineno);
-            field("end_col_offset");
-            number(p.end_col_offset);
-        }
+        field("lineno");
+        number(p.lineno);
+        field("col_offset");
+        number(p.col_offset);
+        field("end_lineno");
+        number(p.end_lineno);
+        field("end_col_offset");
+        number(p.end_col_offset);
         close();
     }
     void number(long long v) {
@@ -356,8 +351,6 @@ private:
 
     const SymbolTable& symbols_;
     std::string& out_;
-    bool omit_field_positions_;
-    int omit_ = 0;
     bool first_ = true;
 };
 
@@ -732,9 +725,7 @@ void Dumper::expr_inner(const Expr* e) {
         auto* f = e->as<FormattedValue>();
         open("FormattedValue");
         field("value");
-        if (omit_field_positions_) ++omit_;
         child(f->value);
-        if (omit_field_positions_) --omit_;
         field("conversion");
         number(f->conversion);
         opt("format_spec", f->format_spec);
@@ -933,7 +924,7 @@ bool read_file(const std::string& path, std::string& out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool mangle = false, errors_only = false, omit = false;
+    bool mangle = false, errors_only = false;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -941,8 +932,6 @@ int main(int argc, char** argv) {
             mangle = true;
         else if (a == "--errors")
             errors_only = true;
-        else if (a == "--omit-field-positions")
-            omit = true;
         else if (a == "--list" && i + 1 < argc) {
             std::ifstream list(argv[++i]);
             std::string line;
@@ -967,13 +956,22 @@ int main(int argc, char** argv) {
         auto tree = mangle || errors_only ? parser::parse(source, symbols)
                                           : parser::parse_syntax(source, symbols);
         if (!tree) {
+            // One line per result: line ends inside the text (a multi-line string token)
+            // are written as escapes.
             out += "!! ";
-            out += tree.error().message;
+            for (char c : tree.error().message) {
+                if (c == '\n')
+                    out += "\\n";
+                else if (c == '\r')
+                    out += "\\r";
+                else
+                    out.push_back(c);
+            }
             out += '\n';
         } else if (errors_only) {
             out += "OK\n";
         } else {
-            Dumper(symbols, out, omit).module(**tree);
+            Dumper(symbols, out).module(**tree);
             out += '\n';
         }
         if (out.size() > (1 << 20)) {

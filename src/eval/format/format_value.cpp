@@ -1,24 +1,121 @@
+// format(v, spec): the __format__ of each builtin kind, and the user __format__ before it.
 #include "eval/format.hpp"
 
+#include "eval/format/access.hpp"
+#include "eval/format/mini_language.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
+#include "memory.hpp"
+#include "records.hpp"
+#include "str_object.hpp"
+#include "value_hooks.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::eval::format {
 
-Result<std::string> format_value(const Value& v, std::string_view spec) {
-    if (spec.empty()) return value::str(v);
+namespace {
+
+Result<std::string> format_str(std::string_view text, std::string_view spec) {
+    if (spec.empty()) return std::string(text);
+    const FormatSpec f = QV_TRY(parse_spec(spec, 's', '<', "str"));
+    if (f.type != 's') return fail(unknown_format_code(f.type, "str"));
+    if (f.sign == ' ')
+        return value::raise_error("ValueError", "Space not allowed in string format specifier");
+    if (f.sign)
+        return value::raise_error("ValueError", "Sign not allowed in string format specifier");
+    if (f.no_neg_0)
+        return value::raise_error(
+            "ValueError", "Negative zero coercion (z) not allowed in string format specifier");
+    if (f.alternate)
+        return value::raise_error("ValueError",
+                                  "Alternate form (#) not allowed in string format specifier");
+    if (f.align == '=')
+        return value::raise_error("ValueError",
+                                  "'=' alignment not allowed in string format specifier");
+    std::uint64_t length = value::utf8_length(text);
+    if (f.precision >= 0 && length > static_cast<std::uint64_t>(f.precision)) {
+        std::size_t pos = 0;
+        for (std::int64_t i = 0; i < f.precision; ++i) {
+            ++pos;
+            while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80)
+                ++pos;
+        }
+        text = text.substr(0, pos);
+        length = static_cast<std::uint64_t>(f.precision);
+    }
+    std::string out;
+    append_aligned(out, text, length, f);
+    return out;
+}
+
+Result<std::string> unsupported(const Value& v) {
     return value::raise_error("TypeError", fill("unsupported format string passed to {}.__format__",
                                                 value::type_name(v)));
 }
 
-Result<Value> percent_format(const Value& format, const Value&) {
-    return value::raise_error(
-        "TypeError", fill("unsupported operand type(s) for %: '{}'", value::type_name(format)));
+} // namespace
+
+Result<std::string> format_builtin(const Value& v, std::string_view spec) {
+    switch (v.kind()) {
+    case Kind::String: return format_str(value::str_view(v), spec);
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::BigInt:
+        if (spec.empty()) return value::str(v);
+        return format_int_value(v, QV_TRY(parse_spec(spec, 'd', '>', value::type_name(v))));
+    case Kind::Float:
+        if (spec.empty()) return value::str(v);
+        return format_float(v.float_value(), QV_TRY(parse_spec(spec, 0, '>', "float")), "float");
+    case Kind::Complex: {
+        if (spec.empty()) return value::str(v);
+        const auto* c = v.as<value::ComplexObject>();
+        return format_complex(c->real, c->imag, QV_TRY(parse_spec(spec, 0, '>', "complex")));
+    }
+    case Kind::Decimal:
+        if (spec.empty()) return value::str(v);
+        return format_decimal(v, spec);
+    case Kind::EnumMember: {
+        const auto* m = v.as<value::EnumMemberObject>();
+        switch (m->enum_kind) {
+        case value::EnumKind::Int:
+        case value::EnumKind::IntFlag:
+        case value::EnumKind::Str: return format_builtin(m->value, spec);
+        case value::EnumKind::Plain:
+        case value::EnumKind::Flag: return format_str(QV_TRY(value::str(v)), spec);
+        }
+        return unsupported(v);
+    }
+    case Kind::Date:
+    case Kind::DateTime:
+    case Kind::Time: {
+        // A date's format string is a strftime pattern.
+        if (spec.empty()) return value::str(v);
+        const Value pattern[] = {QV_TRY(value::make_str(spec))};
+        const std::optional<Value> text = QV_TRY(call_dunder(v, "strftime", pattern));
+        if (!text || !text->is(Kind::String)) return unsupported(v);
+        return std::string(value::str_view(*text));
+    }
+    default:
+        if (spec.empty()) return value::str(v);
+        return unsupported(v);
+    }
 }
 
-Result<std::string> str_format(std::string_view tmpl, Args) {
-    return std::string(tmpl);
+Result<std::string> format_value(const Value& v, std::string_view spec) {
+    if (has_user_class(v)) {
+        const value::Heap* heap = value::current_heap();
+        if (heap && heap->hooks && heap->hooks->user_format) {
+            const std::optional<Value> result = QV_TRY(heap->hooks->user_format(v, spec));
+            if (result) {
+                if (!result->is(Kind::String))
+                    return value::raise_error(
+                        "TypeError",
+                        fill("__format__ must return a str, not {}", value::type_name(*result)));
+                return std::string(value::str_view(*result));
+            }
+        }
+    }
+    return format_builtin(v, spec);
 }
 
 } // namespace quorvane::eval::format

@@ -1,0 +1,673 @@
+#include "convert.hpp"
+
+#include <Python.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bigint_gmp.hpp"
+#include "datetime_value.hpp"
+#include "dict_body.hpp"
+#include "fill.hpp"
+#include "host_text.hpp"
+#include "list_body.hpp"
+#include "memory.hpp"
+#include "records.hpp"
+#include "set_body.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::binding {
+
+namespace {
+
+using value::Heap;
+
+// A new reference that is released on every way out.
+struct Owned {
+    PyObject* p;
+    explicit Owned(PyObject* o) : p(o) {}
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+    ~Owned() { Py_XDECREF(p); }
+    explicit operator bool() const { return p != nullptr; }
+    PyObject* release() { return std::exchange(p, nullptr); }
+};
+
+// One level of the nesting guard shared by both directions: every value met is a level.
+constexpr std::uint32_t MAX_NESTING = 256;
+thread_local std::uint32_t nesting = 0;
+
+class NestingLevel {
+public:
+    NestingLevel() : ok_(nesting < MAX_NESTING) {
+        if (ok_) ++nesting;
+    }
+    ~NestingLevel() {
+        if (ok_) --nesting;
+    }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+    // False, with the TypeError raised, when the conversion is nested too deeply.
+    bool ok() const {
+        if (!ok_) {
+            PyErr_SetString(PyExc_TypeError,
+                            "quorvane: value is nested too deeply to convert across the sandbox "
+                            "boundary (a reference cycle, or excessive nesting)");
+        }
+        return ok_;
+    }
+
+private:
+    bool ok_;
+};
+
+std::unexpected<InboundError> host_failed() {
+    return std::unexpected(InboundError{});
+}
+
+// A sandbox failure while building the value: the memory limit stays the sandbox's own, any
+// other refusal (an unhashable key) becomes a host TypeError with its display text.
+std::unexpected<InboundError> sandbox_failed(EvalError e) {
+    if (e.is_error() && e.interpreter_error().kind == error::ErrorKind::LimitExceeded) {
+        return std::unexpected(InboundError{std::move(e)});
+    }
+    raise_text(PyExc_TypeError,
+               e.is_error() ? e.interpreter_error().display() : std::string("unsupported value"));
+    return host_failed();
+}
+
+#define QV_MADE(expr)                                                                              \
+    ({                                                                                             \
+        auto&& qv_made_ = (expr);                                                                  \
+        if (!qv_made_) return sandbox_failed(std::move(qv_made_).error());                         \
+        ::quorvane::error::detail::take(std::move(qv_made_));                                      \
+    })
+
+// The value of a nested conversion, or its failure passed on.
+#define QV_INBOUND(expr)                                                                           \
+    ({                                                                                             \
+        Inbound qv_inbound_ = py_to_value(expr);                                                   \
+        if (!qv_inbound_) return std::unexpected(std::move(qv_inbound_).error());                  \
+        std::move(*qv_inbound_);                                                                   \
+    })
+
+PyObject* module_attr(const char* module, const char* name) {
+    Owned m(PyImport_ImportModule(module));
+    if (!m) return nullptr;
+    return PyObject_GetAttrString(m.p, name);
+}
+
+// -1 with a host exception set, else whether `object` is an instance of module.name.
+int is_instance_of(PyObject* object, const char* module, const char* name) {
+    Owned cls(module_attr(module, name));
+    if (!cls) return -1;
+    return PyObject_IsInstance(object, cls.p);
+}
+
+bool int_attr(PyObject* object, const char* name, long long& out) {
+    Owned v(PyObject_GetAttrString(object, name));
+    if (!v) return false;
+    out = PyLong_AsLongLong(v.p);
+    return !(out == -1 && PyErr_Occurred());
+}
+
+Inbound int_to_value(PyObject* object) {
+    int overflow = 0;
+    const long long small = PyLong_AsLongLongAndOverflow(object, &overflow);
+    if (small == -1 && PyErr_Occurred()) return host_failed();
+    if (overflow == 0) return Value::from_int(small);
+    // Hexadecimal text has no digit limit in the host and reads straight into GMP.
+    Owned hex(PyNumber_ToBase(object, 16));
+    if (!hex) return host_failed();
+    std::string text;
+    if (!str_text(hex.p, text)) return host_failed();
+    const bool negative = text.starts_with('-');
+    value::Mpz z;
+    mpz_set_str(z.z, text.c_str() + (negative ? 3 : 2), 16);
+    if (negative) mpz_neg(z.z, z.z);
+    return QV_MADE(value::int_from_mpz(z.z));
+}
+
+// A timedelta's length in microseconds; false with TypeError when it does not fit 64 bits.
+bool timedelta_micros(PyObject* delta, std::int64_t& out) {
+    long long days = 0, seconds = 0, micros = 0;
+    if (!int_attr(delta, "days", days) || !int_attr(delta, "seconds", seconds) ||
+        !int_attr(delta, "microseconds", micros)) {
+        return false;
+    }
+    const __int128 total = (static_cast<__int128>(days) * 86400 + seconds) * 1'000'000 + micros;
+    if (total > INT64_MAX || total < INT64_MIN) {
+        PyErr_SetString(PyExc_TypeError, "timedelta is too large to represent in microseconds");
+        return false;
+    }
+    out = static_cast<std::int64_t>(total);
+    return true;
+}
+
+bool time_of_day(PyObject* object, std::int64_t& us) {
+    long long h = 0, m = 0, s = 0, micro = 0;
+    if (!int_attr(object, "hour", h) || !int_attr(object, "minute", m) ||
+        !int_attr(object, "second", s) || !int_attr(object, "microsecond", micro)) {
+        return false;
+    }
+    us = ((h * 60 + m) * 60 + s) * value::US_PER_SECOND + micro;
+    return true;
+}
+
+bool civil_date(PyObject* object, value::CivilDate& d) {
+    long long y = 0, m = 0, day = 0;
+    if (!int_attr(object, "year", y) || !int_attr(object, "month", m) ||
+        !int_attr(object, "day", day)) {
+        return false;
+    }
+    d = {static_cast<int>(y), static_cast<int>(m), static_cast<int>(day)};
+    return true;
+}
+
+// A datetime: aware exactly when its utcoffset() is not None, so zones of the time-zone
+// database, which answer only for a given datetime, convert as aware.
+Inbound datetime_to_value(PyObject* object) {
+    value::CivilDate d;
+    std::int64_t us = 0;
+    if (!civil_date(object, d) || !time_of_day(object, us)) return host_failed();
+    Owned offset(PyObject_CallMethod(object, "utcoffset", nullptr));
+    if (!offset) return host_failed();
+    if (offset.p == Py_None) return value::make_datetime(d, us);
+    std::int64_t offset_us = 0;
+    if (!timedelta_micros(offset.p, offset_us)) return host_failed();
+    if (offset_us % value::US_PER_SECOND != 0) {
+        PyErr_SetString(PyExc_TypeError,
+                        "a UTC offset with a fraction of a second is not supported");
+        return host_failed();
+    }
+    return value::make_datetime(d, us, true,
+                                static_cast<std::int32_t>(offset_us / value::US_PER_SECOND));
+}
+
+Inbound decimal_to_value(PyObject* object) {
+    Owned parts(PyObject_CallMethod(object, "as_tuple", nullptr));
+    if (!parts) return host_failed();
+    Owned sign(PySequence_GetItem(parts.p, 0));
+    Owned digits(PySequence_GetItem(parts.p, 1));
+    Owned exponent(PySequence_GetItem(parts.p, 2));
+    if (!sign || !digits || !exponent) return host_failed();
+    const bool negative = PyObject_IsTrue(sign.p) == 1;
+    if (PyUnicode_Check(exponent.p)) { // 'n', 'N' (NaN, signalling or not) or 'F' (infinity)
+        std::string code;
+        if (!str_text(exponent.p, code)) return host_failed();
+        value::DecimalKind kind = value::DecimalKind::Nan;
+        if (code == "F") kind = negative ? value::DecimalKind::NegInf : value::DecimalKind::PosInf;
+        return QV_MADE(value::make_decimal(Value::from_int(0), 0, kind));
+    }
+    const long long exp = PyLong_AsLongLong(exponent.p);
+    if (exp == -1 && PyErr_Occurred()) return host_failed();
+    std::string text = negative ? "-" : "";
+    const Py_ssize_t n = PySequence_Size(digits.p);
+    if (n < 0) return host_failed();
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        Owned digit(PySequence_GetItem(digits.p, i));
+        if (!digit) return host_failed();
+        const long value = PyLong_AsLong(digit.p);
+        if (value == -1 && PyErr_Occurred()) return host_failed();
+        text += static_cast<char>('0' + value % 10);
+    }
+    if (n == 0) text += '0';
+    Value coefficient = QV_MADE(value::int_from_decimal_text(text));
+    const bool zero = coefficient.is(Kind::Int) && coefficient.int_value() == 0;
+    const auto kind = zero && negative ? value::DecimalKind::NegZero : value::DecimalKind::Normal;
+    return QV_MADE(value::make_decimal(std::move(coefficient), -exp, kind));
+}
+
+Inbound fraction_to_value(PyObject* object) {
+    Owned numerator(PyObject_GetAttrString(object, "numerator"));
+    if (!numerator) return host_failed();
+    Owned denominator(PyObject_GetAttrString(object, "denominator"));
+    if (!denominator) return host_failed();
+    Value n = QV_INBOUND(numerator.p);
+    Value d = QV_INBOUND(denominator.p);
+    return QV_MADE(value::make_fraction(std::move(n), std::move(d)));
+}
+
+// Elements of a list or tuple by index; the size is read again at every step, so a list that
+// host code run by the conversion shortens is never read past its end.
+Inbound sequence_items(PyObject* sequence, bool is_list, std::vector<Value>& items) {
+    for (Py_ssize_t i = 0;; ++i) {
+        const Py_ssize_t n = is_list ? PyList_Size(sequence) : PyTuple_Size(sequence);
+        if (n < 0) return host_failed();
+        if (i >= n) return Value();
+        PyObject* borrowed = is_list ? PyList_GetItem(sequence, i) : PyTuple_GetItem(sequence, i);
+        if (!borrowed) return host_failed();
+        Owned item(Py_NewRef(borrowed));
+        items.push_back(QV_INBOUND(item.p));
+    }
+}
+
+Inbound set_to_value(PyObject* set, Kind kind) {
+    Owned iterator(PyObject_GetIter(set));
+    if (!iterator) return host_failed();
+    std::vector<Value> items;
+    while (Owned item{PyIter_Next(iterator.p)}) items.push_back(QV_INBOUND(item.p));
+    if (PyErr_Occurred()) return host_failed();
+    return QV_MADE(value::make_set_from(kind, items));
+}
+
+// Entries in the host dict's order, from a snapshot of its items: host code run by the
+// conversion cannot make the walk read a changed table.
+Inbound dict_to_value(PyObject* dict) {
+    Owned items(PyDict_Items(dict));
+    if (!items) return host_failed();
+    Value out = QV_MADE(value::make_dict());
+    const Py_ssize_t n = PyList_Size(items.p);
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        PyObject* entry = PyList_GetItem(items.p, i);
+        Value key = QV_INBOUND(PyTuple_GetItem(entry, 0));
+        Value v = QV_INBOUND(PyTuple_GetItem(entry, 1));
+        QV_MADE(value::dict_set(*value::dict_body(out), std::move(key), std::move(v)));
+    }
+    return out;
+}
+
+Inbound range_to_value(PyObject* range) {
+    long long start = 0, stop = 0, step = 0;
+    if (!int_attr(range, "start", start) || !int_attr(range, "stop", stop) ||
+        !int_attr(range, "step", step)) {
+        return host_failed();
+    }
+    return QV_MADE(value::make_range(start, stop, step));
+}
+
+Inbound unsupported_inbound(PyObject* object) {
+    std::string name = "?";
+    PyObject* type_name = PyType_GetName(Py_TYPE(object));
+    if (!type_name || !str_text(type_name, name)) {
+        PyErr_Clear();
+        name = "?";
+    }
+    Py_XDECREF(type_name);
+    raise_text(PyExc_TypeError,
+               fill("quorvane: cannot pass a Python object of type '{}' into the sandbox; "
+                    "supported types are None, bool, int, float, str, bytes, list, tuple, set, "
+                    "frozenset, dict, range, Decimal, Fraction, date, datetime, time, timedelta "
+                    "and timezone",
+                    name));
+    return host_failed();
+}
+
+// The classes of the host's datetime, decimal and fractions modules, tried in order.
+Inbound library_to_value(PyObject* object) {
+    int r = is_instance_of(object, "datetime", "datetime");
+    if (r < 0) return host_failed();
+    if (r) return datetime_to_value(object);
+    if ((r = is_instance_of(object, "datetime", "date")) < 0) return host_failed();
+    if (r) {
+        value::CivilDate d;
+        if (!civil_date(object, d)) return host_failed();
+        return value::make_date(d.year, d.month, d.day);
+    }
+    if ((r = is_instance_of(object, "datetime", "time")) < 0) return host_failed();
+    if (r) {
+        Owned tz(PyObject_GetAttrString(object, "tzinfo"));
+        if (!tz) return host_failed();
+        if (tz.p != Py_None) {
+            PyErr_SetString(PyExc_TypeError, "tz-aware datetime.time is not supported (the "
+                                             "interpreter models only naive time)");
+            return host_failed();
+        }
+        std::int64_t us = 0;
+        if (!time_of_day(object, us)) return host_failed();
+        return value::make_time(us);
+    }
+    if ((r = is_instance_of(object, "datetime", "timedelta")) < 0) return host_failed();
+    if (r) {
+        std::int64_t us = 0;
+        if (!timedelta_micros(object, us)) return host_failed();
+        return value::make_timedelta(us);
+    }
+    if ((r = is_instance_of(object, "datetime", "tzinfo")) < 0) return host_failed();
+    if (r) {
+        Owned offset(PyObject_CallMethod(object, "utcoffset", "(O)", Py_None));
+        if (!offset) return host_failed();
+        if ((r = is_instance_of(offset.p, "datetime", "timedelta")) < 0) return host_failed();
+        if (r) {
+            std::int64_t us = 0;
+            if (!timedelta_micros(offset.p, us)) return host_failed();
+            return value::make_timezone(us);
+        }
+        return unsupported_inbound(object);
+    }
+    if ((r = is_instance_of(object, "decimal", "Decimal")) < 0) return host_failed();
+    if (r) return decimal_to_value(object);
+    if ((r = is_instance_of(object, "fractions", "Fraction")) < 0) return host_failed();
+    if (r) return fraction_to_value(object);
+    if (PyObject_TypeCheck(object, &PyRange_Type)) return range_to_value(object);
+    return unsupported_inbound(object);
+}
+
+} // namespace
+
+Inbound py_to_value(PyObject* object) {
+    NestingLevel level;
+    if (!level.ok()) return host_failed();
+    if (object == Py_None) return Value::none();
+    if (object == Py_Ellipsis) return Value::ellipsis();
+    if (PyComplex_Check(object)) {
+        return QV_MADE(
+            value::make_complex(PyComplex_RealAsDouble(object), PyComplex_ImagAsDouble(object)));
+    }
+    if (PyBool_Check(object)) return Value::from_bool(object == Py_True);
+    if (PyLong_Check(object)) return int_to_value(object);
+    if (PyFloat_Check(object)) return Value::from_float(PyFloat_AsDouble(object));
+    if (PyUnicode_Check(object)) {
+        Py_ssize_t size = 0;
+        const char* text = PyUnicode_AsUTF8AndSize(object, &size);
+        if (!text) return host_failed();
+        return QV_MADE(value::make_str({text, static_cast<std::size_t>(size)}));
+    }
+    if (PyByteArray_Check(object)) {
+        return QV_MADE(value::make_bytearray(std::string(
+            PyByteArray_AsString(object), static_cast<std::size_t>(PyByteArray_Size(object)))));
+    }
+    if (PyBytes_Check(object)) {
+        char* data = nullptr;
+        Py_ssize_t size = 0;
+        if (PyBytes_AsStringAndSize(object, &data, &size) < 0) return host_failed();
+        return QV_MADE(value::make_bytes({data, static_cast<std::size_t>(size)}));
+    }
+    if (PyList_Check(object) || PyTuple_Check(object)) {
+        const bool is_list = PyList_Check(object);
+        std::vector<Value> items;
+        if (auto r = sequence_items(object, is_list, items); !r) return r;
+        if (is_list) return QV_MADE(value::make_list(std::move(items)));
+        return QV_MADE(value::make_tuple(std::move(items)));
+    }
+    if (PyFrozenSet_Check(object)) return set_to_value(object, Kind::Frozenset);
+    if (PyAnySet_Check(object)) return set_to_value(object, Kind::Set);
+    if (PyDict_Check(object)) return dict_to_value(object);
+    return library_to_value(object);
+}
+
+namespace {
+
+PyObject* unsupported_outbound(const Value& v) {
+    raise_text(PyExc_TypeError,
+               fill("quorvane: cannot convert sandbox value of type '{}' to a Python object; it "
+                    "exists only inside the interpreter",
+                    value::type_name(v)));
+    return nullptr;
+}
+
+PyObject* bigint_to_py(const Value& v) {
+    const __mpz_struct* z = value::bigint_mpz(v);
+    std::string hex(mpz_sizeinbase(z, 16) + 2, '\0');
+    mpz_get_str(hex.data(), 16, z);
+    return PyLong_FromString(hex.c_str(), nullptr, 16);
+}
+
+// A list of the converted items, or null.
+PyObject* list_of(std::span<const Value> items) {
+    Owned list(PyList_New(0));
+    if (!list) return nullptr;
+    for (const Value& item : items) {
+        Owned element(value_to_py(item));
+        if (!element || PyList_Append(list.p, element.p) < 0) return nullptr;
+    }
+    return list.release();
+}
+
+PyObject* call_module(const char* module, const char* name, PyObject* args,
+                      PyObject* kwargs = nullptr) {
+    if (!args) return nullptr;
+    Owned held(args);
+    Owned callable(module_attr(module, name));
+    if (!callable) return nullptr;
+    return PyObject_Call(callable.p, args, kwargs);
+}
+
+constexpr std::int64_t MAX_OFFSET_SECONDS = 86399;
+
+PyObject* timezone_of_seconds(std::int64_t seconds) {
+    Owned delta(call_module("datetime", "timedelta",
+                            Py_BuildValue("(iL)", 0, static_cast<long long>(seconds))));
+    if (!delta) return nullptr;
+    return call_module("datetime", "timezone", PyTuple_Pack(1, delta.p));
+}
+
+PyObject* datetime_to_py(const Value& v) {
+    const value::CivilDate d = value::datetime_date(v);
+    const std::int64_t us = value::datetime_us(v);
+    Owned args(
+        Py_BuildValue("(iiiiiii)", d.year, d.month, d.day, static_cast<int>(us / 3'600'000'000),
+                      static_cast<int>(us / 60'000'000 % 60), static_cast<int>(us / 1'000'000 % 60),
+                      static_cast<int>(us % 1'000'000)));
+    if (!args) return nullptr;
+    if (!value::datetime_aware(v)) return call_module("datetime", "datetime", args.release());
+    const std::int64_t offset = value::datetime_offset(v);
+    if (offset < -MAX_OFFSET_SECONDS || offset > MAX_OFFSET_SECONDS) {
+        raise_text(PyExc_TypeError, fill("invalid UTC offset: {} seconds", offset));
+        return nullptr;
+    }
+    // The UTC instant must lie within the years 1 to 9999.
+    const std::int64_t instant =
+        (value::days_from_civil(d) - 1) * 86400 + us / value::US_PER_SECOND - offset;
+    const std::int64_t last = value::days_from_civil({9999, 12, 31}) * 86400;
+    if (instant < 0 || instant >= last) {
+        PyErr_SetString(PyExc_TypeError, "datetime is not representable at that UTC offset");
+        return nullptr;
+    }
+    Owned tz(timezone_of_seconds(offset));
+    if (!tz) return nullptr;
+    Owned kwargs(Py_BuildValue("{sO}", "tzinfo", tz.p));
+    if (!kwargs) return nullptr;
+    return call_module("datetime", "datetime", args.release(), kwargs.p);
+}
+
+PyObject* decimal_to_py(const Value& v) {
+    const auto* d = v.as<value::DecimalObject>();
+    std::string text;
+    if (d->decimal_kind == value::DecimalKind::Normal ||
+        d->decimal_kind == value::DecimalKind::NegZero) {
+        // Digits and exponent as they are, so Decimal('1.50') keeps its trailing zero.
+        if (d->decimal_kind == value::DecimalKind::NegZero) text += '-';
+        text += d->coefficient.is(Kind::BigInt) ? value::bigint_to_string(d->coefficient)
+                                                : std::to_string(d->coefficient.int_value());
+        text += fill("E{}", -d->scale);
+    } else {
+        value::write_decimal(text, d->coefficient, d->scale, d->decimal_kind);
+    }
+    Owned str(new_str(text));
+    if (!str) return nullptr;
+    return call_module("decimal", "Decimal", PyTuple_Pack(1, str.p));
+}
+
+// The elements a dict view shows: keys, values or (key, value) tuples.
+PyObject* dict_view_to_py(const Value& v) {
+    const value::DictBody& body = *value::dict_body(v);
+    const value::DictViewKind kind = value::dict_view_kind(v);
+    Owned list(PyList_New(0));
+    if (!list) return nullptr;
+    std::size_t pos = 0;
+    const value::DictEntry* entry = nullptr;
+    while (value::dict_next(body, pos, entry)) {
+        Owned element(nullptr);
+        if (kind == value::DictViewKind::Items) {
+            Owned key(value_to_py(entry->key));
+            Owned val(key ? value_to_py(entry->value) : nullptr);
+            if (!val) return nullptr;
+            element.p = PyTuple_Pack(2, key.p, val.p);
+        } else {
+            element.p = value_to_py(kind == value::DictViewKind::Keys ? entry->key : entry->value);
+        }
+        if (!element || PyList_Append(list.p, element.p) < 0) return nullptr;
+    }
+    return list.release();
+}
+
+PyObject* bytes_to_py(std::string_view bytes) {
+    return PyBytes_FromStringAndSize(bytes.data(), static_cast<Py_ssize_t>(bytes.size()));
+}
+
+} // namespace
+
+PyObject* value_to_py(const Value& v) {
+    NestingLevel level;
+    if (!level.ok()) return nullptr;
+    switch (v.kind()) {
+    case Kind::None: Py_RETURN_NONE;
+    case Kind::NotImplemented: Py_RETURN_NOTIMPLEMENTED;
+    case Kind::Ellipsis: return Py_NewRef(Py_Ellipsis);
+    case Kind::Bool: return PyBool_FromLong(v.bool_value());
+    case Kind::Int: return PyLong_FromLongLong(v.int_value());
+    case Kind::BigInt: return bigint_to_py(v);
+    case Kind::Float: return PyFloat_FromDouble(v.float_value());
+    case Kind::Complex: {
+        const auto* c = v.as<value::ComplexObject>();
+        return PyComplex_FromDoubles(c->real, c->imag);
+    }
+    case Kind::String: {
+        const std::string_view text = value::str_view(v);
+        return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+    }
+    case Kind::Bytes: return bytes_to_py(value::bytes_view(v));
+    case Kind::ByteArray: {
+        const std::string& bytes = v.as<value::ByteArrayBody>()->bytes;
+        return PyByteArray_FromStringAndSize(bytes.data(), static_cast<Py_ssize_t>(bytes.size()));
+    }
+    case Kind::MemoryView: {
+        const auto* view = v.as<value::MemoryViewObject>();
+        if (view->released) {
+            PyErr_SetString(PyExc_ValueError, "operation forbidden on released memoryview object");
+            return nullptr;
+        }
+        if (view->viewed.is(Kind::Bytes)) return bytes_to_py(value::bytes_view(view->viewed));
+        return bytes_to_py(view->viewed.as<value::ByteArrayBody>()->bytes);
+    }
+    case Kind::List:
+    case Kind::Array: {
+        // A copy of the items: nothing the conversion runs can change the list under it.
+        const std::vector<Value> items = value::list_body(v)->items;
+        return list_of(items);
+    }
+    case Kind::Tuple: {
+        Owned list(list_of(value::tuple_items(v)));
+        return list ? PyList_AsTuple(list.p) : nullptr;
+    }
+    case Kind::Dict:
+    case Kind::OrderedDict: {
+        Owned dict(PyDict_New());
+        if (!dict) return nullptr;
+        const value::DictBody& body = *value::dict_body(v);
+        std::size_t pos = 0;
+        const value::DictEntry* entry = nullptr;
+        while (value::dict_next(body, pos, entry)) {
+            Owned key(value_to_py(entry->key));
+            Owned val(key ? value_to_py(entry->value) : nullptr);
+            if (!val || PyDict_SetItem(dict.p, key.p, val.p) < 0) return nullptr;
+        }
+        return dict.release();
+    }
+    case Kind::DictView: return dict_view_to_py(v);
+    case Kind::Set:
+    case Kind::Frozenset: {
+        std::vector<Value> items;
+        std::size_t pos = 0;
+        const Value* item = nullptr;
+        while (value::set_next(*value::set_body(v), pos, item)) items.push_back(*item);
+        Owned list(list_of(items));
+        if (!list) return nullptr;
+        return v.is(Kind::Set) ? PySet_New(list.p) : PyFrozenSet_New(list.p);
+    }
+    case Kind::Range: {
+        const auto* r = v.as<value::RangeObject>();
+        return PyObject_CallFunction(
+            reinterpret_cast<PyObject*>(&PyRange_Type), "LLL", static_cast<long long>(r->start),
+            static_cast<long long>(r->stop), static_cast<long long>(r->step));
+    }
+    case Kind::Date: {
+        const value::CivilDate d = value::date_of(v);
+        return call_module("datetime", "date", Py_BuildValue("(iii)", d.year, d.month, d.day));
+    }
+    case Kind::DateTime: return datetime_to_py(v);
+    case Kind::Time: {
+        const std::int64_t us = value::time_us(v);
+        return call_module("datetime", "time",
+                           Py_BuildValue("(iiii)", static_cast<int>(us / 3'600'000'000),
+                                         static_cast<int>(us / 60'000'000 % 60),
+                                         static_cast<int>(us / 1'000'000 % 60),
+                                         static_cast<int>(us % 1'000'000)));
+    }
+    case Kind::TimeDelta:
+        return call_module(
+            "datetime", "timedelta",
+            Py_BuildValue("(iiL)", 0, 0, static_cast<long long>(value::timedelta_us(v))));
+    case Kind::TimeZone: {
+        const std::int64_t us = value::timezone_us(v);
+        if (us <= -value::US_PER_DAY || us >= value::US_PER_DAY) {
+            raise_text(PyExc_TypeError,
+                       fill("invalid UTC offset: {} seconds", us / value::US_PER_SECOND));
+            return nullptr;
+        }
+        Owned delta(call_module("datetime", "timedelta",
+                                Py_BuildValue("(iiL)", 0, 0, static_cast<long long>(us))));
+        if (!delta) return nullptr;
+        return call_module("datetime", "timezone", PyTuple_Pack(1, delta.p));
+    }
+    case Kind::Decimal: return decimal_to_py(v);
+    case Kind::Fraction: {
+        const auto* f = v.as<value::FractionObject>();
+        Owned n(value_to_py(f->numerator));
+        Owned d(n ? value_to_py(f->denominator) : nullptr);
+        if (!d) return nullptr;
+        return call_module("fractions", "Fraction", PyTuple_Pack(2, n.p, d.p));
+    }
+    default: return unsupported_outbound(v);
+    }
+}
+
+namespace {
+
+// Runs `then` on a host object converted into a fresh heap of its own, with the memory
+// limit given (none when the argument is None).
+template <typename Then>
+PyObject* with_converted(PyObject* args, Then then) {
+    PyObject* object = nullptr;
+    PyObject* max_memory = Py_None;
+    if (!PyArg_ParseTuple(args, "O|O", &object, &max_memory)) return nullptr;
+    unsigned long long limit = UINT64_MAX;
+    if (max_memory != Py_None) {
+        limit = PyLong_AsUnsignedLongLong(max_memory);
+        if (PyErr_Occurred()) return nullptr;
+    }
+    Heap heap;
+    heap.set_limit(limit);
+    value::HeapScope scope(heap);
+    Inbound v = py_to_value(object);
+    if (!v) {
+        if (v.error().sandbox) {
+            raise_text(PyExc_MemoryError, v.error().sandbox->interpreter_error().display());
+        }
+        return nullptr;
+    }
+    return then(*v);
+}
+
+} // namespace
+
+PyObject* roundtrip_for_tests(PyObject*, PyObject* args) {
+    return with_converted(args, [](const Value& v) { return value_to_py(v); });
+}
+
+PyObject* sandbox_repr_for_tests(PyObject*, PyObject* args) {
+    return with_converted(args, [](const Value& v) -> PyObject* {
+        auto text = value::repr(v);
+        if (!text) {
+            raise_text(PyExc_RuntimeError, "repr failed");
+            return nullptr;
+        }
+        return new_str(*text);
+    });
+}
+
+} // namespace quorvane::binding

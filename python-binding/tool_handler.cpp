@@ -1,0 +1,664 @@
+#include "tool_handler.hpp"
+
+#include <Python.h>
+
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "convert.hpp"
+#include "errors.hpp"
+#include "host_text.hpp"
+#include "interpreter.hpp"
+#include "limits.hpp"
+#include "memory.hpp"
+#include "module_state.hpp"
+#include "symbol.hpp"
+#include "tools/dispatch.hpp"
+#include "tools/resolver.hpp"
+#include "tools/semaphore.hpp"
+
+namespace quorvane::binding {
+
+namespace {
+
+// Holds the GIL for a scope, from any thread.
+class Gil {
+public:
+    Gil() : state_(PyGILState_Ensure()) {}
+    ~Gil() { PyGILState_Release(state_); }
+    Gil(const Gil&) = delete;
+    Gil& operator=(const Gil&) = delete;
+
+private:
+    PyGILState_STATE state_;
+};
+
+struct Owned {
+    PyObject* p;
+    explicit Owned(PyObject* o = nullptr) : p(o) {}
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+    ~Owned() { Py_XDECREF(p); }
+    explicit operator bool() const { return p != nullptr; }
+    PyObject* release() { return std::exchange(p, nullptr); }
+    void reset() { Py_CLEAR(p); }
+};
+
+// A host callable that carries a shared C++ object (`self` is a capsule holding it).
+template <typename T>
+const char* capsule_name();
+
+template <typename T>
+void drop_capsule(PyObject* capsule);
+
+template <typename T>
+PyObject* new_capsule(std::shared_ptr<T> held) {
+    auto* box = new std::shared_ptr<T>(std::move(held));
+    PyObject* capsule = PyCapsule_New(box, capsule_name<T>(), drop_capsule<T>);
+    if (!capsule) delete box;
+    return capsule;
+}
+
+template <typename T>
+std::shared_ptr<T>& capsule_value(PyObject* capsule) {
+    return *static_cast<std::shared_ptr<T>*>(PyCapsule_GetPointer(capsule, capsule_name<T>()));
+}
+
+PyObject* bound_function(PyMethodDef* def, PyObject* self) {
+    return PyCFunction_NewEx(def, self, nullptr);
+}
+
+std::string utf8_of(PyObject* str) {
+    // Lone surrogates are carried through and then replaced by U+FFFD.
+    Owned encoded(PyUnicode_AsEncodedString(str, "utf-8", "surrogatepass"));
+    if (!encoded) return {};
+    Owned decoded(
+        PyUnicode_DecodeUTF8(PyBytes_AsString(encoded.p), PyBytes_Size(encoded.p), "replace"));
+    std::string out;
+    if (!decoded || !str_text(decoded.p, out)) PyErr_Clear();
+    return out;
+}
+
+// --- The outcome of an awaited coroutine, sent back from its loop. ---
+
+struct Channel {
+    std::mutex mutex;
+    std::condition_variable ready;
+    bool done = false;      // under `mutex`
+    bool abandoned = false; // the waiter gave up: a callback still to run closes the coroutine
+    bool failed = false;
+    std::string error;
+    PyObject* result = nullptr;    // strong, under the GIL
+    PyObject* awaitable = nullptr; // strong until scheduled
+    PyObject* task = nullptr;      // strong once scheduled
+
+    // Dropped under the GIL: by a capsule or by a call holding the GIL.
+    ~Channel() {
+        Py_XDECREF(result);
+        Py_XDECREF(awaitable);
+        Py_XDECREF(task);
+    }
+    void finish() {
+        std::lock_guard lock(mutex);
+        done = true;
+        ready.notify_all();
+    }
+};
+
+template <>
+const char* capsule_name<Channel>() {
+    return "quorvane.tool_channel";
+}
+
+// The loop let go of both callbacks: when no outcome was sent, the task was dropped.
+template <>
+void drop_capsule<Channel>(PyObject* capsule) {
+    auto* box = static_cast<std::shared_ptr<Channel>*>(
+        PyCapsule_GetPointer(capsule, capsule_name<Channel>()));
+    if (!box) return;
+    Channel& channel = **box;
+    bool sent;
+    {
+        std::lock_guard lock(channel.mutex);
+        sent = channel.done;
+    }
+    if (!sent) {
+        channel.failed = true;
+        channel.error = "CancelledError: ";
+        channel.finish();
+    }
+    delete box;
+}
+
+PyObject* task_done(PyObject* capsule, PyObject* task) {
+    Channel& channel = *capsule_value<Channel>(capsule);
+    PyObject* result = PyObject_CallMethod(task, "result", nullptr);
+    if (result) {
+        channel.result = result;
+    } else {
+        channel.failed = true;
+        channel.error = tool_error_text();
+    }
+    channel.finish();
+    Py_RETURN_NONE;
+}
+
+PyMethodDef TASK_DONE_DEF = {"task_done", task_done, METH_O, nullptr};
+
+// On the loop's thread: the awaitable becomes a task whose end is sent back.
+PyObject* schedule(PyObject* capsule, PyObject*) {
+    Channel& channel = *capsule_value<Channel>(capsule);
+    Owned awaitable(std::exchange(channel.awaitable, nullptr));
+    if (channel.abandoned) {
+        // Given up before it began: a coroutine is closed so it never runs nor warns.
+        if (PyObject_HasAttrString(awaitable.p, "close")) {
+            Owned closed(PyObject_CallMethod(awaitable.p, "close", nullptr));
+            PyErr_Clear();
+        }
+        Py_RETURN_NONE;
+    }
+    Owned asyncio(PyImport_ImportModule("asyncio"));
+    Owned task(asyncio ? PyObject_CallMethod(asyncio.p, "ensure_future", "(O)", awaitable.p)
+                       : nullptr);
+    Owned on_done(task ? bound_function(&TASK_DONE_DEF, capsule) : nullptr);
+    Owned added(on_done ? PyObject_CallMethod(task.p, "add_done_callback", "(O)", on_done.p)
+                        : nullptr);
+    if (!added) {
+        channel.failed = true;
+        channel.error = tool_error_text();
+        channel.finish();
+        Py_RETURN_NONE;
+    }
+    channel.task = task.release();
+    Py_RETURN_NONE;
+}
+
+PyMethodDef SCHEDULE_DEF = {"schedule", schedule, METH_NOARGS, nullptr};
+
+// --- One call of a host callable. ---
+
+class PyToolCall final : public tools::ToolCall {
+public:
+    PyToolCall(PyObject* func, PyObject* kwargs, std::shared_ptr<LoopSource> source)
+        : func_(Py_NewRef(func)), kwargs_(kwargs), source_(std::move(source)) {}
+    ~PyToolCall() override {
+        Gil gil;
+        Py_XDECREF(func_);
+        Py_XDECREF(kwargs_);
+        Py_XDECREF(result_);
+        channel_.reset();
+        source_.reset();
+    }
+
+    tools::WaitEnd run(const tools::WaitLimit& limit) override {
+        Gil gil;
+        Owned returned(call());
+        if (!returned) return fail();
+        const int awaitable = is_awaitable(returned.p);
+        if (awaitable < 0) return fail();
+        if (!awaitable) {
+            result_ = returned.release();
+            return tools::WaitEnd::Done;
+        }
+        return await(returned.release(), limit);
+    }
+
+    Result<tools::ToolAnswer> finish() override {
+        Gil gil;
+        PyObject* answer = result_;
+        if (channel_) {
+            if (channel_->failed) {
+                failed_ = true;
+                error_ = channel_->error;
+            }
+            answer = channel_->result;
+        }
+        if (failed_) return tools::ToolAnswer(std::unexpected(tools::ToolError{error_}));
+        Inbound v = py_to_value(answer);
+        if (v) return tools::ToolAnswer(std::move(*v));
+        if (v.error().sandbox) return std::unexpected(std::move(*v.error().sandbox));
+        return tools::ToolAnswer(std::unexpected(tools::ToolError{tool_error_text()}));
+    }
+
+private:
+    // Keyword arguments only; under `execute_async` in a copy of the caller's context.
+    PyObject* call() {
+        Owned empty(PyTuple_New(0));
+        if (!empty) return nullptr;
+        if (!source_->context) return PyObject_Call(func_, empty.p, kwargs_);
+        Owned context(PyObject_CallMethod(source_->context, "copy", nullptr));
+        Owned run(context ? PyObject_GetAttrString(context.p, "run") : nullptr);
+        Owned args(run ? PyTuple_Pack(1, func_) : nullptr);
+        return args ? PyObject_Call(run.p, args.p, kwargs_) : nullptr;
+    }
+
+    static int is_awaitable(PyObject* object) {
+        Owned inspect(PyImport_ImportModule("inspect"));
+        Owned answer(inspect ? PyObject_CallMethod(inspect.p, "isawaitable", "(O)", object)
+                             : nullptr);
+        return answer ? PyObject_IsTrue(answer.p) : -1;
+    }
+
+    tools::WaitEnd fail() {
+        failed_ = true;
+        error_ = tool_error_text();
+        return tools::WaitEnd::Done;
+    }
+
+    // Schedules the awaitable on its loop and waits, without the GIL, for the outcome. A wait
+    // that ends early cancels the task: a timed-out coroutine does not go on running.
+    tools::WaitEnd await(PyObject* awaitable, const tools::WaitLimit& limit) {
+        channel_ = std::make_shared<Channel>();
+        channel_->awaitable = awaitable;
+        PyObject* loop = source_->loop;
+        if (!loop && source_->dedicated) loop = source_->dedicated->loop();
+        if (!loop) {
+            if (!PyErr_Occurred()) {
+                PyErr_SetString(PyExc_RuntimeError, "no event loop to await the tool's result on");
+            }
+            return fail();
+        }
+        Owned capsule(new_capsule(channel_));
+        Owned callback(capsule ? bound_function(&SCHEDULE_DEF, capsule.p) : nullptr);
+        capsule.reset();
+        Owned method(callback ? PyObject_GetAttrString(loop, "call_soon_threadsafe") : nullptr);
+        Owned args(method ? PyTuple_Pack(1, callback.p) : nullptr);
+        Owned kwargs(
+            args ? Py_BuildValue("{sO}", "context", source_->context ? source_->context : Py_None)
+                 : nullptr);
+        Owned handle(kwargs ? PyObject_Call(method.p, args.p, kwargs.p) : nullptr);
+        callback.reset();
+        if (!handle) return fail();
+        tools::WaitEnd end;
+        Channel& channel = *channel_;
+        PyThreadState* saved = PyEval_SaveThread();
+        {
+            std::unique_lock lock(channel.mutex);
+            end = tools::wait_until(channel.ready, lock, limit, [&] { return channel.done; });
+        }
+        PyEval_RestoreThread(saved);
+        if (end != tools::WaitEnd::Done) {
+            channel.abandoned = true;
+            if (channel.task) {
+                Owned cancel(PyObject_GetAttrString(channel.task, "cancel"));
+                Owned done(cancel
+                               ? PyObject_CallMethod(loop, "call_soon_threadsafe", "(O)", cancel.p)
+                               : nullptr);
+                PyErr_Clear();
+            }
+        }
+        return end;
+    }
+
+    PyObject* func_;
+    PyObject* kwargs_;
+    std::shared_ptr<LoopSource> source_;
+    PyObject* result_ = nullptr; // a plain answer
+    std::shared_ptr<Channel> channel_;
+    bool failed_ = false;
+    std::string error_;
+};
+
+class PyToolHandler final : public tools::ToolHandler {
+public:
+    PyToolHandler(PyObject* func, std::shared_ptr<LoopSource> source)
+        : func_(Py_NewRef(func)), source_(std::move(source)) {}
+    ~PyToolHandler() override {
+        Gil gil;
+        Py_DECREF(func_);
+        source_.reset();
+    }
+
+    std::expected<std::unique_ptr<tools::ToolCall>, tools::ToolError>
+    prepare(tools::ToolArguments args) override {
+        Gil gil;
+        Owned kwargs(PyDict_New());
+        if (!kwargs) return std::unexpected(tools::ToolError{tool_error_text()});
+        for (const auto& [name, v] : args) {
+            Owned key(new_str(name));
+            Owned value(key ? value_to_py(v) : nullptr);
+            if (!value || PyDict_SetItem(kwargs.p, key.p, value.p) < 0) {
+                return std::unexpected(tools::ToolError{tool_error_text()});
+            }
+        }
+        return std::make_unique<PyToolCall>(func_, kwargs.release(), source_);
+    }
+
+private:
+    PyObject* func_;
+    std::shared_ptr<LoopSource> source_;
+};
+
+// The dedicated loop's thread: runs the loop until it is stopped, then closes it.
+PyObject* run_tool_loop(PyObject* loop, PyObject*) {
+    Owned ran(PyObject_CallMethod(loop, "run_forever", nullptr));
+    if (!ran) return nullptr;
+    return PyObject_CallMethod(loop, "close", nullptr);
+}
+
+PyMethodDef RUN_TOOL_LOOP_DEF = {"run_tool_loop", run_tool_loop, METH_NOARGS, nullptr};
+
+bool is_finalizing() {
+    PyObject* check = PySys_GetObject("is_finalizing");
+    Owned answer(check ? PyObject_CallNoArgs(check) : nullptr);
+    const bool finalizing = answer && PyObject_IsTrue(answer.p) == 1;
+    PyErr_Clear();
+    return finalizing;
+}
+
+} // namespace
+
+std::string tool_error_text() {
+    PyObject* type = nullptr;
+    PyObject* value = nullptr;
+    PyObject* traceback = nullptr;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    Owned held_type(type), held_value(value), held_traceback(traceback);
+    std::string name = "Exception";
+    Owned type_name(type ? PyObject_GetAttrString(type, "__name__") : nullptr);
+    if (type_name && PyUnicode_Check(type_name.p)) name = utf8_of(type_name.p);
+    PyErr_Clear();
+    std::string message = "<unprintable>";
+    Owned str(value ? PyObject_Str(value) : nullptr);
+    if (str) message = utf8_of(str.p);
+    PyErr_Clear();
+    return name + ": " + message;
+}
+
+ToolLoop::~ToolLoop() {
+    if (!loop_) return;
+    Gil gil;
+    Owned stop(PyObject_GetAttrString(loop_, "stop"));
+    Owned stopped(stop ? PyObject_CallMethod(loop_, "call_soon_threadsafe", "(O)", stop.p)
+                       : nullptr);
+    PyErr_Clear();
+    Owned ident(PyObject_GetAttrString(thread_, "ident"));
+    const bool on_loop_thread =
+        ident && PyLong_AsUnsignedLong(ident.p) == PyThread_get_thread_ident();
+    PyErr_Clear();
+    if (stopped && !on_loop_thread && !is_finalizing()) {
+        Owned joined(PyObject_CallMethod(thread_, "join", nullptr)); // releases the GIL
+        PyErr_Clear();
+    }
+    Py_DECREF(loop_);
+    Py_DECREF(thread_);
+}
+
+PyObject* ToolLoop::loop() {
+    if (loop_) return loop_;
+    // The start releases the GIL (the thread's start waits for it), so a second caller waits
+    // for the first one here, without the GIL.
+    PyThreadState* saved = PyEval_SaveThread();
+    starting_.lock();
+    PyEval_RestoreThread(saved);
+    std::lock_guard guard(starting_, std::adopt_lock);
+    if (loop_) return loop_;
+    Owned asyncio(PyImport_ImportModule("asyncio"));
+    Owned loop(asyncio ? PyObject_CallMethod(asyncio.p, "new_event_loop", nullptr) : nullptr);
+    Owned target(loop ? bound_function(&RUN_TOOL_LOOP_DEF, loop.p) : nullptr);
+    Owned kwargs(target ? Py_BuildValue("{sOsOss}", "target", target.p, "daemon", Py_True, "name",
+                                        "quorvane-tools")
+                        : nullptr);
+    Owned threading(kwargs ? PyImport_ImportModule("threading") : nullptr);
+    Owned thread_class(threading ? PyObject_GetAttrString(threading.p, "Thread") : nullptr);
+    Owned empty(thread_class ? PyTuple_New(0) : nullptr);
+    Owned thread(empty ? PyObject_Call(thread_class.p, empty.p, kwargs.p) : nullptr);
+    Owned started(thread ? PyObject_CallMethod(thread.p, "start", nullptr) : nullptr);
+    if (!started) {
+        if (loop) {
+            PyObject *type, *value, *traceback;
+            PyErr_Fetch(&type, &value, &traceback);
+            Owned closed(PyObject_CallMethod(loop.p, "close", nullptr));
+            PyErr_Clear();
+            PyErr_Restore(type, value, traceback);
+        }
+        return nullptr;
+    }
+    thread_ = thread.release();
+    loop_ = loop.release();
+    return loop_;
+}
+
+LoopSource::~LoopSource() {
+    if (!loop && !context && !dedicated) return;
+    Gil gil;
+    Py_XDECREF(loop);
+    Py_XDECREF(context);
+    dedicated.reset();
+}
+
+std::shared_ptr<tools::ToolHandler> make_tool_handler(PyObject* func,
+                                                      std::shared_ptr<LoopSource> source) {
+    return std::make_shared<PyToolHandler>(func, std::move(source));
+}
+
+// --- Test helpers: a tool run through the dispatcher as a run would run it. ---
+
+namespace {
+
+// The arguments of a helper call, read with the GIL held.
+struct HelperCall {
+    PyObject* func = nullptr;
+    PyObject* args = nullptr;
+    PyObject* kwargs = nullptr;
+    bool parallel = false;
+    std::optional<Duration> timeout;
+    PyObject* interpreter = nullptr;
+};
+
+bool parse_helper(PyObject* args, PyObject* kwargs, HelperCall& out, bool with_interpreter) {
+    static const char* KEYWORDS[] = {"func",    "args",        "kwargs", "parallel",
+                                     "timeout", "interpreter", nullptr};
+    PyObject* positional = nullptr;
+    PyObject* keywords = Py_None;
+    int parallel = 0;
+    PyObject* timeout = Py_None;
+    PyObject* interpreter = Py_None;
+    const char* format = with_interpreter ? "O|OO$pOO:_call_tool" : "O|OO$pO:_call_tool_async";
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, format, const_cast<char**>(KEYWORDS), &out.func,
+                                     &positional, &keywords, &parallel, &timeout, &interpreter)) {
+        return false;
+    }
+    out.args = positional ? PySequence_Tuple(positional) : PyTuple_New(0);
+    if (!out.args) return false;
+    out.kwargs = keywords == Py_None ? PyDict_New() : PyDict_Copy(keywords);
+    if (!out.kwargs) return false;
+    out.parallel = parallel != 0;
+    if (timeout != Py_None) {
+        const double seconds = PyFloat_AsDouble(timeout);
+        if (PyErr_Occurred()) return false;
+        const double whole = std::floor(seconds);
+        out.timeout = Duration{static_cast<std::uint64_t>(whole),
+                               static_cast<std::uint32_t>((seconds - whole) * 1e9)};
+    }
+    if (interpreter != Py_None) out.interpreter = interpreter;
+    return true;
+}
+
+// Converts the call's arguments into `heap`'s values and runs it, the GIL released for the
+// whole dispatch as `execute` releases it. Needs the GIL on entry; keeps it on exit.
+Result<Value> run_helper(const HelperCall& call, std::shared_ptr<LoopSource> source,
+                         std::shared_ptr<std::atomic<bool>> cancelled, SymbolTable& symbols) {
+    std::vector<Value> positional;
+    for (Py_ssize_t i = 0; i < PyTuple_Size(call.args); ++i) {
+        Inbound v = py_to_value(PyTuple_GetItem(call.args, i));
+        if (!v) return error::fail(error::ErrorKind::TypeError, tool_error_text());
+        positional.push_back(std::move(*v));
+    }
+    std::vector<eval::Kwarg> keywords;
+    Py_ssize_t position = 0;
+    PyObject *key, *item;
+    while (PyDict_Next(call.kwargs, &position, &key, &item)) {
+        std::string name;
+        if (!str_text(key, name))
+            return error::fail(error::ErrorKind::TypeError, tool_error_text());
+        Inbound v = py_to_value(item);
+        if (!v) return error::fail(error::ErrorKind::TypeError, tool_error_text());
+        keywords.push_back({symbols.intern(name), std::move(*v)});
+    }
+    tools::ToolRun run;
+    run.registry.try_insert("tool",
+                            {make_tool_handler(call.func, std::move(source)), call.parallel});
+    run.max_execution_time = call.timeout;
+    run.semaphore = std::make_shared<tools::ToolSemaphore>(4);
+    run.cancelled = std::move(cancelled);
+    PyThreadState* saved = PyEval_SaveThread();
+    Result<Value> result = [&]() -> Result<Value> {
+        tools::ToolRunScope scope(run);
+        std::optional<Result<Value>> dispatched =
+            tools::resolve_and_dispatch(run, "tool", {positional, keywords});
+        if (!dispatched) return error::fail(error::ErrorKind::RuntimeError, "not a tool call");
+        Result<Value> answer = std::move(*dispatched);
+        if (!answer) return answer;
+        return tools::resolve(*answer);
+    }();
+    positional.clear();
+    keywords.clear();
+    run.registry = tools::Tools();
+    PyEval_RestoreThread(saved);
+    return result;
+}
+
+// The host object of a helper's outcome, or null with the mapped exception set.
+PyObject* helper_outcome(ModuleState& state, const Result<Value>& result) {
+    if (result) return value_to_py(*result);
+    if (result.error().is_error()) {
+        raise_pyerr(state, result.error().interpreter_error());
+    } else {
+        PyErr_SetString(PyExc_RuntimeError, "the tool call raised");
+    }
+    return nullptr;
+}
+
+struct HelperArgs {
+    HelperCall call;
+    ~HelperArgs() {
+        Py_XDECREF(call.args);
+        Py_XDECREF(call.kwargs);
+    }
+};
+
+struct AsyncHelper {
+    std::atomic<bool> cancelled{false};
+};
+
+template <>
+const char* capsule_name<std::atomic<bool>>() {
+    return "quorvane.cancel_flag";
+}
+template <>
+void drop_capsule<std::atomic<bool>>(PyObject* capsule) {
+    delete static_cast<std::shared_ptr<std::atomic<bool>>*>(
+        PyCapsule_GetPointer(capsule, capsule_name<std::atomic<bool>>()));
+}
+
+// The future's done callback: a cancelled future cancels the run.
+PyObject* on_future_done(PyObject* capsule, PyObject* future) {
+    Owned cancelled(PyObject_CallMethod(future, "cancelled", nullptr));
+    if (!cancelled) return nullptr;
+    if (PyObject_IsTrue(cancelled.p) == 1) capsule_value<std::atomic<bool>>(capsule)->store(true);
+    Py_RETURN_NONE;
+}
+
+PyMethodDef ON_FUTURE_DONE_DEF = {"on_future_done", on_future_done, METH_O, nullptr};
+
+// On the caller's loop: hands the outcome to the future unless it was cancelled meanwhile.
+PyObject* deliver(PyObject*, PyObject* args) {
+    PyObject *future, *value, *exception;
+    if (!PyArg_ParseTuple(args, "OOO", &future, &value, &exception)) return nullptr;
+    Owned done(PyObject_CallMethod(future, "done", nullptr));
+    if (!done) return nullptr;
+    if (PyObject_IsTrue(done.p) == 1) Py_RETURN_NONE;
+    if (exception != Py_None) return PyObject_CallMethod(future, "set_exception", "(O)", exception);
+    return PyObject_CallMethod(future, "set_result", "(O)", value);
+}
+
+PyMethodDef DELIVER_DEF = {"deliver", deliver, METH_VARARGS, nullptr};
+
+} // namespace
+
+PyObject* call_tool_for_tests(PyObject* module, PyObject* args, PyObject* kwargs) {
+    HelperArgs helper;
+    if (!parse_helper(args, kwargs, helper.call, true)) return nullptr;
+    auto source = std::make_shared<LoopSource>();
+    if (helper.call.interpreter) {
+        source->dedicated = interpreter_tool_loop(
+            *static_cast<ModuleState*>(PyModule_GetState(module)), helper.call.interpreter);
+        if (!source->dedicated) return nullptr;
+    } else {
+        source->dedicated = std::make_shared<ToolLoop>();
+    }
+    value::Heap heap;
+    SymbolTable symbols;
+    heap.symbols = &symbols;
+    value::HeapScope scope(heap);
+    Result<Value> result = run_helper(helper.call, std::move(source), nullptr, symbols);
+    return helper_outcome(*static_cast<ModuleState*>(PyModule_GetState(module)), result);
+}
+
+PyObject* call_tool_async_for_tests(PyObject* module, PyObject* args, PyObject* kwargs) {
+    auto helper = std::make_shared<HelperArgs>();
+    if (!parse_helper(args, kwargs, helper->call, false)) return nullptr;
+    Owned asyncio(PyImport_ImportModule("asyncio"));
+    Owned loop(asyncio ? PyObject_CallMethod(asyncio.p, "get_running_loop", nullptr) : nullptr);
+    Owned contextvars(loop ? PyImport_ImportModule("contextvars") : nullptr);
+    Owned context(contextvars ? PyObject_CallMethod(contextvars.p, "copy_context", nullptr)
+                              : nullptr);
+    Owned future(context ? PyObject_CallMethod(loop.p, "create_future", nullptr) : nullptr);
+    if (!future) return nullptr;
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    Owned capsule(new_capsule(cancelled));
+    Owned on_done(capsule ? bound_function(&ON_FUTURE_DONE_DEF, capsule.p) : nullptr);
+    Owned added(on_done ? PyObject_CallMethod(future.p, "add_done_callback", "(O)", on_done.p)
+                        : nullptr);
+    if (!added) return nullptr;
+    auto source = std::make_shared<LoopSource>();
+    source->loop = Py_NewRef(loop.p);
+    source->context = Py_NewRef(context.p);
+    Py_INCREF(helper->call.func);
+    Py_INCREF(module);
+    Py_INCREF(future.p);
+    std::thread([helper, source, cancelled, module, future = future.p]() mutable {
+        value::Heap heap;
+        SymbolTable symbols;
+        heap.symbols = &symbols;
+        value::HeapScope scope(heap);
+        Gil gil;
+        Result<Value> result = run_helper(helper->call, source, cancelled, symbols);
+        Owned value(result ? value_to_py(*result) : nullptr);
+        Owned exception;
+        if (!value) {
+            if (!result && result.error().is_error()) {
+                exception.p = to_pyerr(*static_cast<ModuleState*>(PyModule_GetState(module)),
+                                       result.error().interpreter_error());
+            }
+            if (!exception.p) {
+                PyObject *type, *raised, *traceback;
+                PyErr_Fetch(&type, &raised, &traceback);
+                PyErr_NormalizeException(&type, &raised, &traceback);
+                Py_XDECREF(type);
+                Py_XDECREF(traceback);
+                exception.p = raised ? raised : Py_NewRef(PyExc_RuntimeError);
+            }
+        }
+        Owned deliver_fn(bound_function(&DELIVER_DEF, nullptr));
+        Owned delivered(PyObject_CallMethod(source->loop, "call_soon_threadsafe", "OOOO",
+                                            deliver_fn.p, future, value ? value.p : Py_None,
+                                            exception ? exception.p : Py_None));
+        PyErr_Clear();
+        result = Value();
+        Py_DECREF(future);
+        Py_DECREF(module);
+        Py_DECREF(helper->call.func);
+        helper.reset();
+        source.reset();
+    }).detach();
+    return future.release();
+}
+
+} // namespace quorvane::binding

@@ -1,0 +1,89 @@
+#include "eval/format/access.hpp"
+
+#include "dict_body.hpp"
+#include "eval/functions/call.hpp"
+#include "exception_value.hpp"
+#include "memory.hpp"
+#include "records.hpp"
+#include "security/validator.hpp"
+#include "str_object.hpp"
+#include "types.hpp"
+#include "unicode.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::format {
+
+bool has_user_class(const Value& v) {
+    return value::user_class_of(v) != nullptr;
+}
+
+bool is_error_of(const EvalError& e, std::string_view type) {
+    if (e.is_exception()) {
+        const Value& ex = e.value();
+        if (!ex.is(Kind::Exception)) return false;
+        return value::exception_type_name(*value::exception_object(ex)) == type;
+    }
+    if (e.is_error() && type == "AttributeError")
+        return e.interpreter_error().kind == error::ErrorKind::AttributeError;
+    return false;
+}
+
+Result<Value> get_attribute(const Value& v, std::string_view name) {
+    if (!security::is_attribute_allowed(name))
+        return fail(error::ErrorKind::SecurityError, security::attribute_refusal(name));
+    const Value name_value = QV_TRY(value::make_str(name));
+    const Value args[] = {v, name_value};
+    return functions::call_value(Value::static_name(Kind::BuiltinName, "getattr"), Args{args, {}});
+}
+
+Result<void> check_text_size(std::size_t bytes) {
+    const value::Heap* heap = value::current_heap();
+    if (!heap) return {};
+    const std::uint64_t total = heap->accounted() + value::STR_BASE + bytes;
+    if (total > heap->limit()) return fail(value::memory_limit_error(total, heap->limit()));
+    return {};
+}
+
+Result<std::string> ascii_text(const Value& v) {
+    const std::string text = QV_TRY(value::repr(v));
+    std::string out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = unicode::decode(text, pos);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        static constexpr char HEX[] = "0123456789abcdef";
+        const int digits = c < 0x100 ? 2 : c < 0x10000 ? 4 : 8;
+        out += '\\';
+        out += digits == 2 ? 'x' : digits == 4 ? 'u' : 'U';
+        for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += HEX[(c >> shift) & 15];
+    }
+    return out;
+}
+
+Result<std::optional<Value>> call_dunder(const Value& v, std::string_view name,
+                                         std::span<const Value> args) {
+    auto method = get_attribute(v, name);
+    if (!method) {
+        if (is_error_of(method.error(), "AttributeError")) return std::optional<Value>();
+        return fail(std::move(method).error());
+    }
+    return std::optional<Value>(QV_TRY(functions::call_value(*method, Args{args, {}})));
+}
+
+Result<Value> get_item(const Value& container, const Value& key) {
+    if (container.is(Kind::Dict) || container.is(Kind::OrderedDict)) {
+        const value::DictEntry* entry = QV_TRY(value::dict_find(*value::dict_body(container), key));
+        if (entry) return entry->value;
+        return fail(EvalError::raise(QV_TRY(value::key_error(key))));
+    }
+    if (has_user_class(container)) {
+        const Value args[] = {key};
+        auto result = QV_TRY(call_dunder(container, "__getitem__", args));
+        if (result) return std::move(*result);
+    }
+    return types::getitem(container, key);
+}
+
+} // namespace quorvane::eval::format

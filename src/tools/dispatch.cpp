@@ -1,0 +1,201 @@
+#include "tools/dispatch.hpp"
+
+#include <algorithm>
+
+#include "fill.hpp"
+#include "memory.hpp"
+#include "symbol.hpp"
+#include "tools/duration_text.hpp"
+#include "tools/lazy_proxy.hpp"
+#include "tools/pool.hpp"
+#include "tools/resolver.hpp"
+#include "tools/semaphore.hpp"
+
+namespace quorvane::tools {
+
+namespace {
+
+thread_local const ToolRun* current_run = nullptr;
+
+bool is_zero(const Duration& d) {
+    return d.seconds == 0 && d.nanoseconds == 0;
+}
+
+// A parallel call: prepared here, run on the pool once it has a permit, its outcome kept in
+// the task that the pending result waits for.
+Result<Value> start_parallel(ToolRun& run, std::string_view name, const ToolDefinition& definition,
+                             ToolArguments arguments, const std::optional<Duration>& budget) {
+    auto task = std::make_shared<ParallelTask>();
+    task->budget = budget;
+    auto prepared = definition.handler->prepare(std::move(arguments));
+    if (!prepared) {
+        task->failure = std::move(prepared.error());
+        task->done = true;
+        return make_lazy_proxy(std::string(name), std::move(task));
+    }
+    task->call = std::move(*prepared);
+    // The call's own budget starts when it gets its permit; the wait for the permit is bounded
+    // by the run itself.
+    auto job = [task, cancelled = run.cancelled, limit = run_wait_limit(run)] {
+        CallEnd end;
+        if (cancelled && cancelled->load()) {
+            end = CallEnd::Cancelled;
+        } else if (limit.deadline && Clock::now() >= *limit.deadline) {
+            end = CallEnd::NoBudget;
+        } else {
+            end = run_within(*task->call, task->budget, cancelled.get());
+        }
+        std::lock_guard lock(task->mutex);
+        task->end = end;
+        task->done = true;
+        task->finished.notify_all();
+    };
+    Value proxy = QV_TRY(make_lazy_proxy(std::string(name), task));
+    if (run.semaphore) {
+        run.semaphore->submit(std::move(job));
+    } else {
+        pool_submit(std::move(job));
+    }
+    return proxy;
+}
+
+} // namespace
+
+ToolRunScope::ToolRunScope(const ToolRun& run) : saved_(current_run) {
+    current_run = &run;
+}
+ToolRunScope::~ToolRunScope() {
+    current_run = saved_;
+}
+const ToolRun* current_tool_run() {
+    return current_run;
+}
+
+const std::array<std::string_view, 42> STATIC_TOOL_NAMES = {
+    "print",  "len",       "range",      "str",        "int",    "float",      "complex",
+    "bool",   "type",      "isinstance", "issubclass", "super",  "hasattr",    "callable",
+    "abs",    "round",     "min",        "max",        "sum",    "all",        "any",
+    "sorted", "enumerate", "zip",        "reversed",   "chr",    "ord",        "list",
+    "tuple",  "dict",      "set",        "iter",       "next",   "filter",     "map",
+    "repr",   "hash",      "id",         "input",      "object", "__import__", "dir",
+};
+
+bool is_static_tool_name(std::string_view name) {
+    return std::find(STATIC_TOOL_NAMES.begin(), STATIC_TOOL_NAMES.end(), name) !=
+           STATIC_TOOL_NAMES.end();
+}
+
+std::optional<Duration> remaining_tool_timeout(const ToolRun& run) {
+    if (!run.max_execution_time) return std::nullopt;
+    const __int128 limit = static_cast<__int128>(run.max_execution_time->seconds) * 1'000'000'000 +
+                           run.max_execution_time->nanoseconds;
+    const __int128 elapsed =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - run.start).count();
+    const __int128 left = std::max<__int128>(limit - std::max<__int128>(elapsed, 0), 0);
+    return Duration{static_cast<std::uint64_t>(left / 1'000'000'000),
+                    static_cast<std::uint32_t>(left % 1'000'000'000)};
+}
+
+WaitLimit run_wait_limit(const ToolRun& run) {
+    WaitLimit limit;
+    limit.cancelled = run.cancelled.get();
+    if (run.max_execution_time) limit.deadline = deadline_after(run.start, *run.max_execution_time);
+    return limit;
+}
+
+Result<ToolArguments> tool_arguments(eval::Args args) {
+    ToolArguments out;
+    out.reserve(args.positional.size() + args.keywords.size());
+    for (std::size_t i = 0; i < args.positional.size(); ++i) {
+        out.emplace_back(fill("arg{}", i), QV_TRY(resolve(args.positional[i])));
+    }
+    if (args.keywords.empty()) return out;
+    const value::Heap* heap = value::current_heap();
+    if (!heap || !heap->symbols) {
+        return error::fail(error::ErrorKind::RuntimeError, "tool call without a symbol table");
+    }
+    for (const eval::Kwarg& keyword : args.keywords) {
+        Value v = QV_TRY(resolve(keyword.value));
+        const std::string_view name = heap->symbols->text(keyword.name);
+        auto same =
+            std::find_if(out.begin(), out.end(), [&](const auto& e) { return e.first == name; });
+        if (same != out.end()) {
+            same->second = std::move(v);
+        } else {
+            out.emplace_back(std::string(name), std::move(v));
+        }
+    }
+    return out;
+}
+
+CallEnd run_within(ToolCall& call, const std::optional<Duration>& budget,
+                   const std::atomic<bool>* cancelled) {
+    WaitLimit limit;
+    limit.cancelled = cancelled;
+    if (budget) {
+        if (is_zero(*budget)) return CallEnd::NoBudget;
+        limit.deadline = deadline_after(Clock::now(), *budget);
+    }
+    switch (call.run(limit)) {
+    case WaitEnd::Done: break;
+    case WaitEnd::TimedOut: return CallEnd::TimedOut;
+    case WaitEnd::Cancelled: return CallEnd::Cancelled;
+    }
+    // The answer wins a tie with the deadline.
+    if (limit.deadline && Clock::now() > *limit.deadline) return CallEnd::TimedOut;
+    return CallEnd::Done;
+}
+
+EvalError tool_failure(std::string_view name, std::string message) {
+    return EvalError::error(error::InterpreterError::tool(std::string(name), std::move(message)));
+}
+
+EvalError cancelled_error() {
+    return EvalError::error(error::ErrorKind::RuntimeError, "the run was cancelled");
+}
+
+EvalError call_end_error(std::string_view name, CallEnd end,
+                         const std::optional<Duration>& budget) {
+    switch (end) {
+    case CallEnd::Cancelled: return cancelled_error();
+    case CallEnd::TimedOut:
+        if (budget && !is_zero(*budget)) {
+            return tool_failure(name, fill("tool timed out after {} (max_execution_time budget)",
+                                           duration_text(*budget)));
+        }
+        break;
+    case CallEnd::Done:
+    case CallEnd::NoBudget: break;
+    }
+    return tool_failure(name, "tool timed out (no remaining execution budget)");
+}
+
+Result<Value> call_tool(ToolRun& run, std::string_view name, const ToolDefinition& definition,
+                        eval::Args args) {
+    ToolArguments arguments = QV_TRY(tool_arguments(args));
+    const std::optional<Duration> budget = remaining_tool_timeout(run);
+    if (definition.parallelizable) {
+        return start_parallel(run, name, definition, std::move(arguments), budget);
+    }
+    if (budget && is_zero(*budget))
+        return std::unexpected(call_end_error(name, CallEnd::NoBudget, budget));
+    auto prepared = definition.handler->prepare(std::move(arguments));
+    if (!prepared) return std::unexpected(tool_failure(name, std::move(prepared.error().message)));
+    const CallEnd end = run_within(**prepared, budget, run.cancelled.get());
+    if (end != CallEnd::Done) return std::unexpected(call_end_error(name, end, budget));
+    ToolAnswer answer = QV_TRY((*prepared)->finish());
+    if (!answer) return std::unexpected(tool_failure(name, std::move(answer.error().message)));
+    return std::move(*answer);
+}
+
+std::optional<Result<Value>> resolve_and_dispatch(ToolRun& run, std::string_view name,
+                                                  eval::Args args) {
+    if (is_static_tool_name(name)) return std::nullopt;
+    const ToolDefinition* definition = run.registry.get(name);
+    if (!definition) return std::nullopt;
+    // A copy: the call may outlive a registry replaced meanwhile.
+    const ToolDefinition held = *definition;
+    return call_tool(run, name, held, args);
+}
+
+} // namespace quorvane::tools

@@ -1,0 +1,54 @@
+#include "tools/lazy_proxy.hpp"
+
+#include "memory.hpp"
+#include "records.hpp"
+
+namespace quorvane::tools {
+
+Result<Value> make_lazy_proxy(std::string tool_name, std::shared_ptr<ParallelTask> task) {
+    value::LazyProxyObject* proxy =
+        QV_TRY(value::new_object<value::LazyProxyObject>(LAZY_PROXY_COST));
+    proxy->tool_name = std::move(tool_name);
+    proxy->pending = std::make_shared<value::PendingResult>();
+    proxy->pending->task = std::move(task);
+    return Value::adopt(Kind::LazyProxy, proxy);
+}
+
+namespace {
+
+Result<Value> outcome_of(const std::string& name, ParallelTask& task) {
+    if (task.failure) return std::unexpected(tool_failure(name, task.failure->message));
+    if (task.end != CallEnd::Done)
+        return std::unexpected(call_end_error(name, task.end, task.budget));
+    ToolAnswer answer = QV_TRY(task.call->finish());
+    if (!answer) return std::unexpected(tool_failure(name, std::move(answer.error().message)));
+    return std::move(*answer);
+}
+
+} // namespace
+
+Result<Value> resolve_pending(const ToolRun* run, const Value& proxy) {
+    const auto* object = proxy.as<value::LazyProxyObject>();
+    value::PendingResult& cell = *object->pending;
+    if (cell.outcome) return *cell.outcome;
+    ParallelTask& task = *cell.task;
+    const WaitLimit limit = run ? run_wait_limit(*run) : WaitLimit{};
+    const std::optional<Duration> left = run ? remaining_tool_timeout(*run) : std::nullopt;
+    WaitEnd waited;
+    {
+        std::unique_lock lock(task.mutex);
+        waited = wait_until(task.finished, lock, limit, [&] { return task.done; });
+    }
+    if (waited == WaitEnd::Cancelled) return std::unexpected(cancelled_error());
+    if (waited == WaitEnd::TimedOut) {
+        return std::unexpected(call_end_error(object->tool_name, CallEnd::TimedOut, left));
+    }
+    // A call given up because the run was cancelled is not an outcome: a later run may ask again
+    // and gets the same answer.
+    if (task.end == CallEnd::Cancelled && !task.failure) return std::unexpected(cancelled_error());
+    cell.outcome = outcome_of(object->tool_name, task);
+    cell.task.reset();
+    return *cell.outcome;
+}
+
+} // namespace quorvane::tools

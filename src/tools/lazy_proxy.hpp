@@ -1,0 +1,50 @@
+// Pending results of parallel tool calls. A call returns at once with a `LazyProxy` value;
+// every copy of it shares one cell, and the first use resolves it: it waits for the call, turns
+// the answer into values once, and every later use of any copy gets that same outcome.
+#pragma once
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "error.hpp"
+#include "limits.hpp"
+#include "tools/dispatch.hpp"
+#include "tools/registry.hpp"
+
+namespace quorvane::tools {
+
+// What a parallel call shares with the pool: the prepared call and how it ended. It holds no
+// sandbox value, so the pool thread may be the last to let go of it.
+struct ParallelTask {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;                // under `mutex`; afterwards the pool leaves it alone
+    CallEnd end = CallEnd::Done;      // how the call ended, once done
+    std::optional<ToolError> failure; // it failed before it could run (its arguments)
+    std::unique_ptr<ToolCall> call;
+    std::optional<Duration> budget; // fixed when the call was made
+};
+
+// The charge of a pending result.
+inline constexpr std::uint64_t LAZY_PROXY_COST = 64;
+
+Result<Value> make_lazy_proxy(std::string tool_name, std::shared_ptr<ParallelTask> task);
+
+// The outcome of a value of kind LazyProxy, waiting for the call within `run`'s time (none: no
+// limit). A wait that times out or is cancelled leaves the result pending.
+Result<Value> resolve_pending(const ToolRun* run, const Value& proxy);
+
+} // namespace quorvane::tools
+
+namespace quorvane::value {
+
+// The cell of a LazyProxy, shared by its copies; only the run's thread touches it.
+struct PendingResult {
+    std::shared_ptr<tools::ParallelTask> task; // let go once resolved
+    std::optional<Result<Value>> outcome;
+};
+
+} // namespace quorvane::value

@@ -1,0 +1,28 @@
+// `resolve`: what every consumer of a value calls before it inspects the value. A pending tool
+// result is waited for and replaced by the tool's value (or its failure); every other value
+// passes through unchanged.
+#pragma once
+
+#include "error.hpp"
+
+namespace quorvane::tools {
+
+struct ToolRun;
+
+// Waits within the thread's current run (`ToolRunScope`), or without a limit when none.
+Result<Value> resolve_lazy(const Value& proxy);
+// The same within `run`'s time and cancellation.
+Result<Value> resolve_lazy(const ToolRun& run, const Value& proxy);
+
+inline Result<Value> resolve(const Value& v) {
+    if (!v.is(Kind::LazyProxy)) [[likely]]
+        return v;
+    return resolve_lazy(v);
+}
+inline Result<Value> resolve(const ToolRun& run, const Value& v) {
+    if (!v.is(Kind::LazyProxy)) [[likely]]
+        return v;
+    return resolve_lazy(run, v);
+}
+
+} // namespace quorvane::tools

@@ -1,0 +1,245 @@
+// str.format, str.format_map and string.Template substitution, checked against CPython's
+// results (recorded from the host interpreter); attribute fields go through the blocked-
+// attribute check.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "eval/format.hpp"
+#include "exception_value.hpp"
+#include "symbol.hpp"
+#include "value_test_values.hpp"
+
+using namespace qvtest;
+namespace fmt = quorvane::eval::format;
+
+namespace {
+
+std::string outcome(const quorvane::Result<std::string>& r) {
+    if (r) return *r;
+    const quorvane::EvalError& e = r.error();
+    if (e.is_exception()) {
+        auto message = value::exception_message(e.value());
+        return "!" + std::string(value::type_name(e.value())) + ": " + message.value_or("?");
+    }
+    if (e.is_error())
+        return "!kind" + std::to_string(static_cast<int>(e.interpreter_error().kind)) + ": " +
+               e.interpreter_error().message;
+    return "!flow";
+}
+
+using Keywords = std::vector<std::pair<const char*, Value>>;
+
+// Keyword names are symbols of the current interpreter's table.
+class FormatCallTest : public ValueTest {
+protected:
+    FormatCallTest() { heap.symbols = &symbols; }
+    ~FormatCallTest() override { heap.symbols = nullptr; }
+
+    quorvane::Result<std::string> call(const char* tmpl, const std::vector<Value>& positional,
+                                       const Keywords& keywords, int which, bool safe = false) {
+        std::vector<quorvane::eval::Kwarg> kwargs;
+        for (const auto& [name, v] : keywords) kwargs.push_back({symbols.intern(name), v});
+        const quorvane::eval::Args args{positional, kwargs};
+        return which == 0 ? fmt::str_format(tmpl, args)
+                          : fmt::template_substitute(tmpl, args, safe);
+    }
+    void check_format(const char* tmpl, const std::vector<Value>& positional,
+                      const Keywords& keywords, const char* expected) {
+        EXPECT_EQ(outcome(call(tmpl, positional, keywords, 0)), expected) << tmpl;
+    }
+    void check_template(const char* tmpl, const std::vector<Value>& positional,
+                        const Keywords& keywords, bool safe, const char* expected) {
+        EXPECT_EQ(outcome(call(tmpl, positional, keywords, 1, safe)), expected) << tmpl;
+    }
+
+    quorvane::SymbolTable symbols;
+};
+
+} // namespace
+
+TEST_F(FormatCallTest, StrFormatMatchesCPython) {
+    check_format("", {}, {}, "");
+    check_format("{{}}", {}, {}, "{}");
+    check_format("a{{b}}c{}", {I(1)}, {}, "a{b}c1");
+    check_format("{", {}, {}, "!ValueError: Single '{' encountered in format string");
+    check_format("{0", {I(1)}, {}, "!ValueError: expected '}' before end of string");
+    check_format("}", {}, {}, "!ValueError: Single '}' encountered in format string");
+    check_format("x}y", {}, {}, "!ValueError: Single '}' encountered in format string");
+    check_format("{}{}", {I(1)}, {},
+                 "!IndexError: Replacement index 1 out of range for positional args tuple");
+    check_format(
+        "{0}{}{}", {I(1), I(2)}, {},
+        "!ValueError: cannot switch from manual field specification to automatic field numbering");
+    check_format(
+        "{}{0}", {I(1)}, {},
+        "!ValueError: cannot switch from automatic field numbering to manual field specification");
+    check_format("{00}", {I(7)}, {}, "7");
+    check_format("{18446744073709551616}", {}, {},
+                 "!ValueError: Too many decimal digits in format string");
+    check_format("{9223372036854775807}", {}, {},
+                 "!IndexError: Replacement index 9223372036854775807 out of range for positional "
+                 "args tuple");
+    check_format("{-1}", {}, {}, "!KeyError: '-1'");
+    check_format("{ 1}", {}, {}, "!KeyError: ' 1'");
+    check_format("{a!r:>8}", {}, {{"a", S("x")}}, "     'x'");
+    check_format("{a!}", {}, {{"a", I(1)}}, "!ValueError: unmatched '{' in format spec");
+    check_format("{a!rr}", {}, {{"a", I(1)}},
+                 "!ValueError: expected ':' after conversion specifier");
+    check_format("{0!x}", {I(1)}, {}, "!ValueError: Unknown conversion specifier x");
+    check_format("{5!x}", {I(1)}, {},
+                 "!IndexError: Replacement index 5 out of range for positional args tuple");
+    check_format("{0[a]}", {D({{S("a"), I(1)}})}, {}, "1");
+    check_format("{0[b]}", {D({{S("a"), I(1)}})}, {}, "!KeyError: 'b'");
+    check_format("{0[7]}", {D({{S("a"), I(1)}})}, {}, "!KeyError: 7");
+    check_format("{0[1]}", {D({{B(true), S("t")}})}, {}, "t");
+    check_format("{0[a:b]}", {D({{S("a:b"), I(1)}})}, {}, "1");
+    check_format("{0]}", {L({I(1)})}, {}, "!KeyError: '0]'");
+    check_format("{0[0]x}", {D({{I(0), I(1)}})}, {},
+                 "!ValueError: Only '.' or '[' may follow ']' in format field specifier");
+    check_format("{0.}", {I(1)}, {}, "!ValueError: Empty attribute in format string");
+    check_format("{0[]}", {I(1)}, {}, "!ValueError: Empty attribute in format string");
+    check_format("{0[}", {I(1)}, {}, "!ValueError: expected '}' before end of string");
+    check_format("{0[0}", {I(1)}, {}, "!ValueError: expected '}' before end of string");
+    check_format("{:}", {I(1)}, {}, "1");
+    check_format("{0:}", {S("s")}, {}, "s");
+    check_format("{:{}}", {F(3.14159), I(8)}, {}, " 3.14159");
+    check_format("{:{}.{}f}", {F(3.14159), I(8), I(2)}, {}, "    3.14");
+    check_format(
+        "{0:{}}", {I(5)}, {},
+        "!ValueError: cannot switch from manual field specification to automatic field numbering");
+    check_format("{:{:{}}}", {I(1), I(2), I(3)}, {}, "!ValueError: Max string recursion exceeded");
+    check_format("{a:{b}}", {}, {{"a", I(1)}, {"b", S(">4")}}, "   1");
+    check_format("{:{{}}}", {I(1)}, {},
+                 "!ValueError: Invalid format specifier '{}' for object of type 'int'");
+    check_format("{0:>{1}}", {S("x"), I(4)}, {}, "   x");
+    check_format("{!r}",
+                 {S("\xc3"
+                    "\xa9"
+                    "")},
+                 {},
+                 "'\xc3"
+                 "\xa9"
+                 "'");
+    check_format("{!a}",
+                 {S("\xc3"
+                    "\xa9"
+                    "")},
+                 {}, "'\\xe9'");
+    check_format("{!s:^7}", {F(1.5)}, {}, "  1.5  ");
+    check_format("{a}", {}, {}, "!KeyError: 'a'");
+    check_format("{a}", {}, {{"b", I(1)}}, "!KeyError: 'a'");
+    check_format("{ab}{a}", {}, {{"a", I(1)}, {"ab", I(2)}}, "21");
+    check_format("{:x}", {I(255)}, {}, "ff");
+    check_format("{:,}", {I(1234567)}, {}, "1,234,567");
+    check_format("{:20000}", {I(1)}, {}, "!kind3: format width 20000 exceeds maximum (10000)");
+    check_format("{:.20000f}", {F(1.0)}, {},
+                 "!kind3: format precision 20000 exceeds maximum (10000)");
+    check_format("{:d}", {S("a")}, {},
+                 "!ValueError: Unknown format code 'd' for object of type 'str'");
+    check_format("{:5}", {None_()}, {},
+                 "!TypeError: unsupported format string passed to NoneType.__format__");
+    check_format("{}", {None_()}, {}, "None");
+    check_format("{0.__class__}", {I(1)}, {},
+                 "!kind1: access to '__class__' is not permitted for security reasons");
+    check_format("{0.__dict__}", {I(1)}, {},
+                 "!kind1: access to '__dict__' is not permitted for security reasons");
+    check_format("{0[0].__mro__}", {D({{I(0), I(1)}})}, {},
+                 "!kind1: access to '__mro__' is not permitted for security reasons");
+    check_format("{\xd9"
+                 "\xa1"
+                 "}",
+                 {S("a"), S("b")}, {}, "b");
+    check_format("{0!\xc3"
+                 "\xa9"
+                 "}",
+                 {I(1)}, {}, "!ValueError: Unknown conversion specifier \\xe9");
+    check_format("{0{}", {I(1)}, {}, "!ValueError: unexpected '{' in field name");
+    check_format("{:%}", {F(0.5)}, {}, "50.000000%");
+    check_format("{:=^10}", {S("mid")}, {}, "===mid====");
+}
+
+TEST_F(FormatCallTest, FormatMapLooksNamesUpInTheMapping) {
+    const Value mapping = D({{S("a"), I(1)}, {S("d"), D({{S("x"), I(2)}})}});
+    EXPECT_EQ(outcome(fmt::str_format_map("{a}-{d[x]}", mapping)), "1-2");
+    EXPECT_EQ(outcome(fmt::str_format_map("{b}", mapping)), "!KeyError: 'b'");
+    EXPECT_EQ(outcome(fmt::str_format_map("{}", mapping)),
+              "!ValueError: Format string contains positional fields");
+}
+
+TEST_F(FormatCallTest, ResultTextIsRefusedBeyondTheMemoryLimit) {
+    heap.set_limit(5000);
+    EXPECT_EQ(outcome(call("{:3000}{:3000}", {I(1), I(2)}, {}, 0)),
+              "!kind3: memory usage (6024 bytes) exceeds limit (5000 bytes)");
+    EXPECT_EQ(outcome(call("{:3000}", {I(1)}, {}, 0)).size(), 3000u);
+}
+
+TEST_F(FormatCallTest, FieldConversionsComeBeforeTheSpec) {
+    EXPECT_EQ(outcome(fmt::format_field(S("\xc3\xa9"), 'a', ">8")), "  '\\xe9'");
+    EXPECT_EQ(outcome(fmt::format_field(S("a"), 'r', "")), "'a'");
+    EXPECT_EQ(outcome(fmt::format_field(F(0.5), 0, "%")), "50.000000%");
+    EXPECT_EQ(outcome(fmt::format_field(I(1), 'x', "")),
+              "!ValueError: Unknown conversion specifier x");
+}
+
+TEST_F(FormatCallTest, TemplateMatchesCPython) {
+    check_template("$who owes $amount", {}, {{"who", S("Ann")}, {"amount", I(5)}}, false,
+                   "Ann owes 5");
+    check_template("${noun}ification", {}, {{"noun", S("X")}}, false, "Xification");
+    check_template("$nounification", {}, {{"noun", S("X")}}, false, "!KeyError: 'nounification'");
+    check_template("$$5", {}, {}, false, "$5");
+    check_template("$5", {}, {}, false,
+                   "!ValueError: Invalid placeholder in string: line 1, col 1");
+    check_template("$5", {}, {}, true, "$5");
+    check_template("${}", {}, {}, true, "${}");
+    check_template("${a b}", {}, {{"a", I(1)}}, true, "${a b}");
+    check_template("$a", {D({{S("a"), I(1)}})}, {{"a", I(2)}}, false, "2");
+    check_template("$a", {D({{S("a"), I(1)}}), D({{S("a"), I(3)}})}, {}, false,
+                   "!TypeError: Template.substitute() takes from 1 to 2 positional arguments but 3 "
+                   "were given");
+    check_template("$\xc3"
+                   "\xa9"
+                   "",
+                   {}, {}, false, "!ValueError: Invalid placeholder in string: line 1, col 1");
+    check_template("$a$b", {}, {{"a", I(1)}}, true, "1$b");
+    check_template("${a}", {}, {}, true, "${a}");
+    check_template("cost: $", {}, {}, false,
+                   "!ValueError: Invalid placeholder in string: line 1, col 7");
+    check_template("cost: $", {}, {}, true, "cost: $");
+    check_template("x\x0a"
+                   "ab\x0d"
+                   "\x0a"
+                   "  $!",
+                   {}, {}, false, "!ValueError: Invalid placeholder in string: line 3, col 3");
+    check_template("\xc3"
+                   "\xa9"
+                   "\xe2"
+                   "\x80"
+                   "\xa8"
+                   "\xc3"
+                   "\xa9"
+                   "$",
+                   {}, {}, false, "!ValueError: Invalid placeholder in string: line 2, col 2");
+    check_template("$a $b $c", {}, {{"a", F(1.5)}, {"b", None_()}, {"c", L({I(1)})}}, false,
+                   "1.5 None [1]");
+    check_template("$a", {D({{I(1), S("x")}})}, {{"a", S("y")}}, false, "y");
+    check_template("$a", {D({{I(1), S("x")}})}, {}, false, "!KeyError: 'a'");
+    check_template("${a", {}, {{"a", I(1)}}, true, "${a");
+    check_template("$A_1x", {}, {{"A_1x", I(2)}}, false, "2");
+    check_template("\xc3"
+                   "\xa9"
+                   "$a",
+                   {},
+                   {{"a", S("\xc3"
+                            "\xbc"
+                            "")}},
+                   false,
+                   "\xc3"
+                   "\xa9"
+                   "\xc3"
+                   "\xbc"
+                   "");
+    check_template("$a", {D({})}, {}, true, "$a");
+    check_template("$a", {D({{S("a"), S("m")}})}, {}, false, "m");
+}

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <new>
+#include <thread>
+
+#include "stack.hpp"
+
+using quorvane::grow_stack;
+using quorvane::remaining_stack;
+using quorvane::run_on_new_segment;
+
+namespace {
+
+// Each level keeps a little stack of its own so the recursion really consumes stack.
+std::uint64_t recurse(std::uint64_t depth) {
+    if (depth == 0) return 0;
+    volatile char pad[64];
+    pad[0] = static_cast<char>(depth);
+    std::uint64_t below = grow_stack([&] { return recurse(depth - 1); });
+    return below + 1 + static_cast<std::uint64_t>(pad[0] != static_cast<char>(depth));
+}
+
+} // namespace
+
+TEST(Stack, DeepRecursionCompletes) {
+    EXPECT_EQ(recurse(1'000'000), 1'000'000u);
+    // Again, reusing cached segments.
+    EXPECT_EQ(recurse(1'000'000), 1'000'000u);
+}
+
+TEST(Stack, RemainingDecreasesWithDepthAndIsLargeOnAFreshSegment) {
+    std::size_t top = remaining_stack();
+    ASSERT_NE(top, SIZE_MAX);
+    std::size_t deeper = 0;
+    [&] {
+        volatile char pad[4096];
+        pad[0] = 1;
+        deeper = remaining_stack();
+        (void)pad[0];
+    }();
+    EXPECT_LT(deeper, top);
+
+    struct Probe {
+        std::size_t on_segment = 0;
+        std::size_t nested = 0;
+    } probe;
+    run_on_new_segment(
+        [](void* p) {
+            auto* probe = static_cast<Probe*>(p);
+            probe->on_segment = remaining_stack();
+            run_on_new_segment([](void* q) { static_cast<Probe*>(q)->nested = remaining_stack(); },
+                               probe, quorvane::STACK_SEGMENT_SIZE);
+        },
+        &probe, quorvane::STACK_SEGMENT_SIZE);
+    EXPECT_GT(probe.on_segment, quorvane::STACK_SEGMENT_SIZE - 64 * 1024);
+    EXPECT_LE(probe.on_segment, quorvane::STACK_SEGMENT_SIZE);
+    EXPECT_GT(probe.nested, quorvane::STACK_SEGMENT_SIZE - 64 * 1024);
+    // Back on the thread's stack, its own bounds apply again.
+    EXPECT_NEAR(static_cast<double>(remaining_stack()), static_cast<double>(top), 64 * 1024);
+}
+
+TEST(Stack, GrowStackReturnsValuesAndCarriesExceptions) {
+    struct Big {
+        char bytes[1000];
+        int value;
+    };
+    Big b = grow_stack([] { return Big{{}, 42}; }, SIZE_MAX);
+    EXPECT_EQ(b.value, 42);
+    EXPECT_THROW(grow_stack([]() -> int { throw std::bad_alloc(); }, SIZE_MAX), std::bad_alloc);
+}
+
+TEST(Stack, WorksOnOtherThreads) {
+    std::uint64_t result = 0;
+    std::thread worker([&] { result = recurse(300'000); });
+    worker.join();
+    EXPECT_EQ(result, 300'000u);
+}

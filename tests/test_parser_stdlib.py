@@ -1,0 +1,115 @@
+"""Our parser against the host on the host's whole standard library: every file the host's
+`ast.parse` accepts must give the same `ast.dump(tree, include_attributes=True)` text, and
+`parse` (with the rules CPython's compiler adds) must accept exactly the files the host
+compiles, rejecting the others with the host's message."""
+
+import ast
+import io
+import os
+import pathlib
+import subprocess
+import sysconfig
+import tokenize
+import warnings
+from concurrent.futures import ThreadPoolExecutor
+
+import pytest
+
+BUILD = pathlib.Path(os.environ.get("QUORVANE_BUILD_DIR", "build/py"))
+TOOL = BUILD / "ast_dump"
+BATCHES = 4
+
+pytestmark = pytest.mark.skipif(not TOOL.exists(), reason="ast_dump is not built")
+
+
+def stdlib_files():
+    root = pathlib.Path(sysconfig.get_paths()["stdlib"])
+    return sorted(
+        str(p) for p in root.rglob("*.py") if "site-packages" not in p.relative_to(root).parts
+    )
+
+
+def host_result(path):
+    """(dump, compile error text or None), or None when the host does not parse the file."""
+    data = pathlib.Path(path).read_bytes()
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        try:
+            encoding, _ = tokenize.detect_encoding(io.BytesIO(data).readline)
+            tree = ast.parse(data.decode(encoding))
+        except (SyntaxError, UnicodeDecodeError, ValueError):
+            return None
+        dump = ast.dump(tree, include_attributes=True)
+        try:
+            compile(tree, path, "exec", dont_inherit=True)
+            error = None
+        except SyntaxError as e:
+            error = e.msg
+    return dump, error
+
+
+def run_tool(paths, tmp_path, index, *flags):
+    listing = tmp_path / f"batch{index}{''.join(flags)}.txt"
+    listing.write_text("\n".join(paths), encoding="utf-8", errors="surrogateescape")
+    out = subprocess.run(
+        [str(TOOL), *flags, "--list", str(listing)], capture_output=True, check=True
+    ).stdout.decode("utf-8", errors="surrogateescape")
+    results, current = {}, None
+    for line in out.split("\n"):
+        if line.startswith("== ") and current is None:
+            current = line[3:]
+        elif current is not None:
+            results[current] = line
+            current = None
+    return results
+
+
+@pytest.fixture(scope="module")
+def results(tmp_path_factory):
+    tmp_path = tmp_path_factory.mktemp("stdlib")
+    files = stdlib_files()
+    batches = [files[i::BATCHES] for i in range(BATCHES)]
+    with ThreadPoolExecutor(BATCHES) as pool:
+        dumps = [pool.submit(run_tool, b, tmp_path, i) for i, b in enumerate(batches)]
+        errors = [pool.submit(run_tool, b, tmp_path, i, "--errors") for i, b in enumerate(batches)]
+        host = {path: host_result(path) for path in files}
+        ours_dump, ours_error = {}, {}
+        for future in dumps:
+            ours_dump.update(future.result())
+        for future in errors:
+            ours_error.update(future.result())
+    return files, host, ours_dump, ours_error
+
+
+def short_diff(host, ours):
+    at = next((i for i, (a, b) in enumerate(zip(host, ours)) if a != b), min(len(host), len(ours)))
+    return f"  host: ...{host[max(0, at - 120):at + 120]}\n  ours: ...{ours[max(0, at - 120):at + 120]}"
+
+
+def test_stdlib_dumps_agree(results):
+    files, host, ours, _ = results
+    assert len(files) > 1000
+    compared, failures = 0, []
+    for path in files:
+        if host[path] is None:
+            continue
+        expected = host[path][0]
+        compared += 1
+        got = ours.get(path)
+        if got != expected:
+            detail = f"  ours: {got}" if got is None or got.startswith("!!") else short_diff(expected, got)
+            failures.append(f"{path}\n{detail}")
+    assert compared > 1000
+    assert not failures, f"{len(failures)} files differ:\n" + "\n".join(failures[:20])
+
+
+def test_stdlib_compile_rules_agree(results):
+    files, host, _, ours = results
+    failures = []
+    for path in files:
+        if host[path] is None:
+            continue
+        expected = "OK" if host[path][1] is None else "!! " + host[path][1]
+        if ours.get(path) != expected:
+            failures.append(f"{path}: host {expected!r}, ours {ours.get(path)!r}")
+    assert not failures, "\n".join(failures[:20])
