@@ -16,7 +16,7 @@ namespace quorvane::interpreter {
 using error::ErrorKind;
 using error::InterpreterError;
 
-Interpreter::Interpreter(const Limits& limits, const tools::Registry* tools)
+Interpreter::Interpreter(const Limits& limits, const tools::Tools* tools)
     : state_(std::make_unique<state::InterpreterState>(limits)), tools_(tools) {
     eval::functions::install_builtin_names(*state_);
 }
@@ -52,7 +52,7 @@ InterpreterError outcome(EvalError e) {
 } // namespace
 
 InterpreterResponse Interpreter::execute(std::string_view source, InputVariables inputs,
-                                         const tools::Registry* call_tools) {
+                                         const tools::Tools* call_tools) {
     state::InterpreterState& s = *state_;
     state::StateScope scope(s);
     s.begin_run();

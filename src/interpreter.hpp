@@ -17,7 +17,7 @@ namespace quorvane::state {
 class InterpreterState;
 }
 namespace quorvane::tools {
-class Registry;
+class Tools;
 }
 
 namespace quorvane::interpreter {
@@ -33,7 +33,7 @@ using InputVariables = std::vector<std::pair<std::string, Value>>;
 
 class Interpreter {
 public:
-    explicit Interpreter(const Limits& limits = Limits(), const tools::Registry* tools = nullptr);
+    explicit Interpreter(const Limits& limits = Limits(), const tools::Tools* tools = nullptr);
     ~Interpreter();
     Interpreter(const Interpreter&) = delete;
     Interpreter& operator=(const Interpreter&) = delete;
@@ -41,7 +41,7 @@ public:
     // Runs `source`. Input variables are bound first (a binding that fails fails the run).
     // Values passed in must have been made under this interpreter's state (see `state`).
     InterpreterResponse execute(std::string_view source, InputVariables inputs = {},
-                                const tools::Registry* call_tools = nullptr);
+                                const tools::Tools* call_tools = nullptr);
 
     // A copy of the module variable, or none.
     std::optional<Value> get_variable(std::string_view name);
@@ -54,7 +54,7 @@ public:
 
 private:
     std::unique_ptr<state::InterpreterState> state_;
-    const tools::Registry* tools_;
+    const tools::Tools* tools_;
 };
 
 } // namespace quorvane::interpreter

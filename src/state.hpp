@@ -21,7 +21,7 @@
 #include "value_hooks.hpp"
 
 namespace quorvane::tools {
-class Registry;
+class Tools;
 } // namespace quorvane::tools
 
 namespace quorvane::state {
@@ -125,7 +125,7 @@ public:
     std::uint64_t output_charged = 0; // bytes of `output` charged to the memory account
 
     // The run's tool registry (none until tools exist), read by name resolution and calls.
-    const tools::Registry* run_tools = nullptr;
+    const tools::Tools* run_tools = nullptr;
     // The random module's generator seed; the generator itself comes with that module.
     std::uint64_t random_seed = 5489;
     std::uint32_t decimal_precision = 28;
