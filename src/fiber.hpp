@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "stack.hpp"
 
@@ -38,13 +39,15 @@ public:
     enum class Step : std::uint8_t { Suspended, Finished, AlreadyRunning };
     enum class Wake : std::uint8_t { Proceed, Unwind };
 
-    // The fixed memory charge of a live fiber: its initial stack and this record.
+    // The fixed memory charge of a live fiber: its initial stack with its guard page (the
+    // record itself is small and held by the owner).
     static constexpr std::size_t CHARGE = FIBER_STACK_SIZE + 4096;
 
     // The stack is mapped at the first resume(), not here.
     Fiber(Body body, void* data) : body_(body), data_(data) {}
     // `callable(fiber)` must outlive the fiber.
     template <typename F>
+    requires std::is_invocable_v<F&, Fiber&>
     explicit Fiber(F& callable)
         : Fiber([](Fiber& f, void* c) { (*static_cast<F*>(c))(f); }, &callable) {}
     ~Fiber();

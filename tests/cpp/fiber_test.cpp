@@ -167,18 +167,20 @@ TEST(Fiber, ManySuspendedAtOnceThenStacksArePooled) {
 TEST(Fiber, UnwindEndsASuspendedBodyAndSkipsAFreshOne) {
     Deep d;
     d.depth = 20000;
-    bool saw_unwind = false;
-    auto body = [](Fiber& f, void* data) { static_cast<Deep*>(data)->down(f, 0); };
+    bool unwound = false, intact = false;
+    auto body = [&](Fiber& f) { unwound = d.down(f, 0); };
     {
-        Fiber f(body, &d);
+        Fiber f(body);
         ASSERT_EQ(f.resume(), Step::Suspended);
         EXPECT_EQ(f.unwind(), Step::Finished);
         EXPECT_EQ(d.alive, 0);
-        saw_unwind = d.intact == d.depth + 1;
+        intact = d.intact == d.depth + 1;
     }
-    EXPECT_TRUE(saw_unwind);
+    EXPECT_TRUE(unwound);
+    EXPECT_TRUE(intact);
     int runs = 0;
-    Fiber fresh([](Fiber&, void* r) { ++*static_cast<int*>(r); }, &runs);
+    auto count = [&](Fiber&) { ++runs; };
+    Fiber fresh(count);
     EXPECT_EQ(fresh.unwind(), Step::Finished);
     EXPECT_EQ(fresh.resume(), Step::Finished);
     EXPECT_EQ(runs, 0);
