@@ -9,21 +9,46 @@
 
 namespace quorvane {
 
-// Below this much remaining stack, grow_stack continues on a fresh segment.
+// Below this much remaining stack, grow_stack continues on a fresh segment; a segment smaller
+// than four times this (a generator's stack) uses a quarter of its size instead.
 inline constexpr std::size_t STACK_RED_ZONE = 1024 * 1024;
 // The size of a fresh segment.
 inline constexpr std::size_t STACK_SEGMENT_SIZE = 32 * 1024 * 1024;
+
+// The bounds of a stack: `base` is the lowest usable address (a guard page lies below it), the
+// stack grows down towards it.
+struct StackSegment {
+    char* base = nullptr;
+    std::size_t size = 0;
+};
 
 // Bytes of native stack left below the current frame on the current segment or thread stack;
 // SIZE_MAX when the bounds are unknown.
 std::size_t remaining_stack();
 
+// The red zone of the active stack: STACK_RED_ZONE on the thread's own stack, a quarter of a
+// segment's size when that is smaller.
+std::size_t stack_red_zone();
+
+// The segment the current frame runs on; nullptr on the thread's own stack. Fibers save it when
+// they suspend and install it again when they resume, on whichever thread that is. Out of line
+// (and opaque to the optimiser), so code that may have moved to another thread across a switch
+// reads the variable of the thread it is on now.
+const StackSegment* active_segment();
+void set_active_segment(const StackSegment* segment);
+
+// Maps a segment of `size` usable bytes (rounded up to pages) above a guard page; throws
+// std::bad_alloc when the system refuses. unmap_segment releases it.
+StackSegment map_segment(std::size_t size);
+void unmap_segment(const StackSegment& segment);
+
 // Runs `body(data)` on a fresh segment of `size` bytes and returns when it finishes.
 void run_on_new_segment(void (*body)(void*), void* data, std::size_t size);
 
+namespace detail {
+
 template <typename F>
-decltype(auto) grow_stack(F&& fn, std::size_t red_zone = STACK_RED_ZONE) {
-    if (remaining_stack() >= red_zone) return std::forward<F>(fn)();
+decltype(auto) call_on_new_segment(F&& fn) {
     using R = std::invoke_result_t<F>;
     if constexpr (std::is_void_v<R>) {
         run_on_new_segment([](void* p) { (*static_cast<std::remove_reference_t<F>*>(p))(); }, &fn,
@@ -44,6 +69,20 @@ decltype(auto) grow_stack(F&& fn, std::size_t red_zone = STACK_RED_ZONE) {
         result->~R();
         return out;
     }
+}
+
+} // namespace detail
+
+template <typename F>
+decltype(auto) grow_stack(F&& fn) {
+    if (remaining_stack() >= stack_red_zone()) return std::forward<F>(fn)();
+    return detail::call_on_new_segment(std::forward<F>(fn));
+}
+
+template <typename F>
+decltype(auto) grow_stack(F&& fn, std::size_t red_zone) {
+    if (remaining_stack() >= red_zone) return std::forward<F>(fn)();
+    return detail::call_on_new_segment(std::forward<F>(fn));
 }
 
 } // namespace quorvane
