@@ -22,6 +22,10 @@ struct ValueHooks {
     // repr(v) / str(v) appended to `out`: true when a user method wrote it.
     Result<bool> (*user_repr)(std::string& out, const Value& v) = nullptr;
     Result<bool> (*user_str)(std::string& out, const Value& v) = nullptr;
+    // a < b where at least one operand has a user class (__lt__, then the reflected __gt__,
+    // else CPython's TypeError); the builtin layer orders container elements and sort keys
+    // with it.
+    Result<bool> (*user_less)(const Value& a, const Value& b) = nullptr;
 };
 
 } // namespace quorvane
