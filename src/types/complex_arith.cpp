@@ -58,6 +58,11 @@ Result<std::optional<Cx>> to_complex(const Value& v0) {
         const auto* c = v.as<value::ComplexObject>();
         return Cx{c->real, c->imag};
     }
+    if (v.is(Kind::Fraction)) {
+        const auto* f = v.as<value::FractionObject>();
+        const Value q = QV_TRY(int_true_divide(f->numerator, f->denominator));
+        return Cx{q.float_value(), 0.0};
+    }
     const std::optional<double> d = QV_TRY(real_to_double(v));
     if (!d) return std::optional<Cx>();
     return Cx{*d, 0.0};
