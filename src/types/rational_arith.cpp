@@ -1,6 +1,6 @@
 // Fraction arithmetic as Python's fractions module computes it: exact with ints and
-// Fractions, through floats with floats and complex numbers. Decimal and date arithmetic are
-// not here yet: they decline.
+// Fractions, through floats with floats and complex numbers. Date arithmetic is not here yet:
+// it declines.
 #include <gmp.h>
 
 #include "bigint_gmp.hpp"
@@ -154,16 +154,13 @@ Result<Value> fraction_binary(ArithOp op, const Value& a, const Value& b) {
 }
 
 Result<Value> number_unary(UnaryOp op, const Value& v) {
+    if (v.is(Kind::Decimal)) return decimal_unary(op, v);
     if (!v.is(Kind::Fraction)) return Value::not_implemented();
     if (op == UnaryOp::Pos) return v;
     Rational x;
     to_rational(v, x);
     mpz_neg(x.n.z, x.n.z);
     return make(x.n.z, x.d.z);
-}
-
-Result<Value> decimal_binary(ArithOp, const Value&, const Value&) {
-    return Value::not_implemented();
 }
 
 Result<Value> datetime_binary(ArithOp, const Value&, const Value&) {

@@ -44,6 +44,7 @@ Result<Value> datetime_binary(ArithOp op, const Value& a, const Value& b);
 Result<Value> numeric_unary(UnaryOp op, const Value& v);
 // Unary + and - of Decimal, Fraction and timedelta values.
 Result<Value> number_unary(UnaryOp op, const Value& v);
+Result<Value> decimal_unary(UnaryOp op, const Value& v);
 
 // Elements of containers and sort keys, identity first; values of user classes go through
 // the operator layer's hooks. `element_order` fails with CPython's TypeError when the two

@@ -127,6 +127,50 @@ TEST_F(TypesNumeric, Fractions) {
     EXPECT_EQ(binop(ArithOp::Mul, Frac(1, 2), C(0, 1)), "0.5j");
 }
 
+TEST_F(TypesNumeric, DecimalsInTheDefaultContext) {
+    using value::DecimalKind;
+    struct Case {
+        ArithOp op;
+        Value a, b;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {ArithOp::TrueDiv, Dec(1, 0), I(0),
+         "decimal.DivisionByZero: [<class 'decimal.DivisionByZero'>]"},
+        {ArithOp::TrueDiv, Dec(0, 0), I(0),
+         "decimal.InvalidOperation: [<class 'decimal.DivisionUndefined'>]"},
+        {ArithOp::Mod, Dec(1, 0), I(0),
+         "decimal.InvalidOperation: [<class 'decimal.InvalidOperation'>]"},
+        {ArithOp::Pow, Dec(0, 0), I(-1), "Decimal('Infinity')"},
+        {ArithOp::TrueDiv, Dec(1, 0), I(3), "Decimal('0.3333333333333333333333333333')"},
+        {ArithOp::TrueDiv, Dec(10, 0), I(4), "Decimal('2.5')"},
+        {ArithOp::TrueDiv, Dec(12, 0), Dec(4, 0), "Decimal('3')"},
+        {ArithOp::Mul, Dec(15, 1), Dec(15, 1), "Decimal('2.25')"},
+        {ArithOp::Add, Dec(100, 2), I(2), "Decimal('3.00')"},
+        {ArithOp::Mod, Dec(-7, 0), I(2), "Decimal('-1')"},
+        {ArithOp::FloorDiv, Dec(-7, 0), I(2), "Decimal('-3')"},
+        {ArithOp::Pow, Dec(2, 0), I(-2), "Decimal('0.25')"},
+        {ArithOp::Add, Dec(1, -30), I(1), "Decimal('1.000000000000000000000000000E+30')"},
+        {ArithOp::Sub, Dec(5, 0), Dec(5, 0), "Decimal('0')"},
+        {ArithOp::TrueDiv, Dec(1, 0), Dec(0, 0, DecimalKind::NegInf), "Decimal('-0E-1000026')"},
+        {ArithOp::Sub, Dec(0, 0, DecimalKind::PosInf), Dec(0, 0, DecimalKind::PosInf),
+         "decimal.InvalidOperation: [<class 'decimal.InvalidOperation'>]"},
+        {ArithOp::Add, Dec(0, 0, DecimalKind::Nan), I(1), "Decimal('NaN')"},
+        {ArithOp::Add, Dec(1, 0), F(1.0),
+         "TypeError: unsupported operand type(s) for +: 'decimal.Decimal' and 'float'"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(binop(c.op, c.a, c.b), c.expected) << repr_of(c.a) << " " << repr_of(c.b);
+    // 9.999999999999999999999999999 + 5E-28 rounds up past the precision.
+    EXPECT_EQ(binop(ArithOp::Add,
+                    ok(value::make_decimal(Big("9999999999999999999999999999"), 27,
+                                           value::DecimalKind::Normal)),
+                    Dec(5, 28)),
+              "Decimal('10.00000000000000000000000000')");
+    EXPECT_EQ(outcome(types::unary_op(UnaryOp::Pos, Dec(0, 0, DecimalKind::NegZero))),
+              "Decimal('0')");
+}
+
 TEST_F(TypesNumeric, SortingIsStableAndUsesLessThanOnly) {
     std::vector<Value> items = {T({I(1), S("b")}), T({I(0), S("z")}), T({I(1), S("a")})};
     ASSERT_TRUE(types::sort_values(items, None_(), false));
