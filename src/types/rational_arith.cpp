@@ -1,9 +1,9 @@
 // Fraction arithmetic as Python's fractions module computes it: exact with ints and
-// Fractions, through floats with floats and complex numbers. Date arithmetic is not here yet:
-// it declines.
+// Fractions, through floats with floats and complex numbers.
 #include <gmp.h>
 
 #include "bigint_gmp.hpp"
+#include "datetime_value.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "records.hpp"
@@ -155,16 +155,14 @@ Result<Value> fraction_binary(ArithOp op, const Value& a, const Value& b) {
 
 Result<Value> number_unary(UnaryOp op, const Value& v) {
     if (v.is(Kind::Decimal)) return decimal_unary(op, v);
+    if (v.is(Kind::TimeDelta))
+        return op == UnaryOp::Pos ? v : datetime_binary(ArithOp::Sub, value::make_timedelta(0), v);
     if (!v.is(Kind::Fraction)) return Value::not_implemented();
     if (op == UnaryOp::Pos) return v;
     Rational x;
     to_rational(v, x);
     mpz_neg(x.n.z, x.n.z);
     return make(x.n.z, x.d.z);
-}
-
-Result<Value> datetime_binary(ArithOp, const Value&, const Value&) {
-    return Value::not_implemented();
 }
 
 } // namespace quorvane::types::detail

@@ -171,6 +171,36 @@ TEST_F(TypesNumeric, DecimalsInTheDefaultContext) {
               "Decimal('0')");
 }
 
+TEST_F(TypesNumeric, DatesAndTimedeltas) {
+    auto td = [](std::int64_t us) { return value::make_timedelta(us); };
+    const std::int64_t s = 1'000'000;
+    EXPECT_EQ(str_of(ok(types::binary_op(ArithOp::Mul, td(86400 * s + 5 * s), I(3)))),
+              "3 days, 0:00:15");
+    EXPECT_EQ(binop(ArithOp::TrueDiv, td(3600 * s), td(420 * s)), "8.571428571428571");
+    EXPECT_EQ(binop(ArithOp::FloorDiv, td(3600 * s), td(420 * s)), "8");
+    EXPECT_EQ(str_of(ok(types::binary_op(ArithOp::Mod, td(3600 * s), td(420 * s)))), "0:04:00");
+    EXPECT_EQ(str_of(ok(types::binary_op(ArithOp::TrueDiv, td(s), I(3)))), "0:00:00.333333");
+    EXPECT_EQ(str_of(ok(types::binary_op(ArithOp::FloorDiv, td(-s), I(3)))),
+              "-1 day, 23:59:59.666666");
+    EXPECT_EQ(str_of(ok(types::unary_op(UnaryOp::Neg, td(s)))), "-1 day, 23:59:59");
+    EXPECT_EQ(str_of(ok(types::binary_op(ArithOp::Mul, td(s), F(1.5)))), "0:00:01.500000");
+    EXPECT_EQ(
+        str_of(ok(types::binary_op(ArithOp::Add, value::make_date(2020, 2, 28), td(86400 * s)))),
+        "2020-02-29");
+    EXPECT_EQ(str_of(ok(types::binary_op(ArithOp::Sub, value::make_date(2021, 1, 1),
+                                         value::make_date(2020, 1, 1)))),
+              "366 days, 0:00:00");
+    EXPECT_EQ(str_of(ok(types::binary_op(
+                  ArithOp::Add, value::make_datetime({2020, 1, 1}, 23 * 3600 * s), td(7200 * s)))),
+              "2020-01-02 01:00:00");
+    EXPECT_EQ(binop(ArithOp::Add, value::make_date(9999, 12, 31), td(86400 * s)),
+              "OverflowError: date value out of range");
+    EXPECT_EQ(binop(ArithOp::Mul, td(100'000'000LL * 86400 * s), I(10)),
+              "OverflowError: days=1000000000; must have magnitude <= 999999999");
+    EXPECT_EQ(binop(ArithOp::Mul, td(100'000'000LL * 86400 * s), I(2)),
+              "OverflowError: timedelta result out of range");
+}
+
 TEST_F(TypesNumeric, SortingIsStableAndUsesLessThanOnly) {
     std::vector<Value> items = {T({I(1), S("b")}), T({I(0), S("z")}), T({I(1), S("a")})};
     ASSERT_TRUE(types::sort_values(items, None_(), false));
