@@ -83,6 +83,9 @@ TEST_F(TypesAccess, DictViewsAndContainersCompareAsCPython) {
     EXPECT_EQ(cmp(CompareOp::Eq, items, SetOf({T({I(1), I(10)}), T({I(2), I(20)})})), "True");
     EXPECT_EQ(cmp(CompareOp::Lt, keys, SetOf({I(1), I(2), I(3)})), "True");
     EXPECT_EQ(cmp(CompareOp::Eq, values, values), "False");
+    // Inside containers too.
+    EXPECT_EQ(cmp(CompareOp::Eq, L({items}), L({SetOf({T({I(2), I(20)}), T({I(1), I(10)})})})),
+              "True");
     EXPECT_EQ(cmp(CompareOp::Eq, D({{I(1), I(2)}}), D({{I(1), I(2)}}, Kind::OrderedDict)), "True");
     EXPECT_EQ(cmp(CompareOp::Eq, D({{I(1), I(0)}}, Kind::Counter), D({}, Kind::Counter)), "True");
     EXPECT_EQ(cmp(CompareOp::Eq, R(0, 3, 2), R(0, 4, 2)), "True");
