@@ -163,9 +163,38 @@ bool values_view(const Value& v) {
     return v.is(Kind::DictView) && value::dict_view_kind(v) == value::DictViewKind::Values;
 }
 
+bool is_mapping(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::Counter:
+    case Kind::DefaultDict:
+    case Kind::ChainMap: return true;
+    default: return false;
+    }
+}
+
+// A ChainMap as the dict of its merged contents, the first mapping winning.
+Result<Value> merged(const Value& v) {
+    if (!v.is(Kind::ChainMap)) return v;
+    Value out = QV_TRY(value::make_dict(Kind::Dict));
+    value::DictBody& d = *value::dict_body(out);
+    const auto& maps = v.as<value::ChainMapBody>()->maps;
+    for (auto it = maps.rbegin(); it != maps.rend(); ++it) {
+        std::size_t pos = 0;
+        const value::DictEntry* e;
+        while (value::dict_next(*value::dict_body(*it), pos, e))
+            QV_TRY(value::dict_set_hashed(d, e->key, e->hash, e->value));
+    }
+    return out;
+}
+
 Result<Value> equality(CompareOp op, const Value& a, const Value& b) {
     bool equal;
-    if (values_view(a) || values_view(b))
+    if ((a.is(Kind::ChainMap) || b.is(Kind::ChainMap)) && is_mapping(a) && is_mapping(b))
+        equal = value::is_same(a, b) ||
+                QV_TRY(value::values_equal(QV_TRY(merged(a)), QV_TRY(merged(b))));
+    else if (values_view(a) || values_view(b))
         equal = false;
     else if (is_setlike(a) && is_setlike(b) && (a.is(Kind::DictView) || b.is(Kind::DictView)))
         equal = QV_TRY(set_order(CompareOp::Eq, a, b));
