@@ -65,8 +65,7 @@ Result<Value> make_special(DecimalKind kind) {
     return value::make_decimal(Value::from_int(0), 0, kind);
 }
 
-// Rounds to the precision (half to even) and builds the value; `sticky` tells that nonzero
-// digits were dropped below the coefficient.
+// Rounds to the precision (half to even) and builds the value.
 Result<Value> finish(mpz_t c, std::int64_t exp, bool neg) {
     mpz_abs(c, c);
     const std::int64_t n = digits(c);
@@ -167,10 +166,14 @@ Result<Value> divide_integer(const Dec& a, const Dec& b, bool remainder) {
     return finish(q.z, 0, a.neg != b.neg);
 }
 
-Result<Value> power(Dec& a, const Value& exponent_value, const Dec& e) {
-    if (e.exp < 0 || !is_int_like(exponent_value) || !mpz_fits_slong_p(e.c.z) || special(a))
-        return Value::not_implemented();
-    const long n = mpz_get_si(e.c.z);
+Result<Value> power(Dec& a, const Dec& e) {
+    // Integral exponents only: c * 10^exp with exp >= 0.
+    if (e.exp < 0 || e.exp > 18 || special(a)) return Value::not_implemented();
+    Mpz scaled;
+    mpz_ui_pow_ui(scaled.z, 10, static_cast<unsigned long>(e.exp));
+    mpz_mul(scaled.z, scaled.z, e.c.z);
+    if (!mpz_fits_slong_p(scaled.z)) return Value::not_implemented();
+    const long n = mpz_get_si(scaled.z);
     if (mpz_sgn(a.c.z) == 0 && n < 0)
         return make_special(a.neg && (n & 1) ? DecimalKind::NegInf : DecimalKind::PosInf);
     const std::uint64_t magnitude =
@@ -242,7 +245,7 @@ Result<Value> decimal_binary(ArithOp op, const Value& a, const Value& b) {
     case ArithOp::TrueDiv: return divide(x, y);
     case ArithOp::FloorDiv: return divide_integer(x, y, false);
     case ArithOp::Mod: return divide_integer(x, y, true);
-    case ArithOp::Pow: return power(x, b, y);
+    case ArithOp::Pow: return power(x, y);
     default: return Value::not_implemented();
     }
 }

@@ -150,6 +150,7 @@ TEST_F(TypesNumeric, DecimalsInTheDefaultContext) {
         {ArithOp::Mod, Dec(-7, 0), I(2), "Decimal('-1')"},
         {ArithOp::FloorDiv, Dec(-7, 0), I(2), "Decimal('-3')"},
         {ArithOp::Pow, Dec(2, 0), I(-2), "Decimal('0.25')"},
+        {ArithOp::Pow, Dec(15, 1), Dec(2, 0), "Decimal('2.25')"},
         {ArithOp::Add, Dec(1, -30), I(1), "Decimal('1.000000000000000000000000000E+30')"},
         {ArithOp::Sub, Dec(5, 0), Dec(5, 0), "Decimal('0')"},
         {ArithOp::TrueDiv, Dec(1, 0), Dec(0, 0, DecimalKind::NegInf), "Decimal('-0E-1000026')"},
