@@ -84,6 +84,11 @@ public:
     // How deep repr, equality and hashing may descend into nested containers before they
     // fail with RecursionError, as CPython's recursion limit stops them.
     std::uint32_t walk_depth_limit = 1000;
+    // The interpreter's limit on the bits of results of `**` and `<<` (its max_int_bits).
+    std::uint64_t max_int_bits = 1'048'576;
+    // Charges `n` operations of quadratic builtin work (set equality, ...) to the run; the
+    // interpreter state fills it. Fails once the operation limit is passed.
+    Result<void> (*charge_operations)(std::uint64_t n) = nullptr;
 
 private:
     std::uint64_t accounted_ = 0;

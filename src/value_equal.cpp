@@ -213,14 +213,27 @@ Result<bool> sets_equal(SetBody& a, SetBody& b) {
     return true;
 }
 
+Result<bool> builtin_equal(const Value& a, const Value& b);
+
 // Keys and items views are set-like: equal to a set or view with the same elements.
 Result<bool> view_equal(const Value& view, const Value& other) {
     DictBody& d = *dict_body(view);
-    if (dict_view_kind(view) != DictViewKind::Keys) return is_same(view, other);
+    // A values view equals nothing: each view is a new object in CPython.
+    if (dict_view_kind(view) == DictViewKind::Values) return false;
+    const bool items = dict_view_kind(view) == DictViewKind::Items;
     std::vector<Value> keys;
     std::size_t pos = 0;
     const DictEntry* e;
-    while (dict_next(d, pos, e)) keys.push_back(e->key);
+    while (dict_next(d, pos, e))
+        keys.push_back(items ? QV_TRY(make_tuple({e->key, e->value})) : e->key);
+    if (items) {
+        // Items views compare as the sets of their (key, value) pairs.
+        Value mine = QV_TRY(make_set_from(Kind::Set, keys));
+        if (other.is(Kind::DictView) && dict_view_kind(other) == DictViewKind::Items)
+            return view_equal(other, mine);
+        if (!other.is(Kind::Set) && !other.is(Kind::Frozenset)) return false;
+        return builtin_equal(mine, other);
+    }
     if (other.is(Kind::Set) || other.is(Kind::Frozenset)) {
         SetBody& s = *set_body(other);
         if (s.table.size() != keys.size()) return false;

@@ -1,55 +1,171 @@
+// Dispatch of the operators over the builtin kinds: each family of kinds answers or declines,
+// and the TypeError texts CPython gives when every operand declines.
 #include "types.hpp"
 
+#include "dict_body.hpp"
+#include "eval/format.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
+#include "records.hpp"
+#include "types/support.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::types {
 
-using value::raise_error;
-using value::type_name;
+using namespace detail;
+using value::raise_new;
 
-Result<Value> binary_op(ArithOp, const Value&, const Value&) {
+namespace {
+
+bool has_user_class(const Value& v) {
+    return v.is(Kind::Instance) || v.is(Kind::Class) ||
+           (v.is(Kind::Exception) && value::exception_object(v)->type.is(Kind::Class));
+}
+
+bool is_real(const Value& v) {
+    return is_int_like(v) || v.is(Kind::Float);
+}
+
+bool is_sequence(Kind k) {
+    return k == Kind::String || k == Kind::Bytes || k == Kind::ByteArray || k == Kind::List ||
+           k == Kind::Tuple || k == Kind::Array;
+}
+
+bool is_setlike(const Value& v) {
+    return v.is(Kind::Set) || v.is(Kind::Frozenset) ||
+           (v.is(Kind::DictView) && value::dict_view_kind(v) != value::DictViewKind::Values);
+}
+
+bool is_bitwise(ArithOp op) {
+    return op == ArithOp::LShift || op == ArithOp::RShift || op == ArithOp::BitAnd ||
+           op == ArithOp::BitOr || op == ArithOp::BitXor || op == ArithOp::MatMul;
+}
+
+bool is_datetime(Kind k) {
+    return k == Kind::Date || k == Kind::DateTime || k == Kind::Time || k == Kind::TimeDelta ||
+           k == Kind::TimeZone;
+}
+
+} // namespace
+
+Result<Value> binary_op(ArithOp op, const Value& a0, const Value& b0) {
+    const Value& a = unwrap_enum(a0);
+    const Value& b = unwrap_enum(b0);
+    if (has_user_class(a) || has_user_class(b)) return Value::not_implemented();
+    const Kind ka = a.kind(), kb = b.kind();
+    if (is_int_like(a) && is_int_like(b)) return int_binary(op, a, b);
+    if (is_real(a) && is_real(b)) {
+        if (is_bitwise(op)) return Value::not_implemented();
+        const double x = QV_TRY(real_to_double(a)).value();
+        const double y = QV_TRY(real_to_double(b)).value();
+        return float_binary(op, x, y);
+    }
+    if (ka == Kind::Complex || kb == Kind::Complex) {
+        if (is_bitwise(op)) return Value::not_implemented();
+        return complex_binary(op, a, b);
+    }
+    if (ka == Kind::Decimal || kb == Kind::Decimal) return decimal_binary(op, a, b);
+    if (ka == Kind::Fraction || kb == Kind::Fraction) return fraction_binary(op, a, b);
+    if (op == ArithOp::Mod && (ka == Kind::String || ka == Kind::Bytes || ka == Kind::ByteArray))
+        return eval::format::percent_format(a, b);
+    if (is_sequence(ka) || is_sequence(kb)) return sequence_binary(op, a, b);
+    if (is_setlike(a) && is_setlike(b)) return set_binary(op, a, b);
+    if (is_datetime(ka) || is_datetime(kb)) return datetime_binary(op, a, b);
+    return mapping_binary(op, a, b);
+}
+
+Result<Value> unary_op(UnaryOp op, const Value& v0) {
+    const Value& v = unwrap_enum(v0);
+    switch (v.kind()) {
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::BigInt:
+        switch (op) {
+        case UnaryOp::Pos: return v.is(Kind::Bool) ? Value::from_int(v.bool_value()) : v;
+        case UnaryOp::Neg: return int_binary(ArithOp::Sub, Value::from_int(0), v);
+        case UnaryOp::Invert: return int_binary(ArithOp::Sub, Value::from_int(-1), v);
+        }
+        break;
+    case Kind::Float:
+        if (op == UnaryOp::Pos) return v;
+        if (op == UnaryOp::Neg) return Value::from_float(-v.float_value());
+        break;
+    case Kind::Complex: {
+        const auto* c = v.as<value::ComplexObject>();
+        if (op == UnaryOp::Pos) return v;
+        if (op == UnaryOp::Neg) return value::make_complex(-c->real, -c->imag);
+        break;
+    }
+    case Kind::Decimal:
+    case Kind::Fraction:
+    case Kind::Counter:
+    case Kind::TimeDelta:
+        if (op == UnaryOp::Invert) break;
+        return numeric_unary(op, v);
+    default: break;
+    }
     return Value::not_implemented();
 }
 
-Result<Value> unary_op(UnaryOp, const Value&) {
-    return Value::not_implemented();
+std::string_view arith_symbol(ArithOp op) {
+    switch (op) {
+    case ArithOp::Add: return "+";
+    case ArithOp::Sub: return "-";
+    case ArithOp::Mul: return "*";
+    case ArithOp::MatMul: return "@";
+    case ArithOp::TrueDiv: return "/";
+    case ArithOp::FloorDiv: return "//";
+    case ArithOp::Mod: return "%";
+    case ArithOp::Pow: return "** or pow()";
+    case ArithOp::LShift: return "<<";
+    case ArithOp::RShift: return ">>";
+    case ArithOp::BitAnd: return "&";
+    case ArithOp::BitOr: return "|";
+    case ArithOp::BitXor: return "^";
+    }
+    return "?";
 }
 
-Result<Value> compare(CompareOp, const Value&, const Value&) {
-    return Value::not_implemented();
+std::string_view compare_symbol(CompareOp op) {
+    switch (op) {
+    case CompareOp::Eq: return "==";
+    case CompareOp::Ne: return "!=";
+    case CompareOp::Lt: return "<";
+    case CompareOp::Le: return "<=";
+    case CompareOp::Gt: return ">";
+    case CompareOp::Ge: return ">=";
+    }
+    return "?";
 }
 
-Result<Value> getitem(const Value& container, const Value&) {
-    return raise_error("TypeError", fill("'{}' object is not subscriptable", type_name(container)));
+EvalError binary_type_error(ArithOp op, const Value& a, const Value& b) {
+    const Kind ka = unwrap_enum(a).kind(), kb = unwrap_enum(b).kind();
+    const std::string_view ta = value::python_type_name(a), tb = value::python_type_name(b);
+    if (op == ArithOp::Add && (ka == Kind::String || ka == Kind::List || ka == Kind::Tuple))
+        return raise_new("TypeError",
+                         fill("can only concatenate {} (not \"{}\") to {}", ta, tb, ta));
+    if (op == ArithOp::Add && (ka == Kind::Bytes || ka == Kind::ByteArray))
+        return raise_new("TypeError", fill("can't concat {} to {}", tb, ta));
+    if (op == ArithOp::Add && ka == Kind::Array)
+        return raise_new("TypeError", fill("can only append array (not \"{}\") to array", tb));
+    if (op == ArithOp::Mul && is_sequence(ka) && !is_int_like(b))
+        return raise_new("TypeError", fill("can't multiply sequence by non-int of type '{}'", tb));
+    if (op == ArithOp::Mul && is_sequence(kb) && !is_int_like(a))
+        return raise_new("TypeError", fill("can't multiply sequence by non-int of type '{}'", ta));
+    return raise_new("TypeError", fill("unsupported operand type(s) for {}: '{}' and '{}'",
+                                       arith_symbol(op), ta, tb));
 }
 
-Result<void> setitem(const Value& container, const Value&, Value) {
-    return raise_error("TypeError",
-                       fill("'{}' object does not support item assignment", type_name(container)));
+EvalError unary_type_error(UnaryOp op, const Value& v) {
+    const std::string_view symbol = op == UnaryOp::Neg ? "-" : op == UnaryOp::Pos ? "+" : "~";
+    return raise_new("TypeError", fill("bad operand type for unary {}: '{}'", symbol,
+                                       value::python_type_name(v)));
 }
 
-Result<void> delitem(const Value& container, const Value&) {
-    return raise_error("TypeError",
-                       fill("'{}' object does not support item deletion", type_name(container)));
-}
-
-Result<bool> contains(const Value& container, const Value&) {
-    return raise_error("TypeError",
-                       fill("argument of type '{}' is not iterable", type_name(container)));
-}
-
-Result<std::int64_t> len(const Value& v) {
-    return raise_error("TypeError", fill("object of type '{}' has no len()", type_name(v)));
-}
-
-Result<std::optional<Value>> Iteration::next() {
-    return std::optional<Value>();
-}
-
-Result<Iteration> start_iteration(const Value& iterable) {
-    return raise_error("TypeError", fill("'{}' object is not iterable", type_name(iterable)));
+EvalError compare_type_error(CompareOp op, const Value& a, const Value& b) {
+    return raise_new("TypeError", fill("'{}' not supported between instances of '{}' and '{}'",
+                                       compare_symbol(op), value::python_type_name(a),
+                                       value::python_type_name(b)));
 }
 
 } // namespace quorvane::types

@@ -1,0 +1,273 @@
+// Equality and ordering of builtin values: numbers exactly across the tower, text by code
+// point, sequences lexicographically, sets by inclusion, dates and times chronologically.
+#include <algorithm>
+#include <vector>
+
+#include "bigint.hpp"
+#include "datetime_value.hpp"
+#include "dict_body.hpp"
+#include "exception_value.hpp"
+#include "list_body.hpp"
+#include "memory.hpp"
+#include "records.hpp"
+#include "set_body.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "types/support.hpp"
+#include "value_equal.hpp"
+#include "value_hooks.hpp"
+
+namespace quorvane::types {
+
+using namespace detail;
+
+namespace {
+
+bool has_user_class(const Value& v) {
+    return v.is(Kind::Instance) || v.is(Kind::Class) ||
+           (v.is(Kind::Exception) && value::exception_object(v)->type.is(Kind::Class)) ||
+           (v.is(Kind::EnumMember) && !is_int_like(v) && !unwrap_enum(v).is(Kind::String));
+}
+
+bool apply(CompareOp op, int c) {
+    switch (op) {
+    case CompareOp::Eq: return c == 0;
+    case CompareOp::Ne: return c != 0;
+    case CompareOp::Lt: return c < 0;
+    case CompareOp::Le: return c <= 0;
+    case CompareOp::Gt: return c > 0;
+    case CompareOp::Ge: return c >= 0;
+    }
+    return false;
+}
+
+bool is_real(const Value& v) {
+    return is_int_like(v) || v.is(Kind::Float) || v.is(Kind::Decimal) || v.is(Kind::Fraction);
+}
+
+bool decimal_nan(const Value& v) {
+    return v.is(Kind::Decimal) &&
+           v.as<value::DecimalObject>()->decimal_kind == value::DecimalKind::Nan;
+}
+
+std::optional<std::string_view> bytes_of(const Value& v) {
+    if (v.is(Kind::Bytes)) return value::bytes_view(v);
+    if (v.is(Kind::ByteArray)) return std::string_view(v.as<value::ByteArrayBody>()->bytes);
+    if (v.is(Kind::MemoryView)) return bytes_of(v.as<value::MemoryViewObject>()->viewed);
+    return std::nullopt;
+}
+
+std::vector<Value> sequence_items(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Tuple: {
+        const auto items = value::tuple_items(v);
+        return {items.begin(), items.end()};
+    }
+    case Kind::Deque: {
+        const auto& items = v.as<value::DequeBody>()->items;
+        return {items.begin(), items.end()};
+    }
+    default: return value::list_body(v)->items;
+    }
+}
+
+bool same_sequence_kind(const Value& a, const Value& b) {
+    const Kind k = a.kind();
+    return k == b.kind() &&
+           (k == Kind::List || k == Kind::Tuple || k == Kind::Array || k == Kind::Deque);
+}
+
+Result<bool> sequence_order(CompareOp op, const Value& a, const Value& b) {
+    const std::vector<Value> x = sequence_items(a), y = sequence_items(b);
+    const std::size_t n = std::min(x.size(), y.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!QV_TRY(element_equal(x[i], y[i]))) return element_order(op, x[i], y[i]);
+    }
+    return apply(op, (x.size() > y.size()) - (x.size() < y.size()));
+}
+
+bool is_setlike(const Value& v) {
+    return v.is(Kind::Set) || v.is(Kind::Frozenset) ||
+           (v.is(Kind::DictView) && value::dict_view_kind(v) != value::DictViewKind::Values);
+}
+
+// The elements of a set, or of a keys or items view.
+Result<Value> set_of(const Value& v) {
+    if (!v.is(Kind::DictView)) return v;
+    std::vector<Value> items;
+    const value::DictBody& d = *value::dict_body(v);
+    std::size_t pos = 0;
+    const value::DictEntry* e;
+    const bool keys = value::dict_view_kind(v) == value::DictViewKind::Keys;
+    while (value::dict_next(d, pos, e))
+        items.push_back(keys ? e->key : QV_TRY(value::make_tuple({e->key, e->value})));
+    return value::make_set_from(Kind::Set, items);
+}
+
+Result<bool> subset(const value::SetBody& a, const value::SetBody& b) {
+    QV_TRY(charge_work(a.table.size()));
+    std::optional<EvalError> failure;
+    const int r = pyset::is_subset(a.table, b.table, value::SetEq{&failure});
+    if (r < 0 && failure) return std::unexpected(std::move(*failure));
+    return r == 1;
+}
+
+Result<bool> set_order(CompareOp op, const Value& a0, const Value& b0) {
+    const Value a = QV_TRY(set_of(a0)), b = QV_TRY(set_of(b0));
+    const value::SetBody& x = *value::set_body(a);
+    const value::SetBody& y = *value::set_body(b);
+    const std::size_t nx = x.table.size(), ny = y.table.size();
+    switch (op) {
+    case CompareOp::Lt: return nx < ny && QV_TRY(subset(x, y));
+    case CompareOp::Le: return nx <= ny && QV_TRY(subset(x, y));
+    case CompareOp::Gt: return nx > ny && QV_TRY(subset(y, x));
+    case CompareOp::Ge: return nx >= ny && QV_TRY(subset(y, x));
+    case CompareOp::Eq: return nx == ny && QV_TRY(subset(x, y));
+    case CompareOp::Ne: return !(nx == ny && QV_TRY(subset(x, y)));
+    }
+    return false;
+}
+
+std::int64_t utc_us(const Value& dt) {
+    return value::days_from_civil(value::datetime_date(dt)) * value::US_PER_DAY +
+           value::datetime_us(dt) -
+           static_cast<std::int64_t>(value::datetime_offset(dt)) * value::US_PER_SECOND;
+}
+
+// A chronological key of a date or time value; none when the two have no common order.
+Result<std::optional<std::pair<std::int64_t, std::int64_t>>> time_keys(const Value& a,
+                                                                       const Value& b) {
+    using Keys = std::optional<std::pair<std::int64_t, std::int64_t>>;
+    if (a.kind() != b.kind()) return Keys();
+    switch (a.kind()) {
+    case Kind::Date:
+        return Keys(
+            {value::days_from_civil(value::date_of(a)), value::days_from_civil(value::date_of(b))});
+    case Kind::Time: return Keys({value::time_us(a), value::time_us(b)});
+    case Kind::TimeDelta: return Keys({value::timedelta_us(a), value::timedelta_us(b)});
+    case Kind::DateTime:
+        if (value::datetime_aware(a) != value::datetime_aware(b))
+            return value::raise_error("TypeError",
+                                      "can't compare offset-naive and offset-aware datetimes");
+        if (value::datetime_aware(a)) return Keys({utc_us(a), utc_us(b)});
+        return Keys({value::days_from_civil(value::datetime_date(a)) * value::US_PER_DAY +
+                         value::datetime_us(a),
+                     value::days_from_civil(value::datetime_date(b)) * value::US_PER_DAY +
+                         value::datetime_us(b)});
+    default: return Keys();
+    }
+}
+
+// Values views have no equality of their own (each view is a new object in CPython).
+bool values_view(const Value& v) {
+    return v.is(Kind::DictView) && value::dict_view_kind(v) == value::DictViewKind::Values;
+}
+
+bool is_mapping(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::Counter:
+    case Kind::DefaultDict:
+    case Kind::ChainMap: return true;
+    default: return false;
+    }
+}
+
+// A ChainMap as the dict of its merged contents, the first mapping winning.
+Result<Value> merged(const Value& v) {
+    if (!v.is(Kind::ChainMap)) return v;
+    Value out = QV_TRY(value::make_dict(Kind::Dict));
+    value::DictBody& d = *value::dict_body(out);
+    const auto& maps = v.as<value::ChainMapBody>()->maps;
+    for (auto it = maps.rbegin(); it != maps.rend(); ++it) {
+        std::size_t pos = 0;
+        const value::DictEntry* e;
+        while (value::dict_next(*value::dict_body(*it), pos, e))
+            QV_TRY(value::dict_set_hashed(d, e->key, e->hash, e->value));
+    }
+    return out;
+}
+
+Result<Value> equality(CompareOp op, const Value& a, const Value& b) {
+    bool equal;
+    if ((a.is(Kind::ChainMap) || b.is(Kind::ChainMap)) && is_mapping(a) && is_mapping(b))
+        equal = value::is_same(a, b) ||
+                QV_TRY(value::values_equal(QV_TRY(merged(a)), QV_TRY(merged(b))));
+    else if (values_view(a) || values_view(b))
+        equal = false;
+    else if (is_setlike(a) && is_setlike(b) && (a.is(Kind::DictView) || b.is(Kind::DictView)))
+        equal = QV_TRY(set_order(CompareOp::Eq, a, b));
+    else {
+        if ((a.is(Kind::Set) || a.is(Kind::Frozenset)) &&
+            (b.is(Kind::Set) || b.is(Kind::Frozenset)))
+            QV_TRY(charge_work(value::set_body(a)->table.size()));
+        equal = QV_TRY(value::values_equal(a, b));
+    }
+    return Value::from_bool(op == CompareOp::Eq ? equal : !equal);
+}
+
+} // namespace
+
+namespace detail {
+
+Result<bool> element_equal(const Value& a, const Value& b) {
+    if (value::is_same(a, b)) return true;
+    if (values_view(a) || values_view(b)) return false;
+    return value::values_equal(a, b);
+}
+
+Result<bool> element_order(CompareOp op, const Value& a, const Value& b) {
+    if (has_user_class(a) || has_user_class(b)) {
+        const value::Heap* h = value::current_heap();
+        if (h && h->hooks && h->hooks->user_less) {
+            switch (op) {
+            case CompareOp::Lt:
+            case CompareOp::Le: return h->hooks->user_less(a, b);
+            case CompareOp::Gt:
+            case CompareOp::Ge: return h->hooks->user_less(b, a);
+            default: return element_equal(a, b);
+            }
+        }
+    }
+    const Value r = QV_TRY(compare(op, a, b));
+    if (r.is(Kind::NotImplemented)) return std::unexpected(compare_type_error(op, a, b));
+    return r.bool_value();
+}
+
+} // namespace detail
+
+Result<Value> compare(CompareOp op, const Value& a0, const Value& b0) {
+    const Value& a = unwrap_enum(a0);
+    const Value& b = unwrap_enum(b0);
+    if (has_user_class(a) || has_user_class(b)) return Value::not_implemented();
+    if (op == CompareOp::Eq || op == CompareOp::Ne) return equality(op, a, b);
+    if (is_real(a) && is_real(b)) {
+        if (decimal_nan(a) || decimal_nan(b))
+            return value::raise_error("decimal.InvalidOperation",
+                                      "[<class 'decimal.InvalidOperation'>]");
+        const std::optional<int> c = value::compare_numbers(a, b);
+        return Value::from_bool(c && apply(op, *c));
+    }
+    if (a.is(Kind::String) && b.is(Kind::String)) {
+        const int c = value::str_view(a).compare(value::str_view(b));
+        return Value::from_bool(apply(op, c));
+    }
+    if (const auto x = bytes_of(a)) {
+        if (const auto y = bytes_of(b)) return Value::from_bool(apply(op, x->compare(*y)));
+        return Value::not_implemented();
+    }
+    if (same_sequence_kind(a, b)) {
+        if (value::is_same(a, b))
+            return Value::from_bool(op == CompareOp::Le || op == CompareOp::Ge);
+        return Value::from_bool(QV_TRY(sequence_order(op, a, b)));
+    }
+    if (is_setlike(a) && is_setlike(b)) return Value::from_bool(QV_TRY(set_order(op, a, b)));
+    if (const auto keys = QV_TRY(time_keys(a, b))) {
+        const auto [x, y] = *keys;
+        return Value::from_bool(apply(op, (x > y) - (x < y)));
+    }
+    return Value::not_implemented();
+}
+
+} // namespace quorvane::types

@@ -1,0 +1,167 @@
+// Arithmetic of dates, datetimes and timedeltas, in microseconds, with the datetime module's
+// range checks.
+#include <cmath>
+
+#include "datetime_value.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "types/support.hpp"
+
+namespace quorvane::types::detail {
+
+namespace {
+
+using value::raise_error;
+using value::US_PER_DAY;
+
+constexpr std::int64_t MAX_DAYS = 999'999'999;
+
+Result<Value> timedelta(__int128 us) {
+    __int128 days = us / US_PER_DAY;
+    if (us % US_PER_DAY < 0) --days;
+    if (days > MAX_DAYS || days < -MAX_DAYS)
+        return raise_error("OverflowError", fill("days={}; must have magnitude <= {}",
+                                                 static_cast<std::int64_t>(days), MAX_DAYS));
+    // A timedelta holds its microseconds in 64 bits, about 106 million days.
+    if (us > INT64_MAX || us < INT64_MIN)
+        return raise_error("OverflowError", "timedelta result out of range");
+    return value::make_timedelta(static_cast<std::int64_t>(us));
+}
+
+Result<std::int64_t> checked_ordinal(__int128 ordinal) {
+    // date(1, 1, 1) is ordinal 1 and date(9999, 12, 31) ordinal 3652059.
+    if (ordinal < 1 || ordinal > 3'652'059)
+        return raise_error("OverflowError", "date value out of range");
+    return static_cast<std::int64_t>(ordinal);
+}
+
+// Half to even division of microseconds, as timedelta / int rounds.
+__int128 divide_even(__int128 n, __int128 d) {
+    __int128 q = n / d, r = n % d;
+    if (r != 0 && ((r < 0) != (d < 0))) {
+        --q;
+        r += d;
+    }
+    const __int128 twice = 2 * r;
+    const __int128 ad = d < 0 ? -d : d;
+    const __int128 ar = d < 0 ? -twice : twice;
+    if (ar > ad || (ar == ad && (q & 1))) ++q;
+    return q;
+}
+
+Result<Value> shift_date(const Value& date, std::int64_t us, bool subtract) {
+    const __int128 delta = subtract ? -static_cast<__int128>(us) : us;
+    if (date.is(Kind::Date)) {
+        __int128 days = delta / US_PER_DAY;
+        if (delta % US_PER_DAY < 0) --days;
+        const std::int64_t ordinal =
+            QV_TRY(checked_ordinal(value::days_from_civil(value::date_of(date)) + days));
+        return value::make_date(value::civil_from_days(ordinal).year,
+                                value::civil_from_days(ordinal).month,
+                                value::civil_from_days(ordinal).day);
+    }
+    const __int128 total =
+        static_cast<__int128>(value::days_from_civil(value::datetime_date(date))) * US_PER_DAY +
+        value::datetime_us(date) + delta;
+    __int128 days = total / US_PER_DAY, rest = total % US_PER_DAY;
+    if (rest < 0) {
+        --days;
+        rest += US_PER_DAY;
+    }
+    const std::int64_t ordinal = QV_TRY(checked_ordinal(days));
+    return value::make_datetime(value::civil_from_days(ordinal), static_cast<std::int64_t>(rest),
+                                value::datetime_aware(date), value::datetime_offset(date));
+}
+
+__int128 datetime_total(const Value& dt, bool utc) {
+    __int128 t =
+        static_cast<__int128>(value::days_from_civil(value::datetime_date(dt))) * US_PER_DAY +
+        value::datetime_us(dt);
+    if (utc) t -= static_cast<__int128>(value::datetime_offset(dt)) * value::US_PER_SECOND;
+    return t;
+}
+
+} // namespace
+
+Result<Value> datetime_binary(ArithOp op, const Value& a, const Value& b) {
+    const Kind ka = a.kind(), kb = b.kind();
+    if (ka == Kind::TimeDelta && kb == Kind::TimeDelta) {
+        const __int128 x = value::timedelta_us(a), y = value::timedelta_us(b);
+        switch (op) {
+        case ArithOp::Add: return timedelta(x + y);
+        case ArithOp::Sub: return timedelta(x - y);
+        case ArithOp::TrueDiv:
+            if (y == 0) return raise_error("ZeroDivisionError", "division by zero");
+            return Value::from_float(static_cast<double>(x) / static_cast<double>(y));
+        case ArithOp::FloorDiv:
+        case ArithOp::Mod: {
+            if (y == 0)
+                return raise_error("ZeroDivisionError", op == ArithOp::Mod
+                                                            ? "integer modulo by zero"
+                                                            : "integer division or modulo by zero");
+            __int128 q = x / y, r = x % y;
+            if (r != 0 && ((r < 0) != (y < 0))) {
+                --q;
+                r += y;
+            }
+            if (op == ArithOp::Mod) return timedelta(r);
+            return Value::from_int(static_cast<std::int64_t>(q));
+        }
+        default: return Value::not_implemented();
+        }
+    }
+    const bool td_int = ka == Kind::TimeDelta && small_int(b);
+    const bool int_td = kb == Kind::TimeDelta && small_int(a);
+    if (td_int || int_td) {
+        const __int128 us = value::timedelta_us(td_int ? a : b);
+        const __int128 n = *small_int(td_int ? b : a);
+        if (op == ArithOp::Mul) {
+            // |us| < 2^67 and |n| <= 2^63: the product fits 128 bits.
+            return timedelta(us * n);
+        }
+        if (!td_int) return Value::not_implemented();
+        if (op == ArithOp::FloorDiv || op == ArithOp::TrueDiv) {
+            if (n == 0)
+                return raise_error("ZeroDivisionError", op == ArithOp::TrueDiv
+                                                            ? "division by zero"
+                                                            : "integer division or modulo by zero");
+            if (op == ArithOp::TrueDiv) return timedelta(divide_even(us, n));
+            __int128 q = us / n;
+            if (us % n != 0 && ((us % n < 0) != (n < 0))) --q;
+            return timedelta(q);
+        }
+        return Value::not_implemented();
+    }
+    if (ka == Kind::TimeDelta && kb == Kind::Float &&
+        (op == ArithOp::Mul || op == ArithOp::TrueDiv)) {
+        const double f = b.float_value();
+        if (op == ArithOp::TrueDiv && f == 0.0)
+            return raise_error("ZeroDivisionError", "division by zero");
+        const double r = std::nearbyint(op == ArithOp::Mul ? value::timedelta_us(a) * f
+                                                           : value::timedelta_us(a) / f);
+        if (!std::isfinite(r) || std::fabs(r) > 8.64e19)
+            return raise_error("OverflowError", "cannot convert float infinity to integer");
+        return timedelta(static_cast<__int128>(r));
+    }
+    if (ka == Kind::Float && kb == Kind::TimeDelta && op == ArithOp::Mul)
+        return datetime_binary(op, b, a);
+    const bool dated = ka == Kind::Date || ka == Kind::DateTime;
+    if (dated && kb == Kind::TimeDelta && (op == ArithOp::Add || op == ArithOp::Sub))
+        return shift_date(a, value::timedelta_us(b), op == ArithOp::Sub);
+    if (ka == Kind::TimeDelta && (kb == Kind::Date || kb == Kind::DateTime) && op == ArithOp::Add)
+        return shift_date(b, value::timedelta_us(a), false);
+    if (op == ArithOp::Sub && ka == kb && ka == Kind::Date)
+        return timedelta(static_cast<__int128>(value::days_from_civil(value::date_of(a)) -
+                                               value::days_from_civil(value::date_of(b))) *
+                         US_PER_DAY);
+    if (op == ArithOp::Sub && ka == kb && ka == Kind::DateTime) {
+        const bool aware = value::datetime_aware(a);
+        if (aware != value::datetime_aware(b))
+            return raise_error("TypeError",
+                               "can't subtract offset-naive and offset-aware datetimes");
+        return timedelta(datetime_total(a, aware) - datetime_total(b, aware));
+    }
+    return Value::not_implemented();
+}
+
+} // namespace quorvane::types::detail

@@ -1,0 +1,248 @@
+// Integer arithmetic: int64 with overflow into GMP integers, Python's floor division and
+// modulo, two's-complement shifts and bitwise operators, powers bounded by max_int_bits, and
+// correctly rounded true division.
+#include <gmp.h>
+
+#include <cmath>
+
+#include "bigint_gmp.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "types/support.hpp"
+
+namespace quorvane::types::detail {
+
+namespace {
+
+using value::Mpz;
+using value::raise_error;
+
+constexpr std::string_view FLOORDIV_BY_ZERO = "integer division or modulo by zero";
+constexpr std::string_view MOD_BY_ZERO = "integer modulo by zero";
+constexpr std::string_view ZERO_TO_NEGATIVE = "0.0 cannot be raised to a negative power";
+
+std::uint64_t bits_of(const mpz_t z) {
+    return mpz_sgn(z) == 0 ? 0 : mpz_sizeinbase(z, 2);
+}
+
+Result<Value> int_limit_error(std::uint64_t limit) {
+    return raise_error("OverflowError", fill("int exceeds max_int_bits limit ({} bits)", limit));
+}
+
+Result<Value> big_binary(ArithOp op, const Value& a, const Value& b) {
+    Mpz x, y, r;
+    value::value_to_mpz(a, x.z);
+    value::value_to_mpz(b, y.z);
+    switch (op) {
+    case ArithOp::Add:
+        QV_TRY(check_room(value::bigint_cost(std::max(bits_of(x.z), bits_of(y.z)) + 1)));
+        mpz_add(r.z, x.z, y.z);
+        break;
+    case ArithOp::Sub:
+        QV_TRY(check_room(value::bigint_cost(std::max(bits_of(x.z), bits_of(y.z)) + 1)));
+        mpz_sub(r.z, x.z, y.z);
+        break;
+    case ArithOp::Mul:
+        QV_TRY(check_room(value::bigint_cost(bits_of(x.z) + bits_of(y.z))));
+        mpz_mul(r.z, x.z, y.z);
+        break;
+    case ArithOp::FloorDiv:
+        if (mpz_sgn(y.z) == 0)
+            return raise_error("ZeroDivisionError", std::string(FLOORDIV_BY_ZERO));
+        mpz_fdiv_q(r.z, x.z, y.z);
+        break;
+    case ArithOp::Mod:
+        if (mpz_sgn(y.z) == 0) return raise_error("ZeroDivisionError", std::string(MOD_BY_ZERO));
+        mpz_fdiv_r(r.z, x.z, y.z);
+        break;
+    case ArithOp::BitAnd: mpz_and(r.z, x.z, y.z); break;
+    case ArithOp::BitOr: mpz_ior(r.z, x.z, y.z); break;
+    case ArithOp::BitXor: mpz_xor(r.z, x.z, y.z); break;
+    default: return Value::not_implemented();
+    }
+    return value::int_from_mpz(r.z);
+}
+
+Result<Value> shift(bool left, const Value& a, const Value& b) {
+    Mpz x, count;
+    value::value_to_mpz(a, x.z);
+    value::value_to_mpz(b, count.z);
+    if (mpz_sgn(count.z) < 0) return raise_error("ValueError", "negative shift count");
+    Mpz r;
+    if (!left) {
+        // Beyond the value's bits the result is 0 or -1.
+        if (mpz_cmp_ui(count.z, bits_of(x.z)) >= 0)
+            return Value::from_int(mpz_sgn(x.z) < 0 ? -1 : 0);
+        mpz_fdiv_q_2exp(r.z, x.z, mpz_get_ui(count.z));
+        return value::int_from_mpz(r.z);
+    }
+    if (mpz_sgn(x.z) == 0) return Value::from_int(0);
+    const std::uint64_t limit = max_int_bits();
+    if (!mpz_fits_ulong_p(count.z) || mpz_get_ui(count.z) > limit ||
+        bits_of(x.z) + mpz_get_ui(count.z) > limit)
+        return int_limit_error(limit);
+    QV_TRY(check_room(value::bigint_cost(bits_of(x.z) + mpz_get_ui(count.z))));
+    mpz_mul_2exp(r.z, x.z, mpz_get_ui(count.z));
+    return value::int_from_mpz(r.z);
+}
+
+Result<Value> int_power(const Value& a, const Value& b) {
+    Mpz base, exponent;
+    value::value_to_mpz(a, base.z);
+    value::value_to_mpz(b, exponent.z);
+    if (mpz_sgn(exponent.z) < 0) {
+        if (mpz_sgn(base.z) == 0)
+            return raise_error("ZeroDivisionError", std::string(ZERO_TO_NEGATIVE));
+        const double x = QV_TRY(real_to_double(a)).value();
+        const double y = QV_TRY(real_to_double(b)).value();
+        return float_binary(ArithOp::Pow, x, y);
+    }
+    // Bases 0, 1 and -1 never grow.
+    if (mpz_cmpabs_ui(base.z, 1) <= 0) {
+        if (mpz_sgn(exponent.z) == 0) return Value::from_int(1);
+        if (mpz_sgn(base.z) >= 0) return Value::from_int(mpz_get_si(base.z));
+        return Value::from_int(mpz_odd_p(exponent.z) ? -1 : 1);
+    }
+    const std::uint64_t limit = max_int_bits();
+    const std::uint64_t nbits = bits_of(base.z);
+    // |base| >= 2^(nbits-1), so the result has more than (nbits-1)*e bits.
+    if (!mpz_fits_ulong_p(exponent.z) || mpz_get_ui(exponent.z) > limit)
+        return int_limit_error(limit);
+    const std::uint64_t e = mpz_get_ui(exponent.z);
+    const unsigned __int128 lower = static_cast<unsigned __int128>(nbits - 1) * e + 1;
+    if (lower > limit) return int_limit_error(limit);
+    const unsigned __int128 upper = static_cast<unsigned __int128>(nbits) * e;
+    QV_TRY(check_room(
+        value::bigint_cost(static_cast<std::uint64_t>(std::min<unsigned __int128>(upper, limit)))));
+    Mpz r;
+    mpz_pow_ui(r.z, base.z, e);
+    return value::int_from_mpz_limited(r.z, limit);
+}
+
+std::int64_t floor_div64(std::int64_t x, std::int64_t y) {
+    std::int64_t q = x / y;
+    if ((x % y != 0) && ((x < 0) != (y < 0))) --q;
+    return q;
+}
+
+std::int64_t floor_mod64(std::int64_t x, std::int64_t y) {
+    const std::int64_t r = x % y;
+    return (r != 0 && ((r < 0) != (y < 0))) ? r + y : r;
+}
+
+} // namespace
+
+// a / b for two ints, correctly rounded as CPython's long_true_divide.
+Result<Value> int_true_divide(const Value& a, const Value& b) {
+    const auto sa = small_int(a), sb = small_int(b);
+    if (sb && *sb == 0) return raise_error("ZeroDivisionError", "division by zero");
+    constexpr std::int64_t EXACT = std::int64_t{1} << 53;
+    if (sa && sb && *sa > -EXACT && *sa<EXACT&& * sb> - EXACT && *sb < EXACT)
+        return Value::from_float(static_cast<double>(*sa) / static_cast<double>(*sb));
+    Mpz x, y;
+    value::value_to_mpz(a, x.z);
+    value::value_to_mpz(b, y.z);
+    if (mpz_sgn(y.z) == 0) return raise_error("ZeroDivisionError", "division by zero");
+    const bool negative = (mpz_sgn(x.z) < 0) != (mpz_sgn(y.z) < 0);
+    mpz_abs(x.z, x.z);
+    mpz_abs(y.z, y.z);
+    if (mpz_sgn(x.z) == 0) return Value::from_float(negative ? -0.0 : 0.0);
+    // 2^e <= x/y < 2^(e+1).
+    std::int64_t e =
+        static_cast<std::int64_t>(bits_of(x.z)) - static_cast<std::int64_t>(bits_of(y.z));
+    {
+        Mpz scaled;
+        if (e >= 0) {
+            mpz_mul_2exp(scaled.z, y.z, static_cast<mp_bitcnt_t>(e));
+            if (mpz_cmp(x.z, scaled.z) < 0) --e;
+        } else {
+            mpz_mul_2exp(scaled.z, x.z, static_cast<mp_bitcnt_t>(-e));
+            if (mpz_cmp(scaled.z, y.z) < 0) --e;
+        }
+    }
+    if (e >= 1024)
+        return raise_error("OverflowError", "integer division result too large for a float");
+    // Keep 53 significant bits, fewer for subnormal results.
+    const std::int64_t precision = e >= -1022 ? 53 : std::max<std::int64_t>(0, 53 - (-1022 - e));
+    const std::int64_t s = precision - 1 - e; // q = floor(x * 2^s / y)
+    Mpz num, den, q, r;
+    mpz_set(num.z, x.z);
+    mpz_set(den.z, y.z);
+    if (s >= 0)
+        mpz_mul_2exp(num.z, num.z, static_cast<mp_bitcnt_t>(s));
+    else
+        mpz_mul_2exp(den.z, den.z, static_cast<mp_bitcnt_t>(-s));
+    mpz_tdiv_qr(q.z, r.z, num.z, den.z);
+    mpz_mul_2exp(r.z, r.z, 1);
+    const int half = mpz_cmp(r.z, den.z);
+    if (half > 0 || (half == 0 && mpz_odd_p(q.z))) mpz_add_ui(q.z, q.z, 1);
+    const double result = std::ldexp(mpz_get_d(q.z), static_cast<int>(-s));
+    if (std::isinf(result))
+        return raise_error("OverflowError", "integer division result too large for a float");
+    return Value::from_float(negative ? -result : result);
+}
+
+Result<Value> int_binary(ArithOp op, const Value& a, const Value& b) {
+    const auto sa = small_int(a), sb = small_int(b);
+    const bool bools = unwrap_enum(a).is(Kind::Bool) && unwrap_enum(b).is(Kind::Bool);
+    if (sa && sb) {
+        const std::int64_t x = *sa, y = *sb;
+        std::int64_t r;
+        switch (op) {
+        case ArithOp::Add:
+            if (!__builtin_add_overflow(x, y, &r)) return Value::from_int(r);
+            return value::int_from_i128(static_cast<__int128>(x) + y);
+        case ArithOp::Sub:
+            if (!__builtin_sub_overflow(x, y, &r)) return Value::from_int(r);
+            return value::int_from_i128(static_cast<__int128>(x) - y);
+        case ArithOp::Mul:
+            if (!__builtin_mul_overflow(x, y, &r)) return Value::from_int(r);
+            return value::int_from_i128(static_cast<__int128>(x) * y);
+        case ArithOp::FloorDiv:
+            if (y == 0) return raise_error("ZeroDivisionError", std::string(FLOORDIV_BY_ZERO));
+            if (x == INT64_MIN && y == -1) return value::int_from_i128(-static_cast<__int128>(x));
+            return Value::from_int(floor_div64(x, y));
+        case ArithOp::Mod:
+            if (y == 0) return raise_error("ZeroDivisionError", std::string(MOD_BY_ZERO));
+            if (y == -1) return Value::from_int(0);
+            return Value::from_int(floor_mod64(x, y));
+        case ArithOp::BitAnd: return bools ? Value::from_bool(x & y) : Value::from_int(x & y);
+        case ArithOp::BitOr: return bools ? Value::from_bool(x | y) : Value::from_int(x | y);
+        case ArithOp::BitXor: return bools ? Value::from_bool(x ^ y) : Value::from_int(x ^ y);
+        case ArithOp::Pow: {
+            if (y < 0) break;
+            std::int64_t result = 1, base = x, e = y;
+            bool overflow = false;
+            while (e > 0 && !overflow) {
+                if (e & 1) overflow = __builtin_mul_overflow(result, base, &result);
+                e >>= 1;
+                if (e > 0 && !overflow) overflow = __builtin_mul_overflow(base, base, &base);
+            }
+            if (!overflow) return Value::from_int(result);
+            break;
+        }
+        case ArithOp::RShift:
+            if (y < 0) return raise_error("ValueError", "negative shift count");
+            return Value::from_int(y >= 64 ? (x < 0 ? -1 : 0) : x >> y);
+        case ArithOp::LShift:
+            if (y < 0) return raise_error("ValueError", "negative shift count");
+            if (y < 63) {
+                const std::int64_t shifted =
+                    static_cast<std::int64_t>(static_cast<std::uint64_t>(x) << y);
+                if ((shifted >> y) == x) return Value::from_int(shifted);
+            }
+            return shift(true, a, b);
+        default: break;
+        }
+    }
+    switch (op) {
+    case ArithOp::TrueDiv: return int_true_divide(a, b);
+    case ArithOp::Pow: return int_power(a, b);
+    case ArithOp::LShift: return shift(true, a, b);
+    case ArithOp::RShift: return shift(false, a, b);
+    case ArithOp::MatMul: return Value::not_implemented();
+    default: return big_binary(op, a, b);
+    }
+}
+
+} // namespace quorvane::types::detail

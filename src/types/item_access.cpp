@@ -1,0 +1,491 @@
+// container[key], container[key] = value and del container[key] for the builtin kinds:
+// indices and slices of sequences, keys of mappings, with CPython's errors.
+#include <vector>
+
+#include "bigint.hpp"
+#include "dict_body.hpp"
+#include "eval/functions/call.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "memory.hpp"
+#include "records.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "types/support.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::types {
+
+using namespace detail;
+using value::raise_error;
+
+namespace {
+
+constexpr std::string_view BAD_SLICE_INDEX =
+    "slice indices must be integers or None or have an __index__ method";
+
+// An index of a sequence; none (and no error) when the key is not an integer.
+Result<std::optional<std::int64_t>> index_of(const Value& key) {
+    if (const auto i = small_int(key)) return i;
+    if (unwrap_enum(key).is(Kind::BigInt))
+        return raise_error("IndexError", "cannot fit 'int' into an index-sized integer");
+    return std::optional<std::int64_t>();
+}
+
+// The position of index `i` in a sequence of `n`; none when out of range.
+std::optional<std::int64_t> position(std::int64_t i, std::int64_t n) {
+    if (i < 0) i += n;
+    if (i < 0 || i >= n) return std::nullopt;
+    return i;
+}
+
+Result<std::int64_t> slice_bound(const Value& v, std::int64_t if_none) {
+    if (v.is_none()) return if_none;
+    if (const auto i = small_int(v)) return *i;
+    if (unwrap_enum(v).is(Kind::BigInt))
+        return value::bigint_sign(unwrap_enum(v)) < 0 ? INT64_MIN : INT64_MAX;
+    return raise_error("TypeError", std::string(BAD_SLICE_INDEX));
+}
+
+std::int64_t adjust(std::int64_t i, std::int64_t n, std::int64_t step) {
+    if (i < 0) {
+        i = i < -n ? (step < 0 ? -1 : 0) : i + n;
+    } else if (i >= n) {
+        i = step < 0 ? n - 1 : n;
+    }
+    return i;
+}
+
+Result<Value> out_of_range(std::string_view what) {
+    return raise_error("IndexError", fill("{} index out of range", what));
+}
+
+Result<Value> wrong_index(std::string_view what, const Value& key) {
+    return raise_error("TypeError", fill("{} indices must be integers or slices, not {}", what,
+                                         value::type_name(key)));
+}
+
+std::string_view bytes_of(const Value& v) {
+    if (v.is(Kind::Bytes)) return value::bytes_view(v);
+    if (v.is(Kind::ByteArray)) return v.as<value::ByteArrayBody>()->bytes;
+    return bytes_of(v.as<value::MemoryViewObject>()->viewed);
+}
+
+Result<Value> slice_items(const Value& container, std::span<const Value> items, const Value& key) {
+    const SliceIndices s = QV_TRY(slice_indices(key, static_cast<std::int64_t>(items.size())));
+    std::vector<Value> out;
+    out.reserve(static_cast<std::size_t>(s.length));
+    for (std::int64_t i = 0, j = s.start; i < s.length; ++i, j += s.step)
+        out.push_back(items[static_cast<std::size_t>(j)]);
+    if (container.is(Kind::Tuple)) {
+        if (s.step == 1 && s.length == static_cast<std::int64_t>(items.size())) return container;
+        return value::make_tuple(std::move(out));
+    }
+    if (container.is(Kind::Array))
+        return value::make_array(value::array_typecode(container), std::move(out));
+    return value::make_list(std::move(out));
+}
+
+Result<Value> str_item(const Value& s, const Value& key) {
+    const value::StrObject& o = *value::str_object(s);
+    const auto n = static_cast<std::int64_t>(o.length);
+    if (key.is(Kind::Slice)) {
+        const SliceIndices r = QV_TRY(slice_indices(key, n));
+        if (r.step == 1 && r.length == n) return s;
+        std::string out;
+        if (o.ascii) {
+            for (std::int64_t i = 0, j = r.start; i < r.length; ++i, j += r.step)
+                out.push_back(o.data()[j]);
+            return value::make_str_sized(out, static_cast<std::uint64_t>(r.length));
+        }
+        // Byte offsets of every code point, then the chosen ones.
+        std::vector<std::uint32_t> starts;
+        starts.reserve(o.length + 1);
+        for (std::uint64_t p = 0; p < o.size; ++p)
+            if ((static_cast<unsigned char>(o.data()[p]) & 0xC0) != 0x80)
+                starts.push_back(static_cast<std::uint32_t>(p));
+        starts.push_back(static_cast<std::uint32_t>(o.size));
+        for (std::int64_t i = 0, j = r.start; i < r.length; ++i, j += r.step)
+            out.append(o.data() + starts[j], starts[j + 1] - starts[j]);
+        return value::make_str_sized(out, static_cast<std::uint64_t>(r.length));
+    }
+    const auto i = QV_TRY(index_of(key));
+    if (!i)
+        return raise_error(
+            "TypeError", fill("string indices must be integers, not '{}'", value::type_name(key)));
+    const auto p = position(*i, n);
+    if (!p) return out_of_range("string");
+    const std::uint64_t begin = value::str_byte_offset(o, static_cast<std::uint64_t>(*p));
+    std::uint64_t end = begin + 1;
+    while (end < o.size && (static_cast<unsigned char>(o.data()[end]) & 0xC0) == 0x80) ++end;
+    return value::make_str_sized(o.view().substr(begin, end - begin), 1);
+}
+
+Result<Value> bytes_item(const Value& b, const Value& key) {
+    const std::string_view bytes = bytes_of(b);
+    const auto n = static_cast<std::int64_t>(bytes.size());
+    const bool mutable_kind = b.is(Kind::ByteArray);
+    if (key.is(Kind::Slice)) {
+        const SliceIndices r = QV_TRY(slice_indices(key, n));
+        std::string out;
+        for (std::int64_t i = 0, j = r.start; i < r.length; ++i, j += r.step)
+            out.push_back(bytes[j]);
+        if (mutable_kind) return value::make_bytearray(std::move(out));
+        if (b.is(Kind::Bytes) && r.step == 1 && r.length == n) return b;
+        return value::make_bytes(out);
+    }
+    const auto i = QV_TRY(index_of(key));
+    if (!i) return wrong_index(mutable_kind ? "bytearray" : "byte", key);
+    const auto p = position(*i, n);
+    if (!p) {
+        if (b.is(Kind::MemoryView))
+            return raise_error("IndexError", "index out of bounds on dimension 1");
+        return mutable_kind ? out_of_range("bytearray")
+                            : raise_error("IndexError", "index out of range");
+    }
+    return Value::from_int(static_cast<unsigned char>(bytes[*p]));
+}
+
+Result<Value> range_item(const Value& r, const Value& key) {
+    const auto* o = r.as<value::RangeObject>();
+    const unsigned __int128 n128 = range_length(o->start, o->stop, o->step);
+    if (key.is(Kind::Slice)) {
+        if (n128 > INT64_MAX)
+            return raise_error("OverflowError", "Python int too large to convert to C ssize_t");
+        const SliceIndices s = QV_TRY(slice_indices(key, static_cast<std::int64_t>(n128)));
+        const __int128 start = o->start + static_cast<__int128>(s.start) * o->step;
+        const __int128 step = static_cast<__int128>(s.step) * o->step;
+        const __int128 stop = start + static_cast<__int128>(s.length) * step;
+        auto fits = [](__int128 x) { return x >= INT64_MIN && x <= INT64_MAX; };
+        if (!fits(start) || !fits(step) || !fits(stop))
+            return raise_error("OverflowError", "Python int too large to convert to C ssize_t");
+        return value::make_range(static_cast<std::int64_t>(start), static_cast<std::int64_t>(stop),
+                                 static_cast<std::int64_t>(step));
+    }
+    const auto i = QV_TRY(index_of(key));
+    if (!i) return wrong_index("range", key);
+    __int128 idx = *i;
+    if (idx < 0) idx += static_cast<__int128>(n128);
+    if (idx < 0 || static_cast<unsigned __int128>(idx) >= n128) return out_of_range("range object");
+    return value::int_from_i128(o->start + idx * o->step);
+}
+
+Result<Value> dict_item(const Value& d, const Value& key) {
+    value::DictBody& body = *value::dict_body(d);
+    if (value::DictEntry* e = QV_TRY(value::dict_find(body, key))) return e->value;
+    if (d.is(Kind::Counter)) return Value::from_int(0);
+    if (d.is(Kind::DefaultDict)) {
+        const Value factory = d.as<value::DefaultDictBody>()->factory;
+        if (!factory.is_none()) {
+            Value made = QV_TRY(eval::functions::call_value(factory, {}));
+            QV_TRY(value::dict_set(body, key, made));
+            return made;
+        }
+    }
+    return std::unexpected(EvalError::raise(QV_TRY(value::key_error(key))));
+}
+
+Result<std::vector<Value>> items_for_assignment(const Value& v) {
+    std::vector<Value> items;
+    Iteration it = QV_TRY(start_iteration(v));
+    while (auto item = QV_TRY(it.next())) items.push_back(std::move(*item));
+    return items;
+}
+
+Result<void> list_slice_assign(value::ListBody& body, const Value& key, const Value& v) {
+    Result<std::vector<Value>> got = items_for_assignment(v);
+    if (!got) return raise_error("TypeError", "can only assign an iterable");
+    std::vector<Value> items = std::move(*got);
+    const auto n = static_cast<std::int64_t>(body.items.size());
+    const SliceIndices s = QV_TRY(slice_indices(key, n));
+    if (s.step == 1) {
+        const std::int64_t stop = std::max(s.start, s.stop);
+        return value::list_splice(body, static_cast<std::size_t>(s.start),
+                                  static_cast<std::size_t>(stop), std::move(items));
+    }
+    if (static_cast<std::int64_t>(items.size()) != s.length)
+        return raise_error(
+            "ValueError", fill("attempt to assign sequence of size {} to extended slice of size {}",
+                               items.size(), s.length));
+    for (std::int64_t i = 0, j = s.start; i < s.length; ++i, j += s.step)
+        QV_TRY(value::list_set(body, static_cast<std::size_t>(j), std::move(items[i])));
+    return {};
+}
+
+Result<void> list_slice_delete(value::ListBody& body, const Value& key) {
+    const auto n = static_cast<std::int64_t>(body.items.size());
+    const SliceIndices s = QV_TRY(slice_indices(key, n));
+    if (s.length == 0) return {};
+    if (s.step == 1)
+        return value::list_splice(body, static_cast<std::size_t>(s.start),
+                                  static_cast<std::size_t>(s.stop), {});
+    std::vector<Value> kept;
+    std::int64_t next = s.step > 0 ? s.start : s.start + (s.length - 1) * s.step;
+    const std::int64_t stride = s.step > 0 ? s.step : -s.step;
+    std::int64_t removed = 0;
+    for (std::int64_t i = 0; i < n; ++i) {
+        if (removed < s.length && i == next) {
+            ++removed;
+            next += stride;
+            continue;
+        }
+        kept.push_back(body.items[static_cast<std::size_t>(i)]);
+    }
+    return value::list_set_items(body, std::move(kept));
+}
+
+Result<std::uint8_t> byte_value(const Value& v) {
+    if (const auto i = small_int(v)) {
+        if (*i < 0 || *i > 255) return raise_error("ValueError", "byte must be in range(0, 256)");
+        return static_cast<std::uint8_t>(*i);
+    }
+    if (unwrap_enum(v).is(Kind::BigInt))
+        return raise_error("ValueError", "byte must be in range(0, 256)");
+    return raise_error(
+        "TypeError", fill("'{}' object cannot be interpreted as an integer", value::type_name(v)));
+}
+
+} // namespace
+
+unsigned __int128 range_length(std::int64_t start, std::int64_t stop, std::int64_t step) {
+    const __int128 span = static_cast<__int128>(stop) - start;
+    if (step > 0 && span > 0) return static_cast<unsigned __int128>((span - 1) / step + 1);
+    if (step < 0 && span < 0)
+        return static_cast<unsigned __int128>((-span - 1) / -static_cast<__int128>(step) + 1);
+    return 0;
+}
+
+Result<SliceIndices> slice_indices(const Value& slice, std::int64_t n) {
+    const auto* s = slice.as<value::SliceObject>();
+    std::int64_t step = QV_TRY(slice_bound(s->step, 1));
+    if (step == 0) return raise_error("ValueError", "slice step cannot be zero");
+    if (step < -INT64_MAX) step = -INT64_MAX;
+    std::int64_t start = QV_TRY(slice_bound(s->start, step < 0 ? INT64_MAX : 0));
+    std::int64_t stop = QV_TRY(slice_bound(s->stop, step < 0 ? INT64_MIN : INT64_MAX));
+    start = adjust(start, n, step);
+    stop = adjust(stop, n, step);
+    std::int64_t length = 0;
+    if (step < 0) {
+        if (stop < start)
+            length =
+                static_cast<std::int64_t>((static_cast<__int128>(start) - stop - 1) / -step + 1);
+    } else if (start < stop) {
+        length = static_cast<std::int64_t>((static_cast<__int128>(stop) - start - 1) / step + 1);
+    }
+    return SliceIndices{start, stop, step, length};
+}
+
+Result<Value> getitem(const Value& container, const Value& key) {
+    switch (container.kind()) {
+    case Kind::String: return str_item(container, key);
+    case Kind::Bytes:
+    case Kind::ByteArray:
+    case Kind::MemoryView: return bytes_item(container, key);
+    case Kind::Range: return range_item(container, key);
+    case Kind::List:
+    case Kind::Array:
+    case Kind::Tuple: {
+        const std::span<const Value> items =
+            container.is(Kind::Tuple) ? value::tuple_items(container)
+                                      : std::span<const Value>(value::list_body(container)->items);
+        if (key.is(Kind::Slice)) return slice_items(container, items, key);
+        const auto i = QV_TRY(index_of(key));
+        const std::string_view what = container.is(Kind::Tuple)  ? "tuple"
+                                      : container.is(Kind::List) ? "list"
+                                                                 : "array";
+        if (!i) {
+            if (container.is(Kind::Array))
+                return raise_error("TypeError", "array indices must be integers");
+            return wrong_index(what, key);
+        }
+        const auto p = position(*i, static_cast<std::int64_t>(items.size()));
+        if (!p) return out_of_range(what);
+        return items[static_cast<std::size_t>(*p)];
+    }
+    case Kind::Deque: {
+        const auto& items = container.as<value::DequeBody>()->items;
+        const auto i = QV_TRY(index_of(key));
+        if (!i)
+            return raise_error("TypeError", fill("sequence index must be integer, not '{}'",
+                                                 value::type_name(key)));
+        const auto p = position(*i, static_cast<std::int64_t>(items.size()));
+        if (!p) return out_of_range("deque");
+        return items[static_cast<std::size_t>(*p)];
+    }
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::Counter:
+    case Kind::DefaultDict: return dict_item(container, key);
+    case Kind::ChainMap: {
+        for (const Value& map : container.as<value::ChainMapBody>()->maps) {
+            if (value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(map), key)))
+                return e->value;
+        }
+        return std::unexpected(EvalError::raise(QV_TRY(value::key_error(key))));
+    }
+    default:
+        return raise_error("TypeError", fill("'{}' object is not subscriptable",
+                                             value::python_type_name(container)));
+    }
+}
+
+Result<void> setitem(const Value& container, const Value& key, Value v) {
+    switch (container.kind()) {
+    case Kind::List:
+    case Kind::Array: {
+        value::ListBody& body = *value::list_body(container);
+        if (key.is(Kind::Slice)) return list_slice_assign(body, key, v);
+        const auto i = QV_TRY(index_of(key));
+        if (!i) {
+            if (container.is(Kind::Array))
+                return raise_error("TypeError", "array indices must be integers");
+            return std::unexpected(wrong_index("list", key).error());
+        }
+        const auto p = position(*i, static_cast<std::int64_t>(body.items.size()));
+        if (!p)
+            return raise_error("IndexError", fill("{} assignment index out of range",
+                                                  container.is(Kind::List) ? "list" : "array"));
+        return value::list_set(body, static_cast<std::size_t>(*p), std::move(v));
+    }
+    case Kind::ByteArray: {
+        auto& bytes = container.as<value::ByteArrayBody>()->bytes;
+        if (key.is(Kind::Slice)) {
+            const SliceIndices s =
+                QV_TRY(slice_indices(key, static_cast<std::int64_t>(bytes.size())));
+            std::vector<Value> items = QV_TRY(items_for_assignment(v));
+            std::string replacement;
+            for (const Value& item : items)
+                replacement.push_back(static_cast<char>(QV_TRY(byte_value(item))));
+            if (s.step == 1) {
+                const std::int64_t stop = std::max(s.start, s.stop);
+                const std::int64_t delta =
+                    static_cast<std::int64_t>(replacement.size()) - (stop - s.start);
+                QV_TRY(value::recharge_object(container.object(), delta));
+                bytes.replace(static_cast<std::size_t>(s.start),
+                              static_cast<std::size_t>(stop - s.start), replacement);
+                return {};
+            }
+            if (static_cast<std::int64_t>(replacement.size()) != s.length)
+                return raise_error(
+                    "ValueError",
+                    fill("attempt to assign bytes of size {} to extended slice of size {}",
+                         replacement.size(), s.length));
+            for (std::int64_t i = 0, j = s.start; i < s.length; ++i, j += s.step)
+                bytes[j] = replacement[i];
+            return {};
+        }
+        const std::uint8_t byte = QV_TRY(byte_value(v));
+        const auto i = QV_TRY(index_of(key));
+        if (!i) return std::unexpected(wrong_index("bytearray", key).error());
+        const auto p = position(*i, static_cast<std::int64_t>(bytes.size()));
+        if (!p) return raise_error("IndexError", "bytearray index out of range");
+        bytes[static_cast<std::size_t>(*p)] = static_cast<char>(byte);
+        return {};
+    }
+    case Kind::Deque: {
+        auto& items = container.as<value::DequeBody>()->items;
+        const auto i = QV_TRY(index_of(key));
+        if (!i)
+            return raise_error("TypeError", fill("sequence index must be integer, not '{}'",
+                                                 value::type_name(key)));
+        const auto p = position(*i, static_cast<std::int64_t>(items.size()));
+        if (!p) return raise_error("IndexError", "deque index out of range");
+        items[static_cast<std::size_t>(*p)] = std::move(v);
+        return {};
+    }
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::Counter:
+    case Kind::DefaultDict: return value::dict_set(*value::dict_body(container), key, std::move(v));
+    case Kind::ChainMap: {
+        const auto& maps = container.as<value::ChainMapBody>()->maps;
+        if (maps.empty()) return {};
+        return value::dict_set(*value::dict_body(maps.front()), key, std::move(v));
+    }
+    default:
+        return raise_error("TypeError", fill("'{}' object does not support item assignment",
+                                             value::python_type_name(container)));
+    }
+}
+
+Result<void> delitem(const Value& container, const Value& key) {
+    switch (container.kind()) {
+    case Kind::List:
+    case Kind::Array: {
+        value::ListBody& body = *value::list_body(container);
+        if (key.is(Kind::Slice)) return list_slice_delete(body, key);
+        const auto i = QV_TRY(index_of(key));
+        if (!i) {
+            if (container.is(Kind::Array))
+                return raise_error("TypeError", "array indices must be integers");
+            return std::unexpected(wrong_index("list", key).error());
+        }
+        const auto p = position(*i, static_cast<std::int64_t>(body.items.size()));
+        if (!p)
+            return raise_error("IndexError", fill("{} assignment index out of range",
+                                                  container.is(Kind::List) ? "list" : "array"));
+        value::list_pop(body, static_cast<std::size_t>(*p));
+        return {};
+    }
+    case Kind::ByteArray: {
+        auto& bytes = container.as<value::ByteArrayBody>()->bytes;
+        const auto n = static_cast<std::int64_t>(bytes.size());
+        std::vector<bool> drop(bytes.size(), false);
+        if (key.is(Kind::Slice)) {
+            const SliceIndices s = QV_TRY(slice_indices(key, n));
+            for (std::int64_t i = 0, j = s.start; i < s.length; ++i, j += s.step) drop[j] = true;
+        } else {
+            const auto i = QV_TRY(index_of(key));
+            if (!i) return std::unexpected(wrong_index("bytearray", key).error());
+            const auto p = position(*i, n);
+            if (!p) return raise_error("IndexError", "bytearray index out of range");
+            drop[*p] = true;
+        }
+        std::string kept;
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            if (!drop[i]) kept.push_back(bytes[i]);
+        value::credit_object(container.object(), bytes.size() - kept.size());
+        bytes = std::move(kept);
+        return {};
+    }
+    case Kind::Deque: {
+        auto& items = container.as<value::DequeBody>()->items;
+        const auto i = QV_TRY(index_of(key));
+        if (!i)
+            return raise_error("TypeError", fill("sequence index must be integer, not '{}'",
+                                                 value::type_name(key)));
+        const auto p = position(*i, static_cast<std::int64_t>(items.size()));
+        if (!p) return raise_error("IndexError", "deque index out of range");
+        items.erase(items.begin() + *p);
+        return {};
+    }
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::Counter:
+    case Kind::DefaultDict: {
+        const auto removed = QV_TRY(value::dict_remove(*value::dict_body(container), key));
+        // A Counter forgets a missing key silently.
+        if (!removed && !container.is(Kind::Counter))
+            return std::unexpected(EvalError::raise(QV_TRY(value::key_error(key))));
+        return {};
+    }
+    case Kind::ChainMap: {
+        const auto& maps = container.as<value::ChainMapBody>()->maps;
+        std::optional<std::pair<Value, Value>> removed;
+        if (!maps.empty())
+            removed = QV_TRY(value::dict_remove(*value::dict_body(maps.front()), key));
+        if (!removed) {
+            const std::string text = QV_TRY(value::repr(key));
+            return std::unexpected(EvalError::raise(QV_TRY(value::key_error(
+                QV_TRY(value::make_str(fill("Key not found in the first mapping: {}", text)))))));
+        }
+        return {};
+    }
+    default:
+        return raise_error("TypeError", fill("'{}' object doesn't support item deletion",
+                                             value::python_type_name(container)));
+    }
+}
+
+} // namespace quorvane::types

@@ -1,0 +1,325 @@
+// Membership, length and live iteration over the builtin kinds: lists are walked by index as
+// CPython walks them, dicts, sets and deques refuse to go on after a change of size.
+#include <cmath>
+#include <vector>
+
+#include "bigint.hpp"
+#include "dict_body.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "records.hpp"
+#include "set_body.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "types/support.hpp"
+#include "value_equal.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::types {
+
+using namespace detail;
+using value::raise_error;
+
+namespace {
+
+std::optional<std::string_view> bytes_of(const Value& v) {
+    if (v.is(Kind::Bytes)) return value::bytes_view(v);
+    if (v.is(Kind::ByteArray)) return std::string_view(v.as<value::ByteArrayBody>()->bytes);
+    if (v.is(Kind::MemoryView)) return bytes_of(v.as<value::MemoryViewObject>()->viewed);
+    return std::nullopt;
+}
+
+Result<bool> scan(std::span<const Value> items, const Value& needle) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (QV_TRY(element_equal(items[i], needle))) return true;
+    }
+    return false;
+}
+
+Result<bool> range_contains(const value::RangeObject& r, const Value& needle) {
+    __int128 x;
+    const Value& n = unwrap_enum(needle);
+    if (const auto i = small_int(n)) {
+        x = *i;
+    } else if (n.is(Kind::BigInt)) {
+        return false; // every element of a range fits 64 bits
+    } else if (n.is(Kind::Float)) {
+        const double d = n.float_value();
+        if (!(d == std::trunc(d)) || d >= 9.3e18 || d <= -9.3e18) return false;
+        x = static_cast<__int128>(d);
+    } else {
+        // Other kinds are compared with each element; no element is equal to them.
+        return false;
+    }
+    const __int128 span = x - r.start;
+    if (r.step > 0 ? (x < r.start || x >= r.stop) : (x > r.start || x <= r.stop)) return false;
+    return span % r.step == 0;
+}
+
+std::vector<Value> chainmap_keys(const Value& v) {
+    const auto& maps = v.as<value::ChainMapBody>()->maps;
+    std::vector<Value> out;
+    Result<Value> merged = value::make_dict(Kind::Dict);
+    if (!merged) return out;
+    value::DictBody& m = *value::dict_body(*merged);
+    for (auto it = maps.rbegin(); it != maps.rend(); ++it) {
+        std::size_t pos = 0;
+        const value::DictEntry* e;
+        while (value::dict_next(*value::dict_body(*it), pos, e))
+            if (!value::dict_set_hashed(m, e->key, e->hash, Value::none())) return out;
+    }
+    std::size_t pos = 0;
+    const value::DictEntry* e;
+    while (value::dict_next(m, pos, e)) out.push_back(e->key);
+    return out;
+}
+
+std::int64_t live_size(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Set:
+    case Kind::Frozenset: return static_cast<std::int64_t>(value::set_body(v)->table.size());
+    case Kind::Deque: return static_cast<std::int64_t>(v.as<value::DequeBody>()->items.size());
+    default: return static_cast<std::int64_t>(value::dict_body(v)->size());
+    }
+}
+
+} // namespace
+
+Result<bool> contains(const Value& container, const Value& needle) {
+    switch (container.kind()) {
+    case Kind::String:
+        if (!needle.is(Kind::String))
+            return raise_error("TypeError",
+                               fill("'in <string>' requires string as left operand, not {}",
+                                    value::type_name(needle)));
+        return value::str_view(container).find(value::str_view(needle)) != std::string_view::npos;
+    case Kind::Bytes:
+    case Kind::ByteArray:
+    case Kind::MemoryView: {
+        const std::string_view hay = *bytes_of(container);
+        if (const auto sub = bytes_of(needle)) return hay.find(*sub) != std::string_view::npos;
+        if (const auto i = small_int(needle)) {
+            if (*i < 0 || *i > 255)
+                return raise_error("ValueError", "byte must be in range(0, 256)");
+            return hay.find(static_cast<char>(*i)) != std::string_view::npos;
+        }
+        if (unwrap_enum(needle).is(Kind::BigInt))
+            return raise_error("ValueError", "byte must be in range(0, 256)");
+        return raise_error("TypeError", fill("a bytes-like object is required, not '{}'",
+                                             value::type_name(needle)));
+    }
+    case Kind::List:
+    case Kind::Array: {
+        const std::vector<Value> items = value::list_body(container)->items;
+        return scan(items, needle);
+    }
+    case Kind::Tuple: return scan(value::tuple_items(container), needle);
+    case Kind::Deque: {
+        const auto& d = container.as<value::DequeBody>()->items;
+        const std::vector<Value> items(d.begin(), d.end());
+        return scan(items, needle);
+    }
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::Counter:
+    case Kind::DefaultDict:
+        return QV_TRY(value::dict_find(*value::dict_body(container), needle)) != nullptr;
+    case Kind::ChainMap:
+        for (const Value& map : container.as<value::ChainMapBody>()->maps) {
+            if (QV_TRY(value::dict_find(*value::dict_body(map), needle))) return true;
+        }
+        return false;
+    case Kind::Set:
+    case Kind::Frozenset: {
+        // A set looks itself up as the frozenset of its elements, as CPython does.
+        if (needle.is(Kind::Set)) {
+            const Value frozen = QV_TRY(value::set_copy(*value::set_body(needle), Kind::Frozenset));
+            return value::set_contains(*value::set_body(container), frozen);
+        }
+        return value::set_contains(*value::set_body(container), needle);
+    }
+    case Kind::DictView: {
+        value::DictBody& d = *value::dict_body(container);
+        switch (value::dict_view_kind(container)) {
+        case value::DictViewKind::Keys: return QV_TRY(value::dict_find(d, needle)) != nullptr;
+        case value::DictViewKind::Items: {
+            if (!needle.is(Kind::Tuple) || value::tuple_items(needle).size() != 2) return false;
+            const auto pair = value::tuple_items(needle);
+            const value::DictEntry* e = QV_TRY(value::dict_find(d, pair[0]));
+            if (!e) return false;
+            const Value stored = e->value;
+            return element_equal(stored, pair[1]);
+        }
+        case value::DictViewKind::Values: {
+            std::vector<Value> values;
+            std::size_t pos = 0;
+            const value::DictEntry* e;
+            while (value::dict_next(d, pos, e)) values.push_back(e->value);
+            return scan(values, needle);
+        }
+        }
+        return false;
+    }
+    case Kind::Range: return range_contains(*container.as<value::RangeObject>(), needle);
+    case Kind::Lazy: {
+        Iteration it = QV_TRY(start_iteration(container));
+        while (auto item = QV_TRY(it.next())) {
+            if (QV_TRY(element_equal(*item, needle))) return true;
+        }
+        return false;
+    }
+    default:
+        return raise_error("TypeError", fill("argument of type '{}' is not iterable",
+                                             value::python_type_name(container)));
+    }
+}
+
+Result<std::int64_t> len(const Value& v) {
+    switch (v.kind()) {
+    case Kind::String: return static_cast<std::int64_t>(value::str_length(v));
+    case Kind::Bytes:
+    case Kind::ByteArray:
+    case Kind::MemoryView: return static_cast<std::int64_t>(bytes_of(v)->size());
+    case Kind::List:
+    case Kind::Array: return static_cast<std::int64_t>(value::list_body(v)->items.size());
+    case Kind::Tuple: return static_cast<std::int64_t>(value::tuple_items(v).size());
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::Counter:
+    case Kind::DefaultDict:
+    case Kind::DictView:
+    case Kind::Set:
+    case Kind::Frozenset:
+    case Kind::Deque: return live_size(v);
+    case Kind::ChainMap: return static_cast<std::int64_t>(chainmap_keys(v).size());
+    case Kind::Range: {
+        const auto* r = v.as<value::RangeObject>();
+        const unsigned __int128 n = range_length(r->start, r->stop, r->step);
+        if (n > INT64_MAX)
+            return raise_error("OverflowError", "Python int too large to convert to C ssize_t");
+        return static_cast<std::int64_t>(n);
+    }
+    default:
+        return raise_error("TypeError",
+                           fill("object of type '{}' has no len()", value::python_type_name(v)));
+    }
+}
+
+Result<Iteration> start_iteration(const Value& v) {
+    Iteration it;
+    it.iterable = v;
+    switch (v.kind()) {
+    case Kind::String:
+    case Kind::Bytes:
+    case Kind::ByteArray:
+    case Kind::MemoryView:
+    case Kind::List:
+    case Kind::Array:
+    case Kind::Tuple:
+    case Kind::Range:
+    case Kind::Lazy: return it;
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::Counter:
+    case Kind::DefaultDict:
+    case Kind::DictView:
+    case Kind::Set:
+    case Kind::Frozenset:
+    case Kind::Deque: it.expected_size = live_size(v); return it;
+    case Kind::ChainMap: it.iterable = QV_TRY(value::make_list(chainmap_keys(v))); return it;
+    default:
+        return raise_error("TypeError",
+                           fill("'{}' object is not iterable", value::python_type_name(v)));
+    }
+}
+
+Result<std::optional<Value>> Iteration::next() {
+    using Out = std::optional<Value>;
+    const Value& v = iterable;
+    switch (v.kind()) {
+    case Kind::String: {
+        const value::StrObject& s = *value::str_object(v);
+        auto p = static_cast<std::uint64_t>(position);
+        if (p >= s.size) return Out();
+        std::uint64_t end = p + 1;
+        while (end < s.size && (static_cast<unsigned char>(s.data()[end]) & 0xC0) == 0x80) ++end;
+        position = static_cast<std::int64_t>(end);
+        return Out(QV_TRY(value::make_str_sized(s.view().substr(p, end - p), 1)));
+    }
+    case Kind::Bytes:
+    case Kind::ByteArray:
+    case Kind::MemoryView: {
+        const std::string_view b = *bytes_of(v);
+        if (static_cast<std::uint64_t>(position) >= b.size()) return Out();
+        return Out(Value::from_int(static_cast<unsigned char>(b[position++])));
+    }
+    case Kind::List:
+    case Kind::Array: {
+        const auto& items = value::list_body(v)->items;
+        if (static_cast<std::uint64_t>(position) >= items.size()) return Out();
+        return Out(items[static_cast<std::size_t>(position++)]);
+    }
+    case Kind::Tuple: {
+        const auto items = value::tuple_items(v);
+        if (static_cast<std::uint64_t>(position) >= items.size()) return Out();
+        return Out(items[static_cast<std::size_t>(position++)]);
+    }
+    case Kind::Range: {
+        const auto* r = v.as<value::RangeObject>();
+        if (static_cast<unsigned __int128>(position) >= range_length(r->start, r->stop, r->step))
+            return Out();
+        return Out(Value::from_int(
+            static_cast<std::int64_t>(r->start + static_cast<__int128>(position++) * r->step)));
+    }
+    case Kind::Lazy: {
+        auto* lazy = v.as<value::LazyObject>();
+        if (lazy->position >= lazy->items.size()) return Out();
+        return Out(lazy->items[lazy->position++]);
+    }
+    case Kind::Set:
+    case Kind::Frozenset: {
+        const value::SetBody& s = *value::set_body(v);
+        if (live_size(v) != expected_size) {
+            expected_size = -1;
+            return raise_error("RuntimeError", "Set changed size during iteration");
+        }
+        std::size_t pos = static_cast<std::size_t>(position);
+        const Value* item;
+        if (!value::set_next(s, pos, item)) return Out();
+        position = static_cast<std::int64_t>(pos);
+        return Out(*item);
+    }
+    case Kind::Deque: {
+        const auto& items = v.as<value::DequeBody>()->items;
+        if (live_size(v) != expected_size)
+            return raise_error("RuntimeError", "deque mutated during iteration");
+        if (static_cast<std::uint64_t>(position) >= items.size()) return Out();
+        return Out(items[static_cast<std::size_t>(position++)]);
+    }
+    default: {
+        const value::DictBody& d = *value::dict_body(v);
+        if (live_size(v) != expected_size) {
+            expected_size = -1;
+            return raise_error("RuntimeError", v.is(Kind::OrderedDict)
+                                                   ? "OrderedDict mutated during iteration"
+                                                   : "dictionary changed size during iteration");
+        }
+        std::size_t pos = static_cast<std::size_t>(position);
+        const value::DictEntry* e;
+        if (!value::dict_next(d, pos, e)) return Out();
+        position = static_cast<std::int64_t>(pos);
+        if (v.is(Kind::DictView)) {
+            switch (value::dict_view_kind(v)) {
+            case value::DictViewKind::Values: return Out(e->value);
+            case value::DictViewKind::Items:
+                return Out(QV_TRY(value::make_tuple({e->key, e->value})));
+            case value::DictViewKind::Keys: break;
+            }
+        }
+        return Out(e->key);
+    }
+    }
+}
+
+} // namespace quorvane::types

@@ -1,0 +1,299 @@
+// Concatenation and repetition of str, bytes, bytearray, list, tuple and array, checked against
+// the repetition limits and the memory limit before the result is built; the set operators in
+// CPython's table order; dict merging; Counter arithmetic.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dict_body.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "memory.hpp"
+#include "records.hpp"
+#include "set_body.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "types/support.hpp"
+#include "value_equal.hpp"
+
+namespace quorvane::types::detail {
+
+namespace {
+
+using error::ErrorKind;
+using value::raise_error;
+
+constexpr std::uint64_t MAX_REPEAT_BYTES = 104'857'600;
+constexpr std::uint64_t MAX_REPEAT_ITEMS = 10'000'000;
+
+std::string_view bytes_of(const Value& v) {
+    if (v.is(Kind::Bytes)) return value::bytes_view(v);
+    return v.as<value::ByteArrayBody>()->bytes;
+}
+
+bool is_bytes_like(const Value& v) {
+    return v.is(Kind::Bytes) || v.is(Kind::ByteArray);
+}
+
+std::span<const Value> items_of(const Value& v) {
+    if (v.is(Kind::Tuple)) return value::tuple_items(v);
+    return value::list_body(v)->items;
+}
+
+Result<Value> make_like(const Value& model, std::vector<Value> items) {
+    switch (model.kind()) {
+    case Kind::Tuple: return value::make_tuple(std::move(items));
+    case Kind::Array: return value::make_array(value::array_typecode(model), std::move(items));
+    default: return value::make_list(std::move(items));
+    }
+}
+
+Result<Value> make_bytes_like(Kind kind, std::string bytes) {
+    if (kind == Kind::ByteArray) return value::make_bytearray(std::move(bytes));
+    return value::make_bytes(bytes);
+}
+
+Result<Value> concat(const Value& a, const Value& b) {
+    if (a.is(Kind::String) && b.is(Kind::String)) {
+        const std::string_view x = value::str_view(a), y = value::str_view(b);
+        if (x.empty()) return b;
+        if (y.empty()) return a;
+        QV_TRY(check_room(value::STR_BASE + x.size() + y.size()));
+        std::string out;
+        out.reserve(x.size() + y.size());
+        out.append(x).append(y);
+        return value::make_str_sized(out, value::str_length(a) + value::str_length(b));
+    }
+    if (is_bytes_like(a) && is_bytes_like(b)) {
+        const std::string_view x = bytes_of(a), y = bytes_of(b);
+        QV_TRY(check_room(value::STR_BASE + x.size() + y.size()));
+        std::string out;
+        out.reserve(x.size() + y.size());
+        out.append(x).append(y);
+        return make_bytes_like(a.kind(), std::move(out));
+    }
+    const bool lists = (a.is(Kind::List) && b.is(Kind::List)) ||
+                       (a.is(Kind::Tuple) && b.is(Kind::Tuple)) ||
+                       (a.is(Kind::Array) && b.is(Kind::Array));
+    if (!lists) return Value::not_implemented();
+    if (a.is(Kind::Array) && value::array_typecode(a) != value::array_typecode(b))
+        return raise_error("TypeError", "bad argument type for built-in operation");
+    const std::span<const Value> x = items_of(a), y = items_of(b);
+    QV_TRY(check_room(value::LIST_BASE + value::LIST_SLOT * (x.size() + y.size())));
+    std::vector<Value> out;
+    out.reserve(x.size() + y.size());
+    out.insert(out.end(), x.begin(), x.end());
+    out.insert(out.end(), y.begin(), y.end());
+    return make_like(a, std::move(out));
+}
+
+Result<Value> repeat(const Value& seq, const Value& count_value) {
+    const std::optional<std::int64_t> small = small_int(count_value);
+    if (!small) return raise_error("OverflowError", "cannot fit 'int' into an index-sized integer");
+    const std::uint64_t count = *small < 0 ? 0 : static_cast<std::uint64_t>(*small);
+    auto total = [count](std::uint64_t unit) {
+        unsigned __int128 n = static_cast<unsigned __int128>(unit) * count;
+        return n > UINT64_MAX ? UINT64_MAX : static_cast<std::uint64_t>(n);
+    };
+    if (seq.is(Kind::String) || is_bytes_like(seq)) {
+        const bool text = seq.is(Kind::String);
+        const std::string_view unit = text ? value::str_view(seq) : bytes_of(seq);
+        const std::uint64_t size = total(unit.size());
+        if (size > MAX_REPEAT_BYTES)
+            return fail(ErrorKind::LimitExceeded,
+                        fill("{} repetition would create {} bytes (limit: {})",
+                             text ? "string" : "bytes", size, MAX_REPEAT_BYTES));
+        if (text && count == 1) return seq;
+        QV_TRY(check_room(value::STR_BASE + size));
+        std::string out;
+        out.reserve(size);
+        for (std::uint64_t i = 0; i < count && !unit.empty(); ++i) out.append(unit);
+        if (text) return value::make_str_sized(out, value::str_length(seq) * count);
+        return make_bytes_like(seq.kind(), std::move(out));
+    }
+    const std::span<const Value> unit = items_of(seq);
+    const std::uint64_t size = total(unit.size());
+    if (size > MAX_REPEAT_ITEMS)
+        return fail(ErrorKind::LimitExceeded,
+                    fill("{} repetition would create {} elements (limit: {})",
+                         seq.is(Kind::Tuple)   ? "tuple"
+                         : seq.is(Kind::Array) ? "array"
+                                               : "list",
+                         size, MAX_REPEAT_ITEMS));
+    if (seq.is(Kind::Tuple) && count == 1) return seq;
+    QV_TRY(check_room(value::LIST_BASE + value::LIST_SLOT * size));
+    std::vector<Value> out;
+    out.reserve(size);
+    for (std::uint64_t i = 0; i < count; ++i) out.insert(out.end(), unit.begin(), unit.end());
+    return make_like(seq, std::move(out));
+}
+
+bool is_repeatable(const Value& v) {
+    switch (v.kind()) {
+    case Kind::String:
+    case Kind::Bytes:
+    case Kind::ByteArray:
+    case Kind::List:
+    case Kind::Tuple:
+    case Kind::Array: return true;
+    default: return false;
+    }
+}
+
+// A keys or items view as the set of its elements; sets stay themselves.
+Result<Value> as_set(const Value& v) {
+    if (!v.is(Kind::DictView)) return v;
+    std::vector<Value> items;
+    const value::DictBody& d = *value::dict_body(v);
+    std::size_t pos = 0;
+    const value::DictEntry* e;
+    const bool keys = value::dict_view_kind(v) == value::DictViewKind::Keys;
+    while (value::dict_next(d, pos, e)) {
+        if (keys)
+            items.push_back(e->key);
+        else
+            items.push_back(QV_TRY(value::make_tuple({e->key, e->value})));
+    }
+    return value::make_set_from(Kind::Set, items);
+}
+
+Result<Value> count_of(const value::DictBody& d, const Value& key) {
+    value::DictBody& body = const_cast<value::DictBody&>(d);
+    const value::DictEntry* e = QV_TRY(value::dict_find(body, key));
+    return e ? e->value : Value::from_int(0);
+}
+
+Result<bool> positive(const Value& count) {
+    const Value r = QV_TRY(compare(CompareOp::Gt, count, Value::from_int(0)));
+    return r.is(Kind::Bool) && r.bool_value();
+}
+
+Result<Value> number_op(ArithOp op, const Value& a, const Value& b) {
+    Value r = QV_TRY(binary_op(op, a, b));
+    if (r.is(Kind::NotImplemented)) return std::unexpected(binary_type_error(op, a, b));
+    return r;
+}
+
+Result<bool> number_less(const Value& a, const Value& b) {
+    const Value r = QV_TRY(compare(CompareOp::Lt, a, b));
+    if (r.is(Kind::NotImplemented)) return std::unexpected(compare_type_error(CompareOp::Lt, a, b));
+    return r.bool_value();
+}
+
+std::vector<std::pair<Value, Value>> entries_of(const value::DictBody& d) {
+    std::vector<std::pair<Value, Value>> out;
+    std::size_t pos = 0;
+    const value::DictEntry* e;
+    while (value::dict_next(d, pos, e)) out.emplace_back(e->key, e->value);
+    return out;
+}
+
+Result<Value> counter_binary(ArithOp op, const Value& a, const Value& b) {
+    if (op != ArithOp::Add && op != ArithOp::Sub && op != ArithOp::BitOr && op != ArithOp::BitAnd)
+        return Value::not_implemented();
+    const value::DictBody& x = *value::dict_body(a);
+    const value::DictBody& y = *value::dict_body(b);
+    Value out = QV_TRY(value::make_dict(Kind::Counter));
+    value::DictBody& result = *value::dict_body(out);
+    for (const auto& [key, count] : entries_of(x)) {
+        const Value other = QV_TRY(count_of(y, key));
+        Value n;
+        switch (op) {
+        case ArithOp::Add: n = QV_TRY(number_op(ArithOp::Add, count, other)); break;
+        case ArithOp::Sub: n = QV_TRY(number_op(ArithOp::Sub, count, other)); break;
+        case ArithOp::BitOr: n = QV_TRY(number_less(count, other)) ? other : count; break;
+        default: n = QV_TRY(number_less(count, other)) ? count : other; break;
+        }
+        if (QV_TRY(positive(n))) QV_TRY(value::dict_set(result, key, n));
+    }
+    if (op == ArithOp::BitAnd) return out;
+    for (const auto& [key, count] : entries_of(y)) {
+        if (QV_TRY(value::dict_find(const_cast<value::DictBody&>(x), key))) continue;
+        if (op == ArithOp::Sub) {
+            if (QV_TRY(number_less(count, Value::from_int(0))))
+                QV_TRY(value::dict_set(result, key,
+                                       QV_TRY(number_op(ArithOp::Sub, Value::from_int(0), count))));
+        } else if (QV_TRY(positive(count))) {
+            QV_TRY(value::dict_set(result, key, count));
+        }
+    }
+    return out;
+}
+
+bool is_dict_like(Kind k) {
+    return k == Kind::Dict || k == Kind::OrderedDict || k == Kind::DefaultDict ||
+           k == Kind::Counter;
+}
+
+} // namespace
+
+Result<Value> sequence_binary(ArithOp op, const Value& a, const Value& b) {
+    if (op == ArithOp::Add) return concat(a, b);
+    if (op != ArithOp::Mul) return Value::not_implemented();
+    if (is_repeatable(a) && is_int_like(b)) return repeat(a, b);
+    if (is_repeatable(b) && is_int_like(a)) return repeat(b, a);
+    return Value::not_implemented();
+}
+
+Result<Value> set_binary(ArithOp op, const Value& a0, const Value& b0) {
+    if (op != ArithOp::Sub && op != ArithOp::BitOr && op != ArithOp::BitAnd &&
+        op != ArithOp::BitXor)
+        return Value::not_implemented();
+    const Value a = QV_TRY(as_set(a0));
+    const Value b = QV_TRY(as_set(b0));
+    const value::SetBody& x = *value::set_body(a);
+    const value::SetBody& y = *value::set_body(b);
+    QV_TRY(check_room(value::SET_BASE + value::SET_ENTRY * (x.table.size() + y.table.size())));
+    Value out = QV_TRY(value::make_set(a0.is(Kind::Frozenset) ? Kind::Frozenset : Kind::Set));
+    value::SetBody& r = *value::set_body(out);
+    std::optional<EvalError> failure;
+    const value::SetEq eq{&failure};
+    int status = 0;
+    switch (op) {
+    case ArithOp::Sub: status = pyset::set_difference(x.table, y.table, r.table, eq); break;
+    case ArithOp::BitOr: status = pyset::set_union(x.table, y.table, r.table, eq); break;
+    case ArithOp::BitAnd: status = pyset::set_intersection(x.table, y.table, r.table, eq); break;
+    default: status = pyset::set_symmetric_difference(x.table, y.table, r.table, eq); break;
+    }
+    if (status < 0 && failure) return std::unexpected(std::move(*failure));
+    QV_TRY(value::set_recharge(r));
+    return out;
+}
+
+Result<Value> mapping_binary(ArithOp op, const Value& a, const Value& b) {
+    if (a.is(Kind::Counter) && b.is(Kind::Counter)) return counter_binary(op, a, b);
+    if (op != ArithOp::BitOr || !is_dict_like(a.kind()) || !is_dict_like(b.kind()))
+        return Value::not_implemented();
+    // The result takes the more derived kind: an OrderedDict or defaultdict on either side.
+    const Value& model = (a.is(Kind::Dict) || a.is(Kind::Counter)) &&
+                                 (b.is(Kind::OrderedDict) || b.is(Kind::DefaultDict))
+                             ? b
+                             : a;
+    Value out;
+    if (model.is(Kind::DefaultDict))
+        out = QV_TRY(value::make_defaultdict(model.as<value::DefaultDictBody>()->factory));
+    else
+        out = QV_TRY(value::make_dict(model.kind()));
+    value::DictBody& r = *value::dict_body(out);
+    for (const auto& [k, v] : entries_of(*value::dict_body(a))) QV_TRY(value::dict_set(r, k, v));
+    for (const auto& [k, v] : entries_of(*value::dict_body(b))) QV_TRY(value::dict_set(r, k, v));
+    return out;
+}
+
+Result<Value> numeric_unary(UnaryOp op, const Value& v) {
+    if (!v.is(Kind::Counter)) return number_unary(op, v);
+    Value out = QV_TRY(value::make_dict(Kind::Counter));
+    value::DictBody& r = *value::dict_body(out);
+    for (const auto& [key, count] : entries_of(*value::dict_body(v))) {
+        if (op == UnaryOp::Pos) {
+            if (QV_TRY(positive(count))) QV_TRY(value::dict_set(r, key, count));
+        } else if (QV_TRY(number_less(count, Value::from_int(0)))) {
+            QV_TRY(value::dict_set(r, key,
+                                   QV_TRY(number_op(ArithOp::Sub, Value::from_int(0), count))));
+        }
+    }
+    return out;
+}
+
+} // namespace quorvane::types::detail

@@ -1,0 +1,73 @@
+#include "types/support.hpp"
+
+#include <cmath>
+
+#include "bigint.hpp"
+#include "exception_value.hpp"
+#include "memory.hpp"
+#include "records.hpp"
+
+namespace quorvane::types::detail {
+
+const Value& unwrap_enum(const Value& v) {
+    const Value* p = &v;
+    while (p->is(Kind::EnumMember)) {
+        const auto* m = p->as<value::EnumMemberObject>();
+        if (m->enum_kind != value::EnumKind::Int && m->enum_kind != value::EnumKind::Str &&
+            m->enum_kind != value::EnumKind::IntFlag)
+            break;
+        p = &m->value;
+    }
+    return *p;
+}
+
+bool is_int_like(const Value& v) {
+    const Value& u = unwrap_enum(v);
+    return u.is(Kind::Bool) || u.is(Kind::Int) || u.is(Kind::BigInt);
+}
+
+std::optional<std::int64_t> small_int(const Value& v) {
+    const Value& u = unwrap_enum(v);
+    if (u.is(Kind::Bool)) return u.bool_value() ? 1 : 0;
+    if (u.is(Kind::Int)) return u.int_value();
+    return std::nullopt;
+}
+
+Result<std::optional<double>> real_to_double(const Value& v0) {
+    const Value& v = unwrap_enum(v0);
+    switch (v.kind()) {
+    case Kind::Bool: return v.bool_value() ? 1.0 : 0.0;
+    case Kind::Int: return static_cast<double>(v.int_value());
+    case Kind::Float: return v.float_value();
+    case Kind::BigInt: {
+        const double d = value::bigint_to_double(v);
+        if (std::isinf(d))
+            return value::raise_error("OverflowError", "int too large to convert to float");
+        return d;
+    }
+    default: return std::optional<double>();
+    }
+}
+
+Result<void> check_room(std::uint64_t bytes) {
+    if (const value::Heap* h = value::current_heap()) {
+        const std::uint64_t used = h->accounted();
+        if (bytes > h->limit() || used > h->limit() - bytes)
+            return std::unexpected(value::memory_limit_error(
+                bytes > UINT64_MAX - used ? UINT64_MAX : used + bytes, h->limit()));
+    }
+    return {};
+}
+
+std::uint64_t max_int_bits() {
+    const value::Heap* h = value::current_heap();
+    return h ? h->max_int_bits : 1'048'576;
+}
+
+Result<void> charge_work(std::uint64_t operations) {
+    const value::Heap* h = value::current_heap();
+    if (h && h->charge_operations) return h->charge_operations(operations);
+    return {};
+}
+
+} // namespace quorvane::types::detail

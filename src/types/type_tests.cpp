@@ -1,0 +1,211 @@
+// isinstance and issubclass against builtin types and the abstract base classes of
+// collections.abc and typing, for values of builtin kinds.
+#include <array>
+
+#include "dict_body.hpp"
+#include "types/support.hpp"
+
+namespace quorvane::types {
+
+using namespace detail;
+
+namespace {
+
+// The builtin classes a kind's values belong to, most derived first ("object" implied).
+std::vector<std::string_view> classes_of(Kind k) {
+    switch (k) {
+    case Kind::None: return {"NoneType"};
+    case Kind::Bool: return {"bool", "int"};
+    case Kind::Int:
+    case Kind::BigInt: return {"int"};
+    case Kind::Float: return {"float"};
+    case Kind::Complex: return {"complex"};
+    case Kind::String: return {"str"};
+    case Kind::Bytes: return {"bytes"};
+    case Kind::ByteArray: return {"bytearray"};
+    case Kind::MemoryView: return {"memoryview"};
+    case Kind::List: return {"list"};
+    case Kind::Tuple: return {"tuple"};
+    case Kind::Dict: return {"dict"};
+    case Kind::OrderedDict: return {"OrderedDict", "dict"};
+    case Kind::Counter: return {"Counter", "dict"};
+    case Kind::DefaultDict: return {"defaultdict", "dict"};
+    case Kind::Set: return {"set"};
+    case Kind::Frozenset: return {"frozenset"};
+    case Kind::Range: return {"range"};
+    case Kind::Slice: return {"slice"};
+    case Kind::Deque: return {"deque"};
+    case Kind::ChainMap: return {"ChainMap"};
+    case Kind::Array: return {"array"};
+    case Kind::Decimal: return {"Decimal"};
+    case Kind::Fraction: return {"Fraction"};
+    case Kind::Date: return {"date"};
+    case Kind::DateTime: return {"datetime", "date"};
+    case Kind::Time: return {"time"};
+    case Kind::TimeDelta: return {"timedelta"};
+    case Kind::TimeZone: return {"timezone", "tzinfo"};
+    case Kind::Type:
+    case Kind::Class:
+    case Kind::ExceptionType: return {"type"};
+    default: return {};
+    }
+}
+
+enum Abc : unsigned {
+    HASHABLE = 1 << 0,
+    ITERABLE = 1 << 1,
+    ITERATOR = 1 << 2,
+    SIZED = 1 << 3,
+    CONTAINER = 1 << 4,
+    COLLECTION = 1 << 5,
+    REVERSIBLE = 1 << 6,
+    SEQUENCE = 1 << 7,
+    MUTABLE_SEQUENCE = 1 << 8,
+    SET = 1 << 9,
+    MUTABLE_SET = 1 << 10,
+    MAPPING = 1 << 11,
+    MUTABLE_MAPPING = 1 << 12,
+    MAPPING_VIEW = 1 << 13,
+    KEYS_VIEW = 1 << 14,
+    ITEMS_VIEW = 1 << 15,
+    VALUES_VIEW = 1 << 16,
+    CALLABLE = 1 << 17,
+    BYTE_STRING = 1 << 18,
+    GENERATOR = 1 << 19,
+};
+
+constexpr unsigned COLL = ITERABLE | SIZED | CONTAINER | COLLECTION;
+constexpr unsigned SEQ = COLL | REVERSIBLE | SEQUENCE;
+constexpr unsigned MAP = COLL | MAPPING;
+
+struct AbcName {
+    std::string_view name;
+    unsigned bit;
+};
+constexpr std::array<AbcName, 20> ABC_NAMES = {{
+    {"Hashable", HASHABLE},
+    {"Iterable", ITERABLE},
+    {"Iterator", ITERATOR},
+    {"Sized", SIZED},
+    {"Container", CONTAINER},
+    {"Collection", COLLECTION},
+    {"Reversible", REVERSIBLE},
+    {"Sequence", SEQUENCE},
+    {"MutableSequence", MUTABLE_SEQUENCE},
+    {"Set", SET},
+    {"MutableSet", MUTABLE_SET},
+    {"Mapping", MAPPING},
+    {"MutableMapping", MUTABLE_MAPPING},
+    {"MappingView", MAPPING_VIEW},
+    {"KeysView", KEYS_VIEW},
+    {"ItemsView", ITEMS_VIEW},
+    {"ValuesView", VALUES_VIEW},
+    {"Callable", CALLABLE},
+    {"ByteString", BYTE_STRING},
+    {"Generator", GENERATOR},
+}};
+
+std::optional<unsigned> abc_bit(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    const std::string_view last = dot == std::string_view::npos ? name : name.substr(dot + 1);
+    if (dot != std::string_view::npos) {
+        const std::string_view module = name.substr(0, dot);
+        if (module != "collections.abc" && module != "typing") return std::nullopt;
+    }
+    for (const AbcName& a : ABC_NAMES)
+        if (a.name == last) return a.bit;
+    return std::nullopt;
+}
+
+// The abstract base classes each builtin type is registered with.
+unsigned abcs_of_type(std::string_view t) {
+    if (t == "str") return SEQ | HASHABLE;
+    if (t == "bytes") return SEQ | HASHABLE | BYTE_STRING;
+    if (t == "bytearray") return SEQ | MUTABLE_SEQUENCE | BYTE_STRING;
+    if (t == "memoryview") return SEQ;
+    if (t == "list") return SEQ | MUTABLE_SEQUENCE;
+    if (t == "tuple" || t == "range") return SEQ | HASHABLE;
+    if (t == "deque") return SEQ | MUTABLE_SEQUENCE;
+    if (t == "array") return SEQ | MUTABLE_SEQUENCE;
+    if (t == "dict" || t == "OrderedDict" || t == "defaultdict" || t == "Counter" ||
+        t == "ChainMap")
+        return MAP | MUTABLE_MAPPING | REVERSIBLE;
+    if (t == "set") return COLL | SET | MUTABLE_SET;
+    if (t == "frozenset") return COLL | SET | HASHABLE;
+    if (t == "dict_keys") return COLL | SET | MAPPING_VIEW | KEYS_VIEW | REVERSIBLE;
+    if (t == "dict_items") return COLL | SET | MAPPING_VIEW | ITEMS_VIEW | REVERSIBLE;
+    if (t == "dict_values") return COLL | MAPPING_VIEW | VALUES_VIEW | REVERSIBLE;
+    if (t == "type") return CALLABLE | HASHABLE;
+    if (t == "generator") return ITERABLE | ITERATOR | GENERATOR | HASHABLE;
+    if (t == "NoneType" || t == "int" || t == "bool" || t == "float" || t == "complex" ||
+        t == "Decimal" || t == "Fraction" || t == "date" || t == "datetime" || t == "time" ||
+        t == "timedelta" || t == "timezone")
+        return HASHABLE;
+    return 0;
+}
+
+unsigned abcs_of_value(const Value& v) {
+    switch (v.kind()) {
+    case Kind::DictView:
+        switch (value::dict_view_kind(v)) {
+        case value::DictViewKind::Keys: return abcs_of_type("dict_keys");
+        case value::DictViewKind::Items: return abcs_of_type("dict_items");
+        case value::DictViewKind::Values: return abcs_of_type("dict_values");
+        }
+        return 0;
+    case Kind::Lazy:
+    case Kind::BuiltinIter: return ITERABLE | ITERATOR | HASHABLE;
+    case Kind::Generator: return abcs_of_type("generator");
+    case Kind::Function:
+    case Kind::Lambda:
+    case Kind::BoundMethod:
+    case Kind::BuiltinName:
+    case Kind::BuiltinTypeMethod:
+    case Kind::ModuleFunction:
+    case Kind::Partial:
+    case Kind::OperatorGetter:
+    case Kind::LruCache:
+    case Kind::SingleDispatch:
+    case Kind::ToolName: return CALLABLE | HASHABLE;
+    case Kind::Slice: return 0;
+    default: {
+        const auto classes = classes_of(v.kind());
+        if (classes.empty()) return HASHABLE;
+        return abcs_of_type(classes.front());
+    }
+    }
+}
+
+bool is_user_valued(const Value& v) {
+    return v.is(Kind::Instance) || v.is(Kind::Exception) || v.is(Kind::EnumMember);
+}
+
+} // namespace
+
+std::optional<bool> isinstance_builtin(const Value& v, std::string_view name) {
+    if (name == "object") return true;
+    if (const auto bit = abc_bit(name)) {
+        if (is_user_valued(v)) return std::nullopt;
+        return (abcs_of_value(v) & *bit) != 0;
+    }
+    if (is_user_valued(v)) return std::nullopt;
+    const auto classes = classes_of(v.kind());
+    for (std::string_view c : classes)
+        if (c == name) return true;
+    if (abcs_of_type(name) != 0 || name == "slice" || name == "tzinfo" || name == "ChainMap")
+        return false;
+    return std::nullopt;
+}
+
+std::optional<bool> issubclass_builtin(std::string_view a, std::string_view b) {
+    if (b == "object" || a == b) return true;
+    if (const auto bit = abc_bit(b)) return (abcs_of_type(a) & *bit) != 0;
+    if (b == "dict") return a == "OrderedDict" || a == "Counter" || a == "defaultdict";
+    if (b == "int") return a == "bool";
+    if (b == "date") return a == "datetime";
+    if (b == "tzinfo") return a == "timezone";
+    if (abcs_of_type(a) != 0 || a == "slice") return false;
+    return std::nullopt;
+}
+
+} // namespace quorvane::types
