@@ -1,0 +1,85 @@
+// Decimal arithmetic as CPython's `decimal` module computes it in a context: coefficients are
+// GMP integers, every result is rounded to the context precision and checked against its
+// exponent range, and the trapped signals (InvalidOperation, DivisionByZero, Overflow) are
+// raised as the builtin exception classes "decimal.InvalidOperation", "decimal.DivisionByZero"
+// and "decimal.Overflow" with CPython's text "[<class 'decimal.X'>]". The untrapped signals
+// (Inexact, Rounded, Underflow, Subnormal, Clamped) only shape the result.
+//
+// Values are `Decimal` values (records.hpp); operands are borrowed. A function that meets an
+// operand kind it does not serve answers `Value::not_implemented()`.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "error.hpp"
+#include "types.hpp"
+#include "value.hpp"
+
+namespace quorvane::decimal {
+
+enum class Rounding : std::uint8_t {
+    Up,
+    Down,
+    Ceiling,
+    Floor,
+    HalfUp,
+    HalfDown,
+    HalfEven,
+    ZeroFiveUp,
+};
+
+// The mode named by a `decimal.ROUND_*` constant's text ("ROUND_HALF_EVEN", ...).
+std::optional<Rounding> rounding_from_name(std::string_view name);
+
+// CPython's default context: the precision comes from the interpreter state.
+struct DecimalContext {
+    std::int64_t prec = 28;
+    Rounding rounding = Rounding::HalfEven;
+    std::int64_t emax = 999999;
+    std::int64_t emin = -999999;
+};
+
+// Decimal(x), exactly (the context does not round a constructed value): bool, int, str (with
+// CPython's syntax: surrounding white space, underscores, signs, exponents, Infinity, NaN),
+// float (its exact binary value) and Decimal. Another kind answers not_implemented.
+Result<Value> decimal_from_value(const Value& v);
+Result<Value> decimal_from_text(std::string_view text);
+Result<Value> decimal_from_double(double d);
+
+// `a op b` for Add, Sub, Mul, TrueDiv, FloorDiv, Mod and Pow, where one operand is a Decimal
+// and the other a Decimal, bool or int; anything else (a float, a Fraction) answers
+// not_implemented, so the dispatcher reports CPython's TypeError.
+Result<Value> decimal_binary(types::ArithOp op, const Value& a, const Value& b,
+                             const DecimalContext& ctx);
+// Unary -, + (both round to the context) and abs().
+Result<Value> decimal_negate(const Value& v, const DecimalContext& ctx);
+Result<Value> decimal_plus(const Value& v, const DecimalContext& ctx);
+Result<Value> decimal_abs(const Value& v, const DecimalContext& ctx);
+
+// The exact order of a Decimal and a Decimal, bool, int, float or Fraction: -1, 0 or 1; none
+// when either is a NaN (== is then False) or the other kind is not a number. The ordering
+// operators <, <=, >, >= with a NaN raise InvalidOperation: `decimal_order` does that.
+std::optional<int> decimal_compare(const Value& a, const Value& b);
+Result<int> decimal_order(const Value& a, const Value& b);
+
+// x.quantize(exp, rounding): x rounded to the exponent of `exp`; none means the context's
+// rounding. InvalidOperation when the result would not fit the precision.
+Result<Value> decimal_quantize(const Value& x, const Value& exp, std::optional<Rounding> rounding,
+                               const DecimalContext& ctx);
+// x.to_integral_value(rounding): rounded to exponent 0 when it has a fractional part.
+Result<Value> decimal_to_integral_value(const Value& x, std::optional<Rounding> rounding,
+                                        const DecimalContext& ctx);
+// x.sqrt(): correctly rounded to the context precision, exact roots at their ideal exponent.
+Result<Value> decimal_sqrt(const Value& x, const DecimalContext& ctx);
+
+// int(x): truncated toward zero; OverflowError for infinities, ValueError for NaN.
+Result<Value> decimal_to_int(const Value& x);
+// float(x): the nearest double.
+double decimal_to_double(const Value& x);
+// round(x) (no ndigits: an int, half even) and round(x, n) (a Decimal quantized to 10^-n).
+Result<Value> decimal_round(const Value& x, std::optional<std::int64_t> ndigits,
+                            const DecimalContext& ctx);
+
+} // namespace quorvane::decimal
