@@ -2,10 +2,13 @@
 // and the TypeError texts CPython gives when every operand declines.
 #include "types.hpp"
 
+#include "datetime_value.hpp"
+#include "decimal_arith.hpp"
 #include "dict_body.hpp"
 #include "eval/format.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
+#include "fraction_arith.hpp"
 #include "records.hpp"
 #include "types/support.hpp"
 #include "value_text.hpp"
@@ -64,8 +67,10 @@ Result<Value> binary_op(ArithOp op, const Value& a0, const Value& b0) {
         if (is_bitwise(op)) return Value::not_implemented();
         return complex_binary(op, a, b);
     }
-    if (ka == Kind::Decimal || kb == Kind::Decimal) return decimal_binary(op, a, b);
-    if (ka == Kind::Fraction || kb == Kind::Fraction) return fraction_binary(op, a, b);
+    if (ka == Kind::Decimal || kb == Kind::Decimal)
+        return decimal::decimal_binary(op, a, b, decimal::DecimalContext{});
+    if (ka == Kind::Fraction || kb == Kind::Fraction)
+        return fraction::fraction_binary(op, a, b, max_int_bits());
     if (op == ArithOp::Mod && (ka == Kind::String || ka == Kind::Bytes || ka == Kind::ByteArray))
         return eval::format::percent_format(a, b);
     if (is_sequence(ka) || is_sequence(kb)) return sequence_binary(op, a, b);
@@ -167,5 +172,22 @@ EvalError compare_type_error(CompareOp op, const Value& a, const Value& b) {
                                        compare_symbol(op), value::python_type_name(a),
                                        value::python_type_name(b)));
 }
+
+namespace detail {
+
+Result<Value> number_unary(UnaryOp op, const Value& v) {
+    if (v.is(Kind::Decimal)) {
+        const decimal::DecimalContext context;
+        return op == UnaryOp::Pos ? decimal::decimal_plus(v, context)
+                                  : decimal::decimal_negate(v, context);
+    }
+    if (v.is(Kind::TimeDelta))
+        return op == UnaryOp::Pos ? v : datetime_binary(ArithOp::Sub, value::make_timedelta(0), v);
+    if (!v.is(Kind::Fraction)) return Value::not_implemented();
+    if (op == UnaryOp::Pos) return v;
+    return fraction::fraction_binary(ArithOp::Sub, Value::from_int(0), v, max_int_bits());
+}
+
+} // namespace detail
 
 } // namespace quorvane::types

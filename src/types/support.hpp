@@ -37,14 +37,11 @@ Result<Value> complex_power(double ar, double ai, double br, double bi);
 Result<Value> sequence_binary(ArithOp op, const Value& a, const Value& b);
 Result<Value> set_binary(ArithOp op, const Value& a, const Value& b);
 Result<Value> mapping_binary(ArithOp op, const Value& a, const Value& b);
-Result<Value> decimal_binary(ArithOp op, const Value& a, const Value& b);
-Result<Value> fraction_binary(ArithOp op, const Value& a, const Value& b);
 Result<Value> datetime_binary(ArithOp op, const Value& a, const Value& b);
 // Unary + and - of Decimal, Fraction, Counter and timedelta values.
 Result<Value> numeric_unary(UnaryOp op, const Value& v);
 // Unary + and - of Decimal, Fraction and timedelta values.
 Result<Value> number_unary(UnaryOp op, const Value& v);
-Result<Value> decimal_unary(UnaryOp op, const Value& v);
 
 // Elements of containers and sort keys, identity first; values of user classes go through
 // the operator layer's hooks. `element_order` fails with CPython's TypeError when the two
