@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dict_body.hpp"
+#include "eval/format.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
@@ -661,7 +662,18 @@ Result<Value> str_isascii(const Value& self, Args args) {
 
 } // namespace
 
+Result<Value> str_format(const Value& self, Args args) {
+    return value::make_str(QV_TRY(format::str_format(str_view(self), args)));
+}
+
+Result<Value> str_format_map(const Value& self, Args args) {
+    const Value& mapping = *QV_TRY(one_arg("str.format_map", args));
+    return value::make_str(QV_TRY(format::str_format_map(str_view(self), mapping)));
+}
+
 void add_str_methods(MethodTable& t) {
+    t.add(Kind::String, SYM_format, str_format);
+    t.add(Kind::String, SYM_format_map, str_format_map);
     t.add(Kind::String, SYM_find, str_find);
     t.add(Kind::String, SYM_rfind, str_rfind);
     t.add(Kind::String, SYM_index, str_index);
