@@ -5,7 +5,9 @@ Each `tests/conformance/cases/**/NAME.py` runs in the host `python3` (with
 exception type must agree. Where the sandbox deliberately differs (a refusal,
 a fixed message), `NAME.expected` beside the case holds what the sandbox must
 print instead, followed by a last line `error: TEXT` when it must fail with
-that error text (the host's result is then not consulted).
+that error text (the host's result is then not consulted). Cases listed in
+`conformance/pending.txt` wait for a feature not built yet and must fail until
+it lands.
 """
 
 import os
@@ -18,7 +20,31 @@ import pytest
 import quorvane
 
 CASES_DIR = pathlib.Path(__file__).parent / "conformance" / "cases"
-CASES = sorted(CASES_DIR.rglob("*.py"))
+PENDING_FILE = pathlib.Path(__file__).parent / "conformance" / "pending.txt"
+
+
+def read_pending() -> dict[str, str]:
+    """Cases waiting for a feature not built yet, with the reason."""
+    pending = {}
+    for line in PENDING_FILE.read_text(encoding="utf-8").splitlines():
+        if line.strip() and not line.startswith("#"):
+            name, _, reason = line.partition(" ")
+            pending[name] = reason.strip()
+    return pending
+
+
+PENDING = read_pending()
+
+
+def case_param(path: pathlib.Path):
+    name = path.relative_to(CASES_DIR).as_posix()
+    marks = []
+    if name in PENDING:
+        marks.append(pytest.mark.xfail(reason=f"waits for: {PENDING[name]}", strict=True))
+    return pytest.param(path, id=name, marks=marks)
+
+
+CASES = [case_param(p) for p in sorted(CASES_DIR.rglob("*.py"))]
 
 # Sandbox error classes named after the Python exception they stand for.
 SANDBOX_CLASS_TYPES = {
@@ -59,7 +85,7 @@ def run_sandbox(source: str):
 
 @pytest.mark.skipif(not hasattr(quorvane, "Interpreter") or not hasattr(
     getattr(quorvane, "Interpreter", None), "execute"), reason="the sandbox cannot run code yet")
-@pytest.mark.parametrize("path", CASES, ids=[str(p.relative_to(CASES_DIR)) for p in CASES])
+@pytest.mark.parametrize("path", CASES)
 def test_case(path: pathlib.Path):
     source = path.read_text(encoding="utf-8")
     stdout, error = run_sandbox(source)
@@ -77,3 +103,8 @@ def test_case(path: pathlib.Path):
     host_stdout, host_error = run_host(path)
     assert stdout == host_stdout
     assert (sandbox_type_name(error) if error is not None else None) == host_error, str(error)
+
+
+def test_pending_cases_exist():
+    names = {p.relative_to(CASES_DIR).as_posix() for p in CASES_DIR.rglob("*.py")}
+    assert set(PENDING) <= names

@@ -9,8 +9,15 @@ print(d.keys() == {1, 2}, d.items() == {(1, 10), (2, 20)}, d.keys() < {1, 2, 3},
 print(range(0, 3, 2) == range(0, 4, 2), range(0) == range(5, 5))
 from collections import Counter, OrderedDict, defaultdict
 print(Counter(a=0) == Counter(), defaultdict(int) == {}, OrderedDict(a=1) == {"a": 1})
-for e in ['1 > "a"', '[1] < ["a"]', "{1} > 1", "1j < 2j", "None < None"]:
+cases = [
+    ('1 > "a"', lambda: 1 > "a"),
+    ('[1] < ["a"]', lambda: [1] < ["a"]),
+    ('{1} > 1', lambda: {1} > 1),
+    ('1j < 2j', lambda: 1j < 2j),
+    ('None < None', lambda: None < None),
+]
+for e, operation in cases:
     try:
-        eval(e)
+        operation()
     except TypeError as exc:
         print(e, exc)

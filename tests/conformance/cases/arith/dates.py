@@ -7,8 +7,13 @@ print(date(2020, 2, 28) + td(days=1), date(2021, 1, 1) - date(2020, 1, 1), datet
 a = datetime(2020, 1, 1, 12, tzinfo=timezone.utc)
 b = datetime(2020, 1, 1, 13, tzinfo=timezone(td(hours=1)))
 print(a == b, a - b, date(2020, 1, 2) < date(2020, 1, 10), td(1) > td(0))
-for e in ["date(9999, 12, 31) + td(days=1)", "datetime(2020, 1, 1) - a", "datetime(2020, 1, 1) < a"]:
+cases = [
+    ('date(9999, 12, 31) + td(days=1)', lambda: date(9999, 12, 31) + td(days=1)),
+    ('datetime(2020, 1, 1) - a', lambda: datetime(2020, 1, 1) - a),
+    ('datetime(2020, 1, 1) < a', lambda: datetime(2020, 1, 1) < a),
+]
+for e, operation in cases:
     try:
-        eval(e)
+        operation()
     except (OverflowError, TypeError) as exc:
         print(e, type(exc).__name__, exc)

@@ -6,9 +6,18 @@ print(10**400 / 10**399, (2**53 + 1) / 3, 7 / 2, 1 / 10**320, True * 1.5)
 for a in [0.5, -0.5, 3.0, -3.0, 1e300]:
     for b in [0.25, -0.25, 2, -2, 7.0]:
         print(a, b, a + b, a - b, a * b, a / b, a // b, a % b, divmod(a, b))
-for e in ["1.0 / 0", "1.0 // 0.0", "1.0 % 0.0", "0.0 ** -1", "10.0 ** 400",
-          "10**400 + 1.0", "10**400 / 3", "10**400 / 1.0"]:
+cases = [
+    ('1.0 / 0', lambda: 1.0 / 0),
+    ('1.0 // 0.0', lambda: 1.0 // 0.0),
+    ('1.0 % 0.0', lambda: 1.0 % 0.0),
+    ('0.0 ** -1', lambda: 0.0 ** -1),
+    ('10.0 ** 400', lambda: 10.0 ** 400),
+    ('10**400 + 1.0', lambda: 10**400 + 1.0),
+    ('10**400 / 3', lambda: 10**400 / 3),
+    ('10**400 / 1.0', lambda: 10**400 / 1.0),
+]
+for e, operation in cases:
     try:
-        eval(e)
+        operation()
     except (ZeroDivisionError, OverflowError) as exc:
         print(e, type(exc).__name__, exc)

@@ -10,8 +10,15 @@ for a in values:
             row += [a << b, a >> b]
         print(a, b, row)
 print(-(2**63) // -1, -(2**63) % -1, 3**40, (-2) ** 63, 2**-1, 0**0, ~(2**64), -(2**63))
-for e in ["1 // 0", "1 % 0", "1 / 0", "0 ** -1", "1 << -1"]:
+cases = [
+    ('1 // 0', lambda: 1 // 0),
+    ('1 % 0', lambda: 1 % 0),
+    ('1 / 0', lambda: 1 / 0),
+    ('0 ** -1', lambda: 0 ** -1),
+    ('1 << -1', lambda: 1 << -1),
+]
+for e, operation in cases:
     try:
-        eval(e)
+        operation()
     except (ZeroDivisionError, ValueError) as exc:
         print(e, type(exc).__name__, exc)

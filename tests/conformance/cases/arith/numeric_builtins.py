@@ -15,11 +15,23 @@ from collections.abc import Set, MutableSequence, Hashable
 print(issubclass(OrderedDict, dict), isinstance(defaultdict(), dict), isinstance({}.keys(), Set),
       isinstance({}.items(), Set), isinstance([], MutableSequence), isinstance((), MutableSequence),
       isinstance(set(), Hashable), isinstance(frozenset(), Hashable))
-for e in ["int('010', 0)", "int('--5')", "int('1', 37)", "(128).to_bytes(1, 'big', signed=True)",
-          "bytes.fromhex('0 1')", "pow(2, -1, 4)", "pow(2, 3, 0)", "pow(2.0, 3, 5)",
-          "Fraction(1, 2) / 0", "Fraction(-3, 4) / 0", "Fraction(1, 2) / 0.0", "sorted([1, 'a'])",
-          "round(float('nan'))"]:
+cases = [
+    ("int('010', 0)", lambda: int('010', 0)),
+    ("int('--5')", lambda: int('--5')),
+    ("int('1', 37)", lambda: int('1', 37)),
+    ("(128).to_bytes(1, 'big', signed=True)", lambda: (128).to_bytes(1, 'big', signed=True)),
+    ("bytes.fromhex('0 1')", lambda: bytes.fromhex('0 1')),
+    ('pow(2, -1, 4)', lambda: pow(2, -1, 4)),
+    ('pow(2, 3, 0)', lambda: pow(2, 3, 0)),
+    ('pow(2.0, 3, 5)', lambda: pow(2.0, 3, 5)),
+    ('Fraction(1, 2) / 0', lambda: Fraction(1, 2) / 0),
+    ('Fraction(-3, 4) / 0', lambda: Fraction(-3, 4) / 0),
+    ('Fraction(1, 2) / 0.0', lambda: Fraction(1, 2) / 0.0),
+    ("sorted([1, 'a'])", lambda: sorted([1, 'a'])),
+    ("round(float('nan'))", lambda: round(float('nan'))),
+]
+for e, operation in cases:
     try:
-        eval(e)
+        operation()
     except (ValueError, OverflowError, TypeError, ZeroDivisionError) as exc:
         print(e, type(exc).__name__, exc)

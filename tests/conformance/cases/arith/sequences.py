@@ -8,9 +8,19 @@ from collections import Counter, OrderedDict
 print(d | OrderedDict(), OrderedDict(x=1) | d)
 c1, c2 = Counter(a=3, b=1), Counter(a=1, c=2, d=-3)
 print(c1 + c2, c1 - c2, c1 | c2, c1 & c2, -c2, +Counter(a=2, b=0, c=-1))
-for e in ['"a" + 1', 'b"a" + 1', "[1] + (1,)", "None + 1", "[] * []", "1.5 * [1]",
-          "{1} + {2}", "2 ** None", "(2**70) * 'ab'"]:
+cases = [
+    ('"a" + 1', lambda: "a" + 1),
+    ('b"a" + 1', lambda: b"a" + 1),
+    ('[1] + (1,)', lambda: [1] + (1,)),
+    ('None + 1', lambda: None + 1),
+    ('[] * []', lambda: [] * []),
+    ('1.5 * [1]', lambda: 1.5 * [1]),
+    ('{1} + {2}', lambda: {1} + {2}),
+    ('2 ** None', lambda: 2 ** None),
+    ("(2**70) * 'ab'", lambda: (2**70) * 'ab'),
+]
+for e, operation in cases:
     try:
-        eval(e)
+        operation()
     except (TypeError, OverflowError) as exc:
         print(e, type(exc).__name__, exc)
