@@ -1,5 +1,6 @@
 #include "bigint.hpp"
 #include "dict_body.hpp"
+#include "eval/comprehensions.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/names.hpp"
@@ -165,9 +166,9 @@ Result<Value> eval_expr_in_place(Frame& f, const Expr* e) {
     }
     case ExprKind::Dict: return eval_dict(f, e->as<Dict>());
     case ExprKind::Set: return eval_set(f, e->as<Set>());
-    case ExprKind::ListComp:
-    case ExprKind::SetComp:
-    case ExprKind::DictComp: return fail(not_supported("comprehension"));
+    case ExprKind::ListComp: return eval_list_comp(f, e->as<ListComp>());
+    case ExprKind::SetComp: return eval_set_comp(f, e->as<SetComp>());
+    case ExprKind::DictComp: return eval_dict_comp(f, e->as<DictComp>());
     case ExprKind::GeneratorExp: return fail(not_supported("generator expression"));
     case ExprKind::Await: return fail(not_supported("await"));
     case ExprKind::Yield:
@@ -206,6 +207,9 @@ Result<Value> eval_expr_in_place(Frame& f, const Expr* e) {
 bool is_recursive(ExprKind k) {
     switch (k) {
     case ExprKind::NamedExpr:
+    case ExprKind::ListComp:
+    case ExprKind::SetComp:
+    case ExprKind::DictComp:
     case ExprKind::BinOp:
     case ExprKind::UnaryOp:
     case ExprKind::IfExp:

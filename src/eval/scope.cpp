@@ -30,8 +30,9 @@ enum : std::uint8_t {
     GLOBAL = 4,
     NONLOCAL = 8,
     PARAM = 16,
-    CAPTURED = 32, // read by an inner scope as a free variable
-    PASSED = 64,   // a free variable only handed on to inner scopes
+    CAPTURED = 32,   // read by an inner scope as a free variable
+    PASSED = 64,     // a free variable only handed on to inner scopes
+    ITERATION = 128, // a comprehension's iteration variable
 };
 
 struct Scope {
@@ -354,16 +355,35 @@ private:
                        std::string_view name, void*& slot) {
         // The first iterable is evaluated in the enclosing scope; the rest in the
         // comprehension's own.
-        expr(gens[0]->iter);
+        iterable(gens[0]->iter);
         Scope* saved = current_;
         current_ = open(CodeKind::Comprehension, name, slot);
         for (std::uint32_t i = 0; i < gens.size; ++i) {
-            if (i > 0) expr(gens[i]->iter);
+            if (i > 0) iterable(gens[i]->iter);
             expr(gens[i]->target);
+            mark_iteration(gens[i]->target);
             for (Expr* e : gens[i]->ifs) expr(e);
         }
         for (Expr* e : results) expr(e);
         current_ = saved;
+    }
+
+    // CPython refuses an assignment expression anywhere inside a comprehension's iterable.
+    void iterable(Expr* e) {
+        ++in_iterable_;
+        expr(e);
+        --in_iterable_;
+    }
+
+    void mark_iteration(Expr* target) {
+        while (target->kind == ExprKind::Starred) target = target->as<Starred>()->value;
+        if (target->kind == ExprKind::Name) {
+            current_->flag(target->as<Name>()->id) |= ITERATION;
+        } else if (target->kind == ExprKind::Tuple || target->kind == ExprKind::List) {
+            for (Expr* e : target->kind == ExprKind::Tuple ? target->as<Tuple>()->elts
+                                                           : target->as<List>()->elts)
+                mark_iteration(e);
+        }
     }
 
     void exprs(Span<Expr*> es) {
@@ -381,9 +401,17 @@ private:
             auto* n = e->as<NamedExpr>();
             expr(n->value);
             Name* target = n->target->as<Name>();
+            if (in_iterable_ > 0)
+                error("assignment expression cannot be used in a comprehension iterable "
+                      "expression");
             // In a comprehension the target binds in the nearest enclosing function or module.
             Scope* s = current_;
-            while (s->is_comprehension()) s = s->parent;
+            for (; s->is_comprehension(); s = s->parent) {
+                if (s->get(target->id) & ITERATION)
+                    error(fill("assignment expression cannot rebind comprehension iteration "
+                               "variable '{}'",
+                               text(target->id)));
+            }
             if (s != current_) {
                 if (s->is_class())
                     error("assignment expression within a comprehension cannot be used in a "
@@ -609,6 +637,7 @@ private:
     const SymbolTable& symbols_;
     Scope* current_ = nullptr;
     std::string error_;
+    int in_iterable_ = 0;
 };
 
 } // namespace
