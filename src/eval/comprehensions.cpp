@@ -1,6 +1,7 @@
 #include "eval/comprehensions.hpp"
 
 #include <memory>
+#include <optional>
 
 #include "dict_body.hpp"
 #include "eval/eval.hpp"
@@ -17,26 +18,38 @@ namespace {
 
 using namespace ast;
 
+// Comprehensions with up to this many slots and cells keep them inline.
+constexpr std::uint32_t SMALL_FRAME = 4;
+
 // The slots and cells of one comprehension run, and the stand-in function whose closure holds
 // the free variables taken from the enclosing frame.
 class ComprehensionFrame {
 public:
     Result<void> open(Frame& outer, const FunctionCode& code) {
-        locals_ = std::make_unique<Value[]>(code.local_count);
-        for (std::uint32_t i = 0; i < code.local_count; ++i) locals_[i] = unbound_slot();
-        cells_ = std::make_unique<value::Ref<value::CellObject>[]>(code.cell_count);
-        for (std::uint32_t c = 0; c < code.cell_count; ++c) cells_[c] = QV_TRY(value::make_cell());
+        Value* locals = small_locals_;
+        if (code.local_count > SMALL_FRAME) {
+            big_locals_ = std::make_unique<Value[]>(code.local_count);
+            locals = big_locals_.get();
+        }
+        for (std::uint32_t i = 0; i < code.local_count; ++i) locals[i] = unbound_slot();
+        value::Ref<value::CellObject>* cells = small_cells_;
+        if (code.cell_count > SMALL_FRAME) {
+            big_cells_ = std::make_unique<value::Ref<value::CellObject>[]>(code.cell_count);
+            cells = big_cells_.get();
+        }
+        for (std::uint32_t c = 0; c < code.cell_count; ++c) cells[c] = QV_TRY(value::make_cell());
         frame.state = outer.state;
-        frame.locals = locals_.get();
-        frame.cells = cells_.get();
+        frame.locals = locals;
+        frame.cells = cells;
         frame.code = &code;
         frame.tree = outer.tree;
         if (!code.closure_sources.empty()) {
+            value::FunctionObject& fn = closure_.emplace();
             for (const ClosureSource& src : code.closure_sources)
-                closure_.closure.push_back(src.from_closure ? outer.function->closure[src.index]
-                                                            : outer.cells[src.index]);
-            if (outer.tree) closure_.tree = *outer.tree;
-            frame.function = &closure_;
+                fn.closure.push_back(src.from_closure ? outer.function->closure[src.index]
+                                                      : outer.cells[src.index]);
+            if (outer.tree) fn.tree = *outer.tree;
+            frame.function = &fn;
         }
         return {};
     }
@@ -44,9 +57,11 @@ public:
     Frame frame;
 
 private:
-    std::unique_ptr<Value[]> locals_;
-    std::unique_ptr<value::Ref<value::CellObject>[]> cells_;
-    value::FunctionObject closure_;
+    Value small_locals_[SMALL_FRAME];
+    value::Ref<value::CellObject> small_cells_[SMALL_FRAME];
+    std::unique_ptr<Value[]> big_locals_;
+    std::unique_ptr<value::Ref<value::CellObject>[]> big_cells_;
+    std::optional<value::FunctionObject> closure_;
 };
 
 // Runs clause `i` and the clauses inside it; at the innermost level calls `emit`, which
@@ -57,6 +72,7 @@ Result<void> run_clauses(Frame& f, Span<Comprehension*> gens, std::uint32_t i, V
                          Emit& emit) {
     if (i == gens.size) return emit(f);
     const Comprehension* g = gens[i];
+    if (g->is_async) return fail(not_supported("async comprehension"));
     Value iterable = i == 0 ? std::move(first) : QV_TRY(eval_expr(f, g->iter));
     Walk walk = QV_TRY(Walk::start(iterable));
     const Expr* target = g->target;
