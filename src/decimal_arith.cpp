@@ -279,7 +279,10 @@ bool parse(std::string_view text, Dec& d, bool& exponent_too_large) {
         if (i == s.size()) return false;
         for (; i < s.size(); ++i) {
             if (s[i] < '0' || s[i] > '9') return false;
-            if (exponent <= MAX_EXPONENT) exponent = exponent * 10 + (s[i] - '0');
+            // Past the limit the exponent only has to stay above it, without overflowing.
+            const int digit = s[i] - '0';
+            exponent =
+                exponent > (MAX_EXPONENT - digit) / 10 ? MAX_EXPONENT + 1 : exponent * 10 + digit;
         }
         if (negative_exponent) exponent = -exponent;
     }
