@@ -2,19 +2,29 @@
 
 #include <Python.h>
 
+#include <atomic>
 #include <new>
 
+#include "../src/interpreter.hpp" // the core's, not this directory's
 #include "config.hpp"
+#include "convert.hpp"
+#include "errors.hpp"
 #include "fill.hpp"
 #include "host_text.hpp"
 #include "limits.hpp"
 #include "module_state.hpp"
+#include "result.hpp"
+#include "security/validator.hpp"
+#include "state.hpp"
 #include "tool_handler.hpp"
 #include "tool_specs.hpp"
+#include "tools/registry.hpp"
 
 namespace quorvane::binding {
 
 namespace {
+
+namespace core = quorvane::interpreter;
 
 // Every field is fixed at construction.
 struct PyInterpreter {
@@ -24,6 +34,10 @@ struct PyInterpreter {
     // Its own loop for coroutine tools under `execute`, started on first use; stopped when the
     // last holder (this object, or a run still holding its tools) lets go.
     std::shared_ptr<ToolLoop> tool_loop;
+    // The core interpreter; a run in progress holds a share of it.
+    std::shared_ptr<core::Interpreter> engine;
+    // True while a run or an accessor uses `core`; shared with a run on a thread of its own.
+    std::shared_ptr<std::atomic<bool>> running;
 };
 
 PyInterpreter* as_interpreter(PyObject* self) {
@@ -60,8 +74,230 @@ PyObject* interpreter_new(PyTypeObject* type, PyObject* args, PyObject* kwds) {
     new (&interpreter->limits) Limits(config == Py_None ? Limits{} : config_limits(config));
     new (&interpreter->tools) ToolSpecs(std::move(specs));
     new (&interpreter->tool_loop) std::shared_ptr<ToolLoop>(std::make_shared<ToolLoop>());
+    new (&interpreter->engine) std::shared_ptr<core::Interpreter>(
+        std::make_shared<core::Interpreter>(interpreter->limits));
+    new (&interpreter->running)
+        std::shared_ptr<std::atomic<bool>>(std::make_shared<std::atomic<bool>>(false));
     return self;
 }
+
+const char ALREADY_RUNNING[] =
+    "this Interpreter is already running. Calling execute() from inside a tool callback would "
+    "deadlock (the interpreter holds its state lock across the whole run), and two threads "
+    "sharing one Interpreter would interleave its variables. Use a separate Interpreter for each "
+    "concurrent run.";
+
+// The running flag, taken by compare-and-set and given back when the guard goes, on every way
+// out. It moves with a run that goes on on a thread of its own.
+class RunningGuard {
+public:
+    explicit RunningGuard(const std::shared_ptr<std::atomic<bool>>& flag) {
+        bool expected = false;
+        if (flag->compare_exchange_strong(expected, true)) {
+            flag_ = flag;
+        } else {
+            PyErr_SetString(PyExc_RuntimeError, ALREADY_RUNNING);
+        }
+    }
+    RunningGuard(RunningGuard&& other) noexcept = default;
+    RunningGuard& operator=(RunningGuard&&) = delete;
+    ~RunningGuard() {
+        if (flag_) flag_->store(false);
+    }
+    // False with the RuntimeError set when a run was in progress.
+    bool taken() const { return flag_ != nullptr; }
+
+private:
+    std::shared_ptr<std::atomic<bool>> flag_;
+};
+
+// How reading the input variables failed: a host exception is set, or else the sandbox itself
+// failed (the memory limit) and the run reports that as its outcome.
+enum class ReadEnd : std::uint8_t { Done, Raised, Sandbox };
+
+// Reads a variables mapping (None or a dict) into sandbox values of the current state. The
+// dict's items are read from a snapshot, so host code run by a conversion cannot change what
+// is read.
+ReadEnd read_variables(PyObject* variables, core::InputVariables& out,
+                       std::optional<error::InterpreterError>& sandbox_error) {
+    if (variables == Py_None) return ReadEnd::Done;
+    PyObject* items = PyDict_Items(variables);
+    if (items == nullptr) return ReadEnd::Raised;
+    ReadEnd end = ReadEnd::Done;
+    for (Py_ssize_t i = 0; i < PyList_Size(items) && end == ReadEnd::Done; ++i) {
+        PyObject* item = PyList_GetItem(items, i);
+        PyObject* key = PyTuple_GetItem(item, 0);
+        std::string name;
+        if (!PyUnicode_Check(key)) {
+            PyErr_SetString(PyExc_ValueError, "variable names must be strings");
+            end = ReadEnd::Raised;
+        } else if (!str_text(key, name)) {
+            end = ReadEnd::Raised;
+        } else if (!security::is_name_allowed(name)) {
+            // Refused before the run so that no blocked builtin is ever bound by the host.
+            raise_text(PyExc_ValueError,
+                       fill("variable name '{}' is a dangerous builtin and cannot be bound", name));
+            end = ReadEnd::Raised;
+        } else if (Inbound v = py_to_value(PyTuple_GetItem(item, 1)); v) {
+            out.emplace_back(std::move(name), std::move(*v));
+        } else if (v.error().sandbox && v.error().sandbox->is_error()) {
+            sandbox_error = std::move(v.error().sandbox->interpreter_error());
+            end = ReadEnd::Sandbox;
+        } else {
+            end = ReadEnd::Raised;
+        }
+    }
+    Py_DECREF(items);
+    return end;
+}
+
+// The run's registry: the interpreter's tools, then the call's, a later name replacing an
+// earlier one. Every handler shares the run's one loop source.
+tools::Tools build_tools(const ToolSpecs& own, const ToolSpecs& per_call,
+                         const std::shared_ptr<LoopSource>& source) {
+    tools::Tools registry;
+    for (const ToolSpecs* specs : {&own, &per_call}) {
+        for (const ToolSpec& spec : specs->entries()) {
+            registry.try_insert(spec.name,
+                                {make_tool_handler(spec.func, source), spec.parallelizable});
+        }
+    }
+    return registry;
+}
+
+// The arguments of `execute` and `execute_async`, checked.
+struct RunArgs {
+    std::string code;
+    PyObject* variables = Py_None; // borrowed
+    PyObject* tools = Py_None;     // borrowed
+};
+
+bool parse_run_args(const char* method, PyObject* args, PyObject* kwds, RunArgs& out) {
+    static const char* KEYWORDS[] = {"", "variables", "tools", nullptr};
+    PyObject* code;
+    const std::string format = fill("U|O$O:{}", method);
+    if (!PyArg_ParseTupleAndKeywords(args, kwds, format.c_str(), const_cast<char**>(KEYWORDS),
+                                     &code, &out.variables, &out.tools)) {
+        return false;
+    }
+    for (auto [object, name] : {std::pair{out.variables, "variables"}, {out.tools, "tools"}}) {
+        if (object != Py_None && !PyDict_Check(object)) {
+            raise_text(PyExc_TypeError, fill("{}() argument '{}' must be dict or None, not {}",
+                                             method, name, type_name(object)));
+            return false;
+        }
+    }
+    return str_text(code, out.code);
+}
+
+PyObject* interpreter_execute(PyObject* self, PyObject* args, PyObject* kwds) {
+    PyInterpreter* interpreter = as_interpreter(self);
+    ModuleState& state = module_state(Py_TYPE(self));
+    RunArgs run;
+    if (!parse_run_args("execute", args, kwds, run)) return nullptr;
+    RunningGuard guard(interpreter->running);
+    if (!guard.taken()) return nullptr;
+    std::shared_ptr<core::Interpreter> engine = interpreter->engine;
+    state::StateScope scope(engine->state());
+    core::InputVariables inputs;
+    std::optional<error::InterpreterError> sandbox_error;
+    switch (read_variables(run.variables, inputs, sandbox_error)) {
+    case ReadEnd::Done: break;
+    case ReadEnd::Raised: return nullptr;
+    case ReadEnd::Sandbox: return make_execution_result(state, "", std::move(sandbox_error));
+    }
+    ToolSpecs per_call;
+    if (!read_tool_specs(state, run.tools, per_call)) return nullptr;
+    auto source = std::make_shared<LoopSource>();
+    source->dedicated = interpreter->tool_loop;
+    tools::Tools registry = build_tools(interpreter->tools, per_call, source);
+    source.reset();
+    PyThreadState* saved = PyEval_SaveThread();
+    core::InterpreterResponse response = engine->execute(run.code, std::move(inputs), &registry);
+    PyEval_RestoreThread(saved);
+    registry = tools::Tools();
+    return make_execution_result(state, std::move(response.stdout_text), std::move(response.error));
+}
+
+PyObject* interpreter_get_variable(PyObject* self, PyObject* args, PyObject* kwds) {
+    static const char* KEYWORDS[] = {"name", nullptr};
+    PyObject* name_object;
+    if (!PyArg_ParseTupleAndKeywords(args, kwds, "U:get_variable", const_cast<char**>(KEYWORDS),
+                                     &name_object)) {
+        return nullptr;
+    }
+    std::string name;
+    if (!str_text(name_object, name)) return nullptr;
+    PyInterpreter* interpreter = as_interpreter(self);
+    RunningGuard guard(interpreter->running);
+    if (!guard.taken()) return nullptr;
+    state::StateScope scope(interpreter->engine->state());
+    std::optional<Value> value = interpreter->engine->get_variable(name);
+    if (!value) Py_RETURN_NONE;
+    return value_to_py(*value);
+}
+
+PyObject* interpreter_state_keys(PyObject* self, PyObject*) {
+    PyInterpreter* interpreter = as_interpreter(self);
+    RunningGuard guard(interpreter->running);
+    if (!guard.taken()) return nullptr;
+    std::vector<std::string> keys = interpreter->engine->state_keys();
+    PyObject* list = PyList_New(0);
+    for (const std::string& key : keys) {
+        PyObject* text = list ? new_str(key) : nullptr;
+        if (text == nullptr || PyList_Append(list, text) < 0) {
+            Py_XDECREF(text);
+            Py_XDECREF(list);
+            return nullptr;
+        }
+        Py_DECREF(text);
+    }
+    return list;
+}
+
+PyObject* interpreter_accounted_bytes(PyObject* self, PyObject*) {
+    PyInterpreter* interpreter = as_interpreter(self);
+    RunningGuard guard(interpreter->running);
+    if (!guard.taken()) return nullptr;
+    return PyLong_FromUnsignedLongLong(interpreter->engine->accounted_bytes());
+}
+
+const char EXECUTE_DOC[] =
+    "execute($self, code, /, variables=None, *, tools=None)\n--\n\n"
+    "Run `code`, returning an `ExecutionResult`.\n\n"
+    "Blocks. Tool callbacks may be sync or `async def`; coroutine tools are\n"
+    "driven on a dedicated background event loop this interpreter starts on\n"
+    "first use. Use `execute_async` from async code.";
+const char GET_VARIABLE_DOC[] =
+    "get_variable($self, name)\n--\n\n"
+    "Read a variable out of the interpreter's state.\n\n"
+    "Returns `None` both when the name is unset and when it holds Python's\n"
+    "`None`; use `state_keys()` to tell them apart.";
+const char STATE_KEYS_DOC[] = "state_keys($self)\n--\n\n"
+                              "Names currently bound in the interpreter's state.";
+const char ACCOUNTED_BYTES_DOC[] =
+    "accounted_bytes($self)\n--\n\n"
+    "Bytes the interpreter has accounted for. Not RSS \u2014 this is the counter\n"
+    "that gates `max_memory_bytes`.";
+const char RESIDENT_BYTES_DOC[] =
+    "resident_bytes($self)\n--\n\n"
+    "Allocator-reported resident bytes where available, else `accounted_bytes`.";
+
+template <class F>
+PyCFunction as_cfunction(F f) {
+    return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(f));
+}
+
+PyMethodDef INTERPRETER_METHODS[] = {
+    {"execute", as_cfunction(interpreter_execute), METH_VARARGS | METH_KEYWORDS, EXECUTE_DOC},
+    {"get_variable", as_cfunction(interpreter_get_variable), METH_VARARGS | METH_KEYWORDS,
+     GET_VARIABLE_DOC},
+    {"state_keys", interpreter_state_keys, METH_NOARGS, STATE_KEYS_DOC},
+    {"accounted_bytes", interpreter_accounted_bytes, METH_NOARGS, ACCOUNTED_BYTES_DOC},
+    // No allocator figure is consulted: the same counter as `accounted_bytes`.
+    {"resident_bytes", interpreter_accounted_bytes, METH_NOARGS, RESIDENT_BYTES_DOC},
+    {nullptr, nullptr, 0, nullptr},
+};
 
 // Tool closures commonly refer back to their Interpreter, so the cyclic GC must see them.
 int interpreter_traverse(PyObject* self, visitproc visit, void* arg) {
@@ -79,6 +315,8 @@ void interpreter_dealloc(PyObject* self) {
     PyTypeObject* type = Py_TYPE(self);
     PyObject_GC_UnTrack(self);
     PyInterpreter* interpreter = as_interpreter(self);
+    interpreter->running.~shared_ptr<std::atomic<bool>>();
+    interpreter->engine.~shared_ptr<core::Interpreter>();
     interpreter->tool_loop.~shared_ptr<ToolLoop>();
     interpreter->tools.~ToolSpecs();
     interpreter->limits.~Limits();
@@ -95,6 +333,7 @@ PyType_Slot INTERPRETER_SLOTS[] = {
     {Py_tp_traverse, reinterpret_cast<void*>(interpreter_traverse)},
     {Py_tp_clear, reinterpret_cast<void*>(interpreter_clear)},
     {Py_tp_doc, const_cast<char*>(INTERPRETER_DOC)},
+    {Py_tp_methods, INTERPRETER_METHODS},
     {0, nullptr},
 };
 
