@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <new>
+#include <thread>
+#include <utility>
 
 #include "../src/interpreter.hpp" // the core's, not this directory's
 #include "config.hpp"
@@ -219,6 +221,147 @@ PyObject* interpreter_execute(PyObject* self, PyObject* args, PyObject* kwds) {
     return make_execution_result(state, std::move(response.stdout_text), std::move(response.error));
 }
 
+// A new reference held for a scope.
+struct Owned {
+    PyObject* p;
+    explicit Owned(PyObject* o = nullptr) : p(o) {}
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+    ~Owned() { Py_XDECREF(p); }
+    explicit operator bool() const { return p != nullptr; }
+};
+
+const char CANCEL_FLAG[] = "quorvane.run_cancel_flag";
+
+void drop_cancel_flag(PyObject* capsule) {
+    delete static_cast<std::shared_ptr<std::atomic<bool>>*>(
+        PyCapsule_GetPointer(capsule, CANCEL_FLAG));
+}
+
+// The future's done callback: a cancelled future cancels its run.
+PyObject* on_run_future_done(PyObject* capsule, PyObject* future) {
+    Owned cancelled(PyObject_CallMethod(future, "cancelled", nullptr));
+    if (!cancelled) return nullptr;
+    auto* flag = static_cast<std::shared_ptr<std::atomic<bool>>*>(
+        PyCapsule_GetPointer(capsule, CANCEL_FLAG));
+    if (flag != nullptr && PyObject_IsTrue(cancelled.p) == 1) (*flag)->store(true);
+    Py_RETURN_NONE;
+}
+
+PyMethodDef ON_RUN_FUTURE_DONE_DEF = {"on_run_future_done", on_run_future_done, METH_O, nullptr};
+
+// On the caller's loop: the outcome becomes the future's, unless it was cancelled meanwhile.
+PyObject* deliver_run(PyObject*, PyObject* args) {
+    PyObject *future, *result, *exception;
+    if (!PyArg_ParseTuple(args, "OOO", &future, &result, &exception)) return nullptr;
+    Owned done(PyObject_CallMethod(future, "done", nullptr));
+    if (!done) return nullptr;
+    if (PyObject_IsTrue(done.p) == 1) Py_RETURN_NONE;
+    if (exception != Py_None) return PyObject_CallMethod(future, "set_exception", "(O)", exception);
+    return PyObject_CallMethod(future, "set_result", "(O)", result);
+}
+
+PyMethodDef DELIVER_RUN_DEF = {"deliver_run", deliver_run, METH_VARARGS, nullptr};
+
+// Everything a run on a thread of its own holds until it has handed its result over.
+struct AsyncRun {
+    RunningGuard guard;
+    std::shared_ptr<core::Interpreter> engine;
+    std::string code;
+    core::InputVariables inputs;
+    tools::Tools registry;
+    std::shared_ptr<LoopSource> source;
+    std::shared_ptr<std::atomic<bool>> cancelled;
+    PyObject* owner;  // strong: the Interpreter, whose module state builds the result
+    PyObject* future; // strong
+};
+
+// The run's thread: runs, then under the GIL builds the result and hands it to the caller's
+// loop. A loop that has closed meanwhile cannot take it, and it is dropped.
+void run_async(AsyncRun run) {
+    core::InterpreterResponse response =
+        run.engine->execute(run.code, std::move(run.inputs), &run.registry, run.cancelled);
+    PyGILState_STATE gil = PyGILState_Ensure();
+    run.registry = tools::Tools();
+    { RunningGuard released(std::move(run.guard)); }
+    PyObject* result =
+        make_execution_result(module_state(Py_TYPE(run.owner)), std::move(response.stdout_text),
+                              std::move(response.error));
+    PyObject* exception = nullptr;
+    if (result == nullptr) {
+        PyObject *type, *traceback;
+        PyErr_Fetch(&type, &exception, &traceback);
+        PyErr_NormalizeException(&type, &exception, &traceback);
+        Py_XDECREF(type);
+        Py_XDECREF(traceback);
+        if (exception == nullptr) exception = Py_NewRef(PyExc_RuntimeError);
+    }
+    {
+        Owned deliver(PyCFunction_NewEx(&DELIVER_RUN_DEF, nullptr, nullptr));
+        Owned scheduled(deliver
+                            ? PyObject_CallMethod(run.source->loop, "call_soon_threadsafe", "OOOO",
+                                                  deliver.p, run.future, result ? result : Py_None,
+                                                  exception ? exception : Py_None)
+                            : nullptr);
+    }
+    PyErr_Clear();
+    Py_XDECREF(result);
+    Py_XDECREF(exception);
+    Py_DECREF(run.future);
+    Py_DECREF(run.owner);
+    run.source.reset();
+    PyGILState_Release(gil);
+}
+
+PyObject* interpreter_execute_async(PyObject* self, PyObject* args, PyObject* kwds) {
+    PyInterpreter* interpreter = as_interpreter(self);
+    ModuleState& state = module_state(Py_TYPE(self));
+    RunArgs parsed;
+    if (!parse_run_args("execute_async", args, kwds, parsed)) return nullptr;
+    RunningGuard guard(interpreter->running);
+    if (!guard.taken()) return nullptr;
+    std::shared_ptr<core::Interpreter> engine = interpreter->engine;
+    state::StateScope scope(engine->state());
+    core::InputVariables inputs;
+    std::optional<error::InterpreterError> sandbox_error;
+    ReadEnd read = read_variables(parsed.variables, inputs, sandbox_error);
+    if (read == ReadEnd::Raised) return nullptr;
+    ToolSpecs per_call;
+    if (!read_tool_specs(state, parsed.tools, per_call)) return nullptr;
+    Owned asyncio(PyImport_ImportModule("asyncio"));
+    Owned loop(asyncio ? PyObject_CallMethod(asyncio.p, "get_running_loop", nullptr) : nullptr);
+    Owned contextvars(loop ? PyImport_ImportModule("contextvars") : nullptr);
+    Owned context(contextvars ? PyObject_CallMethod(contextvars.p, "copy_context", nullptr)
+                              : nullptr);
+    Owned future(context ? PyObject_CallMethod(loop.p, "create_future", nullptr) : nullptr);
+    if (!future) return nullptr;
+    if (read == ReadEnd::Sandbox) {
+        Owned result(make_execution_result(state, "", std::move(sandbox_error)));
+        Owned set(result ? PyObject_CallMethod(future.p, "set_result", "(O)", result.p) : nullptr);
+        if (!set) return nullptr;
+        Py_INCREF(future.p);
+        return future.p;
+    }
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    auto* box = new std::shared_ptr<std::atomic<bool>>(cancelled);
+    Owned capsule(PyCapsule_New(box, CANCEL_FLAG, drop_cancel_flag));
+    if (!capsule) delete box;
+    Owned on_done(capsule ? PyCFunction_NewEx(&ON_RUN_FUTURE_DONE_DEF, capsule.p, nullptr)
+                          : nullptr);
+    Owned added(on_done ? PyObject_CallMethod(future.p, "add_done_callback", "(O)", on_done.p)
+                        : nullptr);
+    if (!added) return nullptr;
+    auto source = std::make_shared<LoopSource>();
+    source->loop = Py_NewRef(loop.p);
+    source->context = Py_NewRef(context.p);
+    tools::Tools registry = build_tools(interpreter->tools, per_call, source);
+    AsyncRun run{std::move(guard),     std::move(engine),   std::move(parsed.code),
+                 std::move(inputs),    std::move(registry), std::move(source),
+                 std::move(cancelled), Py_NewRef(self),     Py_NewRef(future.p)};
+    std::thread(run_async, std::move(run)).detach();
+    return Py_NewRef(future.p);
+}
+
 PyObject* interpreter_get_variable(PyObject* self, PyObject* args, PyObject* kwds) {
     static const char* KEYWORDS[] = {"name", nullptr};
     PyObject* name_object;
@@ -268,6 +411,12 @@ const char EXECUTE_DOC[] =
     "Blocks. Tool callbacks may be sync or `async def`; coroutine tools are\n"
     "driven on a dedicated background event loop this interpreter starts on\n"
     "first use. Use `execute_async` from async code.";
+const char EXECUTE_ASYNC_DOC[] =
+    "execute_async($self, code, /, variables=None, *, tools=None)\n--\n\n"
+    "Run `code` on the caller's event loop, returning an awaitable.\n\n"
+    "Coroutine tools are scheduled on **the caller's** loop, so a tool may\n"
+    "safely await objects bound to it (an `aiohttp` session, an\n"
+    "`asyncio.Lock`).";
 const char GET_VARIABLE_DOC[] =
     "get_variable($self, name)\n--\n\n"
     "Read a variable out of the interpreter's state.\n\n"
@@ -290,6 +439,8 @@ PyCFunction as_cfunction(F f) {
 
 PyMethodDef INTERPRETER_METHODS[] = {
     {"execute", as_cfunction(interpreter_execute), METH_VARARGS | METH_KEYWORDS, EXECUTE_DOC},
+    {"execute_async", as_cfunction(interpreter_execute_async), METH_VARARGS | METH_KEYWORDS,
+     EXECUTE_ASYNC_DOC},
     {"get_variable", as_cfunction(interpreter_get_variable), METH_VARARGS | METH_KEYWORDS,
      GET_VARIABLE_DOC},
     {"state_keys", interpreter_state_keys, METH_NOARGS, STATE_KEYS_DOC},
