@@ -50,8 +50,10 @@ def test_static_builtin_names_are_never_dispatched_and_call_tools_shadow():
     result = interp.execute("print(pick())", tools={"pick": lambda **k: "call"})
     assert (result.stdout, calls) == ("call\n", [])
     assert interp.execute("print(pick())").stdout == "interp\n"
-    # A variable of the name wins over the tool; once gone, the tool is seen again.
-    assert interp.execute("pick = 1\nprint(pick)\ndel pick\nprint(pick())").stdout == "1\ninterp\n"
+    # A variable of the name wins where the name is read, the tool where it is called.
+    assert interp.execute("print(pick, pick())", {"pick": 1}).stdout == "1 interp\n"
+    fresh = quorvane.Interpreter(tools=tools)
+    assert fresh.execute("f = pick\nprint(f, f())").stdout == "<tool pick> interp\n"
 
 
 def test_coroutine_tool_under_execute():

@@ -292,6 +292,17 @@ bool has_kind_methods(const Value& v) {
     }
 }
 
+// A bare name called is the run's tool of that name before anything else, a variable of the
+// name included; None when it names no tool.
+Value tool_in_call_position(Frame& f, const ast::Expr* callee) {
+    const tools::Tools* registry = f.state->run_tools;
+    if (callee->kind != ast::ExprKind::Name || !registry || registry->empty()) [[likely]]
+        return Value();
+    const std::string_view text = f.state->symbols.text(callee->as<ast::Name>()->id);
+    if (tools::is_static_tool_name(text) || !registry->contains_key(text)) return Value();
+    return Value::static_name(Kind::ToolName, text);
+}
+
 } // namespace
 
 Result<Value> eval_call(Frame& f, const ast::Call* c) {
@@ -310,6 +321,8 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
         } else {
             callee = QV_TRY(get_attribute(receiver, a->attr));
         }
+    } else if (Value tool = tool_in_call_position(f, c->func); !tool.is_none()) {
+        callee = std::move(tool);
     } else {
         callee = QV_TRY(eval_expr(f, c->func));
     }
