@@ -110,3 +110,27 @@ def test_a_run_finishing_after_its_loop_closed_is_dropped_quietly():
         except RuntimeError:
             threading.Event().wait(0.01)
     assert interp.execute("print(2)").stdout == "2\n"
+
+
+def test_cancelling_while_a_tool_is_awaited_ends_the_run():
+    async def main():
+        never = asyncio.Event()
+        started = asyncio.Event()
+
+        async def hang(**kwargs):
+            started.set()
+            await never.wait()
+
+        interp = quorvane.Interpreter(tools={"hang": hang})
+        future = interp.execute_async("before = 1\nhang()\nafter = 1")
+        await started.wait()
+        future.cancel()
+        for _ in range(300):
+            try:
+                keys = interp.state_keys()
+                break
+            except RuntimeError:
+                await asyncio.sleep(0.01)
+        assert keys == ["before"]
+
+    asyncio.run(main())

@@ -1,6 +1,7 @@
 """Host tools called by sandboxed code through `Interpreter.execute`."""
 
 import asyncio
+import re
 import threading
 import time
 
@@ -143,3 +144,46 @@ def test_running_flag_refuses_from_another_thread():
     assert outcome == [ALREADY_RUNNING]
     assert result.error is None
     assert interp.get_variable("y") == 1
+
+
+def test_tool_past_the_runs_time_budget_times_out():
+    def slow(**kwargs):
+        time.sleep(0.3)
+        return 1
+
+    config = quorvane.Config(max_execution_time=0.1)
+    interp, result = run("slow()", {"slow": slow}, config)
+    assert isinstance(result.error, quorvane.ToolError)
+    assert result.error.tool_name == "slow"
+    # The budget is what is left of the run's time when the call starts.
+    assert re.search(r"tool timed out after [\d.]+ms \(max_execution_time budget\)",
+                     str(result.error))
+    # The budget restarts with every run.
+    assert interp.execute("print('next')").stdout == "next\n"
+
+
+@pytest.mark.parametrize(
+    "tools, message",
+    [
+        ({"eval": len}, "tool name 'eval' is a dangerous builtin and cannot be registered"),
+        ({"x": 42}, "tool 'x' must be a callable or a Tool, not int"),
+        ({1: len}, "tool names must be strings"),
+    ],
+)
+def test_bad_call_tools_are_refused_and_release_the_flag(tools, message):
+    interp = quorvane.Interpreter()
+    with pytest.raises(ValueError) as raised:
+        interp.execute("1", tools=tools)
+    assert str(raised.value) == message
+    assert interp.state_keys() == []
+
+
+def test_a_tool_may_run_another_interpreter():
+    inner = quorvane.Interpreter()
+
+    def nested(**kwargs):
+        return inner.execute("print(6 * 7)").stdout
+
+    _, result = run("print(nested().strip())", {"nested": nested})
+    assert result.error is None, result.error
+    assert result.stdout == "42\n"
