@@ -21,6 +21,7 @@
 #include "tool_handler.hpp"
 #include "tool_specs.hpp"
 #include "tools/registry.hpp"
+#include "tools/resolver.hpp"
 
 namespace quorvane::binding {
 
@@ -377,6 +378,21 @@ PyObject* interpreter_get_variable(PyObject* self, PyObject* args, PyObject* kwd
     state::StateScope scope(interpreter->engine->state());
     std::optional<Value> value = interpreter->engine->get_variable(name);
     if (!value) Py_RETURN_NONE;
+    if (value->is(Kind::LazyProxy)) {
+        // A parallel tool's pending result is waited for; its tool needs the GIL to finish.
+        PyThreadState* saved = PyEval_SaveThread();
+        Result<Value> resolved = tools::resolve(*value);
+        PyEval_RestoreThread(saved);
+        if (!resolved) {
+            if (resolved.error().is_error()) {
+                raise_pyerr(module_state(Py_TYPE(self)), resolved.error().interpreter_error());
+            } else {
+                PyErr_SetString(PyExc_RuntimeError, "the pending tool result raised");
+            }
+            return nullptr;
+        }
+        value = std::move(*resolved);
+    }
     return value_to_py(*value);
 }
 

@@ -187,3 +187,21 @@ def test_a_tool_may_run_another_interpreter():
     _, result = run("print(nested().strip())", {"nested": nested})
     assert result.error is None, result.error
     assert result.stdout == "42\n"
+
+
+def test_pending_results_are_waited_for_wherever_their_value_is_used():
+    def pair(**kwargs):
+        return [kwargs["arg0"], "ab"]
+
+    tools = {"pair": quorvane.Tool(pair, parallelizable=True)}
+    code = (
+        "p = pair(1)\n"
+        "for x in pair(4):\n    print(x)\n"
+        "print(f'{pair(2)}', pair(3)[1].upper(), -pair(5)[0])\n"
+        "print(len(pair(6)), pair(7) == [7, 'ab'], 'yes' if pair(8) else 'no')\n"
+    )
+    interp, result = run(code, tools)
+    assert result.error is None, result.error
+    assert result.stdout == "4\nab\n[2, 'ab'] AB -5\n2 True yes\n"
+    # A pending result left in a variable is waited for when the host reads it.
+    assert interp.get_variable("p") == [1, "ab"]
