@@ -10,6 +10,7 @@
 #include "security/validator.hpp"
 #include "stack.hpp"
 #include "state.hpp"
+#include "tools/dispatch.hpp"
 
 namespace quorvane::interpreter {
 
@@ -52,16 +53,29 @@ InterpreterError outcome(EvalError e) {
 } // namespace
 
 InterpreterResponse Interpreter::execute(std::string_view source, InputVariables inputs,
-                                         const tools::Tools* call_tools) {
+                                         const tools::Tools* call_tools,
+                                         std::shared_ptr<std::atomic<bool>> cancelled) {
     state::InterpreterState& s = *state_;
     state::StateScope scope(s);
     s.begin_run();
-    s.run_tools = call_tools ? call_tools : tools_;
+    tools::ToolRun& run = *s.tool_run;
+    if (tools_ && call_tools) {
+        run.registry = tools_->merged_with(*call_tools);
+    } else if (tools_ || call_tools) {
+        run.registry = tools_ ? *tools_ : *call_tools;
+    }
+    run.start = s.start_time;
+    run.cancelled = std::move(cancelled);
+    s.run_tools = &run.registry;
+    tools::ToolRunScope run_scope(run);
     InterpreterResponse response;
     auto finish = [&](std::optional<InterpreterError> error) {
         s.call_depth = 0;
         s.nesting_depth = 0;
         s.active_exceptions.clear();
+        // The handlers hold host callables, which often refer back to the host's objects.
+        run.registry = tools::Tools();
+        run.cancelled.reset();
         s.run_tools = nullptr;
         response.stdout_text = s.output;
         response.error = std::move(error);

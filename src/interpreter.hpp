@@ -2,6 +2,7 @@
 // source text to its captured output and, when it failed, one host-facing error.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,8 +41,11 @@ public:
 
     // Runs `source`. Input variables are bound first (a binding that fails fails the run).
     // Values passed in must have been made under this interpreter's state (see `state`).
+    // The run's tools are the interpreter's with `call_tools` on top; setting `cancelled`
+    // stops the run at its next wait or limit check.
     InterpreterResponse execute(std::string_view source, InputVariables inputs = {},
-                                const tools::Tools* call_tools = nullptr);
+                                const tools::Tools* call_tools = nullptr,
+                                std::shared_ptr<std::atomic<bool>> cancelled = nullptr);
 
     // A copy of the module variable, or none.
     std::optional<Value> get_variable(std::string_view name);

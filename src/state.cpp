@@ -3,6 +3,9 @@
 #include "fill.hpp"
 #include "records.hpp"
 #include "str_object.hpp"
+#include "tools/dispatch.hpp"
+#include "tools/duration_text.hpp"
+#include "tools/semaphore.hpp"
 #include "tuple.hpp"
 
 namespace quorvane::state {
@@ -78,6 +81,9 @@ InterpreterState::InterpreterState(const Limits& l) : limits(l), start_time(Cloc
     heap.hooks = &hooks;
     heap.set_limit(limits.max_memory_bytes);
     heap.walk_depth_limit = limits.max_recursion_depth;
+    tool_run = std::make_unique<tools::ToolRun>();
+    tool_run->max_execution_time = limits.max_execution_time;
+    tool_run->semaphore = std::make_shared<tools::ToolSemaphore>(limits.max_concurrent_tools);
     // Nothing made here is charged: no heap is current while the state is built.
     bool had;
     variables.set(SYM___name__, uncharged(value::make_str("__main__")), had);
@@ -104,30 +110,6 @@ EvalError InterpreterState::recursion_error() const {
     return EvalError::error(error::InterpreterError::recursion(limits.max_recursion_depth));
 }
 
-namespace {
-
-// A duration as the limit messages write it: 2s, 1.5s, 250ms, 1.5ms, 12µs, 0ns.
-std::string duration_text(const Duration& d) {
-    auto with_fraction = [](std::uint64_t whole, std::uint64_t frac, int digits,
-                            std::string_view unit) {
-        std::string out = std::to_string(whole);
-        std::string f = std::to_string(frac);
-        f.insert(0, static_cast<std::size_t>(digits) - f.size(), '0');
-        while (!f.empty() && f.back() == '0') f.pop_back();
-        if (!f.empty()) out += "." + f;
-        out += unit;
-        return out;
-    };
-    if (d.seconds > 0) return with_fraction(d.seconds, d.nanoseconds, 9, "s");
-    if (d.nanoseconds >= 1'000'000)
-        return with_fraction(d.nanoseconds / 1'000'000, d.nanoseconds % 1'000'000, 6, "ms");
-    if (d.nanoseconds >= 1'000)
-        return with_fraction(d.nanoseconds / 1'000, d.nanoseconds % 1'000, 3, "\u00b5s");
-    return std::to_string(d.nanoseconds) + "ns";
-}
-
-} // namespace
-
 Result<void> InterpreterState::increment_ops_slow() {
     if (ops >= limits.max_operations || ops_exhausted) {
         ops_exhausted = true;
@@ -135,8 +117,9 @@ Result<void> InterpreterState::increment_ops_slow() {
         if (!limits.max_execution_time || ops >= limits.max_operations)
             return fail(error::ErrorKind::LimitExceeded,
                         fill("exceeded maximum of {} operations", limits.max_operations));
-        return fail(error::ErrorKind::LimitExceeded,
-                    fill("execution time exceeded {}", duration_text(*limits.max_execution_time)));
+        return fail(
+            error::ErrorKind::LimitExceeded,
+            fill("execution time exceeded {}", tools::duration_text(*limits.max_execution_time)));
     }
     if (ops % 100 != 0) {
         ops_check_at = std::min<std::uint64_t>((ops / 100 + 1) * 100, limits.max_operations);
@@ -144,11 +127,13 @@ Result<void> InterpreterState::increment_ops_slow() {
     }
     ops_check_at = std::min<std::uint64_t>(ops + 100, limits.max_operations);
     QV_TRY(heap.check());
+    if (tool_run->cancelled && tool_run->cancelled->load()) return fail(tools::cancelled_error());
     if (deadline && Clock::now() > *deadline) {
         ops_exhausted = true;
         ops_check_at = 0;
-        return fail(error::ErrorKind::LimitExceeded,
-                    fill("execution time exceeded {}", duration_text(*limits.max_execution_time)));
+        return fail(
+            error::ErrorKind::LimitExceeded,
+            fill("execution time exceeded {}", tools::duration_text(*limits.max_execution_time)));
     }
     return {};
 }

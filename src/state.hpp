@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 
 namespace quorvane::tools {
 class Tools;
+struct ToolRun;
 } // namespace quorvane::tools
 
 namespace quorvane::state {
@@ -124,7 +126,10 @@ public:
     std::string output;
     std::uint64_t output_charged = 0; // bytes of `output` charged to the memory account
 
-    // The run's tool registry (none until tools exist), read by name resolution and calls.
+    // What tool calls need of a run: its registry, start, time budget, cancellation and the
+    // interpreter's tool semaphore. Lives as long as the state; emptied when a run ends.
+    std::unique_ptr<tools::ToolRun> tool_run;
+    // The run's registry while a run is in progress (none otherwise), read by name resolution.
     const tools::Tools* run_tools = nullptr;
     // The random module's generator seed; the generator itself comes with that module.
     std::uint64_t random_seed = 5489;

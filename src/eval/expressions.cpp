@@ -12,6 +12,7 @@
 #include "set_body.hpp"
 #include "stack.hpp"
 #include "str_object.hpp"
+#include "tools/resolver.hpp"
 #include "tuple.hpp"
 #include "value_text.hpp"
 
@@ -128,8 +129,8 @@ Result<Value> eval_compare(Frame& f, const Compare* c) {
 }
 
 Result<Value> eval_subscript(Frame& f, const Subscript* s) {
-    Value container = QV_TRY(eval_expr(f, s->value));
-    Value key = QV_TRY(eval_expr(f, s->slice));
+    Value container = QV_TRY(tools::resolve(QV_TRY(eval_expr(f, s->value))));
+    Value key = QV_TRY(tools::resolve(QV_TRY(eval_expr(f, s->slice))));
     return get_item(container, key);
 }
 
@@ -180,7 +181,7 @@ Result<Value> eval_expr_in_place(Frame& f, const Expr* e) {
     case ExprKind::Constant: return constant_value(e->as<Constant>());
     case ExprKind::Attribute: {
         auto* a = e->as<Attribute>();
-        Value object = QV_TRY(eval_expr(f, a->value));
+        Value object = QV_TRY(tools::resolve(QV_TRY(eval_expr(f, a->value))));
         return get_attribute(object, a->attr);
     }
     case ExprKind::Subscript: return eval_subscript(f, e->as<Subscript>());

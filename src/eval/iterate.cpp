@@ -7,12 +7,15 @@
 #include "records.hpp"
 #include "set_body.hpp"
 #include "str_object.hpp"
+#include "tools/resolver.hpp"
 #include "tuple.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::eval {
 
 Result<Walk> Walk::start(const Value& iterable) {
+    if (iterable.is(Kind::LazyProxy)) [[unlikely]]
+        return start(QV_TRY(tools::resolve(iterable)));
     Walk w;
     w.iterable_ = iterable;
     switch (iterable.kind()) {

@@ -3,6 +3,7 @@
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "security/validator.hpp"
+#include "tools/dispatch.hpp"
 
 namespace quorvane::eval {
 
@@ -31,6 +32,11 @@ EvalError unbound_free(Frame& f, Symbol name) {
 
 Result<Value> load_global(state::InterpreterState& s, Symbol name) {
     if (const Value* v = s.variables.find(name)) return *v;
+    if (s.run_tools && !s.run_tools->empty()) [[unlikely]] {
+        const std::string_view text = s.symbols.text(name);
+        if (!tools::is_static_tool_name(text) && s.run_tools->contains_key(text))
+            return Value::static_name(Kind::ToolName, text);
+    }
     if (name.id < s.fallback_names.size() && !s.fallback_names[name.id].is_none())
         return s.fallback_names[name.id];
     return fail(EvalError::error(error::InterpreterError::name_not_defined(s.symbols.text(name))));

@@ -7,6 +7,7 @@
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
+#include "tools/resolver.hpp"
 #include "value_equal.hpp"
 #include "value_text.hpp"
 
@@ -113,6 +114,8 @@ Result<Value> binary_op(Operator op, const Value& a, const Value& b) {
         if (y == 0 && op == Operator::Div)
             return raise_error("ZeroDivisionError", "float division by zero");
     }
+    if (a.is(Kind::LazyProxy) || b.is(Kind::LazyProxy)) [[unlikely]]
+        return binary_op(op, QV_TRY(tools::resolve(a)), QV_TRY(tools::resolve(b)));
     Value r = QV_TRY(types::binary_op(arith_op(op), a, b));
     if (!r.is(Kind::NotImplemented)) return r;
     if (op == Operator::Mod && a.is(Kind::String)) {
@@ -123,6 +126,8 @@ Result<Value> binary_op(Operator op, const Value& a, const Value& b) {
 }
 
 Result<Value> inplace_op(Operator op, const Value& a, const Value& b) {
+    if (a.is(Kind::LazyProxy) || b.is(Kind::LazyProxy)) [[unlikely]]
+        return inplace_op(op, QV_TRY(tools::resolve(a)), QV_TRY(tools::resolve(b)));
     if (op == Operator::Add && a.is(Kind::List)) {
         std::vector<Value> items = QV_TRY(collect(b));
         QV_TRY(value::list_extend(*value::list_body(a), items));
@@ -132,6 +137,8 @@ Result<Value> inplace_op(Operator op, const Value& a, const Value& b) {
 }
 
 Result<Value> unary_op(ast::UnaryOpKind op, const Value& v) {
+    if (v.is(Kind::LazyProxy)) [[unlikely]]
+        return unary_op(op, QV_TRY(tools::resolve(v)));
     if (op == ast::UnaryOpKind::Not) return Value::from_bool(!QV_TRY(truthy(v)));
     if (v.is(Kind::Int)) {
         const std::int64_t x = v.int_value();
@@ -153,6 +160,8 @@ Result<Value> unary_op(ast::UnaryOpKind op, const Value& v) {
 }
 
 Result<bool> truthy(const Value& v) {
+    if (v.is(Kind::LazyProxy)) [[unlikely]]
+        return value::is_truthy(QV_TRY(tools::resolve(v)));
     return value::is_truthy(v);
 }
 
@@ -187,6 +196,8 @@ Result<Value> order(CmpOp op, const Value& a, const Value& b) {
 } // namespace
 
 Result<Value> compare_op(CmpOp op, const Value& a, const Value& b) {
+    if (a.is(Kind::LazyProxy) || b.is(Kind::LazyProxy)) [[unlikely]]
+        return compare_op(op, QV_TRY(tools::resolve(a)), QV_TRY(tools::resolve(b)));
     switch (op) {
     case CmpOp::Eq:
         if (a.is(Kind::Int) && b.is(Kind::Int))

@@ -3,6 +3,7 @@
 #include "eval/format.hpp"
 #include "eval/internal.hpp"
 #include "str_object.hpp"
+#include "tools/resolver.hpp"
 #include "unicode.hpp"
 #include "value_text.hpp"
 
@@ -41,7 +42,7 @@ std::string ascii_text(std::string_view repr) {
 }
 
 Result<void> append_field(Frame& f, std::string& out, const ast::FormattedValue* fv) {
-    Value v = QV_TRY(eval_expr(f, fv->value));
+    Value v = QV_TRY(tools::resolve(QV_TRY(eval_expr(f, fv->value))));
     std::string spec;
     if (fv->format_spec) {
         Value s = QV_TRY(eval_expr(f, fv->format_spec));

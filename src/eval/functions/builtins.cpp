@@ -16,6 +16,7 @@
 #include "set_body.hpp"
 #include "state.hpp"
 #include "str_object.hpp"
+#include "tools/resolver.hpp"
 #include "tuple.hpp"
 #include "types.hpp"
 #include "value_equal.hpp"
@@ -382,7 +383,30 @@ std::span<const Builtin> builtin_table() {
     return TABLE;
 }
 
+namespace {
+
+bool any_pending(Args args) {
+    for (const Value& v : args.positional) {
+        if (v.is(Kind::LazyProxy)) return true;
+    }
+    for (const Kwarg& k : args.keywords) {
+        if (k.value.is(Kind::LazyProxy)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 Result<Value> call_builtin(const Value& builtin, Args args) {
+    // Builtins inspect their arguments: pending tool results are waited for first.
+    if (any_pending(args)) [[unlikely]] {
+        std::vector<Value> positional;
+        std::vector<Kwarg> keywords;
+        for (const Value& v : args.positional) positional.push_back(QV_TRY(tools::resolve(v)));
+        for (const Kwarg& k : args.keywords)
+            keywords.push_back({k.name, QV_TRY(tools::resolve(k.value))});
+        return call_builtin(builtin, {positional, keywords});
+    }
     const std::uint16_t i = builtin.aux16();
     if (i < COUNT && TABLE[i].name == value::name_text(builtin)) return TABLE[i].fn(args);
     return raise_error("TypeError", fill("'{}' object is not callable", value::name_text(builtin)));

@@ -14,6 +14,8 @@
 #include "records.hpp"
 #include "stack.hpp"
 #include "str_object.hpp"
+#include "tools/dispatch.hpp"
+#include "tools/resolver.hpp"
 #include "tuple.hpp"
 #include "value_text.hpp"
 
@@ -203,6 +205,17 @@ Result<Value> construct_exception(const Value& type, Args args) {
     return value::new_exception_args(type, std::move(tuple));
 }
 
+// A call of a tool by name, with the run's tools; a tool gone since the name was read (a
+// later run without it) is no longer defined.
+Result<Value> call_tool_name(const Value& callee, Args args) {
+    state::InterpreterState& s = state::current();
+    const std::string_view name = value::name_text(callee);
+    if (s.run_tools) {
+        if (auto r = tools::resolve_and_dispatch(*s.tool_run, name, args)) return std::move(*r);
+    }
+    return fail(EvalError::error(error::InterpreterError::name_not_defined(name)));
+}
+
 } // namespace
 
 Result<Value> call_value(const Value& callee, Args args) {
@@ -214,6 +227,8 @@ Result<Value> call_value(const Value& callee, Args args) {
     }
     case Kind::BuiltinName: return call_builtin(callee, args);
     case Kind::ExceptionType: return construct_exception(callee, args);
+    case Kind::ToolName: return call_tool_name(callee, args);
+    case Kind::LazyProxy: return call_value(QV_TRY(tools::resolve(callee)), args);
     case Kind::BoundMethod: {
         const auto* m = callee.as<value::BoundMethodObject>();
         if (m->function.is_none()) {
@@ -247,6 +262,7 @@ std::string callee_text(const Value& callee) {
         return fn->module + "." + fn->qualname + "()";
     }
     case Kind::BuiltinName:
+    case Kind::ToolName:
     case Kind::ExceptionType: return std::string(value::name_text(callee)) + "()";
     default: return std::string(value::type_name(callee)) + " object";
     }
@@ -276,6 +292,17 @@ bool has_kind_methods(const Value& v) {
     }
 }
 
+// A bare name called is the run's tool of that name before anything else, a variable of the
+// name included; None when it names no tool.
+Value tool_in_call_position(Frame& f, const ast::Expr* callee) {
+    const tools::Tools* registry = f.state->run_tools;
+    if (callee->kind != ast::ExprKind::Name || !registry || registry->empty()) [[likely]]
+        return Value();
+    const std::string_view text = f.state->symbols.text(callee->as<ast::Name>()->id);
+    if (tools::is_static_tool_name(text) || !registry->contains_key(text)) return Value();
+    return Value::static_name(Kind::ToolName, text);
+}
+
 } // namespace
 
 Result<Value> eval_call(Frame& f, const ast::Call* c) {
@@ -287,13 +314,15 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
     if (c->func->kind == ast::ExprKind::Attribute) {
         auto* a = c->func->as<ast::Attribute>();
         QV_TRY(f.state->increment_ops());
-        receiver = QV_TRY(eval_expr(f, a->value));
+        receiver = QV_TRY(tools::resolve(QV_TRY(eval_expr(f, a->value))));
         if (has_kind_methods(receiver) && functions::find_method(receiver.kind(), a->attr)) {
             direct_method = true;
             method = a->attr;
         } else {
             callee = QV_TRY(get_attribute(receiver, a->attr));
         }
+    } else if (Value tool = tool_in_call_position(f, c->func); !tool.is_none()) {
+        callee = std::move(tool);
     } else {
         callee = QV_TRY(eval_expr(f, c->func));
     }
