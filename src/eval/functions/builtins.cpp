@@ -5,6 +5,7 @@
 #include "bigint.hpp"
 #include "dict_body.hpp"
 #include "eval/exception_types.hpp"
+#include "eval/exceptions.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
 #include "exception_value.hpp"
@@ -312,8 +313,7 @@ Result<bool> is_instance(const Value& v, const Value& cls) {
     case Kind::Type: return is_instance_of_name(v, value::name_text(cls));
     case Kind::ExceptionType:
         if (!v.is(Kind::Exception)) return false;
-        return exception_type_issubclass(value::exception_type_name(*value::exception_object(v)),
-                                         value::name_text(cls));
+        return matches_handler(v, cls);
     case Kind::Class: {
         const value::ClassObject* c = value::user_class_of(v);
         if (!c) return false;

@@ -214,6 +214,7 @@ Result<Value> call_value(const Value& callee, Args args) {
     }
     case Kind::BuiltinName: return call_builtin(callee, args);
     case Kind::ExceptionType: return construct_exception(callee, args);
+    case Kind::Class: return instantiate(callee, args);
     case Kind::BoundMethod: {
         const auto* m = callee.as<value::BoundMethodObject>();
         if (m->function.is_none()) {
@@ -276,6 +277,15 @@ bool has_kind_methods(const Value& v) {
     }
 }
 
+// super() with no arguments, the name not rebound: it needs the calling frame.
+bool is_super_call(Frame& f, const ast::Call* c) {
+    if (c->func->kind != ast::ExprKind::Name || !c->args.empty() || !c->keywords.empty())
+        return false;
+    const auto* n = c->func->as<ast::Name>();
+    return f.state->symbols.text(n->id) == "super" &&
+           NameRef::decode(n->slot).kind == NameKind::Global && !f.state->variables.find(n->id);
+}
+
 } // namespace
 
 Result<Value> eval_call(Frame& f, const ast::Call* c) {
@@ -294,6 +304,8 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
         } else {
             callee = QV_TRY(get_attribute(receiver, a->attr));
         }
+    } else if (is_super_call(f, c)) {
+        return eval_super(f);
     } else {
         callee = QV_TRY(eval_expr(f, c->func));
     }
