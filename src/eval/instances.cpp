@@ -202,8 +202,61 @@ Result<Value> super_get_attribute(const Value& sup, Symbol name) {
     }
     if (auto m = find_member(cls, name, from))
         return bind_member(*m, receiver.is(Kind::Class) ? Value() : receiver, cls, name);
+    // object.__init__, or BaseException.__init__ for an exception: a builtin method by name.
+    if (name == SYM___init__ && !receiver.is(Kind::Class))
+        return value::make_bound_method(receiver, Value(), "__init__");
     return value::raise_error("AttributeError",
                               fill("'super' object has no attribute '{}'", symbol_text(name)));
+}
+
+Result<Value> object_init(const Value& receiver, Args args) {
+    if (receiver.is(Kind::Exception)) {
+        if (!args.keywords.empty())
+            return value::raise_error(
+                "TypeError", fill("{}() takes no keyword arguments", value::type_name(receiver)));
+        value::exception_object(receiver)->args = QV_TRY(value::make_tuple(args.positional));
+        return Value();
+    }
+    if (!args.positional.empty() || !args.keywords.empty())
+        return value::raise_error(
+            "TypeError",
+            "object.__init__() takes exactly one argument (the instance to initialize)");
+    return Value();
+}
+
+namespace {
+
+// __repr__ or __str__ of a user class, when one of the user classes of the MRO defines it;
+// `what` names the method in the message about a non-string result.
+Result<bool> user_text(std::string& out, const Value& v, Symbol method, std::string_view what) {
+    if (!v.is(Kind::Instance) && !(v.is(Kind::Exception) && value::user_class_of(v))) return false;
+    auto m = find_member(class_value_of(v), method);
+    if (!m || m->kind != MemberKind::Method) return false;
+    const Value self[] = {v};
+    Value r = QV_TRY(functions::call_value(m->value, Args{self, {}}));
+    if (!r.is(Kind::String))
+        return value::raise_error(
+            "TypeError", fill("{} returned non-string (type {})", what, value::type_name(r)));
+    out += value::str_view(r);
+    return true;
+}
+
+Result<bool> user_repr(std::string& out, const Value& v) {
+    return user_text(out, v, SYM___repr__, "__repr__");
+}
+
+// An instance without __str__ shows its __repr__; an exception its own text.
+Result<bool> user_str(std::string& out, const Value& v) {
+    if (QV_TRY(user_text(out, v, SYM___str__, "__str__"))) return true;
+    if (!v.is(Kind::Instance)) return false;
+    return user_text(out, v, SYM___repr__, "__str__");
+}
+
+} // namespace
+
+void install_class_hooks(state::InterpreterState& s) {
+    s.hooks.user_repr = user_repr;
+    s.hooks.user_str = user_str;
 }
 
 } // namespace quorvane::eval

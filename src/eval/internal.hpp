@@ -41,6 +41,10 @@ Result<void> class_delete_attribute(const Value& cls, Symbol name);
 // super() without arguments in a method: the running function's class and first argument.
 Result<Value> eval_super(Frame& f);
 Result<Value> super_get_attribute(const Value& sup, Symbol name);
+// object.__init__ (and BaseException.__init__, which sets the args), reached through super().
+Result<Value> object_init(const Value& receiver, Args args);
+// The value model's hooks for the text of user-class values (__repr__, __str__).
+void install_class_hooks(state::InterpreterState& s);
 
 // The value of a literal.
 Result<Value> constant_value(const ast::Constant* c);

@@ -6,6 +6,7 @@
 #include "dict_body.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/exceptions.hpp"
+#include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
 #include "exception_value.hpp"
@@ -406,6 +407,7 @@ void install_builtin_names(state::InterpreterState& s) {
         if (name.find('.') == std::string_view::npos) put(name, exception_type_value(i));
     }
     for (std::uint16_t i = 0; i < COUNT; ++i) put(TABLE[i].name, value_at(i));
+    install_class_hooks(s);
     put("Ellipsis", Value::ellipsis());
     put("NotImplemented", Value::not_implemented());
 }

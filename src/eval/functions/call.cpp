@@ -218,6 +218,9 @@ Result<Value> call_value(const Value& callee, Args args) {
     case Kind::BoundMethod: {
         const auto* m = callee.as<value::BoundMethodObject>();
         if (m->function.is_none()) {
+            if (m->method == "__init__" &&
+                (m->receiver.is(Kind::Instance) || m->receiver.is(Kind::Exception)))
+                return object_init(m->receiver, args);
             const Symbol name = state::current().symbols.intern(m->method);
             return call_method(m->receiver, name, args);
         }
