@@ -338,6 +338,53 @@ Result<Value> b_isinstance(Args args) {
     return Value::from_bool(QV_TRY(is_instance(args.positional[0], args.positional[1])));
 }
 
+// A class for issubclass: a user class, a builtin type or a builtin exception class.
+bool is_class_value(const Value& v) {
+    if (v.is(Kind::Class) || v.is(Kind::ExceptionType) || v.is(Kind::Type)) return true;
+    return v.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(v));
+}
+
+Result<bool> is_subclass(const Value& a, const Value& b) {
+    if (b.is(Kind::Tuple)) {
+        for (const Value& c : value::tuple_items(b)) {
+            if (QV_TRY(is_subclass(a, c))) return true;
+        }
+        return false;
+    }
+    if (!is_class_value(b))
+        return raise_error("TypeError",
+                           "issubclass() arg 2 must be a class, a tuple of classes, or a union");
+    if (a.is(Kind::Class)) {
+        const auto* c = a.as<value::ClassObject>();
+        if (b.is(Kind::Class)) {
+            if (a.same_payload(b)) return true;
+            for (const Value& base : c->mro_rest) {
+                if (base.same_payload(b)) return true;
+            }
+            return false;
+        }
+        if (value::name_text(b) == "object") return true;
+        return b.is(Kind::ExceptionType) && !c->builtin_base.empty() &&
+               exception_type_issubclass(c->builtin_base, value::name_text(b));
+    }
+    if (b.is(Kind::Class)) return false;
+    if (a.is(Kind::ExceptionType) && b.is(Kind::ExceptionType))
+        return exception_type_issubclass(value::name_text(a), value::name_text(b));
+    if (value::name_text(b) == "object") return true;
+    if (a.is(Kind::ExceptionType) || b.is(Kind::ExceptionType)) return false;
+    return types::issubclass_builtin(value::name_text(a), value::name_text(b)).value_or(false);
+}
+
+Result<Value> b_issubclass(Args args) {
+    QV_TRY(no_keywords("issubclass", args));
+    if (args.positional.size() != 2)
+        return raise_error("TypeError",
+                           fill("issubclass expected 2 arguments, got {}", args.positional.size()));
+    if (!is_class_value(args.positional[0]))
+        return raise_error("TypeError", "issubclass() arg 1 must be a class");
+    return Value::from_bool(QV_TRY(is_subclass(args.positional[0], args.positional[1])));
+}
+
 Result<Value> b_type(Args args) {
     QV_TRY(no_keywords("type", args));
     if (args.positional.size() != 1)
@@ -368,6 +415,7 @@ constexpr Builtin TABLE[] = {
     {"dict", b_dict},
     {"set", b_set},
     {"isinstance", b_isinstance},
+    {"issubclass", b_issubclass},
     {"type", b_type},
 };
 
