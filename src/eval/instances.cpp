@@ -161,9 +161,11 @@ Result<Value> instantiate(const Value& cls, Args args) {
 Result<Value> eval_super(Frame& f) {
     if (!f.function || !f.code || f.code->params.empty() || f.code->positional_count == 0)
         return value::raise_error("RuntimeError", "super(): no arguments");
-    const Value receiver = f.code->param_cells.empty() || f.code->param_cells[0].first != 0
-                               ? f.locals[0]
-                               : f.cells[f.code->param_cells[0].second]->value;
+    // The first argument's current value: its slot, or its cell when an inner function uses it.
+    Value receiver = f.locals[0];
+    for (auto [param, cell] : f.code->param_cells) {
+        if (param == 0) receiver = f.cells[cell]->bound ? f.cells[cell]->value : unbound_slot();
+    }
     if (is_unbound(receiver)) return value::raise_error("RuntimeError", "super(): arg[0] deleted");
     // The class whose body defined the running function, found along the receiver's MRO.
     if (!receiver.is(Kind::Class) && !receiver.is(Kind::Instance) &&

@@ -96,3 +96,30 @@ try:
     raise MyError
 except Exception as e:
     print(repr(e.args))
+
+
+class Root:
+    def __init__(self):
+        self.trail = ["Root"]
+
+
+class Left(Root):
+    def __init__(self):
+        super().__init__()
+        self.trail.append("Left")
+
+
+class Right(Root):
+    def __init__(self):
+        super().__init__()
+        self.trail.append("Right")
+
+
+class Both(Left, Right):
+    def __init__(self):
+        keep = lambda: self
+        super().__init__()
+        keep().trail.append("Both")
+
+
+print(Both().trail)
