@@ -108,14 +108,23 @@ Result<Value> class_get_attribute(const Value& cls, Symbol name) {
     return fail(no_class_attribute(cls, name));
 }
 
+// Removes `name` from every member map of the class, crediting its charge.
+bool remove_member(ClassObject& c, Symbol name) {
+    Value removed;
+    for (value::AttrMap* map : {&c.methods, &c.static_methods, &c.class_methods, &c.class_attrs}) {
+        if (map->remove(name, &removed)) {
+            value::credit_object(&c, symbol_text(name).size() + value::inline_size(removed));
+            return true;
+        }
+    }
+    return false;
+}
+
 Result<void> class_set_attribute(const Value& cls, Symbol name, Value v) {
     ClassObject& c = *cls.as<ClassObject>();
     QV_TRY(value::charge_object(&c, symbol_text(name).size() + value::inline_size(v)));
     // The new binding replaces one of any kind.
-    c.methods.remove(name);
-    c.static_methods.remove(name);
-    c.class_methods.remove(name);
-    c.class_attrs.remove(name);
+    remove_member(c, name);
     if (v.is(Kind::Function) || v.is(Kind::Lambda))
         c.methods.set(name, std::move(v));
     else
@@ -124,10 +133,7 @@ Result<void> class_set_attribute(const Value& cls, Symbol name, Value v) {
 }
 
 Result<void> class_delete_attribute(const Value& cls, Symbol name) {
-    ClassObject& c = *cls.as<ClassObject>();
-    if (c.methods.remove(name) || c.static_methods.remove(name) || c.class_methods.remove(name) ||
-        c.class_attrs.remove(name))
-        return {};
+    if (remove_member(*cls.as<ClassObject>(), name)) return {};
     return fail(no_class_attribute(cls, name));
 }
 

@@ -162,7 +162,13 @@ Result<void> set_attribute(const Value& object, Symbol name, Value v) {
     case Kind::Class: return class_set_attribute(object, name, std::move(v));
     case Kind::Exception: {
         auto* e = value::exception_object(object);
-        QV_TRY(value::charge_object(e, symbol_text(name).size() + value::inline_size(v)));
+        const Value* old = e->attrs.find(name);
+        auto delta = static_cast<std::int64_t>(value::inline_size(v));
+        if (old)
+            delta -= static_cast<std::int64_t>(value::inline_size(*old));
+        else
+            delta += static_cast<std::int64_t>(symbol_text(name).size());
+        QV_TRY(value::recharge_object(e, delta));
         e->attrs.set(name, std::move(v));
         return {};
     }

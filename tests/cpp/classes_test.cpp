@@ -31,3 +31,17 @@ TEST(Classes, ClassesAndInstancesPersistAcrossRuns) {
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.out, "2 True True\n");
 }
+
+// Rebinding a class attribute or an exception attribute keeps one charge for it, not one
+// per assignment.
+TEST(Classes, RebindingAttributesKeepsTheirCharge) {
+    quorvane::Limits limits;
+    limits.max_memory_bytes = 2'000'000;
+    const auto r = run("class C:\n    a_long_counter_name = 0\ne = ValueError()\n"
+                       "for i in range(200000):\n"
+                       "    C.a_long_counter_name += 1\n    e.a_long_attribute_name = i\n"
+                       "print(C.a_long_counter_name, e.a_long_attribute_name)",
+                       limits);
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.out, "200000 199999\n");
+}
