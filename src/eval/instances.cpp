@@ -95,6 +95,7 @@ Result<Value> instance_get_attribute(const Value& object, Symbol name) {
     }
     const Value& cls = class_value_of(object);
     if (auto m = find_member(cls, name)) return bind_member(*m, object, cls, name);
+    if (name == SYM___doc__) return Value();
     return fail(no_instance_attribute(object, name));
 }
 

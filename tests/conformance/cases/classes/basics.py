@@ -34,6 +34,7 @@ class Counter:
 
 
 c = Counter()
+print(c.__doc__, c.__module__, Point(1).__doc__)
 print(c.bump(), c.bump(), Counter.n, c.n)
 Counter.n = 10
 print(Counter().n, c.n)
