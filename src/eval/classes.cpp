@@ -1,7 +1,6 @@
 // The class statement: decorators and bases evaluated, the C3 method resolution order, the
 // body run in its own namespace, the namespace sorted into the class's members, the
 // decorators applied and the name bound.
-#include "eval/exception_types.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"

@@ -1,7 +1,6 @@
 // Instances of user classes: instantiation through __init__, attribute lookup on instances,
 // classes and super() objects along the method resolution order, and the binding of methods
 // to their receiver.
-#include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "exception_value.hpp"
