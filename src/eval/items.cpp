@@ -122,21 +122,19 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
         if (attr == "__cause__") return e->cause;
         if (attr == "__context__") return e->context;
         if (attr == "__suppress_context__") return Value::from_bool(e->suppress_context);
+        if (e->type.is(Kind::Class)) return instance_get_attribute(object, name);
         return fail(no_attribute(object, name));
     }
     case Kind::BuiltinName:
     case Kind::Type:
     case Kind::ExceptionType:
-    case Kind::Class:
         if (name == SYM___name__ || name == SYM___qualname__)
-            return value::make_str(object.is(Kind::Class) ? value::python_type_name(object)
-                                                          : value::name_text(object));
+            return value::make_str(value::name_text(object));
         break;
-    case Kind::Instance: {
-        auto* inst = object.as<value::InstanceObject>();
-        if (const Value* v = inst->attrs.find(name)) return *v;
-        return fail(no_attribute(object, name));
-    }
+    case Kind::Class: return class_get_attribute(object, name);
+    case Kind::Instance: return instance_get_attribute(object, name);
+    case Kind::Super:
+    case Kind::SuperClass: return super_get_attribute(object, name);
     default: break;
     }
     if (functions::find_method(object.kind(), name)) {
@@ -161,6 +159,19 @@ Result<void> set_attribute(const Value& object, Symbol name, Value v) {
     }
     case Kind::Instance:
         return value::instance_set_attr(*object.as<value::InstanceObject>(), name, std::move(v));
+    case Kind::Class: return class_set_attribute(object, name, std::move(v));
+    case Kind::Exception: {
+        auto* e = value::exception_object(object);
+        const Value* old = e->attrs.find(name);
+        auto delta = static_cast<std::int64_t>(value::inline_size(v));
+        if (old)
+            delta -= static_cast<std::int64_t>(value::inline_size(*old));
+        else
+            delta += static_cast<std::int64_t>(symbol_text(name).size());
+        QV_TRY(value::recharge_object(e, delta));
+        e->attrs.set(name, std::move(v));
+        return {};
+    }
     default:
         return raise_error("AttributeError", fill("'{}' object has no attribute '{}'",
                                                   value::type_name(object), symbol_text(name)));
@@ -177,6 +188,7 @@ Result<void> delete_attribute(const Value& object, Symbol name) {
     case Kind::Instance:
         if (value::instance_remove_attr(*object.as<value::InstanceObject>(), name)) return {};
         break;
+    case Kind::Class: return class_delete_attribute(object, name);
     default: break;
     }
     return fail(no_attribute(object, name));

@@ -141,6 +141,8 @@ Result<Value> exception_from(const Value& v) {
     if (v.is(Kind::Exception)) return v;
     if (v.is(Kind::ExceptionType))
         return value::new_exception_args(v, QV_TRY(value::make_tuple(std::span<const Value>())));
+    if (v.is(Kind::Class) && !v.as<value::ClassObject>()->builtin_base.empty())
+        return instantiate(v, Args{});
     return fail(error::ErrorKind::TypeError, "exceptions must derive from BaseException");
 }
 
@@ -236,7 +238,7 @@ Result<void> run_stmt(Frame& f, const Stmt* s) {
     switch (s->kind) {
     case StmtKind::FunctionDef:
     case StmtKind::AsyncFunctionDef: return eval_function_def(f, s->as<FunctionDef>());
-    case StmtKind::ClassDef: return fail(not_supported("class statement"));
+    case StmtKind::ClassDef: return eval_class_def(f, s->as<ClassDef>());
     case StmtKind::Return: {
         auto* r = s->as<Return>();
         Value v;

@@ -155,8 +155,8 @@ TEST(Run, Outcomes) {
     EXPECT_EQ(run("x = open").error, "SecurityError: access to 'open' is not allowed (at line 1)");
     EXPECT_EQ(run("def exec(): pass").error.rfind("SecurityError: function name 'exec'", 0), 0u);
     EXPECT_EQ(run("").error, "");
-    EXPECT_EQ(run("x = 1\nclass C: pass").error,
-              "SyntaxError: class statement is not supported yet");
+    EXPECT_EQ(run("x = 1\nmatch x:\n    case 1: pass").error,
+              "SyntaxError: match statement is not supported yet");
 }
 
 TEST(Run, VariablesPersistAndStateKeysHidePrivateNames) {

@@ -5,6 +5,8 @@
 #include "bigint.hpp"
 #include "dict_body.hpp"
 #include "eval/exception_types.hpp"
+#include "eval/exceptions.hpp"
+#include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
 #include "exception_value.hpp"
@@ -313,8 +315,7 @@ Result<bool> is_instance(const Value& v, const Value& cls) {
     case Kind::Type: return is_instance_of_name(v, value::name_text(cls));
     case Kind::ExceptionType:
         if (!v.is(Kind::Exception)) return false;
-        return exception_type_issubclass(value::exception_type_name(*value::exception_object(v)),
-                                         value::name_text(cls));
+        return matches_handler(v, cls);
     case Kind::Class: {
         const value::ClassObject* c = value::user_class_of(v);
         if (!c) return false;
@@ -336,6 +337,53 @@ Result<Value> b_isinstance(Args args) {
         return raise_error("TypeError",
                            fill("isinstance expected 2 arguments, got {}", args.positional.size()));
     return Value::from_bool(QV_TRY(is_instance(args.positional[0], args.positional[1])));
+}
+
+// A class for issubclass: a user class, a builtin type or a builtin exception class.
+bool is_class_value(const Value& v) {
+    if (v.is(Kind::Class) || v.is(Kind::ExceptionType) || v.is(Kind::Type)) return true;
+    return v.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(v));
+}
+
+Result<bool> is_subclass(const Value& a, const Value& b) {
+    if (b.is(Kind::Tuple)) {
+        for (const Value& c : value::tuple_items(b)) {
+            if (QV_TRY(is_subclass(a, c))) return true;
+        }
+        return false;
+    }
+    if (!is_class_value(b))
+        return raise_error("TypeError",
+                           "issubclass() arg 2 must be a class, a tuple of classes, or a union");
+    if (a.is(Kind::Class)) {
+        const auto* c = a.as<value::ClassObject>();
+        if (b.is(Kind::Class)) {
+            if (a.same_payload(b)) return true;
+            for (const Value& base : c->mro_rest) {
+                if (base.same_payload(b)) return true;
+            }
+            return false;
+        }
+        if (value::name_text(b) == "object") return true;
+        return b.is(Kind::ExceptionType) && !c->builtin_base.empty() &&
+               exception_type_issubclass(c->builtin_base, value::name_text(b));
+    }
+    if (b.is(Kind::Class)) return false;
+    if (a.is(Kind::ExceptionType) && b.is(Kind::ExceptionType))
+        return exception_type_issubclass(value::name_text(a), value::name_text(b));
+    if (value::name_text(b) == "object") return true;
+    if (a.is(Kind::ExceptionType) || b.is(Kind::ExceptionType)) return false;
+    return types::issubclass_builtin(value::name_text(a), value::name_text(b)).value_or(false);
+}
+
+Result<Value> b_issubclass(Args args) {
+    QV_TRY(no_keywords("issubclass", args));
+    if (args.positional.size() != 2)
+        return raise_error("TypeError",
+                           fill("issubclass expected 2 arguments, got {}", args.positional.size()));
+    if (!is_class_value(args.positional[0]))
+        return raise_error("TypeError", "issubclass() arg 1 must be a class");
+    return Value::from_bool(QV_TRY(is_subclass(args.positional[0], args.positional[1])));
 }
 
 Result<Value> b_type(Args args) {
@@ -368,6 +416,7 @@ constexpr Builtin TABLE[] = {
     {"dict", b_dict},
     {"set", b_set},
     {"isinstance", b_isinstance},
+    {"issubclass", b_issubclass},
     {"type", b_type},
 };
 
@@ -430,6 +479,7 @@ void install_builtin_names(state::InterpreterState& s) {
         if (name.find('.') == std::string_view::npos) put(name, exception_type_value(i));
     }
     for (std::uint16_t i = 0; i < COUNT; ++i) put(TABLE[i].name, value_at(i));
+    install_class_hooks(s);
     put("Ellipsis", Value::ellipsis());
     put("NotImplemented", Value::not_implemented());
 }

@@ -229,9 +229,13 @@ Result<Value> call_value(const Value& callee, Args args) {
     case Kind::ExceptionType: return construct_exception(callee, args);
     case Kind::ToolName: return call_tool_name(callee, args);
     case Kind::LazyProxy: return call_value(QV_TRY(tools::resolve(callee)), args);
+    case Kind::Class: return instantiate(callee, args);
     case Kind::BoundMethod: {
         const auto* m = callee.as<value::BoundMethodObject>();
         if (m->function.is_none()) {
+            if (m->method == "__init__" &&
+                (m->receiver.is(Kind::Instance) || m->receiver.is(Kind::Exception)))
+                return object_init(m->receiver, args);
             const Symbol name = state::current().symbols.intern(m->method);
             return call_method(m->receiver, name, args);
         }
@@ -303,6 +307,15 @@ Value tool_in_call_position(Frame& f, const ast::Expr* callee) {
     return Value::static_name(Kind::ToolName, text);
 }
 
+// super() with no arguments, the name not rebound: it needs the calling frame.
+bool is_super_call(Frame& f, const ast::Call* c) {
+    if (c->func->kind != ast::ExprKind::Name || !c->args.empty() || !c->keywords.empty())
+        return false;
+    const auto* n = c->func->as<ast::Name>();
+    return f.state->symbols.text(n->id) == "super" &&
+           NameRef::decode(n->slot).kind == NameKind::Global && !f.state->variables.find(n->id);
+}
+
 } // namespace
 
 Result<Value> eval_call(Frame& f, const ast::Call* c) {
@@ -323,6 +336,8 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
         }
     } else if (Value tool = tool_in_call_position(f, c->func); !tool.is_none()) {
         callee = std::move(tool);
+    } else if (is_super_call(f, c)) {
+        return eval_super(f);
     } else {
         callee = QV_TRY(eval_expr(f, c->func));
     }
