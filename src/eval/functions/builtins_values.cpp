@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "dict_body.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/format.hpp"
@@ -32,6 +33,11 @@ using value::raise_error;
 using value::type_name;
 
 namespace {
+
+std::string_view byte_data(const Value& v) {
+    if (v.is(Kind::ByteArray)) return v.as<value::ByteArrayBody>()->bytes;
+    return value::bytes_view(v);
+}
 
 // The bytes of bytes(x) and bytearray(x): a count of zeros, an encoded str, or the ints of
 // any iterable.
@@ -66,7 +72,7 @@ Result<std::string> byte_content(std::string_view fn, Args args) {
     case Kind::BigInt:
         return raise_error("OverflowError", "cannot fit 'int' into an index-sized integer");
     case Kind::Bytes:
-    case Kind::ByteArray: return std::string(value::bytes_view(src));
+    case Kind::ByteArray: return std::string(byte_data(src));
     default: break;
     }
     auto walk = Walk::start(src);
@@ -266,8 +272,12 @@ Result<Value> b_complex(Args args) {
     std::pair<double, double> re{0.0, 0.0}, im{0.0, 0.0};
     if (a[0]) re = QV_TRY(parts(*a[0], "first argument must be a string or a number"));
     if (a[1]) im = QV_TRY(parts(*a[1], "second argument must be a number"));
-    if (!a[1]) return value::make_complex(re.first, re.second);
-    return value::make_complex(re.first - im.second, re.second + im.first);
+    // A part that is no complex number adds no zero: complex(-0.0, -0.0) keeps both signs.
+    const bool re_complex = a[0] && a[0]->is(Kind::Complex);
+    const bool im_complex = a[1] && a[1]->is(Kind::Complex);
+    const double real = im_complex ? re.first - im.second : re.first;
+    const double imag = !a[1] ? re.second : re_complex ? re.second + im.first : im.first;
+    return value::make_complex(real, imag);
 }
 
 Result<Value> b_chr(Args args) {
@@ -300,7 +310,7 @@ Result<Value> b_ord(Args args) {
         return Value::from_int(static_cast<std::int64_t>(cp));
     }
     if (v.is(Kind::Bytes) || v.is(Kind::ByteArray)) {
-        const std::string_view b = value::bytes_view(v);
+        const std::string_view b = byte_data(v);
         if (b.size() != 1)
             return raise_error(
                 "TypeError",
@@ -373,6 +383,13 @@ Result<Value> b_reversed(Args args) {
     case Kind::OrderedDict:
     case Kind::Counter:
     case Kind::DefaultDict: kind = value::LazyKind::DictReverseKeyIterator; break;
+    case Kind::DictView:
+        switch (value::dict_view_kind(v)) {
+        case value::DictViewKind::Keys: kind = value::LazyKind::DictReverseKeyIterator; break;
+        case value::DictViewKind::Values: kind = value::LazyKind::DictReverseValueIterator; break;
+        case value::DictViewKind::Items: kind = value::LazyKind::DictReverseItemIterator; break;
+        }
+        break;
     case Kind::Tuple:
     case Kind::String:
     case Kind::Bytes:
