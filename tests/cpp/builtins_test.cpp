@@ -79,3 +79,9 @@ TEST(Builtins, ReversedTakesItsItemsWhenCalled) {
     EXPECT_EQ(run("a = [1, 2]\nr = reversed(a)\na.append(3)\nprint(list(r), type(r).__name__)").out,
               "[2, 1] list_reverseiterator\n");
 }
+
+TEST(Builtins, RoundWithAHugeNegativeDigitCountAnswers) {
+    // CPython computes 10 ** -ndigits here and does not finish; the result is 0 either way.
+    EXPECT_EQ(run("print(round(12, -10**30), round(-7, -2**63), round(2.5, -10**30))").out,
+              "0 0 0.0\n");
+}

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "bigint.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/iterate.hpp"
@@ -125,7 +126,12 @@ Result<Value> b_round(Args args) {
     std::array<std::optional<Value>, 2> a;
     QV_TRY(bind_args("round", args, NAMES, 1, a));
     std::optional<std::int64_t> ndigits;
-    if (a[1] && !a[1]->is_none()) ndigits = QV_TRY(index_value(*a[1]));
+    if (a[1] && a[1]->is(Kind::BigInt)) {
+        // Digits beyond any 64-bit count round as the largest one does.
+        ndigits = value::bigint_sign(*a[1]) < 0 ? INT64_MIN : INT64_MAX;
+    } else if (a[1] && !a[1]->is_none()) {
+        ndigits = QV_TRY(index_value(*a[1]));
+    }
     Value r = QV_TRY(types::round_number(*a[0], ndigits));
     if (r.is(Kind::NotImplemented))
         return raise_error("TypeError",

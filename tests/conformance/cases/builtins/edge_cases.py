@@ -1,6 +1,7 @@
 # Edge cases of the builtins: signed zeros, dict view reversal, bytes sources, keys and defaults.
 print(max(3, 1, 2, key=lambda x: -x), max([1, 2], key=None, default=0), min([], key=abs, default='e'))
 print(sorted([(1, 'b'), (1, 'a'), (0, 'c')], key=lambda p: p[0]), sorted([3, 1, 2], reverse=1), sorted([1, 2, 3], reverse=False))
+print(round(1.5, 10**30), round(2.5, -10**30), round(12, 10**30))
 print(round(1234.5678, -2), round(-0.5), round(0.5), round(1.5), round(-2.5), round(5e-324, 400), round(1e300, -299))
 for v in [float('inf'), float('nan')]:
     try:
