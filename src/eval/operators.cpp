@@ -95,8 +95,9 @@ Result<Value> binary_op(Operator op, const Value& a, const Value& b) {
         const std::int64_t x = a.int_value(), y = b.int_value();
         if (auto r = int_fast(op, x, y)) return *r;
         if (y == 0 && (op == Operator::Div || op == Operator::FloorDiv || op == Operator::Mod))
-            return raise_error("ZeroDivisionError", op == Operator::Div
-                                                        ? "division by zero"
+            return raise_error("ZeroDivisionError", op == Operator::Div ? "division by zero"
+                                                    : op == Operator::Mod
+                                                        ? "integer modulo by zero"
                                                         : "integer division or modulo by zero");
         constexpr std::int64_t EXACT = std::int64_t(1) << 53;
         if (op == Operator::Div && x > -EXACT && x < EXACT && y > -EXACT && y < EXACT)
@@ -121,8 +122,7 @@ Result<Value> binary_op(Operator op, const Value& a, const Value& b) {
     if (op == Operator::Mod && a.is(Kind::String)) {
         return raise_error("TypeError", "not all arguments converted during string formatting");
     }
-    return raise_error("TypeError", fill("unsupported operand type(s) for {}: '{}' and '{}'",
-                                         operator_symbol(op), type_name(a), type_name(b)));
+    return fail(types::binary_type_error(arith_op(op), a, b));
 }
 
 Result<Value> inplace_op(Operator op, const Value& a, const Value& b) {

@@ -1,4 +1,5 @@
 #include "eval/functions/builtins.hpp"
+#include "eval/functions/builtins_support.hpp"
 
 #include <cmath>
 
@@ -29,9 +30,7 @@ namespace quorvane::eval::functions {
 using value::raise_error;
 using value::type_name;
 
-namespace {
-
-std::string_view text(Symbol s) {
+std::string_view symbol_text(Symbol s) {
     return state::current().symbols.text(s);
 }
 
@@ -45,6 +44,46 @@ Result<void> exactly_one(std::string_view name, Args args) {
     if (args.positional.size() == 1) return {};
     return raise_error("TypeError", fill("{}() takes exactly one argument ({} given)", name,
                                          args.positional.size()));
+}
+
+Result<std::int64_t> index_value(const Value& v) {
+    if (v.is(Kind::Int)) return v.int_value();
+    if (v.is(Kind::Bool)) return std::int64_t(v.bool_value());
+    return raise_error("TypeError",
+                       fill("'{}' object cannot be interpreted as an integer", type_name(v)));
+}
+
+Result<void> bind_args(std::string_view fn, Args args, std::span<const std::string_view> names,
+                       std::size_t required, std::span<std::optional<Value>> out) {
+    if (args.positional.size() > names.size())
+        return raise_error("TypeError", fill("{}() takes at most {} arguments ({} given)", fn,
+                                             names.size(), args.positional.size()));
+    for (std::size_t i = 0; i < args.positional.size(); ++i) out[i] = args.positional[i];
+    for (const Kwarg& k : args.keywords) {
+        const std::string_view name = symbol_text(k.name);
+        std::size_t i = 0;
+        while (i < names.size() && names[i] != name) ++i;
+        if (i == names.size())
+            return raise_error("TypeError",
+                               fill("'{}' is an invalid keyword argument for {}()", name, fn));
+        if (out[i])
+            return raise_error(
+                "TypeError",
+                fill("argument for {}() given by name ('{}') and position ({})", fn, name, i + 1));
+        out[i] = k.value;
+    }
+    for (std::size_t i = 0; i < required; ++i) {
+        if (!out[i])
+            return raise_error("TypeError", fill("{}() missing required argument '{}' (pos {})", fn,
+                                                 names[i], i + 1));
+    }
+    return {};
+}
+
+namespace {
+
+std::string_view text(Symbol s) {
+    return symbol_text(s);
 }
 
 Result<void> at_most_one(std::string_view name, Args args) {
@@ -92,13 +131,6 @@ Result<Value> b_len(Args args) {
     case Kind::Frozenset: return Value::from_int(std::int64_t(value::set_body(v)->table.size()));
     default: return Value::from_int(QV_TRY(types::len(v)));
     }
-}
-
-Result<std::int64_t> index_value(const Value& v) {
-    if (v.is(Kind::Int)) return v.int_value();
-    if (v.is(Kind::Bool)) return std::int64_t(v.bool_value());
-    return raise_error("TypeError",
-                       fill("'{}' object cannot be interpreted as an integer", type_name(v)));
 }
 
 Result<Value> b_range(Args args) {
@@ -418,6 +450,36 @@ constexpr Builtin TABLE[] = {
     {"isinstance", b_isinstance},
     {"issubclass", b_issubclass},
     {"type", b_type},
+    {"abs", b_abs},
+    {"round", b_round},
+    {"pow", b_pow},
+    {"divmod", b_divmod},
+    {"sum", b_sum},
+    {"min", b_min},
+    {"max", b_max},
+    {"sorted", b_sorted},
+    {"any", b_any},
+    {"all", b_all},
+    {"frozenset", b_frozenset},
+    {"bytes", b_bytes},
+    {"bytearray", b_bytearray},
+    {"complex", b_complex},
+    {"chr", b_chr},
+    {"ord", b_ord},
+    {"hex", b_hex},
+    {"oct", b_oct},
+    {"bin", b_bin},
+    {"hash", b_hash},
+    {"id", b_id},
+    {"callable", b_callable},
+    {"ascii", b_ascii},
+    {"format", b_format},
+    {"reversed", b_reversed},
+    {"slice", b_slice},
+    {"issubclass", b_issubclass},
+    {"getattr", b_getattr},
+    {"hasattr", b_hasattr},
+    {"setattr", b_setattr},
 };
 
 constexpr std::uint16_t COUNT = sizeof(TABLE) / sizeof(TABLE[0]);

@@ -1,0 +1,238 @@
+// The numeric builtins (abs, round, pow, divmod) and the reductions over iterables (sum, min,
+// max, sorted, any, all).
+#include <array>
+#include <cmath>
+
+#include "bigint.hpp"
+#include "eval/functions/builtins_support.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/iterate.hpp"
+#include "eval/operators.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "records.hpp"
+#include "tuple.hpp"
+#include "types.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::functions {
+
+using value::raise_error;
+using value::type_name;
+
+namespace {
+
+bool is_real_number(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::BigInt:
+    case Kind::Float:
+    case Kind::Fraction:
+    case Kind::Decimal: return true;
+    default: return false;
+    }
+}
+
+Result<bool> less(const Value& a, const Value& b) {
+    return truthy(QV_TRY(compare_op(ast::CmpOp::Lt, a, b)));
+}
+
+Result<bool> greater(const Value& a, const Value& b) {
+    return truthy(QV_TRY(compare_op(ast::CmpOp::Gt, a, b)));
+}
+
+Result<Value> min_max(Args args, bool is_max) {
+    const std::string_view fn = is_max ? "max" : "min";
+    Value key;
+    std::optional<Value> fallback;
+    for (const Kwarg& k : args.keywords) {
+        const std::string_view name = symbol_text(k.name);
+        if (name == "key") {
+            key = k.value;
+        } else if (name == "default") {
+            fallback = k.value;
+        } else {
+            return raise_error("TypeError",
+                               fill("'{}' is an invalid keyword argument for {}()", name, fn));
+        }
+    }
+    if (args.positional.empty())
+        return raise_error("TypeError", fill("{} expected at least 1 argument, got 0", fn));
+    std::vector<Value> items;
+    if (args.positional.size() == 1) {
+        items = QV_TRY(collect(args.positional[0]));
+    } else {
+        if (fallback)
+            return raise_error("TypeError",
+                               fill("Cannot specify a default for {}() with multiple positional "
+                                    "arguments",
+                                    fn));
+        items.assign(args.positional.begin(), args.positional.end());
+    }
+    if (items.empty()) {
+        if (fallback) return *fallback;
+        return raise_error("ValueError", fill("{}() arg is an empty sequence", fn));
+    }
+    Value best, best_key;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Value item_key = items[i];
+        if (!key.is_none()) item_key = QV_TRY(call_value(key, Args{{&items[i], 1}, {}}));
+        if (i == 0 ||
+            (is_max ? QV_TRY(greater(item_key, best_key)) : QV_TRY(less(item_key, best_key)))) {
+            best = items[i];
+            best_key = std::move(item_key);
+        }
+    }
+    return best;
+}
+
+Result<Value> any_all(Args args, bool want) {
+    QV_TRY(exactly_one(want ? "all" : "any", args));
+    Walk w = QV_TRY(Walk::start(args.positional[0]));
+    Value item;
+    while (QV_TRY(w.next(item))) {
+        if (QV_TRY(truthy(item)) != want) return Value::from_bool(!want);
+    }
+    return Value::from_bool(want);
+}
+
+} // namespace
+
+Result<Value> b_abs(Args args) {
+    QV_TRY(exactly_one("abs", args));
+    const Value& v = args.positional[0];
+    switch (v.kind()) {
+    case Kind::Float: return Value::from_float(std::fabs(v.float_value()));
+    case Kind::Complex: {
+        const auto* c = v.as<value::ComplexObject>();
+        const double r = std::hypot(c->real, c->imag);
+        if (std::isinf(r) && std::isfinite(c->real) && std::isfinite(c->imag))
+            return raise_error("OverflowError", "absolute value too large");
+        return Value::from_float(r);
+    }
+    case Kind::Bool: return Value::from_int(v.bool_value());
+    default: break;
+    }
+    if (!is_real_number(v))
+        return raise_error("TypeError", fill("bad operand type for abs(): '{}'", type_name(v)));
+    if (QV_TRY(less(v, Value::from_int(0)))) return unary_op(ast::UnaryOpKind::USub, v);
+    return unary_op(ast::UnaryOpKind::UAdd, v);
+}
+
+Result<Value> b_round(Args args) {
+    static constexpr std::array<std::string_view, 2> NAMES = {"number", "ndigits"};
+    std::array<std::optional<Value>, 2> a;
+    QV_TRY(bind_args("round", args, NAMES, 1, a));
+    std::optional<std::int64_t> ndigits;
+    if (a[1] && a[1]->is(Kind::BigInt)) {
+        // Digits beyond any 64-bit count round as the largest one does.
+        ndigits = value::bigint_sign(*a[1]) < 0 ? INT64_MIN : INT64_MAX;
+    } else if (a[1] && !a[1]->is_none()) {
+        ndigits = QV_TRY(index_value(*a[1]));
+    }
+    Value r = QV_TRY(types::round_number(*a[0], ndigits));
+    if (r.is(Kind::NotImplemented))
+        return raise_error("TypeError",
+                           fill("type {} doesn't define __round__ method", type_name(*a[0])));
+    return r;
+}
+
+Result<Value> b_pow(Args args) {
+    static constexpr std::array<std::string_view, 3> NAMES = {"base", "exp", "mod"};
+    std::array<std::optional<Value>, 3> a;
+    QV_TRY(bind_args("pow", args, NAMES, 2, a));
+    if (!a[2] || a[2]->is_none()) return binary_op(ast::Operator::Pow, *a[0], *a[1]);
+    return types::pow_mod(*a[0], *a[1], *a[2]);
+}
+
+Result<Value> b_divmod(Args args) {
+    QV_TRY(no_keywords("divmod", args));
+    if (args.positional.size() != 2)
+        return raise_error("TypeError",
+                           fill("divmod expected 2 arguments, got {}", args.positional.size()));
+    const Value& a = args.positional[0];
+    const Value& b = args.positional[1];
+    if (!is_real_number(a) || !is_real_number(b))
+        return raise_error("TypeError",
+                           fill("unsupported operand type(s) for divmod(): '{}' and '{}'",
+                                type_name(a), type_name(b)));
+    if (a.is(Kind::Float) || b.is(Kind::Float)) {
+        const bool zero = b.is(Kind::Float) ? b.float_value() == 0.0 : !QV_TRY(truthy(b));
+        if (zero) return raise_error("ZeroDivisionError", "float divmod()");
+    }
+    Value q = QV_TRY(binary_op(ast::Operator::FloorDiv, a, b));
+    Value r = QV_TRY(binary_op(ast::Operator::Mod, a, b));
+    return value::make_tuple({std::move(q), std::move(r)});
+}
+
+Result<Value> b_sum(Args args) {
+    const std::size_t given = args.positional.size() + args.keywords.size();
+    if (given > 2)
+        return raise_error("TypeError", fill("sum() takes at most 2 arguments ({} given)", given));
+    Value total = Value::from_int(0);
+    if (args.positional.size() == 2) total = args.positional[1];
+    for (const Kwarg& k : args.keywords) {
+        const std::string_view name = symbol_text(k.name);
+        if (name != "start")
+            return raise_error("TypeError",
+                               fill("'{}' is an invalid keyword argument for sum()", name));
+        total = k.value;
+    }
+    if (args.positional.empty())
+        return raise_error("TypeError", "sum() takes at least 1 positional argument (0 given)");
+    switch (total.kind()) {
+    case Kind::String:
+        return raise_error("TypeError", "sum() can't sum strings [use ''.join(seq) instead]");
+    case Kind::Bytes:
+        return raise_error("TypeError", "sum() can't sum bytes [use b''.join(seq) instead]");
+    case Kind::ByteArray:
+        return raise_error("TypeError", "sum() can't sum bytearray [use b''.join(seq) instead]");
+    default: break;
+    }
+    Walk w = QV_TRY(Walk::start(args.positional[0]));
+    Value item;
+    while (QV_TRY(w.next(item))) total = QV_TRY(binary_op(ast::Operator::Add, total, item));
+    return total;
+}
+
+Result<Value> b_min(Args args) {
+    return min_max(args, false);
+}
+
+Result<Value> b_max(Args args) {
+    return min_max(args, true);
+}
+
+Result<Value> b_sorted(Args args) {
+    if (args.positional.size() != 1)
+        return raise_error("TypeError",
+                           fill("sorted expected 1 argument, got {}", args.positional.size()));
+    Value key;
+    bool reverse = false;
+    for (const Kwarg& k : args.keywords) {
+        const std::string_view name = symbol_text(k.name);
+        if (name == "key") {
+            key = k.value;
+        } else if (name == "reverse") {
+            reverse = QV_TRY(index_value(k.value)) != 0;
+        } else {
+            return raise_error("TypeError",
+                               fill("'{}' is an invalid keyword argument for sort()", name));
+        }
+    }
+    std::vector<Value> items = QV_TRY(collect(args.positional[0]));
+    QV_TRY(types::sort_values(items, key, reverse));
+    return value::make_list(std::move(items));
+}
+
+Result<Value> b_any(Args args) {
+    return any_all(args, false);
+}
+
+Result<Value> b_all(Args args) {
+    return any_all(args, true);
+}
+
+} // namespace quorvane::eval::functions

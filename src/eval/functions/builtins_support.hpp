@@ -1,0 +1,61 @@
+// Argument checks shared by the builtin functions, and the builtins of each group file, so
+// that the one table in builtins.cpp can name them.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "error.hpp"
+#include "eval/args.hpp"
+
+namespace quorvane::eval::functions {
+
+std::string_view symbol_text(Symbol s);
+// TypeError "{}() takes no keyword arguments".
+Result<void> no_keywords(std::string_view name, Args args);
+// TypeError "{}() takes exactly one argument ({} given)".
+Result<void> exactly_one(std::string_view name, Args args);
+// An int or bool as a C integer (TypeError "'{}' object cannot be interpreted as an integer").
+Result<std::int64_t> index_value(const Value& v);
+// Binds the arguments to `names` as CPython's generated argument parsers do: positionally
+// first, then by keyword; the first `required` names must be given. `out` has one slot per
+// name, empty for names not given.
+Result<void> bind_args(std::string_view fn, Args args, std::span<const std::string_view> names,
+                       std::size_t required, std::span<std::optional<Value>> out);
+
+// Numbers, reductions and ordering (builtins_numbers.cpp).
+Result<Value> b_abs(Args args);
+Result<Value> b_round(Args args);
+Result<Value> b_pow(Args args);
+Result<Value> b_divmod(Args args);
+Result<Value> b_sum(Args args);
+Result<Value> b_min(Args args);
+Result<Value> b_max(Args args);
+Result<Value> b_sorted(Args args);
+Result<Value> b_any(Args args);
+Result<Value> b_all(Args args);
+
+// Constructors and conversions of builtin values (builtins_values.cpp).
+Result<Value> b_frozenset(Args args);
+Result<Value> b_bytes(Args args);
+Result<Value> b_bytearray(Args args);
+Result<Value> b_complex(Args args);
+Result<Value> b_chr(Args args);
+Result<Value> b_ord(Args args);
+Result<Value> b_hex(Args args);
+Result<Value> b_oct(Args args);
+Result<Value> b_bin(Args args);
+Result<Value> b_hash(Args args);
+Result<Value> b_id(Args args);
+Result<Value> b_callable(Args args);
+Result<Value> b_ascii(Args args);
+Result<Value> b_format(Args args);
+Result<Value> b_reversed(Args args);
+Result<Value> b_slice(Args args);
+Result<Value> b_issubclass(Args args);
+Result<Value> b_getattr(Args args);
+Result<Value> b_hasattr(Args args);
+Result<Value> b_setattr(Args args);
+
+} // namespace quorvane::eval::functions

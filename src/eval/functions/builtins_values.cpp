@@ -1,0 +1,462 @@
+// The builtins that build or inspect builtin values: frozenset, bytes, bytearray, complex,
+// chr, ord, hex, oct, bin, hash, id, callable, ascii, format, reversed, slice, issubclass and
+// the attribute functions getattr, hasattr, setattr.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "dict_body.hpp"
+#include "eval/exception_types.hpp"
+#include "eval/exceptions.hpp"
+#include "eval/format.hpp"
+#include "eval/functions/builtins.hpp"
+#include "eval/functions/builtins_support.hpp"
+#include "eval/functions/method_dispatch.hpp"
+#include "eval/internal.hpp"
+#include "eval/iterate.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "records.hpp"
+#include "set_body.hpp"
+#include "state.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "types.hpp"
+#include "unicode.hpp"
+#include "value_key.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::functions {
+
+using value::raise_error;
+using value::type_name;
+
+namespace {
+
+std::string_view byte_data(const Value& v) {
+    if (v.is(Kind::ByteArray)) return v.as<value::ByteArrayBody>()->bytes;
+    return value::bytes_view(v);
+}
+
+// The bytes of bytes(x) and bytearray(x): a count of zeros, an encoded str, or the ints of
+// any iterable.
+Result<std::string> byte_content(std::string_view fn, Args args) {
+    static constexpr std::array<std::string_view, 3> NAMES = {"source", "encoding", "errors"};
+    std::array<std::optional<Value>, 3> a;
+    QV_TRY(bind_args(fn, args, NAMES, 0, a));
+    if (!a[0]) {
+        if (a[1]) return raise_error("TypeError", "encoding without a string argument");
+        if (a[2]) return raise_error("TypeError", "errors without a string argument");
+        return std::string();
+    }
+    const Value& src = *a[0];
+    if (src.is(Kind::String)) {
+        if (!a[1]) return raise_error("TypeError", "string argument without an encoding");
+        std::vector<Value> rest{*a[1]};
+        if (a[2]) rest.push_back(*a[2]);
+        const Value encoded =
+            QV_TRY(call_method(src, state::current().symbols.intern("encode"), Args{rest, {}}));
+        return std::string(value::bytes_view(encoded));
+    }
+    if (a[1]) return raise_error("TypeError", "encoding without a string argument");
+    if (a[2]) return raise_error("TypeError", "errors without a string argument");
+    switch (src.kind()) {
+    case Kind::Int:
+    case Kind::Bool: {
+        const std::int64_t n = QV_TRY(index_value(src));
+        if (n < 0) return raise_error("ValueError", "negative count");
+        QV_TRY(state::current().heap.charge(static_cast<std::uint64_t>(n)));
+        return std::string(static_cast<std::size_t>(n), '\0');
+    }
+    case Kind::BigInt:
+        return raise_error("OverflowError", "cannot fit 'int' into an index-sized integer");
+    case Kind::Bytes:
+    case Kind::ByteArray: return std::string(byte_data(src));
+    default: break;
+    }
+    auto walk = Walk::start(src);
+    if (!walk)
+        return raise_error("TypeError",
+                           fill("cannot convert '{}' object to bytes", type_name(src)));
+    std::string out;
+    Value item;
+    while (QV_TRY(walk->next(item))) {
+        if (!item.is(Kind::Int) && !item.is(Kind::Bool) && !item.is(Kind::BigInt))
+            return raise_error("TypeError", fill("'{}' object cannot be interpreted as an integer",
+                                                 type_name(item)));
+        if (!item.is(Kind::BigInt)) {
+            const std::int64_t b = QV_TRY(index_value(item));
+            if (b >= 0 && b < 256) {
+                out.push_back(static_cast<char>(b));
+                continue;
+            }
+        }
+        return raise_error("ValueError", "bytes must be in range(0, 256)");
+    }
+    return out;
+}
+
+// hex, oct and bin: an int's digits with their prefix.
+Result<Value> int_digits(std::string_view fn, std::string_view spec, Args args) {
+    QV_TRY(exactly_one(fn, args));
+    const Value& v = args.positional[0];
+    if (!v.is(Kind::Int) && !v.is(Kind::Bool) && !v.is(Kind::BigInt))
+        return raise_error("TypeError",
+                           fill("'{}' object cannot be interpreted as an integer", type_name(v)));
+    return value::make_str(QV_TRY(format::format_builtin(v, spec)));
+}
+
+bool is_callable(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Function:
+    case Kind::Lambda:
+    case Kind::Type:
+    case Kind::Class:
+    case Kind::Partial:
+    case Kind::OperatorGetter:
+    case Kind::LruCache:
+    case Kind::SingleDispatch:
+    case Kind::ModuleFunction:
+    case Kind::BoundMethod:
+    case Kind::BuiltinTypeMethod:
+    case Kind::BuiltinName:
+    case Kind::ToolName:
+    case Kind::ExceptionType:
+    case Kind::ExceptionMethod:
+    case Kind::UnboundClassMethod: return true;
+    default: break;
+    }
+    if (!value::user_class_of(v)) return false;
+    return get_attribute(v, state::current().symbols.intern("__call__")).has_value();
+}
+
+// ascii(v): repr(v) with every non-ASCII code point escaped as \xhh, \uhhhh or \Uhhhhhhhh.
+std::string escape_non_ascii(std::string_view utf8) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        const int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        char32_t cp = c & (len == 4 ? 0x07 : len == 3 ? 0x0F : 0x1F);
+        for (int k = 1; k < len && i + k < utf8.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += static_cast<std::size_t>(len);
+        char buffer[16];
+        if (cp < 0x100)
+            std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned>(cp));
+        else if (cp < 0x10000)
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(cp));
+        else
+            std::snprintf(buffer, sizeof buffer, "\\U%08x", static_cast<unsigned>(cp));
+        out += buffer;
+    }
+    return out;
+}
+
+// The builtin type name a class argument of issubclass stands for; none for other values.
+std::optional<std::string_view> builtin_class_name(const Value& v) {
+    if (v.is(Kind::BuiltinName) || v.is(Kind::Type) || v.is(Kind::ExceptionType))
+        return value::name_text(v);
+    return std::nullopt;
+}
+
+Result<bool> is_subclass(const Value& a, const Value& b) {
+    if (b.is(Kind::Tuple)) {
+        for (const Value& c : value::tuple_items(b)) {
+            if (QV_TRY(is_subclass(a, c))) return true;
+        }
+        return false;
+    }
+    const auto a_name = builtin_class_name(a);
+    if (!a_name && !a.is(Kind::Class))
+        return raise_error("TypeError", "issubclass() arg 1 must be a class");
+    const auto b_name = builtin_class_name(b);
+    if (!b_name && !b.is(Kind::Class))
+        return raise_error("TypeError", "issubclass() arg 2 must be a class, a tuple of classes, "
+                                        "or a union");
+    if (a.is(Kind::Class)) {
+        if (a.same_payload(b)) return true;
+        for (const Value& base : a.as<value::ClassObject>()->mro_rest) {
+            if (base.same_payload(b)) return true;
+            if (b_name && builtin_class_name(base) == b_name) return true;
+        }
+        return b_name == "object";
+    }
+    if (!b_name) return false;
+    if (a.is(Kind::ExceptionType) && b.is(Kind::ExceptionType))
+        return exception_type_issubclass(*a_name, *b_name);
+    if (auto r = types::issubclass_builtin(*a_name, *b_name)) return *r;
+    return *a_name == *b_name || *b_name == "object";
+}
+
+// True when the failure is a raised AttributeError (or a subclass of it).
+Result<bool> is_attribute_error(const EvalError& e) {
+    if (!e.is_exception()) return false;
+    return matches_handler(e.value(), exception_type_value(*find_exception_type("AttributeError")));
+}
+
+Result<Symbol> attribute_name(const Value& v) {
+    if (!v.is(Kind::String))
+        return raise_error("TypeError",
+                           fill("attribute name must be string, not '{}'", type_name(v)));
+    return state::current().symbols.intern(value::str_view(v));
+}
+
+} // namespace
+
+Result<Value> b_frozenset(Args args) {
+    QV_TRY(no_keywords("frozenset", args));
+    if (args.positional.size() > 1)
+        return raise_error("TypeError", fill("frozenset expected at most 1 argument, got {}",
+                                             args.positional.size()));
+    if (args.positional.empty()) return value::make_set(Kind::Frozenset);
+    if (args.positional[0].is(Kind::Frozenset)) return args.positional[0];
+    Value set = QV_TRY(value::make_set(Kind::Frozenset));
+    Walk w = QV_TRY(Walk::start(args.positional[0]));
+    Value item;
+    while (QV_TRY(w.next(item))) QV_TRY(value::set_add(*value::set_body(set), std::move(item)));
+    return set;
+}
+
+Result<Value> b_bytes(Args args) {
+    if (args.positional.size() == 1 && args.keywords.empty() && args.positional[0].is(Kind::Bytes))
+        return args.positional[0];
+    return value::make_bytes(QV_TRY(byte_content("bytes", args)));
+}
+
+Result<Value> b_bytearray(Args args) {
+    return value::make_bytearray(QV_TRY(byte_content("bytearray", args)));
+}
+
+Result<Value> b_complex(Args args) {
+    static constexpr std::array<std::string_view, 2> NAMES = {"real", "imag"};
+    std::array<std::optional<Value>, 2> a;
+    QV_TRY(bind_args("complex", args, NAMES, 0, a));
+    if (!a[0] && !a[1]) return value::make_complex(0.0, 0.0);
+    if (a[0] && a[0]->is(Kind::String)) {
+        if (a[1])
+            return raise_error("TypeError", "complex() can't take second arg if first is a string");
+        if (auto c = types::complex_from_text(value::str_view(*a[0])))
+            return value::make_complex(c->first, c->second);
+        return raise_error("ValueError", "complex() arg is a malformed string");
+    }
+    if (a[1] && a[1]->is(Kind::String))
+        return raise_error("TypeError", "complex() second arg can't be a string");
+    // real + imag * 1j, each part a number: a complex imag part contributes its real part to
+    // the imaginary result and its imaginary part (negated) to the real one.
+    auto parts = [](const Value& v, std::string_view which) -> Result<std::pair<double, double>> {
+        switch (v.kind()) {
+        case Kind::Complex: {
+            const auto* c = v.as<value::ComplexObject>();
+            return std::pair{c->real, c->imag};
+        }
+        case Kind::Int:
+        case Kind::Bool:
+        case Kind::BigInt:
+        case Kind::Float:
+        case Kind::Fraction:
+        case Kind::Decimal: {
+            Value f = QV_TRY(call_builtin(builtin_value("float"), Args{{&v, 1}, {}}));
+            return std::pair{f.float_value(), 0.0};
+        }
+        default:
+            return raise_error("TypeError", fill("complex() {}, not '{}'", which, type_name(v)));
+        }
+    };
+    std::pair<double, double> re{0.0, 0.0}, im{0.0, 0.0};
+    if (a[0]) re = QV_TRY(parts(*a[0], "first argument must be a string or a number"));
+    if (a[1]) im = QV_TRY(parts(*a[1], "second argument must be a number"));
+    // A part that is no complex number adds no zero: complex(-0.0, -0.0) keeps both signs.
+    const bool re_complex = a[0] && a[0]->is(Kind::Complex);
+    const bool im_complex = a[1] && a[1]->is(Kind::Complex);
+    const double real = im_complex ? re.first - im.second : re.first;
+    const double imag = !a[1] ? re.second : re_complex ? re.second + im.first : im.first;
+    return value::make_complex(real, imag);
+}
+
+Result<Value> b_chr(Args args) {
+    QV_TRY(exactly_one("chr", args));
+    const Value& v = args.positional[0];
+    if (v.is(Kind::BigInt))
+        return raise_error("OverflowError", "Python int too large to convert to C int");
+    const std::int64_t cp = QV_TRY(index_value(v));
+    if (cp < 0 || cp > 0x10FFFF)
+        return raise_error("ValueError", "chr() arg not in range(0x110000)");
+    std::string out;
+    unicode::append_utf8(out, static_cast<char32_t>(cp));
+    return value::make_str_sized(out, 1);
+}
+
+Result<Value> b_ord(Args args) {
+    QV_TRY(exactly_one("ord", args));
+    const Value& v = args.positional[0];
+    if (v.is(Kind::String)) {
+        const std::uint64_t n = value::str_length(v);
+        if (n != 1)
+            return raise_error(
+                "TypeError", fill("ord() expected a character, but string of length {} found", n));
+        const std::string_view s = value::str_view(v);
+        const unsigned char c = static_cast<unsigned char>(s[0]);
+        if (c < 0x80) return Value::from_int(c);
+        char32_t cp = c & (s.size() == 4 ? 0x07 : s.size() == 3 ? 0x0F : 0x1F);
+        for (std::size_t k = 1; k < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[k]) & 0x3F);
+        return Value::from_int(static_cast<std::int64_t>(cp));
+    }
+    if (v.is(Kind::Bytes) || v.is(Kind::ByteArray)) {
+        const std::string_view b = byte_data(v);
+        if (b.size() != 1)
+            return raise_error(
+                "TypeError",
+                fill("ord() expected a character, but string of length {} found", b.size()));
+        return Value::from_int(static_cast<unsigned char>(b[0]));
+    }
+    return raise_error("TypeError",
+                       fill("ord() expected string of length 1, but {} found", type_name(v)));
+}
+
+Result<Value> b_hex(Args args) {
+    return int_digits("hex", "#x", args);
+}
+
+Result<Value> b_oct(Args args) {
+    return int_digits("oct", "#o", args);
+}
+
+Result<Value> b_bin(Args args) {
+    return int_digits("bin", "#b", args);
+}
+
+Result<Value> b_hash(Args args) {
+    QV_TRY(exactly_one("hash", args));
+    return Value::from_int(QV_TRY(value::hash_value(args.positional[0])));
+}
+
+Result<Value> b_id(Args args) {
+    QV_TRY(exactly_one("id", args));
+    return types::object_id(args.positional[0]);
+}
+
+Result<Value> b_callable(Args args) {
+    QV_TRY(exactly_one("callable", args));
+    return Value::from_bool(is_callable(args.positional[0]));
+}
+
+Result<Value> b_ascii(Args args) {
+    QV_TRY(exactly_one("ascii", args));
+    return value::make_str(escape_non_ascii(QV_TRY(value::repr(args.positional[0]))));
+}
+
+Result<Value> b_format(Args args) {
+    QV_TRY(no_keywords("format", args));
+    const std::size_t n = args.positional.size();
+    if (n == 0 || n > 2)
+        return raise_error("TypeError", fill("format expected at {} 1 argument{}, got {}",
+                                             n == 0 ? "least" : "most", n == 0 ? "" : "s", n));
+    std::string_view spec;
+    if (n == 2) {
+        if (!args.positional[1].is(Kind::String))
+            return raise_error("TypeError", fill("format() argument 2 must be str, not {}",
+                                                 type_name(args.positional[1])));
+        spec = value::str_view(args.positional[1]);
+    }
+    return value::make_str(QV_TRY(format::format_value(args.positional[0], spec)));
+}
+
+Result<Value> b_reversed(Args args) {
+    QV_TRY(no_keywords("reversed", args));
+    if (args.positional.size() != 1)
+        return raise_error("TypeError",
+                           fill("reversed expected 1 argument, got {}", args.positional.size()));
+    const Value& v = args.positional[0];
+    value::LazyKind kind = value::LazyKind::Reversed;
+    switch (v.kind()) {
+    case Kind::List: kind = value::LazyKind::ListReverseIterator; break;
+    case Kind::Range: kind = value::LazyKind::RangeIterator; break;
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::Counter:
+    case Kind::DefaultDict: kind = value::LazyKind::DictReverseKeyIterator; break;
+    case Kind::DictView:
+        switch (value::dict_view_kind(v)) {
+        case value::DictViewKind::Keys: kind = value::LazyKind::DictReverseKeyIterator; break;
+        case value::DictViewKind::Values: kind = value::LazyKind::DictReverseValueIterator; break;
+        case value::DictViewKind::Items: kind = value::LazyKind::DictReverseItemIterator; break;
+        }
+        break;
+    case Kind::Tuple:
+    case Kind::String:
+    case Kind::Bytes:
+    case Kind::ByteArray:
+    case Kind::Array:
+    case Kind::Deque: break;
+    default: return raise_error("TypeError", fill("'{}' object is not reversible", type_name(v)));
+    }
+    // The items are taken now, in reverse order: a later change to the sequence is not seen.
+    std::vector<Value> items = QV_TRY(collect(v));
+    std::reverse(items.begin(), items.end());
+    return value::make_lazy(kind, std::move(items));
+}
+
+Result<Value> b_slice(Args args) {
+    QV_TRY(no_keywords("slice", args));
+    const std::size_t n = args.positional.size();
+    if (n == 0) return raise_error("TypeError", "slice expected at least 1 argument, got 0");
+    if (n > 3)
+        return raise_error("TypeError", fill("slice expected at most 3 arguments, got {}", n));
+    if (n == 1) return value::make_slice(Value(), args.positional[0], Value());
+    return value::make_slice(args.positional[0], args.positional[1],
+                             n == 3 ? args.positional[2] : Value());
+}
+
+Result<Value> b_issubclass(Args args) {
+    QV_TRY(no_keywords("issubclass", args));
+    if (args.positional.size() != 2)
+        return raise_error("TypeError",
+                           fill("issubclass expected 2 arguments, got {}", args.positional.size()));
+    return Value::from_bool(QV_TRY(is_subclass(args.positional[0], args.positional[1])));
+}
+
+Result<Value> b_getattr(Args args) {
+    QV_TRY(no_keywords("getattr", args));
+    const std::size_t n = args.positional.size();
+    if (n < 2)
+        return raise_error("TypeError", fill("getattr expected at least 2 arguments, got {}", n));
+    if (n > 3)
+        return raise_error("TypeError", fill("getattr expected at most 3 arguments, got {}", n));
+    const Symbol name = QV_TRY(attribute_name(args.positional[1]));
+    auto found = get_attribute(args.positional[0], name);
+    if (found || n == 2) return found;
+    if (!QV_TRY(is_attribute_error(found.error()))) return found;
+    return args.positional[2];
+}
+
+Result<Value> b_hasattr(Args args) {
+    QV_TRY(no_keywords("hasattr", args));
+    if (args.positional.size() != 2)
+        return raise_error("TypeError",
+                           fill("hasattr expected 2 arguments, got {}", args.positional.size()));
+    const Symbol name = QV_TRY(attribute_name(args.positional[1]));
+    auto found = get_attribute(args.positional[0], name);
+    if (found) return Value::from_bool(true);
+    if (!QV_TRY(is_attribute_error(found.error()))) return fail(found.error());
+    return Value::from_bool(false);
+}
+
+Result<Value> b_setattr(Args args) {
+    QV_TRY(no_keywords("setattr", args));
+    if (args.positional.size() != 3)
+        return raise_error("TypeError",
+                           fill("setattr expected 3 arguments, got {}", args.positional.size()));
+    const Symbol name = QV_TRY(attribute_name(args.positional[1]));
+    QV_TRY(set_attribute(args.positional[0], name, args.positional[2]));
+    return Value();
+}
+
+} // namespace quorvane::eval::functions
