@@ -19,7 +19,7 @@
 #include "security/validator.hpp"
 #include "state.hpp"
 #include "tool_handler.hpp"
-#include "tool_specs.hpp"
+#include "host_tools.hpp"
 #include "tools/registry.hpp"
 #include "tools/resolver.hpp"
 

@@ -1,4 +1,4 @@
-#include "tool_specs.hpp"
+#include "host_tools.hpp"
 
 #include <Python.h>
 
