@@ -229,26 +229,6 @@ bool equals_ignoring_case(std::string_view text, std::string_view lower_word) {
     return true;
 }
 
-// float(str) first maps Unicode whitespace to a space and decimal digits of any script to
-// ASCII digits; any other non-ASCII character makes the text invalid.
-std::optional<std::string> ascii_digits_and_spaces(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const char32_t c = unicode::decode(text, pos);
-        if (c < 0x7F) {
-            out.push_back(static_cast<char>(c));
-        } else if (unicode::is_space(c)) {
-            out.push_back(' ');
-        } else if (const int digit = unicode::decimal_value(c); digit >= 0) {
-            out.push_back(static_cast<char>('0' + digit));
-        } else {
-            return std::nullopt;
-        }
-    }
-    return out;
-}
-
 // Underscores are allowed only between two digits; they are dropped.
 std::optional<std::string> without_underscores(std::string_view text) {
     std::string out;
@@ -381,7 +361,7 @@ std::optional<double> parse_float_text(std::string_view text, bool from_bytes) {
     std::string ascii;
     if (from_bytes) {
         ascii.assign(text);
-    } else if (auto mapped = ascii_digits_and_spaces(text)) {
+    } else if (auto mapped = unicode::ascii_digits_and_spaces(text)) {
         ascii = std::move(*mapped);
     } else {
         return std::nullopt;

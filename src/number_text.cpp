@@ -21,33 +21,13 @@ char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// int(str) first maps Unicode whitespace to a space and decimal digits of any script to ASCII
-// digits; any other non-ASCII character makes the text invalid.
-std::optional<std::string> ascii_digits_and_spaces(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const char32_t c = unicode::decode(text, pos);
-        if (c < 0x7F) {
-            out.push_back(static_cast<char>(c));
-        } else if (unicode::is_space(c)) {
-            out.push_back(' ');
-        } else if (const int digit = unicode::decimal_value(c); digit >= 0) {
-            out.push_back(static_cast<char>('0' + digit));
-        } else {
-            return std::nullopt;
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 std::optional<IntText> parse_int_text(std::string_view text, int base, bool from_bytes) {
     if (base != 0 && (base < 2 || base > 36)) return std::nullopt;
     std::string mapped;
     if (!from_bytes && !unicode::is_ascii(text)) {
-        auto ascii = ascii_digits_and_spaces(text);
+        auto ascii = unicode::ascii_digits_and_spaces(text);
         if (!ascii) return std::nullopt;
         mapped = std::move(*ascii);
         text = mapped;

@@ -87,6 +87,24 @@ char32_t max_code_point(std::string_view text) {
     return widest;
 }
 
+std::optional<std::string> ascii_digits_and_spaces(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = unicode::decode(text, pos);
+        if (c < 0x7F) {
+            out.push_back(static_cast<char>(c));
+        } else if (unicode::is_space(c)) {
+            out.push_back(' ');
+        } else if (const int digit = unicode::decimal_value(c); digit >= 0) {
+            out.push_back(static_cast<char>('0' + digit));
+        } else {
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
 namespace {
 
 // ICU may know a newer Unicode version than CPython 3.11's 14.0.

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,5 +66,10 @@ bool is_printable(char32_t code_point);
 bool is_space(char32_t code_point);
 // The value of a decimal digit (category Nd) of any script, or -1.
 int decimal_value(char32_t code_point);
+
+// The text with Unicode whitespace mapped to a space and decimal digits of any script mapped
+// to ASCII digits, as int() and float() of a str read it; none when any other non-ASCII
+// character occurs.
+std::optional<std::string> ascii_digits_and_spaces(std::string_view text);
 
 } // namespace quorvane::unicode
