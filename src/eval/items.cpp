@@ -4,6 +4,7 @@
 #include "dict_body.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
+#include "eval/modules/module.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
@@ -133,6 +134,8 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
         break;
     case Kind::Class: return class_get_attribute(object, name);
     case Kind::Instance: return instance_get_attribute(object, name);
+    case Kind::Module: return modules::module_member(object, symbol_text(name));
+    case Kind::ModuleFunction: return modules::module_function_member(object, symbol_text(name));
     case Kind::Super:
     case Kind::SuperClass: return super_get_attribute(object, name);
     default: break;

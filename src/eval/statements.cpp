@@ -1,5 +1,6 @@
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/imports.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/names.hpp"
@@ -273,8 +274,8 @@ Result<void> run_stmt(Frame& f, const Stmt* s) {
     case StmtKind::TryStar: return fail(not_supported("except*"));
     case StmtKind::Raise: return eval_raise(f, s->as<Raise>());
     case StmtKind::Assert: return eval_assert(f, s->as<Assert>());
-    case StmtKind::Import:
-    case StmtKind::ImportFrom: return fail(not_supported("import"));
+    case StmtKind::Import: return eval_import(f, s->as<Import>());
+    case StmtKind::ImportFrom: return eval_import_from(f, s->as<ImportFrom>());
     case StmtKind::Global:
     case StmtKind::Nonlocal:
     case StmtKind::Pass: return {};

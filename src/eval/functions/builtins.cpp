@@ -9,6 +9,7 @@
 #include "eval/exceptions.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/module.hpp"
 #include "eval/operators.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -344,7 +345,13 @@ Result<bool> is_instance(const Value& v, const Value& cls) {
         }
         return false;
     case Kind::BuiltinName:
-    case Kind::Type: return is_instance_of_name(v, value::name_text(cls));
+    case Kind::Type: {
+        const std::string_view name = value::name_text(cls);
+        if (auto abstract = types::isinstance_builtin(v, name);
+            abstract && name.find('.') != std::string_view::npos)
+            return *abstract;
+        return is_instance_of_name(v, name);
+    }
     case Kind::ExceptionType:
         if (!v.is(Kind::Exception)) return false;
         return matches_handler(v, cls);
@@ -542,6 +549,9 @@ void install_builtin_names(state::InterpreterState& s) {
     }
     for (std::uint16_t i = 0; i < COUNT; ++i) put(TABLE[i].name, value_at(i));
     install_class_hooks(s);
+    // Three modules read as values without an import.
+    for (std::string_view name : {"re", "datetime", "json"})
+        put(name, modules::module_value(*modules::find_module(name)));
     put("Ellipsis", Value::ellipsis());
     put("NotImplemented", Value::not_implemented());
 }

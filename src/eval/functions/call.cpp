@@ -7,8 +7,10 @@
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/imports.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/module.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "records.hpp"
@@ -230,6 +232,7 @@ Result<Value> call_value(const Value& callee, Args args) {
     case Kind::ToolName: return call_tool_name(callee, args);
     case Kind::LazyProxy: return call_value(QV_TRY(tools::resolve(callee)), args);
     case Kind::Class: return instantiate(callee, args);
+    case Kind::ModuleFunction: return modules::call_module_function(callee, args);
     case Kind::BoundMethod: {
         const auto* m = callee.as<value::BoundMethodObject>();
         if (m->function.is_none()) {
@@ -323,11 +326,11 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
     // straight to its method table.
     Value callee, receiver;
     Symbol method;
-    bool direct_method = false;
+    bool direct_method = false, import_call = false;
     if (c->func->kind == ast::ExprKind::Attribute) {
         auto* a = c->func->as<ast::Attribute>();
         QV_TRY(f.state->increment_ops());
-        receiver = QV_TRY(tools::resolve(QV_TRY(eval_expr(f, a->value))));
+        receiver = QV_TRY(tools::resolve(QV_TRY(eval_receiver(f, a->value))));
         if (has_kind_methods(receiver) && functions::find_method(receiver.kind(), a->attr)) {
             direct_method = true;
             method = a->attr;
@@ -338,6 +341,8 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
         callee = std::move(tool);
     } else if (is_super_call(f, c)) {
         return eval_super(f);
+    } else if (is_import_builtin(f, c->func)) {
+        import_call = true;
     } else {
         callee = QV_TRY(eval_expr(f, c->func));
     }
@@ -391,6 +396,7 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
     }
     const Args args{positional, keywords};
     if (direct_method) return functions::call_method(receiver, method, args);
+    if (import_call) return import_builtin(args);
     return functions::call_value(callee, args);
 }
 
