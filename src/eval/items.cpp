@@ -129,8 +129,11 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
     case Kind::BuiltinName:
     case Kind::Type:
     case Kind::ExceptionType:
-        if (name == SYM___name__ || name == SYM___qualname__)
-            return value::make_str(value::name_text(object));
+        if (name == SYM___name__ || name == SYM___qualname__) {
+            // A dotted name ("collections.deque") is known by its last part.
+            const std::string_view full = value::name_text(object);
+            return value::make_str(full.substr(full.rfind('.') + 1));
+        }
         break;
     case Kind::Class: return class_get_attribute(object, name);
     case Kind::Instance: return instance_get_attribute(object, name);

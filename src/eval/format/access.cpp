@@ -1,6 +1,7 @@
 #include "eval/format/access.hpp"
 
 #include "dict_body.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "exception_value.hpp"
 #include "memory.hpp"
@@ -33,7 +34,7 @@ Result<Value> get_attribute(const Value& v, std::string_view name) {
         return fail(error::ErrorKind::SecurityError, security::attribute_refusal(name));
     const Value name_value = QV_TRY(value::make_str(name));
     const Value args[] = {v, name_value};
-    return functions::call_value(Value::static_name(Kind::BuiltinName, "getattr"), Args{args, {}});
+    return functions::call_value(functions::builtin_value("getattr"), Args{args, {}});
 }
 
 Result<void> check_text_size(std::size_t bytes) {
