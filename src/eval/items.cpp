@@ -2,6 +2,7 @@
 // every function and exception has, builtin methods as bound methods; everything else goes
 // to the builtin semantics (`types`) and, with classes, to user attribute lookup.
 #include "dict_body.hpp"
+#include "eval/functions/callables.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
@@ -113,6 +114,7 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
         if (name == SYM___qualname__) return value::make_str(fn->qualname);
         if (name == SYM___module__) return value::make_str(fn->module);
         if (name == SYM___doc__) return fn->doc;
+        if (!fn->wrapped.is_none() && symbol_text(name) == "__wrapped__") return fn->wrapped;
         return fail(no_attribute(object, name));
     }
     case Kind::Exception: {
@@ -139,6 +141,12 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
     case Kind::Instance: return instance_get_attribute(object, name);
     case Kind::Module: return modules::module_member(object, symbol_text(name));
     case Kind::ModuleFunction: return modules::module_function_member(object, symbol_text(name));
+    case Kind::Partial:
+    case Kind::LruCache:
+    case Kind::SingleDispatch:
+        if (auto v = QV_TRY(functions::callable_attribute(object, symbol_text(name))))
+            return std::move(*v);
+        break;
     case Kind::Super:
     case Kind::SuperClass: return super_get_attribute(object, name);
     default: break;

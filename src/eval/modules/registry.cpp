@@ -35,8 +35,6 @@ const Module ABC_MODULE{"abc", {}};
 const Module RANDOM_MODULE{"random", {}};
 const Module STRUCT_MODULE{"struct", {}};
 const Module COPY_MODULE{"copy", {}};
-const Module FUNCTOOLS_MODULE{"functools", {}};
-const Module OPERATOR_MODULE{"operator", {}};
 
 const std::array<const Module*, 31> MODULES = {
     &ASYNCIO_MODULE,    &MATH_MODULE,        &CMATH_MODULE,     &BISECT_MODULE,    &CALENDAR_MODULE,
