@@ -10,6 +10,7 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
+#include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "float_text.hpp"
@@ -49,6 +50,7 @@ Result<void> exactly_one(std::string_view name, Args args) {
 Result<std::int64_t> index_value(const Value& v) {
     if (v.is(Kind::Int)) return v.int_value();
     if (v.is(Kind::Bool)) return std::int64_t(v.bool_value());
+    if (auto i = QV_TRY(user_index(v))) return index_value(*i);
     return raise_error("TypeError",
                        fill("'{}' object cannot be interpreted as an integer", type_name(v)));
 }
@@ -129,6 +131,7 @@ Result<Value> b_len(Args args) {
     case Kind::Dict: return Value::from_int(std::int64_t(value::dict_body(v)->size()));
     case Kind::Set:
     case Kind::Frozenset: return Value::from_int(std::int64_t(value::set_body(v)->table.size()));
+    case Kind::Instance: return Value::from_int(QV_TRY(user_len(v)));
     default: return Value::from_int(QV_TRY(types::len(v)));
     }
 }
@@ -542,6 +545,7 @@ void install_builtin_names(state::InterpreterState& s) {
     }
     for (std::uint16_t i = 0; i < COUNT; ++i) put(TABLE[i].name, value_at(i));
     install_class_hooks(s);
+    install_protocol_hooks(s);
     put("Ellipsis", Value::ellipsis());
     put("NotImplemented", Value::not_implemented());
 }
