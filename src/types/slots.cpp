@@ -157,8 +157,11 @@ EvalError binary_type_error(ArithOp op, const Value& a, const Value& b, bool inp
         return raise_new("TypeError", fill("can't multiply sequence by non-int of type '{}'", tb));
     if (op == ArithOp::Mul && is_sequence(kb) && !is_int_like(a))
         return raise_new("TypeError", fill("can't multiply sequence by non-int of type '{}'", ta));
+    // CPython's augmented text names the plain operator: "**=", not "** or pow()=".
+    const std::string_view symbol =
+        inplace && op == ArithOp::Pow ? std::string_view("**") : arith_symbol(op);
     return raise_new("TypeError", fill("unsupported operand type(s) for {}{}: '{}' and '{}'",
-                                       arith_symbol(op), inplace ? "=" : "", ta, tb));
+                                       symbol, inplace ? "=" : "", ta, tb));
 }
 
 EvalError unary_type_error(UnaryOp op, const Value& v) {
