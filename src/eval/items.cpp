@@ -5,6 +5,7 @@
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
+#include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
@@ -72,6 +73,7 @@ Result<Value> get_item(const Value& container, const Value& key) {
     }
     default: break;
     }
+    if (container.is(Kind::Instance) || key.is(Kind::Instance)) return user_getitem(container, key);
     return types::getitem(container, key);
 }
 
@@ -83,6 +85,8 @@ Result<void> set_item(const Value& container, const Value& key, Value v) {
         return raise_error("IndexError", "list assignment index out of range");
     }
     if (container.is(Kind::Dict)) return value::dict_set(*value::dict_body(container), key, v);
+    if (container.is(Kind::Instance) || key.is(Kind::Instance))
+        return user_setitem(container, key, v);
     return types::setitem(container, key, std::move(v));
 }
 
@@ -99,6 +103,7 @@ Result<void> delete_item(const Value& container, const Value& key) {
         if (removed) return {};
         return fail(EvalError::raise(QV_TRY(value::key_error(key))));
     }
+    if (container.is(Kind::Instance) || key.is(Kind::Instance)) return user_delitem(container, key);
     return types::delitem(container, key);
 }
 
