@@ -3,6 +3,7 @@
 // to the builtin semantics (`types`) and, with classes, to user attribute lookup.
 #include "dict_body.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -130,6 +131,7 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
     case Kind::ExceptionType:
         if (name == SYM___name__ || name == SYM___qualname__)
             return value::make_str(value::name_text(object));
+        if (functions::has_type_methods(object)) return functions::type_method(object, name);
         break;
     case Kind::Class: return class_get_attribute(object, name);
     case Kind::Instance: return instance_get_attribute(object, name);

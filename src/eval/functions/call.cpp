@@ -7,6 +7,7 @@
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "exception_value.hpp"
@@ -226,6 +227,7 @@ Result<Value> call_value(const Value& callee, Args args) {
         return grow_stack([&] { return run_function(fn, args); });
     }
     case Kind::BuiltinName: return call_builtin(callee, args);
+    case Kind::BuiltinTypeMethod: return call_type_method(callee, args);
     case Kind::ExceptionType: return construct_exception(callee, args);
     case Kind::ToolName: return call_tool_name(callee, args);
     case Kind::LazyProxy: return call_value(QV_TRY(tools::resolve(callee)), args);
