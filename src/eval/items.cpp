@@ -2,6 +2,7 @@
 // every function and exception has, builtin methods as bound methods; everything else goes
 // to the builtin semantics (`types`) and, with classes, to user attribute lookup.
 #include "dict_body.hpp"
+#include "eval/builtin_attributes.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
@@ -113,7 +114,7 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
         if (name == SYM___qualname__) return value::make_str(fn->qualname);
         if (name == SYM___module__) return value::make_str(fn->module);
         if (name == SYM___doc__) return fn->doc;
-        return fail(no_attribute(object, name));
+        break;
     }
     case Kind::Exception: {
         auto* e = value::exception_object(object);
@@ -123,6 +124,7 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
         if (attr == "__cause__") return e->cause;
         if (attr == "__context__") return e->context;
         if (attr == "__suppress_context__") return Value::from_bool(e->suppress_context);
+        if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);
         if (e->type.is(Kind::Class)) return instance_get_attribute(object, name);
         return fail(no_attribute(object, name));
     }
@@ -139,6 +141,7 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
     case Kind::SuperClass: return super_get_attribute(object, name);
     default: break;
     }
+    if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);
     if (functions::find_method(object.kind(), name)) {
         auto* m =
             QV_TRY(value::new_object<value::BoundMethodObject>(16 + symbol_text(name).size()));
