@@ -2,7 +2,9 @@
 // every function and exception has, builtin methods as bound methods; everything else goes
 // to the builtin semantics (`types`) and, with classes, to user attribute lookup.
 #include "dict_body.hpp"
+#include "eval/builtin_attributes.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/protocol.hpp"
@@ -118,7 +120,7 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
         if (name == SYM___qualname__) return value::make_str(fn->qualname);
         if (name == SYM___module__) return value::make_str(fn->module);
         if (name == SYM___doc__) return fn->doc;
-        return fail(no_attribute(object, name));
+        break;
     }
     case Kind::Exception: {
         auto* e = value::exception_object(object);
@@ -128,6 +130,7 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
         if (attr == "__cause__") return e->cause;
         if (attr == "__context__") return e->context;
         if (attr == "__suppress_context__") return Value::from_bool(e->suppress_context);
+        if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);
         if (e->type.is(Kind::Class)) return instance_get_attribute(object, name);
         return fail(no_attribute(object, name));
     }
@@ -136,6 +139,7 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
     case Kind::ExceptionType:
         if (name == SYM___name__ || name == SYM___qualname__)
             return value::make_str(value::name_text(object));
+        if (functions::has_type_methods(object)) return functions::type_method(object, name);
         break;
     case Kind::Class: return class_get_attribute(object, name);
     case Kind::Instance: return instance_get_attribute(object, name);
@@ -145,6 +149,7 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
     case Kind::SuperClass: return super_get_attribute(object, name);
     default: break;
     }
+    if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);
     if (functions::find_method(object.kind(), name)) {
         auto* m =
             QV_TRY(value::new_object<value::BoundMethodObject>(16 + symbol_text(name).size()));

@@ -257,12 +257,7 @@ Result<void> run_stmt(Frame& f, const Stmt* s) {
     }
     case StmtKind::TypeAlias: return fail(not_supported("type alias statement"));
     case StmtKind::AugAssign: return eval_aug_assign(f, s->as<AugAssign>());
-    case StmtKind::AnnAssign: {
-        auto* a = s->as<AnnAssign>();
-        if (!a->value) return {};
-        Value v = QV_TRY(eval_expr(f, a->value));
-        return assign_target(f, a->target, std::move(v));
-    }
+    case StmtKind::AnnAssign: return eval_ann_assign(f, s->as<AnnAssign>());
     case StmtKind::For: return eval_for(f, s->as<For>());
     case StmtKind::While: return eval_while(f, s->as<While>());
     case StmtKind::If: return eval_if(f, s->as<If>());
