@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,10 @@ namespace quorvane::tools {
 class Tools;
 struct ToolRun;
 } // namespace quorvane::tools
+
+namespace quorvane::value {
+struct GeneratorObject;
+}
 
 namespace quorvane::state {
 
@@ -141,6 +146,14 @@ public:
 
     // The exceptions whose handlers are running, innermost last (bare `raise`, context).
     std::vector<Value> active_exceptions;
+    // Every live generator by id, in creation order (the end of a successful run closes the
+    // suspended ones in that order). Ids come from a counter that never goes back.
+    std::map<std::uint64_t, value::GeneratorObject*> generators;
+    std::uint64_t next_generator_id = 0;
+    // Generators suspended in their bodies whose last reference went away: closed at the next
+    // statement (their finally blocks run), then freed.
+    std::vector<value::GeneratorObject*> unreachable_generators;
+
     // The named-tuple classes that module functions return: time.struct_time,
     // datetime.IsoCalendarDate, CacheInfo, DecimalTuple (each with its `_fields`).
     std::vector<Value> predefined_classes;

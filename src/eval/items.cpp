@@ -122,6 +122,10 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
         if (attr == "__cause__") return e->cause;
         if (attr == "__context__") return e->context;
         if (attr == "__suppress_context__") return Value::from_bool(e->suppress_context);
+        if (attr == "value" && value::exception_type_name(*e) == "StopIteration") {
+            const auto args = value::tuple_items(e->args);
+            return args.empty() ? Value() : args[0];
+        }
         if (e->type.is(Kind::Class)) return instance_get_attribute(object, name);
         return fail(no_attribute(object, name));
     }
