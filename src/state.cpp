@@ -10,6 +10,17 @@
 
 namespace quorvane::state {
 
+namespace {
+thread_local InterpreterState* current_state = nullptr;
+}
+
+InterpreterState* current_or_null() {
+    return current_state;
+}
+void set_current(InterpreterState* s) {
+    current_state = s;
+}
+
 Value Variables::set(Symbol name, Value v, bool& had) {
     if (name.id >= slot_of_.size()) slot_of_.resize(name.id + 64, -1);
     std::int32_t& slot = slot_of_[name.id];

@@ -164,23 +164,20 @@ private:
 
 // The state of the run or host call in progress on this thread, installed by `StateScope`:
 // lets deep code (a builtin method calling back into user code) reach the state without
-// threading it through every signature.
-namespace detail {
-inline thread_local InterpreterState* current_state = nullptr;
-}
+// threading it through every signature. Out of line, so code on a generator's stack, which may
+// continue on another thread after a yield, always reads the variable of the thread it is on.
+InterpreterState* current_or_null();
+void set_current(InterpreterState* s);
 inline InterpreterState& current() {
-    return *detail::current_state;
-}
-inline InterpreterState* current_or_null() {
-    return detail::current_state;
+    return *current_or_null();
 }
 
 class StateScope {
 public:
-    explicit StateScope(InterpreterState& s) : saved_(detail::current_state), heap_scope_(s.heap) {
-        detail::current_state = &s;
+    explicit StateScope(InterpreterState& s) : saved_(current_or_null()), heap_scope_(s.heap) {
+        set_current(&s);
     }
-    ~StateScope() { detail::current_state = saved_; }
+    ~StateScope() { set_current(saved_); }
     StateScope(const StateScope&) = delete;
     StateScope& operator=(const StateScope&) = delete;
 

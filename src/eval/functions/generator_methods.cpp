@@ -1,6 +1,8 @@
-// The methods of generator values: __next__, __iter__, send, throw and close.
+// The methods of generator values (__next__, __iter__, send, throw, close) and of coroutines
+// (send, close).
 #include "eval/exception_types.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/coroutines.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
@@ -78,6 +80,22 @@ Result<Value> gen_close(const Value& self, Args args) {
     return generator_close(self);
 }
 
+// A coroutine runs to its end at its first send, since nothing inside the sandbox suspends it.
+Result<Value> coro_send(const Value& self, Args args) {
+    QV_TRY(no_keywords("send", args));
+    const auto* c = self.as<value::CoroutineObject>();
+    if (!c->awaited && !args.positional.empty() && !args.positional[0].is_none())
+        return fail(error::ErrorKind::TypeError,
+                    "can't send non-None value to a just-started coroutine");
+    return fail(stop_iteration(QV_TRY(await_value(self))));
+}
+
+Result<Value> coro_close(const Value& self, Args args) {
+    QV_TRY(no_keywords("close", args));
+    self.as<value::CoroutineObject>()->awaited = true;
+    return Value();
+}
+
 } // namespace
 
 void add_generator_methods(MethodTable& t) {
@@ -86,6 +104,8 @@ void add_generator_methods(MethodTable& t) {
     t.add(Kind::Generator, SYM_send, gen_send);
     t.add(Kind::Generator, SYM_throw, gen_throw);
     t.add(Kind::Generator, SYM_close, gen_close);
+    t.add(Kind::Coroutine, SYM_send, coro_send);
+    t.add(Kind::Coroutine, SYM_close, coro_close);
 }
 
 } // namespace quorvane::eval::functions::methods

@@ -138,7 +138,8 @@ bool raised(const EvalError& e, std::string_view type) {
     return e.is_exception() && is_instance_of(e.value(), type);
 }
 
-// StopIteration carrying a generator's return value (no arguments for None).
+} // namespace
+
 EvalError stop_iteration(Value returned) {
     std::vector<Value> args;
     if (!returned.is_none()) args.push_back(std::move(returned));
@@ -149,6 +150,8 @@ EvalError stop_iteration(Value returned) {
     if (!e) return std::move(e).error();
     return EvalError::raise(std::move(*e));
 }
+
+namespace {
 
 // Runs the body until its next yield: the value yielded, or nothing once the body has ended
 // (its return value in `returned`). A StopIteration leaving the body becomes RuntimeError, as

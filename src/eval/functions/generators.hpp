@@ -37,6 +37,10 @@ Result<Value> generator_send(const Value& generator, Value sent);
 Result<Value> generator_throw(const Value& generator, Value exception);
 Result<Value> generator_close(const Value& generator);
 
+// The StopIteration that ends a generator or coroutine returning `returned` (no arguments for
+// None).
+EvalError stop_iteration(Value returned);
+
 // The yield expressions of a body; `yield` also ends each element of a generator expression.
 Result<Value> eval_yield(Frame& f, const ast::Yield* y);
 Result<Value> eval_yield_from(Frame& f, const ast::YieldFrom* y);
