@@ -131,6 +131,10 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
         if (attr == "__context__") return e->context;
         if (attr == "__suppress_context__") return Value::from_bool(e->suppress_context);
         if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);
+        if (attr == "value" && value::exception_type_name(*e) == "StopIteration") {
+            const auto args = value::tuple_items(e->args);
+            return args.empty() ? Value() : args[0];
+        }
         if (e->type.is(Kind::Class)) return instance_get_attribute(object, name);
         return fail(no_attribute(object, name));
     }
