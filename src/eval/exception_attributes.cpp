@@ -3,6 +3,7 @@
 // groups, the members of user exception classes, then the builtin exception methods.
 #include "eval/exceptions.hpp"
 
+#include "eval/builtin_attributes.hpp"
 #include "eval/exception_groups.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/internal.hpp"
@@ -50,6 +51,7 @@ Result<Value> exception_get_attribute(const Value& exception, Symbol name) {
             return args.empty() ? Value() : args[0];
         }
     }
+    if (auto found = QV_TRY(builtin_data_attribute(exception, name))) return std::move(*found);
     if (e.type.is(Kind::Class)) {
         auto r = instance_get_attribute(exception, name);
         if (r || !functions::methods::exception_has_method(exception, name)) return r;
