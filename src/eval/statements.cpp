@@ -1,3 +1,4 @@
+#include "eval/async_protocol.hpp"
 #include "eval/exception_groups.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
@@ -83,6 +84,17 @@ Result<void> eval_for(Frame& f, const For* loop) {
             f.locals[NameRef::decode(target->as<Name>()->slot).index] = std::move(item);
         else
             QV_TRY(assign_target(f, target, std::move(item)));
+        if (!QV_TRY(run_pass(f, loop->body))) return {};
+    }
+    return eval_body(f, loop->orelse);
+}
+
+Result<void> eval_async_for(Frame& f, const For* loop) {
+    Value iterable = QV_TRY(eval_expr(f, loop->iter));
+    AsyncSteps steps = QV_TRY(AsyncSteps::start(iterable));
+    Value item;
+    while (QV_TRY(steps.next(item))) {
+        QV_TRY(assign_target(f, loop->target, std::move(item)));
         if (!QV_TRY(run_pass(f, loop->body))) return {};
     }
     return eval_body(f, loop->orelse);
@@ -283,7 +295,7 @@ Result<void> run_stmt(Frame& f, const Stmt* s) {
     case StmtKind::While: return eval_while(f, s->as<While>());
     case StmtKind::If: return eval_if(f, s->as<If>());
     case StmtKind::Try: return eval_try(f, s->as<Try>());
-    case StmtKind::AsyncFor: return fail(not_supported("async for"));
+    case StmtKind::AsyncFor: return eval_async_for(f, s->as<For>());
     case StmtKind::With: return eval_with(f, s->as<With>(), false);
     case StmtKind::AsyncWith: return eval_with(f, s->as<With>(), true);
     case StmtKind::Match: return eval_match(f, s->as<Match>());

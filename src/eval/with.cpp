@@ -3,9 +3,11 @@
 // exits run innermost first, each seeing what is pending at that moment.
 #include "eval/with.hpp"
 
+#include "eval/async_protocol.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "eval/local_context.hpp"
 #include "eval/operators.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -32,39 +34,14 @@ const Protocol ASYNC = {SYM___aenter__, SYM___aexit__,
                         "'{}' object does not support the asynchronous context manager protocol "
                         "(missed __aexit__ method)"};
 
-bool class_defines(const value::ClassObject& c, Symbol name) {
-    auto own = [&](const value::ClassObject& k) {
-        return k.methods.find(name) || k.class_attrs.find(name) || k.static_methods.find(name) ||
-               k.class_methods.find(name) || k.properties.find(name);
-    };
-    if (own(c)) return true;
-    for (const Value& base : c.mro_rest) {
-        if (own(*base.as<value::ClassObject>())) return true;
-    }
-    return false;
-}
-
-// Whether the manager's type answers `name`: user classes by their MRO, StringIO as itself.
-bool has_protocol_method(const Value& manager, Symbol name) {
-    if (const value::ClassObject* c = value::user_class_of(manager)) return class_defines(*c, name);
-    if (manager.is(Kind::StringIO)) return name == SYM___enter__ || name == SYM___exit__;
-    return false;
-}
-
-// The value an async method's result gives when awaited.
-Result<Value> await_result(const Value& v, Symbol method) {
-    if (v.is(Kind::Coroutine)) return fail(not_supported("await"));
-    return value::raise_error(
-        "TypeError", fill("'async with' received an object from {} that does not implement "
-                          "__await__: {}",
-                          state::current().symbols.text(method), value::type_name(v)));
-}
-
 Result<Value> call_protocol(const Value& manager, Symbol name, std::span<const Value> args,
                             bool async) {
     Value r = QV_TRY(call_context_method(manager, name, args));
     if (!async) return r;
-    return await_result(r, name);
+    const std::string refusal =
+        fill("'async with' received an object from {} that does not implement __await__: {{}}",
+             state::current().symbols.text(name));
+    return await_value(r, refusal);
 }
 
 // Runs the exit method of `manager` for the block's outcome `r`, and gives what leaves: the
@@ -97,9 +74,9 @@ Result<void> enter_from(Frame& f, const ast::With* w, const Protocol& p, bool as
     const ast::WithItem* item = w->items[index];
     Value manager = QV_TRY(eval_expr(f, item->context_expr));
     const std::string_view type = value::type_name(manager);
-    if (!has_protocol_method(manager, p.enter))
+    if (!has_special_method(manager, p.enter))
         return value::raise_error("TypeError", fill(p.missing, type));
-    if (!has_protocol_method(manager, p.exit))
+    if (!has_special_method(manager, p.exit))
         return value::raise_error("TypeError", fill(p.missing_exit, type));
     Value entered = QV_TRY(call_protocol(manager, p.enter, {}, async));
     Result<void> r;
@@ -115,6 +92,7 @@ Result<void> eval_with(Frame& f, const ast::With* w, bool async) {
 }
 
 Result<Value> call_context_method(const Value& manager, Symbol name, std::span<const Value> args) {
+    if (is_local_context(manager)) return local_context_method(manager, name);
     if (value::user_class_of(manager)) {
         Value method = QV_TRY(get_attribute(manager, name));
         return functions::call_value(method, Args{args, {}});
