@@ -102,6 +102,8 @@ EvalError with_context(EvalError e, const Value& context) {
 }
 
 Result<void> run_finally(Frame& f, ast::Span<ast::Stmt*> body, const Result<void>& r) {
+    // A generator body unwinding runs none of its code, finally blocks included.
+    if (!r && r.error().is_flow(error::FlowKind::Yield)) return {};
     auto out = eval_body(f, body);
     if (!out && !r && r.error().is_exception() && out.error().is_exception() &&
         out.error().value().is(Kind::Exception))

@@ -30,7 +30,8 @@ void set_implicit_context(const Value& exception, const Value& context);
 EvalError with_context(EvalError e, const Value& context);
 
 // Runs a finally block after the outcome `r` of the try statement: a failure of the block
-// replaces `r` (an exception raised there gets the pending exception as its context).
+// replaces `r` (an exception raised there gets the pending exception as its context). Nothing
+// runs while a generator body unwinds.
 Result<void> run_finally(Frame& f, ast::Span<ast::Stmt*> body, const Result<void>& r);
 
 // Attribute reads and writes on exception values.

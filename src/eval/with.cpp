@@ -49,6 +49,8 @@ Result<Value> call_protocol(const Value& manager, Symbol name, std::span<const V
 // (chained to the pending exception).
 Result<void> exit_manager(const Value& manager, const Protocol& p, bool async, Result<void> r) {
     const EvalError* failure = r ? nullptr : &r.error();
+    // A generator body unwinding runs none of its code, exit methods included.
+    if (failure && failure->is_flow(error::FlowKind::Yield)) return r;
     const bool pending = failure && !failure->is_flow();
     Value args[3];
     QV_TRY(build_exit_args(pending ? failure : nullptr, args));
