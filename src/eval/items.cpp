@@ -2,10 +2,14 @@
 // every function and exception has, builtin methods as bound methods; everything else goes
 // to the builtin semantics (`types`) and, with classes, to user attribute lookup.
 #include "dict_body.hpp"
+#include "eval/builtin_attributes.hpp"
+#include "eval/exceptions.hpp"
 #include "eval/functions/callables.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
+#include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
@@ -73,6 +77,7 @@ Result<Value> get_item(const Value& container, const Value& key) {
     }
     default: break;
     }
+    if (container.is(Kind::Instance) || key.is(Kind::Instance)) return user_getitem(container, key);
     return types::getitem(container, key);
 }
 
@@ -84,6 +89,8 @@ Result<void> set_item(const Value& container, const Value& key, Value v) {
         return raise_error("IndexError", "list assignment index out of range");
     }
     if (container.is(Kind::Dict)) return value::dict_set(*value::dict_body(container), key, v);
+    if (container.is(Kind::Instance) || key.is(Kind::Instance))
+        return user_setitem(container, key, v);
     return types::setitem(container, key, std::move(v));
 }
 
@@ -100,6 +107,7 @@ Result<void> delete_item(const Value& container, const Value& key) {
         if (removed) return {};
         return fail(EvalError::raise(QV_TRY(value::key_error(key))));
     }
+    if (container.is(Kind::Instance) || key.is(Kind::Instance)) return user_delitem(container, key);
     return types::delitem(container, key);
 }
 
@@ -115,19 +123,9 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
         if (name == SYM___module__) return value::make_str(fn->module);
         if (name == SYM___doc__) return fn->doc;
         if (!fn->wrapped.is_none() && symbol_text(name) == "__wrapped__") return fn->wrapped;
-        return fail(no_attribute(object, name));
+        break;
     }
-    case Kind::Exception: {
-        auto* e = value::exception_object(object);
-        if (const Value* v = e->attrs.find(name)) return *v;
-        const std::string_view attr = symbol_text(name);
-        if (attr == "args") return e->args;
-        if (attr == "__cause__") return e->cause;
-        if (attr == "__context__") return e->context;
-        if (attr == "__suppress_context__") return Value::from_bool(e->suppress_context);
-        if (e->type.is(Kind::Class)) return instance_get_attribute(object, name);
-        return fail(no_attribute(object, name));
-    }
+    case Kind::Exception: return exception_get_attribute(object, name);
     case Kind::BuiltinName:
     case Kind::Type:
     case Kind::ExceptionType:
@@ -136,6 +134,7 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
             const std::string_view full = value::name_text(object);
             return value::make_str(full.substr(full.rfind('.') + 1));
         }
+        if (functions::has_type_methods(object)) return functions::type_method(object, name);
         break;
     case Kind::Class: return class_get_attribute(object, name);
     case Kind::Instance: return instance_get_attribute(object, name);
@@ -151,6 +150,7 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
     case Kind::SuperClass: return super_get_attribute(object, name);
     default: break;
     }
+    if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);
     if (functions::find_method(object.kind(), name)) {
         auto* m =
             QV_TRY(value::new_object<value::BoundMethodObject>(16 + symbol_text(name).size()));
@@ -174,18 +174,7 @@ Result<void> set_attribute(const Value& object, Symbol name, Value v) {
     case Kind::Instance:
         return value::instance_set_attr(*object.as<value::InstanceObject>(), name, std::move(v));
     case Kind::Class: return class_set_attribute(object, name, std::move(v));
-    case Kind::Exception: {
-        auto* e = value::exception_object(object);
-        const Value* old = e->attrs.find(name);
-        auto delta = static_cast<std::int64_t>(value::inline_size(v));
-        if (old)
-            delta -= static_cast<std::int64_t>(value::inline_size(*old));
-        else
-            delta += static_cast<std::int64_t>(symbol_text(name).size());
-        QV_TRY(value::recharge_object(e, delta));
-        e->attrs.set(name, std::move(v));
-        return {};
-    }
+    case Kind::Exception: return exception_set_attribute(object, name, std::move(v));
     default:
         return raise_error("AttributeError", fill("'{}' object has no attribute '{}'",
                                                   value::type_name(object), symbol_text(name)));

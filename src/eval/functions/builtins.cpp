@@ -1,5 +1,6 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/builtins_support.hpp"
+#include "eval/functions/generators.hpp"
 
 #include <cmath>
 
@@ -11,6 +12,7 @@
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/operators.hpp"
+#include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "float_text.hpp"
@@ -50,6 +52,7 @@ Result<void> exactly_one(std::string_view name, Args args) {
 Result<std::int64_t> index_value(const Value& v) {
     if (v.is(Kind::Int)) return v.int_value();
     if (v.is(Kind::Bool)) return std::int64_t(v.bool_value());
+    if (auto i = QV_TRY(user_index(v))) return index_value(*i);
     return raise_error("TypeError",
                        fill("'{}' object cannot be interpreted as an integer", type_name(v)));
 }
@@ -130,6 +133,7 @@ Result<Value> b_len(Args args) {
     case Kind::Dict: return Value::from_int(std::int64_t(value::dict_body(v)->size()));
     case Kind::Set:
     case Kind::Frozenset: return Value::from_int(std::int64_t(value::set_body(v)->table.size()));
+    case Kind::Instance: return Value::from_int(QV_TRY(user_len(v)));
     default: return Value::from_int(QV_TRY(types::len(v)));
     }
 }
@@ -560,6 +564,8 @@ void install_builtin_names(state::InterpreterState& s) {
     // Three modules read as values without an import.
     for (std::string_view name : {"re", "datetime", "json"})
         put(name, modules::module_value(*modules::find_module(name)));
+    install_protocol_hooks(s);
+    s.hooks.generator_next = generator_next;
     put("Ellipsis", Value::ellipsis());
     put("NotImplemented", Value::not_implemented());
 }
