@@ -34,7 +34,6 @@ const Module CONTEXTLIB_MODULE{"contextlib", {}};
 const Module ABC_MODULE{"abc", {}};
 const Module RANDOM_MODULE{"random", {}};
 const Module STRUCT_MODULE{"struct", {}};
-const Module COPY_MODULE{"copy", {}};
 
 const std::array<const Module*, 31> MODULES = {
     &ASYNCIO_MODULE,    &MATH_MODULE,        &CMATH_MODULE,     &BISECT_MODULE,    &CALENDAR_MODULE,
