@@ -1,5 +1,5 @@
 // functools: partial, reduce, wraps and update_wrapper, the cache decorators lru_cache and
-// cache, singledispatch with its registration, and total_ordering. Decorators with arguments
+// cache, singledispatch with its registration. Decorators with arguments
 // work in two stages: the first call gives a partial of an internal function of this module
 // (`_lru_wrap`, `_wraps_apply`, `_sd_register_typed`), applying it does the work.
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/functools_ordering.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
@@ -281,99 +282,6 @@ Result<Value> sd_register_typed(Args args) {
     if (args.positional.size() != 3 || !args.positional[0].is(Kind::SingleDispatch))
         return fail(type_error("register() requires a dispatcher, a class and a function"));
     return register_impl(args.positional[0], args.positional[1], args.positional[2]);
-}
-
-// cmp_to_key(mycmp): a class K whose instances wrap one object and order by mycmp, its methods
-// being functions of this module.
-Result<Value> key_init(Args args);
-Result<Value> key_lt(Args args);
-Result<Value> key_gt(Args args);
-Result<Value> key_le(Args args);
-Result<Value> key_ge(Args args);
-Result<Value> key_eq(Args args);
-
-constexpr Function KEY_METHODS[] = {
-    {{"functools", "K.__init__"}, key_init}, {{"functools", "K.__lt__"}, key_lt},
-    {{"functools", "K.__gt__"}, key_gt},     {{"functools", "K.__le__"}, key_le},
-    {{"functools", "K.__ge__"}, key_ge},     {{"functools", "K.__eq__"}, key_eq},
-};
-
-Result<Value> cmp_to_key(Args args) {
-    static constexpr std::string_view NAMES[] = {"mycmp"};
-    std::optional<Value> out[1];
-    QV_TRY(functions::bind_args("cmp_to_key", args, NAMES, 1, out));
-    state::InterpreterState& s = state::current();
-    Value cls = QV_TRY(value::make_class("K", s.symbols.intern("K")));
-    auto* c = cls.as<value::ClassObject>();
-    c->qualname = "cmp_to_key.<locals>.K";
-    c->module = "functools";
-    c->class_attrs.set(s.symbols.intern("_cmp"), *out[0]);
-    for (const Function& m : KEY_METHODS) {
-        const std::string_view name = m.names.second.substr(2);
-        c->methods.set(s.symbols.intern(name), function_value(m));
-    }
-    return cls;
-}
-
-Result<Value> key_init(Args args) {
-    if (args.positional.size() != 2)
-        return fail(type_error(fill("K.__init__() takes 2 positional arguments but {} were given",
-                                    args.positional.size())));
-    auto& inst = *args.positional[0].as<value::InstanceObject>();
-    QV_TRY(
-        value::instance_set_attr(inst, state::current().symbols.intern("obj"), args.positional[1]));
-    return Value::none();
-}
-
-// mycmp(self.obj, other.obj) compared with 0.
-Result<Value> key_compare(ast::CmpOp op, Args args) {
-    state::InterpreterState& s = state::current();
-    const Symbol obj = s.symbols.intern("obj"), cmp = s.symbols.intern("_cmp");
-    if (args.positional.size() != 2) return fail(type_error("expected 1 argument"));
-    const Value& self = args.positional[0];
-    const Value& other = args.positional[1];
-    const auto* cls = self.as<value::InstanceObject>()->cls.as<value::ClassObject>();
-    if (!other.is(Kind::Instance) ||
-        other.as<value::InstanceObject>()->cls.as<value::ClassObject>() != cls)
-        return fail(type_error("other argument must be K instance"));
-    const Value pair[] = {*self.as<value::InstanceObject>()->attrs.find(obj),
-                          *other.as<value::InstanceObject>()->attrs.find(obj)};
-    const Value order = QV_TRY(functions::call_value(*cls->class_attrs.find(cmp), Args{pair, {}}));
-    return compare_op(op, order, Value::from_int(0));
-}
-
-Result<Value> key_lt(Args args) {
-    return key_compare(ast::CmpOp::Lt, args);
-}
-Result<Value> key_gt(Args args) {
-    return key_compare(ast::CmpOp::Gt, args);
-}
-Result<Value> key_le(Args args) {
-    return key_compare(ast::CmpOp::LtE, args);
-}
-Result<Value> key_ge(Args args) {
-    return key_compare(ast::CmpOp::GtE, args);
-}
-Result<Value> key_eq(Args args) {
-    return key_compare(ast::CmpOp::Eq, args);
-}
-
-// total_ordering(cls): the class must define one ordering itself; the comparison protocol
-// derives the others from the class's flag.
-Result<Value> total_ordering(Args args) {
-    if (args.positional.size() != 1 || !args.positional[0].is(Kind::Class))
-        return fail(type_error("total_ordering() argument must be a class"));
-    auto* cls = args.positional[0].as<value::ClassObject>();
-    bool defines = false;
-    for (std::string_view name : {"__lt__", "__le__", "__gt__", "__ge__"}) {
-        Symbol s;
-        defines = defines || (state::current().symbols.find(name, s) && cls->methods.find(s));
-    }
-    if (!defines)
-        return value::raise_error("ValueError",
-                                  "must define at least one ordering operation: < > <= >=");
-    cls->total_ordering = true;
-    return args.positional[0];
 }
 
 constexpr Function FUNCTOOLS_FUNCTIONS[] = {
