@@ -9,6 +9,7 @@
 namespace quorvane::eval::modules {
 
 extern const Module ARRAY_MODULE;
+extern const Module BISECT_MODULE;
 extern const Module COLLECTIONS_MODULE;
 extern const Module COPY_MODULE;
 extern const Module DATETIME_MODULE;
@@ -16,6 +17,7 @@ extern const Module DECIMAL_MODULE;
 extern const Module FRACTIONS_MODULE;
 extern const Module FUNCTOOLS_MODULE;
 extern const Module HASHLIB_MODULE;
+extern const Module HEAPQ_MODULE;
 extern const Module IO_MODULE;
 extern const Module MATH_MODULE;
 extern const Module OPERATOR_MODULE;
