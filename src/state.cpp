@@ -122,6 +122,7 @@ InterpreterState::~InterpreterState() {
     variables = Variables();
     active_exceptions.clear();
     predefined_classes.clear();
+    library_classes.clear();
 }
 
 EvalError InterpreterState::recursion_error() const {

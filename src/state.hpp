@@ -157,6 +157,9 @@ public:
     // The named-tuple classes that module functions return: time.struct_time,
     // datetime.IsoCalendarDate, CacheInfo, DecimalTuple (each with its `_fields`).
     std::vector<Value> predefined_classes;
+    // Classes of the library written in the sandboxed language (collections.UserDict, ...),
+    // made on first import.
+    std::vector<Value> library_classes;
 
 private:
     Result<void> increment_ops_slow();
