@@ -13,6 +13,10 @@
 
 #include "error.hpp"
 
+namespace quorvane::types {
+enum class CompareOp : std::uint8_t;
+}
+
 namespace quorvane {
 
 struct ValueHooks {
@@ -26,10 +30,10 @@ struct ValueHooks {
     // format(v, spec) through __format__ along the class's MRO: nothing when no user class
     // defines one, else what the method returned (the formatter checks that it is a str).
     Result<std::optional<Value>> (*user_format)(const Value& v, std::string_view spec) = nullptr;
-    // a < b where at least one operand has a user class (__lt__, then the reflected __gt__,
-    // else CPython's TypeError); the builtin layer orders container elements and sort keys
-    // with it.
-    Result<bool> (*user_less)(const Value& a, const Value& b) = nullptr;
+    // The truth of `a op b` (an ordering) where at least one operand has a user class: the
+    // operator protocol's full comparison, reflected methods included, else CPython's
+    // TypeError. The builtin layer orders container elements and sort keys with it.
+    Result<bool> (*user_order)(types::CompareOp op, const Value& a, const Value& b) = nullptr;
 };
 
 } // namespace quorvane

@@ -105,8 +105,8 @@ Result<std::optional<std::int64_t>> hook_hash(const Value& v) {
     return h == -1 ? -2 : h;
 }
 
-Result<bool> hook_less(const Value& a, const Value& b) {
-    const Value r = QV_TRY(user_compare(types::CompareOp::Lt, a, b));
+Result<bool> hook_order(types::CompareOp op, const Value& a, const Value& b) {
+    const Value r = QV_TRY(user_compare(op, a, b));
     return truthy(r);
 }
 
@@ -122,7 +122,7 @@ Result<std::optional<Value>> hook_format(const Value& v, std::string_view spec) 
 void install_protocol_hooks(state::InterpreterState& s) {
     s.hooks.user_eq = hook_eq;
     s.hooks.user_hash = hook_hash;
-    s.hooks.user_less = hook_less;
+    s.hooks.user_order = hook_order;
     s.hooks.user_format = hook_format;
 }
 

@@ -42,6 +42,15 @@ Result<Value> user_unary_op(ast::UnaryOpKind op, const Value& v);
 // == and != without one, else CPython's TypeError.
 Result<Value> user_compare(types::CompareOp op, const Value& a, const Value& b);
 
+// functools.total_ordering(cls): the class derives the ordering methods it lacks from the
+// first of __lt__, __le__, __gt__, __ge__ it defines or inherits (ValueError "must define
+// at least one ordering operation: < > <= >=" when none).
+Result<void> add_total_ordering(const Value& cls);
+// `self op other` (an ordering) for an instance whose class has no method of that name but
+// derives one: from total_ordering, or from the fields of an order=True dataclass (compared
+// as tuples, NotImplemented for an instance of another class). NotImplemented otherwise.
+Result<Value> derived_order(types::CompareOp op, const Value& self, const Value& other);
+
 // bool(v), len(v) and `needle in container` for an instance.
 Result<bool> user_truthy(const Value& v);
 Result<std::int64_t> user_len(const Value& v);
