@@ -30,6 +30,9 @@ struct ValueHooks {
     // format(v, spec) through __format__ along the class's MRO: nothing when no user class
     // defines one, else what the method returned (the formatter checks that it is a str).
     Result<std::optional<Value>> (*user_format)(const Value& v, std::string_view spec) = nullptr;
+    // v.__index__() of an instance whose class defines it, as an int; nothing otherwise.
+    // Slice bounds and other integer arguments of the builtin layer take instances with it.
+    Result<std::optional<Value>> (*user_index)(const Value& v) = nullptr;
     // The truth of `a op b` (an ordering) where at least one operand has a user class: the
     // operator protocol's full comparison, reflected methods included, else CPython's
     // TypeError. The builtin layer orders container elements and sort keys with it.

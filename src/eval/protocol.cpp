@@ -52,6 +52,12 @@ Result<std::optional<Value>> try_dunder(const Value& self, Symbol name, const Va
     return QV_TRY(call_dunder(*m, self, std::span<const Value>(&arg, 1)));
 }
 
+Result<std::optional<Value>> call_unary_dunder(const Value& self, Symbol name) {
+    std::optional<Value> m = find_dunder(self, name);
+    if (!m) return std::nullopt;
+    return QV_TRY(call_dunder(*m, self, {}));
+}
+
 bool is_raised(const EvalError& e, std::string_view type_name) {
     if (!e.is_exception() || !e.value().is(Kind::Exception)) return false;
     const value::ExceptionObject& x = *value::exception_object(e.value());
@@ -124,6 +130,7 @@ void install_protocol_hooks(state::InterpreterState& s) {
     s.hooks.user_hash = hook_hash;
     s.hooks.user_order = hook_order;
     s.hooks.user_format = hook_format;
+    s.hooks.user_index = user_index;
 }
 
 } // namespace quorvane::eval

@@ -25,6 +25,8 @@ std::optional<Value> find_dunder(const Value& v, Symbol name);
 Result<Value> call_dunder(const Value& method, const Value& self, std::span<const Value> args);
 // find_dunder, then call_dunder with one argument; nothing when the class has no such method.
 Result<std::optional<Value>> try_dunder(const Value& self, Symbol name, const Value& arg);
+// find_dunder, then call_dunder without arguments.
+Result<std::optional<Value>> call_unary_dunder(const Value& self, Symbol name);
 // True when the raised exception of `e` is `type_name` or one of its subclasses.
 bool is_raised(const EvalError& e, std::string_view type_name);
 
@@ -32,6 +34,15 @@ bool is_raised(const EvalError& e, std::string_view type_name);
 // subclass-first rule, then the builtin layer's TypeError.
 // `inplace` names the augmented operator ("+=") in the TypeError.
 Result<Value> user_binary_op(ast::Operator op, const Value& a, const Value& b, bool inplace);
+// divmod(a, b) where a or b is an instance: __divmod__ and __rdivmod__ as a binary operator.
+Result<Value> user_divmod(const Value& a, const Value& b);
+// int(v), float(v), complex(v) and round(v[, ndigits]) of an instance through __int__ (then
+// __index__, __trunc__), __float__ (then __index__), __complex__ and __round__, with
+// CPython's checks of the result; nothing when the class defines none of them.
+Result<std::optional<Value>> user_int(const Value& v);
+Result<std::optional<Value>> user_float(const Value& v);
+Result<std::optional<Value>> user_complex(const Value& v);
+Result<std::optional<Value>> user_round(const Value& v, const std::optional<Value>& ndigits);
 // `a op= b` where a is an instance: its in-place dunder, or nothing when it has none or it
 // answered NotImplemented.
 Result<std::optional<Value>> user_inplace_op(ast::Operator op, const Value& a, const Value& b);
