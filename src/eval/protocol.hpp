@@ -82,6 +82,10 @@ Result<UserIteration> user_iter(const Value& v);
 Result<bool> user_next(const Value& iterator, Value& item);
 Result<bool> user_item_at(const Value& sequence, std::int64_t index, Value& item);
 
+// reversed(v) of an instance: its __reversed__, or its items by __getitem__ from __len__ - 1
+// down to 0; TypeError "'{}' object is not reversible" without them.
+Result<Value> user_reversed(const Value& v);
+
 // container[key], container[key] = v and del container[key] where the container or the key
 // is an instance: the container's dunders, or a sequence indexed by the key's __index__.
 Result<Value> user_getitem(const Value& container, const Value& key);

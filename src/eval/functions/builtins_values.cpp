@@ -414,6 +414,7 @@ Result<Value> b_reversed(Args args) {
     case Kind::ByteArray:
     case Kind::Array:
     case Kind::Deque: break;
+    case Kind::Instance: return user_reversed(v);
     default: return raise_error("TypeError", fill("'{}' object is not reversible", type_name(v)));
     }
     // The items are taken now, in reverse order: a later change to the sequence is not seen.
