@@ -233,6 +233,9 @@ Result<Value> b_int(Args args) {
         return value::int_from_decimal_text(buffer);
     }
     case Kind::String: return int_from_text(value::str_view(v), 10, v);
+    case Kind::Instance:
+        if (auto r = QV_TRY(user_int(v))) return std::move(*r);
+        [[fallthrough]];
     default:
         return raise_error("TypeError", fill("int() argument must be a string, a bytes-like object "
                                              "or a real number, not '{}'",
@@ -258,6 +261,9 @@ Result<Value> b_float(Args args) {
         return raise_error("ValueError",
                            fill("could not convert string to float: {}", QV_TRY(value::repr(v))));
     }
+    case Kind::Instance:
+        if (auto r = QV_TRY(user_float(v))) return std::move(*r);
+        [[fallthrough]];
     default:
         return raise_error("TypeError", fill("float() argument must be a string or a real number, "
                                              "not '{}'",
