@@ -144,6 +144,8 @@ public:
     // The named-tuple classes that module functions return: time.struct_time,
     // datetime.IsoCalendarDate, CacheInfo, DecimalTuple (each with its `_fields`).
     std::vector<Value> predefined_classes;
+    // The class of the featureless values object() makes, made on first use.
+    Value object_class;
 
 private:
     Result<void> increment_ops_slow();

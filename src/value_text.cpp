@@ -568,7 +568,17 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
                     receiver_class);
         return {};
     }
-    case Kind::Property: out += "<property object>"; return {};
+    case Kind::Property: {
+        const auto* p = v.as<PropertyObject>();
+        if (p->descriptor == DescriptorKind::Property) {
+            out += "<property object>";
+            return {};
+        }
+        out += p->descriptor == DescriptorKind::StaticMethod ? "<staticmethod(" : "<classmethod(";
+        QV_TRY(write_repr(out, p->getter));
+        out += ")>";
+        return {};
+    }
     case Kind::Decimal: {
         const auto* d = v.as<DecimalObject>();
         out += "Decimal('";
@@ -823,7 +833,13 @@ std::string_view type_name(const Value& v) {
     case Kind::RePattern: return "re.Pattern";
     case Kind::Super:
     case Kind::SuperClass: return "super";
-    case Kind::Property: return "property";
+    case Kind::Property:
+        switch (v.as<PropertyObject>()->descriptor) {
+        case DescriptorKind::Property: return "property";
+        case DescriptorKind::StaticMethod: return "staticmethod";
+        case DescriptorKind::ClassMethod: return "classmethod";
+        }
+        return "property";
     case Kind::Counter: return "Counter";
     case Kind::Decimal: return "decimal.Decimal";
     case Kind::Fraction: return "Fraction";

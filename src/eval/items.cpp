@@ -130,11 +130,14 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
     case Kind::ExceptionType:
         if (name == SYM___name__ || name == SYM___qualname__)
             return value::make_str(value::name_text(object));
+        if (has_builtin_class_method(object, name))
+            return value::make_bound_method(object, Value(), std::string(symbol_text(name)));
         break;
     case Kind::Class: return class_get_attribute(object, name);
     case Kind::Instance: return instance_get_attribute(object, name);
     case Kind::Super:
     case Kind::SuperClass: return super_get_attribute(object, name);
+    case Kind::Property: return property_get_attribute(object, name);
     default: break;
     }
     if (functions::find_method(object.kind(), name)) {
@@ -147,6 +150,19 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
     return fail(no_attribute(object, name));
 }
 
+Result<void> exception_store_attribute(const Value& object, Symbol name, Value v) {
+    auto* e = value::exception_object(object);
+    const Value* old = e->attrs.find(name);
+    auto delta = static_cast<std::int64_t>(value::inline_size(v));
+    if (old)
+        delta -= static_cast<std::int64_t>(value::inline_size(*old));
+    else
+        delta += static_cast<std::int64_t>(symbol_text(name).size());
+    QV_TRY(value::recharge_object(e, delta));
+    e->attrs.set(name, std::move(v));
+    return {};
+}
+
 Result<void> set_attribute(const Value& object, Symbol name, Value v) {
     QV_TRY(check_attribute(name));
     switch (object.kind()) {
@@ -157,21 +173,11 @@ Result<void> set_attribute(const Value& object, Symbol name, Value v) {
         fn->attrs.set(name, std::move(v));
         return {};
     }
-    case Kind::Instance:
-        return value::instance_set_attr(*object.as<value::InstanceObject>(), name, std::move(v));
+    case Kind::Instance: return instance_set_attribute(object, name, std::move(v));
     case Kind::Class: return class_set_attribute(object, name, std::move(v));
-    case Kind::Exception: {
-        auto* e = value::exception_object(object);
-        const Value* old = e->attrs.find(name);
-        auto delta = static_cast<std::int64_t>(value::inline_size(v));
-        if (old)
-            delta -= static_cast<std::int64_t>(value::inline_size(*old));
-        else
-            delta += static_cast<std::int64_t>(symbol_text(name).size());
-        QV_TRY(value::recharge_object(e, delta));
-        e->attrs.set(name, std::move(v));
-        return {};
-    }
+    case Kind::Exception:
+        if (value::user_class_of(object)) return instance_set_attribute(object, name, std::move(v));
+        return exception_store_attribute(object, name, std::move(v));
     default:
         return raise_error("AttributeError", fill("'{}' object has no attribute '{}'",
                                                   value::type_name(object), symbol_text(name)));
@@ -185,9 +191,7 @@ Result<void> delete_attribute(const Value& object, Symbol name) {
     case Kind::Lambda:
         if (object.as<value::FunctionObject>()->attrs.remove(name)) return {};
         break;
-    case Kind::Instance:
-        if (value::instance_remove_attr(*object.as<value::InstanceObject>(), name)) return {};
-        break;
+    case Kind::Instance: return instance_delete_attribute(object, name);
     case Kind::Class: return class_delete_attribute(object, name);
     default: break;
     }

@@ -521,6 +521,8 @@ private:
                 use(n->id);
             else
                 bind(n->id);
+            // super() in a method reads the implicit __class__ cell of the class body.
+            if (n->id == SYM_super && current_->code && !current_->is_class()) use(SYM___class__);
             current_->name_nodes.push_back(n);
             return;
         }
@@ -544,6 +546,11 @@ private:
     bool resolve_free(Scope& scope, Symbol s, bool nonlocal) {
         std::vector<Scope*> between;
         for (Scope* p = scope.parent; p && !p->is_module(); p = p->parent) {
+            if (p->is_class() && s == SYM___class__) {
+                p->flag(s) |= BOUND | CAPTURED;
+                for (Scope* b : between) b->flag(s) |= PASSED;
+                return true;
+            }
             if (p->is_class()) {
                 between.push_back(p);
                 continue;

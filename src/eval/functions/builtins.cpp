@@ -419,6 +419,7 @@ Result<Value> b_issubclass(Args args) {
 }
 
 Result<Value> b_type(Args args) {
+    if (args.positional.size() == 3) return type_new(args);
     QV_TRY(no_keywords("type", args));
     if (args.positional.size() != 1)
         return raise_error("TypeError", "type() takes 1 or 3 arguments");
@@ -426,6 +427,10 @@ Result<Value> b_type(Args args) {
     switch (v.kind()) {
     case Kind::Instance: return v.as<value::InstanceObject>()->cls;
     case Kind::Exception: return value::exception_object(v)->type;
+    case Kind::Class:
+        if (!v.as<value::ClassObject>()->metaclass.is_none())
+            return v.as<value::ClassObject>()->metaclass;
+        break;
     default: break;
     }
     const std::string_view name = type_name(v);
@@ -480,6 +485,11 @@ constexpr Builtin TABLE[] = {
     {"getattr", b_getattr},
     {"hasattr", b_hasattr},
     {"setattr", b_setattr},
+    {"property", b_property},
+    {"staticmethod", b_staticmethod},
+    {"classmethod", b_classmethod},
+    {"super", b_super},
+    {"object", b_object},
 };
 
 constexpr std::uint16_t COUNT = sizeof(TABLE) / sizeof(TABLE[0]);

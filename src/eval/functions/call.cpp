@@ -233,9 +233,7 @@ Result<Value> call_value(const Value& callee, Args args) {
     case Kind::BoundMethod: {
         const auto* m = callee.as<value::BoundMethodObject>();
         if (m->function.is_none()) {
-            if (m->method == "__init__" &&
-                (m->receiver.is(Kind::Instance) || m->receiver.is(Kind::Exception)))
-                return object_init(m->receiver, args);
+            if (is_builtin_class_method(*m)) return call_builtin_class_method(*m, args);
             const Symbol name = state::current().symbols.intern(m->method);
             return call_method(m->receiver, name, args);
         }
@@ -244,6 +242,14 @@ Result<Value> call_value(const Value& callee, Args args) {
         with_self.push_back(m->receiver);
         with_self.insert(with_self.end(), args.positional.begin(), args.positional.end());
         return call_value(m->function, Args{with_self, args.keywords});
+    }
+    case Kind::Instance: return call_instance(callee, args);
+    case Kind::Property: {
+        // A staticmethod object calls its function.
+        const auto* p = callee.as<value::PropertyObject>();
+        if (p->descriptor == value::DescriptorKind::StaticMethod)
+            return call_value(p->getter, args);
+        break;
     }
     default: break;
     }
