@@ -119,6 +119,19 @@ Result<void> class_keywords(Frame& f, const ast::ClassDef* d, Value& meta,
 
 } // namespace
 
+Result<void> annotate_in_class(Frame& f, const ast::AnnAssign* a) {
+    Value annotation = QV_TRY(eval_expr(f, a->annotation));
+    if (!a->simple || a->target->kind != ast::ExprKind::Name) return {};
+    value::AttrMap& ns = *f.class_namespace;
+    Value* table = ns.find(SYM___annotations__);
+    if (!table || !table->is(Kind::Dict)) {
+        ns.set(SYM___annotations__, QV_TRY(value::make_dict()));
+        table = ns.find(SYM___annotations__);
+    }
+    Value key = QV_TRY(value::make_str(f.state->symbols.text(a->target->as<ast::Name>()->id)));
+    return value::dict_set(*value::dict_body(*table), std::move(key), std::move(annotation));
+}
+
 Result<void> eval_class_def(Frame& f, const ast::ClassDef* d) {
     state::InterpreterState& s = *f.state;
     const NameRef ref = binding_ref(f, d->name);

@@ -39,6 +39,8 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
 // Classes: the class statement, instantiation, and members read and written through
 // instances, classes and super() objects.
 Result<void> eval_class_def(Frame& f, const ast::ClassDef* d);
+// `name: T` in a class body: T is evaluated and recorded in the namespace's __annotations__.
+Result<void> annotate_in_class(Frame& f, const ast::AnnAssign* a);
 // type.__new__: a new class of metaclass `metaclass` (None for type) from its name, bases and
 // namespace, with __set_name__ and __init_subclass__ run; `keywords` go to __init_subclass__.
 Result<Value> create_class(const Value& metaclass, std::string_view name, std::vector<Value> bases,

@@ -258,9 +258,12 @@ Result<void> run_stmt(Frame& f, const Stmt* s) {
     case StmtKind::AugAssign: return eval_aug_assign(f, s->as<AugAssign>());
     case StmtKind::AnnAssign: {
         auto* a = s->as<AnnAssign>();
-        if (!a->value) return {};
-        Value v = QV_TRY(eval_expr(f, a->value));
-        return assign_target(f, a->target, std::move(v));
+        if (a->value) {
+            Value v = QV_TRY(eval_expr(f, a->value));
+            QV_TRY(assign_target(f, a->target, std::move(v)));
+        }
+        if (f.class_namespace) return annotate_in_class(f, a);
+        return {};
     }
     case StmtKind::For: return eval_for(f, s->as<For>());
     case StmtKind::While: return eval_while(f, s->as<While>());

@@ -5,6 +5,7 @@
 
 #include "bigint.hpp"
 #include "dict_body.hpp"
+#include "eval/class_lookup.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/internal.hpp"
@@ -349,10 +350,10 @@ Result<bool> is_instance(const Value& v, const Value& cls) {
         if (!v.is(Kind::Exception)) return false;
         return matches_handler(v, cls);
     case Kind::Class: {
-        const value::ClassObject* c = value::user_class_of(v);
-        if (!c) return false;
-        if (c == cls.as<value::ClassObject>()) return true;
-        for (const Value& base : c->mro_rest) {
+        const Value t = user_type_of(v);
+        if (t.is_none()) return false;
+        if (t.same_payload(cls)) return true;
+        for (const Value& base : t.as<value::ClassObject>()->mro_rest) {
             if (base.same_payload(cls)) return true;
         }
         return false;
