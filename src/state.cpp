@@ -105,6 +105,7 @@ InterpreterState::~InterpreterState() {
     active_exceptions.clear();
     predefined_classes.clear();
     object_class = Value();
+    field_class = Value();
 }
 
 EvalError InterpreterState::recursion_error() const {

@@ -146,6 +146,8 @@ public:
     std::vector<Value> predefined_classes;
     // The class of the featureless values object() makes, made on first use.
     Value object_class;
+    // The class of the values dataclasses.field() makes, made on first use.
+    Value field_class;
 
 private:
     Result<void> increment_ops_slow();

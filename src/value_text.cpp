@@ -574,6 +574,12 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
             out += "<property object>";
             return {};
         }
+        if (p->descriptor == DescriptorKind::Generated) {
+            const Heap* h = current_heap();
+            const std::string_view name = h && h->symbols ? h->symbols->text(p->name) : "?";
+            out += fill("<function {}.{}>", class_name(p->owner), name);
+            return {};
+        }
         out += p->descriptor == DescriptorKind::StaticMethod ? "<staticmethod(" : "<classmethod(";
         QV_TRY(write_repr(out, p->getter));
         out += ")>";
@@ -838,6 +844,7 @@ std::string_view type_name(const Value& v) {
         case DescriptorKind::Property: return "property";
         case DescriptorKind::StaticMethod: return "staticmethod";
         case DescriptorKind::ClassMethod: return "classmethod";
+        case DescriptorKind::Generated: return "function";
         }
         return "property";
     case Kind::Counter: return "Counter";

@@ -78,6 +78,9 @@ Result<Value> bind_entry(const Value& entry, const Value& instance, const Value&
         const auto* p = entry.as<PropertyObject>();
         switch (p->descriptor) {
         case DescriptorKind::StaticMethod: return p->getter;
+        case DescriptorKind::Generated:
+            if (instance.is_none()) return entry;
+            return value::make_bound_method(instance, entry, std::string(symbol_text(name)));
         case DescriptorKind::ClassMethod:
             return value::make_bound_method(owner, p->getter, std::string(symbol_text(name)));
         case DescriptorKind::Property:

@@ -85,6 +85,7 @@ constexpr ExceptionTypeInfo TABLE[] = {
     {"UserWarning", "Warning", ""},
     // Exceptions of the builtin modules, by their dotted names.
     {"re.error", "Exception", ""},
+    {"dataclasses.FrozenInstanceError", "AttributeError", ""},
     {"statistics.StatisticsError", "ValueError", ""},
     {"json.decoder.JSONDecodeError", "ValueError", ""},
 };

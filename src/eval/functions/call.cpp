@@ -4,11 +4,12 @@
 #include "eval/functions/call.hpp"
 
 #include "dict_body.hpp"
+#include "eval/dataclass.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/method_dispatch.hpp"
-#include "eval/imports.hpp"
 #include "eval/functions/type_methods.hpp"
+#include "eval/imports.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
@@ -250,10 +251,12 @@ Result<Value> call_value(const Value& callee, Args args) {
     }
     case Kind::Instance: return call_instance(callee, args);
     case Kind::Property: {
-        // A staticmethod object calls its function.
+        // A staticmethod object calls its function; a dataclass's generated method runs.
         const auto* p = callee.as<value::PropertyObject>();
         if (p->descriptor == value::DescriptorKind::StaticMethod)
             return call_value(p->getter, args);
+        if (p->descriptor == value::DescriptorKind::Generated)
+            return call_generated_method(callee, args);
         break;
     }
     default: break;
