@@ -106,6 +106,7 @@ InterpreterState::~InterpreterState() {
     predefined_classes.clear();
     object_class = Value();
     field_class = Value();
+    module_classes.clear();
 }
 
 EvalError InterpreterState::recursion_error() const {

@@ -148,6 +148,9 @@ public:
     Value object_class;
     // The class of the values dataclasses.field() makes, made on first use.
     Value field_class;
+    // The classes the modules define (abc.ABC, enum.Enum, ...), made on first use, by their
+    // dotted names.
+    std::vector<std::pair<std::string, Value>> module_classes;
 
 private:
     Result<void> increment_ops_slow();

@@ -3,6 +3,7 @@
 // instance's own attributes, then the other class entries), the user hooks __getattribute__,
 // __getattr__, __setattr__ and __delattr__ in front of them, slots, and the attributes of
 // classes along their MRO and their metaclass.
+#include "dict_body.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
@@ -190,6 +191,14 @@ Result<Value> class_get_attribute(const Value& cls, Symbol name) {
     if (name == SYM___doc__) return Value();
     if (name == SYM___module__) return value::make_str(c.module);
     if (name == SYM_mro) return value::make_bound_method(cls, Value(), "mro");
+    if (c.enum_kind && symbol_text(name) == "__members__") {
+        Value members = QV_TRY(value::make_dict());
+        for (const auto& [key, v] : c.dict.entries()) {
+            if (!v.is(Kind::EnumMember)) continue;
+            QV_TRY(value::dict_set(*value::dict_body(members), QV_TRY(name_str(key)), v));
+        }
+        return members;
+    }
     if (name == SYM___abstractmethods__ && !c.abstract_methods.empty()) {
         std::vector<Value> names;
         for (Symbol s : c.abstract_methods) names.push_back(QV_TRY(name_str(s)));

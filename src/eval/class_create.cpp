@@ -182,6 +182,17 @@ void collect_abstract(const Value& cls) {
     c.abstract_methods = std::move(names);
 }
 
+// Abstract methods block instantiation in classes whose metaclass is abc.ABCMeta.
+bool is_abc_class(const Value& cls) {
+    const Value& meta = class_of(cls).metaclass;
+    if (meta.is_none()) return false;
+    if (is_module_class(meta, "abc.ABCMeta")) return true;
+    for (const Value& k : class_of(meta).mro_rest) {
+        if (is_module_class(k, "abc.ABCMeta")) return true;
+    }
+    return false;
+}
+
 // CPython makes __new__ a static method and __init_subclass__ and __class_getitem__ class
 // methods when the namespace holds plain functions of those names.
 Result<void> wrap_implicit(value::AttrMap& ns) {
@@ -255,7 +266,8 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
     QV_TRY(value::charge_object(&c, charge));
     c.dict = std::move(ns);
     if (const Value* slots = c.dict.find(SYM___slots__)) QV_TRY(read_slots(c, Value(*slots)));
-    collect_abstract(cls);
+    if (is_abc_class(cls)) collect_abstract(cls);
+    QV_TRY(make_enum_members(cls));
     QV_TRY(run_set_name(cls));
     QV_TRY(run_init_subclass(cls, keywords));
     return cls;

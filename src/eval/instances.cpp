@@ -108,6 +108,7 @@ Result<Symbol> attribute_name(const Value& v) {
 Result<Value> type_call(const Value& cls, Args args) {
     const ClassObject& c = class_of(cls);
     QV_TRY(check_abstract(c));
+    if (auto member = QV_TRY(enum_lookup(cls, args))) return std::move(*member);
     const Value* new_entry = lookup_in_mro(cls, SYM___new__);
     Value self;
     if (new_entry) {

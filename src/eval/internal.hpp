@@ -50,6 +50,18 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
 // The same from the values of type(name, bases, dict) or a metaclass's type.__new__.
 Result<Value> create_class_from_dict(const Value& metaclass, const Value& name, const Value& bases,
                                      const Value& ns, Args keywords);
+// A class a module defines ("abc.ABC", "enum.Enum", "enum.auto", ...), made on first use;
+// `is_module_class` tells whether `v` is that class.
+Result<Value> module_class(std::string_view dotted);
+bool is_module_class(const Value& v, std::string_view dotted);
+// Enum classes: members made from the namespace when the class is created, lookup by value
+// and by name, iteration and length.
+Result<void> make_enum_members(const Value& cls);
+Result<std::optional<Value>> enum_lookup(const Value& cls, Args args);
+Result<Value> class_get_item(const Value& cls, const Value& key);
+Result<Value> class_iteration(const Value& cls);
+Result<std::int64_t> class_length(const Value& cls);
+Result<Value> enum_member_attribute(const Value& member, Symbol name);
 // Calling a class: the metaclass __call__, else type.__call__ (`type_call`).
 Result<Value> instantiate(const Value& cls, Args args);
 Result<Value> type_call(const Value& cls, Args args);

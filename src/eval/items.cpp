@@ -68,6 +68,7 @@ Result<Value> get_item(const Value& container, const Value& key) {
             return fail(EvalError::raise(QV_TRY(value::index_error("tuple"))));
         }
         break;
+    case Kind::Class: return class_get_item(container, key);
     case Kind::Dict: {
         value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(container), key));
         if (e) return e->value;
@@ -145,6 +146,7 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
         break;
     case Kind::Class: return class_get_attribute(object, name);
     case Kind::Instance: return instance_get_attribute(object, name);
+    case Kind::EnumMember: return enum_member_attribute(object, name);
     case Kind::Module: return modules::module_member(object, symbol_text(name));
     case Kind::ModuleFunction: return modules::module_function_member(object, symbol_text(name));
     case Kind::Super:

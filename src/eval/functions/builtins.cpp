@@ -134,6 +134,7 @@ Result<Value> b_len(Args args) {
     case Kind::Set:
     case Kind::Frozenset: return Value::from_int(std::int64_t(value::set_body(v)->table.size()));
     case Kind::Instance: return Value::from_int(QV_TRY(user_len(v)));
+    case Kind::Class: return Value::from_int(QV_TRY(class_length(v)));
     default: return Value::from_int(QV_TRY(types::len(v)));
     }
 }
@@ -233,11 +234,20 @@ Result<Value> b_int(Args args) {
         return value::int_from_decimal_text(buffer);
     }
     case Kind::String: return int_from_text(value::str_view(v), 10, v);
-    default:
-        return raise_error("TypeError", fill("int() argument must be a string, a bytes-like object "
-                                             "or a real number, not '{}'",
-                                             type_name(v)));
+    case Kind::EnumMember: {
+        // IntEnum and IntFlag members are ints.
+        const auto* m = v.as<value::EnumMemberObject>();
+        if (m->enum_kind == value::EnumKind::Int || m->enum_kind == value::EnumKind::IntFlag) {
+            const Value inner[] = {m->value};
+            return b_int(Args{inner, {}});
+        }
+        break;
     }
+    default: break;
+    }
+    return raise_error("TypeError", fill("int() argument must be a string, a bytes-like object "
+                                         "or a real number, not '{}'",
+                                         type_name(v)));
 }
 
 Result<Value> b_float(Args args) {
@@ -438,6 +448,7 @@ Result<Value> b_type(Args args) {
     switch (v.kind()) {
     case Kind::Instance: return v.as<value::InstanceObject>()->cls;
     case Kind::Exception: return value::exception_object(v)->type;
+    case Kind::EnumMember: return v.as<value::EnumMemberObject>()->cls;
     case Kind::Class:
         if (!v.as<value::ClassObject>()->metaclass.is_none())
             return v.as<value::ClassObject>()->metaclass;

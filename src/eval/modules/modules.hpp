@@ -11,6 +11,8 @@ namespace quorvane::eval::modules {
 extern const Module COLLECTIONS_MODULE;
 extern const Module SYS_MODULE;
 extern const Module DATACLASSES_MODULE;
+extern const Module ENUM_MODULE;
+extern const Module ABC_MODULE;
 extern const Function DATACLASSES_FUNCTIONS[7];
 
 // The pseudo-module "collections.abc" and its twenty abstract classes (Type values named
