@@ -5,6 +5,7 @@
 // classes along their MRO and their metaclass.
 #include "dict_body.hpp"
 #include "eval/class_lookup.hpp"
+#include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "exception_value.hpp"
@@ -124,7 +125,7 @@ Result<void> object_set_attribute(const Value& object, Symbol name, Value v) {
     QV_TRY(check_slots(cls, object, name));
     if (value::InstanceObject* inst = instance_body(object))
         return value::instance_set_attr(*inst, name, std::move(v));
-    return exception_store_attribute(object, name, std::move(v));
+    return exception_set_attribute(object, name, std::move(v));
 }
 
 Result<void> instance_set_attribute(const Value& object, Symbol name, Value v) {

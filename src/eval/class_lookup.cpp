@@ -72,6 +72,7 @@ Result<Value> bind_entry(const Value& entry, const Value& instance, const Value&
     switch (entry.kind()) {
     case Kind::Function:
     case Kind::Lambda:
+    case Kind::LruCache:
         if (instance.is_none()) return entry;
         return value::make_bound_method(instance, entry, std::string(symbol_text(name)));
     case Kind::Property: {

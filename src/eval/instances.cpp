@@ -2,6 +2,7 @@
 // __new__, __init__); the builtin methods of object and type reached by name; the text hooks
 // of user-class values.
 #include "eval/class_lookup.hpp"
+#include "eval/exception_groups.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
@@ -69,8 +70,7 @@ Result<Value> default_new(const Value& cls, Args args) {
         return create_class_from_dict(cls, name, bases, ns, Args{{}, args.keywords});
     }
     if (!c.builtin_base.empty()) {
-        Value tuple = QV_TRY(value::make_tuple(args.positional));
-        return value::new_exception_args(cls, std::move(tuple));
+        return construct_exception(cls, args.positional);
     }
     return value::make_instance(cls);
 }

@@ -75,8 +75,6 @@ Result<void> instance_set_attribute(const Value& object, Symbol name, Value v);
 Result<void> object_set_attribute(const Value& object, Symbol name, Value v);
 Result<void> instance_delete_attribute(const Value& object, Symbol name);
 Result<void> object_delete_attribute(const Value& object, Symbol name);
-// An attribute stored on an exception value itself.
-Result<void> exception_store_attribute(const Value& object, Symbol name, Value v);
 Result<Value> class_get_attribute(const Value& cls, Symbol name);
 Result<void> class_set_attribute(const Value& cls, Symbol name, Value v);
 Result<void> class_delete_attribute(const Value& cls, Symbol name);

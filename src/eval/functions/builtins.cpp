@@ -1,5 +1,6 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/builtins_support.hpp"
+#include "eval/functions/generators.hpp"
 
 #include <cmath>
 
@@ -344,6 +345,8 @@ Result<Value> b_dict(Args args) {
 // The class a builtin type name stands for in isinstance: the value's own type name, with
 // bool counting as an int.
 bool is_instance_of_name(const Value& v, std::string_view name) {
+    // Builtin kinds know their classes (an OrderedDict is a dict, a bool an int).
+    if (auto builtin = types::isinstance_builtin(v, name)) return *builtin;
     const std::string_view own = type_name(v);
     if (own == name) return true;
     if (name == "int" && v.is(Kind::Bool)) return true;
@@ -369,6 +372,12 @@ Result<bool> is_instance(const Value& v, const Value& cls) {
     case Kind::ExceptionType:
         if (!v.is(Kind::Exception)) return false;
         return matches_handler(v, cls);
+    case Kind::ModuleFunction:
+        if (const modules::Function* fn = modules::function_of(cls);
+            fn && !fn->instance_type.empty())
+            return types::isinstance_builtin(v, fn->instance_type).value_or(false);
+        return raise_error("TypeError", "isinstance() arg 2 must be a type, a tuple of types, or "
+                                        "a union");
     case Kind::Class: {
         const Value t = user_type_of(v);
         if (t.is_none()) return false;
@@ -578,6 +587,7 @@ void install_builtin_names(state::InterpreterState& s) {
     for (std::string_view name : {"re", "datetime", "json"})
         put(name, modules::module_value(*modules::find_module(name)));
     install_protocol_hooks(s);
+    s.hooks.generator_next = generator_next;
     put("Ellipsis", Value::ellipsis());
     put("NotImplemented", Value::not_implemented());
 }
