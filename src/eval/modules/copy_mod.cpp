@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "dict_body.hpp"
+#include "eval/class_lookup.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
@@ -22,19 +23,13 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-using value::ClassObject;
 using value::InstanceObject;
 
 // The method `name` defined by the instance's class or a base of it.
 bool class_defines(const Value& instance, std::string_view name) {
     Symbol s;
     if (!state::current().symbols.find(name, s)) return false;
-    const ClassObject& c = *instance.as<InstanceObject>()->cls.as<ClassObject>();
-    if (c.methods.find(s)) return true;
-    for (const Value& base : c.mro_rest) {
-        if (base.as<ClassObject>()->methods.find(s)) return true;
-    }
-    return false;
+    return lookup_in_mro(instance.as<InstanceObject>()->cls, s) != nullptr;
 }
 
 Result<Value> call_own_method(const Value& instance, std::string_view name,

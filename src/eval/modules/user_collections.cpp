@@ -1,26 +1,21 @@
-// collections.UserDict, UserList and UserString: classes written in the sandboxed language,
-// run once per interpreter on first import and kept in the state, so every import gives the
-// same class.
+// collections.UserDict, UserList and UserString: classes written in the sandboxed language.
 #include "eval/modules/user_collections.hpp"
 
-#include "eval/code.hpp"
-#include "eval/eval.hpp"
-#include "front_end.hpp"
+#include "eval/modules/library_source.hpp"
 #include "records.hpp"
-#include "stack.hpp"
-#include "state.hpp"
 
 namespace quorvane::eval::modules {
 
 namespace {
 
 struct UserClass {
+    std::string_view dotted;
     std::string_view name;
     std::string_view source;
 };
 
 constexpr UserClass USER_CLASSES[] = {
-    {"UserDict", R"(
+    {"collections.UserDict", "UserDict", R"(
 class UserDict:
     def __init__(self, dict=None, /, **kwargs):
         self.data = {}
@@ -91,7 +86,7 @@ class UserDict:
     def copy(self):
         return type(self)(self.data.copy())
 )"},
-    {"UserList", R"(
+    {"collections.UserList", "UserList", R"(
 class UserList:
     def __init__(self, initlist=None):
         self.data = []
@@ -178,7 +173,7 @@ class UserList:
         else:
             self.data.extend(other)
 )"},
-    {"UserString", R"(
+    {"collections.UserString", "UserString", R"(
 class UserString:
     def __init__(self, seq):
         if isinstance(seq, str):
@@ -318,34 +313,6 @@ class UserString:
 )"},
 };
 
-// Runs the class's source in a frame of its own whose class statement binds nothing: the
-// class value is taken from the module variable it binds, which is then put back as it was.
-Result<Value> build_class(state::InterpreterState& s, const UserClass& c) {
-    auto module = std::make_shared<Module>();
-    {
-        auto parsed = grow_stack([&] { return parser::parse(c.source, s.symbols); });
-        if (!parsed) return fail(EvalError::error(std::move(parsed).error()));
-        module->tree = std::move(*parsed);
-        auto analysed = grow_stack([&] { return analyse_scopes(*module, s.symbols); });
-        if (!analysed) return fail(EvalError::error(std::move(analysed).error()));
-    }
-    const std::shared_ptr<const ast::Tree> tree(module, module->tree.get());
-    const Symbol name = s.symbols.intern(c.name);
-    std::optional<Value> previous;
-    if (const Value* v = s.variables.find(name)) previous = *v;
-    Frame frame;
-    frame.state = &s;
-    frame.tree = &tree;
-    for (const ast::Stmt* stmt : tree->body) QV_TRY(eval_stmt(frame, stmt));
-    Value cls = *s.variables.find(name);
-    if (previous)
-        QV_TRY(s.set_variable(name, std::move(*previous)));
-    else
-        s.delete_variable(name);
-    cls.as<value::ClassObject>()->module = "collections";
-    return cls;
-}
-
 } // namespace
 
 bool is_user_collection(std::string_view name) {
@@ -356,15 +323,10 @@ bool is_user_collection(std::string_view name) {
 }
 
 Result<Value> user_collection(std::string_view name) {
-    state::InterpreterState& s = state::current();
-    for (const Value& cls : s.library_classes) {
-        const auto* c = cls.as<value::ClassObject>();
-        if (c->name == name && c->module == "collections") return cls;
-    }
     for (const UserClass& c : USER_CLASSES) {
         if (c.name != name) continue;
-        Value cls = QV_TRY(build_class(s, c));
-        s.library_classes.push_back(cls);
+        Value cls = QV_TRY(library_definition(c.dotted, c.name, c.source));
+        cls.as<value::ClassObject>()->module = "collections";
         return cls;
     }
     return Value();
