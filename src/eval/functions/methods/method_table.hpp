@@ -36,5 +36,6 @@ void add_misc_methods(MethodTable& t);
 void add_array_methods(MethodTable& t);
 void add_hash_digest_methods(MethodTable& t);
 void add_decimal_methods(MethodTable& t);
+void add_date_methods(MethodTable& t);
 
 } // namespace quorvane::eval::functions::methods
