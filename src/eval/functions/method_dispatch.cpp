@@ -43,6 +43,7 @@ const methods::MethodTable& table() {
         methods::add_hash_digest_methods(*t);
         methods::add_decimal_methods(*t);
         methods::add_date_methods(*t);
+        methods::add_fraction_methods(*t);
         return t;
     }();
     return *built;

@@ -9,6 +9,7 @@
 #include "fill.hpp"
 #include "records.hpp"
 #include "tuple.hpp"
+#include "types.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -371,6 +372,49 @@ Result<Value> transcendental(const Value& self, Args args) {
     return decimal::core::store(out);
 }
 
+// int(x) after rounding by the mode: __floor__, __ceil__, __trunc__ and __int__.
+template <Rounding MODE>
+Result<Value> integral(const Value& self, Args args, std::string_view qualname) {
+    QV_TRY(no_args(qualname, args));
+    const Value rounded =
+        QV_TRY(decimal::decimal_to_integral_value(self, MODE, decimal::current_context()));
+    return decimal::decimal_to_int(rounded);
+}
+
+Result<Value> dec_floor(const Value& self, Args args) {
+    return integral<Rounding::Floor>(self, args, "Decimal.__floor__");
+}
+Result<Value> dec_ceil(const Value& self, Args args) {
+    return integral<Rounding::Ceiling>(self, args, "Decimal.__ceil__");
+}
+Result<Value> dec_trunc(const Value& self, Args args) {
+    return integral<Rounding::Down>(self, args, "Decimal.__trunc__");
+}
+Result<Value> dec_int(const Value& self, Args args) {
+    return integral<Rounding::Down>(self, args, "Decimal.__int__");
+}
+
+Result<Value> dec_float(const Value& self, Args args) {
+    QV_TRY(no_args("Decimal.__float__", args));
+    return Value::from_float(decimal::decimal_to_double(self));
+}
+
+Result<Value> dec_round(const Value& self, Args args) {
+    QV_TRY(positional("Decimal.__round__", args, 0, 1));
+    if (args.positional.empty()) return types::round_number(self, std::nullopt);
+    return types::round_number(self, QV_TRY(int_arg(args.positional[0])));
+}
+
+Result<Value> dec_abs(const Value& self, Args args) {
+    QV_TRY(no_args("Decimal.__abs__", args));
+    return decimal::decimal_abs(self, decimal::current_context());
+}
+
+Result<Value> dec_conjugate(const Value& self, Args args) {
+    QV_TRY(no_args("Decimal.conjugate", args));
+    return self;
+}
+
 } // namespace
 
 void add_decimal_methods(MethodTable& t) {
@@ -400,6 +444,14 @@ void add_decimal_methods(MethodTable& t) {
     t.add(Kind::Decimal, SYM_exp, transcendental<decimal::core::exp>);
     t.add(Kind::Decimal, SYM_ln, transcendental<decimal::core::ln>);
     t.add(Kind::Decimal, SYM_log10, transcendental<decimal::core::log10>);
+    t.add(Kind::Decimal, SYM___floor__, dec_floor);
+    t.add(Kind::Decimal, SYM___ceil__, dec_ceil);
+    t.add(Kind::Decimal, SYM___trunc__, dec_trunc);
+    t.add(Kind::Decimal, SYM___int__, dec_int);
+    t.add(Kind::Decimal, SYM___float__, dec_float);
+    t.add(Kind::Decimal, SYM___round__, dec_round);
+    t.add(Kind::Decimal, SYM___abs__, dec_abs);
+    t.add(Kind::Decimal, SYM_conjugate, dec_conjugate);
 }
 
 } // namespace quorvane::eval::functions::methods

@@ -37,5 +37,6 @@ void add_array_methods(MethodTable& t);
 void add_hash_digest_methods(MethodTable& t);
 void add_decimal_methods(MethodTable& t);
 void add_date_methods(MethodTable& t);
+void add_fraction_methods(MethodTable& t);
 
 } // namespace quorvane::eval::functions::methods
