@@ -1,6 +1,7 @@
 #include "bigint.hpp"
 #include "dict_body.hpp"
 #include "eval/comprehensions.hpp"
+#include "eval/imports.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/names.hpp"
@@ -181,7 +182,7 @@ Result<Value> eval_expr_in_place(Frame& f, const Expr* e) {
     case ExprKind::Constant: return constant_value(e->as<Constant>());
     case ExprKind::Attribute: {
         auto* a = e->as<Attribute>();
-        Value object = QV_TRY(tools::resolve(QV_TRY(eval_expr(f, a->value))));
+        Value object = QV_TRY(tools::resolve(QV_TRY(eval_receiver(f, a->value))));
         return get_attribute(object, a->attr);
     }
     case ExprKind::Subscript: return eval_subscript(f, e->as<Subscript>());
