@@ -19,6 +19,7 @@ extern const Module FUNCTOOLS_MODULE;
 extern const Module HASHLIB_MODULE;
 extern const Module HEAPQ_MODULE;
 extern const Module IO_MODULE;
+extern const Module ITERTOOLS_MODULE;
 extern const Module MATH_MODULE;
 extern const Module OPERATOR_MODULE;
 extern const Module STRING_MODULE;
