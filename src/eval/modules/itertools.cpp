@@ -4,6 +4,7 @@
 // generators. The endless count, cycle and argument-less repeat come with lazy iterators.
 #include <algorithm>
 
+#include "eval/eval.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/methods/method_args.hpp"
@@ -428,9 +429,7 @@ Result<Value> repeat(Args args) {
     static constexpr std::string_view NAMES[] = {"object", "times"};
     std::optional<Value> out[2];
     QV_TRY(functions::bind_args("repeat", args, NAMES, 1, out));
-    if (!out[1])
-        return fail(EvalError::error(error::ErrorKind::SyntaxError,
-                                     "itertools.repeat without a count is not supported yet"));
+    if (!out[1]) return fail(not_supported("itertools.repeat without a count"));
     const std::int64_t times = std::max<std::int64_t>(0, QV_TRY(functions::index_value(*out[1])));
     QV_TRY(room_for(static_cast<double>(times), 0));
     return lazy(LazyKind::Generator, std::vector<Value>(static_cast<std::size_t>(times), *out[0]));

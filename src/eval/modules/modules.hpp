@@ -24,6 +24,7 @@ extern const Module MATH_MODULE;
 extern const Module OPERATOR_MODULE;
 extern const Module STRING_MODULE;
 extern const Module SYS_MODULE;
+extern const Module TYPING_MODULE;
 extern const Module DATACLASSES_MODULE;
 extern const Module ENUM_MODULE;
 extern const Module ABC_MODULE;
