@@ -20,6 +20,7 @@ extern const Module HASHLIB_MODULE;
 extern const Module HEAPQ_MODULE;
 extern const Module IO_MODULE;
 extern const Module ITERTOOLS_MODULE;
+extern const Module JSON_MODULE;
 extern const Module MATH_MODULE;
 extern const Module OPERATOR_MODULE;
 extern const Module STRING_MODULE;
