@@ -57,6 +57,10 @@ Result<Value> module_function_member(const Value& module_function, std::string_v
 bool is_typing_name(const Value& v);
 Result<Value> typing_subscript(const Value& type, const Value& key);
 
+// The attributes of match and pattern values of re: their data, or their methods bound to
+// them; nothing for another name.
+Result<std::optional<Value>> re_attribute(const Value& v, std::string_view name);
+
 // A call of a ModuleFunction value.
 Result<Value> call_module_function(const Value& module_function, Args args);
 

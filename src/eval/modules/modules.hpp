@@ -24,6 +24,7 @@ extern const Module JSON_MODULE;
 extern const Module MATH_MODULE;
 extern const Module OPERATOR_MODULE;
 extern const Module RANDOM_MODULE;
+extern const Module RE_MODULE;
 extern const Module STRING_MODULE;
 extern const Module SYS_MODULE;
 extern const Module TYPING_MODULE;

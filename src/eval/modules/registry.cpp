@@ -19,7 +19,6 @@ namespace {
 const Module ASYNCIO_MODULE{"asyncio", {}};
 const Module CMATH_MODULE{"cmath", {}};
 const Module CALENDAR_MODULE{"calendar", {}};
-const Module RE_MODULE{"re", {}};
 const Module STATISTICS_MODULE{"statistics", {}};
 const Module TEXTWRAP_MODULE{"textwrap", {}};
 const Module BASE64_MODULE{"base64", {}};
