@@ -170,16 +170,17 @@ std::size_t match_start_byte(const Value& match) {
 // Every match from left to right; after an empty match the next may not be empty at the same
 // place, as Python finds them.
 Result<std::vector<Value>> all_matches(const Value& pattern, const Value& string,
-                                       std::size_t count = 0) {
+                                       std::size_t count = 0, std::size_t pos = 0,
+                                       std::size_t end = std::string_view::npos) {
     const std::string_view text = value::name_text(string);
+    end = std::min(end, text.size());
     std::vector<Value> out;
-    std::size_t pos = 0;
     bool after_empty = false;
-    while (pos <= text.size() && (count == 0 || out.size() < count)) {
-        auto m = QV_TRY(match_at(pattern, string, pos, text.size(), Anchor::None,
+    while (pos <= end && (count == 0 || out.size() < count)) {
+        auto m = QV_TRY(match_at(pattern, string, pos, end, Anchor::None,
                                  after_empty ? PCRE2_NOTEMPTY_ATSTART : 0));
         if (!m) {
-            if (!after_empty || pos >= text.size()) break;
+            if (!after_empty || pos >= end) break;
             unicode::decode(text, pos);
             after_empty = false;
             continue;
@@ -261,14 +262,20 @@ Result<std::size_t> group_index(const ReMatchObject& m, const Value& g) {
     return value::raise_error("IndexError", "no such group");
 }
 
+Result<Value> findall_of(const std::vector<Value>& matches);
+
 Result<Value> findall(Args args) {
     static constexpr std::string_view NAMES[] = {"pattern", "string", "flags"};
     std::optional<Value> out[3];
     QV_TRY(functions::bind_args("findall", args, NAMES, 2, out));
     const Value pattern = QV_TRY(compile_pattern(*out[0], QV_TRY(flags_arg(out[2]))));
-    const Value string = QV_TRY(string_arg(*out[1]));
+    return findall_of(QV_TRY(all_matches(pattern, QV_TRY(string_arg(*out[1])))));
+}
+
+// What findall gives for the matches: the texts, the one group, or tuples of the groups.
+Result<Value> findall_of(const std::vector<Value>& matches) {
     std::vector<Value> items;
-    for (const Value& mv : QV_TRY(all_matches(pattern, string))) {
+    for (const Value& mv : matches) {
         const auto& m = *mv.as<ReMatchObject>();
         if (m.groups.size() == 1) {
             items.push_back(QV_TRY(value::make_str(m.groups[0]->text)));
@@ -440,6 +447,53 @@ Result<Value> escape(Args args) {
     return value::make_str(out);
 }
 
+// ---- methods of pattern values: (pattern, string, pos=0, endpos=len(string)) ----
+
+struct Range {
+    Value pattern;
+    Value string;
+    std::size_t start;
+    std::size_t end;
+};
+
+// The byte range of pos and endpos, clamped to the string as Python clamps them.
+Result<Range> range_args(std::string_view name, Args args) {
+    static constexpr std::string_view NAMES[] = {"self", "string", "pos", "endpos"};
+    std::optional<Value> out[4];
+    QV_TRY(functions::bind_args(name, args, NAMES, 2, out));
+    const Value string = QV_TRY(string_arg(*out[1]));
+    const std::string_view text = value::name_text(string);
+    const auto length = static_cast<std::int64_t>(unicode::code_point_count(text));
+    auto clamp = [&](const std::optional<Value>& v, std::int64_t fallback) -> Result<std::int64_t> {
+        if (!v) return fallback;
+        const std::int64_t i = QV_TRY(functions::index_value(*v));
+        return std::clamp<std::int64_t>(i < 0 ? 0 : i, 0, length);
+    };
+    const std::int64_t pos = QV_TRY(clamp(out[2], 0));
+    const std::int64_t endpos = std::max(pos, QV_TRY(clamp(out[3], length)));
+    return Range{*out[0], string, byte_of(text, static_cast<std::size_t>(pos)),
+                 byte_of(text, static_cast<std::size_t>(endpos))};
+}
+
+template <Anchor A>
+Result<Value> p_search(Args args) {
+    static constexpr std::string_view NAMES[] = {"search", "match", "fullmatch"};
+    const Range r = QV_TRY(range_args(NAMES[static_cast<int>(A)], args));
+    auto m = QV_TRY(match_at(r.pattern, r.string, r.start, r.end, A));
+    return m ? std::move(*m) : Value();
+}
+
+Result<Value> p_finditer(Args args) {
+    const Range r = QV_TRY(range_args("finditer", args));
+    return value::make_lazy(value::LazyKind::Generator,
+                            QV_TRY(all_matches(r.pattern, r.string, 0, r.start, r.end)));
+}
+
+Result<Value> p_findall(Args args) {
+    const Range r = QV_TRY(range_args("findall", args));
+    return findall_of(QV_TRY(all_matches(r.pattern, r.string, 0, r.start, r.end)));
+}
+
 // ---- methods of match values ----
 
 const ReMatchObject& match_of(Args args) {
@@ -516,9 +570,12 @@ constexpr Function MATCH_METHODS[] = {
 };
 
 constexpr Function PATTERN_METHODS[] = {
-    {{"re", "Pattern.search"}, search},       {{"re", "Pattern.match"}, match},
-    {{"re", "Pattern.fullmatch"}, fullmatch}, {{"re", "Pattern.findall"}, findall},
-    {{"re", "Pattern.finditer"}, finditer},   {{"re", "Pattern.split"}, split},
+    {{"re", "Pattern.search"}, p_search<Anchor::None>},
+    {{"re", "Pattern.match"}, p_search<Anchor::Start>},
+    {{"re", "Pattern.fullmatch"}, p_search<Anchor::Full>},
+    {{"re", "Pattern.findall"}, p_findall},
+    {{"re", "Pattern.finditer"}, p_finditer},
+    {{"re", "Pattern.split"}, split},
 };
 
 Result<std::optional<Value>> re_constant(std::string_view name) {

@@ -22,3 +22,5 @@ try:
     re.sub("a", r"\q", "a")
 except re.error as e:
     print("re.error", e)
+q = re.compile(r"\d")
+print(q.search("a1b2", 2).group(), q.match("12", 1).group(), q.findall("1234", 1, 3), [m.span() for m in q.finditer("ab12", 3)], q.search("123", 5), q.fullmatch("5x", 0, 1).group())
