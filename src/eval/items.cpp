@@ -5,6 +5,7 @@
 #include "eval/builtin_attributes.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/type_methods.hpp"
+#include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -71,6 +72,10 @@ Result<Value> get_item(const Value& container, const Value& key) {
         if (e) return e->value;
         return fail(EvalError::raise(QV_TRY(value::key_error(key))));
     }
+    case Kind::BuiltinName:
+        if (value::is_builtin_type_name(value::name_text(container)))
+            return subscript_type(container, key);
+        break;
     default: break;
     }
     return types::getitem(container, key);
@@ -132,7 +137,7 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
     case Kind::Type:
     case Kind::ExceptionType:
         if (name == SYM___name__ || name == SYM___qualname__)
-            return value::make_str(value::name_text(object));
+            return value::make_str(alias_origin(object).value_or(value::name_text(object)));
         if (functions::has_type_methods(object)) return functions::type_method(object, name);
         break;
     case Kind::Class: return class_get_attribute(object, name);

@@ -8,6 +8,7 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/type_methods.hpp"
+#include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "exception_value.hpp"
@@ -228,6 +229,9 @@ Result<Value> call_value(const Value& callee, Args args) {
     }
     case Kind::BuiltinName: return call_builtin(callee, args);
     case Kind::BuiltinTypeMethod: return call_type_method(callee, args);
+    case Kind::Type:
+        if (auto origin = alias_origin(callee)) return call_builtin(builtin_value(*origin), args);
+        break;
     case Kind::ExceptionType: return construct_exception(callee, args);
     case Kind::ToolName: return call_tool_name(callee, args);
     case Kind::LazyProxy: return call_value(QV_TRY(tools::resolve(callee)), args);
@@ -376,19 +380,16 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
             QV_TRY(add_keyword(keywords, callee, k->arg, std::move(v)));
             continue;
         }
-        if (!v.is(Kind::Dict) && !v.is(Kind::OrderedDict) && !v.is(Kind::DefaultDict) &&
-            !v.is(Kind::Counter))
+        auto items = QV_TRY(mapping_items(v));
+        if (!items)
             return value::raise_error("TypeError",
                                       fill("{} argument after ** must be a mapping, not {}",
                                            callee_text(callee), value::type_name(v)));
-        const value::DictBody& d = *value::dict_body(v);
-        std::size_t pos = 0;
-        const value::DictEntry* e;
-        while (value::dict_next(d, pos, e)) {
-            if (!e->key.is(Kind::String))
+        for (auto& [key, item] : *items) {
+            if (!key.is(Kind::String))
                 return value::raise_error("TypeError", "keywords must be strings");
-            const Symbol name = f.state->symbols.intern(value::str_view(e->key));
-            QV_TRY(add_keyword(keywords, callee, name, e->value));
+            const Symbol name = f.state->symbols.intern(value::str_view(key));
+            QV_TRY(add_keyword(keywords, callee, name, std::move(item)));
         }
     }
     const Args args{positional, keywords};
