@@ -9,15 +9,19 @@ BLOCKED = ["__mro__", "__code__", "__dict__", "__spec__", "__loader__", "__class
 
 PREFIX = "def f():\n    pass\nclass C:\n    pass\nc = C()\nc.y = C()\nxs = [1]\nbox = [c]\n"
 
-ROADS = [
-    "f.{}", "C.{}", "c.{}", "(1).{}", "xs.{}", "box[0].{}", "box[0].y.{}",
+READS = ["f.{}", "C.{}", "c.{}", "(1).{}", "xs.{}", "box[0].{}", "box[0].y.{}", "c.{} += 1"]
+WRITES = [
     "f.{} = 1", "C.{} = 1", "c.{} = 1", "box[0].{} = 1", "(lambda: c)().{} = 1",
-    "c.{} += 1", "del c.{}", "del C.{}", "del f.{}", "c.x, c.{} = 1, 2", "for c.{} in [1]: pass",
+    "del c.{}", "del C.{}", "del f.{}", "c.x, c.{} = 1, 2", "for c.{} in [1]: pass",
 ]
 
 
-@pytest.mark.parametrize("road", ROADS)
-@pytest.mark.parametrize("name", BLOCKED)
+# `__class__` may be read (it is the value's type) but never written.
+@pytest.mark.parametrize(
+    "road, name",
+    [(road, name) for road in READS for name in BLOCKED if name != "__class__"]
+    + [(road, name) for road in WRITES for name in BLOCKED],
+)
 def test_blocked_attributes_are_refused_on_every_road(road, name):
     result = quorvane.Interpreter().execute(PREFIX + road.format(name))
     assert isinstance(result.error, quorvane.SecurityError), (road, result.error)
@@ -50,6 +54,13 @@ def test_a_tool_name_cannot_be_rebound():
     assert error.message == ("SecurityError: cannot assign to name 'lookup': doing this would "
                              "erase the existing tool (at line 1)")
     assert interp.execute("other = lookup()\nprint(other)").stdout == "1\n"
+
+
+def test_class_attribute_reads_give_the_type():
+    result = quorvane.Interpreter().execute(
+        "class C:\n    pass\nprint((1).__class__, C().__class__ is C, [].__class__('ab'))")
+    assert result.error is None, result.error
+    assert result.stdout == "<class 'int'> True ['a', 'b']\n"
 
 
 def test_dangerous_names_have_their_own_refusal():

@@ -3,6 +3,7 @@
 // to the builtin semantics (`types`) and, with classes, to user attribute lookup.
 #include "dict_body.hpp"
 #include "eval/builtin_attributes.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/generic_alias.hpp"
@@ -109,6 +110,11 @@ Result<void> delete_item(const Value& container, const Value& key) {
 }
 
 Result<Value> get_attribute(const Value& object, Symbol name) {
+    // Reading `__class__` gives the value's type, as type(v) does; writing it is refused.
+    if (name == SYM___class__) {
+        const Value type = functions::builtin_value("type");
+        return functions::call_builtin(type, Args{{&object, 1}, {}});
+    }
     QV_TRY(check_attribute(name));
     switch (object.kind()) {
     case Kind::Function:
