@@ -8,6 +8,8 @@
 #include "eval/functions/type_methods.hpp"
 #include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
+#include "eval/modules/module.hpp"
+#include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
@@ -79,6 +81,7 @@ Result<Value> get_item(const Value& container, const Value& key) {
         break;
     default: break;
     }
+    if (container.is(Kind::Instance) || key.is(Kind::Instance)) return user_getitem(container, key);
     return types::getitem(container, key);
 }
 
@@ -90,6 +93,8 @@ Result<void> set_item(const Value& container, const Value& key, Value v) {
         return raise_error("IndexError", "list assignment index out of range");
     }
     if (container.is(Kind::Dict)) return value::dict_set(*value::dict_body(container), key, v);
+    if (container.is(Kind::Instance) || key.is(Kind::Instance))
+        return user_setitem(container, key, v);
     return types::setitem(container, key, std::move(v));
 }
 
@@ -106,6 +111,7 @@ Result<void> delete_item(const Value& container, const Value& key) {
         if (removed) return {};
         return fail(EvalError::raise(QV_TRY(value::key_error(key))));
     }
+    if (container.is(Kind::Instance) || key.is(Kind::Instance)) return user_delitem(container, key);
     return types::delitem(container, key);
 }
 
@@ -136,6 +142,10 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
         if (attr == "__context__") return e->context;
         if (attr == "__suppress_context__") return Value::from_bool(e->suppress_context);
         if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);
+        if (attr == "value" && value::exception_type_name(*e) == "StopIteration") {
+            const auto args = value::tuple_items(e->args);
+            return args.empty() ? Value() : args[0];
+        }
         if (e->type.is(Kind::Class)) return instance_get_attribute(object, name);
         return fail(no_attribute(object, name));
     }
@@ -148,6 +158,8 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
         break;
     case Kind::Class: return class_get_attribute(object, name);
     case Kind::Instance: return instance_get_attribute(object, name);
+    case Kind::Module: return modules::module_member(object, symbol_text(name));
+    case Kind::ModuleFunction: return modules::module_function_member(object, symbol_text(name));
     case Kind::Super:
     case Kind::SuperClass: return super_get_attribute(object, name);
     default: break;

@@ -1,5 +1,7 @@
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/imports.hpp"
+#include "eval/functions/generators.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/names.hpp"
@@ -130,8 +132,9 @@ Result<void> eval_try(Frame& f, const Try* t) {
     } else if (!r.error().is_flow() && !t->handlers.empty()) {
         r = handle(f, t, std::move(r).error());
     }
-    if (!t->finalbody.empty()) {
-        // The finally block runs on every way out; a failure of its own replaces the pending one.
+    if (!t->finalbody.empty() && (r || !functions::is_generator_unwind(r.error()))) {
+        // The finally block runs on every way out but the unwinding of a generator's body; a
+        // failure of its own replaces the pending one.
         QV_TRY(eval_body(f, t->finalbody));
     }
     return r;
@@ -222,7 +225,6 @@ Result<void> eval_function_def(Frame& f, const FunctionDef* d) {
         return fail(error::ErrorKind::SecurityError,
                     security::name_refusal(security::NameContext::FunctionName,
                                            f.state->symbols.text(d->name)));
-    if (d->kind == StmtKind::AsyncFunctionDef) return fail(not_supported("async def"));
     // Decorators are evaluated top to bottom before the function exists, applied bottom up.
     std::vector<Value> decorators;
     for (const Expr* e : d->decorator_list) decorators.push_back(QV_TRY(eval_expr(f, e)));
@@ -268,8 +270,8 @@ Result<void> run_stmt(Frame& f, const Stmt* s) {
     case StmtKind::TryStar: return fail(not_supported("except*"));
     case StmtKind::Raise: return eval_raise(f, s->as<Raise>());
     case StmtKind::Assert: return eval_assert(f, s->as<Assert>());
-    case StmtKind::Import:
-    case StmtKind::ImportFrom: return fail(not_supported("import"));
+    case StmtKind::Import: return eval_import(f, s->as<Import>());
+    case StmtKind::ImportFrom: return eval_import_from(f, s->as<ImportFrom>());
     case StmtKind::Global:
     case StmtKind::Nonlocal:
     case StmtKind::Pass: return {};
@@ -306,6 +308,8 @@ bool is_compound(StmtKind k) {
 Result<void> eval_stmt(Frame& f, const Stmt* s) {
     state::InterpreterState& st = *f.state;
     QV_TRY(st.increment_ops());
+    if (!st.unreachable_generators.empty()) [[unlikely]]
+        functions::close_unreachable_generators(st);
     if (!is_compound(s->kind)) {
         auto r = run_stmt(f, s);
         if (!r) [[unlikely]]
