@@ -3,6 +3,7 @@
 // to the builtin semantics (`types`) and, with classes, to user attribute lookup.
 #include "dict_body.hpp"
 #include "eval/builtin_attributes.hpp"
+#include "eval/exceptions.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/type_methods.hpp"
@@ -133,22 +134,7 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
         if (name == SYM___doc__) return fn->doc;
         break;
     }
-    case Kind::Exception: {
-        auto* e = value::exception_object(object);
-        if (const Value* v = e->attrs.find(name)) return *v;
-        const std::string_view attr = symbol_text(name);
-        if (attr == "args") return e->args;
-        if (attr == "__cause__") return e->cause;
-        if (attr == "__context__") return e->context;
-        if (attr == "__suppress_context__") return Value::from_bool(e->suppress_context);
-        if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);
-        if (attr == "value" && value::exception_type_name(*e) == "StopIteration") {
-            const auto args = value::tuple_items(e->args);
-            return args.empty() ? Value() : args[0];
-        }
-        if (e->type.is(Kind::Class)) return instance_get_attribute(object, name);
-        return fail(no_attribute(object, name));
-    }
+    case Kind::Exception: return exception_get_attribute(object, name);
     case Kind::BuiltinName:
     case Kind::Type:
     case Kind::ExceptionType:
@@ -188,18 +174,7 @@ Result<void> set_attribute(const Value& object, Symbol name, Value v) {
     case Kind::Instance:
         return value::instance_set_attr(*object.as<value::InstanceObject>(), name, std::move(v));
     case Kind::Class: return class_set_attribute(object, name, std::move(v));
-    case Kind::Exception: {
-        auto* e = value::exception_object(object);
-        const Value* old = e->attrs.find(name);
-        auto delta = static_cast<std::int64_t>(value::inline_size(v));
-        if (old)
-            delta -= static_cast<std::int64_t>(value::inline_size(*old));
-        else
-            delta += static_cast<std::int64_t>(symbol_text(name).size());
-        QV_TRY(value::recharge_object(e, delta));
-        e->attrs.set(name, std::move(v));
-        return {};
-    }
+    case Kind::Exception: return exception_set_attribute(object, name, std::move(v));
     default:
         return raise_error("AttributeError", fill("'{}' object has no attribute '{}'",
                                                   value::type_name(object), symbol_text(name)));

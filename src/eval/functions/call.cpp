@@ -4,6 +4,7 @@
 #include "eval/functions/call.hpp"
 
 #include "dict_body.hpp"
+#include "eval/exception_groups.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/coroutines.hpp"
@@ -220,8 +221,7 @@ Result<Value> construct_exception(const Value& type, Args args) {
     if (!args.keywords.empty())
         return value::raise_error("TypeError",
                                   fill("{}() takes no keyword arguments", value::name_text(type)));
-    Value tuple = QV_TRY(value::make_tuple(args.positional));
-    return value::new_exception_args(type, std::move(tuple));
+    return eval::construct_exception(type, args.positional);
 }
 
 // A call of a tool by name, with the run's tools; a tool gone since the name was read (a
