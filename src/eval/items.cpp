@@ -52,6 +52,27 @@ Result<void> check_attribute(Symbol name) {
     return fail(error::ErrorKind::SecurityError, security::attribute_refusal(text));
 }
 
+// A named tuple's field by position: its class's own `_fields` names the attributes in order.
+// Nothing when the class has no `_fields` or has its own `__getitem__`.
+Result<std::optional<Value>> named_tuple_field(const Value& instance, const Value& key) {
+    const auto* inst = instance.as<value::InstanceObject>();
+    const auto* cls = inst->cls.as<value::ClassObject>();
+    const Value* fields = cls->class_attrs.find(SYM__fields);
+    if (!fields || !fields->is(Kind::Tuple)) return std::nullopt;
+    // A class of its own item access is not read as a named tuple.
+    if (cls->methods.find(SYM___getitem__)) return std::nullopt;
+    for (const Value& base : cls->mro_rest) {
+        if (base.as<value::ClassObject>()->methods.find(SYM___getitem__)) return std::nullopt;
+    }
+    const auto names = value::tuple_items(*fields);
+    const auto i = sequence_index(key, names.size());
+    if (!i) return fail(EvalError::raise(QV_TRY(value::index_error("tuple"))));
+    if (!names[*i].is(Kind::String)) return std::nullopt;
+    const Symbol name = state::current().symbols.intern(value::str_view(names[*i]));
+    if (const Value* v = inst->attrs.find(name)) return *v;
+    return Value();
+}
+
 } // namespace
 
 Result<Value> get_item(const Value& container, const Value& key) {
@@ -76,6 +97,11 @@ Result<Value> get_item(const Value& container, const Value& key) {
         if (e) return e->value;
         return fail(EvalError::raise(QV_TRY(value::key_error(key))));
     }
+    case Kind::Instance:
+        if (int_key) {
+            if (auto field = QV_TRY(named_tuple_field(container, key))) return std::move(*field);
+        }
+        break;
     case Kind::BuiltinName:
         if (value::is_builtin_type_name(value::name_text(container)))
             return subscript_type(container, key);
