@@ -4,7 +4,9 @@
 
 #include "exception_value.hpp"
 #include "fill.hpp"
+#include "list_body.hpp"
 #include "records.hpp"
+#include "stack.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
 #include "value_text.hpp"
@@ -15,16 +17,50 @@ namespace {
 
 constexpr std::string_view GENERIC_TYPES[] = {"list", "dict", "type", "set", "tuple", "frozenset"};
 
-// The text of one argument as CPython's alias repr writes it.
-Result<void> write_argument(std::string& out, const Value& v) {
+// The text of one argument as CPython's alias repr writes it. Typing names write None as
+// NoneType and a list argument (`Callable[[int, str], bool]`) as the texts of its items.
+Result<void> write_argument(std::string& out, const Value& v, bool typing) {
     switch (v.kind()) {
     case Kind::Class: out += fill("__main__.{}", value::python_type_name(v)); return {};
     case Kind::Type:
     case Kind::BuiltinName:
     case Kind::ExceptionType: out += value::name_text(v); return {};
     case Kind::Ellipsis: out += "..."; return {};
-    default: return value::write_repr(out, v);
+    case Kind::None:
+        if (!typing) break;
+        out += "NoneType";
+        return {};
+    case Kind::List: {
+        if (!typing) break;
+        const std::vector<Value> items = value::list_body(v)->items;
+        out += '[';
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i) out += ", ";
+            QV_TRY(grow_stack([&] { return write_argument(out, items[i], typing); }));
+        }
+        out += ']';
+        return {};
     }
+    default: break;
+    }
+    return value::write_repr(out, v);
+}
+
+// origin[arguments]: a tuple of arguments is written as its items.
+Result<Value> alias(std::string_view origin, const Value& arguments, bool typing) {
+    std::string text = fill("{}[", origin);
+    if (arguments.is(Kind::Tuple)) {
+        const auto items = value::tuple_items(arguments);
+        if (items.empty() && !typing) text += "()";
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i) text += ", ";
+            QV_TRY(write_argument(text, items[i], typing));
+        }
+    } else {
+        QV_TRY(write_argument(text, arguments, typing));
+    }
+    text += ']';
+    return value::make_str(text, Kind::Type);
 }
 
 } // namespace
@@ -35,19 +71,13 @@ Result<Value> subscript_type(const Value& origin, const Value& arguments) {
     for (std::string_view g : GENERIC_TYPES) generic = generic || g == name;
     if (!generic)
         return value::raise_error("TypeError", fill("type '{}' is not subscriptable", name));
-    std::string text = fill("{}[", value::name_text(origin));
-    if (arguments.is(Kind::Tuple)) {
-        const auto items = value::tuple_items(arguments);
-        if (items.empty()) text += "()";
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i) text += ", ";
-            QV_TRY(write_argument(text, items[i]));
-        }
-    } else {
-        QV_TRY(write_argument(text, arguments));
-    }
-    text += ']';
-    return value::make_str(text, Kind::Type);
+    return alias(name, arguments, false);
+}
+
+std::optional<Result<Value>> subscript_typing_name(const Value& type, const Value& arguments) {
+    const std::string_view name = value::name_text(type);
+    if (!name.starts_with("typing.")) return std::nullopt;
+    return alias(name, arguments, true);
 }
 
 std::optional<std::string_view> alias_origin(const Value& v) {

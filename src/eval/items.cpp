@@ -102,6 +102,9 @@ Result<Value> get_item(const Value& container, const Value& key) {
             if (auto field = QV_TRY(named_tuple_field(container, key))) return std::move(*field);
         }
         break;
+    case Kind::Type:
+        if (auto typed = subscript_typing_name(container, key)) return std::move(*typed);
+        break;
     case Kind::BuiltinName:
         if (value::is_builtin_type_name(value::name_text(container)))
             return subscript_type(container, key);
