@@ -5,6 +5,7 @@
 #include "eval/builtin_attributes.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/builtins.hpp"
+#include "eval/functions/call.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/generic_alias.hpp"
@@ -50,6 +51,16 @@ Result<void> check_attribute(Symbol name) {
     const std::string_view text = symbol_text(name);
     if (security::is_attribute_allowed(text)) return {};
     return fail(error::ErrorKind::SecurityError, security::attribute_refusal(text));
+}
+
+// A plain method of a class or of one of its bases, found in method resolution order.
+const Value* class_method_along_mro(const Value& cls, Symbol name) {
+    const auto* c = cls.as<value::ClassObject>();
+    if (const Value* m = c->methods.find(name)) return m;
+    for (const Value& base : c->mro_rest) {
+        if (const Value* m = base.as<value::ClassObject>()->methods.find(name)) return m;
+    }
+    return nullptr;
 }
 
 // A named tuple's field by position: its class's own `_fields` names the attributes in order.
@@ -104,6 +115,16 @@ Result<Value> get_item(const Value& container, const Value& key) {
         break;
     case Kind::Type:
         if (auto typed = subscript_typing_name(container, key)) return std::move(*typed);
+        break;
+    case Kind::Class:
+        if (const Value* hook = class_method_along_mro(container, SYM___class_getitem__)) {
+            const Value call_args[] = {container, key};
+            return functions::call_value(*hook, Args{call_args, {}});
+        }
+        // Enum classes and classes with a metaclass have item access of their own.
+        if (const auto* c = container.as<value::ClassObject>();
+            !c->enum_kind && c->metaclass.is_none())
+            return raise_error("TypeError", fill("type '{}' is not subscriptable", c->name));
         break;
     case Kind::BuiltinName:
         if (value::is_builtin_type_name(value::name_text(container)))
