@@ -3,10 +3,11 @@
 // to the builtin semantics (`types`) and, with classes, to user attribute lookup.
 #include "dict_body.hpp"
 #include "eval/builtin_attributes.hpp"
+#include "eval/class_lookup.hpp"
 #include "eval/exceptions.hpp"
-#include "eval/functions/callables.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/callables.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/generic_alias.hpp"
@@ -54,28 +55,15 @@ Result<void> check_attribute(Symbol name) {
     return fail(error::ErrorKind::SecurityError, security::attribute_refusal(text));
 }
 
-// A plain method of a class or of one of its bases, found in method resolution order.
-const Value* class_method_along_mro(const Value& cls, Symbol name) {
-    const auto* c = cls.as<value::ClassObject>();
-    if (const Value* m = c->methods.find(name)) return m;
-    for (const Value& base : c->mro_rest) {
-        if (const Value* m = base.as<value::ClassObject>()->methods.find(name)) return m;
-    }
-    return nullptr;
-}
-
 // A named tuple's field by position: its class's own `_fields` names the attributes in order.
 // Nothing when the class has no `_fields` or has its own `__getitem__`.
 Result<std::optional<Value>> named_tuple_field(const Value& instance, const Value& key) {
     const auto* inst = instance.as<value::InstanceObject>();
     const auto* cls = inst->cls.as<value::ClassObject>();
-    const Value* fields = cls->class_attrs.find(SYM__fields);
+    const Value* fields = cls->dict.find(SYM__fields);
     if (!fields || !fields->is(Kind::Tuple)) return std::nullopt;
     // A class of its own item access is not read as a named tuple.
-    if (cls->methods.find(SYM___getitem__)) return std::nullopt;
-    for (const Value& base : cls->mro_rest) {
-        if (base.as<value::ClassObject>()->methods.find(SYM___getitem__)) return std::nullopt;
-    }
+    if (lookup_in_mro(inst->cls, SYM___getitem__)) return std::nullopt;
     const auto names = value::tuple_items(*fields);
     const auto i = sequence_index(key, names.size());
     if (!i) return fail(EvalError::raise(QV_TRY(value::index_error("tuple"))));
@@ -117,16 +105,6 @@ Result<Value> get_item(const Value& container, const Value& key) {
         break;
     case Kind::Type:
         if (auto typed = subscript_typing_name(container, key)) return std::move(*typed);
-        break;
-    case Kind::Class:
-        if (const Value* hook = class_method_along_mro(container, SYM___class_getitem__)) {
-            const Value call_args[] = {container, key};
-            return functions::call_value(*hook, Args{call_args, {}});
-        }
-        // Enum classes and classes with a metaclass have item access of their own.
-        if (const auto* c = container.as<value::ClassObject>();
-            !c->enum_kind && c->metaclass.is_none())
-            return raise_error("TypeError", fill("type '{}' is not subscriptable", c->name));
         break;
     case Kind::BuiltinName:
         if (value::is_builtin_type_name(value::name_text(container)))
