@@ -3,6 +3,7 @@
 #include "eval/comprehensions.hpp"
 #include "eval/functions/coroutines.hpp"
 #include "eval/functions/generators.hpp"
+#include "eval/imports.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/names.hpp"
@@ -184,7 +185,7 @@ Result<Value> eval_expr_in_place(Frame& f, const Expr* e) {
     case ExprKind::Constant: return constant_value(e->as<Constant>());
     case ExprKind::Attribute: {
         auto* a = e->as<Attribute>();
-        Value object = QV_TRY(tools::resolve(QV_TRY(eval_expr(f, a->value))));
+        Value object = QV_TRY(tools::resolve(QV_TRY(eval_receiver(f, a->value))));
         return get_attribute(object, a->attr);
     }
     case ExprKind::Subscript: return eval_subscript(f, e->as<Subscript>());

@@ -2,8 +2,12 @@
 // every function and exception has, builtin methods as bound methods; everything else goes
 // to the builtin semantics (`types`) and, with classes, to user attribute lookup.
 #include "dict_body.hpp"
+#include "eval/builtin_attributes.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
+#include "eval/modules/module.hpp"
+#include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
@@ -71,6 +75,7 @@ Result<Value> get_item(const Value& container, const Value& key) {
     }
     default: break;
     }
+    if (container.is(Kind::Instance) || key.is(Kind::Instance)) return user_getitem(container, key);
     return types::getitem(container, key);
 }
 
@@ -82,6 +87,8 @@ Result<void> set_item(const Value& container, const Value& key, Value v) {
         return raise_error("IndexError", "list assignment index out of range");
     }
     if (container.is(Kind::Dict)) return value::dict_set(*value::dict_body(container), key, v);
+    if (container.is(Kind::Instance) || key.is(Kind::Instance))
+        return user_setitem(container, key, v);
     return types::setitem(container, key, std::move(v));
 }
 
@@ -98,6 +105,7 @@ Result<void> delete_item(const Value& container, const Value& key) {
         if (removed) return {};
         return fail(EvalError::raise(QV_TRY(value::key_error(key))));
     }
+    if (container.is(Kind::Instance) || key.is(Kind::Instance)) return user_delitem(container, key);
     return types::delitem(container, key);
 }
 
@@ -112,7 +120,7 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
         if (name == SYM___qualname__) return value::make_str(fn->qualname);
         if (name == SYM___module__) return value::make_str(fn->module);
         if (name == SYM___doc__) return fn->doc;
-        return fail(no_attribute(object, name));
+        break;
     }
     case Kind::Exception: {
         auto* e = value::exception_object(object);
@@ -122,10 +130,7 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
         if (attr == "__cause__") return e->cause;
         if (attr == "__context__") return e->context;
         if (attr == "__suppress_context__") return Value::from_bool(e->suppress_context);
-        if (attr == "value" && value::exception_type_name(*e) == "StopIteration") {
-            const auto args = value::tuple_items(e->args);
-            return args.empty() ? Value() : args[0];
-        }
+        if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);
         if (e->type.is(Kind::Class)) return instance_get_attribute(object, name);
         return fail(no_attribute(object, name));
     }
@@ -134,13 +139,17 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
     case Kind::ExceptionType:
         if (name == SYM___name__ || name == SYM___qualname__)
             return value::make_str(value::name_text(object));
+        if (functions::has_type_methods(object)) return functions::type_method(object, name);
         break;
     case Kind::Class: return class_get_attribute(object, name);
     case Kind::Instance: return instance_get_attribute(object, name);
+    case Kind::Module: return modules::module_member(object, symbol_text(name));
+    case Kind::ModuleFunction: return modules::module_function_member(object, symbol_text(name));
     case Kind::Super:
     case Kind::SuperClass: return super_get_attribute(object, name);
     default: break;
     }
+    if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);
     if (functions::find_method(object.kind(), name)) {
         auto* m =
             QV_TRY(value::new_object<value::BoundMethodObject>(16 + symbol_text(name).size()));

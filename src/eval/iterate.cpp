@@ -1,11 +1,13 @@
 #include "eval/iterate.hpp"
 
 #include "dict_body.hpp"
+#include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
 #include "records.hpp"
 #include "set_body.hpp"
+#include "state.hpp"
 #include "str_object.hpp"
 #include "tools/resolver.hpp"
 #include "tuple.hpp"
@@ -42,6 +44,14 @@ Result<Walk> Walk::start(const Value& iterable) {
         w.mode_ = Mode::Set;
         w.size_ = value::set_body(iterable)->table.size();
         break;
+    case Kind::Instance: {
+        UserIteration u = QV_TRY(user_iter(iterable));
+        if (!u.iterator.is(Kind::Instance)) return start(u.iterator);
+        w.iterable_ = std::move(u.iterator);
+        w.mode_ = u.by_index ? Mode::UserIndex : Mode::UserNext;
+        w.size_ = state::current().limits.max_while_iterations;
+        break;
+    }
     default: w.other_ = QV_TRY(types::start_iteration(iterable)); break;
     }
     return w;
@@ -107,6 +117,14 @@ Result<bool> Walk::next(Value& item) {
         pos_ = pos;
         item = *v;
         return true;
+    }
+    case Mode::UserNext:
+    case Mode::UserIndex: {
+        if (pos_++ >= size_)
+            return fail(error::ErrorKind::LimitExceeded,
+                        fill("iterator exceeded maximum iterations ({})", size_));
+        if (mode_ == Mode::UserNext) return user_next(iterable_, item);
+        return user_item_at(iterable_, static_cast<std::int64_t>(pos_ - 1), item);
     }
     case Mode::Other: {
         std::optional<Value> v = QV_TRY(other_->next());

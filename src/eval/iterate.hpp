@@ -1,6 +1,7 @@
 // A live walk over an iterable: lists by index (items appended during the walk are seen),
 // tuples, strings by code point, ranges arithmetically, dicts and sets with CPython's
-// changed-size checks; other kinds go to the builtin semantics' iteration.
+// changed-size checks, instances through their iteration protocol; other kinds go to the
+// builtin semantics' iteration.
 #pragma once
 
 #include <optional>
@@ -19,7 +20,19 @@ public:
     Result<bool> next(Value& item);
 
 private:
-    enum class Mode : std::uint8_t { List, Tuple, Str, Range, DictKeys, Set, Other };
+    // UserNext steps an iterator instance by __next__, UserIndex probes __getitem__; both
+    // count their calls against the iteration cap.
+    enum class Mode : std::uint8_t {
+        List,
+        Tuple,
+        Str,
+        Range,
+        DictKeys,
+        Set,
+        UserNext,
+        UserIndex,
+        Other
+    };
     Mode mode_ = Mode::Other;
     Value iterable_;
     std::uint64_t pos_ = 0;

@@ -1,6 +1,7 @@
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/generators.hpp"
+#include "eval/imports.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/names.hpp"
@@ -257,12 +258,7 @@ Result<void> run_stmt(Frame& f, const Stmt* s) {
     }
     case StmtKind::TypeAlias: return fail(not_supported("type alias statement"));
     case StmtKind::AugAssign: return eval_aug_assign(f, s->as<AugAssign>());
-    case StmtKind::AnnAssign: {
-        auto* a = s->as<AnnAssign>();
-        if (!a->value) return {};
-        Value v = QV_TRY(eval_expr(f, a->value));
-        return assign_target(f, a->target, std::move(v));
-    }
+    case StmtKind::AnnAssign: return eval_ann_assign(f, s->as<AnnAssign>());
     case StmtKind::For: return eval_for(f, s->as<For>());
     case StmtKind::While: return eval_while(f, s->as<While>());
     case StmtKind::If: return eval_if(f, s->as<If>());
@@ -274,8 +270,8 @@ Result<void> run_stmt(Frame& f, const Stmt* s) {
     case StmtKind::TryStar: return fail(not_supported("except*"));
     case StmtKind::Raise: return eval_raise(f, s->as<Raise>());
     case StmtKind::Assert: return eval_assert(f, s->as<Assert>());
-    case StmtKind::Import:
-    case StmtKind::ImportFrom: return fail(not_supported("import"));
+    case StmtKind::Import: return eval_import(f, s->as<Import>());
+    case StmtKind::ImportFrom: return eval_import_from(f, s->as<ImportFrom>());
     case StmtKind::Global:
     case StmtKind::Nonlocal:
     case StmtKind::Pass: return {};

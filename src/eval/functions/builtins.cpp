@@ -10,7 +10,9 @@
 #include "eval/exceptions.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/module.hpp"
 #include "eval/operators.hpp"
+#include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "float_text.hpp"
@@ -50,6 +52,7 @@ Result<void> exactly_one(std::string_view name, Args args) {
 Result<std::int64_t> index_value(const Value& v) {
     if (v.is(Kind::Int)) return v.int_value();
     if (v.is(Kind::Bool)) return std::int64_t(v.bool_value());
+    if (auto i = QV_TRY(user_index(v))) return index_value(*i);
     return raise_error("TypeError",
                        fill("'{}' object cannot be interpreted as an integer", type_name(v)));
 }
@@ -130,6 +133,7 @@ Result<Value> b_len(Args args) {
     case Kind::Dict: return Value::from_int(std::int64_t(value::dict_body(v)->size()));
     case Kind::Set:
     case Kind::Frozenset: return Value::from_int(std::int64_t(value::set_body(v)->table.size()));
+    case Kind::Instance: return Value::from_int(QV_TRY(user_len(v)));
     default: return Value::from_int(QV_TRY(types::len(v)));
     }
 }
@@ -345,7 +349,13 @@ Result<bool> is_instance(const Value& v, const Value& cls) {
         }
         return false;
     case Kind::BuiltinName:
-    case Kind::Type: return is_instance_of_name(v, value::name_text(cls));
+    case Kind::Type: {
+        const std::string_view name = value::name_text(cls);
+        if (auto abstract = types::isinstance_builtin(v, name);
+            abstract && name.find('.') != std::string_view::npos)
+            return *abstract;
+        return is_instance_of_name(v, name);
+    }
     case Kind::ExceptionType:
         if (!v.is(Kind::Exception)) return false;
         return matches_handler(v, cls);
@@ -544,6 +554,10 @@ void install_builtin_names(state::InterpreterState& s) {
     for (std::uint16_t i = 0; i < COUNT; ++i) put(TABLE[i].name, value_at(i));
     install_class_hooks(s);
     s.hooks.generator_next = generator_next;
+    // Three modules read as values without an import.
+    for (std::string_view name : {"re", "datetime", "json"})
+        put(name, modules::module_value(*modules::find_module(name)));
+    install_protocol_hooks(s);
     put("Ellipsis", Value::ellipsis());
     put("NotImplemented", Value::not_implemented());
 }

@@ -14,6 +14,7 @@
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
@@ -100,7 +101,8 @@ Result<std::string> byte_content(std::string_view fn, Args args) {
 // hex, oct and bin: an int's digits with their prefix.
 Result<Value> int_digits(std::string_view fn, std::string_view spec, Args args) {
     QV_TRY(exactly_one(fn, args));
-    const Value& v = args.positional[0];
+    Value v = args.positional[0];
+    if (auto i = QV_TRY(user_index(v))) v = std::move(*i);
     if (!v.is(Kind::Int) && !v.is(Kind::Bool) && !v.is(Kind::BigInt))
         return raise_error("TypeError",
                            fill("'{}' object cannot be interpreted as an integer", type_name(v)));

@@ -1,0 +1,20 @@
+// The records of the modules that have contents, each defined in its own file, and what the
+// framework shares between its files.
+#pragma once
+
+#include <string_view>
+
+#include "eval/modules/module.hpp"
+
+namespace quorvane::eval::modules {
+
+extern const Module COLLECTIONS_MODULE;
+extern const Module SYS_MODULE;
+
+// The pseudo-module "collections.abc" and its twenty abstract classes (Type values named
+// "collections.abc.Mapping", ...).
+Value collections_abc_value();
+bool is_abstract_class_name(std::string_view name);
+Result<Value> abstract_class_value(std::string_view name);
+
+} // namespace quorvane::eval::modules
