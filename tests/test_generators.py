@@ -140,3 +140,29 @@ def test_an_interpreter_dropped_with_suspended_generators_runs_none_of_their_cod
     del interp
     interp = quorvane.Interpreter()
     assert run(interp, "print('fine')") == "fine\n"
+
+
+def test_a_body_resumed_in_a_later_run_calls_that_runs_tools():
+    interp = quorvane.Interpreter()
+    run(interp, "def asks():\n    yield lookup('a')\n    yield lookup('b')\npending = asks()")
+    # A failed run leaves the generator suspended (a successful one would close it).
+    first = interp.execute("print(pending.__next__())\nraise KeyError(0)",
+                           tools={"lookup": lambda arg0: arg0 * 2})
+    assert first.stdout == "aa\n"
+    second = interp.execute("print(pending.__next__())", tools={"lookup": lambda arg0: arg0 * 3})
+    assert second.stdout == "bbb\n", second.error
+
+
+def test_a_body_suspended_deep_in_an_expression_resumes_on_another_thread():
+    # Deep nesting moves the body onto further stack segments; it suspends there.
+    nested = "(yield 'deep')"
+    for _ in range(600):
+        nested = f"(1 + {nested})"
+    interp = quorvane.Interpreter()
+    result = interp.execute(f"def g():\n    yield {nested}\nit = g()\nprint(it.__next__())\n0 / 0")
+    assert result.stdout == "deep\n"
+
+    async def main():
+        return await interp.execute_async("print(it.send(1))")
+
+    assert asyncio.run(main()).stdout == "601\n"

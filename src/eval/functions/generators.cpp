@@ -1,5 +1,6 @@
 #include "eval/functions/generators.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -348,7 +349,8 @@ Result<Value> yield_value(Frame& f, Value v) {
     state::InterpreterState& s = *g->state;
     g->yielded = std::move(v);
     g->nesting = s.nesting_depth;
-    auto own = s.active_exceptions.begin() + static_cast<std::ptrdiff_t>(g->exception_base);
+    auto own = s.active_exceptions.begin() +
+               static_cast<std::ptrdiff_t>(std::min(g->exception_base, s.active_exceptions.size()));
     g->exceptions.assign(std::make_move_iterator(own),
                          std::make_move_iterator(s.active_exceptions.end()));
     s.active_exceptions.erase(own, s.active_exceptions.end());
