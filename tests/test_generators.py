@@ -166,3 +166,40 @@ def test_a_body_suspended_deep_in_an_expression_resumes_on_another_thread():
         return await interp.execute_async("print(it.send(1))")
 
     assert asyncio.run(main()).stdout == "601\n"
+
+
+@pytest.mark.parametrize(
+    "call, printed",
+    [
+        ("g.__next__(1)", "TypeError __next__() takes no arguments"),
+        ("g.throw()", "TypeError throw() takes at least 1 argument"),
+        ("g.throw(5)", "TypeError exceptions must derive from BaseException, not 'int'"),
+        ("g.send(value=1)", "TypeError send() got an unexpected keyword argument 'value'"),
+        ("g.close(force=True)", "TypeError close() got an unexpected keyword argument 'force'"),
+        ("g.send()", "ok 1"),
+        ("g.send(None, 2)", "ok 1"),
+        ("g.rewind()", "AttributeError 'generator' object has no attribute 'rewind'"),
+    ],
+)
+def test_protocol_method_messages(call, printed):
+    out = run(quorvane.Interpreter(), f"""
+def gen():
+    yield 1
+g = gen()
+try:
+    print("ok", {call})
+except (TypeError, AttributeError) as e:
+    print(type(e).__name__, e)
+""")
+    assert out == printed + "\n"
+
+
+def test_a_generator_dropped_by_a_failing_loop_is_closed_unless_a_limit_stopped_the_run():
+    code = FINALLY_GEN + "for x in gen('dropped'):\n    {}\n"
+    result = quorvane.Interpreter().execute(code.format("raise ValueError(x)"))
+    assert isinstance(result.error, quorvane.PythonException)
+    assert result.stdout == "closed dropped\n"
+    limited = quorvane.Interpreter(config=Config(max_while_iterations=10))
+    result = limited.execute(code.format("while True: pass"))
+    assert isinstance(result.error, quorvane.LimitExceededError)
+    assert result.stdout == ""

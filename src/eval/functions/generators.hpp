@@ -55,7 +55,8 @@ void close_unreachable_generators(state::InterpreterState& s);
 // The end of a successful run: every suspended generator is closed, in ascending id order;
 // what the closes raise is dropped.
 void close_suspended_generators(state::InterpreterState& s);
-// The end of a failed run: the unreachable ones are freed without running their code.
+// The end of a run stopped by a limit or cancelled: the unreachable ones are freed without
+// running any more of their code.
 void drop_unreachable_generators(state::InterpreterState& s);
 
 } // namespace quorvane::eval::functions
