@@ -110,7 +110,8 @@ print("loop done")
 
 def test_live_generators_count_against_the_memory_limit():
     interp = quorvane.Interpreter(config=Config(max_memory_bytes=20_000_000))
-    result = interp.execute("def g():\n    yield 1\nkept = [g() for _ in range(1000)]")
+    result = interp.execute("def g():\n    yield 1\nkept = [g() for _ in range(1000)]\n"
+                            "for k in kept:\n    k.__next__()")
     assert isinstance(result.error, quorvane.LimitExceededError)
     assert "memory usage" in str(result.error)
 

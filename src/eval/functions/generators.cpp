@@ -171,9 +171,14 @@ Result<std::optional<Value>> resume(GeneratorObject& obj, bool throwing, Value m
         end_body(obj);
         return fail(EvalError::raise(std::move(message)));
     }
+    if (!obj.started) {
+        // The stack is mapped when the body first runs, and charged from then on.
+        QV_TRY(value::charge_object(&obj, Fiber::CHARGE));
+        g->charge += Fiber::CHARGE;
+        obj.started = true;
+    }
     state::InterpreterState& s = *g->state;
     const std::uint32_t saved = QV_TRY(s.enter_call());
-    obj.started = true;
     g->exception_base = s.active_exceptions.size();
     g->throwing = throwing;
     g->message = std::move(message);
@@ -217,7 +222,7 @@ Result<Value> close(GeneratorObject& obj) {
 Result<GeneratorObject*> register_generator(state::InterpreterState& s,
                                             std::unique_ptr<GeneratorFrame> frame,
                                             std::string qualname, std::uint64_t slots) {
-    const std::uint64_t charge = Fiber::CHARGE + slots * SLOT_COST;
+    const std::uint64_t charge = slots * SLOT_COST;
     GeneratorObject* obj = QV_TRY(value::new_object<GeneratorObject>(GENERATOR_BASE + charge));
     obj->id = s.next_generator_id++;
     obj->qualname = std::move(qualname);

@@ -2,8 +2,8 @@
 // Generator value and runs nothing; each step resumes the body on a stack of its own, where it
 // continues exactly where its last `yield` suspended it, until the next `yield` or its end.
 //
-// A live generator is charged a fixed cost for its stack plus its frame's slots; the charge
-// and the stack go back as soon as the body ends. A suspended generator whose last reference
+// A live generator is charged its frame's slots, and a fixed cost for its stack once its body
+// has started; the charge and the stack go back as soon as the body ends. A suspended generator whose last reference
 // goes away is closed at the next statement (its finally blocks run), then freed.
 #pragma once
 
