@@ -2,6 +2,7 @@
 
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/coroutines.hpp"
 #include "eval/internal.hpp"
 #include "eval/local_context.hpp"
 #include "exception_value.hpp"
@@ -44,7 +45,7 @@ bool has_special_method(const Value& v, Symbol name) {
 }
 
 Result<Value> await_value(const Value& v, std::string_view refusal) {
-    if (v.is(Kind::Coroutine)) return fail(not_supported("await"));
+    if (v.is(Kind::Coroutine)) return functions::await_value(v);
     return value::raise_error("TypeError", fill(refusal, value::type_name(v)));
 }
 
