@@ -39,8 +39,6 @@ constexpr ExceptionTypeInfo TABLE[] = {
     {"NameError", "Exception"},
     {"UnboundLocalError", "NameError"},
     {"OSError", "Exception"},
-    {"IOError", "OSError"},
-    {"EnvironmentError", "OSError"},
     {"BlockingIOError", "OSError"},
     {"ChildProcessError", "OSError"},
     {"ConnectionError", "OSError"},
@@ -104,6 +102,9 @@ constexpr ExceptionTypeInfo TABLE[] = {
     {"decimal.Underflow", "decimal.Inexact", {"decimal.Rounded", "decimal.Subnormal"}},
 };
 
+// Other names of the same classes: `IOError is OSError`.
+constexpr ExceptionTypeAlias ALIASES[] = {{"IOError", "OSError"}, {"EnvironmentError", "OSError"}};
+
 constexpr std::uint16_t COUNT = sizeof(TABLE) / sizeof(TABLE[0]);
 
 const ExceptionTypeInfo* info(std::string_view name) {
@@ -120,6 +121,10 @@ std::optional<std::uint16_t> find_exception_type(std::string_view name) {
         if (TABLE[i].name == name) return i;
     }
     return std::nullopt;
+}
+
+std::span<const ExceptionTypeAlias> exception_type_aliases() {
+    return ALIASES;
 }
 
 std::uint16_t exception_type_count() {

@@ -550,6 +550,8 @@ void install_builtin_names(state::InterpreterState& s) {
         const std::string_view name = exception_type_name_at(i);
         if (name.find('.') == std::string_view::npos) put(name, exception_type_value(i));
     }
+    for (const ExceptionTypeAlias& a : exception_type_aliases())
+        put(a.name, exception_type_value(*find_exception_type(a.target)));
     for (std::uint16_t i = 0; i < COUNT; ++i) put(TABLE[i].name, value_at(i));
     install_class_hooks(s);
     // Three modules read as values without an import.
