@@ -185,7 +185,7 @@ Result<bool> match_class(Frame& f, const MatchClass* p, const Value& subject, Ca
     const bool is_class =
         cls.is(Kind::Class) || cls.is(Kind::ExceptionType) || cls.is(Kind::Type) ||
         (cls.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(cls)));
-    if (!is_class) return value::raise_error("TypeError", "called match pattern must be a class");
+    if (!is_class) return value::raise_error("TypeError", "called match pattern must be a type");
     const Value check[] = {subject, cls};
     Value is_instance =
         QV_TRY(functions::call_value(functions::builtin_value("isinstance"), Args{check, {}}));
