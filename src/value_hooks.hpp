@@ -30,6 +30,9 @@ struct ValueHooks {
     // else CPython's TypeError); the builtin layer orders container elements and sort keys
     // with it.
     Result<bool> (*user_less)(const Value& a, const Value& b) = nullptr;
+    // One step of a generator for the builtin layer's iteration: the next item, or nothing
+    // once it is exhausted.
+    Result<std::optional<Value>> (*generator_next)(const Value& generator) = nullptr;
 };
 
 } // namespace quorvane

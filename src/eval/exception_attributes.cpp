@@ -52,6 +52,10 @@ Result<Value> exception_get_attribute(const Value& exception, Symbol name) {
         }
     }
     if (auto found = QV_TRY(builtin_data_attribute(exception, name))) return std::move(*found);
+    if (name == SYM_value && value::exception_type_name(e) == "StopIteration") {
+        const auto args = value::tuple_items(e.args);
+        return args.empty() ? Value() : args[0];
+    }
     if (e.type.is(Kind::Class)) {
         auto r = instance_get_attribute(exception, name);
         if (r || !functions::methods::exception_has_method(exception, name)) return r;

@@ -2,6 +2,7 @@
 #include "eval/exception_groups.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/generators.hpp"
 #include "eval/imports.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
@@ -152,8 +153,10 @@ Result<void> eval_try(Frame& f, const Try* t) {
     } else if (!r.error().is_flow() && !t->handlers.empty()) {
         r = handle(f, t, std::move(r).error());
     }
-    // The finally block runs on every way out; a failure of its own replaces the pending one.
-    if (!t->finalbody.empty()) QV_TRY(run_finally(f, t->finalbody, r));
+    // The finally block runs on every way out but the unwinding of a generator's body; a
+    // failure of its own replaces the pending one.
+    if (!t->finalbody.empty() && (r || !functions::is_generator_unwind(r.error())))
+        QV_TRY(run_finally(f, t->finalbody, r));
     return r;
 }
 
@@ -253,7 +256,6 @@ Result<void> eval_function_def(Frame& f, const FunctionDef* d) {
         return fail(error::ErrorKind::SecurityError,
                     security::name_refusal(security::NameContext::FunctionName,
                                            f.state->symbols.text(d->name)));
-    if (d->kind == StmtKind::AsyncFunctionDef) return fail(not_supported("async def"));
     // Decorators are evaluated top to bottom before the function exists, applied bottom up.
     std::vector<Value> decorators;
     for (const Expr* e : d->decorator_list) decorators.push_back(QV_TRY(eval_expr(f, e)));
@@ -340,6 +342,8 @@ bool is_compound(StmtKind k) {
 Result<void> eval_stmt(Frame& f, const Stmt* s) {
     state::InterpreterState& st = *f.state;
     QV_TRY(st.increment_ops());
+    if (!st.unreachable_generators.empty()) [[unlikely]]
+        functions::close_unreachable_generators(st);
     if (!is_compound(s->kind)) {
         auto r = run_stmt(f, s);
         if (!r) [[unlikely]]

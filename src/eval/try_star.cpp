@@ -9,6 +9,7 @@
 #include "eval/eval.hpp"
 #include "eval/exception_groups.hpp"
 #include "eval/exceptions.hpp"
+#include "eval/functions/generators.hpp"
 #include "eval/names.hpp"
 #include "exception_value.hpp"
 #include "records.hpp"
@@ -154,7 +155,8 @@ Result<void> eval_try_star(Frame& f, const ast::Try* t) {
     } else if (!r.error().is_flow()) {
         r = handle_star(f, t, std::move(r).error());
     }
-    if (!t->finalbody.empty()) QV_TRY(run_finally(f, t->finalbody, r));
+    if (!t->finalbody.empty() && (r || !functions::is_generator_unwind(r.error())))
+        QV_TRY(run_finally(f, t->finalbody, r));
     return r;
 }
 

@@ -1,5 +1,6 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/builtins_support.hpp"
+#include "eval/functions/generators.hpp"
 
 #include <cmath>
 
@@ -558,6 +559,7 @@ void install_builtin_names(state::InterpreterState& s) {
     for (std::string_view name : {"re", "datetime", "json"})
         put(name, modules::module_value(*modules::find_module(name)));
     install_protocol_hooks(s);
+    s.hooks.generator_next = generator_next;
     put("Ellipsis", Value::ellipsis());
     put("NotImplemented", Value::not_implemented());
 }

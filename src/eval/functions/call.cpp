@@ -7,6 +7,8 @@
 #include "eval/exception_groups.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
+#include "eval/functions/coroutines.hpp"
+#include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/imports.hpp"
 #include "eval/functions/type_methods.hpp"
@@ -149,10 +151,23 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, Args a
 // Frames of up to this many slots and cells live on the native stack.
 constexpr std::uint32_t SMALL_FRAME = 8;
 
-Result<Value> run_function(FunctionObject& fn, Args args) {
+} // namespace
+
+Result<void> bind_frame(FunctionObject& fn, Args args, Value* locals,
+                        value::Ref<value::CellObject>* cells) {
+    const FunctionCode& code = *fn.code;
+    QV_TRY(bind_arguments(fn, code, args, locals));
+    for (std::uint32_t c = 0; c < code.cell_count; ++c) cells[c] = QV_TRY(value::make_cell());
+    for (auto [param, cell] : code.param_cells) {
+        cells[cell]->value = locals[param];
+        cells[cell]->bound = true;
+    }
+    return {};
+}
+
+Result<Value> run_function_body(FunctionObject& fn, Args args) {
     state::InterpreterState& s = state::current();
     const FunctionCode& code = *fn.code;
-    if (code.is_generator) return fail(not_supported("generator function"));
     const std::uint32_t saved = QV_TRY(s.enter_call());
     struct Leave {
         state::InterpreterState& s;
@@ -175,12 +190,7 @@ Result<Value> run_function(FunctionObject& fn, Args args) {
         big_cells = std::make_unique<value::Ref<value::CellObject>[]>(code.cell_count);
         cells = big_cells.get();
     }
-    QV_TRY(bind_arguments(fn, code, args, locals));
-    for (std::uint32_t c = 0; c < code.cell_count; ++c) cells[c] = QV_TRY(value::make_cell());
-    for (auto [param, cell] : code.param_cells) {
-        cells[cell]->value = locals[param];
-        cells[cell]->bound = true;
-    }
+    QV_TRY(bind_frame(fn, args, locals, cells));
 
     Frame frame;
     frame.state = &s;
@@ -198,6 +208,18 @@ Result<Value> run_function(FunctionObject& fn, Args args) {
         return fail(error::ErrorKind::SyntaxError, "'break' outside loop");
     }
     return fail(std::move(r).error());
+}
+
+namespace {
+
+// A call runs the body, except that a generator function's call makes a generator and an
+// async function's call a coroutine, neither running anything yet.
+Result<Value> run_function(FunctionObject& fn, Args args) {
+    if (fn.is_generator || fn.is_async) [[unlikely]] {
+        if (fn.is_async) return make_coroutine(fn, args);
+        return make_generator(fn, args);
+    }
+    return run_function_body(fn, args);
 }
 
 // Calling a builtin exception class: the arguments become its args.
@@ -452,6 +474,7 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
     fn->kw_defaults = std::move(kw_defaults);
     fn->annotations = std::move(annotations);
     fn->is_generator = code->is_generator;
+    fn->is_async = def && def->kind == ast::StmtKind::AsyncFunctionDef;
     for (const ClosureSource& src : code->closure_sources)
         fn->closure.push_back(src.from_closure ? f.function->closure[src.index]
                                                : f.cells[src.index]);
