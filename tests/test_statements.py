@@ -114,3 +114,26 @@ def test_while_limit_counts_the_tests_of_one_loop():
     ok = "for _ in range(5):\n    n = 0\n    while n < 2:\n        n += 1\n    while True:\n        break"
     assert run(ok, max_while_iterations=3).error is None
 
+
+
+def test_async_for_steps_generators_and_builtin_iterators():
+    code = """\
+        def gen():
+            yield 1
+            yield 2
+        async def main():
+            seen = []
+            async for x in gen():
+                seen.append(x)
+            async for x in (c.upper() for c in "ab"):
+                seen.append(x)
+            return seen
+        c = main()
+        try:
+            c.send(None)
+        except StopIteration as stop:
+            print(stop.value)
+        """
+    result = run(code)
+    assert result.error is None
+    assert result.stdout == "[1, 2, 'A', 'B']\n"

@@ -2,6 +2,7 @@
 
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/coroutines.hpp"
 #include "eval/internal.hpp"
 #include "eval/local_context.hpp"
 #include "exception_value.hpp"
@@ -46,11 +47,6 @@ bool has_special_method(const Value& v, Symbol name) {
     return false;
 }
 
-Result<Value> await_value(const Value& v, std::string_view refusal) {
-    if (v.is(Kind::Coroutine)) return fail(not_supported("await"));
-    return value::raise_error("TypeError", fill(refusal, value::type_name(v)));
-}
-
 Result<AsyncSteps> AsyncSteps::start(const Value& iterable) {
     AsyncSteps steps;
     switch (iterable.kind()) {
@@ -76,8 +72,7 @@ Result<AsyncSteps> AsyncSteps::start(const Value& iterable) {
 Result<bool> AsyncSteps::next(Value& item) {
     if (walk_) return walk_->next(item);
     auto step = call_special(iterator_, SYM___anext__);
-    if (step)
-        step = await_value(*step, "'async for' received an invalid object from __anext__: {}");
+    if (step) step = functions::await_value(*step);
     if (step) {
         item = std::move(*step);
         return true;

@@ -6,6 +6,8 @@
 #include "eval/async_protocol.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/coroutines.hpp"
+#include "eval/functions/generators.hpp"
 #include "eval/internal.hpp"
 #include "eval/local_context.hpp"
 #include "eval/operators.hpp"
@@ -38,10 +40,7 @@ Result<Value> call_protocol(const Value& manager, Symbol name, std::span<const V
                             bool async) {
     Value r = QV_TRY(call_context_method(manager, name, args));
     if (!async) return r;
-    const std::string refusal =
-        fill("'async with' received an object from {} that does not implement __await__: {{}}",
-             state::current().symbols.text(name));
-    return await_value(r, refusal);
+    return functions::await_value(r);
 }
 
 // Runs the exit method of `manager` for the block's outcome `r`, and gives what leaves: the
@@ -50,7 +49,7 @@ Result<Value> call_protocol(const Value& manager, Symbol name, std::span<const V
 Result<void> exit_manager(const Value& manager, const Protocol& p, bool async, Result<void> r) {
     const EvalError* failure = r ? nullptr : &r.error();
     // A generator body unwinding runs none of its code, exit methods included.
-    if (failure && failure->is_flow(error::FlowKind::Yield)) return r;
+    if (failure && functions::is_generator_unwind(*failure)) return r;
     const bool pending = failure && !failure->is_flow();
     Value args[3];
     QV_TRY(build_exit_args(pending ? failure : nullptr, args));
