@@ -10,6 +10,7 @@
 #include "fill.hpp"
 #include "list_body.hpp"
 #include "records.hpp"
+#include "stack.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
 #include "value_text.hpp"
@@ -169,7 +170,8 @@ Result<GroupSplit> split_group(const Value& exception, const GroupMatcher& m) {
     std::vector<Value> matched, rest;
     const auto members = value::tuple_items(value::exception_object(exception)->exceptions);
     for (const Value& member : std::vector<Value>(members.begin(), members.end())) {
-        GroupSplit s = QV_TRY(split_group(member, m));
+        // Groups may nest as deep as a program builds them.
+        GroupSplit s = QV_TRY(grow_stack([&] { return split_group(member, m); }));
         if (!s.match.is_none()) matched.push_back(std::move(s.match));
         if (!s.rest.is_none()) rest.push_back(std::move(s.rest));
     }

@@ -14,6 +14,7 @@
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "records.hpp"
+#include "stack.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::eval {
@@ -82,7 +83,7 @@ Result<void> enter_from(Frame& f, const ast::With* w, const Protocol& p, bool as
     Value entered = QV_TRY(call_protocol(manager, p.enter, {}, async));
     Result<void> r;
     if (item->optional_vars) r = assign_target(f, item->optional_vars, std::move(entered));
-    if (r) r = enter_from(f, w, p, async, index + 1);
+    if (r) r = grow_stack([&] { return enter_from(f, w, p, async, index + 1); });
     return exit_manager(manager, p, async, std::move(r));
 }
 
