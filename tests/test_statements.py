@@ -137,3 +137,18 @@ def test_async_for_steps_generators_and_builtin_iterators():
     result = run(code)
     assert result.error is None
     assert result.stdout == "[1, 2, 'A', 'B']\n"
+
+
+def test_deeply_nested_groups_are_split_without_exhausting_the_stack():
+    code = """\
+        g = ValueError(1)
+        for i in range(30000):
+            g = ExceptionGroup("", [g])
+        try:
+            raise g
+        except* ValueError as e:
+            print("caught", e.exceptions[0].exceptions[0].message == "")
+        """
+    result = run(code)
+    assert result.error is None
+    assert result.stdout == "caught True\n"
