@@ -1,10 +1,10 @@
 #include "eval/async_protocol.hpp"
 
+#include "eval/builtin_managers.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/coroutines.hpp"
 #include "eval/internal.hpp"
-#include "eval/local_context.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "records.hpp"
@@ -41,7 +41,7 @@ bool is_stop_async_iteration(const EvalError& e) {
 } // namespace
 
 bool has_special_method(const Value& v, Symbol name) {
-    if (is_local_context(v)) return name == SYM___enter__ || name == SYM___exit__;
+    if (is_builtin_manager(v)) return name == SYM___enter__ || name == SYM___exit__;
     if (const value::ClassObject* c = value::user_class_of(v)) return class_defines(*c, name);
     if (v.is(Kind::StringIO)) return name == SYM___enter__ || name == SYM___exit__;
     return false;

@@ -4,12 +4,12 @@
 #include "eval/with.hpp"
 
 #include "eval/async_protocol.hpp"
+#include "eval/builtin_managers.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/coroutines.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/internal.hpp"
-#include "eval/local_context.hpp"
 #include "eval/operators.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -94,7 +94,7 @@ Result<void> eval_with(Frame& f, const ast::With* w, bool async) {
 }
 
 Result<Value> call_context_method(const Value& manager, Symbol name, std::span<const Value> args) {
-    if (is_local_context(manager)) return local_context_method(manager, name);
+    if (is_builtin_manager(manager)) return builtin_manager_method(manager, name, args);
     if (value::user_class_of(manager)) {
         Value method = QV_TRY(get_attribute(manager, name));
         return functions::call_value(method, Args{args, {}});
