@@ -99,9 +99,16 @@ Result<Value> call_context_method(const Value& manager, Symbol name, std::span<c
         Value method = QV_TRY(get_attribute(manager, name));
         return functions::call_value(method, Args{args, {}});
     }
-    // A StringIO is its own manager and stays open after the block.
-    if (manager.is(Kind::StringIO))
-        return name == SYM___enter__ ? manager : Value::from_bool(false);
+    // A StringIO is its own manager and is closed by the exit, as every io stream.
+    if (manager.is(Kind::StringIO)) {
+        auto& body = *manager.as<value::StringIoBody>();
+        if (name == SYM___exit__) {
+            body.closed = true;
+            return Value();
+        }
+        if (body.closed) return value::raise_error("ValueError", "I/O operation on closed file.");
+        return manager;
+    }
     return value::raise_error("AttributeError",
                               fill("'{}' object has no attribute '{}'", value::type_name(manager),
                                    state::current().symbols.text(name)));
