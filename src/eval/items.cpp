@@ -4,6 +4,7 @@
 #include "dict_body.hpp"
 #include "eval/builtin_attributes.hpp"
 #include "eval/exceptions.hpp"
+#include "eval/functions/callables.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
@@ -121,20 +122,30 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
         if (name == SYM___qualname__) return value::make_str(fn->qualname);
         if (name == SYM___module__) return value::make_str(fn->module);
         if (name == SYM___doc__) return fn->doc;
+        if (!fn->wrapped.is_none() && symbol_text(name) == "__wrapped__") return fn->wrapped;
         break;
     }
     case Kind::Exception: return exception_get_attribute(object, name);
     case Kind::BuiltinName:
     case Kind::Type:
     case Kind::ExceptionType:
-        if (name == SYM___name__ || name == SYM___qualname__)
-            return value::make_str(value::name_text(object));
+        if (name == SYM___name__ || name == SYM___qualname__) {
+            // A dotted name ("collections.deque") is known by its last part.
+            const std::string_view full = value::name_text(object);
+            return value::make_str(full.substr(full.rfind('.') + 1));
+        }
         if (functions::has_type_methods(object)) return functions::type_method(object, name);
         break;
     case Kind::Class: return class_get_attribute(object, name);
     case Kind::Instance: return instance_get_attribute(object, name);
     case Kind::Module: return modules::module_member(object, symbol_text(name));
     case Kind::ModuleFunction: return modules::module_function_member(object, symbol_text(name));
+    case Kind::Partial:
+    case Kind::LruCache:
+    case Kind::SingleDispatch:
+        if (auto v = QV_TRY(functions::callable_attribute(object, symbol_text(name))))
+            return std::move(*v);
+        break;
     case Kind::Super:
     case Kind::SuperClass: return super_get_attribute(object, name);
     default: break;

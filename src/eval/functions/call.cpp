@@ -7,11 +7,12 @@
 #include "eval/exception_groups.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
+#include "eval/functions/callables.hpp"
 #include "eval/functions/coroutines.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
-#include "eval/imports.hpp"
 #include "eval/functions/type_methods.hpp"
+#include "eval/imports.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
@@ -257,6 +258,10 @@ Result<Value> call_value(const Value& callee, Args args) {
     case Kind::LazyProxy: return call_value(QV_TRY(tools::resolve(callee)), args);
     case Kind::Class: return instantiate(callee, args);
     case Kind::ModuleFunction: return modules::call_module_function(callee, args);
+    case Kind::Partial: return call_partial(callee, args);
+    case Kind::LruCache: return call_lru_cache(callee, args);
+    case Kind::SingleDispatch: return call_single_dispatch(callee, args);
+    case Kind::OperatorGetter: return call_operator_getter(callee, args);
     case Kind::BoundMethod: {
         const auto* m = callee.as<value::BoundMethodObject>();
         if (m->function.is_none()) {
