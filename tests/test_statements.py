@@ -152,3 +152,21 @@ def test_deeply_nested_groups_are_split_without_exhausting_the_stack():
     result = run(code)
     assert result.error is None
     assert result.stdout == "caught True\n"
+
+
+@pytest.mark.parametrize(
+    "body, block, text",
+    [
+        ("    return\n    yield", "pass", "generator didn't yield"),
+        ("    yield 1\n    yield 2", "pass", "generator didn't stop"),
+        ("    try:\n        yield 1\n    except KeyError:\n        yield 2", "raise KeyError",
+         "generator didn't stop after throw"),
+    ],
+)
+def test_generator_managers_that_do_not_yield_once(body, block, text):
+    code = f"from contextlib import contextmanager\n@contextmanager\ndef cm():\n{body}\n" \
+           f"with cm():\n    {block}\n"
+    error = run(code).error
+    assert isinstance(error, quorvane.PythonException)
+    with_line = 5 + body.count("\n")
+    assert str(error) == f"RuntimeError: {text} (at line {with_line})"

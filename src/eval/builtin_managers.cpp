@@ -8,6 +8,7 @@
 #include "records.hpp"
 #include "state.hpp"
 #include "tuple.hpp"
+#include "value_text.hpp"
 
 namespace quorvane::eval {
 

@@ -30,7 +30,6 @@ const Module ITERTOOLS_MODULE{"itertools", {}};
 const Module TYPING_MODULE{"typing", {}};
 const Module ENUM_MODULE{"enum", {}};
 const Module DATACLASSES_MODULE{"dataclasses", {}};
-const Module CONTEXTLIB_MODULE{"contextlib", {}};
 const Module ABC_MODULE{"abc", {}};
 const Module RANDOM_MODULE{"random", {}};
 const Module STRUCT_MODULE{"struct", {}};
