@@ -170,3 +170,16 @@ def test_generator_managers_that_do_not_yield_once(body, block, text):
     assert isinstance(error, quorvane.PythonException)
     with_line = 5 + body.count("\n")
     assert str(error) == f"RuntimeError: {text} (at line {with_line})"
+
+
+def test_redirected_output_ends_with_the_run():
+    interp = quorvane.Interpreter()
+    code = "import io\nfrom contextlib import redirect_stdout\nbuf = io.StringIO()\n" \
+           "with redirect_stdout(buf):\n    print('inside')\n    1 / 0\n"
+    assert isinstance(interp.execute(code).error, quorvane.PythonException)
+    # A run that failed inside the block does not redirect the next run's output.
+    result = interp.execute("print('next run')\nprint(buf.getvalue(), end='')")
+    assert result.stdout == "next run\ninside\n"
+    refused = interp.execute("with redirect_stdout([]):\n    pass").error
+    assert str(refused) == ("TypeError: redirect_stdout() requires an io.StringIO target "
+                            "(at line 1)")

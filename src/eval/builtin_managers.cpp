@@ -14,7 +14,14 @@ namespace quorvane::eval {
 
 namespace {
 
-enum class Manager : std::uint8_t { None, LocalContext, Suppress, NullContext, Generator };
+enum class Manager : std::uint8_t {
+    None,
+    LocalContext,
+    Suppress,
+    NullContext,
+    Generator,
+    RedirectStdout
+};
 
 struct Marker {
     std::string_view module;
@@ -27,6 +34,7 @@ constexpr Marker MARKERS[] = {
     {"contextlib", "suppress", Manager::Suppress},
     {"contextlib", "nullcontext", Manager::NullContext},
     {"contextlib", "_GeneratorContextManager", Manager::Generator},
+    {"contextlib", "redirect_stdout", Manager::RedirectStdout},
 };
 
 Manager manager_kind(const Value& v) {
@@ -115,6 +123,21 @@ Result<Value> generator_manager(const Value& manager, Symbol name, std::span<con
     return fail(std::move(e));
 }
 
+// contextlib.redirect_stdout(target): print writes into the StringIO `target` while the block
+// runs.
+Result<Value> redirect_stdout(const Value& manager, Symbol name) {
+    std::vector<Value>& redirects = state::current().output_redirects;
+    if (!is_enter(name)) {
+        if (!redirects.empty()) redirects.pop_back();
+        return Value::from_bool(false);
+    }
+    const Value* target = attribute(manager, "target");
+    if (!target || !target->is(Kind::StringIO))
+        return value::raise_error("TypeError", "redirect_stdout() requires an io.StringIO target");
+    redirects.push_back(*target);
+    return *target;
+}
+
 } // namespace
 
 bool is_builtin_manager(const Value& v) {
@@ -140,6 +163,7 @@ Result<Value> builtin_manager_method(const Value& manager, Symbol name,
         return result ? *result : Value();
     }
     case Manager::Generator: return generator_manager(manager, name, args);
+    case Manager::RedirectStdout: return redirect_stdout(manager, name);
     case Manager::None: break;
     }
     return Value();

@@ -8,6 +8,7 @@
 #include "dict_body.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/exceptions.hpp"
+#include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
@@ -119,7 +120,14 @@ Result<Value> b_print(Args args) {
         QV_TRY(value::write_str(out, args.positional[i]));
     }
     out += end;
-    QV_TRY(state::current().append_print(out));
+    state::InterpreterState& s = state::current();
+    if (!s.output_redirects.empty()) {
+        const Value text[] = {QV_TRY(value::make_str(out))};
+        const Value target = s.output_redirects.back();
+        QV_TRY(call_method(target, s.symbols.intern("write"), Args{text, {}}));
+        return Value();
+    }
+    QV_TRY(s.append_print(out));
     return Value();
 }
 

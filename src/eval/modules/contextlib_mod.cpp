@@ -1,6 +1,6 @@
-// contextlib: suppress, nullcontext and contextmanager. Their managers are instances of the
-// module's marker classes holding their state in attributes; the with statement answers
-// their protocol (builtin_managers).
+// contextlib: suppress, nullcontext, contextmanager and redirect_stdout. Their managers are
+// instances of the module's marker classes holding their state in attributes; the with statement
+// answers their protocol (builtin_managers).
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/modules/modules.hpp"
@@ -48,6 +48,17 @@ Result<Value> generator_manager_new(Args args) {
     return marker("_GeneratorContextManager", "gen", std::move(gen));
 }
 
+// redirect_stdout(new_target): print writes into the StringIO new_target within the block;
+// nothing else can receive the sandbox's output.
+Result<Value> redirect_stdout_new(Args args) {
+    static constexpr std::string_view NAMES[] = {"new_target"};
+    std::optional<Value> out[1];
+    QV_TRY(functions::bind_args("redirect_stdout", args, NAMES, 1, out));
+    if (!out[0]->is(Kind::StringIO))
+        return value::raise_error("TypeError", "redirect_stdout() requires an io.StringIO target");
+    return marker("redirect_stdout", "target", std::move(*out[0]));
+}
+
 Result<Value> contextmanager(Args args);
 
 constexpr Function CONTEXTLIB_FUNCTIONS[] = {
@@ -55,6 +66,7 @@ constexpr Function CONTEXTLIB_FUNCTIONS[] = {
     {{"contextlib", "nullcontext"}, nullcontext_new},
     {{"contextlib", "_GeneratorContextManager"}, generator_manager_new},
     {{"contextlib", "contextmanager"}, contextmanager},
+    {{"contextlib", "redirect_stdout"}, redirect_stdout_new},
 };
 
 // contextmanager(func): a callable that makes a generator-based manager of each call of func.
