@@ -156,9 +156,19 @@ Result<GroupMatcher> group_matcher(const Value& v) {
         bool all = true;
         for (const Value& item : value::tuple_items(v)) all = all && is_exception_class(item);
         if (all) return GroupMatcher{v, true};
-    } else if (v.is(Kind::Function) || v.is(Kind::Lambda) || v.is(Kind::BoundMethod) ||
-               v.is(Kind::BuiltinName) || v.is(Kind::Partial)) {
-        return GroupMatcher{v, false};
+    } else {
+        switch (v.kind()) {
+        case Kind::Function:
+        case Kind::Lambda:
+        case Kind::BoundMethod:
+        case Kind::BuiltinName:
+        case Kind::Partial:
+        case Kind::OperatorGetter:
+        case Kind::LruCache:
+        case Kind::ModuleFunction:
+        case Kind::Class: return GroupMatcher{v, false};
+        default: break;
+        }
     }
     return value::raise_error("TypeError",
                               "expected a function, exception type or tuple of exception types");
