@@ -1,0 +1,117 @@
+// typing: the names annotated code imports, as type values named "typing.X" that check
+// nothing; subscripting one gives another type value whose name shows the arguments as
+// CPython prints them (typing.Dict[str, int]); and cast, TypeVar and NewType. The
+// introspection functions (get_args, get_type_hints) are not offered: subscriptions keep no
+// arguments to answer them with.
+#include "eval/modules/modules.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "records.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::modules {
+
+namespace {
+
+constexpr std::string_view TYPING_NAMES[] = {
+    "Any",         "Set",        "List",        "Dict",           "Type",
+    "Self",        "Union",      "Tuple",       "Sized",          "Final",
+    "Never",       "Mapping",    "Literal",     "Generic",        "Optional",
+    "Iterable",    "Iterator",   "Callable",    "Sequence",       "Hashable",
+    "ClassVar",    "NoReturn",   "Protocol",    "FrozenSet",      "Generator",
+    "Container",   "Annotated",  "TypeAlias",   "TypeGuard",      "TypedDict",
+    "Collection",  "NamedTuple", "Concatenate", "MutableMapping", "MutableSequence",
+    "DefaultDict", "Deque",      "Counter",     "OrderedDict",    "ChainMap",
+    "AbstractSet", "Reversible",
+};
+
+// How an argument of a subscripted typing name is printed.
+Result<void> write_argument(std::string& out, const Value& v) {
+    switch (v.kind()) {
+    case Kind::Type:
+    case Kind::BuiltinName:
+    case Kind::ExceptionType: out += value::name_text(v); return {};
+    case Kind::Class: {
+        const auto* c = v.as<value::ClassObject>();
+        out += fill("{}.{}", c->module, c->qualname);
+        return {};
+    }
+    case Kind::None: out += "None"; return {};
+    case Kind::Ellipsis: out += "..."; return {};
+    case Kind::List: {
+        out += '[';
+        const auto& items = value::list_body(v)->items;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i) out += ", ";
+            QV_TRY(write_argument(out, items[i]));
+        }
+        out += ']';
+        return {};
+    }
+    default: return value::write_repr(out, v);
+    }
+}
+
+Result<std::optional<Value>> typing_constant(std::string_view name) {
+    if (name == "TYPE_CHECKING") return Value::from_bool(false);
+    for (std::string_view n : TYPING_NAMES) {
+        if (n == name) return value::make_str(fill("typing.{}", name), Kind::Type);
+    }
+    return std::nullopt;
+}
+
+std::string_view first_name(Args args) {
+    if (!args.positional.empty() && args.positional[0].is(Kind::String))
+        return value::name_text(args.positional[0]);
+    return "anon";
+}
+
+Result<Value> cast(Args args) {
+    if (args.positional.size() < 2)
+        return value::raise_error("TypeError", "cast() requires 2 arguments");
+    return args.positional[1];
+}
+
+Result<Value> type_var(Args args) {
+    return value::make_str(fill("~{}", first_name(args)), Kind::Type);
+}
+
+Result<Value> new_type(Args args) {
+    return value::make_str(fill("__main__.{}", first_name(args)), Kind::Type);
+}
+
+constexpr Function TYPING_FUNCTIONS[] = {
+    {{"typing", "cast"}, cast},
+    {{"typing", "TypeVar"}, type_var},
+    {{"typing", "ParamSpec"}, type_var},
+    {{"typing", "NewType"}, new_type},
+};
+
+} // namespace
+
+bool is_typing_name(const Value& v) {
+    return v.is(Kind::Type) && value::name_text(v).starts_with("typing.");
+}
+
+Result<Value> typing_subscript(const Value& type, const Value& key) {
+    std::string out(value::name_text(type));
+    out += '[';
+    if (key.is(Kind::Tuple)) {
+        const auto items = value::tuple_items(key);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i) out += ", ";
+            QV_TRY(write_argument(out, items[i]));
+        }
+    } else {
+        QV_TRY(write_argument(out, key));
+    }
+    out += ']';
+    return value::make_str(out, Kind::Type);
+}
+
+const Module TYPING_MODULE{"typing", TYPING_FUNCTIONS, typing_constant};
+
+} // namespace quorvane::eval::modules
