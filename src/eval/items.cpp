@@ -93,9 +93,6 @@ Result<Value> get_item(const Value& container, const Value& key) {
         }
         break;
     case Kind::Class: return class_get_item(container, key);
-    case Kind::Type:
-        if (modules::is_typing_name(container)) return modules::typing_subscript(container, key);
-        break;
     case Kind::Dict: {
         value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(container), key));
         if (e) return e->value;
