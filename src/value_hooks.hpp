@@ -37,6 +37,9 @@ struct ValueHooks {
     // operator protocol's full comparison, reflected methods included, else CPython's
     // TypeError. The builtin layer orders container elements and sort keys with it.
     Result<bool> (*user_order)(types::CompareOp op, const Value& a, const Value& b) = nullptr;
+    // One step of a generator for the builtin layer's iteration: the next item, or nothing
+    // once it is exhausted.
+    Result<std::optional<Value>> (*generator_next)(const Value& generator) = nullptr;
 };
 
 } // namespace quorvane

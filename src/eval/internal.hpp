@@ -19,6 +19,8 @@ Result<void> delete_attribute(const Value& object, Symbol name);
 // Binds `v` to an assignment target (names, attributes, subscripts, unpacking).
 Result<void> assign_target(Frame& f, const ast::Expr* target, Value v);
 Result<void> delete_target(Frame& f, const ast::Expr* target);
+// `target: annotation [= value]`.
+Result<void> eval_ann_assign(Frame& f, const ast::AnnAssign* a);
 
 // A Slice node as a slice value.
 Result<Value> eval_slice(Frame& f, const ast::Slice* s);

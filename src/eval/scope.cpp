@@ -135,6 +135,20 @@ private:
         }
     }
 
+    // Annotations are evaluated where the function is defined.
+    void annotations(const FunctionDef* d) {
+        const Arguments* a = d->args;
+        auto one = [&](const Arg* arg) {
+            if (arg && arg->annotation) expr(arg->annotation);
+        };
+        for (const Arg* arg : a->posonlyargs) one(arg);
+        for (const Arg* arg : a->args) one(arg);
+        one(a->vararg);
+        for (const Arg* arg : a->kwonlyargs) one(arg);
+        one(a->kwarg);
+        if (d->returns) expr(d->returns);
+    }
+
     void declare(Span<Symbol> names, bool global) {
         for (Symbol s : names) {
             const std::uint8_t f = current_->get(s);
@@ -166,6 +180,7 @@ private:
             auto* d = s->as<FunctionDef>();
             for (Expr* e : d->decorator_list) expr(e);
             defaults(d->args);
+            annotations(d);
             bind(d->name);
             Scope* saved = current_;
             current_ = open(CodeKind::Function, text(d->written_name), d->scope);
@@ -215,6 +230,7 @@ private:
             auto* a = s->as<AnnAssign>();
             if (a->value) expr(a->value);
             expr(a->target);
+            expr(a->annotation);
             return;
         }
         case StmtKind::For:

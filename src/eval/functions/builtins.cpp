@@ -1,5 +1,6 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/builtins_support.hpp"
+#include "eval/functions/generators.hpp"
 
 #include <cmath>
 
@@ -9,6 +10,7 @@
 #include "eval/exceptions.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/module.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
 #include "exception_value.hpp"
@@ -338,6 +340,8 @@ Result<Value> b_dict(Args args) {
 // The class a builtin type name stands for in isinstance: the value's own type name, with
 // bool counting as an int.
 bool is_instance_of_name(const Value& v, std::string_view name) {
+    // Builtin kinds know their classes (an OrderedDict is a dict, a bool an int).
+    if (auto builtin = types::isinstance_builtin(v, name)) return *builtin;
     const std::string_view own = type_name(v);
     if (own == name) return true;
     if (name == "int" && v.is(Kind::Bool)) return true;
@@ -353,10 +357,22 @@ Result<bool> is_instance(const Value& v, const Value& cls) {
         }
         return false;
     case Kind::BuiltinName:
-    case Kind::Type: return is_instance_of_name(v, value::name_text(cls));
+    case Kind::Type: {
+        const std::string_view name = value::name_text(cls);
+        if (auto abstract = types::isinstance_builtin(v, name);
+            abstract && name.find('.') != std::string_view::npos)
+            return *abstract;
+        return is_instance_of_name(v, name);
+    }
     case Kind::ExceptionType:
         if (!v.is(Kind::Exception)) return false;
         return matches_handler(v, cls);
+    case Kind::ModuleFunction:
+        if (const modules::Function* fn = modules::function_of(cls);
+            fn && !fn->instance_type.empty())
+            return types::isinstance_builtin(v, fn->instance_type).value_or(false);
+        return raise_error("TypeError", "isinstance() arg 2 must be a type, a tuple of types, or "
+                                        "a union");
     case Kind::Class: {
         const value::ClassObject* c = value::user_class_of(v);
         if (!c) return false;
@@ -551,7 +567,11 @@ void install_builtin_names(state::InterpreterState& s) {
     }
     for (std::uint16_t i = 0; i < COUNT; ++i) put(TABLE[i].name, value_at(i));
     install_class_hooks(s);
+    // Three modules read as values without an import.
+    for (std::string_view name : {"re", "datetime", "json"})
+        put(name, modules::module_value(*modules::find_module(name)));
     install_protocol_hooks(s);
+    s.hooks.generator_next = generator_next;
     put("Ellipsis", Value::ellipsis());
     put("NotImplemented", Value::not_implemented());
 }
