@@ -399,7 +399,18 @@ Result<Value> b_isinstance(Args args) {
 // A class for issubclass: a user class, a builtin type or a builtin exception class.
 bool is_class_value(const Value& v) {
     if (v.is(Kind::Class) || v.is(Kind::ExceptionType) || v.is(Kind::Type)) return true;
+    if (v.is(Kind::ModuleFunction)) {
+        const auto* fn = modules::function_of(v);
+        return fn && !fn->instance_type.empty();
+    }
     return v.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(v));
+}
+
+// The builtin type name a class value stands for; a module class (collections.OrderedDict)
+// by the type of the values it makes.
+std::string_view class_name_text(const Value& v) {
+    if (v.is(Kind::ModuleFunction)) return modules::function_of(v)->instance_type;
+    return value::name_text(v);
 }
 
 Result<bool> is_subclass(const Value& a, const Value& b) {
@@ -421,16 +432,16 @@ Result<bool> is_subclass(const Value& a, const Value& b) {
             }
             return false;
         }
-        if (value::name_text(b) == "object") return true;
+        if (class_name_text(b) == "object") return true;
         return b.is(Kind::ExceptionType) && !c->builtin_base.empty() &&
-               exception_type_issubclass(c->builtin_base, value::name_text(b));
+               exception_type_issubclass(c->builtin_base, class_name_text(b));
     }
     if (b.is(Kind::Class)) return false;
     if (a.is(Kind::ExceptionType) && b.is(Kind::ExceptionType))
-        return exception_type_issubclass(value::name_text(a), value::name_text(b));
-    if (value::name_text(b) == "object") return true;
+        return exception_type_issubclass(class_name_text(a), class_name_text(b));
+    if (class_name_text(b) == "object") return true;
     if (a.is(Kind::ExceptionType) || b.is(Kind::ExceptionType)) return false;
-    return types::issubclass_builtin(value::name_text(a), value::name_text(b)).value_or(false);
+    return types::issubclass_builtin(class_name_text(a), class_name_text(b)).value_or(false);
 }
 
 Result<Value> b_issubclass(Args args) {
@@ -501,7 +512,6 @@ constexpr Builtin TABLE[] = {
     {"format", b_format},
     {"reversed", b_reversed},
     {"slice", b_slice},
-    {"issubclass", b_issubclass},
     {"getattr", b_getattr},
     {"hasattr", b_hasattr},
     {"setattr", b_setattr},

@@ -174,42 +174,6 @@ std::string escape_non_ascii(std::string_view utf8) {
     return out;
 }
 
-// The builtin type name a class argument of issubclass stands for; none for other values.
-std::optional<std::string_view> builtin_class_name(const Value& v) {
-    if (v.is(Kind::BuiltinName) || v.is(Kind::Type) || v.is(Kind::ExceptionType))
-        return value::name_text(v);
-    return std::nullopt;
-}
-
-Result<bool> is_subclass(const Value& a, const Value& b) {
-    if (b.is(Kind::Tuple)) {
-        for (const Value& c : value::tuple_items(b)) {
-            if (QV_TRY(is_subclass(a, c))) return true;
-        }
-        return false;
-    }
-    const auto a_name = builtin_class_name(a);
-    if (!a_name && !a.is(Kind::Class))
-        return raise_error("TypeError", "issubclass() arg 1 must be a class");
-    const auto b_name = builtin_class_name(b);
-    if (!b_name && !b.is(Kind::Class))
-        return raise_error("TypeError", "issubclass() arg 2 must be a class, a tuple of classes, "
-                                        "or a union");
-    if (a.is(Kind::Class)) {
-        if (a.same_payload(b)) return true;
-        for (const Value& base : a.as<value::ClassObject>()->mro_rest) {
-            if (base.same_payload(b)) return true;
-            if (b_name && builtin_class_name(base) == b_name) return true;
-        }
-        return b_name == "object";
-    }
-    if (!b_name) return false;
-    if (a.is(Kind::ExceptionType) && b.is(Kind::ExceptionType))
-        return exception_type_issubclass(*a_name, *b_name);
-    if (auto r = types::issubclass_builtin(*a_name, *b_name)) return *r;
-    return *a_name == *b_name || *b_name == "object";
-}
-
 // True when the failure is a raised AttributeError (or a subclass of it).
 Result<bool> is_attribute_error(const EvalError& e) {
     if (!e.is_exception()) return false;
@@ -432,14 +396,6 @@ Result<Value> b_slice(Args args) {
     if (n == 1) return value::make_slice(Value(), args.positional[0], Value());
     return value::make_slice(args.positional[0], args.positional[1],
                              n == 3 ? args.positional[2] : Value());
-}
-
-Result<Value> b_issubclass(Args args) {
-    QV_TRY(no_keywords("issubclass", args));
-    if (args.positional.size() != 2)
-        return raise_error("TypeError",
-                           fill("issubclass expected 2 arguments, got {}", args.positional.size()));
-    return Value::from_bool(QV_TRY(is_subclass(args.positional[0], args.positional[1])));
 }
 
 Result<Value> b_getattr(Args args) {
