@@ -58,8 +58,7 @@ Result<Value> user_compare(types::CompareOp op, const Value& a, const Value& b);
 // at least one ordering operation: < > <= >=" when none).
 Result<void> add_total_ordering(const Value& cls);
 // `self op other` (an ordering) for an instance whose class has no method of that name but
-// derives one: from total_ordering, or from the fields of an order=True dataclass (compared
-// as tuples, NotImplemented for an instance of another class). NotImplemented otherwise.
+// derives one from total_ordering; NotImplemented otherwise.
 Result<Value> derived_order(types::CompareOp op, const Value& self, const Value& other);
 
 // bool(v), len(v) and `needle in container` for an instance.
