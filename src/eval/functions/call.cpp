@@ -16,6 +16,7 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
+#include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "records.hpp"
@@ -408,6 +409,7 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
             QV_TRY(add_keyword(keywords, callee, k->arg, std::move(v)));
             continue;
         }
+        if (auto mapping = QV_TRY(user_mapping_as_dict(v))) v = std::move(*mapping);
         if (!v.is(Kind::Dict) && !v.is(Kind::OrderedDict) && !v.is(Kind::DefaultDict) &&
             !v.is(Kind::Counter))
             return value::raise_error("TypeError",
