@@ -70,6 +70,7 @@ Result<Value> get_item(const Value& container, const Value& key) {
             return fail(EvalError::raise(QV_TRY(value::index_error("tuple"))));
         }
         break;
+    case Kind::Class: return class_get_item(container, key);
     case Kind::Dict: {
         value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(container), key));
         if (e) return e->value;
@@ -134,10 +135,13 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
             const std::string_view full = value::name_text(object);
             return value::make_str(full.substr(full.rfind('.') + 1));
         }
+        if (has_builtin_class_method(object, name))
+            return value::make_bound_method(object, Value(), std::string(symbol_text(name)));
         if (functions::has_type_methods(object)) return functions::type_method(object, name);
         break;
     case Kind::Class: return class_get_attribute(object, name);
     case Kind::Instance: return instance_get_attribute(object, name);
+    case Kind::EnumMember: return enum_member_attribute(object, name);
     case Kind::Module: return modules::module_member(object, symbol_text(name));
     case Kind::ModuleFunction: return modules::module_function_member(object, symbol_text(name));
     case Kind::Partial:
@@ -148,6 +152,7 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
         break;
     case Kind::Super:
     case Kind::SuperClass: return super_get_attribute(object, name);
+    case Kind::Property: return property_get_attribute(object, name);
     default: break;
     }
     if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);
@@ -171,10 +176,11 @@ Result<void> set_attribute(const Value& object, Symbol name, Value v) {
         fn->attrs.set(name, std::move(v));
         return {};
     }
-    case Kind::Instance:
-        return value::instance_set_attr(*object.as<value::InstanceObject>(), name, std::move(v));
+    case Kind::Instance: return instance_set_attribute(object, name, std::move(v));
     case Kind::Class: return class_set_attribute(object, name, std::move(v));
-    case Kind::Exception: return exception_set_attribute(object, name, std::move(v));
+    case Kind::Exception:
+        if (value::user_class_of(object)) return instance_set_attribute(object, name, std::move(v));
+        return exception_set_attribute(object, name, std::move(v));
     default:
         return raise_error("AttributeError", fill("'{}' object has no attribute '{}'",
                                                   value::type_name(object), symbol_text(name)));
@@ -188,9 +194,7 @@ Result<void> delete_attribute(const Value& object, Symbol name) {
     case Kind::Lambda:
         if (object.as<value::FunctionObject>()->attrs.remove(name)) return {};
         break;
-    case Kind::Instance:
-        if (value::instance_remove_attr(*object.as<value::InstanceObject>(), name)) return {};
-        break;
+    case Kind::Instance: return instance_delete_attribute(object, name);
     case Kind::Class: return class_delete_attribute(object, name);
     default: break;
     }
