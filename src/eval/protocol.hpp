@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "error.hpp"
 #include "parser/ast.hpp"
@@ -60,6 +61,21 @@ Result<void> add_total_ordering(const Value& cls);
 // `self op other` (an ordering) for an instance whose class has no method of that name but
 // derives one from total_ordering; NotImplemented otherwise.
 Result<Value> derived_order(types::CompareOp op, const Value& self, const Value& other);
+
+// Flag and IntFlag members: the member of `cls` whose value is `v` (a pseudo-member when no
+// member has it); `a op b` for |, & and ^ where an operand is a flag member (nothing when the
+// operands do not combine: the builtin layer then decides); ~v; `needle in flag` (TypeError
+// "unsupported operand type(s) for 'in': '{}' and '{}'" for a needle of another kind); the
+// single-bit members a flag holds, ascending, which iterating it gives.
+Result<Value> flag_member(const Value& cls, std::int64_t v);
+Result<std::optional<Value>> flag_binary_op(ast::Operator op, const Value& a, const Value& b);
+Result<std::optional<Value>> flag_invert(const Value& v);
+bool is_flag(const Value& v);
+Result<bool> flag_contains(const Value& container, const Value& needle);
+std::vector<Value> flag_items(const Value& member);
+// The members iterating a Flag or IntFlag class gives: its single-bit ones, in definition
+// order (combinations and a zero member are left out, as aliases are).
+std::vector<Value> flag_class_members(const Value& cls);
 
 // bool(v), len(v) and `needle in container` for an instance.
 Result<bool> user_truthy(const Value& v);
