@@ -96,8 +96,10 @@ Result<Value> slow_arith(Operator op, const Value& a, const Value& b, bool inpla
     if (a.is(Kind::LazyProxy) || b.is(Kind::LazyProxy)) [[unlikely]]
         return slow_arith(op, QV_TRY(tools::resolve(a)), QV_TRY(tools::resolve(b)), inplace);
     if (a.is(Kind::Instance) || b.is(Kind::Instance)) return user_binary_op(op, a, b, inplace);
-    if (a.is(Kind::EnumMember) || b.is(Kind::EnumMember)) {
-        if (std::optional<Value> r = QV_TRY(flag_binary_op(op, a, b))) return std::move(*r);
+    if (has_user_methods(a) || has_user_methods(b)) {
+        Value r = QV_TRY(binary_dunders(op, a, b));
+        if (!r.is(Kind::NotImplemented)) return r;
+        if (std::optional<Value> flag = QV_TRY(flag_binary_op(op, a, b))) return std::move(*flag);
     }
     Value r = QV_TRY(types::binary_op(arith_op(op), a, b));
     if (!r.is(Kind::NotImplemented)) return r;
@@ -220,6 +222,10 @@ Result<bool> contains(const Value& container, const Value& needle) {
 
 Result<Value> order(CmpOp op, const Value& a, const Value& b) {
     if (a.is(Kind::Instance) || b.is(Kind::Instance)) return user_compare(compare_kind(op), a, b);
+    if (has_user_methods(a) || has_user_methods(b)) {
+        Value r = QV_TRY(compare_dunders(compare_kind(op), a, b));
+        if (!r.is(Kind::NotImplemented)) return r;
+    }
     if (auto c = value::compare_numbers(a, b)) {
         switch (op) {
         case CmpOp::Lt: return Value::from_bool(*c < 0);
@@ -252,12 +258,20 @@ Result<Value> compare_op(CmpOp op, const Value& a, const Value& b) {
             return Value::from_bool(a.int_value() == b.int_value());
         if (a.is(Kind::Instance) || b.is(Kind::Instance))
             return user_compare(types::CompareOp::Eq, a, b);
+        if (has_user_methods(a) || has_user_methods(b)) {
+            Value r = QV_TRY(compare_dunders(types::CompareOp::Eq, a, b));
+            if (!r.is(Kind::NotImplemented)) return r;
+        }
         return Value::from_bool(QV_TRY(value::values_equal(a, b)));
     case CmpOp::NotEq:
         if (a.is(Kind::Int) && b.is(Kind::Int))
             return Value::from_bool(a.int_value() != b.int_value());
         if (a.is(Kind::Instance) || b.is(Kind::Instance))
             return user_compare(types::CompareOp::Ne, a, b);
+        if (has_user_methods(a) || has_user_methods(b)) {
+            Value r = QV_TRY(compare_dunders(types::CompareOp::Ne, a, b));
+            if (!r.is(Kind::NotImplemented)) return r;
+        }
         return Value::from_bool(!QV_TRY(value::values_equal(a, b)));
     case CmpOp::Is: return Value::from_bool(value::is_same(a, b));
     case CmpOp::IsNot: return Value::from_bool(!value::is_same(a, b));

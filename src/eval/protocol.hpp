@@ -20,8 +20,11 @@ struct InterpreterState;
 namespace quorvane::eval {
 
 // The method `name` of the class of instance `v`, the first along its MRO; nothing for values
-// that are no instances.
+// whose class is no user class. Enum members and exceptions of user exception classes find
+// the methods their classes define too (`has_user_methods`), and fall back to their builtin
+// behaviour when no method answers.
 std::optional<Value> find_dunder(const Value& v, Symbol name);
+bool has_user_methods(const Value& v);
 // Calls a method found by find_dunder with `self` and `args`.
 Result<Value> call_dunder(const Value& method, const Value& self, std::span<const Value> args);
 // find_dunder, then call_dunder with one argument; nothing when the class has no such method.
@@ -44,6 +47,8 @@ Result<std::optional<Value>> user_int(const Value& v);
 Result<std::optional<Value>> user_float(const Value& v);
 Result<std::optional<Value>> user_complex(const Value& v);
 Result<std::optional<Value>> user_round(const Value& v, const std::optional<Value>& ndigits);
+// The dunders of `a op b` alone: what the first one to answer returned, else NotImplemented.
+Result<Value> binary_dunders(ast::Operator op, const Value& a, const Value& b);
 // `a op= b` where a is an instance: its in-place dunder, or nothing when it has none or it
 // answered NotImplemented.
 Result<std::optional<Value>> user_inplace_op(ast::Operator op, const Value& a, const Value& b);
@@ -53,6 +58,8 @@ Result<Value> user_unary_op(ast::UnaryOpKind op, const Value& v);
 // A rich comparison where a or b is an instance: what the dunder returned, identity for
 // == and != without one, else CPython's TypeError.
 Result<Value> user_compare(types::CompareOp op, const Value& a, const Value& b);
+// The comparison methods alone: what the first one to answer returned, else NotImplemented.
+Result<Value> compare_dunders(types::CompareOp op, const Value& a, const Value& b);
 
 // functools.total_ordering(cls): the class derives the ordering methods it lacks from the
 // first of __lt__, __le__, __gt__, __ge__ it defines or inherits (ValueError "must define

@@ -1,5 +1,6 @@
 // The orderings functools.total_ordering derives from a class's root method, behaving as the
 // methods CPython adds to the class would.
+#include "eval/class_lookup.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
 #include "exception_value.hpp"
@@ -93,7 +94,8 @@ Result<void> add_total_ordering(const Value& cls) {
 }
 
 Result<Value> derived_order(CompareOp op, const Value& self, const Value& other) {
-    const Value& cls = self.as<value::InstanceObject>()->cls;
+    const Value cls = user_type_of(self);
+    if (cls.is_none()) return Value::not_implemented();
     if (class_of(cls).total_ordering) return total_ordering(cls, op, self, other);
     for (const Value& base : class_of(cls).mro_rest) {
         if (class_of(base).total_ordering) return total_ordering(base, op, self, other);
