@@ -52,11 +52,6 @@ Result<Value> module_member(const Value& module, std::string_view name);
 // the ModuleFunction implementing it, or AttributeError.
 Result<Value> module_function_member(const Value& module_function, std::string_view name);
 
-// A name of typing ("typing.List"), and its subscription (`List[int]`): a type value whose
-// name shows the arguments.
-bool is_typing_name(const Value& v);
-Result<Value> typing_subscript(const Value& type, const Value& key);
-
 // The attributes of match and pattern values of re: their data, or their methods bound to
 // them; nothing for another name.
 Result<std::optional<Value>> re_attribute(const Value& v, std::string_view name);

@@ -22,7 +22,6 @@ const Module CALENDAR_MODULE{"calendar", {}};
 const Module STATISTICS_MODULE{"statistics", {}};
 const Module TEXTWRAP_MODULE{"textwrap", {}};
 const Module BASE64_MODULE{"base64", {}};
-const Module CONTEXTLIB_MODULE{"contextlib", {}};
 const Module STRUCT_MODULE{"struct", {}};
 
 const std::array<const Module*, 31> MODULES = {
