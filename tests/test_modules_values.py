@@ -1,4 +1,4 @@
-"""functools and operator values in the sandbox: limits, memory, and values kept across runs."""
+"""Module values in the sandbox: caches, partials, dispatchers, the random generator."""
 
 import quorvane
 
