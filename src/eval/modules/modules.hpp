@@ -28,6 +28,7 @@ extern const Module RANDOM_MODULE;
 extern const Module RE_MODULE;
 extern const Module STRING_MODULE;
 extern const Module SYS_MODULE;
+extern const Module TEXTWRAP_MODULE;
 extern const Module TYPING_MODULE;
 extern const Module DATACLASSES_MODULE;
 extern const Module ENUM_MODULE;

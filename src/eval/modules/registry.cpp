@@ -20,7 +20,6 @@ const Module ASYNCIO_MODULE{"asyncio", {}};
 const Module CMATH_MODULE{"cmath", {}};
 const Module CALENDAR_MODULE{"calendar", {}};
 const Module STATISTICS_MODULE{"statistics", {}};
-const Module TEXTWRAP_MODULE{"textwrap", {}};
 const Module BASE64_MODULE{"base64", {}};
 const Module STRUCT_MODULE{"struct", {}};
 
