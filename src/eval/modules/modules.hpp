@@ -10,6 +10,7 @@ namespace quorvane::eval::modules {
 
 extern const Module ARRAY_MODULE;
 extern const Module BISECT_MODULE;
+extern const Module CALENDAR_MODULE;
 extern const Module COLLECTIONS_MODULE;
 extern const Module CONTEXTLIB_MODULE;
 extern const Module COPY_MODULE;

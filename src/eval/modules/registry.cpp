@@ -18,7 +18,6 @@ namespace {
 // Modules whose contents are not built yet: importable, with no members.
 const Module ASYNCIO_MODULE{"asyncio", {}};
 const Module CMATH_MODULE{"cmath", {}};
-const Module CALENDAR_MODULE{"calendar", {}};
 const Module STATISTICS_MODULE{"statistics", {}};
 const Module BASE64_MODULE{"base64", {}};
 const Module STRUCT_MODULE{"struct", {}};
