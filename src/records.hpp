@@ -110,6 +110,7 @@ struct ClassObject : Object {
     bool order = false;
     bool total_ordering = false;
     bool is_generic = false;
+    bool named_tuple = false; // a typing.NamedTuple class: `dataclass_fields` are its fields
 
     ClassObject() : Object(ObjType::Class) {}
 };

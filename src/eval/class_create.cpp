@@ -7,6 +7,7 @@
 
 #include "dict_body.hpp"
 #include "eval/class_lookup.hpp"
+#include "eval/dataclass.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
@@ -111,6 +112,13 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
             break;
         }
         case Kind::ExceptionType: QV_TRY(take_builtin(value::name_text(b))); break;
+        case Kind::Type:
+            // typing.Generic[T], typing.Protocol, collections.abc classes: markers only.
+            if (value::name_text(b).starts_with("typing.") ||
+                value::name_text(b).starts_with("collections.abc."))
+                break;
+            return value::raise_error("TypeError",
+                                      fill("bases must be types, not {}", value::type_name(b)));
         case Kind::BuiltinName:
             if (value::name_text(b) == "object") break;
             if (value::name_text(b) == "type") {
@@ -266,6 +274,9 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
     QV_TRY(value::charge_object(&c, charge));
     c.dict = std::move(ns);
     if (const Value* slots = c.dict.find(SYM___slots__)) QV_TRY(read_slots(c, Value(*slots)));
+    for (const Value& b : class_of(cls).bases) {
+        if (is_module_class(b, "typing.NamedTuple")) QV_TRY(make_named_tuple(cls));
+    }
     if (is_abc_class(cls)) collect_abstract(cls);
     QV_TRY(make_enum_members(cls));
     QV_TRY(run_set_name(cls));

@@ -108,7 +108,14 @@ std::string quoted_list(const std::vector<std::string_view>& names) {
     return out;
 }
 
-Result<Value> generated_init(const Value& cls, const Value& self, Args args) {
+} // namespace
+
+Result<void> add_generated_method(const Value& cls, std::string_view name) {
+    return set_generated(cls, name, false);
+}
+
+Result<std::vector<std::optional<Value>>> bind_field_arguments(const Value& cls,
+                                                               std::string_view label, Args args) {
     const ClassObject& c = *cls.as<ClassObject>();
     const std::vector<DataclassField>& fields = fields_of(cls);
     std::vector<const DataclassField*> positional;
@@ -121,9 +128,10 @@ Result<Value> generated_init(const Value& cls, const Value& self, Args args) {
         const std::size_t most = positional.size() + 1;
         const std::string takes =
             required == most ? fill("{}", most) : fill("from {} to {}", required, most);
-        return value::raise_error(
-            "TypeError", fill("{}.__init__() takes {} positional argument{} but {} were given",
-                              c.qualname, takes, most == 1 ? "" : "s", args.positional.size() + 1));
+        return value::raise_error("TypeError",
+                                  fill("{}.{}() takes {} positional argument{} but {} were given",
+                                       c.qualname, label, takes, most == 1 ? "" : "s",
+                                       args.positional.size() + 1));
     }
     std::vector<std::optional<Value>> given(fields.size());
     auto index_of = [&](const DataclassField* f) { return std::size_t(f - fields.data()); };
@@ -134,12 +142,12 @@ Result<Value> generated_init(const Value& cls, const Value& self, Args args) {
         while (i < fields.size() && !(fields[i].name == k.name && fields[i].init)) ++i;
         if (i == fields.size())
             return value::raise_error("TypeError",
-                                      fill("{}.__init__() got an unexpected keyword argument '{}'",
-                                           c.qualname, symbol_text(k.name)));
+                                      fill("{}.{}() got an unexpected keyword argument '{}'",
+                                           c.qualname, label, symbol_text(k.name)));
         if (given[i])
             return value::raise_error("TypeError",
-                                      fill("{}.__init__() got multiple values for argument '{}'",
-                                           c.qualname, symbol_text(k.name)));
+                                      fill("{}.{}() got multiple values for argument '{}'",
+                                           c.qualname, label, symbol_text(k.name)));
         given[i] = k.value;
     }
     std::vector<std::string_view> missing, missing_kw;
@@ -152,25 +160,35 @@ Result<Value> generated_init(const Value& cls, const Value& self, Args args) {
         const bool kw = missing.empty();
         const auto& names = kw ? missing_kw : missing;
         return value::raise_error("TypeError",
-                                  fill("{}.__init__() missing {} required {} argument{}: {}",
-                                       c.qualname, names.size(), kw ? "keyword-only" : "positional",
+                                  fill("{}.{}() missing {} required {} argument{}: {}", c.qualname,
+                                       label, names.size(), kw ? "keyword-only" : "positional",
                                        names.size() == 1 ? "" : "s", quoted_list(names)));
     }
+    std::vector<std::optional<Value>> values(fields.size());
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const DataclassField& f = fields[i];
-        Value v;
         if (given[i])
-            v = std::move(*given[i]);
+            values[i] = std::move(*given[i]);
         else if (f.has_factory)
-            v = QV_TRY(functions::call_value(f.default_factory, Args{}));
+            values[i] = QV_TRY(functions::call_value(f.default_factory, Args{}));
         else if (f.has_default)
-            v = f.default_value;
-        else
-            continue;
+            values[i] = f.default_value;
+    }
+    return values;
+}
+
+namespace {
+
+Result<Value> generated_init(const Value& cls, const Value& self, Args args) {
+    const ClassObject& c = *cls.as<ClassObject>();
+    const std::vector<DataclassField>& fields = fields_of(cls);
+    std::vector<std::optional<Value>> values = QV_TRY(bind_field_arguments(cls, "__init__", args));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (!values[i]) continue;
         if (c.frozen)
-            QV_TRY(object_set_attribute(self, f.name, std::move(v)));
+            QV_TRY(object_set_attribute(self, fields[i].name, std::move(*values[i])));
         else
-            QV_TRY(set_attribute(self, f.name, std::move(v)));
+            QV_TRY(set_attribute(self, fields[i].name, std::move(*values[i])));
     }
     if (const Value* post = find_special(self, intern("__post_init__")))
         QV_TRY(call_special(self, Value(*post), intern("__post_init__"), Args{}));
@@ -315,6 +333,7 @@ Result<Value> call_generated_method(const Value& method, Args args) {
                                                     cls.as<ClassObject>()->qualname, name));
     const Value self = args.positional[0];
     const Args rest{args.positional.subspan(1), args.keywords};
+    if (cls.as<ClassObject>()->named_tuple) return call_named_tuple_method(cls, name, self, rest);
     if (name == "__init__") return generated_init(cls, self, rest);
     auto expect = [&](std::size_t n) -> Result<void> {
         if (rest.positional.size() == n && rest.keywords.empty()) return {};

@@ -71,6 +71,10 @@ Result<Value> get_item(const Value& container, const Value& key) {
         }
         break;
     case Kind::Class: return class_get_item(container, key);
+    case Kind::Type:
+    case Kind::BuiltinName:
+        if (auto alias = QV_TRY(modules::generic_alias(container, key))) return std::move(*alias);
+        break;
     case Kind::Dict: {
         value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(container), key));
         if (e) return e->value;

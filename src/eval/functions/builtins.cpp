@@ -351,7 +351,9 @@ bool is_instance_of_name(const Value& v, std::string_view name) {
     if (own == name) return true;
     if (name == "int" && v.is(Kind::Bool)) return true;
     if (name == "object") return true;
-    return false;
+    // typing.NamedTuple classes are tuples.
+    return name == "tuple" && v.is(Kind::Instance) &&
+           v.as<value::InstanceObject>()->cls.as<value::ClassObject>()->named_tuple;
 }
 
 Result<bool> is_instance(const Value& v, const Value& cls) {

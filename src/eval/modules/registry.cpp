@@ -27,7 +27,6 @@ const Module TEXTWRAP_MODULE{"textwrap", {}};
 const Module BASE64_MODULE{"base64", {}};
 const Module HEAPQ_MODULE{"heapq", {}};
 const Module ITERTOOLS_MODULE{"itertools", {}};
-const Module TYPING_MODULE{"typing", {}};
 const Module CONTEXTLIB_MODULE{"contextlib", {}};
 const Module RANDOM_MODULE{"random", {}};
 const Module STRUCT_MODULE{"struct", {}};
