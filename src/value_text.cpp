@@ -428,7 +428,10 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     }
     case Kind::Class: {
         const auto* c = v.as<ClassObject>();
-        out += fill("<class '{}.{}'>", c->module, c->qualname);
+        if (c->enum_kind)
+            out += fill("<enum '{}'>", c->name);
+        else
+            out += fill("<class '{}.{}'>", c->module, c->qualname);
         return {};
     }
     case Kind::Module: out += fill("<module '{}'>", name_text(v)); return {};
@@ -644,6 +647,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
 }
 
 bool has_user_class(const Value& v) {
+    if (v.is(Kind::Class)) return !v.as<ClassObject>()->metaclass.is_none();
     return v.is(Kind::Instance) || v.is(Kind::EnumMember) ||
            (v.is(Kind::Exception) && exception_object(v)->type.is(Kind::Class));
 }

@@ -199,7 +199,8 @@ types::CompareOp compare_kind(CmpOp op) {
 // match, everything else by the builtin semantics.
 Result<bool> contains(const Value& container, const Value& needle) {
     if (container.is(Kind::Instance)) return user_contains(container, needle);
-    if (container.is(Kind::Generator) || container.is(Kind::BuiltinIter)) {
+    if (container.is(Kind::Generator) || container.is(Kind::BuiltinIter) ||
+        container.is(Kind::Class)) {
         Walk w = QV_TRY(Walk::start(container));
         Value item;
         while (QV_TRY(w.next(item))) {

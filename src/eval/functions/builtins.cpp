@@ -468,7 +468,12 @@ Result<Value> b_type(Args args) {
         return raise_error("TypeError", "type() takes 1 or 3 arguments");
     const Value& v = args.positional[0];
     switch (v.kind()) {
-    case Kind::Instance: return v.as<value::InstanceObject>()->cls;
+    case Kind::Instance: {
+        const Value& cls = v.as<value::InstanceObject>()->cls;
+        // object() values are of the builtin object.
+        if (cls.same_payload(state::current().object_class)) return builtin_value("object");
+        return cls;
+    }
     case Kind::Exception: return value::exception_object(v)->type;
     case Kind::EnumMember: return v.as<value::EnumMemberObject>()->cls;
     case Kind::Class:

@@ -83,3 +83,4 @@ try:
 except TypeError as e:
     print("TypeError:", e)
 print(enum.Enum is Enum)
+print(Color, repr(Priority), Color.RED in Color, Priority.LOW in Priority, Color.RED in Priority)

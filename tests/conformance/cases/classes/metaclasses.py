@@ -149,3 +149,22 @@ def factory(n):
 A, B = factory(1), factory(2)
 a, b = A(), B()
 print(A is B, a.get(), b.get(), A.__qualname__, isinstance(a, B))
+
+
+# A metaclass's __repr__ and properties serve its classes.
+class Shown(type):
+    def __repr__(cls):
+        return f"<shown {cls.__name__}>"
+
+    @property
+    def upper_name(cls):
+        return cls.__name__.upper()
+
+
+class Widget(metaclass=Shown):
+    pass
+
+
+print(Widget, repr(Widget), str(Widget), Widget.upper_name, [Widget])
+o = object()
+print(type(o) is object, isinstance(o, object), callable(Widget), callable(Widget()))
