@@ -243,13 +243,12 @@ Result<void> write_container_body(std::string& out, const Value& v) {
     }
     case Kind::DictView: {
         const DictBody& d = *dict_body(v);
-        static constexpr std::string_view NAMES[] = {"dict_keys", "dict_values", "dict_items"};
         const DictViewKind view = dict_view_kind(v);
         std::vector<std::pair<Value, Value>> entries;
         std::size_t pos = 0;
         const DictEntry* e;
         while (dict_next(d, pos, e)) entries.emplace_back(e->key, e->value);
-        out += NAMES[static_cast<int>(view)];
+        out += type_name(v);
         out += "([";
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (i) out += ", ";
@@ -792,7 +791,9 @@ std::string_view type_name(const Value& v) {
     case Kind::OrderedDict: return "collections.OrderedDict";
     case Kind::DictView: {
         static constexpr std::string_view NAMES[] = {"dict_keys", "dict_values", "dict_items"};
-        return NAMES[static_cast<int>(dict_view_kind(v))];
+        static constexpr std::string_view ORDERED_NAMES[] = {"odict_keys", "odict_values",
+                                                             "odict_items"};
+        return (dict_view_ordered(v) ? ORDERED_NAMES : NAMES)[static_cast<int>(dict_view_kind(v))];
     }
     case Kind::Set: return "set";
     case Kind::Frozenset: return "frozenset";

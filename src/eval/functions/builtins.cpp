@@ -235,6 +235,9 @@ Result<Value> b_int(Args args) {
         return value::int_from_decimal_text(buffer);
     }
     case Kind::String: return int_from_text(value::str_view(v), 10, v);
+    case Kind::Instance:
+        if (auto r = QV_TRY(user_int(v))) return std::move(*r);
+        break;
     case Kind::EnumMember: {
         // IntEnum and IntFlag members are ints.
         const auto* m = v.as<value::EnumMemberObject>();
@@ -269,6 +272,9 @@ Result<Value> b_float(Args args) {
         return raise_error("ValueError",
                            fill("could not convert string to float: {}", QV_TRY(value::repr(v))));
     }
+    case Kind::Instance:
+        if (auto r = QV_TRY(user_float(v))) return std::move(*r);
+        [[fallthrough]];
     default:
         return raise_error("TypeError", fill("float() argument must be a string or a real number, "
                                              "not '{}'",
