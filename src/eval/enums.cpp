@@ -167,8 +167,16 @@ Result<Value> class_iteration(const Value& cls) {
     const ClassObject& c = *cls.as<ClassObject>();
     if (c.enum_kind) return value::make_tuple(c.enum_members);
     if (!c.metaclass.is_none()) {
-        if (const Value* iter = lookup_in_mro(c.metaclass, SYM___iter__))
-            return call_special(cls, Value(*iter), SYM___iter__, Args{});
+        if (const Value* iter = lookup_in_mro(c.metaclass, SYM___iter__)) {
+            Value it = QV_TRY(call_special(cls, Value(*iter), SYM___iter__, Args{}));
+            if (it.is(Kind::Class)) {
+                const Value meta = user_type_of(it);
+                return value::raise_error(
+                    "TypeError", fill("iter() returned non-iterator of type '{}'",
+                                      meta.is_none() ? "type" : meta.as<ClassObject>()->name));
+            }
+            return it;
+        }
     }
     return value::raise_error("TypeError", "'type' object is not iterable");
 }
