@@ -297,6 +297,15 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
     }
     if (o.order && !o.eq)
         return value::raise_error("ValueError", "eq must be true if order is true");
+    std::vector<Value> match_args;
+    for (const DataclassField& f : fields) {
+        if (f.init && !f.kw_only)
+            match_args.push_back(QV_TRY(value::make_str(symbol_text(f.name))));
+    }
+    const Symbol match_name = intern("__match_args__");
+    if (!c.dict.find(match_name))
+        QV_TRY(
+            class_set_attribute(cls, match_name, QV_TRY(value::make_tuple(std::move(match_args)))));
     c.dataclass_fields = std::move(fields);
     c.frozen = o.frozen;
     c.order = o.order;

@@ -160,8 +160,10 @@ Result<void> make_named_tuple(const Value& cls) {
     c.dataclass_fields = std::move(fields);
     c.named_tuple = true;
     for (std::string_view m : METHODS) QV_TRY(add_generated_method(cls, m));
-    QV_TRY(class_set_attribute(cls, state::current().symbols.intern("_fields"),
-                               QV_TRY(value::make_tuple(std::move(names)))));
+    const Value field_names = QV_TRY(value::make_tuple(std::move(names)));
+    QV_TRY(class_set_attribute(cls, state::current().symbols.intern("_fields"), field_names));
+    QV_TRY(
+        class_set_attribute(cls, state::current().symbols.intern("__match_args__"), field_names));
     QV_TRY(class_set_attribute(cls, state::current().symbols.intern("_field_defaults"),
                                std::move(defaults)));
     return {};

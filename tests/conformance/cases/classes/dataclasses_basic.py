@@ -149,3 +149,11 @@ try:
     Options(1)
 except TypeError as e:
     print("TypeError:", e)
+for shape in (Point(1, 2), Version(3), Point(0)):
+    match shape:
+        case Point(0, y):
+            print("on the axis", y, Point.__match_args__)
+        case Point(x, y):
+            print("point", x, y)
+        case Version(major=m):
+            print("version", m, Version.__match_args__)

@@ -72,3 +72,6 @@ class Row(NamedTuple):
 
 
 print(Row("r", ["t"]), Row.__annotations__["name"])
+match Point(5, 6):
+    case Point(a, b):
+        print("matched", a, b, Point.__match_args__)
