@@ -74,6 +74,13 @@ void read_field(const Value& field, DataclassField& f) {
         f.hash_field = f.compare;
 }
 
+bool annotation_is(const Value& annotation, std::string_view marker) {
+    if (!annotation.is(Kind::Type)) return false;
+    const std::string_view name = value::name_text(annotation);
+    return name == marker ||
+           (name.starts_with(marker) && name.substr(marker.size()).starts_with('['));
+}
+
 bool is_mutable_default(const Value& v) {
     return v.is(Kind::List) || v.is(Kind::Dict) || v.is(Kind::Set);
 }
@@ -93,7 +100,7 @@ Result<void> set_generated(const Value& cls, std::string_view name, bool refuse_
 Result<Value> field_tuple(const Value& self, const Value& cls, bool for_hash) {
     std::vector<Value> items;
     for (const DataclassField& f : fields_of(cls)) {
-        if (for_hash ? !f.hash_field : !f.compare) continue;
+        if (f.init_only || (for_hash ? !f.hash_field : !f.compare)) continue;
         items.push_back(QV_TRY(get_attribute(self, f.name)));
     }
     return value::make_tuple(std::move(items));
@@ -183,7 +190,12 @@ Result<Value> generated_init(const Value& cls, const Value& self, Args args) {
     const ClassObject& c = *cls.as<ClassObject>();
     const std::vector<DataclassField>& fields = fields_of(cls);
     std::vector<std::optional<Value>> values = QV_TRY(bind_field_arguments(cls, "__init__", args));
+    std::vector<Value> init_only;
     for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].init_only) {
+            init_only.push_back(values[i] ? std::move(*values[i]) : Value());
+            continue;
+        }
         if (!values[i]) continue;
         if (c.frozen)
             QV_TRY(object_set_attribute(self, fields[i].name, std::move(*values[i])));
@@ -191,7 +203,7 @@ Result<Value> generated_init(const Value& cls, const Value& self, Args args) {
             QV_TRY(set_attribute(self, fields[i].name, std::move(*values[i])));
     }
     if (const Value* post = find_special(self, intern("__post_init__")))
-        QV_TRY(call_special(self, Value(*post), intern("__post_init__"), Args{}));
+        QV_TRY(call_special(self, Value(*post), intern("__post_init__"), Args{init_only, {}}));
     return Value();
 }
 
@@ -199,7 +211,7 @@ Result<Value> generated_repr(const Value& cls, const Value& self) {
     std::string out = cls.as<ClassObject>()->qualname + "(";
     bool first = true;
     for (const DataclassField& f : fields_of(cls)) {
-        if (!f.repr) continue;
+        if (!f.repr || f.init_only) continue;
         if (!first) out += ", ";
         first = false;
         out += symbol_text(f.name);
@@ -260,9 +272,11 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
         const value::DictEntry* e;
         while (value::dict_next(d, pos, e)) {
             if (!e->key.is(Kind::String)) continue;
+            if (annotation_is(e->value, "typing.ClassVar")) continue;
             DataclassField f;
             f.name = intern(value::str_view(e->key));
             f.kw_only = o.kw_only;
+            f.init_only = annotation_is(e->value, "dataclasses.InitVar");
             if (const Value* dflt = c.dict.find(f.name)) {
                 if (is_field(*dflt)) {
                     const Value field = *dflt;
@@ -390,6 +404,10 @@ Result<Value> make_field(Args args) {
     return field;
 }
 
+bool is_annotation_of(const Value& annotation, std::string_view marker) {
+    return annotation_is(annotation, marker);
+}
+
 bool is_field(const Value& v) {
     const Value& fc = state::current().field_class;
     return v.is(Kind::Instance) && !fc.is_none() &&
@@ -400,6 +418,7 @@ Result<Value> field_values(const Value& cls) {
     std::vector<Value> out;
     const Value* ann = cls.as<ClassObject>()->dict.find(SYM___annotations__);
     for (const DataclassField& f : fields_of(cls)) {
+        if (f.init_only) continue;
         std::vector<Kwarg> kw;
         if (f.has_default) kw.push_back({intern("default"), f.default_value});
         if (f.has_factory) kw.push_back({intern("default_factory"), f.default_factory});

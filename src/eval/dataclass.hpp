@@ -39,6 +39,8 @@ Result<Value> call_generated_method(const Value& method, Args args);
 // dataclasses.field(...): a Field value carrying the options given.
 Result<Value> make_field(Args args);
 bool is_field(const Value& v);
+// True for an annotation `marker` or `marker[...]` (typing.ClassVar, dataclasses.InitVar).
+bool is_annotation_of(const Value& annotation, std::string_view marker);
 
 // A class deriving from typing.NamedTuple: its annotated fields with their defaults, the
 // tuple behaviour as generated methods, _fields and _field_defaults.

@@ -134,6 +134,9 @@ Result<void> make_named_tuple(const Value& cls) {
         const value::DictEntry* e;
         while (value::dict_next(d, pos, e)) {
             if (!e->key.is(Kind::String)) continue;
+            if (is_annotation_of(e->value, "typing.ClassVar"))
+                return value::raise_error("TypeError", fill("{} is not valid as type argument",
+                                                            value::name_text(e->value)));
             DataclassField f;
             f.name = state::current().symbols.intern(value::str_view(e->key));
             if (symbol_text(f.name).starts_with('_'))

@@ -96,7 +96,8 @@ constexpr Function TYPING_FUNCTIONS[] = {
 bool is_generic_type(const Value& v) {
     if (v.is(Kind::Type)) {
         const std::string_view name = value::name_text(v);
-        return name.starts_with("typing.") || name.starts_with("collections.abc.");
+        return name.starts_with("typing.") || name.starts_with("collections.abc.") ||
+               name == "dataclasses.InitVar";
     }
     if (!v.is(Kind::BuiltinName)) return false;
     const std::string_view name = value::name_text(v);

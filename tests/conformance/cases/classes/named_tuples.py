@@ -75,3 +75,12 @@ print(Row("r", ["t"]), Row.__annotations__["name"])
 match Point(5, 6):
     case Point(a, b):
         print("matched", a, b, Point.__match_args__)
+try:
+    from typing import ClassVar
+
+    class Limited(NamedTuple):
+        a: int
+        limit: ClassVar[int] = 9
+
+except TypeError as e:
+    print("TypeError:", e)
