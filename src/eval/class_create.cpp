@@ -24,6 +24,7 @@ namespace quorvane::eval {
 
 using value::ClassObject;
 using value::DescriptorKind;
+using value::EnumKind;
 
 namespace {
 
@@ -85,6 +86,13 @@ Result<std::vector<Value>> c3_merge(const std::vector<Value>& bases) {
     }
 }
 
+bool derives_from_enum(const std::vector<Value>& bases) {
+    for (const Value& b : bases) {
+        if (b.is(Kind::Class) && class_of(b).enum_kind) return true;
+    }
+    return false;
+}
+
 // Sorts the bases: user classes are kept, `object` is dropped, a builtin exception class or
 // `type` becomes the builtin base.
 Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
@@ -121,6 +129,13 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
                                       fill("bases must be types, not {}", value::type_name(b)));
         case Kind::BuiltinName:
             if (value::name_text(b) == "object") break;
+            // class Color(str, Enum): members are strs (ints with int).
+            if ((value::name_text(b) == "str" || value::name_text(b) == "int") &&
+                derives_from_enum(bases)) {
+                c.enum_kind = value::name_text(b) == "str" ? EnumKind::Str : EnumKind::Int;
+                c.enum_mixin = true;
+                break;
+            }
             if (value::name_text(b) == "type") {
                 QV_TRY(take_builtin("type"));
                 break;

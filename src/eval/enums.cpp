@@ -75,7 +75,8 @@ Result<Value> auto_value(EnumKind kind, std::string_view name, const std::vector
 
 Result<void> make_enum_members(const Value& cls) {
     ClassObject& c = *cls.as<ClassObject>();
-    std::optional<EnumKind> kind;
+    // A str or int mixin base has set the kind already.
+    std::optional<EnumKind> kind = c.enum_kind;
     for (const Value& b : c.mro_rest) {
         const ClassObject& base = *b.as<ClassObject>();
         if (!base.enum_kind) continue;
@@ -198,7 +199,13 @@ Result<Value> enum_member_attribute(const Value& member, Symbol name) {
     const std::string_view text = symbol_text(name);
     if (text == "name" || text == "_name_") return value::make_str(m->name);
     if (text == "value" || text == "_value_") return m->value;
-    return instance_get_attribute(member, name);
+    auto r = instance_get_attribute(member, name);
+    // Members of str and int enums have the methods of their values.
+    if (!r && is_attribute_error(r.error()) &&
+        (m->enum_kind == EnumKind::Str || m->enum_kind == EnumKind::Int ||
+         m->enum_kind == EnumKind::IntFlag))
+        return get_attribute(m->value, name);
+    return r;
 }
 
 } // namespace quorvane::eval

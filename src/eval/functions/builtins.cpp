@@ -31,6 +31,7 @@
 
 namespace quorvane::eval::functions {
 
+using value::EnumKind;
 using value::raise_error;
 using value::type_name;
 
@@ -357,6 +358,12 @@ bool is_instance_of_name(const Value& v, std::string_view name) {
     if (own == name) return true;
     if (name == "int" && v.is(Kind::Bool)) return true;
     if (name == "object") return true;
+    if (v.is(Kind::EnumMember)) {
+        // Members of str and int enums are strs and ints.
+        const EnumKind k = v.as<value::EnumMemberObject>()->enum_kind;
+        if (name == "str") return k == EnumKind::Str;
+        if (name == "int") return k == EnumKind::Int || k == EnumKind::IntFlag;
+    }
     // typing.NamedTuple classes are tuples.
     return name == "tuple" && v.is(Kind::Instance) &&
            v.as<value::InstanceObject>()->cls.as<value::ClassObject>()->named_tuple;

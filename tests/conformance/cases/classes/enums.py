@@ -84,3 +84,19 @@ except TypeError as e:
     print("TypeError:", e)
 print(enum.Enum is Enum)
 print(Color, repr(Priority), Color.RED in Color, Priority.LOW in Priority, Color.RED in Priority)
+
+
+# str and int mixins: members are strs and ints that show their names.
+class Mode(str, Enum):
+    READ = "r"
+    WRITE = "w"
+
+
+class Level(int, Enum):
+    LOW = 1
+    HIGH = 2
+
+
+print(Mode.READ == "r", Mode("w"), str(Mode.READ), Mode.READ.upper(), isinstance(Mode.READ, str))
+print(Level.HIGH + 1, Level(1), Level.LOW < Level.HIGH, isinstance(Level.LOW, int), repr(Mode.WRITE))
+print(sorted(Level, reverse=True), {Mode.READ: 1}["r"], Mode.READ.value)
