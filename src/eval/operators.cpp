@@ -4,6 +4,7 @@
 
 #include "bigint.hpp"
 #include "eval/inplace.hpp"
+#include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
 #include "exception_value.hpp"
@@ -96,6 +97,9 @@ Result<Value> slow_arith(Operator op, const Value& a, const Value& b, bool inpla
     if (a.is(Kind::LazyProxy) || b.is(Kind::LazyProxy)) [[unlikely]]
         return slow_arith(op, QV_TRY(tools::resolve(a)), QV_TRY(tools::resolve(b)), inplace);
     if (a.is(Kind::Instance) || b.is(Kind::Instance)) return user_binary_op(op, a, b, inplace);
+    if (a.is(Kind::EnumMember) || b.is(Kind::EnumMember)) {
+        if (auto r = QV_TRY(flag_binary_op(op, a, b))) return std::move(*r);
+    }
     Value r = QV_TRY(types::binary_op(arith_op(op), a, b));
     if (!r.is(Kind::NotImplemented)) return r;
     if (op == Operator::Mod && a.is(Kind::String)) {
@@ -155,6 +159,9 @@ Result<Value> unary_op(ast::UnaryOpKind op, const Value& v) {
         return unary_op(op, QV_TRY(tools::resolve(v)));
     if (op == ast::UnaryOpKind::Not) return Value::from_bool(!QV_TRY(truthy(v)));
     if (v.is(Kind::Instance)) return user_unary_op(op, v);
+    if (op == ast::UnaryOpKind::Invert && v.is(Kind::EnumMember)) {
+        if (auto r = QV_TRY(flag_invert(v))) return std::move(*r);
+    }
     if (v.is(Kind::Int)) {
         const std::int64_t x = v.int_value();
         if (op == ast::UnaryOpKind::UAdd) return v;
@@ -179,6 +186,9 @@ Result<bool> truthy(const Value& v) {
         return truthy(QV_TRY(tools::resolve(v)));
     if (v.is(Kind::Instance)) [[unlikely]]
         return user_truthy(v);
+    if (v.is(Kind::EnumMember)) [[unlikely]] {
+        if (auto flag = flag_truthy(v)) return *flag;
+    }
     return value::is_truthy(v);
 }
 
@@ -199,6 +209,9 @@ types::CompareOp compare_kind(CmpOp op) {
 // match, everything else by the builtin semantics.
 Result<bool> contains(const Value& container, const Value& needle) {
     if (container.is(Kind::Instance)) return user_contains(container, needle);
+    if (container.is(Kind::EnumMember)) {
+        if (auto flag = QV_TRY(flag_contains(container, needle))) return *flag;
+    }
     if (container.is(Kind::Generator) || container.is(Kind::BuiltinIter) ||
         container.is(Kind::Class)) {
         Walk w = QV_TRY(Walk::start(container));
