@@ -32,6 +32,7 @@
 
 namespace quorvane::eval::functions {
 
+using value::EnumKind;
 using value::raise_error;
 using value::type_name;
 
@@ -366,7 +367,15 @@ bool is_instance_of_name(const Value& v, std::string_view name) {
     if (own == name) return true;
     if (name == "int" && v.is(Kind::Bool)) return true;
     if (name == "object") return true;
-    return false;
+    if (v.is(Kind::EnumMember)) {
+        // Members of str and int enums are strs and ints.
+        const EnumKind k = v.as<value::EnumMemberObject>()->enum_kind;
+        if (name == "str") return k == EnumKind::Str;
+        if (name == "int") return k == EnumKind::Int || k == EnumKind::IntFlag;
+    }
+    // typing.NamedTuple classes are tuples.
+    return name == "tuple" && v.is(Kind::Instance) &&
+           v.as<value::InstanceObject>()->cls.as<value::ClassObject>()->named_tuple;
 }
 
 Result<bool> is_instance(const Value& v, const Value& cls) {
@@ -481,7 +490,12 @@ Result<Value> b_type(Args args) {
         return raise_error("TypeError", "type() takes 1 or 3 arguments");
     const Value& v = args.positional[0];
     switch (v.kind()) {
-    case Kind::Instance: return v.as<value::InstanceObject>()->cls;
+    case Kind::Instance: {
+        const Value& cls = v.as<value::InstanceObject>()->cls;
+        // object() values are of the builtin object.
+        if (cls.same_payload(state::current().object_class)) return builtin_value("object");
+        return cls;
+    }
     case Kind::Exception: return value::exception_object(v)->type;
     case Kind::EnumMember: return v.as<value::EnumMemberObject>()->cls;
     case Kind::Class:
