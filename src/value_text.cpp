@@ -787,12 +787,7 @@ std::string_view type_name(const Value& v) {
     case Kind::LazyProxy: return "LazyProxy";
     case Kind::Lazy: return lazy_type_name(v.as<LazyObject>()->lazy_kind);
     case Kind::Generator: return "generator";
-    case Kind::BuiltinIter: {
-        static constexpr std::string_view NAMES[] = {"itertools.count", "itertools.cycle",
-                                                     "itertools.repeat", "list_iterator",
-                                                     "bytearray_iterator"};
-        return NAMES[v.aux16()];
-    }
+    case Kind::BuiltinIter: return builtin_iter_type_name(static_cast<BuiltinIterName>(v.aux16()));
     case Kind::Type:
     case Kind::Class:
     case Kind::ExceptionType: return "type";

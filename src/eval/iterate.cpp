@@ -1,6 +1,11 @@
 #include "eval/iterate.hpp"
 
 #include "dict_body.hpp"
+#include "eval/builtin_iterators.hpp"
+#include "eval/exception_types.hpp"
+#include "eval/exceptions.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/internal.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
@@ -12,6 +17,92 @@
 #include "value_text.hpp"
 
 namespace quorvane::eval {
+
+namespace {
+
+using Out = std::optional<Value>;
+
+// Whether the class of a user-class value defines `name` (its own body or a base's).
+bool has_user_method(const value::ClassObject& c, Symbol name) {
+    if (c.methods.find(name) || c.class_attrs.find(name)) return true;
+    for (const Value& base : c.mro_rest) {
+        const auto* b = base.as<value::ClassObject>();
+        if (b->methods.find(name) || b->class_attrs.find(name)) return true;
+    }
+    return false;
+}
+
+Result<Value> call_user_method(const Value& v, Symbol name) {
+    const Value method = QV_TRY(get_attribute(v, name));
+    return functions::call_value(method, Args{});
+}
+
+Result<Value> user_iterator(const Value& v, const value::ClassObject& c) {
+    if (has_user_method(c, SYM___iter__)) {
+        Value it = QV_TRY(call_user_method(v, SYM___iter__));
+        if (!is_iterator(it))
+            return value::raise_error("TypeError", fill("iter() returned non-iterator of type '{}'",
+                                                        value::type_name(it)));
+        return it;
+    }
+    if (has_user_method(c, SYM___getitem__)) return sequence_iterator(v);
+    return value::raise_error("TypeError",
+                              fill("'{}' object is not iterable", value::type_name(v)));
+}
+
+} // namespace
+
+bool user_class_has(const Value& v, Symbol name) {
+    const value::ClassObject* c = value::user_class_of(v);
+    return c && has_user_method(*c, name);
+}
+
+Result<bool> is_raised(const EvalError& e, std::string_view type) {
+    if (!e.is_exception()) return false;
+    return matches_handler(e.value(), exception_type_value(*find_exception_type(type)));
+}
+
+Result<Value> make_iterator(const Value& iterable) {
+    switch (iterable.kind()) {
+    case Kind::BuiltinIter:
+    case Kind::Lazy: return iterable;
+    case Kind::LazyProxy: return make_iterator(QV_TRY(tools::resolve(iterable)));
+    default: break;
+    }
+    if (const value::ClassObject* c = value::user_class_of(iterable))
+        return user_iterator(iterable, *c);
+    return builtin_iterator(iterable);
+}
+
+bool is_iterator(const Value& v) {
+    switch (v.kind()) {
+    case Kind::BuiltinIter:
+    case Kind::Lazy: return true;
+    default: break;
+    }
+    const value::ClassObject* c = value::user_class_of(v);
+    return c && has_user_method(*c, SYM___next__);
+}
+
+Result<std::optional<Value>> next_item(const Value& iterator) {
+    switch (iterator.kind()) {
+    case Kind::BuiltinIter: return step_builtin_iterator(iterator);
+    case Kind::Lazy: {
+        auto* lazy = iterator.as<value::LazyObject>();
+        if (lazy->position >= lazy->items.size()) return Out();
+        return Out(lazy->items[lazy->position++]);
+    }
+    default: break;
+    }
+    if (is_iterator(iterator)) {
+        auto item = call_user_method(iterator, SYM___next__);
+        if (item) return Out(std::move(*item));
+        if (QV_TRY(is_raised(item.error(), "StopIteration"))) return Out();
+        return fail(item.error());
+    }
+    return value::raise_error("TypeError",
+                              fill("'{}' object is not an iterator", value::type_name(iterator)));
+}
 
 Result<Walk> Walk::start(const Value& iterable) {
     if (iterable.is(Kind::LazyProxy)) [[unlikely]]
@@ -42,7 +133,16 @@ Result<Walk> Walk::start(const Value& iterable) {
         w.mode_ = Mode::Set;
         w.size_ = value::set_body(iterable)->table.size();
         break;
-    default: w.other_ = QV_TRY(types::start_iteration(iterable)); break;
+    case Kind::BuiltinIter:
+    case Kind::Lazy: w.mode_ = Mode::Iterator; break;
+    default:
+        if (value::user_class_of(iterable)) {
+            w.mode_ = Mode::Iterator;
+            w.iterable_ = QV_TRY(make_iterator(iterable));
+            break;
+        }
+        w.other_ = QV_TRY(types::start_iteration(iterable));
+        break;
     }
     return w;
 }
@@ -106,6 +206,12 @@ Result<bool> Walk::next(Value& item) {
         if (!value::set_next(s, pos, v)) return false;
         pos_ = pos;
         item = *v;
+        return true;
+    }
+    case Mode::Iterator: {
+        std::optional<Value> v = QV_TRY(next_item(iterable_));
+        if (!v) return false;
+        item = std::move(*v);
         return true;
     }
     case Mode::Other: {

@@ -24,6 +24,9 @@ Result<std::int64_t> index_value(const Value& v);
 Result<void> bind_args(std::string_view fn, Args args, std::span<const std::string_view> names,
                        std::size_t required, std::span<std::optional<Value>> out);
 
+// callable(v).
+bool is_callable(const Value& v);
+
 // Numbers, reductions and ordering (builtins_numbers.cpp).
 Result<Value> b_abs(Args args);
 Result<Value> b_round(Args args);
@@ -51,11 +54,19 @@ Result<Value> b_id(Args args);
 Result<Value> b_callable(Args args);
 Result<Value> b_ascii(Args args);
 Result<Value> b_format(Args args);
-Result<Value> b_reversed(Args args);
 Result<Value> b_slice(Args args);
 Result<Value> b_issubclass(Args args);
 Result<Value> b_getattr(Args args);
 Result<Value> b_hasattr(Args args);
 Result<Value> b_setattr(Args args);
+
+// Iterators (builtins_iterators.cpp).
+Result<Value> b_iter(Args args);
+Result<Value> b_next(Args args);
+Result<Value> b_map(Args args);
+Result<Value> b_filter(Args args);
+Result<Value> b_zip(Args args);
+Result<Value> b_enumerate(Args args);
+Result<Value> b_reversed(Args args);
 
 } // namespace quorvane::eval::functions

@@ -1,5 +1,5 @@
 // The builtins that build or inspect builtin values: frozenset, bytes, bytearray, complex,
-// chr, ord, hex, oct, bin, hash, id, callable, ascii, format, reversed, slice, issubclass and
+// chr, ord, hex, oct, bin, hash, id, callable, ascii, format, slice, issubclass and
 // the attribute functions getattr, hasattr, setattr.
 #include <algorithm>
 #include <array>
@@ -107,30 +107,6 @@ Result<Value> int_digits(std::string_view fn, std::string_view spec, Args args) 
     return value::make_str(QV_TRY(format::format_builtin(v, spec)));
 }
 
-bool is_callable(const Value& v) {
-    switch (v.kind()) {
-    case Kind::Function:
-    case Kind::Lambda:
-    case Kind::Type:
-    case Kind::Class:
-    case Kind::Partial:
-    case Kind::OperatorGetter:
-    case Kind::LruCache:
-    case Kind::SingleDispatch:
-    case Kind::ModuleFunction:
-    case Kind::BoundMethod:
-    case Kind::BuiltinTypeMethod:
-    case Kind::BuiltinName:
-    case Kind::ToolName:
-    case Kind::ExceptionType:
-    case Kind::ExceptionMethod:
-    case Kind::UnboundClassMethod: return true;
-    default: break;
-    }
-    if (!value::user_class_of(v)) return false;
-    return get_attribute(v, state::current().symbols.intern("__call__")).has_value();
-}
-
 // ascii(v): repr(v) with every non-ASCII code point escaped as \xhh, \uhhhh or \Uhhhhhhhh.
 std::string escape_non_ascii(std::string_view utf8) {
     std::string out;
@@ -209,6 +185,30 @@ Result<Symbol> attribute_name(const Value& v) {
 }
 
 } // namespace
+
+bool is_callable(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Function:
+    case Kind::Lambda:
+    case Kind::Type:
+    case Kind::Class:
+    case Kind::Partial:
+    case Kind::OperatorGetter:
+    case Kind::LruCache:
+    case Kind::SingleDispatch:
+    case Kind::ModuleFunction:
+    case Kind::BoundMethod:
+    case Kind::BuiltinTypeMethod:
+    case Kind::BuiltinName:
+    case Kind::ToolName:
+    case Kind::ExceptionType:
+    case Kind::ExceptionMethod:
+    case Kind::UnboundClassMethod: return true;
+    default: break;
+    }
+    if (!value::user_class_of(v)) return false;
+    return get_attribute(v, state::current().symbols.intern("__call__")).has_value();
+}
 
 Result<Value> b_frozenset(Args args) {
     QV_TRY(no_keywords("frozenset", args));
@@ -367,41 +367,6 @@ Result<Value> b_format(Args args) {
         spec = value::str_view(args.positional[1]);
     }
     return value::make_str(QV_TRY(format::format_value(args.positional[0], spec)));
-}
-
-Result<Value> b_reversed(Args args) {
-    QV_TRY(no_keywords("reversed", args));
-    if (args.positional.size() != 1)
-        return raise_error("TypeError",
-                           fill("reversed expected 1 argument, got {}", args.positional.size()));
-    const Value& v = args.positional[0];
-    value::LazyKind kind = value::LazyKind::Reversed;
-    switch (v.kind()) {
-    case Kind::List: kind = value::LazyKind::ListReverseIterator; break;
-    case Kind::Range: kind = value::LazyKind::RangeIterator; break;
-    case Kind::Dict:
-    case Kind::OrderedDict:
-    case Kind::Counter:
-    case Kind::DefaultDict: kind = value::LazyKind::DictReverseKeyIterator; break;
-    case Kind::DictView:
-        switch (value::dict_view_kind(v)) {
-        case value::DictViewKind::Keys: kind = value::LazyKind::DictReverseKeyIterator; break;
-        case value::DictViewKind::Values: kind = value::LazyKind::DictReverseValueIterator; break;
-        case value::DictViewKind::Items: kind = value::LazyKind::DictReverseItemIterator; break;
-        }
-        break;
-    case Kind::Tuple:
-    case Kind::String:
-    case Kind::Bytes:
-    case Kind::ByteArray:
-    case Kind::Array:
-    case Kind::Deque: break;
-    default: return raise_error("TypeError", fill("'{}' object is not reversible", type_name(v)));
-    }
-    // The items are taken now, in reverse order: a later change to the sequence is not seen.
-    std::vector<Value> items = QV_TRY(collect(v));
-    std::reverse(items.begin(), items.end());
-    return value::make_lazy(kind, std::move(items));
 }
 
 Result<Value> b_slice(Args args) {

@@ -41,6 +41,7 @@ const methods::MethodTable& table() {
         methods::add_misc_methods(*t);
         methods::add_array_methods(*t);
         methods::add_hash_digest_methods(*t);
+        methods::add_iterator_methods(*t);
         return t;
     }();
     return *built;

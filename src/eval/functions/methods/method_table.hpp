@@ -35,5 +35,6 @@ void add_counter_methods(MethodTable& t);
 void add_misc_methods(MethodTable& t);
 void add_array_methods(MethodTable& t);
 void add_hash_digest_methods(MethodTable& t);
+void add_iterator_methods(MethodTable& t);
 
 } // namespace quorvane::eval::functions::methods
