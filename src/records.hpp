@@ -23,6 +23,10 @@ struct Expr;
 struct Arguments;
 } // namespace quorvane::ast
 
+namespace quorvane::state {
+class InterpreterState;
+}
+
 namespace quorvane::value {
 
 // Defined by the code that analyses function bodies (slots of locals, cells, ...); shared by
@@ -88,13 +92,10 @@ struct ClassObject : Object {
     // The method resolution order after the class itself (Class values): the class does not
     // hold a reference to itself.
     std::vector<Value> mro_rest;
-    // The class namespace, by kind of member.
-    AttrMap methods;     // plain functions
-    AttrMap class_attrs; // other class attributes
-    AttrMap properties;  // Property values
-    AttrMap static_methods;
-    AttrMap class_methods;
-    Value metaclass; // None, or a Class
+    // The class namespace in definition order: functions, property, staticmethod and
+    // classmethod objects and every other class attribute, as CPython's class __dict__.
+    AttrMap dict;
+    Value metaclass; // None, or a Class deriving from type
     // The builtin type the class derives from ("Exception", "int", "dict", ...); empty when
     // none.
     std::string builtin_base;
@@ -120,9 +121,15 @@ struct InstanceObject : Object {
     InstanceObject() : Object(ObjType::Instance) {}
 };
 
+// What a Property value is: a property, the staticmethod or classmethod wrapper of a callable
+// (held in `getter`), or a method the class runtime provides for a dataclass (its name in
+// `name`, its class in `owner`).
+enum class DescriptorKind : std::uint8_t { Property, StaticMethod, ClassMethod, Generated };
+
 // A property object: the accessor functions; `owner` and `name` are set when the class
 // statement binds it.
 struct PropertyObject : Object {
+    DescriptorKind descriptor = DescriptorKind::Property;
     Value getter;
     Value setter;
     Value deleter;
@@ -231,6 +238,28 @@ struct CoroutineObject : Object {
     bool awaited = false;
     CoroutineObject() : Object(ObjType::Coroutine) {}
 };
+
+// Defined by the evaluator: the body of a generator, its frame and the stack it runs on.
+struct GeneratorFrame;
+
+// `Generator`: a generator function's call or a generator expression. `id` keys it in the
+// interpreter state's table of live generators; ids are never reused. The frame is dropped as
+// soon as the body ends, so a finished generator holds nothing but its name.
+struct GeneratorObject : Object {
+    std::uint64_t id = 0;
+    std::string qualname;
+    GeneratorFrame* frame = nullptr;          // owned; null once the body has ended
+    state::InterpreterState* owner = nullptr; // whose table lists it; null once it is gone
+    bool started = false;
+    GeneratorObject() : Object(ObjType::Generator) {}
+};
+
+// Frees a generator whose last reference is gone. One suspended in its body is handed to its
+// interpreter to be closed (its finally blocks run) before it is freed.
+void destroy_generator(GeneratorObject* g) noexcept;
+// Ends a generator's body without running any more of its code and leaves its interpreter's
+// table: the interpreter is going away.
+void abandon_generator(GeneratorObject* g) noexcept;
 
 // Defined by the tool dispatch: the pending result a LazyProxy waits for.
 struct PendingResult;
@@ -386,6 +415,10 @@ Result<Value> make_chainmap(std::vector<Value> maps);
 Result<Value> make_lazy(LazyKind kind, std::vector<Value> items);
 Result<Value> make_hash_digest(std::string algorithm, std::string data);
 Result<Value> make_property(Value getter, Value setter, Value deleter, Value doc);
+// staticmethod(f) or classmethod(f).
+Result<Value> make_method_wrapper(DescriptorKind kind, Value function);
+// A generated method `name` of class `owner`.
+Result<Value> make_generated_method(Value owner, Symbol name);
 // A builtin method (`function` None) or a user function bound to `receiver`.
 Result<Value> make_bound_method(Value receiver, Value function, std::string method);
 // Kind Super (receiver an instance) or SuperClass (receiver a class).

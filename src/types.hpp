@@ -45,8 +45,9 @@ std::string_view compare_symbol(CompareOp op);
 // CPython's TypeError when no operand supports the operation (raised TypeError values):
 // "unsupported operand type(s) for {}: '{}' and '{}'", "can only concatenate str (not "int")
 // to str", "can't multiply sequence by non-int of type '{}'", "bad operand type for unary -:
-// '{}'", "'<' not supported between instances of '{}' and '{}'".
-EvalError binary_type_error(ArithOp op, const Value& a, const Value& b);
+// '{}'", "'<' not supported between instances of '{}' and '{}'". `inplace` names the
+// augmented operator ("+=") in the unsupported-operand text.
+EvalError binary_type_error(ArithOp op, const Value& a, const Value& b, bool inplace = false);
 EvalError unary_type_error(UnaryOp op, const Value& v);
 EvalError compare_type_error(CompareOp op, const Value& a, const Value& b);
 

@@ -502,7 +502,17 @@ bool is_truthy(const Value& v) {
 
 bool is_same(const Value& a, const Value& b) {
     // The kind takes part: a dict view holds the body of its dict, yet is another object.
-    return a.same_payload(b);
+    if (a.same_payload(b)) return true;
+    // Types, modules and builtins are one object per name, however the value was made.
+    switch (a.kind()) {
+    case Kind::Type:
+    case Kind::Module:
+    case Kind::BuiltinName:
+    case Kind::ExceptionType: return b.is(a.kind()) && name_text(a) == name_text(b);
+    case Kind::ModuleFunction:
+    case Kind::BuiltinTypeMethod: return b.is(a.kind()) && pair_of(a) == pair_of(b);
+    default: return false;
+    }
 }
 
 Result<bool> values_equal(const Value& a, const Value& b) {

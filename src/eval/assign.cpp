@@ -21,22 +21,21 @@ EvalError value_error(std::string message) {
 }
 
 // Unpacks `v` into the elements of a tuple or list target, with at most one starred element.
+// Without a starred element at most one item more than the targets is pulled, as CPython
+// does, so an iterator is left where the error found it.
 Result<void> unpack(Frame& f, Span<Expr*> targets, const Value& v) {
-    std::vector<Value> items;
-    if (v.is(Kind::Tuple) || v.is(Kind::List)) {
-        items = QV_TRY(collect(v));
-    } else {
-        auto walk = Walk::start(v);
-        if (!walk)
-            return fail(error::ErrorKind::TypeError,
-                        fill("cannot unpack non-iterable {} object", value::type_name(v)));
-        Value item;
-        while (QV_TRY(walk->next(item))) items.push_back(std::move(item));
-    }
     std::int64_t star = -1;
     for (std::uint32_t i = 0; i < targets.size; ++i) {
         if (targets[i]->kind == ExprKind::Starred) star = i;
     }
+    std::vector<Value> items;
+    auto walk = Walk::start(v);
+    if (!walk)
+        return fail(error::ErrorKind::TypeError,
+                    fill("cannot unpack non-iterable {} object", value::type_name(v)));
+    Value item;
+    while ((star >= 0 || items.size() <= targets.size) && QV_TRY(walk->next(item)))
+        items.push_back(std::move(item));
     const std::size_t n = items.size(), t = targets.size;
     if (star < 0) {
         if (n < t)
@@ -89,6 +88,23 @@ Result<void> assign_target(Frame& f, const Expr* target, Value v) {
     case ExprKind::List: return grow_stack([&] { return unpack(f, target->as<List>()->elts, v); });
     default: return fail(error::ErrorKind::SyntaxError, "cannot assign to expression");
     }
+}
+
+Result<void> eval_ann_assign(Frame& f, const AnnAssign* a) {
+    if (a->value) {
+        Value v = QV_TRY(eval_expr(f, a->value));
+        QV_TRY(assign_target(f, a->target, std::move(v)));
+    } else if (a->target->kind == ExprKind::Attribute) {
+        QV_TRY(eval_expr(f, a->target->as<Attribute>()->value));
+    } else if (a->target->kind == ExprKind::Subscript) {
+        auto* s = a->target->as<Subscript>();
+        QV_TRY(eval_expr(f, s->value));
+        QV_TRY(eval_expr(f, s->slice));
+    }
+    // Annotations are evaluated in module and class bodies, not in functions.
+    if (f.class_namespace) return annotate_in_class(f, a);
+    if (!f.code) QV_TRY(eval_expr(f, a->annotation));
+    return {};
 }
 
 Result<void> delete_target(Frame& f, const Expr* target) {

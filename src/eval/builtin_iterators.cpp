@@ -5,6 +5,7 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
+#include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "iterator_object.hpp"
@@ -71,8 +72,7 @@ Out finish(IteratorObject& it) {
 Result<Out> item_at(IteratorObject& it, std::int64_t index) {
     auto item = get_item(it.source, Value::from_int(index));
     if (item) return Out(std::move(*item));
-    if (QV_TRY(is_raised(item.error(), "IndexError")) ||
-        QV_TRY(is_raised(item.error(), "StopIteration")))
+    if (is_raised(item.error(), "IndexError") || is_raised(item.error(), "StopIteration"))
         return finish(it);
     return fail(item.error());
 }
@@ -185,7 +185,7 @@ Result<Out> step_callable(IteratorObject& it) {
     QV_TRY(state::current().increment_ops());
     auto result = functions::call_value(it.source, Args{});
     if (!result) {
-        if (QV_TRY(is_raised(result.error(), "StopIteration"))) return finish(it);
+        if (is_raised(result.error(), "StopIteration")) return finish(it);
         return fail(result.error());
     }
     if (value::is_same(it.function, *result) || QV_TRY(value::values_equal(it.function, *result)))

@@ -1,16 +1,16 @@
 #include "eval/iterate.hpp"
+#include "eval/internal.hpp"
 
 #include "dict_body.hpp"
 #include "eval/builtin_iterators.hpp"
-#include "eval/exception_types.hpp"
-#include "eval/exceptions.hpp"
-#include "eval/functions/call.hpp"
-#include "eval/internal.hpp"
+#include "eval/functions/generators.hpp"
+#include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
 #include "records.hpp"
 #include "set_body.hpp"
+#include "state.hpp"
 #include "str_object.hpp"
 #include "tools/resolver.hpp"
 #include "tuple.hpp"
@@ -18,70 +18,32 @@
 
 namespace quorvane::eval {
 
-namespace {
-
 using Out = std::optional<Value>;
-
-// Whether the class of a user-class value defines `name` (its own body or a base's).
-bool has_user_method(const value::ClassObject& c, Symbol name) {
-    if (c.methods.find(name) || c.class_attrs.find(name)) return true;
-    for (const Value& base : c.mro_rest) {
-        const auto* b = base.as<value::ClassObject>();
-        if (b->methods.find(name) || b->class_attrs.find(name)) return true;
-    }
-    return false;
-}
-
-Result<Value> call_user_method(const Value& v, Symbol name) {
-    const Value method = QV_TRY(get_attribute(v, name));
-    return functions::call_value(method, Args{});
-}
-
-Result<Value> user_iterator(const Value& v, const value::ClassObject& c) {
-    if (has_user_method(c, SYM___iter__)) {
-        Value it = QV_TRY(call_user_method(v, SYM___iter__));
-        if (!is_iterator(it))
-            return value::raise_error("TypeError", fill("iter() returned non-iterator of type '{}'",
-                                                        value::type_name(it)));
-        return it;
-    }
-    if (has_user_method(c, SYM___getitem__)) return sequence_iterator(v);
-    return value::raise_error("TypeError",
-                              fill("'{}' object is not iterable", value::type_name(v)));
-}
-
-} // namespace
-
-bool user_class_has(const Value& v, Symbol name) {
-    const value::ClassObject* c = value::user_class_of(v);
-    return c && has_user_method(*c, name);
-}
-
-Result<bool> is_raised(const EvalError& e, std::string_view type) {
-    if (!e.is_exception()) return false;
-    return matches_handler(e.value(), exception_type_value(*find_exception_type(type)));
-}
 
 Result<Value> make_iterator(const Value& iterable) {
     switch (iterable.kind()) {
     case Kind::BuiltinIter:
-    case Kind::Lazy: return iterable;
+    case Kind::Lazy:
+    case Kind::Generator: return iterable;
     case Kind::LazyProxy: return make_iterator(QV_TRY(tools::resolve(iterable)));
-    default: break;
+    case Kind::Instance: {
+        UserIteration u = QV_TRY(user_iter(iterable));
+        if (u.by_index) return sequence_iterator(u.iterator);
+        return std::move(u.iterator);
     }
-    if (const value::ClassObject* c = value::user_class_of(iterable))
-        return user_iterator(iterable, *c);
-    return builtin_iterator(iterable);
+    case Kind::Class: return make_iterator(QV_TRY(class_iteration(iterable)));
+    default: return builtin_iterator(iterable);
+    }
 }
 
 bool is_iterator(const Value& v) {
     switch (v.kind()) {
     case Kind::BuiltinIter:
-    case Kind::Lazy: return true;
-    default: break;
+    case Kind::Lazy:
+    case Kind::Generator: return true;
+    case Kind::Instance: return find_dunder(v, SYM___next__).has_value();
+    default: return false;
     }
-    const value::ClassObject* c = value::user_class_of(v);
-    return c && has_user_method(*c, SYM___next__);
 }
 
 Result<std::optional<Value>> next_item(const Value& iterator) {
@@ -92,16 +54,12 @@ Result<std::optional<Value>> next_item(const Value& iterator) {
         if (lazy->position >= lazy->items.size()) return Out();
         return Out(lazy->items[lazy->position++]);
     }
+    case Kind::Generator: return functions::generator_next(iterator);
     default: break;
     }
-    if (is_iterator(iterator)) {
-        auto item = call_user_method(iterator, SYM___next__);
-        if (item) return Out(std::move(*item));
-        if (QV_TRY(is_raised(item.error(), "StopIteration"))) return Out();
-        return fail(item.error());
-    }
-    return value::raise_error("TypeError",
-                              fill("'{}' object is not an iterator", value::type_name(iterator)));
+    Value item;
+    if (!QV_TRY(user_next(iterator, item))) return Out();
+    return Out(std::move(item));
 }
 
 Result<Walk> Walk::start(const Value& iterable) {
@@ -135,14 +93,16 @@ Result<Walk> Walk::start(const Value& iterable) {
         break;
     case Kind::BuiltinIter:
     case Kind::Lazy: w.mode_ = Mode::Iterator; break;
-    default:
-        if (value::user_class_of(iterable)) {
-            w.mode_ = Mode::Iterator;
-            w.iterable_ = QV_TRY(make_iterator(iterable));
-            break;
-        }
-        w.other_ = QV_TRY(types::start_iteration(iterable));
+    case Kind::Instance: {
+        UserIteration u = QV_TRY(user_iter(iterable));
+        if (!u.iterator.is(Kind::Instance)) return start(u.iterator);
+        w.iterable_ = std::move(u.iterator);
+        w.mode_ = u.by_index ? Mode::UserIndex : Mode::UserNext;
+        w.size_ = state::current().limits.max_while_iterations;
         break;
+    }
+    case Kind::Class: return start(QV_TRY(class_iteration(iterable)));
+    default: w.other_ = QV_TRY(types::start_iteration(iterable)); break;
     }
     return w;
 }
@@ -213,6 +173,14 @@ Result<bool> Walk::next(Value& item) {
         if (!v) return false;
         item = std::move(*v);
         return true;
+    }
+    case Mode::UserNext:
+    case Mode::UserIndex: {
+        if (pos_++ >= size_)
+            return fail(error::ErrorKind::LimitExceeded,
+                        fill("iterator exceeded maximum iterations ({})", size_));
+        if (mode_ == Mode::UserNext) return user_next(iterable_, item);
+        return user_item_at(iterable_, static_cast<std::int64_t>(pos_ - 1), item);
     }
     case Mode::Other: {
         std::optional<Value> v = QV_TRY(other_->next());

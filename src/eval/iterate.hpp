@@ -1,34 +1,29 @@
 // Iteration, the one way every consumer steps an iterable: a live walk over an iterable
 // (lists by index, items appended during the walk are seen; tuples, strings by code point,
-// ranges arithmetically, dicts and sets with CPython's changed-size checks; other builtin
-// kinds through the builtin semantics' iteration), and iterators (builtin ones, user objects
-// with __iter__/__next__) stepped one item at a time.
+// ranges arithmetically, dicts and sets with CPython's changed-size checks, instances through
+// their iteration protocol; other builtin kinds through the builtin semantics' iteration),
+// and iterators (builtin ones, generators, user objects with __next__) stepped one item at a
+// time.
 #pragma once
 
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "error.hpp"
-#include "symbol.hpp"
 #include "types.hpp"
 
 namespace quorvane::eval {
 
-// iter(x): builtin iterables get a builtin iterator; an iterator is its own; a user object's
+// iter(x): builtin iterables get a builtin iterator; an iterator is its own; an instance's
 // __iter__ is called (TypeError "iter() returned non-iterator of type '{}'"), one with only
 // __getitem__ is walked by index; otherwise TypeError "'{}' object is not iterable".
 Result<Value> make_iterator(const Value& iterable);
-// Whether next() accepts the value: builtin iterators, and user objects whose class has
-// __next__.
+// Whether next() accepts the value: builtin iterators, generators, and instances whose class
+// has __next__.
 bool is_iterator(const Value& v);
 // next(it) without a default: the next item, or none at the end (a StopIteration raised by a
 // user __next__ is the end). TypeError "'{}' object is not an iterator" for other values.
 Result<std::optional<Value>> next_item(const Value& iterator);
-// Whether the value has a user class whose body (or a base's) defines `name`.
-bool user_class_has(const Value& v, Symbol name);
-// Whether a failure is a raised exception of the builtin class `type` (or a subclass).
-Result<bool> is_raised(const EvalError& e, std::string_view type);
 
 class Walk {
 public:
@@ -38,7 +33,21 @@ public:
     Result<bool> next(Value& item);
 
 private:
-    enum class Mode : std::uint8_t { List, Tuple, Str, Range, DictKeys, Set, Iterator, Other };
+    // Iterator steps an iterator value (builtin iterators); UserNext steps an iterator instance
+    // by __next__, UserIndex probes __getitem__; both count their calls against the iteration
+    // cap.
+    enum class Mode : std::uint8_t {
+        List,
+        Tuple,
+        Str,
+        Range,
+        DictKeys,
+        Set,
+        Iterator,
+        UserNext,
+        UserIndex,
+        Other
+    };
     Mode mode_ = Mode::Other;
     Value iterable_;
     std::uint64_t pos_ = 0;

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "bigint.hpp"
+#include "eval/inplace.hpp"
 #include "eval/iterate.hpp"
+#include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
@@ -88,9 +90,22 @@ std::optional<Value> float_fast(Operator op, double x, double y) {
     }
 }
 
-} // namespace
+// The builtin layer, or the operator protocol when an operand is an instance. `inplace`
+// names the augmented operator in the TypeError.
+Result<Value> slow_arith(Operator op, const Value& a, const Value& b, bool inplace) {
+    if (a.is(Kind::LazyProxy) || b.is(Kind::LazyProxy)) [[unlikely]]
+        return slow_arith(op, QV_TRY(tools::resolve(a)), QV_TRY(tools::resolve(b)), inplace);
+    if (a.is(Kind::Instance) || b.is(Kind::Instance)) return user_binary_op(op, a, b, inplace);
+    Value r = QV_TRY(types::binary_op(arith_op(op), a, b));
+    if (!r.is(Kind::NotImplemented)) return r;
+    if (op == Operator::Mod && a.is(Kind::String)) {
+        return raise_error("TypeError", "not all arguments converted during string formatting");
+    }
+    return fail(types::binary_type_error(arith_op(op), a, b, inplace));
+}
 
-Result<Value> binary_op(Operator op, const Value& a, const Value& b) {
+template <bool INPLACE>
+Result<Value> arith(Operator op, const Value& a, const Value& b) {
     if (a.is(Kind::Int) && b.is(Kind::Int)) {
         const std::int64_t x = a.int_value(), y = b.int_value();
         if (auto r = int_fast(op, x, y)) return *r;
@@ -115,31 +130,31 @@ Result<Value> binary_op(Operator op, const Value& a, const Value& b) {
         if (y == 0 && op == Operator::Div)
             return raise_error("ZeroDivisionError", "float division by zero");
     }
-    if (a.is(Kind::LazyProxy) || b.is(Kind::LazyProxy)) [[unlikely]]
-        return binary_op(op, QV_TRY(tools::resolve(a)), QV_TRY(tools::resolve(b)));
-    Value r = QV_TRY(types::binary_op(arith_op(op), a, b));
-    if (!r.is(Kind::NotImplemented)) return r;
-    if (op == Operator::Mod && a.is(Kind::String)) {
-        return raise_error("TypeError", "not all arguments converted during string formatting");
-    }
-    return fail(types::binary_type_error(arith_op(op), a, b));
+    return slow_arith(op, a, b, INPLACE);
+}
+
+} // namespace
+
+Result<Value> binary_op(Operator op, const Value& a, const Value& b) {
+    return arith<false>(op, a, b);
 }
 
 Result<Value> inplace_op(Operator op, const Value& a, const Value& b) {
     if (a.is(Kind::LazyProxy) || b.is(Kind::LazyProxy)) [[unlikely]]
         return inplace_op(op, QV_TRY(tools::resolve(a)), QV_TRY(tools::resolve(b)));
-    if (op == Operator::Add && a.is(Kind::List)) {
-        std::vector<Value> items = QV_TRY(collect(b));
-        QV_TRY(value::list_extend(*value::list_body(a), items));
-        return a;
+    if (a.is(Kind::Instance)) {
+        if (std::optional<Value> r = QV_TRY(user_inplace_op(op, a, b))) return std::move(*r);
+    } else if (a.is_object()) {
+        if (std::optional<Value> r = QV_TRY(builtin_inplace_op(op, a, b))) return std::move(*r);
     }
-    return binary_op(op, a, b);
+    return arith<true>(op, a, b);
 }
 
 Result<Value> unary_op(ast::UnaryOpKind op, const Value& v) {
     if (v.is(Kind::LazyProxy)) [[unlikely]]
         return unary_op(op, QV_TRY(tools::resolve(v)));
     if (op == ast::UnaryOpKind::Not) return Value::from_bool(!QV_TRY(truthy(v)));
+    if (v.is(Kind::Instance)) return user_unary_op(op, v);
     if (v.is(Kind::Int)) {
         const std::int64_t x = v.int_value();
         if (op == ast::UnaryOpKind::UAdd) return v;
@@ -161,13 +176,43 @@ Result<Value> unary_op(ast::UnaryOpKind op, const Value& v) {
 
 Result<bool> truthy(const Value& v) {
     if (v.is(Kind::LazyProxy)) [[unlikely]]
-        return value::is_truthy(QV_TRY(tools::resolve(v)));
+        return truthy(QV_TRY(tools::resolve(v)));
+    if (v.is(Kind::Instance)) [[unlikely]]
+        return user_truthy(v);
     return value::is_truthy(v);
 }
 
 namespace {
 
+types::CompareOp compare_kind(CmpOp op) {
+    switch (op) {
+    case CmpOp::Eq: return types::CompareOp::Eq;
+    case CmpOp::NotEq: return types::CompareOp::Ne;
+    case CmpOp::Lt: return types::CompareOp::Lt;
+    case CmpOp::LtE: return types::CompareOp::Le;
+    case CmpOp::Gt: return types::CompareOp::Gt;
+    default: return types::CompareOp::Ge;
+    }
+}
+
+// `needle in container`: instances by their protocol, iterators consumed up to the first
+// match, everything else by the builtin semantics.
+Result<bool> contains(const Value& container, const Value& needle) {
+    if (container.is(Kind::Instance)) return user_contains(container, needle);
+    if (container.is(Kind::Generator) || container.is(Kind::BuiltinIter)) {
+        Walk w = QV_TRY(Walk::start(container));
+        Value item;
+        while (QV_TRY(w.next(item))) {
+            if (value::is_same(item, needle) || QV_TRY(value::values_equal(item, needle)))
+                return true;
+        }
+        return false;
+    }
+    return types::contains(container, needle);
+}
+
 Result<Value> order(CmpOp op, const Value& a, const Value& b) {
+    if (a.is(Kind::Instance) || b.is(Kind::Instance)) return user_compare(compare_kind(op), a, b);
     if (auto c = value::compare_numbers(a, b)) {
         switch (op) {
         case CmpOp::Lt: return Value::from_bool(*c < 0);
@@ -182,11 +227,7 @@ Result<Value> order(CmpOp op, const Value& a, const Value& b) {
             !b.is(Kind::Complex))
             return Value::from_bool(false);
     }
-    const types::CompareOp c = op == CmpOp::Lt    ? types::CompareOp::Lt
-                               : op == CmpOp::LtE ? types::CompareOp::Le
-                               : op == CmpOp::Gt  ? types::CompareOp::Gt
-                                                  : types::CompareOp::Ge;
-    Value r = QV_TRY(types::compare(c, a, b));
+    Value r = QV_TRY(types::compare(compare_kind(op), a, b));
     if (!r.is(Kind::NotImplemented)) return r;
     static constexpr std::string_view NAMES[] = {"==", "!=", "<", "<=", ">", ">="};
     return raise_error("TypeError", fill("'{}' not supported between instances of '{}' and '{}'",
@@ -202,15 +243,19 @@ Result<Value> compare_op(CmpOp op, const Value& a, const Value& b) {
     case CmpOp::Eq:
         if (a.is(Kind::Int) && b.is(Kind::Int))
             return Value::from_bool(a.int_value() == b.int_value());
+        if (a.is(Kind::Instance) || b.is(Kind::Instance))
+            return user_compare(types::CompareOp::Eq, a, b);
         return Value::from_bool(QV_TRY(value::values_equal(a, b)));
     case CmpOp::NotEq:
         if (a.is(Kind::Int) && b.is(Kind::Int))
             return Value::from_bool(a.int_value() != b.int_value());
+        if (a.is(Kind::Instance) || b.is(Kind::Instance))
+            return user_compare(types::CompareOp::Ne, a, b);
         return Value::from_bool(!QV_TRY(value::values_equal(a, b)));
     case CmpOp::Is: return Value::from_bool(value::is_same(a, b));
     case CmpOp::IsNot: return Value::from_bool(!value::is_same(a, b));
-    case CmpOp::In: return Value::from_bool(QV_TRY(types::contains(b, a)));
-    case CmpOp::NotIn: return Value::from_bool(!QV_TRY(types::contains(b, a)));
+    case CmpOp::In: return Value::from_bool(QV_TRY(contains(b, a)));
+    case CmpOp::NotIn: return Value::from_bool(!QV_TRY(contains(b, a)));
     case CmpOp::Lt:
     case CmpOp::LtE:
     case CmpOp::Gt:

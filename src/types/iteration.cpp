@@ -8,12 +8,15 @@
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
+#include "memory.hpp"
 #include "records.hpp"
 #include "set_body.hpp"
 #include "str_object.hpp"
+#include "stringio_body.hpp"
 #include "tuple.hpp"
 #include "types/support.hpp"
 #include "value_equal.hpp"
+#include "value_hooks.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::types {
@@ -218,7 +221,8 @@ Result<Iteration> start_iteration(const Value& v) {
     case Kind::Array:
     case Kind::Tuple:
     case Kind::Range:
-    case Kind::Lazy: return it;
+    case Kind::Lazy:
+    case Kind::Generator: return it;
     case Kind::Dict:
     case Kind::OrderedDict:
     case Kind::Counter:
@@ -228,6 +232,10 @@ Result<Iteration> start_iteration(const Value& v) {
     case Kind::Frozenset:
     case Kind::Deque: it.expected_size = live_size(v); return it;
     case Kind::ChainMap: it.iterable = QV_TRY(value::make_list(chainmap_keys(v))); return it;
+    case Kind::StringIO:
+        if (v.as<value::StringIoBody>()->closed)
+            return raise_error("ValueError", "I/O operation on closed file.");
+        return it;
     default:
         return raise_error("TypeError",
                            fill("'{}' object is not iterable", value::python_type_name(v)));
@@ -289,6 +297,13 @@ Result<std::optional<Value>> Iteration::next() {
         if (!value::set_next(s, pos, item)) return Out();
         position = static_cast<std::int64_t>(pos);
         return Out(*item);
+    }
+    case Kind::Generator: return value::heap_of(v.object())->hooks->generator_next(v);
+    case Kind::StringIO: {
+        // Lines from the current position, as readline gives them.
+        const Value line = QV_TRY(value::stringio_readline(*v.as<value::StringIoBody>(), -1));
+        if (value::str_length(line) == 0) return Out();
+        return Out(line);
     }
     case Kind::Deque: {
         const auto& items = v.as<value::DequeBody>()->items;

@@ -68,7 +68,7 @@ Result<Value> binary_op(ArithOp op, const Value& a0, const Value& b0) {
         return complex_binary(op, a, b);
     }
     if (ka == Kind::Decimal || kb == Kind::Decimal)
-        return decimal::decimal_binary(op, a, b, decimal::DecimalContext{});
+        return decimal::decimal_binary(op, a, b, decimal::current_context());
     if (ka == Kind::Fraction || kb == Kind::Fraction)
         return fraction::fraction_binary(op, a, b, max_int_bits());
     if (op == ArithOp::Mod && (ka == Kind::String || ka == Kind::Bytes || ka == Kind::ByteArray))
@@ -143,7 +143,7 @@ std::string_view compare_symbol(CompareOp op) {
     return "?";
 }
 
-EvalError binary_type_error(ArithOp op, const Value& a, const Value& b) {
+EvalError binary_type_error(ArithOp op, const Value& a, const Value& b, bool inplace) {
     const Kind ka = unwrap_enum(a).kind(), kb = unwrap_enum(b).kind();
     const std::string_view ta = value::python_type_name(a), tb = value::python_type_name(b);
     if (op == ArithOp::Add && (ka == Kind::String || ka == Kind::List || ka == Kind::Tuple))
@@ -157,8 +157,11 @@ EvalError binary_type_error(ArithOp op, const Value& a, const Value& b) {
         return raise_new("TypeError", fill("can't multiply sequence by non-int of type '{}'", tb));
     if (op == ArithOp::Mul && is_sequence(kb) && !is_int_like(a))
         return raise_new("TypeError", fill("can't multiply sequence by non-int of type '{}'", ta));
-    return raise_new("TypeError", fill("unsupported operand type(s) for {}: '{}' and '{}'",
-                                       arith_symbol(op), ta, tb));
+    // CPython's augmented text names the plain operator: "**=", not "** or pow()=".
+    const std::string_view symbol =
+        inplace && op == ArithOp::Pow ? std::string_view("**") : arith_symbol(op);
+    return raise_new("TypeError", fill("unsupported operand type(s) for {}{}: '{}' and '{}'",
+                                       symbol, inplace ? "=" : "", ta, tb));
 }
 
 EvalError unary_type_error(UnaryOp op, const Value& v) {
@@ -177,7 +180,7 @@ namespace detail {
 
 Result<Value> number_unary(UnaryOp op, const Value& v) {
     if (v.is(Kind::Decimal)) {
-        const decimal::DecimalContext context;
+        const decimal::DecimalContext context = decimal::current_context();
         return op == UnaryOp::Pos ? decimal::decimal_plus(v, context)
                                   : decimal::decimal_negate(v, context);
     }

@@ -48,8 +48,7 @@ TEST(Builtins, AttributeBuiltinsKeepTheBlockedAttributeCheck) {
 }
 
 TEST(Builtins, RefusedBuiltinsStayRefused) {
-    for (const char* name :
-         {"eval", "exec", "compile", "open", "globals", "locals", "dir", "__import__"}) {
+    for (const char* name : {"eval", "exec", "compile", "open", "globals", "locals", "dir"}) {
         const auto r = run(std::string(name) + "('1')");
         EXPECT_EQ(r.error, std::string("SecurityError: access to '") + name +
                                "' is not allowed (at line 1)");

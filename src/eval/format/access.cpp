@@ -1,11 +1,14 @@
 #include "eval/format/access.hpp"
 
 #include "dict_body.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/internal.hpp"
 #include "exception_value.hpp"
 #include "memory.hpp"
 #include "records.hpp"
 #include "security/validator.hpp"
+#include "state.hpp"
 #include "str_object.hpp"
 #include "types.hpp"
 #include "unicode.hpp"
@@ -31,9 +34,7 @@ bool is_error_of(const EvalError& e, std::string_view type) {
 Result<Value> get_attribute(const Value& v, std::string_view name) {
     if (!security::is_attribute_allowed(name))
         return fail(error::ErrorKind::SecurityError, security::attribute_refusal(name));
-    const Value name_value = QV_TRY(value::make_str(name));
-    const Value args[] = {v, name_value};
-    return functions::call_value(Value::static_name(Kind::BuiltinName, "getattr"), Args{args, {}});
+    return eval::get_attribute(v, state::current().symbols.intern(name));
 }
 
 Result<void> check_text_size(std::size_t bytes) {

@@ -9,6 +9,7 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
+#include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "iterator_object.hpp"
@@ -40,17 +41,6 @@ Result<void> arg_count(std::string_view fn, Args args, std::size_t least, std::s
 Result<Value> count_start(const Value& v) {
     if (v.is(Kind::Int) || v.is(Kind::BigInt)) return v;
     return Value::from_int(QV_TRY(index_value(v)));
-}
-
-// A user sequence for reversed(): __reversed__ first, then __len__ and __getitem__.
-Result<Value> user_reversed(const Value& v) {
-    if (user_class_has(v, SYM___reversed__))
-        return call_value(QV_TRY(get_attribute(v, SYM___reversed__)), Args{});
-    if (user_class_has(v, SYM___len__) && user_class_has(v, SYM___getitem__)) {
-        const Value n = QV_TRY(call_value(QV_TRY(get_attribute(v, SYM___len__)), Args{}));
-        return reverse_sequence_iterator(v, QV_TRY(index_value(n)));
-    }
-    return raise_error("TypeError", fill("'{}' object is not reversible", type_name(v)));
 }
 
 } // namespace
@@ -146,7 +136,7 @@ Result<Value> b_reversed(Args args) {
         return raise_error("TypeError",
                            fill("reversed expected 1 argument, got {}", args.positional.size()));
     const Value& v = args.positional[0];
-    if (value::user_class_of(v)) return user_reversed(v);
+    if (v.is(Kind::Instance)) return user_reversed(v);
     if (auto it = QV_TRY(builtin_reverse_iterator(v))) return std::move(*it);
     return raise_error("TypeError", fill("'{}' object is not reversible", type_name(v)));
 }

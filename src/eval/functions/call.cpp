@@ -4,11 +4,19 @@
 #include "eval/functions/call.hpp"
 
 #include "dict_body.hpp"
+#include "eval/dataclass.hpp"
+#include "eval/exception_groups.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
+#include "eval/functions/callables.hpp"
+#include "eval/functions/coroutines.hpp"
+#include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/functions/type_methods.hpp"
+#include "eval/imports.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/module.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "records.hpp"
@@ -145,10 +153,23 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, Args a
 // Frames of up to this many slots and cells live on the native stack.
 constexpr std::uint32_t SMALL_FRAME = 8;
 
-Result<Value> run_function(FunctionObject& fn, Args args) {
+} // namespace
+
+Result<void> bind_frame(FunctionObject& fn, Args args, Value* locals,
+                        value::Ref<value::CellObject>* cells) {
+    const FunctionCode& code = *fn.code;
+    QV_TRY(bind_arguments(fn, code, args, locals));
+    for (std::uint32_t c = 0; c < code.cell_count; ++c) cells[c] = QV_TRY(value::make_cell());
+    for (auto [param, cell] : code.param_cells) {
+        cells[cell]->value = locals[param];
+        cells[cell]->bound = true;
+    }
+    return {};
+}
+
+Result<Value> run_function_body(FunctionObject& fn, Args args) {
     state::InterpreterState& s = state::current();
     const FunctionCode& code = *fn.code;
-    if (code.is_generator) return fail(not_supported("generator function"));
     const std::uint32_t saved = QV_TRY(s.enter_call());
     struct Leave {
         state::InterpreterState& s;
@@ -171,12 +192,7 @@ Result<Value> run_function(FunctionObject& fn, Args args) {
         big_cells = std::make_unique<value::Ref<value::CellObject>[]>(code.cell_count);
         cells = big_cells.get();
     }
-    QV_TRY(bind_arguments(fn, code, args, locals));
-    for (std::uint32_t c = 0; c < code.cell_count; ++c) cells[c] = QV_TRY(value::make_cell());
-    for (auto [param, cell] : code.param_cells) {
-        cells[cell]->value = locals[param];
-        cells[cell]->bound = true;
-    }
+    QV_TRY(bind_frame(fn, args, locals, cells));
 
     Frame frame;
     frame.state = &s;
@@ -196,13 +212,24 @@ Result<Value> run_function(FunctionObject& fn, Args args) {
     return fail(std::move(r).error());
 }
 
+namespace {
+
+// A call runs the body, except that a generator function's call makes a generator and an
+// async function's call a coroutine, neither running anything yet.
+Result<Value> run_function(FunctionObject& fn, Args args) {
+    if (fn.is_generator || fn.is_async) [[unlikely]] {
+        if (fn.is_async) return make_coroutine(fn, args);
+        return make_generator(fn, args);
+    }
+    return run_function_body(fn, args);
+}
+
 // Calling a builtin exception class: the arguments become its args.
 Result<Value> construct_exception(const Value& type, Args args) {
     if (!args.keywords.empty())
         return value::raise_error("TypeError",
                                   fill("{}() takes no keyword arguments", value::name_text(type)));
-    Value tuple = QV_TRY(value::make_tuple(args.positional));
-    return value::new_exception_args(type, std::move(tuple));
+    return eval::construct_exception(type, args.positional);
 }
 
 // A call of a tool by name, with the run's tools; a tool gone since the name was read (a
@@ -226,16 +253,20 @@ Result<Value> call_value(const Value& callee, Args args) {
         return grow_stack([&] { return run_function(fn, args); });
     }
     case Kind::BuiltinName: return call_builtin(callee, args);
+    case Kind::BuiltinTypeMethod: return call_type_method(callee, args);
     case Kind::ExceptionType: return construct_exception(callee, args);
     case Kind::ToolName: return call_tool_name(callee, args);
     case Kind::LazyProxy: return call_value(QV_TRY(tools::resolve(callee)), args);
     case Kind::Class: return instantiate(callee, args);
+    case Kind::ModuleFunction: return modules::call_module_function(callee, args);
+    case Kind::Partial: return call_partial(callee, args);
+    case Kind::LruCache: return call_lru_cache(callee, args);
+    case Kind::SingleDispatch: return call_single_dispatch(callee, args);
+    case Kind::OperatorGetter: return call_operator_getter(callee, args);
     case Kind::BoundMethod: {
         const auto* m = callee.as<value::BoundMethodObject>();
         if (m->function.is_none()) {
-            if (m->method == "__init__" &&
-                (m->receiver.is(Kind::Instance) || m->receiver.is(Kind::Exception)))
-                return object_init(m->receiver, args);
+            if (is_builtin_class_method(*m)) return call_builtin_class_method(*m, args);
             const Symbol name = state::current().symbols.intern(m->method);
             return call_method(m->receiver, name, args);
         }
@@ -244,6 +275,16 @@ Result<Value> call_value(const Value& callee, Args args) {
         with_self.push_back(m->receiver);
         with_self.insert(with_self.end(), args.positional.begin(), args.positional.end());
         return call_value(m->function, Args{with_self, args.keywords});
+    }
+    case Kind::Instance: return call_instance(callee, args);
+    case Kind::Property: {
+        // A staticmethod object calls its function; a dataclass's generated method runs.
+        const auto* p = callee.as<value::PropertyObject>();
+        if (p->descriptor == value::DescriptorKind::StaticMethod)
+            return call_value(p->getter, args);
+        if (p->descriptor == value::DescriptorKind::Generated)
+            return call_generated_method(callee, args);
+        break;
     }
     default: break;
     }
@@ -323,11 +364,11 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
     // straight to its method table.
     Value callee, receiver;
     Symbol method;
-    bool direct_method = false;
+    bool direct_method = false, import_call = false;
     if (c->func->kind == ast::ExprKind::Attribute) {
         auto* a = c->func->as<ast::Attribute>();
         QV_TRY(f.state->increment_ops());
-        receiver = QV_TRY(tools::resolve(QV_TRY(eval_expr(f, a->value))));
+        receiver = QV_TRY(tools::resolve(QV_TRY(eval_receiver(f, a->value))));
         if (has_kind_methods(receiver) && functions::find_method(receiver.kind(), a->attr)) {
             direct_method = true;
             method = a->attr;
@@ -338,6 +379,8 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
         callee = std::move(tool);
     } else if (is_super_call(f, c)) {
         return eval_super(f);
+    } else if (is_import_builtin(f, c->func)) {
+        import_call = true;
     } else {
         callee = QV_TRY(eval_expr(f, c->func));
     }
@@ -391,8 +434,33 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
     }
     const Args args{positional, keywords};
     if (direct_method) return functions::call_method(receiver, method, args);
+    if (import_call) return import_builtin(args);
     return functions::call_value(callee, args);
 }
+
+namespace {
+
+// The annotations of a definition, evaluated in order into a dict; None when there are none.
+Result<Value> eval_annotations(Frame& f, const ast::FunctionDef* d) {
+    Value out;
+    auto one = [&](Symbol name, const ast::Expr* e) -> Result<void> {
+        if (!e) return {};
+        Value v = QV_TRY(eval_expr(f, e));
+        if (out.is_none()) out = QV_TRY(value::make_dict());
+        Value key = QV_TRY(value::make_str(f.state->symbols.text(name)));
+        return value::dict_set(*value::dict_body(out), std::move(key), std::move(v));
+    };
+    const ast::Arguments* a = d->args;
+    for (const ast::Arg* arg : a->posonlyargs) QV_TRY(one(arg->arg, arg->annotation));
+    for (const ast::Arg* arg : a->args) QV_TRY(one(arg->arg, arg->annotation));
+    if (a->vararg) QV_TRY(one(a->vararg->arg, a->vararg->annotation));
+    for (const ast::Arg* arg : a->kwonlyargs) QV_TRY(one(arg->arg, arg->annotation));
+    if (a->kwarg) QV_TRY(one(a->kwarg->arg, a->kwarg->annotation));
+    if (d->returns) QV_TRY(one(f.state->symbols.intern("return"), d->returns));
+    return out;
+}
+
+} // namespace
 
 Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a, Symbol name,
                             const ast::Stmt* def, const ast::Expr* lambda) {
@@ -407,6 +475,7 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
         Value key = QV_TRY(value::make_str(f.state->symbols.text(a->kwonlyargs[i]->arg)));
         QV_TRY(value::dict_set(*value::dict_body(kw_defaults), std::move(key), std::move(v)));
     }
+    Value annotations = def ? QV_TRY(eval_annotations(f, def->as<ast::FunctionDef>())) : Value();
     Value fv = QV_TRY(value::make_function(lambda ? Kind::Lambda : Kind::Function));
     auto* fn = fv.as<value::FunctionObject>();
     fn->name = lambda ? f.state->symbols.intern("<lambda>") : name;
@@ -417,7 +486,9 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
     fn->code = std::shared_ptr<const FunctionCode>(*f.tree, code);
     fn->defaults = std::move(defaults);
     fn->kw_defaults = std::move(kw_defaults);
+    fn->annotations = std::move(annotations);
     fn->is_generator = code->is_generator;
+    fn->is_async = def && def->kind == ast::StmtKind::AsyncFunctionDef;
     for (const ClosureSource& src : code->closure_sources)
         fn->closure.push_back(src.from_closure ? f.function->closure[src.index]
                                                : f.cells[src.index]);

@@ -107,6 +107,7 @@ Result<std::vector<Value>> collect_items(const Value& iterable) {
     }
     default: break;
     }
+    // Instances and the other iterables step through the evaluator's walk.
     return collect(iterable);
 }
 

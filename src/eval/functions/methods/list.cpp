@@ -11,6 +11,7 @@
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
+#include "memory.hpp"
 #include "value_equal.hpp"
 #include "value_text.hpp"
 
@@ -135,16 +136,12 @@ Result<void> merge_sort(std::vector<Keyed>& v) {
     return {};
 }
 
-Result<Value> list_sort(const Value& self, Args args) {
-    const Value* bound[2];
-    QV_TRY(bind_keywords_only("list.sort", args, {SYM_key, SYM_reverse}, bound));
-    bool reverse = bound[1] && QV_TRY(int_arg(*bound[1], true)) != 0;
-    const Value* key = bound[0] && !bound[0]->is_none() ? bound[0] : nullptr;
-    value::ListBody& body = *list_body(self);
-    std::vector<Value> original = body.items;
+// The items in sorted order (stable; by their keys when `key` is given).
+Result<std::vector<Value>> sort_items(const std::vector<Value>& items, const Value* key,
+                                      bool reverse) {
     std::vector<Keyed> keyed;
-    keyed.reserve(original.size());
-    for (const Value& item : original) {
+    keyed.reserve(items.size());
+    for (const Value& item : items) {
         Value k = key ? QV_TRY(call_value(*key, Args{{&item, 1}, {}})) : item;
         keyed.push_back({std::move(k), item});
     }
@@ -152,12 +149,32 @@ Result<Value> list_sort(const Value& self, Args args) {
     if (reverse) std::reverse(keyed.begin(), keyed.end());
     QV_TRY(merge_sort(keyed));
     if (reverse) std::reverse(keyed.begin(), keyed.end());
-    bool changed = body.items.size() != original.size();
-    for (std::size_t i = 0; !changed && i < original.size(); ++i)
-        changed = !body.items[i].same_payload(original[i]);
+    std::vector<Value> out;
+    out.reserve(keyed.size());
+    for (Keyed& k : keyed) out.push_back(std::move(k.item));
+    return out;
+}
+
+Result<Value> list_sort(const Value& self, Args args) {
+    const Value* bound[2];
+    QV_TRY(bind_keywords_only("list.sort", args, {SYM_key, SYM_reverse}, bound));
+    bool reverse = bound[1] && QV_TRY(int_arg(*bound[1], true)) != 0;
+    const Value* key = bound[0] && !bound[0]->is_none() ? bound[0] : nullptr;
+    value::ListBody& body = *list_body(self);
+    // The list is empty while it is sorted, as in CPython: key functions see it empty, and
+    // anything they add is dropped. The charge of the items stays, since they come back.
+    std::vector<Value>& live = value::list_items_for_reorder(body);
+    std::vector<Value> original = std::exchange(live, {});
+    auto sorted = sort_items(original, key, reverse);
+    std::vector<Value> added =
+        std::exchange(live, sorted ? std::move(*sorted) : std::move(original));
+    const bool changed = added.capacity() != 0;
+    if (!added.empty())
+        QV_TRY(value::recharge_object(
+            &body,
+            -static_cast<std::int64_t>(value::sequence_cost(added) - value::sequence_cost({}))));
+    if (!sorted) return fail(std::move(sorted).error());
     if (changed) return raise_error("ValueError", "list modified during sort");
-    std::vector<Value>& items = value::list_items_for_reorder(body);
-    for (std::size_t i = 0; i < keyed.size(); ++i) items[i] = std::move(keyed[i].item);
     return Value::none();
 }
 

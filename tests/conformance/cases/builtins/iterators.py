@@ -240,3 +240,13 @@ print(max(map(abs, [-5, 3])), min(enumerate('cab'), key=lambda p: p[1]), sorted(
 print(' '.join(map(str, range(3))), list(zip(*zip('ab', 'cd'))), [x for x in enumerate('hi')])
 a, b = map(int, ['4', '5'])
 print(a + b, *filter(None, [0, 9]), bytes(map(ord, 'hi')), bytearray(reversed(b'ab')))
+
+# iter(callable, sentinel) compares with the sentinel on the left of ==, so its __eq__ decides.
+
+
+class Always:
+    def __eq__(self, other):
+        return True
+
+
+print(list(iter(tick, Always())), count)

@@ -1,0 +1,1 @@
+/work/wt/names/python/quorvane/__init__.py

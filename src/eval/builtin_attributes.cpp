@@ -1,0 +1,171 @@
+// The data attributes of builtin values: the parts of numbers, slices and ranges, what a
+// function knows of its definition, the receiver and names of methods, and the attributes
+// particular exception classes derive from their arguments.
+#include "eval/builtin_attributes.hpp"
+
+#include "dict_body.hpp"
+#include "eval/exception_types.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "records.hpp"
+#include "state.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval {
+
+namespace {
+
+using Found = Result<std::optional<Value>>;
+
+Value int_part(const Value& v) {
+    return v.is(Kind::Bool) ? Value::from_int(v.bool_value()) : v;
+}
+
+Found number_attribute(const Value& v, std::string_view name) {
+    switch (v.kind()) {
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::BigInt:
+        if (name == "real" || name == "numerator") return int_part(v);
+        if (name == "imag") return Value::from_int(0);
+        if (name == "denominator") return Value::from_int(1);
+        break;
+    case Kind::Float:
+        if (name == "real") return v;
+        if (name == "imag") return Value::from_float(0.0);
+        break;
+    case Kind::Complex: {
+        const auto* c = v.as<value::ComplexObject>();
+        if (name == "real") return Value::from_float(c->real);
+        if (name == "imag") return Value::from_float(c->imag);
+        break;
+    }
+    default: break;
+    }
+    return std::nullopt;
+}
+
+Found bounds_attribute(const Value& v, std::string_view name) {
+    if (v.is(Kind::Slice)) {
+        const auto* s = v.as<value::SliceObject>();
+        if (name == "start") return s->start;
+        if (name == "stop") return s->stop;
+        if (name == "step") return s->step;
+    } else {
+        const auto* r = v.as<value::RangeObject>();
+        if (name == "start") return Value::from_int(r->start);
+        if (name == "stop") return Value::from_int(r->stop);
+        if (name == "step") return Value::from_int(r->step);
+    }
+    return std::nullopt;
+}
+
+Found function_attribute(const Value& v, std::string_view name) {
+    auto* fn = v.as<value::FunctionObject>();
+    if (name == "__call__") return v;
+    if (name == "__defaults__") {
+        if (fn->defaults.empty()) return Value();
+        return value::make_tuple(std::span<const Value>(fn->defaults));
+    }
+    if (name == "__kwdefaults__") {
+        if (!fn->kw_defaults.is(Kind::Dict)) return Value();
+        Value copy = QV_TRY(value::make_dict());
+        const value::DictBody& from = *value::dict_body(fn->kw_defaults);
+        std::size_t pos = 0;
+        const value::DictEntry* e;
+        while (value::dict_next(from, pos, e))
+            QV_TRY(value::dict_set(*value::dict_body(copy), e->key, e->value));
+        return copy;
+    }
+    if (name == "__annotations__") {
+        if (fn->annotations.is_none()) fn->annotations = QV_TRY(value::make_dict());
+        return fn->annotations;
+    }
+    if (name == "__wrapped__" && !fn->wrapped.is_none()) return fn->wrapped;
+    return std::nullopt;
+}
+
+Found method_attribute(const Value& v, std::string_view name) {
+    const auto* m = v.as<value::BoundMethodObject>();
+    if (name == "__self__") return m->receiver;
+    if (!m->function.is_none()) {
+        const auto* fn = m->function.as<value::FunctionObject>();
+        if (name == "__func__") return m->function;
+        if (name == "__name__") return value::make_str(state::current().symbols.text(fn->name));
+        if (name == "__qualname__") return value::make_str(fn->qualname);
+        if (name == "__doc__") return fn->doc;
+        // Everything else a method reads from its function.
+        if (const Value* a = fn->attrs.find(state::current().symbols.intern(name))) return *a;
+        return function_attribute(m->function, name);
+    }
+    if (name == "__name__") return value::make_str(m->method);
+    if (name == "__qualname__")
+        return value::make_str(fill("{}.{}", value::python_type_name(m->receiver), m->method));
+    return std::nullopt;
+}
+
+Found type_method_attribute(const Value& v, std::string_view name) {
+    const auto [type, method] =
+        v.is_object()
+            ? std::pair<std::string_view, std::string_view>(v.as<value::NamePairObject>()->first,
+                                                            v.as<value::NamePairObject>()->second)
+            : std::pair(v.static_names()->first, v.static_names()->second);
+    if (name == "__name__") return value::make_str(method);
+    if (name == "__qualname__") return value::make_str(fill("{}.{}", type, method));
+    return std::nullopt;
+}
+
+// The argument at `i`, or None.
+Value arg_at(const Value& args, std::size_t i) {
+    const auto items = value::tuple_items(args);
+    return i < items.size() ? items[i] : Value();
+}
+
+// Attributes CPython derives from the arguments of SystemExit, StopIteration and OSError.
+Found exception_attribute(const Value& v, std::string_view name) {
+    const auto* e = value::exception_object(v);
+    if (name == "__traceback__") return Value();
+    if (name == "exceptions" && e->exceptions.is_none()) return value::make_tuple({});
+    if (!e->type.is(Kind::ExceptionType)) return std::nullopt;
+    const std::string_view type = value::name_text(e->type);
+    const std::size_t n = value::tuple_items(e->args).size();
+    if (name == "code" && type == "SystemExit") {
+        if (n == 0) return Value();
+        return n == 1 ? arg_at(e->args, 0) : e->args;
+    }
+    if (name == "value" && (type == "StopIteration" || type == "StopAsyncIteration"))
+        return arg_at(e->args, 0);
+    if (exception_type_issubclass(type, "OSError")) {
+        const bool split = n >= 2 && n <= 5;
+        if (name == "errno") return split ? arg_at(e->args, 0) : Value();
+        if (name == "strerror") return split ? arg_at(e->args, 1) : Value();
+        if (name == "filename") return split && n > 2 ? arg_at(e->args, 2) : Value();
+        if (name == "filename2") return split && n > 4 ? arg_at(e->args, 4) : Value();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Found builtin_data_attribute(const Value& v, Symbol name) {
+    const std::string_view text = state::current().symbols.text(name);
+    switch (v.kind()) {
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::BigInt:
+    case Kind::Float:
+    case Kind::Complex: return number_attribute(v, text);
+    case Kind::Slice:
+    case Kind::Range: return bounds_attribute(v, text);
+    case Kind::Function:
+    case Kind::Lambda: return function_attribute(v, text);
+    case Kind::BoundMethod: return method_attribute(v, text);
+    case Kind::BuiltinTypeMethod: return type_method_attribute(v, text);
+    case Kind::Exception: return exception_attribute(v, text);
+    default: return std::nullopt;
+    }
+}
+
+} // namespace quorvane::eval

@@ -1,0 +1,123 @@
+#include "eval/functions/type_methods.hpp"
+
+#include "dict_body.hpp"
+#include "eval/functions/method_dispatch.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "records.hpp"
+#include "state.hpp"
+#include "str_object.hpp"
+#include "types.hpp"
+#include "value_equal.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::functions {
+
+using value::raise_error;
+
+namespace {
+
+struct TypeKind {
+    std::string_view name;
+    Kind kind;
+};
+
+// The builtin types whose values have a method table, and the kind of their values.
+constexpr TypeKind TYPE_KINDS[] = {
+    {"int", Kind::Int},
+    {"bool", Kind::Bool},
+    {"float", Kind::Float},
+    {"complex", Kind::Complex},
+    {"str", Kind::String},
+    {"bytes", Kind::Bytes},
+    {"bytearray", Kind::ByteArray},
+    {"list", Kind::List},
+    {"tuple", Kind::Tuple},
+    {"dict", Kind::Dict},
+    {"set", Kind::Set},
+    {"frozenset", Kind::Frozenset},
+    {"range", Kind::Range},
+    {"slice", Kind::Slice},
+    {"memoryview", Kind::MemoryView},
+};
+
+std::optional<Kind> kind_of_type(std::string_view name) {
+    for (const TypeKind& t : TYPE_KINDS) {
+        if (t.name == name) return t.kind;
+    }
+    return std::nullopt;
+}
+
+// Methods that belong to the class: called on the type, they build a value of it, and the
+// receiver the method table sees only gives the kind of that value.
+bool is_class_level(Symbol name) {
+    return name == SYM_fromkeys || name == SYM_fromhex || name == SYM_maketrans ||
+           name == SYM_from_bytes;
+}
+
+// An empty value of `kind`, standing for the type as the receiver of a class-level method.
+Result<Value> sample_of(Kind kind) {
+    switch (kind) {
+    case Kind::Bool: return Value::from_bool(false);
+    case Kind::Int: return Value::from_int(0);
+    case Kind::Float: return Value::from_float(0.0);
+    case Kind::String: return value::make_str("");
+    case Kind::Bytes: return value::make_bytes("");
+    case Kind::ByteArray: return value::make_bytearray();
+    default: return value::make_dict();
+    }
+}
+
+std::pair<std::string_view, std::string_view> names_of(const Value& callee) {
+    if (callee.is_object()) {
+        const auto* p = callee.as<value::NamePairObject>();
+        return {p->first, p->second};
+    }
+    return {callee.static_names()->first, callee.static_names()->second};
+}
+
+// The receiver of an unbound call must be a value of the type (a subtype's value included).
+bool applies_to(std::string_view type, const Value& receiver) {
+    const std::string_view own = value::type_name(receiver);
+    return own == type || types::issubclass_builtin(own, type).value_or(false);
+}
+
+} // namespace
+
+bool has_type_methods(const Value& type) {
+    return type.is(Kind::BuiltinName) && kind_of_type(value::name_text(type)).has_value();
+}
+
+Result<Value> type_method(const Value& type, Symbol name) {
+    const std::string_view type_text = value::name_text(type);
+    const std::string_view method = state::current().symbols.text(name);
+    const auto kind = kind_of_type(type_text);
+    if (!kind || !find_method(*kind, name))
+        return raise_error("AttributeError",
+                           fill("type object '{}' has no attribute '{}'", type_text, method));
+    return value::make_name_pair(Kind::BuiltinTypeMethod, std::string(type_text),
+                                 std::string(method));
+}
+
+Result<Value> call_type_method(const Value& callee, Args args) {
+    const auto [type, method] = names_of(callee);
+    const Symbol name = state::current().symbols.intern(method);
+    const auto kind = kind_of_type(type);
+    if (kind && is_class_level(name)) {
+        Value sample = QV_TRY(sample_of(*kind));
+        Value made = QV_TRY(call_method(sample, name, args));
+        if (*kind == Kind::Bool) return Value::from_bool(value::is_truthy(made));
+        return made;
+    }
+    if (args.positional.empty())
+        return raise_error("TypeError", fill("unbound method {}.{}() needs a {} as first argument",
+                                             type, method, type));
+    const Value& receiver = args.positional[0];
+    if (!applies_to(type, receiver))
+        return raise_error("TypeError",
+                           fill("descriptor '{}' for '{}' objects doesn't apply to a '{}' object",
+                                method, type, value::type_name(receiver)));
+    return call_method(receiver, name, Args{args.positional.subspan(1), args.keywords});
+}
+
+} // namespace quorvane::eval::functions

@@ -1,0 +1,21 @@
+// Methods read from a builtin type rather than from a value: `dict.fromkeys`, `int.from_bytes`,
+// `str.upper`. The class-level ones build a value of the type; every other one is the
+// unbound method, whose first argument is the receiver.
+#pragma once
+
+#include "error.hpp"
+#include "eval/args.hpp"
+
+namespace quorvane::eval::functions {
+
+// `type.name` for the builtin type `type`: a `BuiltinTypeMethod`, or AttributeError "type
+// object '{}' has no attribute '{}'" when the type's values have no method of that name.
+Result<Value> type_method(const Value& type, Symbol name);
+
+// True when the builtin type `type` has methods of its own (int, str, list, ...).
+bool has_type_methods(const Value& type);
+
+// Calls a `BuiltinTypeMethod`.
+Result<Value> call_type_method(const Value& callee, Args args);
+
+} // namespace quorvane::eval::functions

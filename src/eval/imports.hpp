@@ -1,0 +1,25 @@
+// The import statements, the __import__ builtin, and the receivers of attribute reads that
+// name a blocked variable (`sys.maxsize` after `import sys`).
+#pragma once
+
+#include "error.hpp"
+#include "eval/args.hpp"
+#include "eval/frame.hpp"
+#include "parser/ast.hpp"
+
+namespace quorvane::eval {
+
+Result<void> eval_import(Frame& f, const ast::Import* s);
+Result<void> eval_import_from(Frame& f, const ast::ImportFrom* s);
+
+// __import__(name, globals, locals, fromlist, level): the module of an allowed plain name.
+Result<Value> import_builtin(Args args);
+// True for a call of the bare name `__import__`, which reaches the builtin although the name
+// itself is blocked.
+bool is_import_builtin(Frame& f, const ast::Expr* callee);
+
+// The receiver of an attribute read: a blocked name reads the variable an import bound (the
+// refusal when there is none); every other expression is evaluated as usual.
+Result<Value> eval_receiver(Frame& f, const ast::Expr* e);
+
+} // namespace quorvane::eval

@@ -1,0 +1,115 @@
+#include "eval/inplace.hpp"
+
+#include "dict_body.hpp"
+#include "eval/functions/method_dispatch.hpp"
+#include "eval/iterate.hpp"
+#include "eval/operators.hpp"
+#include "exception_value.hpp"
+#include "list_body.hpp"
+#include "memory.hpp"
+#include "records.hpp"
+
+namespace quorvane::eval {
+
+using ast::Operator;
+
+namespace {
+
+bool is_set(const Value& v) {
+    return v.is(Kind::Set) || v.is(Kind::Frozenset);
+}
+
+bool is_int_like(const Value& v) {
+    return v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt);
+}
+
+Result<Value> call_method(const Value& receiver, Symbol name, const Value& arg) {
+    return functions::call_method(receiver, name, Args{std::span<const Value>(&arg, 1), {}});
+}
+
+// The items of the list or array `fresh` become those of `a`.
+Result<Value> replace_items(const Value& a, const Value& fresh) {
+    QV_TRY(value::list_set_items(*value::list_body(a), std::move(value::list_body(fresh)->items)));
+    return a;
+}
+
+// The entries of the Counter `fresh` become those of `a`.
+Result<Value> replace_entries(const Value& a, const Value& fresh) {
+    value::DictBody& body = *value::dict_body(a);
+    std::vector<value::DictEntry> entries;
+    std::size_t pos = 0;
+    const value::DictEntry* e;
+    while (value::dict_next(*value::dict_body(fresh), pos, e)) entries.push_back(*e);
+    value::dict_clear(body);
+    for (value::DictEntry& entry : entries)
+        QV_TRY(
+            value::dict_set_hashed(body, std::move(entry.key), entry.hash, std::move(entry.value)));
+    return a;
+}
+
+// The bytes of the bytearray `fresh` become those of `a`; a bytearray with live memoryviews
+// cannot change size.
+Result<Value> replace_bytes(const Value& a, const Value& fresh) {
+    if (!fresh.is(Kind::ByteArray)) return fresh;
+    auto* body = a.as<value::ByteArrayBody>();
+    std::string& bytes = fresh.as<value::ByteArrayBody>()->bytes;
+    if (body->exports != 0 && bytes.size() != body->bytes.size())
+        return value::raise_error("BufferError",
+                                  "Existing exports of data: object cannot be re-sized");
+    QV_TRY(value::recharge_object(body, static_cast<std::int64_t>(bytes.size()) -
+                                            static_cast<std::int64_t>(body->bytes.size())));
+    body->bytes = std::move(bytes);
+    return a;
+}
+
+} // namespace
+
+Result<std::optional<Value>> builtin_inplace_op(Operator op, const Value& a, const Value& b) {
+    switch (a.kind()) {
+    case Kind::List:
+        if (op == Operator::Add) {
+            std::vector<Value> items = QV_TRY(collect(b));
+            QV_TRY(value::list_extend(*value::list_body(a), items));
+            return a;
+        }
+        if (op == Operator::Mult && is_int_like(b))
+            return replace_items(a, QV_TRY(binary_op(op, a, b)));
+        return std::nullopt;
+    case Kind::Array:
+        if ((op == Operator::Add && b.is(Kind::Array)) || (op == Operator::Mult && is_int_like(b)))
+            return replace_items(a, QV_TRY(binary_op(op, a, b)));
+        return std::nullopt;
+    case Kind::Set: {
+        if (!is_set(b)) return std::nullopt;
+        const Symbol method = op == Operator::BitOr    ? SYM_update
+                              : op == Operator::BitAnd ? SYM_intersection_update
+                              : op == Operator::Sub    ? SYM_difference_update
+                              : op == Operator::BitXor ? SYM_symmetric_difference_update
+                                                       : Symbol{};
+        if (method == Symbol{}) return std::nullopt;
+        QV_TRY(call_method(a, method, b));
+        return a;
+    }
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::DefaultDict:
+        if (op != Operator::BitOr) return std::nullopt;
+        QV_TRY(call_method(a, SYM_update, b));
+        return a;
+    case Kind::Counter:
+        if (!b.is(Kind::Counter) || (op != Operator::Add && op != Operator::Sub &&
+                                     op != Operator::BitOr && op != Operator::BitAnd))
+            return std::nullopt;
+        return replace_entries(a, QV_TRY(binary_op(op, a, b)));
+    case Kind::Deque:
+        if (op != Operator::Add) return std::nullopt;
+        QV_TRY(call_method(a, SYM_extend, b));
+        return a;
+    case Kind::ByteArray:
+        if (op != Operator::Add && !(op == Operator::Mult && is_int_like(b))) return std::nullopt;
+        return replace_bytes(a, QV_TRY(binary_op(op, a, b)));
+    default: return std::nullopt;
+    }
+}
+
+} // namespace quorvane::eval

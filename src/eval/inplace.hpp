@@ -1,0 +1,17 @@
+// Augmented assignment on builtin containers that Python changes in place, so every alias
+// sees the change: list and array `+=` and `*=`, set `|=` `&=` `-=` `^=`, dict `|=`, Counter
+// `+=` `-=` `|=` `&=`, deque `+=`, bytearray `+=` and `*=`.
+#pragma once
+
+#include <optional>
+
+#include "error.hpp"
+#include "parser/ast.hpp"
+
+namespace quorvane::eval {
+
+// The changed container `a`, or nothing when `a op= b` is no in-place operation of a's kind
+// (the binary operator then decides).
+Result<std::optional<Value>> builtin_inplace_op(ast::Operator op, const Value& a, const Value& b);
+
+} // namespace quorvane::eval

@@ -1,0 +1,66 @@
+// The importable modules: a fixed table of records, one per module, each listing its functions
+// and answering its constants. A `Module` value carries its module's index in the table; a
+// `ModuleFunction` value points at the function's entry, so a call dispatches without looking
+// a name up.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "error.hpp"
+#include "eval/args.hpp"
+
+namespace quorvane::eval::modules {
+
+using ModuleFn = Result<Value> (*)(Args args);
+
+// One function (or class) of a module. `names` comes first: a ModuleFunction value points at
+// it, and the entry is found from that pointer.
+struct Function {
+    value::StaticNames names; // module name, function name
+    ModuleFn fn;
+    // For a class: the builtin class name of the values it makes ("Decimal", "deque"), for
+    // isinstance.
+    std::string_view instance_type = {};
+};
+
+struct Module {
+    std::string_view name;
+    std::span<const Function> functions;
+    // A freshly built value for a constant of the module, or nothing (null: no constants).
+    Result<std::optional<Value>> (*constant)(std::string_view name) = nullptr;
+};
+
+// The module of that exact name, or null: the import allow-list.
+const Module* find_module(std::string_view name);
+bool is_known_module(std::string_view name);
+// The `Module` value of a known module.
+Value module_value(const Module& m);
+// The ModuleFunction value of an entry.
+Value function_value(const Function& fn);
+// The entry a ModuleFunction value stands for, or null.
+const Function* function_of(const Value& module_function);
+
+// ModuleNotFoundError "No module named '{}'", raised.
+EvalError module_not_found(std::string_view name);
+
+// `module.name`: its constant, else its function, else AttributeError "module '{}' has no
+// attribute '{}'". The pseudo-module "collections.abc" serves its abstract classes.
+Result<Value> module_member(const Value& module, std::string_view name);
+// `Class.method` of a module class read as an attribute (`itertools.chain.from_iterable`):
+// the ModuleFunction implementing it, or AttributeError.
+Result<Value> module_function_member(const Value& module_function, std::string_view name);
+
+// A call of a ModuleFunction value.
+Result<Value> call_module_function(const Value& module_function, Args args);
+
+// The argument readers module bodies share: "{}() missing required argument at position {}",
+// "{}() expected a string at position {}", "{}() expected a number at position {}".
+Result<const Value*> need_arg(std::string_view fn, Args args, std::size_t index);
+Result<std::string_view> arg_str(std::string_view fn, Args args, std::size_t index);
+Result<double> arg_f64(std::string_view fn, Args args, std::size_t index);
+// The keyword argument of that name, or null.
+const Value* keyword(Args args, std::string_view name);
+
+} // namespace quorvane::eval::modules

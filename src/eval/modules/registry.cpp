@@ -1,0 +1,199 @@
+// The table of the 31 importable modules, the import allow-list, and what module values and
+// module-function values answer for attribute reads and calls.
+#include <array>
+
+#include "eval/modules/module.hpp"
+#include "eval/modules/modules.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "records.hpp"
+#include "str_object.hpp"
+#include "tools/resolver.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::modules {
+
+namespace {
+
+// Modules whose contents are not built yet: importable, with no members.
+const Module ASYNCIO_MODULE{"asyncio", {}};
+const Module CMATH_MODULE{"cmath", {}};
+const Module BISECT_MODULE{"bisect", {}};
+const Module CALENDAR_MODULE{"calendar", {}};
+const Module JSON_MODULE{"json", {}};
+const Module RE_MODULE{"re", {}};
+const Module STATISTICS_MODULE{"statistics", {}};
+const Module TEXTWRAP_MODULE{"textwrap", {}};
+const Module BASE64_MODULE{"base64", {}};
+const Module HEAPQ_MODULE{"heapq", {}};
+const Module ITERTOOLS_MODULE{"itertools", {}};
+const Module TYPING_MODULE{"typing", {}};
+const Module CONTEXTLIB_MODULE{"contextlib", {}};
+const Module RANDOM_MODULE{"random", {}};
+const Module STRUCT_MODULE{"struct", {}};
+const Module COPY_MODULE{"copy", {}};
+
+const std::array<const Module*, 31> MODULES = {
+    &ASYNCIO_MODULE,    &MATH_MODULE,        &CMATH_MODULE,     &BISECT_MODULE,    &CALENDAR_MODULE,
+    &ARRAY_MODULE,      &OPERATOR_MODULE,    &JSON_MODULE,      &RE_MODULE,        &DATETIME_MODULE,
+    &STATISTICS_MODULE, &COLLECTIONS_MODULE, &STRING_MODULE,    &TEXTWRAP_MODULE,  &BASE64_MODULE,
+    &HASHLIB_MODULE,    &HEAPQ_MODULE,       &ITERTOOLS_MODULE, &FUNCTOOLS_MODULE, &TYPING_MODULE,
+    &ENUM_MODULE,       &DATACLASSES_MODULE, &DECIMAL_MODULE,   &FRACTIONS_MODULE, &COPY_MODULE,
+    &CONTEXTLIB_MODULE, &ABC_MODULE,         &IO_MODULE,        &SYS_MODULE,       &RANDOM_MODULE,
+    &STRUCT_MODULE,
+};
+
+// "collections.abc" is no key of the table: a module value of its own, marked by this index.
+constexpr std::uint16_t COLLECTIONS_ABC = 0xffff;
+constexpr std::string_view COLLECTIONS_ABC_NAME = "collections.abc";
+
+constexpr std::string_view ABSTRACT_CLASSES[] = {
+    "Set",        "Sized",      "Mapping",     "Hashable",       "Iterable",
+    "Iterator",   "Callable",   "Sequence",    "KeysView",       "Generator",
+    "Container",  "ItemsView",  "Reversible",  "Collection",     "ByteString",
+    "MutableSet", "ValuesView", "MappingView", "MutableMapping", "MutableSequence",
+};
+
+EvalError no_attribute(std::string_view module, std::string_view name) {
+    return EvalError::error(error::ErrorKind::AttributeError,
+                            fill("module '{}' has no attribute '{}'", module, name));
+}
+
+const Module* module_of(const Value& module) {
+    const std::uint16_t i = module.aux16();
+    if (i < MODULES.size() && MODULES[i]->name == value::name_text(module)) return MODULES[i];
+    return find_module(value::name_text(module));
+}
+
+const Function* find_function(const Module& m, std::string_view name) {
+    for (const Function& fn : m.functions) {
+        if (fn.names.second == name) return &fn;
+    }
+    return nullptr;
+}
+
+std::pair<std::string_view, std::string_view> pair_names(const Value& v) {
+    if (v.is_object()) {
+        const auto* p = v.as<value::NamePairObject>();
+        return {p->first, p->second};
+    }
+    return {v.static_names()->first, v.static_names()->second};
+}
+
+bool any_pending(Args args) {
+    for (const Value& v : args.positional) {
+        if (v.is(Kind::LazyProxy)) return true;
+    }
+    for (const Kwarg& k : args.keywords) {
+        if (k.value.is(Kind::LazyProxy)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+const Module* find_module(std::string_view name) {
+    for (const Module* m : MODULES) {
+        if (m->name == name) return m;
+    }
+    return nullptr;
+}
+
+bool is_known_module(std::string_view name) {
+    return find_module(name) != nullptr;
+}
+
+Value module_value(const Module& m) {
+    std::uint16_t index = 0;
+    while (MODULES[index] != &m) ++index;
+    return Value::static_name(Kind::Module, m.name, index);
+}
+
+Value collections_abc_value() {
+    return Value::static_name(Kind::Module, COLLECTIONS_ABC_NAME, COLLECTIONS_ABC);
+}
+
+bool is_abstract_class_name(std::string_view name) {
+    for (std::string_view c : ABSTRACT_CLASSES) {
+        if (c == name) return true;
+    }
+    return false;
+}
+
+Result<Value> abstract_class_value(std::string_view name) {
+    return value::make_str(fill("collections.abc.{}", name), Kind::Type);
+}
+
+Value function_value(const Function& fn) {
+    return Value::static_pair(Kind::ModuleFunction, &fn.names);
+}
+
+const Function* function_of(const Value& v) {
+    if (!v.is_object()) return reinterpret_cast<const Function*>(v.static_names());
+    auto [module, name] = pair_names(v);
+    const Module* m = find_module(module);
+    return m ? find_function(*m, name) : nullptr;
+}
+
+EvalError module_not_found(std::string_view name) {
+    return value::raise_new("ModuleNotFoundError", fill("No module named '{}'", name));
+}
+
+Result<Value> module_member(const Value& module, std::string_view name) {
+    const std::string_view module_name = value::name_text(module);
+    if (module.aux16() == COLLECTIONS_ABC && module_name == COLLECTIONS_ABC_NAME) {
+        if (is_abstract_class_name(name)) return abstract_class_value(name);
+        return fail(no_attribute(module_name, name));
+    }
+    if (name == "__name__") return value::make_str(module_name);
+    const Module* m = module_of(module);
+    if (!m) return fail(no_attribute(module_name, name));
+    if (m == &COLLECTIONS_MODULE && name == "abc") return collections_abc_value();
+    if (m->constant) {
+        if (auto c = QV_TRY(m->constant(name))) return std::move(*c);
+    }
+    if (const Function* fn = find_function(*m, name)) return function_value(*fn);
+    return fail(no_attribute(module_name, name));
+}
+
+Result<Value> module_function_member(const Value& module_function, std::string_view name) {
+    const Function* fn = function_of(module_function);
+    if (fn) {
+        const std::string_view own = fn->names.second;
+        if (name == "__name__" || name == "__qualname__")
+            return value::make_str(own.substr(own.rfind('.') + 1));
+        if (name == "__module__") return value::make_str(fn->names.first);
+        // Class attributes and class methods are the module's members "Class.name".
+        const Module* m = find_module(fn->names.first);
+        const std::string composite = fill("{}.{}", own, name);
+        if (m && m->constant) {
+            if (auto c = QV_TRY(m->constant(composite))) return std::move(*c);
+        }
+        if (const Function* method = m ? find_function(*m, composite) : nullptr)
+            return function_value(*method);
+    }
+    return fail(EvalError::error(
+        error::ErrorKind::AttributeError,
+        fill("'{}' object has no attribute '{}'", value::type_name(module_function), name)));
+}
+
+Result<Value> call_module_function(const Value& module_function, Args args) {
+    // Module bodies inspect their arguments: pending tool results are waited for first.
+    if (any_pending(args)) [[unlikely]] {
+        std::vector<Value> positional;
+        std::vector<Kwarg> keywords;
+        for (const Value& v : args.positional) positional.push_back(QV_TRY(tools::resolve(v)));
+        for (const Kwarg& k : args.keywords)
+            keywords.push_back({k.name, QV_TRY(tools::resolve(k.value))});
+        return call_module_function(module_function, {positional, keywords});
+    }
+    const Function* fn = function_of(module_function);
+    if (!fn) {
+        auto [module, name] = pair_names(module_function);
+        if (!is_known_module(module)) return fail(module_not_found(module));
+        return fail(no_attribute(module, name));
+    }
+    return fn->fn(args);
+}
+
+} // namespace quorvane::eval::modules

@@ -1,0 +1,41 @@
+// sys: exit and five constants. It gives no access to the interpreter or the host; its stream
+// constants are markers that print recognises.
+#include "eval/exception_types.hpp"
+#include "eval/modules/modules.hpp"
+#include "exception_value.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+
+namespace quorvane::eval::modules {
+
+namespace {
+
+// exit([code]): SystemExit whose args are (code,), or () when the code is missing or None, as
+// CPython raises it.
+Result<Value> sys_exit(Args args) {
+    const bool has_code = !args.positional.empty() && !args.positional[0].is_none();
+    Value exception_args = has_code ? QV_TRY(value::make_tuple({args.positional[0]}))
+                                    : QV_TRY(value::make_tuple(std::span<const Value>()));
+    Value exception = QV_TRY(value::new_exception_args(
+        exception_type_value(*find_exception_type("SystemExit")), std::move(exception_args)));
+    return fail(EvalError::raise(std::move(exception)));
+}
+
+Result<std::optional<Value>> sys_constant(std::string_view name) {
+    if (name == "stdin") return Value::static_name(Kind::Type, "sys.stdin");
+    if (name == "stdout") return Value::static_name(Kind::Type, "sys.stdout");
+    if (name == "stderr") return Value::static_name(Kind::Type, "sys.stderr");
+    if (name == "maxsize") return Value::from_int(INT64_MAX);
+    if (name == "byteorder") return value::make_str("little");
+    return std::nullopt;
+}
+
+constexpr Function SYS_FUNCTIONS[] = {
+    {{"sys", "exit"}, sys_exit},
+};
+
+} // namespace
+
+const Module SYS_MODULE{"sys", SYS_FUNCTIONS, sys_constant};
+
+} // namespace quorvane::eval::modules

@@ -1,0 +1,138 @@
+// Finding and calling the dunder methods of instances, and the value model's hooks that let
+// containers, dict keys, sorting and formatting reach them.
+#include "eval/protocol.hpp"
+
+#include "bigint.hpp"
+#include "eval/class_lookup.hpp"
+#include "eval/exception_types.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/operators.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "pyhash.hpp"
+#include "records.hpp"
+#include "state.hpp"
+#include "str_object.hpp"
+#include "value_key.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval {
+
+using value::ClassObject;
+
+namespace {
+
+const ClassObject& class_of(const Value& cls) {
+    return *cls.as<ClassObject>();
+}
+
+} // namespace
+
+std::optional<Value> find_dunder(const Value& v, Symbol name) {
+    if (!v.is(Kind::Instance)) return std::nullopt;
+    if (const Value* m = lookup_in_mro(v.as<value::InstanceObject>()->cls, name)) return *m;
+    return std::nullopt;
+}
+
+Result<Value> call_dunder(const Value& method, const Value& self, std::span<const Value> args) {
+    if (!method.is(Kind::Function) && !method.is(Kind::Lambda))
+        return call_special(self, method, Symbol{}, Args{args, {}});
+    Value with_self[3];
+    with_self[0] = self;
+    for (std::size_t i = 0; i < args.size() && i < 2; ++i) with_self[i + 1] = args[i];
+    return functions::call_value(method,
+                                 Args{std::span<const Value>(with_self, args.size() + 1), {}});
+}
+
+Result<std::optional<Value>> try_dunder(const Value& self, Symbol name, const Value& arg) {
+    std::optional<Value> m = find_dunder(self, name);
+    if (!m) return std::nullopt;
+    return QV_TRY(call_dunder(*m, self, std::span<const Value>(&arg, 1)));
+}
+
+Result<std::optional<Value>> call_unary_dunder(const Value& self, Symbol name) {
+    std::optional<Value> m = find_dunder(self, name);
+    if (!m) return std::nullopt;
+    return QV_TRY(call_dunder(*m, self, {}));
+}
+
+bool is_raised(const EvalError& e, std::string_view type_name) {
+    if (!e.is_exception() || !e.value().is(Kind::Exception)) return false;
+    const value::ExceptionObject& x = *value::exception_object(e.value());
+    if (x.type.is(Kind::Class)) {
+        const std::string& base = class_of(x.type).builtin_base;
+        return !base.empty() && exception_type_issubclass(base, type_name);
+    }
+    return exception_type_issubclass(value::name_text(x.type), type_name);
+}
+
+namespace {
+
+// Equality of containers' elements and dict keys: the full == of the operator layer,
+// reduced by the truth protocol.
+Result<std::optional<bool>> hook_eq(const Value& a, const Value& b) {
+    if (!a.is(Kind::Instance) && !b.is(Kind::Instance)) return std::nullopt;
+    const Value r = QV_TRY(user_compare(types::CompareOp::Eq, a, b));
+    return QV_TRY(truthy(r));
+}
+
+// Whether the class of `v` disables hashing: the first class of its MRO that sets __hash__
+// (to None) or defines __eq__ without __hash__ decides, as CPython's class creation does.
+std::optional<Value> hash_method(const Value& v, bool& unhashable) {
+    const Value& cls = v.as<value::InstanceObject>()->cls;
+    const ClassObject& c = class_of(cls);
+    auto own = [&](const ClassObject& k) -> std::optional<Value> {
+        if (const Value* m = k.dict.find(SYM___hash__)) {
+            if (!m->is_none()) return *m;
+            unhashable = true;
+        } else if (k.dict.find(SYM___eq__)) {
+            unhashable = true;
+        }
+        return std::nullopt;
+    };
+    if (auto m = own(c); m || unhashable) return m;
+    for (const Value& base : c.mro_rest) {
+        if (auto m = own(class_of(base)); m || unhashable) return m;
+    }
+    return std::nullopt;
+}
+
+// hash(instance): __hash__ reduced as CPython reduces an int (-1 becomes -2); nothing for an
+// instance hashed by identity.
+Result<std::optional<std::int64_t>> hook_hash(const Value& v) {
+    if (!v.is(Kind::Instance)) return std::nullopt;
+    bool unhashable = false;
+    std::optional<Value> m = hash_method(v, unhashable);
+    if (unhashable)
+        return value::raise_error("TypeError", fill("unhashable type: '{}'", value::type_name(v)));
+    if (!m) return std::nullopt;
+    const Value r = QV_TRY(call_dunder(*m, v, {}));
+    if (!r.is(Kind::Int) && !r.is(Kind::BigInt) && !r.is(Kind::Bool))
+        return value::raise_error("TypeError", "__hash__ method should return an integer");
+    const std::int64_t h = QV_TRY(value::hash_value(r));
+    return h == -1 ? -2 : h;
+}
+
+Result<bool> hook_order(types::CompareOp op, const Value& a, const Value& b) {
+    const Value r = QV_TRY(user_compare(op, a, b));
+    return truthy(r);
+}
+
+Result<std::optional<Value>> hook_format(const Value& v, std::string_view spec) {
+    std::optional<Value> m = find_dunder(v, SYM___format__);
+    if (!m) return std::nullopt;
+    const Value text = QV_TRY(value::make_str(spec));
+    return QV_TRY(call_dunder(*m, v, std::span<const Value>(&text, 1)));
+}
+
+} // namespace
+
+void install_protocol_hooks(state::InterpreterState& s) {
+    s.hooks.user_eq = hook_eq;
+    s.hooks.user_hash = hook_hash;
+    s.hooks.user_order = hook_order;
+    s.hooks.user_format = hook_format;
+    s.hooks.user_index = user_index;
+}
+
+} // namespace quorvane::eval

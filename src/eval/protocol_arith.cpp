@@ -1,0 +1,141 @@
+// Binary, in-place and unary operators on instances, as CPython's binary_op1: the left
+// operand's method, then the right operand's reflected one, except that a right operand whose
+// class is a subclass of the left's and overrides the reflected method goes first.
+#include "eval/format.hpp"
+#include "eval/operators.hpp"
+#include "eval/protocol.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "records.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval {
+
+using ast::Operator;
+
+namespace {
+
+// Indexed by ast::Operator: Add, Sub, Mult, MatMult, Div, Mod, Pow, LShift, RShift, BitOr,
+// BitXor, BitAnd, FloorDiv.
+constexpr Symbol FORWARD[] = {SYM___add__,     SYM___sub__, SYM___mul__, SYM___matmul__,
+                              SYM___truediv__, SYM___mod__, SYM___pow__, SYM___lshift__,
+                              SYM___rshift__,  SYM___or__,  SYM___xor__, SYM___and__,
+                              SYM___floordiv__};
+constexpr Symbol REFLECTED[] = {SYM___radd__,     SYM___rsub__, SYM___rmul__, SYM___rmatmul__,
+                                SYM___rtruediv__, SYM___rmod__, SYM___rpow__, SYM___rlshift__,
+                                SYM___rrshift__,  SYM___ror__,  SYM___rxor__, SYM___rand__,
+                                SYM___rfloordiv__};
+constexpr Symbol INPLACE[] = {SYM___iadd__,     SYM___isub__, SYM___imul__, SYM___imatmul__,
+                              SYM___itruediv__, SYM___imod__, SYM___ipow__, SYM___ilshift__,
+                              SYM___irshift__,  SYM___ior__,  SYM___ixor__, SYM___iand__,
+                              SYM___ifloordiv__};
+
+const Value* class_value(const Value& v) {
+    return v.is(Kind::Instance) ? &v.as<value::InstanceObject>()->cls : nullptr;
+}
+
+// `sub` derives from `sup` and is not `sup` itself.
+bool is_proper_subclass(const Value& sub, const Value& sup) {
+    if (sub.same_payload(sup)) return false;
+    for (const Value& base : sub.as<value::ClassObject>()->mro_rest) {
+        if (base.same_payload(sup)) return true;
+    }
+    return false;
+}
+
+bool is_sequence(const Value& v) {
+    switch (v.kind()) {
+    case Kind::String:
+    case Kind::Bytes:
+    case Kind::ByteArray:
+    case Kind::List:
+    case Kind::Tuple:
+    case Kind::Array: return true;
+    default: return false;
+    }
+}
+
+Result<Value> call_one(const Value& method, const Value& self, const Value& arg) {
+    return call_dunder(method, self, std::span<const Value>(&arg, 1));
+}
+
+// What the builtin layer does when no dunder answered: printf-style formatting takes any
+// right operand, a sequence repeats by an instance's __index__, else the TypeError.
+Result<Value> builtin_fallback(Operator op, const Value& a, const Value& b, bool inplace) {
+    if (op == Operator::Mult) {
+        if (is_sequence(a)) {
+            if (auto n = QV_TRY(user_index(b))) return binary_op(op, a, *n);
+        } else if (is_sequence(b)) {
+            if (auto n = QV_TRY(user_index(a))) return binary_op(op, *n, b);
+        }
+    }
+    return fail(types::binary_type_error(arith_op(op), a, b, inplace));
+}
+
+} // namespace
+
+namespace {
+
+// a's `forward` method, then b's `reflected` one, with the subclass-first rule;
+// NotImplemented when neither answers.
+Result<Value> binary_dunders(Symbol forward, Symbol reflected, const Value& a, const Value& b) {
+    const Value* ca = class_value(a);
+    const Value* cb = class_value(b);
+    const bool same_class = ca && cb && ca->same_payload(*cb);
+    std::optional<Value> left = find_dunder(a, forward);
+    std::optional<Value> right = same_class ? std::nullopt : find_dunder(b, reflected);
+    if (right && ca && cb && is_proper_subclass(*cb, *ca)) {
+        const std::optional<Value> inherited = find_dunder(a, reflected);
+        if (!inherited || !inherited->same_payload(*right)) {
+            Value r = QV_TRY(call_one(*right, b, a));
+            if (!r.is(Kind::NotImplemented)) return r;
+            right.reset();
+        }
+    }
+    if (left) {
+        Value r = QV_TRY(call_one(*left, a, b));
+        if (!r.is(Kind::NotImplemented)) return r;
+    }
+    if (right) return call_one(*right, b, a);
+    return Value::not_implemented();
+}
+
+} // namespace
+
+Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool inplace) {
+    const auto index = static_cast<std::size_t>(op);
+    if (op == Operator::Mod && (a.is(Kind::String) || a.is(Kind::Bytes) || a.is(Kind::ByteArray)))
+        return format::percent_format(a, b);
+    Value r = QV_TRY(binary_dunders(FORWARD[index], REFLECTED[index], a, b));
+    if (!r.is(Kind::NotImplemented)) return r;
+    return builtin_fallback(op, a, b, inplace);
+}
+
+Result<Value> user_divmod(const Value& a, const Value& b) {
+    Value r = QV_TRY(binary_dunders(SYM___divmod__, SYM___rdivmod__, a, b));
+    if (!r.is(Kind::NotImplemented)) return r;
+    return value::raise_error("TypeError",
+                              fill("unsupported operand type(s) for divmod(): '{}' and '{}'",
+                                   value::type_name(a), value::type_name(b)));
+}
+
+Result<std::optional<Value>> user_inplace_op(Operator op, const Value& a, const Value& b) {
+    std::optional<Value> m = find_dunder(a, INPLACE[static_cast<std::size_t>(op)]);
+    if (!m) return std::nullopt;
+    Value r = QV_TRY(call_one(*m, a, b));
+    if (r.is(Kind::NotImplemented)) return std::nullopt;
+    return r;
+}
+
+Result<Value> user_unary_op(ast::UnaryOpKind op, const Value& v) {
+    const Symbol name = op == ast::UnaryOpKind::Invert ? SYM___invert__
+                        : op == ast::UnaryOpKind::UAdd ? SYM___pos__
+                                                       : SYM___neg__;
+    if (std::optional<Value> m = find_dunder(v, name)) return call_dunder(*m, v, {});
+    const types::UnaryOp u = op == ast::UnaryOpKind::Invert ? types::UnaryOp::Invert
+                             : op == ast::UnaryOpKind::UAdd ? types::UnaryOp::Pos
+                                                            : types::UnaryOp::Neg;
+    return fail(types::unary_type_error(u, v));
+}
+
+} // namespace quorvane::eval

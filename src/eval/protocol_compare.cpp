@@ -1,0 +1,78 @@
+// Rich comparisons on instances, as CPython's do_richcompare: the right operand's reflected
+// method first when its class is a proper subclass of the left's, then the left operand's
+// method, then the reflected one; == and != fall back to identity, orderings to the
+// TypeError. The answer is whatever the method returned.
+#include "eval/operators.hpp"
+#include "eval/protocol.hpp"
+#include "records.hpp"
+#include "value_equal.hpp"
+
+namespace quorvane::eval {
+
+using types::CompareOp;
+
+namespace {
+
+// Indexed by CompareOp: Eq, Ne, Lt, Le, Gt, Ge.
+constexpr Symbol METHOD[] = {SYM___eq__, SYM___ne__, SYM___lt__,
+                             SYM___le__, SYM___gt__, SYM___ge__};
+constexpr CompareOp SWAPPED[] = {CompareOp::Eq, CompareOp::Ne, CompareOp::Gt,
+                                 CompareOp::Ge, CompareOp::Lt, CompareOp::Le};
+
+// self's answer to `self op other`: its method, or for != the inverse of its __eq__ (what
+// object.__ne__ does); NotImplemented when it has neither.
+Result<Value> offer(CompareOp op, const Value& self, const Value& other) {
+    const std::span<const Value> arg(&other, 1);
+    if (std::optional<Value> m = find_dunder(self, METHOD[static_cast<int>(op)]))
+        return call_dunder(*m, self, arg);
+    if (op == CompareOp::Ne) {
+        if (std::optional<Value> eq = find_dunder(self, SYM___eq__)) {
+            const Value r = QV_TRY(call_dunder(*eq, self, arg));
+            if (r.is(Kind::NotImplemented)) return r;
+            return Value::from_bool(!QV_TRY(truthy(r)));
+        }
+        return Value::not_implemented();
+    }
+    if (op == CompareOp::Eq) return Value::not_implemented();
+    return derived_order(op, self, other);
+}
+
+bool right_goes_first(const Value& a, const Value& b) {
+    if (!a.is(Kind::Instance) || !b.is(Kind::Instance)) return false;
+    const Value& ca = a.as<value::InstanceObject>()->cls;
+    const Value& cb = b.as<value::InstanceObject>()->cls;
+    if (ca.same_payload(cb)) return false;
+    for (const Value& base : cb.as<value::ClassObject>()->mro_rest) {
+        if (base.same_payload(ca)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Result<Value> user_compare(CompareOp op, const Value& a, const Value& b) {
+    const CompareOp swapped = SWAPPED[static_cast<int>(op)];
+    const bool reflected_first = right_goes_first(a, b);
+    if (reflected_first) {
+        Value r = QV_TRY(offer(swapped, b, a));
+        if (!r.is(Kind::NotImplemented)) return r;
+    }
+    if (a.is(Kind::Instance)) {
+        Value r = QV_TRY(offer(op, a, b));
+        if (!r.is(Kind::NotImplemented)) return r;
+    } else {
+        Value r = QV_TRY(types::compare(op, a, b));
+        if (!r.is(Kind::NotImplemented)) return r;
+    }
+    if (!reflected_first && b.is(Kind::Instance)) {
+        Value r = QV_TRY(offer(swapped, b, a));
+        if (!r.is(Kind::NotImplemented)) return r;
+    }
+    switch (op) {
+    case CompareOp::Eq: return Value::from_bool(value::is_same(a, b));
+    case CompareOp::Ne: return Value::from_bool(!value::is_same(a, b));
+    default: return fail(types::compare_type_error(op, a, b));
+    }
+}
+
+} // namespace quorvane::eval

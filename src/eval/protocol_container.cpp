@@ -1,0 +1,138 @@
+// Truth, length, membership, __index__ and item access on instances, with CPython's checks of
+// what the dunder returned.
+#include "bigint.hpp"
+#include "eval/internal.hpp"
+#include "eval/iterate.hpp"
+#include "eval/operators.hpp"
+#include "eval/protocol.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "value_equal.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval {
+
+using value::raise_error;
+
+namespace {
+
+// What len() makes of __len__'s result: a non-negative int that fits an index.
+Result<std::int64_t> length_of(const Value& r) {
+    if (r.is(Kind::Bool)) return std::int64_t(r.bool_value());
+    if (r.is(Kind::BigInt)) {
+        if (value::bigint_sign(r) < 0)
+            return raise_error("ValueError", "__len__() should return >= 0");
+        return raise_error("OverflowError", "cannot fit 'int' into an index-sized integer");
+    }
+    if (!r.is(Kind::Int))
+        return raise_error("TypeError", fill("'{}' object cannot be interpreted as an integer",
+                                             value::type_name(r)));
+    if (r.int_value() < 0) return raise_error("ValueError", "__len__() should return >= 0");
+    return r.int_value();
+}
+
+Result<Value> call_one(const Value& method, const Value& self, const Value& arg) {
+    return call_dunder(method, self, std::span<const Value>(&arg, 1));
+}
+
+// A sequence indexed by an instance uses its __index__; mappings take the instance as a key.
+Result<std::optional<Value>> sequence_key(const Value& container, const Value& key) {
+    switch (container.kind()) {
+    case Kind::String:
+    case Kind::Bytes:
+    case Kind::ByteArray:
+    case Kind::MemoryView:
+    case Kind::List:
+    case Kind::Array:
+    case Kind::Tuple:
+    case Kind::Range:
+    case Kind::Deque: return user_index(key);
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+Result<bool> user_truthy(const Value& v) {
+    if (std::optional<Value> m = find_dunder(v, SYM___bool__)) {
+        const Value r = QV_TRY(call_dunder(*m, v, {}));
+        if (!r.is(Kind::Bool))
+            return raise_error(
+                "TypeError", fill("__bool__ should return bool, returned {}", value::type_name(r)));
+        return r.bool_value();
+    }
+    if (std::optional<Value> m = find_dunder(v, SYM___len__))
+        return QV_TRY(length_of(QV_TRY(call_dunder(*m, v, {})))) != 0;
+    return true;
+}
+
+Result<std::int64_t> user_len(const Value& v) {
+    if (std::optional<Value> m = find_dunder(v, SYM___len__))
+        return length_of(QV_TRY(call_dunder(*m, v, {})));
+    return raise_error("TypeError", fill("object of type '{}' has no len()", value::type_name(v)));
+}
+
+Result<bool> user_contains(const Value& container, const Value& needle) {
+    if (std::optional<Value> m = find_dunder(container, SYM___contains__))
+        return truthy(QV_TRY(call_one(*m, container, needle)));
+    if (!find_dunder(container, SYM___iter__) && !find_dunder(container, SYM___getitem__))
+        return raise_error("TypeError", fill("argument of type '{}' is not iterable",
+                                             value::type_name(container)));
+    Walk w = QV_TRY(Walk::start(container));
+    Value item;
+    while (QV_TRY(w.next(item))) {
+        if (value::is_same(item, needle) || QV_TRY(value::values_equal(item, needle))) return true;
+    }
+    return false;
+}
+
+Result<std::optional<Value>> user_index(const Value& v) {
+    std::optional<Value> m = find_dunder(v, SYM___index__);
+    if (!m) return std::nullopt;
+    Value r = QV_TRY(call_dunder(*m, v, {}));
+    if (r.is(Kind::Bool)) return Value::from_int(r.bool_value());
+    if (!r.is(Kind::Int) && !r.is(Kind::BigInt))
+        return raise_error("TypeError",
+                           fill("__index__ returned non-int (type {})", value::type_name(r)));
+    return r;
+}
+
+Result<Value> user_getitem(const Value& container, const Value& key) {
+    if (!container.is(Kind::Instance)) {
+        if (auto i = QV_TRY(sequence_key(container, key))) return get_item(container, *i);
+        return types::getitem(container, key);
+    }
+    if (std::optional<Value> m = find_dunder(container, SYM___getitem__))
+        return call_one(*m, container, key);
+    return raise_error("TypeError",
+                       fill("'{}' object is not subscriptable", value::type_name(container)));
+}
+
+Result<void> user_setitem(const Value& container, const Value& key, const Value& v) {
+    if (!container.is(Kind::Instance)) {
+        if (auto i = QV_TRY(sequence_key(container, key))) return set_item(container, *i, v);
+        return types::setitem(container, key, v);
+    }
+    std::optional<Value> m = find_dunder(container, SYM___setitem__);
+    if (!m)
+        return raise_error("TypeError", fill("'{}' object does not support item assignment",
+                                             value::type_name(container)));
+    const Value args[] = {key, v};
+    QV_TRY(call_dunder(*m, container, args));
+    return {};
+}
+
+Result<void> user_delitem(const Value& container, const Value& key) {
+    if (!container.is(Kind::Instance)) {
+        if (auto i = QV_TRY(sequence_key(container, key))) return delete_item(container, *i);
+        return types::delitem(container, key);
+    }
+    std::optional<Value> m = find_dunder(container, SYM___delitem__);
+    if (!m)
+        return raise_error("TypeError", fill("'{}' object doesn't support item deletion",
+                                             value::type_name(container)));
+    QV_TRY(call_one(*m, container, key));
+    return {};
+}
+
+} // namespace quorvane::eval

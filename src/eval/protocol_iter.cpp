@@ -1,0 +1,68 @@
+// The iteration protocol of instances: __iter__ giving an iterator that __next__ steps, or
+// the old sequence protocol probing __getitem__ with 0, 1, ... until IndexError.
+#include "eval/builtin_iterators.hpp"
+#include "eval/protocol.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "records.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval {
+
+using value::raise_error;
+
+namespace {
+
+bool is_builtin_iterator(const Value& v) {
+    return v.is(Kind::Lazy) || v.is(Kind::Generator) || v.is(Kind::BuiltinIter);
+}
+
+} // namespace
+
+Result<UserIteration> user_iter(const Value& v) {
+    if (std::optional<Value> m = find_dunder(v, SYM___iter__)) {
+        Value it = QV_TRY(call_dunder(*m, v, {}));
+        if (is_builtin_iterator(it) || find_dunder(it, SYM___next__))
+            return UserIteration{std::move(it), false};
+        return raise_error("TypeError",
+                           fill("iter() returned non-iterator of type '{}'", value::type_name(it)));
+    }
+    if (find_dunder(v, SYM___getitem__)) return UserIteration{v, true};
+    return raise_error("TypeError", fill("'{}' object is not iterable", value::type_name(v)));
+}
+
+Result<bool> user_next(const Value& iterator, Value& item) {
+    std::optional<Value> m = find_dunder(iterator, SYM___next__);
+    if (!m)
+        return raise_error("TypeError",
+                           fill("'{}' object is not an iterator", value::type_name(iterator)));
+    Result<Value> r = call_dunder(*m, iterator, {});
+    if (!r) {
+        if (is_raised(r.error(), "StopIteration")) return false;
+        return fail(std::move(r).error());
+    }
+    item = std::move(*r);
+    return true;
+}
+
+Result<bool> user_item_at(const Value& sequence, std::int64_t index, Value& item) {
+    const Value key = Value::from_int(index);
+    Result<std::optional<Value>> r = try_dunder(sequence, SYM___getitem__, key);
+    if (!r) {
+        if (is_raised(r.error(), "IndexError") || is_raised(r.error(), "StopIteration"))
+            return false;
+        return fail(std::move(r).error());
+    }
+    if (!*r) return false;
+    item = std::move(**r);
+    return true;
+}
+
+Result<Value> user_reversed(const Value& v) {
+    if (auto r = QV_TRY(call_unary_dunder(v, SYM___reversed__))) return std::move(*r);
+    if (!find_dunder(v, SYM___len__) || !find_dunder(v, SYM___getitem__))
+        return raise_error("TypeError", fill("'{}' object is not reversible", value::type_name(v)));
+    return reverse_sequence_iterator(v, QV_TRY(user_len(v)));
+}
+
+} // namespace quorvane::eval

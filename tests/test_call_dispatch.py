@@ -1,0 +1,48 @@
+"""Calls of builtin type methods and stored methods: the sandbox's own texts and memory."""
+
+import pytest
+
+import quorvane
+
+
+def run(code, **config):
+    interp = quorvane.Interpreter(config=quorvane.Config(**config)) if config else quorvane.Interpreter()
+    return interp.execute(code)
+
+
+@pytest.mark.parametrize(
+    "code, message",
+    [
+        ("str.upper()", "unbound method str.upper() needs a str as first argument"),
+        ("list.append()", "unbound method list.append() needs a list as first argument"),
+    ],
+)
+def test_unbound_method_without_receiver(code, message):
+    error = run(code).error
+    assert error.message == f"TypeError: {message} (at line 1)"
+
+
+@pytest.mark.parametrize(
+    "code",
+    [
+        "xs = []\nadd = list.append\nfor k in range(5000):\n    add(xs, k)",
+        "xs = []\nadd = xs.append\nfor k in range(5000):\n    add(k)",
+        "xs = []\nfor k in range(5000):\n    list.append(xs, k)",
+    ],
+)
+def test_stored_and_unbound_appends_are_charged(code):
+    error = run(code, max_memory_bytes=100_000).error
+    assert isinstance(error, quorvane.LimitExceededError)
+    assert "memory usage" in error.message
+
+
+def test_sort_emptied_while_sorting_keeps_the_charge_exact():
+    interp = quorvane.Interpreter()
+    interp.execute("xs = [3, 2, 1]")
+    before = interp.accounted_bytes()
+    result = interp.execute(
+        "def grow(v):\n    xs.append(v)\n    return v\n"
+        "try:\n    xs.sort(key=grow)\nexcept ValueError:\n    pass\ndel grow")
+    assert result.error is None
+    assert interp.get_variable("xs") == [1, 2, 3]
+    assert interp.accounted_bytes() == before
