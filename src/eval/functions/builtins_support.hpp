@@ -33,6 +33,10 @@ Result<Value> b_super(Args args);
 Result<Value> b_object(Args args);
 Result<Value> type_new(Args args);
 
+// print and input (builtins_io.cpp).
+Result<Value> b_print(Args args);
+Result<Value> b_input(Args args);
+
 // callable(v).
 bool is_callable(const Value& v);
 
@@ -67,6 +71,9 @@ Result<Value> b_slice(Args args);
 Result<Value> b_getattr(Args args);
 Result<Value> b_hasattr(Args args);
 Result<Value> b_setattr(Args args);
+Result<Value> b_delattr(Args args);
+Result<Value> b_vars(Args args);
+Result<Value> b_memoryview(Args args);
 
 // Iterators (builtins_iterators.cpp).
 Result<Value> b_iter(Args args);

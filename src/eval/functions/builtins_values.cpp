@@ -398,4 +398,52 @@ Result<Value> b_setattr(Args args) {
     return Value();
 }
 
+Result<Value> b_delattr(Args args) {
+    QV_TRY(no_keywords("delattr", args));
+    if (args.positional.size() != 2)
+        return raise_error("TypeError",
+                           fill("delattr expected 2 arguments, got {}", args.positional.size()));
+    const Symbol name = QV_TRY(attribute_name(args.positional[1]));
+    QV_TRY(delete_attribute(args.positional[0], name));
+    return Value();
+}
+
+// vars(x): a new dict of an instance's attributes or a class's namespace, in the order they
+// were first bound. The sandbox has no local scope to show, so vars() is refused.
+Result<Value> b_vars(Args args) {
+    QV_TRY(no_keywords("vars", args));
+    if (args.positional.size() > 1)
+        return raise_error(
+            "TypeError", fill("vars expected at most 1 argument, got {}", args.positional.size()));
+    if (args.positional.empty())
+        return fail(error::ErrorKind::TypeError,
+                    "vars() with no arguments is not supported in the sandboxed interpreter "
+                    "(locals() is blocked)");
+    const Value& v = args.positional[0];
+    const value::AttrMap* attrs = nullptr;
+    if (v.is(Kind::Instance)) attrs = &v.as<value::InstanceObject>()->attrs;
+    if (v.is(Kind::Class)) attrs = &v.as<value::ClassObject>()->dict;
+    if (!attrs) return raise_error("TypeError", "vars() argument must have __dict__ attribute");
+    Value dict = QV_TRY(value::make_dict());
+    for (const auto& [name, value] : attrs->entries()) {
+        Value key = QV_TRY(value::make_str(symbol_text(name)));
+        QV_TRY(value::dict_set(*value::dict_body(dict), std::move(key), value));
+    }
+    return dict;
+}
+
+Result<Value> b_memoryview(Args args) {
+    static constexpr std::array<std::string_view, 1> NAMES = {"object"};
+    std::array<std::optional<Value>, 1> a;
+    QV_TRY(bind_args("memoryview", args, NAMES, 1, a));
+    const Value& v = *a[0];
+    if (v.is(Kind::MemoryView))
+        return value::make_memoryview(v.as<value::MemoryViewObject>()->viewed);
+    if (!v.is(Kind::Bytes) && !v.is(Kind::ByteArray))
+        return raise_error(
+            "TypeError",
+            fill("memoryview: a bytes-like object is required, not '{}'", type_name(v)));
+    return value::make_memoryview(v);
+}
+
 } // namespace quorvane::eval::functions
