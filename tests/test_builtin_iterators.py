@@ -61,3 +61,27 @@ def test_iterators_survive_between_runs():
     interp.execute("rest = list(it)")
     assert interp.get_variable("first") == (0, "a")
     assert interp.get_variable("rest") == [(1, "b"), (2, "c")]
+
+
+@pytest.mark.parametrize(
+    "code",
+    [
+        "x = list(range(5_000_000))",
+        "x = sorted(range(5_000_000))",
+        "x = tuple(map(str, range(5_000_000)))",
+        "x = list(zip(range(10**7), range(10**7)))",
+        "x = list(reversed(range(10**7)))",
+        "x = bytes(10**10)",
+    ],
+)
+def test_big_results_are_refused_as_they_grow(code):
+    result = Interpreter(config=Config(max_memory_bytes=10_000_000)).execute(code)
+    assert "exceeds limit (10000000 bytes)" in str(result.error)
+
+
+def test_reductions_walk_their_iterable_without_holding_it():
+    interp = Interpreter(config=Config(max_memory_bytes=10_000_000))
+    result = interp.execute("a = max(range(10**6))\nb = min(map(abs, range(-10**6, 1)))\n"
+                            "c = sum(range(10**6))\nd = any(x > 10**6 for x in range(10**6))")
+    assert result.error is None
+    assert [interp.get_variable(n) for n in "abcd"] == [10**6 - 1, 0, sum(range(10**6)), False]

@@ -8,6 +8,7 @@
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
+#include "memory.hpp"
 #include "records.hpp"
 #include "set_body.hpp"
 #include "state.hpp"
@@ -192,6 +193,21 @@ Result<bool> Walk::next(Value& item) {
     return false;
 }
 
+namespace {
+
+// The items gathered so far must fit the memory limit as the list they become will be
+// charged, so a huge iterable is refused as it grows rather than once it is all held.
+Result<void> check_room(std::size_t items) {
+    value::Heap* heap = value::current_heap();
+    const std::uint64_t bytes = items * value::LIST_SLOT;
+    if (!heap || heap->accounted() + bytes <= heap->limit()) return {};
+    heap->collect();
+    if (heap->accounted() + bytes <= heap->limit()) return {};
+    return fail(value::memory_limit_error(heap->accounted() + bytes, heap->limit()));
+}
+
+} // namespace
+
 Result<std::vector<Value>> collect(const Value& iterable) {
     std::vector<Value> out;
     if (iterable.is(Kind::List)) return value::list_body(iterable)->items;
@@ -201,7 +217,10 @@ Result<std::vector<Value>> collect(const Value& iterable) {
     }
     Walk w = QV_TRY(Walk::start(iterable));
     Value item;
-    while (QV_TRY(w.next(item))) out.push_back(std::move(item));
+    while (QV_TRY(w.next(item))) {
+        out.push_back(std::move(item));
+        if ((out.size() & 1023) == 0) QV_TRY(check_room(out.size()));
+    }
     return out;
 }
 
