@@ -1,6 +1,7 @@
 // The builtins of input and output: print() writes the str texts of its arguments, separated
-// and terminated, to the captured output, discards them for sys.stderr, or hands them to the
-// write method of a `file` object; input() is refused, as a sandboxed program has no console.
+// and terminated, to the captured output (or the innermost redirect_stdout target), discards
+// them for sys.stderr, or hands them to the write method of a `file` object; input() is
+// refused, as a sandboxed program has no console.
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/method_dispatch.hpp"
@@ -75,7 +76,11 @@ Result<void> write_pieces(const PrintOptions& o, Args args) {
 } // namespace
 
 Result<Value> b_print(Args args) {
-    const PrintOptions o = QV_TRY(print_options(args));
+    PrintOptions o = QV_TRY(print_options(args));
+    state::InterpreterState& s = state::current();
+    // Standard output goes to the innermost redirect_stdout target while one is active.
+    if ((o.file.is_none() || is_stream(o.file, "sys.stdout")) && !s.output_redirects.empty())
+        o.file = s.output_redirects.back();
     if (!o.file.is_none() && !is_stream(o.file, "sys.stdout") && !o.file.is(Kind::StringIO)) {
         if (is_stream(o.file, "sys.stderr")) return Value();
         QV_TRY(write_pieces(o, args));
@@ -92,7 +97,7 @@ Result<Value> b_print(Args args) {
         QV_TRY(call_method(o.file, SYM_write, Args{{&text, 1}, {}}));
         return Value();
     }
-    QV_TRY(state::current().append_print(out));
+    QV_TRY(s.append_print(out));
     return Value();
 }
 
