@@ -299,6 +299,44 @@ Result<Value> reverse_sequence_iterator(const Value& object, std::int64_t length
     return value::iterator_value(it);
 }
 
+Result<Value> make_count(Value start, Value step) {
+    auto is_number = [](const Value& v) {
+        switch (v.kind()) {
+        case Kind::Bool:
+        case Kind::Int:
+        case Kind::BigInt:
+        case Kind::Float:
+        case Kind::Complex:
+        case Kind::Decimal:
+        case Kind::Fraction:
+        case Kind::Instance: return true;
+        default: return false;
+        }
+    };
+    if (!is_number(start) || !is_number(step))
+        return value::raise_error("TypeError", "a number is required");
+    // Counting in integers starts from an int, as CPython's integer counter does.
+    if (start.is(Kind::Bool) && (step.is(Kind::Int) || step.is(Kind::Bool)))
+        start = Value::from_int(start.bool_value());
+    IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::Count));
+    it->source = std::move(start);
+    it->function = std::move(step);
+    return value::iterator_value(it);
+}
+
+Result<Value> make_cycle(const Value& iterable) {
+    Value source = QV_TRY(make_iterator(iterable));
+    IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::Cycle));
+    it->source = std::move(source);
+    return value::iterator_value(it);
+}
+
+Result<Value> make_repeat(Value object) {
+    IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::Repeat));
+    it->source = std::move(object);
+    return value::iterator_value(it);
+}
+
 Result<std::optional<Value>> step_builtin_iterator(const Value& iterator) {
     IteratorObject& it = *iterator.as<IteratorObject>();
     if (it.exhausted) return Out();

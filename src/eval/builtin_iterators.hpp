@@ -18,6 +18,11 @@ Result<std::optional<Value>> builtin_reverse_iterator(const Value& sequence);
 // that has __len__ and __getitem__ (from index `length - 1` down).
 Result<Value> sequence_iterator(const Value& object);
 Result<Value> reverse_sequence_iterator(const Value& object, std::int64_t length);
+// itertools.count(start, step) (TypeError "a number is required" for other values), cycle(x),
+// and repeat(object) without a count: the endless iterators.
+Result<Value> make_count(Value start, Value step);
+Result<Value> make_cycle(const Value& iterable);
+Result<Value> make_repeat(Value object);
 // The next item of a BuiltinIter value; none once it is exhausted.
 Result<std::optional<Value>> step_builtin_iterator(const Value& iterator);
 
