@@ -20,6 +20,13 @@ Result<const Value*> need_arg(std::string_view fn, Args args, std::size_t index)
     return &args.positional[index];
 }
 
+Result<std::string_view> arg_str(std::string_view fn, Args args, std::size_t index) {
+    const Value* v = QV_TRY(need_arg(fn, args, index));
+    if (!v->is(Kind::String))
+        return fail(type_error(fill("{}() expected a string at position {}", fn, index)));
+    return value::name_text(*v);
+}
+
 Result<double> arg_f64(std::string_view fn, Args args, std::size_t index) {
     const Value* v = QV_TRY(need_arg(fn, args, index));
     if (auto d = value::as_float(*v)) return *d;
