@@ -19,7 +19,6 @@ namespace {
 const Module ASYNCIO_MODULE{"asyncio", {}};
 const Module CMATH_MODULE{"cmath", {}};
 const Module STATISTICS_MODULE{"statistics", {}};
-const Module BASE64_MODULE{"base64", {}};
 const Module STRUCT_MODULE{"struct", {}};
 
 const std::array<const Module*, 31> MODULES = {
