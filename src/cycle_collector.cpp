@@ -33,6 +33,7 @@ bool can_hold_references(ObjType t) {
     case ObjType::StringIO:
     case ObjType::Range:
     case ObjType::LazyProxy:
+    case ObjType::Generator: // its frame lives on its own stack, out of the collector's sight
     case ObjType::NamePair:
     case ObjType::HashDigest:
     case ObjType::Decimal:

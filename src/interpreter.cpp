@@ -4,6 +4,7 @@
 #include "eval/code.hpp"
 #include "eval/eval.hpp"
 #include "eval/functions/builtins.hpp"
+#include "eval/functions/generators.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "front_end.hpp"
@@ -116,6 +117,10 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
                 break;
             }
         }
+        if (error)
+            eval::functions::drop_unreachable_generators(s);
+        else
+            eval::functions::close_suspended_generators(s);
     } catch (const std::bad_alloc&) {
         error = InterpreterError::with_message(ErrorKind::LimitExceeded, "out of memory");
     }

@@ -37,6 +37,17 @@ void give_back_tag(std::uint16_t tag) {
 
 Heap::Heap() : tag_(take_tag(this)) {}
 
+namespace {
+thread_local Heap* current = nullptr;
+}
+
+Heap* current_heap() {
+    return current;
+}
+void set_current_heap(Heap* heap) {
+    current = heap;
+}
+
 Heap* heap_of(const Object* o) {
     return o->heap_tag ? heap_slots[o->heap_tag].load(std::memory_order_acquire) : nullptr;
 }
@@ -53,7 +64,6 @@ std::uint64_t inline_size(const Value& v) {
     case Kind::TimeDelta:
     case Kind::TimeZone: return 8;
     case Kind::Time: return 12;
-    case Kind::Generator:
     case Kind::BuiltinIter:
     case Kind::Date: return 16;
     case Kind::DateTime: return 24;

@@ -108,19 +108,16 @@ private:
 // The heap an object belongs to (null when it was made outside any heap).
 Heap* heap_of(const Object* o);
 
-namespace detail {
-inline thread_local Heap* current_heap = nullptr;
-}
-
-inline Heap* current_heap() {
-    return detail::current_heap;
-}
+// The thread's current heap. Out of line, so code on a generator's stack, which may continue
+// on another thread after a yield, always reads the variable of the thread it is on.
+Heap* current_heap();
+void set_current_heap(Heap* heap);
 
 // Installs a heap as the thread's current one for a scope.
 class HeapScope {
 public:
-    explicit HeapScope(Heap& heap) : saved_(detail::current_heap) { detail::current_heap = &heap; }
-    ~HeapScope() { detail::current_heap = saved_; }
+    explicit HeapScope(Heap& heap) : saved_(current_heap()) { set_current_heap(&heap); }
+    ~HeapScope() { set_current_heap(saved_); }
     HeapScope(const HeapScope&) = delete;
     HeapScope& operator=(const HeapScope&) = delete;
 

@@ -68,6 +68,7 @@ void destroy(Object* o) {
     case ObjType::BoundMethod: delete static_cast<BoundMethodObject*>(o); return;
     case ObjType::UnboundClassMethod: delete static_cast<UnboundClassMethodObject*>(o); return;
     case ObjType::Cell: delete static_cast<CellObject*>(o); return;
+    case ObjType::Generator: destroy_generator(static_cast<GeneratorObject*>(o)); return;
     }
 }
 

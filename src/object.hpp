@@ -55,6 +55,7 @@ enum class ObjType : std::uint8_t {
     BoundMethod,
     UnboundClassMethod,
     Cell,
+    Generator,
 };
 
 // Header flag bits.

@@ -23,6 +23,10 @@ struct Expr;
 struct Arguments;
 } // namespace quorvane::ast
 
+namespace quorvane::state {
+class InterpreterState;
+}
+
 namespace quorvane::value {
 
 // Defined by the code that analyses function bodies (slots of locals, cells, ...); shared by
@@ -231,6 +235,28 @@ struct CoroutineObject : Object {
     bool awaited = false;
     CoroutineObject() : Object(ObjType::Coroutine) {}
 };
+
+// Defined by the evaluator: the body of a generator, its frame and the stack it runs on.
+struct GeneratorFrame;
+
+// `Generator`: a generator function's call or a generator expression. `id` keys it in the
+// interpreter state's table of live generators; ids are never reused. The frame is dropped as
+// soon as the body ends, so a finished generator holds nothing but its name.
+struct GeneratorObject : Object {
+    std::uint64_t id = 0;
+    std::string qualname;
+    GeneratorFrame* frame = nullptr;          // owned; null once the body has ended
+    state::InterpreterState* owner = nullptr; // whose table lists it; null once it is gone
+    bool started = false;
+    GeneratorObject() : Object(ObjType::Generator) {}
+};
+
+// Frees a generator whose last reference is gone. One suspended in its body is handed to its
+// interpreter to be closed (its finally blocks run) before it is freed.
+void destroy_generator(GeneratorObject* g) noexcept;
+// Ends a generator's body without running any more of its code and leaves its interpreter's
+// table: the interpreter is going away.
+void abandon_generator(GeneratorObject* g) noexcept;
 
 // Defined by the tool dispatch: the pending result a LazyProxy waits for.
 struct PendingResult;

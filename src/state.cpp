@@ -10,6 +10,17 @@
 
 namespace quorvane::state {
 
+namespace {
+thread_local InterpreterState* current_state = nullptr;
+}
+
+InterpreterState* current_or_null() {
+    return current_state;
+}
+void set_current(InterpreterState* s) {
+    current_state = s;
+}
+
 Value Variables::set(Symbol name, Value v, bool& had) {
     if (name.id >= slot_of_.size()) slot_of_.resize(name.id + 64, -1);
     std::int32_t& slot = slot_of_[name.id];
@@ -101,6 +112,13 @@ InterpreterState::InterpreterState(const Limits& l) : limits(l), start_time(Cloc
 InterpreterState::~InterpreterState() {
     // Values are freed under the state's heap so their charges and ids stay consistent.
     value::HeapScope scope(heap);
+    // Generators end first, without running more of their code: their stacks hold values.
+    while (!generators.empty()) value::abandon_generator(generators.begin()->second);
+    while (!unreachable_generators.empty()) {
+        value::GeneratorObject* g = unreachable_generators.back();
+        unreachable_generators.pop_back();
+        value::destroy_generator(g);
+    }
     variables = Variables();
     active_exceptions.clear();
     predefined_classes.clear();

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,10 @@ namespace quorvane::tools {
 class Tools;
 struct ToolRun;
 } // namespace quorvane::tools
+
+namespace quorvane::value {
+struct GeneratorObject;
+}
 
 namespace quorvane::state {
 
@@ -141,6 +146,14 @@ public:
 
     // The exceptions whose handlers are running, innermost last (bare `raise`, context).
     std::vector<Value> active_exceptions;
+    // Every live generator by id, in creation order (the end of a successful run closes the
+    // suspended ones in that order). Ids come from a counter that never goes back.
+    std::map<std::uint64_t, value::GeneratorObject*> generators;
+    std::uint64_t next_generator_id = 0;
+    // Generators suspended in their bodies whose last reference went away: closed at the next
+    // statement (their finally blocks run), then freed.
+    std::vector<value::GeneratorObject*> unreachable_generators;
+
     // The named-tuple classes that module functions return: time.struct_time,
     // datetime.IsoCalendarDate, CacheInfo, DecimalTuple (each with its `_fields`).
     std::vector<Value> predefined_classes;
@@ -151,23 +164,20 @@ private:
 
 // The state of the run or host call in progress on this thread, installed by `StateScope`:
 // lets deep code (a builtin method calling back into user code) reach the state without
-// threading it through every signature.
-namespace detail {
-inline thread_local InterpreterState* current_state = nullptr;
-}
+// threading it through every signature. Out of line, so code on a generator's stack, which may
+// continue on another thread after a yield, always reads the variable of the thread it is on.
+InterpreterState* current_or_null();
+void set_current(InterpreterState* s);
 inline InterpreterState& current() {
-    return *detail::current_state;
-}
-inline InterpreterState* current_or_null() {
-    return detail::current_state;
+    return *current_or_null();
 }
 
 class StateScope {
 public:
-    explicit StateScope(InterpreterState& s) : saved_(detail::current_state), heap_scope_(s.heap) {
-        detail::current_state = &s;
+    explicit StateScope(InterpreterState& s) : saved_(current_or_null()), heap_scope_(s.heap) {
+        set_current(&s);
     }
-    ~StateScope() { detail::current_state = saved_; }
+    ~StateScope() { set_current(saved_); }
     StateScope(const StateScope&) = delete;
     StateScope& operator=(const StateScope&) = delete;
 

@@ -1,6 +1,6 @@
 // The dynamic value of the sandboxed language: 16 bytes, a kind and a payload.
 //
-// Bool, int64 and double live inline, as do dates and times, generator and iterator ids and
+// Bool, int64 and double live inline, as do dates and times, builtin iterator ids and
 // the names of builtins held as static text; everything else is a counted heap object. The
 // `counted_` byte tells whether the payload is such an object, so copying tests one byte.
 #pragma once

@@ -5,6 +5,7 @@
 
 #include "dict_body.hpp"
 #include "eval/eval.hpp"
+#include "eval/functions/generators.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
@@ -18,63 +19,18 @@ namespace {
 
 using namespace ast;
 
-// Comprehensions with up to this many slots and cells keep them inline.
-constexpr std::uint32_t SMALL_FRAME = 4;
-
-// The slots and cells of one comprehension run, and the stand-in function whose closure holds
-// the free variables taken from the enclosing frame.
-class ComprehensionFrame {
-public:
-    Result<void> open(Frame& outer, const FunctionCode& code) {
-        Value* locals = small_locals_;
-        if (code.local_count > SMALL_FRAME) {
-            big_locals_ = std::make_unique<Value[]>(code.local_count);
-            locals = big_locals_.get();
-        }
-        for (std::uint32_t i = 0; i < code.local_count; ++i) locals[i] = unbound_slot();
-        value::Ref<value::CellObject>* cells = small_cells_;
-        if (code.cell_count > SMALL_FRAME) {
-            big_cells_ = std::make_unique<value::Ref<value::CellObject>[]>(code.cell_count);
-            cells = big_cells_.get();
-        }
-        for (std::uint32_t c = 0; c < code.cell_count; ++c) cells[c] = QV_TRY(value::make_cell());
-        frame.state = outer.state;
-        frame.locals = locals;
-        frame.cells = cells;
-        frame.code = &code;
-        frame.tree = outer.tree;
-        if (!code.closure_sources.empty()) {
-            value::FunctionObject& fn = closure_.emplace();
-            for (const ClosureSource& src : code.closure_sources)
-                fn.closure.push_back(src.from_closure ? outer.function->closure[src.index]
-                                                      : outer.cells[src.index]);
-            if (outer.tree) fn.tree = *outer.tree;
-            frame.function = &fn;
-        }
-        return {};
-    }
-
-    Frame frame;
-
-private:
-    Value small_locals_[SMALL_FRAME];
-    value::Ref<value::CellObject> small_cells_[SMALL_FRAME];
-    std::unique_ptr<Value[]> big_locals_;
-    std::unique_ptr<value::Ref<value::CellObject>[]> big_cells_;
-    std::optional<value::FunctionObject> closure_;
-};
-
 // Runs clause `i` and the clauses inside it; at the innermost level calls `emit`, which
-// evaluates the element (or key and value) and adds it to the result. The first clause's
-// iterable was evaluated in the enclosing frame and comes as `first`.
+// evaluates the element (or key and value) and adds it to the result. The walk over the first
+// clause's iterable was begun in the enclosing frame and comes as `first`.
 template <class Emit>
-Result<void> run_clauses(Frame& f, Span<Comprehension*> gens, std::uint32_t i, Value first,
+Result<void> run_clauses(Frame& f, Span<Comprehension*> gens, std::uint32_t i, Walk* first,
                          Emit& emit) {
     if (i == gens.size) return emit(f);
     const Comprehension* g = gens[i];
     if (g->is_async) return fail(not_supported("async comprehension"));
-    Value iterable = i == 0 ? std::move(first) : QV_TRY(eval_expr(f, g->iter));
-    Walk walk = QV_TRY(Walk::start(iterable));
+    std::optional<Walk> own;
+    if (i > 0) own = QV_TRY(Walk::start(QV_TRY(eval_expr(f, g->iter))));
+    Walk& walk = i == 0 ? *first : *own;
     const Expr* target = g->target;
     const bool local_target = target->kind == ExprKind::Name &&
                               NameRef::decode(target->as<Name>()->slot).kind == NameKind::Local;
@@ -93,20 +49,57 @@ Result<void> run_clauses(Frame& f, Span<Comprehension*> gens, std::uint32_t i, V
                 break;
             }
         }
-        if (keep) QV_TRY(run_clauses(f, gens, i + 1, Value(), emit));
+        if (keep) QV_TRY(run_clauses(f, gens, i + 1, nullptr, emit));
     }
     return {};
 }
 
 template <class Emit>
 Result<void> run(Frame& outer, const void* scope, Span<Comprehension*> gens, Emit& emit) {
-    Value first = QV_TRY(eval_expr(outer, gens[0]->iter));
+    Walk first = QV_TRY(Walk::start(QV_TRY(eval_expr(outer, gens[0]->iter))));
     ComprehensionFrame inner;
     QV_TRY(inner.open(outer, *static_cast<const FunctionCode*>(scope)));
-    return run_clauses(inner.frame, gens, 0, std::move(first), emit);
+    return run_clauses(inner.frame, gens, 0, &first, emit);
 }
 
 } // namespace
+
+Result<void> ComprehensionFrame::open(Frame& outer, const FunctionCode& code) {
+    Value* locals = small_locals_;
+    if (code.local_count > SMALL_FRAME) {
+        big_locals_ = std::make_unique<Value[]>(code.local_count);
+        locals = big_locals_.get();
+    }
+    for (std::uint32_t i = 0; i < code.local_count; ++i) locals[i] = unbound_slot();
+    value::Ref<value::CellObject>* cells = small_cells_;
+    if (code.cell_count > SMALL_FRAME) {
+        big_cells_ = std::make_unique<value::Ref<value::CellObject>[]>(code.cell_count);
+        cells = big_cells_.get();
+    }
+    for (std::uint32_t c = 0; c < code.cell_count; ++c) cells[c] = QV_TRY(value::make_cell());
+    frame.state = outer.state;
+    frame.locals = locals;
+    frame.cells = cells;
+    frame.code = &code;
+    frame.tree = outer.tree;
+    if (!code.closure_sources.empty()) {
+        value::FunctionObject& fn = closure_.emplace();
+        for (const ClosureSource& src : code.closure_sources)
+            fn.closure.push_back(src.from_closure ? outer.function->closure[src.index]
+                                                  : outer.cells[src.index]);
+        if (outer.tree) fn.tree = *outer.tree;
+        frame.function = &fn;
+    }
+    return {};
+}
+
+Result<void> run_generator_expression(Frame& inner, const ast::GeneratorExp* g, Walk& first) {
+    auto emit = [&](Frame& f) -> Result<void> {
+        QV_TRY(functions::yield_value(f, QV_TRY(eval_expr(f, g->elt))));
+        return {};
+    };
+    return run_clauses(inner, g->generators, 0, &first, emit);
+}
 
 Result<Value> eval_list_comp(Frame& f, const ListComp* c) {
     Value list = QV_TRY(value::make_list());

@@ -1,5 +1,6 @@
 #include "eval/exceptions.hpp"
 
+#include "eval/eval.hpp"
 #include "eval/exception_types.hpp"
 #include "exception_value.hpp"
 #include "records.hpp"
@@ -73,17 +74,41 @@ bool class_matches(const Value& exception, const Value& handler) {
 
 } // namespace
 
+bool is_exception_class(const Value& v) {
+    return v.is(Kind::ExceptionType) ||
+           (v.is(Kind::Class) &&
+            find_exception_type(v.as<value::ClassObject>()->builtin_base).has_value());
+}
+
 Result<bool> matches_handler(const Value& exception, const Value& handler) {
-    if (handler.is(Kind::Tuple)) {
-        for (const Value& h : value::tuple_items(handler)) {
-            if (QV_TRY(matches_handler(exception, h))) return true;
-        }
-        return false;
+    // Every class of a tuple is checked before any is matched, as CPython does.
+    const std::span<const Value> items =
+        handler.is(Kind::Tuple) ? value::tuple_items(handler) : std::span<const Value>(&handler, 1);
+    for (const Value& h : items) {
+        if (!is_exception_class(h))
+            return value::raise_error(
+                "TypeError",
+                "catching classes that do not inherit from BaseException is not allowed");
     }
-    if (!handler.is(Kind::ExceptionType) && !handler.is(Kind::Class))
-        return value::raise_error(
-            "TypeError", "catching classes that do not inherit from BaseException is not allowed");
-    return class_matches(exception, handler);
+    for (const Value& h : items) {
+        if (class_matches(exception, h)) return true;
+    }
+    return false;
+}
+
+EvalError with_context(EvalError e, const Value& context) {
+    if (e.is_exception() && e.value().is(Kind::Exception)) set_implicit_context(e.value(), context);
+    return e;
+}
+
+Result<void> run_finally(Frame& f, ast::Span<ast::Stmt*> body, const Result<void>& r) {
+    // A generator body unwinding runs none of its code, finally blocks included.
+    if (!r && r.error().is_flow(error::FlowKind::Yield)) return {};
+    auto out = eval_body(f, body);
+    if (!out && !r && r.error().is_exception() && out.error().is_exception() &&
+        out.error().value().is(Kind::Exception))
+        set_implicit_context(out.error().value(), r.error().value());
+    return out;
 }
 
 void set_implicit_context(const Value& exception, const Value& context) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "error.hpp"
+#include "eval/frame.hpp"
+#include "parser/ast.hpp"
 
 namespace quorvane::eval {
 
@@ -13,6 +15,9 @@ Result<Value> interpreter_error_to_exception(const error::InterpreterError& e);
 // The text without its trailing " (at line {})".
 std::string_view strip_line_marker(std::string_view text);
 
+// True for a builtin exception class and a user class deriving from one.
+bool is_exception_class(const Value& v);
+
 // True when the except clause value `handler` (a class, an exception type, or a tuple of
 // them) catches `exception`. TypeError "catching classes that do not inherit from
 // BaseException is not allowed" for other values.
@@ -20,5 +25,17 @@ Result<bool> matches_handler(const Value& exception, const Value& handler);
 
 // Records `context` as the implicit __context__ of `exception` unless it has one or is it.
 void set_implicit_context(const Value& exception, const Value& context);
+
+// `e` with `context` as the implicit context of the exception it raises, if it raises one.
+EvalError with_context(EvalError e, const Value& context);
+
+// Runs a finally block after the outcome `r` of the try statement: a failure of the block
+// replaces `r` (an exception raised there gets the pending exception as its context). Nothing
+// runs while a generator body unwinds.
+Result<void> run_finally(Frame& f, ast::Span<ast::Stmt*> body, const Result<void>& r);
+
+// Attribute reads and writes on exception values.
+Result<Value> exception_get_attribute(const Value& exception, Symbol name);
+Result<void> exception_set_attribute(const Value& exception, Symbol name, Value v);
 
 } // namespace quorvane::eval

@@ -2,6 +2,8 @@
 #include "dict_body.hpp"
 #include "eval/comprehensions.hpp"
 #include "eval/imports.hpp"
+#include "eval/functions/coroutines.hpp"
+#include "eval/functions/generators.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/names.hpp"
@@ -171,10 +173,11 @@ Result<Value> eval_expr_in_place(Frame& f, const Expr* e) {
     case ExprKind::ListComp: return eval_list_comp(f, e->as<ListComp>());
     case ExprKind::SetComp: return eval_set_comp(f, e->as<SetComp>());
     case ExprKind::DictComp: return eval_dict_comp(f, e->as<DictComp>());
-    case ExprKind::GeneratorExp: return fail(not_supported("generator expression"));
-    case ExprKind::Await: return fail(not_supported("await"));
-    case ExprKind::Yield:
-    case ExprKind::YieldFrom: return fail(not_supported("yield"));
+    case ExprKind::GeneratorExp:
+        return functions::make_generator_expression(f, e->as<GeneratorExp>());
+    case ExprKind::Await: return functions::eval_await(f, e->as<Await>());
+    case ExprKind::Yield: return functions::eval_yield(f, e->as<Yield>());
+    case ExprKind::YieldFrom: return functions::eval_yield_from(f, e->as<YieldFrom>());
     case ExprKind::Compare: return eval_compare(f, e->as<Compare>());
     case ExprKind::Call: return eval_call(f, e->as<Call>());
     case ExprKind::FormattedValue: return eval_formatted_value(f, e->as<FormattedValue>());

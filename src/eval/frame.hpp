@@ -22,6 +22,8 @@ struct Frame {
     const std::shared_ptr<const ast::Tree>* tree = nullptr;
     // The class namespace while a class body runs (classes build on this).
     value::AttrMap* class_namespace = nullptr;
+    // The generator whose body this frame runs, which its yields suspend; null elsewhere.
+    value::GeneratorFrame* generator = nullptr;
 };
 
 // The value of a local slot while its name is unbound: a kind no frame slot holds otherwise.

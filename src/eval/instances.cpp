@@ -1,6 +1,7 @@
 // Instances of user classes: instantiation through __init__, attribute lookup on instances,
 // classes and super() objects along the method resolution order, and the binding of methods
 // to their receiver.
+#include "eval/exception_groups.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "exception_value.hpp"
@@ -142,8 +143,7 @@ Result<Value> instantiate(const Value& cls, Args args) {
     Value self;
     if (!c.builtin_base.empty()) {
         // A user exception class: the arguments become the exception's args.
-        Value tuple = QV_TRY(value::make_tuple(args.positional));
-        self = QV_TRY(value::new_exception_args(cls, std::move(tuple)));
+        self = QV_TRY(construct_exception(cls, args.positional));
     } else {
         self = QV_TRY(value::make_instance(cls));
     }

@@ -3,6 +3,8 @@
 // to the builtin semantics (`types`) and, with classes, to user attribute lookup.
 #include "dict_body.hpp"
 #include "eval/builtin_attributes.hpp"
+#include "eval/exceptions.hpp"
+#include "eval/functions/callables.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
@@ -120,31 +122,30 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
         if (name == SYM___qualname__) return value::make_str(fn->qualname);
         if (name == SYM___module__) return value::make_str(fn->module);
         if (name == SYM___doc__) return fn->doc;
+        if (!fn->wrapped.is_none() && symbol_text(name) == "__wrapped__") return fn->wrapped;
         break;
     }
-    case Kind::Exception: {
-        auto* e = value::exception_object(object);
-        if (const Value* v = e->attrs.find(name)) return *v;
-        const std::string_view attr = symbol_text(name);
-        if (attr == "args") return e->args;
-        if (attr == "__cause__") return e->cause;
-        if (attr == "__context__") return e->context;
-        if (attr == "__suppress_context__") return Value::from_bool(e->suppress_context);
-        if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);
-        if (e->type.is(Kind::Class)) return instance_get_attribute(object, name);
-        return fail(no_attribute(object, name));
-    }
+    case Kind::Exception: return exception_get_attribute(object, name);
     case Kind::BuiltinName:
     case Kind::Type:
     case Kind::ExceptionType:
-        if (name == SYM___name__ || name == SYM___qualname__)
-            return value::make_str(value::name_text(object));
+        if (name == SYM___name__ || name == SYM___qualname__) {
+            // A dotted name ("collections.deque") is known by its last part.
+            const std::string_view full = value::name_text(object);
+            return value::make_str(full.substr(full.rfind('.') + 1));
+        }
         if (functions::has_type_methods(object)) return functions::type_method(object, name);
         break;
     case Kind::Class: return class_get_attribute(object, name);
     case Kind::Instance: return instance_get_attribute(object, name);
     case Kind::Module: return modules::module_member(object, symbol_text(name));
     case Kind::ModuleFunction: return modules::module_function_member(object, symbol_text(name));
+    case Kind::Partial:
+    case Kind::LruCache:
+    case Kind::SingleDispatch:
+        if (auto v = QV_TRY(functions::callable_attribute(object, symbol_text(name))))
+            return std::move(*v);
+        break;
     case Kind::Super:
     case Kind::SuperClass: return super_get_attribute(object, name);
     default: break;
@@ -173,18 +174,7 @@ Result<void> set_attribute(const Value& object, Symbol name, Value v) {
     case Kind::Instance:
         return value::instance_set_attr(*object.as<value::InstanceObject>(), name, std::move(v));
     case Kind::Class: return class_set_attribute(object, name, std::move(v));
-    case Kind::Exception: {
-        auto* e = value::exception_object(object);
-        const Value* old = e->attrs.find(name);
-        auto delta = static_cast<std::int64_t>(value::inline_size(v));
-        if (old)
-            delta -= static_cast<std::int64_t>(value::inline_size(*old));
-        else
-            delta += static_cast<std::int64_t>(symbol_text(name).size());
-        QV_TRY(value::recharge_object(e, delta));
-        e->attrs.set(name, std::move(v));
-        return {};
-    }
+    case Kind::Exception: return exception_set_attribute(object, name, std::move(v));
     default:
         return raise_error("AttributeError", fill("'{}' object has no attribute '{}'",
                                                   value::type_name(object), symbol_text(name)));

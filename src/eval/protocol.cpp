@@ -52,6 +52,12 @@ Result<std::optional<Value>> try_dunder(const Value& self, Symbol name, const Va
     return QV_TRY(call_dunder(*m, self, std::span<const Value>(&arg, 1)));
 }
 
+Result<std::optional<Value>> call_unary_dunder(const Value& self, Symbol name) {
+    std::optional<Value> m = find_dunder(self, name);
+    if (!m) return std::nullopt;
+    return QV_TRY(call_dunder(*m, self, {}));
+}
+
 bool is_raised(const EvalError& e, std::string_view type_name) {
     if (!e.is_exception() || !e.value().is(Kind::Exception)) return false;
     const value::ExceptionObject& x = *value::exception_object(e.value());
@@ -105,8 +111,8 @@ Result<std::optional<std::int64_t>> hook_hash(const Value& v) {
     return h == -1 ? -2 : h;
 }
 
-Result<bool> hook_less(const Value& a, const Value& b) {
-    const Value r = QV_TRY(user_compare(types::CompareOp::Lt, a, b));
+Result<bool> hook_order(types::CompareOp op, const Value& a, const Value& b) {
+    const Value r = QV_TRY(user_compare(op, a, b));
     return truthy(r);
 }
 
@@ -122,8 +128,9 @@ Result<std::optional<Value>> hook_format(const Value& v, std::string_view spec) 
 void install_protocol_hooks(state::InterpreterState& s) {
     s.hooks.user_eq = hook_eq;
     s.hooks.user_hash = hook_hash;
-    s.hooks.user_less = hook_less;
+    s.hooks.user_order = hook_order;
     s.hooks.user_format = hook_format;
+    s.hooks.user_index = user_index;
 }
 
 } // namespace quorvane::eval

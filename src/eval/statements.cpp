@@ -1,10 +1,16 @@
+#include "eval/async_protocol.hpp"
+#include "eval/exception_groups.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/generators.hpp"
 #include "eval/imports.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/match.hpp"
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
+#include "eval/try_star.hpp"
+#include "eval/with.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "records.hpp"
@@ -84,9 +90,24 @@ Result<void> eval_for(Frame& f, const For* loop) {
     return eval_body(f, loop->orelse);
 }
 
+Result<void> eval_async_for(Frame& f, const For* loop) {
+    Value iterable = QV_TRY(eval_expr(f, loop->iter));
+    AsyncSteps steps = QV_TRY(AsyncSteps::start(iterable));
+    Value item;
+    while (QV_TRY(steps.next(item))) {
+        QV_TRY(assign_target(f, loop->target, std::move(item)));
+        if (!QV_TRY(run_pass(f, loop->body))) return {};
+    }
+    return eval_body(f, loop->orelse);
+}
+
 Result<void> eval_if(Frame& f, const If* s) {
     Value test = QV_TRY(eval_expr(f, s->test));
     return eval_body(f, QV_TRY(truthy(test)) ? s->body : s->orelse);
+}
+
+Result<bool> clause_matches(Frame& f, const Expr* type, const Value& exception) {
+    return matches_handler(exception, QV_TRY(eval_expr(f, type)));
 }
 
 // Runs the handler that matches the body's failure; `pending` is what leaves the statement
@@ -102,8 +123,9 @@ Result<void> handle(Frame& f, const Try* t, EvalError failure) {
     }
     for (const ExceptHandler* h : t->handlers) {
         if (h->type) {
-            Value type = QV_TRY(eval_expr(f, h->type));
-            if (!QV_TRY(matches_handler(exception, type))) continue;
+            auto matched = clause_matches(f, h->type, exception);
+            if (!matched) return fail(with_context(std::move(matched).error(), exception));
+            if (!*matched) continue;
         }
         state::InterpreterState& s = *f.state;
         if (!s.active_exceptions.empty())
@@ -131,20 +153,24 @@ Result<void> eval_try(Frame& f, const Try* t) {
     } else if (!r.error().is_flow() && !t->handlers.empty()) {
         r = handle(f, t, std::move(r).error());
     }
-    if (!t->finalbody.empty()) {
-        // The finally block runs on every way out; a failure of its own replaces the pending one.
-        QV_TRY(eval_body(f, t->finalbody));
-    }
+    // The finally block runs on every way out but the unwinding of a generator's body; a
+    // failure of its own replaces the pending one.
+    if (!t->finalbody.empty() && (r || !functions::is_generator_unwind(r.error())))
+        QV_TRY(run_finally(f, t->finalbody, r));
     return r;
 }
 
+// The exception a raise statement raises for `v`: an exception itself, or a new instance of
+// an exception class; None for anything else.
 Result<Value> exception_from(const Value& v) {
     if (v.is(Kind::Exception)) return v;
-    if (v.is(Kind::ExceptionType))
-        return value::new_exception_args(v, QV_TRY(value::make_tuple(std::span<const Value>())));
-    if (v.is(Kind::Class) && !v.as<value::ClassObject>()->builtin_base.empty())
-        return instantiate(v, Args{});
-    return fail(error::ErrorKind::TypeError, "exceptions must derive from BaseException");
+    if (v.is(Kind::ExceptionType)) return construct_exception(v, {});
+    if (!v.is(Kind::Class) || !is_exception_class(v)) return Value();
+    Value made = QV_TRY(instantiate(v, Args{}));
+    if (made.is(Kind::Exception)) return made;
+    return fail(error::ErrorKind::TypeError,
+                fill("calling {} should have returned an instance of BaseException, not {}",
+                     value::type_name(v), value::type_name(made)));
 }
 
 Result<void> eval_raise(Frame& f, const Raise* r) {
@@ -154,15 +180,22 @@ Result<void> eval_raise(Frame& f, const Raise* r) {
             return fail(error::ErrorKind::RuntimeError, "No active exception to reraise");
         return fail(EvalError::raise(s.active_exceptions.back()));
     }
-    Value exception = QV_TRY(exception_from(QV_TRY(eval_expr(f, r->exc))));
-    value::ExceptionObject& x = *value::exception_object(exception);
+    const Value raised = QV_TRY(eval_expr(f, r->exc));
+    Value exception = QV_TRY(exception_from(raised));
+    if (exception.is_none())
+        return fail(
+            error::ErrorKind::TypeError,
+            fill("exceptions must derive from BaseException, not '{}'", value::type_name(raised)));
     if (r->cause) {
         Value cause = QV_TRY(eval_expr(f, r->cause));
-        if (cause.is_none()) {
-            x.cause = Value();
-        } else {
-            x.cause = QV_TRY(exception_from(cause));
+        if (!cause.is_none()) {
+            cause = QV_TRY(exception_from(cause));
+            if (cause.is_none())
+                return fail(error::ErrorKind::TypeError,
+                            "exception causes must derive from BaseException");
         }
+        value::ExceptionObject& x = *value::exception_object(exception);
+        x.cause = std::move(cause);
         x.suppress_context = true;
     }
     return fail(EvalError::raise(std::move(exception)));
@@ -223,7 +256,6 @@ Result<void> eval_function_def(Frame& f, const FunctionDef* d) {
         return fail(error::ErrorKind::SecurityError,
                     security::name_refusal(security::NameContext::FunctionName,
                                            f.state->symbols.text(d->name)));
-    if (d->kind == StmtKind::AsyncFunctionDef) return fail(not_supported("async def"));
     // Decorators are evaluated top to bottom before the function exists, applied bottom up.
     std::vector<Value> decorators;
     for (const Expr* e : d->decorator_list) decorators.push_back(QV_TRY(eval_expr(f, e)));
@@ -255,18 +287,21 @@ Result<void> run_stmt(Frame& f, const Stmt* s) {
         for (const Expr* t : a->targets) QV_TRY(assign_target(f, t, v));
         return {};
     }
-    case StmtKind::TypeAlias: return fail(not_supported("type alias statement"));
+    case StmtKind::TypeAlias:
+        return fail(error::ErrorKind::RuntimeError,
+                    "unsupported statement: Discriminant(6) (see "
+                    "CONFORMANCE.md#unsupported-language-features)");
     case StmtKind::AugAssign: return eval_aug_assign(f, s->as<AugAssign>());
     case StmtKind::AnnAssign: return eval_ann_assign(f, s->as<AnnAssign>());
     case StmtKind::For: return eval_for(f, s->as<For>());
     case StmtKind::While: return eval_while(f, s->as<While>());
     case StmtKind::If: return eval_if(f, s->as<If>());
     case StmtKind::Try: return eval_try(f, s->as<Try>());
-    case StmtKind::AsyncFor: return fail(not_supported("async for"));
-    case StmtKind::With:
-    case StmtKind::AsyncWith: return fail(not_supported("with statement"));
-    case StmtKind::Match: return fail(not_supported("match statement"));
-    case StmtKind::TryStar: return fail(not_supported("except*"));
+    case StmtKind::AsyncFor: return eval_async_for(f, s->as<For>());
+    case StmtKind::With: return eval_with(f, s->as<With>(), false);
+    case StmtKind::AsyncWith: return eval_with(f, s->as<With>(), true);
+    case StmtKind::Match: return eval_match(f, s->as<Match>());
+    case StmtKind::TryStar: return eval_try_star(f, s->as<Try>());
     case StmtKind::Raise: return eval_raise(f, s->as<Raise>());
     case StmtKind::Assert: return eval_assert(f, s->as<Assert>());
     case StmtKind::Import: return eval_import(f, s->as<Import>());
@@ -307,6 +342,8 @@ bool is_compound(StmtKind k) {
 Result<void> eval_stmt(Frame& f, const Stmt* s) {
     state::InterpreterState& st = *f.state;
     QV_TRY(st.increment_ops());
+    if (!st.unreachable_generators.empty()) [[unlikely]]
+        functions::close_unreachable_generators(st);
     if (!is_compound(s->kind)) {
         auto r = run_stmt(f, s);
         if (!r) [[unlikely]]

@@ -18,10 +18,16 @@ struct FunctionFacts {
     bool returns_value = false;
 };
 
+constexpr const char* EXCEPT_STAR_EXIT =
+    "'break', 'continue' and 'return' cannot appear in an except* block";
+
 struct Context {
     FunctionKind function = FunctionKind::None;
     FunctionFacts* facts = nullptr;
     bool in_loop = false;
+    // Inside an except* handler, and whether a loop opened within that handler.
+    bool in_except_star = false;
+    bool loop_in_except_star = false;
     const char* comprehension = nullptr; // "list comprehension", ... while inside one
 };
 
@@ -127,6 +133,7 @@ void Checker::stmt(Stmt* s, const Context& cx) {
     case StmtKind::Return: {
         auto* r = s->as<Return>();
         if (cx.function == FunctionKind::None) return fail("'return' outside function");
+        if (cx.in_except_star) return fail(EXCEPT_STAR_EXIT);
         if (r->value) {
             cx.facts->returns_value = true;
             expr(r->value, cx);
@@ -167,6 +174,7 @@ void Checker::stmt(Stmt* s, const Context& cx) {
         expr(f->iter, cx);
         Context loop = cx;
         loop.in_loop = true;
+        loop.loop_in_except_star = cx.in_except_star;
         body(f->body, loop);
         body(f->orelse, cx);
         return;
@@ -176,6 +184,7 @@ void Checker::stmt(Stmt* s, const Context& cx) {
         expr(w->test, cx);
         Context loop = cx;
         loop.in_loop = true;
+        loop.loop_in_except_star = cx.in_except_star;
         body(w->body, loop);
         body(w->orelse, cx);
         return;
@@ -222,7 +231,12 @@ void Checker::stmt(Stmt* s, const Context& cx) {
             ExceptHandler* h = t->handlers[k];
             if (!h->type && k + 1 < t->handlers.size) return fail("default 'except:' must be last");
             if (h->type) expr(h->type, cx);
-            body(h->body, cx);
+            Context handler = cx;
+            if (s->kind == StmtKind::TryStar) {
+                handler.in_except_star = true;
+                handler.loop_in_except_star = false;
+            }
+            body(h->body, handler);
         }
         body(t->orelse, cx);
         body(t->finalbody, cx);
@@ -234,9 +248,11 @@ void Checker::stmt(Stmt* s, const Context& cx) {
         return;
     case StmtKind::Expr: expr(s->as<ExprStmt>()->value, cx); return;
     case StmtKind::Break:
+        if (cx.in_except_star && !cx.loop_in_except_star) return fail(EXCEPT_STAR_EXIT);
         if (!cx.in_loop) fail("'break' outside loop");
         return;
     case StmtKind::Continue:
+        if (cx.in_except_star && !cx.loop_in_except_star) return fail(EXCEPT_STAR_EXIT);
         if (!cx.in_loop) fail("'continue' not properly in loop");
         return;
     case StmtKind::Import:

@@ -8,6 +8,7 @@
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
+#include "memory.hpp"
 #include "records.hpp"
 #include "set_body.hpp"
 #include "str_object.hpp"
@@ -15,6 +16,7 @@
 #include "tuple.hpp"
 #include "types/support.hpp"
 #include "value_equal.hpp"
+#include "value_hooks.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::types {
@@ -219,7 +221,8 @@ Result<Iteration> start_iteration(const Value& v) {
     case Kind::Array:
     case Kind::Tuple:
     case Kind::Range:
-    case Kind::Lazy: return it;
+    case Kind::Lazy:
+    case Kind::Generator: return it;
     case Kind::Dict:
     case Kind::OrderedDict:
     case Kind::Counter:
@@ -301,6 +304,7 @@ Result<std::optional<Value>> Iteration::next() {
         if (value::str_length(line) == 0) return Out();
         return Out(line);
     }
+    case Kind::Generator: return value::heap_of(v.object())->hooks->generator_next(v);
     case Kind::Deque: {
         const auto& items = v.as<value::DequeBody>()->items;
         if (live_size(v) != expected_size)

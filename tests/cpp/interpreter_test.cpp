@@ -155,8 +155,9 @@ TEST(Run, Outcomes) {
     EXPECT_EQ(run("x = open").error, "SecurityError: access to 'open' is not allowed (at line 1)");
     EXPECT_EQ(run("def exec(): pass").error.rfind("SecurityError: function name 'exec'", 0), 0u);
     EXPECT_EQ(run("").error, "");
-    EXPECT_EQ(run("x = 1\nmatch x:\n    case 1: pass").error,
-              "SyntaxError: match statement is not supported yet");
+    EXPECT_EQ(run("x = 1\ntype X = int").error,
+              "RuntimeError: unsupported statement: Discriminant(6) (see "
+              "CONFORMANCE.md#unsupported-language-features) (at line 2)");
 }
 
 TEST(Run, VariablesPersistAndStateKeysHidePrivateNames) {

@@ -1,5 +1,6 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/builtins_support.hpp"
+#include "eval/functions/generators.hpp"
 
 #include <cmath>
 
@@ -232,6 +233,9 @@ Result<Value> b_int(Args args) {
         return value::int_from_decimal_text(buffer);
     }
     case Kind::String: return int_from_text(value::str_view(v), 10, v);
+    case Kind::Instance:
+        if (auto r = QV_TRY(user_int(v))) return std::move(*r);
+        [[fallthrough]];
     default:
         return raise_error("TypeError", fill("int() argument must be a string, a bytes-like object "
                                              "or a real number, not '{}'",
@@ -257,6 +261,9 @@ Result<Value> b_float(Args args) {
         return raise_error("ValueError",
                            fill("could not convert string to float: {}", QV_TRY(value::repr(v))));
     }
+    case Kind::Instance:
+        if (auto r = QV_TRY(user_float(v))) return std::move(*r);
+        [[fallthrough]];
     default:
         return raise_error("TypeError", fill("float() argument must be a string or a real number, "
                                              "not '{}'",
@@ -333,6 +340,8 @@ Result<Value> b_dict(Args args) {
 // The class a builtin type name stands for in isinstance: the value's own type name, with
 // bool counting as an int.
 bool is_instance_of_name(const Value& v, std::string_view name) {
+    // Builtin kinds know their classes (an OrderedDict is a dict, a bool an int).
+    if (auto builtin = types::isinstance_builtin(v, name)) return *builtin;
     const std::string_view own = type_name(v);
     if (own == name) return true;
     if (name == "int" && v.is(Kind::Bool)) return true;
@@ -358,6 +367,12 @@ Result<bool> is_instance(const Value& v, const Value& cls) {
     case Kind::ExceptionType:
         if (!v.is(Kind::Exception)) return false;
         return matches_handler(v, cls);
+    case Kind::ModuleFunction:
+        if (const modules::Function* fn = modules::function_of(cls);
+            fn && !fn->instance_type.empty())
+            return types::isinstance_builtin(v, fn->instance_type).value_or(false);
+        return raise_error("TypeError", "isinstance() arg 2 must be a type, a tuple of types, or "
+                                        "a union");
     case Kind::Class: {
         const value::ClassObject* c = value::user_class_of(v);
         if (!c) return false;
@@ -384,7 +399,18 @@ Result<Value> b_isinstance(Args args) {
 // A class for issubclass: a user class, a builtin type or a builtin exception class.
 bool is_class_value(const Value& v) {
     if (v.is(Kind::Class) || v.is(Kind::ExceptionType) || v.is(Kind::Type)) return true;
+    if (v.is(Kind::ModuleFunction)) {
+        const auto* fn = modules::function_of(v);
+        return fn && !fn->instance_type.empty();
+    }
     return v.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(v));
+}
+
+// The builtin type name a class value stands for; a module class (collections.OrderedDict)
+// by the type of the values it makes.
+std::string_view class_name_text(const Value& v) {
+    if (v.is(Kind::ModuleFunction)) return modules::function_of(v)->instance_type;
+    return value::name_text(v);
 }
 
 Result<bool> is_subclass(const Value& a, const Value& b) {
@@ -406,16 +432,16 @@ Result<bool> is_subclass(const Value& a, const Value& b) {
             }
             return false;
         }
-        if (value::name_text(b) == "object") return true;
+        if (class_name_text(b) == "object") return true;
         return b.is(Kind::ExceptionType) && !c->builtin_base.empty() &&
-               exception_type_issubclass(c->builtin_base, value::name_text(b));
+               exception_type_issubclass(c->builtin_base, class_name_text(b));
     }
     if (b.is(Kind::Class)) return false;
     if (a.is(Kind::ExceptionType) && b.is(Kind::ExceptionType))
-        return exception_type_issubclass(value::name_text(a), value::name_text(b));
-    if (value::name_text(b) == "object") return true;
+        return exception_type_issubclass(class_name_text(a), class_name_text(b));
+    if (class_name_text(b) == "object") return true;
     if (a.is(Kind::ExceptionType) || b.is(Kind::ExceptionType)) return false;
-    return types::issubclass_builtin(value::name_text(a), value::name_text(b)).value_or(false);
+    return types::issubclass_builtin(class_name_text(a), class_name_text(b)).value_or(false);
 }
 
 Result<Value> b_issubclass(Args args) {
@@ -486,7 +512,6 @@ constexpr Builtin TABLE[] = {
     {"format", b_format},
     {"reversed", b_reversed},
     {"slice", b_slice},
-    {"issubclass", b_issubclass},
     {"getattr", b_getattr},
     {"hasattr", b_hasattr},
     {"setattr", b_setattr},
@@ -556,6 +581,7 @@ void install_builtin_names(state::InterpreterState& s) {
     for (std::string_view name : {"re", "datetime", "json"})
         put(name, modules::module_value(*modules::find_module(name)));
     install_protocol_hooks(s);
+    s.hooks.generator_next = generator_next;
     put("Ellipsis", Value::ellipsis());
     put("NotImplemented", Value::not_implemented());
 }

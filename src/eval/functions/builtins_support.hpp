@@ -53,7 +53,6 @@ Result<Value> b_ascii(Args args);
 Result<Value> b_format(Args args);
 Result<Value> b_reversed(Args args);
 Result<Value> b_slice(Args args);
-Result<Value> b_issubclass(Args args);
 Result<Value> b_getattr(Args args);
 Result<Value> b_hasattr(Args args);
 Result<Value> b_setattr(Args args);

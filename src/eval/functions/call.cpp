@@ -4,11 +4,15 @@
 #include "eval/functions/call.hpp"
 
 #include "dict_body.hpp"
+#include "eval/exception_groups.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
+#include "eval/functions/callables.hpp"
+#include "eval/functions/coroutines.hpp"
+#include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
-#include "eval/imports.hpp"
 #include "eval/functions/type_methods.hpp"
+#include "eval/imports.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
@@ -148,10 +152,23 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, Args a
 // Frames of up to this many slots and cells live on the native stack.
 constexpr std::uint32_t SMALL_FRAME = 8;
 
-Result<Value> run_function(FunctionObject& fn, Args args) {
+} // namespace
+
+Result<void> bind_frame(FunctionObject& fn, Args args, Value* locals,
+                        value::Ref<value::CellObject>* cells) {
+    const FunctionCode& code = *fn.code;
+    QV_TRY(bind_arguments(fn, code, args, locals));
+    for (std::uint32_t c = 0; c < code.cell_count; ++c) cells[c] = QV_TRY(value::make_cell());
+    for (auto [param, cell] : code.param_cells) {
+        cells[cell]->value = locals[param];
+        cells[cell]->bound = true;
+    }
+    return {};
+}
+
+Result<Value> run_function_body(FunctionObject& fn, Args args) {
     state::InterpreterState& s = state::current();
     const FunctionCode& code = *fn.code;
-    if (code.is_generator) return fail(not_supported("generator function"));
     const std::uint32_t saved = QV_TRY(s.enter_call());
     struct Leave {
         state::InterpreterState& s;
@@ -174,12 +191,7 @@ Result<Value> run_function(FunctionObject& fn, Args args) {
         big_cells = std::make_unique<value::Ref<value::CellObject>[]>(code.cell_count);
         cells = big_cells.get();
     }
-    QV_TRY(bind_arguments(fn, code, args, locals));
-    for (std::uint32_t c = 0; c < code.cell_count; ++c) cells[c] = QV_TRY(value::make_cell());
-    for (auto [param, cell] : code.param_cells) {
-        cells[cell]->value = locals[param];
-        cells[cell]->bound = true;
-    }
+    QV_TRY(bind_frame(fn, args, locals, cells));
 
     Frame frame;
     frame.state = &s;
@@ -199,13 +211,24 @@ Result<Value> run_function(FunctionObject& fn, Args args) {
     return fail(std::move(r).error());
 }
 
+namespace {
+
+// A call runs the body, except that a generator function's call makes a generator and an
+// async function's call a coroutine, neither running anything yet.
+Result<Value> run_function(FunctionObject& fn, Args args) {
+    if (fn.is_generator || fn.is_async) [[unlikely]] {
+        if (fn.is_async) return make_coroutine(fn, args);
+        return make_generator(fn, args);
+    }
+    return run_function_body(fn, args);
+}
+
 // Calling a builtin exception class: the arguments become its args.
 Result<Value> construct_exception(const Value& type, Args args) {
     if (!args.keywords.empty())
         return value::raise_error("TypeError",
                                   fill("{}() takes no keyword arguments", value::name_text(type)));
-    Value tuple = QV_TRY(value::make_tuple(args.positional));
-    return value::new_exception_args(type, std::move(tuple));
+    return eval::construct_exception(type, args.positional);
 }
 
 // A call of a tool by name, with the run's tools; a tool gone since the name was read (a
@@ -235,6 +258,10 @@ Result<Value> call_value(const Value& callee, Args args) {
     case Kind::LazyProxy: return call_value(QV_TRY(tools::resolve(callee)), args);
     case Kind::Class: return instantiate(callee, args);
     case Kind::ModuleFunction: return modules::call_module_function(callee, args);
+    case Kind::Partial: return call_partial(callee, args);
+    case Kind::LruCache: return call_lru_cache(callee, args);
+    case Kind::SingleDispatch: return call_single_dispatch(callee, args);
+    case Kind::OperatorGetter: return call_operator_getter(callee, args);
     case Kind::BoundMethod: {
         const auto* m = callee.as<value::BoundMethodObject>();
         if (m->function.is_none()) {
@@ -452,6 +479,7 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
     fn->kw_defaults = std::move(kw_defaults);
     fn->annotations = std::move(annotations);
     fn->is_generator = code->is_generator;
+    fn->is_async = def && def->kind == ast::StmtKind::AsyncFunctionDef;
     for (const ClosureSource& src : code->closure_sources)
         fn->closure.push_back(src.from_closure ? f.function->closure[src.index]
                                                : f.cells[src.index]);

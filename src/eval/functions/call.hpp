@@ -6,8 +6,23 @@
 #include "error.hpp"
 #include "eval/args.hpp"
 
+namespace quorvane::value {
+struct FunctionObject;
+struct CellObject;
+template <typename T>
+class Ref;
+} // namespace quorvane::value
+
 namespace quorvane::eval::functions {
 
 Result<Value> call_value(const Value& callee, Args args);
+
+// Binds a call's arguments into a fresh frame of `fn` (its slots unbound, its cells empty),
+// with CPython's checks and messages, and makes the cells of the call.
+Result<void> bind_frame(value::FunctionObject& fn, Args args, Value* locals,
+                        value::Ref<value::CellObject>* cells);
+// Runs the body of `fn` as a call, whatever kind of function it is (an awaited coroutine runs
+// its async function's body this way).
+Result<Value> run_function_body(value::FunctionObject& fn, Args args);
 
 } // namespace quorvane::eval::functions

@@ -1,0 +1,35 @@
+// What async with and async for need of the protocol: the special methods of a value's
+// class, awaiting what an async method returned, and the steps of an async for loop.
+#pragma once
+
+#include <optional>
+
+#include "error.hpp"
+#include "eval/iterate.hpp"
+#include "symbol.hpp"
+
+namespace quorvane::eval {
+
+// Whether the value's class (not the value itself) answers `name`, as CPython looks up special
+// methods; a StringIO is its own context manager.
+bool has_special_method(const Value& v, Symbol name);
+
+// The result of awaiting `v`, an async method's result; `refusal` words the TypeError for a
+// value that cannot be awaited, filled with its type name.
+Result<Value> await_value(const Value& v, std::string_view refusal);
+
+// The items of an async for loop: generators and builtin iterators stepped with __next__,
+// objects with __aiter__ through their __anext__, awaited.
+class AsyncSteps {
+public:
+    // TypeError "'async for' requires an object with __aiter__ method, got {}" for others.
+    static Result<AsyncSteps> start(const Value& iterable);
+    // The next item, or false once the iterator is exhausted.
+    Result<bool> next(Value& item);
+
+private:
+    Value iterator_;           // the object whose __anext__ gives the items
+    std::optional<Walk> walk_; // generators and builtin iterators
+};
+
+} // namespace quorvane::eval

@@ -1,0 +1,61 @@
+// Generators: calling a generator function or evaluating a generator expression makes a
+// Generator value and runs nothing; each step resumes the body on a stack of its own, where it
+// continues exactly where its last `yield` suspended it, until the next `yield` or its end.
+//
+// A live generator is charged a fixed cost for its stack plus its frame's slots; the charge
+// and the stack go back as soon as the body ends. A suspended generator whose last reference
+// goes away is closed at the next statement (its finally blocks run), then freed.
+#pragma once
+
+#include <optional>
+
+#include "error.hpp"
+#include "eval/args.hpp"
+#include "eval/frame.hpp"
+
+namespace quorvane::ast {
+struct GeneratorExp;
+struct Yield;
+struct YieldFrom;
+} // namespace quorvane::ast
+
+namespace quorvane::eval::functions {
+
+// A call of generator function `fn`: the arguments are bound now, so binding errors raise at
+// the call; the body starts at the first step.
+Result<Value> make_generator(value::FunctionObject& fn, Args args);
+// A generator expression: its outermost iterable is evaluated and iterated now, in `f`
+// (`(x for x in 5)` raises at once); everything else runs when the generator is stepped.
+Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g);
+
+// One step of `__next__`: the next item, or nothing once the generator is exhausted.
+Result<std::optional<Value>> generator_next(const Value& generator);
+// The protocol methods: send (None starts a fresh generator), throw (the exception is raised
+// where the body is suspended) and close; an exhausted body raises StopIteration with its
+// return value.
+Result<Value> generator_send(const Value& generator, Value sent);
+Result<Value> generator_throw(const Value& generator, Value exception);
+Result<Value> generator_close(const Value& generator);
+
+// The StopIteration that ends a generator or coroutine returning `returned` (no arguments for
+// None).
+EvalError stop_iteration(Value returned);
+
+// The yield expressions of a body; `yield` also ends each element of a generator expression.
+Result<Value> eval_yield(Frame& f, const ast::Yield* y);
+Result<Value> eval_yield_from(Frame& f, const ast::YieldFrom* y);
+Result<Value> yield_value(Frame& f, Value v);
+
+// The signal that ends a suspended body without running more of its code: no handler and no
+// finally block sees it.
+bool is_generator_unwind(const EvalError& e);
+
+// Closes the suspended generators that nothing refers to any more, and frees them.
+void close_unreachable_generators(state::InterpreterState& s);
+// The end of a successful run: every suspended generator is closed, in ascending id order;
+// what the closes raise is dropped.
+void close_suspended_generators(state::InterpreterState& s);
+// The end of a failed run: the unreachable ones are freed without running their code.
+void drop_unreachable_generators(state::InterpreterState& s);
+
+} // namespace quorvane::eval::functions

@@ -1,0 +1,84 @@
+// The methods of exceptions: with_traceback and add_note on every exception; split,
+// subgroup and derive on exception groups only.
+#include "eval/exception_groups.hpp"
+#include "eval/functions/methods/method_args.hpp"
+#include "eval/functions/methods/method_table.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "tuple.hpp"
+#include "memory.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+namespace {
+
+// "split expected 1 argument, got 0".
+Result<const Value*> one_group_arg(std::string_view name, Args args) {
+    if (!args.keywords.empty())
+        return value::raise_error("TypeError", fill("{}() takes no keyword arguments", name));
+    if (args.positional.size() != 1)
+        return value::raise_error(
+            "TypeError", fill("{} expected 1 argument, got {}", name, args.positional.size()));
+    return &args.positional[0];
+}
+
+Result<Value> exception_with_traceback(const Value& self, Args args) {
+    const Value& tb = *QV_TRY(one_arg("BaseException.with_traceback", args));
+    // No traceback objects exist in the sandbox, so None is the only traceback.
+    if (!tb.is_none())
+        return value::raise_error("TypeError", "__traceback__ must be a traceback or None");
+    return self;
+}
+
+Result<Value> exception_add_note(const Value& self, Args args) {
+    const Value& note = *QV_TRY(one_arg("BaseException.add_note", args));
+    if (!note.is(Kind::String))
+        return value::raise_error("TypeError",
+                                  fill("note must be a str, not '{}'", value::type_name(note)));
+    value::ExceptionObject& e = *value::exception_object(self);
+    if (e.notes.is_none()) e.notes = QV_TRY(value::make_list());
+    if (!e.notes.is(Kind::List))
+        return value::raise_error("TypeError", "Cannot add note: __notes__ is not a list");
+    QV_TRY(value::list_append(*value::list_body(e.notes), note));
+    return Value();
+}
+
+Result<Value> group_split(const Value& self, Args args) {
+    const Value& arg = *QV_TRY(one_group_arg("split", args));
+    const GroupMatcher m = QV_TRY(group_matcher(arg));
+    GroupSplit s = QV_TRY(split_group(self, m));
+    return value::make_tuple({std::move(s.match), std::move(s.rest)});
+}
+
+Result<Value> group_subgroup(const Value& self, Args args) {
+    const Value& arg = *QV_TRY(one_group_arg("subgroup", args));
+    const GroupMatcher m = QV_TRY(group_matcher(arg));
+    return QV_TRY(split_group(self, m)).match;
+}
+
+Result<Value> group_derive(const Value& self, Args args) {
+    if (args.positional.size() != 1 || !args.keywords.empty())
+        return value::raise_error("TypeError", fill("function takes exactly 1 argument ({} given)",
+                                                    args.positional.size() + args.keywords.size()));
+    return base_derive(self, args.positional[0]);
+}
+
+} // namespace
+
+bool exception_has_method(const Value& exception, Symbol name) {
+    if (name == SYM_with_traceback || name == SYM_add_note) return true;
+    return (name == SYM_split || name == SYM_subgroup || name == SYM_derive) &&
+           is_exception_group(exception);
+}
+
+void add_exception_methods(MethodTable& t) {
+    t.add(Kind::Exception, SYM_with_traceback, exception_with_traceback);
+    t.add(Kind::Exception, SYM_add_note, exception_add_note);
+    t.add(Kind::Exception, SYM_split, group_split);
+    t.add(Kind::Exception, SYM_subgroup, group_subgroup);
+    t.add(Kind::Exception, SYM_derive, group_derive);
+}
+
+} // namespace quorvane::eval::functions::methods

@@ -1,0 +1,12 @@
+// The match statement with every pattern kind.
+#pragma once
+
+#include "error.hpp"
+#include "eval/frame.hpp"
+#include "parser/ast.hpp"
+
+namespace quorvane::eval {
+
+Result<void> eval_match(Frame& f, const ast::Match* m);
+
+} // namespace quorvane::eval

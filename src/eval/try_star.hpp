@@ -1,0 +1,12 @@
+// try statements with except* clauses.
+#pragma once
+
+#include "error.hpp"
+#include "eval/frame.hpp"
+#include "parser/ast.hpp"
+
+namespace quorvane::eval {
+
+Result<void> eval_try_star(Frame& f, const ast::Try* t);
+
+} // namespace quorvane::eval

@@ -1,0 +1,121 @@
+// with and async with, as CPython runs them: each item is evaluated, its exit method looked
+// up and its enter method called before the next item; the body runs inside all of them; the
+// exits run innermost first, each seeing what is pending at that moment.
+#include "eval/with.hpp"
+
+#include "eval/async_protocol.hpp"
+#include "eval/exceptions.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/internal.hpp"
+#include "eval/local_context.hpp"
+#include "eval/operators.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "records.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval {
+
+namespace {
+
+struct Protocol {
+    Symbol enter;
+    Symbol exit;
+    std::string_view missing;      // the manager has no enter method
+    std::string_view missing_exit; // it has one but no exit method
+};
+
+const Protocol SYNC = {SYM___enter__, SYM___exit__,
+                       "'{}' object does not support the context manager protocol",
+                       "'{}' object does not support the context manager protocol (missed "
+                       "__exit__ method)"};
+const Protocol ASYNC = {SYM___aenter__, SYM___aexit__,
+                        "'{}' object does not support the asynchronous context manager protocol",
+                        "'{}' object does not support the asynchronous context manager protocol "
+                        "(missed __aexit__ method)"};
+
+Result<Value> call_protocol(const Value& manager, Symbol name, std::span<const Value> args,
+                            bool async) {
+    Value r = QV_TRY(call_context_method(manager, name, args));
+    if (!async) return r;
+    const std::string refusal =
+        fill("'async with' received an object from {} that does not implement __await__: {{}}",
+             state::current().symbols.text(name));
+    return await_value(r, refusal);
+}
+
+// Runs the exit method of `manager` for the block's outcome `r`, and gives what leaves: the
+// outcome unchanged, success when the exit suppressed an exception, or the exit's own failure
+// (chained to the pending exception).
+Result<void> exit_manager(const Value& manager, const Protocol& p, bool async, Result<void> r) {
+    const EvalError* failure = r ? nullptr : &r.error();
+    // A generator body unwinding runs none of its code, exit methods included.
+    if (failure && failure->is_flow(error::FlowKind::Yield)) return r;
+    const bool pending = failure && !failure->is_flow();
+    Value args[3];
+    QV_TRY(build_exit_args(pending ? failure : nullptr, args));
+    state::InterpreterState& s = state::current();
+    // While the exit method runs, the pending exception is the one being handled.
+    if (pending) s.active_exceptions.push_back(args[1]);
+    auto out = call_protocol(manager, p.exit, args, async);
+    if (pending) s.active_exceptions.pop_back();
+    if (!out) {
+        EvalError e = std::move(out).error();
+        if (pending && e.is_exception() && e.value().is(Kind::Exception))
+            set_implicit_context(e.value(), args[1]);
+        return fail(std::move(e));
+    }
+    if (pending && QV_TRY(truthy(*out))) return {};
+    return r;
+}
+
+// Enters items[index..] and runs the body inside them.
+Result<void> enter_from(Frame& f, const ast::With* w, const Protocol& p, bool async,
+                        std::size_t index) {
+    if (index == w->items.size) return eval_body(f, w->body);
+    const ast::WithItem* item = w->items[index];
+    Value manager = QV_TRY(eval_expr(f, item->context_expr));
+    const std::string_view type = value::type_name(manager);
+    if (!has_special_method(manager, p.enter))
+        return value::raise_error("TypeError", fill(p.missing, type));
+    if (!has_special_method(manager, p.exit))
+        return value::raise_error("TypeError", fill(p.missing_exit, type));
+    Value entered = QV_TRY(call_protocol(manager, p.enter, {}, async));
+    Result<void> r;
+    if (item->optional_vars) r = assign_target(f, item->optional_vars, std::move(entered));
+    if (r) r = enter_from(f, w, p, async, index + 1);
+    return exit_manager(manager, p, async, std::move(r));
+}
+
+} // namespace
+
+Result<void> eval_with(Frame& f, const ast::With* w, bool async) {
+    return enter_from(f, w, async ? ASYNC : SYNC, async, 0);
+}
+
+Result<Value> call_context_method(const Value& manager, Symbol name, std::span<const Value> args) {
+    if (is_local_context(manager)) return local_context_method(manager, name);
+    if (value::user_class_of(manager)) {
+        Value method = QV_TRY(get_attribute(manager, name));
+        return functions::call_value(method, Args{args, {}});
+    }
+    // A StringIO is its own manager and stays open after the block.
+    if (manager.is(Kind::StringIO))
+        return name == SYM___enter__ ? manager : Value::from_bool(false);
+    return value::raise_error("AttributeError",
+                              fill("'{}' object has no attribute '{}'", value::type_name(manager),
+                                   state::current().symbols.text(name)));
+}
+
+Result<void> build_exit_args(const EvalError* failure, Value (&out)[3]) {
+    out[0] = out[1] = out[2] = Value();
+    if (!failure || failure->is_flow()) return {};
+    Value exception = failure->is_exception()
+                          ? failure->value()
+                          : QV_TRY(interpreter_error_to_exception(failure->interpreter_error()));
+    if (exception.is(Kind::Exception)) out[0] = value::exception_object(exception)->type;
+    out[1] = std::move(exception);
+    return {};
+}
+
+} // namespace quorvane::eval

@@ -1,0 +1,35 @@
+// Local decimal contexts in a with statement: the precision the block runs under and the one
+// restored after it. The decimal module makes these managers; here the test builds one as
+// that module does, an instance of decimal's LocalContext class.
+#include <gtest/gtest.h>
+
+#include "records.hpp"
+#include "run_script.hpp"
+
+using qvtest::run;
+
+namespace {
+
+void mark_as_decimal_class(quorvane::interpreter::Interpreter& interp, const char* name) {
+    auto cls = interp.get_variable(name);
+    ASSERT_TRUE(cls);
+    cls->as<quorvane::value::ClassObject>()->module = "decimal";
+}
+
+} // namespace
+
+TEST(LocalContext, EnterSetsThePrecisionAndExitRestoresIt) {
+    quorvane::interpreter::Interpreter interp;
+    ASSERT_EQ(run(interp, "class LocalContext: pass\nclass Context: pass\n"
+                          "def make(prec):\n    m = LocalContext()\n    m.saved_prec = 28\n"
+                          "    if prec: m.enter_prec = prec\n    m.ctx = Context()\n    return m")
+                  .error,
+              "");
+    mark_as_decimal_class(interp, "LocalContext");
+    const auto r = run(interp, "with make(5) as c:\n    print(c.prec)\n    with make(0) as d:\n"
+                               "        print(d.prec)\nwith make(0) as e:\n    print(e.prec)\n"
+                               "try:\n    with make(7):\n        1 / 0\nexcept ZeroDivisionError:\n"
+                               "    pass\nwith make(0) as g:\n    print(g.prec)");
+    EXPECT_EQ(r.out, "5\n5\n28\n28\n");
+    EXPECT_EQ(r.error, "");
+}

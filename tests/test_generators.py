@@ -1,0 +1,142 @@
+"""Generators across runs and under the limits: the closing of suspended generators at the end of
+a successful run, generators kept between runs (also on another thread), limits inside bodies."""
+
+import asyncio
+
+import pytest
+
+import quorvane
+from quorvane import Config
+
+FINALLY_GEN = """
+def gen(tag):
+    try:
+        yield tag
+        yield tag
+    finally:
+        print("closed", tag)
+"""
+
+
+def run(interp, code):
+    result = interp.execute(code)
+    assert result.error is None, result.error
+    return result.stdout
+
+
+def test_suspended_generators_are_closed_after_the_script_in_creation_order():
+    out = run(quorvane.Interpreter(), FINALLY_GEN + """
+b = gen("b0")
+a = gen("a1")
+fresh = gen("never started")
+a.__next__()
+b.__next__()
+print("end of script")
+""")
+    assert out == "end of script\nclosed b0\nclosed a1\n"
+
+
+def test_ignored_generator_exit_at_the_end_of_a_run_is_not_reported():
+    interp = quorvane.Interpreter()
+    result = interp.execute("""
+def stubborn():
+    while True:
+        try:
+            yield 1
+        except GeneratorExit:
+            print("ignored")
+s = stubborn()
+s.__next__()
+""")
+    assert result.error is None
+    assert result.stdout == "ignored\n"
+
+
+def test_a_fresh_generator_is_first_stepped_in_the_next_run():
+    interp = quorvane.Interpreter()
+    assert run(interp, "def count(n):\n    print('body starts')\n    yield n\n    yield n + 1\n"
+                       "c = count(10)\nprint('made')") == "made\n"
+    assert run(interp, "print(c.__next__())\nprint(c.__next__())") == "body starts\n10\n11\n"
+
+
+def test_a_generator_suspended_in_a_failed_run_resumes_in_the_next():
+    interp = quorvane.Interpreter()
+    result = interp.execute(FINALLY_GEN + "g = gen('x')\nprint(g.__next__())\n1 / 0")
+    assert result.stdout == "x\n"
+    assert isinstance(result.error, quorvane.PythonException)
+    # The failed run closed nothing; the next one continues the body where it stopped.
+    assert run(interp, "print(g.__next__())\nprint(list(g))") == "x\nclosed x\n[]\n"
+
+
+def test_a_generator_expression_over_module_names_outlives_the_run_that_made_it():
+    interp = quorvane.Interpreter()
+    result = interp.execute("k = 3\nsquares = (i * k for i in range(4))\nsquares.__next__()\n"
+                            "raise ValueError('stop')")
+    assert result.error is not None
+    assert run(interp, "k = 10\nprint(list(squares))") == "[10, 20, 30]\n"
+
+
+def test_a_generator_resumes_in_a_run_on_another_thread():
+    interp = quorvane.Interpreter()
+    result = interp.execute("def walk():\n    total = 0\n    while True:\n"
+                            "        total += yield total\n"
+                            "w = walk()\nw.__next__()\nw.send(5)\nboom")
+    assert result.error is not None
+
+    async def main():
+        for expected in (6, 7, 8):
+            result = await interp.execute_async("print(w.send(1))\nundefined_name")
+            assert result.error is not None
+            assert result.stdout == f"{expected}\n"
+
+    asyncio.run(main())
+    assert run(interp, "print(w.send(0))") == "8\n"
+
+
+def test_unreachable_generators_are_closed_and_free_their_stacks():
+    # Each live generator is charged its stack: a loop that leaves generators behind would pass
+    # the memory limit long before its end, unless they are closed and freed as they go.
+    interp = quorvane.Interpreter(config=Config(max_memory_bytes=20_000_000))
+    out = run(interp, FINALLY_GEN + """
+for i in range(300):
+    for x in gen(i):
+        break
+print("loop done")
+""")
+    lines = out.splitlines()
+    assert lines[-1] == "loop done"
+    assert lines[:-1] == [f"closed {i}" for i in range(300)]
+
+
+def test_live_generators_count_against_the_memory_limit():
+    interp = quorvane.Interpreter(config=Config(max_memory_bytes=20_000_000))
+    result = interp.execute("def g():\n    yield 1\nkept = [g() for _ in range(1000)]")
+    assert isinstance(result.error, quorvane.LimitExceededError)
+    assert "memory usage" in str(result.error)
+
+
+@pytest.mark.parametrize(
+    "config, body, message",
+    [
+        (Config(max_while_iterations=50), "    n = 0\n    while True:\n        n += 1\n        yield n",
+         "while loop exceeded maximum iterations (50)"),
+        (Config(max_operations=10_000), "    n = 0\n    for i in range(10**9):\n        yield i",
+         "operations"),
+        (Config(max_execution_time=0.2, max_operations=10**15), "    n = 0\n    for i in range(10**12):\n        n += i\n"
+                                         "        if n < 0:\n            yield n", "time"),
+    ],
+)
+def test_limits_hold_inside_generator_bodies(config, body, message):
+    interp = quorvane.Interpreter(config=config)
+    result = interp.execute(f"def endless():\n{body}\nfor x in endless():\n    pass")
+    assert isinstance(result.error, quorvane.LimitExceededError), result.error
+    assert message in str(result.error)
+
+
+def test_an_interpreter_dropped_with_suspended_generators_runs_none_of_their_code():
+    interp = quorvane.Interpreter()
+    result = interp.execute(FINALLY_GEN + "g = gen('left')\nprint(g.__next__())\nraise KeyError('x')")
+    assert result.stdout == "left\n"
+    del interp
+    interp = quorvane.Interpreter()
+    assert run(interp, "print('fine')") == "fine\n"

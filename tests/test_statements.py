@@ -1,0 +1,116 @@
+"""Statements whose outcome is the sandbox's own: refused statements and their texts, the line
+an error reports, the nesting and while limits."""
+
+import textwrap
+
+import pytest
+
+import quorvane
+
+
+def run(code, **limits):
+    config = quorvane.Config(**limits) if limits else None
+    return quorvane.Interpreter(config=config).execute(textwrap.dedent(code))
+
+
+@pytest.mark.parametrize(
+    "code, error, text",
+    [
+        ("x = 1\ntype X = int", quorvane.SandboxRuntimeError,
+         "RuntimeError: unsupported statement: Discriminant(6) "
+         "(see CONFORMANCE.md#unsupported-language-features) (at line 2)"),
+        ("raise 'text'", quorvane.SandboxTypeError,
+         "TypeError: exceptions must derive from BaseException, not 'str' (at line 1)"),
+        ("class C:\n    pass\nraise C", quorvane.SandboxTypeError,
+         "TypeError: exceptions must derive from BaseException, not 'type' (at line 3)"),
+        ("raise ValueError from 5", quorvane.SandboxTypeError,
+         "TypeError: exception causes must derive from BaseException (at line 1)"),
+        ("raise", quorvane.SandboxRuntimeError,
+         "RuntimeError: No active exception to reraise (at line 1)"),
+        ("try:\n    1 / 0\nexcept 'ZeroDivisionError':\n    pass", quorvane.PythonException,
+         "TypeError: catching classes that do not inherit from BaseException is not allowed "
+         "(at line 1)"),
+        ("try:\n    1 / 0\nexcept (ZeroDivisionError, 5):\n    pass", quorvane.PythonException,
+         "TypeError: catching classes that do not inherit from BaseException is not allowed "
+         "(at line 1)"),
+        ("try:\n    raise ValueError\nexcept* ExceptionGroup:\n    pass", quorvane.PythonException,
+         "TypeError: catching ExceptionGroup with except* is not allowed. Use except instead. "
+         "(at line 1)"),
+    ],
+)
+def test_refused_statements_and_their_texts(code, error, text):
+    result = run(code)
+    assert isinstance(result.error, error)
+    assert str(result.error) == text
+
+
+@pytest.mark.parametrize(
+    "code, line",
+    [
+        # The statement inside the function body, not the call.
+        ("def f():\n    x = 1\n    return x / 0\n\nf()", 3),
+        # The innermost statement that raised, inside nested managers.
+        ("""\
+         class M:
+             def __enter__(self):
+                 return self
+             def __exit__(self, *args):
+                 return False
+         with M():
+             with M():
+                 [][1]
+         """, 8),
+        # A failing exit method reports its own statement.
+        ("""\
+         class M:
+             def __enter__(self):
+                 return self
+             def __exit__(self, *args):
+                 {}['k']
+         with M():
+             pass
+         """, 5),
+        # A re-raised exception keeps the line where it was first raised.
+        ("try:\n    int('x')\nexcept ValueError:\n    raise", 2),
+        # A match guard that fails is stamped with the match statement.
+        ("match 1:\n    case x if x.missing:\n        pass", 1),
+        ("try:\n    raise ExceptionGroup('m', [KeyError(1)])\nexcept* ValueError:\n    pass", 2),
+    ],
+)
+def test_errors_report_the_line_of_the_statement_that_raised(code, line):
+    error = run(code).error
+    assert error is not None
+    assert str(error).endswith(f"(at line {line})")
+
+
+MANAGER = "class M:\n    def __enter__(self): pass\n    def __exit__(self, *a): pass\n"
+FOUR_DEEP = """\
+if True:
+    with M():
+        for i in [1]:
+            match i:
+                case _:
+                    x = 1
+"""
+
+
+def test_nesting_limit_counts_compound_statements_per_call_level():
+    assert run(MANAGER + FOUR_DEEP, max_recursion_depth=4).error is None
+    error = run(MANAGER + FOUR_DEEP, max_recursion_depth=3).error
+    assert isinstance(error, quorvane.RecursionLimitError)
+    assert str(error) == "RecursionError: maximum recursion depth exceeded (3)"
+    # Several items of one with statement count once; a call starts its own count.
+    assert run(MANAGER + "if True:\n    with M(), M(), M():\n        pass",
+               max_recursion_depth=3).error is None
+    called = "def f():\n" + textwrap.indent(FOUR_DEEP, "    ") + "if True:\n    if True:\n        f()"
+    assert run(MANAGER + called, max_recursion_depth=4).error is None
+
+
+def test_while_limit_counts_the_tests_of_one_loop():
+    error = run("n = 0\nwhile n < 3:\n    n += 1", max_while_iterations=3).error
+    assert isinstance(error, quorvane.LimitExceededError)
+    assert str(error) == "LimitExceeded: while loop exceeded maximum iterations (3) (at line 2)"
+    # A broken loop and a loop restarted by an outer loop stay within the limit.
+    ok = "for _ in range(5):\n    n = 0\n    while n < 2:\n        n += 1\n    while True:\n        break"
+    assert run(ok, max_while_iterations=3).error is None
+
