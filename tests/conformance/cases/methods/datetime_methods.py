@@ -47,3 +47,14 @@ tz = timezone(timedelta(hours=1))
 print(tz.utcoffset(None), tz.tzname(None), timezone.utc.tzname(dt), tz.dst(None))
 show(tz.utcoffset, 1)
 print(format(d, "%d/%m/%Y"), f"{dt:%H:%M}")
+# Data attributes; a duration reads normalised as CPython keeps it.
+a = datetime(2024, 1, 5, tzinfo=timezone(timedelta(hours=-5, minutes=-30)))
+print(dt.year, dt.month, dt.day, dt.hour, dt.minute, dt.second, dt.microsecond, dt.tzinfo, dt.fold, a.tzinfo)
+print(t.hour, t.minute, t.second, t.microsecond, t.tzinfo, t.fold, d.year, d.month, d.day)
+for td in [timedelta(hours=-1), timedelta(microseconds=-1), timedelta(days=2, seconds=5, microseconds=7)]:
+    print(td.days, td.seconds, td.microseconds)
+for bad in [lambda: dt.foo, lambda: timedelta(1).year, lambda: d.hour]:
+    try:
+        bad()
+    except AttributeError as e:
+        print(e)

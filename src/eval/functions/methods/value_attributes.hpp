@@ -1,0 +1,17 @@
+// Data attributes of the library number and date values: `Fraction(3, 4).numerator`,
+// `Decimal('1.5').imag`, `date(2024, 1, 5).year`, `timedelta(hours=-1).seconds`.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "error.hpp"
+#include "value.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+// The attribute, or nothing when the value has no data attribute of that name.
+Result<std::optional<Value>> rational_attribute(const Value& v, std::string_view name);
+Result<std::optional<Value>> datetime_attribute(const Value& v, std::string_view name);
+
+} // namespace quorvane::eval::functions::methods
