@@ -1,6 +1,8 @@
 // Decimal methods against CPython's decimal module in its default context.
 #include "decimal_arith.hpp"
 #include "methods_test_support.hpp"
+#include "state.hpp"
+#include "types.hpp"
 
 using namespace qvtest;
 
@@ -281,4 +283,27 @@ TEST_F(MethodsTest, DecimalMethodKeywords) {
     EXPECT_EQ(call(X("1"), "adjusted", {}, {{"x", I(1)}}),
               "!TypeError: Decimal.adjusted() takes no keyword arguments");
     EXPECT_EQ(call(X("1"), "sqrt", {}, {{"context", Value::none()}}), "Decimal('1')");
+}
+
+// Arithmetic, rounding and the methods read the precision of the interpreter state in force.
+TEST(DecimalContext, PrecisionComesFromTheState) {
+    quorvane::state::InterpreterState state{quorvane::Limits{}};
+    quorvane::state::StateScope scope(state);
+    state.decimal_precision = 5;
+    auto text = [](const quorvane::Result<Value>& r) {
+        return r ? ok(quorvane::value::str(*r)) : std::string("!");
+    };
+    const Value one = X("1"), three = X("3");
+    EXPECT_EQ(text(quorvane::types::binary_op(quorvane::types::ArithOp::TrueDiv, one, three)),
+              "0.33333");
+    EXPECT_EQ(text(quorvane::types::binary_op(quorvane::types::ArithOp::Add, X("1.23456"), one)),
+              "2.2346");
+    EXPECT_EQ(text(quorvane::eval::functions::call_method(X("2"), quorvane::SYM_sqrt, {})),
+              "1.4142");
+    EXPECT_EQ(text(quorvane::eval::functions::call_method(X("1"), quorvane::SYM_exp, {})),
+              "2.7183");
+    EXPECT_EQ(text(quorvane::types::binary_op(quorvane::types::ArithOp::Pow, X("2"), X("0.5"))),
+              "1.4142");
+    EXPECT_EQ(text(quorvane::types::unary_op(quorvane::types::UnaryOp::Neg, X("1.234567"))),
+              "-1.2346");
 }
