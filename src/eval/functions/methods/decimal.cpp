@@ -5,9 +5,12 @@
 #include "decimal_core.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/functions/methods/predefined_record.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
+#include "memory.hpp"
 #include "records.hpp"
+#include "str_object.hpp"
 #include "tuple.hpp"
 #include "types.hpp"
 #include "value_text.hpp"
@@ -181,6 +184,34 @@ Result<Value> dec_as_integer_ratio(const Value& self, Args args) {
     Value n = QV_TRY(value::int_from_mpz(d.coef.z));
     Value m = QV_TRY(value::int_from_mpz(den.z));
     return value::make_tuple({n, m});
+}
+
+Result<Value> dec_as_tuple(const Value& self, Args args) {
+    QV_TRY(no_args("Decimal.as_tuple", args));
+    Dec d;
+    receiver(self, d);
+    std::vector<Value> digits;
+    Value exponent;
+    switch (d.special) {
+    case Special::NaN: exponent = QV_TRY(value::make_str("n")); break;
+    case Special::Inf:
+        digits.push_back(Value::from_int(0));
+        exponent = QV_TRY(value::make_str("F"));
+        break;
+    case Special::Finite: {
+        QV_TRY(decimal::core::room_for_digits(mpz_sizeinbase(d.coef.z, 10)));
+        std::string text(mpz_sizeinbase(d.coef.z, 10) + 2, '\0');
+        mpz_get_str(text.data(), 10, d.coef.z);
+        for (const char* c = text.c_str(); *c; ++c) digits.push_back(Value::from_int(*c - '0'));
+        exponent = Value::from_int(d.exp);
+        break;
+    }
+    }
+    QV_TRY(ensure_room(digits.size() * value::LIST_SLOT));
+    return make_predefined("DecimalTuple",
+                           {{"sign", Value::from_int(d.neg ? 1 : 0)},
+                            {"digits", QV_TRY(value::make_tuple(std::move(digits)))},
+                            {"exponent", exponent}});
 }
 
 Result<Value> dec_copy_abs(const Value& self, Args args) {
@@ -427,6 +458,7 @@ void add_decimal_methods(MethodTable& t) {
     t.add(Kind::Decimal, SYM_is_zero, dec_is_zero);
     t.add(Kind::Decimal, SYM_adjusted, dec_adjusted);
     t.add(Kind::Decimal, SYM_as_integer_ratio, dec_as_integer_ratio);
+    t.add(Kind::Decimal, SYM_as_tuple, dec_as_tuple);
     t.add(Kind::Decimal, SYM_copy_abs, dec_copy_abs);
     t.add(Kind::Decimal, SYM_copy_negate, dec_copy_negate);
     t.add(Kind::Decimal, SYM_copy_sign, dec_copy_sign);

@@ -58,3 +58,9 @@ for bad in [lambda: dt.foo, lambda: timedelta(1).year, lambda: d.hour]:
         bad()
     except AttributeError as e:
         print(e)
+for day in [date(2021, 1, 1), date(2024, 12, 30), datetime(2020, 12, 31, 5)]:
+    iso = day.isocalendar()
+    print(iso.year, iso.week, iso.weekday)
+for value in [datetime(2024, 12, 31, 13, 14, 15), date(2024, 3, 1), aware]:
+    tt = value.timetuple()
+    print(tt.tm_year, tt.tm_mon, tt.tm_mday, tt.tm_hour, tt.tm_min, tt.tm_sec, tt.tm_wday, tt.tm_yday, tt.tm_isdst)
