@@ -1,0 +1,28 @@
+# array repetition and its machine form; iterating a StringIO from its position.
+import io
+from array import array
+
+a = array("i", [1, 2])
+print(a * 3, 2 * a, a + a, a * 0)
+a *= 2
+print(a, array("h", [1, -2, 300]).tobytes(), array("d", [1.0]).tobytes())
+b = array("h", [1, -2, 300])
+b.byteswap()
+print(b)
+c = array("i")
+c.frombytes(b"\x01\x00\x00\x00\xff\xff\xff\xff")
+print(c, array("u", "ab").tobytes())
+for bad in [lambda: c.frombytes(b"abc"), lambda: c.frombytes("ab"), lambda: c.tobytes(1)]:
+    try:
+        bad()
+    except (TypeError, ValueError) as e:
+        print(type(e).__name__, e)
+s = io.StringIO("x\ny\nz")
+s.readline()
+print(list(s), list(s), [line for line in io.StringIO("a\nb\n")])
+closed = io.StringIO("q")
+closed.close()
+try:
+    list(closed)
+except ValueError as e:
+    print(e)
