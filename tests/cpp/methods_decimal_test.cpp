@@ -307,3 +307,21 @@ TEST(DecimalContext, PrecisionComesFromTheState) {
     EXPECT_EQ(text(quorvane::types::unary_op(quorvane::types::UnaryOp::Neg, X("1.234567"))),
               "-1.2346");
 }
+
+// A decimal.Context given to a method sets the precision and rounding of that call only (exp
+// rounds half even whatever the context says).
+TEST_F(MethodsTest, DecimalMethodsTakeAContext) {
+    Value cls = ok(quorvane::value::make_class("Context", symbols.intern("Context")));
+    cls.as<quorvane::value::ClassObject>()->module = "decimal";
+    Value context = ok(quorvane::value::make_instance(cls));
+    auto& inst = *context.as<quorvane::value::InstanceObject>();
+    ASSERT_TRUE(quorvane::value::instance_set_attr(inst, symbols.intern("prec"), I(5)));
+    ASSERT_TRUE(
+        quorvane::value::instance_set_attr(inst, symbols.intern("rounding"), S("ROUND_DOWN")));
+    EXPECT_EQ(call(X("2"), "sqrt", {context}), "Decimal('1.4142')");
+    EXPECT_EQ(call(X("2"), "exp", {}, {{"context", context}}), "Decimal('7.3891')");
+    EXPECT_EQ(call(X("1.23456789"), "normalize", {context}), "Decimal('1.2345')");
+    EXPECT_EQ(call(X("2"), "fma", {X("0.333333"), I(0), context}), "Decimal('0.66666')");
+    EXPECT_EQ(call(X("2"), "sqrt"), "Decimal('1.414213562373095048801688724')");
+    EXPECT_EQ(call(X("2"), "sqrt", {I(1)}), "!TypeError: optional argument must be a context");
+}

@@ -31,16 +31,44 @@ constexpr std::string_view ROUNDING_VALUES =
     "   ROUND_HALF_UP, ROUND_HALF_DOWN, ROUND_HALF_EVEN,\n"
     "   ROUND_05UP]";
 
+// A decimal.Context instance given as a method's context: its precision and rounding.
+bool is_context(const Value& v) {
+    if (!v.is(Kind::Instance)) return false;
+    const auto& c = *v.as<value::InstanceObject>()->cls.as<value::ClassObject>();
+    return c.name == "Context" && c.module == "decimal";
+}
+
+Result<DecimalContext> context_arg(const Value* v) {
+    DecimalContext c = decimal::current_context();
+    if (!v || v->is_none()) return c;
+    if (!is_context(*v)) return raise_error("TypeError", "optional argument must be a context");
+    const auto& attrs = v->as<value::InstanceObject>()->attrs;
+    value::Heap* heap = value::current_heap();
+    if (const Value* prec = attrs.find(heap->symbols->intern("prec"));
+        prec && prec->is(Kind::Int) && prec->int_value() > 0)
+        c.prec = prec->int_value();
+    if (const Value* rounding = attrs.find(heap->symbols->intern("rounding"));
+        rounding && rounding->is(Kind::String))
+        if (auto r = decimal::rounding_from_name(value::name_text(*rounding))) c.rounding = *r;
+    return c;
+}
+
 // The arguments of a method taking `names` (the last one `context`), positional or by name,
-// with the C decimal module's wording for mistakes.
+// with the C decimal module's wording for mistakes, and the context the method works in.
 template <std::size_t N>
-Result<std::array<const Value*, N>>
-bind_args(Args args, const std::array<std::string_view, N>& names, std::size_t required) {
-    std::array<const Value*, N> out{};
+struct Bound {
+    std::array<const Value*, N> a{};
+    DecimalContext context;
+};
+
+template <std::size_t N>
+Result<Bound<N>> bind_args(Args args, const std::array<std::string_view, N>& names,
+                           std::size_t required) {
+    Bound<N> out;
     if (args.positional.size() > N)
         return raise_error("TypeError", fill("function takes at most {} argument{} ({} given)", N,
                                              N == 1 ? "" : "s", args.positional.size()));
-    for (std::size_t i = 0; i < args.positional.size(); ++i) out[i] = &args.positional[i];
+    for (std::size_t i = 0; i < args.positional.size(); ++i) out.a[i] = &args.positional[i];
     for (const Kwarg& kw : args.keywords) {
         const std::string_view key = symbol_text(kw.name);
         std::size_t i = 0;
@@ -48,18 +76,17 @@ bind_args(Args args, const std::array<std::string_view, N>& names, std::size_t r
         if (i == N)
             return raise_error("TypeError",
                                fill("'{}' is an invalid keyword argument for this function", key));
-        if (out[i])
+        if (out.a[i])
             return raise_error(
                 "TypeError",
                 fill("argument for function given by name ('{}') and position ({})", key, i + 1));
-        out[i] = &kw.value;
+        out.a[i] = &kw.value;
     }
     for (std::size_t i = 0; i < required; ++i)
-        if (!out[i])
+        if (!out.a[i])
             return raise_error("TypeError", fill("function missing required argument '{}' (pos {})",
                                                  names[i], i + 1));
-    if (out[N - 1] && !out[N - 1]->is_none())
-        return raise_error("TypeError", "optional argument must be a context");
+    out.context = QV_TRY(context_arg(out.a[N - 1]));
     return out;
 }
 
@@ -231,7 +258,8 @@ Result<Value> dec_copy_negate(const Value& self, Args args) {
 }
 
 Result<Value> dec_copy_sign(const Value& self, Args args) {
-    auto a = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto b = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto& a = b.a;
     Dec other;
     QV_TRY(operand(a[0], other));
     Dec d;
@@ -241,17 +269,16 @@ Result<Value> dec_copy_sign(const Value& self, Args args) {
 }
 
 // Only a context argument: normalize, sqrt, exp, ln, log10.
-Result<void> context_only(Args args) {
-    QV_TRY(bind_args(args, std::array<std::string_view, 1>{"context"}, 0));
-    return {};
+Result<DecimalContext> context_only(Args args) {
+    return QV_TRY(bind_args(args, std::array<std::string_view, 1>{"context"}, 0)).context;
 }
 
 Result<Value> dec_normalize(const Value& self, Args args) {
-    QV_TRY(context_only(args));
+    const DecimalContext c = QV_TRY(context_only(args));
     Dec d;
     receiver(self, d);
     if (!d.finite()) return decimal::core::store(d);
-    QV_TRY(decimal::core::finalize(d, decimal::current_context()));
+    QV_TRY(decimal::core::finalize(d, c));
     if (d.is_zero()) {
         d.exp = 0;
     } else {
@@ -264,14 +291,15 @@ Result<Value> dec_normalize(const Value& self, Args args) {
 }
 
 Result<Value> dec_scaleb(const Value& self, Args args) {
-    auto a = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto b = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto& a = b.a;
     Dec n;
     QV_TRY(operand(a[0], n));
     Dec d;
     receiver(self, d);
     if (d.special == Special::NaN || n.special == Special::NaN) return nan_value();
     if (!n.finite() || n.exp != 0) return decimal::core::invalid();
-    const DecimalContext c = decimal::current_context();
+    const DecimalContext& c = b.context;
     // Past twice the exponent range every result overflows or vanishes; CPython refuses it.
     const std::int64_t bound = 2 * (c.emax + c.prec);
     if (mpz_cmpabs_ui(n.coef.z, static_cast<unsigned long>(bound)) > 0)
@@ -284,7 +312,8 @@ Result<Value> dec_scaleb(const Value& self, Args args) {
 }
 
 Result<Value> dec_compare(const Value& self, Args args) {
-    auto a = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto b = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto& a = b.a;
     Dec other;
     QV_TRY(operand(a[0], other));
     Dec d;
@@ -318,7 +347,8 @@ int total_order(const Dec& a, const Dec& b) {
 }
 
 Result<Value> dec_compare_total(const Value& self, Args args) {
-    auto a = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto b = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto& a = b.a;
     Dec other;
     QV_TRY(operand(a[0], other));
     Dec d;
@@ -327,26 +357,28 @@ Result<Value> dec_compare_total(const Value& self, Args args) {
 }
 
 Result<Value> dec_fma(const Value& self, Args args) {
-    auto a =
+    const auto b =
         QV_TRY(bind_args(args, std::array<std::string_view, 3>{"other", "third", "context"}, 2));
+    const auto& a = b.a;
     Dec other, third, product, out;
     QV_TRY(operand(a[0], other));
     QV_TRY(operand(a[1], third));
     Dec d;
     receiver(self, d);
     QV_TRY(decimal::core::multiply(d, other, exact_context(), product));
-    QV_TRY(decimal::core::add(product, third, false, decimal::current_context(), out));
+    QV_TRY(decimal::core::add(product, third, false, b.context, out));
     return decimal::core::store(out);
 }
 
 // x - y × n with n the integer nearest x / y, ties to even.
 Result<Value> dec_remainder_near(const Value& self, Args args) {
-    auto a = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto b = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto& a = b.a;
     Dec y;
     QV_TRY(operand(a[0], y));
     Dec x;
     receiver(self, x);
-    const DecimalContext c = decimal::current_context();
+    const DecimalContext& c = b.context;
     if (x.special == Special::NaN || y.special == Special::NaN) return nan_value();
     if (x.special == Special::Inf || y.is_zero()) return decimal::core::invalid();
     if (y.special == Special::Inf) {
@@ -375,31 +407,33 @@ Result<Value> dec_remainder_near(const Value& self, Args args) {
 }
 
 Result<Value> dec_quantize(const Value& self, Args args) {
-    auto a =
+    const auto b =
         QV_TRY(bind_args(args, std::array<std::string_view, 3>{"exp", "rounding", "context"}, 1));
+    const auto& a = b.a;
     Dec e;
     QV_TRY(operand(a[0], e));
     const std::optional<Rounding> rounding = QV_TRY(rounding_arg(a[1]));
-    return decimal::decimal_quantize(self, *a[0], rounding, decimal::current_context());
+    return decimal::decimal_quantize(self, *a[0], rounding, b.context);
 }
 
 Result<Value> dec_to_integral(const Value& self, Args args) {
-    auto a = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"rounding", "context"}, 0));
+    const auto b =
+        QV_TRY(bind_args(args, std::array<std::string_view, 2>{"rounding", "context"}, 0));
+    const auto& a = b.a;
     const std::optional<Rounding> rounding = QV_TRY(rounding_arg(a[0]));
-    return decimal::decimal_to_integral_value(self, rounding, decimal::current_context());
+    return decimal::decimal_to_integral_value(self, rounding, b.context);
 }
 
 Result<Value> dec_sqrt(const Value& self, Args args) {
-    QV_TRY(context_only(args));
-    return decimal::decimal_sqrt(self, decimal::current_context());
+    return decimal::decimal_sqrt(self, QV_TRY(context_only(args)));
 }
 
 template <Result<void> (*fn)(const Dec&, const DecimalContext&, Dec&)>
 Result<Value> transcendental(const Value& self, Args args) {
-    QV_TRY(context_only(args));
+    const DecimalContext c = QV_TRY(context_only(args));
     Dec d, out;
     receiver(self, d);
-    QV_TRY(fn(d, decimal::current_context(), out));
+    QV_TRY(fn(d, c, out));
     return decimal::core::store(out);
 }
 
