@@ -171,6 +171,8 @@ Found builtin_data_attribute(const Value& v, Symbol name) {
     case Kind::Time:
     case Kind::DateTime:
     case Kind::TimeDelta: return functions::methods::datetime_attribute(v, text);
+    case Kind::Deque:
+    case Kind::ChainMap: return functions::methods::container_attribute(v, text);
     default: return std::nullopt;
     }
 }

@@ -1,6 +1,9 @@
 #include "eval/functions/methods/value_attributes.hpp"
 
 #include "datetime_value.hpp"
+#include "dict_body.hpp"
+#include "list_body.hpp"
+#include "memory.hpp"
 #include "records.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -80,6 +83,26 @@ Found datetime_attribute(const Value& v, std::string_view name) {
     }
     default: return std::nullopt;
     }
+}
+
+Found container_attribute(const Value& v, std::string_view name) {
+    if (v.is(Kind::Deque)) {
+        if (name != "maxlen") return std::nullopt;
+        const auto& maxlen = v.as<value::DequeBody>()->maxlen;
+        if (!maxlen) return std::optional<Value>(Value::none());
+        return std::optional<Value>(Value::from_int(static_cast<std::int64_t>(*maxlen)));
+    }
+    if (!v.is(Kind::ChainMap)) return std::nullopt;
+    const std::vector<Value>& maps = v.as<value::ChainMapBody>()->maps;
+    if (name == "maps") return std::optional<Value>(QV_TRY(value::make_list(maps)));
+    if (name != "parents") return std::nullopt;
+    std::vector<Value> rest(maps.begin() + (maps.empty() ? 0 : 1), maps.end());
+    // ChainMap() of no maps holds one new empty dict.
+    if (rest.empty()) rest.push_back(QV_TRY(value::make_dict()));
+    auto* parents = QV_TRY(
+        value::new_object<value::ChainMapBody>(value::LIST_BASE + rest.size() * value::LIST_SLOT));
+    parents->maps = std::move(rest);
+    return std::optional<Value>(Value::adopt(Kind::ChainMap, parents));
 }
 
 } // namespace quorvane::eval::functions::methods

@@ -26,3 +26,13 @@ try:
     list(closed)
 except ValueError as e:
     print(e)
+from collections import ChainMap, deque
+q = deque([1, 2, 3], 5)
+print(q.maxlen, deque().maxlen)
+try:
+    q.remove(42)
+except ValueError as e:
+    print(e)
+cm = ChainMap({"a": 1}, {"b": 2, "a": 3})
+cm["z"] = 9
+print(cm.maps, cm.parents, cm.parents.parents, cm.maps[1] is cm.parents.maps[0])
