@@ -89,7 +89,7 @@ TEST_F(MethodsTest, StringIoWritesReadsAndSeeks) {
     EXPECT_EQ(call(s, "readlines"), "['hEE\\n', 'z\\n']");
     EXPECT_EQ(call(s, "write", {I(1)}), "!TypeError: string argument expected, got 'int'");
     EXPECT_EQ(call(s, "close"), "None");
-    EXPECT_EQ(call(s, "read"), "!ValueError: I/O operation on closed file.");
+    EXPECT_EQ(call(s, "read"), "!ValueError: I/O operation on closed file");
 }
 
 // Iterating a StringIO reads lines from its position on, as readline does.

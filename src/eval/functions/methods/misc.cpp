@@ -246,8 +246,7 @@ value::StringIoBody& sio(const Value& v) {
 }
 
 Result<void> check_open(const value::StringIoBody& b) {
-    if (b.closed) return raise_error("ValueError", "I/O operation on closed file.");
-    return {};
+    return value::stringio_check_open(b);
 }
 
 Result<Value> sio_write(const Value& self, Args args) {
@@ -325,10 +324,16 @@ Result<Value> sio_readline(const Value& self, Args args) {
 
 Result<Value> sio_readlines(const Value& self, Args args) {
     QV_TRY(positional("StringIO.readlines", args, 0, 1));
+    // A positive hint stops the reading once more than that many characters have been read.
+    const std::int64_t hint = args.positional.empty() || args.positional[0].is_none()
+                                  ? -1
+                                  : QV_TRY(int_arg(args.positional[0]));
     std::vector<Value> lines;
-    while (true) {
+    std::uint64_t total = 0;
+    while (hint <= 0 || total <= static_cast<std::uint64_t>(hint)) {
         Value line = QV_TRY(sio_readline(self, {}));
         if (value::str_length(line) == 0) break;
+        total += value::str_length(line);
         lines.push_back(std::move(line));
     }
     return value::make_list(std::move(lines));

@@ -92,6 +92,10 @@ Found container_attribute(const Value& v, std::string_view name) {
         if (!maxlen) return std::optional<Value>(Value::none());
         return std::optional<Value>(Value::from_int(static_cast<std::int64_t>(*maxlen)));
     }
+    if (v.is(Kind::StringIO)) {
+        if (name != "closed") return std::nullopt;
+        return std::optional<Value>(Value::from_bool(v.as<value::StringIoBody>()->closed));
+    }
     if (!v.is(Kind::ChainMap)) return std::nullopt;
     const std::vector<Value>& maps = v.as<value::ChainMapBody>()->maps;
     if (name == "maps") return std::optional<Value>(QV_TRY(value::make_list(maps)));

@@ -36,3 +36,16 @@ except ValueError as e:
 cm = ChainMap({"a": 1}, {"b": 2, "a": 3})
 cm["z"] = 9
 print(cm.maps, cm.parents, cm.parents.parents, cm.maps[1] is cm.parents.maps[0])
+import hashlib
+buf = io.StringIO("a\nbb\nccc\n")
+print(buf.readlines(2), buf.closed, buf.readlines(0))
+buf.close()
+print(buf.closed)
+for bad in [buf.read, buf.getvalue, lambda: buf.write("x")]:
+    try:
+        bad()
+    except ValueError as e:
+        print(e)
+for algorithm in [hashlib.md5, hashlib.sha1, hashlib.sha256, hashlib.sha512]:
+    h = algorithm(b"abc")
+    print(h.name, h.digest_size, h.block_size, h.hexdigest()[:12])
