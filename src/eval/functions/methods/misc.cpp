@@ -1,6 +1,7 @@
 // The methods of the smaller builtin kinds: complex, range, slice, memoryview, ChainMap and
 // io.StringIO.
 #include <algorithm>
+#include <cmath>
 
 #include "dict_body.hpp"
 #include "eval/functions/methods/method_args.hpp"
@@ -30,6 +31,15 @@ Result<Value> complex_conjugate(const Value& self, Args args) {
     QV_TRY(no_args("complex.conjugate", args));
     const auto* c = self.as<value::ComplexObject>();
     return value::make_complex(c->real, -c->imag);
+}
+
+Result<Value> complex_abs(const Value& self, Args args) {
+    QV_TRY(no_args("complex.__abs__", args));
+    const auto* c = self.as<value::ComplexObject>();
+    const double r = std::hypot(c->real, c->imag);
+    if (std::isinf(r) && std::isfinite(c->real) && std::isfinite(c->imag))
+        return raise_error("OverflowError", "absolute value too large");
+    return Value::from_float(r);
 }
 
 // The position of an int in a range, or -1.
@@ -397,6 +407,7 @@ Result<Value> sio_answer(const Value& self, Args args) {
 
 void add_misc_methods(MethodTable& t) {
     t.add(Kind::Complex, SYM_conjugate, complex_conjugate);
+    t.add(Kind::Complex, SYM___abs__, complex_abs);
     t.add(Kind::Range, SYM_count, range_count);
     t.add(Kind::Range, SYM_index, range_index);
     t.add(Kind::Slice, SYM_indices, slice_indices);
