@@ -386,7 +386,13 @@ Result<Value> dec_remainder_near(const Value& self, Args args) {
         return decimal::core::store(x);
     }
     Dec q, r;
-    QV_TRY(decimal::core::divide_integer(x, y, c, &q, &r));
+    // The remainder stays exact until the one rounding at the end; the quotient must fit the
+    // precision, as CPython's DivisionImpossible says.
+    const auto impossible = [] { return decimal::core::invalid("DivisionImpossible"); };
+    if (!x.is_zero() && decimal::core::adjusted(x) - decimal::core::adjusted(y) > c.prec)
+        return impossible();
+    QV_TRY(decimal::core::divide_integer(x, y, exact_context(), &q, &r));
+    if (decimal::core::digit_count(q.coef.z) > c.prec) return impossible();
     Dec twice, ay;
     decimal::core::assign(twice, r);
     twice.neg = false;
