@@ -319,6 +319,7 @@ TEST_F(MethodsTest, DecimalMethodsTakeAContext) {
     ASSERT_TRUE(
         quorvane::value::instance_set_attr(inst, symbols.intern("rounding"), S("ROUND_DOWN")));
     EXPECT_EQ(call(X("2"), "sqrt", {context}), "Decimal('1.4142')");
+    EXPECT_EQ(call(X("3"), "sqrt", {context}), "Decimal('1.7321')");
     EXPECT_EQ(call(X("2"), "exp", {}, {{"context", context}}), "Decimal('7.3891')");
     EXPECT_EQ(call(X("1.23456789"), "normalize", {context}), "Decimal('1.2345')");
     EXPECT_EQ(call(X("2"), "fma", {X("0.333333"), I(0), context}), "Decimal('0.66666')");
