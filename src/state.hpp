@@ -146,6 +146,9 @@ public:
 
     // The exceptions whose handlers are running, innermost last (bare `raise`, context).
     std::vector<Value> active_exceptions;
+    // The StringIO values of the running redirect_stdout blocks, innermost last: print writes
+    // into the last one instead of the captured output.
+    std::vector<Value> output_redirects;
     // Every live generator by id, in creation order (the end of a successful run closes the
     // suspended ones in that order). Ids come from a counter that never goes back.
     std::map<std::uint64_t, value::GeneratorObject*> generators;
@@ -157,6 +160,13 @@ public:
     // The named-tuple classes that module functions return: time.struct_time,
     // datetime.IsoCalendarDate, CacheInfo, DecimalTuple (each with its `_fields`).
     std::vector<Value> predefined_classes;
+    // The class of the featureless values object() makes, made on first use.
+    Value object_class;
+    // The class of the values dataclasses.field() makes, made on first use.
+    Value field_class;
+    // The classes the modules define (abc.ABC, enum.Enum, ...), made on first use, by their
+    // dotted names.
+    std::vector<std::pair<std::string, Value>> module_classes;
 
 private:
     Result<void> increment_ops_slow();

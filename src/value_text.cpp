@@ -567,7 +567,23 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
                     receiver_class);
         return {};
     }
-    case Kind::Property: out += "<property object>"; return {};
+    case Kind::Property: {
+        const auto* p = v.as<PropertyObject>();
+        if (p->descriptor == DescriptorKind::Property) {
+            out += "<property object>";
+            return {};
+        }
+        if (p->descriptor == DescriptorKind::Generated) {
+            const Heap* h = current_heap();
+            const std::string_view name = h && h->symbols ? h->symbols->text(p->name) : "?";
+            out += fill("<function {}.{}>", class_name(p->owner), name);
+            return {};
+        }
+        out += p->descriptor == DescriptorKind::StaticMethod ? "<staticmethod(" : "<classmethod(";
+        QV_TRY(write_repr(out, p->getter));
+        out += ")>";
+        return {};
+    }
     case Kind::Decimal: {
         const auto* d = v.as<DecimalObject>();
         out += "Decimal('";
@@ -824,7 +840,14 @@ std::string_view type_name(const Value& v) {
     case Kind::RePattern: return "re.Pattern";
     case Kind::Super:
     case Kind::SuperClass: return "super";
-    case Kind::Property: return "property";
+    case Kind::Property:
+        switch (v.as<PropertyObject>()->descriptor) {
+        case DescriptorKind::Property: return "property";
+        case DescriptorKind::StaticMethod: return "staticmethod";
+        case DescriptorKind::ClassMethod: return "classmethod";
+        case DescriptorKind::Generated: return "function";
+        }
+        return "property";
     case Kind::Counter: return "Counter";
     case Kind::Decimal: return "decimal.Decimal";
     case Kind::Fraction: return "Fraction";

@@ -39,8 +39,6 @@ constexpr ExceptionTypeInfo TABLE[] = {
     {"NameError", "Exception"},
     {"UnboundLocalError", "NameError"},
     {"OSError", "Exception"},
-    {"IOError", "OSError"},
-    {"EnvironmentError", "OSError"},
     {"BlockingIOError", "OSError"},
     {"ChildProcessError", "OSError"},
     {"ConnectionError", "OSError"},
@@ -102,7 +100,11 @@ constexpr ExceptionTypeInfo TABLE[] = {
     {"decimal.FloatOperation", "decimal.DecimalException", {"TypeError"}},
     {"decimal.Overflow", "decimal.Inexact", {"decimal.Rounded"}},
     {"decimal.Underflow", "decimal.Inexact", {"decimal.Rounded", "decimal.Subnormal"}},
+    {"dataclasses.FrozenInstanceError", "AttributeError"},
 };
+
+// Other names of the same classes: `IOError is OSError`.
+constexpr ExceptionTypeAlias ALIASES[] = {{"IOError", "OSError"}, {"EnvironmentError", "OSError"}};
 
 constexpr std::uint16_t COUNT = sizeof(TABLE) / sizeof(TABLE[0]);
 
@@ -120,6 +122,10 @@ std::optional<std::uint16_t> find_exception_type(std::string_view name) {
         if (TABLE[i].name == name) return i;
     }
     return std::nullopt;
+}
+
+std::span<const ExceptionTypeAlias> exception_type_aliases() {
+    return ALIASES;
 }
 
 std::uint16_t exception_type_count() {

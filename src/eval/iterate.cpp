@@ -1,4 +1,5 @@
 #include "eval/iterate.hpp"
+#include "eval/internal.hpp"
 
 #include "dict_body.hpp"
 #include "eval/protocol.hpp"
@@ -44,6 +45,9 @@ Result<Walk> Walk::start(const Value& iterable) {
         w.mode_ = Mode::Set;
         w.size_ = value::set_body(iterable)->table.size();
         break;
+    case Kind::EnumMember:
+        if (!is_flag(iterable)) return fail(types::start_iteration(iterable).error());
+        return start(QV_TRY(value::make_list(flag_items(iterable))));
     case Kind::Instance: {
         UserIteration u = QV_TRY(user_iter(iterable));
         if (!u.iterator.is(Kind::Instance)) return start(u.iterator);
@@ -52,6 +56,7 @@ Result<Walk> Walk::start(const Value& iterable) {
         w.size_ = state::current().limits.max_while_iterations;
         break;
     }
+    case Kind::Class: return start(QV_TRY(class_iteration(iterable)));
     default: w.other_ = QV_TRY(types::start_iteration(iterable)); break;
     }
     return w;

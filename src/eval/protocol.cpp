@@ -3,6 +3,7 @@
 #include "eval/protocol.hpp"
 
 #include "bigint.hpp"
+#include "eval/class_lookup.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/operators.hpp"
@@ -27,18 +28,20 @@ const ClassObject& class_of(const Value& cls) {
 
 } // namespace
 
+bool has_user_methods(const Value& v) {
+    return v.is(Kind::EnumMember) ||
+           (v.is(Kind::Exception) && value::exception_object(v)->type.is(Kind::Class));
+}
+
 std::optional<Value> find_dunder(const Value& v, Symbol name) {
-    if (!v.is(Kind::Instance)) return std::nullopt;
-    const Value& cls = v.as<value::InstanceObject>()->cls;
-    const ClassObject& c = class_of(cls);
-    if (const Value* m = c.methods.find(name)) return *m;
-    for (const Value& base : c.mro_rest) {
-        if (const Value* m = class_of(base).methods.find(name)) return *m;
-    }
+    if (!v.is(Kind::Instance) && !has_user_methods(v)) return std::nullopt;
+    if (const Value* m = lookup_in_mro(user_type_of(v), name)) return *m;
     return std::nullopt;
 }
 
 Result<Value> call_dunder(const Value& method, const Value& self, std::span<const Value> args) {
+    if (!method.is(Kind::Function) && !method.is(Kind::Lambda))
+        return call_special(self, method, Symbol{}, Args{args, {}});
     Value with_self[3];
     with_self[0] = self;
     for (std::size_t i = 0; i < args.size() && i < 2; ++i) with_self[i + 1] = args[i];
@@ -73,7 +76,11 @@ namespace {
 // Equality of containers' elements and dict keys: the full == of the operator layer,
 // reduced by the truth protocol.
 Result<std::optional<bool>> hook_eq(const Value& a, const Value& b) {
-    if (!a.is(Kind::Instance) && !b.is(Kind::Instance)) return std::nullopt;
+    if (!a.is(Kind::Instance) && !b.is(Kind::Instance)) {
+        Value r = QV_TRY(compare_dunders(types::CompareOp::Eq, a, b));
+        if (r.is(Kind::NotImplemented)) return std::nullopt;
+        return QV_TRY(truthy(r));
+    }
     const Value r = QV_TRY(user_compare(types::CompareOp::Eq, a, b));
     return QV_TRY(truthy(r));
 }
@@ -81,11 +88,14 @@ Result<std::optional<bool>> hook_eq(const Value& a, const Value& b) {
 // Whether the class of `v` disables hashing: the first class of its MRO that sets __hash__
 // (to None) or defines __eq__ without __hash__ decides, as CPython's class creation does.
 std::optional<Value> hash_method(const Value& v, bool& unhashable) {
-    const Value& cls = v.as<value::InstanceObject>()->cls;
-    const ClassObject& c = class_of(cls);
+    const ClassObject& c = class_of(user_type_of(v));
     auto own = [&](const ClassObject& k) -> std::optional<Value> {
-        if (const Value* m = k.methods.find(SYM___hash__)) return *m;
-        if (k.class_attrs.find(SYM___hash__) || k.methods.find(SYM___eq__)) unhashable = true;
+        if (const Value* m = k.dict.find(SYM___hash__)) {
+            if (!m->is_none()) return *m;
+            unhashable = true;
+        } else if (k.dict.find(SYM___eq__)) {
+            unhashable = true;
+        }
         return std::nullopt;
     };
     if (auto m = own(c); m || unhashable) return m;
@@ -96,9 +106,9 @@ std::optional<Value> hash_method(const Value& v, bool& unhashable) {
 }
 
 // hash(instance): __hash__ reduced as CPython reduces an int (-1 becomes -2); nothing for an
-// instance hashed by identity.
+// instance hashed by identity (or an enum member or exception hashed as builtin ones are).
 Result<std::optional<std::int64_t>> hook_hash(const Value& v) {
-    if (!v.is(Kind::Instance)) return std::nullopt;
+    if (!v.is(Kind::Instance) && !has_user_methods(v)) return std::nullopt;
     bool unhashable = false;
     std::optional<Value> m = hash_method(v, unhashable);
     if (unhashable)
@@ -111,8 +121,12 @@ Result<std::optional<std::int64_t>> hook_hash(const Value& v) {
     return h == -1 ? -2 : h;
 }
 
+// Enum members and user exceptions without the method order as their builtin values do.
 Result<bool> hook_order(types::CompareOp op, const Value& a, const Value& b) {
-    const Value r = QV_TRY(user_compare(op, a, b));
+    if (a.is(Kind::Instance) || b.is(Kind::Instance)) return truthy(QV_TRY(user_compare(op, a, b)));
+    Value r = QV_TRY(compare_dunders(op, a, b));
+    if (r.is(Kind::NotImplemented)) r = QV_TRY(types::compare(op, a, b));
+    if (r.is(Kind::NotImplemented)) return fail(types::compare_type_error(op, a, b));
     return truthy(r);
 }
 

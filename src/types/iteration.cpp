@@ -299,13 +299,13 @@ Result<std::optional<Value>> Iteration::next() {
         position = static_cast<std::int64_t>(pos);
         return Out(*item);
     }
+    case Kind::Generator: return value::heap_of(v.object())->hooks->generator_next(v);
     case Kind::StringIO: {
         // Lines from the current position, as readline gives them.
         const Value line = QV_TRY(value::stringio_readline(*v.as<value::StringIoBody>(), -1));
         if (value::str_length(line) == 0) return Out();
         return Out(line);
     }
-    case Kind::Generator: return value::heap_of(v.object())->hooks->generator_next(v);
     case Kind::Deque: {
         const auto& items = v.as<value::DequeBody>()->items;
         if (live_size(v) != expected_size)

@@ -6,8 +6,10 @@
 
 #include "bigint.hpp"
 #include "dict_body.hpp"
+#include "eval/class_lookup.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/exceptions.hpp"
+#include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
@@ -119,7 +121,14 @@ Result<Value> b_print(Args args) {
         QV_TRY(value::write_str(out, args.positional[i]));
     }
     out += end;
-    QV_TRY(state::current().append_print(out));
+    state::InterpreterState& s = state::current();
+    if (!s.output_redirects.empty()) {
+        const Value text[] = {QV_TRY(value::make_str(out))};
+        const Value target = s.output_redirects.back();
+        QV_TRY(call_method(target, s.symbols.intern("write"), Args{text, {}}));
+        return Value();
+    }
+    QV_TRY(s.append_print(out));
     return Value();
 }
 
@@ -134,6 +143,7 @@ Result<Value> b_len(Args args) {
     case Kind::Set:
     case Kind::Frozenset: return Value::from_int(std::int64_t(value::set_body(v)->table.size()));
     case Kind::Instance: return Value::from_int(QV_TRY(user_len(v)));
+    case Kind::Class: return Value::from_int(QV_TRY(class_length(v)));
     default: return Value::from_int(QV_TRY(types::len(v)));
     }
 }
@@ -235,12 +245,21 @@ Result<Value> b_int(Args args) {
     case Kind::String: return int_from_text(value::str_view(v), 10, v);
     case Kind::Instance:
         if (auto r = QV_TRY(user_int(v))) return std::move(*r);
-        [[fallthrough]];
-    default:
-        return raise_error("TypeError", fill("int() argument must be a string, a bytes-like object "
-                                             "or a real number, not '{}'",
-                                             type_name(v)));
+        break;
+    case Kind::EnumMember: {
+        // IntEnum and IntFlag members are ints.
+        const auto* m = v.as<value::EnumMemberObject>();
+        if (m->enum_kind == value::EnumKind::Int || m->enum_kind == value::EnumKind::IntFlag) {
+            const Value inner[] = {m->value};
+            return b_int(Args{inner, {}});
+        }
+        break;
     }
+    default: break;
+    }
+    return raise_error("TypeError", fill("int() argument must be a string, a bytes-like object "
+                                         "or a real number, not '{}'",
+                                         type_name(v)));
 }
 
 Result<Value> b_float(Args args) {
@@ -301,7 +320,8 @@ Result<Value> b_dict(Args args) {
     Value dict = QV_TRY(value::make_dict());
     value::DictBody& body = *value::dict_body(dict);
     if (!args.positional.empty()) {
-        const Value& src = args.positional[0];
+        Value src = args.positional[0];
+        if (auto mapping = QV_TRY(user_mapping_as_dict(src))) src = std::move(*mapping);
         if (src.is(Kind::Dict) || src.is(Kind::OrderedDict) || src.is(Kind::Counter) ||
             src.is(Kind::DefaultDict)) {
             std::size_t pos = 0;
@@ -374,10 +394,10 @@ Result<bool> is_instance(const Value& v, const Value& cls) {
         return raise_error("TypeError", "isinstance() arg 2 must be a type, a tuple of types, or "
                                         "a union");
     case Kind::Class: {
-        const value::ClassObject* c = value::user_class_of(v);
-        if (!c) return false;
-        if (c == cls.as<value::ClassObject>()) return true;
-        for (const Value& base : c->mro_rest) {
+        const Value t = user_type_of(v);
+        if (t.is_none()) return false;
+        if (t.same_payload(cls)) return true;
+        for (const Value& base : t.as<value::ClassObject>()->mro_rest) {
             if (base.same_payload(cls)) return true;
         }
         return false;
@@ -455,6 +475,7 @@ Result<Value> b_issubclass(Args args) {
 }
 
 Result<Value> b_type(Args args) {
+    if (args.positional.size() == 3) return type_new(args);
     QV_TRY(no_keywords("type", args));
     if (args.positional.size() != 1)
         return raise_error("TypeError", "type() takes 1 or 3 arguments");
@@ -462,6 +483,11 @@ Result<Value> b_type(Args args) {
     switch (v.kind()) {
     case Kind::Instance: return v.as<value::InstanceObject>()->cls;
     case Kind::Exception: return value::exception_object(v)->type;
+    case Kind::EnumMember: return v.as<value::EnumMemberObject>()->cls;
+    case Kind::Class:
+        if (!v.as<value::ClassObject>()->metaclass.is_none())
+            return v.as<value::ClassObject>()->metaclass;
+        break;
     default: break;
     }
     const std::string_view name = type_name(v);
@@ -515,6 +541,11 @@ constexpr Builtin TABLE[] = {
     {"getattr", b_getattr},
     {"hasattr", b_hasattr},
     {"setattr", b_setattr},
+    {"property", b_property},
+    {"staticmethod", b_staticmethod},
+    {"classmethod", b_classmethod},
+    {"super", b_super},
+    {"object", b_object},
 };
 
 constexpr std::uint16_t COUNT = sizeof(TABLE) / sizeof(TABLE[0]);
@@ -575,6 +606,8 @@ void install_builtin_names(state::InterpreterState& s) {
         const std::string_view name = exception_type_name_at(i);
         if (name.find('.') == std::string_view::npos) put(name, exception_type_value(i));
     }
+    for (const ExceptionTypeAlias& a : exception_type_aliases())
+        put(a.name, exception_type_value(*find_exception_type(a.target)));
     for (std::uint16_t i = 0; i < COUNT; ++i) put(TABLE[i].name, value_at(i));
     install_class_hooks(s);
     // Three modules read as values without an import.
