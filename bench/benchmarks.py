@@ -88,6 +88,21 @@ for i in range(200000):
 print(total)
 """
 
+CLOSURE_HEAVY = """
+def counter():
+    count = 0
+    def bump(step):
+        nonlocal count
+        count += step
+        return count
+    return bump
+adders = [counter() for _ in range(10)]
+total = 0
+for i in range(100000):
+    total = adders[i % 10](i) % 100003
+print(total)
+"""
+
 GENERATORS = """
 def numbers(n):
     i = 0
@@ -132,4 +147,5 @@ def _versus_host(source: str):
 ALL.append(("numeric loop", _versus_host(NUMERIC_LOOP)))
 ALL.append(("recursive fib(25)", _versus_host(FIB)))
 ALL.append(("call-heavy loop", _versus_host(CALL_HEAVY)))
+ALL.append(("closure-heavy loop", _versus_host(CLOSURE_HEAVY)))
 ALL.append(("generator pipeline", _versus_host(GENERATORS)))
