@@ -74,6 +74,7 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
         s.call_depth = 0;
         s.nesting_depth = 0;
         s.active_exceptions.clear();
+        s.output_redirects.clear();
         // The handlers hold host callables, which often refer back to the host's objects.
         run.registry = tools::Tools();
         run.cancelled.reset();
