@@ -66,6 +66,10 @@ Result<void> assign_target(Frame& f, const Expr* target, Value v) {
     case ExprKind::Name: {
         auto* n = target->as<Name>();
         const NameRef ref = NameRef::decode(n->slot);
+        // Blocked names have their own refusal; comprehension targets bind in their own scope
+        // and may shadow anything.
+        if (ref.kind != NameKind::Blocked && (!f.code || f.code->kind != CodeKind::Comprehension))
+            QV_TRY(check_assignable(f, n->id));
         if (ref.kind == NameKind::Local) {
             f.locals[ref.index] = std::move(v);
             return {};
@@ -102,7 +106,8 @@ Result<void> eval_ann_assign(Frame& f, const AnnAssign* a) {
         QV_TRY(eval_expr(f, s->slice));
     }
     // Annotations are evaluated in module and class bodies, not in functions.
-    if (!f.code || f.code->kind == CodeKind::Class) QV_TRY(eval_expr(f, a->annotation));
+    if (f.class_namespace) return annotate_in_class(f, a);
+    if (!f.code) QV_TRY(eval_expr(f, a->annotation));
     return {};
 }
 

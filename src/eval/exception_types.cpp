@@ -100,6 +100,7 @@ constexpr ExceptionTypeInfo TABLE[] = {
     {"decimal.FloatOperation", "decimal.DecimalException", {"TypeError"}},
     {"decimal.Overflow", "decimal.Inexact", {"decimal.Rounded"}},
     {"decimal.Underflow", "decimal.Inexact", {"decimal.Rounded", "decimal.Subnormal"}},
+    {"dataclasses.FrozenInstanceError", "AttributeError"},
 };
 
 // Other names of the same classes: `IOError is OSError`.

@@ -23,9 +23,9 @@ constexpr Symbol ROOTS[] = {SYM___lt__, SYM___le__, SYM___gt__, SYM___ge__};
 constexpr CompareOp ROOT_OPS[] = {CompareOp::Lt, CompareOp::Le, CompareOp::Gt, CompareOp::Ge};
 
 bool defines(const Value& cls, Symbol name) {
-    if (class_of(cls).methods.find(name)) return true;
+    if (class_of(cls).dict.find(name)) return true;
     for (const Value& base : class_of(cls).mro_rest) {
-        if (class_of(base).methods.find(name)) return true;
+        if (class_of(base).dict.find(name)) return true;
     }
     return false;
 }

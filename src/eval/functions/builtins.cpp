@@ -6,6 +6,7 @@
 
 #include "bigint.hpp"
 #include "dict_body.hpp"
+#include "eval/class_lookup.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/method_dispatch.hpp"
@@ -142,6 +143,7 @@ Result<Value> b_len(Args args) {
     case Kind::Set:
     case Kind::Frozenset: return Value::from_int(std::int64_t(value::set_body(v)->table.size()));
     case Kind::Instance: return Value::from_int(QV_TRY(user_len(v)));
+    case Kind::Class: return Value::from_int(QV_TRY(class_length(v)));
     default: return Value::from_int(QV_TRY(types::len(v)));
     }
 }
@@ -243,12 +245,21 @@ Result<Value> b_int(Args args) {
     case Kind::String: return int_from_text(value::str_view(v), 10, v);
     case Kind::Instance:
         if (auto r = QV_TRY(user_int(v))) return std::move(*r);
-        [[fallthrough]];
-    default:
-        return raise_error("TypeError", fill("int() argument must be a string, a bytes-like object "
-                                             "or a real number, not '{}'",
-                                             type_name(v)));
+        break;
+    case Kind::EnumMember: {
+        // IntEnum and IntFlag members are ints.
+        const auto* m = v.as<value::EnumMemberObject>();
+        if (m->enum_kind == value::EnumKind::Int || m->enum_kind == value::EnumKind::IntFlag) {
+            const Value inner[] = {m->value};
+            return b_int(Args{inner, {}});
+        }
+        break;
     }
+    default: break;
+    }
+    return raise_error("TypeError", fill("int() argument must be a string, a bytes-like object "
+                                         "or a real number, not '{}'",
+                                         type_name(v)));
 }
 
 Result<Value> b_float(Args args) {
@@ -382,10 +393,10 @@ Result<bool> is_instance(const Value& v, const Value& cls) {
         return raise_error("TypeError", "isinstance() arg 2 must be a type, a tuple of types, or "
                                         "a union");
     case Kind::Class: {
-        const value::ClassObject* c = value::user_class_of(v);
-        if (!c) return false;
-        if (c == cls.as<value::ClassObject>()) return true;
-        for (const Value& base : c->mro_rest) {
+        const Value t = user_type_of(v);
+        if (t.is_none()) return false;
+        if (t.same_payload(cls)) return true;
+        for (const Value& base : t.as<value::ClassObject>()->mro_rest) {
             if (base.same_payload(cls)) return true;
         }
         return false;
@@ -463,6 +474,7 @@ Result<Value> b_issubclass(Args args) {
 }
 
 Result<Value> b_type(Args args) {
+    if (args.positional.size() == 3) return type_new(args);
     QV_TRY(no_keywords("type", args));
     if (args.positional.size() != 1)
         return raise_error("TypeError", "type() takes 1 or 3 arguments");
@@ -470,6 +482,11 @@ Result<Value> b_type(Args args) {
     switch (v.kind()) {
     case Kind::Instance: return v.as<value::InstanceObject>()->cls;
     case Kind::Exception: return value::exception_object(v)->type;
+    case Kind::EnumMember: return v.as<value::EnumMemberObject>()->cls;
+    case Kind::Class:
+        if (!v.as<value::ClassObject>()->metaclass.is_none())
+            return v.as<value::ClassObject>()->metaclass;
+        break;
     default: break;
     }
     const std::string_view name = type_name(v);
@@ -523,6 +540,11 @@ constexpr Builtin TABLE[] = {
     {"getattr", b_getattr},
     {"hasattr", b_hasattr},
     {"setattr", b_setattr},
+    {"property", b_property},
+    {"staticmethod", b_staticmethod},
+    {"classmethod", b_classmethod},
+    {"super", b_super},
+    {"object", b_object},
 };
 
 constexpr std::uint16_t COUNT = sizeof(TABLE) / sizeof(TABLE[0]);

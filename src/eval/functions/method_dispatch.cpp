@@ -45,6 +45,9 @@ const methods::MethodTable& table() {
         methods::add_exception_methods(*t);
         methods::add_template_methods(*t);
         methods::add_lru_cache_methods(*t);
+        methods::add_decimal_methods(*t);
+        methods::add_date_methods(*t);
+        methods::add_fraction_methods(*t);
         return t;
     }();
     return *built;

@@ -292,7 +292,7 @@ Result<Value> total_ordering(Args args) {
     bool defines = false;
     for (std::string_view name : {"__lt__", "__le__", "__gt__", "__ge__"}) {
         Symbol s;
-        defines = defines || (state::current().symbols.find(name, s) && cls->methods.find(s));
+        defines = defines || (state::current().symbols.find(name, s) && cls->dict.find(s));
     }
     if (!defines)
         return value::raise_error("ValueError",

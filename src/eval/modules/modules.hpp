@@ -21,6 +21,10 @@ extern const Module MATH_MODULE;
 extern const Module OPERATOR_MODULE;
 extern const Module STRING_MODULE;
 extern const Module SYS_MODULE;
+extern const Module DATACLASSES_MODULE;
+extern const Module ENUM_MODULE;
+extern const Module ABC_MODULE;
+extern const Function DATACLASSES_FUNCTIONS[7];
 
 // `dispatcher.register`: the partial of functools' registration bound to the dispatcher.
 Result<Value> dispatcher_register(const Value& dispatcher);
