@@ -101,6 +101,8 @@ struct ClassObject : Object {
     std::string builtin_base;
     std::optional<EnumKind> enum_kind;
     std::vector<Value> enum_members; // EnumMember values in definition order
+    // Flag combinations that are no member, made once each so that equal ones are identical.
+    std::vector<Value> flag_pseudo_members;
     std::vector<Symbol> annotations; // annotated class-level names in order
     std::optional<std::vector<DataclassField>> dataclass_fields;
     std::vector<Symbol> slot_names;
@@ -110,6 +112,8 @@ struct ClassObject : Object {
     bool order = false;
     bool total_ordering = false;
     bool is_generic = false;
+    bool named_tuple = false; // a typing.NamedTuple class: `dataclass_fields` are its fields
+    bool enum_mixin = false;  // an enum deriving from str or int besides Enum
 
     ClassObject() : Object(ObjType::Class) {}
 };
