@@ -183,6 +183,10 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
     case Kind::EnumMember: return enum_member_attribute(object, name);
     case Kind::Module: return modules::module_member(object, symbol_text(name));
     case Kind::ModuleFunction: return modules::module_function_member(object, symbol_text(name));
+    case Kind::ReMatch:
+    case Kind::RePattern:
+        if (auto v = QV_TRY(modules::re_attribute(object, symbol_text(name)))) return std::move(*v);
+        break;
     case Kind::Partial:
     case Kind::LruCache:
     case Kind::SingleDispatch:
