@@ -108,9 +108,8 @@ Result<bool> user_item_at(const Value& sequence, std::int64_t index, Value& item
 // down to 0; TypeError "'{}' object is not reversible" without them.
 Result<Value> user_reversed(const Value& v);
 
-// A user mapping (an instance whose class has a keys() method) read as CPython's dict(),
-// dict.update(), `{**m}` and `f(**m)` read it: a new dict of each key of keys() with m[key];
-// nothing for other values.
+// A user mapping (an instance with a keys() method) read as CPython's dict(), dict.update()
+// and `{**m}` read it (`mapping_items`), as a new dict; nothing for other values.
 Result<std::optional<Value>> user_mapping_as_dict(const Value& v);
 
 // container[key], container[key] = v and del container[key] where the container or the key

@@ -99,15 +99,12 @@ Result<std::optional<Value>> user_index(const Value& v) {
 }
 
 Result<std::optional<Value>> user_mapping_as_dict(const Value& v) {
-    std::optional<Value> keys = find_dunder(v, SYM_keys);
-    if (!keys) return std::nullopt;
+    if (!v.is(Kind::Instance)) return std::nullopt;
+    auto items = QV_TRY(mapping_items(v));
+    if (!items) return std::nullopt;
     Value dict = QV_TRY(value::make_dict());
-    Walk w = QV_TRY(Walk::start(QV_TRY(call_dunder(*keys, v, {}))));
-    Value key;
-    while (QV_TRY(w.next(key))) {
-        Value item = QV_TRY(get_item(v, key));
+    for (auto& [key, item] : *items)
         QV_TRY(value::dict_set(*value::dict_body(dict), std::move(key), std::move(item)));
-    }
     return dict;
 }
 
