@@ -38,6 +38,9 @@ bool is_raised(const EvalError& e, std::string_view type_name);
 // subclass-first rule, then the builtin layer's TypeError.
 // `inplace` names the augmented operator ("+=") in the TypeError.
 Result<Value> user_binary_op(ast::Operator op, const Value& a, const Value& b, bool inplace);
+// pow(a, b, m) where an operand is an instance: a's __pow__(b, m), as CPython tries only the
+// base; TypeError "unsupported operand type(s) for ** or pow(): '{}', '{}', '{}'" otherwise.
+Result<Value> user_pow_mod(const Value& a, const Value& b, const Value& m);
 // divmod(a, b) where a or b is an instance: __divmod__ and __rdivmod__ as a binary operator.
 Result<Value> user_divmod(const Value& a, const Value& b);
 // int(v), float(v), complex(v) and round(v[, ndigits]) of an instance through __int__ (then
