@@ -76,7 +76,8 @@ Result<std::int64_t> user_len(const Value& v) {
 Result<bool> user_contains(const Value& container, const Value& needle) {
     if (std::optional<Value> m = find_dunder(container, SYM___contains__))
         return truthy(QV_TRY(call_one(*m, container, needle)));
-    if (!find_dunder(container, SYM___iter__) && !find_dunder(container, SYM___getitem__))
+    const std::optional<Value> iter = find_dunder(container, SYM___iter__);
+    if (iter ? iter->is_none() : !find_dunder(container, SYM___getitem__))
         return raise_error("TypeError", fill("argument of type '{}' is not iterable",
                                              value::type_name(container)));
     Walk w = QV_TRY(Walk::start(container));
