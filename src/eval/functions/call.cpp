@@ -233,7 +233,10 @@ Result<Value> call_tool_name(const Value& callee, Args args) {
     state::InterpreterState& s = state::current();
     const std::string_view name = value::name_text(callee);
     if (s.run_tools) {
-        if (auto r = tools::resolve_and_dispatch(*s.tool_run, name, args)) return std::move(*r);
+        // Host code gets a thread's worth of stack, also from a generator's small stack.
+        auto r = grow_stack([&] { return tools::resolve_and_dispatch(*s.tool_run, name, args); },
+                            STACK_RED_ZONE);
+        if (r) return std::move(*r);
     }
     return fail(EvalError::error(error::InterpreterError::name_not_defined(name)));
 }
