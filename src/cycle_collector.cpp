@@ -130,11 +130,7 @@ void traverse(Object* o, Child&& child) {
         auto* c = static_cast<ClassObject*>(o);
         for (const Value& v : c->bases) visit(v);
         for (const Value& v : c->mro_rest) visit(v);
-        visit_attrs(c->methods, visit);
-        visit_attrs(c->class_attrs, visit);
-        visit_attrs(c->properties, visit);
-        visit_attrs(c->static_methods, visit);
-        visit_attrs(c->class_methods, visit);
+        visit_attrs(c->dict, visit);
         visit(c->metaclass);
         for (const Value& v : c->enum_members) visit(v);
         if (c->dataclass_fields) {
@@ -330,11 +326,7 @@ void clear(Object* o, std::vector<Value>& out) {
         auto* c = static_cast<ClassObject*>(o);
         take_all(c->bases);
         take_all(c->mro_rest);
-        take_attrs(c->methods);
-        take_attrs(c->class_attrs);
-        take_attrs(c->properties);
-        take_attrs(c->static_methods);
-        take_attrs(c->class_methods);
+        take_attrs(c->dict);
         take(c->metaclass);
         take_all(c->enum_members);
         if (c->dataclass_fields) {

@@ -48,6 +48,42 @@ CivilDate civil_from_days(std::int64_t ordinal) {
     return {year, month, day};
 }
 
+int weekday(CivilDate d) {
+    return static_cast<int>((days_from_civil(d) + 6) % 7);
+}
+
+int day_of_year(CivilDate d) {
+    return static_cast<int>(days_from_civil(d) - days_from_civil({d.year, 1, 1}) + 1);
+}
+
+namespace {
+
+// The ordinal of the Monday of ISO week 1: the week holding the year's first Thursday.
+std::int64_t iso_week1_monday(int year) {
+    const std::int64_t first = days_from_civil({year, 1, 1});
+    const std::int64_t first_weekday = (first + 6) % 7;
+    std::int64_t monday = first - first_weekday;
+    if (first_weekday > 3) monday += 7;
+    return monday;
+}
+
+} // namespace
+
+IsoWeekDate iso_calendar(CivilDate d) {
+    int year = d.year;
+    const std::int64_t today = days_from_civil(d);
+    std::int64_t monday = iso_week1_monday(year);
+    if (today < monday) {
+        --year;
+        monday = iso_week1_monday(year);
+    } else if (today >= iso_week1_monday(year + 1)) {
+        ++year;
+        monday = iso_week1_monday(year);
+    }
+    const std::int64_t offset = today - monday;
+    return {year, static_cast<int>(offset / 7 + 1), static_cast<int>(offset % 7 + 1)};
+}
+
 std::int64_t hash_timedelta(std::int64_t us) {
     // CPython hashes the (days, seconds, microseconds) tuple.
     const std::int64_t days = floor_div(us, US_PER_DAY);

@@ -84,6 +84,18 @@ inline std::int64_t timezone_us(const Value& v) {
 std::int64_t days_from_civil(CivilDate d);
 CivilDate civil_from_days(std::int64_t ordinal);
 
+// Monday 0 to Sunday 6.
+int weekday(CivilDate d);
+// 1 to 366.
+int day_of_year(CivilDate d);
+// The ISO 8601 year, week (1 to 53) and weekday (Monday 1 to Sunday 7).
+struct IsoWeekDate {
+    int year;
+    int week;
+    int weekday;
+};
+IsoWeekDate iso_calendar(CivilDate d);
+
 // hash() as CPython's datetime module computes it.
 std::int64_t hash_timedelta(std::int64_t us);
 std::int64_t hash_date(CivilDate d);

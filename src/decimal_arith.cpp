@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bigint_gmp.hpp"
+#include "decimal_core.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "memory.hpp"
@@ -21,24 +21,11 @@ using value::FractionObject;
 using value::Mpz;
 using value::raise_error;
 
-namespace {
+namespace core {
 
 // Parsed exponents beyond this are refused, as CPython's context limits refuse them; sums and
 // differences of two such exponents stay far inside 64 bits.
 constexpr std::int64_t MAX_EXPONENT = 999999999999999999;
-
-enum class Special : std::uint8_t { Finite, Inf, NaN };
-
-// A decimal being computed: sign, magnitude and exponent (value = ±coef × 10^exp).
-struct Dec {
-    Special special = Special::Finite;
-    bool neg = false;
-    Mpz coef;
-    std::int64_t exp = 0;
-
-    bool finite() const { return special == Special::Finite; }
-    bool is_zero() const { return finite() && mpz_sgn(coef.z) == 0; }
-};
 
 void assign(Dec& d, const Dec& s) {
     d.special = s.special;
@@ -57,7 +44,7 @@ void set_special(Dec& d, Special s, bool neg) {
 std::unexpected<EvalError> signal(std::string_view type, std::string_view condition) {
     return raise_error(type, fill("[<class 'decimal.{}'>]", condition));
 }
-std::unexpected<EvalError> invalid(std::string_view condition = "InvalidOperation") {
+std::unexpected<EvalError> invalid(std::string_view condition) {
     return signal("decimal.InvalidOperation", condition);
 }
 
@@ -714,9 +701,7 @@ Result<void> power(const Dec& x, const Dec& y, const DecimalContext& c, Dec& out
     Mpz n;
     bool huge;
     if (!integral_exponent(y, n, huge)) {
-        if (x.neg && !x.is_zero()) return invalid();
-        return fail(error::ErrorKind::RuntimeError,
-                    "Decimal powers with a non-integral exponent are not supported");
+        return power_fractional(x, y, c, out);
     }
     // |x| ** 10^41 and more leaves the exponent range unless |x| is 1, which 10^41 keeps.
     if (huge) mpz_ui_pow_ui(n.z, 10, 41);
@@ -815,7 +800,9 @@ std::string_view strip_whitespace(std::string_view text) {
     return text.substr(start, end - start);
 }
 
-} // namespace
+} // namespace core
+
+using namespace core;
 
 std::optional<Rounding> rounding_from_name(std::string_view name) {
     static constexpr std::pair<std::string_view, Rounding> NAMES[] = {

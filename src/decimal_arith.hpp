@@ -41,6 +41,9 @@ struct DecimalContext {
     std::int64_t emin = -999999;
 };
 
+// The context in force: the precision of the interpreter state of the run (28 outside any).
+DecimalContext current_context();
+
 // Decimal(x), exactly (the context does not round a constructed value): bool, int, str (with
 // CPython's syntax: surrounding white space, underscores, signs, exponents, Infinity, NaN),
 // float (its exact binary value) and Decimal. Another kind answers not_implemented.

@@ -124,7 +124,8 @@ Result<Value> make_defaultdict(Value factory) {
 }
 
 Value make_dict_view(const Value& dict, DictViewKind kind) {
-    return Value::share(Kind::DictView, dict.object(), static_cast<std::uint16_t>(kind));
+    const std::uint16_t ordered = dict.is(Kind::OrderedDict) ? DICT_VIEW_ORDERED : 0;
+    return Value::share(Kind::DictView, dict.object(), static_cast<std::uint16_t>(kind) | ordered);
 }
 
 Result<DictEntry*> dict_find_hashed(DictBody& d, const Value& key, std::int64_t hash) {

@@ -49,8 +49,13 @@ Value make_dict_view(const Value& dict, DictViewKind kind);
 inline DictBody* dict_body(const Value& v) {
     return v.as<DictBody>();
 }
+// A view's tag holds its kind and whether it views an OrderedDict ("odict_keys").
+inline constexpr std::uint16_t DICT_VIEW_ORDERED = 4;
 inline DictViewKind dict_view_kind(const Value& v) {
-    return static_cast<DictViewKind>(v.aux16());
+    return static_cast<DictViewKind>(v.aux16() & 3);
+}
+inline bool dict_view_ordered(const Value& v) {
+    return (v.aux16() & DICT_VIEW_ORDERED) != 0;
 }
 
 // The entry of an equal key, or none. May run user __eq__ (and __hash__ for the *_hashed-less

@@ -192,6 +192,21 @@ Result<Value> make_property(Value getter, Value setter, Value deleter, Value doc
     return Value::adopt(Kind::Property, p);
 }
 
+Result<Value> make_generated_method(Value owner, Symbol name) {
+    PropertyObject* p = QV_TRY(new_object<PropertyObject>(16));
+    p->descriptor = DescriptorKind::Generated;
+    p->owner = std::move(owner);
+    p->name = name;
+    return Value::adopt(Kind::Property, p);
+}
+
+Result<Value> make_method_wrapper(DescriptorKind kind, Value function) {
+    PropertyObject* p = QV_TRY(new_object<PropertyObject>(16));
+    p->descriptor = kind;
+    p->getter = std::move(function);
+    return Value::adopt(Kind::Property, p);
+}
+
 Result<Value> make_bound_method(Value receiver, Value function, std::string method) {
     BoundMethodObject* m =
         QV_TRY(new_object<BoundMethodObject>(16 + method.size() + inline_size(receiver)));

@@ -92,13 +92,10 @@ struct ClassObject : Object {
     // The method resolution order after the class itself (Class values): the class does not
     // hold a reference to itself.
     std::vector<Value> mro_rest;
-    // The class namespace, by kind of member.
-    AttrMap methods;     // plain functions
-    AttrMap class_attrs; // other class attributes
-    AttrMap properties;  // Property values
-    AttrMap static_methods;
-    AttrMap class_methods;
-    Value metaclass; // None, or a Class
+    // The class namespace in definition order: functions, property, staticmethod and
+    // classmethod objects and every other class attribute, as CPython's class __dict__.
+    AttrMap dict;
+    Value metaclass; // None, or a Class deriving from type
     // The builtin type the class derives from ("Exception", "int", "dict", ...); empty when
     // none.
     std::string builtin_base;
@@ -124,9 +121,15 @@ struct InstanceObject : Object {
     InstanceObject() : Object(ObjType::Instance) {}
 };
 
+// What a Property value is: a property, the staticmethod or classmethod wrapper of a callable
+// (held in `getter`), or a method the class runtime provides for a dataclass (its name in
+// `name`, its class in `owner`).
+enum class DescriptorKind : std::uint8_t { Property, StaticMethod, ClassMethod, Generated };
+
 // A property object: the accessor functions; `owner` and `name` are set when the class
 // statement binds it.
 struct PropertyObject : Object {
+    DescriptorKind descriptor = DescriptorKind::Property;
     Value getter;
     Value setter;
     Value deleter;
@@ -412,6 +415,10 @@ Result<Value> make_chainmap(std::vector<Value> maps);
 Result<Value> make_lazy(LazyKind kind, std::vector<Value> items);
 Result<Value> make_hash_digest(std::string algorithm, std::string data);
 Result<Value> make_property(Value getter, Value setter, Value deleter, Value doc);
+// staticmethod(f) or classmethod(f).
+Result<Value> make_method_wrapper(DescriptorKind kind, Value function);
+// A generated method `name` of class `owner`.
+Result<Value> make_generated_method(Value owner, Symbol name);
 // A builtin method (`function` None) or a user function bound to `receiver`.
 Result<Value> make_bound_method(Value receiver, Value function, std::string method);
 // Kind Super (receiver an instance) or SuperClass (receiver a class).

@@ -103,8 +103,8 @@ InterpreterState::InterpreterState(const Limits& l) : limits(l), start_time(Cloc
         std::vector<Value> names;
         for (std::string_view f : c.fields) names.push_back(uncharged(value::make_str(f)));
         Value cls = uncharged(value::make_class(std::string(c.name), symbols.intern(c.name)));
-        cls.as<value::ClassObject>()->class_attrs.set(
-            fields, uncharged(value::make_tuple(std::move(names))));
+        cls.as<value::ClassObject>()->dict.set(fields,
+                                               uncharged(value::make_tuple(std::move(names))));
         predefined_classes.push_back(std::move(cls));
     }
 }
@@ -122,6 +122,9 @@ InterpreterState::~InterpreterState() {
     variables = Variables();
     active_exceptions.clear();
     predefined_classes.clear();
+    object_class = Value();
+    field_class = Value();
+    module_classes.clear();
 }
 
 EvalError InterpreterState::recursion_error() const {

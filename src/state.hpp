@@ -157,6 +157,13 @@ public:
     // The named-tuple classes that module functions return: time.struct_time,
     // datetime.IsoCalendarDate, CacheInfo, DecimalTuple (each with its `_fields`).
     std::vector<Value> predefined_classes;
+    // The class of the featureless values object() makes, made on first use.
+    Value object_class;
+    // The class of the values dataclasses.field() makes, made on first use.
+    Value field_class;
+    // The classes the modules define (abc.ABC, enum.Enum, ...), made on first use, by their
+    // dotted names.
+    std::vector<std::pair<std::string, Value>> module_classes;
 
 private:
     Result<void> increment_ops_slow();

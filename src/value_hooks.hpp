@@ -13,6 +13,10 @@
 
 #include "error.hpp"
 
+namespace quorvane::types {
+enum class CompareOp : std::uint8_t;
+}
+
 namespace quorvane {
 
 struct ValueHooks {
@@ -26,10 +30,13 @@ struct ValueHooks {
     // format(v, spec) through __format__ along the class's MRO: nothing when no user class
     // defines one, else what the method returned (the formatter checks that it is a str).
     Result<std::optional<Value>> (*user_format)(const Value& v, std::string_view spec) = nullptr;
-    // a < b where at least one operand has a user class (__lt__, then the reflected __gt__,
-    // else CPython's TypeError); the builtin layer orders container elements and sort keys
-    // with it.
-    Result<bool> (*user_less)(const Value& a, const Value& b) = nullptr;
+    // v.__index__() of an instance whose class defines it, as an int; nothing otherwise.
+    // Slice bounds and other integer arguments of the builtin layer take instances with it.
+    Result<std::optional<Value>> (*user_index)(const Value& v) = nullptr;
+    // The truth of `a op b` (an ordering) where at least one operand has a user class: the
+    // operator protocol's full comparison, reflected methods included, else CPython's
+    // TypeError. The builtin layer orders container elements and sort keys with it.
+    Result<bool> (*user_order)(types::CompareOp op, const Value& a, const Value& b) = nullptr;
     // One step of a generator for the builtin layer's iteration: the next item, or nothing
     // once it is exhausted.
     Result<std::optional<Value>> (*generator_next)(const Value& generator) = nullptr;

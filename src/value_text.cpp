@@ -243,13 +243,12 @@ Result<void> write_container_body(std::string& out, const Value& v) {
     }
     case Kind::DictView: {
         const DictBody& d = *dict_body(v);
-        static constexpr std::string_view NAMES[] = {"dict_keys", "dict_values", "dict_items"};
         const DictViewKind view = dict_view_kind(v);
         std::vector<std::pair<Value, Value>> entries;
         std::size_t pos = 0;
         const DictEntry* e;
         while (dict_next(d, pos, e)) entries.emplace_back(e->key, e->value);
-        out += NAMES[static_cast<int>(view)];
+        out += type_name(v);
         out += "([";
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (i) out += ", ";
@@ -568,7 +567,23 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
                     receiver_class);
         return {};
     }
-    case Kind::Property: out += "<property object>"; return {};
+    case Kind::Property: {
+        const auto* p = v.as<PropertyObject>();
+        if (p->descriptor == DescriptorKind::Property) {
+            out += "<property object>";
+            return {};
+        }
+        if (p->descriptor == DescriptorKind::Generated) {
+            const Heap* h = current_heap();
+            const std::string_view name = h && h->symbols ? h->symbols->text(p->name) : "?";
+            out += fill("<function {}.{}>", class_name(p->owner), name);
+            return {};
+        }
+        out += p->descriptor == DescriptorKind::StaticMethod ? "<staticmethod(" : "<classmethod(";
+        QV_TRY(write_repr(out, p->getter));
+        out += ")>";
+        return {};
+    }
     case Kind::Decimal: {
         const auto* d = v.as<DecimalObject>();
         out += "Decimal('";
@@ -772,7 +787,9 @@ std::string_view type_name(const Value& v) {
     case Kind::OrderedDict: return "collections.OrderedDict";
     case Kind::DictView: {
         static constexpr std::string_view NAMES[] = {"dict_keys", "dict_values", "dict_items"};
-        return NAMES[static_cast<int>(dict_view_kind(v))];
+        static constexpr std::string_view ORDERED_NAMES[] = {"odict_keys", "odict_values",
+                                                             "odict_items"};
+        return (dict_view_ordered(v) ? ORDERED_NAMES : NAMES)[static_cast<int>(dict_view_kind(v))];
     }
     case Kind::Set: return "set";
     case Kind::Frozenset: return "frozenset";
@@ -823,7 +840,14 @@ std::string_view type_name(const Value& v) {
     case Kind::RePattern: return "re.Pattern";
     case Kind::Super:
     case Kind::SuperClass: return "super";
-    case Kind::Property: return "property";
+    case Kind::Property:
+        switch (v.as<PropertyObject>()->descriptor) {
+        case DescriptorKind::Property: return "property";
+        case DescriptorKind::StaticMethod: return "staticmethod";
+        case DescriptorKind::ClassMethod: return "classmethod";
+        case DescriptorKind::Generated: return "function";
+        }
+        return "property";
     case Kind::Counter: return "Counter";
     case Kind::Decimal: return "decimal.Decimal";
     case Kind::Fraction: return "Fraction";

@@ -106,7 +106,8 @@ Result<void> eval_ann_assign(Frame& f, const AnnAssign* a) {
         QV_TRY(eval_expr(f, s->slice));
     }
     // Annotations are evaluated in module and class bodies, not in functions.
-    if (!f.code || f.code->kind == CodeKind::Class) QV_TRY(eval_expr(f, a->annotation));
+    if (f.class_namespace) return annotate_in_class(f, a);
+    if (!f.code) QV_TRY(eval_expr(f, a->annotation));
     return {};
 }
 

@@ -14,10 +14,7 @@ namespace quorvane::eval {
 namespace {
 
 bool class_defines(const value::ClassObject& c, Symbol name) {
-    auto own = [&](const value::ClassObject& k) {
-        return k.methods.find(name) || k.class_attrs.find(name) || k.static_methods.find(name) ||
-               k.class_methods.find(name) || k.properties.find(name);
-    };
+    auto own = [&](const value::ClassObject& k) { return k.dict.find(name) != nullptr; };
     if (own(c)) return true;
     for (const Value& base : c.mro_rest) {
         if (own(*base.as<value::ClassObject>())) return true;

@@ -1,17 +1,20 @@
-// The class statement: decorators and bases evaluated, the C3 method resolution order, the
-// body run in its own namespace, the namespace sorted into the class's members, the
-// decorators applied and the name bound.
+// The class statement, in CPython's order: decorators, bases, keywords, the metaclass and its
+// __prepare__, the body run in its own namespace, the class made by the metaclass (or by
+// type.__new__), the __class__ cell filled, the decorators applied bottom to top and the name
+// bound.
+#include "dict_body.hpp"
+#include "eval/class_lookup.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/names.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
-#include "memory.hpp"
 #include "records.hpp"
 #include "security/validator.hpp"
 #include "state.hpp"
 #include "str_object.hpp"
+#include "tuple.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::eval {
@@ -20,142 +23,114 @@ using value::ClassObject;
 
 namespace {
 
-const ClassObject& class_of(const Value& cls) {
-    return *cls.as<ClassObject>();
+bool is_type_name(const Value& v) {
+    return v.is(Kind::BuiltinName) && value::name_text(v) == "type";
 }
 
-// The linearisation of a class: itself, then its MRO.
-std::vector<Value> linearisation(const Value& cls) {
-    std::vector<Value> out{cls};
-    const ClassObject& c = class_of(cls);
-    out.insert(out.end(), c.mro_rest.begin(), c.mro_rest.end());
-    return out;
-}
-
-bool contains(const std::vector<Value>& xs, std::size_t from, const Value& v) {
-    for (std::size_t i = from; i < xs.size(); ++i) {
-        if (xs[i].same_payload(v)) return true;
+bool is_subclass_of(const Value& cls, const Value& base) {
+    if (cls.same_payload(base)) return true;
+    for (const Value& k : cls.as<ClassObject>()->mro_rest) {
+        if (k.same_payload(base)) return true;
     }
     return false;
 }
 
-// C3: repeatedly take the first head that appears in no list's tail.
-Result<std::vector<Value>> c3_merge(const std::vector<Value>& bases) {
-    std::vector<std::vector<Value>> lists;
-    for (const Value& b : bases) lists.push_back(linearisation(b));
-    lists.push_back(bases);
-    std::vector<std::size_t> heads(lists.size(), 0);
-    std::vector<Value> out;
-    for (;;) {
-        bool remaining = false;
-        std::optional<Value> pick;
-        for (std::size_t i = 0; i < lists.size() && !pick; ++i) {
-            if (heads[i] >= lists[i].size()) continue;
-            remaining = true;
-            const Value& candidate = lists[i][heads[i]];
-            bool in_tail = false;
-            for (std::size_t j = 0; j < lists.size() && !in_tail; ++j)
-                in_tail = contains(lists[j], heads[j] + 1, candidate);
-            if (!in_tail) pick = candidate;
-        }
-        if (!remaining) return out;
-        if (!pick) {
-            std::string names;
-            for (const Value& b : bases) names += (names.empty() ? "" : ", ") + class_of(b).name;
-            return value::raise_error("TypeError",
-                                      fill("Cannot create a consistent method resolution\n"
-                                           "order (MRO) for bases {}",
-                                           names));
-        }
-        for (std::size_t i = 0; i < lists.size(); ++i) {
-            if (heads[i] < lists[i].size() && lists[i][heads[i]].same_payload(*pick)) ++heads[i];
-        }
-        out.push_back(*pick);
-    }
-}
-
-// Sorts the bases: user classes are kept, `object` is dropped, a builtin exception class
-// becomes the builtin base.
-Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
-    for (std::size_t i = 0; i < bases.size(); ++i) {
-        const Value& b = bases[i];
-        for (std::size_t j = 0; j < i; ++j) {
-            if (bases[j].same_payload(b) || (!b.is_object() && !bases[j].is_object() &&
-                                             value::name_text(b) == value::name_text(bases[j])))
-                return value::raise_error(
-                    "TypeError", fill("duplicate base class {}", value::python_type_name(b)));
-        }
-    }
+// The most derived of the explicit metaclass and the metaclasses of the bases (None: type).
+Result<Value> winning_metaclass(Value explicit_meta, const std::vector<Value>& bases) {
+    Value winner = std::move(explicit_meta);
     for (const Value& b : bases) {
-        switch (b.kind()) {
-        case Kind::Class: {
-            const ClassObject& base = class_of(b);
-            if (!base.builtin_base.empty()) {
-                if (!c.builtin_base.empty() && c.builtin_base != base.builtin_base)
-                    return value::raise_error("TypeError",
-                                              "multiple bases have instance lay-out conflict");
-                c.builtin_base = base.builtin_base;
-            }
-            c.bases.push_back(b);
-            break;
-        }
-        case Kind::ExceptionType: c.builtin_base = std::string(value::name_text(b)); break;
-        case Kind::BuiltinName:
-            if (value::name_text(b) == "object") break;
-            return fail(not_supported(fill("class deriving from '{}'", value::name_text(b))));
-        default:
-            return value::raise_error("TypeError",
-                                      fill("bases must be types, not {}", value::type_name(b)));
-        }
-    }
-    c.mro_rest = QV_TRY(c3_merge(c.bases));
-    return {};
-}
-
-// A method definition decorated with @staticmethod or @classmethod alone: those decorators
-// are not values here, so the class statement files the function under its kind itself.
-std::optional<bool> method_decoration(const Frame& f, const ast::Stmt* s) {
-    if (s->kind != ast::StmtKind::FunctionDef) return std::nullopt;
-    const auto* d = s->as<ast::FunctionDef>();
-    if (d->decorator_list.size != 1 || d->decorator_list[0]->kind != ast::ExprKind::Name)
-        return std::nullopt;
-    const std::string_view name = f.state->symbols.text(d->decorator_list[0]->as<ast::Name>()->id);
-    if (name == "staticmethod") return true;
-    if (name == "classmethod") return false;
-    return std::nullopt;
-}
-
-// Runs the class body. Methods marked @staticmethod or @classmethod are recorded in
-// `statics` and `classmethods` (as the function objects made for them).
-Result<void> run_body(Frame& f, ast::Span<ast::Stmt*> body, std::vector<Value>& statics,
-                      std::vector<Value>& classmethods) {
-    for (const ast::Stmt* s : body) {
-        auto decoration = method_decoration(f, s);
-        if (!decoration) {
-            QV_TRY(eval_stmt(f, s));
+        if (!b.is(Kind::Class)) continue;
+        const Value& m = b.as<ClassObject>()->metaclass;
+        if (m.is_none()) continue;
+        if (winner.is_none() || is_subclass_of(m, winner)) {
+            winner = m;
             continue;
         }
-        QV_TRY(f.state->increment_ops());
-        const auto* d = s->as<ast::FunctionDef>();
-        if (!security::is_name_allowed(f.state->symbols.text(d->name)))
-            return fail(stamp_line(
-                EvalError::error(error::ErrorKind::SecurityError,
-                                 security::name_refusal(security::NameContext::FunctionName,
-                                                        f.state->symbols.text(d->name))),
-                s->pos.lineno));
-        auto fn = make_function(f, d->scope, d->args, d->written_name, d, nullptr);
-        if (!fn) return fail(stamp_line(std::move(fn).error(), s->pos.lineno));
-        (*decoration ? statics : classmethods).push_back(*fn);
-        f.class_namespace->set(d->name, std::move(*fn));
+        if (!is_subclass_of(winner, m))
+            return value::raise_error(
+                "TypeError", "metaclass conflict: the metaclass of a derived class must be a "
+                             "(non-strict) subclass of the metaclasses of all its bases");
+    }
+    return winner;
+}
+
+Result<Value> namespace_dict(const value::AttrMap& ns) {
+    Value d = QV_TRY(value::make_dict());
+    for (const auto& [name, v] : ns.entries()) {
+        Value key = QV_TRY(value::make_str(state::current().symbols.text(name)));
+        QV_TRY(value::dict_set(*value::dict_body(d), std::move(key), v));
+    }
+    return d;
+}
+
+// The metaclass's __prepare__(name, bases, **keywords): its dict's string entries start the
+// namespace.
+Result<void> prepare(const Value& meta, const Value& name, const Value& bases, Args keywords,
+                     value::AttrMap& ns) {
+    if (!lookup_in_mro(meta, SYM___prepare__)) return {};
+    Value fn = QV_TRY(class_get_attribute(meta, SYM___prepare__));
+    const Value args[] = {name, bases};
+    Value r = QV_TRY(functions::call_value(fn, Args{args, keywords.keywords}));
+    if (!r.is(Kind::Dict))
+        return value::raise_error("TypeError",
+                                  fill("{}.__prepare__() must return a mapping, not {}",
+                                       meta.as<ClassObject>()->name, value::type_name(r)));
+    const value::DictBody& d = *value::dict_body(r);
+    std::size_t pos = 0;
+    const value::DictEntry* e;
+    while (value::dict_next(d, pos, e)) {
+        if (e->key.is(Kind::String))
+            ns.set(state::current().symbols.intern(value::str_view(e->key)), e->value);
     }
     return {};
 }
 
-bool holds(const std::vector<Value>& xs, const Value& v) {
-    return contains(xs, 0, v);
+// The statement's keywords: `metaclass` apart, the rest (with ** mappings spread) in order.
+Result<void> class_keywords(Frame& f, const ast::ClassDef* d, Value& meta,
+                            std::vector<Kwarg>& out) {
+    for (const ast::Keyword* k : d->keywords) {
+        Value v = QV_TRY(eval_expr(f, k->value));
+        if (k->has_arg) {
+            if (k->arg == f.state->symbols.intern("metaclass"))
+                meta = std::move(v);
+            else
+                out.push_back(Kwarg{k->arg, std::move(v)});
+            continue;
+        }
+        if (!v.is(Kind::Dict))
+            return value::raise_error(
+                "TypeError",
+                fill("argument after ** must be a mapping, not {}", value::type_name(v)));
+        const value::DictBody& body = *value::dict_body(v);
+        std::size_t pos = 0;
+        const value::DictEntry* e;
+        while (value::dict_next(body, pos, e)) {
+            if (!e->key.is(Kind::String))
+                return value::raise_error("TypeError", "keywords must be strings");
+            const Symbol name = f.state->symbols.intern(value::str_view(e->key));
+            if (name == f.state->symbols.intern("metaclass"))
+                meta = e->value;
+            else
+                out.push_back(Kwarg{name, e->value});
+        }
+    }
+    return {};
 }
 
 } // namespace
+
+Result<void> annotate_in_class(Frame& f, const ast::AnnAssign* a) {
+    Value annotation = QV_TRY(eval_expr(f, a->annotation));
+    if (!a->simple || a->target->kind != ast::ExprKind::Name) return {};
+    value::AttrMap& ns = *f.class_namespace;
+    Value* table = ns.find(SYM___annotations__);
+    if (!table || !table->is(Kind::Dict)) {
+        ns.set(SYM___annotations__, QV_TRY(value::make_dict()));
+        table = ns.find(SYM___annotations__);
+    }
+    Value key = QV_TRY(value::make_str(f.state->symbols.text(a->target->as<ast::Name>()->id)));
+    return value::dict_set(*value::dict_body(*table), std::move(key), std::move(annotation));
+}
 
 Result<void> eval_class_def(Frame& f, const ast::ClassDef* d) {
     state::InterpreterState& s = *f.state;
@@ -164,7 +139,6 @@ Result<void> eval_class_def(Frame& f, const ast::ClassDef* d) {
         return fail(
             error::ErrorKind::SecurityError,
             security::name_refusal(security::NameContext::Assignment, s.symbols.text(d->name)));
-    if (!d->keywords.empty()) return fail(not_supported("class keywords"));
     std::vector<Value> decorators;
     for (const ast::Expr* e : d->decorator_list) decorators.push_back(QV_TRY(eval_expr(f, e)));
     std::vector<Value> bases;
@@ -177,18 +151,23 @@ Result<void> eval_class_def(Frame& f, const ast::ClassDef* d) {
         Value item;
         while (QV_TRY(walk.next(item))) bases.push_back(std::move(item));
     }
+    Value meta;
+    std::vector<Kwarg> keywords;
+    QV_TRY(class_keywords(f, d, meta, keywords));
+    if (is_type_name(meta)) meta = Value();
+    const bool explicit_callable = !meta.is_none() && !meta.is(Kind::Class);
+    if (!explicit_callable) meta = QV_TRY(winning_metaclass(std::move(meta), bases));
 
     const auto* code = static_cast<const FunctionCode*>(d->scope);
-    Value cls = QV_TRY(value::make_class(std::string(s.symbols.text(d->written_name)), d->name));
-    ClassObject& c = *cls.as<ClassObject>();
-    c.qualname = code->qualname;
-    QV_TRY(set_bases(c, std::move(bases)));
+    const Value name = QV_TRY(value::make_str(s.symbols.text(d->written_name)));
+    const Value bases_tuple = QV_TRY(value::make_tuple(bases));
+    value::AttrMap ns;
+    if (meta.is(Kind::Class)) QV_TRY(prepare(meta, name, bases_tuple, Args{{}, keywords}, ns));
 
     // The body runs in a frame of its own whose variables are the namespace; names it does
     // not bind come from the enclosing function's cells or the module.
-    value::AttrMap ns;
-    ns.set(SYM___module__, QV_TRY(value::make_str(c.module)));
-    ns.set(SYM___qualname__, QV_TRY(value::make_str(c.qualname)));
+    ns.set(SYM___module__, QV_TRY(value::make_str("__main__")));
+    ns.set(SYM___qualname__, QV_TRY(value::make_str(code->qualname)));
     if (!d->body.empty() && d->body[0]->kind == ast::StmtKind::Expr) {
         const ast::Expr* e = d->body[0]->as<ast::ExprStmt>()->value;
         if (e->kind == ast::ExprKind::Constant &&
@@ -200,37 +179,32 @@ Result<void> eval_class_def(Frame& f, const ast::ClassDef* d) {
     for (const ClosureSource& src : code->closure_sources)
         body_fn->closure.push_back(src.from_closure ? f.function->closure[src.index]
                                                     : f.cells[src.index]);
+    std::vector<value::Ref<value::CellObject>> cells;
+    for (std::uint32_t i = 0; i < code->cell_count; ++i)
+        cells.push_back(QV_TRY(value::make_cell()));
     Frame body;
     body.state = &s;
     body.function = body_fn;
     body.code = code;
     body.tree = f.tree;
+    body.cells = cells.data();
     body.class_namespace = &ns;
-    std::vector<Value> statics, classmethods;
-    QV_TRY(run_body(body, d->body, statics, classmethods));
+    QV_TRY(eval_body(body, d->body));
 
-    if (const Value* q = ns.find(SYM___qualname__)) {
-        if (!q->is(Kind::String))
-            return value::raise_error(
-                "TypeError", fill("type __qualname__ must be a str, not {}", value::type_name(*q)));
-        c.qualname = std::string(value::str_view(*q));
-        ns.remove(SYM___qualname__);
+    Value cls;
+    if (meta.is_none()) {
+        cls = QV_TRY(create_class(Value(), s.symbols.text(d->written_name), std::move(bases),
+                                  std::move(ns), Args{{}, keywords}));
+    } else {
+        const Value args[] = {name, bases_tuple, QV_TRY(namespace_dict(ns))};
+        cls = QV_TRY(functions::call_value(meta, Args{args, keywords}));
     }
-    std::uint64_t charge = 0;
-    for (auto& [name, v] : ns.entries()) {
-        charge += s.symbols.text(name).size() + value::inline_size(v);
-        if (holds(statics, v))
-            c.static_methods.set(name, v);
-        else if (holds(classmethods, v))
-            c.class_methods.set(name, v);
-        else if (v.is(Kind::Function) || v.is(Kind::Lambda))
-            c.methods.set(name, v);
-        else if (v.is(Kind::Property))
-            c.properties.set(name, v);
-        else
-            c.class_attrs.set(name, v);
+    for (std::uint32_t i = 0; i < code->cell_count; ++i) {
+        if (code->cell_names[i] == SYM___class__ && cls.is(Kind::Class)) {
+            cells[i]->value = cls;
+            cells[i]->bound = true;
+        }
     }
-    QV_TRY(value::charge_object(&c, charge));
     for (auto it = decorators.rbegin(); it != decorators.rend(); ++it) {
         const Value arg[] = {std::move(cls)};
         cls = QV_TRY(functions::call_value(*it, Args{arg, {}}));

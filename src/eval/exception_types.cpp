@@ -102,6 +102,7 @@ constexpr ExceptionTypeInfo TABLE[] = {
     {"decimal.FloatOperation", "decimal.DecimalException", {"TypeError"}},
     {"decimal.Overflow", "decimal.Inexact", {"decimal.Rounded"}},
     {"decimal.Underflow", "decimal.Inexact", {"decimal.Rounded", "decimal.Subnormal"}},
+    {"dataclasses.FrozenInstanceError", "AttributeError"},
 };
 
 constexpr std::uint16_t COUNT = sizeof(TABLE) / sizeof(TABLE[0]);

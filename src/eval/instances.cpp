@@ -1,13 +1,17 @@
-// Instances of user classes: instantiation through __init__, attribute lookup on instances,
-// classes and super() objects along the method resolution order, and the binding of methods
-// to their receiver.
+// Calling a class: the metaclass __call__, then type.__call__ (the abstract-class check,
+// __new__, __init__); the builtin methods of object and type reached by name; the text hooks
+// of user-class values.
+#include "eval/class_lookup.hpp"
 #include "eval/exception_groups.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
+#include "list_body.hpp"
 #include "memory.hpp"
 #include "records.hpp"
+#include "security/validator.hpp"
 #include "state.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
@@ -27,196 +31,124 @@ const ClassObject& class_of(const Value& cls) {
     return *cls.as<ClassObject>();
 }
 
-// How a class member found along the MRO behaves when read.
-enum class MemberKind : std::uint8_t { Method, StaticMethod, ClassMethod, Attribute };
-
-struct Member {
-    Value value;
-    MemberKind kind;
-};
-
-std::optional<Member> own_member(const ClassObject& c, Symbol name) {
-    if (const Value* v = c.methods.find(name)) return Member{*v, MemberKind::Method};
-    if (const Value* v = c.class_attrs.find(name)) return Member{*v, MemberKind::Attribute};
-    if (const Value* v = c.static_methods.find(name)) return Member{*v, MemberKind::StaticMethod};
-    if (const Value* v = c.class_methods.find(name)) return Member{*v, MemberKind::ClassMethod};
-    return std::nullopt;
+bool is_metaclass(const Value& cls) {
+    return cls.is(Kind::Class) && class_of(cls).builtin_base == "type";
 }
 
-// The member `name` of the classes of the MRO of `cls` from position `from` on (the class
-// itself is position 0, then its `mro_rest`).
-std::optional<Member> find_member(const Value& cls, Symbol name, std::size_t from = 0) {
+// The function behind a __new__ entry (an implicit staticmethod).
+Value unwrap_static(const Value& entry) {
+    if (entry.is(Kind::Property) &&
+        entry.as<value::PropertyObject>()->descriptor == value::DescriptorKind::StaticMethod)
+        return entry.as<value::PropertyObject>()->getter;
+    return entry;
+}
+
+Result<void> check_abstract(const ClassObject& c) {
+    if (c.abstract_methods.empty()) return {};
+    std::string names;
+    for (Symbol s : c.abstract_methods) {
+        if (!names.empty()) names += ", ";
+        names += symbol_text(s);
+    }
+    return value::raise_error("TypeError",
+                              fill("Can't instantiate abstract class {} with abstract method{} {}",
+                                   c.name, c.abstract_methods.size() == 1 ? "" : "s", names));
+}
+
+// object.__new__ and type.__new__: a fresh instance (or exception, or class) of `cls`.
+Result<Value> default_new(const Value& cls, Args args) {
     const ClassObject& c = class_of(cls);
-    if (from == 0) {
-        if (auto m = own_member(c, name)) return m;
-        from = 1;
+    if (is_metaclass(cls)) {
+        if (args.positional.size() != 3)
+            return value::raise_error("TypeError", "type.__new__() takes exactly 3 arguments");
+        const Value& name = args.positional[0];
+        const Value& bases = args.positional[1];
+        const Value& ns = args.positional[2];
+        if (!name.is(Kind::String) || !bases.is(Kind::Tuple) || !ns.is(Kind::Dict))
+            return value::raise_error("TypeError", "type.__new__() argument types must be "
+                                                   "(str, tuple, dict)");
+        return create_class_from_dict(cls, name, bases, ns, Args{{}, args.keywords});
     }
-    for (std::size_t i = from - 1; i < c.mro_rest.size(); ++i) {
-        if (auto m = own_member(class_of(c.mro_rest[i]), name)) return m;
+    if (!c.builtin_base.empty()) {
+        return construct_exception(cls, args.positional);
     }
-    return std::nullopt;
+    return value::make_instance(cls);
 }
 
-// A member read through an instance (`receiver` the instance) or the class itself.
-Result<Value> bind_member(const Member& m, const Value& receiver, const Value& cls, Symbol name) {
-    switch (m.kind) {
-    case MemberKind::Method:
-        if (receiver.is_none()) return m.value;
-        return value::make_bound_method(receiver, m.value, std::string(symbol_text(name)));
-    case MemberKind::ClassMethod:
-        return value::make_bound_method(cls, m.value, std::string(symbol_text(name)));
-    case MemberKind::StaticMethod:
-    case MemberKind::Attribute: return m.value;
-    }
-    return m.value;
-}
-
-EvalError no_instance_attribute(const Value& object, Symbol name) {
-    return value::raise_new("AttributeError", fill("'{}' object has no attribute '{}'",
-                                                   value::type_name(object), symbol_text(name)));
-}
-
-EvalError no_class_attribute(const Value& cls, Symbol name) {
-    return value::raise_new("AttributeError", fill("type object '{}' has no attribute '{}'",
-                                                   class_of(cls).name, symbol_text(name)));
-}
-
-// The class of an instance or of an exception of a user exception class.
-const Value& class_value_of(const Value& object) {
-    return object.is(Kind::Instance) ? object.as<value::InstanceObject>()->cls
-                                     : value::exception_object(object)->type;
-}
-
-} // namespace
-
-Result<Value> instance_get_attribute(const Value& object, Symbol name) {
-    if (object.is(Kind::Instance)) {
-        if (const Value* v = object.as<value::InstanceObject>()->attrs.find(name)) return *v;
-    }
-    const Value& cls = class_value_of(object);
-    if (auto m = find_member(cls, name)) return bind_member(*m, object, cls, name);
-    if (name == SYM___doc__) return Value();
-    return fail(no_instance_attribute(object, name));
-}
-
-Result<Value> class_get_attribute(const Value& cls, Symbol name) {
-    const ClassObject& c = class_of(cls);
-    if (name == SYM___name__) return value::make_str(c.name);
-    if (name == SYM___qualname__) return value::make_str(c.qualname);
-    if (auto m = find_member(cls, name)) return bind_member(*m, Value(), cls, name);
-    if (name == SYM___doc__) return Value();
-    if (name == SYM___module__) return value::make_str(c.module);
-    return fail(no_class_attribute(cls, name));
-}
-
-// Removes `name` from every member map of the class, crediting its charge.
-bool remove_member(ClassObject& c, Symbol name) {
-    Value removed;
-    for (value::AttrMap* map : {&c.methods, &c.static_methods, &c.class_methods, &c.class_attrs}) {
-        if (map->remove(name, &removed)) {
-            value::credit_object(&c, symbol_text(name).size() + value::inline_size(removed));
-            return true;
-        }
+bool is_instance_of(const Value& v, const Value& cls) {
+    const Value t = user_type_of(v);
+    if (t.is_none()) return false;
+    if (t.same_payload(cls)) return true;
+    for (const Value& k : class_of(t).mro_rest) {
+        if (k.same_payload(cls)) return true;
     }
     return false;
 }
 
-Result<void> class_set_attribute(const Value& cls, Symbol name, Value v) {
-    ClassObject& c = *cls.as<ClassObject>();
-    QV_TRY(value::charge_object(&c, symbol_text(name).size() + value::inline_size(v)));
-    // The new binding replaces one of any kind.
-    remove_member(c, name);
-    if (v.is(Kind::Function) || v.is(Kind::Lambda))
-        c.methods.set(name, std::move(v));
-    else
-        c.class_attrs.set(name, std::move(v));
-    return {};
-}
-
-Result<void> class_delete_attribute(const Value& cls, Symbol name) {
-    if (remove_member(*cls.as<ClassObject>(), name)) return {};
-    return fail(no_class_attribute(cls, name));
-}
-
-Result<Value> instantiate(const Value& cls, Args args) {
-    const ClassObject& c = class_of(cls);
-    Value self;
-    if (!c.builtin_base.empty()) {
-        // A user exception class: the arguments become the exception's args.
-        self = QV_TRY(construct_exception(cls, args.positional));
-    } else {
-        self = QV_TRY(value::make_instance(cls));
-    }
-    auto init = find_member(cls, SYM___init__);
-    if (!init || init->kind != MemberKind::Method) {
-        if (c.builtin_base.empty() && (!args.positional.empty() || !args.keywords.empty()))
-            return value::raise_error("TypeError", fill("{}() takes no arguments", c.name));
-        return self;
-    }
-    std::vector<Value> with_self;
-    with_self.reserve(args.positional.size() + 1);
-    with_self.push_back(self);
-    with_self.insert(with_self.end(), args.positional.begin(), args.positional.end());
-    Value result = QV_TRY(functions::call_value(init->value, Args{with_self, args.keywords}));
+Result<Value> call_init(const Value& self, const Value& init, Args args) {
+    Value result = QV_TRY(call_special(self, init, SYM___init__, args));
     if (!result.is_none())
         return value::raise_error(
             "TypeError", fill("__init__() should return None, not '{}'", value::type_name(result)));
     return self;
 }
 
-Result<Value> eval_super(Frame& f) {
-    if (!f.function || !f.code || f.code->params.empty() || f.code->positional_count == 0)
-        return value::raise_error("RuntimeError", "super(): no arguments");
-    // The first argument's current value: its slot, or its cell when an inner function uses it.
-    Value receiver = f.locals[0];
-    for (auto [param, cell] : f.code->param_cells) {
-        if (param == 0) receiver = f.cells[cell]->bound ? f.cells[cell]->value : unbound_slot();
-    }
-    if (is_unbound(receiver)) return value::raise_error("RuntimeError", "super(): arg[0] deleted");
-    // The class whose body defined the running function, found along the receiver's MRO.
-    if (!receiver.is(Kind::Class) && !receiver.is(Kind::Instance) &&
-        !(receiver.is(Kind::Exception) && value::user_class_of(receiver)))
-        return value::raise_error("RuntimeError", "super(): __class__ cell not found");
-    const Value cls = receiver.is(Kind::Class) ? receiver : class_value_of(receiver);
-    auto defines = [&](const Value& k) {
-        for (const value::AttrMap* map : {&class_of(k).methods, &class_of(k).class_methods}) {
-            for (const auto& entry : map->entries()) {
-                if (entry.second.is(Kind::Function) &&
-                    entry.second.as<value::FunctionObject>() == f.function)
-                    return true;
-            }
-        }
-        return false;
-    };
-    const Kind kind = receiver.is(Kind::Class) ? Kind::SuperClass : Kind::Super;
-    if (defines(cls)) return value::make_super(kind, cls, receiver);
-    for (const Value& k : class_of(cls).mro_rest) {
-        if (defines(k)) return value::make_super(kind, k, receiver);
-    }
-    return value::raise_error("RuntimeError", "super(): __class__ cell not found");
+Result<Symbol> attribute_name(const Value& v) {
+    if (!v.is(Kind::String))
+        return value::raise_error(
+            "TypeError", fill("attribute name must be string, not '{}'", value::type_name(v)));
+    const std::string_view text = value::str_view(v);
+    if (!security::is_attribute_allowed(text))
+        return fail(error::ErrorKind::SecurityError, security::attribute_refusal(text));
+    return state::current().symbols.intern(text);
 }
 
-Result<Value> super_get_attribute(const Value& sup, Symbol name) {
-    const auto* s = sup.as<value::SuperObject>();
-    const Value& receiver = s->receiver;
-    const Value cls = receiver.is(Kind::Class) ? receiver : class_value_of(receiver);
+} // namespace
+
+Result<Value> type_call(const Value& cls, Args args) {
     const ClassObject& c = class_of(cls);
-    // Search after the defining class in the receiver's MRO.
-    std::size_t from = 1;
-    if (!cls.same_payload(s->defining_class)) {
-        for (std::size_t i = 0; i < c.mro_rest.size(); ++i) {
-            if (c.mro_rest[i].same_payload(s->defining_class)) from = i + 2;
-        }
+    QV_TRY(check_abstract(c));
+    if (auto member = QV_TRY(enum_lookup(cls, args))) return std::move(*member);
+    const Value* new_entry = lookup_in_mro(cls, SYM___new__);
+    Value self;
+    if (new_entry) {
+        self = QV_TRY(call_with_first(unwrap_static(*new_entry), cls, args));
+        if (!is_instance_of(self, cls) && !(is_metaclass(cls) && self.is(Kind::Class))) return self;
+    } else {
+        self = QV_TRY(default_new(cls, args));
     }
-    if (auto m = find_member(cls, name, from))
-        return bind_member(*m, receiver.is(Kind::Class) ? Value() : receiver, cls, name);
-    // object.__init__, or BaseException.__init__ for an exception: a builtin method by name.
-    if (name == SYM___init__ && !receiver.is(Kind::Class))
-        return value::make_bound_method(receiver, Value(), "__init__");
-    return value::raise_error("AttributeError",
-                              fill("'super' object has no attribute '{}'", symbol_text(name)));
+    if (const Value* init =
+            lookup_in_mro(is_metaclass(cls) ? cls : user_type_of(self), SYM___init__))
+        return call_init(self, Value(*init), args);
+    if (!new_entry && c.builtin_base.empty() &&
+        (!args.positional.empty() || !args.keywords.empty()))
+        return value::raise_error("TypeError", fill("{}() takes no arguments", c.name));
+    return self;
 }
 
+Result<Value> instantiate(const Value& cls, Args args) {
+    const ClassObject& c = class_of(cls);
+    if (!c.metaclass.is_none()) {
+        if (const Value* call = lookup_in_mro(c.metaclass, SYM___call__))
+            return call_special(cls, Value(*call), SYM___call__, args);
+    }
+    return type_call(cls, args);
+}
+
+Result<Value> call_instance(const Value& instance, Args args) {
+    if (const Value* call = find_special(instance, SYM___call__))
+        return call_special(instance, Value(*call), SYM___call__, args);
+    return value::raise_error("TypeError",
+                              fill("'{}' object is not callable", value::type_name(instance)));
+}
+
+namespace {
+
+bool is_object_name(const Value& v, std::string_view name) {
+    return v.is(Kind::BuiltinName) && value::name_text(v) == name;
+}
+
+// object.__init__, and BaseException.__init__, which sets the args.
 Result<Value> object_init(const Value& receiver, Args args) {
     if (receiver.is(Kind::Exception)) {
         if (!args.keywords.empty())
@@ -225,11 +157,152 @@ Result<Value> object_init(const Value& receiver, Args args) {
         value::exception_object(receiver)->args = QV_TRY(value::make_tuple(args.positional));
         return Value();
     }
+    if (receiver.is(Kind::Class)) return Value();
     if (!args.positional.empty() || !args.keywords.empty())
         return value::raise_error(
             "TypeError",
             "object.__init__() takes exactly one argument (the instance to initialize)");
     return Value();
+}
+
+// A method of object or type applied to `self` with the remaining arguments.
+Result<Value> apply_builtin(const Value& self, std::string_view method, Args args) {
+    const auto& pos = args.positional;
+    if (method == "__init__") return object_init(self, args);
+    if (method == "__call__") {
+        if (!self.is(Kind::Class))
+            return value::raise_error("TypeError",
+                                      fill("'{}' object is not callable", value::type_name(self)));
+        return type_call(self, args);
+    }
+    if (method == "mro" && self.is(Kind::Class)) {
+        std::vector<Value> items{self};
+        const auto& rest = class_of(self).mro_rest;
+        items.insert(items.end(), rest.begin(), rest.end());
+        items.push_back(functions::builtin_value("object"));
+        return value::make_list(std::move(items));
+    }
+    if (method == "__init_subclass__") {
+        if (!args.keywords.empty() || !pos.empty())
+            return value::raise_error(
+                "TypeError", fill("{}.__init_subclass__() takes no keyword arguments",
+                                  self.is(Kind::Class) ? class_of(self).name
+                                                       : std::string(value::type_name(self))));
+        return Value();
+    }
+    if (method == "__getattribute__") {
+        if (pos.size() != 1)
+            return value::raise_error("TypeError", fill("expected 1 argument, got {}", pos.size()));
+        const Symbol name = QV_TRY(attribute_name(pos[0]));
+        if (self.is(Kind::Class)) return class_get_attribute(self, name);
+        if (user_type_of(self).is_none()) return get_attribute(self, name);
+        return object_get_attribute(self, name);
+    }
+    if (method == "__setattr__") {
+        if (pos.size() != 2)
+            return value::raise_error("TypeError",
+                                      fill("expected 2 arguments, got {}", pos.size()));
+        const Symbol name = QV_TRY(attribute_name(pos[0]));
+        if (self.is(Kind::Class))
+            QV_TRY(class_set_attribute(self, name, pos[1]));
+        else if (user_type_of(self).is_none())
+            QV_TRY(set_attribute(self, name, pos[1]));
+        else
+            QV_TRY(object_set_attribute(self, name, pos[1]));
+        return Value();
+    }
+    if (method == "__delattr__") {
+        if (pos.size() != 1)
+            return value::raise_error("TypeError", fill("expected 1 argument, got {}", pos.size()));
+        const Symbol name = QV_TRY(attribute_name(pos[0]));
+        if (self.is(Kind::Class))
+            QV_TRY(class_delete_attribute(self, name));
+        else if (user_type_of(self).is_none())
+            QV_TRY(delete_attribute(self, name));
+        else
+            QV_TRY(object_delete_attribute(self, name));
+        return Value();
+    }
+    return value::raise_error("AttributeError", fill("'{}' object has no attribute '{}'",
+                                                     value::type_name(self), method));
+}
+
+// __new__ is static: its first argument is the class to make an instance of.
+Result<Value> builtin_new(Args args) {
+    if (args.positional.empty())
+        return value::raise_error("TypeError", "object.__new__(): not enough arguments");
+    const Value& cls = args.positional[0];
+    if (!cls.is(Kind::Class))
+        return value::raise_error(
+            "TypeError",
+            fill("object.__new__(X): X is not a type object ({})", value::type_name(cls)));
+    return default_new(cls, Args{args.positional.subspan(1), args.keywords});
+}
+
+// p.setter(f), p.getter(f), p.deleter(f): a copy of the property with that accessor.
+Result<Value> property_copy(const Value& prop, std::string_view method, Args args) {
+    if (args.positional.size() != 1 || !args.keywords.empty())
+        return value::raise_error("TypeError", fill("{}() takes exactly one argument ({} given)",
+                                                    method, args.positional.size()));
+    const auto* p = prop.as<value::PropertyObject>();
+    Value getter = p->getter, setter = p->setter, deleter = p->deleter;
+    (method == "getter" ? getter : method == "setter" ? setter : deleter) = args.positional[0];
+    Value doc = p->doc;
+    if (method == "getter" && getter.is(Kind::Function))
+        doc = getter.as<value::FunctionObject>()->doc;
+    return value::make_property(std::move(getter), std::move(setter), std::move(deleter),
+                                std::move(doc));
+}
+
+constexpr std::string_view OBJECT_METHODS[] = {
+    "__init__", "__new__", "__setattr__", "__getattribute__", "__delattr__", "__init_subclass__"};
+constexpr std::string_view TYPE_METHODS[] = {"__call__", "mro"};
+
+bool is_listed(std::string_view method, bool with_type) {
+    for (std::string_view m : OBJECT_METHODS) {
+        if (m == method) return true;
+    }
+    if (!with_type) return false;
+    for (std::string_view m : TYPE_METHODS) {
+        if (m == method) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool has_builtin_class_method(const Value& receiver, Symbol name) {
+    const std::string_view method = symbol_text(name);
+    if (is_object_name(receiver, "object")) return is_listed(method, false);
+    if (is_object_name(receiver, "type")) return is_listed(method, true);
+    if (receiver.is(Kind::Class)) return is_listed(method, true);
+    return is_listed(method, false);
+}
+
+bool is_builtin_class_method(const value::BoundMethodObject& m) {
+    const Value& r = m.receiver;
+    if (r.is(Kind::Property))
+        return m.method == "setter" || m.method == "getter" || m.method == "deleter";
+    if (is_object_name(r, "object")) return is_listed(m.method, false);
+    if (is_object_name(r, "type")) return is_listed(m.method, true);
+    if (r.is(Kind::Class)) return is_listed(m.method, true);
+    if (r.is(Kind::Instance) || (r.is(Kind::Exception))) return is_listed(m.method, false);
+    return false;
+}
+
+Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, Args args) {
+    if (m.receiver.is(Kind::Property)) return property_copy(m.receiver, m.method, args);
+    if (m.method == "__new__") return builtin_new(args);
+    if (m.receiver.is(Kind::BuiltinName)) {
+        // Unbound: object.__setattr__(self, name, value).
+        if (args.positional.empty())
+            return value::raise_error("TypeError",
+                                      fill("descriptor '{}' of '{}' object needs an argument",
+                                           m.method, value::name_text(m.receiver)));
+        return apply_builtin(args.positional[0], m.method,
+                             Args{args.positional.subspan(1), args.keywords});
+    }
+    return apply_builtin(m.receiver, m.method, args);
 }
 
 namespace {
@@ -238,10 +311,9 @@ namespace {
 // `what` names the method in the message about a non-string result.
 Result<bool> user_text(std::string& out, const Value& v, Symbol method, std::string_view what) {
     if (!v.is(Kind::Instance) && !(v.is(Kind::Exception) && value::user_class_of(v))) return false;
-    auto m = find_member(class_value_of(v), method);
-    if (!m || m->kind != MemberKind::Method) return false;
-    const Value self[] = {v};
-    Value r = QV_TRY(functions::call_value(m->value, Args{self, {}}));
+    const Value* m = find_special(v, method);
+    if (!m) return false;
+    Value r = QV_TRY(call_special(v, Value(*m), method, Args{}));
     if (!r.is(Kind::String))
         return value::raise_error(
             "TypeError", fill("{} returned non-string (type {})", what, value::type_name(r)));

@@ -2,11 +2,17 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "eval/args.hpp"
 #include "eval/eval.hpp"
+
+namespace quorvane::value {
+class AttrMap;
+struct BoundMethodObject;
+} // namespace quorvane::value
 
 namespace quorvane::eval {
 
@@ -41,16 +47,55 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
 // Classes: the class statement, instantiation, and members read and written through
 // instances, classes and super() objects.
 Result<void> eval_class_def(Frame& f, const ast::ClassDef* d);
+// `name: T` in a class body: T is evaluated and recorded in the namespace's __annotations__.
+Result<void> annotate_in_class(Frame& f, const ast::AnnAssign* a);
+// type.__new__: a new class of metaclass `metaclass` (None for type) from its name, bases and
+// namespace, with __set_name__ and __init_subclass__ run; `keywords` go to __init_subclass__.
+Result<Value> create_class(const Value& metaclass, std::string_view name, std::vector<Value> bases,
+                           value::AttrMap ns, Args keywords);
+// The same from the values of type(name, bases, dict) or a metaclass's type.__new__.
+Result<Value> create_class_from_dict(const Value& metaclass, const Value& name, const Value& bases,
+                                     const Value& ns, Args keywords);
+// A class a module defines ("abc.ABC", "enum.Enum", "enum.auto", ...), made on first use;
+// `is_module_class` tells whether `v` is that class.
+Result<Value> module_class(std::string_view dotted);
+bool is_module_class(const Value& v, std::string_view dotted);
+// Enum classes: members made from the namespace when the class is created, lookup by value
+// and by name, iteration and length.
+Result<void> make_enum_members(const Value& cls);
+Result<std::optional<Value>> enum_lookup(const Value& cls, Args args);
+Result<Value> class_get_item(const Value& cls, const Value& key);
+Result<Value> class_iteration(const Value& cls);
+Result<std::int64_t> class_length(const Value& cls);
+Result<Value> enum_member_attribute(const Value& member, Symbol name);
+// Calling a class: the metaclass __call__, else type.__call__ (`type_call`).
 Result<Value> instantiate(const Value& cls, Args args);
+Result<Value> type_call(const Value& cls, Args args);
+// Calling an instance: its class's __call__.
+Result<Value> call_instance(const Value& instance, Args args);
+// Attribute reads, stores and deletions on instances (and exceptions of user classes): the
+// user hooks first, then CPython's generic object routes (`object_*`).
 Result<Value> instance_get_attribute(const Value& object, Symbol name);
+Result<Value> object_get_attribute(const Value& object, Symbol name);
+Result<void> instance_set_attribute(const Value& object, Symbol name, Value v);
+Result<void> object_set_attribute(const Value& object, Symbol name, Value v);
+Result<void> instance_delete_attribute(const Value& object, Symbol name);
+Result<void> object_delete_attribute(const Value& object, Symbol name);
 Result<Value> class_get_attribute(const Value& cls, Symbol name);
 Result<void> class_set_attribute(const Value& cls, Symbol name, Value v);
 Result<void> class_delete_attribute(const Value& cls, Symbol name);
-// super() without arguments in a method: the running function's class and first argument.
+// fget, setter, __func__ ... of property, staticmethod and classmethod objects.
+Result<Value> property_get_attribute(const Value& prop, Symbol name);
+// super() without arguments in a method: the running function's __class__ cell and first
+// argument; super(C, obj) from the builtin.
 Result<Value> eval_super(Frame& f);
+Result<Value> make_super_of(const Value& cls, const Value& receiver);
 Result<Value> super_get_attribute(const Value& sup, Symbol name);
-// object.__init__ (and BaseException.__init__, which sets the args), reached through super().
-Result<Value> object_init(const Value& receiver, Args args);
+// The methods of object and type reached by name (`object.__setattr__`, `super().__init__`,
+// `type.__new__`) or of properties (`p.setter`): bound methods with no function.
+bool has_builtin_class_method(const Value& receiver, Symbol name);
+bool is_builtin_class_method(const value::BoundMethodObject& m);
+Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, Args args);
 // The value model's hooks for the text of user-class values (__repr__, __str__).
 void install_class_hooks(state::InterpreterState& s);
 

@@ -3,9 +3,10 @@
 // to the builtin semantics (`types`) and, with classes, to user attribute lookup.
 #include "dict_body.hpp"
 #include "eval/builtin_attributes.hpp"
+#include "eval/class_lookup.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/builtins.hpp"
-#include "eval/functions/call.hpp"
+#include "eval/functions/callables.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/generic_alias.hpp"
@@ -53,28 +54,14 @@ Result<void> check_attribute(Symbol name) {
     return fail(error::ErrorKind::SecurityError, security::attribute_refusal(text));
 }
 
-// A plain method of a class or of one of its bases, found in method resolution order.
-const Value* class_method_along_mro(const Value& cls, Symbol name) {
-    const auto* c = cls.as<value::ClassObject>();
-    if (const Value* m = c->methods.find(name)) return m;
-    for (const Value& base : c->mro_rest) {
-        if (const Value* m = base.as<value::ClassObject>()->methods.find(name)) return m;
-    }
-    return nullptr;
-}
-
 // A named tuple's field by position: its class's own `_fields` names the attributes in order.
 // Nothing when the class has no `_fields` or has its own `__getitem__`.
 Result<std::optional<Value>> named_tuple_field(const Value& instance, const Value& key) {
     const auto* inst = instance.as<value::InstanceObject>();
-    const auto* cls = inst->cls.as<value::ClassObject>();
-    const Value* fields = cls->class_attrs.find(SYM__fields);
+    const Value* fields = inst->cls.as<value::ClassObject>()->dict.find(SYM__fields);
     if (!fields || !fields->is(Kind::Tuple)) return std::nullopt;
     // A class of its own item access is not read as a named tuple.
-    if (cls->methods.find(SYM___getitem__)) return std::nullopt;
-    for (const Value& base : cls->mro_rest) {
-        if (base.as<value::ClassObject>()->methods.find(SYM___getitem__)) return std::nullopt;
-    }
+    if (lookup_in_mro(inst->cls, SYM___getitem__)) return std::nullopt;
     const auto names = value::tuple_items(*fields);
     const auto i = sequence_index(key, names.size());
     if (!i) return fail(EvalError::raise(QV_TRY(value::index_error("tuple"))));
@@ -103,6 +90,7 @@ Result<Value> get_item(const Value& container, const Value& key) {
             return fail(EvalError::raise(QV_TRY(value::index_error("tuple"))));
         }
         break;
+    case Kind::Class: return class_get_item(container, key);
     case Kind::Dict: {
         value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(container), key));
         if (e) return e->value;
@@ -115,16 +103,6 @@ Result<Value> get_item(const Value& container, const Value& key) {
         break;
     case Kind::Type:
         if (auto typed = subscript_typing_name(container, key)) return std::move(*typed);
-        break;
-    case Kind::Class:
-        if (const Value* hook = class_method_along_mro(container, SYM___class_getitem__)) {
-            const Value call_args[] = {container, key};
-            return functions::call_value(*hook, Args{call_args, {}});
-        }
-        // Enum classes and classes with a metaclass have item access of their own.
-        if (const auto* c = container.as<value::ClassObject>();
-            !c->enum_kind && c->metaclass.is_none())
-            return raise_error("TypeError", fill("type '{}' is not subscriptable", c->name));
         break;
     case Kind::BuiltinName:
         if (value::is_builtin_type_name(value::name_text(container)))
@@ -182,22 +160,37 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
         if (name == SYM___qualname__) return value::make_str(fn->qualname);
         if (name == SYM___module__) return value::make_str(fn->module);
         if (name == SYM___doc__) return fn->doc;
+        if (!fn->wrapped.is_none() && symbol_text(name) == "__wrapped__") return fn->wrapped;
         break;
     }
     case Kind::Exception: return exception_get_attribute(object, name);
     case Kind::BuiltinName:
     case Kind::Type:
     case Kind::ExceptionType:
-        if (name == SYM___name__ || name == SYM___qualname__)
-            return value::make_str(alias_origin(object).value_or(value::name_text(object)));
+        if (name == SYM___name__ || name == SYM___qualname__) {
+            if (auto origin = alias_origin(object)) return value::make_str(*origin);
+            // A dotted name ("collections.deque") is known by its last part.
+            const std::string_view full = value::name_text(object);
+            return value::make_str(full.substr(full.rfind('.') + 1));
+        }
+        if (has_builtin_class_method(object, name))
+            return value::make_bound_method(object, Value(), std::string(symbol_text(name)));
         if (functions::has_type_methods(object)) return functions::type_method(object, name);
         break;
     case Kind::Class: return class_get_attribute(object, name);
     case Kind::Instance: return instance_get_attribute(object, name);
+    case Kind::EnumMember: return enum_member_attribute(object, name);
     case Kind::Module: return modules::module_member(object, symbol_text(name));
     case Kind::ModuleFunction: return modules::module_function_member(object, symbol_text(name));
+    case Kind::Partial:
+    case Kind::LruCache:
+    case Kind::SingleDispatch:
+        if (auto v = QV_TRY(functions::callable_attribute(object, symbol_text(name))))
+            return std::move(*v);
+        break;
     case Kind::Super:
     case Kind::SuperClass: return super_get_attribute(object, name);
+    case Kind::Property: return property_get_attribute(object, name);
     default: break;
     }
     if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);
@@ -221,10 +214,11 @@ Result<void> set_attribute(const Value& object, Symbol name, Value v) {
         fn->attrs.set(name, std::move(v));
         return {};
     }
-    case Kind::Instance:
-        return value::instance_set_attr(*object.as<value::InstanceObject>(), name, std::move(v));
+    case Kind::Instance: return instance_set_attribute(object, name, std::move(v));
     case Kind::Class: return class_set_attribute(object, name, std::move(v));
-    case Kind::Exception: return exception_set_attribute(object, name, std::move(v));
+    case Kind::Exception:
+        if (value::user_class_of(object)) return instance_set_attribute(object, name, std::move(v));
+        return exception_set_attribute(object, name, std::move(v));
     default:
         return raise_error("AttributeError", fill("'{}' object has no attribute '{}'",
                                                   value::type_name(object), symbol_text(name)));
@@ -238,9 +232,7 @@ Result<void> delete_attribute(const Value& object, Symbol name) {
     case Kind::Lambda:
         if (object.as<value::FunctionObject>()->attrs.remove(name)) return {};
         break;
-    case Kind::Instance:
-        if (value::instance_remove_attr(*object.as<value::InstanceObject>(), name)) return {};
-        break;
+    case Kind::Instance: return instance_delete_attribute(object, name);
     case Kind::Class: return class_delete_attribute(object, name);
     default: break;
     }

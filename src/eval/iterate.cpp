@@ -1,4 +1,5 @@
 #include "eval/iterate.hpp"
+#include "eval/internal.hpp"
 
 #include "dict_body.hpp"
 #include "eval/protocol.hpp"
@@ -52,6 +53,7 @@ Result<Walk> Walk::start(const Value& iterable) {
         w.size_ = state::current().limits.max_while_iterations;
         break;
     }
+    case Kind::Class: return start(QV_TRY(class_iteration(iterable)));
     default: w.other_ = QV_TRY(types::start_iteration(iterable)); break;
     }
     return w;

@@ -3,6 +3,7 @@
 #include "eval/protocol.hpp"
 
 #include "bigint.hpp"
+#include "eval/class_lookup.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/operators.hpp"
@@ -29,16 +30,13 @@ const ClassObject& class_of(const Value& cls) {
 
 std::optional<Value> find_dunder(const Value& v, Symbol name) {
     if (!v.is(Kind::Instance)) return std::nullopt;
-    const Value& cls = v.as<value::InstanceObject>()->cls;
-    const ClassObject& c = class_of(cls);
-    if (const Value* m = c.methods.find(name)) return *m;
-    for (const Value& base : c.mro_rest) {
-        if (const Value* m = class_of(base).methods.find(name)) return *m;
-    }
+    if (const Value* m = lookup_in_mro(v.as<value::InstanceObject>()->cls, name)) return *m;
     return std::nullopt;
 }
 
 Result<Value> call_dunder(const Value& method, const Value& self, std::span<const Value> args) {
+    if (!method.is(Kind::Function) && !method.is(Kind::Lambda))
+        return call_special(self, method, Symbol{}, Args{args, {}});
     Value with_self[3];
     with_self[0] = self;
     for (std::size_t i = 0; i < args.size() && i < 2; ++i) with_self[i + 1] = args[i];
@@ -50,6 +48,12 @@ Result<std::optional<Value>> try_dunder(const Value& self, Symbol name, const Va
     std::optional<Value> m = find_dunder(self, name);
     if (!m) return std::nullopt;
     return QV_TRY(call_dunder(*m, self, std::span<const Value>(&arg, 1)));
+}
+
+Result<std::optional<Value>> call_unary_dunder(const Value& self, Symbol name) {
+    std::optional<Value> m = find_dunder(self, name);
+    if (!m) return std::nullopt;
+    return QV_TRY(call_dunder(*m, self, {}));
 }
 
 bool is_raised(const EvalError& e, std::string_view type_name) {
@@ -78,8 +82,12 @@ std::optional<Value> hash_method(const Value& v, bool& unhashable) {
     const Value& cls = v.as<value::InstanceObject>()->cls;
     const ClassObject& c = class_of(cls);
     auto own = [&](const ClassObject& k) -> std::optional<Value> {
-        if (const Value* m = k.methods.find(SYM___hash__)) return *m;
-        if (k.class_attrs.find(SYM___hash__) || k.methods.find(SYM___eq__)) unhashable = true;
+        if (const Value* m = k.dict.find(SYM___hash__)) {
+            if (!m->is_none()) return *m;
+            unhashable = true;
+        } else if (k.dict.find(SYM___eq__)) {
+            unhashable = true;
+        }
         return std::nullopt;
     };
     if (auto m = own(c); m || unhashable) return m;
@@ -105,8 +113,8 @@ Result<std::optional<std::int64_t>> hook_hash(const Value& v) {
     return h == -1 ? -2 : h;
 }
 
-Result<bool> hook_less(const Value& a, const Value& b) {
-    const Value r = QV_TRY(user_compare(types::CompareOp::Lt, a, b));
+Result<bool> hook_order(types::CompareOp op, const Value& a, const Value& b) {
+    const Value r = QV_TRY(user_compare(op, a, b));
     return truthy(r);
 }
 
@@ -122,8 +130,9 @@ Result<std::optional<Value>> hook_format(const Value& v, std::string_view spec) 
 void install_protocol_hooks(state::InterpreterState& s) {
     s.hooks.user_eq = hook_eq;
     s.hooks.user_hash = hook_hash;
-    s.hooks.user_less = hook_less;
+    s.hooks.user_order = hook_order;
     s.hooks.user_format = hook_format;
+    s.hooks.user_index = user_index;
 }
 
 } // namespace quorvane::eval

@@ -25,6 +25,8 @@ std::optional<Value> find_dunder(const Value& v, Symbol name);
 Result<Value> call_dunder(const Value& method, const Value& self, std::span<const Value> args);
 // find_dunder, then call_dunder with one argument; nothing when the class has no such method.
 Result<std::optional<Value>> try_dunder(const Value& self, Symbol name, const Value& arg);
+// find_dunder, then call_dunder without arguments.
+Result<std::optional<Value>> call_unary_dunder(const Value& self, Symbol name);
 // True when the raised exception of `e` is `type_name` or one of its subclasses.
 bool is_raised(const EvalError& e, std::string_view type_name);
 
@@ -32,6 +34,15 @@ bool is_raised(const EvalError& e, std::string_view type_name);
 // subclass-first rule, then the builtin layer's TypeError.
 // `inplace` names the augmented operator ("+=") in the TypeError.
 Result<Value> user_binary_op(ast::Operator op, const Value& a, const Value& b, bool inplace);
+// divmod(a, b) where a or b is an instance: __divmod__ and __rdivmod__ as a binary operator.
+Result<Value> user_divmod(const Value& a, const Value& b);
+// int(v), float(v), complex(v) and round(v[, ndigits]) of an instance through __int__ (then
+// __index__, __trunc__), __float__ (then __index__), __complex__ and __round__, with
+// CPython's checks of the result; nothing when the class defines none of them.
+Result<std::optional<Value>> user_int(const Value& v);
+Result<std::optional<Value>> user_float(const Value& v);
+Result<std::optional<Value>> user_complex(const Value& v);
+Result<std::optional<Value>> user_round(const Value& v, const std::optional<Value>& ndigits);
 // `a op= b` where a is an instance: its in-place dunder, or nothing when it has none or it
 // answered NotImplemented.
 Result<std::optional<Value>> user_inplace_op(ast::Operator op, const Value& a, const Value& b);
@@ -41,6 +52,15 @@ Result<Value> user_unary_op(ast::UnaryOpKind op, const Value& v);
 // A rich comparison where a or b is an instance: what the dunder returned, identity for
 // == and != without one, else CPython's TypeError.
 Result<Value> user_compare(types::CompareOp op, const Value& a, const Value& b);
+
+// functools.total_ordering(cls): the class derives the ordering methods it lacks from the
+// first of __lt__, __le__, __gt__, __ge__ it defines or inherits (ValueError "must define
+// at least one ordering operation: < > <= >=" when none).
+Result<void> add_total_ordering(const Value& cls);
+// `self op other` (an ordering) for an instance whose class has no method of that name but
+// derives one: from total_ordering, or from the fields of an order=True dataclass (compared
+// as tuples, NotImplemented for an instance of another class). NotImplemented otherwise.
+Result<Value> derived_order(types::CompareOp op, const Value& self, const Value& other);
 
 // bool(v), len(v) and `needle in container` for an instance.
 Result<bool> user_truthy(const Value& v);
@@ -61,6 +81,10 @@ Result<UserIteration> user_iter(const Value& v);
 // 0, 1, ...): false at the end (StopIteration; IndexError for __getitem__).
 Result<bool> user_next(const Value& iterator, Value& item);
 Result<bool> user_item_at(const Value& sequence, std::int64_t index, Value& item);
+
+// reversed(v) of an instance: its __reversed__, or its items by __getitem__ from __len__ - 1
+// down to 0; TypeError "'{}' object is not reversible" without them.
+Result<Value> user_reversed(const Value& v);
 
 // container[key], container[key] = v and del container[key] where the container or the key
 // is an instance: the container's dunders, or a sequence indexed by the key's __index__.

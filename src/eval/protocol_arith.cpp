@@ -74,17 +74,18 @@ Result<Value> builtin_fallback(Operator op, const Value& a, const Value& b, bool
 
 } // namespace
 
-Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool inplace) {
-    const auto index = static_cast<std::size_t>(op);
-    if (op == Operator::Mod && (a.is(Kind::String) || a.is(Kind::Bytes) || a.is(Kind::ByteArray)))
-        return format::percent_format(a, b);
+namespace {
+
+// a's `forward` method, then b's `reflected` one, with the subclass-first rule;
+// NotImplemented when neither answers.
+Result<Value> binary_dunders(Symbol forward, Symbol reflected, const Value& a, const Value& b) {
     const Value* ca = class_value(a);
     const Value* cb = class_value(b);
     const bool same_class = ca && cb && ca->same_payload(*cb);
-    std::optional<Value> left = find_dunder(a, FORWARD[index]);
-    std::optional<Value> right = same_class ? std::nullopt : find_dunder(b, REFLECTED[index]);
+    std::optional<Value> left = find_dunder(a, forward);
+    std::optional<Value> right = same_class ? std::nullopt : find_dunder(b, reflected);
     if (right && ca && cb && is_proper_subclass(*cb, *ca)) {
-        const std::optional<Value> inherited = find_dunder(a, REFLECTED[index]);
+        const std::optional<Value> inherited = find_dunder(a, reflected);
         if (!inherited || !inherited->same_payload(*right)) {
             Value r = QV_TRY(call_one(*right, b, a));
             if (!r.is(Kind::NotImplemented)) return r;
@@ -95,11 +96,27 @@ Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool i
         Value r = QV_TRY(call_one(*left, a, b));
         if (!r.is(Kind::NotImplemented)) return r;
     }
-    if (right) {
-        Value r = QV_TRY(call_one(*right, b, a));
-        if (!r.is(Kind::NotImplemented)) return r;
-    }
+    if (right) return call_one(*right, b, a);
+    return Value::not_implemented();
+}
+
+} // namespace
+
+Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool inplace) {
+    const auto index = static_cast<std::size_t>(op);
+    if (op == Operator::Mod && (a.is(Kind::String) || a.is(Kind::Bytes) || a.is(Kind::ByteArray)))
+        return format::percent_format(a, b);
+    Value r = QV_TRY(binary_dunders(FORWARD[index], REFLECTED[index], a, b));
+    if (!r.is(Kind::NotImplemented)) return r;
     return builtin_fallback(op, a, b, inplace);
+}
+
+Result<Value> user_divmod(const Value& a, const Value& b) {
+    Value r = QV_TRY(binary_dunders(SYM___divmod__, SYM___rdivmod__, a, b));
+    if (!r.is(Kind::NotImplemented)) return r;
+    return value::raise_error("TypeError",
+                              fill("unsupported operand type(s) for divmod(): '{}' and '{}'",
+                                   value::type_name(a), value::type_name(b)));
 }
 
 Result<std::optional<Value>> user_inplace_op(Operator op, const Value& a, const Value& b) {

@@ -31,8 +31,10 @@ Result<Value> offer(CompareOp op, const Value& self, const Value& other) {
             if (r.is(Kind::NotImplemented)) return r;
             return Value::from_bool(!QV_TRY(truthy(r)));
         }
+        return Value::not_implemented();
     }
-    return Value::not_implemented();
+    if (op == CompareOp::Eq) return Value::not_implemented();
+    return derived_order(op, self, other);
 }
 
 bool right_goes_first(const Value& a, const Value& b) {

@@ -3,6 +3,7 @@
 #include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
+#include "records.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::eval {
@@ -54,6 +55,19 @@ Result<bool> user_item_at(const Value& sequence, std::int64_t index, Value& item
     if (!*r) return false;
     item = std::move(**r);
     return true;
+}
+
+Result<Value> user_reversed(const Value& v) {
+    if (auto r = QV_TRY(call_unary_dunder(v, SYM___reversed__))) return std::move(*r);
+    if (!find_dunder(v, SYM___len__) || !find_dunder(v, SYM___getitem__))
+        return raise_error("TypeError", fill("'{}' object is not reversible", value::type_name(v)));
+    std::vector<Value> items;
+    Value item;
+    for (std::int64_t i = QV_TRY(user_len(v)) - 1; i >= 0; --i) {
+        if (!QV_TRY(user_item_at(v, i, item))) break;
+        items.push_back(std::move(item));
+    }
+    return value::make_lazy(value::LazyKind::Reversed, std::move(items));
 }
 
 } // namespace quorvane::eval

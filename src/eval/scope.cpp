@@ -43,6 +43,9 @@ struct Scope {
     std::vector<Name*> name_nodes;
     std::vector<std::unique_ptr<Scope>> children;
     std::unordered_map<std::uint32_t, NameRef> refs;
+    // A class body handing on a free variable while binding the same name in its namespace:
+    // where its inner scopes find the cell.
+    std::unordered_map<std::uint32_t, NameRef> passed_refs;
 
     bool is_module() const { return code == nullptr; }
     bool is_class() const { return code && code->kind == CodeKind::Class; }
@@ -537,6 +540,8 @@ private:
                 use(n->id);
             else
                 bind(n->id);
+            // super() in a method reads the implicit __class__ cell of the class body.
+            if (n->id == SYM_super && current_->code && !current_->is_class()) use(SYM___class__);
             current_->name_nodes.push_back(n);
             return;
         }
@@ -560,6 +565,11 @@ private:
     bool resolve_free(Scope& scope, Symbol s, bool nonlocal) {
         std::vector<Scope*> between;
         for (Scope* p = scope.parent; p && !p->is_module(); p = p->parent) {
+            if (p->is_class() && s == SYM___class__) {
+                p->flag(s) |= BOUND | CAPTURED;
+                for (Scope* b : between) b->flag(s) |= PASSED;
+                return true;
+            }
             if (p->is_class()) {
                 between.push_back(p);
                 continue;
@@ -593,6 +603,11 @@ private:
 
     // ---- layout ----
 
+    static NameRef passed_ref(Scope& scope, Symbol s) {
+        auto it = scope.passed_refs.find(s.id);
+        return it == scope.passed_refs.end() ? scope.refs[s.id] : it->second;
+    }
+
     void layout_and_patch(Scope& scope) {
         if (FunctionCode* code = scope.code) {
             const bool is_class = scope.is_class();
@@ -609,8 +624,12 @@ private:
                 } else if (f & PASSED) {
                     ref = {NameKind::Free, static_cast<std::uint32_t>(code->free_names.size())};
                     code->free_names.push_back(s);
-                    NameRef outer = scope.parent->refs[s.id];
+                    NameRef outer = passed_ref(*scope.parent, s);
                     code->closure_sources.push_back({outer.kind == NameKind::Free, outer.index});
+                    if (is_class && (f & BOUND) && s != SYM___class__) {
+                        scope.passed_refs[s.id] = ref;
+                        ref = {NameKind::Class, 0};
+                    }
                 } else if ((f & BOUND) && (f & CAPTURED)) {
                     ref = {NameKind::Cell, code->cell_count++};
                     code->cell_names.push_back(s);

@@ -220,14 +220,10 @@ Result<bool> element_equal(const Value& a, const Value& b) {
 Result<bool> element_order(CompareOp op, const Value& a, const Value& b) {
     if (has_user_class(a) || has_user_class(b)) {
         const value::Heap* h = value::current_heap();
-        if (h && h->hooks && h->hooks->user_less) {
-            switch (op) {
-            case CompareOp::Lt:
-            case CompareOp::Le: return h->hooks->user_less(a, b);
-            case CompareOp::Gt:
-            case CompareOp::Ge: return h->hooks->user_less(b, a);
-            default: return element_equal(a, b);
-            }
+        if (h && h->hooks && h->hooks->user_order) {
+            if (op == CompareOp::Eq) return element_equal(a, b);
+            if (op == CompareOp::Ne) return !QV_TRY(element_equal(a, b));
+            return h->hooks->user_order(op, a, b);
         }
     }
     const Value r = QV_TRY(compare(op, a, b));

@@ -13,6 +13,7 @@
 #include "str_object.hpp"
 #include "tuple.hpp"
 #include "types/support.hpp"
+#include "value_hooks.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::types {
@@ -45,6 +46,12 @@ Result<std::int64_t> slice_bound(const Value& v, std::int64_t if_none) {
     if (const auto i = small_int(v)) return *i;
     if (unwrap_enum(v).is(Kind::BigInt))
         return value::bigint_sign(unwrap_enum(v)) < 0 ? INT64_MIN : INT64_MAX;
+    if (v.is(Kind::Instance)) {
+        const value::Heap* h = value::current_heap();
+        if (h && h->hooks && h->hooks->user_index) {
+            if (auto i = QV_TRY(h->hooks->user_index(v))) return slice_bound(*i, if_none);
+        }
+    }
     return raise_error("TypeError", std::string(BAD_SLICE_INDEX));
 }
 

@@ -12,6 +12,7 @@
 #include "records.hpp"
 #include "set_body.hpp"
 #include "str_object.hpp"
+#include "stringio_body.hpp"
 #include "tuple.hpp"
 #include "types/support.hpp"
 #include "value_equal.hpp"
@@ -231,6 +232,10 @@ Result<Iteration> start_iteration(const Value& v) {
     case Kind::Frozenset:
     case Kind::Deque: it.expected_size = live_size(v); return it;
     case Kind::ChainMap: it.iterable = QV_TRY(value::make_list(chainmap_keys(v))); return it;
+    case Kind::StringIO:
+        if (v.as<value::StringIoBody>()->closed)
+            return raise_error("ValueError", "I/O operation on closed file.");
+        return it;
     default:
         return raise_error("TypeError",
                            fill("'{}' object is not iterable", value::python_type_name(v)));
@@ -294,6 +299,12 @@ Result<std::optional<Value>> Iteration::next() {
         return Out(*item);
     }
     case Kind::Generator: return value::heap_of(v.object())->hooks->generator_next(v);
+    case Kind::StringIO: {
+        // Lines from the current position, as readline gives them.
+        const Value line = QV_TRY(value::stringio_readline(*v.as<value::StringIoBody>(), -1));
+        if (value::str_length(line) == 0) return Out();
+        return Out(line);
+    }
     case Kind::Deque: {
         const auto& items = v.as<value::DequeBody>()->items;
         if (live_size(v) != expected_size)

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "bigint_gmp.hpp"
+#include "decimal_arith.hpp"
 #include "exception_value.hpp"
 #include "records.hpp"
 #include "types/support.hpp"
@@ -113,38 +114,6 @@ Result<Value> round_fraction(const Value& v, std::optional<std::int64_t> ndigits
     return value::make_fraction(num, den);
 }
 
-Result<Value> round_decimal(const Value& v, std::optional<std::int64_t> ndigits) {
-    const auto* d = v.as<value::DecimalObject>();
-    if (d->decimal_kind == value::DecimalKind::Nan) {
-        if (ndigits) return v;
-        return raise_error("ValueError", "cannot round a NaN");
-    }
-    if (d->decimal_kind == value::DecimalKind::PosInf ||
-        d->decimal_kind == value::DecimalKind::NegInf) {
-        if (ndigits) return v;
-        return raise_error("OverflowError", "cannot round an infinity");
-    }
-    const std::int64_t target = ndigits.value_or(0);
-    if (target - d->scale > POWER_MAX || d->scale - target > POWER_MAX)
-        return raise_error("decimal.InvalidOperation", "[<class 'decimal.InvalidOperation'>]");
-    Mpz c, p, q;
-    value::value_to_mpz(d->coefficient, c.z);
-    if (target >= d->scale) {
-        power_of_ten(p.z, target - d->scale);
-        mpz_mul(q.z, c.z, p.z);
-    } else {
-        power_of_ten(p.z, d->scale - target);
-        round_half_even(q.z, c.z, p.z);
-    }
-    if (!ndigits) return value::int_from_mpz(q.z);
-    const bool negative_zero =
-        mpz_sgn(q.z) == 0 && (mpz_sgn(c.z) < 0 || d->decimal_kind == value::DecimalKind::NegZero);
-    Value coefficient = QV_TRY(value::int_from_mpz(q.z));
-    return value::make_decimal(coefficient, target,
-                               negative_zero ? value::DecimalKind::NegZero
-                                             : value::DecimalKind::Normal);
-}
-
 } // namespace
 
 Result<Value> float_to_int(double x) {
@@ -171,7 +140,7 @@ Result<Value> round_number(const Value& v0, std::optional<std::int64_t> ndigits)
         return round_int_digits(v, -*ndigits);
     case Kind::Float: return round_float(v.float_value(), ndigits);
     case Kind::Fraction: return round_fraction(v, ndigits);
-    case Kind::Decimal: return round_decimal(v, ndigits);
+    case Kind::Decimal: return decimal::decimal_round(v, ndigits, decimal::current_context());
     default: return Value::not_implemented();
     }
 }

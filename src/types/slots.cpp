@@ -68,7 +68,7 @@ Result<Value> binary_op(ArithOp op, const Value& a0, const Value& b0) {
         return complex_binary(op, a, b);
     }
     if (ka == Kind::Decimal || kb == Kind::Decimal)
-        return decimal::decimal_binary(op, a, b, decimal::DecimalContext{});
+        return decimal::decimal_binary(op, a, b, decimal::current_context());
     if (ka == Kind::Fraction || kb == Kind::Fraction)
         return fraction::fraction_binary(op, a, b, max_int_bits());
     if (op == ArithOp::Mod && (ka == Kind::String || ka == Kind::Bytes || ka == Kind::ByteArray))
@@ -180,7 +180,7 @@ namespace detail {
 
 Result<Value> number_unary(UnaryOp op, const Value& v) {
     if (v.is(Kind::Decimal)) {
-        const decimal::DecimalContext context;
+        const decimal::DecimalContext context = decimal::current_context();
         return op == UnaryOp::Pos ? decimal::decimal_plus(v, context)
                                   : decimal::decimal_negate(v, context);
     }

@@ -167,6 +167,43 @@ TEST_F(MethodsTest, ArrayItemsAreCheckedByTypeCode) {
     EXPECT_EQ(call(d, "tolist"), "[2.0]");
 }
 
+// The machine form of items: little-endian, 'u' as 4 bytes, 'f' narrowed to a 4-byte float.
+TEST_F(MethodsTest, ArrayBytes) {
+    Value h = ok(value::make_array('h', {I(1), I(-2), I(300)}));
+    EXPECT_EQ(call(h, "tobytes"), "b'\\x01\\x00\\xfe\\xff,\\x01'");
+    EXPECT_EQ(call(h, "byteswap"), "None");
+    EXPECT_EQ(repr_of(h), "array('h', [256, -257, 11265])");
+    Value f = ok(value::make_array('f', {F(1.5), F(0.1)}));
+    EXPECT_EQ(call(f, "tobytes"), "b'\\x00\\x00\\xc0?\\xcd\\xcc\\xcc='");
+    EXPECT_EQ(call(f, "byteswap"), "None");
+    EXPECT_EQ(repr_of(f), "array('f', [6.896490392174587e-41, -429492128.0])");
+    Value q = ok(value::make_array('Q', {Big("18446744073709551615"), I(1)}));
+    EXPECT_EQ(
+        call(q, "tobytes"),
+        "b'\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00'");
+    EXPECT_EQ(call(q, "byteswap"), "None");
+    EXPECT_EQ(repr_of(q), "array('Q', [18446744073709551615, 72057594037927936])");
+    EXPECT_EQ(call(ok(value::make_array('u', {S("a"), S("é")})), "tobytes"),
+              "b'a\\x00\\x00\\x00\\xe9\\x00\\x00\\x00'");
+    EXPECT_EQ(call(ok(value::make_array('d', {F(1.0)})), "tobytes"),
+              "b'\\x00\\x00\\x00\\x00\\x00\\x00\\xf0?'");
+    Value i = ok(value::make_array('i', {}));
+    EXPECT_EQ(call(i, "frombytes", {Bytes(std::string("\x01\x00\x00\x00\xff\xff\xff\xff", 8))}),
+              "None");
+    EXPECT_EQ(call(i, "frombytes", {ok(value::make_bytearray(std::string("\x02\0\0\0", 4)))}),
+              "None");
+    EXPECT_EQ(repr_of(i), "array('i', [1, -1, 2])");
+    EXPECT_EQ(call(i, "frombytes", {Bytes("abc")}),
+              "!ValueError: bytes length not a multiple of item size");
+    EXPECT_EQ(call(i, "frombytes", {S("ab")}),
+              "!TypeError: a bytes-like object is required, not 'str'");
+    EXPECT_EQ(call(i, "tobytes", {I(1)}),
+              "!TypeError: array.tobytes() takes no arguments (1 given)");
+    EXPECT_EQ(call(i, "frombytes"),
+              "!TypeError: array.frombytes() takes exactly one argument (0 given)");
+    EXPECT_EQ(repr_of(i), "array('i', [1, -1, 2])");
+}
+
 TEST_F(MethodsTest, BytearrayWithAnExportedViewCannotResize) {
     Value ba = ok(value::make_bytearray("ab"));
     ba.as<value::ByteArrayBody>()->exports = 1;

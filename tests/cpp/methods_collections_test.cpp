@@ -1,5 +1,6 @@
 // deque, Counter, ChainMap, StringIO and the small kinds, against CPython 3.11.
 #include "methods_test_support.hpp"
+#include "types.hpp"
 
 using namespace qvtest;
 
@@ -89,6 +90,22 @@ TEST_F(MethodsTest, StringIoWritesReadsAndSeeks) {
     EXPECT_EQ(call(s, "write", {I(1)}), "!TypeError: string argument expected, got 'int'");
     EXPECT_EQ(call(s, "close"), "None");
     EXPECT_EQ(call(s, "read"), "!ValueError: I/O operation on closed file.");
+}
+
+// Iterating a StringIO reads lines from its position on, as readline does.
+TEST_F(MethodsTest, StringIoIteration) {
+    Value s = make_stringio();
+    EXPECT_EQ(call(s, "write", {S("a\nbé\nc")}), "6");
+    EXPECT_EQ(call(s, "seek", {I(2)}), "2");
+    auto it = ok(quorvane::types::start_iteration(s));
+    std::vector<std::string> lines;
+    while (auto line = ok(it.next())) lines.push_back(repr_of(*line));
+    EXPECT_EQ(lines, (std::vector<std::string>{"'bé\\n'", "'c'"}));
+    EXPECT_EQ(call(s, "tell"), "6");
+    EXPECT_EQ(call(s, "close"), "None");
+    auto closed = quorvane::types::start_iteration(s);
+    ASSERT_FALSE(closed.has_value());
+    EXPECT_EQ(describe(closed.error()), "!ValueError: I/O operation on closed file.");
 }
 
 TEST_F(MethodsTest, RangeSliceComplexAndChainMap) {

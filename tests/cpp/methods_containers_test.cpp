@@ -105,6 +105,11 @@ TEST_F(MethodsTest, DictMethods) {
     EXPECT_EQ(call(od, "popitem", {}, {{"last", B(false)}}), "(3, 3)");
     EXPECT_EQ(call(od, "copy"), "OrderedDict([(2, 2), (1, 1)])");
     EXPECT_EQ(call(od, "move_to_end", {I(7)}), "!KeyError: 7");
+    // OrderedDict views have their own type names; a Counter's are a dict's.
+    EXPECT_EQ(call(od, "keys"), "odict_keys([2, 1])");
+    EXPECT_EQ(call(od, "values"), "odict_values([2, 1])");
+    EXPECT_EQ(call(od, "items"), "odict_items([(2, 2), (1, 1)])");
+    EXPECT_EQ(call(D({{I(1), I(1)}}, quorvane::Kind::Counter), "keys"), "dict_keys([1])");
 }
 
 TEST_F(MethodsTest, SetMethods) {

@@ -6,6 +6,7 @@
 
 #include "bigint.hpp"
 #include "dict_body.hpp"
+#include "eval/class_lookup.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/internal.hpp"
@@ -134,6 +135,7 @@ Result<Value> b_len(Args args) {
     case Kind::Set:
     case Kind::Frozenset: return Value::from_int(std::int64_t(value::set_body(v)->table.size()));
     case Kind::Instance: return Value::from_int(QV_TRY(user_len(v)));
+    case Kind::Class: return Value::from_int(QV_TRY(class_length(v)));
     default: return Value::from_int(QV_TRY(types::len(v)));
     }
 }
@@ -233,11 +235,23 @@ Result<Value> b_int(Args args) {
         return value::int_from_decimal_text(buffer);
     }
     case Kind::String: return int_from_text(value::str_view(v), 10, v);
-    default:
-        return raise_error("TypeError", fill("int() argument must be a string, a bytes-like object "
-                                             "or a real number, not '{}'",
-                                             type_name(v)));
+    case Kind::Instance:
+        if (auto r = QV_TRY(user_int(v))) return std::move(*r);
+        break;
+    case Kind::EnumMember: {
+        // IntEnum and IntFlag members are ints.
+        const auto* m = v.as<value::EnumMemberObject>();
+        if (m->enum_kind == value::EnumKind::Int || m->enum_kind == value::EnumKind::IntFlag) {
+            const Value inner[] = {m->value};
+            return b_int(Args{inner, {}});
+        }
+        break;
     }
+    default: break;
+    }
+    return raise_error("TypeError", fill("int() argument must be a string, a bytes-like object "
+                                         "or a real number, not '{}'",
+                                         type_name(v)));
 }
 
 Result<Value> b_float(Args args) {
@@ -258,6 +272,9 @@ Result<Value> b_float(Args args) {
         return raise_error("ValueError",
                            fill("could not convert string to float: {}", QV_TRY(value::repr(v))));
     }
+    case Kind::Instance:
+        if (auto r = QV_TRY(user_float(v))) return std::move(*r);
+        [[fallthrough]];
     default:
         return raise_error("TypeError", fill("float() argument must be a string or a real number, "
                                              "not '{}'",
@@ -334,6 +351,8 @@ Result<Value> b_dict(Args args) {
 // The class a builtin type name stands for in isinstance: the value's own type name, with
 // bool counting as an int.
 bool is_instance_of_name(const Value& v, std::string_view name) {
+    // Builtin kinds know their classes (an OrderedDict is a dict, a bool an int).
+    if (auto builtin = types::isinstance_builtin(v, name)) return *builtin;
     const std::string_view own = type_name(v);
     if (own == name) return true;
     if (name == "int" && v.is(Kind::Bool)) return true;
@@ -359,11 +378,17 @@ Result<bool> is_instance(const Value& v, const Value& cls) {
     case Kind::ExceptionType:
         if (!v.is(Kind::Exception)) return false;
         return matches_handler(v, cls);
+    case Kind::ModuleFunction:
+        if (const modules::Function* fn = modules::function_of(cls);
+            fn && !fn->instance_type.empty())
+            return types::isinstance_builtin(v, fn->instance_type).value_or(false);
+        return raise_error("TypeError", "isinstance() arg 2 must be a type, a tuple of types, or "
+                                        "a union");
     case Kind::Class: {
-        const value::ClassObject* c = value::user_class_of(v);
-        if (!c) return false;
-        if (c == cls.as<value::ClassObject>()) return true;
-        for (const Value& base : c->mro_rest) {
+        const Value t = user_type_of(v);
+        if (t.is_none()) return false;
+        if (t.same_payload(cls)) return true;
+        for (const Value& base : t.as<value::ClassObject>()->mro_rest) {
             if (base.same_payload(cls)) return true;
         }
         return false;
@@ -385,7 +410,18 @@ Result<Value> b_isinstance(Args args) {
 // A class for issubclass: a user class, a builtin type or a builtin exception class.
 bool is_class_value(const Value& v) {
     if (v.is(Kind::Class) || v.is(Kind::ExceptionType) || v.is(Kind::Type)) return true;
+    if (v.is(Kind::ModuleFunction)) {
+        const auto* fn = modules::function_of(v);
+        return fn && !fn->instance_type.empty();
+    }
     return v.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(v));
+}
+
+// The builtin type name a class value stands for; a module class (collections.OrderedDict)
+// by the type of the values it makes.
+std::string_view class_name_text(const Value& v) {
+    if (v.is(Kind::ModuleFunction)) return modules::function_of(v)->instance_type;
+    return value::name_text(v);
 }
 
 Result<bool> is_subclass(const Value& a, const Value& b) {
@@ -407,16 +443,16 @@ Result<bool> is_subclass(const Value& a, const Value& b) {
             }
             return false;
         }
-        if (value::name_text(b) == "object") return true;
+        if (class_name_text(b) == "object") return true;
         return b.is(Kind::ExceptionType) && !c->builtin_base.empty() &&
-               exception_type_issubclass(c->builtin_base, value::name_text(b));
+               exception_type_issubclass(c->builtin_base, class_name_text(b));
     }
     if (b.is(Kind::Class)) return false;
     if (a.is(Kind::ExceptionType) && b.is(Kind::ExceptionType))
-        return exception_type_issubclass(value::name_text(a), value::name_text(b));
-    if (value::name_text(b) == "object") return true;
+        return exception_type_issubclass(class_name_text(a), class_name_text(b));
+    if (class_name_text(b) == "object") return true;
     if (a.is(Kind::ExceptionType) || b.is(Kind::ExceptionType)) return false;
-    return types::issubclass_builtin(value::name_text(a), value::name_text(b)).value_or(false);
+    return types::issubclass_builtin(class_name_text(a), class_name_text(b)).value_or(false);
 }
 
 Result<Value> b_issubclass(Args args) {
@@ -430,6 +466,7 @@ Result<Value> b_issubclass(Args args) {
 }
 
 Result<Value> b_type(Args args) {
+    if (args.positional.size() == 3) return type_new(args);
     QV_TRY(no_keywords("type", args));
     if (args.positional.size() != 1)
         return raise_error("TypeError", "type() takes 1 or 3 arguments");
@@ -437,6 +474,11 @@ Result<Value> b_type(Args args) {
     switch (v.kind()) {
     case Kind::Instance: return v.as<value::InstanceObject>()->cls;
     case Kind::Exception: return value::exception_object(v)->type;
+    case Kind::EnumMember: return v.as<value::EnumMemberObject>()->cls;
+    case Kind::Class:
+        if (!v.as<value::ClassObject>()->metaclass.is_none())
+            return v.as<value::ClassObject>()->metaclass;
+        break;
     default: break;
     }
     const std::string_view name = type_name(v);
@@ -487,10 +529,14 @@ constexpr Builtin TABLE[] = {
     {"format", b_format},
     {"reversed", b_reversed},
     {"slice", b_slice},
-    {"issubclass", b_issubclass},
     {"getattr", b_getattr},
     {"hasattr", b_hasattr},
     {"setattr", b_setattr},
+    {"property", b_property},
+    {"staticmethod", b_staticmethod},
+    {"classmethod", b_classmethod},
+    {"super", b_super},
+    {"object", b_object},
 };
 
 constexpr std::uint16_t COUNT = sizeof(TABLE) / sizeof(TABLE[0]);

@@ -8,6 +8,7 @@
 #include "eval/functions/call.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
+#include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
@@ -115,6 +116,7 @@ Result<Value> b_abs(Args args) {
     case Kind::Bool: return Value::from_int(v.bool_value());
     default: break;
     }
+    if (auto r = QV_TRY(call_unary_dunder(v, SYM___abs__))) return std::move(*r);
     if (!is_real_number(v))
         return raise_error("TypeError", fill("bad operand type for abs(): '{}'", type_name(v)));
     if (QV_TRY(less(v, Value::from_int(0)))) return unary_op(ast::UnaryOpKind::USub, v);
@@ -125,6 +127,7 @@ Result<Value> b_round(Args args) {
     static constexpr std::array<std::string_view, 2> NAMES = {"number", "ndigits"};
     std::array<std::optional<Value>, 2> a;
     QV_TRY(bind_args("round", args, NAMES, 1, a));
+    if (auto r = QV_TRY(user_round(*a[0], a[1]))) return std::move(*r);
     std::optional<std::int64_t> ndigits;
     if (a[1] && a[1]->is(Kind::BigInt)) {
         // Digits beyond any 64-bit count round as the largest one does.
@@ -154,6 +157,7 @@ Result<Value> b_divmod(Args args) {
                            fill("divmod expected 2 arguments, got {}", args.positional.size()));
     const Value& a = args.positional[0];
     const Value& b = args.positional[1];
+    if (a.is(Kind::Instance) || b.is(Kind::Instance)) return user_divmod(a, b);
     if (!is_real_number(a) || !is_real_number(b))
         return raise_error("TypeError",
                            fill("unsupported operand type(s) for divmod(): '{}' and '{}'",

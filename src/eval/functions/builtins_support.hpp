@@ -24,6 +24,15 @@ Result<std::int64_t> index_value(const Value& v);
 Result<void> bind_args(std::string_view fn, Args args, std::span<const std::string_view> names,
                        std::size_t required, std::span<std::optional<Value>> out);
 
+// The class runtime's builtins (builtins_classes.cpp); `type_new` is type() of three
+// arguments.
+Result<Value> b_property(Args args);
+Result<Value> b_staticmethod(Args args);
+Result<Value> b_classmethod(Args args);
+Result<Value> b_super(Args args);
+Result<Value> b_object(Args args);
+Result<Value> type_new(Args args);
+
 // Numbers, reductions and ordering (builtins_numbers.cpp).
 Result<Value> b_abs(Args args);
 Result<Value> b_round(Args args);
@@ -53,7 +62,6 @@ Result<Value> b_ascii(Args args);
 Result<Value> b_format(Args args);
 Result<Value> b_reversed(Args args);
 Result<Value> b_slice(Args args);
-Result<Value> b_issubclass(Args args);
 Result<Value> b_getattr(Args args);
 Result<Value> b_hasattr(Args args);
 Result<Value> b_setattr(Args args);

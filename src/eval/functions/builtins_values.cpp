@@ -40,6 +40,16 @@ std::string_view byte_data(const Value& v) {
     return value::bytes_view(v);
 }
 
+// bytes(n): n zero bytes.
+Result<std::string> zero_bytes(const Value& count) {
+    if (count.is(Kind::BigInt))
+        return raise_error("OverflowError", "cannot fit 'int' into an index-sized integer");
+    const std::int64_t n = QV_TRY(index_value(count));
+    if (n < 0) return raise_error("ValueError", "negative count");
+    QV_TRY(state::current().heap.charge(static_cast<std::uint64_t>(n)));
+    return std::string(static_cast<std::size_t>(n), '\0');
+}
+
 // The bytes of bytes(x) and bytearray(x): a count of zeros, an encoded str, or the ints of
 // any iterable.
 Result<std::string> byte_content(std::string_view fn, Args args) {
@@ -62,16 +72,19 @@ Result<std::string> byte_content(std::string_view fn, Args args) {
     }
     if (a[1]) return raise_error("TypeError", "encoding without a string argument");
     if (a[2]) return raise_error("TypeError", "errors without a string argument");
+    if (src.is(Kind::Instance)) {
+        if (auto r = QV_TRY(call_unary_dunder(src, SYM___bytes__))) {
+            if (!r->is(Kind::Bytes))
+                return raise_error("TypeError",
+                                   fill("__bytes__ returned non-bytes (type {})", type_name(*r)));
+            return std::string(value::bytes_view(*r));
+        }
+        if (auto n = QV_TRY(user_index(src))) return zero_bytes(*n);
+    }
     switch (src.kind()) {
     case Kind::Int:
-    case Kind::Bool: {
-        const std::int64_t n = QV_TRY(index_value(src));
-        if (n < 0) return raise_error("ValueError", "negative count");
-        QV_TRY(state::current().heap.charge(static_cast<std::uint64_t>(n)));
-        return std::string(static_cast<std::size_t>(n), '\0');
-    }
-    case Kind::BigInt:
-        return raise_error("OverflowError", "cannot fit 'int' into an index-sized integer");
+    case Kind::Bool:
+    case Kind::BigInt: return zero_bytes(src);
     case Kind::Bytes:
     case Kind::ByteArray: return std::string(byte_data(src));
     default: break;
@@ -161,42 +174,6 @@ std::string escape_non_ascii(std::string_view utf8) {
     return out;
 }
 
-// The builtin type name a class argument of issubclass stands for; none for other values.
-std::optional<std::string_view> builtin_class_name(const Value& v) {
-    if (v.is(Kind::BuiltinName) || v.is(Kind::Type) || v.is(Kind::ExceptionType))
-        return value::name_text(v);
-    return std::nullopt;
-}
-
-Result<bool> is_subclass(const Value& a, const Value& b) {
-    if (b.is(Kind::Tuple)) {
-        for (const Value& c : value::tuple_items(b)) {
-            if (QV_TRY(is_subclass(a, c))) return true;
-        }
-        return false;
-    }
-    const auto a_name = builtin_class_name(a);
-    if (!a_name && !a.is(Kind::Class))
-        return raise_error("TypeError", "issubclass() arg 1 must be a class");
-    const auto b_name = builtin_class_name(b);
-    if (!b_name && !b.is(Kind::Class))
-        return raise_error("TypeError", "issubclass() arg 2 must be a class, a tuple of classes, "
-                                        "or a union");
-    if (a.is(Kind::Class)) {
-        if (a.same_payload(b)) return true;
-        for (const Value& base : a.as<value::ClassObject>()->mro_rest) {
-            if (base.same_payload(b)) return true;
-            if (b_name && builtin_class_name(base) == b_name) return true;
-        }
-        return b_name == "object";
-    }
-    if (!b_name) return false;
-    if (a.is(Kind::ExceptionType) && b.is(Kind::ExceptionType))
-        return exception_type_issubclass(*a_name, *b_name);
-    if (auto r = types::issubclass_builtin(*a_name, *b_name)) return *r;
-    return *a_name == *b_name || *b_name == "object";
-}
-
 // True when the failure is a raised AttributeError (or a subclass of it).
 Result<bool> is_attribute_error(const EvalError& e) {
     if (!e.is_exception()) return false;
@@ -241,6 +218,9 @@ Result<Value> b_complex(Args args) {
     std::array<std::optional<Value>, 2> a;
     QV_TRY(bind_args("complex", args, NAMES, 0, a));
     if (!a[0] && !a[1]) return value::make_complex(0.0, 0.0);
+    if (a[0] && !a[1]) {
+        if (auto r = QV_TRY(user_complex(*a[0]))) return std::move(*r);
+    }
     if (a[0] && a[0]->is(Kind::String)) {
         if (a[1])
             return raise_error("TypeError", "complex() can't take second arg if first is a string");
@@ -398,6 +378,7 @@ Result<Value> b_reversed(Args args) {
     case Kind::ByteArray:
     case Kind::Array:
     case Kind::Deque: break;
+    case Kind::Instance: return user_reversed(v);
     default: return raise_error("TypeError", fill("'{}' object is not reversible", type_name(v)));
     }
     // The items are taken now, in reverse order: a later change to the sequence is not seen.
@@ -415,14 +396,6 @@ Result<Value> b_slice(Args args) {
     if (n == 1) return value::make_slice(Value(), args.positional[0], Value());
     return value::make_slice(args.positional[0], args.positional[1],
                              n == 3 ? args.positional[2] : Value());
-}
-
-Result<Value> b_issubclass(Args args) {
-    QV_TRY(no_keywords("issubclass", args));
-    if (args.positional.size() != 2)
-        return raise_error("TypeError",
-                           fill("issubclass expected 2 arguments, got {}", args.positional.size()));
-    return Value::from_bool(QV_TRY(is_subclass(args.positional[0], args.positional[1])));
 }
 
 Result<Value> b_getattr(Args args) {

@@ -4,9 +4,11 @@
 #include "eval/functions/call.hpp"
 
 #include "dict_body.hpp"
+#include "eval/dataclass.hpp"
 #include "eval/exception_groups.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
+#include "eval/functions/callables.hpp"
 #include "eval/functions/coroutines.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
@@ -254,12 +256,14 @@ Result<Value> call_value(const Value& callee, Args args) {
     case Kind::LazyProxy: return call_value(QV_TRY(tools::resolve(callee)), args);
     case Kind::Class: return instantiate(callee, args);
     case Kind::ModuleFunction: return modules::call_module_function(callee, args);
+    case Kind::Partial: return call_partial(callee, args);
+    case Kind::LruCache: return call_lru_cache(callee, args);
+    case Kind::SingleDispatch: return call_single_dispatch(callee, args);
+    case Kind::OperatorGetter: return call_operator_getter(callee, args);
     case Kind::BoundMethod: {
         const auto* m = callee.as<value::BoundMethodObject>();
         if (m->function.is_none()) {
-            if (m->method == "__init__" &&
-                (m->receiver.is(Kind::Instance) || m->receiver.is(Kind::Exception)))
-                return object_init(m->receiver, args);
+            if (is_builtin_class_method(*m)) return call_builtin_class_method(*m, args);
             const Symbol name = state::current().symbols.intern(m->method);
             return call_method(m->receiver, name, args);
         }
@@ -268,6 +272,16 @@ Result<Value> call_value(const Value& callee, Args args) {
         with_self.push_back(m->receiver);
         with_self.insert(with_self.end(), args.positional.begin(), args.positional.end());
         return call_value(m->function, Args{with_self, args.keywords});
+    }
+    case Kind::Instance: return call_instance(callee, args);
+    case Kind::Property: {
+        // A staticmethod object calls its function; a dataclass's generated method runs.
+        const auto* p = callee.as<value::PropertyObject>();
+        if (p->descriptor == value::DescriptorKind::StaticMethod)
+            return call_value(p->getter, args);
+        if (p->descriptor == value::DescriptorKind::Generated)
+            return call_generated_method(callee, args);
+        break;
     }
     default: break;
     }

@@ -43,6 +43,11 @@ const methods::MethodTable& table() {
         methods::add_hash_digest_methods(*t);
         methods::add_generator_methods(*t);
         methods::add_exception_methods(*t);
+        methods::add_template_methods(*t);
+        methods::add_lru_cache_methods(*t);
+        methods::add_decimal_methods(*t);
+        methods::add_date_methods(*t);
+        methods::add_fraction_methods(*t);
         return t;
     }();
     return *built;

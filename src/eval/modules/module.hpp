@@ -20,7 +20,8 @@ using ModuleFn = Result<Value> (*)(Args args);
 struct Function {
     value::StaticNames names; // module name, function name
     ModuleFn fn;
-    // For a class: the type name of the values it makes ("decimal.Decimal"), for isinstance.
+    // For a class: the builtin class name of the values it makes ("Decimal", "deque"), for
+    // isinstance.
     std::string_view instance_type = {};
 };
 

@@ -28,23 +28,10 @@ const Module BASE64_MODULE{"base64", {}};
 const Module HEAPQ_MODULE{"heapq", {}};
 const Module ITERTOOLS_MODULE{"itertools", {}};
 const Module TYPING_MODULE{"typing", {}};
-const Module ENUM_MODULE{"enum", {}};
-const Module DATACLASSES_MODULE{"dataclasses", {}};
 const Module CONTEXTLIB_MODULE{"contextlib", {}};
-const Module ABC_MODULE{"abc", {}};
 const Module RANDOM_MODULE{"random", {}};
 const Module STRUCT_MODULE{"struct", {}};
-const Module ARRAY_MODULE{"array", {}};
 const Module COPY_MODULE{"copy", {}};
-const Module DATETIME_MODULE{"datetime", {}};
-const Module DECIMAL_MODULE{"decimal", {}};
-const Module FRACTIONS_MODULE{"fractions", {}};
-const Module FUNCTOOLS_MODULE{"functools", {}};
-const Module HASHLIB_MODULE{"hashlib", {}};
-const Module IO_MODULE{"io", {}};
-const Module MATH_MODULE{"math", {}};
-const Module OPERATOR_MODULE{"operator", {}};
-const Module STRING_MODULE{"string", {}};
 
 const std::array<const Module*, 31> MODULES = {
     &ASYNCIO_MODULE,    &MATH_MODULE,        &CMATH_MODULE,     &BISECT_MODULE,    &CALENDAR_MODULE,
@@ -176,8 +163,12 @@ Result<Value> module_function_member(const Value& module_function, std::string_v
         if (name == "__name__" || name == "__qualname__")
             return value::make_str(own.substr(own.rfind('.') + 1));
         if (name == "__module__") return value::make_str(fn->names.first);
+        // Class attributes and class methods are the module's members "Class.name".
         const Module* m = find_module(fn->names.first);
         const std::string composite = fill("{}.{}", own, name);
+        if (m && m->constant) {
+            if (auto c = QV_TRY(m->constant(composite))) return std::move(*c);
+        }
         if (const Function* method = m ? find_function(*m, composite) : nullptr)
             return function_value(*method);
     }

@@ -1,16 +1,19 @@
 // array.array methods: the items live in a shared list body; every stored item is checked
 // against the range of the type code first, with CPython's OverflowError texts.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
-#include "bigint.hpp"
+#include "bigint_gmp.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
+#include "records.hpp"
 #include "str_object.hpp"
+#include "unicode.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -18,6 +21,7 @@ namespace quorvane::eval::functions::methods {
 using value::raise_error;
 
 Result<bool> same_or_equal(const Value& a, const Value& b);
+Result<std::string_view> viewed_bytes(const Value& view);
 
 namespace {
 
@@ -174,6 +178,145 @@ Result<Value> ar_tolist(const Value& self, Args args) {
     return value::make_list(items_of(self).items);
 }
 
+// The machine form of items, as CPython stores them on this platform: little-endian, 'u' as
+// 4-byte code points, 'l' and 'L' as 8 bytes, 'f' as a 4-byte float.
+std::size_t item_size(char code) {
+    switch (code) {
+    case 'b':
+    case 'B': return 1;
+    case 'h':
+    case 'H': return 2;
+    case 'i':
+    case 'I':
+    case 'u':
+    case 'f': return 4;
+    default: return 8;
+    }
+}
+
+std::string hex_text(std::uint64_t n) {
+    std::string out;
+    do {
+        out.insert(out.begin(), "0123456789abcdef"[n & 15]);
+        n >>= 4;
+    } while (n);
+    return out;
+}
+
+std::uint64_t item_bits(char code, const Value& v) {
+    switch (code) {
+    case 'f': return std::bit_cast<std::uint32_t>(static_cast<float>(v.float_value()));
+    case 'd': return std::bit_cast<std::uint64_t>(v.float_value());
+    case 'u': {
+        std::size_t pos = 0;
+        return unicode::decode(value::str_view(v), pos);
+    }
+    default:
+        if (v.is(Kind::BigInt)) {
+            value::Mpz z;
+            value::value_to_mpz(v, z.z);
+            return mpz_get_ui(z.z);
+        }
+        return static_cast<std::uint64_t>(v.is(Kind::Bool) ? v.bool_value() : v.int_value());
+    }
+}
+
+Result<Value> item_of_bits(char code, std::uint64_t bits) {
+    const std::size_t size = item_size(code);
+    switch (code) {
+    case 'f': return Value::from_float(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+    case 'd': return Value::from_float(std::bit_cast<double>(bits));
+    case 'u': {
+        if (bits > 0x10FFFF || (bits >= 0xD800 && bits <= 0xDFFF))
+            return raise_error(
+                "ValueError",
+                fill("character U+{} is not in range [U+0000; U+10ffff]", hex_text(bits)));
+        std::string text;
+        unicode::append_utf8(text, static_cast<char32_t>(bits));
+        return value::make_str_sized(text, 1);
+    }
+    case 'b':
+    case 'h':
+    case 'i':
+    case 'l':
+    case 'q': {
+        // Sign-extend from the item's width.
+        const int shift = static_cast<int>(64 - 8 * size);
+        return Value::from_int(static_cast<std::int64_t>(bits << shift) >> shift);
+    }
+    default: {
+        if (bits <= static_cast<std::uint64_t>(INT64_MAX))
+            return Value::from_int(static_cast<std::int64_t>(bits));
+        value::Mpz z;
+        mpz_set_ui(z.z, bits);
+        return value::int_from_mpz(z.z);
+    }
+    }
+}
+
+Result<Value> ar_tobytes(const Value& self, Args args) {
+    QV_TRY(no_args("array.tobytes", args));
+    const char code = value::array_typecode(self);
+    const std::size_t size = item_size(code);
+    const std::vector<Value>& items = items_of(self).items;
+    QV_TRY(ensure_room(items.size() * size));
+    std::string out;
+    out.reserve(items.size() * size);
+    for (const Value& v : items) {
+        const std::uint64_t bits = item_bits(code, v);
+        for (std::size_t i = 0; i < size; ++i) out.push_back(static_cast<char>(bits >> (8 * i)));
+    }
+    return value::make_bytes(out);
+}
+
+std::uint64_t read_item(std::string_view bytes, std::size_t at, std::size_t size) {
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return bits;
+}
+
+// Every item is decoded before any is stored: a failing call adds nothing.
+Result<Value> ar_frombytes(const Value& self, Args args) {
+    const Value& buffer = *QV_TRY(one_arg("array.frombytes", args));
+    std::string_view bytes;
+    if (buffer.is(Kind::Bytes))
+        bytes = value::bytes_view(buffer);
+    else if (buffer.is(Kind::ByteArray))
+        bytes = buffer.as<value::ByteArrayBody>()->bytes;
+    else if (buffer.is(Kind::MemoryView))
+        bytes = QV_TRY(viewed_bytes(buffer));
+    else
+        return raise_error("TypeError", fill("a bytes-like object is required, not '{}'",
+                                             value::type_name(buffer)));
+    const char code = value::array_typecode(self);
+    const std::size_t size = item_size(code);
+    if (bytes.size() % size != 0)
+        return raise_error("ValueError", "bytes length not a multiple of item size");
+    std::vector<Value> items;
+    items.reserve(bytes.size() / size);
+    for (std::size_t at = 0; at < bytes.size(); at += size)
+        items.push_back(QV_TRY(item_of_bits(code, read_item(bytes, at, size))));
+    QV_TRY(value::list_extend(items_of(self), items));
+    return Value::none();
+}
+
+Result<Value> ar_byteswap(const Value& self, Args args) {
+    QV_TRY(no_args("array.byteswap", args));
+    const char code = value::array_typecode(self);
+    const std::size_t size = item_size(code);
+    if (size == 1) return Value::none();
+    std::vector<Value> swapped = items_of(self).items;
+    for (Value& v : swapped) {
+        const std::uint64_t bits = item_bits(code, v);
+        std::uint64_t r = 0;
+        for (std::size_t i = 0; i < size; ++i) r = r << 8 | (bits >> (8 * i) & 0xFF);
+        v = QV_TRY(item_of_bits(code, r));
+    }
+    value::list_items_for_reorder(items_of(self)).swap(swapped);
+    return Value::none();
+}
+
 } // namespace
 
 void add_array_methods(MethodTable& t) {
@@ -187,6 +330,9 @@ void add_array_methods(MethodTable& t) {
     t.add(Kind::Array, SYM_count, ar_count);
     t.add(Kind::Array, SYM_reverse, ar_reverse);
     t.add(Kind::Array, SYM_tolist, ar_tolist);
+    t.add(Kind::Array, SYM_tobytes, ar_tobytes);
+    t.add(Kind::Array, SYM_frombytes, ar_frombytes);
+    t.add(Kind::Array, SYM_byteswap, ar_byteswap);
 }
 
 } // namespace quorvane::eval::functions::methods

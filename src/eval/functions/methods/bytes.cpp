@@ -311,6 +311,56 @@ Result<Value> b_rstrip(const Value& s, Args a) {
     return strip_impl(s, a, "bytes.rstrip", 2);
 }
 
+// translate(table, /, delete=b''): a 256-byte table or None, the deleted bytes first.
+Result<Value> b_translate(const Value& self, Args args) {
+    const std::size_t given = args.positional.size() + args.keywords.size();
+    if (given > 2)
+        return raise_error("TypeError",
+                           fill("translate() takes at most 2 arguments ({} given)", given));
+    if (args.positional.empty())
+        return raise_error("TypeError",
+                           "translate() takes at least 1 positional argument (0 given)");
+    const Value* del = arg_at(args, 1);
+    for (const Kwarg& kw : args.keywords) {
+        if (symbol_text(kw.name) != "delete")
+            return raise_error(
+                "TypeError",
+                fill("'{}' is an invalid keyword argument for translate()", symbol_text(kw.name)));
+        del = &kw.value;
+    }
+    const Value& table = args.positional[0];
+    std::string_view map;
+    if (!table.is_none()) {
+        map = QV_TRY(bytes_arg(table));
+        if (map.size() != 256)
+            return raise_error("ValueError", "translation table must be 256 characters long");
+    }
+    const std::string_view drop = del ? QV_TRY(bytes_arg(*del)) : std::string_view();
+    bool deleted[256] = {};
+    for (unsigned char c : drop) deleted[c] = true;
+    std::string out;
+    for (unsigned char c : data_of(self)) {
+        if (deleted[c]) continue;
+        out.push_back(map.empty() ? static_cast<char>(c) : map[c]);
+    }
+    return same_kind(self, out);
+}
+
+// maketrans(from, to): the identity table with each byte of `from` mapped to the one of `to`.
+Result<Value> b_maketrans(const Value& self, Args args) {
+    QV_TRY(
+        positional(self.is(Kind::Bytes) ? "bytes.maketrans" : "bytearray.maketrans", args, 2, 2));
+    const std::string_view from = QV_TRY(bytes_arg(args.positional[0]));
+    const std::string_view to = QV_TRY(bytes_arg(args.positional[1]));
+    if (from.size() != to.size())
+        return raise_error("ValueError", "maketrans arguments must have same length");
+    std::string table(256, '\0');
+    for (int i = 0; i < 256; ++i) table[i] = static_cast<char>(i);
+    for (std::size_t i = 0; i < from.size(); ++i)
+        table[static_cast<unsigned char>(from[i])] = to[i];
+    return value::make_bytes(table);
+}
+
 Result<Value> b_replace(const Value& self, Args args) {
     QV_TRY(positional("bytes.replace", args, 2, 3));
     std::string_view old_s = QV_TRY(bytes_arg(args.positional[0]));
@@ -734,6 +784,8 @@ void add_bytes_methods(MethodTable& t) {
     t.add(BYTES_KINDS, SYM_lstrip, b_lstrip);
     t.add(BYTES_KINDS, SYM_rstrip, b_rstrip);
     t.add(BYTES_KINDS, SYM_replace, b_replace);
+    t.add(BYTES_KINDS, SYM_translate, b_translate);
+    t.add(BYTES_KINDS, SYM_maketrans, b_maketrans);
     t.add(BYTES_KINDS, SYM_ljust, b_ljust);
     t.add(BYTES_KINDS, SYM_rjust, b_rjust);
     t.add(BYTES_KINDS, SYM_center, b_center);

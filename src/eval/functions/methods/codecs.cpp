@@ -1,11 +1,15 @@
 // The text codecs of str.encode and bytes.decode: UTF-8, ASCII, Latin-1, UTF-16, UTF-32 and the
 // two escape codecs, with Python's error handlers and the texts of its UnicodeError messages.
+#include <unicode/uchar.h>
+
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "eval/functions/methods/str_text.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
+#include "memory.hpp"
 #include "records.hpp"
 #include "unicode.hpp"
 
@@ -111,6 +115,31 @@ const char* message_name(Codec c) {
     case Codec::RawUnicodeEscape: return "rawunicodeescape";
     }
     return "";
+}
+
+// A UnicodeEncodeError or UnicodeDecodeError with CPython's text and the attributes encoding,
+// object, start, end and reason that handlers read.
+std::unexpected<EvalError> unicode_error(std::string_view type, std::string message, Codec codec,
+                                         Result<Value> object, std::size_t start, std::size_t end,
+                                         const char* reason) {
+    EvalError err = value::raise_new(type, std::move(message));
+    value::Heap* heap = value::current_heap();
+    if (!err.is_exception() || !object || !heap || !heap->symbols) return std::unexpected(err);
+    value::ExceptionObject* e = value::exception_object(err.value());
+    const std::pair<std::string_view, Result<Value>> fields[] = {
+        {"encoding", value::make_str(message_name(codec))},
+        {"object", std::move(*object)},
+        {"start", Value::from_int(static_cast<std::int64_t>(start))},
+        {"end", Value::from_int(static_cast<std::int64_t>(end))},
+        {"reason", value::make_str(reason)},
+    };
+    for (const auto& [name, v] : fields) {
+        if (!v) return std::unexpected(v.error());
+        if (auto charged = value::charge_object(e, name.size() + value::inline_size(*v)); !charged)
+            return std::unexpected(charged.error());
+        e->attrs.set(heap->symbols->intern(name), *v);
+    }
+    return std::unexpected(err);
 }
 
 enum class Handler {
@@ -305,9 +334,10 @@ Result<Value> encode_text(std::string_view text, std::string_view encoding,
         std::string where = j - i == 1
                                 ? fill("character '{}' in position {}", char_escape(cps[i]), i)
                                 : fill("characters in position {}-{}", i, j - 1);
-        return raise_error("UnicodeEncodeError",
-                           fill("'{}' codec can't encode {}: {}", message_name(codec), where,
-                                encode_reason(codec)));
+        return unicode_error("UnicodeEncodeError",
+                             fill("'{}' codec can't encode {}: {}", message_name(codec), where,
+                                  encode_reason(codec)),
+                             codec, value::make_str(text), i, j, encode_reason(codec));
     }
     return value::make_bytes(out);
 }
@@ -379,6 +409,22 @@ int hex_digit(char c) {
     return -1;
 }
 
+// \N{NAME}: a character by its Unicode name or one of its aliases, in any letter case.
+Step name_step(std::string_view s, std::size_t p) {
+    constexpr const char* MALFORMED = "malformed \\N character escape";
+    if (p + 2 >= s.size() || s[p + 2] != '{') return {std::nullopt, p + 2, MALFORMED};
+    const std::size_t close = s.find('}', p + 3);
+    if (close == std::string_view::npos) return {std::nullopt, s.size(), MALFORMED};
+    if (close == p + 3) return {std::nullopt, p + 3, MALFORMED};
+    const std::string name(s.substr(p + 3, close - p - 3));
+    for (UCharNameChoice choice : {U_UNICODE_CHAR_NAME, U_CHAR_NAME_ALIAS}) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UChar32 c = u_charFromName(choice, name.c_str(), &status);
+        if (U_SUCCESS(status) && c >= 0) return {static_cast<char32_t>(c), close + 1};
+    }
+    return {std::nullopt, close + 1, "unknown Unicode character name"};
+}
+
 // A backslash escape at `p` of the escape codecs; `raw` knows only \u and \U. A step without
 // a code point and without a reason writes nothing (a line continuation).
 Step escape_step(std::string_view s, std::size_t p, bool raw) {
@@ -417,7 +463,7 @@ Step escape_step(std::string_view s, std::size_t p, bool raw) {
     case 't': return {'\t', p + 2};
     case 'v': return {0x0B, p + 2};
     case 'x': return hex(2, "truncated \\xXX escape");
-    case 'N': return {std::nullopt, p + 2, "malformed \\N character escape"};
+    case 'N': return name_step(s, p);
     default: break;
     }
     if (e >= '0' && e <= '7') {
@@ -517,8 +563,10 @@ Result<Value> decode_bytes(std::string_view bytes, std::string_view encoding,
                             "0123456789abcdef"[static_cast<unsigned char>(bytes[p]) & 15]),
                        p)
                 : fill("bytes in position {}-{}", p, end - 1);
-        return raise_error("UnicodeDecodeError", fill("'{}' codec can't decode {}: {}",
-                                                      message_name(codec), where, st.reason));
+        return unicode_error(
+            "UnicodeDecodeError",
+            fill("'{}' codec can't decode {}: {}", message_name(codec), where, st.reason), codec,
+            value::make_bytes(bytes), p, end, st.reason);
     }
     return new_str(out);
 }

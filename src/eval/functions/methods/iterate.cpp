@@ -4,6 +4,7 @@
 
 #include "dict_body.hpp"
 #include "eval/functions/methods/method_args.hpp"
+#include "eval/iterate.hpp"
 #include "list_body.hpp"
 #include "memory.hpp"
 #include "records.hpp"
@@ -106,9 +107,8 @@ Result<std::vector<Value>> collect_items(const Value& iterable) {
     }
     default: break;
     }
-    types::Iteration it = QV_TRY(types::start_iteration(iterable));
-    while (auto next = QV_TRY(it.next())) out.push_back(std::move(*next));
-    return out;
+    // Instances and the other iterables step through the evaluator's walk.
+    return collect(iterable);
 }
 
 } // namespace quorvane::eval::functions::methods

@@ -11,6 +11,7 @@
 #include "memory.hpp"
 #include "records.hpp"
 #include "str_object.hpp"
+#include "stringio_body.hpp"
 #include "tuple.hpp"
 #include "unicode.hpp"
 #include "value_equal.hpp"
@@ -95,7 +96,10 @@ Result<Value> slice_indices(const Value& self, Args args) {
         {Value::from_int(start), Value::from_int(stop), Value::from_int(step)});
 }
 
-Result<std::string_view> viewed(const Value& self) {
+} // namespace
+
+// The bytes a memoryview shows; ValueError once it is released.
+Result<std::string_view> viewed_bytes(const Value& self) {
     const auto* m = self.as<value::MemoryViewObject>();
     if (m->released)
         return raise_error("ValueError", "operation forbidden on released memoryview object");
@@ -104,14 +108,16 @@ Result<std::string_view> viewed(const Value& self) {
                : std::string_view(m->viewed.as<value::ByteArrayBody>()->bytes);
 }
 
+namespace {
+
 Result<Value> mv_tobytes(const Value& self, Args args) {
     QV_TRY(no_args("memoryview.tobytes", args));
-    return value::make_bytes(QV_TRY(viewed(self)));
+    return value::make_bytes(QV_TRY(viewed_bytes(self)));
 }
 
 Result<Value> mv_tolist(const Value& self, Args args) {
     QV_TRY(no_args("memoryview.tolist", args));
-    std::string_view b = QV_TRY(viewed(self));
+    std::string_view b = QV_TRY(viewed_bytes(self));
     std::vector<Value> items;
     for (unsigned char c : b) items.push_back(Value::from_int(c));
     return value::make_list(std::move(items));
@@ -119,7 +125,7 @@ Result<Value> mv_tolist(const Value& self, Args args) {
 
 Result<Value> mv_hex(const Value& self, Args args) {
     QV_TRY(no_args("memoryview.hex", args));
-    std::string_view b = QV_TRY(viewed(self));
+    std::string_view b = QV_TRY(viewed_bytes(self));
     std::string out;
     for (unsigned char c : b) {
         out.push_back("0123456789abcdef"[c >> 4]);
@@ -244,18 +250,6 @@ Result<void> check_open(const value::StringIoBody& b) {
     return {};
 }
 
-// The byte offset of code point `cp` of the buffer, and whether the buffer is that long.
-std::size_t offset_of(const std::string& buf, std::uint64_t cp, bool& inside) {
-    std::size_t pos = 0;
-    std::uint64_t n = 0;
-    while (n < cp && pos < buf.size()) {
-        unicode::decode(buf, pos);
-        ++n;
-    }
-    inside = n == cp;
-    return pos;
-}
-
 Result<Value> sio_write(const Value& self, Args args) {
     const Value& s = *QV_TRY(one_arg("StringIO.write", args));
     value::StringIoBody& b = sio(self);
@@ -266,7 +260,7 @@ Result<Value> sio_write(const Value& self, Args args) {
     std::string_view text = value::str_view(s);
     std::uint64_t length = value::str_length(s);
     bool inside;
-    std::size_t at = offset_of(b.buf, b.pos, inside);
+    std::size_t at = value::stringio_offset(b.buf, b.pos, inside);
     std::uint64_t pad = 0;
     if (!inside) pad = b.pos - value::utf8_length(b.buf); // past the end: NUL characters
     // How much of the old text the new one overwrites, in bytes.
@@ -309,7 +303,7 @@ Result<Value> sio_read(const Value& self, Args args) {
                          ? -1
                          : QV_TRY(int_arg(args.positional[0]));
     bool inside;
-    std::size_t at = offset_of(b.buf, b.pos, inside);
+    std::size_t at = value::stringio_offset(b.buf, b.pos, inside);
     if (!inside) return value::make_str("");
     std::size_t end = at;
     std::uint64_t taken = 0;
@@ -323,23 +317,10 @@ Result<Value> sio_read(const Value& self, Args args) {
 
 Result<Value> sio_readline(const Value& self, Args args) {
     QV_TRY(positional("StringIO.readline", args, 0, 1));
-    value::StringIoBody& b = sio(self);
-    QV_TRY(check_open(b));
     std::int64_t n = args.positional.empty() || args.positional[0].is_none()
                          ? -1
                          : QV_TRY(int_arg(args.positional[0]));
-    bool inside;
-    std::size_t at = offset_of(b.buf, b.pos, inside);
-    if (!inside) return value::make_str("");
-    std::size_t end = at;
-    std::uint64_t taken = 0;
-    while (end < b.buf.size() && (n < 0 || taken < static_cast<std::uint64_t>(n))) {
-        char32_t c = unicode::decode(b.buf, end);
-        ++taken;
-        if (c == '\n') break;
-    }
-    b.pos += taken;
-    return value::make_str_sized(std::string_view(b.buf).substr(at, end - at), taken);
+    return value::stringio_readline(sio(self), n);
 }
 
 Result<Value> sio_readlines(const Value& self, Args args) {
@@ -386,7 +367,7 @@ Result<Value> sio_truncate(const Value& self, Args args) {
                             : QV_TRY(int_arg(args.positional[0]));
     if (size < 0) return raise_error("ValueError", fill("Negative size value {}", size));
     bool inside;
-    std::size_t at = offset_of(b.buf, static_cast<std::uint64_t>(size), inside);
+    std::size_t at = value::stringio_offset(b.buf, static_cast<std::uint64_t>(size), inside);
     if (at < b.buf.size()) {
         value::credit_object(&b, b.buf.size() - at);
         b.buf.resize(at);

@@ -13,3 +13,13 @@ for bad in [lambda: ba.append(256), lambda: b"a".find("a"), lambda: b"a".center(
         bad()
     except (TypeError, ValueError) as e:
         print(type(e).__name__, e)
+table = bytes.maketrans(b"ab", b"xy")
+print(b"abc".translate(table), bytearray(b"abc").translate(table, b"c"), b"abc".translate(None, b"b"))
+print(b"abc".translate(table, delete=b"a"), b"".maketrans(b"a", b"b")[97], bytearray().maketrans(b"", b"")[:3])
+for call in [lambda: b"abc".translate(b"x"), lambda: b"abc".translate(), lambda: b"abc".translate(table, b"", b""),
+             lambda: b"abc".translate(table, foo=1), lambda: b"abc".translate("x" * 256), lambda: b"a".maketrans(b"ab", b"x"),
+             lambda: b"a".maketrans("a", "b"), lambda: b"a".maketrans(b"a"), lambda: b"abc".translate(table, None)]:
+    try:
+        print(call())
+    except (TypeError, ValueError) as e:
+        print(type(e).__name__, e)

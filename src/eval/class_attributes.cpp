@@ -1,0 +1,249 @@
+// Attributes of instances and classes of user classes: CPython's object.__getattribute__,
+// __setattr__ and __delattr__ with the descriptor precedence (data descriptors, then the
+// instance's own attributes, then the other class entries), the user hooks __getattribute__,
+// __getattr__, __setattr__ and __delattr__ in front of them, slots, and the attributes of
+// classes along their MRO and their metaclass.
+#include "dict_body.hpp"
+#include "eval/class_lookup.hpp"
+#include "eval/exceptions.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/internal.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "memory.hpp"
+#include "records.hpp"
+#include "state.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval {
+
+using value::ClassObject;
+using value::DescriptorKind;
+using value::PropertyObject;
+
+namespace {
+
+std::string_view symbol_text(Symbol s) {
+    return state::current().symbols.text(s);
+}
+
+const std::string& class_name(const Value& cls) {
+    return cls.as<ClassObject>()->name;
+}
+
+EvalError no_attribute(const Value& object, Symbol name) {
+    return value::raise_new("AttributeError", fill("'{}' object has no attribute '{}'",
+                                                   value::type_name(object), symbol_text(name)));
+}
+
+EvalError no_class_attribute(const Value& cls, Symbol name) {
+    return value::raise_new("AttributeError", fill("type object '{}' has no attribute '{}'",
+                                                   class_name(cls), symbol_text(name)));
+}
+
+Result<Value> name_str(Symbol name) {
+    return value::make_str(symbol_text(name));
+}
+
+// A user hook of the instance's class (__getattr__, __setattr__, ...), or null.
+const Value* user_hook(const Value& object, Symbol hook) {
+    return find_special(object, hook);
+}
+
+// Instances of a class whose every class declares __slots__ (without "__dict__") hold only
+// the slot names.
+Result<void> check_slots(const Value& cls, const Value& object, Symbol name) {
+    const ClassObject& c = *cls.as<ClassObject>();
+    if (!c.has_slots) return {};
+    for (Symbol s : c.slot_names) {
+        if (s == name) return {};
+    }
+    return fail(no_attribute(object, name));
+}
+
+// The instance's own attribute map, or null for exceptions, whose attributes live elsewhere.
+value::InstanceObject* instance_body(const Value& object) {
+    return object.is(Kind::Instance) ? object.as<value::InstanceObject>() : nullptr;
+}
+
+} // namespace
+
+Result<Value> object_get_attribute(const Value& object, Symbol name) {
+    const Value cls = user_type_of(object);
+    Value owner;
+    const Value* entry = lookup_in_mro(cls, name, 0, &owner);
+    if (entry && is_data_descriptor(*entry)) return bind_entry(Value(*entry), object, cls, name);
+    if (value::InstanceObject* inst = instance_body(object)) {
+        if (const Value* v = inst->attrs.find(name)) return *v;
+    }
+    if (entry) return bind_entry(Value(*entry), object, cls, name);
+    if (name == SYM___doc__) return Value();
+    if (name == SYM___module__) return value::make_str(cls.as<ClassObject>()->module);
+    return fail(no_attribute(object, name));
+}
+
+Result<Value> instance_get_attribute(const Value& object, Symbol name) {
+    Result<Value> r = Value();
+    if (const Value* hook = user_hook(object, SYM___getattribute__)) {
+        const Value arg[] = {QV_TRY(name_str(name))};
+        r = call_special(object, Value(*hook), SYM___getattribute__, Args{arg, {}});
+    } else {
+        r = object_get_attribute(object, name);
+    }
+    if (r || !is_attribute_error(r.error())) return r;
+    if (const Value* hook = user_hook(object, SYM___getattr__)) {
+        const Value arg[] = {QV_TRY(name_str(name))};
+        return call_special(object, Value(*hook), SYM___getattr__, Args{arg, {}});
+    }
+    return r;
+}
+
+Result<void> object_set_attribute(const Value& object, Symbol name, Value v) {
+    const Value cls = user_type_of(object);
+    if (const Value* entry = lookup_in_mro(cls, name)) {
+        if (entry->is(Kind::Property)) {
+            const auto* p = entry->as<PropertyObject>();
+            if (p->descriptor == DescriptorKind::Property) {
+                if (p->setter.is_none())
+                    return value::raise_error("AttributeError",
+                                              fill("property '{}' of '{}' object has no setter",
+                                                   symbol_text(name), class_name(cls)));
+                const Value arg[] = {std::move(v)};
+                QV_TRY(call_with_first(p->setter, object, Args{arg, {}}));
+                return {};
+            }
+        } else if (entry->is(Kind::Instance)) {
+            if (const Value* set = find_special(*entry, SYM___set__)) {
+                const Value args[] = {object, std::move(v)};
+                QV_TRY(call_special(Value(*entry), Value(*set), SYM___set__, Args{args, {}}));
+                return {};
+            }
+        }
+    }
+    QV_TRY(check_slots(cls, object, name));
+    if (value::InstanceObject* inst = instance_body(object))
+        return value::instance_set_attr(*inst, name, std::move(v));
+    return exception_set_attribute(object, name, std::move(v));
+}
+
+Result<void> instance_set_attribute(const Value& object, Symbol name, Value v) {
+    if (const Value* hook = user_hook(object, SYM___setattr__)) {
+        const Value args[] = {QV_TRY(name_str(name)), std::move(v)};
+        QV_TRY(call_special(object, Value(*hook), SYM___setattr__, Args{args, {}}));
+        return {};
+    }
+    return object_set_attribute(object, name, std::move(v));
+}
+
+Result<void> object_delete_attribute(const Value& object, Symbol name) {
+    const Value cls = user_type_of(object);
+    if (const Value* entry = lookup_in_mro(cls, name)) {
+        if (entry->is(Kind::Property)) {
+            const auto* p = entry->as<PropertyObject>();
+            if (p->descriptor == DescriptorKind::Property) {
+                if (p->deleter.is_none())
+                    return value::raise_error("AttributeError",
+                                              fill("property '{}' of '{}' object has no deleter",
+                                                   symbol_text(name), class_name(cls)));
+                QV_TRY(call_with_first(p->deleter, object, Args{}));
+                return {};
+            }
+        } else if (entry->is(Kind::Instance)) {
+            if (const Value* del = find_special(*entry, SYM___delete__)) {
+                const Value args[] = {object};
+                QV_TRY(call_special(Value(*entry), Value(*del), SYM___delete__, Args{args, {}}));
+                return {};
+            }
+        }
+    }
+    if (value::InstanceObject* inst = instance_body(object)) {
+        if (value::instance_remove_attr(*inst, name)) return {};
+        if (cls.as<ClassObject>()->has_slots) {
+            for (Symbol s : cls.as<ClassObject>()->slot_names) {
+                if (s == name)
+                    return value::raise_error("AttributeError", std::string(symbol_text(name)));
+            }
+        }
+    }
+    return fail(no_attribute(object, name));
+}
+
+Result<void> instance_delete_attribute(const Value& object, Symbol name) {
+    if (const Value* hook = user_hook(object, SYM___delattr__)) {
+        const Value arg[] = {QV_TRY(name_str(name))};
+        QV_TRY(call_special(object, Value(*hook), SYM___delattr__, Args{arg, {}}));
+        return {};
+    }
+    return object_delete_attribute(object, name);
+}
+
+Result<Value> class_get_attribute(const Value& cls, Symbol name) {
+    const ClassObject& c = *cls.as<ClassObject>();
+    if (name == SYM___name__) return value::make_str(c.name);
+    if (name == SYM___qualname__) return value::make_str(c.qualname);
+    if (const Value* entry = lookup_in_mro(cls, name))
+        return bind_entry(Value(*entry), Value(), cls, name);
+    if (!c.metaclass.is_none()) {
+        if (const Value* entry = lookup_in_mro(c.metaclass, name))
+            return bind_entry(Value(*entry), cls, c.metaclass, name);
+    }
+    if (name == SYM___doc__) return Value();
+    if (name == SYM___module__) return value::make_str(c.module);
+    if (name == SYM_mro) return value::make_bound_method(cls, Value(), "mro");
+    if (c.enum_kind && symbol_text(name) == "__members__") {
+        Value members = QV_TRY(value::make_dict());
+        for (const auto& [key, v] : c.dict.entries()) {
+            if (!v.is(Kind::EnumMember)) continue;
+            QV_TRY(value::dict_set(*value::dict_body(members), QV_TRY(name_str(key)), v));
+        }
+        return members;
+    }
+    if (name == SYM___abstractmethods__ && !c.abstract_methods.empty()) {
+        std::vector<Value> names;
+        for (Symbol s : c.abstract_methods) names.push_back(QV_TRY(name_str(s)));
+        return value::make_tuple(std::move(names));
+    }
+    return fail(no_class_attribute(cls, name));
+}
+
+Result<void> class_set_attribute(const Value& cls, Symbol name, Value v) {
+    ClassObject& c = *cls.as<ClassObject>();
+    const Value* old = c.dict.find(name);
+    std::int64_t delta = static_cast<std::int64_t>(value::inline_size(v));
+    if (old)
+        delta -= static_cast<std::int64_t>(value::inline_size(*old));
+    else
+        delta += static_cast<std::int64_t>(symbol_text(name).size());
+    QV_TRY(value::recharge_object(&c, delta));
+    Value previous = c.dict.set(name, std::move(v));
+    return {};
+}
+
+Result<void> class_delete_attribute(const Value& cls, Symbol name) {
+    ClassObject& c = *cls.as<ClassObject>();
+    Value removed;
+    if (!c.dict.remove(name, &removed)) return fail(no_class_attribute(cls, name));
+    value::credit_object(&c, symbol_text(name).size() + value::inline_size(removed));
+    return {};
+}
+
+Result<Value> property_get_attribute(const Value& prop, Symbol name) {
+    const auto* p = prop.as<PropertyObject>();
+    if (p->descriptor != DescriptorKind::Property) {
+        if (name == SYM___func__ || name == SYM___wrapped__) return p->getter;
+        if (name == SYM___isabstractmethod__) return Value::from_bool(is_abstract(prop));
+        return fail(no_attribute(prop, name));
+    }
+    if (name == SYM_fget) return p->getter;
+    if (name == SYM_fset) return p->setter;
+    if (name == SYM_fdel) return p->deleter;
+    if (name == SYM___doc__) return p->doc;
+    if (name == SYM___isabstractmethod__) return Value::from_bool(is_abstract(prop));
+    if (name == SYM_setter || name == SYM_getter || name == SYM_deleter)
+        return value::make_bound_method(prop, Value(), std::string(symbol_text(name)));
+    return fail(no_attribute(prop, name));
+}
+
+} // namespace quorvane::eval

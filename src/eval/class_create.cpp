@@ -1,0 +1,291 @@
+// type.__new__: a class from its name, bases and namespace. The bases give the C3 method
+// resolution order (with CPython's error for an inconsistent hierarchy); the namespace keeps
+// its definition order and becomes the class's own entries; __slots__ and abstract methods
+// are read from it; then __set_name__ runs on its entries in order and __init_subclass__ of
+// the nearest base that defines it.
+#include <algorithm>
+
+#include "dict_body.hpp"
+#include "eval/class_lookup.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/internal.hpp"
+#include "eval/iterate.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "memory.hpp"
+#include "records.hpp"
+#include "state.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval {
+
+using value::ClassObject;
+using value::DescriptorKind;
+
+namespace {
+
+std::string_view symbol_text(Symbol s) {
+    return state::current().symbols.text(s);
+}
+
+const ClassObject& class_of(const Value& cls) {
+    return *cls.as<ClassObject>();
+}
+
+// The linearisation of a class: itself, then its MRO.
+std::vector<Value> linearisation(const Value& cls) {
+    std::vector<Value> out{cls};
+    const ClassObject& c = class_of(cls);
+    out.insert(out.end(), c.mro_rest.begin(), c.mro_rest.end());
+    return out;
+}
+
+bool contains(const std::vector<Value>& xs, std::size_t from, const Value& v) {
+    for (std::size_t i = from; i < xs.size(); ++i) {
+        if (xs[i].same_payload(v)) return true;
+    }
+    return false;
+}
+
+// C3: repeatedly take the first head that appears in no list's tail.
+Result<std::vector<Value>> c3_merge(const std::vector<Value>& bases) {
+    std::vector<std::vector<Value>> lists;
+    for (const Value& b : bases) lists.push_back(linearisation(b));
+    lists.push_back(bases);
+    std::vector<std::size_t> heads(lists.size(), 0);
+    std::vector<Value> out;
+    for (;;) {
+        bool remaining = false;
+        std::optional<Value> pick;
+        for (std::size_t i = 0; i < lists.size() && !pick; ++i) {
+            if (heads[i] >= lists[i].size()) continue;
+            remaining = true;
+            const Value& candidate = lists[i][heads[i]];
+            bool in_tail = false;
+            for (std::size_t j = 0; j < lists.size() && !in_tail; ++j)
+                in_tail = contains(lists[j], heads[j] + 1, candidate);
+            if (!in_tail) pick = candidate;
+        }
+        if (!remaining) return out;
+        if (!pick) {
+            std::string names;
+            for (const Value& b : bases) names += (names.empty() ? "" : ", ") + class_of(b).name;
+            return value::raise_error("TypeError",
+                                      fill("Cannot create a consistent method resolution\n"
+                                           "order (MRO) for bases {}",
+                                           names));
+        }
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            if (heads[i] < lists[i].size() && lists[i][heads[i]].same_payload(*pick)) ++heads[i];
+        }
+        out.push_back(*pick);
+    }
+}
+
+// Sorts the bases: user classes are kept, `object` is dropped, a builtin exception class or
+// `type` becomes the builtin base.
+Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
+    for (std::size_t i = 0; i < bases.size(); ++i) {
+        const Value& b = bases[i];
+        for (std::size_t j = 0; j < i; ++j) {
+            if (bases[j].same_payload(b) || (!b.is_object() && !bases[j].is_object() &&
+                                             value::name_text(b) == value::name_text(bases[j])))
+                return value::raise_error(
+                    "TypeError", fill("duplicate base class {}", value::python_type_name(b)));
+        }
+    }
+    auto take_builtin = [&](std::string_view base) -> Result<void> {
+        if (!c.builtin_base.empty() && c.builtin_base != base)
+            return value::raise_error("TypeError", "multiple bases have instance lay-out conflict");
+        c.builtin_base = std::string(base);
+        return {};
+    };
+    for (const Value& b : bases) {
+        switch (b.kind()) {
+        case Kind::Class: {
+            const ClassObject& base = class_of(b);
+            if (!base.builtin_base.empty()) QV_TRY(take_builtin(base.builtin_base));
+            c.bases.push_back(b);
+            break;
+        }
+        case Kind::ExceptionType: QV_TRY(take_builtin(value::name_text(b))); break;
+        case Kind::BuiltinName:
+            if (value::name_text(b) == "object") break;
+            if (value::name_text(b) == "type") {
+                QV_TRY(take_builtin("type"));
+                break;
+            }
+            return fail(not_supported(fill("class deriving from '{}'", value::name_text(b))));
+        default:
+            return value::raise_error("TypeError",
+                                      fill("bases must be types, not {}", value::type_name(b)));
+        }
+    }
+    c.mro_rest = QV_TRY(c3_merge(c.bases));
+    return {};
+}
+
+// The names of __slots__: a string, or an iterable of strings.
+Result<void> read_slots(ClassObject& c, const Value& slots) {
+    std::vector<Value> names;
+    if (slots.is(Kind::String)) {
+        names.push_back(slots);
+    } else {
+        Walk walk = QV_TRY(Walk::start(slots));
+        Value item;
+        while (QV_TRY(walk.next(item))) names.push_back(std::move(item));
+    }
+    bool with_dict = false;
+    for (const Value& n : names) {
+        if (!n.is(Kind::String))
+            return value::raise_error("TypeError", fill("__slots__ items must be strings, not '{}'",
+                                                        value::type_name(n)));
+        const Symbol s = state::current().symbols.intern(value::str_view(n));
+        if (s == SYM___dict__) {
+            with_dict = true;
+            continue;
+        }
+        if (c.dict.find(s))
+            return value::raise_error(
+                "ValueError",
+                fill("'{}' in __slots__ conflicts with class variable", symbol_text(s)));
+        c.slot_names.push_back(s);
+    }
+    bool bases_slotted = true;
+    for (const Value& b : c.bases) {
+        const ClassObject& base = class_of(b);
+        bases_slotted = bases_slotted && base.has_slots;
+        c.slot_names.insert(c.slot_names.end(), base.slot_names.begin(), base.slot_names.end());
+    }
+    c.has_slots = bases_slotted && !with_dict && c.builtin_base.empty();
+    return {};
+}
+
+// The abstract methods left: the namespace's own, and the bases' not overridden.
+void collect_abstract(const Value& cls) {
+    ClassObject& c = *cls.as<ClassObject>();
+    std::vector<Symbol> names;
+    for (const auto& [name, v] : c.dict.entries()) {
+        if (is_abstract(v)) names.push_back(name);
+    }
+    for (const Value& b : c.bases) {
+        for (Symbol name : class_of(b).abstract_methods) {
+            const Value* entry = lookup_in_mro(cls, name);
+            if (!entry || !is_abstract(*entry)) continue;
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end(),
+              [](Symbol a, Symbol b) { return symbol_text(a) < symbol_text(b); });
+    c.abstract_methods = std::move(names);
+}
+
+// Abstract methods block instantiation in classes whose metaclass is abc.ABCMeta.
+bool is_abc_class(const Value& cls) {
+    const Value& meta = class_of(cls).metaclass;
+    if (meta.is_none()) return false;
+    if (is_module_class(meta, "abc.ABCMeta")) return true;
+    for (const Value& k : class_of(meta).mro_rest) {
+        if (is_module_class(k, "abc.ABCMeta")) return true;
+    }
+    return false;
+}
+
+// CPython makes __new__ a static method and __init_subclass__ and __class_getitem__ class
+// methods when the namespace holds plain functions of those names.
+Result<void> wrap_implicit(value::AttrMap& ns) {
+    auto wrap = [&](Symbol name, DescriptorKind kind) -> Result<void> {
+        Value* v = ns.find(name);
+        if (v && (v->is(Kind::Function) || v->is(Kind::Lambda)))
+            *v = QV_TRY(value::make_method_wrapper(kind, *v));
+        return {};
+    };
+    QV_TRY(wrap(SYM___new__, DescriptorKind::StaticMethod));
+    QV_TRY(wrap(SYM___init_subclass__, DescriptorKind::ClassMethod));
+    QV_TRY(wrap(state::current().symbols.intern("__class_getitem__"), DescriptorKind::ClassMethod));
+    return {};
+}
+
+Result<void> run_set_name(const Value& cls) {
+    // A copy: __set_name__ may change the namespace.
+    const std::vector<value::AttrMap::Entry> entries = class_of(cls).dict.entries();
+    for (const auto& [name, v] : entries) {
+        const Value* hook = find_special(v, SYM___set_name__);
+        if (!hook) continue;
+        const Value args[] = {cls, QV_TRY(value::make_str(symbol_text(name)))};
+        QV_TRY(call_special(v, Value(*hook), SYM___set_name__, Args{args, {}}));
+    }
+    return {};
+}
+
+Result<void> run_init_subclass(const Value& cls, Args keywords) {
+    if (const Value* entry = lookup_in_mro(cls, SYM___init_subclass__, 1)) {
+        Value hook = QV_TRY(bind_entry(Value(*entry), Value(), cls, SYM___init_subclass__));
+        QV_TRY(functions::call_value(hook, Args{{}, keywords.keywords}));
+        return {};
+    }
+    if (!keywords.keywords.empty())
+        return value::raise_error(
+            "TypeError",
+            fill("{}.__init_subclass__() takes no keyword arguments", class_of(cls).name));
+    return {};
+}
+
+} // namespace
+
+Result<Value> create_class(const Value& metaclass, std::string_view name, std::vector<Value> bases,
+                           value::AttrMap ns, Args keywords) {
+    state::InterpreterState& s = state::current();
+    Value cls = QV_TRY(value::make_class(std::string(name), s.symbols.intern(name)));
+    ClassObject& c = *cls.as<ClassObject>();
+    QV_TRY(set_bases(c, std::move(bases)));
+    c.metaclass = metaclass;
+    if (c.metaclass.is_none()) {
+        for (const Value& b : c.bases) {
+            if (!class_of(b).metaclass.is_none()) {
+                c.metaclass = class_of(b).metaclass;
+                break;
+            }
+        }
+    }
+    Value qualname;
+    if (ns.remove(SYM___qualname__, &qualname)) {
+        if (!qualname.is(Kind::String))
+            return value::raise_error("TypeError", fill("type __qualname__ must be a str, not {}",
+                                                        value::type_name(qualname)));
+        c.qualname = std::string(value::str_view(qualname));
+    }
+    if (const Value* module = ns.find(SYM___module__); module && module->is(Kind::String))
+        c.module = std::string(value::str_view(*module));
+    QV_TRY(wrap_implicit(ns));
+    std::uint64_t charge = 0;
+    for (const auto& [key, v] : ns.entries())
+        charge += symbol_text(key).size() + value::inline_size(v);
+    QV_TRY(value::charge_object(&c, charge));
+    c.dict = std::move(ns);
+    if (const Value* slots = c.dict.find(SYM___slots__)) QV_TRY(read_slots(c, Value(*slots)));
+    if (is_abc_class(cls)) collect_abstract(cls);
+    QV_TRY(make_enum_members(cls));
+    QV_TRY(run_set_name(cls));
+    QV_TRY(run_init_subclass(cls, keywords));
+    return cls;
+}
+
+Result<Value> create_class_from_dict(const Value& metaclass, const Value& name, const Value& bases,
+                                     const Value& ns, Args keywords) {
+    value::AttrMap map;
+    const value::DictBody& d = *value::dict_body(ns);
+    std::size_t pos = 0;
+    const value::DictEntry* e;
+    while (value::dict_next(d, pos, e)) {
+        if (e->key.is(Kind::String))
+            map.set(state::current().symbols.intern(value::str_view(e->key)), e->value);
+    }
+    const auto items = value::tuple_items(bases);
+    return create_class(metaclass, value::str_view(name),
+                        std::vector<Value>(items.begin(), items.end()), std::move(map), keywords);
+}
+
+} // namespace quorvane::eval

@@ -1,0 +1,160 @@
+// Lookups along the method resolution order and the descriptor protocol of class entries.
+#include "eval/class_lookup.hpp"
+
+#include "eval/exception_types.hpp"
+#include "eval/functions/call.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "records.hpp"
+#include "state.hpp"
+
+namespace quorvane::eval {
+
+using value::ClassObject;
+using value::DescriptorKind;
+using value::PropertyObject;
+
+namespace {
+
+std::string_view symbol_text(Symbol s) {
+    return state::current().symbols.text(s);
+}
+
+Result<Value> call_descriptor_get(const Value& descriptor, const Value& get, const Value& instance,
+                                  const Value& owner) {
+    const Value args[] = {instance, owner};
+    return call_special(descriptor, get, SYM___get__, Args{args, {}});
+}
+
+} // namespace
+
+Value user_type_of(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Instance: return v.as<value::InstanceObject>()->cls;
+    case Kind::EnumMember: return v.as<value::EnumMemberObject>()->cls;
+    case Kind::Exception: {
+        const Value& t = value::exception_object(v)->type;
+        return t.is(Kind::Class) ? t : Value();
+    }
+    case Kind::Class: return v.as<ClassObject>()->metaclass;
+    default: return Value();
+    }
+}
+
+const Value* lookup_in_mro(const Value& cls, Symbol name, std::size_t from, Value* owner) {
+    const ClassObject& c = *cls.as<ClassObject>();
+    if (from == 0) {
+        if (const Value* v = c.dict.find(name)) {
+            if (owner) *owner = cls;
+            return v;
+        }
+        from = 1;
+    }
+    for (std::size_t i = from - 1; i < c.mro_rest.size(); ++i) {
+        if (const Value* v = c.mro_rest[i].as<ClassObject>()->dict.find(name)) {
+            if (owner) *owner = c.mro_rest[i];
+            return v;
+        }
+    }
+    return nullptr;
+}
+
+bool is_data_descriptor(const Value& entry) {
+    if (entry.is(Kind::Property))
+        return entry.as<PropertyObject>()->descriptor == DescriptorKind::Property;
+    if (!entry.is(Kind::Instance)) return false;
+    const Value& cls = entry.as<value::InstanceObject>()->cls;
+    return lookup_in_mro(cls, SYM___set__) || lookup_in_mro(cls, SYM___delete__);
+}
+
+Result<Value> bind_entry(const Value& entry, const Value& instance, const Value& owner,
+                         Symbol name) {
+    switch (entry.kind()) {
+    case Kind::Function:
+    case Kind::Lambda:
+    case Kind::LruCache:
+        if (instance.is_none()) return entry;
+        return value::make_bound_method(instance, entry, std::string(symbol_text(name)));
+    case Kind::Property: {
+        const auto* p = entry.as<PropertyObject>();
+        switch (p->descriptor) {
+        case DescriptorKind::StaticMethod: return p->getter;
+        case DescriptorKind::Generated:
+            if (instance.is_none()) return entry;
+            return value::make_bound_method(instance, entry, std::string(symbol_text(name)));
+        case DescriptorKind::ClassMethod:
+            return value::make_bound_method(owner, p->getter, std::string(symbol_text(name)));
+        case DescriptorKind::Property:
+            if (instance.is_none()) return entry;
+            if (p->getter.is_none())
+                return value::raise_error("AttributeError",
+                                          fill("property '{}' of '{}' object has no getter",
+                                               symbol_text(name), owner.as<ClassObject>()->name));
+            return call_with_first(p->getter, instance, Args{});
+        }
+        return entry;
+    }
+    case Kind::Instance: {
+        const Value* get = find_special(entry, SYM___get__);
+        if (!get) return entry;
+        return call_descriptor_get(entry, *get, instance, owner);
+    }
+    default: return entry;
+    }
+}
+
+const Value* find_special(const Value& v, Symbol name) {
+    const Value cls = user_type_of(v);
+    if (cls.is_none()) return nullptr;
+    return lookup_in_mro(cls, name);
+}
+
+Result<Value> call_special(const Value& v, const Value& entry, Symbol name, Args args) {
+    if (entry.is(Kind::Function) || entry.is(Kind::Lambda)) return call_with_first(entry, v, args);
+    const Value bound = QV_TRY(bind_entry(entry, v, user_type_of(v), name));
+    return functions::call_value(bound, args);
+}
+
+Result<Value> call_with_first(const Value& callee, const Value& first, Args args) {
+    Value small[7];
+    std::vector<Value> many;
+    std::span<const Value> positional;
+    if (args.positional.size() < 7) {
+        small[0] = first;
+        for (std::size_t i = 0; i < args.positional.size(); ++i) small[i + 1] = args.positional[i];
+        positional = std::span<const Value>(small, args.positional.size() + 1);
+    } else {
+        many.reserve(args.positional.size() + 1);
+        many.push_back(first);
+        many.insert(many.end(), args.positional.begin(), args.positional.end());
+        positional = many;
+    }
+    return functions::call_value(callee, Args{positional, args.keywords});
+}
+
+bool is_abstract(const Value& entry) {
+    switch (entry.kind()) {
+    case Kind::Function:
+    case Kind::Lambda: {
+        const Value* flag = entry.as<value::FunctionObject>()->attrs.find(SYM___isabstractmethod__);
+        return flag && flag->is(Kind::Bool) && flag->bool_value();
+    }
+    case Kind::Property: {
+        const auto* p = entry.as<PropertyObject>();
+        return is_abstract(p->getter) || is_abstract(p->setter) || is_abstract(p->deleter);
+    }
+    default: return false;
+    }
+}
+
+bool is_attribute_error(const EvalError& e) {
+    if (e.is_error()) return e.interpreter_error().kind == error::ErrorKind::AttributeError;
+    if (!e.is_exception()) return false;
+    const auto* x = value::exception_object(e.value());
+    const std::string_view type = x->type.is(Kind::Class)
+                                      ? std::string_view(x->type.as<ClassObject>()->builtin_base)
+                                      : value::exception_type_name(*x);
+    return exception_type_issubclass(type, "AttributeError");
+}
+
+} // namespace quorvane::eval

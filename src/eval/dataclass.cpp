@@ -1,0 +1,398 @@
+// Dataclasses as CPython's dataclasses module makes them: fields in definition order with the
+// bases' first, defaults and default factories, the generated methods and their messages.
+#include "eval/dataclass.hpp"
+
+#include "dict_body.hpp"
+#include "eval/class_lookup.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/internal.hpp"
+#include "eval/operators.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "memory.hpp"
+#include "records.hpp"
+#include "state.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "value_equal.hpp"
+#include "value_key.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval {
+
+using value::ClassObject;
+using value::DataclassField;
+
+namespace {
+
+std::string_view symbol_text(Symbol s) {
+    return state::current().symbols.text(s);
+}
+
+Symbol intern(std::string_view text) {
+    return state::current().symbols.intern(text);
+}
+
+const std::vector<DataclassField>& fields_of(const Value& cls) {
+    static const std::vector<DataclassField> NONE;
+    const auto& f = cls.as<ClassObject>()->dataclass_fields;
+    return f ? *f : NONE;
+}
+
+void put_field(std::vector<DataclassField>& fields, DataclassField f) {
+    for (DataclassField& existing : fields) {
+        if (existing.name == f.name) {
+            existing = std::move(f);
+            return;
+        }
+    }
+    fields.push_back(std::move(f));
+}
+
+// The options of a Field value given as the class attribute of a field.
+void read_field(const Value& field, DataclassField& f) {
+    const value::AttrMap& attrs = field.as<value::InstanceObject>()->attrs;
+    auto flag = [&](std::string_view name, bool& out) {
+        if (const Value* v = attrs.find(intern(name)); v && v->is(Kind::Bool))
+            out = v->bool_value();
+    };
+    if (const Value* v = attrs.find(intern("default"))) {
+        f.default_value = *v;
+        f.has_default = true;
+    }
+    if (const Value* v = attrs.find(intern("default_factory"))) {
+        f.default_factory = *v;
+        f.has_factory = true;
+    }
+    flag("init", f.init);
+    flag("repr", f.repr);
+    flag("compare", f.compare);
+    flag("kw_only", f.kw_only);
+    if (const Value* v = attrs.find(intern("hash")); v && v->is(Kind::Bool))
+        f.hash_field = v->bool_value();
+    else
+        f.hash_field = f.compare;
+}
+
+bool is_mutable_default(const Value& v) {
+    return v.is(Kind::List) || v.is(Kind::Dict) || v.is(Kind::Set);
+}
+
+Result<void> set_generated(const Value& cls, std::string_view name, bool refuse_existing) {
+    ClassObject& c = *cls.as<ClassObject>();
+    const Symbol sym = intern(name);
+    if (c.dict.find(sym)) {
+        if (!refuse_existing) return {};
+        return value::raise_error("TypeError",
+                                  fill("Cannot overwrite attribute {} in class {}", name, c.name));
+    }
+    return class_set_attribute(cls, sym, QV_TRY(value::make_generated_method(cls, sym)));
+}
+
+// The fields that take part in comparisons, as a tuple of the instance's values.
+Result<Value> field_tuple(const Value& self, const Value& cls, bool for_hash) {
+    std::vector<Value> items;
+    for (const DataclassField& f : fields_of(cls)) {
+        if (for_hash ? !f.hash_field : !f.compare) continue;
+        items.push_back(QV_TRY(get_attribute(self, f.name)));
+    }
+    return value::make_tuple(std::move(items));
+}
+
+std::string quoted_list(const std::vector<std::string_view>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i) out += names.size() == 2 ? " and " : (i + 1 == names.size() ? ", and " : ", ");
+        out += fill("'{}'", names[i]);
+    }
+    return out;
+}
+
+Result<Value> generated_init(const Value& cls, const Value& self, Args args) {
+    const ClassObject& c = *cls.as<ClassObject>();
+    const std::vector<DataclassField>& fields = fields_of(cls);
+    std::vector<const DataclassField*> positional;
+    for (const DataclassField& f : fields) {
+        if (f.init && !f.kw_only) positional.push_back(&f);
+    }
+    if (args.positional.size() > positional.size()) {
+        std::size_t required = 1;
+        for (const DataclassField* f : positional) required += !f->has_default && !f->has_factory;
+        const std::size_t most = positional.size() + 1;
+        const std::string takes =
+            required == most ? fill("{}", most) : fill("from {} to {}", required, most);
+        return value::raise_error(
+            "TypeError", fill("{}.__init__() takes {} positional argument{} but {} were given",
+                              c.qualname, takes, most == 1 ? "" : "s", args.positional.size() + 1));
+    }
+    std::vector<std::optional<Value>> given(fields.size());
+    auto index_of = [&](const DataclassField* f) { return std::size_t(f - fields.data()); };
+    for (std::size_t i = 0; i < args.positional.size(); ++i)
+        given[index_of(positional[i])] = args.positional[i];
+    for (const Kwarg& k : args.keywords) {
+        std::size_t i = 0;
+        while (i < fields.size() && !(fields[i].name == k.name && fields[i].init)) ++i;
+        if (i == fields.size())
+            return value::raise_error("TypeError",
+                                      fill("{}.__init__() got an unexpected keyword argument '{}'",
+                                           c.qualname, symbol_text(k.name)));
+        if (given[i])
+            return value::raise_error("TypeError",
+                                      fill("{}.__init__() got multiple values for argument '{}'",
+                                           c.qualname, symbol_text(k.name)));
+        given[i] = k.value;
+    }
+    std::vector<std::string_view> missing, missing_kw;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const DataclassField& f = fields[i];
+        if (given[i] || !f.init || f.has_default || f.has_factory) continue;
+        (f.kw_only ? missing_kw : missing).push_back(symbol_text(f.name));
+    }
+    if (!missing.empty() || !missing_kw.empty()) {
+        const bool kw = missing.empty();
+        const auto& names = kw ? missing_kw : missing;
+        return value::raise_error("TypeError",
+                                  fill("{}.__init__() missing {} required {} argument{}: {}",
+                                       c.qualname, names.size(), kw ? "keyword-only" : "positional",
+                                       names.size() == 1 ? "" : "s", quoted_list(names)));
+    }
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const DataclassField& f = fields[i];
+        Value v;
+        if (given[i])
+            v = std::move(*given[i]);
+        else if (f.has_factory)
+            v = QV_TRY(functions::call_value(f.default_factory, Args{}));
+        else if (f.has_default)
+            v = f.default_value;
+        else
+            continue;
+        if (c.frozen)
+            QV_TRY(object_set_attribute(self, f.name, std::move(v)));
+        else
+            QV_TRY(set_attribute(self, f.name, std::move(v)));
+    }
+    if (const Value* post = find_special(self, intern("__post_init__")))
+        QV_TRY(call_special(self, Value(*post), intern("__post_init__"), Args{}));
+    return Value();
+}
+
+Result<Value> generated_repr(const Value& cls, const Value& self) {
+    std::string out = cls.as<ClassObject>()->qualname + "(";
+    bool first = true;
+    for (const DataclassField& f : fields_of(cls)) {
+        if (!f.repr) continue;
+        if (!first) out += ", ";
+        first = false;
+        out += symbol_text(f.name);
+        out += '=';
+        QV_TRY(value::write_repr(out, QV_TRY(get_attribute(self, f.name))));
+    }
+    out += ')';
+    return value::make_str(out);
+}
+
+Result<Value> generated_compare(const Value& cls, std::string_view method, const Value& self,
+                                const Value& other) {
+    if (!user_type_of(other).same_payload(user_type_of(self))) return Value::not_implemented();
+    const Value a = QV_TRY(field_tuple(self, cls, false));
+    const Value b = QV_TRY(field_tuple(other, cls, false));
+    if (method == "__eq__") return Value::from_bool(QV_TRY(value::values_equal(a, b)));
+    const ast::CmpOp op = method == "__lt__"   ? ast::CmpOp::Lt
+                          : method == "__le__" ? ast::CmpOp::LtE
+                          : method == "__gt__" ? ast::CmpOp::Gt
+                                               : ast::CmpOp::GtE;
+    return compare_op(op, a, b);
+}
+
+Result<Value> frozen_refusal(const Value& cls, const Value& self, const Value& name, bool assign,
+                             Args args) {
+    if (!name.is(Kind::String))
+        return value::raise_error("TypeError", "attribute name must be string");
+    const Symbol sym = intern(value::str_view(name));
+    bool is_field_name = false;
+    for (const DataclassField& f : fields_of(cls)) is_field_name = is_field_name || f.name == sym;
+    if (user_type_of(self).same_payload(cls) || is_field_name)
+        return value::raise_error("dataclasses.FrozenInstanceError",
+                                  quorvane::fill("cannot {} field '{}'",
+                                                 assign ? "assign to" : "delete",
+                                                 value::str_view(name)));
+    if (assign) {
+        QV_TRY(object_set_attribute(self, sym, args.positional[1]));
+    } else {
+        QV_TRY(object_delete_attribute(self, sym));
+    }
+    return Value();
+}
+
+} // namespace
+
+Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
+    if (!cls.is(Kind::Class))
+        return value::raise_error("TypeError", "dataclass() should be called on a class");
+    ClassObject& c = *cls.as<ClassObject>();
+    std::vector<DataclassField> fields;
+    for (auto it = c.mro_rest.rbegin(); it != c.mro_rest.rend(); ++it) {
+        for (const DataclassField& f : fields_of(*it)) put_field(fields, f);
+    }
+    if (const Value* ann = c.dict.find(SYM___annotations__); ann && ann->is(Kind::Dict)) {
+        const Value table = *ann;
+        const value::DictBody& d = *value::dict_body(table);
+        std::size_t pos = 0;
+        const value::DictEntry* e;
+        while (value::dict_next(d, pos, e)) {
+            if (!e->key.is(Kind::String)) continue;
+            DataclassField f;
+            f.name = intern(value::str_view(e->key));
+            f.kw_only = o.kw_only;
+            if (const Value* dflt = c.dict.find(f.name)) {
+                if (is_field(*dflt)) {
+                    const Value field = *dflt;
+                    read_field(field, f);
+                    if (f.has_default)
+                        QV_TRY(class_set_attribute(cls, f.name, f.default_value));
+                    else
+                        QV_TRY(class_delete_attribute(cls, f.name));
+                } else {
+                    f.default_value = *dflt;
+                    f.has_default = true;
+                }
+            }
+            if (f.has_default && is_mutable_default(f.default_value))
+                return value::raise_error(
+                    "ValueError",
+                    fill("mutable default <class '{}'> for field {} is not allowed: use "
+                         "default_factory",
+                         value::type_name(f.default_value), symbol_text(f.name)));
+            put_field(fields, std::move(f));
+        }
+    }
+    bool seen_default = false;
+    for (const DataclassField& f : fields) {
+        if (!f.init || f.kw_only) continue;
+        if (f.has_default || f.has_factory)
+            seen_default = true;
+        else if (seen_default)
+            return value::raise_error(
+                "TypeError",
+                fill("non-default argument '{}' follows default argument", symbol_text(f.name)));
+    }
+    if (o.order && !o.eq)
+        return value::raise_error("ValueError", "eq must be true if order is true");
+    c.dataclass_fields = std::move(fields);
+    c.frozen = o.frozen;
+    c.order = o.order;
+    if (o.init) QV_TRY(set_generated(cls, "__init__", false));
+    if (o.repr) QV_TRY(set_generated(cls, "__repr__", false));
+    if (o.eq) QV_TRY(set_generated(cls, "__eq__", false));
+    if (o.order) {
+        for (std::string_view m : {"__lt__", "__le__", "__gt__", "__ge__"})
+            QV_TRY(set_generated(cls, m, true));
+    }
+    if (o.frozen) {
+        QV_TRY(set_generated(cls, "__setattr__", true));
+        QV_TRY(set_generated(cls, "__delattr__", true));
+    }
+    const bool own_hash = c.dict.find(SYM___hash__) != nullptr;
+    if (o.unsafe_hash || (o.eq && o.frozen && !own_hash)) {
+        if (own_hash && o.unsafe_hash)
+            return value::raise_error(
+                "TypeError", fill("Cannot overwrite attribute __hash__ in class {}", c.name));
+        QV_TRY(set_generated(cls, "__hash__", false));
+    } else if (o.eq && !own_hash) {
+        QV_TRY(class_set_attribute(cls, SYM___hash__, Value()));
+    }
+    return cls;
+}
+
+Result<Value> call_generated_method(const Value& method, Args args) {
+    const auto* p = method.as<value::PropertyObject>();
+    const std::string_view name = symbol_text(p->name);
+    const Value& cls = p->owner;
+    if (args.positional.empty())
+        return value::raise_error("TypeError", fill("{}.{}() missing 1 required positional "
+                                                    "argument: 'self'",
+                                                    cls.as<ClassObject>()->qualname, name));
+    const Value self = args.positional[0];
+    const Args rest{args.positional.subspan(1), args.keywords};
+    if (name == "__init__") return generated_init(cls, self, rest);
+    auto expect = [&](std::size_t n) -> Result<void> {
+        if (rest.positional.size() == n && rest.keywords.empty()) return {};
+        return value::raise_error(
+            "TypeError", fill("{}() takes {} positional argument{}", name, n + 1, n ? "s" : ""));
+    };
+    if (name == "__repr__") {
+        QV_TRY(expect(0));
+        return generated_repr(cls, self);
+    }
+    if (name == "__hash__") {
+        QV_TRY(expect(0));
+        return Value::from_int(QV_TRY(value::hash_value(QV_TRY(field_tuple(self, cls, true)))));
+    }
+    if (name == "__setattr__" || name == "__delattr__") {
+        QV_TRY(expect(name == "__setattr__" ? 2 : 1));
+        return frozen_refusal(cls, self, rest.positional[0], name == "__setattr__", rest);
+    }
+    QV_TRY(expect(1));
+    return generated_compare(cls, name, self, rest.positional[0]);
+}
+
+Result<Value> make_field(Args args) {
+    if (!args.positional.empty())
+        return value::raise_error(
+            "TypeError",
+            fill("field() takes 0 positional arguments but {} were given", args.positional.size()));
+    state::InterpreterState& s = state::current();
+    if (s.field_class.is_none())
+        s.field_class = QV_TRY(value::make_class("Field", s.symbols.intern("Field")));
+    Value field = QV_TRY(value::make_instance(s.field_class));
+    bool has_default = false, has_factory = false;
+    for (const Kwarg& k : args.keywords) {
+        const std::string_view name = symbol_text(k.name);
+        if (name != "default" && name != "default_factory" && name != "init" && name != "repr" &&
+            name != "hash" && name != "compare" && name != "kw_only" && name != "metadata")
+            return value::raise_error(
+                "TypeError", fill("field() got an unexpected keyword argument '{}'", name));
+        has_default = has_default || name == "default";
+        has_factory = has_factory || name == "default_factory";
+        QV_TRY(value::instance_set_attr(*field.as<value::InstanceObject>(), k.name, k.value));
+    }
+    if (has_default && has_factory)
+        return value::raise_error("ValueError", "cannot specify both default and default_factory");
+    return field;
+}
+
+bool is_field(const Value& v) {
+    const Value& fc = state::current().field_class;
+    return v.is(Kind::Instance) && !fc.is_none() &&
+           v.as<value::InstanceObject>()->cls.same_payload(fc);
+}
+
+Result<Value> field_values(const Value& cls) {
+    std::vector<Value> out;
+    const Value* ann = cls.as<ClassObject>()->dict.find(SYM___annotations__);
+    for (const DataclassField& f : fields_of(cls)) {
+        std::vector<Kwarg> kw;
+        if (f.has_default) kw.push_back({intern("default"), f.default_value});
+        if (f.has_factory) kw.push_back({intern("default_factory"), f.default_factory});
+        kw.push_back({intern("init"), Value::from_bool(f.init)});
+        kw.push_back({intern("repr"), Value::from_bool(f.repr)});
+        kw.push_back({intern("compare"), Value::from_bool(f.compare)});
+        kw.push_back({intern("kw_only"), Value::from_bool(f.kw_only)});
+        Value field = QV_TRY(make_field(Args{{}, kw}));
+        auto& inst = *field.as<value::InstanceObject>();
+        QV_TRY(value::instance_set_attr(inst, intern("name"),
+                                        QV_TRY(value::make_str(symbol_text(f.name)))));
+        Value type;
+        if (ann && ann->is(Kind::Dict)) {
+            const Value key = QV_TRY(value::make_str(symbol_text(f.name)));
+            if (value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(*ann), key)))
+                type = e->value;
+        }
+        QV_TRY(value::instance_set_attr(inst, intern("type"), std::move(type)));
+        out.push_back(std::move(field));
+    }
+    return value::make_tuple(std::move(out));
+}
+
+} // namespace quorvane::eval

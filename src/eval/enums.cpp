@@ -1,0 +1,196 @@
+// Enum classes: a class deriving from enum.Enum (or IntEnum, StrEnum, Flag, IntFlag) turns the
+// plain entries of its namespace into members in definition order, enum.auto() taking the next
+// value; a second name for a member's value is an alias of it. The class is looked up by value
+// (a call) and by name (a subscript), iterates over its members and has their number as
+// length.
+#include "dict_body.hpp"
+#include "eval/class_lookup.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/internal.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "records.hpp"
+#include "state.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "value_equal.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval {
+
+using value::ClassObject;
+using value::EnumKind;
+using value::EnumMemberObject;
+
+namespace {
+
+std::string_view symbol_text(Symbol s) {
+    return state::current().symbols.text(s);
+}
+
+bool is_dunder_or_sunder(std::string_view name) {
+    if (name.size() > 4 && name.starts_with("__") && name.ends_with("__")) return true;
+    return name.size() > 2 && name.front() == '_' && name.back() == '_';
+}
+
+// The entries that stay plain attributes: functions, descriptors and nested classes.
+bool is_member_candidate(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Function:
+    case Kind::Lambda:
+    case Kind::Property:
+    case Kind::Class: return false;
+    case Kind::Instance: return !find_special(v, SYM___get__);
+    default: return true;
+    }
+}
+
+// The value enum.auto() stands for: the name lowered for StrEnum, the next power of two for
+// flags, else one more than the last int value (1 first).
+Result<Value> auto_value(EnumKind kind, std::string_view name, const std::vector<Value>& members) {
+    if (kind == EnumKind::Str) {
+        std::string lower(name);
+        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return value::make_str(lower);
+    }
+    std::int64_t last = 0;
+    bool any = false;
+    for (const Value& m : members) {
+        const Value& v = m.as<EnumMemberObject>()->value;
+        if (!v.is(Kind::Int)) continue;
+        last = any ? std::max(last, v.int_value()) : v.int_value();
+        any = true;
+        if (kind != EnumKind::Flag && kind != EnumKind::IntFlag) last = v.int_value();
+    }
+    if (kind == EnumKind::Flag || kind == EnumKind::IntFlag) {
+        if (!any || last < 1) return Value::from_int(1);
+        std::int64_t p = 1;
+        while (p <= last) p <<= 1;
+        return Value::from_int(p);
+    }
+    return Value::from_int(any ? last + 1 : 1);
+}
+
+} // namespace
+
+Result<void> make_enum_members(const Value& cls) {
+    ClassObject& c = *cls.as<ClassObject>();
+    std::optional<EnumKind> kind;
+    for (const Value& b : c.mro_rest) {
+        const ClassObject& base = *b.as<ClassObject>();
+        if (!base.enum_kind) continue;
+        if (!base.enum_members.empty())
+            return value::raise_error(
+                "TypeError", fill("<enum '{}'> cannot extend <enum '{}'>", c.name, base.name));
+        if (!kind) kind = base.enum_kind;
+    }
+    if (!kind) return {};
+    c.enum_kind = kind;
+    std::vector<value::AttrMap::Entry> entries = c.dict.entries();
+    for (auto& [name, v] : entries) {
+        const std::string_view text = symbol_text(name);
+        if (is_dunder_or_sunder(text) || !is_member_candidate(v)) continue;
+        Value member_value = v;
+        if (is_module_class(user_type_of(v), "enum.auto"))
+            member_value = QV_TRY(auto_value(*kind, text, c.enum_members));
+        if (*kind == EnumKind::Int || *kind == EnumKind::IntFlag) {
+            if (!member_value.is(Kind::Int) && !member_value.is(Kind::Bool))
+                return value::raise_error("ValueError",
+                                          fill("invalid literal for int() with base 10: {}",
+                                               QV_TRY(value::repr(member_value))));
+        }
+        Value member;
+        for (const Value& m : c.enum_members) {
+            if (QV_TRY(value::values_equal(m.as<EnumMemberObject>()->value, member_value))) {
+                member = m;
+                break;
+            }
+        }
+        if (member.is_none()) {
+            member = QV_TRY(value::make_enum_member(cls, std::string(text), member_value, *kind));
+            c.enum_members.push_back(member);
+        }
+        QV_TRY(class_set_attribute(cls, name, std::move(member)));
+    }
+    return {};
+}
+
+Result<std::optional<Value>> enum_lookup(const Value& cls, Args args) {
+    const ClassObject& c = *cls.as<ClassObject>();
+    if (!c.enum_kind) return std::nullopt;
+    if (args.positional.size() != 1 || !args.keywords.empty()) {
+        if (c.enum_members.empty()) return std::nullopt;
+        return value::raise_error("TypeError", fill("{}() takes exactly one argument", c.name));
+    }
+    const Value& v = args.positional[0];
+    for (const Value& m : c.enum_members) {
+        if (m.same_payload(v)) return m;
+    }
+    for (const Value& m : c.enum_members) {
+        if (QV_TRY(value::values_equal(m.as<EnumMemberObject>()->value, v))) return m;
+    }
+    return value::raise_error("ValueError",
+                              fill("{} is not a valid {}", QV_TRY(value::repr(v)), c.qualname));
+}
+
+Result<Value> class_get_item(const Value& cls, const Value& key) {
+    const ClassObject& c = *cls.as<ClassObject>();
+    if (c.enum_kind) {
+        if (key.is(Kind::String)) {
+            for (const Value& m : c.enum_members) {
+                if (m.as<EnumMemberObject>()->name == value::str_view(key)) return m;
+            }
+            Symbol name;
+            if (state::current().symbols.find(value::str_view(key), name)) {
+                if (const Value* alias = c.dict.find(name); alias && alias->is(Kind::EnumMember))
+                    return *alias;
+            }
+        }
+        return fail(EvalError::raise(QV_TRY(value::key_error(key))));
+    }
+    if (!c.metaclass.is_none()) {
+        if (const Value* get = lookup_in_mro(c.metaclass, SYM___getitem__)) {
+            const Value arg[] = {key};
+            return call_special(cls, Value(*get), SYM___getitem__, Args{arg, {}});
+        }
+    }
+    const Symbol class_getitem = state::current().symbols.intern("__class_getitem__");
+    if (const Value* get = lookup_in_mro(cls, class_getitem)) {
+        const Value fn = QV_TRY(bind_entry(Value(*get), Value(), cls, class_getitem));
+        const Value arg[] = {key};
+        return functions::call_value(fn, Args{arg, {}});
+    }
+    return value::raise_error("TypeError", fill("type '{}' is not subscriptable", c.name));
+}
+
+Result<Value> class_iteration(const Value& cls) {
+    const ClassObject& c = *cls.as<ClassObject>();
+    if (c.enum_kind) return value::make_tuple(c.enum_members);
+    if (!c.metaclass.is_none()) {
+        if (const Value* iter = lookup_in_mro(c.metaclass, SYM___iter__))
+            return call_special(cls, Value(*iter), SYM___iter__, Args{});
+    }
+    return value::raise_error("TypeError", "'type' object is not iterable");
+}
+
+Result<std::int64_t> class_length(const Value& cls) {
+    const ClassObject& c = *cls.as<ClassObject>();
+    if (c.enum_kind) return static_cast<std::int64_t>(c.enum_members.size());
+    if (!c.metaclass.is_none()) {
+        if (const Value* len = lookup_in_mro(c.metaclass, SYM___len__)) {
+            Value n = QV_TRY(call_special(cls, Value(*len), SYM___len__, Args{}));
+            if (n.is(Kind::Int)) return n.int_value();
+        }
+    }
+    return value::raise_error("TypeError", "object of type 'type' has no len()");
+}
+
+Result<Value> enum_member_attribute(const Value& member, Symbol name) {
+    const auto* m = member.as<EnumMemberObject>();
+    const std::string_view text = symbol_text(name);
+    if (text == "name" || text == "_name_") return value::make_str(m->name);
+    if (text == "value" || text == "_value_") return m->value;
+    return instance_get_attribute(member, name);
+}
+
+} // namespace quorvane::eval

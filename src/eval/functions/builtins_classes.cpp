@@ -1,0 +1,80 @@
+// The builtins of the class runtime: property, staticmethod, classmethod, super with
+// arguments, and type(name, bases, dict).
+#include "eval/functions/builtins_support.hpp"
+#include "eval/internal.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "records.hpp"
+#include "state.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::functions {
+
+using value::raise_error;
+
+Result<Value> b_property(Args args) {
+    static constexpr std::string_view NAMES[] = {"fget", "fset", "fdel", "doc"};
+    std::optional<Value> slots[4];
+    QV_TRY(bind_args("property", args, NAMES, 0, slots));
+    Value getter = slots[0].value_or(Value());
+    Value doc = slots[3].value_or(Value());
+    if (!slots[3] && getter.is(Kind::Function)) doc = getter.as<value::FunctionObject>()->doc;
+    return value::make_property(std::move(getter), slots[1].value_or(Value()),
+                                slots[2].value_or(Value()), std::move(doc));
+}
+
+namespace {
+
+Result<Value> method_wrapper(std::string_view name, value::DescriptorKind kind, Args args) {
+    QV_TRY(no_keywords(name, args));
+    if (args.positional.size() != 1)
+        return raise_error("TypeError",
+                           fill("{} expected 1 argument, got {}", name, args.positional.size()));
+    return value::make_method_wrapper(kind, args.positional[0]);
+}
+
+} // namespace
+
+Result<Value> b_staticmethod(Args args) {
+    return method_wrapper("staticmethod", value::DescriptorKind::StaticMethod, args);
+}
+
+Result<Value> b_classmethod(Args args) {
+    return method_wrapper("classmethod", value::DescriptorKind::ClassMethod, args);
+}
+
+Result<Value> b_super(Args args) {
+    QV_TRY(no_keywords("super", args));
+    if (args.positional.empty()) return raise_error("RuntimeError", "super(): no arguments");
+    if (args.positional.size() != 2)
+        return raise_error("TypeError", fill("super() takes at most 2 arguments ({} given)",
+                                             args.positional.size()));
+    return make_super_of(args.positional[0], args.positional[1]);
+}
+
+Result<Value> b_object(Args args) {
+    if (!args.positional.empty() || !args.keywords.empty())
+        return raise_error("TypeError", "object() takes no arguments");
+    state::InterpreterState& s = state::current();
+    if (s.object_class.is_none())
+        s.object_class = QV_TRY(value::make_class("object", s.symbols.intern("object")));
+    return value::make_instance(s.object_class);
+}
+
+Result<Value> type_new(Args args) {
+    const Value& name = args.positional[0];
+    const Value& bases = args.positional[1];
+    const Value& ns = args.positional[2];
+    if (!name.is(Kind::String))
+        return raise_error("TypeError", fill("type.__new__() argument 1 must be str, not {}",
+                                             value::type_name(name)));
+    if (!bases.is(Kind::Tuple))
+        return raise_error("TypeError", fill("type.__new__() argument 2 must be tuple, not {}",
+                                             value::type_name(bases)));
+    if (!ns.is(Kind::Dict))
+        return raise_error("TypeError", fill("type.__new__() argument 3 must be dict, not {}",
+                                             value::type_name(ns)));
+    return create_class_from_dict(Value(), name, bases, ns, Args{{}, args.keywords});
+}
+
+} // namespace quorvane::eval::functions

@@ -1,0 +1,254 @@
+// Calls of the callable values the functools and operator modules make: partials, cache
+// wrappers, single-dispatch functions and operator getters, and the attributes they answer.
+#include "eval/functions/callables.hpp"
+
+#include <algorithm>
+
+#include "dict_body.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/functions/method_dispatch.hpp"
+#include "eval/internal.hpp"
+#include "eval/modules/modules.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "records.hpp"
+#include "state.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::functions {
+
+namespace {
+
+using value::LruCacheObject;
+using value::OperatorGetterObject;
+using value::PartialObject;
+using value::SingleDispatchObject;
+
+Symbol intern(std::string_view name) {
+    return state::current().symbols.intern(name);
+}
+
+// The stored keywords (name str, value) as call keywords.
+std::vector<Kwarg> keywords_of(const std::vector<std::pair<Value, Value>>& stored) {
+    std::vector<Kwarg> out;
+    out.reserve(stored.size());
+    for (const auto& [name, v] : stored) out.push_back({intern(value::name_text(name)), v});
+    return out;
+}
+
+// The marker between positional and keyword arguments in a cache key, a value no call can
+// pass, as functools' `_make_key` uses a private object.
+Value keyword_mark() {
+    return Value::static_name(Kind::Type, "functools._kwd_mark");
+}
+
+// functools._make_key: one int or str argument is its own key; otherwise a tuple of the
+// positional arguments, then the mark and each keyword's name and value in call order.
+Result<Value> cache_key(Args args) {
+    if (args.keywords.empty() && args.positional.size() == 1) {
+        const Value& only = args.positional[0];
+        if (only.is(Kind::Int) || only.is(Kind::BigInt) || only.is(Kind::String)) return only;
+    }
+    std::vector<Value> key(args.positional.begin(), args.positional.end());
+    if (!args.keywords.empty()) {
+        key.push_back(keyword_mark());
+        for (const Kwarg& k : args.keywords) {
+            key.push_back(QV_TRY(value::make_str(state::current().symbols.text(k.name))));
+            key.push_back(k.value);
+        }
+    }
+    return value::make_tuple(std::move(key));
+}
+
+// A receiver whose methods are found by kind (has_kind_methods of the call expression).
+bool has_kind_methods(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Function:
+    case Kind::Lambda:
+    case Kind::Instance:
+    case Kind::Class:
+    case Kind::Module:
+    case Kind::Exception: return false;
+    default: return true;
+    }
+}
+
+Result<Value> call_method_of(const Value& receiver, Symbol name, Args args) {
+    if (has_kind_methods(receiver) && find_method(receiver.kind(), name))
+        return call_method(receiver, name, args);
+    return call_value(QV_TRY(get_attribute(receiver, name)), args);
+}
+
+// The names a value's type is known by for single dispatch, most specific first.
+std::vector<Value> dispatch_candidates(const Value& v) {
+    std::vector<Value> out;
+    if (const value::ClassObject* c = value::user_class_of(v)) {
+        out.push_back(Value::share(Kind::Class, const_cast<value::ClassObject*>(c)));
+        for (const Value& base : c->mro_rest) out.push_back(base);
+        if (!c->builtin_base.empty())
+            out.push_back(Value::static_name(Kind::Type, c->builtin_base));
+    } else {
+        out.push_back(Value::static_name(Kind::Type, value::type_name(v)));
+        switch (v.kind()) {
+        case Kind::Bool: out.push_back(Value::static_name(Kind::Type, "int")); break;
+        case Kind::OrderedDict:
+        case Kind::Counter:
+        case Kind::DefaultDict: out.push_back(Value::static_name(Kind::Type, "dict")); break;
+        case Kind::DateTime: out.push_back(Value::static_name(Kind::Type, "date")); break;
+        default: break;
+        }
+    }
+    out.push_back(Value::static_name(Kind::Type, "object"));
+    return out;
+}
+
+// A registered type matches a candidate of the same class, or of the same builtin name.
+bool same_type(const Value& registered, const Value& candidate) {
+    if (registered.is(Kind::Class) || candidate.is(Kind::Class))
+        return registered.is(Kind::Class) && candidate.is(Kind::Class) &&
+               registered.same_payload(candidate);
+    return value::name_text(registered) == value::name_text(candidate);
+}
+
+} // namespace
+
+Result<Value> call_partial(const Value& partial, Args args) {
+    const auto* p = partial.as<PartialObject>();
+    std::vector<Value> positional = p->args;
+    positional.insert(positional.end(), args.positional.begin(), args.positional.end());
+    std::vector<Kwarg> keywords = keywords_of(p->keywords);
+    for (const Kwarg& k : args.keywords) {
+        auto same = std::find_if(keywords.begin(), keywords.end(),
+                                 [&](const Kwarg& s) { return s.name == k.name; });
+        if (same != keywords.end())
+            same->value = k.value;
+        else
+            keywords.push_back(k);
+    }
+    return call_value(p->function, Args{positional, keywords});
+}
+
+Result<Value> call_lru_cache(const Value& wrapper, Args args) {
+    auto* c = wrapper.as<LruCacheObject>();
+    // Each wrapper counts one call level, as its C frame does in CPython.
+    state::InterpreterState& s = state::current();
+    const std::uint32_t saved = QV_TRY(s.enter_call());
+    struct Leave {
+        state::InterpreterState& s;
+        std::uint32_t saved;
+        ~Leave() { s.leave_call(saved); }
+    } leave{s, saved};
+    if (c->maxsize && *c->maxsize == 0) {
+        ++c->misses;
+        return call_value(c->function, args);
+    }
+    const Value key = QV_TRY(cache_key(args));
+    if (c->cache.is_none()) c->cache = QV_TRY(value::make_dict());
+    value::DictBody& d = *value::dict_body(c->cache);
+    if (value::DictEntry* e = QV_TRY(value::dict_find(d, key))) {
+        ++c->hits;
+        Value result = e->value;
+        // A hit becomes the most recently used entry.
+        if (c->maxsize) {
+            QV_TRY(value::dict_remove(d, key));
+            QV_TRY(value::dict_set(d, key, result));
+        }
+        return result;
+    }
+    ++c->misses;
+    Value result = QV_TRY(call_value(c->function, args));
+    // The call may have filled the cache meanwhile (recursion): the entry is set again.
+    QV_TRY(value::dict_set(d, key, result));
+    while (c->maxsize && d.size() > *c->maxsize) value::dict_pop_end(d, false);
+    return result;
+}
+
+Result<Value> call_single_dispatch(const Value& dispatcher, Args args) {
+    const auto* sd = dispatcher.as<SingleDispatchObject>();
+    if (args.positional.empty())
+        return value::raise_error("TypeError",
+                                  fill("{} requires at least 1 positional argument", sd->name));
+    Value impl = sd->default_function;
+    const std::vector<Value> candidates = dispatch_candidates(args.positional[0]);
+    bool found = false;
+    for (const Value& candidate : candidates) {
+        for (const auto& [type, registered] : sd->registry) {
+            if (same_type(type, candidate)) {
+                impl = registered;
+                found = true;
+                break;
+            }
+        }
+        if (found) break;
+    }
+    return call_value(impl, args);
+}
+
+Result<Value> call_operator_getter(const Value& getter, Args args) {
+    const auto* g = getter.as<OperatorGetterObject>();
+    static constexpr std::string_view NAMES[] = {"itemgetter", "attrgetter", "methodcaller"};
+    const std::string_view name = NAMES[static_cast<int>(g->getter)];
+    if (!args.keywords.empty())
+        return value::raise_error("TypeError", fill("{}() takes no keyword arguments", name));
+    if (args.positional.size() != 1)
+        return value::raise_error(
+            "TypeError", fill("{} expected 1 argument, got {}", name, args.positional.size()));
+    const Value& object = args.positional[0];
+    std::vector<Value> results;
+    switch (g->getter) {
+    case value::GetterKind::Item:
+        for (const Value& key : g->items) results.push_back(QV_TRY(get_item(object, key)));
+        break;
+    case value::GetterKind::Attr:
+        for (const std::vector<std::string>& path : g->paths) {
+            Value v = object;
+            for (const std::string& part : path) v = QV_TRY(get_attribute(v, intern(part)));
+            results.push_back(std::move(v));
+        }
+        break;
+    case value::GetterKind::Method: {
+        const std::vector<Kwarg> keywords = keywords_of(g->kwargs);
+        return call_method_of(object, intern(g->method), Args{g->items, keywords});
+    }
+    }
+    if (results.size() == 1) return std::move(results[0]);
+    return value::make_tuple(std::move(results));
+}
+
+Result<std::optional<Value>> callable_attribute(const Value& v, std::string_view name) {
+    switch (v.kind()) {
+    case Kind::Partial: {
+        const auto* p = v.as<PartialObject>();
+        if (name == "func") return p->function;
+        if (name == "args") return value::make_tuple(std::span<const Value>(p->args));
+        if (name == "keywords") {
+            Value d = QV_TRY(value::make_dict());
+            for (const auto& [k, kv] : p->keywords)
+                QV_TRY(value::dict_set(*value::dict_body(d), k, kv));
+            return d;
+        }
+        return std::nullopt;
+    }
+    case Kind::LruCache: {
+        const Value& fn = v.as<LruCacheObject>()->function;
+        if (name == "__wrapped__") return fn;
+        if (name == "__name__" || name == "__qualname__" || name == "__doc__" ||
+            name == "__module__")
+            return get_attribute(fn, intern(name));
+        return std::nullopt;
+    }
+    case Kind::SingleDispatch: {
+        const auto* sd = v.as<SingleDispatchObject>();
+        if (name == "__wrapped__") return sd->default_function;
+        if (name == "__name__" || name == "__qualname__") return value::make_str(sd->name);
+        if (name == "__doc__") return get_attribute(sd->default_function, intern(name));
+        if (name == "register") return modules::dispatcher_register(v);
+        return std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
+} // namespace quorvane::eval::functions

@@ -1,0 +1,26 @@
+// Calls of partials, cache wrappers, single-dispatch functions and operator getters, and the
+// attributes these values answer (`p.func`, `f.__wrapped__`, `f.register`).
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "error.hpp"
+#include "eval/args.hpp"
+
+namespace quorvane::eval::functions {
+
+// The stored arguments first, then the call's; the call's keywords override stored ones.
+Result<Value> call_partial(const Value& partial, Args args);
+// Answers from the cache when the key (functools' _make_key) was seen, else calls and stores,
+// evicting the least recently used entry beyond maxsize.
+Result<Value> call_lru_cache(const Value& wrapper, Args args);
+// Calls the implementation registered for the first argument's class, most specific first.
+Result<Value> call_single_dispatch(const Value& dispatcher, Args args);
+// itemgetter, attrgetter and methodcaller applied to their one argument.
+Result<Value> call_operator_getter(const Value& getter, Args args);
+
+// The attribute of such a value, or nothing when it has none of that name.
+Result<std::optional<Value>> callable_attribute(const Value& v, std::string_view name);
+
+} // namespace quorvane::eval::functions

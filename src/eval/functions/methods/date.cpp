@@ -1,0 +1,353 @@
+// The methods of date, time, datetime, timedelta and timezone values, as CPython's datetime
+// module answers them. There is no clock and no local time zone: a naive value reads as UTC.
+#include "datetime_format.hpp"
+#include "eval/functions/methods/method_args.hpp"
+#include "eval/functions/methods/method_table.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "str_object.hpp"
+#include "types.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+using value::CivilDate;
+using value::DateTimeFields;
+using value::raise_error;
+using value::US_PER_DAY;
+using value::US_PER_SECOND;
+
+namespace {
+
+DateTimeFields fields(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Date: return {value::date_of(v), 0, std::nullopt};
+    case Kind::Time: return {{1900, 1, 1}, value::time_us(v), std::nullopt};
+    default: {
+        std::optional<std::int64_t> offset;
+        if (value::datetime_aware(v))
+            offset = static_cast<std::int64_t>(value::datetime_offset(v)) * US_PER_SECOND;
+        return {value::datetime_date(v), value::datetime_us(v), offset};
+    }
+    }
+}
+
+Result<Value> text(const std::string& s) {
+    return value::make_str(s);
+}
+
+// The qualified name of a method for the no-argument messages: "date.weekday".
+std::string qualified(const Value& self, std::string_view method) {
+    std::string_view type = value::type_name(self);
+    type.remove_prefix(type.rfind('.') + 1);
+    return fill("{}.{}", type, method);
+}
+
+Result<Value> dt_strftime(const Value& self, Args args) {
+    const Value* format[1];
+    QV_TRY(bind("strftime", args, {SYM_format}, 1, format));
+    if (!format[0]->is(Kind::String))
+        return raise_error("TypeError", fill("strftime() argument 1 must be str, not {}",
+                                             value::type_name(*format[0])));
+    return text(value::strftime(value::name_text(*format[0]), fields(self)));
+}
+
+Result<Value> dt_ctime(const Value& self, Args args) {
+    QV_TRY(no_args(qualified(self, "ctime"), args));
+    return text(value::ctime_text(fields(self)));
+}
+
+Result<Value> dt_weekday(const Value& self, Args args) {
+    QV_TRY(no_args(qualified(self, "weekday"), args));
+    return Value::from_int(value::weekday(fields(self).date));
+}
+
+Result<Value> dt_isoweekday(const Value& self, Args args) {
+    QV_TRY(no_args(qualified(self, "isoweekday"), args));
+    return Value::from_int(value::weekday(fields(self).date) + 1);
+}
+
+Result<Value> dt_toordinal(const Value& self, Args args) {
+    QV_TRY(no_args(qualified(self, "toordinal"), args));
+    return Value::from_int(value::days_from_civil(fields(self).date));
+}
+
+// The time of day in an isoformat's precision ("auto": microseconds when there are any).
+Result<void> write_time(std::string& out, std::int64_t us_of_day, const Value* timespec,
+                        int position) {
+    std::string_view spec = "auto";
+    if (timespec) {
+        if (!timespec->is(Kind::String))
+            return raise_error("TypeError", fill("isoformat() argument {} must be str, not {}",
+                                                 position, value::type_name(*timespec)));
+        spec = value::name_text(*timespec);
+    }
+    std::string full;
+    value::write_time_of_day(full, us_of_day - us_of_day % US_PER_SECOND);
+    const std::int64_t micro = us_of_day % US_PER_SECOND;
+    if (spec == "auto") spec = micro ? "microseconds" : "seconds";
+    if (spec == "hours") {
+        out += full.substr(0, 2);
+    } else if (spec == "minutes") {
+        out += full.substr(0, 5);
+    } else if (spec == "seconds") {
+        out += full;
+    } else if (spec == "milliseconds") {
+        out += fill("{}.{}", full, std::to_string(1000 + micro / 1000).substr(1));
+    } else if (spec == "microseconds") {
+        out += fill("{}.{}", full, std::to_string(1000000 + micro).substr(1));
+    } else {
+        return raise_error("ValueError", "Unknown timespec value");
+    }
+    return {};
+}
+
+Result<Value> date_isoformat(const Value& self, Args args) {
+    QV_TRY(no_args("date.isoformat", args));
+    std::string out;
+    value::write_date(out, value::date_of(self));
+    return text(out);
+}
+
+Result<Value> time_isoformat(const Value& self, Args args) {
+    const Value* a[1];
+    QV_TRY(bind("isoformat", args, {SYM_timespec}, 0, a));
+    std::string out;
+    QV_TRY(write_time(out, value::time_us(self), a[0], 1));
+    return text(out);
+}
+
+Result<Value> datetime_isoformat(const Value& self, Args args) {
+    const Value* a[2];
+    QV_TRY(bind("isoformat", args, {SYM_sep, SYM_timespec}, 0, a));
+    std::string sep = "T";
+    if (a[0]) {
+        if (!a[0]->is(Kind::String) || value::str_length(*a[0]) != 1)
+            return raise_error("TypeError",
+                               fill("isoformat() argument 1 must be a unicode character, not {}",
+                                    value::type_name(*a[0])));
+        sep = std::string(value::name_text(*a[0]));
+    }
+    std::string out;
+    value::write_date(out, value::datetime_date(self));
+    out += sep;
+    QV_TRY(write_time(out, value::datetime_us(self), a[1], 2));
+    if (auto offset = fields(self).offset_us) value::write_tz_offset(out, *offset, true);
+    return text(out);
+}
+
+// A replace() field: absent keeps `current`; otherwise an integer.
+Result<std::int64_t> field(const Value* v, std::int64_t current) {
+    if (!v) return current;
+    return int_arg(*v);
+}
+
+Result<void> check_date(std::int64_t year, std::int64_t month, std::int64_t day) {
+    if (year < 1 || year > 9999)
+        return raise_error("ValueError", fill("year {} is out of range", year));
+    if (month < 1 || month > 12) return raise_error("ValueError", "month must be in 1..12");
+    static constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int last = DAYS[month - 1] + (month == 2 && leap ? 1 : 0);
+    if (day < 1 || day > last) return raise_error("ValueError", "day is out of range for month");
+    return {};
+}
+
+Result<std::int64_t> time_of_day(const Value* const* a, std::int64_t current_us) {
+    const std::int64_t s = current_us / US_PER_SECOND;
+    const std::int64_t hour = QV_TRY(field(a[0], s / 3600));
+    const std::int64_t minute = QV_TRY(field(a[1], s / 60 % 60));
+    const std::int64_t second = QV_TRY(field(a[2], s % 60));
+    const std::int64_t micro = QV_TRY(field(a[3], current_us % US_PER_SECOND));
+    if (hour < 0 || hour > 23) return raise_error("ValueError", "hour must be in 0..23");
+    if (minute < 0 || minute > 59) return raise_error("ValueError", "minute must be in 0..59");
+    if (second < 0 || second > 59) return raise_error("ValueError", "second must be in 0..59");
+    if (micro < 0 || micro > 999999)
+        return raise_error("ValueError", "microsecond must be in 0..999999");
+    return (hour * 3600 + minute * 60 + second) * US_PER_SECOND + micro;
+}
+
+// replace()'s last parameter, fold, is keyword-only.
+Result<void> positional_before_fold(Args args, std::size_t max) {
+    if (args.positional.size() <= max) return {};
+    return raise_error("TypeError",
+                       fill("replace() takes at most {} positional arguments ({} given)", max,
+                            args.positional.size()));
+}
+
+// fold is checked but not kept: values carry no fold, and with fixed offsets it never
+// changes a result.
+Result<void> check_fold(const Value* fold) {
+    if (!fold) return {};
+    const std::int64_t f = QV_TRY(int_arg(*fold));
+    if (f != 0 && f != 1) return raise_error("ValueError", "fold must be either 0 or 1");
+    return {};
+}
+
+Result<Value> date_replace(const Value& self, Args args) {
+    const Value* a[3];
+    QV_TRY(bind("replace", args, {SYM_year, SYM_month, SYM_day}, 0, a));
+    const CivilDate d = value::date_of(self);
+    const std::int64_t year = QV_TRY(field(a[0], d.year));
+    const std::int64_t month = QV_TRY(field(a[1], d.month));
+    const std::int64_t day = QV_TRY(field(a[2], d.day));
+    QV_TRY(check_date(year, month, day));
+    return value::make_date(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
+}
+
+Result<void> check_tzinfo(const Value* tz) {
+    if (!tz || tz->is_none() || tz->is(Kind::TimeZone)) return {};
+    return raise_error("TypeError",
+                       fill("tzinfo argument must be None or of a tzinfo subclass, not type '{}'",
+                            value::type_name(*tz)));
+}
+
+Result<Value> time_replace(const Value& self, Args args) {
+    const Value* a[6];
+    QV_TRY(positional_before_fold(args, 5));
+    QV_TRY(bind("replace", args,
+                {SYM_hour, SYM_minute, SYM_second, SYM_microsecond, SYM_tzinfo, SYM_fold}, 0, a));
+    const std::int64_t us = QV_TRY(time_of_day(a, value::time_us(self)));
+    QV_TRY(check_tzinfo(a[4]));
+    if (a[4] && a[4]->is(Kind::TimeZone))
+        return raise_error("ValueError", "time values with a tzinfo are not supported");
+    QV_TRY(check_fold(a[5]));
+    return value::make_time(us);
+}
+
+Result<Value> datetime_replace(const Value& self, Args args) {
+    const Value* a[9];
+    QV_TRY(positional_before_fold(args, 8));
+    QV_TRY(bind("replace", args,
+                {SYM_year, SYM_month, SYM_day, SYM_hour, SYM_minute, SYM_second, SYM_microsecond,
+                 SYM_tzinfo, SYM_fold},
+                0, a));
+    const CivilDate d = value::datetime_date(self);
+    const std::int64_t year = QV_TRY(field(a[0], d.year));
+    const std::int64_t month = QV_TRY(field(a[1], d.month));
+    const std::int64_t day = QV_TRY(field(a[2], d.day));
+    QV_TRY(check_date(year, month, day));
+    const std::int64_t us = QV_TRY(time_of_day(a + 3, value::datetime_us(self)));
+    QV_TRY(check_tzinfo(a[7]));
+    QV_TRY(check_fold(a[8]));
+    bool aware = value::datetime_aware(self);
+    std::int32_t offset = value::datetime_offset(self);
+    if (a[7]) {
+        aware = a[7]->is(Kind::TimeZone);
+        offset = aware ? static_cast<std::int32_t>(value::timezone_us(*a[7]) / US_PER_SECOND) : 0;
+    }
+    return value::make_datetime(
+        {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)}, us, aware,
+        offset);
+}
+
+Result<Value> datetime_date(const Value& self, Args args) {
+    QV_TRY(no_args("datetime.date", args));
+    const CivilDate d = value::datetime_date(self);
+    return value::make_date(d.year, d.month, d.day);
+}
+
+Result<Value> datetime_time(const Value& self, Args args) {
+    QV_TRY(no_args("datetime.time", args));
+    return value::make_time(value::datetime_us(self));
+}
+
+Result<Value> dt_utcoffset(const Value& self, Args args) {
+    QV_TRY(no_args(qualified(self, "utcoffset"), args));
+    if (auto offset = self.is(Kind::DateTime) ? fields(self).offset_us : std::nullopt)
+        return value::make_timedelta(*offset);
+    return Value::none();
+}
+
+Result<Value> dt_tzname(const Value& self, Args args) {
+    QV_TRY(no_args(qualified(self, "tzname"), args));
+    if (auto offset = self.is(Kind::DateTime) ? fields(self).offset_us : std::nullopt)
+        return text(value::utc_offset_name(*offset));
+    return Value::none();
+}
+
+Result<Value> dt_dst(const Value& self, Args args) {
+    QV_TRY(no_args(qualified(self, "dst"), args));
+    return Value::none();
+}
+
+// The float of n / 10^6, correctly rounded as int / int is.
+Result<Value> seconds_of(std::int64_t us) {
+    return types::binary_op(types::ArithOp::TrueDiv, Value::from_int(us),
+                            Value::from_int(US_PER_SECOND));
+}
+
+Result<Value> datetime_timestamp(const Value& self, Args args) {
+    QV_TRY(no_args("datetime.timestamp", args));
+    const DateTimeFields f = fields(self);
+    const std::int64_t days = value::days_from_civil(f.date) - value::days_from_civil({1970, 1, 1});
+    const std::int64_t seconds = days * 86400 + f.us_of_day / US_PER_SECOND;
+    if (f.offset_us)
+        return seconds_of((seconds - *f.offset_us / US_PER_SECOND) * US_PER_SECOND +
+                          f.us_of_day % US_PER_SECOND);
+    // A naive value goes through the local-time search of CPython, which looks a day back
+    // and so fails on the first day of year 1.
+    if (value::days_from_civil(f.date) < 2)
+        return raise_error("ValueError", "year 0 is out of range");
+    return Value::from_float(static_cast<double>(seconds) +
+                             static_cast<double>(f.us_of_day % US_PER_SECOND) / 1e6);
+}
+
+Result<Value> td_total_seconds(const Value& self, Args args) {
+    QV_TRY(no_args("timedelta.total_seconds", args));
+    return seconds_of(value::timedelta_us(self));
+}
+
+// timezone.utcoffset(dt), tzname(dt) and dst(dt): dt is a datetime or None.
+Result<void> tz_argument(std::string_view method, Args args) {
+    const Value& dt = *QV_TRY(one_arg(fill("timezone.{}", method), args));
+    if (dt.is_none() || dt.is(Kind::DateTime)) return {};
+    return raise_error("TypeError",
+                       fill("{}(dt) argument must be a datetime instance or None, not {}", method,
+                            value::type_name(dt)));
+}
+
+Result<Value> tz_utcoffset(const Value& self, Args args) {
+    QV_TRY(tz_argument("utcoffset", args));
+    return value::make_timedelta(value::timezone_us(self));
+}
+
+Result<Value> tz_tzname(const Value& self, Args args) {
+    QV_TRY(tz_argument("tzname", args));
+    return text(value::utc_offset_name(value::timezone_us(self)));
+}
+
+Result<Value> tz_dst(const Value&, Args args) {
+    QV_TRY(tz_argument("dst", args));
+    return Value::none();
+}
+
+} // namespace
+
+void add_date_methods(MethodTable& t) {
+    const std::initializer_list<Kind> DATES = {Kind::Date, Kind::DateTime};
+    const std::initializer_list<Kind> ALL = {Kind::Date, Kind::DateTime, Kind::Time};
+    t.add(ALL, SYM_strftime, dt_strftime);
+    t.add(DATES, SYM_ctime, dt_ctime);
+    t.add(DATES, SYM_weekday, dt_weekday);
+    t.add(DATES, SYM_isoweekday, dt_isoweekday);
+    t.add(DATES, SYM_toordinal, dt_toordinal);
+    t.add(Kind::Date, SYM_isoformat, date_isoformat);
+    t.add(Kind::Time, SYM_isoformat, time_isoformat);
+    t.add(Kind::DateTime, SYM_isoformat, datetime_isoformat);
+    t.add(Kind::Date, SYM_replace, date_replace);
+    t.add(Kind::Time, SYM_replace, time_replace);
+    t.add(Kind::DateTime, SYM_replace, datetime_replace);
+    t.add(Kind::DateTime, SYM_date, datetime_date);
+    t.add(Kind::DateTime, SYM_time, datetime_time);
+    t.add(Kind::DateTime, SYM_timestamp, datetime_timestamp);
+    t.add({Kind::DateTime, Kind::Time}, SYM_utcoffset, dt_utcoffset);
+    t.add({Kind::DateTime, Kind::Time}, SYM_tzname, dt_tzname);
+    t.add({Kind::DateTime, Kind::Time}, SYM_dst, dt_dst);
+    t.add(Kind::TimeDelta, SYM_total_seconds, td_total_seconds);
+    t.add(Kind::TimeZone, SYM_utcoffset, tz_utcoffset);
+    t.add(Kind::TimeZone, SYM_tzname, tz_tzname);
+    t.add(Kind::TimeZone, SYM_dst, tz_dst);
+}
+
+} // namespace quorvane::eval::functions::methods

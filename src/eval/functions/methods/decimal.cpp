@@ -1,0 +1,457 @@
+// The methods of Decimal values, as CPython's decimal module answers them in the context in
+// force (the interpreter's precision, rounding half even).
+#include <array>
+
+#include "decimal_core.hpp"
+#include "eval/functions/methods/method_args.hpp"
+#include "eval/functions/methods/method_table.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "records.hpp"
+#include "tuple.hpp"
+#include "types.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+using decimal::DecimalContext;
+using decimal::Rounding;
+using decimal::core::Dec;
+using decimal::core::Special;
+using value::raise_error;
+
+namespace {
+
+constexpr std::string_view ROUNDING_VALUES =
+    "valid values for rounding are:\n"
+    "  [ROUND_CEILING, ROUND_FLOOR, ROUND_UP, ROUND_DOWN,\n"
+    "   ROUND_HALF_UP, ROUND_HALF_DOWN, ROUND_HALF_EVEN,\n"
+    "   ROUND_05UP]";
+
+// The arguments of a method taking `names` (the last one `context`), positional or by name,
+// with the C decimal module's wording for mistakes.
+template <std::size_t N>
+Result<std::array<const Value*, N>>
+bind_args(Args args, const std::array<std::string_view, N>& names, std::size_t required) {
+    std::array<const Value*, N> out{};
+    if (args.positional.size() > N)
+        return raise_error("TypeError", fill("function takes at most {} argument{} ({} given)", N,
+                                             N == 1 ? "" : "s", args.positional.size()));
+    for (std::size_t i = 0; i < args.positional.size(); ++i) out[i] = &args.positional[i];
+    for (const Kwarg& kw : args.keywords) {
+        const std::string_view key = symbol_text(kw.name);
+        std::size_t i = 0;
+        while (i < N && names[i] != key) ++i;
+        if (i == N)
+            return raise_error("TypeError",
+                               fill("'{}' is an invalid keyword argument for this function", key));
+        if (out[i])
+            return raise_error(
+                "TypeError",
+                fill("argument for function given by name ('{}') and position ({})", key, i + 1));
+        out[i] = &kw.value;
+    }
+    for (std::size_t i = 0; i < required; ++i)
+        if (!out[i])
+            return raise_error("TypeError", fill("function missing required argument '{}' (pos {})",
+                                                 names[i], i + 1));
+    if (out[N - 1] && !out[N - 1]->is_none())
+        return raise_error("TypeError", "optional argument must be a context");
+    return out;
+}
+
+void receiver(const Value& self, Dec& d) {
+    decimal::core::load(self, d);
+}
+
+// A Decimal, bool or int operand.
+Result<void> operand(const Value* v, Dec& d) {
+    if (decimal::core::load(*v, d)) return {};
+    return raise_error("TypeError", fill("conversion from {} to Decimal is not supported",
+                                         value::python_type_name(*v)));
+}
+
+// None (the context's rounding) or a ROUND_* name.
+Result<std::optional<Rounding>> rounding_arg(const Value* v) {
+    if (!v || v->is_none()) return std::nullopt;
+    if (v->is(Kind::String))
+        if (auto r = decimal::rounding_from_name(value::name_text(*v))) return r;
+    return raise_error("TypeError", std::string(ROUNDING_VALUES));
+}
+
+Result<Value> from_int(long n) {
+    Dec d;
+    d.neg = n < 0;
+    mpz_set_si(d.coef.z, n < 0 ? -n : n);
+    return decimal::core::store(d);
+}
+
+Result<Value> nan_value() {
+    Dec d;
+    decimal::core::set_special(d, Special::NaN, false);
+    return decimal::core::store(d);
+}
+
+// A context wide enough that nothing rounds: fma's product is exact.
+DecimalContext exact_context() {
+    DecimalContext c;
+    c.prec = std::int64_t{1} << 60;
+    c.emax = std::int64_t{1} << 60;
+    c.emin = -(std::int64_t{1} << 60);
+    return c;
+}
+
+bool is_nan(const Dec& d) {
+    return d.special == Special::NaN;
+}
+bool is_snan(const Dec&) {
+    return false;
+}
+bool is_finite(const Dec& d) {
+    return d.finite();
+}
+bool is_infinite(const Dec& d) {
+    return d.special == Special::Inf;
+}
+bool is_signed(const Dec& d) {
+    return d.neg;
+}
+bool is_zero(const Dec& d) {
+    return d.is_zero();
+}
+
+Result<Value> answer(const Value& self, Args args, std::string_view qualname,
+                     bool (*test)(const Dec&)) {
+    QV_TRY(no_args(qualname, args));
+    Dec d;
+    receiver(self, d);
+    return Value::from_bool(test(d));
+}
+
+Result<Value> dec_is_nan(const Value& self, Args args) {
+    return answer(self, args, "Decimal.is_nan", is_nan);
+}
+Result<Value> dec_is_qnan(const Value& self, Args args) {
+    return answer(self, args, "Decimal.is_qnan", is_nan);
+}
+Result<Value> dec_is_snan(const Value& self, Args args) {
+    return answer(self, args, "Decimal.is_snan", is_snan);
+}
+Result<Value> dec_is_finite(const Value& self, Args args) {
+    return answer(self, args, "Decimal.is_finite", is_finite);
+}
+Result<Value> dec_is_infinite(const Value& self, Args args) {
+    return answer(self, args, "Decimal.is_infinite", is_infinite);
+}
+Result<Value> dec_is_signed(const Value& self, Args args) {
+    return answer(self, args, "Decimal.is_signed", is_signed);
+}
+Result<Value> dec_is_zero(const Value& self, Args args) {
+    return answer(self, args, "Decimal.is_zero", is_zero);
+}
+
+Result<Value> dec_adjusted(const Value& self, Args args) {
+    QV_TRY(no_args("Decimal.adjusted", args));
+    Dec d;
+    receiver(self, d);
+    if (!d.finite()) return Value::from_int(0);
+    return Value::from_int(decimal::core::adjusted(d));
+}
+
+Result<Value> dec_as_integer_ratio(const Value& self, Args args) {
+    QV_TRY(no_args("Decimal.as_integer_ratio", args));
+    Dec d;
+    receiver(self, d);
+    if (d.special == Special::Inf)
+        return raise_error("OverflowError", "cannot convert Infinity to integer ratio");
+    if (d.special == Special::NaN)
+        return raise_error("ValueError", "cannot convert NaN to integer ratio");
+    value::Mpz den;
+    mpz_set_ui(den.z, 1);
+    if (d.exp >= 0) {
+        QV_TRY(decimal::core::scale_up(d.coef.z, d.exp));
+    } else {
+        QV_TRY(decimal::core::scale_up(den.z, -d.exp));
+        value::Mpz g;
+        mpz_gcd(g.z, d.coef.z, den.z);
+        mpz_divexact(d.coef.z, d.coef.z, g.z);
+        mpz_divexact(den.z, den.z, g.z);
+    }
+    if (d.neg) mpz_neg(d.coef.z, d.coef.z);
+    Value n = QV_TRY(value::int_from_mpz(d.coef.z));
+    Value m = QV_TRY(value::int_from_mpz(den.z));
+    return value::make_tuple({n, m});
+}
+
+Result<Value> dec_copy_abs(const Value& self, Args args) {
+    QV_TRY(no_args("Decimal.copy_abs", args));
+    Dec d;
+    receiver(self, d);
+    d.neg = false;
+    return decimal::core::store(d);
+}
+
+Result<Value> dec_copy_negate(const Value& self, Args args) {
+    QV_TRY(no_args("Decimal.copy_negate", args));
+    Dec d;
+    receiver(self, d);
+    if (d.special != Special::NaN) d.neg = !d.neg;
+    return decimal::core::store(d);
+}
+
+Result<Value> dec_copy_sign(const Value& self, Args args) {
+    auto a = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    Dec other;
+    QV_TRY(operand(a[0], other));
+    Dec d;
+    receiver(self, d);
+    if (d.special != Special::NaN) d.neg = other.neg;
+    return decimal::core::store(d);
+}
+
+// Only a context argument: normalize, sqrt, exp, ln, log10.
+Result<void> context_only(Args args) {
+    QV_TRY(bind_args(args, std::array<std::string_view, 1>{"context"}, 0));
+    return {};
+}
+
+Result<Value> dec_normalize(const Value& self, Args args) {
+    QV_TRY(context_only(args));
+    Dec d;
+    receiver(self, d);
+    if (!d.finite()) return decimal::core::store(d);
+    QV_TRY(decimal::core::finalize(d, decimal::current_context()));
+    if (d.is_zero()) {
+        d.exp = 0;
+    } else {
+        while (mpz_divisible_ui_p(d.coef.z, 10)) {
+            mpz_divexact_ui(d.coef.z, d.coef.z, 10);
+            d.exp += 1;
+        }
+    }
+    return decimal::core::store(d);
+}
+
+Result<Value> dec_scaleb(const Value& self, Args args) {
+    auto a = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    Dec n;
+    QV_TRY(operand(a[0], n));
+    Dec d;
+    receiver(self, d);
+    if (d.special == Special::NaN || n.special == Special::NaN) return nan_value();
+    if (!n.finite() || n.exp != 0) return decimal::core::invalid();
+    const DecimalContext c = decimal::current_context();
+    // Past twice the exponent range every result overflows or vanishes; CPython refuses it.
+    const std::int64_t bound = 2 * (c.emax + c.prec);
+    if (mpz_cmpabs_ui(n.coef.z, static_cast<unsigned long>(bound)) > 0)
+        return decimal::core::invalid();
+    if (!d.finite()) return decimal::core::store(d);
+    const std::int64_t k = mpz_get_si(n.coef.z);
+    d.exp += n.neg ? -k : k;
+    QV_TRY(decimal::core::finalize(d, c));
+    return decimal::core::store(d);
+}
+
+Result<Value> dec_compare(const Value& self, Args args) {
+    auto a = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    Dec other;
+    QV_TRY(operand(a[0], other));
+    Dec d;
+    receiver(self, d);
+    const auto order = decimal::core::compare_dec(d, other);
+    if (!order) return nan_value();
+    return from_int(*order);
+}
+
+// CPython's total order: negatives below positives (zeros by sign too), NaN above infinity,
+// equal values by exponent (the smaller exponent first among positives).
+int total_order(const Dec& a, const Dec& b) {
+    if (a.neg != b.neg) return a.neg ? -1 : 1;
+    auto rank = [](const Dec& d) {
+        return d.special == Special::NaN ? 2 : d.special == Special::Inf;
+    };
+    int r;
+    if (rank(a) != rank(b)) {
+        r = rank(a) < rank(b) ? -1 : 1;
+    } else if (!a.finite()) {
+        r = 0;
+    } else {
+        Dec x, y;
+        decimal::core::assign(x, a);
+        decimal::core::assign(y, b);
+        x.neg = y.neg = false;
+        r = decimal::core::compare_dec(x, y).value_or(0);
+        if (r == 0) r = (a.exp > b.exp) - (a.exp < b.exp);
+    }
+    return a.neg ? -r : r;
+}
+
+Result<Value> dec_compare_total(const Value& self, Args args) {
+    auto a = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    Dec other;
+    QV_TRY(operand(a[0], other));
+    Dec d;
+    receiver(self, d);
+    return from_int(total_order(d, other));
+}
+
+Result<Value> dec_fma(const Value& self, Args args) {
+    auto a =
+        QV_TRY(bind_args(args, std::array<std::string_view, 3>{"other", "third", "context"}, 2));
+    Dec other, third, product, out;
+    QV_TRY(operand(a[0], other));
+    QV_TRY(operand(a[1], third));
+    Dec d;
+    receiver(self, d);
+    QV_TRY(decimal::core::multiply(d, other, exact_context(), product));
+    QV_TRY(decimal::core::add(product, third, false, decimal::current_context(), out));
+    return decimal::core::store(out);
+}
+
+// x - y × n with n the integer nearest x / y, ties to even.
+Result<Value> dec_remainder_near(const Value& self, Args args) {
+    auto a = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    Dec y;
+    QV_TRY(operand(a[0], y));
+    Dec x;
+    receiver(self, x);
+    const DecimalContext c = decimal::current_context();
+    if (x.special == Special::NaN || y.special == Special::NaN) return nan_value();
+    if (x.special == Special::Inf || y.is_zero()) return decimal::core::invalid();
+    if (y.special == Special::Inf) {
+        QV_TRY(decimal::core::finalize(x, c));
+        return decimal::core::store(x);
+    }
+    Dec q, r;
+    QV_TRY(decimal::core::divide_integer(x, y, c, &q, &r));
+    Dec twice, ay;
+    decimal::core::assign(twice, r);
+    twice.neg = false;
+    mpz_mul_2exp(twice.coef.z, twice.coef.z, 1);
+    decimal::core::assign(ay, y);
+    ay.neg = false;
+    const int half = decimal::core::compare_dec(twice, ay).value_or(0);
+    if (half > 0 || (half == 0 && mpz_odd_p(q.coef.z))) {
+        Dec ar, out;
+        decimal::core::assign(ar, r);
+        ar.neg = false;
+        QV_TRY(decimal::core::add(ay, ar, true, exact_context(), out));
+        out.neg = !x.neg;
+        decimal::core::assign(r, out);
+    }
+    QV_TRY(decimal::core::finalize(r, c));
+    return decimal::core::store(r);
+}
+
+Result<Value> dec_quantize(const Value& self, Args args) {
+    auto a =
+        QV_TRY(bind_args(args, std::array<std::string_view, 3>{"exp", "rounding", "context"}, 1));
+    Dec e;
+    QV_TRY(operand(a[0], e));
+    const std::optional<Rounding> rounding = QV_TRY(rounding_arg(a[1]));
+    return decimal::decimal_quantize(self, *a[0], rounding, decimal::current_context());
+}
+
+Result<Value> dec_to_integral(const Value& self, Args args) {
+    auto a = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"rounding", "context"}, 0));
+    const std::optional<Rounding> rounding = QV_TRY(rounding_arg(a[0]));
+    return decimal::decimal_to_integral_value(self, rounding, decimal::current_context());
+}
+
+Result<Value> dec_sqrt(const Value& self, Args args) {
+    QV_TRY(context_only(args));
+    return decimal::decimal_sqrt(self, decimal::current_context());
+}
+
+template <Result<void> (*fn)(const Dec&, const DecimalContext&, Dec&)>
+Result<Value> transcendental(const Value& self, Args args) {
+    QV_TRY(context_only(args));
+    Dec d, out;
+    receiver(self, d);
+    QV_TRY(fn(d, decimal::current_context(), out));
+    return decimal::core::store(out);
+}
+
+// int(x) after rounding by the mode: __floor__, __ceil__, __trunc__ and __int__.
+template <Rounding MODE>
+Result<Value> integral(const Value& self, Args args, std::string_view qualname) {
+    QV_TRY(no_args(qualname, args));
+    const Value rounded =
+        QV_TRY(decimal::decimal_to_integral_value(self, MODE, decimal::current_context()));
+    return decimal::decimal_to_int(rounded);
+}
+
+Result<Value> dec_floor(const Value& self, Args args) {
+    return integral<Rounding::Floor>(self, args, "Decimal.__floor__");
+}
+Result<Value> dec_ceil(const Value& self, Args args) {
+    return integral<Rounding::Ceiling>(self, args, "Decimal.__ceil__");
+}
+Result<Value> dec_trunc(const Value& self, Args args) {
+    return integral<Rounding::Down>(self, args, "Decimal.__trunc__");
+}
+Result<Value> dec_int(const Value& self, Args args) {
+    return integral<Rounding::Down>(self, args, "Decimal.__int__");
+}
+
+Result<Value> dec_float(const Value& self, Args args) {
+    QV_TRY(no_args("Decimal.__float__", args));
+    return Value::from_float(decimal::decimal_to_double(self));
+}
+
+Result<Value> dec_round(const Value& self, Args args) {
+    QV_TRY(positional("Decimal.__round__", args, 0, 1));
+    if (args.positional.empty()) return types::round_number(self, std::nullopt);
+    return types::round_number(self, QV_TRY(int_arg(args.positional[0])));
+}
+
+Result<Value> dec_abs(const Value& self, Args args) {
+    QV_TRY(no_args("Decimal.__abs__", args));
+    return decimal::decimal_abs(self, decimal::current_context());
+}
+
+Result<Value> dec_conjugate(const Value& self, Args args) {
+    QV_TRY(no_args("Decimal.conjugate", args));
+    return self;
+}
+
+} // namespace
+
+void add_decimal_methods(MethodTable& t) {
+    t.add(Kind::Decimal, SYM_is_nan, dec_is_nan);
+    t.add(Kind::Decimal, SYM_is_qnan, dec_is_qnan);
+    t.add(Kind::Decimal, SYM_is_snan, dec_is_snan);
+    t.add(Kind::Decimal, SYM_is_finite, dec_is_finite);
+    t.add(Kind::Decimal, SYM_is_infinite, dec_is_infinite);
+    t.add(Kind::Decimal, SYM_is_signed, dec_is_signed);
+    t.add(Kind::Decimal, SYM_is_zero, dec_is_zero);
+    t.add(Kind::Decimal, SYM_adjusted, dec_adjusted);
+    t.add(Kind::Decimal, SYM_as_integer_ratio, dec_as_integer_ratio);
+    t.add(Kind::Decimal, SYM_copy_abs, dec_copy_abs);
+    t.add(Kind::Decimal, SYM_copy_negate, dec_copy_negate);
+    t.add(Kind::Decimal, SYM_copy_sign, dec_copy_sign);
+    t.add(Kind::Decimal, SYM_normalize, dec_normalize);
+    t.add(Kind::Decimal, SYM_scaleb, dec_scaleb);
+    t.add(Kind::Decimal, SYM_compare, dec_compare);
+    t.add(Kind::Decimal, SYM_compare_total, dec_compare_total);
+    t.add(Kind::Decimal, SYM_fma, dec_fma);
+    t.add(Kind::Decimal, SYM_remainder_near, dec_remainder_near);
+    t.add(Kind::Decimal, SYM_quantize, dec_quantize);
+    t.add(Kind::Decimal, SYM_to_integral, dec_to_integral);
+    t.add(Kind::Decimal, SYM_to_integral_value, dec_to_integral);
+    t.add(Kind::Decimal, SYM_to_integral_exact, dec_to_integral);
+    t.add(Kind::Decimal, SYM_sqrt, dec_sqrt);
+    t.add(Kind::Decimal, SYM_exp, transcendental<decimal::core::exp>);
+    t.add(Kind::Decimal, SYM_ln, transcendental<decimal::core::ln>);
+    t.add(Kind::Decimal, SYM_log10, transcendental<decimal::core::log10>);
+    t.add(Kind::Decimal, SYM___floor__, dec_floor);
+    t.add(Kind::Decimal, SYM___ceil__, dec_ceil);
+    t.add(Kind::Decimal, SYM___trunc__, dec_trunc);
+    t.add(Kind::Decimal, SYM___int__, dec_int);
+    t.add(Kind::Decimal, SYM___float__, dec_float);
+    t.add(Kind::Decimal, SYM___round__, dec_round);
+    t.add(Kind::Decimal, SYM___abs__, dec_abs);
+    t.add(Kind::Decimal, SYM_conjugate, dec_conjugate);
+}
+
+} // namespace quorvane::eval::functions::methods

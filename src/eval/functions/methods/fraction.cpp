@@ -1,0 +1,165 @@
+// The methods of Fraction values, as CPython's fractions module (Python code) answers them,
+// with its wording for argument mistakes.
+#include "bigint_gmp.hpp"
+#include "eval/functions/methods/method_args.hpp"
+#include "eval/functions/methods/method_table.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "fraction_arith.hpp"
+#include "records.hpp"
+#include "tuple.hpp"
+#include "types.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+using value::FractionObject;
+using value::Mpz;
+using value::raise_error;
+
+namespace {
+
+constexpr std::int64_t DEFAULT_MAX_DENOMINATOR = 1000000;
+
+// A Python method's parameters after self: up to `names.size()` positional or by name, the
+// first `required` of them required.
+Result<void> python_args(std::string_view qualname, Args args,
+                         std::initializer_list<std::string_view> names, std::size_t required,
+                         std::span<const Value*> out) {
+    const std::size_t n = args.positional.size();
+    if (n > names.size()) {
+        const std::size_t most = names.size() + 1;
+        const std::string takes =
+            required == names.size()
+                ? fill("{} positional argument{}", most, most == 1 ? "" : "s")
+                : fill("from {} to {} positional arguments", required + 1, most);
+        return raise_error("TypeError", fill("{}() takes {} but {} {} given", qualname, takes,
+                                             n + 1, n + 1 == 1 ? "was" : "were"));
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = i < n ? &args.positional[i] : nullptr;
+    for (const Kwarg& kw : args.keywords) {
+        const std::string_view key = symbol_text(kw.name);
+        std::size_t i = 0;
+        for (std::string_view name : names) {
+            if (name == key) break;
+            ++i;
+        }
+        if (i == names.size())
+            return raise_error("TypeError",
+                               fill("{}() got an unexpected keyword argument '{}'", qualname, key));
+        if (out[i])
+            return raise_error("TypeError",
+                               fill("{}() got multiple values for argument '{}'", qualname, key));
+        out[i] = &kw.value;
+    }
+    return {};
+}
+
+Result<void> python_no_args(std::string_view qualname, Args args) {
+    return python_args(qualname, args, {}, 0, {});
+}
+
+const FractionObject& fraction(const Value& v) {
+    return *v.as<FractionObject>();
+}
+
+Result<Value> fr_as_integer_ratio(const Value& self, Args args) {
+    QV_TRY(python_no_args("Fraction.as_integer_ratio", args));
+    return value::make_tuple({fraction(self).numerator, fraction(self).denominator});
+}
+
+Result<Value> fr_limit_denominator(const Value& self, Args args) {
+    const Value* a[1];
+    QV_TRY(python_args("Fraction.limit_denominator", args, {"max_denominator"}, 0, a));
+    if (!a[0])
+        return fraction::fraction_limit_denominator(self, Value::from_int(DEFAULT_MAX_DENOMINATOR));
+    const Value& bound = *a[0];
+    if (bound.is(Kind::Float)) {
+        // CPython compares first, then fails building a Fraction of float terms.
+        Mpz d;
+        value::value_to_mpz(fraction(self).denominator, d.z);
+        if (mpz_cmp_d(d.z, bound.float_value()) <= 0) return self;
+        if (bound.float_value() < 1)
+            return raise_error("ValueError", "max_denominator should be at least 1");
+        return raise_error("TypeError", "both arguments should be Rational instances");
+    }
+    if (!(bound.is(Kind::Bool) || bound.is(Kind::Int) || bound.is(Kind::BigInt)))
+        return raise_error("TypeError",
+                           fill("'<' not supported between instances of '{}' and 'int'",
+                                value::python_type_name(bound)));
+    return fraction::fraction_limit_denominator(self, bound);
+}
+
+// n // d rounded by `mode`: floor, ceiling or toward zero.
+enum class Toward { Floor, Ceiling, Zero };
+
+template <Toward MODE>
+Result<Value> integral(const Value& self, Args args, std::string_view qualname) {
+    QV_TRY(python_no_args(qualname, args));
+    Mpz n, d, q;
+    value::value_to_mpz(fraction(self).numerator, n.z);
+    value::value_to_mpz(fraction(self).denominator, d.z);
+    switch (MODE) {
+    case Toward::Floor: mpz_fdiv_q(q.z, n.z, d.z); break;
+    case Toward::Ceiling: mpz_cdiv_q(q.z, n.z, d.z); break;
+    case Toward::Zero: mpz_tdiv_q(q.z, n.z, d.z); break;
+    }
+    return value::int_from_mpz(q.z);
+}
+
+Result<Value> fr_floor(const Value& self, Args args) {
+    return integral<Toward::Floor>(self, args, "Fraction.__floor__");
+}
+Result<Value> fr_ceil(const Value& self, Args args) {
+    return integral<Toward::Ceiling>(self, args, "Fraction.__ceil__");
+}
+Result<Value> fr_trunc(const Value& self, Args args) {
+    return integral<Toward::Zero>(self, args, "Fraction.__trunc__");
+}
+Result<Value> fr_int(const Value& self, Args args) {
+    return integral<Toward::Zero>(self, args, "Fraction.__int__");
+}
+
+Result<Value> fr_round(const Value& self, Args args) {
+    const Value* a[1];
+    QV_TRY(python_args("Fraction.__round__", args, {"ndigits"}, 0, a));
+    if (!a[0] || a[0]->is_none()) return types::round_number(self, std::nullopt);
+    return types::round_number(self, QV_TRY(int_arg(*a[0])));
+}
+
+Result<Value> fr_float(const Value& self, Args args) {
+    QV_TRY(python_no_args("Fraction.__float__", args));
+    return types::binary_op(types::ArithOp::TrueDiv, fraction(self).numerator,
+                            fraction(self).denominator);
+}
+
+Result<Value> fr_abs(const Value& self, Args args) {
+    QV_TRY(python_no_args("Fraction.__abs__", args));
+    Mpz n;
+    value::value_to_mpz(fraction(self).numerator, n.z);
+    if (mpz_sgn(n.z) >= 0) return self;
+    mpz_neg(n.z, n.z);
+    return value::make_fraction(QV_TRY(value::int_from_mpz(n.z)), fraction(self).denominator);
+}
+
+Result<Value> fr_conjugate(const Value& self, Args args) {
+    QV_TRY(python_no_args("Fraction.conjugate", args));
+    return self;
+}
+
+} // namespace
+
+void add_fraction_methods(MethodTable& t) {
+    t.add(Kind::Fraction, SYM_as_integer_ratio, fr_as_integer_ratio);
+    t.add(Kind::Fraction, SYM_limit_denominator, fr_limit_denominator);
+    t.add(Kind::Fraction, SYM___floor__, fr_floor);
+    t.add(Kind::Fraction, SYM___ceil__, fr_ceil);
+    t.add(Kind::Fraction, SYM___trunc__, fr_trunc);
+    t.add(Kind::Fraction, SYM___int__, fr_int);
+    t.add(Kind::Fraction, SYM___round__, fr_round);
+    t.add(Kind::Fraction, SYM___float__, fr_float);
+    t.add(Kind::Fraction, SYM___abs__, fr_abs);
+    t.add(Kind::Fraction, SYM_conjugate, fr_conjugate);
+}
+
+} // namespace quorvane::eval::functions::methods

@@ -1,0 +1,59 @@
+// array: typed arrays of numbers or characters, their items checked as they are stored (the
+// array methods).
+#include "eval/functions/method_dispatch.hpp"
+#include "eval/modules/modules.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "str_object.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::modules {
+
+namespace {
+
+constexpr std::string_view TYPECODES = "bBuhHiIlLqQfd";
+
+// array(typecode[, initializer]): the initializer goes through `extend`, so each item is
+// checked as any later item is.
+Result<Value> array_new(Args args) {
+    if (!args.keywords.empty())
+        return value::raise_error("TypeError", "array.array() takes no keyword arguments");
+    const std::size_t n = args.positional.size();
+    if (n < 1 || n > 2)
+        return value::raise_error("TypeError",
+                                  fill("array() takes at most 2 arguments ({} given)", n));
+    const Value& code = args.positional[0];
+    if (!code.is(Kind::String) || value::str_length(code) != 1)
+        return value::raise_error(
+            "TypeError",
+            fill("array() argument 1 must be a unicode character, not {}", value::type_name(code)));
+    const char c = value::name_text(code)[0];
+    if (TYPECODES.find(c) == std::string_view::npos)
+        return value::raise_error("ValueError",
+                                  "bad typecode (must be b, B, u, h, H, i, I, l, L, q, Q, f or d)");
+    Value array = QV_TRY(value::make_array(c));
+    if (n == 2) {
+        const Value& init = args.positional[1];
+        if (init.is(Kind::String) && c != 'u')
+            return value::raise_error(
+                "TypeError", fill("cannot use a str to initialize an array with typecode '{}'", c));
+        QV_TRY(functions::call_method(array, SYM_extend, Args{args.positional.subspan(1), {}}));
+    }
+    return array;
+}
+
+Result<std::optional<Value>> array_constant(std::string_view name) {
+    if (name == "typecodes") return value::make_str(TYPECODES);
+    return std::nullopt;
+}
+
+constexpr Function ARRAY_FUNCTIONS[] = {
+    {{"array", "array"}, array_new, "array"},
+};
+
+} // namespace
+
+const Module ARRAY_MODULE{"array", ARRAY_FUNCTIONS, array_constant};
+
+} // namespace quorvane::eval::modules

@@ -1,0 +1,204 @@
+// dataclasses: the dataclass decorator (bare or with options), field, fields, asdict,
+// astuple, replace, is_dataclass and FrozenInstanceError.
+#include "dict_body.hpp"
+#include "eval/class_lookup.hpp"
+#include "eval/dataclass.hpp"
+#include "eval/exception_types.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/internal.hpp"
+#include "eval/modules/modules.hpp"
+#include "eval/operators.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "records.hpp"
+#include "state.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::modules {
+
+namespace {
+
+std::string_view symbol_text(Symbol s) {
+    return state::current().symbols.text(s);
+}
+
+Result<void> read_options(std::string_view fn, std::span<const Kwarg> keywords,
+                          DataclassOptions& o) {
+    for (const Kwarg& k : keywords) {
+        const std::string_view name = symbol_text(k.name);
+        bool* target = name == "init"          ? &o.init
+                       : name == "repr"        ? &o.repr
+                       : name == "eq"          ? &o.eq
+                       : name == "order"       ? &o.order
+                       : name == "unsafe_hash" ? &o.unsafe_hash
+                       : name == "frozen"      ? &o.frozen
+                       : name == "kw_only"     ? &o.kw_only
+                                               : nullptr;
+        if (!target) {
+            if (name == "match_args" || name == "slots" || name == "weakref_slot") continue;
+            return value::raise_error(
+                "TypeError", fill("{}() got an unexpected keyword argument '{}'", fn, name));
+        }
+        *target = QV_TRY(truthy(k.value));
+    }
+    return {};
+}
+
+// dataclass(cls) and dataclass(**options)(cls). The decorator with options is this function
+// bound to the options, a dict: calling it passes the dict first.
+Result<Value> dc_dataclass(Args args) {
+    DataclassOptions o;
+    const auto& pos = args.positional;
+    if (pos.size() == 2 && pos[0].is(Kind::Dict)) {
+        std::vector<Kwarg> keywords;
+        const value::DictBody& d = *value::dict_body(pos[0]);
+        std::size_t i = 0;
+        const value::DictEntry* e;
+        while (value::dict_next(d, i, e))
+            keywords.push_back(
+                {state::current().symbols.intern(value::str_view(e->key)), e->value});
+        QV_TRY(read_options("dataclass", keywords, o));
+        return make_dataclass(pos[1], o);
+    }
+    QV_TRY(read_options("dataclass", args.keywords, o));
+    if (pos.size() == 1) return make_dataclass(pos[0], o);
+    if (!pos.empty())
+        return value::raise_error("TypeError",
+                                  fill("dataclass() takes from 0 to 1 positional arguments but {} "
+                                       "were given",
+                                       pos.size()));
+    Value options = QV_TRY(value::make_dict());
+    for (const Kwarg& k : args.keywords) {
+        Value key = QV_TRY(value::make_str(symbol_text(k.name)));
+        QV_TRY(value::dict_set(*value::dict_body(options), std::move(key), k.value));
+    }
+    return value::make_bound_method(std::move(options), function_value(DATACLASSES_FUNCTIONS[0]),
+                                    "dataclass");
+}
+
+Result<Value> dc_field(Args args) {
+    return make_field(args);
+}
+
+// The dataclass a value is, or is an instance of; None otherwise.
+Value dataclass_of(const Value& v) {
+    Value cls = v.is(Kind::Class) ? v : user_type_of(v);
+    if (cls.is(Kind::Class) && cls.as<value::ClassObject>()->dataclass_fields) return cls;
+    return Value();
+}
+
+Result<Value> dc_fields(Args args) {
+    const Value* v = QV_TRY(need_arg("fields", args, 0));
+    const Value cls = dataclass_of(*v);
+    if (cls.is_none())
+        return value::raise_error("TypeError", "must be called with a dataclass type or instance");
+    return field_values(cls);
+}
+
+Result<Value> dc_is_dataclass(Args args) {
+    const Value* v = QV_TRY(need_arg("is_dataclass", args, 0));
+    return Value::from_bool(!dataclass_of(*v).is_none());
+}
+
+// asdict and astuple: dataclass instances, lists, tuples and dicts converted recursively.
+Result<Value> convert(const Value& v, bool as_dict) {
+    if (v.is(Kind::Instance) && !dataclass_of(v).is_none()) {
+        const auto& fields = *dataclass_of(v).as<value::ClassObject>()->dataclass_fields;
+        if (as_dict) {
+            Value out = QV_TRY(value::make_dict());
+            for (const value::DataclassField& f : fields) {
+                Value item = QV_TRY(convert(QV_TRY(get_attribute(v, f.name)), true));
+                QV_TRY(value::dict_set(*value::dict_body(out),
+                                       QV_TRY(value::make_str(symbol_text(f.name))), item));
+            }
+            return out;
+        }
+        std::vector<Value> items;
+        for (const value::DataclassField& f : fields)
+            items.push_back(QV_TRY(convert(QV_TRY(get_attribute(v, f.name)), false)));
+        return value::make_tuple(std::move(items));
+    }
+    if (v.is(Kind::List) || v.is(Kind::Tuple)) {
+        std::vector<Value> items;
+        const auto source = v.is(Kind::List) ? std::span<const Value>(value::list_body(v)->items)
+                                             : value::tuple_items(v);
+        for (const Value& item : source) items.push_back(QV_TRY(convert(item, as_dict)));
+        return v.is(Kind::List) ? value::make_list(std::move(items))
+                                : value::make_tuple(std::move(items));
+    }
+    if (v.is(Kind::Dict)) {
+        Value out = QV_TRY(value::make_dict());
+        const value::DictBody& d = *value::dict_body(v);
+        std::size_t i = 0;
+        const value::DictEntry* e;
+        while (value::dict_next(d, i, e)) {
+            Value key = QV_TRY(convert(e->key, as_dict));
+            Value item = QV_TRY(convert(e->value, as_dict));
+            QV_TRY(value::dict_set(*value::dict_body(out), std::move(key), std::move(item)));
+        }
+        return out;
+    }
+    return v;
+}
+
+Result<Value> instance_arg(std::string_view fn, Args args) {
+    const Value* v = QV_TRY(need_arg(fn, args, 0));
+    if (!v->is(Kind::Instance) || dataclass_of(*v).is_none())
+        return value::raise_error("TypeError",
+                                  fill("{}() should be called on dataclass instances", fn));
+    return *v;
+}
+
+Result<Value> dc_asdict(Args args) {
+    return convert(QV_TRY(instance_arg("asdict", args)), true);
+}
+
+Result<Value> dc_astuple(Args args) {
+    return convert(QV_TRY(instance_arg("astuple", args)), false);
+}
+
+// replace(obj, **changes): a new instance from the init fields, changed by the keywords.
+Result<Value> dc_replace(Args args) {
+    const Value obj = QV_TRY(instance_arg("replace", args));
+    const Value cls = dataclass_of(obj);
+    std::vector<Kwarg> keywords(args.keywords.begin(), args.keywords.end());
+    for (const value::DataclassField& f : *cls.as<value::ClassObject>()->dataclass_fields) {
+        bool changed = false;
+        for (const Kwarg& k : args.keywords) changed = changed || k.name == f.name;
+        if (!f.init) {
+            if (changed)
+                return value::raise_error("ValueError",
+                                          fill("field {} is declared with init=False, it cannot be "
+                                               "specified with replace()",
+                                               symbol_text(f.name)));
+            continue;
+        }
+        if (!changed) keywords.push_back({f.name, QV_TRY(get_attribute(obj, f.name))});
+    }
+    return functions::call_value(cls, Args{{}, keywords});
+}
+
+Result<std::optional<Value>> dc_constant(std::string_view name) {
+    if (name == "FrozenInstanceError")
+        return exception_type_value(*find_exception_type("dataclasses.FrozenInstanceError"));
+    return std::nullopt;
+}
+
+} // namespace
+
+const Function DATACLASSES_FUNCTIONS[] = {
+    {{"dataclasses", "dataclass"}, dc_dataclass},
+    {{"dataclasses", "field"}, dc_field},
+    {{"dataclasses", "fields"}, dc_fields},
+    {{"dataclasses", "asdict"}, dc_asdict},
+    {{"dataclasses", "astuple"}, dc_astuple},
+    {{"dataclasses", "replace"}, dc_replace},
+    {{"dataclasses", "is_dataclass"}, dc_is_dataclass},
+};
+
+const Module DATACLASSES_MODULE{"dataclasses", DATACLASSES_FUNCTIONS, dc_constant};
+
+} // namespace quorvane::eval::modules

@@ -1,0 +1,51 @@
+// enum: the Enum, IntEnum, StrEnum, Flag and IntFlag bases, auto and unique.
+#include "eval/internal.hpp"
+#include "eval/modules/modules.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "records.hpp"
+#include "state.hpp"
+
+namespace quorvane::eval::modules {
+
+namespace {
+
+// unique(cls): ValueError when a name of the class is an alias of another member.
+Result<Value> enum_unique(Args args) {
+    const Value* cls = QV_TRY(need_arg("unique", args, 0));
+    if (!cls->is(Kind::Class) || !cls->as<value::ClassObject>()->enum_kind)
+        return value::raise_error("TypeError", "unique() expects an enum class");
+    const auto& c = *cls->as<value::ClassObject>();
+    std::string aliases;
+    for (const auto& [name, v] : c.dict.entries()) {
+        if (!v.is(Kind::EnumMember)) continue;
+        const auto& member_name = v.as<value::EnumMemberObject>()->name;
+        const std::string_view own = state::current().symbols.text(name);
+        if (member_name == own) continue;
+        if (!aliases.empty()) aliases += ", ";
+        aliases += fill("{} -> {}", own, member_name);
+    }
+    if (!aliases.empty())
+        return value::raise_error(
+            "ValueError", fill("duplicate values found in <enum '{}'>: {}", c.name, aliases));
+    return *cls;
+}
+
+Result<std::optional<Value>> enum_constant(std::string_view name) {
+    for (std::string_view known :
+         {"Enum", "IntEnum", "StrEnum", "Flag", "IntFlag", "auto", "EnumMeta"}) {
+        if (name == known) return QV_TRY(module_class(fill("enum.{}", name)));
+    }
+    if (name == "EnumType") return QV_TRY(module_class("enum.EnumMeta"));
+    return std::nullopt;
+}
+
+constexpr Function ENUM_FUNCTIONS[] = {
+    {{"enum", "unique"}, enum_unique},
+};
+
+} // namespace
+
+const Module ENUM_MODULE{"enum", ENUM_FUNCTIONS, enum_constant};
+
+} // namespace quorvane::eval::modules

@@ -1,0 +1,327 @@
+// functools: partial, reduce, wraps and update_wrapper, the cache decorators lru_cache and
+// cache, singledispatch with its registration, and total_ordering. Decorators with arguments
+// work in two stages: the first call gives a partial of an internal function of this module
+// (`_lru_wrap`, `_wraps_apply`, `_sd_register_typed`), applying it does the work.
+#include <algorithm>
+
+#include "eval/functions/builtins_support.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/iterate.hpp"
+#include "eval/modules/modules.hpp"
+#include "eval/names.hpp"
+#include "eval/operators.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "memory.hpp"
+#include "parser/ast.hpp"
+#include "records.hpp"
+#include "state.hpp"
+#include "str_object.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::modules {
+
+namespace {
+
+using value::FunctionObject;
+
+Result<Value> lru_wrap(Args args);
+Result<Value> wraps_apply(Args args);
+Result<Value> sd_register(Args args);
+Result<Value> sd_register_typed(Args args);
+
+constexpr Function LRU_WRAP{{"functools", "_lru_wrap"}, lru_wrap};
+constexpr Function WRAPS_APPLY{{"functools", "_wraps_apply"}, wraps_apply};
+constexpr Function SD_REGISTER{{"functools", "_sd_register"}, sd_register};
+constexpr Function SD_REGISTER_TYPED{{"functools", "_sd_register_typed"}, sd_register_typed};
+
+bool is_callable(const Value& v) {
+    auto callable = functions::b_callable(Args{std::span<const Value>(&v, 1), {}});
+    return callable && callable->bool_value();
+}
+
+EvalError type_error(std::string message) {
+    return value::raise_new("TypeError", std::move(message));
+}
+
+// partial(func, /, *args, **keywords): a partial of a partial is flattened into one, its
+// keywords updated by the new ones, as CPython does.
+Result<Value> partial_new(Args args) {
+    if (args.positional.empty())
+        return fail(type_error("type 'partial' takes at least one argument"));
+    Value function = args.positional[0];
+    if (!is_callable(function)) return fail(type_error("the first argument must be callable"));
+    std::vector<Value> stored;
+    std::vector<std::pair<Value, Value>> keywords;
+    if (function.is(Kind::Partial)) {
+        const auto* inner = function.as<value::PartialObject>();
+        stored = inner->args;
+        keywords = inner->keywords;
+        function = inner->function;
+    }
+    stored.insert(stored.end(), args.positional.begin() + 1, args.positional.end());
+    const SymbolTable& symbols = state::current().symbols;
+    for (const Kwarg& k : args.keywords) {
+        const std::string_view name = symbols.text(k.name);
+        auto same = std::find_if(keywords.begin(), keywords.end(), [&](const auto& kw) {
+            return value::name_text(kw.first) == name;
+        });
+        if (same != keywords.end())
+            same->second = k.value;
+        else
+            keywords.emplace_back(QV_TRY(value::make_str(name)), k.value);
+    }
+    return value::make_partial(std::move(function), std::move(stored), std::move(keywords));
+}
+
+// reduce(function, iterable[, initial]).
+Result<Value> reduce(Args args) {
+    QV_TRY(functions::no_keywords("reduce", args));
+    const std::size_t n = args.positional.size();
+    if (n < 2 || n > 3)
+        return fail(type_error(fill("reduce expected at {} {} arguments, got {}",
+                                    n < 2 ? "least" : "most", n < 2 ? 2 : 3, n)));
+    const Value& function = args.positional[0];
+    Walk walk = QV_TRY(Walk::start(args.positional[1]));
+    Value accumulator, item;
+    if (n == 3) {
+        accumulator = args.positional[2];
+    } else if (!QV_TRY(walk.next(accumulator))) {
+        return fail(type_error("reduce() of empty iterable with no initial value"));
+    }
+    while (QV_TRY(walk.next(item))) {
+        const Value pair[] = {std::move(accumulator), std::move(item)};
+        accumulator = QV_TRY(functions::call_value(function, Args{pair, {}}));
+    }
+    return accumulator;
+}
+
+// update_wrapper(wrapper, wrapped): a user function takes the wrapped one's name, qualified
+// name, module and docstring and keeps it as __wrapped__; other wrappers are returned as
+// they are.
+Result<Value> update_wrapper_of(const Value& wrapper, const Value& wrapped) {
+    if (!wrapper.is(Kind::Function) && !wrapper.is(Kind::Lambda)) return wrapper;
+    auto* fn = wrapper.as<FunctionObject>();
+    Value source =
+        wrapped.is(Kind::LruCache) ? wrapped.as<value::LruCacheObject>()->function : wrapped;
+    if (source.is(Kind::Function) || source.is(Kind::Lambda)) {
+        const auto* from = source.as<FunctionObject>();
+        fn->name = from->name;
+        fn->qualname = from->qualname;
+        fn->module = from->module;
+        fn->doc = from->doc;
+    }
+    QV_TRY(value::charge_object(fn, value::inline_size(wrapped)));
+    fn->wrapped = wrapped;
+    return wrapper;
+}
+
+Result<Value> update_wrapper(Args args) {
+    static constexpr std::string_view NAMES[] = {"wrapper", "wrapped", "assigned", "updated"};
+    std::optional<Value> out[4];
+    QV_TRY(functions::bind_args("update_wrapper", args, NAMES, 2, out));
+    return update_wrapper_of(*out[0], *out[1]);
+}
+
+Result<Value> wraps(Args args) {
+    static constexpr std::string_view NAMES[] = {"wrapped", "assigned", "updated"};
+    std::optional<Value> out[3];
+    if (args.positional.empty() && args.keywords.empty())
+        return fail(type_error("wraps() missing 1 required positional argument: 'wrapped'"));
+    QV_TRY(functions::bind_args("wraps", args, NAMES, 1, out));
+    return value::make_partial(function_value(WRAPS_APPLY), {*out[0]}, {});
+}
+
+// The second stage of wraps: (wrapped, wrapper).
+Result<Value> wraps_apply(Args args) {
+    if (args.positional.size() != 2) return fail(type_error("wraps decorator requires a function"));
+    return update_wrapper_of(args.positional[1], args.positional[0]);
+}
+
+Result<Value> make_cache(Value function, std::optional<std::uint64_t> maxsize, bool typed) {
+    auto* c = QV_TRY(value::new_object<value::LruCacheObject>(48 + value::inline_size(function)));
+    c->function = std::move(function);
+    c->maxsize = maxsize;
+    c->typed = typed;
+    return Value::adopt(Kind::LruCache, c);
+}
+
+// The bound encoded as the second stage keeps it: None unbounded, else an int (negative is 0).
+std::optional<std::uint64_t> decode_maxsize(const Value& v) {
+    if (v.is_none()) return std::nullopt;
+    return static_cast<std::uint64_t>(std::max<std::int64_t>(0, v.int_value()));
+}
+
+// lru_cache(maxsize=128, typed=False), or lru_cache(user_function) at once.
+Result<Value> lru_cache(Args args) {
+    static constexpr std::string_view NAMES[] = {"maxsize", "typed"};
+    std::optional<Value> out[2];
+    QV_TRY(functions::bind_args("lru_cache", args, NAMES, 0, out));
+    const Value typed = out[1] ? *out[1] : Value::from_bool(false);
+    const bool is_typed = QV_TRY(truthy(typed));
+    Value maxsize = out[0] ? *out[0] : Value::from_int(128);
+    if (maxsize.is(Kind::Int)) {
+        if (maxsize.int_value() < 0) maxsize = Value::from_int(0);
+    } else if (!maxsize.is_none()) {
+        if (is_callable(maxsize) && !maxsize.is(Kind::Bool))
+            return make_cache(std::move(maxsize), 128, is_typed);
+        return fail(type_error("Expected first argument to be an integer, a callable, or None"));
+    }
+    return value::make_partial(function_value(LRU_WRAP),
+                               {std::move(maxsize), Value::from_bool(is_typed)}, {});
+}
+
+// The second stage of lru_cache: (maxsize, typed, user_function).
+Result<Value> lru_wrap(Args args) {
+    if (args.positional.size() != 3)
+        return fail(type_error("lru_cache decorator requires a function"));
+    return make_cache(args.positional[2], decode_maxsize(args.positional[0]),
+                      args.positional[1].bool_value());
+}
+
+// cache(user_function): an unbounded cache.
+Result<Value> cache(Args args) {
+    if (args.positional.size() != 1 || !args.keywords.empty())
+        return fail(type_error("cache() missing 1 required positional argument: 'user_function'"));
+    return make_cache(args.positional[0], std::nullopt, false);
+}
+
+std::string dispatcher_name(const Value& function) {
+    if (function.is(Kind::Function) || function.is(Kind::Lambda))
+        return std::string(state::current().symbols.text(function.as<FunctionObject>()->name));
+    return "singledispatch function";
+}
+
+Result<Value> singledispatch(Args args) {
+    if (args.positional.size() != 1 || !args.keywords.empty())
+        return fail(type_error("singledispatch() missing 1 required positional argument: 'func'"));
+    const Value& function = args.positional[0];
+    auto* sd =
+        QV_TRY(value::new_object<value::SingleDispatchObject>(48 + value::inline_size(function)));
+    sd->name = dispatcher_name(function);
+    sd->default_function = function;
+    return Value::adopt(Kind::SingleDispatch, sd);
+}
+
+// What a register argument names as a type: a class, a builtin type, an exception class or a
+// module class; nothing for other values.
+bool is_type_value(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Class:
+    case Kind::Type:
+    case Kind::ExceptionType: return true;
+    case Kind::BuiltinName: return value::is_builtin_type_name(value::name_text(v));
+    case Kind::ModuleFunction: {
+        const Function* fn = function_of(v);
+        return fn && !fn->instance_type.empty();
+    }
+    default: return false;
+    }
+}
+
+// The registry key of a type value: module classes by the builtin class they make.
+Value registry_type(const Value& type) {
+    if (type.is(Kind::ModuleFunction))
+        return Value::static_name(Kind::Type, function_of(type)->instance_type);
+    return type;
+}
+
+Result<Value> register_impl(const Value& dispatcher, const Value& type, const Value& impl) {
+    auto* sd = dispatcher.as<value::SingleDispatchObject>();
+    const Value key = registry_type(type);
+    QV_TRY(value::charge_object(sd, 32));
+    for (auto& [registered, existing] : sd->registry) {
+        if (value::name_text(registered) == value::name_text(key) &&
+            registered.kind() == key.kind() &&
+            (!key.is(Kind::Class) || registered.same_payload(key))) {
+            existing = impl;
+            return impl;
+        }
+    }
+    sd->registry.emplace_back(key, impl);
+    return impl;
+}
+
+// The class a function's first parameter is annotated with, when the annotation names one.
+Result<std::optional<Value>> first_annotation(const Value& function) {
+    if (!function.is(Kind::Function)) return std::nullopt;
+    const auto* fn = function.as<FunctionObject>();
+    const auto* def = fn->def ? fn->def->as<ast::FunctionDef>() : nullptr;
+    if (!def) return std::nullopt;
+    const ast::Arguments* a = def->args;
+    const ast::Arg* first = !a->posonlyargs.empty() ? a->posonlyargs[0]
+                            : !a->args.empty()      ? a->args[0]
+                                                    : nullptr;
+    if (!first || !first->annotation || first->annotation->kind != ast::ExprKind::Name)
+        return std::nullopt;
+    auto type = load_global(state::current(), first->annotation->as<ast::Name>()->id);
+    if (!type || !is_type_value(*type)) return std::nullopt;
+    return std::move(*type);
+}
+
+// dispatcher.register(cls, func=None): with a type, a decorator registering under it; with an
+// annotated function, registration under its first parameter's class.
+Result<Value> sd_register(Args args) {
+    if (args.positional.size() < 2 || !args.positional[0].is(Kind::SingleDispatch))
+        return fail(type_error("register() missing 1 required positional argument: 'cls'"));
+    const Value& dispatcher = args.positional[0];
+    const Value& what = args.positional[1];
+    if (is_type_value(what)) {
+        if (args.positional.size() > 2) return register_impl(dispatcher, what, args.positional[2]);
+        return value::make_partial(function_value(SD_REGISTER_TYPED), {dispatcher, what}, {});
+    }
+    if (auto type = QV_TRY(first_annotation(what))) return register_impl(dispatcher, *type, what);
+    return fail(type_error(fill("Invalid first argument to `register()`: {}. Use either "
+                                "`@register(some_class)` or plain `@register` on an annotated "
+                                "function.",
+                                QV_TRY(value::repr(what)))));
+}
+
+Result<Value> sd_register_typed(Args args) {
+    if (args.positional.size() != 3 || !args.positional[0].is(Kind::SingleDispatch))
+        return fail(type_error("register() requires a dispatcher, a class and a function"));
+    return register_impl(args.positional[0], args.positional[1], args.positional[2]);
+}
+
+// total_ordering(cls): the class must define one ordering itself; the comparison protocol
+// derives the others from the class's flag.
+Result<Value> total_ordering(Args args) {
+    if (args.positional.size() != 1 || !args.positional[0].is(Kind::Class))
+        return fail(type_error("total_ordering() argument must be a class"));
+    auto* cls = args.positional[0].as<value::ClassObject>();
+    bool defines = false;
+    for (std::string_view name : {"__lt__", "__le__", "__gt__", "__ge__"}) {
+        Symbol s;
+        defines = defines || (state::current().symbols.find(name, s) && cls->dict.find(s));
+    }
+    if (!defines)
+        return value::raise_error("ValueError",
+                                  "must define at least one ordering operation: < > <= >=");
+    cls->total_ordering = true;
+    return args.positional[0];
+}
+
+constexpr Function FUNCTOOLS_FUNCTIONS[] = {
+    {{"functools", "partial"}, partial_new},
+    {{"functools", "reduce"}, reduce},
+    {{"functools", "wraps"}, wraps},
+    {{"functools", "update_wrapper"}, update_wrapper},
+    {{"functools", "lru_cache"}, lru_cache},
+    {{"functools", "cache"}, cache},
+    {{"functools", "singledispatch"}, singledispatch},
+    {{"functools", "total_ordering"}, total_ordering},
+    LRU_WRAP,
+    WRAPS_APPLY,
+    SD_REGISTER,
+    SD_REGISTER_TYPED,
+};
+
+} // namespace
+
+Result<Value> dispatcher_register(const Value& dispatcher) {
+    return value::make_partial(function_value(SD_REGISTER), {dispatcher}, {});
+}
+
+const Module FUNCTOOLS_MODULE{"functools", FUNCTOOLS_FUNCTIONS};
+
+} // namespace quorvane::eval::modules

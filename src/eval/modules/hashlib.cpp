@@ -1,0 +1,77 @@
+// hashlib: md5, sha1 and the sha2 family, by name or through `new`. A digest value keeps its
+// input; OpenSSL computes the digest when it is asked for (hash_digest methods).
+#include <cctype>
+
+#include "eval/functions/builtins_support.hpp"
+#include "eval/modules/modules.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "records.hpp"
+#include "set_body.hpp"
+#include "str_object.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::modules {
+
+namespace {
+
+constexpr std::string_view ALGORITHMS[] = {"md5", "sha1", "sha224", "sha256", "sha384", "sha512"};
+
+Result<Value> new_digest(std::string_view algorithm, const std::optional<Value>& data) {
+    std::string bytes;
+    if (data) {
+        if (data->is(Kind::Bytes))
+            bytes = value::bytes_view(*data);
+        else if (data->is(Kind::ByteArray))
+            bytes = data->as<value::ByteArrayBody>()->bytes;
+        else if (data->is(Kind::String))
+            return value::raise_error("TypeError", "Strings must be encoded before hashing");
+        else
+            return value::raise_error("TypeError", "object supporting the buffer API required");
+    }
+    return value::make_hash_digest(std::string(algorithm), std::move(bytes));
+}
+
+template <std::size_t I>
+Result<Value> named_digest(Args args) {
+    static constexpr std::string_view NAMES[] = {"string"};
+    std::optional<Value> out[1];
+    QV_TRY(functions::bind_args(fill("openssl_{}", ALGORITHMS[I]), args, NAMES, 0, out));
+    return new_digest(ALGORITHMS[I], out[0]);
+}
+
+// new(name, data=b''): the name compared without case, as OpenSSL does.
+Result<Value> hashlib_new(Args args) {
+    static constexpr std::string_view NAMES[] = {"name", "data"};
+    std::optional<Value> out[2];
+    QV_TRY(functions::bind_args("new", args, NAMES, 1, out));
+    if (!out[0]->is(Kind::String))
+        return value::raise_error("TypeError", fill("new() argument 'name' must be str, not {}",
+                                                    value::type_name(*out[0])));
+    std::string name(value::name_text(*out[0]));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::string_view a : ALGORITHMS) {
+        if (a == name) return new_digest(a, out[1]);
+    }
+    return value::raise_error("ValueError", fill("unsupported hash type {}", name));
+}
+
+Result<std::optional<Value>> hashlib_constant(std::string_view name) {
+    if (name != "algorithms_guaranteed" && name != "algorithms_available") return std::nullopt;
+    std::vector<Value> names;
+    for (std::string_view a : ALGORITHMS) names.push_back(QV_TRY(value::make_str(a)));
+    return value::make_set_from(Kind::Set, names);
+}
+
+constexpr Function HASHLIB_FUNCTIONS[] = {
+    {{"hashlib", "md5"}, named_digest<0>},    {{"hashlib", "sha1"}, named_digest<1>},
+    {{"hashlib", "sha224"}, named_digest<2>}, {{"hashlib", "sha256"}, named_digest<3>},
+    {{"hashlib", "sha384"}, named_digest<4>}, {{"hashlib", "sha512"}, named_digest<5>},
+    {{"hashlib", "new"}, hashlib_new},
+};
+
+} // namespace
+
+const Module HASHLIB_MODULE{"hashlib", HASHLIB_FUNCTIONS, hashlib_constant};
+
+} // namespace quorvane::eval::modules

@@ -1,0 +1,74 @@
+// Instances standing in for numbers: the conversion dunders int(), float(), complex() and
+// round() call, with CPython's checks of what they return.
+#include "eval/protocol.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "records.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval {
+
+using value::raise_error;
+
+namespace {
+
+bool is_int(const Value& v) {
+    return v.is(Kind::Int) || v.is(Kind::BigInt) || v.is(Kind::Bool);
+}
+
+Value as_int(Value v) {
+    return v.is(Kind::Bool) ? Value::from_int(v.bool_value()) : v;
+}
+
+} // namespace
+
+Result<std::optional<Value>> user_int(const Value& v) {
+    if (auto r = QV_TRY(call_unary_dunder(v, SYM___int__))) {
+        if (!is_int(*r))
+            return raise_error("TypeError",
+                               fill("__int__ returned non-int (type {})", value::type_name(*r)));
+        return as_int(std::move(*r));
+    }
+    if (auto r = QV_TRY(user_index(v))) return r;
+    if (auto r = QV_TRY(call_unary_dunder(v, SYM___trunc__))) {
+        if (!is_int(*r))
+            return raise_error("TypeError", fill("__trunc__ returned non-Integral (type {})",
+                                                 value::type_name(*r)));
+        return as_int(std::move(*r));
+    }
+    return std::nullopt;
+}
+
+Result<std::optional<Value>> user_float(const Value& v) {
+    if (auto r = QV_TRY(call_unary_dunder(v, SYM___float__))) {
+        if (!r->is(Kind::Float))
+            return raise_error("TypeError", fill("{}.__float__ returned non-float (type {})",
+                                                 value::type_name(v), value::type_name(*r)));
+        return r;
+    }
+    if (auto r = QV_TRY(user_index(v))) {
+        if (r->is(Kind::Int)) return Value::from_float(static_cast<double>(r->int_value()));
+        return raise_error("OverflowError", "int too large to convert to float");
+    }
+    return std::nullopt;
+}
+
+Result<std::optional<Value>> user_complex(const Value& v) {
+    if (auto r = QV_TRY(call_unary_dunder(v, SYM___complex__))) {
+        if (!r->is(Kind::Complex))
+            return raise_error("TypeError", fill("__complex__ returned non-complex (type {})",
+                                                 value::type_name(*r)));
+        return r;
+    }
+    if (auto r = QV_TRY(user_float(v))) return QV_TRY(value::make_complex(r->float_value(), 0.0));
+    return std::nullopt;
+}
+
+Result<std::optional<Value>> user_round(const Value& v, const std::optional<Value>& ndigits) {
+    std::optional<Value> m = find_dunder(v, SYM___round__);
+    if (!m) return std::nullopt;
+    if (!ndigits || ndigits->is_none()) return QV_TRY(call_dunder(*m, v, {}));
+    return QV_TRY(call_dunder(*m, v, std::span<const Value>(&*ndigits, 1)));
+}
+
+} // namespace quorvane::eval

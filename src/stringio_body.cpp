@@ -1,0 +1,37 @@
+#include "stringio_body.hpp"
+
+#include "exception_value.hpp"
+#include "records.hpp"
+#include "str_object.hpp"
+#include "unicode.hpp"
+
+namespace quorvane::value {
+
+std::size_t stringio_offset(const std::string& buf, std::uint64_t cp, bool& inside) {
+    std::size_t pos = 0;
+    std::uint64_t n = 0;
+    while (n < cp && pos < buf.size()) {
+        unicode::decode(buf, pos);
+        ++n;
+    }
+    inside = n == cp;
+    return pos;
+}
+
+Result<Value> stringio_readline(StringIoBody& b, std::int64_t limit) {
+    if (b.closed) return raise_error("ValueError", "I/O operation on closed file.");
+    bool inside;
+    const std::size_t at = stringio_offset(b.buf, b.pos, inside);
+    if (!inside) return make_str("");
+    std::size_t end = at;
+    std::uint64_t taken = 0;
+    while (end < b.buf.size() && (limit < 0 || taken < static_cast<std::uint64_t>(limit))) {
+        const char32_t c = unicode::decode(b.buf, end);
+        ++taken;
+        if (c == '\n') break;
+    }
+    b.pos += taken;
+    return make_str_sized(std::string_view(b.buf).substr(at, end - at), taken);
+}
+
+} // namespace quorvane::value

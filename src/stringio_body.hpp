@@ -1,0 +1,22 @@
+// Reading the buffer of an io.StringIO: positions count code points while the buffer stays
+// UTF-8, so each read walks only to the byte offsets it needs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "error.hpp"
+#include "value.hpp"
+
+namespace quorvane::value {
+
+struct StringIoBody;
+
+// The byte offset of code point `cp` of the buffer, and whether the buffer is that long.
+std::size_t stringio_offset(const std::string& buf, std::uint64_t cp, bool& inside);
+
+// The next line from the position (at most `limit` characters when limit >= 0), the position
+// moved past it; "" at the end. ValueError "I/O operation on closed file." when closed.
+Result<Value> stringio_readline(StringIoBody& b, std::int64_t limit);
+
+} // namespace quorvane::value

@@ -1,0 +1,85 @@
+from enum import Enum, IntEnum, Flag, auto, unique
+import enum
+
+
+class Color(Enum):
+    RED = 1
+    GREEN = 2
+    BLUE = 3
+    CRIMSON = 1
+
+    def describe(self):
+        return f"{self.name} is {self.value}"
+
+    @property
+    def lower(self):
+        return self.name.lower()
+
+    @classmethod
+    def default(cls):
+        return cls.GREEN
+
+
+print(Color.RED, repr(Color.GREEN), Color.RED.name, Color.RED.value, Color.BLUE.describe())
+print(list(Color), len(Color), [c.name for c in Color], Color.CRIMSON is Color.RED)
+print(Color(2), Color["BLUE"], Color(Color.RED), Color.default(), Color.RED.lower)
+print(type(Color.RED) is Color, isinstance(Color.RED, Color), isinstance(Color.RED, Enum))
+print(Color.RED == Color.RED, Color.RED == 1, Color.RED != Color.GREEN, {Color.RED: "r"}[Color.CRIMSON])
+print(sorted(Color.__members__), Color.__members__["CRIMSON"])
+try:
+    Color(7)
+except ValueError as e:
+    print("ValueError:", e)
+try:
+    Color("x")
+except ValueError as e:
+    print("ValueError:", e)
+try:
+    Color["PINK"]
+except KeyError as e:
+    print("KeyError:", e)
+
+
+class Shape(Enum):
+    CIRCLE = auto()
+    SQUARE = auto()
+    POINT = 10
+    LINE = auto()
+
+
+print([(s.name, s.value) for s in Shape])
+
+
+class Priority(IntEnum):
+    LOW = 1
+    HIGH = 2
+
+
+print(Priority.LOW < Priority.HIGH, Priority.HIGH == 2, Priority.HIGH + 1, int(Priority.LOW))
+print(sorted([Priority.HIGH, Priority.LOW]), str(Priority.HIGH), f"{Priority.LOW}")
+
+
+class Perm(Flag):
+    R = auto()
+    W = auto()
+    X = auto()
+
+
+print([(p.name, p.value) for p in Perm])
+try:
+
+    @unique
+    class Dup(Enum):
+        A = 1
+        B = 1
+
+except ValueError as e:
+    print("ValueError:", e)
+try:
+
+    class More(Color):
+        EXTRA = 9
+
+except TypeError as e:
+    print("TypeError:", e)
+print(enum.Enum is Enum)

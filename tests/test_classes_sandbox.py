@@ -1,0 +1,100 @@
+"""User classes where the sandbox has its own rules: blocked attributes refused on every write
+road (classes, functions, computed and nested targets, the object and super() routes), and
+slots refusing new attributes."""
+
+import pytest
+
+import quorvane
+
+SETUP = """
+class C:
+    def method(self):
+        return self
+def f():
+    pass
+class Nest:
+    inner = C()
+def make():
+    return C()
+c = C()
+"""
+
+
+def run(code):
+    return quorvane.Interpreter().execute(SETUP + code)
+
+
+@pytest.mark.parametrize(
+    "statement, attribute",
+    [
+        ("C.__dict__ = {}", "__dict__"),
+        ("c.__class__ = int", "__class__"),
+        ("f.__globals__ = {}", "__globals__"),
+        ("f.__code__ = None", "__code__"),
+        ("make().__class__ = C", "__class__"),
+        ("Nest.inner.__dict__ = 1", "__dict__"),
+        ("c.method().__class__ = C", "__class__"),
+        ("C.__bases__ += ()", "__bases__"),
+        ("del C.__mro__", "__mro__"),
+        ("del c.__dict__", "__dict__"),
+        ("setattr(C, '__subclasses__', 1)", "__subclasses__"),
+        ("object.__setattr__(c, '__class__', C)", "__class__"),
+        ("object.__getattribute__(c, '__dict__')", "__dict__"),
+        ("object.__delattr__(c, '__dict__')", "__dict__"),
+        ("type.__setattr__(C, '__bases__', ())", "__bases__"),
+        (
+            "class D:\n    def __init__(self):\n        super().__setattr__('__class__', C)\nD()",
+            "__class__",
+        ),
+        ("for c.__class__ in [1]: pass", "__class__"),
+        ("(c.__dict__, x) = (1, 2)", "__dict__"),
+    ],
+)
+def test_blocked_attributes_are_refused_on_every_write(statement, attribute):
+    result = run(statement)
+    assert isinstance(result.error, quorvane.SecurityError), result
+    assert f"access to '{attribute}' is not permitted for security reasons" in str(result.error)
+
+
+def test_blocked_attribute_is_refused_before_a_user_setattr_runs():
+    result = run(
+        "class Hook:\n"
+        "    def __setattr__(self, name, value):\n"
+        "        print('hook', name)\n"
+        "h = Hook()\n"
+        "h.__dict__ = 1\n"
+    )
+    assert isinstance(result.error, quorvane.SecurityError)
+    assert result.stdout == ""
+
+
+def test_refusal_is_not_catchable_as_an_attribute_error():
+    result = run("try:\n    c.__class__ = C\nexcept AttributeError:\n    print('caught')\n")
+    assert isinstance(result.error, quorvane.SecurityError)
+    assert result.stdout == ""
+
+
+@pytest.mark.parametrize(
+    "code, output",
+    [
+        (
+            "class P:\n    __slots__ = ('x',)\np = P()\np.x = 1\n"
+            "try:\n    p.y = 2\nexcept AttributeError as e:\n    print(e)\n",
+            "'P' object has no attribute 'y'\n",
+        ),
+        (
+            "class P:\n    __slots__ = ('x',)\nclass Q(P):\n    __slots__ = ()\n"
+            "try:\n    setattr(Q(), 'z', 1)\nexcept AttributeError as e:\n    print(e)\n",
+            "'Q' object has no attribute 'z'\n",
+        ),
+        (
+            "class P:\n    __slots__ = ['x']\n"
+            "try:\n    object.__setattr__(P(), 'q', 1)\nexcept AttributeError as e:\n    print(e)\n",
+            "'P' object has no attribute 'q'\n",
+        ),
+    ],
+)
+def test_slots_refuse_new_attributes(code, output):
+    result = quorvane.Interpreter().execute(code)
+    assert result.error is None, result.error
+    assert result.stdout == output
