@@ -5,6 +5,7 @@
 
 #include "dict_body.hpp"
 #include "eval/exception_types.hpp"
+#include "eval/functions/method_dispatch.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "records.hpp"
@@ -167,6 +168,33 @@ Found builtin_data_attribute(const Value& v, Symbol name) {
     case Kind::Exception: return exception_attribute(v, text());
     default: return std::nullopt;
     }
+}
+
+EvalError attribute_write_refusal(const Value& object, Symbol name) {
+    const std::string_view text = state::current().symbols.text(name);
+    const std::string_view type = value::type_name(object);
+    auto attribute_error = [](std::string message) {
+        return value::raise_new("AttributeError", std::move(message));
+    };
+    if (object.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(object)))
+        return value::raise_new("TypeError",
+                                fill("cannot set '{}' attribute of immutable type '{}'", text,
+                                     value::name_text(object)));
+    auto found = builtin_data_attribute(object, name);
+    if (!found) return std::move(found).error();
+    if (*found) {
+        switch (object.kind()) {
+        case Kind::Complex:
+        case Kind::Slice:
+        case Kind::Range: return attribute_error("readonly attribute");
+        default:
+            return attribute_error(
+                fill("attribute '{}' of '{}' objects is not writable", text, type));
+        }
+    }
+    if (functions::find_method(object.kind(), name))
+        return attribute_error(fill("'{}' object attribute '{}' is read-only", type, text));
+    return attribute_error(fill("'{}' object has no attribute '{}'", type, text));
 }
 
 } // namespace quorvane::eval

@@ -210,7 +210,12 @@ Result<void> set_attribute(const Value& object, Symbol name, Value v) {
     case Kind::Function:
     case Kind::Lambda: {
         auto* fn = object.as<value::FunctionObject>();
-        QV_TRY(value::charge_object(fn, symbol_text(name).size() + value::inline_size(v)));
+        // Rebinding an attribute replaces its charge.
+        const Value* old = fn->attrs.find(name);
+        auto delta = static_cast<std::int64_t>(value::inline_size(v));
+        delta -= old ? static_cast<std::int64_t>(value::inline_size(*old))
+                     : -static_cast<std::int64_t>(symbol_text(name).size());
+        QV_TRY(value::recharge_object(fn, delta));
         fn->attrs.set(name, std::move(v));
         return {};
     }
@@ -219,9 +224,7 @@ Result<void> set_attribute(const Value& object, Symbol name, Value v) {
     case Kind::Exception:
         if (value::user_class_of(object)) return instance_set_attribute(object, name, std::move(v));
         return exception_set_attribute(object, name, std::move(v));
-    default:
-        return raise_error("AttributeError", fill("'{}' object has no attribute '{}'",
-                                                  value::type_name(object), symbol_text(name)));
+    default: return fail(attribute_write_refusal(object, name));
     }
 }
 
@@ -234,7 +237,8 @@ Result<void> delete_attribute(const Value& object, Symbol name) {
         break;
     case Kind::Instance: return instance_delete_attribute(object, name);
     case Kind::Class: return class_delete_attribute(object, name);
-    default: break;
+    case Kind::Exception: break;
+    default: return fail(attribute_write_refusal(object, name));
     }
     return fail(no_attribute(object, name));
 }
