@@ -232,9 +232,15 @@ Result<void> delete_attribute(const Value& object, Symbol name) {
     QV_TRY(check_attribute(name));
     switch (object.kind()) {
     case Kind::Function:
-    case Kind::Lambda:
-        if (object.as<value::FunctionObject>()->attrs.remove(name)) return {};
-        break;
+    case Kind::Lambda: {
+        auto* fn = object.as<value::FunctionObject>();
+        const Value* old = fn->attrs.find(name);
+        if (!old) break;
+        const auto credit =
+            static_cast<std::int64_t>(value::inline_size(*old) + symbol_text(name).size());
+        fn->attrs.remove(name);
+        return value::recharge_object(fn, -credit);
+    }
     case Kind::Instance: return instance_delete_attribute(object, name);
     case Kind::Class: return class_delete_attribute(object, name);
     case Kind::Exception: break;
