@@ -250,6 +250,7 @@ Result<Value> call_value(const Value& callee, Args args) {
     case Kind::BuiltinTypeMethod: return call_type_method(callee, args);
     case Kind::Type:
         if (auto origin = alias_origin(callee)) return call_builtin(builtin_value(*origin), args);
+        if (auto made = call_singleton_type(callee, args)) return std::move(*made);
         break;
     case Kind::ExceptionType: return construct_exception(callee, args);
     case Kind::ToolName: return call_tool_name(callee, args);

@@ -120,4 +120,23 @@ Result<Value> call_type_method(const Value& callee, Args args) {
     return call_method(receiver, name, Args{args.positional.subspan(1), args.keywords});
 }
 
+std::optional<Result<Value>> call_singleton_type(const Value& type, Args args) {
+    const std::string_view name = value::name_text(type);
+    Value made;
+    std::string_view shown = name;
+    if (name == "NoneType") {
+        made = Value();
+    } else if (name == "ellipsis") {
+        made = Value::ellipsis();
+        shown = "EllipsisType";
+    } else if (name == "NotImplementedType") {
+        made = Value::not_implemented();
+    } else {
+        return std::nullopt;
+    }
+    if (!args.positional.empty() || !args.keywords.empty())
+        return raise_error("TypeError", fill("{} takes no arguments", shown));
+    return made;
+}
+
 } // namespace quorvane::eval::functions
