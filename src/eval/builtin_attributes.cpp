@@ -91,6 +91,7 @@ Found function_attribute(const Value& v, std::string_view name) {
 Found method_attribute(const Value& v, std::string_view name) {
     const auto* m = v.as<value::BoundMethodObject>();
     if (name == "__self__") return m->receiver;
+    if (name == "__call__") return v;
     if (m->function.is(Kind::Function) || m->function.is(Kind::Lambda)) {
         const auto* fn = m->function.as<value::FunctionObject>();
         if (name == "__func__") return m->function;
@@ -166,6 +167,10 @@ Found builtin_data_attribute(const Value& v, Symbol name) {
     case Kind::BoundMethod: return method_attribute(v, text());
     case Kind::BuiltinTypeMethod: return type_method_attribute(v, text());
     case Kind::Exception: return exception_attribute(v, text());
+    case Kind::BuiltinName:
+    case Kind::ExceptionType:
+        if (text() == "__module__") return value::make_str("builtins");
+        return std::nullopt;
     default: return std::nullopt;
     }
 }

@@ -175,6 +175,7 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
         }
         if (has_builtin_class_method(object, name))
             return value::make_bound_method(object, Value(), std::string(symbol_text(name)));
+        if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);
         if (functions::has_type_methods(object)) return functions::type_method(object, name);
         break;
     case Kind::Class: return class_get_attribute(object, name);
