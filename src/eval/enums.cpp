@@ -7,6 +7,7 @@
 #include "eval/class_lookup.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "records.hpp"
@@ -129,6 +130,17 @@ Result<std::optional<Value>> enum_lookup(const Value& cls, Args args) {
     for (const Value& m : c.enum_members) {
         if (QV_TRY(value::values_equal(m.as<EnumMemberObject>()->value, v))) return m;
     }
+    if ((*c.enum_kind == EnumKind::Flag || *c.enum_kind == EnumKind::IntFlag) && v.is(Kind::Int) &&
+        v.int_value() >= 0) {
+        // A flag value made of the members' bits (any bits for an IntFlag) is a pseudo-member.
+        std::int64_t mask = 0;
+        for (const Value& m : c.enum_members) {
+            const Value& b = m.as<EnumMemberObject>()->value;
+            if (b.is(Kind::Int)) mask |= b.int_value();
+        }
+        if (*c.enum_kind == EnumKind::IntFlag || (v.int_value() & ~mask) == 0)
+            return QV_TRY(flag_member(cls, v.int_value()));
+    }
     return value::raise_error("ValueError",
                               fill("{} is not a valid {}", QV_TRY(value::repr(v)), c.qualname));
 }
@@ -165,6 +177,8 @@ Result<Value> class_get_item(const Value& cls, const Value& key) {
 
 Result<Value> class_iteration(const Value& cls) {
     const ClassObject& c = *cls.as<ClassObject>();
+    if (c.enum_kind == EnumKind::Flag || c.enum_kind == EnumKind::IntFlag)
+        return value::make_tuple(flag_class_members(cls));
     if (c.enum_kind) return value::make_tuple(c.enum_members);
     if (!c.metaclass.is_none()) {
         if (const Value* iter = lookup_in_mro(c.metaclass, SYM___iter__))
@@ -175,6 +189,8 @@ Result<Value> class_iteration(const Value& cls) {
 
 Result<std::int64_t> class_length(const Value& cls) {
     const ClassObject& c = *cls.as<ClassObject>();
+    if (c.enum_kind == EnumKind::Flag || c.enum_kind == EnumKind::IntFlag)
+        return static_cast<std::int64_t>(flag_class_members(cls).size());
     if (c.enum_kind) return static_cast<std::int64_t>(c.enum_members.size());
     if (!c.metaclass.is_none()) {
         if (const Value* len = lookup_in_mro(c.metaclass, SYM___len__)) {
@@ -188,7 +204,11 @@ Result<std::int64_t> class_length(const Value& cls) {
 Result<Value> enum_member_attribute(const Value& member, Symbol name) {
     const auto* m = member.as<EnumMemberObject>();
     const std::string_view text = symbol_text(name);
-    if (text == "name" || text == "_name_") return value::make_str(m->name);
+    if (text == "name" || text == "_name_") {
+        // A flag combination that holds no member has no name.
+        if (m->name.empty()) return Value();
+        return value::make_str(m->name);
+    }
     if (text == "value" || text == "_value_") return m->value;
     return instance_get_attribute(member, name);
 }

@@ -6,6 +6,7 @@
 #include "eval/class_lookup.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/builtins.hpp"
+#include "eval/functions/call.hpp"
 #include "eval/functions/callables.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/type_methods.hpp"
@@ -168,9 +169,9 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
     case Kind::Type:
     case Kind::ExceptionType:
         if (name == SYM___name__ || name == SYM___qualname__) {
-            if (auto origin = alias_origin(object)) return value::make_str(*origin);
-            // A dotted name ("collections.deque") is known by its last part.
-            const std::string_view full = value::name_text(object);
+            // An alias ("list[int]") is known by its origin, a dotted name ("collections.deque")
+            // by its last part.
+            const std::string_view full = alias_origin(object).value_or(value::name_text(object));
             return value::make_str(full.substr(full.rfind('.') + 1));
         }
         if (has_builtin_class_method(object, name))
