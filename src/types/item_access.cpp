@@ -496,9 +496,24 @@ Result<void> delitem(const Value& container, const Value& key) {
         }
         return {};
     }
-    default:
-        return raise_error("TypeError", fill("'{}' object doesn't support item deletion",
-                                             value::python_type_name(container)));
+    default: {
+        // CPython words the refusal by whether the type has sequence slots at all.
+        bool sequence = false;
+        switch (container.kind()) {
+        case Kind::String:
+        case Kind::Bytes:
+        case Kind::Tuple:
+        case Kind::Range:
+        case Kind::Set:
+        case Kind::Frozenset:
+        case Kind::DictView:
+        case Kind::MemoryView: sequence = true; break;
+        default: break;
+        }
+        return raise_error("TypeError", fill("'{}' object {} support item deletion",
+                                             value::python_type_name(container),
+                                             sequence ? "doesn't" : "does not"));
+    }
     }
 }
 
