@@ -202,4 +202,40 @@ EvalError attribute_write_refusal(const Value& object, Symbol name) {
     return attribute_error(fill("'{}' object has no attribute '{}'", type, text));
 }
 
+std::optional<Result<void>> set_function_field(const Value& fn_value, Symbol name, const Value& v) {
+    auto* fn = fn_value.as<value::FunctionObject>();
+    const std::string_view text = state::current().symbols.text(name);
+    auto must_be = [&](std::string_view what) -> Result<void> {
+        return value::raise_error("TypeError", fill("{} must be set to a {} object", text, what));
+    };
+    if (text == "__name__" || text == "__qualname__") {
+        if (!v.is(Kind::String)) return must_be("string");
+        if (text == "__name__")
+            fn->name = state::current().symbols.intern(value::str_view(v));
+        else
+            fn->qualname = std::string(value::str_view(v));
+        return Result<void>{};
+    }
+    if (text == "__doc__") {
+        fn->doc = v;
+        return Result<void>{};
+    }
+    if (text == "__defaults__") {
+        if (!v.is_none() && !v.is(Kind::Tuple)) return must_be("tuple");
+        std::vector<Value> defaults;
+        if (!v.is_none()) {
+            const auto items = value::tuple_items(v);
+            defaults.assign(items.begin(), items.end());
+        }
+        fn->defaults = std::move(defaults);
+        return Result<void>{};
+    }
+    if (text == "__kwdefaults__") {
+        if (!v.is_none() && !v.is(Kind::Dict)) return must_be("dict");
+        fn->kw_defaults = v;
+        return Result<void>{};
+    }
+    return std::nullopt;
+}
+
 } // namespace quorvane::eval

@@ -211,6 +211,7 @@ Result<void> set_attribute(const Value& object, Symbol name, Value v) {
     switch (object.kind()) {
     case Kind::Function:
     case Kind::Lambda: {
+        if (auto done = set_function_field(object, name, v)) return std::move(*done);
         auto* fn = object.as<value::FunctionObject>();
         // Rebinding an attribute replaces its charge.
         const Value* old = fn->attrs.find(name);
