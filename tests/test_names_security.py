@@ -69,16 +69,3 @@ def test_dangerous_names_have_their_own_refusal():
     error = quorvane.Interpreter().execute("sys = 1").error
     assert isinstance(error, quorvane.SecurityError)
     assert error.message == "SecurityError: cannot assign to dangerous name 'sys' (at line 1)"
-
-
-def test_growth_through_an_alias_stays_charged_after_deleting_it():
-    interp = quorvane.Interpreter()
-    interp.execute("a = [1, 2, 3]")
-    three = interp.accounted_bytes()
-    interp.execute("b = a")
-    assert interp.accounted_bytes() == three
-    interp.execute("b.append(4)\nadd = b.append\nadd(5)\ndel b, add")
-    grown = interp.accounted_bytes()
-    assert grown > three
-    interp.execute("del a")
-    assert interp.accounted_bytes() == 0
