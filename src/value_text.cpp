@@ -11,6 +11,7 @@
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "float_text.hpp"
+#include "iterator_object.hpp"
 #include "list_body.hpp"
 #include "memory.hpp"
 #include "records.hpp"
@@ -414,7 +415,26 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         out += fill("<{} object>", lazy_type_name(v.as<LazyObject>()->lazy_kind));
         return {};
     case Kind::Generator: out += "<generator object>"; return {};
-    case Kind::BuiltinIter: out += fill("<{} object>", type_name(v)); return {};
+    case Kind::BuiltinIter: {
+        const auto* it = v.as<IteratorObject>();
+        if (it->name == BuiltinIterName::Count) {
+            out += "count(";
+            QV_TRY(write_repr(out, it->source));
+            const bool unit = it->function.is(Kind::Int) && it->function.int_value() == 1;
+            if (!unit) {
+                out += ", ";
+                QV_TRY(write_repr(out, it->function));
+            }
+            out += ')';
+        } else if (it->name == BuiltinIterName::Repeat) {
+            out += "repeat(";
+            QV_TRY(write_repr(out, it->source));
+            out += ')';
+        } else {
+            out += fill("<{} object>", type_name(v));
+        }
+        return {};
+    }
     case Kind::Type: {
         const std::string_view name = name_text(v);
         if (name.starts_with("typing.") || name.find('[') != std::string_view::npos ||
@@ -427,7 +447,10 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     }
     case Kind::Class: {
         const auto* c = v.as<ClassObject>();
-        out += fill("<class '{}.{}'>", c->module, c->qualname);
+        if (c->enum_kind)
+            out += fill("<enum '{}'>", c->name);
+        else
+            out += fill("<class '{}.{}'>", c->module, c->qualname);
         return {};
     }
     case Kind::Module: out += fill("<module '{}'>", name_text(v)); return {};
@@ -643,6 +666,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
 }
 
 bool has_user_class(const Value& v) {
+    if (v.is(Kind::Class)) return !v.as<ClassObject>()->metaclass.is_none();
     return v.is(Kind::Instance) || v.is(Kind::EnumMember) ||
            (v.is(Kind::Exception) && exception_object(v)->type.is(Kind::Class));
 }
@@ -669,9 +693,16 @@ Result<void> write_str(std::string& out, const Value& v) {
     case Kind::Exception: out += QV_TRY(exception_message(v)); return {};
     case Kind::EnumMember: {
         const auto* m = v.as<EnumMemberObject>();
+        // Members of a (str, Enum) or (int, Enum) class show their names, as Enum's do.
+        const bool mixin = m->cls.as<ClassObject>()->enum_mixin;
         switch (m->enum_kind) {
         case EnumKind::Int:
         case EnumKind::Str:
+            if (mixin) {
+                write_enum_name(out, *m);
+                return {};
+            }
+            return write_str(out, m->value);
         case EnumKind::IntFlag: return write_str(out, m->value);
         case EnumKind::Plain:
         case EnumKind::Flag:
@@ -804,12 +835,7 @@ std::string_view type_name(const Value& v) {
     case Kind::LazyProxy: return "LazyProxy";
     case Kind::Lazy: return lazy_type_name(v.as<LazyObject>()->lazy_kind);
     case Kind::Generator: return "generator";
-    case Kind::BuiltinIter: {
-        static constexpr std::string_view NAMES[] = {"itertools.count", "itertools.cycle",
-                                                     "itertools.repeat", "list_iterator",
-                                                     "bytearray_iterator"};
-        return NAMES[v.aux16()];
-    }
+    case Kind::BuiltinIter: return builtin_iter_type_name(static_cast<BuiltinIterName>(v.aux16()));
     case Kind::Type:
     case Kind::Class:
     case Kind::ExceptionType: return "type";
