@@ -1,5 +1,6 @@
 #include "datetime_value.hpp"
 
+#include "exception_value.hpp"
 #include "fill.hpp"
 #include "pyhash.hpp"
 
@@ -23,6 +24,10 @@ void append_padded(std::string& out, std::int64_t n, int width) {
 }
 
 } // namespace
+
+std::unexpected<EvalError> aware_time_refused() {
+    return raise_error("ValueError", "aware times are not supported");
+}
 
 std::int64_t days_from_civil(CivilDate d) {
     // Days since 1970-01-01 in the proleptic Gregorian calendar, counted from March.

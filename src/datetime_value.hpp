@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "error.hpp"
 #include "value.hpp"
 
 namespace quorvane::value {
@@ -79,6 +80,10 @@ inline Value make_timezone(std::int64_t offset_us) {
 inline std::int64_t timezone_us(const Value& v) {
     return v.int_value();
 }
+
+// Time values carry no zone: a time given a tzinfo fails with ValueError "aware times are not
+// supported".
+std::unexpected<EvalError> aware_time_refused();
 
 // Days since 0001-01-01 plus one (date.toordinal()).
 std::int64_t days_from_civil(CivilDate d);

@@ -30,6 +30,20 @@ std::int64_t digits_of(std::uint64_t n) {
     return d;
 }
 
+// How many times a series argument at scale s is halved (exp) or square-rooted (ln) first:
+// about sqrt(s), so that long precisions need few terms. Each step doubles the error, which
+// `reduction_guard` more digits absorb.
+unsigned long reductions(std::int64_t s) {
+    if (s < 400) return 0;
+    Mpz r;
+    mpz_set_si(r.z, s);
+    mpz_sqrt(r.z, r.z);
+    return mpz_get_ui(r.z);
+}
+std::int64_t reduction_guard(unsigned long k) {
+    return static_cast<std::int64_t>(k * 3 / 10) + 2;
+}
+
 // N = d × 10^w, truncated toward zero, signed. The caller bounds d.exp + w.
 void to_fixed(const Dec& d, std::int64_t w, mpz_t out) {
     mpz_set(out, d.coef.z);
@@ -83,7 +97,9 @@ void ln2_ln10(std::int64_t w, mpz_t ln2, mpz_t ln10) {
 void ln_fixed(const Dec& x, std::int64_t w, mpz_t out) {
     const std::int64_t adj = adjusted(x);
     const std::uint64_t mag = adj < 0 ? 0 - static_cast<std::uint64_t>(adj) : adj;
-    const std::int64_t g = digits_of(mag) + digits_of(static_cast<std::uint64_t>(w)) + 4;
+    const unsigned long roots = reductions(w);
+    const std::int64_t g =
+        digits_of(mag) + digits_of(static_cast<std::uint64_t>(w)) + 4 + reduction_guard(roots);
     const std::int64_t s = w + g;
     Dec m;
     assign(m, x);
@@ -102,6 +118,11 @@ void ln_fixed(const Dec& x, std::int64_t w, mpz_t out) {
         mpz_tdiv_q_2exp(n.z, n.z, 1);
         ++halvings;
     }
+    // ln m = 2^roots ln(m^(1/2^roots)), the root close to 1.
+    for (unsigned long i = 0; i < roots; ++i) {
+        mpz_mul(n.z, n.z, one.z);
+        mpz_sqrt(n.z, n.z);
+    }
     Mpz z, z2, term, part, sum, num, den;
     mpz_sub(num.z, n.z, one.z);
     mpz_mul(num.z, num.z, one.z);
@@ -116,7 +137,7 @@ void ln_fixed(const Dec& x, std::int64_t w, mpz_t out) {
         mpz_mul(term.z, term.z, z2.z);
         mpz_tdiv_q(term.z, term.z, one.z);
     }
-    mpz_mul_2exp(sum.z, sum.z, 1);
+    mpz_mul_2exp(sum.z, sum.z, 1 + roots);
     ln2_ln10(s, ln2.z, ln10.z);
     mpz_addmul_ui(sum.z, ln2.z, halvings);
     if (adj >= 0)
@@ -132,7 +153,9 @@ void ln_fixed(const Dec& x, std::int64_t w, mpz_t out) {
 // series. `m` gets e^r at scale w to within two ulps, so e^t = m × 10^(k - w).
 void exp_fixed(const mpz_t t, std::int64_t w, mpz_t m, std::int64_t& k) {
     // Guard digits: k ln 10 loses up to |k| < 10^8 ulps, the series a few ulps per term.
-    const std::int64_t g = 16 + digits_of(static_cast<std::uint64_t>(w));
+    const unsigned long halvings = reductions(w);
+    const std::int64_t g =
+        16 + digits_of(static_cast<std::uint64_t>(w)) + reduction_guard(halvings);
     const std::int64_t s = w + g;
     Mpz ln2, ln10, r, p, q;
     ln2_ln10(s, ln2.z, ln10.z);
@@ -147,6 +170,8 @@ void exp_fixed(const mpz_t t, std::int64_t w, mpz_t m, std::int64_t& k) {
     }
     k = mpz_get_si(q.z);
     mpz_submul(r.z, q.z, ln10.z);
+    // e^r = (e^(r / 2^halvings))^(2^halvings).
+    mpz_tdiv_q_2exp(r.z, r.z, halvings);
     Mpz one, term, sum;
     pow10(one.z, s);
     mpz_set(term.z, one.z);
@@ -156,6 +181,10 @@ void exp_fixed(const mpz_t t, std::int64_t w, mpz_t m, std::int64_t& k) {
         mpz_tdiv_q(term.z, term.z, one.z);
         mpz_tdiv_q_ui(term.z, term.z, n);
         mpz_add(sum.z, sum.z, term.z);
+    }
+    for (unsigned long i = 0; i < halvings; ++i) {
+        mpz_mul(sum.z, sum.z, sum.z);
+        mpz_tdiv_q(sum.z, sum.z, one.z);
     }
     mpz_tdiv_q(m, sum.z, p.z);
 }

@@ -326,3 +326,35 @@ TEST_F(MethodsTest, DecimalMethodsTakeAContext) {
     EXPECT_EQ(call(X("2"), "sqrt"), "Decimal('1.414213562373095048801688724')");
     EXPECT_EQ(call(X("2"), "sqrt", {I(1)}), "!TypeError: optional argument must be a context");
 }
+
+// Long precisions take the reduced series (square roots before ln, halvings before exp); the
+// digits still agree with CPython's to the last one.
+TEST(DecimalContext, LongPrecisionsStayCorrectlyRounded) {
+    quorvane::state::InterpreterState state{quorvane::Limits{}};
+    quorvane::state::StateScope scope(state);
+    state.decimal_precision = 600;
+    struct Row {
+        const char* x;
+        const char* method;
+        std::size_t length;
+        const char* tail;
+    } rows[] = {
+        {"2", "exp", 601, "1051378340676449866389268561582186421558"},
+        {"2", "ln", 602, "1392672504103802546259656869144192871608"},
+        {"3", "log10", 602, "1376873614587049507042159737637378352534"},
+        {"0.5", "ln", 603, "1392672504103802546259656869144192871608"},
+        {"-123.456", "exp", 605, "163459305114954225204948999784560151E-54"},
+        {"1.0000000001", "ln", 605, "008732254290879872833805686802931865E-11"},
+    };
+    for (const Row& r : rows) {
+        auto v = quorvane::eval::functions::call_method(X(r.x), state.symbols.intern(r.method), {});
+        ASSERT_TRUE(v.has_value()) << r.method;
+        const std::string text = ok(quorvane::value::str(*v));
+        EXPECT_EQ(text.size(), r.length) << r.x << "." << r.method;
+        EXPECT_EQ(text.substr(text.size() - 40), r.tail) << r.x << "." << r.method;
+    }
+    auto root = quorvane::types::binary_op(quorvane::types::ArithOp::Pow, X("2"), X("0.5"));
+    ASSERT_TRUE(root.has_value());
+    const std::string text = ok(quorvane::value::str(*root));
+    EXPECT_EQ(text.substr(text.size() - 40), "8741556570696776537202264854470158588016");
+}

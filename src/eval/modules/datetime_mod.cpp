@@ -102,8 +102,7 @@ Result<Value> time_new(Args args) {
     std::optional<Value> out[5];
     QV_TRY(functions::bind_args("function", args, NAMES, 0, out));
     const std::int64_t us = QV_TRY(checked_time(std::span(out, 4)));
-    if (QV_TRY(checked_tzinfo(out[4])))
-        return value::raise_error("ValueError", "aware times are not supported");
+    if (QV_TRY(checked_tzinfo(out[4]))) return value::aware_time_refused();
     return value::make_time(us);
 }
 

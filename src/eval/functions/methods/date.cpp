@@ -234,8 +234,7 @@ Result<Value> time_replace(const Value& self, Args args) {
                 {SYM_hour, SYM_minute, SYM_second, SYM_microsecond, SYM_tzinfo, SYM_fold}, 0, a));
     const std::int64_t us = QV_TRY(time_of_day(a, value::time_us(self)));
     QV_TRY(check_tzinfo(a[4]));
-    if (a[4] && a[4]->is(Kind::TimeZone))
-        return raise_error("ValueError", "time values with a tzinfo are not supported");
+    if (a[4] && a[4]->is(Kind::TimeZone)) return value::aware_time_refused();
     QV_TRY(check_fold(a[5]));
     return value::make_time(us);
 }

@@ -40,10 +40,30 @@ struct Name {
     constexpr std::string_view view() const { return {text, N - 1}; }
 };
 
+// A number's own arithmetic serves only the kinds it knows, as CPython's slots do:
+// (1).__add__(0.5) and Decimal(1).__add__(0.5) are NotImplemented.
+bool declines_arithmetic(const Value& self, const Value& other) {
+    switch (self.kind()) {
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::BigInt:
+        return other.is(Kind::Float) || other.is(Kind::Complex) || other.is(Kind::Decimal) ||
+               other.is(Kind::Fraction);
+    case Kind::Float:
+        return other.is(Kind::Complex) || other.is(Kind::Decimal) || other.is(Kind::Fraction);
+    case Kind::Complex:
+    case Kind::Fraction: return other.is(Kind::Decimal);
+    case Kind::Decimal:
+        return other.is(Kind::Float) || other.is(Kind::Complex) || other.is(Kind::Fraction);
+    default: return false;
+    }
+}
+
 template <ArithOp OP, bool REFLECTED, Name NAME>
 Result<Value> binary(const Value& self, Args args) {
     QV_TRY(slot_args(NAME.view(), args, 1));
     const Value& other = args.positional[0];
+    if (declines_arithmetic(self, other)) return Value::not_implemented();
     return REFLECTED ? types::binary_op(OP, other, self) : types::binary_op(OP, self, other);
 }
 
@@ -82,18 +102,22 @@ Result<Value> unary(const Value& self, Args args) {
 Result<Value> dunder_divmod(const Value& self, Args args) {
     QV_TRY(slot_args("__divmod__", args, 1));
     const Value& other = args.positional[0];
+    if (declines_arithmetic(self, other)) return Value::not_implemented();
     Value q = QV_TRY(types::binary_op(ArithOp::FloorDiv, self, other));
     if (q.is(Kind::NotImplemented)) return q;
     Value r = QV_TRY(types::binary_op(ArithOp::Mod, self, other));
+    if (r.is(Kind::NotImplemented)) return r;
     return value::make_tuple({q, r});
 }
 
 Result<Value> dunder_rdivmod(const Value& self, Args args) {
     QV_TRY(slot_args("__rdivmod__", args, 1));
     const Value& other = args.positional[0];
+    if (declines_arithmetic(self, other)) return Value::not_implemented();
     Value q = QV_TRY(types::binary_op(ArithOp::FloorDiv, other, self));
     if (q.is(Kind::NotImplemented)) return q;
     Value r = QV_TRY(types::binary_op(ArithOp::Mod, other, self));
+    if (r.is(Kind::NotImplemented)) return r;
     return value::make_tuple({q, r});
 }
 
@@ -200,42 +224,68 @@ void add_dunder_methods(MethodTable& t) {
     const std::initializer_list<Kind> NUMBERS = {Kind::Bool,    Kind::Int,     Kind::BigInt,
                                                  Kind::Float,   Kind::Complex, Kind::Decimal,
                                                  Kind::Fraction};
-    const std::initializer_list<Kind> OPERANDS = {
-        Kind::Bool,     Kind::Int,       Kind::BigInt,    Kind::Float,       Kind::Complex,
-        Kind::Decimal,  Kind::Fraction,  Kind::String,    Kind::Bytes,       Kind::ByteArray,
-        Kind::List,     Kind::Tuple,     Kind::Dict,      Kind::OrderedDict, Kind::DefaultDict,
-        Kind::Counter,  Kind::Set,       Kind::Frozenset, Kind::Deque,       Kind::Array,
-        Kind::DictView, Kind::TimeDelta, Kind::Date,      Kind::DateTime};
-    t.add(OPERANDS, SYM___add__, binary<ArithOp::Add, false, "__add__">);
-    t.add(OPERANDS, SYM___radd__, binary<ArithOp::Add, true, "__radd__">);
-    t.add(OPERANDS, SYM___sub__, binary<ArithOp::Sub, false, "__sub__">);
-    t.add(OPERANDS, SYM___rsub__, binary<ArithOp::Sub, true, "__rsub__">);
-    t.add(OPERANDS, SYM___mul__, binary<ArithOp::Mul, false, "__mul__">);
-    t.add(OPERANDS, SYM___rmul__, binary<ArithOp::Mul, true, "__rmul__">);
-    t.add(OPERANDS, SYM___mod__, binary<ArithOp::Mod, false, "__mod__">);
-    t.add(OPERANDS, SYM___rmod__, binary<ArithOp::Mod, true, "__rmod__">);
-    t.add(OPERANDS, SYM___or__, binary<ArithOp::BitOr, false, "__or__">);
-    t.add(OPERANDS, SYM___ror__, binary<ArithOp::BitOr, true, "__ror__">);
-    t.add(OPERANDS, SYM___and__, binary<ArithOp::BitAnd, false, "__and__">);
-    t.add(OPERANDS, SYM___rand__, binary<ArithOp::BitAnd, true, "__rand__">);
-    t.add(OPERANDS, SYM___xor__, binary<ArithOp::BitXor, false, "__xor__">);
-    t.add(OPERANDS, SYM___rxor__, binary<ArithOp::BitXor, true, "__rxor__">);
-    t.add(NUMBERS, SYM___truediv__, binary<ArithOp::TrueDiv, false, "__truediv__">);
-    t.add(NUMBERS, SYM___rtruediv__, binary<ArithOp::TrueDiv, true, "__rtruediv__">);
-    t.add(NUMBERS, SYM___floordiv__, binary<ArithOp::FloorDiv, false, "__floordiv__">);
-    t.add(NUMBERS, SYM___rfloordiv__, binary<ArithOp::FloorDiv, true, "__rfloordiv__">);
+    // Each operator dunder on the kinds whose CPython type has it.
+    const std::initializer_list<Kind> INTS = {Kind::Bool, Kind::Int, Kind::BigInt};
+    const std::initializer_list<Kind> ADDS = {
+        Kind::Bool,     Kind::Int,    Kind::BigInt, Kind::Float,     Kind::Complex, Kind::Decimal,
+        Kind::Fraction, Kind::String, Kind::Bytes,  Kind::ByteArray, Kind::List,    Kind::Tuple,
+        Kind::Counter,  Kind::Deque,  Kind::Array,  Kind::TimeDelta, Kind::Date,    Kind::DateTime};
+    const std::initializer_list<Kind> RADDS = {
+        Kind::Bool,    Kind::Int,      Kind::BigInt,    Kind::Float, Kind::Complex,
+        Kind::Decimal, Kind::Fraction, Kind::TimeDelta, Kind::Date,  Kind::DateTime};
+    const std::initializer_list<Kind> SUBS = {
+        Kind::Bool,     Kind::Int,       Kind::BigInt,  Kind::Float,   Kind::Complex,
+        Kind::Decimal,  Kind::Fraction,  Kind::Counter, Kind::Set,     Kind::Frozenset,
+        Kind::DictView, Kind::TimeDelta, Kind::Date,    Kind::DateTime};
+    const std::initializer_list<Kind> MULS = {
+        Kind::Bool,    Kind::Int,      Kind::BigInt, Kind::Float, Kind::Complex,
+        Kind::Decimal, Kind::Fraction, Kind::String, Kind::Bytes, Kind::ByteArray,
+        Kind::List,    Kind::Tuple,    Kind::Deque,  Kind::Array, Kind::TimeDelta};
+    const std::initializer_list<Kind> MODS = {
+        Kind::Bool,     Kind::Int,    Kind::BigInt, Kind::Float,     Kind::Decimal,
+        Kind::Fraction, Kind::String, Kind::Bytes,  Kind::ByteArray, Kind::TimeDelta};
+    const std::initializer_list<Kind> BITS = {Kind::Bool,   Kind::Int,       Kind::BigInt,
+                                              Kind::Set,    Kind::Frozenset, Kind::DictView,
+                                              Kind::Counter};
+    const std::initializer_list<Kind> ORS = {Kind::Bool,        Kind::Int,       Kind::BigInt,
+                                             Kind::Set,         Kind::Frozenset, Kind::DictView,
+                                             Kind::Counter,     Kind::Dict,      Kind::OrderedDict,
+                                             Kind::DefaultDict, Kind::ChainMap};
+    const std::initializer_list<Kind> DIVS = {Kind::Bool,     Kind::Int,      Kind::BigInt,
+                                              Kind::Float,    Kind::Complex,  Kind::Decimal,
+                                              Kind::Fraction, Kind::TimeDelta};
+    const std::initializer_list<Kind> FLOORS = {Kind::Bool,     Kind::Int,     Kind::BigInt,
+                                                Kind::Float,    Kind::Decimal, Kind::Fraction,
+                                                Kind::TimeDelta};
+    t.add(ADDS, SYM___add__, binary<ArithOp::Add, false, "__add__">);
+    t.add(RADDS, SYM___radd__, binary<ArithOp::Add, true, "__radd__">);
+    t.add(SUBS, SYM___sub__, binary<ArithOp::Sub, false, "__sub__">);
+    t.add(SUBS, SYM___rsub__, binary<ArithOp::Sub, true, "__rsub__">);
+    t.add(MULS, SYM___mul__, binary<ArithOp::Mul, false, "__mul__">);
+    t.add(MULS, SYM___rmul__, binary<ArithOp::Mul, true, "__rmul__">);
+    t.add(MODS, SYM___mod__, binary<ArithOp::Mod, false, "__mod__">);
+    t.add(MODS, SYM___rmod__, binary<ArithOp::Mod, true, "__rmod__">);
+    t.add(ORS, SYM___or__, binary<ArithOp::BitOr, false, "__or__">);
+    t.add(ORS, SYM___ror__, binary<ArithOp::BitOr, true, "__ror__">);
+    t.add(BITS, SYM___and__, binary<ArithOp::BitAnd, false, "__and__">);
+    t.add(BITS, SYM___rand__, binary<ArithOp::BitAnd, true, "__rand__">);
+    t.add(BITS, SYM___xor__, binary<ArithOp::BitXor, false, "__xor__">);
+    t.add(BITS, SYM___rxor__, binary<ArithOp::BitXor, true, "__rxor__">);
+    t.add(DIVS, SYM___truediv__, binary<ArithOp::TrueDiv, false, "__truediv__">);
+    t.add(DIVS, SYM___rtruediv__, binary<ArithOp::TrueDiv, true, "__rtruediv__">);
+    t.add(FLOORS, SYM___floordiv__, binary<ArithOp::FloorDiv, false, "__floordiv__">);
+    t.add(FLOORS, SYM___rfloordiv__, binary<ArithOp::FloorDiv, true, "__rfloordiv__">);
     t.add(NUMBERS, SYM___rpow__, binary<ArithOp::Pow, true, "__rpow__">);
-    t.add(NUMBERS, SYM___lshift__, binary<ArithOp::LShift, false, "__lshift__">);
-    t.add(NUMBERS, SYM___rlshift__, binary<ArithOp::LShift, true, "__rlshift__">);
-    t.add(NUMBERS, SYM___rshift__, binary<ArithOp::RShift, false, "__rshift__">);
-    t.add(NUMBERS, SYM___rrshift__, binary<ArithOp::RShift, true, "__rrshift__">);
-    t.add(NUMBERS, SYM___divmod__, dunder_divmod);
-    t.add(NUMBERS, SYM___rdivmod__, dunder_rdivmod);
+    t.add(INTS, SYM___lshift__, binary<ArithOp::LShift, false, "__lshift__">);
+    t.add(INTS, SYM___rlshift__, binary<ArithOp::LShift, true, "__rlshift__">);
+    t.add(INTS, SYM___rshift__, binary<ArithOp::RShift, false, "__rshift__">);
+    t.add(INTS, SYM___rrshift__, binary<ArithOp::RShift, true, "__rrshift__">);
+    t.add(FLOORS, SYM___divmod__, dunder_divmod);
+    t.add(FLOORS, SYM___rdivmod__, dunder_rdivmod);
     t.add(NUMBERS, SYM___neg__, unary<types::UnaryOp::Neg, "__neg__">);
     t.add(NUMBERS, SYM___pos__, unary<types::UnaryOp::Pos, "__pos__">);
-    t.add({Kind::Bool, Kind::Int, Kind::BigInt}, SYM___invert__,
-          unary<types::UnaryOp::Invert, "__invert__">);
-    t.add({Kind::Bool, Kind::Int, Kind::BigInt}, SYM___index__, dunder_index);
+    t.add(INTS, SYM___invert__, unary<types::UnaryOp::Invert, "__invert__">);
+    t.add(INTS, SYM___index__, dunder_index);
     // __pow__ of ints takes the optional modulus: int.cpp; of the other numbers here.
     t.add({Kind::Float, Kind::Complex, Kind::Decimal, Kind::Fraction}, SYM___pow__,
           binary<ArithOp::Pow, false, "__pow__">);

@@ -64,3 +64,4 @@ for day in [date(2021, 1, 1), date(2024, 12, 30), datetime(2020, 12, 31, 5)]:
 for value in [datetime(2024, 12, 31, 13, 14, 15), date(2024, 3, 1), aware]:
     tt = value.timetuple()
     print(tt.tm_year, tt.tm_mon, tt.tm_mday, tt.tm_hour, tt.tm_min, tt.tm_sec, tt.tm_wday, tt.tm_yday, tt.tm_isdst)
+print(date(2021, 1, 1).isocalendar()[1], datetime(2024, 12, 31).timetuple()[7], d.timetuple()[-1])

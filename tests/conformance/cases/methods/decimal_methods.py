@@ -54,3 +54,5 @@ show(lambda: D(-2) ** D("0.5"))
 for text in ["-1.50", "-0", "0", "Infinity", "-Infinity", "NaN", "1E+3"]:
     parts = D(text).as_tuple()
     print(parts.sign, parts.digits, parts.exponent)
+parts = D("-1.50").as_tuple()
+print(parts[0], parts[1], parts[-1])

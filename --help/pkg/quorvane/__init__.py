@@ -1,1 +1,0 @@
-/work/wt/names/python/quorvane/__init__.py

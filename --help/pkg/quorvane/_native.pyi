@@ -1,1 +1,0 @@
-/work/wt/names/python/quorvane/_native.pyi

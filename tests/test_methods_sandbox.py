@@ -1,0 +1,33 @@
+"""Methods of builtin values where the sandbox has its own rules: results too large for the
+memory limit are refused before they are built, and time values carry no zone."""
+
+import pytest
+
+import quorvane
+
+
+def run(code, **limits):
+    config = quorvane.Config(**limits) if limits else None
+    return quorvane.Interpreter(config=config).execute(code)
+
+
+@pytest.mark.parametrize(
+    "expression",
+    [
+        "'a'.ljust(10**15)",
+        "b'a'.center(10**15)",
+        "array('i', range(100000)).tobytes()",
+        "Decimal('1e9000000').as_integer_ratio()",
+    ],
+)
+def test_huge_results_are_refused_by_the_memory_limit(expression):
+    result = run(f"from array import array\nfrom decimal import Decimal\nx = {expression}\n",
+                 max_memory_bytes=1 << 20)
+    assert result.error is not None
+    assert "memory" in str(result.error)
+
+
+def test_a_time_takes_no_zone_in_replace():
+    result = run("import datetime\nt = datetime.time(1).replace(tzinfo=datetime.timezone.utc)\n")
+    assert "aware times are not supported" in str(result.error)
+
