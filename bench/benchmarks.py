@@ -88,6 +88,39 @@ for i in range(200000):
 print(total)
 """
 
+CLOSURE_HEAVY = """
+def counter():
+    count = 0
+    def bump(step):
+        nonlocal count
+        count += step
+        return count
+    return bump
+adders = [counter() for _ in range(10)]
+total = 0
+for i in range(100000):
+    total = adders[i % 10](i) % 100003
+print(total)
+"""
+
+GENERATORS = """
+def numbers(n):
+    i = 0
+    while i < n:
+        yield i
+        i += 1
+def running_total():
+    total = 0
+    while True:
+        total += yield total
+squares = sum(x * x for x in numbers(100000))
+acc = running_total()
+acc.send(None)
+for i in range(50000):
+    acc.send(i)
+print(squares, acc.send(0))
+"""
+
 
 def _timed(command: list) -> tuple[float, str]:
     start = time.perf_counter()
@@ -114,3 +147,5 @@ def _versus_host(source: str):
 ALL.append(("numeric loop", _versus_host(NUMERIC_LOOP)))
 ALL.append(("recursive fib(25)", _versus_host(FIB)))
 ALL.append(("call-heavy loop", _versus_host(CALL_HEAVY)))
+ALL.append(("closure-heavy loop", _versus_host(CLOSURE_HEAVY)))
+ALL.append(("generator pipeline", _versus_host(GENERATORS)))

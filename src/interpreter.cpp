@@ -74,6 +74,7 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
         s.call_depth = 0;
         s.nesting_depth = 0;
         s.active_exceptions.clear();
+        s.output_redirects.clear();
         // The handlers hold host callables, which often refer back to the host's objects.
         run.registry = tools::Tools();
         run.cancelled.reset();
@@ -117,10 +118,15 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
                 break;
             }
         }
-        if (error)
+        // Generators dropped on the way out are closed, as CPython closes them, unless the run
+        // was stopped by a limit or cancelled: then none of their code runs.
+        if (!error)
+            eval::functions::close_suspended_generators(s);
+        else if (error->kind == ErrorKind::LimitExceeded ||
+                 (run.cancelled && run.cancelled->load()))
             eval::functions::drop_unreachable_generators(s);
         else
-            eval::functions::close_suspended_generators(s);
+            eval::functions::close_unreachable_generators(s);
     } catch (const std::bad_alloc&) {
         error = InterpreterError::with_message(ErrorKind::LimitExceeded, "out of memory");
     }

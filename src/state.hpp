@@ -146,6 +146,9 @@ public:
 
     // The exceptions whose handlers are running, innermost last (bare `raise`, context).
     std::vector<Value> active_exceptions;
+    // The StringIO values of the running redirect_stdout blocks, innermost last: print writes
+    // into the last one instead of the captured output.
+    std::vector<Value> output_redirects;
     // Every live generator by id, in creation order (the end of a successful run closes the
     // suspended ones in that order). Ids come from a counter that never goes back.
     std::map<std::uint64_t, value::GeneratorObject*> generators;

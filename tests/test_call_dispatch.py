@@ -46,3 +46,20 @@ def test_sort_emptied_while_sorting_keeps_the_charge_exact():
     assert result.error is None
     assert interp.get_variable("xs") == [1, 2, 3]
     assert interp.accounted_bytes() == before
+
+
+@pytest.mark.parametrize(
+    "code, message",
+    [
+        ("def f(x): pass\nf(1, x=2)", "got multiple values for argument 'x'"),
+        ("def f(x): pass\nf(1, z=2)", "got an unexpected keyword argument 'z'"),
+        ("def f(*, p, q): pass\nf()", "missing required keyword argument: 'p'"),
+        ("def f(a, b=1): pass\nf(1, 2, 3)", "f() takes 2 positional arguments but 3 were given"),
+        # A missing positional parameter is reported before an unknown keyword.
+        ("def f(a): pass\nf(z=3)", "f() missing 1 required positional argument: 'a'"),
+    ],
+)
+def test_binding_messages_worded_by_the_sandbox(code, message):
+    error = run(code).error
+    assert isinstance(error, quorvane.SandboxTypeError)
+    assert error.message == f"TypeError: {message} (at line 2)"

@@ -110,7 +110,8 @@ print("loop done")
 
 def test_live_generators_count_against_the_memory_limit():
     interp = quorvane.Interpreter(config=Config(max_memory_bytes=20_000_000))
-    result = interp.execute("def g():\n    yield 1\nkept = [g() for _ in range(1000)]")
+    result = interp.execute("def g():\n    yield 1\nkept = [g() for _ in range(1000)]\n"
+                            "for k in kept:\n    k.__next__()")
     assert isinstance(result.error, quorvane.LimitExceededError)
     assert "memory usage" in str(result.error)
 
@@ -140,3 +141,66 @@ def test_an_interpreter_dropped_with_suspended_generators_runs_none_of_their_cod
     del interp
     interp = quorvane.Interpreter()
     assert run(interp, "print('fine')") == "fine\n"
+
+
+def test_a_body_resumed_in_a_later_run_calls_that_runs_tools():
+    interp = quorvane.Interpreter()
+    run(interp, "def asks():\n    yield lookup('a')\n    yield lookup('b')\npending = asks()")
+    # A failed run leaves the generator suspended (a successful one would close it).
+    first = interp.execute("print(pending.__next__())\nraise KeyError(0)",
+                           tools={"lookup": lambda arg0: arg0 * 2})
+    assert first.stdout == "aa\n"
+    second = interp.execute("print(pending.__next__())", tools={"lookup": lambda arg0: arg0 * 3})
+    assert second.stdout == "bbb\n", second.error
+
+
+def test_a_body_suspended_deep_in_an_expression_resumes_on_another_thread():
+    # Deep nesting moves the body onto further stack segments; it suspends there.
+    nested = "(yield 'deep')"
+    for _ in range(600):
+        nested = f"(1 + {nested})"
+    interp = quorvane.Interpreter()
+    result = interp.execute(f"def g():\n    yield {nested}\nit = g()\nprint(it.__next__())\n0 / 0")
+    assert result.stdout == "deep\n"
+
+    async def main():
+        return await interp.execute_async("print(it.send(1))")
+
+    assert asyncio.run(main()).stdout == "601\n"
+
+
+@pytest.mark.parametrize(
+    "call, printed",
+    [
+        ("g.__next__(1)", "TypeError __next__() takes no arguments"),
+        ("g.throw()", "TypeError throw() takes at least 1 argument"),
+        ("g.throw(5)", "TypeError exceptions must derive from BaseException, not 'int'"),
+        ("g.send(value=1)", "TypeError send() got an unexpected keyword argument 'value'"),
+        ("g.close(force=True)", "TypeError close() got an unexpected keyword argument 'force'"),
+        ("g.send()", "ok 1"),
+        ("g.send(None, 2)", "ok 1"),
+        ("g.rewind()", "AttributeError 'generator' object has no attribute 'rewind'"),
+    ],
+)
+def test_protocol_method_messages(call, printed):
+    out = run(quorvane.Interpreter(), f"""
+def gen():
+    yield 1
+g = gen()
+try:
+    print("ok", {call})
+except (TypeError, AttributeError) as e:
+    print(type(e).__name__, e)
+""")
+    assert out == printed + "\n"
+
+
+def test_a_generator_dropped_by_a_failing_loop_is_closed_unless_a_limit_stopped_the_run():
+    code = FINALLY_GEN + "for x in gen('dropped'):\n    {}\n"
+    result = quorvane.Interpreter().execute(code.format("raise ValueError(x)"))
+    assert isinstance(result.error, quorvane.PythonException)
+    assert result.stdout == "closed dropped\n"
+    limited = quorvane.Interpreter(config=Config(max_while_iterations=10))
+    result = limited.execute(code.format("while True: pass"))
+    assert isinstance(result.error, quorvane.LimitExceededError)
+    assert result.stdout == ""

@@ -114,3 +114,72 @@ def test_while_limit_counts_the_tests_of_one_loop():
     ok = "for _ in range(5):\n    n = 0\n    while n < 2:\n        n += 1\n    while True:\n        break"
     assert run(ok, max_while_iterations=3).error is None
 
+
+
+def test_async_for_steps_generators_and_builtin_iterators():
+    code = """\
+        def gen():
+            yield 1
+            yield 2
+        async def main():
+            seen = []
+            async for x in gen():
+                seen.append(x)
+            async for x in (c.upper() for c in "ab"):
+                seen.append(x)
+            return seen
+        c = main()
+        try:
+            c.send(None)
+        except StopIteration as stop:
+            print(stop.value)
+        """
+    result = run(code)
+    assert result.error is None
+    assert result.stdout == "[1, 2, 'A', 'B']\n"
+
+
+def test_deeply_nested_groups_are_split_without_exhausting_the_stack():
+    code = """\
+        g = ValueError(1)
+        for i in range(30000):
+            g = ExceptionGroup("", [g])
+        try:
+            raise g
+        except* ValueError as e:
+            print("caught", e.exceptions[0].exceptions[0].message == "")
+        """
+    result = run(code)
+    assert result.error is None
+    assert result.stdout == "caught True\n"
+
+
+@pytest.mark.parametrize(
+    "body, block, text",
+    [
+        ("    return\n    yield", "pass", "generator didn't yield"),
+        ("    yield 1\n    yield 2", "pass", "generator didn't stop"),
+        ("    try:\n        yield 1\n    except KeyError:\n        yield 2", "raise KeyError",
+         "generator didn't stop after throw"),
+    ],
+)
+def test_generator_managers_that_do_not_yield_once(body, block, text):
+    code = f"from contextlib import contextmanager\n@contextmanager\ndef cm():\n{body}\n" \
+           f"with cm():\n    {block}\n"
+    error = run(code).error
+    assert isinstance(error, quorvane.PythonException)
+    with_line = 5 + body.count("\n")
+    assert str(error) == f"RuntimeError: {text} (at line {with_line})"
+
+
+def test_redirected_output_ends_with_the_run():
+    interp = quorvane.Interpreter()
+    code = "import io\nfrom contextlib import redirect_stdout\nbuf = io.StringIO()\n" \
+           "with redirect_stdout(buf):\n    print('inside')\n    1 / 0\n"
+    assert isinstance(interp.execute(code).error, quorvane.PythonException)
+    # A run that failed inside the block does not redirect the next run's output.
+    result = interp.execute("print('next run')\nprint(buf.getvalue(), end='')")
+    assert result.stdout == "next run\ninside\n"
+    refused = interp.execute("with redirect_stdout([]):\n    pass").error
+    assert str(refused) == ("TypeError: redirect_stdout() requires an io.StringIO target "
+                            "(at line 1)")

@@ -66,6 +66,10 @@ Result<void> assign_target(Frame& f, const Expr* target, Value v) {
     case ExprKind::Name: {
         auto* n = target->as<Name>();
         const NameRef ref = NameRef::decode(n->slot);
+        // Blocked names have their own refusal; comprehension targets bind in their own scope
+        // and may shadow anything.
+        if (ref.kind != NameKind::Blocked && (!f.code || f.code->kind != CodeKind::Comprehension))
+            QV_TRY(check_assignable(f, n->id));
         if (ref.kind == NameKind::Local) {
             f.locals[ref.index] = std::move(v);
             return {};

@@ -1,9 +1,10 @@
 #include "eval/async_protocol.hpp"
 
+#include "eval/builtin_managers.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/coroutines.hpp"
 #include "eval/internal.hpp"
-#include "eval/local_context.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "records.hpp"
@@ -37,15 +38,10 @@ bool is_stop_async_iteration(const EvalError& e) {
 } // namespace
 
 bool has_special_method(const Value& v, Symbol name) {
-    if (is_local_context(v)) return name == SYM___enter__ || name == SYM___exit__;
+    if (is_builtin_manager(v)) return name == SYM___enter__ || name == SYM___exit__;
     if (const value::ClassObject* c = value::user_class_of(v)) return class_defines(*c, name);
     if (v.is(Kind::StringIO)) return name == SYM___enter__ || name == SYM___exit__;
     return false;
-}
-
-Result<Value> await_value(const Value& v, std::string_view refusal) {
-    if (v.is(Kind::Coroutine)) return fail(not_supported("await"));
-    return value::raise_error("TypeError", fill(refusal, value::type_name(v)));
 }
 
 Result<AsyncSteps> AsyncSteps::start(const Value& iterable) {
@@ -73,8 +69,7 @@ Result<AsyncSteps> AsyncSteps::start(const Value& iterable) {
 Result<bool> AsyncSteps::next(Value& item) {
     if (walk_) return walk_->next(item);
     auto step = call_special(iterator_, SYM___anext__);
-    if (step)
-        step = await_value(*step, "'async for' received an invalid object from __anext__: {}");
+    if (step) step = functions::await_value(*step);
     if (step) {
         item = std::move(*step);
         return true;

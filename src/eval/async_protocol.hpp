@@ -14,10 +14,6 @@ namespace quorvane::eval {
 // methods; a StringIO is its own context manager.
 bool has_special_method(const Value& v, Symbol name);
 
-// The result of awaiting `v`, an async method's result; `refusal` words the TypeError for a
-// value that cannot be awaited, filled with its type name.
-Result<Value> await_value(const Value& v, std::string_view refusal);
-
 // The items of an async for loop: generators and builtin iterators stepped with __next__,
 // objects with __aiter__ through their __anext__, awaited.
 class AsyncSteps {

@@ -90,7 +90,7 @@ Found function_attribute(const Value& v, std::string_view name) {
 Found method_attribute(const Value& v, std::string_view name) {
     const auto* m = v.as<value::BoundMethodObject>();
     if (name == "__self__") return m->receiver;
-    if (!m->function.is_none()) {
+    if (m->function.is(Kind::Function) || m->function.is(Kind::Lambda)) {
         const auto* fn = m->function.as<value::FunctionObject>();
         if (name == "__func__") return m->function;
         if (name == "__name__") return value::make_str(state::current().symbols.text(fn->name));
@@ -100,6 +100,7 @@ Found method_attribute(const Value& v, std::string_view name) {
         if (const Value* a = fn->attrs.find(state::current().symbols.intern(name))) return *a;
         return function_attribute(m->function, name);
     }
+    if (!m->function.is_none()) return std::nullopt;
     if (name == "__name__") return value::make_str(m->method);
     if (name == "__qualname__")
         return value::make_str(fill("{}.{}", value::python_type_name(m->receiver), m->method));
@@ -150,20 +151,20 @@ Found exception_attribute(const Value& v, std::string_view name) {
 } // namespace
 
 Found builtin_data_attribute(const Value& v, Symbol name) {
-    const std::string_view text = state::current().symbols.text(name);
+    auto text = [name] { return state::current().symbols.text(name); };
     switch (v.kind()) {
     case Kind::Bool:
     case Kind::Int:
     case Kind::BigInt:
     case Kind::Float:
-    case Kind::Complex: return number_attribute(v, text);
+    case Kind::Complex: return number_attribute(v, text());
     case Kind::Slice:
-    case Kind::Range: return bounds_attribute(v, text);
+    case Kind::Range: return bounds_attribute(v, text());
     case Kind::Function:
-    case Kind::Lambda: return function_attribute(v, text);
-    case Kind::BoundMethod: return method_attribute(v, text);
-    case Kind::BuiltinTypeMethod: return type_method_attribute(v, text);
-    case Kind::Exception: return exception_attribute(v, text);
+    case Kind::Lambda: return function_attribute(v, text());
+    case Kind::BoundMethod: return method_attribute(v, text());
+    case Kind::BuiltinTypeMethod: return type_method_attribute(v, text());
+    case Kind::Exception: return exception_attribute(v, text());
     default: return std::nullopt;
     }
 }

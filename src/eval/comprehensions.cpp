@@ -37,6 +37,9 @@ Result<void> run_clauses(Frame& f, Span<Comprehension*> gens, std::uint32_t i, W
     Value item;
     while (QV_TRY(walk.next(item))) {
         QV_TRY(f.state->increment_ops());
+        // Between items, as between statements, generators dropped meanwhile are closed.
+        if (!f.state->unreachable_generators.empty()) [[unlikely]]
+            functions::close_unreachable_generators(*f.state);
         if (local_target)
             f.locals[NameRef::decode(target->as<Name>()->slot).index] = std::move(item);
         else

@@ -10,6 +10,7 @@
 #include "fill.hpp"
 #include "list_body.hpp"
 #include "records.hpp"
+#include "stack.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
 #include "value_text.hpp"
@@ -155,9 +156,19 @@ Result<GroupMatcher> group_matcher(const Value& v) {
         bool all = true;
         for (const Value& item : value::tuple_items(v)) all = all && is_exception_class(item);
         if (all) return GroupMatcher{v, true};
-    } else if (v.is(Kind::Function) || v.is(Kind::Lambda) || v.is(Kind::BoundMethod) ||
-               v.is(Kind::BuiltinName) || v.is(Kind::Partial)) {
-        return GroupMatcher{v, false};
+    } else {
+        switch (v.kind()) {
+        case Kind::Function:
+        case Kind::Lambda:
+        case Kind::BoundMethod:
+        case Kind::BuiltinName:
+        case Kind::Partial:
+        case Kind::OperatorGetter:
+        case Kind::LruCache:
+        case Kind::ModuleFunction:
+        case Kind::Class: return GroupMatcher{v, false};
+        default: break;
+        }
     }
     return value::raise_error("TypeError",
                               "expected a function, exception type or tuple of exception types");
@@ -169,7 +180,8 @@ Result<GroupSplit> split_group(const Value& exception, const GroupMatcher& m) {
     std::vector<Value> matched, rest;
     const auto members = value::tuple_items(value::exception_object(exception)->exceptions);
     for (const Value& member : std::vector<Value>(members.begin(), members.end())) {
-        GroupSplit s = QV_TRY(split_group(member, m));
+        // Groups may nest as deep as a program builds them.
+        GroupSplit s = QV_TRY(grow_stack([&] { return split_group(member, m); }));
         if (!s.match.is_none()) matched.push_back(std::move(s.match));
         if (!s.rest.is_none()) rest.push_back(std::move(s.rest));
     }

@@ -39,8 +39,6 @@ constexpr ExceptionTypeInfo TABLE[] = {
     {"NameError", "Exception"},
     {"UnboundLocalError", "NameError"},
     {"OSError", "Exception"},
-    {"IOError", "OSError"},
-    {"EnvironmentError", "OSError"},
     {"BlockingIOError", "OSError"},
     {"ChildProcessError", "OSError"},
     {"ConnectionError", "OSError"},
@@ -105,6 +103,9 @@ constexpr ExceptionTypeInfo TABLE[] = {
     {"dataclasses.FrozenInstanceError", "AttributeError"},
 };
 
+// Other names of the same classes: `IOError is OSError`.
+constexpr ExceptionTypeAlias ALIASES[] = {{"IOError", "OSError"}, {"EnvironmentError", "OSError"}};
+
 constexpr std::uint16_t COUNT = sizeof(TABLE) / sizeof(TABLE[0]);
 
 const ExceptionTypeInfo* info(std::string_view name) {
@@ -121,6 +122,10 @@ std::optional<std::uint16_t> find_exception_type(std::string_view name) {
         if (TABLE[i].name == name) return i;
     }
     return std::nullopt;
+}
+
+std::span<const ExceptionTypeAlias> exception_type_aliases() {
+    return ALIASES;
 }
 
 std::uint16_t exception_type_count() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "value.hpp"
@@ -18,6 +19,13 @@ std::uint16_t exception_type_count();
 std::string_view exception_type_name_at(std::uint16_t index);
 // The `ExceptionType` value of entry `index`.
 Value exception_type_value(std::uint16_t index);
+
+// A second builtin name of a class of the table.
+struct ExceptionTypeAlias {
+    std::string_view name;
+    std::string_view target;
+};
+std::span<const ExceptionTypeAlias> exception_type_aliases();
 
 // True when the builtin class `name` is `ancestor` or derives from it; an unknown name is a
 // subclass of itself only.

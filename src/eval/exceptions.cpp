@@ -2,6 +2,7 @@
 
 #include "eval/eval.hpp"
 #include "eval/exception_types.hpp"
+#include "eval/functions/generators.hpp"
 #include "exception_value.hpp"
 #include "records.hpp"
 #include "str_object.hpp"
@@ -103,7 +104,7 @@ EvalError with_context(EvalError e, const Value& context) {
 
 Result<void> run_finally(Frame& f, ast::Span<ast::Stmt*> body, const Result<void>& r) {
     // A generator body unwinding runs none of its code, finally blocks included.
-    if (!r && r.error().is_flow(error::FlowKind::Yield)) return {};
+    if (!r && functions::is_generator_unwind(r.error())) return {};
     auto out = eval_body(f, body);
     if (!out && !r && r.error().is_exception() && out.error().is_exception() &&
         out.error().value().is(Kind::Exception))

@@ -1,7 +1,9 @@
 // The evaluator's steps shared between its files.
 #pragma once
 
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "eval/args.hpp"
@@ -27,6 +29,10 @@ Result<void> assign_target(Frame& f, const ast::Expr* target, Value v);
 Result<void> delete_target(Frame& f, const ast::Expr* target);
 // `target: annotation [= value]`.
 Result<void> eval_ann_assign(Frame& f, const ast::AnnAssign* a);
+
+// The (key, value) pairs of a mapping, read as `**` reads them: a dict kind in order, any other
+// value through keys() and its items; nothing when the value has no keys().
+Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_items(const Value& v);
 
 // A Slice node as a slice value.
 Result<Value> eval_slice(Frame& f, const ast::Slice* s);

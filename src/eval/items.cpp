@@ -3,10 +3,14 @@
 // to the builtin semantics (`types`) and, with classes, to user attribute lookup.
 #include "dict_body.hpp"
 #include "eval/builtin_attributes.hpp"
+#include "eval/class_lookup.hpp"
 #include "eval/exceptions.hpp"
+#include "eval/functions/builtins.hpp"
+#include "eval/functions/call.hpp"
 #include "eval/functions/callables.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/type_methods.hpp"
+#include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/protocol.hpp"
@@ -51,6 +55,24 @@ Result<void> check_attribute(Symbol name) {
     return fail(error::ErrorKind::SecurityError, security::attribute_refusal(text));
 }
 
+// A named tuple's field by position: its class's own `_fields` names the attributes in order.
+// Nothing when the class has no `_fields` or has its own `__getitem__`.
+Result<std::optional<Value>> named_tuple_field(const Value& instance, const Value& key) {
+    const auto* inst = instance.as<value::InstanceObject>();
+    const auto* cls = inst->cls.as<value::ClassObject>();
+    const Value* fields = cls->dict.find(SYM__fields);
+    if (!fields || !fields->is(Kind::Tuple)) return std::nullopt;
+    // A class of its own item access is not read as a named tuple.
+    if (lookup_in_mro(inst->cls, SYM___getitem__)) return std::nullopt;
+    const auto names = value::tuple_items(*fields);
+    const auto i = sequence_index(key, names.size());
+    if (!i) return fail(EvalError::raise(QV_TRY(value::index_error("tuple"))));
+    if (!names[*i].is(Kind::String)) return std::nullopt;
+    const Symbol name = state::current().symbols.intern(value::str_view(names[*i]));
+    if (const Value* v = inst->attrs.find(name)) return *v;
+    return Value();
+}
+
 } // namespace
 
 Result<Value> get_item(const Value& container, const Value& key) {
@@ -71,15 +93,23 @@ Result<Value> get_item(const Value& container, const Value& key) {
         }
         break;
     case Kind::Class: return class_get_item(container, key);
-    case Kind::Type:
-    case Kind::BuiltinName:
-        if (auto alias = QV_TRY(modules::generic_alias(container, key))) return std::move(*alias);
-        break;
     case Kind::Dict: {
         value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(container), key));
         if (e) return e->value;
         return fail(EvalError::raise(QV_TRY(value::key_error(key))));
     }
+    case Kind::Instance:
+        if (int_key) {
+            if (auto field = QV_TRY(named_tuple_field(container, key))) return std::move(*field);
+        }
+        break;
+    case Kind::Type:
+        if (auto typed = subscript_typing_name(container, key)) return std::move(*typed);
+        break;
+    case Kind::BuiltinName:
+        if (value::is_builtin_type_name(value::name_text(container)))
+            return subscript_type(container, key);
+        break;
     default: break;
     }
     if (container.is(Kind::Instance) || key.is(Kind::Instance)) return user_getitem(container, key);
@@ -117,6 +147,11 @@ Result<void> delete_item(const Value& container, const Value& key) {
 }
 
 Result<Value> get_attribute(const Value& object, Symbol name) {
+    // Reading `__class__` gives the value's type, as type(v) does; writing it is refused.
+    if (name == SYM___class__) {
+        const Value type = functions::builtin_value("type");
+        return functions::call_builtin(type, Args{{&object, 1}, {}});
+    }
     QV_TRY(check_attribute(name));
     switch (object.kind()) {
     case Kind::Function:
@@ -136,7 +171,7 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
     case Kind::ExceptionType:
         if (name == SYM___name__ || name == SYM___qualname__) {
             // A dotted name ("collections.deque") is known by its last part.
-            const std::string_view full = value::name_text(object);
+            const std::string_view full = alias_origin(object).value_or(value::name_text(object));
             return value::make_str(full.substr(full.rfind('.') + 1));
         }
         if (has_builtin_class_method(object, name))

@@ -110,15 +110,19 @@ Result<bool> match_mapping(Frame& f, const MatchMapping* p, const Value& subject
         keys.push_back(std::move(key));
     }
     if (!p->rest.present) return true;
-    Value rest = QV_TRY(value::make_dict());
+    // The entries are copied first: comparing keys may run user code that changes the dict.
+    std::vector<std::pair<Value, Value>> entries;
     std::size_t pos = 0;
     const value::DictEntry* e = nullptr;
-    while (value::dict_next(body, pos, e)) {
+    while (value::dict_next(body, pos, e)) entries.emplace_back(e->key, e->value);
+    Value rest = QV_TRY(value::make_dict());
+    for (auto& [key, item] : entries) {
         bool named = false;
         for (const Value& k : keys) {
-            if (QV_TRY(equals(e->key, k))) named = true;
+            if (QV_TRY(equals(key, k))) named = true;
         }
-        if (!named) QV_TRY(value::dict_set(*value::dict_body(rest), e->key, e->value));
+        if (!named)
+            QV_TRY(value::dict_set(*value::dict_body(rest), std::move(key), std::move(item)));
     }
     out.push_back({p->rest.name, std::move(rest)});
     return true;
@@ -185,7 +189,7 @@ Result<bool> match_class(Frame& f, const MatchClass* p, const Value& subject, Ca
     const bool is_class =
         cls.is(Kind::Class) || cls.is(Kind::ExceptionType) || cls.is(Kind::Type) ||
         (cls.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(cls)));
-    if (!is_class) return value::raise_error("TypeError", "called match pattern must be a class");
+    if (!is_class) return value::raise_error("TypeError", "called match pattern must be a type");
     const Value check[] = {subject, cls};
     Value is_instance =
         QV_TRY(functions::call_value(functions::builtin_value("isinstance"), Args{check, {}}));

@@ -1,5 +1,7 @@
 #include "eval/names.hpp"
 
+#include <array>
+
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "security/validator.hpp"
@@ -28,7 +30,32 @@ EvalError unbound_free(Frame& f, Symbol name) {
                                  f.state->symbols.text(name)));
 }
 
+// The builtins no assignment may bind, by predefined symbol id.
+constexpr auto PROTECTED_NAMES = [] {
+    std::array<bool, sym::PREDEFINED_COUNT> table{};
+    for (Symbol s :
+         {SYM_print,    SYM_len,  SYM_range,      SYM_str,        SYM_int,   SYM_float,
+          SYM_bool,     SYM_type, SYM_isinstance, SYM_issubclass, SYM_super, SYM_hasattr,
+          SYM_callable, SYM_abs,  SYM_round,      SYM_min,        SYM_max,   SYM_sum,
+          SYM_all,      SYM_any,  SYM_sorted,     SYM_enumerate,  SYM_zip,   SYM_reversed,
+          SYM_chr,      SYM_ord,  SYM_list,       SYM_tuple,      SYM_dict,  SYM_set,
+          SYM_filter,   SYM_map,  SYM_object})
+        table[s.id] = true;
+    return table;
+}();
+
 } // namespace
+
+Result<void> check_assignable(Frame& f, Symbol name) {
+    const bool is_protected = name.id < sym::PREDEFINED_COUNT && PROTECTED_NAMES[name.id];
+    const tools::Tools* registry = f.state->run_tools;
+    if (!is_protected && (!registry || registry->empty())) [[likely]]
+        return {};
+    const std::string_view text = f.state->symbols.text(name);
+    if (!is_protected && !registry->contains_key(text)) return {};
+    return fail(error::ErrorKind::SecurityError,
+                fill("cannot assign to name '{}': doing this would erase the existing tool", text));
+}
 
 Result<Value> load_global(state::InterpreterState& s, Symbol name) {
     if (const Value* v = s.variables.find(name)) return *v;

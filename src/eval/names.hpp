@@ -10,6 +10,9 @@ namespace quorvane::eval {
 Result<Value> load_name(Frame& f, Symbol name, NameRef ref);
 Result<void> store_name(Frame& f, Symbol name, NameRef ref, Value v);
 Result<void> delete_name(Frame& f, Symbol name, NameRef ref);
+// Assignment targets may not bind the builtins that stand in for tools, nor the run's tools:
+// SecurityError "cannot assign to name '{}': doing this would erase the existing tool".
+Result<void> check_assignable(Frame& f, Symbol name);
 // The storage of a binding that is no Name node (def, except-as) in the frame's scope.
 NameRef binding_ref(const Frame& f, Symbol name);
 

@@ -155,8 +155,7 @@ Result<void> eval_try(Frame& f, const Try* t) {
     }
     // The finally block runs on every way out but the unwinding of a generator's body; a
     // failure of its own replaces the pending one.
-    if (!t->finalbody.empty() && (r || !functions::is_generator_unwind(r.error())))
-        QV_TRY(run_finally(f, t->finalbody, r));
+    if (!t->finalbody.empty()) QV_TRY(run_finally(f, t->finalbody, r));
     return r;
 }
 

@@ -13,6 +13,7 @@
 #include "eval/names.hpp"
 #include "exception_value.hpp"
 #include "records.hpp"
+#include "stack.hpp"
 #include "tuple.hpp"
 
 namespace quorvane::eval {
@@ -41,7 +42,7 @@ void collect_leaves(const Value& e, std::vector<const value::Object*>& out) {
         return;
     }
     for (const Value& m : value::tuple_items(value::exception_object(e)->exceptions))
-        collect_leaves(m, out);
+        grow_stack([&] { collect_leaves(m, out); });
 }
 
 // The part of `e` whose leaves are in `keep`, with the nesting and messages of `e`.
@@ -51,7 +52,7 @@ Result<Value> project(const Value& e, const std::vector<const value::Object*>& k
     std::vector<Value> members;
     const auto items = value::tuple_items(value::exception_object(e)->exceptions);
     for (const Value& m : std::vector<Value>(items.begin(), items.end())) {
-        Value part = QV_TRY(project(m, keep));
+        Value part = QV_TRY(grow_stack([&] { return project(m, keep); }));
         if (!part.is_none()) members.push_back(std::move(part));
     }
     if (members.empty()) return Value();

@@ -4,14 +4,17 @@
 #include "eval/with.hpp"
 
 #include "eval/async_protocol.hpp"
+#include "eval/builtin_managers.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/coroutines.hpp"
+#include "eval/functions/generators.hpp"
 #include "eval/internal.hpp"
-#include "eval/local_context.hpp"
 #include "eval/operators.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "records.hpp"
+#include "stack.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::eval {
@@ -38,10 +41,7 @@ Result<Value> call_protocol(const Value& manager, Symbol name, std::span<const V
                             bool async) {
     Value r = QV_TRY(call_context_method(manager, name, args));
     if (!async) return r;
-    const std::string refusal =
-        fill("'async with' received an object from {} that does not implement __await__: {{}}",
-             state::current().symbols.text(name));
-    return await_value(r, refusal);
+    return functions::await_value(r);
 }
 
 // Runs the exit method of `manager` for the block's outcome `r`, and gives what leaves: the
@@ -50,7 +50,7 @@ Result<Value> call_protocol(const Value& manager, Symbol name, std::span<const V
 Result<void> exit_manager(const Value& manager, const Protocol& p, bool async, Result<void> r) {
     const EvalError* failure = r ? nullptr : &r.error();
     // A generator body unwinding runs none of its code, exit methods included.
-    if (failure && failure->is_flow(error::FlowKind::Yield)) return r;
+    if (failure && functions::is_generator_unwind(*failure)) return r;
     const bool pending = failure && !failure->is_flow();
     Value args[3];
     QV_TRY(build_exit_args(pending ? failure : nullptr, args));
@@ -83,7 +83,7 @@ Result<void> enter_from(Frame& f, const ast::With* w, const Protocol& p, bool as
     Value entered = QV_TRY(call_protocol(manager, p.enter, {}, async));
     Result<void> r;
     if (item->optional_vars) r = assign_target(f, item->optional_vars, std::move(entered));
-    if (r) r = enter_from(f, w, p, async, index + 1);
+    if (r) r = grow_stack([&] { return enter_from(f, w, p, async, index + 1); });
     return exit_manager(manager, p, async, std::move(r));
 }
 
@@ -94,14 +94,21 @@ Result<void> eval_with(Frame& f, const ast::With* w, bool async) {
 }
 
 Result<Value> call_context_method(const Value& manager, Symbol name, std::span<const Value> args) {
-    if (is_local_context(manager)) return local_context_method(manager, name);
+    if (is_builtin_manager(manager)) return builtin_manager_method(manager, name, args);
     if (value::user_class_of(manager)) {
         Value method = QV_TRY(get_attribute(manager, name));
         return functions::call_value(method, Args{args, {}});
     }
-    // A StringIO is its own manager and stays open after the block.
-    if (manager.is(Kind::StringIO))
-        return name == SYM___enter__ ? manager : Value::from_bool(false);
+    // A StringIO is its own manager and is closed by the exit, as every io stream.
+    if (manager.is(Kind::StringIO)) {
+        auto& body = *manager.as<value::StringIoBody>();
+        if (name == SYM___exit__) {
+            body.closed = true;
+            return Value();
+        }
+        if (body.closed) return value::raise_error("ValueError", "I/O operation on closed file.");
+        return manager;
+    }
     return value::raise_error("AttributeError",
                               fill("'{}' object has no attribute '{}'", value::type_name(manager),
                                    state::current().symbols.text(name)));

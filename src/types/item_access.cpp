@@ -163,7 +163,8 @@ Result<Value> range_item(const Value& r, const Value& key) {
         const SliceIndices s = QV_TRY(slice_indices(key, static_cast<std::int64_t>(n128)));
         const __int128 start = o->start + static_cast<__int128>(s.start) * o->step;
         const __int128 step = static_cast<__int128>(s.step) * o->step;
-        const __int128 stop = start + static_cast<__int128>(s.length) * step;
+        // CPython maps the adjusted stop through the range too, so the bounds print as its do.
+        const __int128 stop = o->start + static_cast<__int128>(s.stop) * o->step;
         auto fits = [](__int128 x) { return x >= INT64_MIN && x <= INT64_MAX; };
         if (!fits(start) || !fits(step) || !fits(stop))
             return raise_error("OverflowError", "Python int too large to convert to C ssize_t");

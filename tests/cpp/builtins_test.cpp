@@ -31,7 +31,7 @@ TEST(Builtins, AttributeBuiltinsKeepTheBlockedAttributeCheck) {
         const char* error;
     };
     const Case cases[] = {
-        {"getattr(1, '__class__')", "__class__"},
+        {"setattr(1, '__class__', int)", "__class__"},
         {"getattr(1, '__subclasses__', None)", "__subclasses__"},
         {"hasattr(len, '__globals__')", "__globals__"},
         {"setattr([], '__dict__', 1)", "__dict__"},

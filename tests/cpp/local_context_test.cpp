@@ -1,6 +1,6 @@
 // Local decimal contexts in a with statement: the precision the block runs under and the one
-// restored after it. The decimal module makes these managers; here the test builds one as
-// that module does, an instance of decimal's LocalContext class.
+// restored after it. The test builds the managers as the decimal module is to make them:
+// instances of its LocalContext marker class holding their state in attributes.
 #include <gtest/gtest.h>
 
 #include "records.hpp"
@@ -10,10 +10,10 @@ using qvtest::run;
 
 namespace {
 
-void mark_as_decimal_class(quorvane::interpreter::Interpreter& interp, const char* name) {
+void move_class(quorvane::interpreter::Interpreter& interp, const char* name, const char* module) {
     auto cls = interp.get_variable(name);
     ASSERT_TRUE(cls);
-    cls->as<quorvane::value::ClassObject>()->module = "decimal";
+    cls->as<quorvane::value::ClassObject>()->module = module;
 }
 
 } // namespace
@@ -25,7 +25,7 @@ TEST(LocalContext, EnterSetsThePrecisionAndExitRestoresIt) {
                           "    if prec: m.enter_prec = prec\n    m.ctx = Context()\n    return m")
                   .error,
               "");
-    mark_as_decimal_class(interp, "LocalContext");
+    move_class(interp, "LocalContext", "decimal");
     const auto r = run(interp, "with make(5) as c:\n    print(c.prec)\n    with make(0) as d:\n"
                                "        print(d.prec)\nwith make(0) as e:\n    print(e.prec)\n"
                                "try:\n    with make(7):\n        1 / 0\nexcept ZeroDivisionError:\n"

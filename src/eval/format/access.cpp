@@ -1,7 +1,6 @@
 #include "eval/format/access.hpp"
 
 #include "dict_body.hpp"
-#include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "exception_value.hpp"

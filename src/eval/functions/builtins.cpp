@@ -9,6 +9,7 @@
 #include "eval/class_lookup.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/exceptions.hpp"
+#include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
@@ -121,7 +122,14 @@ Result<Value> b_print(Args args) {
         QV_TRY(value::write_str(out, args.positional[i]));
     }
     out += end;
-    QV_TRY(state::current().append_print(out));
+    state::InterpreterState& s = state::current();
+    if (!s.output_redirects.empty()) {
+        const Value text[] = {QV_TRY(value::make_str(out))};
+        const Value target = s.output_redirects.back();
+        QV_TRY(call_method(target, s.symbols.intern("write"), Args{text, {}}));
+        return Value();
+    }
+    QV_TRY(s.append_print(out));
     return Value();
 }
 
@@ -611,6 +619,8 @@ void install_builtin_names(state::InterpreterState& s) {
         const std::string_view name = exception_type_name_at(i);
         if (name.find('.') == std::string_view::npos) put(name, exception_type_value(i));
     }
+    for (const ExceptionTypeAlias& a : exception_type_aliases())
+        put(a.name, exception_type_value(*find_exception_type(a.target)));
     for (std::uint16_t i = 0; i < COUNT; ++i) put(TABLE[i].name, value_at(i));
     install_class_hooks(s);
     // Three modules read as values without an import.

@@ -13,6 +13,7 @@
 #include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/type_methods.hpp"
+#include "eval/generic_alias.hpp"
 #include "eval/imports.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
@@ -50,89 +51,69 @@ std::string quoted_list(const std::vector<Symbol>& names) {
     return out;
 }
 
-// Binds the arguments into the first slots of `locals` (parameters in CPython's order),
-// reporting mismatches as CPython does, in its order: keywords, surplus positional
-// arguments, missing positional and then missing keyword-only parameters.
+// Binds the arguments into the first slots of `locals` (parameters in CPython's order). The
+// checks run in a fixed order, each failing at once: surplus positional arguments,
+// positional-only parameters passed by keyword, a parameter given twice, missing positional
+// parameters, the first missing keyword-only parameter, an unknown keyword. The messages
+// about counts and positional-only parameters name the function; the others do not.
 Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, Args args,
                             Value* locals) {
     const std::uint32_t P = code.positional_count, K = code.kwonly_count;
+    const std::uint32_t S = std::min(code.posonly_count, P);
     const std::size_t G = args.positional.size();
-    const std::size_t copied = std::min<std::size_t>(G, P);
-    for (std::size_t i = 0; i < copied; ++i) locals[i] = args.positional[i];
-    std::uint32_t next = P + K;
-    if (code.has_vararg) {
-        std::span<const Value> rest = G > P ? args.positional.subspan(P) : std::span<const Value>();
-        locals[next++] = QV_TRY(value::make_tuple(rest));
-    }
-    Value kwdict;
-    if (code.has_kwarg) {
-        kwdict = QV_TRY(value::make_dict());
-        locals[next] = kwdict;
-    }
-    for (const Kwarg& kw : args.keywords) {
-        std::uint32_t j = code.posonly_count;
-        while (j < P + K && code.params[j] != kw.name) ++j;
-        if (j == P + K) {
-            if (code.has_kwarg) {
-                Value key = QV_TRY(value::make_str(text(kw.name)));
-                QV_TRY(value::dict_set(*value::dict_body(kwdict), std::move(key), kw.value));
-                continue;
-            }
-            std::vector<Symbol> posonly;
-            for (std::uint32_t p = 0; p < code.posonly_count; ++p) {
-                for (const Kwarg& k : args.keywords) {
-                    if (k.name == code.params[p]) {
-                        posonly.push_back(k.name);
-                        break;
-                    }
-                }
-            }
-            if (!posonly.empty()) {
-                std::string names;
-                for (Symbol s : posonly)
-                    names += (names.empty() ? "" : ", ") + std::string(text(s));
-                return fail(type_error(
-                    fill("{}() got some positional-only arguments passed as keyword arguments: "
-                         "'{}'",
-                         fn.qualname, names)));
-            }
-            return fail(type_error(
-                fill("{}() got an unexpected keyword argument '{}'", fn.qualname, text(kw.name))));
+    auto keyword = [&](Symbol name) -> const Value* {
+        for (const Kwarg& kw : args.keywords) {
+            if (kw.name == name) return &kw.value;
         }
-        if (!is_unbound(locals[j]))
+        return nullptr;
+    };
+    if (!code.has_vararg && G > P)
+        return fail(
+            type_error(fill("{}() takes {} positional argument{} but {} {} given", fn.qualname, P,
+                            P != 1 ? "s" : "", G, G == 1 ? "was" : "were")));
+    if (S > 0 && !code.has_kwarg) {
+        std::string names;
+        for (std::uint32_t i = 0; i < S; ++i) {
+            if (keyword(code.params[i]))
+                names += (names.empty() ? "" : ", ") + std::string(text(code.params[i]));
+        }
+        if (!names.empty())
             return fail(type_error(
-                fill("{}() got multiple values for argument '{}'", fn.qualname, text(kw.name))));
-        locals[j] = kw.value;
+                fill("{}() got some positional-only arguments passed as keyword arguments: '{}'",
+                     fn.qualname, names)));
     }
     const std::size_t ndefaults = fn.defaults.size();
-    if (G > P && !code.has_vararg) {
-        std::uint32_t kwonly_given = 0;
-        for (std::uint32_t j = P; j < P + K; ++j) kwonly_given += !is_unbound(locals[j]);
-        const std::string sig =
-            ndefaults ? fill("from {} to {}", P - ndefaults, P) : std::to_string(P);
-        const bool plural = ndefaults || P != 1;
-        const std::string kwonly =
-            kwonly_given ? fill(" positional argument{} (and {} keyword-only argument{})",
-                                G != 1 ? "s" : "", kwonly_given, kwonly_given != 1 ? "s" : "")
-                         : "";
-        return fail(type_error(fill("{}() takes {} positional argument{} but {}{} {} given",
-                                    fn.qualname, sig, plural ? "s" : "", G, kwonly,
-                                    G == 1 && !kwonly_given ? "was" : "were")));
-    }
+    const std::size_t first_default = P > ndefaults ? P - ndefaults : 0;
     std::vector<Symbol> missing;
-    for (std::uint32_t i = static_cast<std::uint32_t>(copied); i < P; ++i) {
-        if (!is_unbound(locals[i])) continue;
-        if (i + ndefaults >= P)
-            locals[i] = fn.defaults[i + ndefaults - P];
-        else
+    for (std::uint32_t i = 0; i < P; ++i) {
+        const Value* given = i >= S ? keyword(code.params[i]) : nullptr;
+        if (i < G) {
+            if (given)
+                return fail(type_error(
+                    fill("got multiple values for argument '{}'", text(code.params[i]))));
+            locals[i] = args.positional[i];
+        } else if (given) {
+            locals[i] = *given;
+        } else if (i >= first_default) {
+            locals[i] = fn.defaults[i - first_default];
+        } else {
             missing.push_back(code.params[i]);
+        }
     }
     if (!missing.empty())
         return fail(
             type_error(fill("{}() missing {} required positional argument{}: {}", fn.qualname,
                             missing.size(), missing.size() == 1 ? "" : "s", quoted_list(missing))));
+    std::uint32_t next = P + K;
+    if (code.has_vararg) {
+        std::span<const Value> rest = G > P ? args.positional.subspan(P) : std::span<const Value>();
+        locals[next++] = QV_TRY(value::make_tuple(rest));
+    }
     for (std::uint32_t j = P; j < P + K; ++j) {
-        if (!is_unbound(locals[j])) continue;
+        if (const Value* given = keyword(code.params[j])) {
+            locals[j] = *given;
+            continue;
+        }
         if (fn.kw_defaults.is(Kind::Dict)) {
             Value key = QV_TRY(value::make_str(text(code.params[j])));
             if (value::DictEntry* e =
@@ -141,12 +122,25 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, Args a
                 continue;
             }
         }
-        missing.push_back(code.params[j]);
-    }
-    if (!missing.empty())
         return fail(
-            type_error(fill("{}() missing {} required keyword-only argument{}: {}", fn.qualname,
-                            missing.size(), missing.size() == 1 ? "" : "s", quoted_list(missing))));
+            type_error(fill("missing required keyword argument: '{}'", text(code.params[j]))));
+    }
+    // Keywords that name no parameter they may fill go to **kwargs, or are refused.
+    Value kwdict;
+    if (code.has_kwarg) {
+        kwdict = QV_TRY(value::make_dict());
+        locals[next] = kwdict;
+    }
+    const std::uint32_t fillable_from = code.has_kwarg ? S : 0;
+    for (const Kwarg& kw : args.keywords) {
+        std::uint32_t j = fillable_from;
+        while (j < P + K && code.params[j] != kw.name) ++j;
+        if (j < P + K) continue;
+        if (!code.has_kwarg)
+            return fail(type_error(fill("got an unexpected keyword argument '{}'", text(kw.name))));
+        Value key = QV_TRY(value::make_str(text(kw.name)));
+        QV_TRY(value::dict_set(*value::dict_body(kwdict), std::move(key), kw.value));
+    }
     return {};
 }
 
@@ -254,6 +248,9 @@ Result<Value> call_value(const Value& callee, Args args) {
     }
     case Kind::BuiltinName: return call_builtin(callee, args);
     case Kind::BuiltinTypeMethod: return call_type_method(callee, args);
+    case Kind::Type:
+        if (auto origin = alias_origin(callee)) return call_builtin(builtin_value(*origin), args);
+        break;
     case Kind::ExceptionType: return construct_exception(callee, args);
     case Kind::ToolName: return call_tool_name(callee, args);
     case Kind::LazyProxy: return call_value(QV_TRY(tools::resolve(callee)), args);
@@ -417,19 +414,16 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
             QV_TRY(add_keyword(keywords, callee, k->arg, std::move(v)));
             continue;
         }
-        if (!v.is(Kind::Dict) && !v.is(Kind::OrderedDict) && !v.is(Kind::DefaultDict) &&
-            !v.is(Kind::Counter))
+        auto items = QV_TRY(mapping_items(v));
+        if (!items)
             return value::raise_error("TypeError",
                                       fill("{} argument after ** must be a mapping, not {}",
                                            callee_text(callee), value::type_name(v)));
-        const value::DictBody& d = *value::dict_body(v);
-        std::size_t pos = 0;
-        const value::DictEntry* e;
-        while (value::dict_next(d, pos, e)) {
-            if (!e->key.is(Kind::String))
+        for (auto& [key, item] : *items) {
+            if (!key.is(Kind::String))
                 return value::raise_error("TypeError", "keywords must be strings");
-            const Symbol name = f.state->symbols.intern(value::str_view(e->key));
-            QV_TRY(add_keyword(keywords, callee, name, e->value));
+            const Symbol name = f.state->symbols.intern(value::str_view(key));
+            QV_TRY(add_keyword(keywords, callee, name, std::move(item)));
         }
     }
     const Args args{positional, keywords};

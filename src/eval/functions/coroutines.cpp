@@ -21,6 +21,7 @@ constexpr std::uint64_t COROUTINE_BASE = 48;
 } // namespace
 
 Result<Value> make_coroutine(value::FunctionObject& fn, Args args) {
+    if (fn.is_generator) return fail(not_supported("async generator"));
     const std::uint64_t cost =
         COROUTINE_BASE + 16 * (args.positional.size() + 2 * args.keywords.size());
     auto* c = QV_TRY(value::new_object<value::CoroutineObject>(cost));

@@ -1,5 +1,6 @@
 #include "eval/functions/generators.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -170,9 +171,14 @@ Result<std::optional<Value>> resume(GeneratorObject& obj, bool throwing, Value m
         end_body(obj);
         return fail(EvalError::raise(std::move(message)));
     }
+    if (!obj.started) {
+        // The stack is mapped when the body first runs, and charged from then on.
+        QV_TRY(value::charge_object(&obj, Fiber::CHARGE));
+        g->charge += Fiber::CHARGE;
+        obj.started = true;
+    }
     state::InterpreterState& s = *g->state;
     const std::uint32_t saved = QV_TRY(s.enter_call());
-    obj.started = true;
     g->exception_base = s.active_exceptions.size();
     g->throwing = throwing;
     g->message = std::move(message);
@@ -216,7 +222,7 @@ Result<Value> close(GeneratorObject& obj) {
 Result<GeneratorObject*> register_generator(state::InterpreterState& s,
                                             std::unique_ptr<GeneratorFrame> frame,
                                             std::string qualname, std::uint64_t slots) {
-    const std::uint64_t charge = Fiber::CHARGE + slots * SLOT_COST;
+    const std::uint64_t charge = slots * SLOT_COST;
     GeneratorObject* obj = QV_TRY(value::new_object<GeneratorObject>(GENERATOR_BASE + charge));
     obj->id = s.next_generator_id++;
     obj->qualname = std::move(qualname);
@@ -348,7 +354,8 @@ Result<Value> yield_value(Frame& f, Value v) {
     state::InterpreterState& s = *g->state;
     g->yielded = std::move(v);
     g->nesting = s.nesting_depth;
-    auto own = s.active_exceptions.begin() + static_cast<std::ptrdiff_t>(g->exception_base);
+    auto own = s.active_exceptions.begin() +
+               static_cast<std::ptrdiff_t>(std::min(g->exception_base, s.active_exceptions.size()));
     g->exceptions.assign(std::make_move_iterator(own),
                          std::make_move_iterator(s.active_exceptions.end()));
     s.active_exceptions.erase(own, s.active_exceptions.end());

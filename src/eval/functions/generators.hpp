@@ -2,8 +2,8 @@
 // Generator value and runs nothing; each step resumes the body on a stack of its own, where it
 // continues exactly where its last `yield` suspended it, until the next `yield` or its end.
 //
-// A live generator is charged a fixed cost for its stack plus its frame's slots; the charge
-// and the stack go back as soon as the body ends. A suspended generator whose last reference
+// A live generator is charged its frame's slots, and a fixed cost for its stack once its body
+// has started; the charge and the stack go back as soon as the body ends. A suspended generator whose last reference
 // goes away is closed at the next statement (its finally blocks run), then freed.
 #pragma once
 
@@ -55,7 +55,8 @@ void close_unreachable_generators(state::InterpreterState& s);
 // The end of a successful run: every suspended generator is closed, in ascending id order;
 // what the closes raise is dropped.
 void close_suspended_generators(state::InterpreterState& s);
-// The end of a failed run: the unreachable ones are freed without running their code.
+// The end of a run stopped by a limit or cancelled: the unreachable ones are freed without
+// running any more of their code.
 void drop_unreachable_generators(state::InterpreterState& s);
 
 } // namespace quorvane::eval::functions

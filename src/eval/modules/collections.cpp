@@ -6,6 +6,7 @@
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
+#include "eval/modules/user_collections.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "records.hpp"
@@ -87,6 +88,11 @@ Result<Value> chainmap_new(Args args) {
     return value::make_chainmap(std::move(maps));
 }
 
+Result<std::optional<Value>> collections_constant(std::string_view name) {
+    if (!is_user_collection(name)) return std::nullopt;
+    return user_collection(name);
+}
+
 constexpr Function COLLECTIONS_FUNCTIONS[] = {
     {{"collections", "deque"}, deque_new, "deque"},
     {{"collections", "Counter"}, counter_new, "Counter"},
@@ -98,6 +104,6 @@ constexpr Function COLLECTIONS_FUNCTIONS[] = {
 
 } // namespace
 
-const Module COLLECTIONS_MODULE{"collections", COLLECTIONS_FUNCTIONS};
+const Module COLLECTIONS_MODULE{"collections", COLLECTIONS_FUNCTIONS, collections_constant};
 
 } // namespace quorvane::eval::modules

@@ -1,5 +1,5 @@
 // functools: partial, reduce, wraps and update_wrapper, the cache decorators lru_cache and
-// cache, singledispatch with its registration, and total_ordering. Decorators with arguments
+// cache, singledispatch with its registration. Decorators with arguments
 // work in two stages: the first call gives a partial of an internal function of this module
 // (`_lru_wrap`, `_wraps_apply`, `_sd_register_typed`), applying it does the work.
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/functools_ordering.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
@@ -283,24 +284,6 @@ Result<Value> sd_register_typed(Args args) {
     return register_impl(args.positional[0], args.positional[1], args.positional[2]);
 }
 
-// total_ordering(cls): the class must define one ordering itself; the comparison protocol
-// derives the others from the class's flag.
-Result<Value> total_ordering(Args args) {
-    if (args.positional.size() != 1 || !args.positional[0].is(Kind::Class))
-        return fail(type_error("total_ordering() argument must be a class"));
-    auto* cls = args.positional[0].as<value::ClassObject>();
-    bool defines = false;
-    for (std::string_view name : {"__lt__", "__le__", "__gt__", "__ge__"}) {
-        Symbol s;
-        defines = defines || (state::current().symbols.find(name, s) && cls->dict.find(s));
-    }
-    if (!defines)
-        return value::raise_error("ValueError",
-                                  "must define at least one ordering operation: < > <= >=");
-    cls->total_ordering = true;
-    return args.positional[0];
-}
-
 constexpr Function FUNCTOOLS_FUNCTIONS[] = {
     {{"functools", "partial"}, partial_new},
     {{"functools", "reduce"}, reduce},
@@ -310,6 +293,7 @@ constexpr Function FUNCTOOLS_FUNCTIONS[] = {
     {{"functools", "cache"}, cache},
     {{"functools", "singledispatch"}, singledispatch},
     {{"functools", "total_ordering"}, total_ordering},
+    {{"functools", "cmp_to_key"}, cmp_to_key},
     LRU_WRAP,
     WRAPS_APPLY,
     SD_REGISTER,

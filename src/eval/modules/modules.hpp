@@ -9,21 +9,27 @@
 namespace quorvane::eval::modules {
 
 extern const Module ARRAY_MODULE;
+extern const Module BISECT_MODULE;
 extern const Module COLLECTIONS_MODULE;
+extern const Module CONTEXTLIB_MODULE;
+extern const Module COPY_MODULE;
 extern const Module DATETIME_MODULE;
 extern const Module DECIMAL_MODULE;
 extern const Module FRACTIONS_MODULE;
 extern const Module FUNCTOOLS_MODULE;
 extern const Module HASHLIB_MODULE;
+extern const Module HEAPQ_MODULE;
 extern const Module IO_MODULE;
+extern const Module ITERTOOLS_MODULE;
+extern const Module JSON_MODULE;
 extern const Module MATH_MODULE;
 extern const Module OPERATOR_MODULE;
 extern const Module STRING_MODULE;
 extern const Module SYS_MODULE;
+extern const Module TYPING_MODULE;
 extern const Module DATACLASSES_MODULE;
 extern const Module ENUM_MODULE;
 extern const Module ABC_MODULE;
-extern const Module TYPING_MODULE;
 extern const Function DATACLASSES_FUNCTIONS[7];
 
 // `dispatcher.register`: the partial of functools' registration bound to the dispatcher.

@@ -18,19 +18,13 @@ namespace {
 // Modules whose contents are not built yet: importable, with no members.
 const Module ASYNCIO_MODULE{"asyncio", {}};
 const Module CMATH_MODULE{"cmath", {}};
-const Module BISECT_MODULE{"bisect", {}};
 const Module CALENDAR_MODULE{"calendar", {}};
-const Module JSON_MODULE{"json", {}};
 const Module RE_MODULE{"re", {}};
 const Module STATISTICS_MODULE{"statistics", {}};
 const Module TEXTWRAP_MODULE{"textwrap", {}};
 const Module BASE64_MODULE{"base64", {}};
-const Module HEAPQ_MODULE{"heapq", {}};
-const Module ITERTOOLS_MODULE{"itertools", {}};
-const Module CONTEXTLIB_MODULE{"contextlib", {}};
 const Module RANDOM_MODULE{"random", {}};
 const Module STRUCT_MODULE{"struct", {}};
-const Module COPY_MODULE{"copy", {}};
 
 const std::array<const Module*, 31> MODULES = {
     &ASYNCIO_MODULE,    &MATH_MODULE,        &CMATH_MODULE,     &BISECT_MODULE,    &CALENDAR_MODULE,

@@ -1,10 +1,15 @@
-// typing: the names annotations use (List, Optional, Any, ...) as type markers, their
-// subscripts (also of builtin types and collections.abc: `list[int]`, `Mapping[str, int]`),
-// NamedTuple, TypeVar, cast and the identity decorators.
+// typing: the names annotated code imports, as type values named "typing.X" that check
+// nothing (NamedTuple is a class of the class runtime); subscripting one gives another type
+// value whose name shows the arguments as CPython prints them (typing.Dict[str, int]); cast,
+// TypeVar, NewType and the identity decorators. The
+// introspection functions (get_args, get_type_hints) are not offered: subscriptions keep no
+// arguments to answer them with.
 #include "eval/internal.hpp"
 #include "eval/modules/modules.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
+#include "list_body.hpp"
+#include "records.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
 #include "value_text.hpp"
@@ -13,127 +18,112 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-constexpr std::string_view MARKERS[] = {
-    "Any",
-    "List",
-    "Dict",
-    "Set",
-    "FrozenSet",
-    "Tuple",
-    "Optional",
-    "Union",
-    "Callable",
-    "Iterable",
-    "Iterator",
-    "Sequence",
-    "Mapping",
-    "Type",
-    "Generic",
-    "ClassVar",
-    "Protocol",
-    "Literal",
-    "Final",
-    "Deque",
-    "DefaultDict",
-    "Counter",
-    "OrderedDict",
-    "ChainMap",
-    "MutableMapping",
-    "MutableSequence",
-    "MutableSet",
-    "Generator",
-    "Awaitable",
-    "Coroutine",
-    "AsyncIterator",
-    "AsyncIterable",
-    "Hashable",
-    "Sized",
-    "Collection",
-    "Container",
-    "Reversible",
-    "NoReturn",
-    "Annotated",
-    "TypeAlias",
-    "Self",
-    "AnyStr",
-    "Text",
+constexpr std::string_view TYPING_NAMES[] = {
+    "Any",         "Set",        "List",        "Dict",           "Type",
+    "Self",        "Union",      "Tuple",       "Sized",          "Final",
+    "Never",       "Mapping",    "Literal",     "Generic",        "Optional",
+    "Iterable",    "Iterator",   "Callable",    "Sequence",       "Hashable",
+    "ClassVar",    "NoReturn",   "Protocol",    "FrozenSet",      "Generator",
+    "Container",   "Annotated",  "TypeAlias",   "TypeGuard",      "TypedDict",
+    "Collection",  "NamedTuple", "Concatenate", "MutableMapping", "MutableSequence",
+    "DefaultDict", "Deque",      "Counter",     "OrderedDict",    "ChainMap",
+    "AbstractSet", "Reversible",
 };
 
-// TypeVar("T", ...): a marker shown as ~T.
-Result<Value> typing_typevar(Args args) {
-    const std::string_view name = QV_TRY(arg_str("TypeVar", args, 0));
-    return value::make_str(fill("~{}", name), Kind::Type);
-}
-
-Result<Value> typing_cast(Args args) {
-    QV_TRY(need_arg("cast", args, 0));
-    return *QV_TRY(need_arg("cast", args, 1));
-}
-
-// overload, final, runtime_checkable, no_type_check: the decorated value itself.
-Result<Value> typing_identity(Args args) {
-    return *QV_TRY(need_arg("decorator", args, 0));
+// How an argument of a subscripted typing name is printed.
+Result<void> write_argument(std::string& out, const Value& v) {
+    switch (v.kind()) {
+    case Kind::Type:
+    case Kind::BuiltinName:
+    case Kind::ExceptionType: out += value::name_text(v); return {};
+    case Kind::Class: {
+        const auto* c = v.as<value::ClassObject>();
+        out += fill("{}.{}", c->module, c->qualname);
+        return {};
+    }
+    case Kind::None: out += "None"; return {};
+    case Kind::Ellipsis: out += "..."; return {};
+    case Kind::List: {
+        out += '[';
+        const auto& items = value::list_body(v)->items;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i) out += ", ";
+            QV_TRY(write_argument(out, items[i]));
+        }
+        out += ']';
+        return {};
+    }
+    default: return value::write_repr(out, v);
+    }
 }
 
 Result<std::optional<Value>> typing_constant(std::string_view name) {
-    if (name == "NamedTuple") return QV_TRY(module_class("typing.NamedTuple"));
     if (name == "TYPE_CHECKING") return Value::from_bool(false);
-    for (std::string_view m : MARKERS) {
-        if (m == name) return QV_TRY(value::make_str(fill("typing.{}", name), Kind::Type));
+    if (name == "NamedTuple") return QV_TRY(module_class("typing.NamedTuple"));
+    for (std::string_view n : TYPING_NAMES) {
+        if (n == name) return value::make_str(fill("typing.{}", name), Kind::Type);
     }
     return std::nullopt;
 }
 
-constexpr Function TYPING_FUNCTIONS[] = {
-    {{"typing", "TypeVar"}, typing_typevar},
-    {{"typing", "cast"}, typing_cast},
-    {{"typing", "overload"}, typing_identity},
-    {{"typing", "final"}, typing_identity},
-    {{"typing", "runtime_checkable"}, typing_identity},
-    {{"typing", "no_type_check"}, typing_identity},
-};
-
-bool is_generic_type(const Value& v) {
-    if (v.is(Kind::Type)) {
-        const std::string_view name = value::name_text(v);
-        return name.starts_with("typing.") || name.starts_with("collections.abc.") ||
-               name == "dataclasses.InitVar";
-    }
-    if (!v.is(Kind::BuiltinName)) return false;
-    const std::string_view name = value::name_text(v);
-    for (std::string_view t : {"list", "dict", "set", "frozenset", "tuple", "type"}) {
-        if (name == t) return true;
-    }
-    return false;
+std::string_view first_name(Args args) {
+    if (!args.positional.empty() && args.positional[0].is(Kind::String))
+        return value::name_text(args.positional[0]);
+    return "anon";
 }
+
+Result<Value> cast(Args args) {
+    if (args.positional.size() < 2)
+        return value::raise_error("TypeError", "cast() requires 2 arguments");
+    return args.positional[1];
+}
+
+Result<Value> type_var(Args args) {
+    return value::make_str(fill("~{}", first_name(args)), Kind::Type);
+}
+
+Result<Value> new_type(Args args) {
+    return value::make_str(fill("__main__.{}", first_name(args)), Kind::Type);
+}
+
+// overload, final, runtime_checkable, no_type_check: the decorated value itself.
+Result<Value> identity(Args args) {
+    return *QV_TRY(need_arg("decorator", args, 0));
+}
+
+constexpr Function TYPING_FUNCTIONS[] = {
+    {{"typing", "cast"}, cast},
+    {{"typing", "overload"}, identity},
+    {{"typing", "final"}, identity},
+    {{"typing", "runtime_checkable"}, identity},
+    {{"typing", "no_type_check"}, identity},
+    {{"typing", "TypeVar"}, type_var},
+    {{"typing", "ParamSpec"}, type_var},
+    {{"typing", "NewType"}, new_type},
+};
 
 } // namespace
 
-const Module TYPING_MODULE{"typing", TYPING_FUNCTIONS, typing_constant};
+bool is_typing_name(const Value& v) {
+    return v.is(Kind::Type) && value::name_text(v).starts_with("typing.");
+}
 
-Result<std::optional<Value>> generic_alias(const Value& type, const Value& key) {
-    if (!is_generic_type(type)) return std::nullopt;
-    std::string text = fill("{}[", value::name_text(type));
-    auto add = [&](const Value& arg) -> Result<void> {
-        if (arg.is(Kind::Type) || arg.is(Kind::BuiltinName) || arg.is(Kind::ExceptionType))
-            text += value::name_text(arg);
-        else if (arg.is(Kind::Class))
-            text += arg.as<value::ClassObject>()->name;
-        else
-            text += QV_TRY(value::repr(arg));
-        return {};
-    };
+Result<Value> typing_subscript(const Value& type, const Value& key) {
+    std::string out(value::name_text(type));
+    out += '[';
     if (key.is(Kind::Tuple)) {
         const auto items = value::tuple_items(key);
         for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i) text += ", ";
-            QV_TRY(add(items[i]));
+            if (i) out += ", ";
+            QV_TRY(write_argument(out, items[i]));
         }
     } else {
-        QV_TRY(add(key));
+        QV_TRY(write_argument(out, key));
     }
-    text += ']';
-    return QV_TRY(value::make_str(text, Kind::Type));
+    out += ']';
+    return value::make_str(out, Kind::Type);
 }
+
+const Module TYPING_MODULE{"typing", TYPING_FUNCTIONS, typing_constant};
 
 } // namespace quorvane::eval::modules

@@ -600,7 +600,7 @@ Result<Value> str_translate(const Value& self, Args args) {
 
 // str.maketrans(x[, y[, z]]): a static method, so the receiver is not used.
 Result<Value> str_maketrans(const Value&, Args args) {
-    QV_TRY(positional_old("str.maketrans", args, 1, 3));
+    QV_TRY(positional("str.maketrans", args, 1, 3));
     Value result = QV_TRY(value::make_dict());
     value::DictBody& d = *value::dict_body(result);
     const Value& x = args.positional[0];

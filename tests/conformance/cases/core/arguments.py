@@ -1,4 +1,5 @@
-# Every kind of parameter, and CPython's messages for each way binding fails.
+# Every kind of parameter, and the messages for each way binding fails: CPython's for counts and
+# positional-only parameters; a repeated, unknown or missing keyword-only argument unprefixed.
 def f(a, b=2, /, c=3, *args, d, e=5, **kw):
     return (a, b, c, args, d, e, kw)
 
@@ -41,6 +42,16 @@ calls = [
     lambda: plain(**{"x": 1, "y": 2}),
     lambda: plain(*[5], **{"y": 1}),
     lambda: (lambda q, r=1: q)(),
+    lambda: (lambda q, r=1: q)(1, 2, 3),
+    lambda: one(z=3),
+    lambda: one(1, z=3),
+    lambda: posonly(1, 2, a=3),
+    lambda: (lambda a, /, b, **kw: (a, b, kw))(a=1, b=2),
+    lambda: (lambda a, /, **kw: (a, kw))(1, a=2),
+    lambda: (lambda a, b, c: 0)(),
+    lambda: (lambda *a, k: (a, k))(1, 2, k=3),
+    lambda: (lambda *, x=1, y: (x, y))(y=2, z=0),
+    lambda: (lambda **kw: kw)(b=1, a=2),
 ]
 for call in calls:
     try:

@@ -1,4 +1,5 @@
 # Partials, reduce, cache wrappers with their statistics, single dispatch and wraps.
+from functools import cmp_to_key
 import functools
 from functools import partial, reduce, lru_cache, cache, singledispatch, wraps
 
@@ -70,3 +71,13 @@ for fn in [lambda: partial(), lambda: partial(5), lambda: reduce(lambda a, b: a,
     except TypeError as e:
         print("TypeError", e)
 print(sorted([3, 1, 2], key=partial(lambda k, x: k * x, -1)))
+K = cmp_to_key(lambda a, b: a - b)
+k = K(3)
+print(k.obj, sorted([3, 1, 2], key=cmp_to_key(lambda a, b: b - a)), K(1) < K(2), K(2) == K(2), max([1, 5, 2], key=K))
+words = ["bb", "a", "ccc"]
+print(sorted(words, key=cmp_to_key(lambda x, y: len(x) - len(y))))
+for f in [lambda: k < 1, lambda: cmp_to_key()]:
+    try:
+        f()
+    except TypeError as e:
+        print("TypeError", e)

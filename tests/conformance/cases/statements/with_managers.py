@@ -69,3 +69,34 @@ def l():
     with M("a") as obj.attr, M("b") as d[0]:
         pass
 run(l)
+class Verdict:
+    def __init__(self, value):
+        self.value = value
+    def __bool__(self):
+        print("verdict asked")
+        return self.value
+class Judged:
+    def __init__(self, value):
+        self.value = value
+    def __enter__(self):
+        return self
+    def __exit__(self, *args):
+        return Verdict(self.value)
+def n():
+    with Judged(True):
+        raise KeyError("suppressed by a truthy verdict")
+    with Judged(False):
+        raise KeyError("kept by a falsy verdict")
+run(n)
+def o():
+    # Leaving by return asks no verdict: __exit__ runs, its result is ignored.
+    with Judged(True):
+        return "returned"
+run(o)
+def p():
+    with M("outer") as a:
+        with M("inner", suppress=True) as b:
+            raise IndexError("inner only")
+        print("after inner", a, b)
+    return "done"
+run(p)

@@ -1,0 +1,23 @@
+// Builtin generic aliases (`list[int]`) and subscripted typing names (`typing.List[int]`):
+// `Type` values named by their full text.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "error.hpp"
+#include "value.hpp"
+
+namespace quorvane::eval {
+
+// origin[arguments] for a builtin type: a `Type` value "list[int]", "dict[str, int]",
+// "tuple[()]" for list, dict, type, set, tuple and frozenset; TypeError "type '{}' is not
+// subscriptable" for the others.
+Result<Value> subscript_type(const Value& origin, const Value& arguments);
+// typing_name[arguments] for a `Type` named "typing.*": the `Type` "typing.Dict[str, int]";
+// nothing for other types.
+std::optional<Result<Value>> subscript_typing_name(const Value& type, const Value& arguments);
+// The name of an alias's origin type ("list" for "list[int]"); nothing for other values.
+std::optional<std::string_view> alias_origin(const Value& v);
+
+} // namespace quorvane::eval

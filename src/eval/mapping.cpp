@@ -1,0 +1,44 @@
+// Reading any mapping as CPython's `**` does: a dict kind directly, anything else through its
+// keys() and item lookup (user mappings, Counter, ChainMap).
+#include "dict_body.hpp"
+#include "eval/exception_types.hpp"
+#include "eval/exceptions.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/internal.hpp"
+#include "eval/iterate.hpp"
+#include "records.hpp"
+
+namespace quorvane::eval {
+
+Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_items(const Value& v) {
+    std::vector<std::pair<Value, Value>> out;
+    if (v.is(Kind::Dict) || v.is(Kind::OrderedDict) || v.is(Kind::DefaultDict) ||
+        v.is(Kind::Counter)) {
+        const value::DictBody& d = *value::dict_body(v);
+        std::size_t pos = 0;
+        const value::DictEntry* e;
+        while (value::dict_next(d, pos, e)) out.emplace_back(e->key, e->value);
+        return out;
+    }
+    auto keys = get_attribute(v, SYM_keys);
+    if (!keys) {
+        const EvalError& e = keys.error();
+        const Value attribute_error = exception_type_value(*find_exception_type("AttributeError"));
+        if (e.is_exception() && QV_TRY(matches_handler(e.value(), attribute_error)))
+            return std::nullopt;
+        return fail(keys.error());
+    }
+    const Value listed = QV_TRY(functions::call_value(*keys, Args{}));
+    const bool user = v.is(Kind::Instance);
+    const Value getitem = user ? QV_TRY(get_attribute(v, SYM___getitem__)) : Value();
+    auto walk = QV_TRY(Walk::start(listed));
+    Value key;
+    while (QV_TRY(walk.next(key))) {
+        Value item = user ? QV_TRY(functions::call_value(getitem, Args{{&key, 1}, {}}))
+                          : QV_TRY(get_item(v, key));
+        out.emplace_back(std::move(key), std::move(item));
+    }
+    return out;
+}
+
+} // namespace quorvane::eval

@@ -1,0 +1,104 @@
+// bisect: binary search and insertion in sorted sequences, comparing with `<` only, in the
+// same order CPython compares, optionally through a key function.
+#include "eval/functions/builtins.hpp"
+#include "eval/functions/builtins_support.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/functions/method_dispatch.hpp"
+#include "eval/internal.hpp"
+#include "eval/modules/modules.hpp"
+#include "eval/operators.hpp"
+#include "exception_value.hpp"
+
+namespace quorvane::eval::modules {
+
+namespace {
+
+Result<bool> less(const Value& a, const Value& b) {
+    return truthy(QV_TRY(compare_op(ast::CmpOp::Lt, a, b)));
+}
+
+struct Search {
+    Value sequence;
+    Value x;
+    std::int64_t lo = 0;
+    std::int64_t hi = 0;
+    Value key;
+};
+
+// (a, x, lo=0, hi=len(a), *, key=None).
+Result<Search> search_args(std::string_view name, Args args) {
+    static constexpr std::string_view NAMES[] = {"a", "x", "lo", "hi", "key"};
+    std::optional<Value> out[5];
+    QV_TRY(functions::bind_args(name, args, NAMES, 2, out));
+    Search s{*out[0], *out[1], 0, 0, Value()};
+    if (out[2]) s.lo = QV_TRY(functions::index_value(*out[2]));
+    if (s.lo < 0) return value::raise_error("ValueError", "lo must be non-negative");
+    if (out[3] && !out[3]->is_none()) {
+        s.hi = QV_TRY(functions::index_value(*out[3]));
+    } else {
+        const Value len = QV_TRY(functions::call_value(
+            functions::builtin_value("len"), Args{std::span<const Value>(&s.sequence, 1), {}}));
+        s.hi = len.int_value();
+    }
+    if (out[4]) s.key = *out[4];
+    return s;
+}
+
+Result<Value> keyed(const Search& s, Value item) {
+    if (s.key.is_none()) return item;
+    return functions::call_value(s.key, Args{std::span<const Value>(&item, 1), {}});
+}
+
+// The insertion point: left of equal items, or right of them. `x` is already keyed.
+Result<std::int64_t> bisect_at(const Search& s, const Value& x, bool right) {
+    std::int64_t lo = s.lo, hi = s.hi;
+    while (lo < hi) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        const Value item = QV_TRY(keyed(s, QV_TRY(get_item(s.sequence, Value::from_int(mid)))));
+        const bool go_left = right ? QV_TRY(less(x, item)) : !QV_TRY(less(item, x));
+        if (go_left)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+Result<Value> bisect_of(std::string_view name, bool right, Args args) {
+    const Search s = QV_TRY(search_args(name, args));
+    return Value::from_int(QV_TRY(bisect_at(s, s.x, right)));
+}
+
+// insort: the item goes in at the point its key bisects to.
+Result<Value> insort_of(std::string_view name, bool right, Args args) {
+    const Search s = QV_TRY(search_args(name, args));
+    const std::int64_t at = QV_TRY(bisect_at(s, QV_TRY(keyed(s, s.x)), right));
+    const Value insert_args[] = {Value::from_int(at), s.x};
+    QV_TRY(functions::call_method(s.sequence, SYM_insert, Args{insert_args, {}}));
+    return Value::none();
+}
+
+Result<Value> bisect_left(Args args) {
+    return bisect_of("bisect_left", false, args);
+}
+Result<Value> bisect_right(Args args) {
+    return bisect_of("bisect_right", true, args);
+}
+Result<Value> insort_left(Args args) {
+    return insort_of("insort_left", false, args);
+}
+Result<Value> insort_right(Args args) {
+    return insort_of("insort_right", true, args);
+}
+
+constexpr Function BISECT_FUNCTIONS[] = {
+    {{"bisect", "bisect_left"}, bisect_left},   {{"bisect", "bisect_right"}, bisect_right},
+    {{"bisect", "bisect"}, bisect_right},       {{"bisect", "insort_left"}, insort_left},
+    {{"bisect", "insort_right"}, insort_right}, {{"bisect", "insort"}, insort_right},
+};
+
+} // namespace
+
+const Module BISECT_MODULE{"bisect", BISECT_FUNCTIONS};
+
+} // namespace quorvane::eval::modules

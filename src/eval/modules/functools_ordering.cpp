@@ -1,0 +1,66 @@
+// The ordering helpers of functools: cmp_to_key, written in the sandboxed language as
+// functools writes it, and total_ordering, which marks a class for the comparison protocol to
+// derive the orderings it lacks.
+#include "eval/modules/functools_ordering.hpp"
+
+#include "eval/class_lookup.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/modules/library_source.hpp"
+#include "exception_value.hpp"
+#include "records.hpp"
+
+namespace quorvane::eval::modules {
+
+namespace {
+
+constexpr std::string_view CMP_TO_KEY = R"(
+def cmp_to_key(mycmp):
+    class K(object):
+        __slots__ = ['obj']
+        def __init__(self, obj):
+            self.obj = obj
+        def __lt__(self, other):
+            return mycmp(self.obj, obj_of(other)) < 0
+        def __gt__(self, other):
+            return mycmp(self.obj, obj_of(other)) > 0
+        def __eq__(self, other):
+            return mycmp(self.obj, obj_of(other)) == 0
+        def __le__(self, other):
+            return mycmp(self.obj, obj_of(other)) <= 0
+        def __ge__(self, other):
+            return mycmp(self.obj, obj_of(other)) >= 0
+        __hash__ = None
+    def obj_of(other):
+        if not isinstance(other, K):
+            raise TypeError("other argument must be K instance")
+        return other.obj
+    return K
+)";
+
+} // namespace
+
+Result<Value> cmp_to_key(Args args) {
+    if (args.positional.size() + args.keywords.size() != 1)
+        return value::raise_error("TypeError",
+                                  "cmp_to_key() missing required argument 'mycmp' (pos 1)");
+    const Value maker =
+        QV_TRY(library_definition("functools.cmp_to_key", "cmp_to_key", CMP_TO_KEY));
+    return functions::call_value(maker, args);
+}
+
+// total_ordering(cls): the class must define or inherit one ordering.
+Result<Value> total_ordering(Args args) {
+    if (args.positional.size() != 1 || !args.positional[0].is(Kind::Class))
+        return value::raise_error("TypeError", "total_ordering() argument must be a class");
+    const Value& cls = args.positional[0];
+    bool defines = false;
+    for (Symbol s : {SYM___lt__, SYM___le__, SYM___gt__, SYM___ge__})
+        defines = defines || lookup_in_mro(cls, s);
+    if (!defines)
+        return value::raise_error("ValueError",
+                                  "must define at least one ordering operation: < > <= >=");
+    cls.as<value::ClassObject>()->total_ordering = true;
+    return cls;
+}
+
+} // namespace quorvane::eval::modules

@@ -1,0 +1,12 @@
+// functools.cmp_to_key and functools.total_ordering.
+#pragma once
+
+#include "error.hpp"
+#include "eval/args.hpp"
+
+namespace quorvane::eval::modules {
+
+Result<Value> cmp_to_key(Args args);
+Result<Value> total_ordering(Args args);
+
+} // namespace quorvane::eval::modules

@@ -1,0 +1,156 @@
+// heapq: binary min-heaps kept in a list, with CPython's sift algorithms so that the list
+// holds its items in the same order CPython leaves them; nsmallest and nlargest.
+#include "eval/functions/builtins_support.hpp"
+#include "eval/iterate.hpp"
+#include "eval/modules/modules.hpp"
+#include "eval/operators.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "types.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::modules {
+
+namespace {
+
+using value::ListBody;
+
+// `a < b` through the operator protocol, as the heap compares its items.
+Result<bool> less(const Value& a, const Value& b) {
+    return truthy(QV_TRY(compare_op(ast::CmpOp::Lt, a, b)));
+}
+
+// A comparison may run user code that resizes the list; CPython refuses to go on then.
+Result<void> check_size(const ListBody& heap, std::size_t size) {
+    if (heap.items.size() != size)
+        return value::raise_error("RuntimeError", "list changed size during iteration");
+    return {};
+}
+
+Result<void> sift_down(ListBody& heap, std::size_t start, std::size_t pos) {
+    const std::size_t size = heap.items.size();
+    Value item = heap.items[pos];
+    while (pos > start) {
+        const std::size_t parent = (pos - 1) >> 1;
+        const Value up = heap.items[parent];
+        const bool smaller = QV_TRY(less(item, up));
+        QV_TRY(check_size(heap, size));
+        if (!smaller) break;
+        heap.items[pos] = up;
+        pos = parent;
+    }
+    heap.items[pos] = std::move(item);
+    return {};
+}
+
+Result<void> sift_up(ListBody& heap, std::size_t pos) {
+    const std::size_t size = heap.items.size(), start = pos;
+    Value item = heap.items[pos];
+    std::size_t child = 2 * pos + 1;
+    while (child < size) {
+        const std::size_t right = child + 1;
+        if (right < size) {
+            const bool left_first = QV_TRY(less(heap.items[child], heap.items[right]));
+            QV_TRY(check_size(heap, size));
+            if (!left_first) child = right;
+        }
+        heap.items[pos] = heap.items[child];
+        pos = child;
+        child = 2 * pos + 1;
+    }
+    heap.items[pos] = std::move(item);
+    return sift_down(heap, start, pos);
+}
+
+Result<ListBody*> heap_arg(std::string_view name, Args args, std::size_t count) {
+    QV_TRY(functions::no_keywords(name, args));
+    if (args.positional.size() != count) {
+        if (count == 1)
+            return value::raise_error(
+                "TypeError",
+                fill("{}() takes exactly one argument ({} given)", name, args.positional.size()));
+        return value::raise_error("TypeError", fill("{} expected {} arguments, got {}", name, count,
+                                                    args.positional.size()));
+    }
+    const Value& heap = args.positional[0];
+    if (!heap.is(Kind::List))
+        return value::raise_error("TypeError", fill("{}() argument 1 must be list, not {}", name,
+                                                    value::type_name(heap)));
+    return value::list_body(heap);
+}
+
+Result<Value> heappush(Args args) {
+    ListBody& heap = *QV_TRY(heap_arg("heappush", args, 2));
+    QV_TRY(value::list_append(heap, args.positional[1]));
+    QV_TRY(sift_down(heap, 0, heap.items.size() - 1));
+    return Value::none();
+}
+
+Result<Value> heappop(Args args) {
+    ListBody& heap = *QV_TRY(heap_arg("heappop", args, 1));
+    if (heap.items.empty()) return value::raise_error("IndexError", "index out of range");
+    Value last = value::list_pop(heap, heap.items.size() - 1);
+    if (heap.items.empty()) return last;
+    Value top = std::exchange(heap.items[0], std::move(last));
+    QV_TRY(sift_up(heap, 0));
+    return top;
+}
+
+Result<Value> heapreplace(Args args) {
+    ListBody& heap = *QV_TRY(heap_arg("heapreplace", args, 2));
+    if (heap.items.empty()) return value::raise_error("IndexError", "index out of range");
+    Value top = heap.items[0];
+    QV_TRY(value::list_set(heap, 0, args.positional[1]));
+    QV_TRY(sift_up(heap, 0));
+    return top;
+}
+
+Result<Value> heappushpop(Args args) {
+    ListBody& heap = *QV_TRY(heap_arg("heappushpop", args, 2));
+    Value item = args.positional[1];
+    if (heap.items.empty() || !QV_TRY(less(heap.items[0], item))) return item;
+    Value top = heap.items[0];
+    QV_TRY(value::list_set(heap, 0, std::move(item)));
+    QV_TRY(sift_up(heap, 0));
+    return top;
+}
+
+Result<Value> heapify(Args args) {
+    ListBody& heap = *QV_TRY(heap_arg("heapify", args, 1));
+    for (std::size_t i = heap.items.size() / 2; i-- > 0;) QV_TRY(sift_up(heap, i));
+    return Value::none();
+}
+
+// nsmallest and nlargest(n, iterable, key=None): the first n of the stably sorted items.
+Result<Value> n_best(std::string_view name, bool largest, Args args) {
+    static constexpr std::string_view NAMES[] = {"n", "iterable", "key"};
+    std::optional<Value> out[3];
+    QV_TRY(functions::bind_args(name, args, NAMES, 2, out));
+    const std::int64_t n = QV_TRY(functions::index_value(*out[0]));
+    std::vector<Value> items = QV_TRY(collect(*out[1]));
+    if (n <= 0) return value::make_list();
+    QV_TRY(types::sort_values(items, out[2] ? *out[2] : Value(), largest));
+    if (items.size() > static_cast<std::size_t>(n)) items.resize(static_cast<std::size_t>(n));
+    return value::make_list(std::move(items));
+}
+
+Result<Value> nsmallest(Args args) {
+    return n_best("nsmallest", false, args);
+}
+Result<Value> nlargest(Args args) {
+    return n_best("nlargest", true, args);
+}
+
+constexpr Function HEAPQ_FUNCTIONS[] = {
+    {{"heapq", "heappush"}, heappush},       {{"heapq", "heappop"}, heappop},
+    {{"heapq", "heapreplace"}, heapreplace}, {{"heapq", "heappushpop"}, heappushpop},
+    {{"heapq", "heapify"}, heapify},         {{"heapq", "nsmallest"}, nsmallest},
+    {{"heapq", "nlargest"}, nlargest},
+};
+
+} // namespace
+
+const Module HEAPQ_MODULE{"heapq", HEAPQ_FUNCTIONS};
+
+} // namespace quorvane::eval::modules

@@ -1,0 +1,536 @@
+// json: dumps and loads with the text CPython's json module writes and the errors it raises
+// (JSONDecodeError "Expecting value: line 1 column 1 (char 0)"). There is no file access, so
+// dump and load are not offered.
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "dict_body.hpp"
+#include "eval/exception_types.hpp"
+#include "eval/functions/builtins_support.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/iterate.hpp"
+#include "eval/modules/modules.hpp"
+#include "eval/operators.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "records.hpp"
+#include "stack.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "types.hpp"
+#include "unicode.hpp"
+#include "value_convert.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::modules {
+
+namespace {
+
+// ---- writing ----
+
+struct WriteOptions {
+    bool skipkeys = false;
+    bool ensure_ascii = true;
+    bool allow_nan = true;
+    bool sort_keys = false;
+    std::optional<std::string> indent;
+    std::string item_separator = ", ";
+    std::string key_separator = ": ";
+    Value default_fn;
+};
+
+// "\u00e9": a UTF-16 unit in four lower-case hex digits.
+void write_escape(std::string& out, std::uint32_t unit) {
+    static constexpr char DIGITS[] = "0123456789abcdef";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += DIGITS[(unit >> shift) & 15];
+}
+
+void write_string(std::string& out, std::string_view text, bool ensure_ascii) {
+    out += '"';
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const char32_t c = unicode::decode(text, pos);
+        switch (c) {
+        case '"': out += "\\\""; continue;
+        case '\\': out += "\\\\"; continue;
+        case '\n': out += "\\n"; continue;
+        case '\r': out += "\\r"; continue;
+        case '\t': out += "\\t"; continue;
+        case '\b': out += "\\b"; continue;
+        case '\f': out += "\\f"; continue;
+        default: break;
+        }
+        if (c < 0x20 || (ensure_ascii && c > 0x7e)) {
+            if (c < 0x10000) {
+                write_escape(out, c);
+            } else {
+                const std::uint32_t v = c - 0x10000;
+                write_escape(out, 0xd800 | (v >> 10));
+                write_escape(out, 0xdc00 | (v & 0x3ff));
+            }
+            continue;
+        }
+        unicode::append_utf8(out, c);
+    }
+    out += '"';
+}
+
+Result<void> write_float(std::string& out, double d, const WriteOptions& o) {
+    if (std::isfinite(d)) {
+        out += QV_TRY(value::repr(Value::from_float(d)));
+        return {};
+    }
+    if (!o.allow_nan)
+        return value::raise_error("ValueError", "Out of range float values are not JSON compliant");
+    out += std::isnan(d) ? "NaN" : (d > 0 ? "Infinity" : "-Infinity");
+    return {};
+}
+
+class Writer {
+public:
+    explicit Writer(const WriteOptions& o) : o_(o) {}
+
+    Result<void> write(std::string& out, const Value& v, std::size_t depth) {
+        return grow_stack([&] { return write_here(out, v, depth); });
+    }
+
+private:
+    void newline(std::string& out, std::size_t depth) {
+        out += '\n';
+        for (std::size_t i = 0; i < depth; ++i) out += *o_.indent;
+    }
+
+    // The text of a key, or none when it is to be skipped.
+    Result<std::optional<std::string>> key_text(const Value& k) {
+        switch (k.kind()) {
+        case Kind::String: return std::string(value::name_text(k));
+        case Kind::Bool: return std::string(k.bool_value() ? "true" : "false");
+        case Kind::None: return std::string("null");
+        case Kind::Int:
+        case Kind::BigInt: return QV_TRY(value::repr(k));
+        case Kind::Float: {
+            std::string out;
+            QV_TRY(write_float(out, k.float_value(), o_));
+            return out;
+        }
+        default:
+            if (o_.skipkeys) return std::nullopt;
+            return value::raise_error(
+                "TypeError",
+                fill("keys must be str, int, float, bool or None, not {}", value::type_name(k)));
+        }
+    }
+
+    // Containers are entered once at a time: a container met again inside itself is a cycle.
+    Result<void> enter(const Value& v) {
+        if (!active_.insert(v.object()).second)
+            return value::raise_error("ValueError", "Circular reference detected");
+        return {};
+    }
+
+    Result<void> write_sequence(std::string& out, std::span<const Value> items, std::size_t depth) {
+        if (items.empty()) {
+            out += "[]";
+            return {};
+        }
+        out += '[';
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i) out += o_.item_separator;
+            if (o_.indent) newline(out, depth + 1);
+            QV_TRY(write(out, items[i], depth + 1));
+        }
+        if (o_.indent) newline(out, depth);
+        out += ']';
+        return {};
+    }
+
+    Result<void> write_object(std::string& out, const Value& d, std::size_t depth) {
+        std::vector<std::pair<Value, Value>> entries;
+        std::size_t pos = 0;
+        const value::DictEntry* e;
+        while (value::dict_next(*value::dict_body(d), pos, e))
+            entries.emplace_back(e->key, e->value);
+        if (entries.empty()) {
+            out += "{}";
+            return {};
+        }
+        if (o_.sort_keys) {
+            std::vector<Value> keys;
+            for (const auto& [k, v] : entries) keys.push_back(k);
+            QV_TRY(types::sort_values(keys, Value(), false));
+            std::vector<std::pair<Value, Value>> sorted;
+            for (const Value& k : keys) {
+                for (const auto& entry : entries) {
+                    if (entry.first.same_payload(k)) {
+                        sorted.push_back(entry);
+                        break;
+                    }
+                }
+            }
+            entries = std::move(sorted);
+        }
+        out += '{';
+        bool first = true;
+        for (const auto& [k, v] : entries) {
+            const auto text = QV_TRY(key_text(k));
+            if (!text) continue;
+            if (!first) out += o_.item_separator;
+            first = false;
+            if (o_.indent) newline(out, depth + 1);
+            write_string(out, *text, o_.ensure_ascii);
+            out += o_.key_separator;
+            QV_TRY(write(out, v, depth + 1));
+        }
+        if (o_.indent) newline(out, depth);
+        out += '}';
+        return {};
+    }
+
+    Result<void> write_here(std::string& out, const Value& v, std::size_t depth) {
+        switch (v.kind()) {
+        case Kind::None: out += "null"; return {};
+        case Kind::Bool: out += v.bool_value() ? "true" : "false"; return {};
+        case Kind::Int:
+        case Kind::BigInt: out += QV_TRY(value::repr(v)); return {};
+        case Kind::Float: return write_float(out, v.float_value(), o_);
+        case Kind::String: write_string(out, value::name_text(v), o_.ensure_ascii); return {};
+        case Kind::List:
+        case Kind::Tuple: {
+            QV_TRY(enter(v));
+            const std::vector<Value> items = v.is(Kind::List)
+                                                 ? value::list_body(v)->items
+                                                 : std::vector<Value>(value::tuple_items(v).begin(),
+                                                                      value::tuple_items(v).end());
+            QV_TRY(write_sequence(out, items, depth));
+            active_.erase(v.object());
+            return {};
+        }
+        case Kind::Dict:
+        case Kind::OrderedDict:
+        case Kind::Counter:
+        case Kind::DefaultDict: {
+            QV_TRY(enter(v));
+            QV_TRY(write_object(out, v, depth));
+            active_.erase(v.object());
+            return {};
+        }
+        default: break;
+        }
+        if (o_.default_fn.is_none())
+            return value::raise_error(
+                "TypeError",
+                fill("Object of type {} is not JSON serializable", value::python_type_name(v)));
+        if (v.is_object()) QV_TRY(enter(v));
+        const Value replaced =
+            QV_TRY(functions::call_value(o_.default_fn, Args{std::span<const Value>(&v, 1), {}}));
+        QV_TRY(write(out, replaced, depth));
+        if (v.is_object()) active_.erase(v.object());
+        return {};
+    }
+
+    const WriteOptions& o_;
+    std::unordered_set<const value::Object*> active_;
+};
+
+Result<bool> flag(const std::optional<Value>& v, bool fallback) {
+    if (!v) return fallback;
+    return truthy(*v);
+}
+
+// dumps(obj, *, skipkeys, ensure_ascii, check_circular, allow_nan, cls, indent, separators,
+// default, sort_keys).
+Result<Value> dumps(Args args) {
+    static constexpr std::string_view NAMES[] = {
+        "obj", "skipkeys", "ensure_ascii", "check_circular", "allow_nan",
+        "cls", "indent",   "separators",   "default",        "sort_keys"};
+    if (args.positional.size() > 1)
+        return value::raise_error(
+            "TypeError",
+            fill("dumps() takes 1 positional argument but {} were given", args.positional.size()));
+    std::optional<Value> out[10];
+    QV_TRY(functions::bind_args("dumps", args, NAMES, 1, out));
+    WriteOptions o;
+    o.skipkeys = QV_TRY(flag(out[1], false));
+    o.ensure_ascii = QV_TRY(flag(out[2], true));
+    o.allow_nan = QV_TRY(flag(out[4], true));
+    o.sort_keys = QV_TRY(flag(out[9], false));
+    if (out[6] && !out[6]->is_none()) {
+        if (out[6]->is(Kind::String)) {
+            o.indent = std::string(value::name_text(*out[6]));
+        } else {
+            const std::int64_t n = QV_TRY(functions::index_value(*out[6]));
+            o.indent = std::string(static_cast<std::size_t>(std::max<std::int64_t>(0, n)), ' ');
+        }
+        o.item_separator = ",";
+    }
+    if (out[7] && !out[7]->is_none()) {
+        const std::vector<Value> pair = QV_TRY(collect(*out[7]));
+        if (pair.size() != 2 || !pair[0].is(Kind::String) || !pair[1].is(Kind::String))
+            return value::raise_error("TypeError", "separators must be a pair of strings");
+        o.item_separator = std::string(value::name_text(pair[0]));
+        o.key_separator = std::string(value::name_text(pair[1]));
+    }
+    if (out[8]) o.default_fn = *out[8];
+    std::string text;
+    Writer writer(o);
+    QV_TRY(writer.write(text, *out[0], 0));
+    return value::make_str(text);
+}
+
+// ---- reading ----
+
+// JSONDecodeError "{msg}: line {} column {} (char {})", positions in code points.
+EvalError decode_error(std::string_view doc, std::string_view msg, std::size_t byte_pos) {
+    std::size_t line = 1, column = 1, chars = 0;
+    for (std::size_t i = 0; i < byte_pos && i < doc.size();) {
+        const char c = doc[i];
+        unicode::decode(doc, i);
+        ++chars;
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return value::raise_new("json.decoder.JSONDecodeError",
+                            fill("{}: line {} column {} (char {})", msg, line, column, chars));
+}
+
+class Reader {
+public:
+    explicit Reader(std::string_view doc) : doc_(doc) {}
+
+    Result<Value> document() {
+        skip_space();
+        Value v = QV_TRY(value_at());
+        skip_space();
+        if (pos_ != doc_.size()) return fail(decode_error(doc_, "Extra data", pos_));
+        return v;
+    }
+
+private:
+    void skip_space() {
+        while (pos_ < doc_.size() && (doc_[pos_] == ' ' || doc_[pos_] == '\t' ||
+                                      doc_[pos_] == '\n' || doc_[pos_] == '\r'))
+            ++pos_;
+    }
+
+    bool take(std::string_view word) {
+        if (doc_.substr(pos_, word.size()) != word) return false;
+        pos_ += word.size();
+        return true;
+    }
+
+    Result<Value> value_at() {
+        return grow_stack([&] { return value_here(); });
+    }
+
+    Result<Value> value_here() {
+        if (pos_ >= doc_.size()) return fail(decode_error(doc_, "Expecting value", pos_));
+        const char c = doc_[pos_];
+        if (c == '"') return string_at();
+        if (c == '{') return object_at();
+        if (c == '[') return array_at();
+        if (take("null")) return Value();
+        if (take("true")) return Value::from_bool(true);
+        if (take("false")) return Value::from_bool(false);
+        if (take("NaN")) return Value::from_float(std::nan(""));
+        if (take("Infinity")) return Value::from_float(HUGE_VAL);
+        if (take("-Infinity")) return Value::from_float(-HUGE_VAL);
+        return number_at();
+    }
+
+    Result<Value> number_at() {
+        const std::size_t start = pos_;
+        std::size_t p = pos_;
+        auto digits = [&] {
+            const std::size_t from = p;
+            while (p < doc_.size() && doc_[p] >= '0' && doc_[p] <= '9') ++p;
+            return p - from;
+        };
+        if (p < doc_.size() && doc_[p] == '-') ++p;
+        if (p < doc_.size() && doc_[p] == '0') {
+            ++p;
+        } else if (digits() == 0) {
+            return fail(decode_error(doc_, "Expecting value", start));
+        }
+        if (p + 1 < doc_.size() && doc_[p] == '.' && doc_[p + 1] >= '0' && doc_[p + 1] <= '9') {
+            ++p;
+            digits();
+        }
+        if (p < doc_.size() && (doc_[p] == 'e' || doc_[p] == 'E')) {
+            std::size_t q = p + 1;
+            if (q < doc_.size() && (doc_[q] == '+' || doc_[q] == '-')) ++q;
+            if (q < doc_.size() && doc_[q] >= '0' && doc_[q] <= '9') {
+                p = q;
+                digits();
+            }
+        }
+        pos_ = p;
+        return value::json_number(doc_.substr(start, p - start));
+    }
+
+    Result<std::uint32_t> hex4(std::size_t at) {
+        if (at + 4 > doc_.size()) return fail(decode_error(doc_, "Invalid \\uXXXX escape", at - 1));
+        std::uint32_t u = 0;
+        for (std::size_t i = at; i < at + 4; ++i) {
+            const char c = doc_[i];
+            u <<= 4;
+            if (c >= '0' && c <= '9')
+                u |= static_cast<std::uint32_t>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                u |= static_cast<std::uint32_t>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                u |= static_cast<std::uint32_t>(c - 'A' + 10);
+            else
+                return fail(decode_error(doc_, "Invalid \\uXXXX escape", at - 1));
+        }
+        return u;
+    }
+
+    Result<Value> string_at() {
+        const std::size_t start = pos_++;
+        std::string out;
+        while (true) {
+            if (pos_ >= doc_.size())
+                return fail(decode_error(doc_, "Unterminated string starting at", start));
+            const char c = doc_[pos_];
+            if (c == '"') {
+                ++pos_;
+                return value::make_str(out);
+            }
+            if (static_cast<unsigned char>(c) < 0x20)
+                return fail(decode_error(doc_, "Invalid control character at", pos_));
+            if (c != '\\') {
+                out += c;
+                ++pos_;
+                continue;
+            }
+            if (pos_ + 1 >= doc_.size())
+                return fail(decode_error(doc_, "Unterminated string starting at", start));
+            const char e = doc_[pos_ + 1];
+            pos_ += 2;
+            switch (e) {
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case '/': out += '/'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case 'u': {
+                std::uint32_t u = QV_TRY(hex4(pos_));
+                pos_ += 4;
+                if (u >= 0xd800 && u < 0xdc00 && doc_.substr(pos_, 2) == "\\u") {
+                    const std::uint32_t low = QV_TRY(hex4(pos_ + 2));
+                    if (low >= 0xdc00 && low < 0xe000) {
+                        u = 0x10000 + ((u - 0xd800) << 10) + (low - 0xdc00);
+                        pos_ += 6;
+                    }
+                }
+                unicode::append_utf8(out, static_cast<char32_t>(u));
+                break;
+            }
+            default: return fail(decode_error(doc_, "Invalid \\escape", pos_ - 2));
+            }
+        }
+    }
+
+    Result<Value> array_at() {
+        ++pos_;
+        Value list = QV_TRY(value::make_list());
+        skip_space();
+        if (pos_ < doc_.size() && doc_[pos_] == ']') {
+            ++pos_;
+            return list;
+        }
+        while (true) {
+            skip_space();
+            QV_TRY(value::list_append(*value::list_body(list), QV_TRY(value_at())));
+            skip_space();
+            if (pos_ < doc_.size() && doc_[pos_] == ']') {
+                ++pos_;
+                return list;
+            }
+            if (pos_ >= doc_.size() || doc_[pos_] != ',')
+                return fail(decode_error(doc_, "Expecting ',' delimiter", pos_));
+            ++pos_;
+        }
+    }
+
+    Result<Value> object_at() {
+        ++pos_;
+        Value dict = QV_TRY(value::make_dict());
+        skip_space();
+        if (pos_ < doc_.size() && doc_[pos_] == '}') {
+            ++pos_;
+            return dict;
+        }
+        while (true) {
+            skip_space();
+            if (pos_ >= doc_.size() || doc_[pos_] != '"')
+                return fail(
+                    decode_error(doc_, "Expecting property name enclosed in double quotes", pos_));
+            Value key = QV_TRY(string_at());
+            skip_space();
+            if (pos_ >= doc_.size() || doc_[pos_] != ':')
+                return fail(decode_error(doc_, "Expecting ':' delimiter", pos_));
+            ++pos_;
+            skip_space();
+            QV_TRY(value::dict_set(*value::dict_body(dict), std::move(key), QV_TRY(value_at())));
+            skip_space();
+            if (pos_ < doc_.size() && doc_[pos_] == '}') {
+                ++pos_;
+                return dict;
+            }
+            if (pos_ >= doc_.size() || doc_[pos_] != ',')
+                return fail(decode_error(doc_, "Expecting ',' delimiter", pos_));
+            ++pos_;
+        }
+    }
+
+    std::string_view doc_;
+    std::size_t pos_ = 0;
+};
+
+// loads(s): a str, or UTF-8 bytes.
+Result<Value> loads(Args args) {
+    if (args.positional.size() != 1)
+        return value::raise_error("TypeError",
+                                  "loads() missing 1 required positional argument: 's'");
+    const Value& s = args.positional[0];
+    std::string_view doc;
+    if (s.is(Kind::String))
+        doc = value::name_text(s);
+    else if (s.is(Kind::Bytes))
+        doc = value::bytes_view(s);
+    else if (s.is(Kind::ByteArray))
+        doc = s.as<value::ByteArrayBody>()->bytes;
+    else
+        return value::raise_error(
+            "TypeError",
+            fill("the JSON object must be str, bytes or bytearray, not {}", value::type_name(s)));
+    return Reader(doc).document();
+}
+
+Result<std::optional<Value>> json_constant(std::string_view name) {
+    if (name == "JSONDecodeError")
+        return exception_type_value(*find_exception_type("json.decoder.JSONDecodeError"));
+    return std::nullopt;
+}
+
+constexpr Function JSON_FUNCTIONS[] = {
+    {{"json", "dumps"}, dumps},
+    {{"json", "loads"}, loads},
+};
+
+} // namespace
+
+const Module JSON_MODULE{"json", JSON_FUNCTIONS, json_constant};
+
+} // namespace quorvane::eval::modules

@@ -1,0 +1,17 @@
+// Parts of the library written in the sandboxed language: a source defining one name (a class
+// or a function) is run once per interpreter on first use, and the value it defines is kept in
+// the state under its dotted name, so every use gives the same object.
+#pragma once
+
+#include <string_view>
+
+#include "error.hpp"
+
+namespace quorvane::eval::modules {
+
+// The value `name` that `source` defines, kept as `dotted` ("collections.UserDict"); running
+// the source leaves the module variables as they were.
+Result<Value> library_definition(std::string_view dotted, std::string_view name,
+                                 std::string_view source);
+
+} // namespace quorvane::eval::modules

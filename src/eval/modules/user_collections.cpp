@@ -1,0 +1,335 @@
+// collections.UserDict, UserList and UserString: classes written in the sandboxed language.
+#include "eval/modules/user_collections.hpp"
+
+#include "eval/modules/library_source.hpp"
+#include "records.hpp"
+
+namespace quorvane::eval::modules {
+
+namespace {
+
+struct UserClass {
+    std::string_view dotted;
+    std::string_view name;
+    std::string_view source;
+};
+
+constexpr UserClass USER_CLASSES[] = {
+    {"collections.UserDict", "UserDict", R"(
+class UserDict:
+    def __init__(self, dict=None, /, **kwargs):
+        self.data = {}
+        if dict is not None:
+            self.update(dict)
+        if kwargs:
+            self.update(kwargs)
+    def __len__(self):
+        return len(self.data)
+    def __iter__(self):
+        for item in self.data:
+            yield item
+    def __contains__(self, key):
+        return key in self.data
+    def __repr__(self):
+        return repr(self.data)
+    def __getitem__(self, key):
+        if key in self.data:
+            return self.data[key]
+        if hasattr(type(self), "__missing__"):
+            return type(self).__missing__(self, key)
+        raise KeyError(key)
+    def __setitem__(self, key, item):
+        self.data[key] = item
+    def __delitem__(self, key):
+        del self.data[key]
+    def __eq__(self, other):
+        if isinstance(other, UserDict):
+            return self.data == other.data
+        return self.data == other
+    def __or__(self, other):
+        if isinstance(other, UserDict):
+            return type(self)(self.data | other.data)
+        if isinstance(other, dict):
+            return type(self)(self.data | other)
+        return NotImplemented
+    def keys(self):
+        return self.data.keys()
+    def values(self):
+        return self.data.values()
+    def items(self):
+        return self.data.items()
+    def get(self, key, default=None):
+        if key in self:
+            return self[key]
+        return default
+    def pop(self, key, *default):
+        return self.data.pop(key, *default)
+    def popitem(self):
+        return self.data.popitem()
+    def setdefault(self, key, default=None):
+        if key not in self:
+            self[key] = default
+        return self[key]
+    def clear(self):
+        self.data.clear()
+    def update(self, other=(), /, **kwargs):
+        if isinstance(other, UserDict):
+            other = other.data
+        if hasattr(other, "keys"):
+            for key in other.keys():
+                self[key] = other[key]
+        else:
+            for key, value in other:
+                self[key] = value
+        for key, value in kwargs.items():
+            self[key] = value
+    def copy(self):
+        return type(self)(self.data.copy())
+)"},
+    {"collections.UserList", "UserList", R"(
+class UserList:
+    def __init__(self, initlist=None):
+        self.data = []
+        if initlist is not None:
+            if isinstance(initlist, UserList):
+                self.data[:] = initlist.data[:]
+            elif isinstance(initlist, list):
+                self.data[:] = initlist
+            else:
+                self.data = list(initlist)
+    def __repr__(self):
+        return repr(self.data)
+    def __lt__(self, other):
+        return self.data < self.__cast(other)
+    def __le__(self, other):
+        return self.data <= self.__cast(other)
+    def __eq__(self, other):
+        return self.data == self.__cast(other)
+    def __gt__(self, other):
+        return self.data > self.__cast(other)
+    def __ge__(self, other):
+        return self.data >= self.__cast(other)
+    def __cast(self, other):
+        return other.data if isinstance(other, UserList) else other
+    def __contains__(self, item):
+        return item in self.data
+    def __len__(self):
+        return len(self.data)
+    def __iter__(self):
+        for item in self.data:
+            yield item
+    def __getitem__(self, i):
+        if isinstance(i, slice):
+            return type(self)(self.data[i])
+        return self.data[i]
+    def __setitem__(self, i, item):
+        self.data[i] = item
+    def __delitem__(self, i):
+        del self.data[i]
+    def __add__(self, other):
+        if isinstance(other, UserList):
+            return type(self)(self.data + other.data)
+        if isinstance(other, list):
+            return type(self)(self.data + other)
+        return type(self)(self.data + list(other))
+    def __radd__(self, other):
+        if isinstance(other, UserList):
+            return type(self)(other.data + self.data)
+        if isinstance(other, list):
+            return type(self)(other + self.data)
+        return type(self)(list(other) + self.data)
+    def __iadd__(self, other):
+        if isinstance(other, UserList):
+            self.data += other.data
+        else:
+            self.data += list(other)
+        return self
+    def __mul__(self, n):
+        return type(self)(self.data * n)
+    __rmul__ = __mul__
+    def append(self, item):
+        self.data.append(item)
+    def insert(self, i, item):
+        self.data.insert(i, item)
+    def pop(self, i=-1):
+        return self.data.pop(i)
+    def remove(self, item):
+        self.data.remove(item)
+    def clear(self):
+        self.data.clear()
+    def copy(self):
+        return type(self)(self)
+    def count(self, item):
+        return self.data.count(item)
+    def index(self, item, *args):
+        return self.data.index(item, *args)
+    def reverse(self):
+        self.data.reverse()
+    def sort(self, /, *args, **kwds):
+        self.data.sort(*args, **kwds)
+    def extend(self, other):
+        if isinstance(other, UserList):
+            self.data.extend(other.data)
+        else:
+            self.data.extend(other)
+)"},
+    {"collections.UserString", "UserString", R"(
+class UserString:
+    def __init__(self, seq):
+        if isinstance(seq, str):
+            self.data = seq
+        elif isinstance(seq, UserString):
+            self.data = seq.data[:]
+        else:
+            self.data = str(seq)
+    def __str__(self):
+        return str(self.data)
+    def __repr__(self):
+        return repr(self.data)
+    def __int__(self):
+        return int(self.data)
+    def __float__(self):
+        return float(self.data)
+    def __hash__(self):
+        return hash(self.data)
+    def __eq__(self, string):
+        if isinstance(string, UserString):
+            return self.data == string.data
+        return self.data == string
+    def __lt__(self, string):
+        if isinstance(string, UserString):
+            return self.data < string.data
+        return self.data < string
+    def __le__(self, string):
+        if isinstance(string, UserString):
+            return self.data <= string.data
+        return self.data <= string
+    def __gt__(self, string):
+        if isinstance(string, UserString):
+            return self.data > string.data
+        return self.data > string
+    def __ge__(self, string):
+        if isinstance(string, UserString):
+            return self.data >= string.data
+        return self.data >= string
+    def __contains__(self, char):
+        if isinstance(char, UserString):
+            char = char.data
+        return char in self.data
+    def __len__(self):
+        return len(self.data)
+    def __iter__(self):
+        for item in self.data:
+            yield item
+    def __getitem__(self, index):
+        return type(self)(self.data[index])
+    def __add__(self, other):
+        if isinstance(other, UserString):
+            return type(self)(self.data + other.data)
+        if isinstance(other, str):
+            return type(self)(self.data + other)
+        return type(self)(self.data + str(other))
+    def __radd__(self, other):
+        if isinstance(other, str):
+            return type(self)(other + self.data)
+        return type(self)(str(other) + self.data)
+    def __mul__(self, n):
+        return type(self)(self.data * n)
+    __rmul__ = __mul__
+    def capitalize(self):
+        return type(self)(self.data.capitalize())
+    def casefold(self):
+        return type(self)(self.data.casefold())
+    def center(self, width, *args):
+        return type(self)(self.data.center(width, *args))
+    def count(self, sub, start=0, end=None):
+        if isinstance(sub, UserString):
+            sub = sub.data
+        return self.data.count(sub, start, len(self.data) if end is None else end)
+    def endswith(self, suffix, start=0, end=None):
+        return self.data.endswith(suffix, start, len(self.data) if end is None else end)
+    def find(self, sub, start=0, end=None):
+        if isinstance(sub, UserString):
+            sub = sub.data
+        return self.data.find(sub, start, len(self.data) if end is None else end)
+    def format(self, /, *args, **kwds):
+        return self.data.format(*args, **kwds)
+    def index(self, sub, start=0, end=None):
+        if isinstance(sub, UserString):
+            sub = sub.data
+        return self.data.index(sub, start, len(self.data) if end is None else end)
+    def isalpha(self):
+        return self.data.isalpha()
+    def isalnum(self):
+        return self.data.isalnum()
+    def isdigit(self):
+        return self.data.isdigit()
+    def islower(self):
+        return self.data.islower()
+    def isspace(self):
+        return self.data.isspace()
+    def isupper(self):
+        return self.data.isupper()
+    def join(self, seq):
+        return self.data.join(seq)
+    def ljust(self, width, *args):
+        return type(self)(self.data.ljust(width, *args))
+    def lower(self):
+        return type(self)(self.data.lower())
+    def lstrip(self, chars=None):
+        return type(self)(self.data.lstrip(chars))
+    def replace(self, old, new, maxsplit=-1):
+        if isinstance(old, UserString):
+            old = old.data
+        if isinstance(new, UserString):
+            new = new.data
+        return type(self)(self.data.replace(old, new, maxsplit))
+    def rfind(self, sub, start=0, end=None):
+        if isinstance(sub, UserString):
+            sub = sub.data
+        return self.data.rfind(sub, start, len(self.data) if end is None else end)
+    def rjust(self, width, *args):
+        return type(self)(self.data.rjust(width, *args))
+    def rstrip(self, chars=None):
+        return type(self)(self.data.rstrip(chars))
+    def split(self, sep=None, maxsplit=-1):
+        return self.data.split(sep, maxsplit)
+    def rsplit(self, sep=None, maxsplit=-1):
+        return self.data.rsplit(sep, maxsplit)
+    def splitlines(self, keepends=False):
+        return self.data.splitlines(keepends)
+    def startswith(self, prefix, start=0, end=None):
+        return self.data.startswith(prefix, start, len(self.data) if end is None else end)
+    def strip(self, chars=None):
+        return type(self)(self.data.strip(chars))
+    def swapcase(self):
+        return type(self)(self.data.swapcase())
+    def title(self):
+        return type(self)(self.data.title())
+    def upper(self):
+        return type(self)(self.data.upper())
+    def zfill(self, width):
+        return type(self)(self.data.zfill(width))
+)"},
+};
+
+} // namespace
+
+bool is_user_collection(std::string_view name) {
+    for (const UserClass& c : USER_CLASSES) {
+        if (c.name == name) return true;
+    }
+    return false;
+}
+
+Result<Value> user_collection(std::string_view name) {
+    for (const UserClass& c : USER_CLASSES) {
+        if (c.name != name) continue;
+        Value cls = QV_TRY(library_definition(c.dotted, c.name, c.source));
+        cls.as<value::ClassObject>()->module = "collections";
+        return cls;
+    }
+    return Value();
+}
+
+} // namespace quorvane::eval::modules

@@ -1,0 +1,39 @@
+// Subscripted typing names: the text of each kind of type argument.
+#include <gtest/gtest.h>
+
+#include "eval/generic_alias.hpp"
+#include "types_test_support.hpp"
+
+using namespace qvtest;
+using quorvane::Kind;
+
+namespace {
+
+class TypingNames : public ValueTest {};
+
+Value type_named(std::string_view name) {
+    return ok(value::make_str(name, Kind::Type));
+}
+
+std::string subscript(std::string_view name, const Value& arguments) {
+    auto r = quorvane::eval::subscript_typing_name(type_named(name), arguments);
+    if (!r) return "<not typing>";
+    if (!*r) return error_text(r->error());
+    return std::string(value::name_text(**r));
+}
+
+TEST_F(TypingNames, ArgumentsAreWrittenAsTheirTypes) {
+    const Value str = Value::static_name(Kind::BuiltinName, "str");
+    const Value integer = Value::static_name(Kind::BuiltinName, "int");
+    EXPECT_EQ(subscript("typing.Dict", T({str, type_named("typing.List[int]")})),
+              "typing.Dict[str, typing.List[int]]");
+    EXPECT_EQ(subscript("typing.Callable", T({L({integer, str}), Value::from_bool(true)})),
+              "typing.Callable[[int, str], True]");
+    EXPECT_EQ(subscript("typing.Optional", None_()), "typing.Optional[NoneType]");
+    EXPECT_EQ(subscript("typing.List", S("Node")), "typing.List['Node']");
+    EXPECT_EQ(subscript("typing.Tuple", T({integer, Value::ellipsis()})), "typing.Tuple[int, ...]");
+    EXPECT_EQ(subscript("typing.Tuple", T({})), "typing.Tuple[]");
+    EXPECT_EQ(subscript("list[int]", integer), "<not typing>");
+}
+
+} // namespace

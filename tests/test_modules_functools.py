@@ -1,0 +1,47 @@
+"""functools and operator values in the sandbox: limits, memory, and values kept across runs."""
+
+import quorvane
+
+
+def run(code, **config):
+    interp = quorvane.Interpreter(config=quorvane.Config(**config)) if config else quorvane.Interpreter()
+    return interp.execute(code)
+
+
+def test_each_cache_wrapper_level_counts_against_the_recursion_limit():
+    code = ("import functools\n@functools.lru_cache(maxsize=None)\ndef f(n):\n"
+            "    return 0 if n == 0 else f(n - 1) + 1\nprint(f(30))\nf(80)")
+    result = run(code, max_recursion_depth=100)
+    assert result.stdout == "30\n"
+    assert type(result.error).__name__ == "RecursionLimitError"
+
+
+def test_unhashable_cache_arguments_are_refused_and_nothing_is_stored():
+    result = run("from functools import cache\n@cache\ndef f(x):\n    return 1\n"
+                 "try:\n    f([1])\nexcept TypeError as e:\n    print(e)\n"
+                 "print(f.cache_info().currsize, f.cache_info().misses)")
+    assert result.stdout == "unhashable type: 'list'\n0 0\n"
+
+
+def test_cache_wrappers_partials_and_dispatchers_keep_their_state_across_runs():
+    interp = quorvane.Interpreter()
+    assert interp.execute(
+        "import functools\ncalls = []\n@functools.lru_cache\ndef sq(x):\n    calls.append(x)\n"
+        "    return x * x\nsq(3)\nadd5 = functools.partial(lambda a, b: a + b, 5)\n"
+        "@functools.singledispatch\ndef kind(x):\n    return 'other'\n"
+        "kind.register(int, lambda x: 'int')").error is None
+    result = interp.execute("print(sq(3), calls, sq.cache_info().hits, add5(1), kind(1), kind('a'))")
+    assert result.stdout == "9 [3] 1 6 int other\n"
+
+
+def test_growing_a_cache_is_charged_to_the_memory_account():
+    code = ("from functools import cache\n@cache\ndef f(x):\n    return 'x' * 1000 + str(x)\n"
+            "for i in range(100000):\n    f(i)")
+    result = run(code, max_memory_bytes=2_000_000)
+    assert type(result.error).__name__ == "LimitExceededError"
+
+
+def test_methodcaller_changes_the_object_it_is_applied_to():
+    result = run("from operator import methodcaller\nxs = []\nadd = methodcaller('append', 1)\n"
+                 "ys = xs\nadd(ys)\nadd(xs)\nprint(xs)")
+    assert result.stdout == "[1, 1]\n"

@@ -1,0 +1,82 @@
+"""Names and attributes the sandbox refuses, on every road that reads or writes them."""
+
+import pytest
+
+import quorvane
+
+BLOCKED = ["__mro__", "__code__", "__dict__", "__spec__", "__loader__", "__class__", "__bases__",
+           "__globals__", "__closure__", "__builtins__", "__subclasses__"]
+
+PREFIX = "def f():\n    pass\nclass C:\n    pass\nc = C()\nc.y = C()\nxs = [1]\nbox = [c]\n"
+
+READS = ["f.{}", "C.{}", "c.{}", "(1).{}", "xs.{}", "box[0].{}", "box[0].y.{}", "c.{} += 1"]
+WRITES = [
+    "f.{} = 1", "C.{} = 1", "c.{} = 1", "box[0].{} = 1", "(lambda: c)().{} = 1",
+    "del c.{}", "del C.{}", "del f.{}", "c.x, c.{} = 1, 2", "for c.{} in [1]: pass",
+]
+
+
+# `__class__` may be read (it is the value's type) but never written.
+@pytest.mark.parametrize(
+    "road, name",
+    [(road, name) for road in READS for name in BLOCKED if name != "__class__"]
+    + [(road, name) for road in WRITES for name in BLOCKED],
+)
+def test_blocked_attributes_are_refused_on_every_road(road, name):
+    result = quorvane.Interpreter().execute(PREFIX + road.format(name))
+    assert isinstance(result.error, quorvane.SecurityError), (road, result.error)
+    assert result.error.message == (
+        f"SecurityError: access to '{name}' is not permitted for security reasons (at line 9)")
+
+
+@pytest.mark.parametrize(
+    "code",
+    ["list = [1]", "for sum in [1]:\n    pass", "a, (b, map) = 1, (2, 3)", "print = 1",
+     "def f():\n    dict = {}\nf()", "x: type = 1\nobject = x"],
+)
+def test_builtins_standing_for_tools_cannot_be_bound(code):
+    error = quorvane.Interpreter().execute(code).error
+    assert isinstance(error, quorvane.SecurityError)
+    assert "doing this would erase the existing tool" in error.message
+
+
+def test_names_that_only_look_protected_bind():
+    result = quorvane.Interpreter().execute(
+        "ascii = 1\nnext = 2\nfor ord_ in [3]:\n    pass\nprint([sum for sum in range(2)], ascii + next)")
+    assert result.error is None, result.error
+    assert result.stdout == "[0, 1] 3\n"
+
+
+def test_a_tool_name_cannot_be_rebound():
+    interp = quorvane.Interpreter(tools={"lookup": lambda **kw: 1})
+    error = interp.execute("lookup = 5").error
+    assert isinstance(error, quorvane.SecurityError)
+    assert error.message == ("SecurityError: cannot assign to name 'lookup': doing this would "
+                             "erase the existing tool (at line 1)")
+    assert interp.execute("other = lookup()\nprint(other)").stdout == "1\n"
+
+
+def test_class_attribute_reads_give_the_type():
+    result = quorvane.Interpreter().execute(
+        "class C:\n    pass\nprint((1).__class__, C().__class__ is C, [].__class__('ab'))")
+    assert result.error is None, result.error
+    assert result.stdout == "<class 'int'> True ['a', 'b']\n"
+
+
+def test_dangerous_names_have_their_own_refusal():
+    error = quorvane.Interpreter().execute("sys = 1").error
+    assert isinstance(error, quorvane.SecurityError)
+    assert error.message == "SecurityError: cannot assign to dangerous name 'sys' (at line 1)"
+
+
+def test_growth_through_an_alias_stays_charged_after_deleting_it():
+    interp = quorvane.Interpreter()
+    interp.execute("a = [1, 2, 3]")
+    three = interp.accounted_bytes()
+    interp.execute("b = a")
+    assert interp.accounted_bytes() == three
+    interp.execute("b.append(4)\nadd = b.append\nadd(5)\ndel b, add")
+    grown = interp.accounted_bytes()
+    assert grown > three
+    interp.execute("del a")
+    assert interp.accounted_bytes() == 0
