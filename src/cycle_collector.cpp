@@ -133,6 +133,7 @@ void traverse(Object* o, Child&& child) {
         visit_attrs(c->dict, visit);
         visit(c->metaclass);
         for (const Value& v : c->enum_members) visit(v);
+        for (const Value& v : c->flag_pseudo_members) visit(v);
         if (c->dataclass_fields) {
             for (const DataclassField& f : *c->dataclass_fields) {
                 visit(f.default_value);
@@ -329,6 +330,7 @@ void clear(Object* o, std::vector<Value>& out) {
         take_attrs(c->dict);
         take(c->metaclass);
         take_all(c->enum_members);
+        take_all(c->flag_pseudo_members);
         if (c->dataclass_fields) {
             for (DataclassField& f : *c->dataclass_fields) {
                 take(f.default_value);

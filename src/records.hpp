@@ -101,6 +101,8 @@ struct ClassObject : Object {
     std::string builtin_base;
     std::optional<EnumKind> enum_kind;
     std::vector<Value> enum_members; // EnumMember values in definition order
+    // Flag combinations that are no member, made once each so that equal ones are identical.
+    std::vector<Value> flag_pseudo_members;
     std::vector<Symbol> annotations; // annotated class-level names in order
     std::optional<std::vector<DataclassField>> dataclass_fields;
     std::vector<Symbol> slot_names;

@@ -7,6 +7,7 @@
 #include "eval/class_lookup.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "records.hpp"
@@ -71,57 +72,6 @@ Result<Value> auto_value(EnumKind kind, std::string_view name, const std::vector
     return Value::from_int(any ? last + 1 : 1);
 }
 
-bool is_flag_kind(EnumKind k) {
-    return k == EnumKind::Flag || k == EnumKind::IntFlag;
-}
-
-// The member of a flag class for `bits`: a member of that value, else one made for the
-// combination, named by the single-bit members it holds (and, for IntFlag, the bits left).
-Result<std::optional<Value>> flag_member(const Value& cls, std::int64_t bits) {
-    const ClassObject& c = *cls.as<ClassObject>();
-    for (const Value& m : c.enum_members) {
-        const Value& v = m.as<EnumMemberObject>()->value;
-        if (v.is(Kind::Int) && v.int_value() == bits) return m;
-    }
-    std::string name;
-    std::int64_t left = bits;
-    for (std::int64_t bit = 1; bit > 0 && bit <= bits; bit <<= 1) {
-        if (!(bits & bit)) continue;
-        for (const Value& m : c.enum_members) {
-            const auto* member = m.as<EnumMemberObject>();
-            if (member->value.is(Kind::Int) && member->value.int_value() == bit) {
-                if (!name.empty()) name += '|';
-                name += member->name;
-                left &= ~bit;
-            }
-        }
-    }
-    if (left != 0) {
-        if (*c.enum_kind != EnumKind::IntFlag || bits < 0) return std::nullopt;
-        if (!name.empty()) name += '|';
-        name += fill("{}", left);
-    }
-    return QV_TRY(value::make_enum_member(cls, name, Value::from_int(bits), *c.enum_kind));
-}
-
-// The bits of a flag operand of class `cls`: a member of it, or an int for IntFlag.
-std::optional<std::int64_t> flag_bits(const Value& cls, const Value& v) {
-    if (v.is(Kind::EnumMember)) {
-        const auto* m = v.as<EnumMemberObject>();
-        if (!m->cls.same_payload(cls) || !m->value.is(Kind::Int)) return std::nullopt;
-        return m->value.int_value();
-    }
-    if (v.is(Kind::Int) && *cls.as<ClassObject>()->enum_kind == EnumKind::IntFlag)
-        return v.int_value();
-    return std::nullopt;
-}
-
-const Value* flag_class(const Value& v) {
-    if (!v.is(Kind::EnumMember)) return nullptr;
-    const auto* m = v.as<EnumMemberObject>();
-    return is_flag_kind(m->enum_kind) ? &m->cls : nullptr;
-}
-
 } // namespace
 
 Result<void> make_enum_members(const Value& cls) {
@@ -181,54 +131,19 @@ Result<std::optional<Value>> enum_lookup(const Value& cls, Args args) {
     for (const Value& m : c.enum_members) {
         if (QV_TRY(value::values_equal(m.as<EnumMemberObject>()->value, v))) return m;
     }
-    if (is_flag_kind(*c.enum_kind) && v.is(Kind::Int)) {
-        if (auto member = QV_TRY(flag_member(cls, v.int_value()))) return member;
+    if ((*c.enum_kind == EnumKind::Flag || *c.enum_kind == EnumKind::IntFlag) && v.is(Kind::Int) &&
+        v.int_value() >= 0) {
+        // A flag value made of the members' bits (any bits for an IntFlag) is a pseudo-member.
+        std::int64_t mask = 0;
+        for (const Value& m : c.enum_members) {
+            const Value& b = m.as<EnumMemberObject>()->value;
+            if (b.is(Kind::Int)) mask |= b.int_value();
+        }
+        if (*c.enum_kind == EnumKind::IntFlag || (v.int_value() & ~mask) == 0)
+            return QV_TRY(flag_member(cls, v.int_value()));
     }
     return value::raise_error("ValueError",
                               fill("{} is not a valid {}", QV_TRY(value::repr(v)), c.qualname));
-}
-
-Result<std::optional<Value>> flag_binary_op(ast::Operator op, const Value& a, const Value& b) {
-    if (op != ast::Operator::BitOr && op != ast::Operator::BitAnd && op != ast::Operator::BitXor)
-        return std::nullopt;
-    const Value* cls = flag_class(a);
-    if (!cls) cls = flag_class(b);
-    if (!cls) return std::nullopt;
-    const auto x = flag_bits(*cls, a), y = flag_bits(*cls, b);
-    if (!x || !y) return std::nullopt;
-    const std::int64_t bits = op == ast::Operator::BitOr    ? (*x | *y)
-                              : op == ast::Operator::BitAnd ? (*x & *y)
-                                                            : (*x ^ *y);
-    return flag_member(*cls, bits);
-}
-
-Result<std::optional<Value>> flag_invert(const Value& v) {
-    const Value* cls = flag_class(v);
-    if (!cls) return std::nullopt;
-    std::int64_t all = 0;
-    for (const Value& m : cls->as<ClassObject>()->enum_members) {
-        const Value& bits = m.as<EnumMemberObject>()->value;
-        if (bits.is(Kind::Int)) all |= bits.int_value();
-    }
-    return flag_member(*cls, all & ~*flag_bits(*cls, v));
-}
-
-Result<std::optional<bool>> flag_contains(const Value& container, const Value& needle) {
-    const Value* cls = flag_class(container);
-    if (!cls) return std::nullopt;
-    const auto x = flag_bits(*cls, container), y = flag_bits(*cls, needle);
-    if (!x || !y || !needle.is(Kind::EnumMember))
-        return value::raise_error("TypeError",
-                                  fill("unsupported operand type(s) for 'in': '{}' and '{}'",
-                                       value::type_name(needle), value::type_name(container)));
-    return (*x & *y) == *y;
-}
-
-std::optional<bool> flag_truthy(const Value& v) {
-    const Value* cls = flag_class(v);
-    if (!cls) return std::nullopt;
-    const auto bits = flag_bits(*cls, v);
-    return bits && *bits != 0;
 }
 
 Result<Value> class_get_item(const Value& cls, const Value& key) {
@@ -263,6 +178,8 @@ Result<Value> class_get_item(const Value& cls, const Value& key) {
 
 Result<Value> class_iteration(const Value& cls) {
     const ClassObject& c = *cls.as<ClassObject>();
+    if (c.enum_kind == EnumKind::Flag || c.enum_kind == EnumKind::IntFlag)
+        return value::make_tuple(flag_class_members(cls));
     if (c.enum_kind) return value::make_tuple(c.enum_members);
     if (!c.metaclass.is_none()) {
         if (const Value* iter = lookup_in_mro(c.metaclass, SYM___iter__)) {
@@ -281,6 +198,8 @@ Result<Value> class_iteration(const Value& cls) {
 
 Result<std::int64_t> class_length(const Value& cls) {
     const ClassObject& c = *cls.as<ClassObject>();
+    if (c.enum_kind == EnumKind::Flag || c.enum_kind == EnumKind::IntFlag)
+        return static_cast<std::int64_t>(flag_class_members(cls).size());
     if (c.enum_kind) return static_cast<std::int64_t>(c.enum_members.size());
     if (!c.metaclass.is_none()) {
         if (const Value* len = lookup_in_mro(c.metaclass, SYM___len__)) {
@@ -294,7 +213,11 @@ Result<std::int64_t> class_length(const Value& cls) {
 Result<Value> enum_member_attribute(const Value& member, Symbol name) {
     const auto* m = member.as<EnumMemberObject>();
     const std::string_view text = symbol_text(name);
-    if (text == "name" || text == "_name_") return value::make_str(m->name);
+    if (text == "name" || text == "_name_") {
+        // A flag combination that holds no member has no name.
+        if (m->name.empty()) return Value();
+        return value::make_str(m->name);
+    }
     if (text == "value" || text == "_value_") return m->value;
     auto r = instance_get_attribute(member, name);
     // Members of str and int enums have the methods of their values.

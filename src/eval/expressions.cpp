@@ -8,6 +8,7 @@
 #include "eval/iterate.hpp"
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
+#include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
@@ -79,6 +80,7 @@ Result<Value> eval_dict(Frame& f, const Dict* d) {
         if (!d->keys[i]) {
             QV_TRY(flush());
             Value m = QV_TRY(eval_expr(f, d->values[i]));
+            if (auto mapping = QV_TRY(user_mapping_as_dict(m))) m = std::move(*mapping);
             if (!m.is(Kind::Dict) && !m.is(Kind::OrderedDict) && !m.is(Kind::DefaultDict) &&
                 !m.is(Kind::Counter))
                 return value::raise_error(

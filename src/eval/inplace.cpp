@@ -5,9 +5,11 @@
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
 #include "exception_value.hpp"
+#include "fill.hpp"
 #include "list_body.hpp"
 #include "memory.hpp"
 #include "records.hpp"
+#include "value_text.hpp"
 
 namespace quorvane::eval {
 
@@ -76,7 +78,11 @@ Result<std::optional<Value>> builtin_inplace_op(Operator op, const Value& a, con
             return replace_items(a, QV_TRY(binary_op(op, a, b)));
         return std::nullopt;
     case Kind::Array:
-        if ((op == Operator::Add && b.is(Kind::Array)) || (op == Operator::Mult && is_int_like(b)))
+        if (op == Operator::Add && !b.is(Kind::Array))
+            return value::raise_error(
+                "TypeError",
+                fill("can only extend array with array (not \"{}\")", value::type_name(b)));
+        if (op == Operator::Add || (op == Operator::Mult && is_int_like(b)))
             return replace_items(a, QV_TRY(binary_op(op, a, b)));
         return std::nullopt;
     case Kind::Set: {
@@ -102,9 +108,21 @@ Result<std::optional<Value>> builtin_inplace_op(Operator op, const Value& a, con
             return std::nullopt;
         return replace_entries(a, QV_TRY(binary_op(op, a, b)));
     case Kind::Deque:
-        if (op != Operator::Add) return std::nullopt;
-        QV_TRY(call_method(a, SYM_extend, b));
-        return a;
+        if (op == Operator::Add) {
+            QV_TRY(call_method(a, SYM_extend, b));
+            return a;
+        }
+        if (op == Operator::Mult && is_int_like(b)) {
+            // The repetition is built as a list (under its limits), then refills the deque,
+            // which keeps its last maxlen items.
+            const auto& items = a.as<value::DequeBody>()->items;
+            Value unit = QV_TRY(value::make_list(std::vector<Value>(items.begin(), items.end())));
+            Value repeated = QV_TRY(binary_op(op, unit, b));
+            QV_TRY(functions::call_method(a, SYM_clear, Args{}));
+            QV_TRY(call_method(a, SYM_extend, repeated));
+            return a;
+        }
+        return std::nullopt;
     case Kind::ByteArray:
         if (op != Operator::Add && !(op == Operator::Mult && is_int_like(b))) return std::nullopt;
         return replace_bytes(a, QV_TRY(binary_op(op, a, b)));

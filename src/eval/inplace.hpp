@@ -1,6 +1,6 @@
 // Augmented assignment on builtin containers that Python changes in place, so every alias
 // sees the change: list and array `+=` and `*=`, set `|=` `&=` `-=` `^=`, dict `|=`, Counter
-// `+=` `-=` `|=` `&=`, deque `+=`, bytearray `+=` and `*=`.
+// `+=` `-=` `|=` `&=`, deque `+=` and `*=`, bytearray `+=` and `*=`.
 #pragma once
 
 #include <optional>

@@ -68,11 +68,6 @@ Result<Value> class_get_item(const Value& cls, const Value& key);
 Result<Value> class_iteration(const Value& cls);
 Result<std::int64_t> class_length(const Value& cls);
 Result<Value> enum_member_attribute(const Value& member, Symbol name);
-// `|`, `&`, `^`, `~`, `in` and truth of Flag and IntFlag members; nothing for other values.
-Result<std::optional<Value>> flag_binary_op(ast::Operator op, const Value& a, const Value& b);
-Result<std::optional<Value>> flag_invert(const Value& v);
-Result<std::optional<bool>> flag_contains(const Value& container, const Value& needle);
-std::optional<bool> flag_truthy(const Value& v);
 // Calling a class: the metaclass __call__, else type.__call__ (`type_call`).
 Result<Value> instantiate(const Value& cls, Args args);
 Result<Value> type_call(const Value& cls, Args args);

@@ -45,6 +45,9 @@ Result<Walk> Walk::start(const Value& iterable) {
         w.mode_ = Mode::Set;
         w.size_ = value::set_body(iterable)->table.size();
         break;
+    case Kind::EnumMember:
+        if (!is_flag(iterable)) return fail(types::start_iteration(iterable).error());
+        return start(QV_TRY(value::make_list(flag_items(iterable))));
     case Kind::Instance: {
         UserIteration u = QV_TRY(user_iter(iterable));
         if (!u.iterator.is(Kind::Instance)) return start(u.iterator);

@@ -28,9 +28,14 @@ const ClassObject& class_of(const Value& cls) {
 
 } // namespace
 
+bool has_user_methods(const Value& v) {
+    return v.is(Kind::EnumMember) ||
+           (v.is(Kind::Exception) && value::exception_object(v)->type.is(Kind::Class));
+}
+
 std::optional<Value> find_dunder(const Value& v, Symbol name) {
-    if (!v.is(Kind::Instance)) return std::nullopt;
-    if (const Value* m = lookup_in_mro(v.as<value::InstanceObject>()->cls, name)) return *m;
+    if (!v.is(Kind::Instance) && !has_user_methods(v)) return std::nullopt;
+    if (const Value* m = lookup_in_mro(user_type_of(v), name)) return *m;
     return std::nullopt;
 }
 
@@ -71,7 +76,11 @@ namespace {
 // Equality of containers' elements and dict keys: the full == of the operator layer,
 // reduced by the truth protocol.
 Result<std::optional<bool>> hook_eq(const Value& a, const Value& b) {
-    if (!a.is(Kind::Instance) && !b.is(Kind::Instance)) return std::nullopt;
+    if (!a.is(Kind::Instance) && !b.is(Kind::Instance)) {
+        Value r = QV_TRY(compare_dunders(types::CompareOp::Eq, a, b));
+        if (r.is(Kind::NotImplemented)) return std::nullopt;
+        return QV_TRY(truthy(r));
+    }
     const Value r = QV_TRY(user_compare(types::CompareOp::Eq, a, b));
     return QV_TRY(truthy(r));
 }
@@ -79,8 +88,7 @@ Result<std::optional<bool>> hook_eq(const Value& a, const Value& b) {
 // Whether the class of `v` disables hashing: the first class of its MRO that sets __hash__
 // (to None) or defines __eq__ without __hash__ decides, as CPython's class creation does.
 std::optional<Value> hash_method(const Value& v, bool& unhashable) {
-    const Value& cls = v.as<value::InstanceObject>()->cls;
-    const ClassObject& c = class_of(cls);
+    const ClassObject& c = class_of(user_type_of(v));
     auto own = [&](const ClassObject& k) -> std::optional<Value> {
         if (const Value* m = k.dict.find(SYM___hash__)) {
             if (!m->is_none()) return *m;
@@ -98,9 +106,9 @@ std::optional<Value> hash_method(const Value& v, bool& unhashable) {
 }
 
 // hash(instance): __hash__ reduced as CPython reduces an int (-1 becomes -2); nothing for an
-// instance hashed by identity.
+// instance hashed by identity (or an enum member or exception hashed as builtin ones are).
 Result<std::optional<std::int64_t>> hook_hash(const Value& v) {
-    if (!v.is(Kind::Instance)) return std::nullopt;
+    if (!v.is(Kind::Instance) && !has_user_methods(v)) return std::nullopt;
     bool unhashable = false;
     std::optional<Value> m = hash_method(v, unhashable);
     if (unhashable)
@@ -115,8 +123,12 @@ Result<std::optional<std::int64_t>> hook_hash(const Value& v) {
     return h == -1 ? -2 : h;
 }
 
+// Enum members and user exceptions without the method order as their builtin values do.
 Result<bool> hook_order(types::CompareOp op, const Value& a, const Value& b) {
-    const Value r = QV_TRY(user_compare(op, a, b));
+    if (a.is(Kind::Instance) || b.is(Kind::Instance)) return truthy(QV_TRY(user_compare(op, a, b)));
+    Value r = QV_TRY(compare_dunders(op, a, b));
+    if (r.is(Kind::NotImplemented)) r = QV_TRY(types::compare(op, a, b));
+    if (r.is(Kind::NotImplemented)) return fail(types::compare_type_error(op, a, b));
     return truthy(r);
 }
 

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "error.hpp"
 #include "parser/ast.hpp"
@@ -19,8 +20,11 @@ struct InterpreterState;
 namespace quorvane::eval {
 
 // The method `name` of the class of instance `v`, the first along its MRO; nothing for values
-// that are no instances.
+// whose class is no user class. Enum members and exceptions of user exception classes find
+// the methods their classes define too (`has_user_methods`), and fall back to their builtin
+// behaviour when no method answers.
 std::optional<Value> find_dunder(const Value& v, Symbol name);
+bool has_user_methods(const Value& v);
 // Calls a method found by find_dunder with `self` and `args`.
 Result<Value> call_dunder(const Value& method, const Value& self, std::span<const Value> args);
 // find_dunder, then call_dunder with one argument; nothing when the class has no such method.
@@ -43,6 +47,8 @@ Result<std::optional<Value>> user_int(const Value& v);
 Result<std::optional<Value>> user_float(const Value& v);
 Result<std::optional<Value>> user_complex(const Value& v);
 Result<std::optional<Value>> user_round(const Value& v, const std::optional<Value>& ndigits);
+// The dunders of `a op b` alone: what the first one to answer returned, else NotImplemented.
+Result<Value> binary_dunders(ast::Operator op, const Value& a, const Value& b);
 // `a op= b` where a is an instance: its in-place dunder, or nothing when it has none or it
 // answered NotImplemented.
 Result<std::optional<Value>> user_inplace_op(ast::Operator op, const Value& a, const Value& b);
@@ -52,15 +58,31 @@ Result<Value> user_unary_op(ast::UnaryOpKind op, const Value& v);
 // A rich comparison where a or b is an instance: what the dunder returned, identity for
 // == and != without one, else CPython's TypeError.
 Result<Value> user_compare(types::CompareOp op, const Value& a, const Value& b);
+// The comparison methods alone: what the first one to answer returned, else NotImplemented.
+Result<Value> compare_dunders(types::CompareOp op, const Value& a, const Value& b);
 
 // functools.total_ordering(cls): the class derives the ordering methods it lacks from the
 // first of __lt__, __le__, __gt__, __ge__ it defines or inherits (ValueError "must define
 // at least one ordering operation: < > <= >=" when none).
 Result<void> add_total_ordering(const Value& cls);
 // `self op other` (an ordering) for an instance whose class has no method of that name but
-// derives one: from total_ordering, or from the fields of an order=True dataclass (compared
-// as tuples, NotImplemented for an instance of another class). NotImplemented otherwise.
+// derives one from total_ordering; NotImplemented otherwise.
 Result<Value> derived_order(types::CompareOp op, const Value& self, const Value& other);
+
+// Flag and IntFlag members: the member of `cls` whose value is `v` (a pseudo-member when no
+// member has it); `a op b` for |, & and ^ where an operand is a flag member (nothing when the
+// operands do not combine: the builtin layer then decides); ~v; `needle in flag` (TypeError
+// "unsupported operand type(s) for 'in': '{}' and '{}'" for a needle of another kind); the
+// single-bit members a flag holds, ascending, which iterating it gives.
+Result<Value> flag_member(const Value& cls, std::int64_t v);
+Result<std::optional<Value>> flag_binary_op(ast::Operator op, const Value& a, const Value& b);
+Result<std::optional<Value>> flag_invert(const Value& v);
+bool is_flag(const Value& v);
+Result<bool> flag_contains(const Value& container, const Value& needle);
+std::vector<Value> flag_items(const Value& member);
+// The members iterating a Flag or IntFlag class gives: its single-bit ones, in definition
+// order (combinations and a zero member are left out, as aliases are).
+std::vector<Value> flag_class_members(const Value& cls);
 
 // bool(v), len(v) and `needle in container` for an instance.
 Result<bool> user_truthy(const Value& v);
@@ -85,6 +107,11 @@ Result<bool> user_item_at(const Value& sequence, std::int64_t index, Value& item
 // reversed(v) of an instance: its __reversed__, or its items by __getitem__ from __len__ - 1
 // down to 0; TypeError "'{}' object is not reversible" without them.
 Result<Value> user_reversed(const Value& v);
+
+// A user mapping (an instance whose class has a keys() method) read as CPython's dict(),
+// dict.update(), `{**m}` and `f(**m)` read it: a new dict of each key of keys() with m[key];
+// nothing for other values.
+Result<std::optional<Value>> user_mapping_as_dict(const Value& v);
 
 // container[key], container[key] = v and del container[key] where the container or the key
 // is an instance: the container's dunders, or a sequence indexed by the key's __index__.

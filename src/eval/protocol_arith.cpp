@@ -1,6 +1,7 @@
 // Binary, in-place and unary operators on instances, as CPython's binary_op1: the left
 // operand's method, then the right operand's reflected one, except that a right operand whose
 // class is a subclass of the left's and overrides the reflected method goes first.
+#include "eval/class_lookup.hpp"
 #include "eval/format.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
@@ -30,8 +31,9 @@ constexpr Symbol INPLACE[] = {SYM___iadd__,     SYM___isub__, SYM___imul__, SYM_
                               SYM___irshift__,  SYM___ior__,  SYM___ixor__, SYM___iand__,
                               SYM___ifloordiv__};
 
-const Value* class_value(const Value& v) {
-    return v.is(Kind::Instance) ? &v.as<value::InstanceObject>()->cls : nullptr;
+std::optional<Value> class_value(const Value& v) {
+    if (!v.is(Kind::Instance) && !has_user_methods(v)) return std::nullopt;
+    return user_type_of(v);
 }
 
 // `sub` derives from `sup` and is not `sup` itself.
@@ -78,9 +80,9 @@ namespace {
 
 // a's `forward` method, then b's `reflected` one, with the subclass-first rule;
 // NotImplemented when neither answers.
-Result<Value> binary_dunders(Symbol forward, Symbol reflected, const Value& a, const Value& b) {
-    const Value* ca = class_value(a);
-    const Value* cb = class_value(b);
+Result<Value> dunder_pair(Symbol forward, Symbol reflected, const Value& a, const Value& b) {
+    const std::optional<Value> ca = class_value(a);
+    const std::optional<Value> cb = class_value(b);
     const bool same_class = ca && cb && ca->same_payload(*cb);
     std::optional<Value> left = find_dunder(a, forward);
     std::optional<Value> right = same_class ? std::nullopt : find_dunder(b, reflected);
@@ -103,16 +105,20 @@ Result<Value> binary_dunders(Symbol forward, Symbol reflected, const Value& a, c
 } // namespace
 
 Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool inplace) {
-    const auto index = static_cast<std::size_t>(op);
     if (op == Operator::Mod && (a.is(Kind::String) || a.is(Kind::Bytes) || a.is(Kind::ByteArray)))
         return format::percent_format(a, b);
-    Value r = QV_TRY(binary_dunders(FORWARD[index], REFLECTED[index], a, b));
+    Value r = QV_TRY(binary_dunders(op, a, b));
     if (!r.is(Kind::NotImplemented)) return r;
     return builtin_fallback(op, a, b, inplace);
 }
 
+Result<Value> binary_dunders(Operator op, const Value& a, const Value& b) {
+    const auto index = static_cast<std::size_t>(op);
+    return dunder_pair(FORWARD[index], REFLECTED[index], a, b);
+}
+
 Result<Value> user_divmod(const Value& a, const Value& b) {
-    Value r = QV_TRY(binary_dunders(SYM___divmod__, SYM___rdivmod__, a, b));
+    Value r = QV_TRY(dunder_pair(SYM___divmod__, SYM___rdivmod__, a, b));
     if (!r.is(Kind::NotImplemented)) return r;
     return value::raise_error("TypeError",
                               fill("unsupported operand type(s) for divmod(): '{}' and '{}'",

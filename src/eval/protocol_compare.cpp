@@ -2,6 +2,7 @@
 // method first when its class is a proper subclass of the left's, then the left operand's
 // method, then the reflected one; == and != fall back to identity, orderings to the
 // TypeError. The answer is whatever the method returned.
+#include "eval/class_lookup.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
 #include "records.hpp"
@@ -37,10 +38,14 @@ Result<Value> offer(CompareOp op, const Value& self, const Value& other) {
     return derived_order(op, self, other);
 }
 
+bool has_methods(const Value& v) {
+    return v.is(Kind::Instance) || has_user_methods(v);
+}
+
 bool right_goes_first(const Value& a, const Value& b) {
-    if (!a.is(Kind::Instance) || !b.is(Kind::Instance)) return false;
-    const Value& ca = a.as<value::InstanceObject>()->cls;
-    const Value& cb = b.as<value::InstanceObject>()->cls;
+    if (!has_methods(a) || !has_methods(b)) return false;
+    const Value ca = user_type_of(a);
+    const Value cb = user_type_of(b);
     if (ca.same_payload(cb)) return false;
     for (const Value& base : cb.as<value::ClassObject>()->mro_rest) {
         if (base.same_payload(ca)) return true;
@@ -50,24 +55,24 @@ bool right_goes_first(const Value& a, const Value& b) {
 
 } // namespace
 
-Result<Value> user_compare(CompareOp op, const Value& a, const Value& b) {
+Result<Value> compare_dunders(CompareOp op, const Value& a, const Value& b) {
     const CompareOp swapped = SWAPPED[static_cast<int>(op)];
     const bool reflected_first = right_goes_first(a, b);
     if (reflected_first) {
         Value r = QV_TRY(offer(swapped, b, a));
         if (!r.is(Kind::NotImplemented)) return r;
     }
-    if (a.is(Kind::Instance)) {
+    if (has_methods(a)) {
         Value r = QV_TRY(offer(op, a, b));
         if (!r.is(Kind::NotImplemented)) return r;
-    } else {
-        Value r = QV_TRY(types::compare(op, a, b));
-        if (!r.is(Kind::NotImplemented)) return r;
     }
-    if (!reflected_first && b.is(Kind::Instance)) {
-        Value r = QV_TRY(offer(swapped, b, a));
-        if (!r.is(Kind::NotImplemented)) return r;
-    }
+    if (!reflected_first && has_methods(b)) return offer(swapped, b, a);
+    return Value::not_implemented();
+}
+
+Result<Value> user_compare(CompareOp op, const Value& a, const Value& b) {
+    Value r = QV_TRY(compare_dunders(op, a, b));
+    if (!r.is(Kind::NotImplemented)) return r;
     switch (op) {
     case CompareOp::Eq: return Value::from_bool(value::is_same(a, b));
     case CompareOp::Ne: return Value::from_bool(!value::is_same(a, b));

@@ -1,6 +1,7 @@
 // Truth, length, membership, __index__ and item access on instances, with CPython's checks of
 // what the dunder returned.
 #include "bigint.hpp"
+#include "dict_body.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
@@ -95,6 +96,19 @@ Result<std::optional<Value>> user_index(const Value& v) {
         return raise_error("TypeError",
                            fill("__index__ returned non-int (type {})", value::type_name(r)));
     return r;
+}
+
+Result<std::optional<Value>> user_mapping_as_dict(const Value& v) {
+    std::optional<Value> keys = find_dunder(v, SYM_keys);
+    if (!keys) return std::nullopt;
+    Value dict = QV_TRY(value::make_dict());
+    Walk w = QV_TRY(Walk::start(QV_TRY(call_dunder(*keys, v, {}))));
+    Value key;
+    while (QV_TRY(w.next(key))) {
+        Value item = QV_TRY(get_item(v, key));
+        QV_TRY(value::dict_set(*value::dict_body(dict), std::move(key), std::move(item)));
+    }
+    return dict;
 }
 
 Result<Value> user_getitem(const Value& container, const Value& key) {

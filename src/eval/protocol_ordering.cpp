@@ -1,11 +1,10 @@
-// Orderings a class derives instead of defining them: functools.total_ordering's formulas
-// from the class's root method, and the field order of a dataclass declared with
-// order=True. Both behave as the methods CPython adds to the class would.
+// The orderings functools.total_ordering derives from a class's root method, behaving as the
+// methods CPython adds to the class would.
+#include "eval/class_lookup.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "records.hpp"
-#include "tuple.hpp"
 
 namespace quorvane::eval {
 
@@ -84,32 +83,6 @@ Result<Value> total_ordering(const Value& decorated, CompareOp op, const Value& 
     return from_root(ROOT_OPS[*root], op, r, self, other);
 }
 
-// The values of the fields that take part in comparisons, as a tuple.
-Result<Value> field_tuple(const ClassObject& c, const Value& instance) {
-    std::vector<Value> values;
-    const auto& attrs = instance.as<value::InstanceObject>()->attrs;
-    for (const value::DataclassField& f : *c.dataclass_fields) {
-        if (!f.compare) continue;
-        if (const Value* v = attrs.find(f.name)) values.push_back(*v);
-    }
-    return value::make_tuple(std::move(values));
-}
-
-Result<Value> dataclass_order(const Value& cls, CompareOp op, const Value& self,
-                              const Value& other) {
-    if (!other.is(Kind::Instance) ||
-        !other.as<value::InstanceObject>()->cls.same_payload(self.as<value::InstanceObject>()->cls))
-        return Value::not_implemented();
-    const ClassObject& c = class_of(cls);
-    const Value a = QV_TRY(field_tuple(c, self));
-    const Value b = QV_TRY(field_tuple(c, other));
-    const ast::CmpOp cmp = op == CompareOp::Lt   ? ast::CmpOp::Lt
-                           : op == CompareOp::Le ? ast::CmpOp::LtE
-                           : op == CompareOp::Gt ? ast::CmpOp::Gt
-                                                 : ast::CmpOp::GtE;
-    return compare_op(cmp, a, b);
-}
-
 } // namespace
 
 Result<void> add_total_ordering(const Value& cls) {
@@ -121,16 +94,11 @@ Result<void> add_total_ordering(const Value& cls) {
 }
 
 Result<Value> derived_order(CompareOp op, const Value& self, const Value& other) {
-    const Value& cls = self.as<value::InstanceObject>()->cls;
-    auto derive = [&](const Value& k) -> std::optional<Result<Value>> {
-        const ClassObject& c = class_of(k);
-        if (c.order && c.dataclass_fields) return dataclass_order(k, op, self, other);
-        if (c.total_ordering) return total_ordering(k, op, self, other);
-        return std::nullopt;
-    };
-    if (auto r = derive(cls)) return std::move(*r);
+    const Value cls = user_type_of(self);
+    if (cls.is_none()) return Value::not_implemented();
+    if (class_of(cls).total_ordering) return total_ordering(cls, op, self, other);
     for (const Value& base : class_of(cls).mro_rest) {
-        if (auto r = derive(base)) return std::move(*r);
+        if (class_of(base).total_ordering) return total_ordering(base, op, self, other);
     }
     return Value::not_implemented();
 }

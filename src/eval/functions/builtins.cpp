@@ -321,7 +321,8 @@ Result<Value> b_dict(Args args) {
     Value dict = QV_TRY(value::make_dict());
     value::DictBody& body = *value::dict_body(dict);
     if (!args.positional.empty()) {
-        const Value& src = args.positional[0];
+        Value src = args.positional[0];
+        if (auto mapping = QV_TRY(user_mapping_as_dict(src))) src = std::move(*mapping);
         if (src.is(Kind::Dict) || src.is(Kind::OrderedDict) || src.is(Kind::Counter) ||
             src.is(Kind::DefaultDict)) {
             std::size_t pos = 0;

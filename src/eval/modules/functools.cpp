@@ -11,6 +11,7 @@
 #include "eval/modules/modules.hpp"
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
+#include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "memory.hpp"

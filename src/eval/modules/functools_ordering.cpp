@@ -3,9 +3,9 @@
 // derive the orderings it lacks.
 #include "eval/modules/functools_ordering.hpp"
 
-#include "eval/class_lookup.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/modules/library_source.hpp"
+#include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "records.hpp"
 
@@ -52,15 +52,8 @@ Result<Value> cmp_to_key(Args args) {
 Result<Value> total_ordering(Args args) {
     if (args.positional.size() != 1 || !args.positional[0].is(Kind::Class))
         return value::raise_error("TypeError", "total_ordering() argument must be a class");
-    const Value& cls = args.positional[0];
-    bool defines = false;
-    for (Symbol s : {SYM___lt__, SYM___le__, SYM___gt__, SYM___ge__})
-        defines = defines || lookup_in_mro(cls, s);
-    if (!defines)
-        return value::raise_error("ValueError",
-                                  "must define at least one ordering operation: < > <= >=");
-    cls.as<value::ClassObject>()->total_ordering = true;
-    return cls;
+    QV_TRY(add_total_ordering(args.positional[0]));
+    return args.positional[0];
 }
 
 } // namespace quorvane::eval::modules

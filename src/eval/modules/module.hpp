@@ -52,11 +52,6 @@ Result<Value> module_member(const Value& module, std::string_view name);
 // the ModuleFunction implementing it, or AttributeError.
 Result<Value> module_function_member(const Value& module_function, std::string_view name);
 
-// A name of typing ("typing.List"), and its subscription (`List[int]`): a type value whose
-// name shows the arguments.
-bool is_typing_name(const Value& v);
-Result<Value> typing_subscript(const Value& type, const Value& key);
-
 // A call of a ModuleFunction value.
 Result<Value> call_module_function(const Value& module_function, Args args);
 

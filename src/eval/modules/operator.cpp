@@ -7,6 +7,7 @@
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
+#include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "records.hpp"
@@ -115,6 +116,7 @@ Result<Value> index_of_value(Args args) {
     const Value& v = args.positional[0];
     if (v.is(Kind::Int) || v.is(Kind::BigInt)) return v;
     if (v.is(Kind::Bool)) return Value::from_int(v.bool_value());
+    if (auto i = QV_TRY(user_index(v))) return std::move(*i);
     return value::raise_error(
         "TypeError", fill("'{}' object cannot be interpreted as an integer", value::type_name(v)));
 }

@@ -30,33 +30,6 @@ constexpr std::string_view TYPING_NAMES[] = {
     "AbstractSet", "Reversible",
 };
 
-// How an argument of a subscripted typing name is printed.
-Result<void> write_argument(std::string& out, const Value& v) {
-    switch (v.kind()) {
-    case Kind::Type:
-    case Kind::BuiltinName:
-    case Kind::ExceptionType: out += value::name_text(v); return {};
-    case Kind::Class: {
-        const auto* c = v.as<value::ClassObject>();
-        out += fill("{}.{}", c->module, c->qualname);
-        return {};
-    }
-    case Kind::None: out += "None"; return {};
-    case Kind::Ellipsis: out += "..."; return {};
-    case Kind::List: {
-        out += '[';
-        const auto& items = value::list_body(v)->items;
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i) out += ", ";
-            QV_TRY(write_argument(out, items[i]));
-        }
-        out += ']';
-        return {};
-    }
-    default: return value::write_repr(out, v);
-    }
-}
-
 Result<std::optional<Value>> typing_constant(std::string_view name) {
     if (name == "TYPE_CHECKING") return Value::from_bool(false);
     if (name == "NamedTuple") return QV_TRY(module_class("typing.NamedTuple"));
@@ -103,26 +76,6 @@ constexpr Function TYPING_FUNCTIONS[] = {
 };
 
 } // namespace
-
-bool is_typing_name(const Value& v) {
-    return v.is(Kind::Type) && value::name_text(v).starts_with("typing.");
-}
-
-Result<Value> typing_subscript(const Value& type, const Value& key) {
-    std::string out(value::name_text(type));
-    out += '[';
-    if (key.is(Kind::Tuple)) {
-        const auto items = value::tuple_items(key);
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i) out += ", ";
-            QV_TRY(write_argument(out, items[i]));
-        }
-    } else {
-        QV_TRY(write_argument(out, key));
-    }
-    out += ']';
-    return value::make_str(out, Kind::Type);
-}
 
 const Module TYPING_MODULE{"typing", TYPING_FUNCTIONS, typing_constant};
 

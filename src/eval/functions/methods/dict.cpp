@@ -4,6 +4,7 @@
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
@@ -52,6 +53,7 @@ Result<Value> copy_dict(const Value& self) {
 // The key-value pairs of dict(other): a mapping's items, else an iterable of pairs.
 Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other) {
     std::vector<std::pair<Value, Value>> out;
+    if (auto mapping = QV_TRY(user_mapping_as_dict(other))) return update_pairs(*mapping);
     if (is_dict_kind(other)) {
         std::size_t pos = 0;
         const value::DictEntry* e;
