@@ -105,7 +105,7 @@ Result<void> object_set_attribute(const Value& object, Symbol name, Value v) {
     if (const Value* entry = lookup_in_mro(cls, name)) {
         if (entry->is(Kind::Property)) {
             const auto* p = entry->as<PropertyObject>();
-            if (p->descriptor == DescriptorKind::Property) {
+            if (p->descriptor == DescriptorKind::Property && !p->cached) {
                 if (p->setter.is_none())
                     return value::raise_error("AttributeError",
                                               fill("property '{}' of '{}' object has no setter",
@@ -142,7 +142,7 @@ Result<void> object_delete_attribute(const Value& object, Symbol name) {
     if (const Value* entry = lookup_in_mro(cls, name)) {
         if (entry->is(Kind::Property)) {
             const auto* p = entry->as<PropertyObject>();
-            if (p->descriptor == DescriptorKind::Property) {
+            if (p->descriptor == DescriptorKind::Property && !p->cached) {
                 if (p->deleter.is_none())
                     return value::raise_error("AttributeError",
                                               fill("property '{}' of '{}' object has no deleter",
