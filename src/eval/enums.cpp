@@ -173,6 +173,8 @@ Result<Value> class_get_item(const Value& cls, const Value& key) {
         const Value arg[] = {key};
         return functions::call_value(fn, Args{arg, {}});
     }
+    // A class deriving from typing.Generic[...] stands for itself when parameterised.
+    if (c.is_generic) return cls;
     return value::raise_error("TypeError", fill("type '{}' is not subscriptable", c.name));
 }
 
