@@ -263,7 +263,15 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
     ClassObject& c = *cls.as<ClassObject>();
     std::vector<DataclassField> fields;
     for (auto it = c.mro_rest.rbegin(); it != c.mro_rest.rend(); ++it) {
-        for (const DataclassField& f : fields_of(*it)) put_field(fields, f);
+        const ClassObject& base = *it->as<ClassObject>();
+        if (!base.dataclass_fields || base.named_tuple) continue;
+        if (base.frozen != o.frozen)
+            return value::raise_error("TypeError", o.frozen
+                                                       ? "cannot inherit frozen dataclass from "
+                                                         "a non-frozen one"
+                                                       : "cannot inherit non-frozen dataclass "
+                                                         "from a frozen one");
+        for (const DataclassField& f : *base.dataclass_fields) put_field(fields, f);
     }
     if (const Value* ann = c.dict.find(SYM___annotations__); ann && ann->is(Kind::Dict)) {
         const Value table = *ann;
