@@ -13,6 +13,7 @@
 
 #include "dict_body.hpp"
 #include "exception_value.hpp"
+#include "iterator_object.hpp"
 #include "list_body.hpp"
 #include "memory.hpp"
 #include "records.hpp"
@@ -126,6 +127,13 @@ void traverse(Object* o, Child&& child) {
     case ObjType::Lazy:
         for (const Value& v : static_cast<LazyObject*>(o)->items) visit(v);
         return;
+    case ObjType::Iterator: {
+        auto* it = static_cast<IteratorObject*>(o);
+        visit(it->source);
+        visit(it->function);
+        for (const Value& v : it->parts) visit(v);
+        return;
+    }
     case ObjType::Class: {
         auto* c = static_cast<ClassObject*>(o);
         for (const Value& v : c->bases) visit(v);
@@ -233,6 +241,7 @@ std::size_t traversal_length(Object* o) {
     case ObjType::DefaultDict: return 2 * static_cast<DictBody*>(o)->entries.size();
     case ObjType::Set: return static_cast<SetBody*>(o)->table.capacity();
     case ObjType::Deque: return static_cast<DequeBody*>(o)->items.size();
+    case ObjType::Iterator: return 2 + static_cast<IteratorObject*>(o)->parts.size();
     default: return 8;
     }
 }
@@ -323,6 +332,13 @@ void clear(Object* o, std::vector<Value>& out) {
     }
     case ObjType::ExceptionMethod: take(static_cast<ExceptionMethodObject*>(o)->exception); return;
     case ObjType::Lazy: take_all(static_cast<LazyObject*>(o)->items); return;
+    case ObjType::Iterator: {
+        auto* it = static_cast<IteratorObject*>(o);
+        take(it->source);
+        take(it->function);
+        take_all(it->parts);
+        return;
+    }
     case ObjType::Class: {
         auto* c = static_cast<ClassObject*>(o);
         take_all(c->bases);

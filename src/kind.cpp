@@ -112,6 +112,40 @@ constexpr std::string_view LAZY_TYPE_NAMES[] = {
     "reversed",
 };
 
+// As CPython's messages name them (its tp_name).
+constexpr std::string_view BUILTIN_ITER_TYPE_NAMES[] = {
+    "itertools.count",
+    "itertools.cycle",
+    "itertools.repeat",
+    "list_iterator",
+    "bytearray_iterator",
+    "tuple_iterator",
+    "str_ascii_iterator",
+    "str_iterator",
+    "bytes_iterator",
+    "range_iterator",
+    "set_iterator",
+    "dict_keyiterator",
+    "dict_valueiterator",
+    "dict_itemiterator",
+    "_collections._deque_iterator",
+    "array.arrayiterator",
+    "memory_iterator",
+    "odict_iterator",
+    "iterator",
+    "list_reverseiterator",
+    "reversed",
+    "dict_reversekeyiterator",
+    "dict_reversevalueiterator",
+    "dict_reverseitemiterator",
+    "_collections._deque_reverse_iterator",
+    "map",
+    "filter",
+    "zip",
+    "enumerate",
+    "callable_iterator",
+};
+
 } // namespace
 
 std::string_view kind_name(Kind kind) {
@@ -120,6 +154,10 @@ std::string_view kind_name(Kind kind) {
 
 std::string_view lazy_type_name(LazyKind kind) {
     return LAZY_TYPE_NAMES[static_cast<int>(kind)];
+}
+
+std::string_view builtin_iter_type_name(BuiltinIterName name) {
+    return BUILTIN_ITER_TYPE_NAMES[static_cast<int>(name)];
 }
 
 } // namespace quorvane::value

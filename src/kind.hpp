@@ -84,7 +84,40 @@ std::string_view kind_name(Kind kind);
 enum class DictViewKind : std::uint8_t { Keys, Values, Items };
 enum class EnumKind : std::uint8_t { Plain, Int, Str, Flag, IntFlag };
 enum class DecimalKind : std::uint8_t { Normal, NegZero, PosInf, NegInf, Nan };
-enum class BuiltinIterName : std::uint8_t { Count, Cycle, Repeat, ListIterator, BytearrayIterator };
+// The builtin iterators, one per Python type: the walks of the builtin iterables, the reverse
+// walks, the lazy builtins and the counters of itertools.
+enum class BuiltinIterName : std::uint8_t {
+    Count,
+    Cycle,
+    Repeat,
+    ListIterator,
+    BytearrayIterator,
+    TupleIterator,
+    StrAsciiIterator,
+    StrIterator,
+    BytesIterator,
+    RangeIterator,
+    SetIterator,
+    DictKeyIterator,
+    DictValueIterator,
+    DictItemIterator,
+    DequeIterator,
+    ArrayIterator,
+    MemoryIterator,
+    OdictIterator,
+    SeqIterator,
+    ListReverseIterator,
+    Reversed,
+    DictReverseKeyIterator,
+    DictReverseValueIterator,
+    DictReverseItemIterator,
+    DequeReverseIterator,
+    Map,
+    Filter,
+    Zip,
+    Enumerate,
+    CallableIterator,
+};
 
 // Which builtin produced an eagerly computed iterator; it decides the type name.
 enum class LazyKind : std::uint8_t {
@@ -128,5 +161,6 @@ enum class LazyKind : std::uint8_t {
 
 // Python's type name of the iterator ("map", "str_ascii_iterator", ...).
 std::string_view lazy_type_name(LazyKind kind);
+std::string_view builtin_iter_type_name(BuiltinIterName name);
 
 } // namespace quorvane::value

@@ -64,7 +64,6 @@ std::uint64_t inline_size(const Value& v) {
     case Kind::TimeDelta:
     case Kind::TimeZone: return 8;
     case Kind::Time: return 12;
-    case Kind::BuiltinIter:
     case Kind::Date: return 16;
     case Kind::DateTime: return 24;
     case Kind::Type:

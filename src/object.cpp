@@ -3,6 +3,7 @@
 #include "bigint_gmp.hpp"
 #include "dict_body.hpp"
 #include "exception_value.hpp"
+#include "iterator_object.hpp"
 #include "list_body.hpp"
 #include "memory.hpp"
 #include "records.hpp"
@@ -47,6 +48,7 @@ void destroy(Object* o) {
     case ObjType::ExceptionMethod: delete static_cast<ExceptionMethodObject*>(o); return;
     case ObjType::LazyProxy: delete static_cast<LazyProxyObject*>(o); return;
     case ObjType::Lazy: delete static_cast<LazyObject*>(o); return;
+    case ObjType::Iterator: delete static_cast<IteratorObject*>(o); return;
     case ObjType::Class: delete static_cast<ClassObject*>(o); return;
     case ObjType::Instance: delete static_cast<InstanceObject*>(o); return;
     case ObjType::Partial: delete static_cast<PartialObject*>(o); return;

@@ -34,6 +34,7 @@ enum class ObjType : std::uint8_t {
     ExceptionMethod,
     LazyProxy,
     Lazy,
+    Iterator,
     Class,
     Instance,
     Partial,

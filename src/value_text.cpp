@@ -11,6 +11,7 @@
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "float_text.hpp"
+#include "iterator_object.hpp"
 #include "list_body.hpp"
 #include "memory.hpp"
 #include "records.hpp"
@@ -414,7 +415,26 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         out += fill("<{} object>", lazy_type_name(v.as<LazyObject>()->lazy_kind));
         return {};
     case Kind::Generator: out += "<generator object>"; return {};
-    case Kind::BuiltinIter: out += fill("<{} object>", type_name(v)); return {};
+    case Kind::BuiltinIter: {
+        const auto* it = v.as<IteratorObject>();
+        if (it->name == BuiltinIterName::Count) {
+            out += "count(";
+            QV_TRY(write_repr(out, it->source));
+            const bool unit = it->function.is(Kind::Int) && it->function.int_value() == 1;
+            if (!unit) {
+                out += ", ";
+                QV_TRY(write_repr(out, it->function));
+            }
+            out += ')';
+        } else if (it->name == BuiltinIterName::Repeat) {
+            out += "repeat(";
+            QV_TRY(write_repr(out, it->source));
+            out += ')';
+        } else {
+            out += fill("<{} object>", type_name(v));
+        }
+        return {};
+    }
     case Kind::Type: {
         const std::string_view name = name_text(v);
         if (name.starts_with("typing.") || name.find('[') != std::string_view::npos ||
@@ -815,12 +835,7 @@ std::string_view type_name(const Value& v) {
     case Kind::LazyProxy: return "LazyProxy";
     case Kind::Lazy: return lazy_type_name(v.as<LazyObject>()->lazy_kind);
     case Kind::Generator: return "generator";
-    case Kind::BuiltinIter: {
-        static constexpr std::string_view NAMES[] = {"itertools.count", "itertools.cycle",
-                                                     "itertools.repeat", "list_iterator",
-                                                     "bytearray_iterator"};
-        return NAMES[v.aux16()];
-    }
+    case Kind::BuiltinIter: return builtin_iter_type_name(static_cast<BuiltinIterName>(v.aux16()));
     case Kind::Type:
     case Kind::Class:
     case Kind::ExceptionType: return "type";

@@ -2,10 +2,13 @@
 #include "eval/internal.hpp"
 
 #include "dict_body.hpp"
+#include "eval/builtin_iterators.hpp"
+#include "eval/functions/generators.hpp"
 #include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
+#include "memory.hpp"
 #include "records.hpp"
 #include "set_body.hpp"
 #include "state.hpp"
@@ -15,6 +18,50 @@
 #include "value_text.hpp"
 
 namespace quorvane::eval {
+
+using Out = std::optional<Value>;
+
+Result<Value> make_iterator(const Value& iterable) {
+    switch (iterable.kind()) {
+    case Kind::BuiltinIter:
+    case Kind::Lazy:
+    case Kind::Generator: return iterable;
+    case Kind::LazyProxy: return make_iterator(QV_TRY(tools::resolve(iterable)));
+    case Kind::Instance: {
+        UserIteration u = QV_TRY(user_iter(iterable));
+        if (u.by_index) return sequence_iterator(u.iterator);
+        return std::move(u.iterator);
+    }
+    case Kind::Class: return make_iterator(QV_TRY(class_iteration(iterable)));
+    default: return builtin_iterator(iterable);
+    }
+}
+
+bool is_iterator(const Value& v) {
+    switch (v.kind()) {
+    case Kind::BuiltinIter:
+    case Kind::Lazy:
+    case Kind::Generator: return true;
+    case Kind::Instance: return find_dunder(v, SYM___next__).has_value();
+    default: return false;
+    }
+}
+
+Result<std::optional<Value>> next_item(const Value& iterator) {
+    switch (iterator.kind()) {
+    case Kind::BuiltinIter: return step_builtin_iterator(iterator);
+    case Kind::Lazy: {
+        auto* lazy = iterator.as<value::LazyObject>();
+        if (lazy->position >= lazy->items.size()) return Out();
+        return Out(lazy->items[lazy->position++]);
+    }
+    case Kind::Generator: return functions::generator_next(iterator);
+    default: break;
+    }
+    Value item;
+    if (!QV_TRY(user_next(iterator, item))) return Out();
+    return Out(std::move(item));
+}
 
 Result<Walk> Walk::start(const Value& iterable) {
     if (iterable.is(Kind::LazyProxy)) [[unlikely]]
@@ -45,6 +92,8 @@ Result<Walk> Walk::start(const Value& iterable) {
         w.mode_ = Mode::Set;
         w.size_ = value::set_body(iterable)->table.size();
         break;
+    case Kind::BuiltinIter:
+    case Kind::Lazy: w.mode_ = Mode::Iterator; break;
     case Kind::EnumMember:
         if (!is_flag(iterable)) return fail(types::start_iteration(iterable).error());
         return start(QV_TRY(value::make_list(flag_items(iterable))));
@@ -123,6 +172,12 @@ Result<bool> Walk::next(Value& item) {
         item = *v;
         return true;
     }
+    case Mode::Iterator: {
+        std::optional<Value> v = QV_TRY(next_item(iterable_));
+        if (!v) return false;
+        item = std::move(*v);
+        return true;
+    }
     case Mode::UserNext:
     case Mode::UserIndex: {
         if (pos_++ >= size_)
@@ -141,6 +196,21 @@ Result<bool> Walk::next(Value& item) {
     return false;
 }
 
+namespace {
+
+// The items gathered so far must fit the memory limit as the list they become will be
+// charged, so a huge iterable is refused as it grows rather than once it is all held.
+Result<void> check_room(std::size_t items) {
+    value::Heap* heap = value::current_heap();
+    const std::uint64_t bytes = items * value::LIST_SLOT;
+    if (!heap || heap->accounted() + bytes <= heap->limit()) return {};
+    heap->collect();
+    if (heap->accounted() + bytes <= heap->limit()) return {};
+    return fail(value::memory_limit_error(heap->accounted() + bytes, heap->limit()));
+}
+
+} // namespace
+
 Result<std::vector<Value>> collect(const Value& iterable) {
     std::vector<Value> out;
     if (iterable.is(Kind::List)) return value::list_body(iterable)->items;
@@ -150,7 +220,10 @@ Result<std::vector<Value>> collect(const Value& iterable) {
     }
     Walk w = QV_TRY(Walk::start(iterable));
     Value item;
-    while (QV_TRY(w.next(item))) out.push_back(std::move(item));
+    while (QV_TRY(w.next(item))) {
+        out.push_back(std::move(item));
+        if ((out.size() & 1023) == 0) QV_TRY(check_room(out.size()));
+    }
     return out;
 }
 

@@ -1,7 +1,9 @@
-// A live walk over an iterable: lists by index (items appended during the walk are seen),
-// tuples, strings by code point, ranges arithmetically, dicts and sets with CPython's
-// changed-size checks, instances through their iteration protocol; other kinds go to the
-// builtin semantics' iteration.
+// Iteration, the one way every consumer steps an iterable: a live walk over an iterable
+// (lists by index, items appended during the walk are seen; tuples, strings by code point,
+// ranges arithmetically, dicts and sets with CPython's changed-size checks, instances through
+// their iteration protocol; other builtin kinds through the builtin semantics' iteration),
+// and iterators (builtin ones, generators, user objects with __next__) stepped one item at a
+// time.
 #pragma once
 
 #include <optional>
@@ -12,6 +14,17 @@
 
 namespace quorvane::eval {
 
+// iter(x): builtin iterables get a builtin iterator; an iterator is its own; an instance's
+// __iter__ is called (TypeError "iter() returned non-iterator of type '{}'"), one with only
+// __getitem__ is walked by index; otherwise TypeError "'{}' object is not iterable".
+Result<Value> make_iterator(const Value& iterable);
+// Whether next() accepts the value: builtin iterators, generators, and instances whose class
+// has __next__.
+bool is_iterator(const Value& v);
+// next(it) without a default: the next item, or none at the end (a StopIteration raised by a
+// user __next__ is the end). TypeError "'{}' object is not an iterator" for other values.
+Result<std::optional<Value>> next_item(const Value& iterator);
+
 class Walk {
 public:
     // TypeError "'{}' object is not iterable" when the value cannot be iterated.
@@ -20,8 +33,9 @@ public:
     Result<bool> next(Value& item);
 
 private:
-    // UserNext steps an iterator instance by __next__, UserIndex probes __getitem__; both
-    // count their calls against the iteration cap.
+    // Iterator steps an iterator value (builtin iterators); UserNext steps an iterator instance
+    // by __next__, UserIndex probes __getitem__; both count their calls against the iteration
+    // cap.
     enum class Mode : std::uint8_t {
         List,
         Tuple,
@@ -29,6 +43,7 @@ private:
         Range,
         DictKeys,
         Set,
+        Iterator,
         UserNext,
         UserIndex,
         Other

@@ -1,5 +1,6 @@
 // The iteration protocol of instances: __iter__ giving an iterator that __next__ steps, or
 // the old sequence protocol probing __getitem__ with 0, 1, ... until IndexError.
+#include "eval/builtin_iterators.hpp"
 #include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -61,13 +62,7 @@ Result<Value> user_reversed(const Value& v) {
     if (auto r = QV_TRY(call_unary_dunder(v, SYM___reversed__))) return std::move(*r);
     if (!find_dunder(v, SYM___len__) || !find_dunder(v, SYM___getitem__))
         return raise_error("TypeError", fill("'{}' object is not reversible", value::type_name(v)));
-    std::vector<Value> items;
-    Value item;
-    for (std::int64_t i = QV_TRY(user_len(v)) - 1; i >= 0; --i) {
-        if (!QV_TRY(user_item_at(v, i, item))) break;
-        items.push_back(std::move(item));
-    }
-    return value::make_lazy(value::LazyKind::Reversed, std::move(items));
+    return reverse_sequence_iterator(v, QV_TRY(user_len(v)));
 }
 
 } // namespace quorvane::eval

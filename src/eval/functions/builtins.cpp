@@ -1,7 +1,10 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/generators.hpp"
+#include "eval/functions/method_dispatch.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "bigint.hpp"
@@ -62,9 +65,10 @@ Result<std::int64_t> index_value(const Value& v) {
 
 Result<void> bind_args(std::string_view fn, Args args, std::span<const std::string_view> names,
                        std::size_t required, std::span<std::optional<Value>> out) {
-    if (args.positional.size() > names.size())
-        return raise_error("TypeError", fill("{}() takes at most {} arguments ({} given)", fn,
-                                             names.size(), args.positional.size()));
+    const std::size_t given = args.positional.size() + args.keywords.size();
+    if (given > names.size())
+        return raise_error("TypeError", fill("{}() takes at most {} argument{} ({} given)", fn,
+                                             names.size(), names.size() == 1 ? "" : "s", given));
     for (std::size_t i = 0; i < args.positional.size(); ++i) out[i] = args.positional[i];
     for (const Kwarg& k : args.keywords) {
         const std::string_view name = symbol_text(k.name);
@@ -98,39 +102,6 @@ Result<void> at_most_one(std::string_view name, Args args) {
     if (args.positional.size() <= 1) return {};
     return raise_error(
         "TypeError", fill("{} expected at most 1 argument, got {}", name, args.positional.size()));
-}
-
-Result<Value> b_print(Args args) {
-    std::string sep = " ", end = "\n";
-    for (const Kwarg& k : args.keywords) {
-        const std::string_view name = text(k.name);
-        if (name == "sep" || name == "end") {
-            std::string& target = name == "sep" ? sep : end;
-            if (k.value.is_none()) continue;
-            if (!k.value.is(Kind::String))
-                return raise_error("TypeError", fill("{} must be None or a string, not {}", name,
-                                                     type_name(k.value)));
-            target = std::string(value::str_view(k.value));
-        } else if (name != "flush") {
-            return raise_error("TypeError",
-                               fill("'{}' is an invalid keyword argument for print()", name));
-        }
-    }
-    std::string out;
-    for (std::size_t i = 0; i < args.positional.size(); ++i) {
-        if (i > 0) out += sep;
-        QV_TRY(value::write_str(out, args.positional[i]));
-    }
-    out += end;
-    state::InterpreterState& s = state::current();
-    if (!s.output_redirects.empty()) {
-        const Value text[] = {QV_TRY(value::make_str(out))};
-        const Value target = s.output_redirects.back();
-        QV_TRY(call_method(target, s.symbols.intern("write"), Args{text, {}}));
-        return Value();
-    }
-    QV_TRY(s.append_print(out));
-    return Value();
 }
 
 Result<Value> b_len(Args args) {
@@ -173,10 +144,31 @@ Result<Value> b_repr(Args args) {
 }
 
 Result<Value> b_str(Args args) {
-    QV_TRY(at_most_one("str", args));
-    if (args.positional.empty()) return value::make_str("");
-    if (args.positional[0].is(Kind::String)) return args.positional[0];
-    return value::make_str(QV_TRY(value::str(args.positional[0])));
+    static constexpr std::array<std::string_view, 3> NAMES = {"object", "encoding", "errors"};
+    std::array<std::optional<Value>, 3> a;
+    QV_TRY(bind_args("str", args, NAMES, 0, a));
+    if (!a[0] && !a[1] && !a[2]) return value::make_str("");
+    if (!a[1] && !a[2]) {
+        if (a[0]->is(Kind::String)) return *a[0];
+        return value::make_str(QV_TRY(value::str(*a[0])));
+    }
+    // The decoding form: str(bytes, encoding, errors) is bytes.decode(encoding, errors).
+    std::vector<Value> codec;
+    for (std::size_t i = 1; i < 3; ++i) {
+        if (!a[i]) continue;
+        if (!a[i]->is(Kind::String))
+            return raise_error("TypeError", fill("str() argument '{}' must be str, not {}",
+                                                 NAMES[i], type_name(*a[i])));
+        codec.push_back(*a[i]);
+    }
+    if (!a[1]) codec.insert(codec.begin(), QV_TRY(value::make_str("utf-8")));
+    Value source = a[0] ? *a[0] : QV_TRY(value::make_bytes(""));
+    if (source.is(Kind::MemoryView)) source = source.as<value::MemoryViewObject>()->viewed;
+    if (source.is(Kind::String)) return raise_error("TypeError", "decoding str is not supported");
+    if (!source.is(Kind::Bytes) && !source.is(Kind::ByteArray))
+        return raise_error("TypeError", fill("decoding to str: need a bytes-like object, {} found",
+                                             type_name(source)));
+    return call_method(source, SYM_decode, Args{codec, {}});
 }
 
 Result<Value> b_bool(Args args) {
@@ -185,22 +177,21 @@ Result<Value> b_bool(Args args) {
     return Value::from_bool(QV_TRY(truthy(args.positional[0])));
 }
 
-Result<Value> int_from_text(std::string_view s, int base, const Value& original) {
-    auto parsed = text::parse_int_text(s, base);
-    if (!parsed) {
+// int(text, base) of a str, bytes or bytearray; bytes hold ASCII text only, and their repr
+// names them in the message.
+Result<Value> int_of_text(const Value& v, int base) {
+    if (v.is(Kind::String)) return types::int_from_text(value::str_view(v), base);
+    const std::string_view bytes = v.is(Kind::ByteArray)
+                                       ? std::string_view(v.as<value::ByteArrayBody>()->bytes)
+                                       : value::bytes_view(v);
+    if (!text::parse_int_text(bytes, base, true))
         return raise_error("ValueError", fill("invalid literal for int() with base {}: {}", base,
-                                              QV_TRY(value::repr(original))));
-    }
-    if (parsed->base == 10)
-        return value::int_from_decimal_text((parsed->negative ? "-" : "") + parsed->digits);
-    __int128 x = 0;
-    for (char c : parsed->digits) {
-        const int d = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-        if (x > (((__int128)1 << 120) / parsed->base))
-            return raise_error("ValueError", "int() text too long for this base");
-        x = x * parsed->base + d;
-    }
-    return value::int_from_i128(parsed->negative ? -x : x);
+                                              QV_TRY(value::repr(v))));
+    return types::int_from_text(bytes, base);
+}
+
+bool is_text_like(const Value& v) {
+    return v.is(Kind::String) || v.is(Kind::Bytes) || v.is(Kind::ByteArray);
 }
 
 Result<Value> b_int(Args args) {
@@ -224,9 +215,9 @@ Result<Value> b_int(Args args) {
         const std::int64_t base = QV_TRY(index_value(base_value));
         if (base != 0 && (base < 2 || base > 36))
             return raise_error("ValueError", "int() base must be >= 2 and <= 36, or 0");
-        if (!v.is(Kind::String))
+        if (!is_text_like(v))
             return raise_error("TypeError", "int() can't convert non-string with explicit base");
-        return int_from_text(value::str_view(v), static_cast<int>(base), v);
+        return int_of_text(v, static_cast<int>(base));
     }
     switch (v.kind()) {
     case Kind::Int:
@@ -243,7 +234,9 @@ Result<Value> b_int(Args args) {
         std::snprintf(buffer, sizeof buffer, "%.0f", t);
         return value::int_from_decimal_text(buffer);
     }
-    case Kind::String: return int_from_text(value::str_view(v), 10, v);
+    case Kind::String:
+    case Kind::Bytes:
+    case Kind::ByteArray: return int_of_text(v, 10);
     case Kind::Instance:
         if (auto r = QV_TRY(user_int(v))) return std::move(*r);
         break;
@@ -276,8 +269,20 @@ Result<Value> b_float(Args args) {
         if (std::isinf(d)) return raise_error("OverflowError", "int too large to convert to float");
         return Value::from_float(d);
     }
-    case Kind::String: {
-        if (auto d = text::parse_float_text(value::str_view(v))) return Value::from_float(*d);
+    case Kind::String:
+    case Kind::Bytes:
+    case Kind::ByteArray: {
+        const std::string_view text = v.is(Kind::String) ? value::str_view(v)
+                                      : v.is(Kind::ByteArray)
+                                          ? std::string_view(v.as<value::ByteArrayBody>()->bytes)
+                                          : value::bytes_view(v);
+        // Bytes hold ASCII text only; a str may use any script's digits and spaces.
+        const bool ascii = v.is(Kind::String) || std::all_of(text.begin(), text.end(), [](char c) {
+                               return static_cast<unsigned char>(c) < 0x80;
+                           });
+        if (ascii) {
+            if (auto d = text::parse_float_text(text)) return Value::from_float(*d);
+        }
         return raise_error("ValueError",
                            fill("could not convert string to float: {}", QV_TRY(value::repr(v))));
     }
@@ -512,6 +517,7 @@ Result<Value> b_type(Args args) {
 
 constexpr Builtin TABLE[] = {
     {"print", b_print},
+    {"input", b_input},
     {"len", b_len},
     {"range", b_range},
     {"repr", b_repr},
@@ -551,10 +557,19 @@ constexpr Builtin TABLE[] = {
     {"ascii", b_ascii},
     {"format", b_format},
     {"reversed", b_reversed},
+    {"iter", b_iter},
+    {"next", b_next},
+    {"map", b_map},
+    {"filter", b_filter},
+    {"zip", b_zip},
+    {"enumerate", b_enumerate},
     {"slice", b_slice},
     {"getattr", b_getattr},
     {"hasattr", b_hasattr},
     {"setattr", b_setattr},
+    {"delattr", b_delattr},
+    {"vars", b_vars},
+    {"memoryview", b_memoryview},
     {"property", b_property},
     {"staticmethod", b_staticmethod},
     {"classmethod", b_classmethod},

@@ -61,32 +61,37 @@ Result<Value> min_max(Args args, bool is_max) {
     }
     if (args.positional.empty())
         return raise_error("TypeError", fill("{} expected at least 1 argument, got 0", fn));
-    std::vector<Value> items;
-    if (args.positional.size() == 1) {
-        items = QV_TRY(collect(args.positional[0]));
-    } else {
-        if (fallback)
-            return raise_error("TypeError",
-                               fill("Cannot specify a default for {}() with multiple positional "
-                                    "arguments",
-                                    fn));
-        items.assign(args.positional.begin(), args.positional.end());
-    }
-    if (items.empty()) {
-        if (fallback) return *fallback;
-        return raise_error("ValueError", fill("{}() arg is an empty sequence", fn));
-    }
-    Value best, best_key;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        Value item_key = items[i];
-        if (!key.is_none()) item_key = QV_TRY(call_value(key, Args{{&items[i], 1}, {}}));
-        if (i == 0 ||
+    if (args.positional.size() > 1 && fallback)
+        return raise_error("TypeError",
+                           fill("Cannot specify a default for {}() with multiple positional "
+                                "arguments",
+                                fn));
+    // One iterable is walked item by item, as CPython does, so it is never held whole.
+    const bool one = args.positional.size() == 1;
+    std::optional<Walk> walk;
+    if (one) walk = QV_TRY(Walk::start(args.positional[0]));
+    std::size_t next = 0;
+    auto step = [&](Value& item) -> Result<bool> {
+        if (one) return walk->next(item);
+        if (next == args.positional.size()) return false;
+        item = args.positional[next++];
+        return true;
+    };
+    Value best, best_key, item;
+    bool found = false;
+    while (QV_TRY(step(item))) {
+        Value item_key = item;
+        if (!key.is_none()) item_key = QV_TRY(call_value(key, Args{{&item, 1}, {}}));
+        if (!found ||
             (is_max ? QV_TRY(greater(item_key, best_key)) : QV_TRY(less(item_key, best_key)))) {
-            best = items[i];
+            best = std::move(item);
             best_key = std::move(item_key);
+            found = true;
         }
     }
-    return best;
+    if (found) return best;
+    if (fallback) return *fallback;
+    return raise_error("ValueError", fill("{}() arg is an empty sequence", fn));
 }
 
 Result<Value> any_all(Args args, bool want) {

@@ -35,6 +35,13 @@ Result<Value> b_super(Args args);
 Result<Value> b_object(Args args);
 Result<Value> type_new(Args args);
 
+// print and input (builtins_io.cpp).
+Result<Value> b_print(Args args);
+Result<Value> b_input(Args args);
+
+// callable(v).
+bool is_callable(const Value& v);
+
 // Numbers, reductions and ordering (builtins_numbers.cpp).
 Result<Value> b_abs(Args args);
 Result<Value> b_round(Args args);
@@ -62,10 +69,21 @@ Result<Value> b_id(Args args);
 Result<Value> b_callable(Args args);
 Result<Value> b_ascii(Args args);
 Result<Value> b_format(Args args);
-Result<Value> b_reversed(Args args);
 Result<Value> b_slice(Args args);
 Result<Value> b_getattr(Args args);
 Result<Value> b_hasattr(Args args);
 Result<Value> b_setattr(Args args);
+Result<Value> b_delattr(Args args);
+Result<Value> b_vars(Args args);
+Result<Value> b_memoryview(Args args);
+
+// Iterators (builtins_iterators.cpp).
+Result<Value> b_iter(Args args);
+Result<Value> b_next(Args args);
+Result<Value> b_map(Args args);
+Result<Value> b_filter(Args args);
+Result<Value> b_zip(Args args);
+Result<Value> b_enumerate(Args args);
+Result<Value> b_reversed(Args args);
 
 } // namespace quorvane::eval::functions

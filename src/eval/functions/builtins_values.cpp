@@ -1,5 +1,5 @@
 // The builtins that build or inspect builtin values: frozenset, bytes, bytearray, complex,
-// chr, ord, hex, oct, bin, hash, id, callable, ascii, format, reversed, slice, issubclass and
+// chr, ord, hex, oct, bin, hash, id, callable, ascii, format, slice, issubclass and
 // the attribute functions getattr, hasattr, setattr.
 #include <algorithm>
 #include <array>
@@ -122,33 +122,6 @@ Result<Value> int_digits(std::string_view fn, std::string_view spec, Args args) 
     return value::make_str(QV_TRY(format::format_builtin(v, spec)));
 }
 
-bool is_callable(const Value& v) {
-    switch (v.kind()) {
-    case Kind::Function:
-    case Kind::Lambda:
-    case Kind::Type:
-    case Kind::Class:
-    case Kind::Partial:
-    case Kind::OperatorGetter:
-    case Kind::LruCache:
-    case Kind::SingleDispatch:
-    case Kind::ModuleFunction:
-    case Kind::BoundMethod:
-    case Kind::BuiltinTypeMethod:
-    case Kind::BuiltinName:
-    case Kind::ToolName:
-    case Kind::ExceptionType:
-    case Kind::ExceptionMethod:
-    case Kind::UnboundClassMethod: return true;
-    case Kind::Property:
-        return v.as<value::PropertyObject>()->descriptor != value::DescriptorKind::Property &&
-               v.as<value::PropertyObject>()->descriptor != value::DescriptorKind::ClassMethod;
-    default: break;
-    }
-    if (!value::user_class_of(v)) return false;
-    return get_attribute(v, state::current().symbols.intern("__call__")).has_value();
-}
-
 // ascii(v): repr(v) with every non-ASCII code point escaped as \xhh, \uhhhh or \Uhhhhhhhh.
 std::string escape_non_ascii(std::string_view utf8) {
     std::string out;
@@ -191,6 +164,33 @@ Result<Symbol> attribute_name(const Value& v) {
 }
 
 } // namespace
+
+bool is_callable(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Function:
+    case Kind::Lambda:
+    case Kind::Type:
+    case Kind::Class:
+    case Kind::Partial:
+    case Kind::OperatorGetter:
+    case Kind::LruCache:
+    case Kind::SingleDispatch:
+    case Kind::ModuleFunction:
+    case Kind::BoundMethod:
+    case Kind::BuiltinTypeMethod:
+    case Kind::BuiltinName:
+    case Kind::ToolName:
+    case Kind::ExceptionType:
+    case Kind::ExceptionMethod:
+    case Kind::UnboundClassMethod: return true;
+    case Kind::Property:
+        return v.as<value::PropertyObject>()->descriptor != value::DescriptorKind::Property &&
+               v.as<value::PropertyObject>()->descriptor != value::DescriptorKind::ClassMethod;
+    default: break;
+    }
+    if (!value::user_class_of(v)) return false;
+    return get_attribute(v, state::current().symbols.intern("__call__")).has_value();
+}
 
 Result<Value> b_frozenset(Args args) {
     QV_TRY(no_keywords("frozenset", args));
@@ -354,42 +354,6 @@ Result<Value> b_format(Args args) {
     return value::make_str(QV_TRY(format::format_value(args.positional[0], spec)));
 }
 
-Result<Value> b_reversed(Args args) {
-    QV_TRY(no_keywords("reversed", args));
-    if (args.positional.size() != 1)
-        return raise_error("TypeError",
-                           fill("reversed expected 1 argument, got {}", args.positional.size()));
-    const Value& v = args.positional[0];
-    value::LazyKind kind = value::LazyKind::Reversed;
-    switch (v.kind()) {
-    case Kind::List: kind = value::LazyKind::ListReverseIterator; break;
-    case Kind::Range: kind = value::LazyKind::RangeIterator; break;
-    case Kind::Dict:
-    case Kind::OrderedDict:
-    case Kind::Counter:
-    case Kind::DefaultDict: kind = value::LazyKind::DictReverseKeyIterator; break;
-    case Kind::DictView:
-        switch (value::dict_view_kind(v)) {
-        case value::DictViewKind::Keys: kind = value::LazyKind::DictReverseKeyIterator; break;
-        case value::DictViewKind::Values: kind = value::LazyKind::DictReverseValueIterator; break;
-        case value::DictViewKind::Items: kind = value::LazyKind::DictReverseItemIterator; break;
-        }
-        break;
-    case Kind::Tuple:
-    case Kind::String:
-    case Kind::Bytes:
-    case Kind::ByteArray:
-    case Kind::Array:
-    case Kind::Deque: break;
-    case Kind::Instance: return user_reversed(v);
-    default: return raise_error("TypeError", fill("'{}' object is not reversible", type_name(v)));
-    }
-    // The items are taken now, in reverse order: a later change to the sequence is not seen.
-    std::vector<Value> items = QV_TRY(collect(v));
-    std::reverse(items.begin(), items.end());
-    return value::make_lazy(kind, std::move(items));
-}
-
 Result<Value> b_slice(Args args) {
     QV_TRY(no_keywords("slice", args));
     const std::size_t n = args.positional.size();
@@ -435,6 +399,54 @@ Result<Value> b_setattr(Args args) {
     const Symbol name = QV_TRY(attribute_name(args.positional[1]));
     QV_TRY(set_attribute(args.positional[0], name, args.positional[2]));
     return Value();
+}
+
+Result<Value> b_delattr(Args args) {
+    QV_TRY(no_keywords("delattr", args));
+    if (args.positional.size() != 2)
+        return raise_error("TypeError",
+                           fill("delattr expected 2 arguments, got {}", args.positional.size()));
+    const Symbol name = QV_TRY(attribute_name(args.positional[1]));
+    QV_TRY(delete_attribute(args.positional[0], name));
+    return Value();
+}
+
+// vars(x): a new dict of an instance's attributes or a class's namespace, in the order they
+// were first bound. The sandbox has no local scope to show, so vars() is refused.
+Result<Value> b_vars(Args args) {
+    QV_TRY(no_keywords("vars", args));
+    if (args.positional.size() > 1)
+        return raise_error(
+            "TypeError", fill("vars expected at most 1 argument, got {}", args.positional.size()));
+    if (args.positional.empty())
+        return fail(error::ErrorKind::TypeError,
+                    "vars() with no arguments is not supported in the sandboxed interpreter "
+                    "(locals() is blocked)");
+    const Value& v = args.positional[0];
+    const value::AttrMap* attrs = nullptr;
+    if (v.is(Kind::Instance)) attrs = &v.as<value::InstanceObject>()->attrs;
+    if (v.is(Kind::Class)) attrs = &v.as<value::ClassObject>()->dict;
+    if (!attrs) return raise_error("TypeError", "vars() argument must have __dict__ attribute");
+    Value dict = QV_TRY(value::make_dict());
+    for (const auto& [name, value] : attrs->entries()) {
+        Value key = QV_TRY(value::make_str(symbol_text(name)));
+        QV_TRY(value::dict_set(*value::dict_body(dict), std::move(key), value));
+    }
+    return dict;
+}
+
+Result<Value> b_memoryview(Args args) {
+    static constexpr std::array<std::string_view, 1> NAMES = {"object"};
+    std::array<std::optional<Value>, 1> a;
+    QV_TRY(bind_args("memoryview", args, NAMES, 1, a));
+    const Value& v = *a[0];
+    if (v.is(Kind::MemoryView))
+        return value::make_memoryview(v.as<value::MemoryViewObject>()->viewed);
+    if (!v.is(Kind::Bytes) && !v.is(Kind::ByteArray))
+        return raise_error(
+            "TypeError",
+            fill("memoryview: a bytes-like object is required, not '{}'", type_name(v)));
+    return value::make_memoryview(v);
 }
 
 } // namespace quorvane::eval::functions

@@ -48,6 +48,7 @@ const methods::MethodTable& table() {
         methods::add_decimal_methods(*t);
         methods::add_date_methods(*t);
         methods::add_fraction_methods(*t);
+        methods::add_iterator_methods(*t);
         return t;
     }();
     return *built;

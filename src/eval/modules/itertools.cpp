@@ -1,9 +1,10 @@
 // itertools: the combinatoric and filtering iterators. Each is computed when it is made into
 // an iterator value of its own kind over the items; islice and takewhile read their input only
 // as far as CPython's would when the result is used up, so they also serve endless
-// generators. The endless count, cycle and argument-less repeat come with lazy iterators.
+// generators. The endless count, cycle and argument-less repeat are builtin iterators.
 #include <algorithm>
 
+#include "eval/builtin_iterators.hpp"
 #include "eval/eval.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
@@ -424,15 +425,33 @@ Result<Value> tee(Args args) {
     return value::make_tuple(std::move(out));
 }
 
-// repeat(object, times): endless repetition needs a lazy iterator and is not offered here.
+// repeat(object[, times]): without a count an endless builtin iterator.
 Result<Value> repeat(Args args) {
     static constexpr std::string_view NAMES[] = {"object", "times"};
     std::optional<Value> out[2];
     QV_TRY(functions::bind_args("repeat", args, NAMES, 1, out));
-    if (!out[1]) return fail(not_supported("itertools.repeat without a count"));
+    if (!out[1]) return make_repeat(*out[0]);
     const std::int64_t times = std::max<std::int64_t>(0, QV_TRY(functions::index_value(*out[1])));
     QV_TRY(room_for(static_cast<double>(times), 0));
     return lazy(LazyKind::Generator, std::vector<Value>(static_cast<std::size_t>(times), *out[0]));
+}
+
+// count(start=0, step=1) and cycle(iterable): endless builtin iterators.
+Result<Value> count(Args args) {
+    static constexpr std::string_view NAMES[] = {"start", "step"};
+    std::optional<Value> out[2];
+    QV_TRY(functions::bind_args("count", args, NAMES, 0, out));
+    Value start = Value::from_int(0), step = Value::from_int(1);
+    if (out[0]) start = *out[0];
+    if (out[1]) step = *out[1];
+    return make_count(std::move(start), std::move(step));
+}
+
+Result<Value> cycle(Args args) {
+    QV_TRY(functions::no_keywords("cycle", args));
+    if (args.positional.size() != 1)
+        return fail(type_error(fill("cycle expected 1 argument, got {}", args.positional.size())));
+    return make_cycle(args.positional[0]);
 }
 
 constexpr Function ITERTOOLS_FUNCTIONS[] = {
@@ -455,6 +474,8 @@ constexpr Function ITERTOOLS_FUNCTIONS[] = {
     {{"itertools", "islice"}, islice},
     {{"itertools", "tee"}, tee},
     {{"itertools", "repeat"}, repeat},
+    {{"itertools", "count"}, count},
+    {{"itertools", "cycle"}, cycle},
 };
 
 } // namespace

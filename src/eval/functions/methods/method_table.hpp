@@ -46,5 +46,6 @@ void add_lru_cache_methods(MethodTable& t);
 void add_decimal_methods(MethodTable& t);
 void add_date_methods(MethodTable& t);
 void add_fraction_methods(MethodTable& t);
+void add_iterator_methods(MethodTable& t);
 
 } // namespace quorvane::eval::functions::methods

@@ -1,0 +1,406 @@
+#include "eval/builtin_iterators.hpp"
+
+#include "dict_body.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/internal.hpp"
+#include "eval/iterate.hpp"
+#include "eval/operators.hpp"
+#include "eval/protocol.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "iterator_object.hpp"
+#include "list_body.hpp"
+#include "memory.hpp"
+#include "records.hpp"
+#include "state.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "types.hpp"
+#include "value_equal.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval {
+
+using value::BuiltinIterName;
+using value::IteratorObject;
+using Out = std::optional<Value>;
+
+namespace {
+
+// The iterator's type, by the kind of what it walks.
+std::optional<BuiltinIterName> walk_name(const Value& v) {
+    switch (v.kind()) {
+    case Kind::List: return BuiltinIterName::ListIterator;
+    case Kind::ByteArray: return BuiltinIterName::BytearrayIterator;
+    case Kind::Tuple: return BuiltinIterName::TupleIterator;
+    case Kind::String:
+        return value::str_object(v)->ascii ? BuiltinIterName::StrAsciiIterator
+                                           : BuiltinIterName::StrIterator;
+    case Kind::Bytes: return BuiltinIterName::BytesIterator;
+    case Kind::Range: return BuiltinIterName::RangeIterator;
+    case Kind::Set:
+    case Kind::Frozenset: return BuiltinIterName::SetIterator;
+    case Kind::Dict:
+    case Kind::Counter:
+    case Kind::DefaultDict: return BuiltinIterName::DictKeyIterator;
+    case Kind::OrderedDict: return BuiltinIterName::OdictIterator;
+    case Kind::DictView:
+        switch (value::dict_view_kind(v)) {
+        case value::DictViewKind::Keys: return BuiltinIterName::DictKeyIterator;
+        case value::DictViewKind::Values: return BuiltinIterName::DictValueIterator;
+        case value::DictViewKind::Items: return BuiltinIterName::DictItemIterator;
+        }
+        break;
+    case Kind::Deque: return BuiltinIterName::DequeIterator;
+    case Kind::Array: return BuiltinIterName::ArrayIterator;
+    case Kind::MemoryView: return BuiltinIterName::MemoryIterator;
+    default: break;
+    }
+    return std::nullopt;
+}
+
+// A finished iterator lets go of what it walked and stays finished.
+Out finish(IteratorObject& it) {
+    it.exhausted = true;
+    it.source = Value();
+    it.function = Value();
+    it.parts.clear();
+    return Out();
+}
+
+// IndexError and StopIteration end a walk by __getitem__; other failures pass.
+Result<Out> item_at(IteratorObject& it, std::int64_t index) {
+    auto item = get_item(it.source, Value::from_int(index));
+    if (item) return Out(std::move(*item));
+    if (is_raised(item.error(), "IndexError") || is_raised(item.error(), "StopIteration"))
+        return finish(it);
+    return fail(item.error());
+}
+
+Result<Out> step_range(IteratorObject& it) {
+    const auto* r = it.source.as<value::RangeObject>();
+    const unsigned __int128 n = types::range_length(r->start, r->stop, r->step);
+    const auto pos = static_cast<unsigned __int128>(it.position);
+    if (pos >= n) return finish(it);
+    ++it.position;
+    const __int128 index = it.reverse ? static_cast<__int128>(n - 1 - pos) : pos;
+    return Out(Value::from_int(static_cast<std::int64_t>(r->start + index * r->step)));
+}
+
+Result<Out> step_dict_reverse(IteratorObject& it) {
+    const value::DictBody& d = *value::dict_body(it.source);
+    if (static_cast<std::int64_t>(d.size()) != it.expected_size) {
+        it.expected_size = -1;
+        return value::raise_error("RuntimeError", "dictionary changed size during iteration");
+    }
+    while (it.position > 0) {
+        const value::DictEntry& e = d.entries[static_cast<std::size_t>(--it.position)];
+        if (e.hash == value::DELETED_HASH) continue;
+        switch (it.name) {
+        case BuiltinIterName::DictReverseValueIterator: return Out(e.value);
+        case BuiltinIterName::DictReverseItemIterator:
+            return Out(QV_TRY(value::make_tuple({e.key, e.value})));
+        default: return Out(e.key);
+        }
+    }
+    return finish(it);
+}
+
+Result<Out> step_deque_reverse(IteratorObject& it) {
+    const auto& items = it.source.as<value::DequeBody>()->items;
+    if (static_cast<std::int64_t>(items.size()) != it.expected_size)
+        return value::raise_error("RuntimeError", "deque mutated during iteration");
+    if (it.position < 0) return finish(it);
+    return Out(items[static_cast<std::size_t>(it.position--)]);
+}
+
+// zip(strict=True) when argument `i` (from 0) ran out: the arguments before it gave an item
+// this round, so a later one is shorter; when the first ran out, any other that still gives
+// one is longer.
+Result<Out> zip_strict_end(IteratorObject& it, std::size_t i) {
+    auto arguments = [](std::size_t n) {
+        return n == 1 ? std::string("argument 1") : fill("arguments 1-{}", n);
+    };
+    if (i > 0)
+        return value::raise_error(
+            "ValueError", fill("zip() argument {} is shorter than {}", i + 1, arguments(i)));
+    for (std::size_t j = 1; j < it.parts.size(); ++j) {
+        if (QV_TRY(next_item(it.parts[j])))
+            return value::raise_error(
+                "ValueError", fill("zip() argument {} is longer than {}", j + 1, arguments(j)));
+    }
+    return Out();
+}
+
+Result<Out> step_map(IteratorObject& it) {
+    std::vector<Value> row;
+    row.reserve(it.parts.size());
+    for (const Value& part : it.parts) {
+        Out item = QV_TRY(next_item(part));
+        if (!item) return Out();
+        row.push_back(std::move(*item));
+    }
+    return Out(QV_TRY(functions::call_value(it.function, Args{row, {}})));
+}
+
+Result<Out> step_filter(IteratorObject& it) {
+    while (true) {
+        Out item = QV_TRY(next_item(it.parts[0]));
+        if (!item) return Out();
+        bool keep;
+        if (it.function.is_none()) {
+            keep = QV_TRY(truthy(*item));
+        } else {
+            const Value verdict = QV_TRY(functions::call_value(it.function, Args{{&*item, 1}, {}}));
+            keep = QV_TRY(truthy(verdict));
+        }
+        if (keep) return item;
+    }
+}
+
+Result<Out> step_zip(IteratorObject& it) {
+    if (it.parts.empty()) return Out();
+    std::vector<Value> row;
+    row.reserve(it.parts.size());
+    for (std::size_t i = 0; i < it.parts.size(); ++i) {
+        Out item = QV_TRY(next_item(it.parts[i]));
+        if (!item) return it.strict ? zip_strict_end(it, i) : Out();
+        row.push_back(std::move(*item));
+    }
+    return Out(QV_TRY(value::make_tuple(std::move(row))));
+}
+
+Result<Out> step_enumerate(IteratorObject& it) {
+    Out item = QV_TRY(next_item(it.parts[0]));
+    if (!item) return Out();
+    Value index = it.function;
+    it.function = QV_TRY(binary_op(ast::Operator::Add, index, Value::from_int(1)));
+    return Out(QV_TRY(value::make_tuple({std::move(index), std::move(*item)})));
+}
+
+// iter(f, sentinel): f() until it returns something equal to the sentinel (the sentinel on the
+// left of ==) or raises StopIteration. Like the other endless sources (count, repeat, cycle),
+// each step is an operation, so a consumer that never stops meets the operation limit.
+Result<Out> step_callable(IteratorObject& it) {
+    QV_TRY(state::current().increment_ops());
+    auto result = functions::call_value(it.source, Args{});
+    if (!result) {
+        if (is_raised(result.error(), "StopIteration")) return finish(it);
+        return fail(result.error());
+    }
+    if (value::is_same(it.function, *result) || QV_TRY(value::values_equal(it.function, *result)))
+        return finish(it);
+    return Out(std::move(*result));
+}
+
+Result<Out> step_cycle(IteratorObject& it) {
+    if (!it.source.is_none()) {
+        Out item = QV_TRY(next_item(it.source));
+        if (item) {
+            QV_TRY(value::charge_object(&it, value::ITERATOR_PART + value::inline_size(*item)));
+            it.parts.push_back(*item);
+            return item;
+        }
+        it.source = Value();
+    }
+    if (it.parts.empty()) return finish(it);
+    QV_TRY(state::current().increment_ops());
+    const Value& item = it.parts[static_cast<std::size_t>(it.position)];
+    it.position = (it.position + 1) % static_cast<std::int64_t>(it.parts.size());
+    return Out(item);
+}
+
+} // namespace
+
+Result<Value> builtin_iterator(const Value& iterable) {
+    const auto name = walk_name(iterable);
+    if (!name) {
+        if (iterable.is(Kind::ChainMap))
+            return builtin_iterator(QV_TRY(types::start_iteration(iterable)).iterable);
+        return value::raise_error(
+            "TypeError", fill("'{}' object is not iterable", value::python_type_name(iterable)));
+    }
+    IteratorObject* it = QV_TRY(value::new_iterator(*name));
+    Value out = value::iterator_value(it);
+    if (iterable.is(Kind::Range)) {
+        it->source = iterable;
+        return out;
+    }
+    types::Iteration walk = QV_TRY(types::start_iteration(iterable));
+    it->source = std::move(walk.iterable);
+    it->position = walk.position;
+    it->expected_size = walk.expected_size;
+    return out;
+}
+
+Result<std::optional<Value>> builtin_reverse_iterator(const Value& sequence) {
+    BuiltinIterName name;
+    std::int64_t start = 0, size = -1;
+    switch (sequence.kind()) {
+    case Kind::List:
+        name = BuiltinIterName::ListReverseIterator;
+        start = static_cast<std::int64_t>(value::list_body(sequence)->items.size()) - 1;
+        break;
+    case Kind::Range: {
+        IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::RangeIterator));
+        it->source = sequence;
+        it->reverse = true;
+        return Out(value::iterator_value(it));
+    }
+    case Kind::Dict:
+    case Kind::Counter:
+    case Kind::DefaultDict:
+    case Kind::DictView: {
+        const value::DictBody& d = *value::dict_body(sequence);
+        name = BuiltinIterName::DictReverseKeyIterator;
+        if (sequence.is(Kind::DictView) &&
+            value::dict_view_kind(sequence) == value::DictViewKind::Values)
+            name = BuiltinIterName::DictReverseValueIterator;
+        if (sequence.is(Kind::DictView) &&
+            value::dict_view_kind(sequence) == value::DictViewKind::Items)
+            name = BuiltinIterName::DictReverseItemIterator;
+        start = static_cast<std::int64_t>(d.entries.size());
+        size = static_cast<std::int64_t>(d.size());
+        break;
+    }
+    case Kind::Deque: {
+        name = BuiltinIterName::DequeReverseIterator;
+        size = static_cast<std::int64_t>(sequence.as<value::DequeBody>()->items.size());
+        start = size - 1;
+        break;
+    }
+    case Kind::Tuple:
+    case Kind::String:
+    case Kind::Bytes:
+    case Kind::ByteArray:
+    case Kind::Array:
+        name = BuiltinIterName::Reversed;
+        start = QV_TRY(types::len(sequence)) - 1;
+        break;
+    default: return Out();
+    }
+    IteratorObject* it = QV_TRY(value::new_iterator(name));
+    it->source = sequence;
+    it->position = start;
+    it->expected_size = size;
+    return Out(value::iterator_value(it));
+}
+
+Result<Value> sequence_iterator(const Value& object) {
+    IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::SeqIterator));
+    it->source = object;
+    return value::iterator_value(it);
+}
+
+Result<Value> reverse_sequence_iterator(const Value& object, std::int64_t length) {
+    IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::Reversed));
+    it->source = object;
+    it->position = length - 1;
+    return value::iterator_value(it);
+}
+
+Result<Value> make_count(Value start, Value step) {
+    auto is_number = [](const Value& v) {
+        switch (v.kind()) {
+        case Kind::Bool:
+        case Kind::Int:
+        case Kind::BigInt:
+        case Kind::Float:
+        case Kind::Complex:
+        case Kind::Decimal:
+        case Kind::Fraction:
+        case Kind::Instance: return true;
+        default: return false;
+        }
+    };
+    if (!is_number(start) || !is_number(step))
+        return value::raise_error("TypeError", "a number is required");
+    // Counting in integers starts from an int, as CPython's integer counter does.
+    if (start.is(Kind::Bool) && (step.is(Kind::Int) || step.is(Kind::Bool)))
+        start = Value::from_int(start.bool_value());
+    IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::Count));
+    it->source = std::move(start);
+    it->function = std::move(step);
+    return value::iterator_value(it);
+}
+
+Result<Value> make_cycle(const Value& iterable) {
+    Value source = QV_TRY(make_iterator(iterable));
+    IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::Cycle));
+    it->source = std::move(source);
+    return value::iterator_value(it);
+}
+
+Result<Value> make_repeat(Value object) {
+    IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::Repeat));
+    it->source = std::move(object);
+    return value::iterator_value(it);
+}
+
+Result<std::optional<Value>> step_builtin_iterator(const Value& iterator) {
+    IteratorObject& it = *iterator.as<IteratorObject>();
+    if (it.exhausted) return Out();
+    switch (it.name) {
+    case BuiltinIterName::RangeIterator: return step_range(it);
+    case BuiltinIterName::ListIterator:
+    case BuiltinIterName::BytearrayIterator:
+    case BuiltinIterName::TupleIterator:
+    case BuiltinIterName::StrAsciiIterator:
+    case BuiltinIterName::StrIterator:
+    case BuiltinIterName::BytesIterator:
+    case BuiltinIterName::SetIterator:
+    case BuiltinIterName::DictKeyIterator:
+    case BuiltinIterName::DictValueIterator:
+    case BuiltinIterName::DictItemIterator:
+    case BuiltinIterName::DequeIterator:
+    case BuiltinIterName::ArrayIterator:
+    case BuiltinIterName::MemoryIterator:
+    case BuiltinIterName::OdictIterator: {
+        types::Iteration walk{std::move(it.source), it.position, it.expected_size};
+        auto item = walk.next();
+        it.source = std::move(walk.iterable);
+        it.position = walk.position;
+        it.expected_size = walk.expected_size;
+        if (!item) return fail(item.error());
+        if (!*item) return finish(it);
+        return item;
+    }
+    case BuiltinIterName::SeqIterator: {
+        Out item = QV_TRY(item_at(it, it.position));
+        if (item) ++it.position;
+        return item;
+    }
+    case BuiltinIterName::ListReverseIterator: {
+        const auto& items = value::list_body(it.source)->items;
+        if (it.position < 0 || static_cast<std::uint64_t>(it.position) >= items.size())
+            return finish(it);
+        return Out(items[static_cast<std::size_t>(it.position--)]);
+    }
+    case BuiltinIterName::Reversed: {
+        if (it.position < 0) return finish(it);
+        Out item = QV_TRY(item_at(it, it.position));
+        if (item) --it.position;
+        return item;
+    }
+    case BuiltinIterName::DictReverseKeyIterator:
+    case BuiltinIterName::DictReverseValueIterator:
+    case BuiltinIterName::DictReverseItemIterator: return step_dict_reverse(it);
+    case BuiltinIterName::DequeReverseIterator: return step_deque_reverse(it);
+    case BuiltinIterName::Map: return step_map(it);
+    case BuiltinIterName::Filter: return step_filter(it);
+    case BuiltinIterName::Zip: return step_zip(it);
+    case BuiltinIterName::Enumerate: return step_enumerate(it);
+    case BuiltinIterName::CallableIterator: return step_callable(it);
+    case BuiltinIterName::Count: {
+        QV_TRY(state::current().increment_ops());
+        Value item = it.source;
+        it.source = QV_TRY(binary_op(ast::Operator::Add, item, it.function));
+        return Out(std::move(item));
+    }
+    case BuiltinIterName::Repeat: QV_TRY(state::current().increment_ops()); return Out(it.source);
+    case BuiltinIterName::Cycle: return step_cycle(it);
+    }
+    return Out();
+}
+
+} // namespace quorvane::eval

@@ -1,0 +1,29 @@
+// The builtin iterators: the walks that iter() and reversed() make of builtin iterables, and
+// the stepping of every builtin iterator value (map, filter, zip, enumerate and the callable
+// iterator included), each one item at a time as CPython's.
+#pragma once
+
+#include <optional>
+
+#include "error.hpp"
+
+namespace quorvane::eval {
+
+// iter(x) of a builtin iterable: list_iterator, dict_keyiterator, ...; TypeError "'{}' object is
+// not iterable" for a kind that cannot be iterated.
+Result<Value> builtin_iterator(const Value& iterable);
+// reversed(x) of a builtin sequence, dict, dict view or deque; none for other kinds.
+Result<std::optional<Value>> builtin_reverse_iterator(const Value& sequence);
+// The sequence iterator of an object that has __getitem__ only, and the reverse walk of one
+// that has __len__ and __getitem__ (from index `length - 1` down).
+Result<Value> sequence_iterator(const Value& object);
+Result<Value> reverse_sequence_iterator(const Value& object, std::int64_t length);
+// itertools.count(start, step) (TypeError "a number is required" for other values), cycle(x),
+// and repeat(object) without a count: the endless iterators.
+Result<Value> make_count(Value start, Value step);
+Result<Value> make_cycle(const Value& iterable);
+Result<Value> make_repeat(Value object);
+// The next item of a BuiltinIter value; none once it is exhausted.
+Result<std::optional<Value>> step_builtin_iterator(const Value& iterator);
+
+} // namespace quorvane::eval

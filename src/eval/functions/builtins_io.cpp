@@ -1,0 +1,108 @@
+// The builtins of input and output: print() writes the str texts of its arguments, separated
+// and terminated, to the captured output (or the innermost redirect_stdout target), discards
+// them for sys.stderr, or hands them to the write method of a `file` object; input() is
+// refused, as a sandboxed program has no console.
+#include "eval/functions/builtins_support.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/functions/method_dispatch.hpp"
+#include "eval/internal.hpp"
+#include "eval/operators.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "state.hpp"
+#include "str_object.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::functions {
+
+using value::raise_error;
+
+namespace {
+
+struct PrintOptions {
+    std::string sep = " ";
+    std::string end = "\n";
+    Value file;
+    Value flush;
+};
+
+Result<PrintOptions> print_options(Args args) {
+    PrintOptions o;
+    for (const Kwarg& k : args.keywords) {
+        const std::string_view name = symbol_text(k.name);
+        if (name == "sep" || name == "end") {
+            if (k.value.is_none()) continue;
+            if (!k.value.is(Kind::String))
+                return raise_error("TypeError", fill("{} must be None or a string, not {}", name,
+                                                     value::type_name(k.value)));
+            (name == "sep" ? o.sep : o.end) = std::string(value::str_view(k.value));
+        } else if (name == "file") {
+            o.file = k.value;
+        } else if (name == "flush") {
+            o.flush = k.value;
+        } else {
+            return raise_error("TypeError",
+                               fill("'{}' is an invalid keyword argument for print()", name));
+        }
+    }
+    return o;
+}
+
+bool is_stream(const Value& file, std::string_view name) {
+    return file.is(Kind::Type) && value::name_text(file) == name;
+}
+
+// A file object that is no StringIO: each piece goes to its write method in turn, as CPython
+// writes them, then flush() when asked.
+Result<void> write_pieces(const PrintOptions& o, Args args) {
+    const Value write = QV_TRY(get_attribute(o.file, SYM_write));
+    auto put = [&](std::string_view text) -> Result<void> {
+        const Value piece = QV_TRY(value::make_str(text));
+        QV_TRY(call_value(write, Args{{&piece, 1}, {}}));
+        return {};
+    };
+    for (std::size_t i = 0; i < args.positional.size(); ++i) {
+        if (i > 0) QV_TRY(put(o.sep));
+        QV_TRY(put(QV_TRY(value::str(args.positional[i]))));
+    }
+    QV_TRY(put(o.end));
+    if (!o.flush.is_none() && QV_TRY(truthy(o.flush))) {
+        const Value flush = QV_TRY(get_attribute(o.file, state::current().symbols.intern("flush")));
+        QV_TRY(call_value(flush, Args{}));
+    }
+    return {};
+}
+
+} // namespace
+
+Result<Value> b_print(Args args) {
+    PrintOptions o = QV_TRY(print_options(args));
+    state::InterpreterState& s = state::current();
+    // Standard output goes to the innermost redirect_stdout target while one is active.
+    if ((o.file.is_none() || is_stream(o.file, "sys.stdout")) && !s.output_redirects.empty())
+        o.file = s.output_redirects.back();
+    if (!o.file.is_none() && !is_stream(o.file, "sys.stdout") && !o.file.is(Kind::StringIO)) {
+        if (is_stream(o.file, "sys.stderr")) return Value();
+        QV_TRY(write_pieces(o, args));
+        return Value();
+    }
+    std::string out;
+    for (std::size_t i = 0; i < args.positional.size(); ++i) {
+        if (i > 0) out += o.sep;
+        QV_TRY(value::write_str(out, args.positional[i]));
+    }
+    out += o.end;
+    if (o.file.is(Kind::StringIO)) {
+        const Value text = QV_TRY(value::make_str(out));
+        QV_TRY(call_method(o.file, SYM_write, Args{{&text, 1}, {}}));
+        return Value();
+    }
+    QV_TRY(s.append_print(out));
+    return Value();
+}
+
+Result<Value> b_input(Args) {
+    return fail(error::ErrorKind::SecurityError, "input() is not allowed in sandboxed interpreter");
+}
+
+} // namespace quorvane::eval::functions

@@ -1,0 +1,144 @@
+// The builtins that make and step iterators: iter, next, map, filter, zip, enumerate and
+// reversed. Each result is a builtin iterator that takes its items one at a time from the
+// iterators of its arguments, as CPython's do.
+#include <array>
+
+#include "eval/builtin_iterators.hpp"
+#include "eval/functions/builtins_support.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/internal.hpp"
+#include "eval/iterate.hpp"
+#include "eval/operators.hpp"
+#include "eval/protocol.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "iterator_object.hpp"
+#include "records.hpp"
+#include "state.hpp"
+#include "types.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::functions {
+
+using value::BuiltinIterName;
+using value::raise_error;
+using value::type_name;
+
+namespace {
+
+Result<void> arg_count(std::string_view fn, Args args, std::size_t least, std::size_t most) {
+    const std::size_t n = args.positional.size();
+    if (n < least)
+        return raise_error("TypeError", fill("{} expected at least {} argument{}, got {}", fn,
+                                             least, least == 1 ? "" : "s", n));
+    if (n > most)
+        return raise_error("TypeError",
+                           fill("{} expected at most {} arguments, got {}", fn, most, n));
+    return {};
+}
+
+// The start of enumerate: an int of any size, or an object with __index__.
+Result<Value> count_start(const Value& v) {
+    if (v.is(Kind::Int) || v.is(Kind::BigInt)) return v;
+    return Value::from_int(QV_TRY(index_value(v)));
+}
+
+} // namespace
+
+Result<Value> b_iter(Args args) {
+    QV_TRY(no_keywords("iter", args));
+    QV_TRY(arg_count("iter", args, 1, 2));
+    if (args.positional.size() == 1) return make_iterator(args.positional[0]);
+    if (!is_callable(args.positional[0]))
+        return raise_error("TypeError", "iter(v, w): v must be callable");
+    value::IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::CallableIterator));
+    it->source = args.positional[0];
+    it->function = args.positional[1];
+    return value::iterator_value(it);
+}
+
+Result<Value> b_next(Args args) {
+    QV_TRY(no_keywords("next", args));
+    QV_TRY(arg_count("next", args, 1, 2));
+    const Value& it = args.positional[0];
+    if (!is_iterator(it))
+        return raise_error("TypeError", fill("'{}' object is not an iterator", type_name(it)));
+    std::optional<Value> item = QV_TRY(next_item(it));
+    if (item) return std::move(*item);
+    if (args.positional.size() == 2) return args.positional[1];
+    return raise_error("StopIteration", "");
+}
+
+Result<Value> b_map(Args args) {
+    QV_TRY(no_keywords("map", args));
+    const std::size_t n = args.positional.size();
+    if (n < 2) return raise_error("TypeError", "map() must have at least two arguments.");
+    value::IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::Map, n - 1));
+    Value out = value::iterator_value(it);
+    it->function = args.positional[0];
+    for (std::size_t i = 1; i < n; ++i)
+        it->parts.push_back(QV_TRY(make_iterator(args.positional[i])));
+    return out;
+}
+
+Result<Value> b_filter(Args args) {
+    QV_TRY(no_keywords("filter", args));
+    if (args.positional.size() != 2)
+        return raise_error("TypeError",
+                           fill("filter expected 2 arguments, got {}", args.positional.size()));
+    value::IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::Filter, 1));
+    Value out = value::iterator_value(it);
+    it->function = args.positional[0];
+    it->parts.push_back(QV_TRY(make_iterator(args.positional[1])));
+    return out;
+}
+
+Result<Value> b_zip(Args args) {
+    bool strict = false;
+    if (args.keywords.size() > 1)
+        return raise_error("TypeError", fill("zip() takes at most 1 keyword argument ({} given)",
+                                             args.keywords.size()));
+    for (const Kwarg& k : args.keywords) {
+        const std::string_view name = symbol_text(k.name);
+        if (name != "strict")
+            return raise_error("TypeError",
+                               fill("'{}' is an invalid keyword argument for zip()", name));
+        strict = QV_TRY(truthy(k.value));
+    }
+    const std::size_t n = args.positional.size();
+    value::IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::Zip, n));
+    Value out = value::iterator_value(it);
+    it->strict = strict;
+    for (const Value& v : args.positional) it->parts.push_back(QV_TRY(make_iterator(v)));
+    return out;
+}
+
+Result<Value> b_enumerate(Args args) {
+    static constexpr std::array<std::string_view, 2> NAMES = {"iterable", "start"};
+    std::array<std::optional<Value>, 2> a;
+    const std::size_t given = args.positional.size() + args.keywords.size();
+    if (given > 2)
+        return raise_error("TypeError",
+                           fill("enumerate() takes at most 2 arguments ({} given)", given));
+    QV_TRY(bind_args("enumerate", args, NAMES, 0, a));
+    if (!a[0]) return raise_error("TypeError", "enumerate() missing required argument 'iterable'");
+    Value start = a[1] ? QV_TRY(count_start(*a[1])) : Value::from_int(0);
+    value::IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::Enumerate, 1));
+    Value out = value::iterator_value(it);
+    it->function = std::move(start);
+    it->parts.push_back(QV_TRY(make_iterator(*a[0])));
+    return out;
+}
+
+Result<Value> b_reversed(Args args) {
+    QV_TRY(no_keywords("reversed", args));
+    if (args.positional.size() != 1)
+        return raise_error("TypeError",
+                           fill("reversed expected 1 argument, got {}", args.positional.size()));
+    const Value& v = args.positional[0];
+    if (v.is(Kind::Instance)) return user_reversed(v);
+    if (auto it = QV_TRY(builtin_reverse_iterator(v))) return std::move(*it);
+    return raise_error("TypeError", fill("'{}' object is not reversible", type_name(v)));
+}
+
+} // namespace quorvane::eval::functions

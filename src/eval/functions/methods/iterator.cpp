@@ -1,0 +1,36 @@
+// The methods of iterator values: __next__ and __iter__, as next() and iter() use them.
+#include "eval/functions/methods/method_table.hpp"
+#include "eval/iterate.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+namespace {
+
+Result<void> no_arguments(Args args) {
+    if (args.positional.empty() && args.keywords.empty()) return {};
+    return value::raise_error("TypeError", fill("expected 0 arguments, got {}",
+                                                args.positional.size() + args.keywords.size()));
+}
+
+Result<Value> iterator_next(const Value& it, Args args) {
+    QV_TRY(no_arguments(args));
+    std::optional<Value> item = QV_TRY(next_item(it));
+    if (item) return std::move(*item);
+    return value::raise_error("StopIteration", "");
+}
+
+Result<Value> iterator_iter(const Value& it, Args args) {
+    QV_TRY(no_arguments(args));
+    return it;
+}
+
+} // namespace
+
+void add_iterator_methods(MethodTable& t) {
+    t.add({Kind::BuiltinIter, Kind::Lazy}, SYM___next__, iterator_next);
+    t.add({Kind::BuiltinIter, Kind::Lazy}, SYM___iter__, iterator_iter);
+}
+
+} // namespace quorvane::eval::functions::methods
