@@ -19,6 +19,9 @@
 
 namespace quorvane::eval::modules {
 
+// The table below: the decorator with options is its own first entry bound to the options.
+extern const Function DATACLASSES_FUNCTIONS[];
+
 namespace {
 
 std::string_view symbol_text(Symbol s) {
