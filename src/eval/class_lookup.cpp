@@ -102,7 +102,7 @@ Result<Value> bind_entry(const Value& entry, const Value& instance, const Value&
                 return value::raise_error("AttributeError",
                                           fill("property '{}' of '{}' object has no getter",
                                                symbol_text(name), owner.as<ClassObject>()->name));
-            return call_with_first(p->getter, instance, Args{});
+            return call_with_first(Value(p->getter), instance, Args{});
         }
         return entry;
     }
