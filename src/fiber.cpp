@@ -11,6 +11,7 @@
 #include "cycle.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -50,6 +51,10 @@ StackSegment take_stack() {
 }
 
 void give_stack(const StackSegment& s) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The body's last frames switched away instead of returning: their redzones stay poisoned.
+    ASAN_UNPOISON_MEMORY_REGION(s.base, s.size);
+#endif
     StackPool& p = pool();
     {
         std::lock_guard lock(p.mutex);

@@ -12,6 +12,7 @@
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -84,6 +85,10 @@ StackSegment take_segment(std::size_t size) {
 }
 
 void give_back(StackSegment s) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Frames that switched away instead of returning left their redzones poisoned.
+    ASAN_UNPOISON_MEMORY_REGION(s.base, s.size);
+#endif
     SegmentCache& cache = this_thread().cache;
     if (cache.count < CACHED_SEGMENTS) {
         cache.free[cache.count++] = s;

@@ -138,6 +138,8 @@ public:
     const tools::Tools* run_tools = nullptr;
     // The random module's generator seed; the generator itself comes with that module.
     std::uint64_t random_seed = 5489;
+    // The random module's Mersenne Twister: 624 words and the position; empty until first use.
+    std::vector<std::uint32_t> random_state;
     std::uint32_t decimal_precision = 28;
 
     // What a name that is no module variable reads as, by symbol id: builtins, exception

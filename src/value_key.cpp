@@ -12,6 +12,7 @@
 #include "pyhash.hpp"
 #include "records.hpp"
 #include "set_body.hpp"
+#include "stack.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
 #include "value_hooks.hpp"
@@ -215,7 +216,7 @@ Result<std::int64_t> hash_value(const Value& v) {
     case Kind::Tuple: {
         cycle::DepthGuard depth;
         if (!depth.ok()) return raise_error("RecursionError", "maximum recursion depth exceeded");
-        return hash_tuple(tuple_items(v));
+        return grow_stack([&] { return hash_tuple(tuple_items(v)); });
     }
     case Kind::Frozenset: return hash_frozenset_body(*set_body(v));
     case Kind::Range: return hash_range(*v.as<RangeObject>());

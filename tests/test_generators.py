@@ -2,6 +2,7 @@
 a successful run, generators kept between runs (also on another thread), limits inside bodies."""
 
 import asyncio
+import sys
 
 import pytest
 
@@ -204,3 +205,19 @@ def test_a_generator_dropped_by_a_failing_loop_is_closed_unless_a_limit_stopped_
     result = limited.execute(code.format("while True: pass"))
     assert isinstance(result.error, quorvane.LimitExceededError)
     assert result.stdout == ""
+
+
+def test_a_tool_called_from_a_generator_body_has_a_full_stack():
+    def nested_repr(**kwargs):
+        value = []
+        for _ in range(3000):
+            value = [value]
+        limit = sys.getrecursionlimit()
+        sys.setrecursionlimit(10_000)
+        try:
+            return len(repr(value))
+        finally:
+            sys.setrecursionlimit(limit)
+
+    interp = quorvane.Interpreter(tools={"nested_repr": nested_repr})
+    assert run(interp, "def g():\n    yield nested_repr()\nprint(list(g()))") == "[6002]\n"

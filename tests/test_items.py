@@ -1,4 +1,5 @@
-"""Subscripts the sandbox serves itself: named-tuple fields by position."""
+"""Items and attributes the sandbox serves itself: named-tuple fields by position, the charge
+of function attributes."""
 
 import quorvane
 
@@ -13,3 +14,14 @@ def test_named_tuple_fields_by_position():
         "    print(e)")
     assert result.error is None, result.error
     assert result.stdout == "1 2 2 own\ntuple index out of range\n"
+
+
+def test_function_attributes_are_charged_once_and_credited_when_deleted():
+    interp = quorvane.Interpreter()
+    interp.execute("def f():\n    pass")
+    bare = interp.accounted_bytes()
+    interp.execute("f.tag = 1\nf.tag = 2\nf.tag = 3")
+    tagged = interp.accounted_bytes()
+    assert tagged == bare + len("tag") + 8
+    interp.execute("del f.tag")
+    assert interp.accounted_bytes() == bare

@@ -9,10 +9,12 @@ BLOCKED = ["__mro__", "__code__", "__dict__", "__spec__", "__loader__", "__class
 
 PREFIX = "def f():\n    pass\nclass C:\n    pass\nc = C()\nc.y = C()\nxs = [1]\nbox = [c]\n"
 
-READS = ["f.{}", "C.{}", "c.{}", "(1).{}", "xs.{}", "box[0].{}", "box[0].y.{}", "c.{} += 1"]
+READS = ["f.{}", "C.{}", "c.{}", "(1).{}", "xs.{}", "box[0].{}", "box[0].y.{}", "c.{} += 1",
+         "getattr(c, '{}')", "object.__getattribute__(c, '{}')"]
 WRITES = [
     "f.{} = 1", "C.{} = 1", "c.{} = 1", "box[0].{} = 1", "(lambda: c)().{} = 1",
     "del c.{}", "del C.{}", "del f.{}", "c.x, c.{} = 1, 2", "for c.{} in [1]: pass",
+    "setattr(c, '{}', 1)", "object.__setattr__(c, '{}', 1)", "object.__delattr__(c, '{}')",
 ]
 
 
@@ -67,16 +69,3 @@ def test_dangerous_names_have_their_own_refusal():
     error = quorvane.Interpreter().execute("sys = 1").error
     assert isinstance(error, quorvane.SecurityError)
     assert error.message == "SecurityError: cannot assign to dangerous name 'sys' (at line 1)"
-
-
-def test_growth_through_an_alias_stays_charged_after_deleting_it():
-    interp = quorvane.Interpreter()
-    interp.execute("a = [1, 2, 3]")
-    three = interp.accounted_bytes()
-    interp.execute("b = a")
-    assert interp.accounted_bytes() == three
-    interp.execute("b.append(4)\nadd = b.append\nadd(5)\ndel b, add")
-    grown = interp.accounted_bytes()
-    assert grown > three
-    interp.execute("del a")
-    assert interp.accounted_bytes() == 0

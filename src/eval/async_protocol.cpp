@@ -1,6 +1,7 @@
 #include "eval/async_protocol.hpp"
 
 #include "eval/builtin_managers.hpp"
+#include "eval/class_lookup.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/coroutines.hpp"
@@ -14,18 +15,13 @@ namespace quorvane::eval {
 
 namespace {
 
-bool class_defines(const value::ClassObject& c, Symbol name) {
-    auto own = [&](const value::ClassObject& k) { return k.dict.find(name) != nullptr; };
-    if (own(c)) return true;
-    for (const Value& base : c.mro_rest) {
-        if (own(*base.as<value::ClassObject>())) return true;
-    }
-    return false;
-}
-
-Result<Value> call_special(const Value& v, Symbol name) {
-    Value method = QV_TRY(get_attribute(v, name));
-    return functions::call_value(method, Args{});
+Result<Value> call_method_of_type(const Value& v, Symbol name) {
+    const Value* entry = find_special(v, name);
+    if (!entry)
+        return value::raise_error("AttributeError",
+                                  fill("'{}' object has no attribute '{}'", value::type_name(v),
+                                       state::current().symbols.text(name)));
+    return call_special(v, *entry, name, Args{});
 }
 
 bool is_stop_async_iteration(const EvalError& e) {
@@ -39,7 +35,7 @@ bool is_stop_async_iteration(const EvalError& e) {
 
 bool has_special_method(const Value& v, Symbol name) {
     if (is_builtin_manager(v)) return name == SYM___enter__ || name == SYM___exit__;
-    if (const value::ClassObject* c = value::user_class_of(v)) return class_defines(*c, name);
+    if (value::user_class_of(v)) return find_special(v, name) != nullptr;
     if (v.is(Kind::StringIO)) return name == SYM___enter__ || name == SYM___exit__;
     return false;
 }
@@ -56,7 +52,7 @@ Result<AsyncSteps> AsyncSteps::start(const Value& iterable) {
         return value::raise_error(
             "TypeError", fill("'async for' requires an object with __aiter__ method, got {}",
                               value::type_name(iterable)));
-    steps.iterator_ = QV_TRY(call_special(iterable, SYM___aiter__));
+    steps.iterator_ = QV_TRY(call_method_of_type(iterable, SYM___aiter__));
     if (!has_special_method(steps.iterator_, SYM___anext__))
         return value::raise_error(
             "TypeError",
@@ -68,7 +64,7 @@ Result<AsyncSteps> AsyncSteps::start(const Value& iterable) {
 
 Result<bool> AsyncSteps::next(Value& item) {
     if (walk_) return walk_->next(item);
-    auto step = call_special(iterator_, SYM___anext__);
+    auto step = call_method_of_type(iterator_, SYM___anext__);
     if (step) step = functions::await_value(*step);
     if (step) {
         item = std::move(*step);

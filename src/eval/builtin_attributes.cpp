@@ -6,6 +6,7 @@
 #include "dict_body.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
+#include "eval/functions/method_dispatch.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "records.hpp"
@@ -91,6 +92,7 @@ Found function_attribute(const Value& v, std::string_view name) {
 Found method_attribute(const Value& v, std::string_view name) {
     const auto* m = v.as<value::BoundMethodObject>();
     if (name == "__self__") return m->receiver;
+    if (name == "__call__") return v;
     if (m->function.is(Kind::Function) || m->function.is(Kind::Lambda)) {
         const auto* fn = m->function.as<value::FunctionObject>();
         if (name == "__func__") return m->function;
@@ -176,8 +178,75 @@ Found builtin_data_attribute(const Value& v, Symbol name) {
     case Kind::ChainMap:
     case Kind::StringIO: return functions::methods::container_attribute(v, text());
     case Kind::HashDigest: return functions::methods::hash_digest_attribute(v, text());
+    case Kind::BuiltinName:
+    case Kind::ExceptionType:
+        if (text() == "__module__") return value::make_str("builtins");
+        return std::nullopt;
     default: return std::nullopt;
     }
+}
+
+EvalError attribute_write_refusal(const Value& object, Symbol name) {
+    const std::string_view text = state::current().symbols.text(name);
+    const std::string_view type = value::type_name(object);
+    auto attribute_error = [](std::string message) {
+        return value::raise_new("AttributeError", std::move(message));
+    };
+    if (object.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(object)))
+        return value::raise_new("TypeError",
+                                fill("cannot set '{}' attribute of immutable type '{}'", text,
+                                     value::name_text(object)));
+    auto found = builtin_data_attribute(object, name);
+    if (!found) return std::move(found).error();
+    if (*found) {
+        switch (object.kind()) {
+        case Kind::Complex:
+        case Kind::Slice:
+        case Kind::Range: return attribute_error("readonly attribute");
+        default:
+            return attribute_error(
+                fill("attribute '{}' of '{}' objects is not writable", text, type));
+        }
+    }
+    if (functions::find_method(object.kind(), name))
+        return attribute_error(fill("'{}' object attribute '{}' is read-only", type, text));
+    return attribute_error(fill("'{}' object has no attribute '{}'", type, text));
+}
+
+std::optional<Result<void>> set_function_field(const Value& fn_value, Symbol name, const Value& v) {
+    auto* fn = fn_value.as<value::FunctionObject>();
+    const std::string_view text = state::current().symbols.text(name);
+    auto must_be = [&](std::string_view what) -> Result<void> {
+        return value::raise_error("TypeError", fill("{} must be set to a {} object", text, what));
+    };
+    if (text == "__name__" || text == "__qualname__") {
+        if (!v.is(Kind::String)) return must_be("string");
+        if (text == "__name__")
+            fn->name = state::current().symbols.intern(value::str_view(v));
+        else
+            fn->qualname = std::string(value::str_view(v));
+        return Result<void>{};
+    }
+    if (text == "__doc__") {
+        fn->doc = v;
+        return Result<void>{};
+    }
+    if (text == "__defaults__") {
+        if (!v.is_none() && !v.is(Kind::Tuple)) return must_be("tuple");
+        std::vector<Value> defaults;
+        if (!v.is_none()) {
+            const auto items = value::tuple_items(v);
+            defaults.assign(items.begin(), items.end());
+        }
+        fn->defaults = std::move(defaults);
+        return Result<void>{};
+    }
+    if (text == "__kwdefaults__") {
+        if (!v.is_none() && !v.is(Kind::Dict)) return must_be("dict");
+        fn->kw_defaults = v;
+        return Result<void>{};
+    }
+    return std::nullopt;
 }
 
 } // namespace quorvane::eval

@@ -182,8 +182,7 @@ Result<std::optional<Value>> enum_lookup(const Value& cls, Args args) {
     for (const Value& m : c.enum_members) {
         if (QV_TRY(value::values_equal(m.as<EnumMemberObject>()->value, v))) return m;
     }
-    if ((*c.enum_kind == EnumKind::Flag || *c.enum_kind == EnumKind::IntFlag) && v.is(Kind::Int) &&
-        v.int_value() >= 0) {
+    if (is_flag_kind(*c.enum_kind) && v.is(Kind::Int) && v.int_value() >= 0) {
         // A flag value made of the members' bits (any bits for an IntFlag) is a pseudo-member.
         std::int64_t mask = 0;
         for (const Value& m : c.enum_members) {
@@ -231,7 +230,7 @@ Result<Value> class_get_item(const Value& cls, const Value& key) {
 
 Result<Value> class_iteration(const Value& cls) {
     const ClassObject& c = *cls.as<ClassObject>();
-    if (c.enum_kind == EnumKind::Flag || c.enum_kind == EnumKind::IntFlag)
+    if (c.enum_kind && is_flag_kind(*c.enum_kind))
         return value::make_tuple(flag_class_members(cls));
     if (c.enum_kind) return value::make_tuple(c.enum_members);
     if (!c.metaclass.is_none()) {
@@ -251,7 +250,7 @@ Result<Value> class_iteration(const Value& cls) {
 
 Result<std::int64_t> class_length(const Value& cls) {
     const ClassObject& c = *cls.as<ClassObject>();
-    if (c.enum_kind == EnumKind::Flag || c.enum_kind == EnumKind::IntFlag)
+    if (c.enum_kind && is_flag_kind(*c.enum_kind))
         return static_cast<std::int64_t>(flag_class_members(cls).size());
     if (c.enum_kind) return static_cast<std::int64_t>(c.enum_members.size());
     if (!c.metaclass.is_none()) {

@@ -86,6 +86,7 @@ constexpr ExceptionTypeInfo TABLE[] = {
     {"re.error", "Exception"},
     {"statistics.StatisticsError", "ValueError"},
     {"json.decoder.JSONDecodeError", "ValueError"},
+    {"binascii.Error", "ValueError"},
     {"decimal.DecimalException", "ArithmeticError"},
     {"decimal.Clamped", "decimal.DecimalException"},
     {"decimal.Inexact", "decimal.DecimalException"},

@@ -59,8 +59,7 @@ Result<void> check_attribute(Symbol name) {
 // Nothing when the class has no `_fields` or has its own `__getitem__`.
 Result<std::optional<Value>> named_tuple_field(const Value& instance, const Value& key) {
     const auto* inst = instance.as<value::InstanceObject>();
-    const auto* cls = inst->cls.as<value::ClassObject>();
-    const Value* fields = cls->dict.find(SYM__fields);
+    const Value* fields = inst->cls.as<value::ClassObject>()->dict.find(SYM__fields);
     if (!fields || !fields->is(Kind::Tuple)) return std::nullopt;
     // A class of its own item access is not read as a named tuple.
     if (lookup_in_mro(inst->cls, SYM___getitem__)) return std::nullopt;
@@ -170,12 +169,14 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
     case Kind::Type:
     case Kind::ExceptionType:
         if (name == SYM___name__ || name == SYM___qualname__) {
-            // A dotted name ("collections.deque") is known by its last part.
+            // An alias ("list[int]") is known by its origin, a dotted name ("collections.deque")
+            // by its last part.
             const std::string_view full = alias_origin(object).value_or(value::name_text(object));
             return value::make_str(full.substr(full.rfind('.') + 1));
         }
         if (has_builtin_class_method(object, name))
             return value::make_bound_method(object, Value(), std::string(symbol_text(name)));
+        if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);
         if (functions::has_type_methods(object)) return functions::type_method(object, name);
         break;
     case Kind::Class: return class_get_attribute(object, name);
@@ -183,6 +184,10 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
     case Kind::EnumMember: return enum_member_attribute(object, name);
     case Kind::Module: return modules::module_member(object, symbol_text(name));
     case Kind::ModuleFunction: return modules::module_function_member(object, symbol_text(name));
+    case Kind::ReMatch:
+    case Kind::RePattern:
+        if (auto v = QV_TRY(modules::re_attribute(object, symbol_text(name)))) return std::move(*v);
+        break;
     case Kind::Partial:
     case Kind::LruCache:
     case Kind::SingleDispatch:
@@ -210,8 +215,14 @@ Result<void> set_attribute(const Value& object, Symbol name, Value v) {
     switch (object.kind()) {
     case Kind::Function:
     case Kind::Lambda: {
+        if (auto done = set_function_field(object, name, v)) return std::move(*done);
         auto* fn = object.as<value::FunctionObject>();
-        QV_TRY(value::charge_object(fn, symbol_text(name).size() + value::inline_size(v)));
+        // Rebinding an attribute replaces its charge.
+        const Value* old = fn->attrs.find(name);
+        auto delta = static_cast<std::int64_t>(value::inline_size(v));
+        delta -= old ? static_cast<std::int64_t>(value::inline_size(*old))
+                     : -static_cast<std::int64_t>(symbol_text(name).size());
+        QV_TRY(value::recharge_object(fn, delta));
         fn->attrs.set(name, std::move(v));
         return {};
     }
@@ -220,9 +231,7 @@ Result<void> set_attribute(const Value& object, Symbol name, Value v) {
     case Kind::Exception:
         if (value::user_class_of(object)) return instance_set_attribute(object, name, std::move(v));
         return exception_set_attribute(object, name, std::move(v));
-    default:
-        return raise_error("AttributeError", fill("'{}' object has no attribute '{}'",
-                                                  value::type_name(object), symbol_text(name)));
+    default: return fail(attribute_write_refusal(object, name));
     }
 }
 
@@ -230,12 +239,19 @@ Result<void> delete_attribute(const Value& object, Symbol name) {
     QV_TRY(check_attribute(name));
     switch (object.kind()) {
     case Kind::Function:
-    case Kind::Lambda:
-        if (object.as<value::FunctionObject>()->attrs.remove(name)) return {};
-        break;
+    case Kind::Lambda: {
+        auto* fn = object.as<value::FunctionObject>();
+        const Value* old = fn->attrs.find(name);
+        if (!old) break;
+        const auto credit =
+            static_cast<std::int64_t>(value::inline_size(*old) + symbol_text(name).size());
+        fn->attrs.remove(name);
+        return value::recharge_object(fn, -credit);
+    }
     case Kind::Instance: return instance_delete_attribute(object, name);
     case Kind::Class: return class_delete_attribute(object, name);
-    default: break;
+    case Kind::Exception: break;
+    default: return fail(attribute_write_refusal(object, name));
     }
     return fail(no_attribute(object, name));
 }

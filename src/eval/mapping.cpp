@@ -29,13 +29,10 @@ Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_items(const 
         return fail(keys.error());
     }
     const Value listed = QV_TRY(functions::call_value(*keys, Args{}));
-    const bool user = v.is(Kind::Instance);
-    const Value getitem = user ? QV_TRY(get_attribute(v, SYM___getitem__)) : Value();
     auto walk = QV_TRY(Walk::start(listed));
     Value key;
     while (QV_TRY(walk.next(key))) {
-        Value item = user ? QV_TRY(functions::call_value(getitem, Args{{&key, 1}, {}}))
-                          : QV_TRY(get_item(v, key));
+        Value item = QV_TRY(get_item(v, key));
         out.emplace_back(std::move(key), std::move(item));
     }
     return out;

@@ -188,6 +188,9 @@ Result<bool> truthy(const Value& v) {
         return truthy(QV_TRY(tools::resolve(v)));
     if (v.is(Kind::Instance)) [[unlikely]]
         return user_truthy(v);
+    if (has_user_methods(v) && (find_dunder(v, SYM___bool__) || find_dunder(v, SYM___len__)))
+        [[unlikely]]
+        return user_truthy(v);
     if (v.is(Kind::EnumMember) && is_flag(v)) [[unlikely]]
         return value::is_truthy(v.as<value::EnumMemberObject>()->value);
     return value::is_truthy(v);

@@ -38,6 +38,9 @@ bool is_raised(const EvalError& e, std::string_view type_name);
 // subclass-first rule, then the builtin layer's TypeError.
 // `inplace` names the augmented operator ("+=") in the TypeError.
 Result<Value> user_binary_op(ast::Operator op, const Value& a, const Value& b, bool inplace);
+// pow(a, b, m) where an operand is an instance: a's __pow__(b, m), as CPython tries only the
+// base; TypeError "unsupported operand type(s) for ** or pow(): '{}', '{}', '{}'" otherwise.
+Result<Value> user_pow_mod(const Value& a, const Value& b, const Value& m);
 // divmod(a, b) where a or b is an instance: __divmod__ and __rdivmod__ as a binary operator.
 Result<Value> user_divmod(const Value& a, const Value& b);
 // int(v), float(v), complex(v) and round(v[, ndigits]) of an instance through __int__ (then
@@ -108,9 +111,8 @@ Result<bool> user_item_at(const Value& sequence, std::int64_t index, Value& item
 // down to 0; TypeError "'{}' object is not reversible" without them.
 Result<Value> user_reversed(const Value& v);
 
-// A user mapping (an instance whose class has a keys() method) read as CPython's dict(),
-// dict.update(), `{**m}` and `f(**m)` read it: a new dict of each key of keys() with m[key];
-// nothing for other values.
+// A user mapping (an instance with a keys() method) read as CPython's dict(), dict.update()
+// and `{**m}` read it (`mapping_items`), as a new dict; nothing for other values.
 Result<std::optional<Value>> user_mapping_as_dict(const Value& v);
 
 // container[key], container[key] = v and del container[key] where the container or the key

@@ -117,6 +117,17 @@ Result<Value> binary_dunders(Operator op, const Value& a, const Value& b) {
     return dunder_pair(FORWARD[index], REFLECTED[index], a, b);
 }
 
+Result<Value> user_pow_mod(const Value& a, const Value& b, const Value& m) {
+    if (std::optional<Value> method = find_dunder(a, SYM___pow__)) {
+        const Value args[] = {b, m};
+        Value r = QV_TRY(call_dunder(*method, a, args));
+        if (!r.is(Kind::NotImplemented)) return r;
+    }
+    return value::raise_error("TypeError",
+                              fill("unsupported operand type(s) for ** or pow(): '{}', '{}', '{}'",
+                                   value::type_name(a), value::type_name(b), value::type_name(m)));
+}
+
 Result<Value> user_divmod(const Value& a, const Value& b) {
     Value r = QV_TRY(dunder_pair(SYM___divmod__, SYM___rdivmod__, a, b));
     if (!r.is(Kind::NotImplemented)) return r;

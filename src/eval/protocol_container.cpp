@@ -76,7 +76,8 @@ Result<std::int64_t> user_len(const Value& v) {
 Result<bool> user_contains(const Value& container, const Value& needle) {
     if (std::optional<Value> m = find_dunder(container, SYM___contains__))
         return truthy(QV_TRY(call_one(*m, container, needle)));
-    if (!find_dunder(container, SYM___iter__) && !find_dunder(container, SYM___getitem__))
+    const std::optional<Value> iter = find_dunder(container, SYM___iter__);
+    if (iter ? iter->is_none() : !find_dunder(container, SYM___getitem__))
         return raise_error("TypeError", fill("argument of type '{}' is not iterable",
                                              value::type_name(container)));
     Walk w = QV_TRY(Walk::start(container));
@@ -99,15 +100,12 @@ Result<std::optional<Value>> user_index(const Value& v) {
 }
 
 Result<std::optional<Value>> user_mapping_as_dict(const Value& v) {
-    std::optional<Value> keys = find_dunder(v, SYM_keys);
-    if (!keys) return std::nullopt;
+    if (!v.is(Kind::Instance)) return std::nullopt;
+    auto items = QV_TRY(mapping_items(v));
+    if (!items) return std::nullopt;
     Value dict = QV_TRY(value::make_dict());
-    Walk w = QV_TRY(Walk::start(QV_TRY(call_dunder(*keys, v, {}))));
-    Value key;
-    while (QV_TRY(w.next(key))) {
-        Value item = QV_TRY(get_item(v, key));
+    for (auto& [key, item] : *items)
         QV_TRY(value::dict_set(*value::dict_body(dict), std::move(key), std::move(item)));
-    }
     return dict;
 }
 

@@ -20,14 +20,16 @@ bool is_builtin_iterator(const Value& v) {
 } // namespace
 
 Result<UserIteration> user_iter(const Value& v) {
-    if (std::optional<Value> m = find_dunder(v, SYM___iter__)) {
+    // `__iter__ = None` in a class body declares its instances not iterable.
+    std::optional<Value> m = find_dunder(v, SYM___iter__);
+    if (m && !m->is_none()) {
         Value it = QV_TRY(call_dunder(*m, v, {}));
         if (is_builtin_iterator(it) || find_dunder(it, SYM___next__))
             return UserIteration{std::move(it), false};
         return raise_error("TypeError",
                            fill("iter() returned non-iterator of type '{}'", value::type_name(it)));
     }
-    if (find_dunder(v, SYM___getitem__)) return UserIteration{v, true};
+    if (!m && find_dunder(v, SYM___getitem__)) return UserIteration{v, true};
     return raise_error("TypeError", fill("'{}' object is not iterable", value::type_name(v)));
 }
 

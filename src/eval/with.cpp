@@ -5,6 +5,7 @@
 
 #include "eval/async_protocol.hpp"
 #include "eval/builtin_managers.hpp"
+#include "eval/class_lookup.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/coroutines.hpp"
@@ -96,8 +97,8 @@ Result<void> eval_with(Frame& f, const ast::With* w, bool async) {
 Result<Value> call_context_method(const Value& manager, Symbol name, std::span<const Value> args) {
     if (is_builtin_manager(manager)) return builtin_manager_method(manager, name, args);
     if (value::user_class_of(manager)) {
-        Value method = QV_TRY(get_attribute(manager, name));
-        return functions::call_value(method, Args{args, {}});
+        if (const Value* entry = find_special(manager, name))
+            return call_special(manager, *entry, name, Args{args, {}});
     }
     // A StringIO is its own manager and is closed by the exit, as every io stream.
     if (manager.is(Kind::StringIO)) {

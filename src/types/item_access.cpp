@@ -194,19 +194,21 @@ Result<Value> dict_item(const Value& d, const Value& key) {
     return std::unexpected(EvalError::raise(QV_TRY(value::key_error(key))));
 }
 
-Result<std::vector<Value>> items_for_assignment(const Value& v) {
+// The items assigned to a slice; a value that cannot be iterated is a TypeError with
+// `refusal`, while an error raised during the iteration passes through.
+Result<std::vector<Value>> items_for_assignment(const Value& v, std::string_view refusal) {
     std::vector<Value> items;
-    Iteration it = QV_TRY(start_iteration(v));
-    while (auto item = QV_TRY(it.next())) items.push_back(std::move(*item));
+    auto it = start_iteration(v);
+    if (!it) return raise_error("TypeError", std::string(refusal));
+    while (auto item = QV_TRY(it->next())) items.push_back(std::move(*item));
     return items;
 }
 
 Result<void> list_slice_assign(value::ListBody& body, const Value& key, const Value& v) {
-    Result<std::vector<Value>> got = items_for_assignment(v);
-    if (!got) return raise_error("TypeError", "can only assign an iterable");
-    std::vector<Value> items = std::move(*got);
     const auto n = static_cast<std::int64_t>(body.items.size());
     const SliceIndices s = QV_TRY(slice_indices(key, n));
+    std::vector<Value> items = QV_TRY(items_for_assignment(
+        v, s.step == 1 ? "can only assign an iterable" : "must assign iterable to extended slice"));
     if (s.step == 1) {
         const std::int64_t stop = std::max(s.start, s.stop);
         return value::list_splice(body, static_cast<std::size_t>(s.start),
@@ -361,7 +363,11 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
         if (key.is(Kind::Slice)) {
             const SliceIndices s =
                 QV_TRY(slice_indices(key, static_cast<std::int64_t>(bytes.size())));
-            std::vector<Value> items = QV_TRY(items_for_assignment(v));
+            // A str is iterable but not bytes-like.
+            constexpr std::string_view refusal =
+                "can assign only bytes, buffers, or iterables of ints in range(0, 256)";
+            if (v.is(Kind::String)) return raise_error("TypeError", std::string(refusal));
+            std::vector<Value> items = QV_TRY(items_for_assignment(v, refusal));
             std::string replacement;
             for (const Value& item : items)
                 replacement.push_back(static_cast<char>(QV_TRY(byte_value(item))));
@@ -490,9 +496,24 @@ Result<void> delitem(const Value& container, const Value& key) {
         }
         return {};
     }
-    default:
-        return raise_error("TypeError", fill("'{}' object doesn't support item deletion",
-                                             value::python_type_name(container)));
+    default: {
+        // CPython words the refusal by whether the type has sequence slots at all.
+        bool sequence = false;
+        switch (container.kind()) {
+        case Kind::String:
+        case Kind::Bytes:
+        case Kind::Tuple:
+        case Kind::Range:
+        case Kind::Set:
+        case Kind::Frozenset:
+        case Kind::DictView:
+        case Kind::MemoryView: sequence = true; break;
+        default: break;
+        }
+        return raise_error("TypeError", fill("'{}' object {} support item deletion",
+                                             value::python_type_name(container),
+                                             sequence ? "doesn't" : "does not"));
+    }
     }
 }
 

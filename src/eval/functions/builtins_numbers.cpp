@@ -152,6 +152,8 @@ Result<Value> b_pow(Args args) {
     std::array<std::optional<Value>, 3> a;
     QV_TRY(bind_args("pow", args, NAMES, 2, a));
     if (!a[2] || a[2]->is_none()) return binary_op(ast::Operator::Pow, *a[0], *a[1]);
+    if (a[0]->is(Kind::Instance) || a[1]->is(Kind::Instance) || a[2]->is(Kind::Instance))
+        return user_pow_mod(*a[0], *a[1], *a[2]);
     return types::pow_mod(*a[0], *a[1], *a[2]);
 }
 

@@ -233,7 +233,10 @@ Result<Value> call_tool_name(const Value& callee, Args args) {
     state::InterpreterState& s = state::current();
     const std::string_view name = value::name_text(callee);
     if (s.run_tools) {
-        if (auto r = tools::resolve_and_dispatch(*s.tool_run, name, args)) return std::move(*r);
+        // Host code gets a thread's worth of stack, also from a generator's small stack.
+        auto r = grow_stack([&] { return tools::resolve_and_dispatch(*s.tool_run, name, args); },
+                            STACK_RED_ZONE);
+        if (r) return std::move(*r);
     }
     return fail(EvalError::error(error::InterpreterError::name_not_defined(name)));
 }
@@ -251,6 +254,7 @@ Result<Value> call_value(const Value& callee, Args args) {
     case Kind::BuiltinTypeMethod: return call_type_method(callee, args);
     case Kind::Type:
         if (auto origin = alias_origin(callee)) return call_builtin(builtin_value(*origin), args);
+        if (auto made = call_singleton_type(callee, args)) return std::move(*made);
         break;
     case Kind::ExceptionType: return construct_exception(callee, args);
     case Kind::ToolName: return call_tool_name(callee, args);
@@ -296,13 +300,43 @@ namespace quorvane::eval {
 
 namespace {
 
-// How CPython names a callee in argument-unpacking messages: "f()", "print()".
-std::string callee_text(const Value& callee) {
+// The callee of a call expression: a value, or the method `method` of `receiver` called
+// straight from its kind's method table (`receiver` null otherwise).
+struct Callee {
+    const Value& value;
+    const Value* receiver;
+    Symbol method;
+};
+
+std::string method_text(const Value& receiver, std::string_view method) {
+    return fill("{}.{}()", value::python_type_name(receiver), method);
+}
+
+// How CPython names a callee in argument-unpacking messages: "__main__.f()", "print()",
+// "list.append()".
+std::string callee_text(const Callee& c) {
+    if (c.receiver) return method_text(*c.receiver, state::current().symbols.text(c.method));
+    const Value& callee = c.value;
     switch (callee.kind()) {
     case Kind::Function:
     case Kind::Lambda: {
         const auto* fn = callee.as<value::FunctionObject>();
         return fn->module + "." + fn->qualname + "()";
+    }
+    case Kind::BoundMethod: {
+        const auto* m = callee.as<value::BoundMethodObject>();
+        if (m->function.is(Kind::Function) || m->function.is(Kind::Lambda))
+            return callee_text(Callee{m->function, nullptr, {}});
+        return method_text(m->receiver, m->method);
+    }
+    case Kind::Class: {
+        const auto* cls = callee.as<value::ClassObject>();
+        return cls->module + "." + cls->qualname + "()";
+    }
+    case Kind::BuiltinTypeMethod: {
+        const auto* p = callee.is_object() ? callee.as<value::NamePairObject>() : nullptr;
+        return p ? fill("{}.{}()", p->first, p->second)
+                 : fill("{}.{}()", callee.static_names()->first, callee.static_names()->second);
     }
     case Kind::BuiltinName:
     case Kind::ToolName:
@@ -311,7 +345,7 @@ std::string callee_text(const Value& callee) {
     }
 }
 
-Result<void> add_keyword(std::vector<Kwarg>& out, const Value& callee, Symbol name, Value v) {
+Result<void> add_keyword(std::vector<Kwarg>& out, const Callee& callee, Symbol name, Value v) {
     for (const Kwarg& k : out) {
         if (k.name == name)
             return fail(error::ErrorKind::TypeError,
@@ -382,6 +416,7 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
     } else {
         callee = QV_TRY(eval_expr(f, c->func));
     }
+    const Callee described{callee, direct_method ? &receiver : nullptr, method};
     Value small[6];
     std::vector<Value> many;
     std::span<const Value> positional;
@@ -402,7 +437,7 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
             if (!walk)
                 return value::raise_error("TypeError",
                                           fill("{} argument after * must be an iterable, not {}",
-                                               callee_text(callee), value::type_name(v)));
+                                               callee_text(described), value::type_name(v)));
             Value item;
             while (QV_TRY(walk->next(item))) many.push_back(std::move(item));
         }
@@ -412,19 +447,19 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
     for (const ast::Keyword* k : c->keywords) {
         Value v = QV_TRY(eval_expr(f, k->value));
         if (k->has_arg) {
-            QV_TRY(add_keyword(keywords, callee, k->arg, std::move(v)));
+            QV_TRY(add_keyword(keywords, described, k->arg, std::move(v)));
             continue;
         }
         auto items = QV_TRY(mapping_items(v));
         if (!items)
             return value::raise_error("TypeError",
                                       fill("{} argument after ** must be a mapping, not {}",
-                                           callee_text(callee), value::type_name(v)));
+                                           callee_text(described), value::type_name(v)));
         for (auto& [key, item] : *items) {
             if (!key.is(Kind::String))
                 return value::raise_error("TypeError", "keywords must be strings");
             const Symbol name = f.state->symbols.intern(value::str_view(key));
-            QV_TRY(add_keyword(keywords, callee, name, std::move(item)));
+            QV_TRY(add_keyword(keywords, described, name, std::move(item)));
         }
     }
     const Args args{positional, keywords};

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "eval/comprehensions.hpp"
+#include "eval/eval.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
-#include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "exception_value.hpp"
 #include "fiber.hpp"

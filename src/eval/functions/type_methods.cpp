@@ -78,7 +78,10 @@ std::pair<std::string_view, std::string_view> names_of(const Value& callee) {
 
 // The receiver of an unbound call must be a value of the type (a subtype's value included).
 bool applies_to(std::string_view type, const Value& receiver) {
-    const std::string_view own = value::type_name(receiver);
+    std::string_view own = value::type_name(receiver);
+    // An instance of a class deriving from a builtin type is a value of that type.
+    if (receiver.is(Kind::Instance))
+        own = receiver.as<value::InstanceObject>()->cls.as<value::ClassObject>()->builtin_base;
     return own == type || types::issubclass_builtin(own, type).value_or(false);
 }
 
@@ -116,8 +119,27 @@ Result<Value> call_type_method(const Value& callee, Args args) {
     if (!applies_to(type, receiver))
         return raise_error("TypeError",
                            fill("descriptor '{}' for '{}' objects doesn't apply to a '{}' object",
-                                method, type, value::type_name(receiver)));
+                                method, type, value::python_type_name(receiver)));
     return call_method(receiver, name, Args{args.positional.subspan(1), args.keywords});
+}
+
+std::optional<Result<Value>> call_singleton_type(const Value& type, Args args) {
+    const std::string_view name = value::name_text(type);
+    Value made;
+    std::string_view shown = name;
+    if (name == "NoneType") {
+        made = Value();
+    } else if (name == "ellipsis") {
+        made = Value::ellipsis();
+        shown = "EllipsisType";
+    } else if (name == "NotImplementedType") {
+        made = Value::not_implemented();
+    } else {
+        return std::nullopt;
+    }
+    if (!args.positional.empty() || !args.keywords.empty())
+        return raise_error("TypeError", fill("{} takes no arguments", shown));
+    return made;
 }
 
 } // namespace quorvane::eval::functions

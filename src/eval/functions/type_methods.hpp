@@ -3,6 +3,8 @@
 // unbound method, whose first argument is the receiver.
 #pragma once
 
+#include <optional>
+
 #include "error.hpp"
 #include "eval/args.hpp"
 
@@ -14,6 +16,10 @@ Result<Value> type_method(const Value& type, Symbol name);
 
 // True when the builtin type `type` has methods of its own (int, str, list, ...).
 bool has_type_methods(const Value& type);
+
+// type(None)(), type(...)() and type(NotImplemented)(): the singleton itself; nothing for
+// other types.
+std::optional<Result<Value>> call_singleton_type(const Value& type, Args args);
 
 // Calls a `BuiltinTypeMethod`.
 Result<Value> call_type_method(const Value& callee, Args args);

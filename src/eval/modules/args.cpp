@@ -2,7 +2,6 @@
 // the same in every module.
 #include "eval/modules/module.hpp"
 #include "fill.hpp"
-#include "state.hpp"
 #include "value_convert.hpp"
 
 namespace quorvane::eval::modules {
@@ -32,14 +31,6 @@ Result<double> arg_f64(std::string_view fn, Args args, std::size_t index) {
     const Value* v = QV_TRY(need_arg(fn, args, index));
     if (auto d = value::as_float(*v)) return *d;
     return fail(type_error(fill("{}() expected a number at position {}", fn, index)));
-}
-
-const Value* keyword(Args args, std::string_view name) {
-    const SymbolTable& symbols = state::current().symbols;
-    for (const Kwarg& k : args.keywords) {
-        if (symbols.text(k.name) == name) return &k.value;
-    }
-    return nullptr;
 }
 
 } // namespace quorvane::eval::modules

@@ -52,6 +52,10 @@ Result<Value> module_member(const Value& module, std::string_view name);
 // the ModuleFunction implementing it, or AttributeError.
 Result<Value> module_function_member(const Value& module_function, std::string_view name);
 
+// The attributes of match and pattern values of re: their data, or their methods bound to
+// them; nothing for another name.
+Result<std::optional<Value>> re_attribute(const Value& v, std::string_view name);
+
 // A call of a ModuleFunction value.
 Result<Value> call_module_function(const Value& module_function, Args args);
 
@@ -60,7 +64,5 @@ Result<Value> call_module_function(const Value& module_function, Args args);
 Result<const Value*> need_arg(std::string_view fn, Args args, std::size_t index);
 Result<std::string_view> arg_str(std::string_view fn, Args args, std::size_t index);
 Result<double> arg_f64(std::string_view fn, Args args, std::size_t index);
-// The keyword argument of that name, or null.
-const Value* keyword(Args args, std::string_view name);
 
 } // namespace quorvane::eval::modules

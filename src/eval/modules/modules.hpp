@@ -9,7 +9,9 @@
 namespace quorvane::eval::modules {
 
 extern const Module ARRAY_MODULE;
+extern const Module BASE64_MODULE;
 extern const Module BISECT_MODULE;
+extern const Module CALENDAR_MODULE;
 extern const Module COLLECTIONS_MODULE;
 extern const Module CONTEXTLIB_MODULE;
 extern const Module COPY_MODULE;
@@ -24,8 +26,11 @@ extern const Module ITERTOOLS_MODULE;
 extern const Module JSON_MODULE;
 extern const Module MATH_MODULE;
 extern const Module OPERATOR_MODULE;
+extern const Module RANDOM_MODULE;
+extern const Module RE_MODULE;
 extern const Module STRING_MODULE;
 extern const Module SYS_MODULE;
+extern const Module TEXTWRAP_MODULE;
 extern const Module TYPING_MODULE;
 extern const Module DATACLASSES_MODULE;
 extern const Module ENUM_MODULE;

@@ -18,12 +18,7 @@ namespace {
 // Modules whose contents are not built yet: importable, with no members.
 const Module ASYNCIO_MODULE{"asyncio", {}};
 const Module CMATH_MODULE{"cmath", {}};
-const Module CALENDAR_MODULE{"calendar", {}};
-const Module RE_MODULE{"re", {}};
 const Module STATISTICS_MODULE{"statistics", {}};
-const Module TEXTWRAP_MODULE{"textwrap", {}};
-const Module BASE64_MODULE{"base64", {}};
-const Module RANDOM_MODULE{"random", {}};
 const Module STRUCT_MODULE{"struct", {}};
 
 const std::array<const Module*, 31> MODULES = {

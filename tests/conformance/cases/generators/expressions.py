@@ -65,3 +65,6 @@ x = "module x"
 print(list(x for x in range(2)), x)
 g = (i for i in range(2))
 print(type(g).__name__, g.__iter__() is g)
+print([f() for f in (lambda: x for x in range(3))])
+print([f() for f in list(lambda: x for x in range(3))])
+print(list((a, b, c, d, e) for a, b, c, d, e in [(1, 2, 3, 4, 5)]))

@@ -37,3 +37,9 @@ t("exc with", lambda: KeyError('k').errno)
 t("sysexit many", lambda: SystemExit(1, 2, 3).code)
 t("oserror 6", lambda: OSError(1, 2, 3, 4, 5, 6).errno)
 t("fnf", lambda: (FileNotFoundError(2, 'x').errno, FileNotFoundError(2, 'x', 'f').filename))
+class C:
+    pass
+try:
+    str.upper(C())
+except TypeError as e:
+    print(e)

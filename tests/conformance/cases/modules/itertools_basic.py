@@ -28,3 +28,5 @@ for f in [lambda: it.combinations("ab", -1), lambda: it.islice([], -1), lambda: 
         f()
     except (ValueError, TypeError) as e:
         print(type(e).__name__, e)
+print(list(islice(it.count(), 4)), list(islice(it.count(10, 5), 3)), list(islice(it.count(0.5, 0.25), 3)), list(islice(it.cycle("ab"), 5)))
+print(list(zip(it.count(1), "xyz")), list(islice(it.repeat(7), 3)), next(it.count(3)), list(it.takewhile(lambda x: x < 4, it.count())))

@@ -45,3 +45,19 @@ class Ordered(Enum):
 
 show(lambda: hash(Ordered.LOW))
 show(lambda: hash(N.A) == hash(1))
+
+
+class Level(Enum):
+    OFF = 0
+    ON = 1
+
+    def __bool__(self):
+        return self.value != 0
+
+
+class Empty(Exception):
+    def __len__(self):
+        return 0
+
+
+show(lambda: (bool(Level.OFF), bool(Level.ON), not Level.OFF, bool(Empty()), bool(Plain.X)))

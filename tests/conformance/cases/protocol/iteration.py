@@ -208,3 +208,12 @@ class BadIndex:
 
 
 show(lambda: xs[BadIndex()])
+
+
+class Disabled(Squares):
+    __iter__ = None
+
+
+show(lambda: list(Disabled()))
+show(lambda: Disabled()[1])
+show(lambda: 1 in Disabled())

@@ -77,3 +77,6 @@ for f in (int, float, complex, bytes):
 show(lambda: (int(Truncs()), complex(Floats()), round(N(), None)))
 show(lambda: int(Floats()))
 show(lambda: divmod(P(), P()))
+show(lambda: pow(n, 2, 5))
+show(lambda: pow(P(), 2, 5))
+show(lambda: pow(2, P(), 5))

@@ -1,4 +1,4 @@
-"""functools and operator values in the sandbox: limits, memory, and values kept across runs."""
+"""Module values in the sandbox: caches, partials, dispatchers, the random generator."""
 
 import quorvane
 
@@ -45,3 +45,12 @@ def test_methodcaller_changes_the_object_it_is_applied_to():
     result = run("from operator import methodcaller\nxs = []\nadd = methodcaller('append', 1)\n"
                  "ys = xs\nadd(ys)\nadd(xs)\nprint(xs)")
     assert result.stdout == "[1, 1]\n"
+
+
+def test_the_random_generator_starts_as_seed_5489_and_carries_over_between_runs():
+    interp = quorvane.Interpreter()
+    first = interp.execute("import random\nprint(random.random())").stdout
+    second = interp.execute("import random\nprint(random.random())").stdout
+    assert first == "0.7876110167997803\n"
+    assert second != first
+    assert quorvane.Interpreter().execute("import random\nprint(random.random())").stdout == first

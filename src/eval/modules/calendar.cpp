@@ -1,0 +1,142 @@
+// calendar: leap years, weekdays, month ranges and month calendars of the proleptic Gregorian
+// calendar, weeks starting on Monday; the English month and day names.
+#include "datetime_value.hpp"
+#include "eval/functions/builtins_support.hpp"
+#include "eval/modules/modules.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+
+namespace quorvane::eval::modules {
+
+namespace {
+
+constexpr std::string_view MONTH_NAMES[] = {
+    "",     "January", "February",  "March",   "April",    "May",     "June",
+    "July", "August",  "September", "October", "November", "December"};
+constexpr std::string_view DAY_NAMES[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                          "Friday", "Saturday", "Sunday"};
+constexpr std::string_view DAY_CONSTANTS[] = {"MONDAY", "TUESDAY",  "WEDNESDAY", "THURSDAY",
+                                              "FRIDAY", "SATURDAY", "SUNDAY"};
+
+bool leap(std::int64_t y) {
+    return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+}
+
+// Leap years in [0, y), for any y.
+std::int64_t leaps_before(std::int64_t y) {
+    auto floor_div = [](std::int64_t a, std::int64_t b) {
+        return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+    };
+    const std::int64_t n = y - 1;
+    return floor_div(n, 4) - floor_div(n, 100) + floor_div(n, 400);
+}
+
+Result<std::int64_t> int_arg(const Value& v) {
+    return functions::index_value(v);
+}
+
+Result<std::vector<std::int64_t>> ints(std::string_view name, Args args, std::size_t n) {
+    QV_TRY(functions::no_keywords(name, args));
+    if (args.positional.size() != n)
+        return value::raise_error("TypeError",
+                                  fill("{}() takes {} positional argument{} but {} were given",
+                                       name, n, n == 1 ? "" : "s", args.positional.size()));
+    std::vector<std::int64_t> out;
+    for (const Value& v : args.positional) out.push_back(QV_TRY(int_arg(v)));
+    return out;
+}
+
+Result<void> check_month(std::int64_t m) {
+    if (m < 1 || m > 12)
+        return value::raise_error("ValueError", fill("bad month number {}; must be 1-12", m));
+    return {};
+}
+
+int days_in(std::int64_t y, std::int64_t m) {
+    static constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && leap(y) ? 29 : DAYS[m - 1];
+}
+
+// The weekday of a date, Monday 0; a year outside 1 to 9999 is the year of the same place in
+// the 400-year cycle after 2000, as calendar.weekday maps it.
+Result<std::int64_t> weekday_of(std::int64_t y, std::int64_t m, std::int64_t d) {
+    if (y < 1 || y > 9999) y = 2000 + ((y % 400) + 400) % 400;
+    QV_TRY(check_month(m));
+    if (d < 1 || d > days_in(y, m))
+        return value::raise_error("ValueError", "day is out of range for month");
+    const std::int64_t ordinal =
+        value::days_from_civil({static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)});
+    return (ordinal + 6) % 7;
+}
+
+Result<Value> isleap(Args args) {
+    const auto v = QV_TRY(ints("isleap", args, 1));
+    return Value::from_bool(leap(v[0]));
+}
+
+Result<Value> leapdays(Args args) {
+    const auto v = QV_TRY(ints("leapdays", args, 2));
+    return Value::from_int(leaps_before(v[1]) - leaps_before(v[0]));
+}
+
+Result<Value> weekday(Args args) {
+    const auto v = QV_TRY(ints("weekday", args, 3));
+    return Value::from_int(QV_TRY(weekday_of(v[0], v[1], v[2])));
+}
+
+Result<Value> monthrange(Args args) {
+    const auto v = QV_TRY(ints("monthrange", args, 2));
+    QV_TRY(check_month(v[1]));
+    const std::int64_t first = QV_TRY(weekday_of(v[0], v[1], 1));
+    return value::make_tuple({Value::from_int(first), Value::from_int(days_in(v[0], v[1]))});
+}
+
+// monthcalendar(year, month): the weeks of the month, days outside it as 0.
+Result<Value> monthcalendar(Args args) {
+    const auto v = QV_TRY(ints("monthcalendar", args, 2));
+    QV_TRY(check_month(v[1]));
+    const std::int64_t first = QV_TRY(weekday_of(v[0], v[1], 1));
+    const int days = days_in(v[0], v[1]);
+    std::vector<Value> weeks;
+    for (std::int64_t day = 1 - first; day <= days; day += 7) {
+        std::vector<Value> week;
+        for (std::int64_t d = day; d < day + 7; ++d)
+            week.push_back(Value::from_int(d >= 1 && d <= days ? d : 0));
+        weeks.push_back(QV_TRY(value::make_list(std::move(week))));
+    }
+    return value::make_list(std::move(weeks));
+}
+
+Result<Value> names(std::span<const std::string_view> all, std::size_t length) {
+    std::vector<Value> out;
+    for (std::string_view n : all) out.push_back(QV_TRY(value::make_str(n.substr(0, length))));
+    return value::make_list(std::move(out));
+}
+
+Result<std::optional<Value>> calendar_constant(std::string_view name) {
+    for (std::size_t i = 0; i < 7; ++i) {
+        if (DAY_CONSTANTS[i] == name) return Value::from_int(static_cast<std::int64_t>(i));
+    }
+    if (name == "month_name") return names(MONTH_NAMES, std::string_view::npos);
+    if (name == "month_abbr") return names(MONTH_NAMES, 3);
+    if (name == "day_name") return names(DAY_NAMES, std::string_view::npos);
+    if (name == "day_abbr") return names(DAY_NAMES, 3);
+    return std::nullopt;
+}
+
+constexpr Function CALENDAR_FUNCTIONS[] = {
+    {{"calendar", "isleap"}, isleap},
+    {{"calendar", "leapdays"}, leapdays},
+    {{"calendar", "weekday"}, weekday},
+    {{"calendar", "monthrange"}, monthrange},
+    {{"calendar", "monthcalendar"}, monthcalendar},
+};
+
+} // namespace
+
+const Module CALENDAR_MODULE{"calendar", CALENDAR_FUNCTIONS, calendar_constant};
+
+} // namespace quorvane::eval::modules

@@ -1,0 +1,364 @@
+// random: CPython's Mersenne Twister and the algorithms of its random module on top of it, so
+// that a seeded program draws the same numbers as under CPython. Every interpreter starts
+// seeded as random.seed(5489) seeds; the generator's state lives in the interpreter state.
+#include <bit>
+#include <cmath>
+#include <openssl/evp.h>
+
+#include "bigint.hpp"
+#include "eval/functions/builtins.hpp"
+#include "eval/functions/builtins_support.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/internal.hpp"
+#include "eval/iterate.hpp"
+#include "eval/modules/modules.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "list_body.hpp"
+#include "records.hpp"
+#include "state.hpp"
+#include "str_object.hpp"
+#include "types.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::modules {
+
+namespace {
+
+constexpr std::size_t N = 624, M = 397;
+
+// The generator: 624 words and the position in them, kept as 625 words in the state.
+class Twister {
+public:
+    explicit Twister(std::vector<std::uint32_t>& words) : s_(words) {}
+
+    void init_genrand(std::uint32_t seed) {
+        s_.assign(N + 1, 0);
+        s_[0] = seed;
+        for (std::size_t i = 1; i < N; ++i)
+            s_[i] = 1812433253u * (s_[i - 1] ^ (s_[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
+        s_[N] = N;
+    }
+
+    void init_by_array(const std::vector<std::uint32_t>& key) {
+        init_genrand(19650218u);
+        std::size_t i = 1, j = 0;
+        for (std::size_t k = std::max(N, key.size()); k; --k) {
+            s_[i] = (s_[i] ^ ((s_[i - 1] ^ (s_[i - 1] >> 30)) * 1664525u)) + key[j] +
+                    static_cast<std::uint32_t>(j);
+            ++i;
+            ++j;
+            if (i >= N) {
+                s_[0] = s_[N - 1];
+                i = 1;
+            }
+            if (j >= key.size()) j = 0;
+        }
+        for (std::size_t k = N - 1; k; --k) {
+            s_[i] = (s_[i] ^ ((s_[i - 1] ^ (s_[i - 1] >> 30)) * 1566083941u)) -
+                    static_cast<std::uint32_t>(i);
+            if (++i >= N) {
+                s_[0] = s_[N - 1];
+                i = 1;
+            }
+        }
+        s_[0] = 0x80000000u;
+    }
+
+    std::uint32_t next() {
+        if (s_[N] >= N) twist();
+        std::uint32_t y = s_[s_[N]++];
+        y ^= y >> 11;
+        y ^= (y << 7) & 0x9d2c5680u;
+        y ^= (y << 15) & 0xefc60000u;
+        return y ^ (y >> 18);
+    }
+
+    // random(): 53 random bits as a float in [0, 1).
+    double random() {
+        const std::uint32_t a = next() >> 5, b = next() >> 6;
+        return (a * 67108864.0 + b) * (1.0 / 9007199254740992.0);
+    }
+
+    // getrandbits(k) for 0 < k <= 64.
+    std::uint64_t bits(unsigned k) {
+        if (k <= 32) return next() >> (32 - k);
+        const std::uint64_t low = next();
+        const std::uint64_t high = next() >> (64 - k);
+        return high << 32 | low;
+    }
+
+    // _randbelow(n) for n > 0: k random bits, drawn again until below n.
+    std::uint64_t below(std::uint64_t n) {
+        const unsigned k = static_cast<unsigned>(std::bit_width(n));
+        std::uint64_t r = bits(k);
+        while (r >= n) r = bits(k);
+        return r;
+    }
+
+private:
+    void twist() {
+        static constexpr std::uint32_t MAG[2] = {0, 0x9908b0dfu};
+        std::size_t kk = 0;
+        for (; kk < N - M; ++kk) {
+            const std::uint32_t y = (s_[kk] & 0x80000000u) | (s_[kk + 1] & 0x7fffffffu);
+            s_[kk] = s_[kk + M] ^ (y >> 1) ^ MAG[y & 1];
+        }
+        for (; kk < N - 1; ++kk) {
+            const std::uint32_t y = (s_[kk] & 0x80000000u) | (s_[kk + 1] & 0x7fffffffu);
+            s_[kk] = s_[kk + M - N] ^ (y >> 1) ^ MAG[y & 1];
+        }
+        const std::uint32_t y = (s_[N - 1] & 0x80000000u) | (s_[0] & 0x7fffffffu);
+        s_[N - 1] = s_[M - 1] ^ (y >> 1) ^ MAG[y & 1];
+        s_[N] = 0;
+    }
+
+    std::vector<std::uint32_t>& s_;
+};
+
+// The 32-bit words of a non-negative integer, least significant first (one word for 0).
+Result<std::vector<std::uint32_t>> words_of(const Value& n) {
+    std::vector<std::uint32_t> key;
+    if (n.is(Kind::Int) || n.is(Kind::Bool)) {
+        std::uint64_t u = static_cast<std::uint64_t>(n.int_value());
+        do {
+            key.push_back(static_cast<std::uint32_t>(u));
+            u >>= 32;
+        } while (u);
+        return key;
+    }
+    const std::uint64_t bytes = (value::bigint_bit_length(n) + 7) / 8;
+    const Value raw = QV_TRY(types::int_to_bytes(n, static_cast<std::int64_t>(bytes), true, false));
+    const std::string_view b = value::bytes_view(raw);
+    for (std::size_t i = 0; i < b.size(); i += 4) {
+        std::uint32_t w = 0;
+        for (std::size_t j = 0; j < 4 && i + j < b.size(); ++j)
+            w |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[i + j])) << (8 * j);
+        key.push_back(w);
+    }
+    return key;
+}
+
+Twister twister() {
+    state::InterpreterState& s = state::current();
+    Twister t(s.random_state);
+    if (s.random_state.empty()) t.init_by_array({static_cast<std::uint32_t>(s.random_seed)});
+    return t;
+}
+
+// seed(a): ints by their absolute value; str, bytes and bytearray as CPython's version 2
+// seeds them (the text followed by its SHA-512 digest, read as one big integer).
+Result<Value> seed(Args args) {
+    static constexpr std::string_view NAMES[] = {"a", "version"};
+    std::optional<Value> out[2];
+    QV_TRY(functions::bind_args("seed", args, NAMES, 0, out));
+    state::InterpreterState& s = state::current();
+    Twister t(s.random_state);
+    if (!out[0] || out[0]->is_none()) {
+        t.init_by_array({static_cast<std::uint32_t>(s.random_seed)});
+        return Value::none();
+    }
+    Value a = *out[0];
+    if (a.is(Kind::String) || a.is(Kind::Bytes) || a.is(Kind::ByteArray)) {
+        std::string bytes(a.is(Kind::String) ? value::name_text(a)
+                          : a.is(Kind::Bytes)
+                              ? value::bytes_view(a)
+                              : std::string_view(a.as<value::ByteArrayBody>()->bytes));
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int n = 0;
+        EVP_Digest(bytes.data(), bytes.size(), digest, &n, EVP_sha512(), nullptr);
+        bytes.append(reinterpret_cast<const char*>(digest), n);
+        a = QV_TRY(types::int_from_bytes(QV_TRY(value::make_bytes(bytes)), false, false));
+    } else if (a.is(Kind::Float)) {
+        return value::raise_error("TypeError", "The only supported seed types are: None,\nint, "
+                                               "float, str, bytes, and bytearray.");
+    } else if (!a.is(Kind::Int) && !a.is(Kind::Bool) && !a.is(Kind::BigInt)) {
+        return value::raise_error("TypeError", "The only supported seed types are: None,\nint, "
+                                               "float, str, bytes, and bytearray.");
+    }
+    if ((a.is(Kind::Int) && a.int_value() < 0) || (a.is(Kind::BigInt) && value::bigint_sign(a) < 0))
+        a = QV_TRY(types::unary_op(types::UnaryOp::Neg, a));
+    t.init_by_array(QV_TRY(words_of(a)));
+    return Value::none();
+}
+
+Result<Value> random(Args args) {
+    QV_TRY(functions::no_keywords("random", args));
+    if (!args.positional.empty())
+        return value::raise_error(
+            "TypeError", fill("random() takes no arguments ({} given)", args.positional.size()));
+    return Value::from_float(twister().random());
+}
+
+Result<Value> getrandbits(Args args) {
+    QV_TRY(functions::exactly_one("getrandbits", args));
+    const std::int64_t k = QV_TRY(functions::index_value(args.positional[0]));
+    if (k < 0) return value::raise_error("ValueError", "number of bits must be non-negative");
+    if (k == 0) return Value::from_int(0);
+    Twister t = twister();
+    if (k <= 64)
+        return value::int_from_i128(static_cast<__int128>(t.bits(static_cast<unsigned>(k))));
+    std::string bytes;
+    for (std::int64_t left = k; left > 0; left -= 32) {
+        std::uint32_t w = t.next();
+        if (left < 32) w >>= 32 - left;
+        for (int j = 0; j < 4; ++j) bytes.push_back(static_cast<char>(w >> (8 * j)));
+    }
+    return types::int_from_bytes(QV_TRY(value::make_bytes(bytes)), true, false);
+}
+
+Result<std::int64_t> int_of(const Value& v) {
+    if (v.is(Kind::Int) || v.is(Kind::Bool)) return v.int_value();
+    if (v.is(Kind::BigInt))
+        return value::raise_error("OverflowError", "Python int too large to convert to C ssize_t");
+    return value::raise_error(
+        "TypeError", fill("'{}' object cannot be interpreted as an integer", value::type_name(v)));
+}
+
+// The texts of CPython 3.11: with step 1 the bounds and the width are shown.
+EvalError empty_range(std::int64_t start, std::int64_t stop, std::int64_t step) {
+    if (step == 1)
+        return value::raise_new(
+            "ValueError", fill("empty range for randrange() ({}, {}, {})", start, stop,
+                               static_cast<std::int64_t>(static_cast<__int128>(stop) - start)));
+    return value::raise_new("ValueError", "empty range for randrange()");
+}
+
+// randrange(start, stop=None, step=1).
+Result<std::int64_t> randrange_of(const Value& a, const std::optional<Value>& b,
+                                  const std::optional<Value>& c) {
+    const std::int64_t start = QV_TRY(int_of(a));
+    Twister t = twister();
+    if (!b || b->is_none()) {
+        if (c && !c->is_none())
+            return value::raise_error("TypeError", "Missing a non-None stop argument");
+        if (start > 0) return static_cast<std::int64_t>(t.below(static_cast<std::uint64_t>(start)));
+        return value::raise_error("ValueError", "empty range for randrange()");
+    }
+    const std::int64_t stop = QV_TRY(int_of(*b));
+    const std::int64_t step = c ? QV_TRY(int_of(*c)) : 1;
+    const __int128 width = static_cast<__int128>(stop) - start;
+    if (step == 1) {
+        if (width > 0)
+            return start + static_cast<std::int64_t>(t.below(static_cast<std::uint64_t>(width)));
+        return fail(empty_range(start, stop, step));
+    }
+    if (step == 0) return value::raise_error("ValueError", "zero step for randrange()");
+    const __int128 n = step > 0 ? (width + step - 1) / step : (width + step + 1) / step;
+    if (n <= 0) return fail(empty_range(start, stop, step));
+    return start + step * static_cast<std::int64_t>(t.below(static_cast<std::uint64_t>(n)));
+}
+
+Result<Value> randrange(Args args) {
+    static constexpr std::string_view NAMES[] = {"start", "stop", "step"};
+    std::optional<Value> out[3];
+    QV_TRY(functions::bind_args("randrange", args, NAMES, 1, out));
+    return Value::from_int(QV_TRY(randrange_of(*out[0], out[1], out[2])));
+}
+
+Result<Value> randint(Args args) {
+    static constexpr std::string_view NAMES[] = {"a", "b"};
+    std::optional<Value> out[2];
+    QV_TRY(functions::bind_args("randint", args, NAMES, 2, out));
+    const std::int64_t b = QV_TRY(int_of(*out[1]));
+    if (b == INT64_MAX)
+        return value::raise_error("OverflowError", "Python int too large to convert to C ssize_t");
+    return Value::from_int(QV_TRY(randrange_of(*out[0], Value::from_int(b + 1), std::nullopt)));
+}
+
+Result<std::int64_t> length_of(const Value& v) {
+    const Value n = QV_TRY(functions::call_value(functions::builtin_value("len"),
+                                                 Args{std::span<const Value>(&v, 1), {}}));
+    return n.int_value();
+}
+
+Result<Value> choice(Args args) {
+    QV_TRY(functions::exactly_one("choice", args));
+    const Value& seq = args.positional[0];
+    const std::int64_t n = QV_TRY(length_of(seq));
+    if (n == 0) return value::raise_error("IndexError", "Cannot choose from an empty sequence");
+    const auto i = static_cast<std::int64_t>(twister().below(static_cast<std::uint64_t>(n)));
+    return get_item(seq, Value::from_int(i));
+}
+
+Result<Value> shuffle(Args args) {
+    QV_TRY(functions::exactly_one("shuffle", args));
+    const Value& x = args.positional[0];
+    const std::int64_t n = QV_TRY(length_of(x));
+    for (std::int64_t i = n - 1; i > 0; --i) {
+        const auto j =
+            static_cast<std::int64_t>(twister().below(static_cast<std::uint64_t>(i + 1)));
+        const Value a = QV_TRY(get_item(x, Value::from_int(i)));
+        const Value b = QV_TRY(get_item(x, Value::from_int(j)));
+        QV_TRY(set_item(x, Value::from_int(i), b));
+        QV_TRY(set_item(x, Value::from_int(j), a));
+    }
+    return Value::none();
+}
+
+// sample(population, k): CPython's two strategies, chosen by the same size rule.
+Result<Value> sample(Args args) {
+    static constexpr std::string_view NAMES[] = {"population", "k", "counts"};
+    std::optional<Value> out[3];
+    QV_TRY(functions::bind_args("sample", args, NAMES, 2, out));
+    const Value& population = *out[0];
+    if (population.is(Kind::Set) || population.is(Kind::Frozenset) || population.is(Kind::Dict))
+        return value::raise_error("TypeError", "Population must be a sequence.  For dicts or "
+                                               "sets, use sorted(d).");
+    const std::vector<Value> pool_items = QV_TRY(collect(population));
+    const auto n = static_cast<std::int64_t>(pool_items.size());
+    const std::int64_t k = QV_TRY(int_of(*out[1]));
+    if (k < 0 || k > n)
+        return value::raise_error("ValueError", "Sample larger than population or is negative");
+    std::int64_t setsize = 21;
+    if (k > 5)
+        setsize +=
+            static_cast<std::int64_t>(std::pow(4.0, std::ceil(std::log(k * 3.0) / std::log(4.0))));
+    Twister t = twister();
+    std::vector<Value> result;
+    if (n <= setsize) {
+        std::vector<Value> pool = pool_items;
+        for (std::int64_t i = 0; i < k; ++i) {
+            const auto j = static_cast<std::size_t>(t.below(static_cast<std::uint64_t>(n - i)));
+            result.push_back(pool[j]);
+            pool[j] = pool[static_cast<std::size_t>(n - i - 1)];
+        }
+    } else {
+        std::vector<bool> selected(static_cast<std::size_t>(n), false);
+        for (std::int64_t i = 0; i < k; ++i) {
+            std::size_t j = static_cast<std::size_t>(t.below(static_cast<std::uint64_t>(n)));
+            while (selected[j])
+                j = static_cast<std::size_t>(t.below(static_cast<std::uint64_t>(n)));
+            selected[j] = true;
+            result.push_back(pool_items[j]);
+        }
+    }
+    return value::make_list(std::move(result));
+}
+
+Result<Value> uniform(Args args) {
+    static constexpr std::string_view NAMES[] = {"a", "b"};
+    std::optional<Value> out[2];
+    QV_TRY(functions::bind_args("uniform", args, NAMES, 2, out));
+    const double a = QV_TRY(arg_f64("uniform", Args{std::span<const Value>(&*out[0], 1), {}}, 0));
+    const double b = QV_TRY(arg_f64("uniform", Args{std::span<const Value>(&*out[1], 1), {}}, 0));
+    return Value::from_float(a + (b - a) * twister().random());
+}
+
+constexpr Function RANDOM_FUNCTIONS[] = {
+    {{"random", "seed"}, seed},
+    {{"random", "random"}, random},
+    {{"random", "getrandbits"}, getrandbits},
+    {{"random", "randrange"}, randrange},
+    {{"random", "randint"}, randint},
+    {{"random", "choice"}, choice},
+    {{"random", "shuffle"}, shuffle},
+    {{"random", "sample"}, sample},
+    {{"random", "uniform"}, uniform},
+};
+
+} // namespace
+
+const Module RANDOM_MODULE{"random", RANDOM_FUNCTIONS};
+
+} // namespace quorvane::eval::modules

@@ -1,0 +1,101 @@
+// textwrap: dedent and indent, line by line as CPython's textwrap does them. The wrapping
+// functions (wrap, fill, shorten) are not offered yet.
+#include "eval/functions/builtins_support.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/modules/modules.hpp"
+#include "eval/operators.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "str_object.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::modules {
+
+namespace {
+
+Result<std::string_view> text_arg(std::string_view fn, const Value& v) {
+    if (!v.is(Kind::String))
+        return value::raise_error(
+            "TypeError", fill("{}() argument must be str, not {}", fn, value::type_name(v)));
+    return value::name_text(v);
+}
+
+// The lines of a text, each with its "\n" when it has one.
+std::vector<std::string_view> lines_of(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return lines;
+}
+
+// dedent(text): lines of only spaces and tabs become empty, then the margin common to the
+// other lines is removed.
+Result<Value> dedent(Args args) {
+    QV_TRY(functions::exactly_one("dedent", args));
+    const std::string_view text = QV_TRY(text_arg("dedent", args.positional[0]));
+    std::vector<std::string> lines;
+    for (std::string_view line : lines_of(text)) {
+        const bool newline = line.ends_with('\n');
+        const std::string_view body = newline ? line.substr(0, line.size() - 1) : line;
+        const bool blank = !body.empty() && body.find_first_not_of(" \t") == std::string_view::npos;
+        lines.emplace_back(blank ? (newline ? "\n" : "") : std::string(line));
+    }
+    std::optional<std::string> margin;
+    for (const std::string& line : lines) {
+        const std::size_t n = line.find_first_not_of(" \t");
+        if (n == std::string::npos || line[n] == '\n') continue;
+        const std::string indent = line.substr(0, n);
+        if (!margin || margin->starts_with(indent)) {
+            margin = indent;
+        } else if (!indent.starts_with(*margin)) {
+            std::size_t i = 0;
+            while (i < margin->size() && i < indent.size() && (*margin)[i] == indent[i]) ++i;
+            margin = margin->substr(0, i);
+        }
+    }
+    std::string out;
+    for (const std::string& line : lines)
+        out += margin && line.starts_with(*margin) ? line.substr(margin->size()) : line;
+    return value::make_str(out);
+}
+
+// indent(text, prefix, predicate=None): the prefix before every line that is not blank, or
+// that the predicate accepts.
+Result<Value> indent(Args args) {
+    static constexpr std::string_view NAMES[] = {"text", "prefix", "predicate"};
+    std::optional<Value> out[3];
+    QV_TRY(functions::bind_args("indent", args, NAMES, 2, out));
+    const std::string_view text = QV_TRY(text_arg("indent", *out[0]));
+    const std::string_view prefix = QV_TRY(text_arg("indent", *out[1]));
+    const bool has_predicate = out[2] && !out[2]->is_none();
+    std::string result;
+    for (std::string_view line : lines_of(text)) {
+        bool add;
+        if (has_predicate) {
+            const Value v = QV_TRY(value::make_str(line));
+            add = QV_TRY(truthy(
+                QV_TRY(functions::call_value(*out[2], Args{std::span<const Value>(&v, 1), {}}))));
+        } else {
+            add = line.find_first_not_of(" \t\n\r\f\v") != std::string_view::npos;
+        }
+        if (add) result += prefix;
+        result += line;
+    }
+    return value::make_str(result);
+}
+
+constexpr Function TEXTWRAP_FUNCTIONS[] = {
+    {{"textwrap", "dedent"}, dedent},
+    {{"textwrap", "indent"}, indent},
+};
+
+} // namespace
+
+const Module TEXTWRAP_MODULE{"textwrap", TEXTWRAP_FUNCTIONS};
+
+} // namespace quorvane::eval::modules
