@@ -73,6 +73,10 @@ Result<Value> auto_value(EnumKind kind, std::string_view name, const std::vector
     return Value::from_int(any ? last + 1 : 1);
 }
 
+bool is_flag_kind(EnumKind k) {
+    return k == EnumKind::Flag || k == EnumKind::IntFlag;
+}
+
 } // namespace
 
 Result<void> make_enum_members(const Value& cls) {
