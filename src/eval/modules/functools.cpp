@@ -287,6 +287,7 @@ Result<Value> sd_register_typed(Args args) {
 
 constexpr Function FUNCTOOLS_FUNCTIONS[] = {
     {{"functools", "partial"}, partial_new},
+    {{"functools", "cached_property"}, functions::b_cached_property},
     {{"functools", "reduce"}, reduce},
     {{"functools", "wraps"}, wraps},
     {{"functools", "update_wrapper"}, update_wrapper},
