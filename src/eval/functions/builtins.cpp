@@ -486,7 +486,12 @@ Result<Value> b_type(Args args) {
         return raise_error("TypeError", "type() takes 1 or 3 arguments");
     const Value& v = args.positional[0];
     switch (v.kind()) {
-    case Kind::Instance: return v.as<value::InstanceObject>()->cls;
+    case Kind::Instance: {
+        // A bare object() is an instance of the builtin object itself.
+        const Value& cls = v.as<value::InstanceObject>()->cls;
+        if (cls.same_payload(state::current().object_class)) return builtin_value("object");
+        return cls;
+    }
     case Kind::Exception: return value::exception_object(v)->type;
     case Kind::EnumMember: return v.as<value::EnumMemberObject>()->cls;
     case Kind::Class:
