@@ -152,6 +152,17 @@ Result<Value> b_pow(Args args) {
     std::array<std::optional<Value>, 3> a;
     QV_TRY(bind_args("pow", args, NAMES, 2, a));
     if (!a[2] || a[2]->is_none()) return binary_op(ast::Operator::Pow, *a[0], *a[1]);
+    if (a[0]->is(Kind::Instance) || a[1]->is(Kind::Instance) || a[2]->is(Kind::Instance)) {
+        // Three-argument pow reaches the base's __pow__ only, as CPython's ternary slot does.
+        if (auto method = find_dunder(*a[0], SYM___pow__)) {
+            const Value rest[] = {*a[1], *a[2]};
+            Value r = QV_TRY(call_dunder(*method, *a[0], rest));
+            if (!r.is(Kind::NotImplemented)) return r;
+        }
+        return raise_error("TypeError",
+                           fill("unsupported operand type(s) for ** or pow(): '{}', '{}', '{}'",
+                                type_name(*a[0]), type_name(*a[1]), type_name(*a[2])));
+    }
     return types::pow_mod(*a[0], *a[1], *a[2]);
 }
 
