@@ -112,6 +112,8 @@ struct ClassObject : Object {
     bool order = false;
     bool total_ordering = false;
     bool is_generic = false;
+    bool named_tuple = false; // a typing.NamedTuple class: `dataclass_fields` are its fields
+    bool enum_mixin = false;  // an enum deriving from str or int besides Enum
 
     ClassObject() : Object(ObjType::Class) {}
 };

@@ -447,7 +447,10 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     }
     case Kind::Class: {
         const auto* c = v.as<ClassObject>();
-        out += fill("<class '{}.{}'>", c->module, c->qualname);
+        if (c->enum_kind)
+            out += fill("<enum '{}'>", c->name);
+        else
+            out += fill("<class '{}.{}'>", c->module, c->qualname);
         return {};
     }
     case Kind::Module: out += fill("<module '{}'>", name_text(v)); return {};
@@ -663,6 +666,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
 }
 
 bool has_user_class(const Value& v) {
+    if (v.is(Kind::Class)) return !v.as<ClassObject>()->metaclass.is_none();
     return v.is(Kind::Instance) || v.is(Kind::EnumMember) ||
            (v.is(Kind::Exception) && exception_object(v)->type.is(Kind::Class));
 }
@@ -689,9 +693,16 @@ Result<void> write_str(std::string& out, const Value& v) {
     case Kind::Exception: out += QV_TRY(exception_message(v)); return {};
     case Kind::EnumMember: {
         const auto* m = v.as<EnumMemberObject>();
+        // Members of a (str, Enum) or (int, Enum) class show their names, as Enum's do.
+        const bool mixin = m->cls.as<ClassObject>()->enum_mixin;
         switch (m->enum_kind) {
         case EnumKind::Int:
         case EnumKind::Str:
+            if (mixin) {
+                write_enum_name(out, *m);
+                return {};
+            }
+            return write_str(out, m->value);
         case EnumKind::IntFlag: return write_str(out, m->value);
         case EnumKind::Plain:
         case EnumKind::Flag:

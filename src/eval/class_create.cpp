@@ -7,6 +7,7 @@
 
 #include "dict_body.hpp"
 #include "eval/class_lookup.hpp"
+#include "eval/dataclass.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
@@ -23,6 +24,7 @@ namespace quorvane::eval {
 
 using value::ClassObject;
 using value::DescriptorKind;
+using value::EnumKind;
 
 namespace {
 
@@ -84,6 +86,13 @@ Result<std::vector<Value>> c3_merge(const std::vector<Value>& bases) {
     }
 }
 
+bool derives_from_enum(const std::vector<Value>& bases) {
+    for (const Value& b : bases) {
+        if (b.is(Kind::Class) && class_of(b).enum_kind) return true;
+    }
+    return false;
+}
+
 // Sorts the bases: user classes are kept, `object` is dropped, a builtin exception class or
 // `type` becomes the builtin base.
 Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
@@ -111,8 +120,22 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
             break;
         }
         case Kind::ExceptionType: QV_TRY(take_builtin(value::name_text(b))); break;
+        case Kind::Type:
+            // typing.Generic[T], typing.Protocol, collections.abc classes: markers only.
+            if (value::name_text(b).starts_with("typing.") ||
+                value::name_text(b).starts_with("collections.abc."))
+                break;
+            return value::raise_error("TypeError",
+                                      fill("bases must be types, not {}", value::type_name(b)));
         case Kind::BuiltinName:
             if (value::name_text(b) == "object") break;
+            // class Color(str, Enum): members are strs (ints with int).
+            if ((value::name_text(b) == "str" || value::name_text(b) == "int") &&
+                derives_from_enum(bases)) {
+                c.enum_kind = value::name_text(b) == "str" ? EnumKind::Str : EnumKind::Int;
+                c.enum_mixin = true;
+                break;
+            }
             if (value::name_text(b) == "type") {
                 QV_TRY(take_builtin("type"));
                 break;
@@ -266,6 +289,9 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
     QV_TRY(value::charge_object(&c, charge));
     c.dict = std::move(ns);
     if (const Value* slots = c.dict.find(SYM___slots__)) QV_TRY(read_slots(c, Value(*slots)));
+    for (const Value& b : class_of(cls).bases) {
+        if (is_module_class(b, "typing.NamedTuple")) QV_TRY(make_named_tuple(cls));
+    }
     if (is_abc_class(cls)) collect_abstract(cls);
     QV_TRY(make_enum_members(cls));
     QV_TRY(run_set_name(cls));

@@ -74,6 +74,13 @@ void read_field(const Value& field, DataclassField& f) {
         f.hash_field = f.compare;
 }
 
+bool annotation_is(const Value& annotation, std::string_view marker) {
+    if (!annotation.is(Kind::Type)) return false;
+    const std::string_view name = value::name_text(annotation);
+    return name == marker ||
+           (name.starts_with(marker) && name.substr(marker.size()).starts_with('['));
+}
+
 bool is_mutable_default(const Value& v) {
     return v.is(Kind::List) || v.is(Kind::Dict) || v.is(Kind::Set);
 }
@@ -93,7 +100,7 @@ Result<void> set_generated(const Value& cls, std::string_view name, bool refuse_
 Result<Value> field_tuple(const Value& self, const Value& cls, bool for_hash) {
     std::vector<Value> items;
     for (const DataclassField& f : fields_of(cls)) {
-        if (for_hash ? !f.hash_field : !f.compare) continue;
+        if (f.init_only || (for_hash ? !f.hash_field : !f.compare)) continue;
         items.push_back(QV_TRY(get_attribute(self, f.name)));
     }
     return value::make_tuple(std::move(items));
@@ -108,7 +115,14 @@ std::string quoted_list(const std::vector<std::string_view>& names) {
     return out;
 }
 
-Result<Value> generated_init(const Value& cls, const Value& self, Args args) {
+} // namespace
+
+Result<void> add_generated_method(const Value& cls, std::string_view name) {
+    return set_generated(cls, name, false);
+}
+
+Result<std::vector<std::optional<Value>>> bind_field_arguments(const Value& cls,
+                                                               std::string_view label, Args args) {
     const ClassObject& c = *cls.as<ClassObject>();
     const std::vector<DataclassField>& fields = fields_of(cls);
     std::vector<const DataclassField*> positional;
@@ -121,9 +135,10 @@ Result<Value> generated_init(const Value& cls, const Value& self, Args args) {
         const std::size_t most = positional.size() + 1;
         const std::string takes =
             required == most ? fill("{}", most) : fill("from {} to {}", required, most);
-        return value::raise_error(
-            "TypeError", fill("{}.__init__() takes {} positional argument{} but {} were given",
-                              c.qualname, takes, most == 1 ? "" : "s", args.positional.size() + 1));
+        return value::raise_error("TypeError",
+                                  fill("{}.{}() takes {} positional argument{} but {} were given",
+                                       c.qualname, label, takes, most == 1 ? "" : "s",
+                                       args.positional.size() + 1));
     }
     std::vector<std::optional<Value>> given(fields.size());
     auto index_of = [&](const DataclassField* f) { return std::size_t(f - fields.data()); };
@@ -134,12 +149,12 @@ Result<Value> generated_init(const Value& cls, const Value& self, Args args) {
         while (i < fields.size() && !(fields[i].name == k.name && fields[i].init)) ++i;
         if (i == fields.size())
             return value::raise_error("TypeError",
-                                      fill("{}.__init__() got an unexpected keyword argument '{}'",
-                                           c.qualname, symbol_text(k.name)));
+                                      fill("{}.{}() got an unexpected keyword argument '{}'",
+                                           c.qualname, label, symbol_text(k.name)));
         if (given[i])
             return value::raise_error("TypeError",
-                                      fill("{}.__init__() got multiple values for argument '{}'",
-                                           c.qualname, symbol_text(k.name)));
+                                      fill("{}.{}() got multiple values for argument '{}'",
+                                           c.qualname, label, symbol_text(k.name)));
         given[i] = k.value;
     }
     std::vector<std::string_view> missing, missing_kw;
@@ -152,28 +167,43 @@ Result<Value> generated_init(const Value& cls, const Value& self, Args args) {
         const bool kw = missing.empty();
         const auto& names = kw ? missing_kw : missing;
         return value::raise_error("TypeError",
-                                  fill("{}.__init__() missing {} required {} argument{}: {}",
-                                       c.qualname, names.size(), kw ? "keyword-only" : "positional",
+                                  fill("{}.{}() missing {} required {} argument{}: {}", c.qualname,
+                                       label, names.size(), kw ? "keyword-only" : "positional",
                                        names.size() == 1 ? "" : "s", quoted_list(names)));
     }
+    std::vector<std::optional<Value>> values(fields.size());
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const DataclassField& f = fields[i];
-        Value v;
         if (given[i])
-            v = std::move(*given[i]);
+            values[i] = std::move(*given[i]);
         else if (f.has_factory)
-            v = QV_TRY(functions::call_value(f.default_factory, Args{}));
+            values[i] = QV_TRY(functions::call_value(f.default_factory, Args{}));
         else if (f.has_default)
-            v = f.default_value;
-        else
+            values[i] = f.default_value;
+    }
+    return values;
+}
+
+namespace {
+
+Result<Value> generated_init(const Value& cls, const Value& self, Args args) {
+    const ClassObject& c = *cls.as<ClassObject>();
+    const std::vector<DataclassField>& fields = fields_of(cls);
+    std::vector<std::optional<Value>> values = QV_TRY(bind_field_arguments(cls, "__init__", args));
+    std::vector<Value> init_only;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].init_only) {
+            init_only.push_back(values[i] ? std::move(*values[i]) : Value());
             continue;
+        }
+        if (!values[i]) continue;
         if (c.frozen)
-            QV_TRY(object_set_attribute(self, f.name, std::move(v)));
+            QV_TRY(object_set_attribute(self, fields[i].name, std::move(*values[i])));
         else
-            QV_TRY(set_attribute(self, f.name, std::move(v)));
+            QV_TRY(set_attribute(self, fields[i].name, std::move(*values[i])));
     }
     if (const Value* post = find_special(self, intern("__post_init__")))
-        QV_TRY(call_special(self, Value(*post), intern("__post_init__"), Args{}));
+        QV_TRY(call_special(self, Value(*post), intern("__post_init__"), Args{init_only, {}}));
     return Value();
 }
 
@@ -181,7 +211,7 @@ Result<Value> generated_repr(const Value& cls, const Value& self) {
     std::string out = cls.as<ClassObject>()->qualname + "(";
     bool first = true;
     for (const DataclassField& f : fields_of(cls)) {
-        if (!f.repr) continue;
+        if (!f.repr || f.init_only) continue;
         if (!first) out += ", ";
         first = false;
         out += symbol_text(f.name);
@@ -242,9 +272,11 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
         const value::DictEntry* e;
         while (value::dict_next(d, pos, e)) {
             if (!e->key.is(Kind::String)) continue;
+            if (annotation_is(e->value, "typing.ClassVar")) continue;
             DataclassField f;
             f.name = intern(value::str_view(e->key));
             f.kw_only = o.kw_only;
+            f.init_only = annotation_is(e->value, "dataclasses.InitVar");
             if (const Value* dflt = c.dict.find(f.name)) {
                 if (is_field(*dflt)) {
                     const Value field = *dflt;
@@ -279,6 +311,15 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
     }
     if (o.order && !o.eq)
         return value::raise_error("ValueError", "eq must be true if order is true");
+    std::vector<Value> match_args;
+    for (const DataclassField& f : fields) {
+        if (f.init && !f.kw_only)
+            match_args.push_back(QV_TRY(value::make_str(symbol_text(f.name))));
+    }
+    const Symbol match_name = intern("__match_args__");
+    if (!c.dict.find(match_name))
+        QV_TRY(
+            class_set_attribute(cls, match_name, QV_TRY(value::make_tuple(std::move(match_args)))));
     c.dataclass_fields = std::move(fields);
     c.frozen = o.frozen;
     c.order = o.order;
@@ -315,6 +356,7 @@ Result<Value> call_generated_method(const Value& method, Args args) {
                                                     cls.as<ClassObject>()->qualname, name));
     const Value self = args.positional[0];
     const Args rest{args.positional.subspan(1), args.keywords};
+    if (cls.as<ClassObject>()->named_tuple) return call_named_tuple_method(cls, name, self, rest);
     if (name == "__init__") return generated_init(cls, self, rest);
     auto expect = [&](std::size_t n) -> Result<void> {
         if (rest.positional.size() == n && rest.keywords.empty()) return {};
@@ -362,6 +404,10 @@ Result<Value> make_field(Args args) {
     return field;
 }
 
+bool is_annotation_of(const Value& annotation, std::string_view marker) {
+    return annotation_is(annotation, marker);
+}
+
 bool is_field(const Value& v) {
     const Value& fc = state::current().field_class;
     return v.is(Kind::Instance) && !fc.is_none() &&
@@ -372,6 +418,7 @@ Result<Value> field_values(const Value& cls) {
     std::vector<Value> out;
     const Value* ann = cls.as<ClassObject>()->dict.find(SYM___annotations__);
     for (const DataclassField& f : fields_of(cls)) {
+        if (f.init_only) continue;
         std::vector<Kwarg> kw;
         if (f.has_default) kw.push_back({intern("default"), f.default_value});
         if (f.has_factory) kw.push_back({intern("default_factory"), f.default_factory});

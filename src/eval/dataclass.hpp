@@ -4,6 +4,10 @@
 // methods so every lookup along the MRO finds them as it finds user methods.
 #pragma once
 
+#include <optional>
+#include <string_view>
+#include <vector>
+
 #include "error.hpp"
 #include "eval/args.hpp"
 
@@ -22,12 +26,27 @@ struct DataclassOptions {
 // Makes `cls` a dataclass: its fields from the bases' and its own annotations, the generated
 // methods it does not define itself. Returns the class.
 Result<Value> make_dataclass(const Value& cls, const DataclassOptions& options);
+// Binds the arguments of a call to the init fields of `cls` as a generated __init__ does
+// (`label` names the method in messages): each field's value, its default or the result of
+// its factory; none for a field left unset.
+Result<std::vector<std::optional<Value>>> bind_field_arguments(const Value& cls,
+                                                               std::string_view label, Args args);
+// Adds the generated method `name` unless the class defines it itself.
+Result<void> add_generated_method(const Value& cls, std::string_view name);
 // Calls a generated method; the first argument is the receiver.
 Result<Value> call_generated_method(const Value& method, Args args);
 
 // dataclasses.field(...): a Field value carrying the options given.
 Result<Value> make_field(Args args);
 bool is_field(const Value& v);
+// True for an annotation `marker` or `marker[...]` (typing.ClassVar, dataclasses.InitVar).
+bool is_annotation_of(const Value& annotation, std::string_view marker);
+
+// A class deriving from typing.NamedTuple: its annotated fields with their defaults, the
+// tuple behaviour as generated methods, _fields and _field_defaults.
+Result<void> make_named_tuple(const Value& cls);
+Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, const Value& self,
+                                      Args args);
 // dataclasses.fields(): one Field value per field of the dataclass `cls`.
 Result<Value> field_values(const Value& cls);
 

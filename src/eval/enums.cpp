@@ -72,11 +72,16 @@ Result<Value> auto_value(EnumKind kind, std::string_view name, const std::vector
     return Value::from_int(any ? last + 1 : 1);
 }
 
+bool is_flag_kind(EnumKind k) {
+    return k == EnumKind::Flag || k == EnumKind::IntFlag;
+}
+
 } // namespace
 
 Result<void> make_enum_members(const Value& cls) {
     ClassObject& c = *cls.as<ClassObject>();
-    std::optional<EnumKind> kind;
+    // A str or int mixin base has set the kind already.
+    std::optional<EnumKind> kind = c.enum_kind;
     for (const Value& b : c.mro_rest) {
         const ClassObject& base = *b.as<ClassObject>();
         if (!base.enum_kind) continue;
@@ -181,8 +186,16 @@ Result<Value> class_iteration(const Value& cls) {
         return value::make_tuple(flag_class_members(cls));
     if (c.enum_kind) return value::make_tuple(c.enum_members);
     if (!c.metaclass.is_none()) {
-        if (const Value* iter = lookup_in_mro(c.metaclass, SYM___iter__))
-            return call_special(cls, Value(*iter), SYM___iter__, Args{});
+        if (const Value* iter = lookup_in_mro(c.metaclass, SYM___iter__)) {
+            Value it = QV_TRY(call_special(cls, Value(*iter), SYM___iter__, Args{}));
+            if (it.is(Kind::Class)) {
+                const Value meta = user_type_of(it);
+                return value::raise_error(
+                    "TypeError", fill("iter() returned non-iterator of type '{}'",
+                                      meta.is_none() ? "type" : meta.as<ClassObject>()->name));
+            }
+            return it;
+        }
     }
     return value::raise_error("TypeError", "'type' object is not iterable");
 }
@@ -210,7 +223,13 @@ Result<Value> enum_member_attribute(const Value& member, Symbol name) {
         return value::make_str(m->name);
     }
     if (text == "value" || text == "_value_") return m->value;
-    return instance_get_attribute(member, name);
+    auto r = instance_get_attribute(member, name);
+    // Members of str and int enums have the methods of their values.
+    if (!r && is_attribute_error(r.error()) &&
+        (m->enum_kind == EnumKind::Str || m->enum_kind == EnumKind::Int ||
+         m->enum_kind == EnumKind::IntFlag))
+        return get_attribute(m->value, name);
+    return r;
 }
 
 } // namespace quorvane::eval

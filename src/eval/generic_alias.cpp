@@ -76,7 +76,9 @@ Result<Value> subscript_type(const Value& origin, const Value& arguments) {
 
 std::optional<Result<Value>> subscript_typing_name(const Value& type, const Value& arguments) {
     const std::string_view name = value::name_text(type);
-    if (!name.starts_with("typing.")) return std::nullopt;
+    if (!name.starts_with("typing.") && !name.starts_with("collections.abc.") &&
+        name != "dataclasses.InitVar")
+        return std::nullopt;
     return alias(name, arguments, true);
 }
 

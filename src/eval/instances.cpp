@@ -310,7 +310,9 @@ namespace {
 // __repr__ or __str__ of a user class, when one of the user classes of the MRO defines it;
 // `what` names the method in the message about a non-string result.
 Result<bool> user_text(std::string& out, const Value& v, Symbol method, std::string_view what) {
-    if (!v.is(Kind::Instance) && !(v.is(Kind::Exception) && value::user_class_of(v))) return false;
+    if (!v.is(Kind::Instance) && !v.is(Kind::Class) &&
+        !(v.is(Kind::Exception) && value::user_class_of(v)))
+        return false;
     const Value* m = find_special(v, method);
     if (!m) return false;
     Value r = QV_TRY(call_special(v, Value(*m), method, Args{}));
@@ -328,7 +330,7 @@ Result<bool> user_repr(std::string& out, const Value& v) {
 // An instance without __str__ shows its __repr__; an exception its own text.
 Result<bool> user_str(std::string& out, const Value& v) {
     if (QV_TRY(user_text(out, v, SYM___str__, "__str__"))) return true;
-    if (!v.is(Kind::Instance)) return false;
+    if (!v.is(Kind::Instance) && !v.is(Kind::Class)) return false;
     return user_text(out, v, SYM___repr__, "__str__");
 }
 

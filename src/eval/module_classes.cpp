@@ -26,7 +26,7 @@ constexpr ModuleClass TABLE[] = {
     {"enum.EnumMeta", "type", "", std::nullopt}, {"enum.Enum", "", "", EnumKind::Plain},
     {"enum.IntEnum", "", "", EnumKind::Int},     {"enum.StrEnum", "", "", EnumKind::Str},
     {"enum.Flag", "", "", EnumKind::Flag},       {"enum.IntFlag", "", "", EnumKind::IntFlag},
-    {"enum.auto", "", "", std::nullopt},
+    {"enum.auto", "", "", std::nullopt},         {"typing.NamedTuple", "", "", std::nullopt},
 };
 
 Result<Value> build(const ModuleClass& m) {

@@ -4,6 +4,7 @@
 
 #include "bigint.hpp"
 #include "eval/inplace.hpp"
+#include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
 #include "exception_value.hpp"
@@ -187,6 +188,8 @@ Result<bool> truthy(const Value& v) {
         return truthy(QV_TRY(tools::resolve(v)));
     if (v.is(Kind::Instance)) [[unlikely]]
         return user_truthy(v);
+    if (v.is(Kind::EnumMember) && is_flag(v)) [[unlikely]]
+        return value::is_truthy(v.as<value::EnumMemberObject>()->value);
     return value::is_truthy(v);
 }
 
@@ -208,7 +211,8 @@ types::CompareOp compare_kind(CmpOp op) {
 Result<bool> contains(const Value& container, const Value& needle) {
     if (container.is(Kind::Instance)) return user_contains(container, needle);
     if (is_flag(container)) return flag_contains(container, needle);
-    if (container.is(Kind::Generator) || container.is(Kind::BuiltinIter)) {
+    if (container.is(Kind::Generator) || container.is(Kind::BuiltinIter) ||
+        container.is(Kind::Class)) {
         Walk w = QV_TRY(Walk::start(container));
         Value item;
         while (QV_TRY(w.next(item))) {

@@ -117,7 +117,9 @@ Result<std::optional<std::int64_t>> hook_hash(const Value& v) {
     const Value r = QV_TRY(call_dunder(*m, v, {}));
     if (!r.is(Kind::Int) && !r.is(Kind::BigInt) && !r.is(Kind::Bool))
         return value::raise_error("TypeError", "__hash__ method should return an integer");
-    const std::int64_t h = QV_TRY(value::hash_value(r));
+    // An int that fits a machine word is the hash itself, as CPython takes it; a larger one is
+    // reduced as hash() of it is.
+    const std::int64_t h = r.is(Kind::Int) ? r.int_value() : QV_TRY(value::hash_value(r));
     return h == -1 ? -2 : h;
 }
 

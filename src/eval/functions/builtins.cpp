@@ -35,6 +35,7 @@
 
 namespace quorvane::eval::functions {
 
+using value::EnumKind;
 using value::raise_error;
 using value::type_name;
 
@@ -371,7 +372,15 @@ bool is_instance_of_name(const Value& v, std::string_view name) {
     if (own == name) return true;
     if (name == "int" && v.is(Kind::Bool)) return true;
     if (name == "object") return true;
-    return false;
+    if (v.is(Kind::EnumMember)) {
+        // Members of str and int enums are strs and ints.
+        const EnumKind k = v.as<value::EnumMemberObject>()->enum_kind;
+        if (name == "str") return k == EnumKind::Str;
+        if (name == "int") return k == EnumKind::Int || k == EnumKind::IntFlag;
+    }
+    // typing.NamedTuple classes are tuples.
+    return name == "tuple" && v.is(Kind::Instance) &&
+           v.as<value::InstanceObject>()->cls.as<value::ClassObject>()->named_tuple;
 }
 
 Result<bool> is_instance(const Value& v, const Value& cls) {
@@ -487,8 +496,8 @@ Result<Value> b_type(Args args) {
     const Value& v = args.positional[0];
     switch (v.kind()) {
     case Kind::Instance: {
-        // A bare object() is an instance of the builtin object itself.
         const Value& cls = v.as<value::InstanceObject>()->cls;
+        // object() values are of the builtin object.
         if (cls.same_payload(state::current().object_class)) return builtin_value("object");
         return cls;
     }

@@ -183,6 +183,9 @@ bool is_callable(const Value& v) {
     case Kind::ExceptionType:
     case Kind::ExceptionMethod:
     case Kind::UnboundClassMethod: return true;
+    case Kind::Property:
+        return v.as<value::PropertyObject>()->descriptor != value::DescriptorKind::Property &&
+               v.as<value::PropertyObject>()->descriptor != value::DescriptorKind::ClassMethod;
     default: break;
     }
     if (!value::user_class_of(v)) return false;

@@ -110,6 +110,7 @@ Result<Value> convert(const Value& v, bool as_dict) {
         if (as_dict) {
             Value out = QV_TRY(value::make_dict());
             for (const value::DataclassField& f : fields) {
+                if (f.init_only) continue;
                 Value item = QV_TRY(convert(QV_TRY(get_attribute(v, f.name)), true));
                 QV_TRY(value::dict_set(*value::dict_body(out),
                                        QV_TRY(value::make_str(symbol_text(f.name))), item));
@@ -117,8 +118,10 @@ Result<Value> convert(const Value& v, bool as_dict) {
             return out;
         }
         std::vector<Value> items;
-        for (const value::DataclassField& f : fields)
+        for (const value::DataclassField& f : fields) {
+            if (f.init_only) continue;
             items.push_back(QV_TRY(convert(QV_TRY(get_attribute(v, f.name)), false)));
+        }
         return value::make_tuple(std::move(items));
     }
     if (v.is(Kind::List) || v.is(Kind::Tuple)) {
@@ -168,6 +171,7 @@ Result<Value> dc_replace(Args args) {
     for (const value::DataclassField& f : *cls.as<value::ClassObject>()->dataclass_fields) {
         bool changed = false;
         for (const Kwarg& k : args.keywords) changed = changed || k.name == f.name;
+        if (f.init_only) continue;
         if (!f.init) {
             if (changed)
                 return value::raise_error("ValueError",
@@ -182,6 +186,7 @@ Result<Value> dc_replace(Args args) {
 }
 
 Result<std::optional<Value>> dc_constant(std::string_view name) {
+    if (name == "InitVar") return QV_TRY(value::make_str("dataclasses.InitVar", Kind::Type));
     if (name == "FrozenInstanceError")
         return exception_type_value(*find_exception_type("dataclasses.FrozenInstanceError"));
     return std::nullopt;

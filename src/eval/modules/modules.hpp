@@ -30,6 +30,7 @@ extern const Module TYPING_MODULE;
 extern const Module DATACLASSES_MODULE;
 extern const Module ENUM_MODULE;
 extern const Module ABC_MODULE;
+extern const Module TYPING_MODULE;
 extern const Function DATACLASSES_FUNCTIONS[7];
 
 // `dispatcher.register`: the partial of functools' registration bound to the dispatcher.

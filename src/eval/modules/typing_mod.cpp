@@ -1,13 +1,10 @@
-// typing: the names annotated code imports, as type values named "typing.X" that check
-// nothing; subscripting one gives another type value whose name shows the arguments as
-// CPython prints them (typing.Dict[str, int]); and cast, TypeVar and NewType. The
-// introspection functions (get_args, get_type_hints) are not offered: subscriptions keep no
-// arguments to answer them with.
+// typing: the names annotations use (List, Optional, Any, ...) as type markers, their
+// subscripts (read through the generic alias writer),
+// NamedTuple, TypeVar, cast and the identity decorators.
+#include "eval/internal.hpp"
 #include "eval/modules/modules.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
-#include "list_body.hpp"
-#include "records.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
 #include "value_text.hpp"
@@ -16,51 +13,92 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-constexpr std::string_view TYPING_NAMES[] = {
-    "Any",         "Set",        "List",        "Dict",           "Type",
-    "Self",        "Union",      "Tuple",       "Sized",          "Final",
-    "Never",       "Mapping",    "Literal",     "Generic",        "Optional",
-    "Iterable",    "Iterator",   "Callable",    "Sequence",       "Hashable",
-    "ClassVar",    "NoReturn",   "Protocol",    "FrozenSet",      "Generator",
-    "Container",   "Annotated",  "TypeAlias",   "TypeGuard",      "TypedDict",
-    "Collection",  "NamedTuple", "Concatenate", "MutableMapping", "MutableSequence",
-    "DefaultDict", "Deque",      "Counter",     "OrderedDict",    "ChainMap",
-    "AbstractSet", "Reversible",
+constexpr std::string_view MARKERS[] = {
+    "Any",
+    "List",
+    "Dict",
+    "Set",
+    "FrozenSet",
+    "Tuple",
+    "Optional",
+    "Union",
+    "Callable",
+    "Iterable",
+    "Iterator",
+    "Sequence",
+    "Mapping",
+    "Type",
+    "Generic",
+    "ClassVar",
+    "Protocol",
+    "Literal",
+    "Final",
+    "Deque",
+    "DefaultDict",
+    "Counter",
+    "OrderedDict",
+    "ChainMap",
+    "MutableMapping",
+    "MutableSequence",
+    "MutableSet",
+    "Generator",
+    "Awaitable",
+    "Coroutine",
+    "AsyncIterator",
+    "AsyncIterable",
+    "Hashable",
+    "Sized",
+    "Collection",
+    "Container",
+    "Reversible",
+    "NoReturn",
+    "Annotated",
+    "TypeAlias",
+    "Self",
+    "AnyStr",
+    "Text",
 };
 
+// TypeVar("T", ...): a marker shown as ~T.
+Result<Value> typing_typevar(Args args) {
+    const std::string_view name = QV_TRY(arg_str("TypeVar", args, 0));
+    return value::make_str(fill("~{}", name), Kind::Type);
+}
+
+// NewType("UserId", int): a marker shown as __main__.UserId.
+Result<Value> typing_newtype(Args args) {
+    const std::string_view name = QV_TRY(arg_str("NewType", args, 0));
+    return value::make_str(fill("__main__.{}", name), Kind::Type);
+}
+
+Result<Value> typing_cast(Args args) {
+    QV_TRY(need_arg("cast", args, 0));
+    return *QV_TRY(need_arg("cast", args, 1));
+}
+
+// overload, final, runtime_checkable, no_type_check: the decorated value itself.
+Result<Value> typing_identity(Args args) {
+    return *QV_TRY(need_arg("decorator", args, 0));
+}
+
 Result<std::optional<Value>> typing_constant(std::string_view name) {
+    if (name == "NamedTuple") return QV_TRY(module_class("typing.NamedTuple"));
     if (name == "TYPE_CHECKING") return Value::from_bool(false);
-    for (std::string_view n : TYPING_NAMES) {
-        if (n == name) return value::make_str(fill("typing.{}", name), Kind::Type);
+    for (std::string_view m : MARKERS) {
+        if (m == name) return QV_TRY(value::make_str(fill("typing.{}", name), Kind::Type));
     }
     return std::nullopt;
 }
 
-std::string_view first_name(Args args) {
-    if (!args.positional.empty() && args.positional[0].is(Kind::String))
-        return value::name_text(args.positional[0]);
-    return "anon";
-}
-
-Result<Value> cast(Args args) {
-    if (args.positional.size() < 2)
-        return value::raise_error("TypeError", "cast() requires 2 arguments");
-    return args.positional[1];
-}
-
-Result<Value> type_var(Args args) {
-    return value::make_str(fill("~{}", first_name(args)), Kind::Type);
-}
-
-Result<Value> new_type(Args args) {
-    return value::make_str(fill("__main__.{}", first_name(args)), Kind::Type);
-}
-
 constexpr Function TYPING_FUNCTIONS[] = {
-    {{"typing", "cast"}, cast},
-    {{"typing", "TypeVar"}, type_var},
-    {{"typing", "ParamSpec"}, type_var},
-    {{"typing", "NewType"}, new_type},
+    {{"typing", "TypeVar"}, typing_typevar},
+    {{"typing", "ParamSpec"}, typing_typevar},
+    {{"typing", "NewType"}, typing_newtype},
+    {{"typing", "cast"}, typing_cast},
+    {{"typing", "overload"}, typing_identity},
+    {{"typing", "final"}, typing_identity},
+    {{"typing", "runtime_checkable"}, typing_identity},
+    {{"typing", "no_type_check"}, typing_identity},
 };
 
 } // namespace

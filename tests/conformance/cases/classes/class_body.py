@@ -132,3 +132,35 @@ try:
 
 except TypeError as e:
     print("TypeError:", e)
+
+
+# Imports, global declarations, with and match statements run in the class body too.
+g = 0
+
+
+class K:
+    import math as m
+    from collections import OrderedDict
+
+    global g
+    g = 5
+
+    class CM:
+        def __enter__(self):
+            return "entered"
+
+        def __exit__(self, *a):
+            return False
+
+    with CM() as v:
+        inside = v
+    x = [1, 2]
+    x[0] = 9
+    x += [3]
+    lam = lambda self: self.x
+    match x:
+        case [a, *rest]:
+            matched = a
+
+
+print(K.m.floor(2.5), K.OrderedDict.__name__, g, K.inside, K.x, K().lam(), K.matched, hasattr(K, "a"))

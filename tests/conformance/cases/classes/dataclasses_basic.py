@@ -149,3 +149,30 @@ try:
     Options(1)
 except TypeError as e:
     print("TypeError:", e)
+for shape in (Point(1, 2), Version(3), Point(0)):
+    match shape:
+        case Point(0, y):
+            print("on the axis", y, Point.__match_args__)
+        case Point(x, y):
+            print("point", x, y)
+        case Version(major=m):
+            print("version", m, Version.__match_args__)
+
+
+# InitVar fields go to __post_init__ only; ClassVar names are no fields.
+from dataclasses import InitVar
+from typing import ClassVar
+
+
+@dataclass
+class Scaled:
+    a: int
+    scale: InitVar[int] = 2
+    count: ClassVar[int] = 0
+
+    def __post_init__(self, scale):
+        self.a *= scale
+
+
+s = Scaled(3)
+print(s, Scaled.count, Scaled(1, 5), [f.name for f in fields(Scaled)], asdict(s), Scaled(1) == Scaled(2, 1))

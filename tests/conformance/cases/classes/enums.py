@@ -83,3 +83,38 @@ try:
 except TypeError as e:
     print("TypeError:", e)
 print(enum.Enum is Enum)
+print(Color, repr(Priority), Color.RED in Color, Priority.LOW in Priority, Color.RED in Priority)
+
+
+# str and int mixins: members are strs and ints that show their names.
+class Mode(str, Enum):
+    READ = "r"
+    WRITE = "w"
+
+
+class Level(int, Enum):
+    LOW = 1
+    HIGH = 2
+
+
+print(Mode.READ == "r", Mode("w"), str(Mode.READ), Mode.READ.upper(), isinstance(Mode.READ, str))
+print(Level.HIGH + 1, Level(1), Level.LOW < Level.HIGH, isinstance(Level.LOW, int), repr(Mode.WRITE))
+print(sorted(Level, reverse=True), {Mode.READ: 1}["r"], Mode.READ.value)
+
+
+# Flag combinations: members made for the bits, membership, truth and inversion.
+rw = Perm.R | Perm.W
+print(rw, repr(rw), Perm.R in rw, Perm.X in rw, rw & Perm.R, bool(Perm.R & Perm.X), rw.value)
+print(~Perm.R, Perm(5), Perm(0), repr(Perm(0)), bool(Perm(0)), rw ^ Perm.W, list(Perm))
+try:
+    Perm.R | 1
+except TypeError as e:
+    print("TypeError:", e)
+
+
+class Bits(enum.IntFlag):
+    A = 1
+    B = 2
+
+
+print(Bits.A | Bits.B, Bits.A | 4, (Bits.A | Bits.B) == 3, repr(Bits.A | 4), Bits.B & 3)

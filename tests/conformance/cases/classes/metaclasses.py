@@ -149,3 +149,55 @@ def factory(n):
 A, B = factory(1), factory(2)
 a, b = A(), B()
 print(A is B, a.get(), b.get(), A.__qualname__, isinstance(a, B))
+
+
+# A metaclass's __repr__ and properties serve its classes.
+class Shown(type):
+    def __repr__(cls):
+        return f"<shown {cls.__name__}>"
+
+    @property
+    def upper_name(cls):
+        return cls.__name__.upper()
+
+
+class Widget(metaclass=Shown):
+    pass
+
+
+print(Widget, repr(Widget), str(Widget), Widget.upper_name, [Widget])
+o = object()
+print(type(o) is object, isinstance(o, object), callable(Widget), callable(Widget()))
+
+
+# Iteration, len and subscripts of a class come from its metaclass.
+class Catalogue(type):
+    def __iter__(cls):
+        return (item for item in cls.items)
+
+    def __len__(cls):
+        return len(cls.items)
+
+    def __getitem__(cls, key):
+        return cls.items[key] * 2
+
+
+class Shelf(metaclass=Catalogue):
+    items = [1, 2, 3]
+
+
+class Broken(type):
+    def __iter__(cls):
+        return cls
+
+
+class Loop(metaclass=Broken):
+    pass
+
+
+print(list(Shelf), len(Shelf), Shelf[1], 2 in Shelf)
+try:
+    for _ in Loop:
+        pass
+except TypeError as e:
+    print("TypeError:", e)

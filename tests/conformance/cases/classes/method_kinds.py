@@ -78,3 +78,11 @@ try:
     h.size()
 except TypeError as e:
     print("TypeError:", e)
+
+
+class Callable:
+    def __call__(self, x):
+        return x * 3
+
+
+print(callable(Callable()), callable(Holder()), callable(staticmethod(len)), Callable()(2))

@@ -96,3 +96,43 @@ try:
     Root(1)
 except TypeError as e:
     print("TypeError:", e)
+
+
+# The two-argument form with class and instance receivers.
+class SA:
+    @classmethod
+    def make(cls):
+        return "A.make " + cls.__name__
+
+    @staticmethod
+    def st():
+        return "A.st"
+
+    @property
+    def p(self):
+        return "A.p"
+
+    def m(self):
+        return "A.m"
+
+
+class SB(SA):
+    @classmethod
+    def make(cls):
+        return "SB>" + super(SB, cls).make()
+
+    def m(self):
+        return "SB>" + super(type(self), self).m()
+
+
+print(SB.make(), super(SB, SB).make(), super(SB, SB).st(), super(SB, SB()).p, SB().m())
+s = super(SB, SB())
+print(s.m(), s.st(), s.make(), super(SB, SB).m(SB()))
+try:
+    super(SB, SA())
+except TypeError as e:
+    print("TypeError:", e)
+try:
+    super(SB, SB()).nothing
+except AttributeError as e:
+    print("AttributeError:", e)

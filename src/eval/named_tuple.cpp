@@ -1,0 +1,232 @@
+// typing.NamedTuple classes: instances hold their fields as attributes and behave as the tuple
+// of them (indexing, length, iteration, equality and order with tuples, hashing), with
+// CPython's messages; _replace, _asdict, _fields and _field_defaults as the collections
+// builder makes them. The body's methods, properties, static and class methods and class
+// attributes stay.
+#include "dict_body.hpp"
+#include "eval/class_lookup.hpp"
+#include "eval/dataclass.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/internal.hpp"
+#include "eval/operators.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "records.hpp"
+#include "state.hpp"
+#include "str_object.hpp"
+#include "tuple.hpp"
+#include "value_equal.hpp"
+#include "value_key.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval {
+
+using value::ClassObject;
+using value::DataclassField;
+
+namespace {
+
+std::string_view symbol_text(Symbol s) {
+    return state::current().symbols.text(s);
+}
+
+constexpr std::string_view PROHIBITED[] = {
+    "__new__",         "__init__", "__slots__", "__getnewargs__", "_fields",
+    "_field_defaults", "_make",    "_replace",  "_asdict",        "_source",
+};
+
+constexpr std::string_view METHODS[] = {
+    "__init__", "__repr__",    "__eq__",      "__hash__", "__getitem__",
+    "__len__",  "__iter__",    "__lt__",      "__le__",   "__gt__",
+    "__ge__",   "__setattr__", "__delattr__", "_replace", "_asdict",
+};
+
+const std::vector<DataclassField>& fields_of(const Value& cls) {
+    return *cls.as<ClassObject>()->dataclass_fields;
+}
+
+// The instance as the tuple of its fields.
+Result<Value> as_tuple(const Value& cls, const Value& self) {
+    std::vector<Value> items;
+    const value::AttrMap& attrs = self.as<value::InstanceObject>()->attrs;
+    for (const DataclassField& f : fields_of(cls)) {
+        const Value* v = attrs.find(f.name);
+        items.push_back(v ? *v : Value());
+    }
+    return value::make_tuple(std::move(items));
+}
+
+// The other operand of a comparison as a tuple: a tuple, or a named-tuple instance.
+Result<std::optional<Value>> other_tuple(const Value& other) {
+    if (other.is(Kind::Tuple)) return other;
+    const Value t = user_type_of(other);
+    if (other.is(Kind::Instance) && t.as<ClassObject>()->named_tuple)
+        return QV_TRY(as_tuple(t, other));
+    return std::nullopt;
+}
+
+Result<Value> replace_fields(const Value& cls, const Value& self, Args args) {
+    std::string unexpected;
+    for (const Kwarg& k : args.keywords) {
+        bool known = false;
+        for (const DataclassField& f : fields_of(cls)) known = known || f.name == k.name;
+        if (known) continue;
+        if (!unexpected.empty()) unexpected += ", ";
+        unexpected += fill("'{}'", symbol_text(k.name));
+    }
+    if (!unexpected.empty())
+        return value::raise_error("ValueError",
+                                  fill("Got unexpected field names: [{}]", unexpected));
+    std::vector<Kwarg> keywords(args.keywords.begin(), args.keywords.end());
+    const value::AttrMap& attrs = self.as<value::InstanceObject>()->attrs;
+    for (const DataclassField& f : fields_of(cls)) {
+        bool given = false;
+        for (const Kwarg& k : args.keywords) given = given || k.name == f.name;
+        if (given) continue;
+        const Value* v = attrs.find(f.name);
+        keywords.push_back({f.name, v ? *v : Value()});
+    }
+    return functions::call_value(user_type_of(self), Args{{}, keywords});
+}
+
+Result<Value> as_dict(const Value& cls, const Value& self) {
+    Value out = QV_TRY(value::make_dict());
+    const value::AttrMap& attrs = self.as<value::InstanceObject>()->attrs;
+    for (const DataclassField& f : fields_of(cls)) {
+        const Value* v = attrs.find(f.name);
+        QV_TRY(value::dict_set(*value::dict_body(out), QV_TRY(value::make_str(symbol_text(f.name))),
+                               v ? *v : Value()));
+    }
+    return out;
+}
+
+// Fields cannot be rebound; no other attribute can be added.
+Result<Value> refuse_store(const Value& cls, const Value& self, const Value& name, bool assign) {
+    if (!name.is(Kind::String))
+        return value::raise_error("TypeError", "attribute name must be string");
+    for (const DataclassField& f : fields_of(cls)) {
+        if (symbol_text(f.name) == value::str_view(name))
+            return value::raise_error("AttributeError",
+                                      assign ? "can't set attribute" : "can't delete attribute");
+    }
+    return value::raise_error(
+        "AttributeError",
+        fill("'{}' object has no attribute '{}'", value::type_name(self), value::str_view(name)));
+}
+
+} // namespace
+
+Result<void> make_named_tuple(const Value& cls) {
+    ClassObject& c = *cls.as<ClassObject>();
+    for (std::string_view name : PROHIBITED) {
+        Symbol s;
+        if (state::current().symbols.find(name, s) && c.dict.find(s))
+            return value::raise_error("AttributeError",
+                                      fill("Cannot overwrite NamedTuple attribute {}", name));
+    }
+    std::vector<DataclassField> fields;
+    Value defaults = QV_TRY(value::make_dict());
+    std::string_view first_default;
+    if (const Value* ann = c.dict.find(SYM___annotations__); ann && ann->is(Kind::Dict)) {
+        const Value table = *ann;
+        const value::DictBody& d = *value::dict_body(table);
+        std::size_t pos = 0;
+        const value::DictEntry* e;
+        while (value::dict_next(d, pos, e)) {
+            if (!e->key.is(Kind::String)) continue;
+            if (is_annotation_of(e->value, "typing.ClassVar"))
+                return value::raise_error("TypeError", fill("{} is not valid as type argument",
+                                                            value::name_text(e->value)));
+            DataclassField f;
+            f.name = state::current().symbols.intern(value::str_view(e->key));
+            if (symbol_text(f.name).starts_with('_'))
+                return value::raise_error(
+                    "ValueError",
+                    fill("Field names cannot start with an underscore: '{}'", symbol_text(f.name)));
+            if (const Value* dflt = c.dict.find(f.name)) {
+                f.default_value = *dflt;
+                f.has_default = true;
+                if (first_default.empty()) first_default = symbol_text(f.name);
+                QV_TRY(value::dict_set(*value::dict_body(defaults), e->key, *dflt));
+            } else if (!first_default.empty()) {
+                return value::raise_error(
+                    "TypeError",
+                    fill("Non-default namedtuple field {} cannot follow default field {}",
+                         symbol_text(f.name), first_default));
+            }
+            fields.push_back(std::move(f));
+        }
+    }
+    std::vector<Value> names;
+    for (const DataclassField& f : fields)
+        names.push_back(QV_TRY(value::make_str(symbol_text(f.name))));
+    c.dataclass_fields = std::move(fields);
+    c.named_tuple = true;
+    for (std::string_view m : METHODS) QV_TRY(add_generated_method(cls, m));
+    const Value field_names = QV_TRY(value::make_tuple(std::move(names)));
+    QV_TRY(class_set_attribute(cls, state::current().symbols.intern("_fields"), field_names));
+    QV_TRY(
+        class_set_attribute(cls, state::current().symbols.intern("__match_args__"), field_names));
+    QV_TRY(class_set_attribute(cls, state::current().symbols.intern("_field_defaults"),
+                               std::move(defaults)));
+    return {};
+}
+
+Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, const Value& self,
+                                      Args args) {
+    if (name == "__init__") {
+        std::vector<std::optional<Value>> values =
+            QV_TRY(bind_field_arguments(cls, "__new__", args));
+        auto& inst = *self.as<value::InstanceObject>();
+        const auto& fields = fields_of(cls);
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            QV_TRY(value::instance_set_attr(inst, fields[i].name, std::move(*values[i])));
+        return Value();
+    }
+    if (name == "_replace") return replace_fields(cls, self, args);
+    const auto& pos = args.positional;
+    auto expect = [&](std::size_t n) -> Result<void> {
+        if (pos.size() == n && args.keywords.empty()) return {};
+        return value::raise_error(
+            "TypeError", fill("{}() takes {} positional argument{}", name, n + 1, n ? "s" : ""));
+    };
+    if (name == "__setattr__" || name == "__delattr__") {
+        QV_TRY(expect(name == "__setattr__" ? 2 : 1));
+        return refuse_store(cls, self, pos[0], name == "__setattr__");
+    }
+    const Value items = QV_TRY(as_tuple(cls, self));
+    if (name == "__repr__" || name == "__hash__" || name == "__len__" || name == "__iter__" ||
+        name == "_asdict") {
+        QV_TRY(expect(0));
+        if (name == "__hash__") return Value::from_int(QV_TRY(value::hash_value(items)));
+        if (name == "__len__") return Value::from_int(std::int64_t(fields_of(cls).size()));
+        if (name == "_asdict") return as_dict(cls, self);
+        if (name == "__iter__") {
+            const auto span = value::tuple_items(items);
+            return value::make_lazy(value::LazyKind::TupleIterator,
+                                    std::vector<Value>(span.begin(), span.end()));
+        }
+        std::string out = std::string(value::type_name(self)) + "(";
+        const auto span = value::tuple_items(items);
+        for (std::size_t i = 0; i < span.size(); ++i) {
+            if (i) out += ", ";
+            out += symbol_text(fields_of(cls)[i].name);
+            out += '=';
+            QV_TRY(value::write_repr(out, span[i]));
+        }
+        out += ')';
+        return value::make_str(out);
+    }
+    QV_TRY(expect(1));
+    if (name == "__getitem__") return get_item(items, pos[0]);
+    auto other = QV_TRY(other_tuple(pos[0]));
+    if (!other) return Value::not_implemented();
+    if (name == "__eq__") return Value::from_bool(QV_TRY(value::values_equal(items, *other)));
+    const ast::CmpOp op = name == "__lt__"   ? ast::CmpOp::Lt
+                          : name == "__le__" ? ast::CmpOp::LtE
+                          : name == "__gt__" ? ast::CmpOp::Gt
+                                             : ast::CmpOp::GtE;
+    return compare_op(op, items, *other);
+}
+
+} // namespace quorvane::eval
