@@ -248,6 +248,7 @@ Result<std::optional<Value>> builtin_reverse_iterator(const Value& sequence) {
         return Out(value::iterator_value(it));
     }
     case Kind::Dict:
+    case Kind::OrderedDict:
     case Kind::Counter:
     case Kind::DefaultDict:
     case Kind::DictView: {
