@@ -960,7 +960,10 @@ Result<Value> decimal_to_integral_value(const Value& xv, std::optional<Rounding>
     return store(x);
 }
 
-Result<Value> decimal_sqrt(const Value& xv, const DecimalContext& ctx) {
+Result<Value> decimal_sqrt(const Value& xv, const DecimalContext& context) {
+    // The root is rounded half even whatever the context's rounding, as CPython's is.
+    DecimalContext ctx = context;
+    ctx.rounding = Rounding::HalfEven;
     Dec x;
     if (!load(xv, x)) return Value::not_implemented();
     if (x.special == Special::NaN) return store(x);

@@ -74,7 +74,8 @@ Result<Value> decimal_quantize(const Value& x, const Value& exp, std::optional<R
 // x.to_integral_value(rounding): rounded to exponent 0 when it has a fractional part.
 Result<Value> decimal_to_integral_value(const Value& x, std::optional<Rounding> rounding,
                                         const DecimalContext& ctx);
-// x.sqrt(): correctly rounded to the context precision, exact roots at their ideal exponent.
+// x.sqrt(): correctly rounded half even to the context precision, exact roots at their ideal
+// exponent.
 Result<Value> decimal_sqrt(const Value& x, const DecimalContext& ctx);
 
 // int(x): truncated toward zero; OverflowError for infinities, ValueError for NaN.

@@ -131,7 +131,8 @@ void ln_fixed(const Dec& x, std::int64_t w, mpz_t out) {
 // e^t for t at scale w (|t| below 10^8): t = k ln 10 + r with r in [0, ln 10), e^r by its
 // series. `m` gets e^r at scale w to within two ulps, so e^t = m × 10^(k - w).
 void exp_fixed(const mpz_t t, std::int64_t w, mpz_t m, std::int64_t& k) {
-    const std::int64_t g = 8 + 8 + digits_of(static_cast<std::uint64_t>(w));
+    // Guard digits: k ln 10 loses up to |k| < 10^8 ulps, the series a few ulps per term.
+    const std::int64_t g = 16 + digits_of(static_cast<std::uint64_t>(w));
     const std::int64_t s = w + g;
     Mpz ln2, ln10, r, p, q;
     ln2_ln10(s, ln2.z, ln10.z);

@@ -18,8 +18,13 @@ std::size_t stringio_offset(const std::string& buf, std::uint64_t cp, bool& insi
     return pos;
 }
 
+Result<void> stringio_check_open(const StringIoBody& b) {
+    if (b.closed) return raise_error("ValueError", "I/O operation on closed file");
+    return {};
+}
+
 Result<Value> stringio_readline(StringIoBody& b, std::int64_t limit) {
-    if (b.closed) return raise_error("ValueError", "I/O operation on closed file.");
+    QV_TRY(stringio_check_open(b));
     bool inside;
     const std::size_t at = stringio_offset(b.buf, b.pos, inside);
     if (!inside) return make_str("");

@@ -15,8 +15,11 @@ struct StringIoBody;
 // The byte offset of code point `cp` of the buffer, and whether the buffer is that long.
 std::size_t stringio_offset(const std::string& buf, std::uint64_t cp, bool& inside);
 
+// ValueError "I/O operation on closed file" once the StringIO is closed.
+Result<void> stringio_check_open(const StringIoBody& b);
+
 // The next line from the position (at most `limit` characters when limit >= 0), the position
-// moved past it; "" at the end. ValueError "I/O operation on closed file." when closed.
+// moved past it; "" at the end; the closed check first.
 Result<Value> stringio_readline(StringIoBody& b, std::int64_t limit);
 
 } // namespace quorvane::value

@@ -1,7 +1,8 @@
 """Snippets that must behave as in CPython.
 
 Each `tests/conformance/cases/**/NAME.py` runs in the host `python3` (with
-`PYTHONHASHSEED=0`) and in the sandbox; stdout and the name of the uncaught
+`PYTHONHASHSEED=0`, and `TZ=UTC`: the sandbox has no local time zone, so naive
+datetimes read as UTC) and in the sandbox; stdout and the name of the uncaught
 exception type must agree. Where the sandbox deliberately differs (a refusal,
 a fixed message), `NAME.expected` beside the case holds what the sandbox must
 print instead, followed by a last line `error: TEXT` when it must fail with
@@ -60,7 +61,7 @@ SANDBOX_CLASS_TYPES = {
 
 
 def run_host(path: pathlib.Path) -> tuple[str, str | None]:
-    env = dict(os.environ, PYTHONHASHSEED="0")
+    env = dict(os.environ, PYTHONHASHSEED="0", TZ="UTC")
     proc = subprocess.run(
         [sys.executable, "-I", str(path)], capture_output=True, text=True, env=env, timeout=60
     )

@@ -5,6 +5,7 @@
 
 #include "dict_body.hpp"
 #include "eval/exception_types.hpp"
+#include "eval/functions/methods/value_attributes.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "records.hpp"
@@ -165,6 +166,16 @@ Found builtin_data_attribute(const Value& v, Symbol name) {
     case Kind::BoundMethod: return method_attribute(v, text());
     case Kind::BuiltinTypeMethod: return type_method_attribute(v, text());
     case Kind::Exception: return exception_attribute(v, text());
+    case Kind::Fraction:
+    case Kind::Decimal: return functions::methods::rational_attribute(v, text());
+    case Kind::Date:
+    case Kind::Time:
+    case Kind::DateTime:
+    case Kind::TimeDelta: return functions::methods::datetime_attribute(v, text());
+    case Kind::Deque:
+    case Kind::ChainMap:
+    case Kind::StringIO: return functions::methods::container_attribute(v, text());
+    case Kind::HashDigest: return functions::methods::hash_digest_attribute(v, text());
     default: return std::nullopt;
     }
 }

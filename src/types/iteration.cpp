@@ -233,6 +233,7 @@ Result<Iteration> start_iteration(const Value& v) {
     case Kind::Deque: it.expected_size = live_size(v); return it;
     case Kind::ChainMap: it.iterable = QV_TRY(value::make_list(chainmap_keys(v))); return it;
     case Kind::StringIO:
+        // The iterator protocol of io's base class words it with a full stop.
         if (v.as<value::StringIoBody>()->closed)
             return raise_error("ValueError", "I/O operation on closed file.");
         return it;

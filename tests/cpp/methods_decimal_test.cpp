@@ -1,6 +1,8 @@
 // Decimal methods against CPython's decimal module in its default context.
 #include "decimal_arith.hpp"
 #include "methods_test_support.hpp"
+#include "state.hpp"
+#include "types.hpp"
 
 using namespace qvtest;
 
@@ -281,4 +283,46 @@ TEST_F(MethodsTest, DecimalMethodKeywords) {
     EXPECT_EQ(call(X("1"), "adjusted", {}, {{"x", I(1)}}),
               "!TypeError: Decimal.adjusted() takes no keyword arguments");
     EXPECT_EQ(call(X("1"), "sqrt", {}, {{"context", Value::none()}}), "Decimal('1')");
+}
+
+// Arithmetic, rounding and the methods read the precision of the interpreter state in force.
+TEST(DecimalContext, PrecisionComesFromTheState) {
+    quorvane::state::InterpreterState state{quorvane::Limits{}};
+    quorvane::state::StateScope scope(state);
+    state.decimal_precision = 5;
+    auto text = [](const quorvane::Result<Value>& r) {
+        return r ? ok(quorvane::value::str(*r)) : std::string("!");
+    };
+    const Value one = X("1"), three = X("3");
+    EXPECT_EQ(text(quorvane::types::binary_op(quorvane::types::ArithOp::TrueDiv, one, three)),
+              "0.33333");
+    EXPECT_EQ(text(quorvane::types::binary_op(quorvane::types::ArithOp::Add, X("1.23456"), one)),
+              "2.2346");
+    EXPECT_EQ(text(quorvane::eval::functions::call_method(X("2"), quorvane::SYM_sqrt, {})),
+              "1.4142");
+    EXPECT_EQ(text(quorvane::eval::functions::call_method(X("1"), quorvane::SYM_exp, {})),
+              "2.7183");
+    EXPECT_EQ(text(quorvane::types::binary_op(quorvane::types::ArithOp::Pow, X("2"), X("0.5"))),
+              "1.4142");
+    EXPECT_EQ(text(quorvane::types::unary_op(quorvane::types::UnaryOp::Neg, X("1.234567"))),
+              "-1.2346");
+}
+
+// A decimal.Context given to a method sets the precision and rounding of that call only (exp
+// rounds half even whatever the context says).
+TEST_F(MethodsTest, DecimalMethodsTakeAContext) {
+    Value cls = ok(quorvane::value::make_class("Context", symbols.intern("Context")));
+    cls.as<quorvane::value::ClassObject>()->module = "decimal";
+    Value context = ok(quorvane::value::make_instance(cls));
+    auto& inst = *context.as<quorvane::value::InstanceObject>();
+    ASSERT_TRUE(quorvane::value::instance_set_attr(inst, symbols.intern("prec"), I(5)));
+    ASSERT_TRUE(
+        quorvane::value::instance_set_attr(inst, symbols.intern("rounding"), S("ROUND_DOWN")));
+    EXPECT_EQ(call(X("2"), "sqrt", {context}), "Decimal('1.4142')");
+    EXPECT_EQ(call(X("3"), "sqrt", {context}), "Decimal('1.7321')");
+    EXPECT_EQ(call(X("2"), "exp", {}, {{"context", context}}), "Decimal('7.3891')");
+    EXPECT_EQ(call(X("1.23456789"), "normalize", {context}), "Decimal('1.2345')");
+    EXPECT_EQ(call(X("2"), "fma", {X("0.333333"), I(0), context}), "Decimal('0.66666')");
+    EXPECT_EQ(call(X("2"), "sqrt"), "Decimal('1.414213562373095048801688724')");
+    EXPECT_EQ(call(X("2"), "sqrt", {I(1)}), "!TypeError: optional argument must be a context");
 }

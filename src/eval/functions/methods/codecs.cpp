@@ -148,6 +148,7 @@ enum class Handler {
     Replace,
     BackslashReplace,
     XmlCharRefReplace,
+    NameReplace,
     SurrogateEscape,
     SurrogatePass,
     Unknown
@@ -159,6 +160,7 @@ Handler find_handler(std::string_view name) {
     if (name == "replace") return Handler::Replace;
     if (name == "backslashreplace") return Handler::BackslashReplace;
     if (name == "xmlcharrefreplace") return Handler::XmlCharRefReplace;
+    if (name == "namereplace") return Handler::NameReplace;
     if (name == "surrogateescape") return Handler::SurrogateEscape;
     if (name == "surrogatepass") return Handler::SurrogatePass;
     return Handler::Unknown;
@@ -253,6 +255,16 @@ std::string char_escape(char32_t c) {
     return out;
 }
 
+// The namereplace form of a character: \N{NAME}, or its backslash escape when it has no name.
+std::string name_escape(char32_t c) {
+    char name[128];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t n =
+        u_charName(static_cast<UChar32>(c), U_UNICODE_CHAR_NAME, name, sizeof name, &status);
+    if (U_FAILURE(status) || n <= 0) return char_escape(c);
+    return "\\N{" + std::string(name, static_cast<std::size_t>(n)) + "}";
+}
+
 } // namespace
 
 Result<Value> encode_text(std::string_view text, std::string_view encoding,
@@ -306,18 +318,21 @@ Result<Value> encode_text(std::string_view text, std::string_view encoding,
             continue;
         case Handler::BackslashReplace:
         case Handler::XmlCharRefReplace:
+        case Handler::NameReplace:
             for (; i < j; ++i) {
-                std::string rep = handler == Handler::BackslashReplace
-                                      ? char_escape(cps[i])
-                                      : fill("&#{};", static_cast<std::uint32_t>(cps[i]));
+                std::string rep = handler == Handler::XmlCharRefReplace
+                                      ? fill("&#{};", static_cast<std::uint32_t>(cps[i]))
+                                  : handler == Handler::NameReplace ? name_escape(cps[i])
+                                                                    : char_escape(cps[i]);
                 for (char c : rep) put_encoded(out, codec, static_cast<unsigned char>(c));
             }
             continue;
         case Handler::SurrogateEscape:
+            // Escaped bytes (U+DC80..U+DCFF) go back out as bytes; the rest of the run from
+            // the first other character is the error.
             while (i < j && cps[i] >= 0xDC80 && cps[i] <= 0xDCFF)
                 out.push_back(static_cast<char>(cps[i++] - 0xDC00));
             if (i == j) continue;
-            j = i + 1;
             break;
         case Handler::SurrogatePass:
             if (codec != Codec::Ascii && codec != Codec::Latin1) {
@@ -534,16 +549,18 @@ Result<Value> decode_bytes(std::string_view bytes, std::string_view encoding,
             for (; p < end; ++p) append_hex(out, "\\x", static_cast<unsigned char>(bytes[p]), 2);
             continue;
         case Handler::SurrogateEscape: {
-            bool all_high = true;
-            for (std::size_t q = p; q < end; ++q)
-                all_high = all_high && static_cast<unsigned char>(bytes[q]) >= 0x80;
-            if (all_high) {
-                for (; p < end; ++p)
-                    unicode::append_utf8(out, 0xDC00 + static_cast<unsigned char>(bytes[p]));
-                continue;
-            }
+            // The leading bytes of 0x80 and above become U+DC80..U+DCFF; decoding resumes after
+            // them, and a range that starts with an ASCII byte stays an error.
+            const std::size_t start = p;
+            while (p < end && static_cast<unsigned char>(bytes[p]) >= 0x80)
+                unicode::append_utf8(out, 0xDC00 + static_cast<unsigned char>(bytes[p++]));
+            if (p > start) continue;
             break;
         }
+        case Handler::XmlCharRefReplace:
+        case Handler::NameReplace:
+            return raise_error("TypeError",
+                               "don't know how to handle UnicodeDecodeError in error callback");
         case Handler::SurrogatePass:
             if (codec == Codec::Utf8 && p + 2 < bytes.size() &&
                 static_cast<unsigned char>(bytes[p]) == 0xED &&

@@ -3,6 +3,7 @@
 #include "datetime_format.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/functions/methods/predefined_record.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "str_object.hpp"
@@ -70,6 +71,30 @@ Result<Value> dt_isoweekday(const Value& self, Args args) {
 Result<Value> dt_toordinal(const Value& self, Args args) {
     QV_TRY(no_args(qualified(self, "toordinal"), args));
     return Value::from_int(value::days_from_civil(fields(self).date));
+}
+
+Result<Value> dt_isocalendar(const Value& self, Args args) {
+    QV_TRY(no_args(qualified(self, "isocalendar"), args));
+    const value::IsoWeekDate iso = value::iso_calendar(fields(self).date);
+    return make_predefined("datetime.IsoCalendarDate", {{"year", Value::from_int(iso.year)},
+                                                        {"week", Value::from_int(iso.week)},
+                                                        {"weekday", Value::from_int(iso.weekday)}});
+}
+
+Result<Value> dt_timetuple(const Value& self, Args args) {
+    QV_TRY(no_args(qualified(self, "timetuple"), args));
+    const DateTimeFields f = fields(self);
+    const std::int64_t s = f.us_of_day / US_PER_SECOND;
+    return make_predefined("time.struct_time",
+                           {{"tm_year", Value::from_int(f.date.year)},
+                            {"tm_mon", Value::from_int(f.date.month)},
+                            {"tm_mday", Value::from_int(f.date.day)},
+                            {"tm_hour", Value::from_int(s / 3600)},
+                            {"tm_min", Value::from_int(s / 60 % 60)},
+                            {"tm_sec", Value::from_int(s % 60)},
+                            {"tm_wday", Value::from_int(value::weekday(f.date))},
+                            {"tm_yday", Value::from_int(value::day_of_year(f.date))},
+                            {"tm_isdst", Value::from_int(-1)}});
 }
 
 // The time of day in an isoformat's precision ("auto": microseconds when there are any).
@@ -332,6 +357,8 @@ void add_date_methods(MethodTable& t) {
     t.add(DATES, SYM_weekday, dt_weekday);
     t.add(DATES, SYM_isoweekday, dt_isoweekday);
     t.add(DATES, SYM_toordinal, dt_toordinal);
+    t.add(DATES, SYM_isocalendar, dt_isocalendar);
+    t.add(DATES, SYM_timetuple, dt_timetuple);
     t.add(Kind::Date, SYM_isoformat, date_isoformat);
     t.add(Kind::Time, SYM_isoformat, time_isoformat);
     t.add(Kind::DateTime, SYM_isoformat, datetime_isoformat);

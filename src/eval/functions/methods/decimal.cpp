@@ -5,9 +5,12 @@
 #include "decimal_core.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/functions/methods/predefined_record.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
+#include "memory.hpp"
 #include "records.hpp"
+#include "str_object.hpp"
 #include "tuple.hpp"
 #include "types.hpp"
 #include "value_text.hpp"
@@ -28,16 +31,44 @@ constexpr std::string_view ROUNDING_VALUES =
     "   ROUND_HALF_UP, ROUND_HALF_DOWN, ROUND_HALF_EVEN,\n"
     "   ROUND_05UP]";
 
+// A decimal.Context instance given as a method's context: its precision and rounding.
+bool is_context(const Value& v) {
+    if (!v.is(Kind::Instance)) return false;
+    const auto& c = *v.as<value::InstanceObject>()->cls.as<value::ClassObject>();
+    return c.name == "Context" && c.module == "decimal";
+}
+
+Result<DecimalContext> context_arg(const Value* v) {
+    DecimalContext c = decimal::current_context();
+    if (!v || v->is_none()) return c;
+    if (!is_context(*v)) return raise_error("TypeError", "optional argument must be a context");
+    const auto& attrs = v->as<value::InstanceObject>()->attrs;
+    value::Heap* heap = value::current_heap();
+    if (const Value* prec = attrs.find(heap->symbols->intern("prec"));
+        prec && prec->is(Kind::Int) && prec->int_value() > 0)
+        c.prec = prec->int_value();
+    if (const Value* rounding = attrs.find(heap->symbols->intern("rounding"));
+        rounding && rounding->is(Kind::String))
+        if (auto r = decimal::rounding_from_name(value::name_text(*rounding))) c.rounding = *r;
+    return c;
+}
+
 // The arguments of a method taking `names` (the last one `context`), positional or by name,
-// with the C decimal module's wording for mistakes.
+// with the C decimal module's wording for mistakes, and the context the method works in.
 template <std::size_t N>
-Result<std::array<const Value*, N>>
-bind_args(Args args, const std::array<std::string_view, N>& names, std::size_t required) {
-    std::array<const Value*, N> out{};
+struct Bound {
+    std::array<const Value*, N> a{};
+    DecimalContext context;
+};
+
+template <std::size_t N>
+Result<Bound<N>> bind_args(Args args, const std::array<std::string_view, N>& names,
+                           std::size_t required) {
+    Bound<N> out;
     if (args.positional.size() > N)
         return raise_error("TypeError", fill("function takes at most {} argument{} ({} given)", N,
                                              N == 1 ? "" : "s", args.positional.size()));
-    for (std::size_t i = 0; i < args.positional.size(); ++i) out[i] = &args.positional[i];
+    for (std::size_t i = 0; i < args.positional.size(); ++i) out.a[i] = &args.positional[i];
     for (const Kwarg& kw : args.keywords) {
         const std::string_view key = symbol_text(kw.name);
         std::size_t i = 0;
@@ -45,18 +76,17 @@ bind_args(Args args, const std::array<std::string_view, N>& names, std::size_t r
         if (i == N)
             return raise_error("TypeError",
                                fill("'{}' is an invalid keyword argument for this function", key));
-        if (out[i])
+        if (out.a[i])
             return raise_error(
                 "TypeError",
                 fill("argument for function given by name ('{}') and position ({})", key, i + 1));
-        out[i] = &kw.value;
+        out.a[i] = &kw.value;
     }
     for (std::size_t i = 0; i < required; ++i)
-        if (!out[i])
+        if (!out.a[i])
             return raise_error("TypeError", fill("function missing required argument '{}' (pos {})",
                                                  names[i], i + 1));
-    if (out[N - 1] && !out[N - 1]->is_none())
-        return raise_error("TypeError", "optional argument must be a context");
+    out.context = QV_TRY(context_arg(out.a[N - 1]));
     return out;
 }
 
@@ -183,6 +213,34 @@ Result<Value> dec_as_integer_ratio(const Value& self, Args args) {
     return value::make_tuple({n, m});
 }
 
+Result<Value> dec_as_tuple(const Value& self, Args args) {
+    QV_TRY(no_args("Decimal.as_tuple", args));
+    Dec d;
+    receiver(self, d);
+    std::vector<Value> digits;
+    Value exponent;
+    switch (d.special) {
+    case Special::NaN: exponent = QV_TRY(value::make_str("n")); break;
+    case Special::Inf:
+        digits.push_back(Value::from_int(0));
+        exponent = QV_TRY(value::make_str("F"));
+        break;
+    case Special::Finite: {
+        QV_TRY(decimal::core::room_for_digits(mpz_sizeinbase(d.coef.z, 10)));
+        std::string text(mpz_sizeinbase(d.coef.z, 10) + 2, '\0');
+        mpz_get_str(text.data(), 10, d.coef.z);
+        for (const char* c = text.c_str(); *c; ++c) digits.push_back(Value::from_int(*c - '0'));
+        exponent = Value::from_int(d.exp);
+        break;
+    }
+    }
+    QV_TRY(ensure_room(digits.size() * value::LIST_SLOT));
+    return make_predefined("DecimalTuple",
+                           {{"sign", Value::from_int(d.neg ? 1 : 0)},
+                            {"digits", QV_TRY(value::make_tuple(std::move(digits)))},
+                            {"exponent", exponent}});
+}
+
 Result<Value> dec_copy_abs(const Value& self, Args args) {
     QV_TRY(no_args("Decimal.copy_abs", args));
     Dec d;
@@ -200,7 +258,8 @@ Result<Value> dec_copy_negate(const Value& self, Args args) {
 }
 
 Result<Value> dec_copy_sign(const Value& self, Args args) {
-    auto a = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto b = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto& a = b.a;
     Dec other;
     QV_TRY(operand(a[0], other));
     Dec d;
@@ -210,17 +269,16 @@ Result<Value> dec_copy_sign(const Value& self, Args args) {
 }
 
 // Only a context argument: normalize, sqrt, exp, ln, log10.
-Result<void> context_only(Args args) {
-    QV_TRY(bind_args(args, std::array<std::string_view, 1>{"context"}, 0));
-    return {};
+Result<DecimalContext> context_only(Args args) {
+    return QV_TRY(bind_args(args, std::array<std::string_view, 1>{"context"}, 0)).context;
 }
 
 Result<Value> dec_normalize(const Value& self, Args args) {
-    QV_TRY(context_only(args));
+    const DecimalContext c = QV_TRY(context_only(args));
     Dec d;
     receiver(self, d);
     if (!d.finite()) return decimal::core::store(d);
-    QV_TRY(decimal::core::finalize(d, decimal::current_context()));
+    QV_TRY(decimal::core::finalize(d, c));
     if (d.is_zero()) {
         d.exp = 0;
     } else {
@@ -233,14 +291,15 @@ Result<Value> dec_normalize(const Value& self, Args args) {
 }
 
 Result<Value> dec_scaleb(const Value& self, Args args) {
-    auto a = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto b = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto& a = b.a;
     Dec n;
     QV_TRY(operand(a[0], n));
     Dec d;
     receiver(self, d);
     if (d.special == Special::NaN || n.special == Special::NaN) return nan_value();
     if (!n.finite() || n.exp != 0) return decimal::core::invalid();
-    const DecimalContext c = decimal::current_context();
+    const DecimalContext& c = b.context;
     // Past twice the exponent range every result overflows or vanishes; CPython refuses it.
     const std::int64_t bound = 2 * (c.emax + c.prec);
     if (mpz_cmpabs_ui(n.coef.z, static_cast<unsigned long>(bound)) > 0)
@@ -253,7 +312,8 @@ Result<Value> dec_scaleb(const Value& self, Args args) {
 }
 
 Result<Value> dec_compare(const Value& self, Args args) {
-    auto a = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto b = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto& a = b.a;
     Dec other;
     QV_TRY(operand(a[0], other));
     Dec d;
@@ -287,7 +347,8 @@ int total_order(const Dec& a, const Dec& b) {
 }
 
 Result<Value> dec_compare_total(const Value& self, Args args) {
-    auto a = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto b = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto& a = b.a;
     Dec other;
     QV_TRY(operand(a[0], other));
     Dec d;
@@ -296,26 +357,28 @@ Result<Value> dec_compare_total(const Value& self, Args args) {
 }
 
 Result<Value> dec_fma(const Value& self, Args args) {
-    auto a =
+    const auto b =
         QV_TRY(bind_args(args, std::array<std::string_view, 3>{"other", "third", "context"}, 2));
+    const auto& a = b.a;
     Dec other, third, product, out;
     QV_TRY(operand(a[0], other));
     QV_TRY(operand(a[1], third));
     Dec d;
     receiver(self, d);
     QV_TRY(decimal::core::multiply(d, other, exact_context(), product));
-    QV_TRY(decimal::core::add(product, third, false, decimal::current_context(), out));
+    QV_TRY(decimal::core::add(product, third, false, b.context, out));
     return decimal::core::store(out);
 }
 
 // x - y × n with n the integer nearest x / y, ties to even.
 Result<Value> dec_remainder_near(const Value& self, Args args) {
-    auto a = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto b = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto& a = b.a;
     Dec y;
     QV_TRY(operand(a[0], y));
     Dec x;
     receiver(self, x);
-    const DecimalContext c = decimal::current_context();
+    const DecimalContext& c = b.context;
     if (x.special == Special::NaN || y.special == Special::NaN) return nan_value();
     if (x.special == Special::Inf || y.is_zero()) return decimal::core::invalid();
     if (y.special == Special::Inf) {
@@ -323,7 +386,13 @@ Result<Value> dec_remainder_near(const Value& self, Args args) {
         return decimal::core::store(x);
     }
     Dec q, r;
-    QV_TRY(decimal::core::divide_integer(x, y, c, &q, &r));
+    // The remainder stays exact until the one rounding at the end; the quotient must fit the
+    // precision, as CPython's DivisionImpossible says.
+    const auto impossible = [] { return decimal::core::invalid("DivisionImpossible"); };
+    if (!x.is_zero() && decimal::core::adjusted(x) - decimal::core::adjusted(y) > c.prec)
+        return impossible();
+    QV_TRY(decimal::core::divide_integer(x, y, exact_context(), &q, &r));
+    if (decimal::core::digit_count(q.coef.z) > c.prec) return impossible();
     Dec twice, ay;
     decimal::core::assign(twice, r);
     twice.neg = false;
@@ -344,31 +413,33 @@ Result<Value> dec_remainder_near(const Value& self, Args args) {
 }
 
 Result<Value> dec_quantize(const Value& self, Args args) {
-    auto a =
+    const auto b =
         QV_TRY(bind_args(args, std::array<std::string_view, 3>{"exp", "rounding", "context"}, 1));
+    const auto& a = b.a;
     Dec e;
     QV_TRY(operand(a[0], e));
     const std::optional<Rounding> rounding = QV_TRY(rounding_arg(a[1]));
-    return decimal::decimal_quantize(self, *a[0], rounding, decimal::current_context());
+    return decimal::decimal_quantize(self, *a[0], rounding, b.context);
 }
 
 Result<Value> dec_to_integral(const Value& self, Args args) {
-    auto a = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"rounding", "context"}, 0));
+    const auto b =
+        QV_TRY(bind_args(args, std::array<std::string_view, 2>{"rounding", "context"}, 0));
+    const auto& a = b.a;
     const std::optional<Rounding> rounding = QV_TRY(rounding_arg(a[0]));
-    return decimal::decimal_to_integral_value(self, rounding, decimal::current_context());
+    return decimal::decimal_to_integral_value(self, rounding, b.context);
 }
 
 Result<Value> dec_sqrt(const Value& self, Args args) {
-    QV_TRY(context_only(args));
-    return decimal::decimal_sqrt(self, decimal::current_context());
+    return decimal::decimal_sqrt(self, QV_TRY(context_only(args)));
 }
 
 template <Result<void> (*fn)(const Dec&, const DecimalContext&, Dec&)>
 Result<Value> transcendental(const Value& self, Args args) {
-    QV_TRY(context_only(args));
+    const DecimalContext c = QV_TRY(context_only(args));
     Dec d, out;
     receiver(self, d);
-    QV_TRY(fn(d, decimal::current_context(), out));
+    QV_TRY(fn(d, c, out));
     return decimal::core::store(out);
 }
 
@@ -427,6 +498,7 @@ void add_decimal_methods(MethodTable& t) {
     t.add(Kind::Decimal, SYM_is_zero, dec_is_zero);
     t.add(Kind::Decimal, SYM_adjusted, dec_adjusted);
     t.add(Kind::Decimal, SYM_as_integer_ratio, dec_as_integer_ratio);
+    t.add(Kind::Decimal, SYM_as_tuple, dec_as_tuple);
     t.add(Kind::Decimal, SYM_copy_abs, dec_copy_abs);
     t.add(Kind::Decimal, SYM_copy_negate, dec_copy_negate);
     t.add(Kind::Decimal, SYM_copy_sign, dec_copy_sign);

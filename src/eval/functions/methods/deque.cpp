@@ -170,7 +170,7 @@ Result<Value> dq_remove(const Value& self, Args args) {
             return Value::none();
         }
     }
-    return raise_error("ValueError", "deque.remove(x): x not in deque");
+    return raise_error("ValueError", fill("{} is not in deque", QV_TRY(value::repr(x))));
 }
 
 Result<Value> dq_reverse(const Value& self, Args args) {

@@ -47,10 +47,29 @@ Result<Value> binary(const Value& self, Args args) {
     return REFLECTED ? types::binary_op(OP, other, self) : types::binary_op(OP, self, other);
 }
 
+// A number's own comparison serves only the kinds below it in the tower, as CPython's slots
+// do: (1).__eq__(1.0) is NotImplemented, the float's reflected method answers.
+bool declines(const Value& self, const Value& other) {
+    switch (self.kind()) {
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::BigInt:
+        return other.is(Kind::Float) || other.is(Kind::Complex) || other.is(Kind::Decimal) ||
+               other.is(Kind::Fraction);
+    case Kind::Float:
+        return other.is(Kind::Complex) || other.is(Kind::Decimal) || other.is(Kind::Fraction);
+    case Kind::Complex: return other.is(Kind::Decimal) || other.is(Kind::Fraction);
+    case Kind::Fraction: return other.is(Kind::Decimal);
+    case Kind::Decimal: return other.is(Kind::Complex);
+    default: return false;
+    }
+}
+
 template <CompareOp OP, Name NAME>
 Result<Value> comparison(const Value& self, Args args) {
     QV_TRY(slot_args(NAME.view(), args, 1));
     const Value& other = args.positional[0];
+    if (declines(self, other)) return Value::not_implemented();
     return types::compare(OP, self, other);
 }
 

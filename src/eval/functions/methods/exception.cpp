@@ -6,8 +6,8 @@
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
-#include "tuple.hpp"
 #include "memory.hpp"
+#include "tuple.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::eval::functions::methods {

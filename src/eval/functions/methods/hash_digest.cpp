@@ -5,6 +5,7 @@
 #include "dict_body.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/functions/methods/value_attributes.hpp"
 #include "exception_value.hpp"
 #include "memory.hpp"
 #include "records.hpp"
@@ -84,6 +85,17 @@ Result<Value> lru_cache_clear(const Value& self, Args) {
 }
 
 } // namespace
+
+Result<std::optional<Value>> hash_digest_attribute(const Value& v, std::string_view name) {
+    const value::HashDigestBody& d = digest_of(v);
+    if (name == "name") return std::optional<Value>(QV_TRY(value::make_str(d.algorithm)));
+    const EVP_MD* md = EVP_get_digestbyname(d.algorithm.c_str());
+    if (!md) return std::nullopt;
+    if (name == "digest_size") return std::optional<Value>(Value::from_int(EVP_MD_get_size(md)));
+    if (name == "block_size")
+        return std::optional<Value>(Value::from_int(EVP_MD_get_block_size(md)));
+    return std::nullopt;
+}
 
 void add_hash_digest_methods(MethodTable& t) {
     t.add(Kind::HashDigest, SYM_update, hd_update);

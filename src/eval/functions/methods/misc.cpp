@@ -1,6 +1,7 @@
 // The methods of the smaller builtin kinds: complex, range, slice, memoryview, ChainMap and
 // io.StringIO.
 #include <algorithm>
+#include <cmath>
 
 #include "dict_body.hpp"
 #include "eval/functions/methods/method_args.hpp"
@@ -30,6 +31,15 @@ Result<Value> complex_conjugate(const Value& self, Args args) {
     QV_TRY(no_args("complex.conjugate", args));
     const auto* c = self.as<value::ComplexObject>();
     return value::make_complex(c->real, -c->imag);
+}
+
+Result<Value> complex_abs(const Value& self, Args args) {
+    QV_TRY(no_args("complex.__abs__", args));
+    const auto* c = self.as<value::ComplexObject>();
+    const double r = std::hypot(c->real, c->imag);
+    if (std::isinf(r) && std::isfinite(c->real) && std::isfinite(c->imag))
+        return raise_error("OverflowError", "absolute value too large");
+    return Value::from_float(r);
 }
 
 // The position of an int in a range, or -1.
@@ -246,8 +256,7 @@ value::StringIoBody& sio(const Value& v) {
 }
 
 Result<void> check_open(const value::StringIoBody& b) {
-    if (b.closed) return raise_error("ValueError", "I/O operation on closed file.");
-    return {};
+    return value::stringio_check_open(b);
 }
 
 Result<Value> sio_write(const Value& self, Args args) {
@@ -325,10 +334,16 @@ Result<Value> sio_readline(const Value& self, Args args) {
 
 Result<Value> sio_readlines(const Value& self, Args args) {
     QV_TRY(positional("StringIO.readlines", args, 0, 1));
+    // A positive hint stops the reading once more than that many characters have been read.
+    const std::int64_t hint = args.positional.empty() || args.positional[0].is_none()
+                                  ? -1
+                                  : QV_TRY(int_arg(args.positional[0]));
     std::vector<Value> lines;
-    while (true) {
+    std::uint64_t total = 0;
+    while (hint <= 0 || total <= static_cast<std::uint64_t>(hint)) {
         Value line = QV_TRY(sio_readline(self, {}));
         if (value::str_length(line) == 0) break;
+        total += value::str_length(line);
         lines.push_back(std::move(line));
     }
     return value::make_list(std::move(lines));
@@ -392,6 +407,7 @@ Result<Value> sio_answer(const Value& self, Args args) {
 
 void add_misc_methods(MethodTable& t) {
     t.add(Kind::Complex, SYM_conjugate, complex_conjugate);
+    t.add(Kind::Complex, SYM___abs__, complex_abs);
     t.add(Kind::Range, SYM_count, range_count);
     t.add(Kind::Range, SYM_index, range_index);
     t.add(Kind::Slice, SYM_indices, slice_indices);

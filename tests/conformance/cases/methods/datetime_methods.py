@@ -47,3 +47,20 @@ tz = timezone(timedelta(hours=1))
 print(tz.utcoffset(None), tz.tzname(None), timezone.utc.tzname(dt), tz.dst(None))
 show(tz.utcoffset, 1)
 print(format(d, "%d/%m/%Y"), f"{dt:%H:%M}")
+# Data attributes; a duration reads normalised as CPython keeps it.
+a = datetime(2024, 1, 5, tzinfo=timezone(timedelta(hours=-5, minutes=-30)))
+print(dt.year, dt.month, dt.day, dt.hour, dt.minute, dt.second, dt.microsecond, dt.tzinfo, dt.fold, a.tzinfo)
+print(t.hour, t.minute, t.second, t.microsecond, t.tzinfo, t.fold, d.year, d.month, d.day)
+for td in [timedelta(hours=-1), timedelta(microseconds=-1), timedelta(days=2, seconds=5, microseconds=7)]:
+    print(td.days, td.seconds, td.microseconds)
+for bad in [lambda: dt.foo, lambda: timedelta(1).year, lambda: d.hour]:
+    try:
+        bad()
+    except AttributeError as e:
+        print(e)
+for day in [date(2021, 1, 1), date(2024, 12, 30), datetime(2020, 12, 31, 5)]:
+    iso = day.isocalendar()
+    print(iso.year, iso.week, iso.weekday)
+for value in [datetime(2024, 12, 31, 13, 14, 15), date(2024, 3, 1), aware]:
+    tt = value.timetuple()
+    print(tt.tm_year, tt.tm_mon, tt.tm_mday, tt.tm_hour, tt.tm_min, tt.tm_sec, tt.tm_wday, tt.tm_yday, tt.tm_isdst)

@@ -51,3 +51,6 @@ show(D(1).sqrt, 1)
 show(D(1).adjusted, 1)
 print(D(2) ** D("0.5"), D(10) ** D("1.5"), D(4) ** D("0.5"), D(0) ** D("-0.5"))
 show(lambda: D(-2) ** D("0.5"))
+for text in ["-1.50", "-0", "0", "Infinity", "-Infinity", "NaN", "1E+3"]:
+    parts = D(text).as_tuple()
+    print(parts.sign, parts.digits, parts.exponent)

@@ -22,3 +22,6 @@ show(F(-7, 3).limit_denominator, 1, 2)
 print(F(-7, 3).as_integer_ratio(), math.floor(F(-7, 3)), math.ceil(F(-7, 3)), math.trunc(F(-7, 3)))
 print(round(F(-7, 3)), round(F(5, 2)), round(F(7, 2)), round(F(-7, 3), 1), abs(F(-7, 3)), F(-7, 3).__float__())
 show(F(-7, 3).as_integer_ratio, 1)
+print(F(3, 4).numerator, F(-3, 4).denominator, F(3, 4).real, F(3, 4).imag)
+from decimal import Decimal
+print(repr(Decimal("1.5").real), repr(Decimal("1.5").imag))

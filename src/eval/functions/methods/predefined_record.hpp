@@ -1,0 +1,17 @@
+// Results that are instances of the interpreter's predefined named-tuple classes
+// ("DecimalTuple", "datetime.IsoCalendarDate", "time.struct_time"), their fields set in order.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
+#include "error.hpp"
+#include "value.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+Result<Value> make_predefined(std::string_view class_name,
+                              std::initializer_list<std::pair<std::string_view, Value>> fields);
+
+} // namespace quorvane::eval::functions::methods

@@ -1,0 +1,112 @@
+#include "eval/functions/methods/value_attributes.hpp"
+
+#include "datetime_value.hpp"
+#include "dict_body.hpp"
+#include "list_body.hpp"
+#include "memory.hpp"
+#include "records.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+using value::US_PER_DAY;
+using value::US_PER_SECOND;
+
+namespace {
+
+using Found = Result<std::optional<Value>>;
+
+std::int64_t floor_mod(std::int64_t a, std::int64_t b) {
+    const std::int64_t r = a % b;
+    return r < 0 ? r + b : r;
+}
+
+// hour, minute, second and microsecond of a time of day.
+std::optional<Value> clock_part(std::int64_t us, std::string_view name) {
+    const std::int64_t s = us / US_PER_SECOND;
+    if (name == "hour") return Value::from_int(s / 3600);
+    if (name == "minute") return Value::from_int(s / 60 % 60);
+    if (name == "second") return Value::from_int(s % 60);
+    if (name == "microsecond") return Value::from_int(us % US_PER_SECOND);
+    if (name == "fold") return Value::from_int(0);
+    return std::nullopt;
+}
+
+std::optional<Value> calendar_part(value::CivilDate d, std::string_view name) {
+    if (name == "year") return Value::from_int(d.year);
+    if (name == "month") return Value::from_int(d.month);
+    if (name == "day") return Value::from_int(d.day);
+    return std::nullopt;
+}
+
+} // namespace
+
+Found rational_attribute(const Value& v, std::string_view name) {
+    if (name == "real") return std::optional<Value>(v);
+    if (v.is(Kind::Fraction)) {
+        const auto* f = v.as<value::FractionObject>();
+        if (name == "numerator") return std::optional<Value>(f->numerator);
+        if (name == "denominator") return std::optional<Value>(f->denominator);
+        if (name == "imag") return std::optional<Value>(Value::from_int(0));
+        return std::nullopt;
+    }
+    if (name == "imag")
+        return std::optional<Value>(
+            QV_TRY(value::make_decimal(Value::from_int(0), 0, value::DecimalKind::Normal)));
+    return std::nullopt;
+}
+
+Found datetime_attribute(const Value& v, std::string_view name) {
+    switch (v.kind()) {
+    case Kind::Date: return calendar_part(value::date_of(v), name);
+    case Kind::Time:
+        if (name == "tzinfo") return std::optional<Value>(Value::none());
+        return clock_part(value::time_us(v), name);
+    case Kind::DateTime:
+        if (name == "tzinfo") {
+            if (!value::datetime_aware(v)) return std::optional<Value>(Value::none());
+            return std::optional<Value>(value::make_timezone(
+                static_cast<std::int64_t>(value::datetime_offset(v)) * US_PER_SECOND));
+        }
+        if (auto part = calendar_part(value::datetime_date(v), name)) return part;
+        return clock_part(value::datetime_us(v), name);
+    case Kind::TimeDelta: {
+        // Normalised as CPython keeps them: 0 <= seconds < 86400, 0 <= microseconds < 10^6.
+        const std::int64_t us = value::timedelta_us(v);
+        if (name == "days")
+            return std::optional<Value>(
+                Value::from_int((us - floor_mod(us, US_PER_DAY)) / US_PER_DAY));
+        if (name == "seconds")
+            return std::optional<Value>(Value::from_int(floor_mod(us, US_PER_DAY) / US_PER_SECOND));
+        if (name == "microseconds")
+            return std::optional<Value>(Value::from_int(floor_mod(us, US_PER_SECOND)));
+        return std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
+Found container_attribute(const Value& v, std::string_view name) {
+    if (v.is(Kind::Deque)) {
+        if (name != "maxlen") return std::nullopt;
+        const auto& maxlen = v.as<value::DequeBody>()->maxlen;
+        if (!maxlen) return std::optional<Value>(Value::none());
+        return std::optional<Value>(Value::from_int(static_cast<std::int64_t>(*maxlen)));
+    }
+    if (v.is(Kind::StringIO)) {
+        if (name != "closed") return std::nullopt;
+        return std::optional<Value>(Value::from_bool(v.as<value::StringIoBody>()->closed));
+    }
+    if (!v.is(Kind::ChainMap)) return std::nullopt;
+    const std::vector<Value>& maps = v.as<value::ChainMapBody>()->maps;
+    if (name == "maps") return std::optional<Value>(QV_TRY(value::make_list(maps)));
+    if (name != "parents") return std::nullopt;
+    std::vector<Value> rest(maps.begin() + (maps.empty() ? 0 : 1), maps.end());
+    // ChainMap() of no maps holds one new empty dict.
+    if (rest.empty()) rest.push_back(QV_TRY(value::make_dict()));
+    auto* parents = QV_TRY(
+        value::new_object<value::ChainMapBody>(value::LIST_BASE + rest.size() * value::LIST_SLOT));
+    parents->maps = std::move(rest);
+    return std::optional<Value>(Value::adopt(Kind::ChainMap, parents));
+}
+
+} // namespace quorvane::eval::functions::methods

@@ -1,0 +1,23 @@
+// Data attributes of the library number and date values: `Fraction(3, 4).numerator`,
+// `Decimal('1.5').imag`, `date(2024, 1, 5).year`, `timedelta(hours=-1).seconds`,
+// `deque(maxlen=3).maxlen`, `ChainMap(a, b).parents`.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "error.hpp"
+#include "value.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+// The attribute, or nothing when the value has no data attribute of that name.
+Result<std::optional<Value>> rational_attribute(const Value& v, std::string_view name);
+Result<std::optional<Value>> datetime_attribute(const Value& v, std::string_view name);
+// deque.maxlen; ChainMap.maps (a new list of the same maps) and ChainMap.parents;
+// StringIO.closed.
+Result<std::optional<Value>> container_attribute(const Value& v, std::string_view name);
+// name, digest_size and block_size of a message digest (hash_digest.cpp).
+Result<std::optional<Value>> hash_digest_attribute(const Value& v, std::string_view name);
+
+} // namespace quorvane::eval::functions::methods
