@@ -121,6 +121,17 @@ for i in range(50000):
 print(squares, acc.send(0))
 """
 
+DISPLAYS = """
+rows = []
+for i in range(20000):
+    pair = [i, i + 1, (i, -i), {'k': i, 'v': [i] * 3}]
+    rows.append(pair)
+squares = [x * x for x in range(100000) if x % 3]
+index = {x: str(x) for x in range(50000)}
+seen = {x % 1000 for x in range(100000)}
+print(len(rows), sum(squares) % 1000, len(index), len(seen))
+"""
+
 
 def _timed(command: list) -> tuple[float, str]:
     start = time.perf_counter()
@@ -149,3 +160,4 @@ ALL.append(("recursive fib(25)", _versus_host(FIB)))
 ALL.append(("call-heavy loop", _versus_host(CALL_HEAVY)))
 ALL.append(("closure-heavy loop", _versus_host(CLOSURE_HEAVY)))
 ALL.append(("generator pipeline", _versus_host(GENERATORS)))
+ALL.append(("displays and comprehensions", _versus_host(DISPLAYS)))
