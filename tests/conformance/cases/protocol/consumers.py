@@ -39,3 +39,10 @@ class Rev:
         return [3, 2, 1]
 show(lambda: reversed(Rev()))
 show(lambda: reversed(It(1)))
+show(lambda: list(zip(It(1, 2), Seq())))
+show(lambda: list(enumerate(It("x", "y"))))
+show(lambda: list(map(str, It(1, 2))))
+show(lambda: list(filter(None, It(0, 1, 2))))
+show(lambda: dict.fromkeys(It(1, 2)))
+show(lambda: list(iter(It(1))))
+show(lambda: next(It(5)))

@@ -1,4 +1,6 @@
 # Augmented assignment changes mutable builtin containers in place: aliases see it.
+from collections import Counter, OrderedDict, deque, defaultdict
+
 def alias_after(value, op, other):
     alias = value
     try:
@@ -65,3 +67,10 @@ h.items += [1, 2]
 h.counts["a"] += 1
 h.counts |= {"b": 5}
 print(h.items, h.counts)
+alias_after(OrderedDict(a=1), "|=", {"b": 2})
+alias_after(defaultdict(int, a=1), "|=", {"b": 2})
+alias_after(Counter("aab"), "+=", Counter("bc"))
+alias_after(Counter("aab"), "-=", Counter("ab"))
+alias_after(Counter("aab"), "|=", Counter("bbb"))
+alias_after(Counter("aab"), "&=", Counter("ab"))
+alias_after(deque([1]), "+=", [2, 3])
