@@ -56,8 +56,10 @@ Result<Value> b_object(Args args) {
     if (!args.positional.empty() || !args.keywords.empty())
         return raise_error("TypeError", "object() takes no arguments");
     state::InterpreterState& s = state::current();
-    if (s.object_class.is_none())
+    if (s.object_class.is_none()) {
         s.object_class = QV_TRY(value::make_class("object", s.symbols.intern("object")));
+        s.object_class.as<value::ClassObject>()->module = "builtins";
+    }
     return value::make_instance(s.object_class);
 }
 
