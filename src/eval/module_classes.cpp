@@ -27,7 +27,6 @@ constexpr ModuleClass TABLE[] = {
     {"enum.IntEnum", "", "", EnumKind::Int},     {"enum.StrEnum", "", "", EnumKind::Str},
     {"enum.Flag", "", "", EnumKind::Flag},       {"enum.IntFlag", "", "", EnumKind::IntFlag},
     {"enum.auto", "", "", std::nullopt},         {"typing.NamedTuple", "", "", std::nullopt},
-    {"decimal.Context", "", "", std::nullopt},   {"decimal.LocalContext", "", "", std::nullopt},
 };
 
 Result<Value> build(const ModuleClass& m) {

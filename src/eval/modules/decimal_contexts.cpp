@@ -5,7 +5,9 @@
 
 #include "decimal_arith.hpp"
 #include "eval/functions/builtins_support.hpp"
+#include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "eval/modules/library_source.hpp"
 #include "exception_value.hpp"
 #include "records.hpp"
 #include "state.hpp"
@@ -16,11 +18,40 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-constexpr std::string_view PREC_RANGE = "valid range for prec is [1, MAX_PREC]";
-constexpr std::string_view ROUNDING_VALUES =
-    "valid values for rounding are:\n  [ROUND_CEILING, ROUND_FLOOR, ROUND_UP, ROUND_DOWN,\n"
-    "   ROUND_HALF_UP, ROUND_HALF_DOWN, ROUND_HALF_EVEN,\n   ROUND_05UP]";
-constexpr std::int64_t MAX_PREC = 999999999999999999;
+// decimal.Context: its settings are checked as they are assigned. Names the methods use
+// resolve among the builtins, as in the library sources.
+constexpr std::string_view CONTEXT_CLASS = R"(
+class Context:
+    __module__ = "decimal"
+
+    def __init__(self, prec=None, rounding=None, Emin=None, Emax=None, capitals=None,
+                 clamp=None, flags=None, traps=None):
+        self.prec = 28 if prec is None else prec
+        self.rounding = "ROUND_HALF_EVEN" if rounding is None else rounding
+
+    def __setattr__(self, name, value):
+        if name == "prec":
+            if not isinstance(value, int):
+                raise TypeError("an integer is required")
+            if value > 999999999999999999:
+                raise OverflowError("Python int too large to convert to C ssize_t")
+            if value < 1:
+                raise ValueError("valid range for prec is [1, MAX_PREC]")
+        elif name == "rounding":
+            if value not in ("ROUND_UP", "ROUND_DOWN", "ROUND_CEILING", "ROUND_FLOOR",
+                             "ROUND_HALF_UP", "ROUND_HALF_DOWN", "ROUND_HALF_EVEN",
+                             "ROUND_05UP"):
+                raise TypeError("valid values for rounding are:\n"
+                                "  [ROUND_CEILING, ROUND_FLOOR, ROUND_UP, ROUND_DOWN,\n"
+                                "   ROUND_HALF_UP, ROUND_HALF_DOWN, ROUND_HALF_EVEN,\n"
+                                "   ROUND_05UP]")
+        else:
+            raise AttributeError(f"'decimal.Context' object has no attribute '{name}'")
+        object.__setattr__(self, name, value)
+
+    def copy(self):
+        return Context(self.prec, self.rounding)
+)";
 
 Symbol sym(std::string_view name) {
     return state::current().symbols.intern(name);
@@ -38,33 +69,17 @@ bool is_instance_of(const Value& v, std::string_view dotted) {
     return v.is(Kind::Instance) && is_module_class(v.as<value::InstanceObject>()->cls, dotted);
 }
 
-Result<Value> check_prec(const Value& v) {
-    if (!v.is(Kind::Int) && !v.is(Kind::BigInt))
-        return value::raise_error("TypeError", "an integer is required");
-    if (!v.is(Kind::Int) || v.int_value() < 1 || v.int_value() > MAX_PREC)
-        return value::raise_error("ValueError", std::string(PREC_RANGE));
-    return v;
-}
-
-Result<Value> check_rounding(const Value& v) {
-    if (!v.is(Kind::String) || !decimal::rounding_from_name(value::str_view(v)))
-        return value::raise_error("TypeError", std::string(ROUNDING_VALUES));
-    return v;
-}
-
+// A new context; the class checks the settings.
 Result<Value> make_context(Value prec, Value rounding) {
-    Value inst = QV_TRY(value::make_instance(QV_TRY(module_class("decimal.Context"))));
-    QV_TRY(set(inst, "prec", std::move(prec)));
-    QV_TRY(set(inst, "rounding", std::move(rounding)));
-    return inst;
+    const Value args[] = {std::move(prec), std::move(rounding)};
+    return functions::call_value(QV_TRY(decimal_context_class()), Args{args, {}});
 }
 
 // A new context with the settings of `ctx`.
 Result<Value> copy_context(const Value& ctx) {
     const Value* prec = attribute(ctx, "prec");
     const Value* rounding = attribute(ctx, "rounding");
-    return make_context(prec ? *prec : Value::from_int(28),
-                        rounding ? *rounding : QV_TRY(value::make_str("ROUND_HALF_EVEN")));
+    return make_context(prec ? *prec : Value(), rounding ? *rounding : Value());
 }
 
 Result<Value> current() {
@@ -75,30 +90,18 @@ Result<Value> current() {
     return s.decimal_context;
 }
 
-// The `prec` and `rounding` keywords of Context and localcontext, checked.
-Result<void> bind_settings(std::string_view fn, Args args, std::optional<Value> (&out)[3]) {
-    static constexpr std::string_view NAMES[] = {"ctx", "prec", "rounding"};
-    QV_TRY(functions::bind_args(fn, args, NAMES, 0, out));
-    if (out[1] && !out[1]->is(Kind::None)) out[1] = QV_TRY(check_prec(*out[1]));
-    if (out[2] && !out[2]->is(Kind::None)) out[2] = QV_TRY(check_rounding(*out[2]));
-    return {};
-}
-
 bool given(const std::optional<Value>& v) {
     return v && !v->is(Kind::None);
 }
 
 } // namespace
 
-// Context(prec=None, rounding=None): the defaults are CPython's, 28 and ROUND_HALF_EVEN.
-Result<Value> decimal_context_new(Args args) {
-    static constexpr std::string_view NAMES[] = {"prec", "rounding"};
-    std::optional<Value> out[2];
-    QV_TRY(functions::bind_args("Context", args, NAMES, 0, out));
-    Value prec = given(out[0]) ? QV_TRY(check_prec(*out[0])) : Value::from_int(28);
-    Value rounding = given(out[1]) ? QV_TRY(check_rounding(*out[1]))
-                                   : QV_TRY(value::make_str("ROUND_HALF_EVEN"));
-    return make_context(std::move(prec), std::move(rounding));
+Result<Value> decimal_context_class() {
+    state::InterpreterState& s = state::current();
+    for (const auto& [name, cls] : s.module_classes) {
+        if (name == "decimal.Context") return cls;
+    }
+    return library_definition("decimal.Context", "Context", CONTEXT_CLASS);
 }
 
 Result<Value> decimal_getcontext(Args args) {
@@ -118,11 +121,17 @@ Result<Value> decimal_setcontext(Args args) {
 // localcontext(ctx=None, *, prec=None, rounding=None): nothing changes until the with
 // statement enters the manager.
 Result<Value> decimal_localcontext(Args args) {
+    static constexpr std::string_view NAMES[] = {"ctx", "prec", "rounding"};
     std::optional<Value> out[3];
-    QV_TRY(bind_settings("localcontext", args, out));
+    QV_TRY(functions::bind_args("localcontext", args, NAMES, 0, out));
     if (given(out[0]) && !is_instance_of(*out[0], "decimal.Context"))
         return value::raise_error("TypeError", "optional argument must be a context");
-    Value manager = QV_TRY(value::make_instance(QV_TRY(module_class("decimal.LocalContext"))));
+    // The overrides are checked now, on a context of their own.
+    if (given(out[1]) || given(out[2]))
+        QV_TRY(make_context(given(out[1]) ? *out[1] : Value(), given(out[2]) ? *out[2] : Value()));
+    Value cls = QV_TRY(value::make_class("LocalContext", sym("LocalContext")));
+    cls.as<value::ClassObject>()->module = "decimal";
+    Value manager = QV_TRY(value::make_instance(cls));
     if (given(out[0])) QV_TRY(set(manager, "ctx", *out[0]));
     if (given(out[1])) QV_TRY(set(manager, "prec", *out[1]));
     if (given(out[2])) QV_TRY(set(manager, "rounding", *out[2]));

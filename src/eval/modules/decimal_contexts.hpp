@@ -7,7 +7,8 @@
 
 namespace quorvane::eval::modules {
 
-Result<Value> decimal_context_new(Args args);
+// The class decimal.Context, made once per interpreter on first use.
+Result<Value> decimal_context_class();
 Result<Value> decimal_getcontext(Args args);
 Result<Value> decimal_setcontext(Args args);
 Result<Value> decimal_localcontext(Args args);

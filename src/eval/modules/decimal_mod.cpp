@@ -46,6 +46,7 @@ constexpr std::string_view ROUNDING_NAMES[] = {
 };
 
 Result<std::optional<Value>> decimal_constant(std::string_view name) {
+    if (name == "Context") return QV_TRY(decimal_context_class());
     for (std::string_view r : ROUNDING_NAMES) {
         if (r == name) return value::make_str(r);
     }
@@ -58,7 +59,6 @@ Result<std::optional<Value>> decimal_constant(std::string_view name) {
 constexpr Function DECIMAL_FUNCTIONS[] = {
     {{"decimal", "Decimal"}, decimal_new, "Decimal"},
     {{"decimal", "Decimal.from_float"}, decimal_from_float},
-    {{"decimal", "Context"}, decimal_context_new},
     {{"decimal", "getcontext"}, decimal_getcontext},
     {{"decimal", "setcontext"}, decimal_setcontext},
     {{"decimal", "localcontext"}, decimal_localcontext},

@@ -46,3 +46,18 @@ for bad in (lambda: Context(prec=0), lambda: setcontext(5), lambda: localcontext
         bad()
     except (TypeError, ValueError) as e:
         print(type(e).__name__, str(e).splitlines()[0])
+
+ctx = getcontext()
+print(type(ctx) is Context, isinstance(ctx, Context), type(ctx).__name__, Context.__module__)
+for name, value in (("prec", 0), ("prec", "9"), ("rounding", "UP"), ("traps_all", 1)):
+    try:
+        setattr(ctx, name, value)
+    except (TypeError, ValueError, AttributeError) as e:
+        print(type(e).__name__, str(e).splitlines()[0])
+print(ctx.prec, ctx.rounding)
+twin = ctx.copy()
+twin.prec = 3
+print(ctx.prec, twin.prec, twin.rounding)
+with localcontext(twin, rounding=ROUND_DOWN) as c:
+    print(c.prec, c.rounding, c is twin, Decimal(2) / Decimal(3))
+print(getcontext() is ctx, Decimal(2) / Decimal(3))
