@@ -133,6 +133,8 @@ Result<Value> exit_stack_class() {
         library_definition("contextlib.make_exit_stack", "make_exit_stack", MAKE_EXIT_STACK));
     const Value helpers[] = {function_value(HELPERS[0]), function_value(HELPERS[1])};
     Value cls = QV_TRY(functions::call_value(maker, Args{helpers, {}}));
+    // Made inside the maker, but named as contextlib names it.
+    cls.as<value::ClassObject>()->qualname = "ExitStack";
     s.module_classes.emplace_back("contextlib.ExitStack", cls);
     return cls;
 }

@@ -47,3 +47,6 @@ print(next(g))
 g.close()
 print(ExitStack().__exit__(None, None, None))
 print(ExitStack().__enter__().__class__.__name__)
+import contextlib
+with contextlib.ExitStack() as s:
+    print(type(s))
