@@ -868,7 +868,8 @@ std::string_view type_name(const Value& v) {
     case Kind::SuperClass: return "super";
     case Kind::Property:
         switch (v.as<PropertyObject>()->descriptor) {
-        case DescriptorKind::Property: return "property";
+        case DescriptorKind::Property:
+            return v.as<PropertyObject>()->cached ? "functools.cached_property" : "property";
         case DescriptorKind::StaticMethod: return "staticmethod";
         case DescriptorKind::ClassMethod: return "classmethod";
         case DescriptorKind::Generated: return "function";

@@ -69,3 +69,18 @@ def test_print_to_a_file_object_bypasses_the_output_limit_but_not_memory():
     assert interp.get_variable("n") == 1100
     result = interp.execute("while True:\n    print('x' * 1000, file=buf)")
     assert "exceeds limit (2000000 bytes)" in str(result.error)
+
+
+def test_hasattr_answers_blocked_names_without_refusing():
+    result = Interpreter().execute(
+        "class P:\n"
+        "    def __call__(self):\n"
+        "        return 1\n"
+        "p = P()\n"
+        "print(hasattr(p, '__dict__'), hasattr(p, '__globals__'), hasattr(5, '__class__'),\n"
+        "      hasattr(len, '__call__'), hasattr(p, '__call__'), hasattr(5, '__call__'))\n"
+        "getattr(p, '__dict__', None)"
+    )
+    assert result.stdout == "False False True True True False\n"
+    assert str(result.error) == (
+        "SecurityError: access to '__dict__' is not permitted for security reasons (at line 7)")

@@ -5,8 +5,8 @@
 
 #include "dict_body.hpp"
 #include "eval/exception_types.hpp"
-#include "eval/functions/methods/value_attributes.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/functions/methods/value_attributes.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "records.hpp"

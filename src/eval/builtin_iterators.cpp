@@ -248,6 +248,7 @@ Result<std::optional<Value>> builtin_reverse_iterator(const Value& sequence) {
         return Out(value::iterator_value(it));
     }
     case Kind::Dict:
+    case Kind::OrderedDict:
     case Kind::Counter:
     case Kind::DefaultDict:
     case Kind::DictView: {
@@ -342,9 +343,17 @@ Result<std::optional<Value>> step_builtin_iterator(const Value& iterator) {
     if (it.exhausted) return Out();
     switch (it.name) {
     case BuiltinIterName::RangeIterator: return step_range(it);
-    case BuiltinIterName::ListIterator:
+    case BuiltinIterName::ListIterator: {
+        const auto& items = value::list_body(it.source)->items;
+        if (static_cast<std::uint64_t>(it.position) >= items.size()) return finish(it);
+        return Out(items[static_cast<std::size_t>(it.position++)]);
+    }
+    case BuiltinIterName::TupleIterator: {
+        const auto items = value::tuple_items(it.source);
+        if (static_cast<std::uint64_t>(it.position) >= items.size()) return finish(it);
+        return Out(items[static_cast<std::size_t>(it.position++)]);
+    }
     case BuiltinIterName::BytearrayIterator:
-    case BuiltinIterName::TupleIterator:
     case BuiltinIterName::StrAsciiIterator:
     case BuiltinIterName::StrIterator:
     case BuiltinIterName::BytesIterator:

@@ -105,13 +105,15 @@ Result<void> object_set_attribute(const Value& object, Symbol name, Value v) {
     if (const Value* entry = lookup_in_mro(cls, name)) {
         if (entry->is(Kind::Property)) {
             const auto* p = entry->as<PropertyObject>();
-            if (p->descriptor == DescriptorKind::Property) {
+            if (p->descriptor == DescriptorKind::Property && !p->cached) {
                 if (p->setter.is_none())
                     return value::raise_error("AttributeError",
                                               fill("property '{}' of '{}' object has no setter",
                                                    symbol_text(name), class_name(cls)));
                 const Value arg[] = {std::move(v)};
-                QV_TRY(call_with_first(p->setter, object, Args{arg, {}}));
+                // A copy: the setter may rebind the class attribute that holds the property.
+                const Value setter = p->setter;
+                QV_TRY(call_with_first(setter, object, Args{arg, {}}));
                 return {};
             }
         } else if (entry->is(Kind::Instance)) {
@@ -142,12 +144,13 @@ Result<void> object_delete_attribute(const Value& object, Symbol name) {
     if (const Value* entry = lookup_in_mro(cls, name)) {
         if (entry->is(Kind::Property)) {
             const auto* p = entry->as<PropertyObject>();
-            if (p->descriptor == DescriptorKind::Property) {
+            if (p->descriptor == DescriptorKind::Property && !p->cached) {
                 if (p->deleter.is_none())
                     return value::raise_error("AttributeError",
                                               fill("property '{}' of '{}' object has no deleter",
                                                    symbol_text(name), class_name(cls)));
-                QV_TRY(call_with_first(p->deleter, object, Args{}));
+                const Value deleter = p->deleter;
+                QV_TRY(call_with_first(deleter, object, Args{}));
                 return {};
             }
         } else if (entry->is(Kind::Instance)) {

@@ -116,6 +116,7 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
         case Kind::Class: {
             const ClassObject& base = class_of(b);
             if (!base.builtin_base.empty()) QV_TRY(take_builtin(base.builtin_base));
+            c.is_generic = c.is_generic || base.is_generic;
             c.bases.push_back(b);
             break;
         }
@@ -123,8 +124,11 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
         case Kind::Type:
             // typing.Generic[T], typing.Protocol, collections.abc classes: markers only.
             if (value::name_text(b).starts_with("typing.") ||
-                value::name_text(b).starts_with("collections.abc."))
+                value::name_text(b).starts_with("collections.abc.")) {
+                c.is_generic = c.is_generic || value::name_text(b).starts_with("typing.Generic[") ||
+                               value::name_text(b).starts_with("typing.Protocol[");
                 break;
+            }
             return value::raise_error("TypeError",
                                       fill("bases must be types, not {}", value::type_name(b)));
         case Kind::BuiltinName:

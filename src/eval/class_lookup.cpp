@@ -26,6 +26,15 @@ Result<Value> call_descriptor_get(const Value& descriptor, const Value& get, con
     return call_special(descriptor, get, SYM___get__, Args{args, {}});
 }
 
+// functools.cached_property: the getter's result, kept as the instance's own attribute so later
+// reads find it first.
+Result<Value> cached_get(const PropertyObject& p, const Value& instance, Symbol name) {
+    Value v = QV_TRY(call_with_first(p.getter, instance, Args{}));
+    if (instance.is(Kind::Instance))
+        QV_TRY(value::instance_set_attr(*instance.as<value::InstanceObject>(), name, v));
+    return v;
+}
+
 } // namespace
 
 Value user_type_of(const Value& v) {
@@ -60,8 +69,10 @@ const Value* lookup_in_mro(const Value& cls, Symbol name, std::size_t from, Valu
 }
 
 bool is_data_descriptor(const Value& entry) {
-    if (entry.is(Kind::Property))
-        return entry.as<PropertyObject>()->descriptor == DescriptorKind::Property;
+    if (entry.is(Kind::Property)) {
+        const auto* p = entry.as<PropertyObject>();
+        return p->descriptor == DescriptorKind::Property && !p->cached;
+    }
     if (!entry.is(Kind::Instance)) return false;
     const Value& cls = entry.as<value::InstanceObject>()->cls;
     return lookup_in_mro(cls, SYM___set__) || lookup_in_mro(cls, SYM___delete__);
@@ -86,11 +97,12 @@ Result<Value> bind_entry(const Value& entry, const Value& instance, const Value&
             return value::make_bound_method(owner, p->getter, std::string(symbol_text(name)));
         case DescriptorKind::Property:
             if (instance.is_none()) return entry;
+            if (p->cached) return cached_get(*p, instance, name);
             if (p->getter.is_none())
                 return value::raise_error("AttributeError",
                                           fill("property '{}' of '{}' object has no getter",
                                                symbol_text(name), owner.as<ClassObject>()->name));
-            return call_with_first(p->getter, instance, Args{});
+            return call_with_first(Value(p->getter), instance, Args{});
         }
         return entry;
     }

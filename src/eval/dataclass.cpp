@@ -99,7 +99,7 @@ Result<void> set_generated(const Value& cls, std::string_view name, bool refuse_
 // The fields that take part in comparisons, as a tuple of the instance's values.
 Result<Value> field_tuple(const Value& self, const Value& cls, bool for_hash) {
     std::vector<Value> items;
-    for (const DataclassField& f : fields_of(cls)) {
+    for (const DataclassField& f : std::vector<DataclassField>(fields_of(cls))) {
         if (f.init_only || (for_hash ? !f.hash_field : !f.compare)) continue;
         items.push_back(QV_TRY(get_attribute(self, f.name)));
     }
@@ -124,7 +124,8 @@ Result<void> add_generated_method(const Value& cls, std::string_view name) {
 Result<std::vector<std::optional<Value>>> bind_field_arguments(const Value& cls,
                                                                std::string_view label, Args args) {
     const ClassObject& c = *cls.as<ClassObject>();
-    const std::vector<DataclassField>& fields = fields_of(cls);
+    // A copy: user code run while binding may make the class a dataclass again.
+    const std::vector<DataclassField> fields = fields_of(cls);
     std::vector<const DataclassField*> positional;
     for (const DataclassField& f : fields) {
         if (f.init && !f.kw_only) positional.push_back(&f);
@@ -188,7 +189,8 @@ namespace {
 
 Result<Value> generated_init(const Value& cls, const Value& self, Args args) {
     const ClassObject& c = *cls.as<ClassObject>();
-    const std::vector<DataclassField>& fields = fields_of(cls);
+    // A copy: user code run while binding may make the class a dataclass again.
+    const std::vector<DataclassField> fields = fields_of(cls);
     std::vector<std::optional<Value>> values = QV_TRY(bind_field_arguments(cls, "__init__", args));
     std::vector<Value> init_only;
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -210,7 +212,7 @@ Result<Value> generated_init(const Value& cls, const Value& self, Args args) {
 Result<Value> generated_repr(const Value& cls, const Value& self) {
     std::string out = cls.as<ClassObject>()->qualname + "(";
     bool first = true;
-    for (const DataclassField& f : fields_of(cls)) {
+    for (const DataclassField& f : std::vector<DataclassField>(fields_of(cls))) {
         if (!f.repr || f.init_only) continue;
         if (!first) out += ", ";
         first = false;
@@ -263,7 +265,15 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
     ClassObject& c = *cls.as<ClassObject>();
     std::vector<DataclassField> fields;
     for (auto it = c.mro_rest.rbegin(); it != c.mro_rest.rend(); ++it) {
-        for (const DataclassField& f : fields_of(*it)) put_field(fields, f);
+        const ClassObject& base = *it->as<ClassObject>();
+        if (!base.dataclass_fields || base.named_tuple) continue;
+        if (base.frozen != o.frozen)
+            return value::raise_error("TypeError", o.frozen
+                                                       ? "cannot inherit frozen dataclass from "
+                                                         "a non-frozen one"
+                                                       : "cannot inherit non-frozen dataclass "
+                                                         "from a frozen one");
+        for (const DataclassField& f : *base.dataclass_fields) put_field(fields, f);
     }
     if (const Value* ann = c.dict.find(SYM___annotations__); ann && ann->is(Kind::Dict)) {
         const Value table = *ann;

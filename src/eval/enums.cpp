@@ -7,6 +7,7 @@
 #include "eval/class_lookup.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -121,9 +122,59 @@ Result<void> make_enum_members(const Value& cls) {
     return {};
 }
 
+namespace {
+
+// Enum("Color", "RED GREEN"), Enum("Color", ["RED", "GREEN"]), with (name, value) pairs or a
+// dict: a new enum class deriving from `base`, its values counting from 1 where not given.
+Result<Value> functional_enum(const Value& base, const Value& name, const Value& names) {
+    if (!name.is(Kind::String))
+        return value::raise_error("TypeError", "enum name must be a string");
+    value::AttrMap ns;
+    std::int64_t next = 1;
+    auto add = [&](const Value& key, Value v) -> Result<void> {
+        if (!key.is(Kind::String))
+            return value::raise_error("TypeError", "enum member names must be strings");
+        if (v.is_none()) v = Value::from_int(next);
+        if (v.is(Kind::Int)) next = v.int_value() + 1;
+        ns.set(state::current().symbols.intern(value::str_view(key)), std::move(v));
+        return {};
+    };
+    if (names.is(Kind::String)) {
+        std::string text(value::str_view(names));
+        for (char& ch : text) ch = ch == ',' ? ' ' : ch;
+        std::size_t pos = 0;
+        while (pos < text.size()) {
+            const std::size_t end = std::min(text.find(' ', pos), text.size());
+            if (end > pos)
+                QV_TRY(add(QV_TRY(value::make_str(text.substr(pos, end - pos))), Value()));
+            pos = end + 1;
+        }
+    } else if (names.is(Kind::Dict)) {
+        const value::DictBody& d = *value::dict_body(names);
+        std::size_t pos = 0;
+        const value::DictEntry* e;
+        while (value::dict_next(d, pos, e)) QV_TRY(add(e->key, e->value));
+    } else {
+        Walk walk = QV_TRY(Walk::start(names));
+        Value item;
+        while (QV_TRY(walk.next(item))) {
+            if (item.is(Kind::Tuple) && value::tuple_items(item).size() == 2)
+                QV_TRY(add(value::tuple_items(item)[0], value::tuple_items(item)[1]));
+            else
+                QV_TRY(add(item, Value()));
+        }
+    }
+    ns.set(SYM___module__, QV_TRY(value::make_str("__main__")));
+    return create_class(Value(), value::str_view(name), {base}, std::move(ns), Args{});
+}
+
+} // namespace
+
 Result<std::optional<Value>> enum_lookup(const Value& cls, Args args) {
     const ClassObject& c = *cls.as<ClassObject>();
     if (!c.enum_kind) return std::nullopt;
+    if (c.enum_members.empty() && args.positional.size() == 2 && args.keywords.empty())
+        return QV_TRY(functional_enum(cls, args.positional[0], args.positional[1]));
     if (args.positional.size() != 1 || !args.keywords.empty()) {
         if (c.enum_members.empty()) return std::nullopt;
         return value::raise_error("TypeError", fill("{}() takes exactly one argument", c.name));
@@ -176,6 +227,8 @@ Result<Value> class_get_item(const Value& cls, const Value& key) {
         const Value arg[] = {key};
         return functions::call_value(fn, Args{arg, {}});
     }
+    // A class deriving from typing.Generic[...] stands for itself when parameterised.
+    if (c.is_generic) return cls;
     return value::raise_error("TypeError", fill("type '{}' is not subscriptable", c.name));
 }
 

@@ -232,6 +232,10 @@ Result<Value> builtin_new(Args args) {
     if (args.positional.empty())
         return value::raise_error("TypeError", "object.__new__(): not enough arguments");
     const Value& cls = args.positional[0];
+    if (cls.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(cls)))
+        return value::raise_error("TypeError",
+                                  fill("object.__new__({}) is not safe, use {}.__new__()",
+                                       value::name_text(cls), value::name_text(cls)));
     if (!cls.is(Kind::Class))
         return value::raise_error(
             "TypeError",
@@ -242,8 +246,9 @@ Result<Value> builtin_new(Args args) {
 // p.setter(f), p.getter(f), p.deleter(f): a copy of the property with that accessor.
 Result<Value> property_copy(const Value& prop, std::string_view method, Args args) {
     if (args.positional.size() != 1 || !args.keywords.empty())
-        return value::raise_error("TypeError", fill("{}() takes exactly one argument ({} given)",
-                                                    method, args.positional.size()));
+        return value::raise_error("TypeError",
+                                  fill("property.{}() takes exactly one argument ({} given)",
+                                       method, args.positional.size()));
     const auto* p = prop.as<value::PropertyObject>();
     Value getter = p->getter, setter = p->setter, deleter = p->deleter;
     (method == "getter" ? getter : method == "setter" ? setter : deleter) = args.positional[0];

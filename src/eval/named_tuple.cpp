@@ -208,9 +208,11 @@ Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, c
         }
         std::string out = std::string(value::type_name(self)) + "(";
         const auto span = value::tuple_items(items);
+        // A copy: the items' __repr__ is user code.
+        const std::vector<DataclassField> fields = fields_of(cls);
         for (std::size_t i = 0; i < span.size(); ++i) {
             if (i) out += ", ";
-            out += symbol_text(fields_of(cls)[i].name);
+            out += symbol_text(fields[i].name);
             out += '=';
             QV_TRY(value::write_repr(out, span[i]));
         }

@@ -12,7 +12,8 @@
 namespace quorvane::ast {
 
 // A read-only view of `size` elements stored in the arena.
-template <typename T> struct Span {
+template <typename T>
+struct Span {
     T* data = nullptr;
     std::uint32_t size = 0;
 
@@ -36,12 +37,14 @@ public:
         return chunk_ + at;
     }
 
-    template <typename T, typename... Args> T* make(Args&&... args) {
+    template <typename T, typename... Args>
+    T* make(Args&&... args) {
         static_assert(std::is_trivially_destructible_v<T>);
         return ::new (allocate(sizeof(T), alignof(T))) T{std::forward<Args>(args)...};
     }
 
-    template <typename T> Span<T> copy(const T* items, std::size_t count) {
+    template <typename T>
+    Span<T> copy(const T* items, std::size_t count) {
         static_assert(std::is_trivially_copyable_v<T>);
         if (count == 0) return {};
         T* out = static_cast<T*>(allocate(sizeof(T) * count, alignof(T)));

@@ -84,11 +84,20 @@ struct Expr {
     ExprKind kind;
     Pos pos;
 
-    template <typename T> T* as() { return static_cast<T*>(this); }
-    template <typename T> const T* as() const { return static_cast<const T*>(this); }
+    template <typename T>
+    T* as() {
+        return static_cast<T*>(this);
+    }
+    template <typename T>
+    const T* as() const {
+        return static_cast<const T*>(this);
+    }
 };
 
-template <ExprKind K> struct ExprOf : Expr { static constexpr ExprKind KIND = K; };
+template <ExprKind K>
+struct ExprOf : Expr {
+    static constexpr ExprKind KIND = K;
+};
 
 struct Arg {
     Pos pos;
@@ -277,11 +286,20 @@ struct Pattern {
     PatternKind kind;
     Pos pos;
 
-    template <typename T> T* as() { return static_cast<T*>(this); }
-    template <typename T> const T* as() const { return static_cast<const T*>(this); }
+    template <typename T>
+    T* as() {
+        return static_cast<T*>(this);
+    }
+    template <typename T>
+    const T* as() const {
+        return static_cast<const T*>(this);
+    }
 };
 
-template <PatternKind K> struct PatternOf : Pattern { static constexpr PatternKind KIND = K; };
+template <PatternKind K>
+struct PatternOf : Pattern {
+    static constexpr PatternKind KIND = K;
+};
 
 // An optional identifier of a pattern (capture, rest or star name).
 struct OptName {
@@ -357,11 +375,20 @@ struct Stmt {
     StmtKind kind;
     Pos pos;
 
-    template <typename T> T* as() { return static_cast<T*>(this); }
-    template <typename T> const T* as() const { return static_cast<const T*>(this); }
+    template <typename T>
+    T* as() {
+        return static_cast<T*>(this);
+    }
+    template <typename T>
+    const T* as() const {
+        return static_cast<const T*>(this);
+    }
 };
 
-template <StmtKind K> struct StmtOf : Stmt { static constexpr StmtKind KIND = K; };
+template <StmtKind K>
+struct StmtOf : Stmt {
+    static constexpr StmtKind KIND = K;
+};
 
 enum class TypeParamKind : std::uint8_t { TypeVar, ParamSpec, TypeVarTuple };
 

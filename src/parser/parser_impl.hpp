@@ -87,7 +87,8 @@ private:
                         b.end_col_offset, a.offset,     b.end_offset};
     }
 
-    template <typename T> T* node(const ast::Pos& pos) {
+    template <typename T>
+    T* node(const ast::Pos& pos) {
         T* n = arena_.make<T>();
         n->kind = T::KIND;
         n->pos = pos;
@@ -96,7 +97,8 @@ private:
     // Pointers collected for a list under construction: push, then `take` from a mark.
     std::size_t mark() const { return scratch_.size(); }
     void push(void* p) { scratch_.push_back(p); }
-    template <typename T> ast::Span<T*> take(std::size_t from) {
+    template <typename T>
+    ast::Span<T*> take(std::size_t from) {
         auto span = arena_.copy(reinterpret_cast<T* const*>(scratch_.data() + from),
                                 scratch_.size() - from);
         scratch_.resize(from);

@@ -33,7 +33,6 @@ TEST(Builtins, AttributeBuiltinsKeepTheBlockedAttributeCheck) {
     const Case cases[] = {
         {"setattr(1, '__class__', int)", "__class__"},
         {"getattr(1, '__subclasses__', None)", "__subclasses__"},
-        {"hasattr(len, '__globals__')", "__globals__"},
         {"setattr([], '__dict__', 1)", "__dict__"},
     };
     for (const Case& c : cases) {
@@ -42,9 +41,11 @@ TEST(Builtins, AttributeBuiltinsKeepTheBlockedAttributeCheck) {
                                "' is not permitted for security reasons (at line 1)")
             << c.src;
     }
-    // A default covers only a missing attribute.
-    EXPECT_EQ(run("print(getattr(1, 'nope', 'd'), hasattr([], 'append'), hasattr(1, 'nope'))").out,
-              "d True False\n");
+    // A default covers only a missing attribute; hasattr answers a blocked name as absent.
+    EXPECT_EQ(run("print(getattr(1, 'nope', 'd'), hasattr([], 'append'), hasattr(1, 'nope'), "
+                  "hasattr(len, '__globals__'))")
+                  .out,
+              "d True False False\n");
 }
 
 TEST(Builtins, RefusedBuiltinsStayRefused) {

@@ -231,7 +231,8 @@ private:
     }
     void ident(Symbol s) { repr_str(out_, symbols_.text(s)); }
 
-    template <typename T, typename F> void list(Span<T> items, F&& each) {
+    template <typename T, typename F>
+    void list(Span<T> items, F&& each) {
         out_.push_back('[');
         bool first = true;
         for (const T& item : items) {

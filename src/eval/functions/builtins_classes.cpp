@@ -23,6 +23,19 @@ Result<Value> b_property(Args args) {
                                 slots[2].value_or(Value()), std::move(doc));
 }
 
+Result<Value> b_cached_property(Args args) {
+    QV_TRY(no_keywords("cached_property", args));
+    if (args.positional.size() != 1)
+        return raise_error("TypeError", fill("cached_property() takes 1 positional argument "
+                                             "but {} were given",
+                                             args.positional.size()));
+    const Value& getter = args.positional[0];
+    Value doc = getter.is(Kind::Function) ? getter.as<value::FunctionObject>()->doc : Value();
+    Value p = QV_TRY(value::make_property(getter, Value(), Value(), std::move(doc)));
+    p.as<value::PropertyObject>()->cached = true;
+    return p;
+}
+
 namespace {
 
 Result<Value> method_wrapper(std::string_view name, value::DescriptorKind kind, Args args) {
@@ -59,6 +72,8 @@ Result<Value> b_object(Args args) {
     if (s.object_class.is_none()) {
         s.object_class = QV_TRY(value::make_class("object", s.symbols.intern("object")));
         s.object_class.as<value::ClassObject>()->module = "builtins";
+        // A bare object has no attribute dictionary: like a class of empty __slots__.
+        s.object_class.as<value::ClassObject>()->has_slots = true;
     }
     return value::make_instance(s.object_class);
 }

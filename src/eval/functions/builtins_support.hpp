@@ -27,6 +27,8 @@ Result<void> bind_args(std::string_view fn, Args args, std::span<const std::stri
 // The class runtime's builtins (builtins_classes.cpp); `type_new` is type() of three
 // arguments.
 Result<Value> b_property(Args args);
+// functools.cached_property(f).
+Result<Value> b_cached_property(Args args);
 Result<Value> b_staticmethod(Args args);
 Result<Value> b_classmethod(Args args);
 Result<Value> b_super(Args args);

@@ -19,6 +19,7 @@
 #include "fill.hpp"
 #include "list_body.hpp"
 #include "records.hpp"
+#include "security/validator.hpp"
 #include "set_body.hpp"
 #include "state.hpp"
 #include "str_object.hpp"
@@ -385,6 +386,11 @@ Result<Value> b_hasattr(Args args) {
         return raise_error("TypeError",
                            fill("hasattr expected 2 arguments, got {}", args.positional.size()));
     const Symbol name = QV_TRY(attribute_name(args.positional[1]));
+    // Every value has a class; a blocked name is absent rather than an error, since asking
+    // reveals nothing; any callable has __call__.
+    if (name == SYM___class__) return Value::from_bool(true);
+    if (!security::is_attribute_allowed(symbol_text(name))) return Value::from_bool(false);
+    if (name == SYM___call__) return Value::from_bool(is_callable(args.positional[0]));
     auto found = get_attribute(args.positional[0], name);
     if (found) return Value::from_bool(true);
     if (!QV_TRY(is_attribute_error(found.error()))) return fail(found.error());

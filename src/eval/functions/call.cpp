@@ -356,19 +356,6 @@ Result<void> add_keyword(std::vector<Kwarg>& out, const Callee& callee, Symbol n
     return {};
 }
 
-// Receivers whose methods are found by kind, called without making a bound method.
-bool has_kind_methods(const Value& v) {
-    switch (v.kind()) {
-    case Kind::Function:
-    case Kind::Lambda:
-    case Kind::Instance:
-    case Kind::Class:
-    case Kind::Module:
-    case Kind::Exception: return false;
-    default: return true;
-    }
-}
-
 // A bare name called is the run's tool of that name before anything else, a variable of the
 // name included; None when it names no tool.
 Value tool_in_call_position(Frame& f, const ast::Expr* callee) {
@@ -401,7 +388,8 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
         auto* a = c->func->as<ast::Attribute>();
         QV_TRY(f.state->increment_ops());
         receiver = QV_TRY(tools::resolve(QV_TRY(eval_receiver(f, a->value))));
-        if (has_kind_methods(receiver) && functions::find_method(receiver.kind(), a->attr)) {
+        if (functions::has_kind_methods(receiver) &&
+            functions::find_method(receiver.kind(), a->attr)) {
             direct_method = true;
             method = a->attr;
         } else {

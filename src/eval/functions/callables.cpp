@@ -62,19 +62,6 @@ Result<Value> cache_key(Args args) {
     return value::make_tuple(std::move(key));
 }
 
-// A receiver whose methods are found by kind (has_kind_methods of the call expression).
-bool has_kind_methods(const Value& v) {
-    switch (v.kind()) {
-    case Kind::Function:
-    case Kind::Lambda:
-    case Kind::Instance:
-    case Kind::Class:
-    case Kind::Module:
-    case Kind::Exception: return false;
-    default: return true;
-    }
-}
-
 Result<Value> call_method_of(const Value& receiver, Symbol name, Args args) {
     if (has_kind_methods(receiver) && find_method(receiver.kind(), name))
         return call_method(receiver, name, args);

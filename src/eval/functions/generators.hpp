@@ -3,8 +3,9 @@
 // continues exactly where its last `yield` suspended it, until the next `yield` or its end.
 //
 // A live generator is charged its frame's slots, and a fixed cost for its stack once its body
-// has started; the charge and the stack go back as soon as the body ends. A suspended generator whose last reference
-// goes away is closed at the next statement (its finally blocks run), then freed.
+// has started; the charge and the stack go back as soon as the body ends. A suspended generator
+// whose last reference goes away is closed at the next statement (its finally blocks run), then
+// freed.
 #pragma once
 
 #include <optional>

@@ -56,6 +56,18 @@ const methods::MethodTable& table() {
 
 } // namespace
 
+bool has_kind_methods(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Function:
+    case Kind::Lambda:
+    case Kind::Instance:
+    case Kind::Class:
+    case Kind::Module:
+    case Kind::Exception: return false;
+    default: return true;
+    }
+}
+
 MethodFn find_method(Kind kind, Symbol name) {
     return table().find(kind, name);
 }

@@ -11,6 +11,11 @@ using MethodFn = Result<Value> (*)(const Value& receiver, Args args);
 // The method `name` of values of `kind`, or null when the kind has none of that name.
 MethodFn find_method(Kind kind, Symbol name);
 
+// Whether a receiver's methods are found by its kind (not functions, instances, classes,
+// modules or exceptions, which answer attributes of their own), so a call can skip the bound
+// method.
+bool has_kind_methods(const Value& v);
+
 // receiver.name(*args); AttributeError "'{}' object has no attribute '{}'" when there is none.
 Result<Value> call_method(const Value& receiver, Symbol name, Args args);
 

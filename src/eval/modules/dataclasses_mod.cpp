@@ -19,6 +19,9 @@
 
 namespace quorvane::eval::modules {
 
+// The table below: the decorator with options is its own first entry bound to the options.
+extern const Function DATACLASSES_FUNCTIONS[];
+
 namespace {
 
 std::string_view symbol_text(Symbol s) {
@@ -107,7 +110,8 @@ Result<Value> dc_is_dataclass(Args args) {
 // asdict and astuple: dataclass instances, lists, tuples and dicts converted recursively.
 Result<Value> convert(const Value& v, bool as_dict) {
     if (v.is(Kind::Instance) && !dataclass_of(v).is_none()) {
-        const auto& fields = *dataclass_of(v).as<value::ClassObject>()->dataclass_fields;
+        // A copy: reading the fields runs user code.
+        const auto fields = *dataclass_of(v).as<value::ClassObject>()->dataclass_fields;
         if (as_dict) {
             Value out = QV_TRY(value::make_dict());
             for (const value::DataclassField& f : fields) {
@@ -169,7 +173,8 @@ Result<Value> dc_replace(Args args) {
     const Value obj = QV_TRY(instance_arg("replace", args));
     const Value cls = dataclass_of(obj);
     std::vector<Kwarg> keywords(args.keywords.begin(), args.keywords.end());
-    for (const value::DataclassField& f : *cls.as<value::ClassObject>()->dataclass_fields) {
+    const auto fields = *cls.as<value::ClassObject>()->dataclass_fields;
+    for (const value::DataclassField& f : fields) {
         bool changed = false;
         for (const Kwarg& k : args.keywords) changed = changed || k.name == f.name;
         if (f.init_only) continue;

@@ -37,11 +37,6 @@ constexpr Function WRAPS_APPLY{{"functools", "_wraps_apply"}, wraps_apply};
 constexpr Function SD_REGISTER{{"functools", "_sd_register"}, sd_register};
 constexpr Function SD_REGISTER_TYPED{{"functools", "_sd_register_typed"}, sd_register_typed};
 
-bool is_callable(const Value& v) {
-    auto callable = functions::b_callable(Args{std::span<const Value>(&v, 1), {}});
-    return callable && callable->bool_value();
-}
-
 EvalError type_error(std::string message) {
     return value::raise_new("TypeError", std::move(message));
 }
@@ -52,7 +47,8 @@ Result<Value> partial_new(Args args) {
     if (args.positional.empty())
         return fail(type_error("type 'partial' takes at least one argument"));
     Value function = args.positional[0];
-    if (!is_callable(function)) return fail(type_error("the first argument must be callable"));
+    if (!functions::is_callable(function))
+        return fail(type_error("the first argument must be callable"));
     std::vector<Value> stored;
     std::vector<std::pair<Value, Value>> keywords;
     if (function.is(Kind::Partial)) {
@@ -165,7 +161,7 @@ Result<Value> lru_cache(Args args) {
     if (maxsize.is(Kind::Int)) {
         if (maxsize.int_value() < 0) maxsize = Value::from_int(0);
     } else if (!maxsize.is_none()) {
-        if (is_callable(maxsize) && !maxsize.is(Kind::Bool))
+        if (functions::is_callable(maxsize) && !maxsize.is(Kind::Bool))
             return make_cache(std::move(maxsize), 128, is_typed);
         return fail(type_error("Expected first argument to be an integer, a callable, or None"));
     }
@@ -287,6 +283,7 @@ Result<Value> sd_register_typed(Args args) {
 
 constexpr Function FUNCTOOLS_FUNCTIONS[] = {
     {{"functools", "partial"}, partial_new},
+    {{"functools", "cached_property"}, functions::b_cached_property},
     {{"functools", "reduce"}, reduce},
     {{"functools", "wraps"}, wraps},
     {{"functools", "update_wrapper"}, update_wrapper},

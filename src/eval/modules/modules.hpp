@@ -28,6 +28,7 @@ extern const Module MATH_MODULE;
 extern const Module OPERATOR_MODULE;
 extern const Module RANDOM_MODULE;
 extern const Module RE_MODULE;
+extern const Module STATISTICS_MODULE;
 extern const Module STRING_MODULE;
 extern const Module SYS_MODULE;
 extern const Module TEXTWRAP_MODULE;
@@ -35,8 +36,6 @@ extern const Module TYPING_MODULE;
 extern const Module DATACLASSES_MODULE;
 extern const Module ENUM_MODULE;
 extern const Module ABC_MODULE;
-extern const Module TYPING_MODULE;
-extern const Function DATACLASSES_FUNCTIONS[7];
 
 // `dispatcher.register`: the partial of functools' registration bound to the dispatcher.
 Result<Value> dispatcher_register(const Value& dispatcher);

@@ -250,3 +250,16 @@ class Always:
 
 
 print(list(iter(tick, Always())), count)
+
+# Reverse walks of the collections types.
+from collections import OrderedDict, Counter, deque
+
+od = OrderedDict(a=1, b=2)
+print(list(reversed(od)), list(reversed(od.items())), list(reversed(Counter('aab'))), list(reversed(deque([1, 2, 3]))))
+dq = deque([1, 2])
+rd = reversed(dq)
+dq.append(3)
+try:
+    next(rd)
+except RuntimeError as e:
+    print(e)

@@ -142,3 +142,10 @@ for text, thunk in [
     ("object(1)", lambda: object(1)),
 ]:
     attempt(text, thunk)
+
+# object(): a bare instance of the builtin object, with no attribute dictionary.
+o = object()
+print(type(o), type(o) is object, isinstance(o, object), o == o, o == object(), hasattr(o, 'x'))
+attempt("setattr(o, 'x', 1)", lambda: setattr(o, 'x', 1))
+sentinel = object()
+print([sentinel].count(sentinel), {sentinel: 1}[sentinel], str(o) == repr(o))

@@ -176,3 +176,16 @@ class Scaled:
 
 s = Scaled(3)
 print(s, Scaled.count, Scaled(1, 5), [f.name for f in fields(Scaled)], asdict(s), Scaled(1) == Scaled(2, 1))
+for frozen_base in (True, False):
+    try:
+
+        @dataclass(frozen=frozen_base)
+        class Parent:
+            a: int
+
+        @dataclass(frozen=not frozen_base)
+        class Child(Parent):
+            b: int
+
+    except TypeError as e:
+        print("TypeError:", e)

@@ -118,3 +118,11 @@ class Bits(enum.IntFlag):
 
 
 print(Bits.A | Bits.B, Bits.A | 4, (Bits.A | Bits.B) == 3, repr(Bits.A | 4), Bits.B & 3)
+
+
+# The functional form.
+Planet = Enum("Planet", "MERCURY VENUS, EARTH")
+Size = IntEnum("Size", ["S", "M"])
+Pair = Enum("Pair", [("A", 10), ("B", 20)])
+Named = Enum("Named", {"X": "x", "Y": "y"})
+print(list(Planet), Planet.VENUS.value, Size.M + 1, Pair(20), Named.X.value, Planet.__name__)

@@ -1,0 +1,43 @@
+"""One operation per statement and per expression node: the exact charge of small programs,
+found as the smallest `max_operations` under which they finish (the charge that reaches the
+limit fails, so a program of n operations needs a limit of n + 1)."""
+
+import pytest
+
+import quorvane
+from quorvane import Config
+
+
+def charged_operations(code):
+    low, high = 1, 10_000
+    while low < high:
+        middle = (low + high) // 2
+        result = quorvane.Interpreter(config=Config(max_operations=middle)).execute(code)
+        if result.error is None:
+            high = middle
+        else:
+            assert str(result.error).startswith(
+                f"LimitExceeded: exceeded maximum of {middle} operations")
+            low = middle + 1
+    return low - 1
+
+
+@pytest.mark.parametrize(
+    "code, operations",
+    [
+        ("x = 1", 2),  # statement, constant
+        ("x = 1 + 2 * 3", 6),  # statement, two operators, three constants
+        ("x = [1, 2, 3]", 5),  # statement, display, three items
+        ("print(1)", 4),  # statement, call, callee name, argument
+        ("for i in range(3):\n    pass", 7),  # loop header 4, three passes
+        ("def f(a):\n    return a\nf(1)", 7),  # def 1, call statement 4, return 2
+        ("x = 0\nwhile x < 3:\n    x += 1", 21),  # assignment 2, while 1, four tests of 3, bodies of 2
+    ],
+)
+def test_small_programs_charge_one_operation_per_node(code, operations):
+    assert charged_operations(code) == operations
+
+
+def test_the_limit_error_names_the_line_where_it_was_reached():
+    result = quorvane.Interpreter(config=Config(max_operations=4)).execute("x = 1\ny = 2\nz = 3")
+    assert str(result.error) == "LimitExceeded: exceeded maximum of 4 operations (at line 2)"
