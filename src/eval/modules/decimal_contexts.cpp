@@ -3,7 +3,6 @@
 // operation, so assigning to getcontext().prec changes later results, as in CPython.
 #include "eval/modules/decimal_contexts.hpp"
 
-#include "decimal_arith.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
@@ -12,7 +11,6 @@
 #include "records.hpp"
 #include "state.hpp"
 #include "str_object.hpp"
-#include "value_text.hpp"
 
 namespace quorvane::eval::modules {
 
