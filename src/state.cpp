@@ -124,6 +124,7 @@ InterpreterState::~InterpreterState() {
     predefined_classes.clear();
     object_class = Value();
     field_class = Value();
+    decimal_context = Value();
     module_classes.clear();
 }
 

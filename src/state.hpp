@@ -140,7 +140,10 @@ public:
     std::uint64_t random_seed = 5489;
     // The random module's Mersenne Twister: 624 words and the position; empty until first use.
     std::vector<std::uint32_t> random_state;
+    // The decimal precision until a decimal.Context is made; then `decimal_context`, the current
+    // context instance, holds the precision and rounding that decimal arithmetic reads.
     std::uint32_t decimal_precision = 28;
+    Value decimal_context;
 
     // What a name that is no module variable reads as, by symbol id: builtins, exception
     // classes, Ellipsis, NotImplemented (a None entry: nothing).

@@ -152,6 +152,12 @@ CASES = [
      "from __future__ imports must occur at the beginning of the file"),
     ("from __future__ import braces\n", "not a chance"),
     ("from __future__ import spam\n", "future feature spam is not defined"),
+    ("match x:\n    case {'a': 1, 'a': 2}: pass\n", "mapping pattern checks duplicate key ('a')"),
+    ("match x:\n    case [{1: _, True: _}]: pass\n", "mapping pattern checks duplicate key (True)"),
+    ("match x:\n    case P(k={-1.5: _, -1.5: _}): pass\n",
+     "mapping pattern checks duplicate key (-1.5)"),
+    ("match x:\n    case {b'k': _, **r} | {\"it's\": _, \"it's\": _}: pass\n",
+     "mapping pattern checks duplicate key (\"it's\")"),
 ]
 
 VALID = [

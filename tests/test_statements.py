@@ -72,8 +72,9 @@ def test_refused_statements_and_their_texts(code, error, text):
          """, 5),
         # A re-raised exception keeps the line where it was first raised.
         ("try:\n    int('x')\nexcept ValueError:\n    raise", 2),
-        # A match guard that fails is stamped with the match statement.
-        ("match 1:\n    case x if x.missing:\n        pass", 1),
+        # A failing match guard reports the guard's line, also below its case.
+        ("match 1:\n    case x if x.missing:\n        pass", 2),
+        ("match 1:\n    case 2:\n        pass\n    case x if (\n            x > 'a'):\n        pass", 5),
         ("try:\n    raise ExceptionGroup('m', [KeyError(1)])\nexcept* ValueError:\n    pass", 2),
     ],
 )

@@ -2,6 +2,7 @@
 
 #include "eval/exceptions.hpp"
 #include "eval/functions/generators.hpp"
+#include "eval/modules/decimal_contexts.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
@@ -52,32 +53,6 @@ const Value* attribute(const Value& manager, std::string_view name) {
 
 bool is_enter(Symbol name) {
     return name == SYM___enter__;
-}
-
-// decimal.localcontext(): entering sets the precision of the context it was given
-// (`enter_prec`), leaving restores the one saved when it was made (`saved_prec`); the block
-// sees `ctx` with the precision in force.
-void set_precision(const Value* prec) {
-    if (prec && prec->is(Kind::Int) && prec->int_value() > 0)
-        state::current().decimal_precision =
-            static_cast<std::uint32_t>(std::min<std::int64_t>(prec->int_value(), UINT32_MAX));
-}
-
-Result<Value> local_context(const Value& manager, Symbol name) {
-    if (!is_enter(name)) {
-        set_precision(attribute(manager, "saved_prec"));
-        return Value::from_bool(false);
-    }
-    set_precision(attribute(manager, "enter_prec"));
-    const Value* ctx = attribute(manager, "ctx");
-    if (!ctx) return Value();
-    if (ctx->is(Kind::Instance)) {
-        const auto prec = static_cast<std::int64_t>(state::current().decimal_precision);
-        QV_TRY(value::instance_set_attr(*ctx->as<value::InstanceObject>(),
-                                        state::current().symbols.intern("prec"),
-                                        Value::from_int(prec)));
-    }
-    return *ctx;
 }
 
 // contextlib.suppress(*exceptions): true from __exit__ when the exception is one of them.
@@ -153,7 +128,9 @@ Result<Value> builtin_manager_method(const Value& manager, Symbol name,
             fill("'{}' object has no attribute '{}'", c.name, state::current().symbols.text(name)));
     }
     switch (manager_kind(manager)) {
-    case Manager::LocalContext: return local_context(manager, name);
+    case Manager::LocalContext:
+        return is_enter(name) ? modules::enter_local_context(manager)
+                              : modules::exit_local_context(manager);
     case Manager::Suppress:
         if (is_enter(name)) return Value();
         return suppress(manager, args);

@@ -327,7 +327,7 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
             match_args.push_back(QV_TRY(value::make_str(symbol_text(f.name))));
     }
     const Symbol match_name = intern("__match_args__");
-    if (!c.dict.find(match_name))
+    if (o.match_args && !c.dict.find(match_name))
         QV_TRY(
             class_set_attribute(cls, match_name, QV_TRY(value::make_tuple(std::move(match_args)))));
     c.dataclass_fields = std::move(fields);

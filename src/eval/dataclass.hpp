@@ -21,6 +21,7 @@ struct DataclassOptions {
     bool unsafe_hash = false;
     bool frozen = false;
     bool kw_only = false;
+    bool match_args = true;
 };
 
 // Makes `cls` a dataclass: its fields from the bases' and its own annotations, the generated

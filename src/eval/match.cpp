@@ -259,6 +259,18 @@ Result<bool> matches(Frame& f, const Pattern* p, const Value& subject, Captures&
 
 } // namespace
 
+namespace {
+
+// A guard's failure reports the guard's line, which may be below the case's.
+Result<bool> guard_holds(Frame& f, const ast::Expr* guard) {
+    Result<Value> v = eval_expr(f, guard);
+    Result<bool> r = v ? truthy(*v) : fail(std::move(v).error());
+    if (!r) return fail(stamp_line(std::move(r).error(), guard->pos.lineno));
+    return r;
+}
+
+} // namespace
+
 Result<void> eval_match(Frame& f, const ast::Match* m) {
     Value subject = QV_TRY(eval_expr(f, m->subject));
     Captures captures;
@@ -267,7 +279,7 @@ Result<void> eval_match(Frame& f, const ast::Match* m) {
         if (!QV_TRY(matches(f, c->pattern, subject, captures))) continue;
         for (Capture& cap : captures)
             QV_TRY(store_name(f, cap.name, binding_ref(f, cap.name), std::move(cap.value)));
-        if (c->guard && !QV_TRY(truthy(QV_TRY(eval_expr(f, c->guard))))) continue;
+        if (c->guard && !QV_TRY(guard_holds(f, c->guard))) continue;
         return eval_body(f, c->body);
     }
     return {};

@@ -1,6 +1,7 @@
 #include "parser/checks.hpp"
 
 #include "fill.hpp"
+#include "parser/pattern_keys.hpp"
 #include "stack.hpp"
 
 namespace quorvane::parser {
@@ -68,6 +69,7 @@ private:
         }
     }
     void arguments(const Arguments* a, const Context& cx);
+    void pattern(const Pattern* p);
     void stmt(Stmt* s, const Context& cx);
     void expr(Expr* e, const Context& cx) {
         grow_stack([&] { expr_inner(e, cx); });
@@ -100,6 +102,30 @@ void Checker::arguments(const Arguments* a, const Context& cx) {
                 return;
             }
         }
+    }
+}
+
+void Checker::pattern(const Pattern* p) {
+    if (!p || !error.empty()) return;
+    auto each = [&](Span<Pattern*> list) {
+        for (const Pattern* q : list) pattern(q);
+    };
+    switch (p->kind) {
+    case PatternKind::MatchSequence: return each(p->as<MatchSequence>()->patterns);
+    case PatternKind::MatchMapping: {
+        const auto* m = p->as<MatchMapping>();
+        if (auto key = duplicate_mapping_key(*m))
+            return fail(fill("mapping pattern checks duplicate key ({})", *key));
+        return each(m->patterns);
+    }
+    case PatternKind::MatchClass:
+        each(p->as<MatchClass>()->patterns);
+        return each(p->as<MatchClass>()->kwd_patterns);
+    case PatternKind::MatchAs: return pattern(p->as<MatchAs>()->pattern);
+    case PatternKind::MatchOr: return each(p->as<MatchOr>()->patterns);
+    case PatternKind::MatchValue:
+    case PatternKind::MatchSingleton:
+    case PatternKind::MatchStar: return;
     }
 }
 
@@ -212,6 +238,7 @@ void Checker::stmt(Stmt* s, const Context& cx) {
         auto* m = s->as<Match>();
         expr(m->subject, cx);
         for (MatchCase* c : m->cases) {
+            pattern(c->pattern);
             if (c->guard) expr(c->guard, cx);
             body(c->body, cx);
         }

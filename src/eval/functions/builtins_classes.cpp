@@ -71,6 +71,7 @@ Result<Value> b_object(Args args) {
     state::InterpreterState& s = state::current();
     if (s.object_class.is_none()) {
         s.object_class = QV_TRY(value::make_class("object", s.symbols.intern("object")));
+        s.object_class.as<value::ClassObject>()->module = "builtins";
         // A bare object has no attribute dictionary: like a class of empty __slots__.
         s.object_class.as<value::ClassObject>()->has_slots = true;
     }

@@ -1,8 +1,9 @@
-// contextlib: suppress, nullcontext, contextmanager and redirect_stdout. Their managers are
-// instances of the module's marker classes holding their state in attributes; the with statement
-// answers their protocol (builtin_managers).
+// contextlib: suppress, nullcontext, contextmanager, redirect_stdout and ExitStack. Their managers
+// are instances of the module's marker classes holding their state in attributes; the with
+// statement answers their protocol (builtin_managers).
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/modules/exit_stack.hpp"
 #include "eval/modules/modules.hpp"
 #include "exception_value.hpp"
 #include "records.hpp"
@@ -76,8 +77,13 @@ Result<Value> contextmanager(Args args) {
                                     "contextmanager");
 }
 
+Result<std::optional<Value>> contextlib_constant(std::string_view name) {
+    if (name == "ExitStack") return QV_TRY(exit_stack_class());
+    return std::nullopt;
+}
+
 } // namespace
 
-const Module CONTEXTLIB_MODULE{"contextlib", CONTEXTLIB_FUNCTIONS};
+const Module CONTEXTLIB_MODULE{"contextlib", CONTEXTLIB_FUNCTIONS, contextlib_constant};
 
 } // namespace quorvane::eval::modules

@@ -39,9 +39,10 @@ Result<void> read_options(std::string_view fn, std::span<const Kwarg> keywords,
                        : name == "unsafe_hash" ? &o.unsafe_hash
                        : name == "frozen"      ? &o.frozen
                        : name == "kw_only"     ? &o.kw_only
+                       : name == "match_args"  ? &o.match_args
                                                : nullptr;
         if (!target) {
-            if (name == "match_args" || name == "slots" || name == "weakref_slot") continue;
+            if (name == "slots" || name == "weakref_slot") continue;
             return value::raise_error(
                 "TypeError", fill("{}() got an unexpected keyword argument '{}'", fn, name));
         }

@@ -1,8 +1,9 @@
-// decimal: the Decimal class, its from_float class method, the rounding-mode constants and
-// the signal exception classes. The arithmetic lives in decimal_arith.
+// decimal: the Decimal class, its from_float class method, the context functions, the rounding-mode
+// constants and the signal exception classes. The arithmetic lives in decimal_arith.
 #include "decimal_arith.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins_support.hpp"
+#include "eval/modules/decimal_contexts.hpp"
 #include "eval/modules/modules.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -45,6 +46,7 @@ constexpr std::string_view ROUNDING_NAMES[] = {
 };
 
 Result<std::optional<Value>> decimal_constant(std::string_view name) {
+    if (name == "Context") return QV_TRY(decimal_context_class());
     for (std::string_view r : ROUNDING_NAMES) {
         if (r == name) return value::make_str(r);
     }
@@ -57,6 +59,9 @@ Result<std::optional<Value>> decimal_constant(std::string_view name) {
 constexpr Function DECIMAL_FUNCTIONS[] = {
     {{"decimal", "Decimal"}, decimal_new, "Decimal"},
     {{"decimal", "Decimal.from_float"}, decimal_from_float},
+    {{"decimal", "getcontext"}, decimal_getcontext},
+    {{"decimal", "setcontext"}, decimal_setcontext},
+    {{"decimal", "localcontext"}, decimal_localcontext},
 };
 
 } // namespace

@@ -1,0 +1,21 @@
+// decimal's contexts: Context, getcontext, setcontext and localcontext, and the with-statement
+// protocol of the managers localcontext makes.
+#pragma once
+
+#include "error.hpp"
+#include "eval/args.hpp"
+
+namespace quorvane::eval::modules {
+
+// The class decimal.Context, made once per interpreter on first use.
+Result<Value> decimal_context_class();
+Result<Value> decimal_getcontext(Args args);
+Result<Value> decimal_setcontext(Args args);
+Result<Value> decimal_localcontext(Args args);
+
+// Entering a localcontext manager installs a copy of its context (or of the current one) with
+// the manager's overrides and gives that copy; leaving reinstates the context it replaced.
+Result<Value> enter_local_context(const Value& manager);
+Result<Value> exit_local_context(const Value& manager);
+
+} // namespace quorvane::eval::modules

@@ -1,0 +1,142 @@
+// contextlib.ExitStack, written in the sandboxed language as contextlib writes it: the exits
+// run last in first out, each seeing the exception the previous ones left (a true result
+// suppresses it, a raised exception replaces it, chained to the one it replaced). Managers are
+// entered and left through the with statement's protocol, so the builtin managers (suppress,
+// redirect_stdout, ...) work in a stack too.
+#include "eval/modules/exit_stack.hpp"
+
+#include "eval/async_protocol.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/modules/library_source.hpp"
+#include "eval/modules/module.hpp"
+#include "eval/with.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "records.hpp"
+#include "state.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval::modules {
+
+namespace {
+
+constexpr std::string_view MAKE_EXIT_STACK = R"(
+def make_exit_stack(enter, leave):
+    def fix_context(new_exc, old_exc, frame_exc):
+        while True:
+            ctx = new_exc.__context__
+            if ctx is None or ctx is old_exc:
+                return
+            if ctx is frame_exc:
+                break
+            new_exc = ctx
+        new_exc.__context__ = old_exc
+
+    class ExitStack:
+        __module__ = "contextlib"
+
+        def __init__(self):
+            self._exit_callbacks = []
+
+        def __enter__(self):
+            return self
+
+        def __exit__(self, *exc_details):
+            received = exc_details[0] is not None
+            frame_exc = exc_details[1]
+            suppressed = False
+            pending = None
+            while self._exit_callbacks:
+                cb = self._exit_callbacks.pop()
+                try:
+                    if cb(*exc_details):
+                        suppressed = True
+                        pending = None
+                        exc_details = (None, None, None)
+                except BaseException as e:
+                    fix_context(e, exc_details[1], frame_exc)
+                    pending = e
+                    exc_details = (type(e), e, e.__traceback__)
+            if pending is not None:
+                fixed = pending.__context__
+                try:
+                    raise pending
+                except BaseException:
+                    pending.__context__ = fixed
+                    raise
+            return received and suppressed
+
+        def enter_context(self, cm):
+            result = enter(cm)
+            self._exit_callbacks.append(lambda *d: leave(cm, *d))
+            return result
+
+        def push(self, exit):
+            try:
+                exit_method = type(exit).__exit__
+            except AttributeError:
+                self._exit_callbacks.append(exit)
+            else:
+                self._exit_callbacks.append(lambda *d: exit_method(exit, *d))
+            return exit
+
+        def callback(self, callback, /, *args, **kwds):
+            self._exit_callbacks.append(lambda *d: callback(*args, **kwds))
+            return callback
+
+        def pop_all(self):
+            new_stack = type(self)()
+            new_stack._exit_callbacks = self._exit_callbacks
+            self._exit_callbacks = []
+            return new_stack
+
+        def close(self):
+            self.__exit__(None, None, None)
+
+    return ExitStack
+)";
+
+std::string class_path(const Value& v) {
+    if (const value::ClassObject* cls = value::user_class_of(v)) {
+        const auto& c = *cls;
+        return fill("{}.{}", c.module, c.qualname.empty() ? c.name : c.qualname);
+    }
+    return fill("builtins.{}", value::type_name(v));
+}
+
+Result<Value> enter(Args args) {
+    const Value& cm = args.positional[0];
+    if (!has_special_method(cm, SYM___enter__) || !has_special_method(cm, SYM___exit__))
+        return value::raise_error(
+            "TypeError",
+            fill("'{}' object does not support the context manager protocol", class_path(cm)));
+    return call_context_method(cm, SYM___enter__, {});
+}
+
+Result<Value> leave(Args args) {
+    return call_context_method(args.positional[0], SYM___exit__, args.positional.subspan(1));
+}
+
+constexpr Function HELPERS[] = {
+    {{"contextlib", "ExitStack.enter_context"}, enter},
+    {{"contextlib", "ExitStack.__exit__"}, leave},
+};
+
+} // namespace
+
+Result<Value> exit_stack_class() {
+    state::InterpreterState& s = state::current();
+    for (const auto& [name, cls] : s.module_classes) {
+        if (name == "contextlib.ExitStack") return cls;
+    }
+    const Value maker = QV_TRY(
+        library_definition("contextlib.make_exit_stack", "make_exit_stack", MAKE_EXIT_STACK));
+    const Value helpers[] = {function_value(HELPERS[0]), function_value(HELPERS[1])};
+    Value cls = QV_TRY(functions::call_value(maker, Args{helpers, {}}));
+    // Made inside the maker, but named as contextlib names it.
+    cls.as<value::ClassObject>()->qualname = "ExitStack";
+    s.module_classes.emplace_back("contextlib.ExitStack", cls);
+    return cls;
+}
+
+} // namespace quorvane::eval::modules
