@@ -48,7 +48,7 @@ class Context:
         object.__setattr__(self, name, value)
 
     def copy(self):
-        return Context(self.prec, self.rounding)
+        return type(self)(self.prec, self.rounding)
 )";
 
 Symbol sym(std::string_view name) {

@@ -19,3 +19,9 @@ with localcontext() as a:
     print(Decimal(1) / 7)
 print(Decimal(1) / 7)
 print(getcontext().prec)
+
+# copy() does not depend on the script binding the name Context.
+class Context:
+    pass
+twin = getcontext().copy()
+print(type(twin).__module__, type(twin).__name__, twin.prec)
