@@ -25,10 +25,6 @@ using value::PropertyObject;
 
 namespace {
 
-std::string_view symbol_text(Symbol s) {
-    return state::current().symbols.text(s);
-}
-
 const std::string& class_name(const Value& cls) {
     return cls.as<ClassObject>()->name;
 }

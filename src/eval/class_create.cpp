@@ -28,10 +28,6 @@ using value::EnumKind;
 
 namespace {
 
-std::string_view symbol_text(Symbol s) {
-    return state::current().symbols.text(s);
-}
-
 const ClassObject& class_of(const Value& cls) {
     return *cls.as<ClassObject>();
 }

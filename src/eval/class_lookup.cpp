@@ -3,6 +3,7 @@
 
 #include "eval/exception_types.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/internal.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "records.hpp"
@@ -15,10 +16,6 @@ using value::DescriptorKind;
 using value::PropertyObject;
 
 namespace {
-
-std::string_view symbol_text(Symbol s) {
-    return state::current().symbols.text(s);
-}
 
 Result<Value> call_descriptor_get(const Value& descriptor, const Value& get, const Value& instance,
                                   const Value& owner) {

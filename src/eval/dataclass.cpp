@@ -25,10 +25,6 @@ using value::DataclassField;
 
 namespace {
 
-std::string_view symbol_text(Symbol s) {
-    return state::current().symbols.text(s);
-}
-
 Symbol intern(std::string_view text) {
     return state::current().symbols.intern(text);
 }

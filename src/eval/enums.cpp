@@ -26,10 +26,6 @@ using value::EnumMemberObject;
 
 namespace {
 
-std::string_view symbol_text(Symbol s) {
-    return state::current().symbols.text(s);
-}
-
 bool is_dunder_or_sunder(std::string_view name) {
     if (name.size() > 4 && name.starts_with("__") && name.ends_with("__")) return true;
     return name.size() > 2 && name.front() == '_' && name.back() == '_';

@@ -23,10 +23,6 @@ using value::ClassObject;
 
 namespace {
 
-std::string_view symbol_text(Symbol s) {
-    return state::current().symbols.text(s);
-}
-
 const ClassObject& class_of(const Value& cls) {
     return *cls.as<ClassObject>();
 }

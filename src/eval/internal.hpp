@@ -16,6 +16,9 @@ struct BoundMethodObject;
 
 namespace quorvane::eval {
 
+// The text of an interned name, from the running interpreter's symbol table.
+std::string_view symbol_text(Symbol s);
+
 // Items, attributes and slices of builtin values (fast paths, then the builtin semantics).
 Result<Value> get_item(const Value& container, const Value& key);
 Result<void> set_item(const Value& container, const Value& key, Value v);

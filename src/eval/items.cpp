@@ -40,10 +40,6 @@ std::optional<std::size_t> sequence_index(const Value& key, std::size_t size) {
     return static_cast<std::size_t>(i);
 }
 
-std::string_view symbol_text(Symbol s) {
-    return state::current().symbols.text(s);
-}
-
 EvalError no_attribute(const Value& object, Symbol name) {
     return value::raise_new("AttributeError", fill("'{}' object has no attribute '{}'",
                                                    value::type_name(object), symbol_text(name)));

@@ -26,10 +26,6 @@ using value::DataclassField;
 
 namespace {
 
-std::string_view symbol_text(Symbol s) {
-    return state::current().symbols.text(s);
-}
-
 constexpr std::string_view PROHIBITED[] = {
     "__new__",         "__init__", "__slots__", "__getnewargs__", "_fields",
     "_field_defaults", "_make",    "_replace",  "_asdict",        "_source",

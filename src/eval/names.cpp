@@ -2,12 +2,17 @@
 
 #include <array>
 
+#include "eval/internal.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "security/validator.hpp"
 #include "tools/dispatch.hpp"
 
 namespace quorvane::eval {
+
+std::string_view symbol_text(Symbol s) {
+    return state::current().symbols.text(s);
+}
 
 namespace {
 

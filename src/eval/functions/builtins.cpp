@@ -39,10 +39,6 @@ using value::EnumKind;
 using value::raise_error;
 using value::type_name;
 
-std::string_view symbol_text(Symbol s) {
-    return state::current().symbols.text(s);
-}
-
 Result<void> no_keywords(std::string_view name, Args args) {
     if (args.keywords.empty()) return {};
     return raise_error("TypeError", fill("{}() takes no keyword arguments", name));

@@ -6,6 +6,7 @@
 #include "bigint.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"

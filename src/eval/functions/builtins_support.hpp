@@ -11,7 +11,6 @@
 
 namespace quorvane::eval::functions {
 
-std::string_view symbol_text(Symbol s);
 // TypeError "{}() takes no keyword arguments".
 Result<void> no_keywords(std::string_view name, Args args);
 // TypeError "{}() takes exactly one argument ({} given)".

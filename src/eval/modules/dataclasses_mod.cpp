@@ -24,10 +24,6 @@ extern const Function DATACLASSES_FUNCTIONS[];
 
 namespace {
 
-std::string_view symbol_text(Symbol s) {
-    return state::current().symbols.text(s);
-}
-
 Result<void> read_options(std::string_view fn, std::span<const Kwarg> keywords,
                           DataclassOptions& o) {
     for (const Kwarg& k : keywords) {

@@ -9,6 +9,7 @@
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/methods/method_args.hpp"
+#include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
@@ -74,9 +75,9 @@ Result<Value> chain_from_iterable(Args args) {
 Result<Value> product(Args args) {
     std::int64_t repeat = 1;
     for (const Kwarg& k : args.keywords) {
-        if (functions::symbol_text(k.name) != "repeat")
-            return fail(type_error(fill("'{}' is an invalid keyword argument for product()",
-                                        functions::symbol_text(k.name))));
+        if (symbol_text(k.name) != "repeat")
+            return fail(type_error(
+                fill("'{}' is an invalid keyword argument for product()", symbol_text(k.name))));
         repeat = QV_TRY(functions::index_value(k.value));
         if (repeat < 0)
             return value::raise_error("ValueError", "repeat argument cannot be negative");
@@ -323,7 +324,7 @@ Result<Value> pairwise(Args args) {
 Result<Value> zip_longest(Args args) {
     Value fill_value;
     for (const Kwarg& k : args.keywords) {
-        if (functions::symbol_text(k.name) != "fillvalue")
+        if (symbol_text(k.name) != "fillvalue")
             return fail(type_error("zip_longest() got an unexpected keyword argument"));
         fill_value = k.value;
     }
