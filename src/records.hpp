@@ -219,10 +219,14 @@ struct StringIoBody : Object {
     StringIoBody() : Object(ObjType::StringIO) {}
 };
 
+// A range whose bounds all fit 64 bits keeps them inline. A wide one (some bound beyond 64
+// bits) holds them as ints in `wide_bounds` (start, stop, step), and the inline fields are 0.
 struct RangeObject : Object {
     std::int64_t start;
     std::int64_t stop;
     std::int64_t step;
+    bool wide = false;
+    Value wide_bounds[3];
     RangeObject(std::int64_t a, std::int64_t b, std::int64_t s)
         : Object(ObjType::Range), start(a), stop(b), step(s) {}
 };

@@ -17,6 +17,7 @@
 #include "stack.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
+#include "types.hpp"
 #include "value_hooks.hpp"
 
 namespace quorvane::value {
@@ -258,20 +259,6 @@ std::pair<std::string_view, std::string_view> pair_of(const Value& v) {
     return {v.static_names()->first, v.static_names()->second};
 }
 
-bool range_equal(const RangeObject& a, const RangeObject& b) {
-    auto length = [](const RangeObject& r) -> __int128 {
-        const __int128 span = static_cast<__int128>(r.stop) - r.start;
-        if (r.step > 0 && span > 0) return (span - 1) / r.step + 1;
-        if (r.step < 0 && span < 0) return (-span - 1) / -static_cast<__int128>(r.step) + 1;
-        return 0;
-    };
-    const __int128 n = length(a);
-    if (n != length(b)) return false;
-    if (n == 0) return true;
-    if (a.start != b.start) return false;
-    return n == 1 || a.step == b.step;
-}
-
 std::int64_t utc_us(const Value& dt) {
     return days_from_civil(datetime_date(dt)) * US_PER_DAY + datetime_us(dt) -
            static_cast<std::int64_t>(datetime_offset(dt)) * US_PER_SECOND;
@@ -358,7 +345,7 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         if (same_object) return true;
         return sets_equal(*set_body(a), *set_body(b));
     case Kind::Range:
-        return b.is(Kind::Range) && range_equal(*a.as<RangeObject>(), *b.as<RangeObject>());
+        return b.is(Kind::Range) && types::range_equal(*a.as<RangeObject>(), *b.as<RangeObject>());
     case Kind::Slice: {
         if (!b.is(Kind::Slice)) return false;
         const auto* x = a.as<SliceObject>();
@@ -474,6 +461,7 @@ bool is_truthy(const Value& v) {
     case Kind::Frozenset: return !set_body(v)->table.empty();
     case Kind::Range: {
         const auto* r = v.as<RangeObject>();
+        if (r->wide) return types::range_size(*r) != 0;
         return r->step > 0 ? r->start < r->stop : r->start > r->stop;
     }
     case Kind::MemoryView: return is_truthy(v.as<MemoryViewObject>()->viewed);

@@ -59,6 +59,24 @@ Result<std::int64_t> index_value(const Value& v) {
                        fill("'{}' object cannot be interpreted as an integer", type_name(v)));
 }
 
+Result<Value> index_int(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Int:
+    case Kind::BigInt: return v;
+    case Kind::Bool: return Value::from_int(v.bool_value());
+    case Kind::EnumMember: {
+        const auto* m = v.as<value::EnumMemberObject>();
+        if (m->enum_kind == value::EnumKind::Int || m->enum_kind == value::EnumKind::IntFlag)
+            return index_int(m->value);
+        break;
+    }
+    default:
+        if (auto i = QV_TRY(user_index(v))) return index_int(*i);
+    }
+    return raise_error("TypeError",
+                       fill("'{}' object cannot be interpreted as an integer", type_name(v)));
+}
+
 Result<void> bind_args(std::string_view fn, Args args, std::span<const std::string_view> names,
                        std::size_t required, std::span<std::optional<Value>> out) {
     const std::size_t given = args.positional.size() + args.keywords.size();
@@ -122,16 +140,17 @@ Result<Value> b_range(Args args) {
     if (n == 0) return raise_error("TypeError", "range expected at least 1 argument, got 0");
     if (n > 3)
         return raise_error("TypeError", fill("range expected at most 3 arguments, got {}", n));
-    std::int64_t start = 0, stop, step = 1;
+    Value start = Value::from_int(0), stop, step = Value::from_int(1);
     if (n == 1) {
-        stop = QV_TRY(index_value(args.positional[0]));
+        stop = QV_TRY(index_int(args.positional[0]));
     } else {
-        start = QV_TRY(index_value(args.positional[0]));
-        stop = QV_TRY(index_value(args.positional[1]));
-        if (n == 3) step = QV_TRY(index_value(args.positional[2]));
+        start = QV_TRY(index_int(args.positional[0]));
+        stop = QV_TRY(index_int(args.positional[1]));
+        if (n == 3) step = QV_TRY(index_int(args.positional[2]));
     }
-    if (step == 0) return raise_error("ValueError", "range() arg 3 must not be zero");
-    return value::make_range(start, stop, step);
+    if (step.is(Kind::Int) && step.int_value() == 0)
+        return raise_error("ValueError", "range() arg 3 must not be zero");
+    return types::make_range(start, stop, step);
 }
 
 Result<Value> b_repr(Args args) {

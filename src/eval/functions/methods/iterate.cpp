@@ -79,17 +79,12 @@ Result<std::vector<Value>> collect_items(const Value& iterable) {
     }
     case Kind::Range: {
         const auto* r = iterable.as<value::RangeObject>();
-        __int128 span = r->step > 0 ? (__int128)r->stop - r->start : (__int128)r->start - r->stop;
-        __int128 step = r->step > 0 ? r->step : -(__int128)r->step;
-        __int128 count = span <= 0 ? 0 : (span + step - 1) / step;
+        const unsigned __int128 count = types::range_size(*r);
         QV_TRY(ensure_room(
             count > (1 << 30) ? UINT64_MAX : static_cast<std::uint64_t>(count) * value::LIST_SLOT));
-        for (std::int64_t i = r->start; r->step > 0 ? i < r->stop : i > r->stop; i += r->step) {
-            out.push_back(Value::from_int(i));
-            if ((r->step > 0 && i > INT64_MAX - r->step) ||
-                (r->step < 0 && i < INT64_MIN - r->step))
-                break;
-        }
+        out.reserve(static_cast<std::size_t>(count));
+        for (unsigned __int128 i = 0; i < count; ++i)
+            out.push_back(QV_TRY(types::range_element(*r, i)));
         return out;
     }
     case Kind::Deque: {
