@@ -143,6 +143,8 @@ public:
     // The decimal precision until a decimal.Context is made; then `decimal_context`, the current
     // context instance, holds the precision and rounding that decimal arithmetic reads.
     std::uint32_t decimal_precision = 28;
+    // The decimal flags raised before a decimal.Context is made; the first context takes them.
+    std::uint32_t decimal_flags = 0;
     Value decimal_context;
 
     // What a name that is no module variable reads as, by symbol id: builtins, exception

@@ -5,6 +5,7 @@
 
 #include "bigint.hpp"
 #include "datetime_value.hpp"
+#include "decimal_arith.hpp"
 #include "dict_body.hpp"
 #include "exception_value.hpp"
 #include "list_body.hpp"
@@ -43,11 +44,6 @@ bool apply(CompareOp op, int c) {
 
 bool is_real(const Value& v) {
     return is_int_like(v) || v.is(Kind::Float) || v.is(Kind::Decimal) || v.is(Kind::Fraction);
-}
-
-bool decimal_nan(const Value& v) {
-    return v.is(Kind::Decimal) &&
-           v.as<value::DecimalObject>()->decimal_kind == value::DecimalKind::Nan;
 }
 
 std::optional<std::string_view> bytes_of(const Value& v) {
@@ -239,9 +235,8 @@ Result<Value> compare(CompareOp op, const Value& a0, const Value& b0) {
     if (has_user_class(a) || has_user_class(b)) return Value::not_implemented();
     if (op == CompareOp::Eq || op == CompareOp::Ne) return equality(op, a, b);
     if (is_real(a) && is_real(b)) {
-        if (decimal_nan(a) || decimal_nan(b))
-            return value::raise_error("decimal.InvalidOperation",
-                                      "[<class 'decimal.InvalidOperation'>]");
+        if (a.is(Kind::Decimal) || b.is(Kind::Decimal))
+            QV_TRY(decimal::decimal_order_signals(a, b));
         const std::optional<int> c = value::compare_numbers(a, b);
         return Value::from_bool(c && apply(op, *c));
     }
