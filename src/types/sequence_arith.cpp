@@ -343,7 +343,9 @@ Result<Value> set_binary(ArithOp op, const Value& a0, const Value& b0) {
     const value::SetBody& x = *value::set_body(a);
     const value::SetBody& y = *value::set_body(b);
     QV_TRY(check_room(value::SET_BASE + value::SET_ENTRY * (x.table.size() + y.table.size())));
-    Value out = QV_TRY(value::make_set(a0.is(Kind::Frozenset) ? Kind::Frozenset : Kind::Set));
+    // A view's operators build a set, whichever side the view is on.
+    const bool frozen = a0.is(Kind::Frozenset) && !b0.is(Kind::DictView);
+    Value out = QV_TRY(value::make_set(frozen ? Kind::Frozenset : Kind::Set));
     value::SetBody& r = *value::set_body(out);
     std::optional<EvalError> failure;
     const value::SetEq eq{&failure};
