@@ -99,6 +99,8 @@ struct ClassObject : Object {
     // The builtin type the class derives from ("Exception", "int", "dict", ...); empty when
     // none.
     std::string builtin_base;
+    // The abstract base classes of collections.abc and typing named among the bases.
+    std::vector<std::string> abc_bases;
     std::optional<EnumKind> enum_kind;
     std::vector<Value> enum_members; // EnumMember values in definition order
     // Flag combinations that are no member, made once each so that equal ones are identical.

@@ -254,6 +254,43 @@ Result<bool> view_equal(const Value& view, const Value& other) {
     return false;
 }
 
+bool is_dict_kind(Kind k) {
+    return k == Kind::Dict || k == Kind::OrderedDict || k == Kind::Counter ||
+           k == Kind::DefaultDict;
+}
+
+// A ChainMap as the dict of its merged contents, the first map winning; other mappings stay
+// themselves. None when a map is no builtin mapping.
+Result<std::optional<Value>> merged_mapping(const Value& v) {
+    if (!v.is(Kind::ChainMap)) return std::optional<Value>(v);
+    Value out = QV_TRY(make_dict(Kind::Dict));
+    DictBody& d = *dict_body(out);
+    const std::vector<Value> maps = v.as<ChainMapBody>()->maps;
+    for (auto it = maps.rbegin(); it != maps.rend(); ++it) {
+        const std::optional<Value> map = QV_TRY(merged_mapping(*it));
+        if (!map) return map;
+        std::size_t pos = 0;
+        const DictEntry* e;
+        while (dict_next(*dict_body(*map), pos, e))
+            QV_TRY(dict_set_hashed(d, e->key, e->hash, e->value));
+    }
+    return std::optional<Value>(out);
+}
+
+// A ChainMap equals any mapping with the same merged contents (Mapping.__eq__).
+Result<bool> chainmap_equal(const Value& a, const Value& b) {
+    if (is_same(a, b)) return true;
+    const bool mappings = (a.is(Kind::ChainMap) || is_dict_kind(a.kind())) &&
+                          (b.is(Kind::ChainMap) || is_dict_kind(b.kind()));
+    if (!mappings) return false;
+    cycle::DepthGuard depth;
+    if (!depth.ok()) return raise_error("RecursionError", std::string(COMPARE_TOO_DEEP));
+    const std::optional<Value> x = QV_TRY(merged_mapping(a));
+    const std::optional<Value> y = QV_TRY(merged_mapping(b));
+    if (!x || !y) return false;
+    return dicts_equal(*dict_body(*x), *dict_body(*y), false);
+}
+
 std::pair<std::string_view, std::string_view> pair_of(const Value& v) {
     if (v.is_object()) return {v.as<NamePairObject>()->first, v.as<NamePairObject>()->second};
     return {v.static_names()->first, v.static_names()->second};
@@ -283,6 +320,7 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         return c && *c == 0;
     }
     const bool same_object = a.is_object() && b.is_object() && a.object() == b.object();
+    if (a.is(Kind::ChainMap) || b.is(Kind::ChainMap)) return chainmap_equal(a, b);
     switch (a.kind()) {
     case Kind::String: return b.is(Kind::String) && str_view(a) == str_view(b);
     case Kind::Bytes:

@@ -18,6 +18,7 @@
 #include "state.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
+#include "types.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::eval {
@@ -123,6 +124,8 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
                 value::name_text(b).starts_with("collections.abc.")) {
                 c.is_generic = c.is_generic || value::name_text(b).starts_with("typing.Generic[") ||
                                value::name_text(b).starts_with("typing.Protocol[");
+                if (types::is_abc_name(value::name_text(b)))
+                    c.abc_bases.emplace_back(value::name_text(b));
                 break;
             }
             return value::raise_error("TypeError",

@@ -227,8 +227,14 @@ Result<void> set_attribute(const Value& object, Symbol name, Value v) {
     case Kind::Exception:
         if (value::user_class_of(object)) return instance_set_attribute(object, name, std::move(v));
         return exception_set_attribute(object, name, std::move(v));
-    default: return fail(attribute_write_refusal(object, name));
+    case Kind::DefaultDict:
+        // The one writable field of a builtin container, as in CPython: any value is kept.
+        if (symbol_text(name) != "default_factory") break;
+        object.as<value::DefaultDictBody>()->factory = std::move(v);
+        return {};
+    default: break;
     }
+    return fail(attribute_write_refusal(object, name));
 }
 
 Result<void> delete_attribute(const Value& object, Symbol name) {

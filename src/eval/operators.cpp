@@ -104,6 +104,7 @@ Result<Value> slow_arith(Operator op, const Value& a, const Value& b, bool inpla
     }
     Value r = QV_TRY(types::binary_op(arith_op(op), a, b));
     if (!r.is(Kind::NotImplemented)) return r;
+    if (std::optional<Value> view = QV_TRY(view_set_op(op, a, b))) return std::move(*view);
     if (op == Operator::Mod && a.is(Kind::String)) {
         return raise_error("TypeError", "not all arguments converted during string formatting");
     }

@@ -124,6 +124,34 @@ Result<bool> set_order(CompareOp op, const Value& a0, const Value& b0) {
     return false;
 }
 
+// Counters order as multisets (missing keys count as zero): <= when every count is at most the
+// other's, < when also unequal; each count compared as Counter's methods do, short-circuiting.
+Result<bool> counts_all(CompareOp op, const Value& a, const Value& b) {
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<Value> keys;
+        std::size_t pos = 0;
+        const value::DictEntry* e;
+        while (value::dict_next(*value::dict_body(pass == 0 ? a : b), pos, e))
+            keys.push_back(e->key);
+        for (const Value& key : keys) {
+            const value::DictEntry* x = QV_TRY(value::dict_find(*value::dict_body(a), key));
+            const value::DictEntry* y = QV_TRY(value::dict_find(*value::dict_body(b), key));
+            const Value cx = x ? x->value : Value::from_int(0);
+            const Value cy = y ? y->value : Value::from_int(0);
+            if (!QV_TRY(element_order(op, cx, cy))) return false;
+        }
+    }
+    return true;
+}
+
+Result<bool> counter_order(CompareOp op, const Value& a, const Value& b) {
+    const bool strict = op == CompareOp::Lt || op == CompareOp::Gt;
+    const CompareOp each =
+        op == CompareOp::Lt || op == CompareOp::Le ? CompareOp::Le : CompareOp::Ge;
+    if (!QV_TRY(counts_all(each, a, b))) return false;
+    return !strict || !QV_TRY(value::values_equal(a, b));
+}
+
 std::int64_t utc_us(const Value& dt) {
     return value::days_from_civil(value::datetime_date(dt)) * value::US_PER_DAY +
            value::datetime_us(dt) -
@@ -159,38 +187,9 @@ bool values_view(const Value& v) {
     return v.is(Kind::DictView) && value::dict_view_kind(v) == value::DictViewKind::Values;
 }
 
-bool is_mapping(const Value& v) {
-    switch (v.kind()) {
-    case Kind::Dict:
-    case Kind::OrderedDict:
-    case Kind::Counter:
-    case Kind::DefaultDict:
-    case Kind::ChainMap: return true;
-    default: return false;
-    }
-}
-
-// A ChainMap as the dict of its merged contents, the first mapping winning.
-Result<Value> merged(const Value& v) {
-    if (!v.is(Kind::ChainMap)) return v;
-    Value out = QV_TRY(value::make_dict(Kind::Dict));
-    value::DictBody& d = *value::dict_body(out);
-    const auto& maps = v.as<value::ChainMapBody>()->maps;
-    for (auto it = maps.rbegin(); it != maps.rend(); ++it) {
-        std::size_t pos = 0;
-        const value::DictEntry* e;
-        while (value::dict_next(*value::dict_body(*it), pos, e))
-            QV_TRY(value::dict_set_hashed(d, e->key, e->hash, e->value));
-    }
-    return out;
-}
-
 Result<Value> equality(CompareOp op, const Value& a, const Value& b) {
     bool equal;
-    if ((a.is(Kind::ChainMap) || b.is(Kind::ChainMap)) && is_mapping(a) && is_mapping(b))
-        equal = value::is_same(a, b) ||
-                QV_TRY(value::values_equal(QV_TRY(merged(a)), QV_TRY(merged(b))));
-    else if (values_view(a) || values_view(b))
+    if (values_view(a) || values_view(b))
         equal = false;
     else if (is_setlike(a) && is_setlike(b) && (a.is(Kind::DictView) || b.is(Kind::DictView)))
         equal = QV_TRY(set_order(CompareOp::Eq, a, b));
@@ -254,6 +253,8 @@ Result<Value> compare(CompareOp op, const Value& a0, const Value& b0) {
         return Value::from_bool(QV_TRY(sequence_order(op, a, b)));
     }
     if (is_setlike(a) && is_setlike(b)) return Value::from_bool(QV_TRY(set_order(op, a, b)));
+    if (a.is(Kind::Counter) && b.is(Kind::Counter))
+        return Value::from_bool(QV_TRY(counter_order(op, a, b)));
     if (const auto keys = QV_TRY(time_keys(a, b))) {
         const auto [x, y] = *keys;
         return Value::from_bool(apply(op, (x > y) - (x < y)));

@@ -1,4 +1,5 @@
 #include "eval/functions/builtins.hpp"
+#include "eval/abc_checks.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
@@ -378,6 +379,8 @@ Result<Value> b_dict(Args args) {
     return dict;
 }
 
+bool is_class_value(const Value& v);
+
 // The class a builtin type name stands for in isinstance: the value's own type name, with
 // bool counting as an int.
 bool is_instance_of_name(const Value& v, std::string_view name) {
@@ -408,6 +411,8 @@ Result<bool> is_instance(const Value& v, const Value& cls) {
     case Kind::BuiltinName:
     case Kind::Type: {
         const std::string_view name = value::name_text(cls);
+        if (auto abstract = value_is_abc_instance(v, name)) return *abstract;
+        if (name == "type" && is_class_value(v)) return true;
         if (auto abstract = types::isinstance_builtin(v, name);
             abstract && name.find('.') != std::string_view::npos)
             return *abstract;
@@ -482,6 +487,8 @@ Result<bool> is_subclass(const Value& a, const Value& b) {
             return false;
         }
         if (class_name_text(b) == "object") return true;
+        if (b.is(Kind::Type))
+            if (auto abstract = class_is_abc_subclass(a, class_name_text(b))) return *abstract;
         return b.is(Kind::ExceptionType) && !c->builtin_base.empty() &&
                exception_type_issubclass(c->builtin_base, class_name_text(b));
     }
