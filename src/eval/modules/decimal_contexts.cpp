@@ -20,8 +20,6 @@ namespace {
 // resolve among the builtins, as in the library sources.
 constexpr std::string_view CONTEXT_CLASS = R"(
 class Context:
-    __module__ = "decimal"
-
     def __init__(self, prec=None, rounding=None, Emin=None, Emax=None, capitals=None,
                  clamp=None, flags=None, traps=None):
         self.prec = 28 if prec is None else prec
