@@ -25,7 +25,8 @@ struct Arguments;
 
 namespace quorvane::state {
 class InterpreterState;
-}
+class Variables;
+} // namespace quorvane::state
 
 namespace quorvane::value {
 
@@ -54,6 +55,9 @@ struct FunctionObject : Object {
     std::vector<Value> defaults; // positional defaults, for the last parameters
     Value kw_defaults;           // keyword-only defaults by name: a Dict, or None
     std::vector<Ref<CellObject>> closure;
+    // The module namespace the function reads its globals in: null for the script's variables,
+    // else a library module's own (owned by the state).
+    state::Variables* globals = nullptr;
     Value doc;                // __doc__
     Value annotations;        // __annotations__: a Dict, or None until asked for
     Value wrapped;            // __wrapped__ set by functools.wraps

@@ -223,7 +223,7 @@ Result<void> set_attribute(const Value& object, Symbol name, Value v) {
         return {};
     }
     case Kind::Instance: return instance_set_attribute(object, name, std::move(v));
-    case Kind::Class: return class_set_attribute(object, name, std::move(v));
+    case Kind::Class: return class_store_attribute(object, name, std::move(v));
     case Kind::Exception:
         if (value::user_class_of(object)) return instance_set_attribute(object, name, std::move(v));
         return exception_set_attribute(object, name, std::move(v));
@@ -251,7 +251,7 @@ Result<void> delete_attribute(const Value& object, Symbol name) {
         return value::recharge_object(fn, -credit);
     }
     case Kind::Instance: return instance_delete_attribute(object, name);
-    case Kind::Class: return class_delete_attribute(object, name);
+    case Kind::Class: return class_remove_attribute(object, name);
     case Kind::Exception: break;
     default: return fail(attribute_write_refusal(object, name));
     }

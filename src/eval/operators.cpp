@@ -213,7 +213,9 @@ types::CompareOp compare_kind(CmpOp op) {
 // `needle in container`: instances by their protocol, iterators consumed up to the first
 // match, everything else by the builtin semantics.
 Result<bool> contains(const Value& container, const Value& needle) {
-    if (container.is(Kind::Instance)) return user_contains(container, needle);
+    if (container.is(Kind::Instance) ||
+        (container.is(Kind::Class) && find_dunder(container, SYM___contains__)))
+        return user_contains(container, needle);
     if (is_flag(container)) return flag_contains(container, needle);
     if (container.is(Kind::Generator) || container.is(Kind::BuiltinIter) ||
         container.is(Kind::Class)) {

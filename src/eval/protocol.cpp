@@ -30,7 +30,8 @@ const ClassObject& class_of(const Value& cls) {
 
 bool has_user_methods(const Value& v) {
     return v.is(Kind::EnumMember) ||
-           (v.is(Kind::Exception) && value::exception_object(v)->type.is(Kind::Class));
+           (v.is(Kind::Exception) && value::exception_object(v)->type.is(Kind::Class)) ||
+           (v.is(Kind::Class) && !v.as<value::ClassObject>()->metaclass.is_none());
 }
 
 std::optional<Value> find_dunder(const Value& v, Symbol name) {

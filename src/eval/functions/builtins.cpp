@@ -401,6 +401,15 @@ bool is_instance_of_name(const Value& v, std::string_view name) {
            v.as<value::InstanceObject>()->cls.as<value::ClassObject>()->named_tuple;
 }
 
+// The metaclass's __instancecheck__ or __subclasscheck__ of `cls` applied to `v`, when it
+// defines one.
+Result<std::optional<bool>> metaclass_check(const Value& cls, Symbol hook, const Value& v) {
+    const Value* m = find_special(cls, hook);
+    if (!m) return std::nullopt;
+    const Value arg[] = {v};
+    return QV_TRY(truthy(QV_TRY(call_special(cls, Value(*m), hook, Args{arg, {}}))));
+}
+
 Result<bool> is_instance(const Value& v, const Value& cls) {
     switch (cls.kind()) {
     case Kind::Tuple:
@@ -429,6 +438,10 @@ Result<bool> is_instance(const Value& v, const Value& cls) {
                                         "a union");
     case Kind::Class: {
         const Value t = user_type_of(v);
+        if (!t.same_payload(cls)) {
+            if (auto hooked = QV_TRY(metaclass_check(cls, SYM___instancecheck__, v)))
+                return *hooked;
+        }
         if (t.is_none()) return false;
         if (t.same_payload(cls)) return true;
         for (const Value& base : t.as<value::ClassObject>()->mro_rest) {
@@ -474,6 +487,9 @@ Result<bool> is_subclass(const Value& a, const Value& b) {
         }
         return false;
     }
+    if (b.is(Kind::Class)) {
+        if (auto hooked = QV_TRY(metaclass_check(b, SYM___subclasscheck__, a))) return *hooked;
+    }
     if (!is_class_value(b))
         return raise_error("TypeError",
                            "issubclass() arg 2 must be a class, a tuple of classes, or a union");
@@ -489,6 +505,7 @@ Result<bool> is_subclass(const Value& a, const Value& b) {
         if (class_name_text(b) == "object") return true;
         if (b.is(Kind::Type))
             if (auto abstract = class_is_abc_subclass(a, class_name_text(b))) return *abstract;
+        if (c->builtin_base == "type" && class_name_text(b) == "type") return true;
         return b.is(Kind::ExceptionType) && !c->builtin_base.empty() &&
                exception_type_issubclass(c->builtin_base, class_name_text(b));
     }

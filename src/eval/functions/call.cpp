@@ -18,6 +18,7 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
+#include "eval/names.hpp"
 #include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -196,6 +197,7 @@ Result<Value> run_function_body(FunctionObject& fn, Args args) {
     frame.function = &fn;
     frame.code = &code;
     frame.tree = &fn.tree;
+    frame.globals = fn.globals;
     if (fn.lambda) return eval_expr(frame, fn.lambda->as<ast::Lambda>()->body);
     auto r = eval_body(frame, fn.def->as<ast::FunctionDef>()->body);
     if (r) return Value();
@@ -373,7 +375,7 @@ bool is_super_call(Frame& f, const ast::Call* c) {
         return false;
     const auto* n = c->func->as<ast::Name>();
     return f.state->symbols.text(n->id) == "super" &&
-           NameRef::decode(n->slot).kind == NameKind::Global && !f.state->variables.find(n->id);
+           NameRef::decode(n->slot).kind == NameKind::Global && !globals_of(f).find(n->id);
 }
 
 } // namespace
@@ -503,6 +505,9 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
     fn->lambda = lambda;
     fn->tree = *f.tree;
     fn->code = std::shared_ptr<const FunctionCode>(*f.tree, code);
+    fn->globals = f.globals;
+    if (const std::string_view module = module_name(f); module != fn->module)
+        fn->module = std::string(module);
     fn->defaults = std::move(defaults);
     fn->kw_defaults = std::move(kw_defaults);
     fn->annotations = std::move(annotations);

@@ -258,7 +258,9 @@ Result<std::optional<Value>> first_annotation(const Value& function) {
                                                     : nullptr;
     if (!first || !first->annotation || first->annotation->kind != ast::ExprKind::Name)
         return std::nullopt;
-    auto type = load_global(state::current(), first->annotation->as<ast::Name>()->id);
+    state::InterpreterState& s = state::current();
+    auto type = load_global(s, fn->globals ? *fn->globals : s.variables,
+                            first->annotation->as<ast::Name>()->id);
     if (!type || !is_type_value(*type)) return std::nullopt;
     return std::move(*type);
 }
