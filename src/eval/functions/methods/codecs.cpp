@@ -1,6 +1,5 @@
 // The text codecs of str.encode and bytes.decode: UTF-8, ASCII, Latin-1, UTF-16, UTF-32 and the
 // two escape codecs, with Python's error handlers and the texts of its UnicodeError messages.
-#include <unicode/uchar.h>
 
 #include <cstdio>
 #include <optional>
@@ -257,12 +256,9 @@ std::string char_escape(char32_t c) {
 
 // The namereplace form of a character: \N{NAME}, or its backslash escape when it has no name.
 std::string name_escape(char32_t c) {
-    char name[128];
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t n =
-        u_charName(static_cast<UChar32>(c), U_UNICODE_CHAR_NAME, name, sizeof name, &status);
-    if (U_FAILURE(status) || n <= 0) return char_escape(c);
-    return "\\N{" + std::string(name, static_cast<std::size_t>(n)) + "}";
+    const std::optional<std::string> name = unicode::character_name(c);
+    if (!name) return char_escape(c);
+    return "\\N{" + *name + "}";
 }
 
 } // namespace
@@ -431,12 +427,8 @@ Step name_step(std::string_view s, std::size_t p) {
     const std::size_t close = s.find('}', p + 3);
     if (close == std::string_view::npos) return {std::nullopt, s.size(), MALFORMED};
     if (close == p + 3) return {std::nullopt, p + 3, MALFORMED};
-    const std::string name(s.substr(p + 3, close - p - 3));
-    for (UCharNameChoice choice : {U_UNICODE_CHAR_NAME, U_CHAR_NAME_ALIAS}) {
-        UErrorCode status = U_ZERO_ERROR;
-        const UChar32 c = u_charFromName(choice, name.c_str(), &status);
-        if (U_SUCCESS(status) && c >= 0) return {static_cast<char32_t>(c), close + 1};
-    }
+    if (const auto c = unicode::code_point_by_name(s.substr(p + 3, close - p - 3)))
+        return {*c, close + 1};
     return {std::nullopt, close + 1, "unknown Unicode character name"};
 }
 
