@@ -59,6 +59,8 @@ Result<Codec> find_codec(std::string_view name) {
         {"utf8", Codec::Utf8},
         {"u8", Codec::Utf8},
         {"utf", Codec::Utf8},
+        {"utf8_ucs2", Codec::Utf8},
+        {"utf8_ucs4", Codec::Utf8},
         {"cp65001", Codec::Utf8},
         {"ascii", Codec::Ascii},
         {"us_ascii", Codec::Ascii},
@@ -66,6 +68,13 @@ Result<Codec> find_codec(std::string_view name) {
         {"us", Codec::Ascii},
         {"cp367", Codec::Ascii},
         {"iso646_us", Codec::Ascii},
+        {"ansi_x3.4_1968", Codec::Ascii},
+        {"ansi_x3_4_1968", Codec::Ascii},
+        {"ansi_x3.4_1986", Codec::Ascii},
+        {"csascii", Codec::Ascii},
+        {"ibm367", Codec::Ascii},
+        {"iso_646.irv_1991", Codec::Ascii},
+        {"iso_ir_6", Codec::Ascii},
         {"latin_1", Codec::Latin1},
         {"latin1", Codec::Latin1},
         {"latin", Codec::Latin1},
@@ -75,13 +84,19 @@ Result<Codec> find_codec(std::string_view name) {
         {"8859", Codec::Latin1},
         {"cp819", Codec::Latin1},
         {"iso_ir_100", Codec::Latin1},
+        {"iso8859", Codec::Latin1},
+        {"iso_8859_1_1987", Codec::Latin1},
+        {"csisolatin1", Codec::Latin1},
+        {"ibm819", Codec::Latin1},
         {"utf_16", Codec::Utf16},
         {"utf16", Codec::Utf16},
         {"u16", Codec::Utf16},
         {"utf_16_le", Codec::Utf16Le},
         {"utf_16le", Codec::Utf16Le},
+        {"unicodelittleunmarked", Codec::Utf16Le},
         {"utf_16_be", Codec::Utf16Be},
         {"utf_16be", Codec::Utf16Be},
+        {"unicodebigunmarked", Codec::Utf16Be},
         {"utf_32", Codec::Utf32},
         {"utf32", Codec::Utf32},
         {"u32", Codec::Utf32},
@@ -303,8 +318,11 @@ Result<Value> encode_text(std::string_view text, std::string_view encoding,
             put_encoded(out, codec, cps[i++]);
             continue;
         }
+        // The UTF-16 and UTF-32 encoders hand one character at a time to the handler; the
+        // others the whole run of characters they cannot encode.
+        const bool wide = codec != Codec::Utf8 && codec != Codec::Ascii && codec != Codec::Latin1;
         std::size_t j = i + 1;
-        while (j < cps.size() && !encodable(codec, cps[j])) ++j;
+        while (!wide && j < cps.size() && !encodable(codec, cps[j])) ++j;
         switch (handler) {
         case Handler::Unknown: return unknown_handler(errors);
         case Handler::Strict: break;
@@ -325,7 +343,9 @@ Result<Value> encode_text(std::string_view text, std::string_view encoding,
             continue;
         case Handler::SurrogateEscape:
             // Escaped bytes (U+DC80..U+DCFF) go back out as bytes; the rest of the run from
-            // the first other character is the error.
+            // the first other character is the error. A single byte is no whole code unit of
+            // UTF-16 or UTF-32, so there the character stays an error.
+            if (wide) break;
             while (i < j && cps[i] >= 0xDC80 && cps[i] <= 0xDCFF)
                 out.push_back(static_cast<char>(cps[i++] - 0xDC00));
             if (i == j) continue;
