@@ -60,7 +60,7 @@ Result<Value> same_kind(const Value& self, std::string_view bytes) {
 }
 
 Result<std::uint8_t> byte_value(const Value& v) {
-    std::int64_t x = QV_TRY(int_arg(v));
+    std::int64_t x = QV_TRY(int_arg(v, true));
     if (x < 0 || x > 255) return raise_error("ValueError", "byte must be in range(0, 256)");
     return static_cast<std::uint8_t>(x);
 }
@@ -271,7 +271,7 @@ Result<Value> b_splitlines(const Value& self, Args args) {
 
 Result<Value> b_join(const Value& self, Args args) {
     const Value& iterable = *QV_TRY(one_arg(qualified(self, "join"), args));
-    std::vector<Value> items = QV_TRY(join_items(iterable));
+    std::vector<Value> items = QV_TRY(iterable_items(iterable, "can only join an iterable"));
     std::string_view sep = data_of(self);
     std::uint64_t size = items.empty() ? 0 : sep.size() * (items.size() - 1);
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -698,9 +698,8 @@ Result<Value> ba_extend(const Value& self, Args args) {
     if (bytes_like(it)) {
         add = std::string(data_of(it));
     } else {
-        if (it.is(Kind::String))
-            return raise_error("TypeError", "expected iterable of integers; got: 'str'");
-        for (const Value& v : QV_TRY(collect_items(it)))
+        const std::string refusal = fill("can't extend bytearray with {}", value::type_name(it));
+        for (const Value& v : QV_TRY(iterable_items(it, refusal)))
             add.push_back(static_cast<char>(QV_TRY(byte_value(v))));
     }
     value::ByteArrayBody& b = body_of(self);
@@ -711,7 +710,7 @@ Result<Value> ba_extend(const Value& self, Args args) {
 
 Result<Value> ba_insert(const Value& self, Args args) {
     QV_TRY(positional("bytearray.insert", args, 2, 2));
-    std::int64_t i = QV_TRY(int_arg(args.positional[0], true));
+    std::int64_t i = QV_TRY(int_arg(args.positional[0]));
     std::uint8_t x = QV_TRY(byte_value(args.positional[1]));
     value::ByteArrayBody& b = body_of(self);
     std::int64_t n = static_cast<std::int64_t>(b.bytes.size());

@@ -471,7 +471,9 @@ Step escape_step(std::string_view s, std::size_t p, bool raw) {
             c = c * 16 + d;
         }
         if (i < digits) return {std::nullopt, p + 2 + i, reason};
-        if (c > 0x10FFFF) return {std::nullopt, p + 2 + i, "illegal Unicode character"};
+        if (c > 0x10FFFF)
+            return {std::nullopt, p + 2 + i,
+                    raw ? "\\Uxxxxxxxx out of range" : "illegal Unicode character"};
         return {c, p + 2 + i};
     };
     if (e == 'u') return hex(4, "truncated \\uXXXX escape");
@@ -541,7 +543,15 @@ Result<Value> decode_bytes(std::string_view bytes, std::string_view encoding,
         case Codec::Utf32Le:
         case Codec::Utf32Be: st = utf32_step(bytes, p, big); break;
         case Codec::UnicodeEscape: st = escape_step(bytes, p, false); break;
-        case Codec::RawUnicodeEscape: st = escape_step(bytes, p, true); break;
+        case Codec::RawUnicodeEscape:
+            // Only an odd run of backslashes escapes: each pair stands for itself.
+            if (bytes.substr(p).starts_with("\\\\")) {
+                out += "\\\\";
+                p += 2;
+                continue;
+            }
+            st = escape_step(bytes, p, true);
+            break;
         default: st = {std::nullopt, p + 1, "?"}; break;
         }
         if (st.cp || !st.reason) {
@@ -574,6 +584,20 @@ Result<Value> decode_bytes(std::string_view bytes, std::string_view encoding,
             return raise_error("TypeError",
                                "don't know how to handle UnicodeDecodeError in error callback");
         case Handler::SurrogatePass:
+            // One surrogate code unit at a time is let through; the codec meets the rest.
+            if (const std::size_t unit = codec == Codec::Utf16Le || codec == Codec::Utf16Be   ? 2
+                                         : codec == Codec::Utf32Le || codec == Codec::Utf32Be ? 4
+                                                                                              : 0;
+                unit && p + unit <= bytes.size()) {
+                char32_t c = 0;
+                for (std::size_t i = 0; i < unit; ++i)
+                    c = (c << 8) | static_cast<unsigned char>(bytes[p + (big ? i : unit - 1 - i)]);
+                if (is_surrogate(c)) {
+                    unicode::append_utf8(out, c);
+                    p += unit;
+                    continue;
+                }
+            }
             if (codec == Codec::Utf8 && p + 2 < bytes.size() &&
                 static_cast<unsigned char>(bytes[p]) == 0xED &&
                 (static_cast<unsigned char>(bytes[p + 1]) & 0xE0) == 0xA0 &&

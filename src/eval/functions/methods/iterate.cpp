@@ -112,14 +112,14 @@ Result<std::vector<Value>> collect_items(const Value& iterable) {
     return collect(iterable);
 }
 
-Result<std::vector<Value>> join_items(const Value& iterable) {
+Result<std::vector<Value>> iterable_items(const Value& iterable, std::string_view refusal) {
     if (iterable.is(Kind::List) || iterable.is(Kind::Tuple)) return collect_items(iterable);
     Result<Walk> walk = Walk::start(iterable);
     if (!walk) {
         const EvalError& e = walk.error();
         if (e.is_exception() && e.value().is(Kind::Exception) &&
             value::exception_type_name(*value::exception_object(e.value())) == "TypeError")
-            return value::raise_error("TypeError", "can only join an iterable");
+            return value::raise_error("TypeError", std::string(refusal));
         return std::unexpected(walk.error());
     }
     std::vector<Value> items;

@@ -140,12 +140,7 @@ Result<Value> mv_hex(const Value& self, Args args) {
 
 Result<Value> mv_release(const Value& self, Args args) {
     QV_TRY(no_args("memoryview.release", args));
-    auto* m = self.as<value::MemoryViewObject>();
-    if (!m->released && m->viewed.is(Kind::ByteArray)) {
-        auto* b = m->viewed.as<value::ByteArrayBody>();
-        if (b->exports) --b->exports;
-    }
-    m->released = true;
+    self.as<value::MemoryViewObject>()->release();
     return Value::none();
 }
 

@@ -291,7 +291,7 @@ Result<Value> str_splitlines(const Value& self, Args args) {
 
 Result<Value> str_join(const Value& self, Args args) {
     const Value& iterable = *QV_TRY(one_arg("str.join", args));
-    std::vector<Value> items = QV_TRY(join_items(iterable));
+    std::vector<Value> items = QV_TRY(iterable_items(iterable, "can only join an iterable"));
     std::string_view sep = str_view(self);
     std::uint64_t size = items.empty() ? 0 : sep.size() * (items.size() - 1);
     std::uint64_t length = items.empty() ? 0 : str_length(self) * (items.size() - 1);
