@@ -289,7 +289,13 @@ void clear(Object* o, std::vector<Value>& out) {
         while (std::optional<Value> v = s->table.pop()) out.push_back(std::move(*v));
         return;
     }
-    case ObjType::MemoryView: take(static_cast<MemoryViewObject*>(o)->viewed); return;
+    case ObjType::MemoryView: {
+        // A view freed with its cycle gives its export back to a bytearray that may live on.
+        auto* m = static_cast<MemoryViewObject*>(o);
+        m->release();
+        take(m->viewed);
+        return;
+    }
     case ObjType::Function: {
         auto* f = static_cast<FunctionObject*>(o);
         take_all(f->defaults);

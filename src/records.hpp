@@ -212,10 +212,20 @@ struct ByteArrayBody : Object {
     ByteArrayBody() : Object(ObjType::ByteArray) {}
 };
 
+// A view of a bytearray is one of its exports while it lives unreleased.
 struct MemoryViewObject : Object {
     Value viewed; // Bytes or ByteArray
     bool released = false;
     MemoryViewObject() : Object(ObjType::MemoryView) {}
+    ~MemoryViewObject() { release(); }
+    // Ends the export; the view shows nothing from then on.
+    void release() {
+        if (!released && viewed.is(Kind::ByteArray)) {
+            auto* body = viewed.as<ByteArrayBody>();
+            if (body->exports) --body->exports;
+        }
+        released = true;
+    }
 };
 
 struct StringIoBody : Object {

@@ -5,6 +5,7 @@
 
 #include "bigint.hpp"
 #include "dict_body.hpp"
+#include "eval/functions/methods/bytes_hex.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "exception_value.hpp"
@@ -164,24 +165,12 @@ Result<Value> mv_tolist(const Value& self, Args args) {
 }
 
 Result<Value> mv_hex(const Value& self, Args args) {
-    QV_TRY(no_args("memoryview.hex", args));
-    std::string_view b = QV_TRY(viewed_bytes(self));
-    std::string out;
-    for (unsigned char c : b) {
-        out.push_back("0123456789abcdef"[c >> 4]);
-        out.push_back("0123456789abcdef"[c & 15]);
-    }
-    return value::make_str_sized(out, out.size());
+    return hex_of_bytes(QV_TRY(viewed_bytes(self)), args, "memoryview.hex");
 }
 
 Result<Value> mv_release(const Value& self, Args args) {
     QV_TRY(no_args("memoryview.release", args));
-    auto* m = self.as<value::MemoryViewObject>();
-    if (!m->released && m->viewed.is(Kind::ByteArray)) {
-        auto* b = m->viewed.as<value::ByteArrayBody>();
-        if (b->exports) --b->exports;
-    }
-    m->released = true;
+    self.as<value::MemoryViewObject>()->release();
     return Value::none();
 }
 
