@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bigint.hpp"
+#include "chainmap_view.hpp"
 #include "datetime_value.hpp"
 #include "dict_body.hpp"
 #include "exception_value.hpp"
@@ -92,8 +93,9 @@ bool is_setlike(const Value& v) {
 }
 
 // The elements of a set, or of a keys or items view.
-Result<Value> set_of(const Value& v) {
-    if (!v.is(Kind::DictView)) return v;
+Result<Value> set_of(const Value& view) {
+    if (!view.is(Kind::DictView)) return view;
+    const Value v = QV_TRY(value::view_contents(view));
     std::vector<Value> items;
     const value::DictBody& d = *value::dict_body(v);
     std::size_t pos = 0;
@@ -177,16 +179,7 @@ bool is_mapping(const Value& v) {
 // A ChainMap as the dict of its merged contents, the first mapping winning.
 Result<Value> merged(const Value& v) {
     if (!v.is(Kind::ChainMap)) return v;
-    Value out = QV_TRY(value::make_dict(Kind::Dict));
-    value::DictBody& d = *value::dict_body(out);
-    const auto& maps = v.as<value::ChainMapBody>()->maps;
-    for (auto it = maps.rbegin(); it != maps.rend(); ++it) {
-        std::size_t pos = 0;
-        const value::DictEntry* e;
-        while (value::dict_next(*value::dict_body(*it), pos, e))
-            QV_TRY(value::dict_set_hashed(d, e->key, e->hash, e->value));
-    }
-    return out;
+    return value::chainmap_contents(v);
 }
 
 Result<Value> equality(CompareOp op, const Value& a, const Value& b) {
