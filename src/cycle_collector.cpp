@@ -11,6 +11,7 @@
 // keeps its target alive, so missing one is safe and following an uncounted one never happens.
 #include <vector>
 
+#include "chainmap_view.hpp"
 #include "dict_body.hpp"
 #include "exception_value.hpp"
 #include "iterator_object.hpp"
@@ -98,6 +99,7 @@ void traverse(Object* o, Child&& child) {
         return;
     }
     case ObjType::Cell: visit(static_cast<CellObject*>(o)->value); return;
+    case ObjType::ChainView: visit(static_cast<ChainViewBody*>(o)->chain); return;
     case ObjType::Coroutine: {
         auto* c = static_cast<CoroutineObject*>(o);
         visit(c->function);
@@ -311,6 +313,7 @@ void clear(Object* o, std::vector<Value>& out) {
         return;
     }
     case ObjType::Cell: take(static_cast<CellObject*>(o)->value); return;
+    case ObjType::ChainView: take(static_cast<ChainViewBody*>(o)->chain); return;
     case ObjType::Coroutine: {
         auto* c = static_cast<CoroutineObject*>(o);
         take(c->function);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bigint_gmp.hpp"
+#include "chainmap_view.hpp"
 #include "cycle.hpp"
 #include "datetime_value.hpp"
 #include "dict_body.hpp"
@@ -218,6 +219,9 @@ Result<bool> builtin_equal(const Value& a, const Value& b);
 
 // Keys and items views are set-like: equal to a set or view with the same elements.
 Result<bool> view_equal(const Value& view, const Value& other) {
+    if (dict_view_chain(view)) return view_equal(QV_TRY(view_contents(view)), other);
+    if (other.is(Kind::DictView) && dict_view_chain(other))
+        return view_equal(view, QV_TRY(view_contents(other)));
     DictBody& d = *dict_body(view);
     // A values view equals nothing: each view is a new object in CPython.
     if (dict_view_kind(view) == DictViewKind::Values) return false;
@@ -490,9 +494,11 @@ bool is_truthy(const Value& v) {
     case Kind::List:
     case Kind::Array: return !list_body(v)->items.empty();
     case Kind::Tuple: return !tuple_items(v).empty();
+    case Kind::DictView:
+        if (dict_view_chain(v)) return is_truthy(chain_view_map(v));
+        return dict_body(v)->size() != 0;
     case Kind::Dict:
     case Kind::OrderedDict:
-    case Kind::DictView:
     case Kind::Counter:
     case Kind::DefaultDict: return dict_body(v)->size() != 0;
     case Kind::Set:

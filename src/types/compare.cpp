@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bigint.hpp"
+#include "chainmap_view.hpp"
 #include "datetime_value.hpp"
 #include "decimal_arith.hpp"
 #include "dict_body.hpp"
@@ -88,8 +89,9 @@ bool is_setlike(const Value& v) {
 }
 
 // The elements of a set, or of a keys or items view.
-Result<Value> set_of(const Value& v) {
-    if (!v.is(Kind::DictView)) return v;
+Result<Value> set_of(const Value& view) {
+    if (!view.is(Kind::DictView)) return view;
+    const Value v = QV_TRY(value::view_contents(view));
     std::vector<Value> items;
     const value::DictBody& d = *value::dict_body(v);
     std::size_t pos = 0;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "bigint.hpp"
+#include "chainmap_view.hpp"
 #include "dict_body.hpp"
 #include "eval/functions/call.hpp"
 #include "exception_value.hpp"
@@ -186,6 +187,24 @@ Result<Value> dict_item(const Value& d, const Value& key) {
     return std::unexpected(EvalError::raise(QV_TRY(value::key_error(key))));
 }
 
+// ChainMap's lookup: the first map that answers, a Counter with 0 and a defaultdict with a
+// made value, as their item access does; maps of other kinds hold nothing.
+Result<std::optional<Value>> chain_lookup(const Value& chain, const Value& key) {
+    for (const Value& map : chain.as<value::ChainMapBody>()->maps) {
+        if (map.is(Kind::ChainMap)) {
+            if (auto found = QV_TRY(chain_lookup(map, key))) return found;
+            continue;
+        }
+        if (!value::has_dict_body(map)) continue;
+        if (value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(map), key)))
+            return std::optional<Value>(e->value);
+        if (map.is(Kind::Counter) ||
+            (map.is(Kind::DefaultDict) && !map.as<value::DefaultDictBody>()->factory.is_none()))
+            return std::optional<Value>(QV_TRY(dict_item(map, key)));
+    }
+    return std::nullopt;
+}
+
 // The items assigned to a slice; a value that cannot be iterated is a TypeError with
 // `refusal`, while an error raised during the iteration passes through.
 Result<std::vector<Value>> items_for_assignment(const Value& v, std::string_view refusal) {
@@ -320,10 +339,7 @@ Result<Value> getitem(const Value& container, const Value& key) {
     case Kind::Counter:
     case Kind::DefaultDict: return dict_item(container, key);
     case Kind::ChainMap: {
-        for (const Value& map : container.as<value::ChainMapBody>()->maps) {
-            if (value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(map), key)))
-                return e->value;
-        }
+        if (auto found = QV_TRY(chain_lookup(container, key))) return *found;
         return std::unexpected(EvalError::raise(QV_TRY(value::key_error(key))));
     }
     default:
@@ -407,7 +423,7 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
     case Kind::ChainMap: {
         const auto& maps = container.as<value::ChainMapBody>()->maps;
         if (maps.empty()) return {};
-        return value::dict_set(*value::dict_body(maps.front()), key, std::move(v));
+        return setitem(maps.front(), key, std::move(v));
     }
     default:
         return raise_error("TypeError", fill("'{}' object does not support item assignment",
@@ -479,7 +495,7 @@ Result<void> delitem(const Value& container, const Value& key) {
     case Kind::ChainMap: {
         const auto& maps = container.as<value::ChainMapBody>()->maps;
         std::optional<std::pair<Value, Value>> removed;
-        if (!maps.empty())
+        if (!maps.empty() && value::has_dict_body(maps.front()))
             removed = QV_TRY(value::dict_remove(*value::dict_body(maps.front()), key));
         if (!removed) {
             const std::string text = QV_TRY(value::repr(key));

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "bigint.hpp"
+#include "chainmap_view.hpp"
 #include "dict_body.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exception_types.hpp"
@@ -344,6 +345,7 @@ Result<Value> b_dict(Args args) {
     if (!args.positional.empty()) {
         Value src = args.positional[0];
         if (auto mapping = QV_TRY(user_mapping_as_dict(src))) src = std::move(*mapping);
+        if (src.is(Kind::ChainMap)) src = QV_TRY(value::chainmap_contents(src));
         if (src.is(Kind::Dict) || src.is(Kind::OrderedDict) || src.is(Kind::Counter) ||
             src.is(Kind::DefaultDict)) {
             std::size_t pos = 0;

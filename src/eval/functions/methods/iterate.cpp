@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chainmap_view.hpp"
 #include "dict_body.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/iterate.hpp"
@@ -68,9 +69,11 @@ Result<std::vector<Value>> collect_items(const Value& iterable) {
     case Kind::DefaultDict:
         QV_TRY(add_dict_part(out, *value::dict_body(iterable), value::DictViewKind::Keys));
         return out;
-    case Kind::DictView:
-        QV_TRY(add_dict_part(out, *value::dict_body(iterable), value::dict_view_kind(iterable)));
+    case Kind::DictView: {
+        const Value view = QV_TRY(value::view_contents(iterable));
+        QV_TRY(add_dict_part(out, *value::dict_body(view), value::dict_view_kind(view)));
         return out;
+    }
     case Kind::Set:
     case Kind::Frozenset: {
         std::size_t pos = 0;

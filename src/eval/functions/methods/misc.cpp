@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bigint.hpp"
+#include "chainmap_view.hpp"
 #include "dict_body.hpp"
 #include "eval/functions/methods/bytes_hex.hpp"
 #include "eval/functions/methods/method_args.hpp"
@@ -189,17 +190,35 @@ Result<value::DictBody*> first_map(const Value& self) {
     return value::dict_body(m);
 }
 
+// Mapping.get: the lookup only when some map holds the key.
 Result<Value> cm_get(const Value& self, Args args) {
     QV_TRY(positional("ChainMap.get", args, 1, 2));
-    for (const Value& m : chain(self).maps) {
-        if (!(m.is(Kind::Dict) || m.is(Kind::OrderedDict) || m.is(Kind::DefaultDict) ||
-              m.is(Kind::Counter)))
-            continue;
-        if (value::DictEntry* e =
-                QV_TRY(value::dict_find(*value::dict_body(m), args.positional[0])))
-            return e->value;
-    }
+    if (QV_TRY(types::contains(self, args.positional[0])))
+        return types::getitem(self, args.positional[0]);
     return args.positional.size() > 1 ? args.positional[1] : Value::none();
+}
+
+// keys(), values() and items(): live views of the merged maps. They are the methods of
+// Python's Mapping, so their argument errors are a Python function's.
+Result<Value> cm_view(const Value& self, Args args, std::string_view name,
+                      value::DictViewKind kind) {
+    if (!args.keywords.empty())
+        return raise_error("TypeError", fill("Mapping.{}() got an unexpected keyword argument '{}'",
+                                             name, symbol_text(args.keywords.front().name)));
+    if (!args.positional.empty())
+        return raise_error("TypeError",
+                           fill("Mapping.{}() takes 1 positional argument but {} were given", name,
+                                args.positional.size() + 1));
+    return value::make_chainmap_view(self, kind);
+}
+Result<Value> cm_keys(const Value& self, Args args) {
+    return cm_view(self, args, "keys", value::DictViewKind::Keys);
+}
+Result<Value> cm_values(const Value& self, Args args) {
+    return cm_view(self, args, "values", value::DictViewKind::Values);
+}
+Result<Value> cm_items(const Value& self, Args args) {
+    return cm_view(self, args, "items", value::DictViewKind::Items);
 }
 
 Result<Value> new_chain(std::vector<Value> maps) {
@@ -245,12 +264,8 @@ Result<Value> cm_popitem(const Value& self, Args args) {
 // A key found in any map stays; a new one goes into the first map.
 Result<Value> cm_setdefault(const Value& self, Args args) {
     QV_TRY(positional("ChainMap.setdefault", args, 1, 2));
-    Value found = QV_TRY(cm_get(self, Args{args.positional.subspan(0, 1), {}}));
-    for (const Value& m : chain(self).maps)
-        if ((m.is(Kind::Dict) || m.is(Kind::OrderedDict) || m.is(Kind::DefaultDict) ||
-             m.is(Kind::Counter)) &&
-            QV_TRY(value::dict_find(*value::dict_body(m), args.positional[0])))
-            return found;
+    if (QV_TRY(types::contains(self, args.positional[0])))
+        return types::getitem(self, args.positional[0]);
     Value v = args.positional.size() > 1 ? args.positional[1] : Value::none();
     QV_TRY(value::dict_set(*QV_TRY(first_map(self)), args.positional[0], v));
     return v;
@@ -435,6 +450,9 @@ void add_misc_methods(MethodTable& t) {
     t.add(Kind::MemoryView, SYM_hex, mv_hex);
     t.add(Kind::MemoryView, SYM_release, mv_release);
     t.add(Kind::ChainMap, SYM_get, cm_get);
+    t.add(Kind::ChainMap, SYM_keys, cm_keys);
+    t.add(Kind::ChainMap, SYM_values, cm_values);
+    t.add(Kind::ChainMap, SYM_items, cm_items);
     t.add(Kind::ChainMap, SYM_new_child, cm_new_child);
     t.add(Kind::ChainMap, SYM_copy, cm_copy);
     t.add(Kind::ChainMap, SYM_pop, cm_pop);
