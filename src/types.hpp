@@ -93,6 +93,11 @@ Result<Value> range_slice(const value::RangeObject& r, const Value& slice);
 bool range_equal(const value::RangeObject& a, const value::RangeObject& b);
 Result<std::int64_t> range_hash(const value::RangeObject& r);
 
+// An index-like value, what CPython's operator.index accepts, as an Int or BigInt: ints, bools,
+// members of int enums and instances whose class defines __index__ (its TypeError "__index__
+// returned non-int (type {})" passes); none for every other value.
+Result<std::optional<Value>> index_int(const Value& v);
+
 // `needle in container`.
 Result<bool> contains(const Value& container, const Value& needle);
 // len(v).

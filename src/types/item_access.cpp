@@ -263,6 +263,9 @@ Result<std::uint8_t> byte_value(const Value& v) {
     }
     if (unwrap_enum(v).is(Kind::BigInt))
         return raise_error("ValueError", "byte must be in range(0, 256)");
+    if (v.is(Kind::Instance)) {
+        if (auto i = QV_TRY(index_int(v))) return byte_value(*i);
+    }
     return raise_error(
         "TypeError", fill("'{}' object cannot be interpreted as an integer", value::type_name(v)));
 }

@@ -93,6 +93,9 @@ Result<bool> contains(const Value& container, const Value& needle) {
         }
         if (unwrap_enum(needle).is(Kind::BigInt))
             return raise_error("ValueError", "byte must be in range(0, 256)");
+        if (needle.is(Kind::Instance)) {
+            if (auto i = QV_TRY(index_int(needle))) return contains(container, *i);
+        }
         return raise_error("TypeError", fill("a bytes-like object is required, not '{}'",
                                              value::type_name(needle)));
     }

@@ -56,25 +56,13 @@ Result<void> exactly_one(std::string_view name, Args args) {
 Result<std::int64_t> index_value(const Value& v) {
     if (v.is(Kind::Int)) return v.int_value();
     if (v.is(Kind::Bool)) return std::int64_t(v.bool_value());
-    if (auto i = QV_TRY(user_index(v))) return index_value(*i);
+    if (auto i = QV_TRY(types::index_int(v)); i && !i->is(Kind::BigInt)) return index_value(*i);
     return raise_error("TypeError",
                        fill("'{}' object cannot be interpreted as an integer", type_name(v)));
 }
 
 Result<Value> index_int(const Value& v) {
-    switch (v.kind()) {
-    case Kind::Int:
-    case Kind::BigInt: return v;
-    case Kind::Bool: return Value::from_int(v.bool_value());
-    case Kind::EnumMember: {
-        const auto* m = v.as<value::EnumMemberObject>();
-        if (m->enum_kind == value::EnumKind::Int || m->enum_kind == value::EnumKind::IntFlag)
-            return index_int(m->value);
-        break;
-    }
-    default:
-        if (auto i = QV_TRY(user_index(v))) return index_int(*i);
-    }
+    if (auto i = QV_TRY(types::index_int(v))) return std::move(*i);
     return raise_error("TypeError",
                        fill("'{}' object cannot be interpreted as an integer", type_name(v)));
 }
