@@ -203,6 +203,9 @@ Result<bool> counters_equal(DictBody& a, DictBody& b) {
 
 Result<bool> sets_equal(SetBody& a, SetBody& b) {
     if (a.table.size() != b.table.size()) return false;
+    // One operation per element looked up, as the run's operation limit counts work.
+    if (const Heap* h = current_heap(); h && h->charge_operations)
+        QV_TRY(h->charge_operations(a.table.size()));
     std::vector<Value> items;
     std::size_t pos = 0;
     const Value* item;

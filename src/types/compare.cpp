@@ -197,12 +197,8 @@ Result<Value> equality(CompareOp op, const Value& a, const Value& b) {
         equal = false;
     else if (is_setlike(a) && is_setlike(b) && (a.is(Kind::DictView) || b.is(Kind::DictView)))
         equal = QV_TRY(set_order(CompareOp::Eq, a, b));
-    else {
-        if ((a.is(Kind::Set) || a.is(Kind::Frozenset)) &&
-            (b.is(Kind::Set) || b.is(Kind::Frozenset)))
-            QV_TRY(charge_work(value::set_body(a)->table.size()));
+    else
         equal = QV_TRY(value::values_equal(a, b));
-    }
     return Value::from_bool(op == CompareOp::Eq ? equal : !equal);
 }
 
