@@ -340,10 +340,14 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
     switch (a.kind()) {
     case Kind::String: return b.is(Kind::String) && str_view(a) == str_view(b);
     case Kind::Bytes:
-    case Kind::ByteArray: {
+    case Kind::ByteArray:
+    case Kind::MemoryView: {
+        // A memoryview equals any bytes-like value showing the same bytes.
         auto bytes = [](const Value& v) -> std::optional<std::string_view> {
-            if (v.is(Kind::Bytes)) return bytes_view(v);
-            if (v.is(Kind::ByteArray)) return std::string_view(v.as<ByteArrayBody>()->bytes);
+            const Value& shown = v.is(Kind::MemoryView) ? v.as<MemoryViewObject>()->viewed : v;
+            if (shown.is(Kind::Bytes)) return bytes_view(shown);
+            if (shown.is(Kind::ByteArray))
+                return std::string_view(shown.as<ByteArrayBody>()->bytes);
             return std::nullopt;
         };
         const auto x = bytes(a), y = bytes(b);
