@@ -82,6 +82,13 @@ public:
         return increment_ops_slow();
     }
     Result<void> check_memory() const { return heap.check(); }
+    // `n` operations at once, for builtin work that grows with its operands.
+    Result<void> charge_ops(std::uint64_t n) {
+        ops += n;
+        if (ops < ops_check_at) [[likely]]
+            return {};
+        return increment_ops_slow();
+    }
 
     // Enters a user call: the call-depth limit, then the nesting depth restarts at 0 for the
     // callee. `leave_call` takes what `enter_call` handed back.

@@ -205,6 +205,9 @@ Result<bool> counters_equal(DictBody& a, DictBody& b) {
 
 Result<bool> sets_equal(SetBody& a, SetBody& b) {
     if (a.table.size() != b.table.size()) return false;
+    // One operation per element looked up, as the run's operation limit counts work.
+    if (const Heap* h = current_heap(); h && h->charge_operations)
+        QV_TRY(h->charge_operations(a.table.size()));
     std::vector<Value> items;
     std::size_t pos = 0;
     const Value* item;
@@ -328,10 +331,14 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
     switch (a.kind()) {
     case Kind::String: return b.is(Kind::String) && str_view(a) == str_view(b);
     case Kind::Bytes:
-    case Kind::ByteArray: {
+    case Kind::ByteArray:
+    case Kind::MemoryView: {
+        // A memoryview equals any bytes-like value showing the same bytes.
         auto bytes = [](const Value& v) -> std::optional<std::string_view> {
-            if (v.is(Kind::Bytes)) return bytes_view(v);
-            if (v.is(Kind::ByteArray)) return std::string_view(v.as<ByteArrayBody>()->bytes);
+            const Value& shown = v.is(Kind::MemoryView) ? v.as<MemoryViewObject>()->viewed : v;
+            if (shown.is(Kind::Bytes)) return bytes_view(shown);
+            if (shown.is(Kind::ByteArray))
+                return std::string_view(shown.as<ByteArrayBody>()->bytes);
             return std::nullopt;
         };
         const auto x = bytes(a), y = bytes(b);

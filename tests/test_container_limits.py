@@ -43,3 +43,10 @@ def test_container_operator_results_are_held_to_the_memory_limit(code):
     error = run(code, max_memory_bytes=2_000_000).error
     assert isinstance(error, quorvane.LimitExceededError)
     assert "memory" in str(error)
+
+
+def test_set_equality_counts_its_element_lookups_against_the_operation_limit():
+    code = "a = set(range(100_000))\nb = set(a)\nfor _ in range(100):\n    a == b"
+    assert run(code, max_operations=2 * 10**7).error is None
+    error = run(code, max_operations=5_000_000).error
+    assert isinstance(error, quorvane.LimitExceededError)

@@ -50,8 +50,7 @@ bool is_real(const Value& v) {
 std::optional<std::string_view> bytes_of(const Value& v) {
     if (v.is(Kind::Bytes)) return value::bytes_view(v);
     if (v.is(Kind::ByteArray)) return std::string_view(v.as<value::ByteArrayBody>()->bytes);
-    if (v.is(Kind::MemoryView)) return bytes_of(v.as<value::MemoryViewObject>()->viewed);
-    return std::nullopt;
+    return std::nullopt; // a memoryview has equality but no order
 }
 
 std::vector<Value> sequence_items(const Value& v) {
@@ -195,12 +194,8 @@ Result<Value> equality(CompareOp op, const Value& a, const Value& b) {
         equal = false;
     else if (is_setlike(a) && is_setlike(b) && (a.is(Kind::DictView) || b.is(Kind::DictView)))
         equal = QV_TRY(set_order(CompareOp::Eq, a, b));
-    else {
-        if ((a.is(Kind::Set) || a.is(Kind::Frozenset)) &&
-            (b.is(Kind::Set) || b.is(Kind::Frozenset)))
-            QV_TRY(charge_work(value::set_body(a)->table.size()));
+    else
         equal = QV_TRY(value::values_equal(a, b));
-    }
     return Value::from_bool(op == CompareOp::Eq ? equal : !equal);
 }
 
