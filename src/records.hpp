@@ -99,6 +99,9 @@ struct ClassObject : Object {
     // The builtin type the class derives from ("Exception", "int", "dict", ...); empty when
     // none.
     std::string builtin_base;
+    // The builtin type (list, int, collections.deque, ...) whose values its instances extend,
+    // None when they extend none: a BuiltinName or a ModuleFunction.
+    Value body_type;
     std::optional<EnumKind> enum_kind;
     std::vector<Value> enum_members; // EnumMember values in definition order
     // Flag combinations that are no member, made once each so that equal ones are identical.
@@ -122,6 +125,9 @@ struct ClassObject : Object {
 struct InstanceObject : Object {
     Value cls; // a Class
     AttrMap attrs;
+    // The builtin value it extends when its class derives from a builtin type (see
+    // `ClassObject::body_type`); None otherwise.
+    Value body;
     InstanceObject() : Object(ObjType::Instance) {}
 };
 

@@ -4,6 +4,7 @@
 // __getattr__, __setattr__ and __delattr__ in front of them, slots, and the attributes of
 // classes along their MRO and their metaclass.
 #include "dict_body.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
@@ -75,6 +76,7 @@ Result<Value> object_get_attribute(const Value& object, Symbol name) {
         if (const Value* v = inst->attrs.find(name)) return *v;
     }
     if (entry) return bind_entry(Value(*entry), object, cls, name);
+    if (auto attr = QV_TRY(body_attribute(object, name))) return std::move(*attr);
     if (name == SYM___doc__) return Value();
     if (name == SYM___module__) return value::make_str(cls.as<ClassObject>()->module);
     return fail(no_attribute(object, name));

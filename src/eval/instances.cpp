@@ -1,6 +1,7 @@
 // Calling a class: the metaclass __call__, then type.__call__ (the abstract-class check,
 // __new__, __init__); the builtin methods of object and type reached by name; the text hooks
 // of user-class values.
+#include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exception_groups.hpp"
 #include "eval/functions/builtins.hpp"
@@ -65,9 +66,8 @@ Result<Value> default_new(const Value& cls, Args args) {
                                                    "(str, tuple, dict)");
         return create_class_from_dict(cls, name, bases, ns, Args{{}, args.keywords});
     }
-    if (!c.builtin_base.empty()) {
-        return construct_exception(cls, args.positional);
-    }
+    if (!c.body_type.is_none()) return new_with_body(cls, args);
+    if (!c.builtin_base.empty()) return construct_exception(cls, args.positional);
     return value::make_instance(cls);
 }
 
@@ -116,6 +116,10 @@ Result<Value> type_call(const Value& cls, Args args) {
     if (const Value* init =
             lookup_in_mro(is_metaclass(cls) ? cls : user_type_of(self), SYM___init__))
         return call_init(self, Value(*init), args);
+    if (const Value* body = builtin_body(self)) {
+        QV_TRY(init_body(*body, args));
+        return self;
+    }
     if (!new_entry && c.builtin_base.empty() &&
         (!args.positional.empty() || !args.keywords.empty()))
         return value::raise_error("TypeError", fill("{}() takes no arguments", c.name));
@@ -154,6 +158,10 @@ Result<Value> object_init(const Value& receiver, Args args) {
         return Value();
     }
     if (receiver.is(Kind::Class)) return Value();
+    if (const Value* body = builtin_body(receiver)) {
+        QV_TRY(init_body(*body, args));
+        return Value();
+    }
     if (!args.positional.empty() || !args.keywords.empty())
         return value::raise_error(
             "TypeError",
@@ -325,14 +333,26 @@ Result<bool> user_text(std::string& out, const Value& v, Symbol method, std::str
 }
 
 Result<bool> user_repr(std::string& out, const Value& v) {
-    return user_text(out, v, SYM___repr__, "__repr__");
+    if (QV_TRY(user_text(out, v, SYM___repr__, "__repr__"))) return true;
+    if (!builtin_body(v)) return false;
+    out += QV_TRY(body_repr(v));
+    return true;
 }
 
-// An instance without __str__ shows its __repr__; an exception its own text.
+// An instance without __str__ shows its __repr__ (a str or bytes body its own text); an
+// exception its own text.
 Result<bool> user_str(std::string& out, const Value& v) {
     if (QV_TRY(user_text(out, v, SYM___str__, "__str__"))) return true;
     if (!v.is(Kind::Instance) && !v.is(Kind::Class)) return false;
-    return user_text(out, v, SYM___repr__, "__str__");
+    if (const Value* body = builtin_body(v);
+        body && (body->is(Kind::String) || body->is(Kind::Bytes))) {
+        QV_TRY(value::write_str(out, *body));
+        return true;
+    }
+    if (QV_TRY(user_text(out, v, SYM___repr__, "__str__"))) return true;
+    if (!builtin_body(v)) return false;
+    out += QV_TRY(body_repr(v));
+    return true;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "eval/functions/builtins.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
@@ -389,6 +390,10 @@ Result<bool> is_instance(const Value& v, const Value& cls) {
     case Kind::BuiltinName:
     case Kind::Type: {
         const std::string_view name = value::name_text(cls);
+        // An instance of a class deriving from a builtin type is a value of that type.
+        if (const Value* body = builtin_body(v); body && name != "object") {
+            if (QV_TRY(is_instance(*body, cls))) return true;
+        }
         if (auto abstract = types::isinstance_builtin(v, name);
             abstract && name.find('.') != std::string_view::npos)
             return *abstract;
@@ -400,7 +405,7 @@ Result<bool> is_instance(const Value& v, const Value& cls) {
     case Kind::ModuleFunction:
         if (const modules::Function* fn = modules::function_of(cls);
             fn && !fn->instance_type.empty())
-            return types::isinstance_builtin(v, fn->instance_type).value_or(false);
+            return types::isinstance_builtin(without_body(v), fn->instance_type).value_or(false);
         return raise_error("TypeError", "isinstance() arg 2 must be a type, a tuple of types, or "
                                         "a union");
     case Kind::Class: {
@@ -463,6 +468,9 @@ Result<bool> is_subclass(const Value& a, const Value& b) {
             return false;
         }
         if (class_name_text(b) == "object") return true;
+        if (!c->body_type.is_none())
+            return !b.is(Kind::ExceptionType) &&
+                   types::issubclass_builtin(c->builtin_base, class_name_text(b)).value_or(false);
         return b.is(Kind::ExceptionType) && !c->builtin_base.empty() &&
                exception_type_issubclass(c->builtin_base, class_name_text(b));
     }
