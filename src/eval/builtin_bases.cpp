@@ -7,7 +7,9 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
+#include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/protocol.hpp"
 #include "exception_value.hpp"
@@ -57,6 +59,11 @@ bool is_mutable_kind(Kind k) {
     case Kind::Deque: return true;
     default: return false;
     }
+}
+
+// The types whose fromkeys() builds a value of the class it is called on.
+bool is_dict_type(std::string_view name) {
+    return name == "dict" || name == "OrderedDict" || name == "defaultdict";
 }
 
 bool is_mutable_type(std::string_view name) {
@@ -120,6 +127,29 @@ Result<Value> constructor_of(const Value& body) {
 Result<void> call_on(const Value& body, Symbol name, const Value& arg) {
     QV_TRY(functions::call_method(body, name, Args{std::span<const Value>(&arg, 1), {}}));
     return {};
+}
+
+// copy() of the collections types makes a value of the instance's own class, as their copy
+// methods call type(self).
+Result<Value> copy_of(const Value& instance) {
+    const Value& body = *builtin_body(instance);
+    const Value& cls = instance.as<value::InstanceObject>()->cls;
+    switch (body.kind()) {
+    case Kind::OrderedDict:
+    case Kind::Counter: return instantiate(cls, Args{std::span<const Value>(&instance, 1), {}});
+    case Kind::DefaultDict: {
+        const Value args[] = {static_cast<value::DefaultDictBody*>(value::dict_body(body))->factory,
+                              instance};
+        return instantiate(cls, Args{args, {}});
+    }
+    case Kind::Deque: {
+        const auto& maxlen = body.as<value::DequeBody>()->maxlen;
+        if (!maxlen) return instantiate(cls, Args{std::span<const Value>(&instance, 1), {}});
+        const Value args[] = {instance, Value::from_int(static_cast<std::int64_t>(*maxlen))};
+        return instantiate(cls, Args{args, {}});
+    }
+    default: return functions::call_method(body, SYM_copy, {});
+    }
 }
 
 } // namespace
@@ -226,7 +256,38 @@ Result<Value> call_body_method(const Value& instance, Symbol name, Args args) {
         return value::make_str(QV_TRY(body_repr(instance)));
     if (name == SYM___hash__ && args.positional.empty() && args.keywords.empty())
         return Value::from_int(QV_TRY(body_hash(instance)));
+    if (name == SYM_copy && args.positional.empty() && args.keywords.empty())
+        return copy_of(instance);
     return functions::call_method(body, name, args);
+}
+
+Result<std::optional<Value>> class_builtin_attribute(const Value& cls, Symbol name) {
+    const ClassObject& c = *cls.as<ClassObject>();
+    if (c.body_type.is_none()) return std::nullopt;
+    if (name == SYM_fromkeys && is_dict_type(c.builtin_base))
+        return QV_TRY(value::make_bound_method(cls, Value(), "fromkeys"));
+    Result<Value> r = c.body_type.is(Kind::ModuleFunction)
+                          ? modules::module_function_member(c.body_type, symbol_text(name))
+                          : functions::type_method(c.body_type, name);
+    if (!r && is_attribute_error(r.error())) return std::nullopt;
+    return QV_TRY(std::move(r));
+}
+
+bool is_class_fromkeys(const Value& cls, std::string_view method) {
+    const ClassObject& c = *cls.as<ClassObject>();
+    return method == "fromkeys" && !c.body_type.is_none() && is_dict_type(c.builtin_base);
+}
+
+Result<Value> class_fromkeys(const Value& cls, Args args) {
+    if (args.positional.empty() || args.positional.size() > 2 || !args.keywords.empty())
+        return value::raise_error("TypeError", fill("fromkeys expected at least 1 argument, got {}",
+                                                    args.positional.size()));
+    const Value made = QV_TRY(instantiate(cls, {}));
+    const Value fill_value = args.positional.size() == 2 ? args.positional[1] : Value();
+    Walk walk = QV_TRY(Walk::start(args.positional[0]));
+    Value key;
+    while (QV_TRY(walk.next(key))) QV_TRY(set_item(made, key, fill_value));
+    return made;
 }
 
 Result<Value> body_getitem(const Value& instance, const Value& key) {

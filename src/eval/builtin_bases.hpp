@@ -51,6 +51,13 @@ Result<std::optional<Value>> body_attribute(const Value& instance, Symbol name);
 // instance.name(*args) for a builtin method of the instance's body.
 Result<Value> call_body_method(const Value& instance, Symbol name, Args args);
 
+// The builtin type's attribute `name` read through a class deriving from it: its unbound
+// method (`L.append`), or `fromkeys` of dict types, which builds an instance of the class
+// (`class_fromkeys`); nothing for other names.
+Result<std::optional<Value>> class_builtin_attribute(const Value& cls, Symbol name);
+bool is_class_fromkeys(const Value& cls, std::string_view method);
+Result<Value> class_fromkeys(const Value& cls, Args args);
+
 // instance[key] by the body; for a dict body, an absent key goes to the class's __missing__.
 Result<Value> body_getitem(const Value& instance, const Value& key);
 // The body's repr as CPython shows it for a subclass: the class's name in place of the type's

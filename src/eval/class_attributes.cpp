@@ -190,6 +190,7 @@ Result<Value> class_get_attribute(const Value& cls, Symbol name) {
         if (const Value* entry = lookup_in_mro(c.metaclass, name))
             return bind_entry(Value(*entry), cls, c.metaclass, name);
     }
+    if (auto attr = QV_TRY(class_builtin_attribute(cls, name))) return std::move(*attr);
     if (name == SYM___doc__) return Value();
     if (name == SYM___module__) return value::make_str(c.module);
     if (name == SYM_mro) return value::make_bound_method(cls, Value(), "mro");

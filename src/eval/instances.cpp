@@ -294,7 +294,7 @@ bool is_builtin_class_method(const value::BoundMethodObject& m) {
         return m.method == "setter" || m.method == "getter" || m.method == "deleter";
     if (is_object_name(r, "object")) return is_listed(m.method, false);
     if (is_object_name(r, "type")) return is_listed(m.method, true);
-    if (r.is(Kind::Class)) return is_listed(m.method, true);
+    if (r.is(Kind::Class)) return is_listed(m.method, true) || is_class_fromkeys(r, m.method);
     if (r.is(Kind::Instance) || (r.is(Kind::Exception))) return is_listed(m.method, false);
     return false;
 }
@@ -302,6 +302,8 @@ bool is_builtin_class_method(const value::BoundMethodObject& m) {
 Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, Args args) {
     if (m.receiver.is(Kind::Property)) return property_copy(m.receiver, m.method, args);
     if (m.method == "__new__") return builtin_new(args);
+    if (m.receiver.is(Kind::Class) && is_class_fromkeys(m.receiver, m.method))
+        return class_fromkeys(m.receiver, args);
     if (m.receiver.is(Kind::BuiltinName)) {
         // Unbound: object.__setattr__(self, name, value).
         if (args.positional.empty())

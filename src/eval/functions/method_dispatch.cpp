@@ -65,7 +65,9 @@ bool has_kind_methods(const Value& v) {
     case Kind::Instance:
     case Kind::Class:
     case Kind::Module:
-    case Kind::Exception: return false;
+    case Kind::Exception:
+    case Kind::Super:
+    case Kind::SuperClass: return false;
     // `tuple.__repr__(t)` is the type's method, not one of the type object itself.
     case Kind::BuiltinName: return !has_type_methods(v);
     default: return true;
