@@ -142,6 +142,7 @@ void traverse(Object* o, Child&& child) {
         for (const Value& v : c->mro_rest) visit(v);
         visit_attrs(c->dict, visit);
         visit(c->metaclass);
+        visit(c->body_type);
         for (const Value& v : c->enum_members) visit(v);
         for (const Value& v : c->flag_pseudo_members) visit(v);
         if (c->dataclass_fields) {
@@ -155,6 +156,7 @@ void traverse(Object* o, Child&& child) {
     case ObjType::Instance: {
         auto* i = static_cast<InstanceObject*>(o);
         visit(i->cls);
+        visit(i->body);
         visit_attrs(i->attrs, visit);
         return;
     }
@@ -354,6 +356,7 @@ void clear(Object* o, std::vector<Value>& out) {
         take_all(c->mro_rest);
         take_attrs(c->dict);
         take(c->metaclass);
+        take(c->body_type);
         take_all(c->enum_members);
         take_all(c->flag_pseudo_members);
         if (c->dataclass_fields) {
@@ -366,6 +369,7 @@ void clear(Object* o, std::vector<Value>& out) {
     }
     case ObjType::Instance: {
         auto* i = static_cast<InstanceObject*>(o);
+        take(i->body);
         take_attrs(i->attrs);
         return;
     }

@@ -105,6 +105,9 @@ struct ClassObject : Object {
     std::string builtin_base;
     // The abstract base classes of collections.abc and typing named among the bases.
     std::vector<std::string> abc_bases;
+    // The builtin type (list, int, collections.deque, ...) whose values its instances extend,
+    // None when they extend none: a BuiltinName or a ModuleFunction.
+    Value body_type;
     std::optional<EnumKind> enum_kind;
     std::vector<Value> enum_members; // EnumMember values in definition order
     // Flag combinations that are no member, made once each so that equal ones are identical.
@@ -128,6 +131,9 @@ struct ClassObject : Object {
 struct InstanceObject : Object {
     Value cls; // a Class
     AttrMap attrs;
+    // The builtin value it extends when its class derives from a builtin type (see
+    // `ClassObject::body_type`); None otherwise.
+    Value body;
     InstanceObject() : Object(ObjType::Instance) {}
 };
 

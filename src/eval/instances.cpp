@@ -1,6 +1,7 @@
 // Calling a class: the metaclass __call__, then type.__call__ (the abstract-class check,
 // __new__, __init__); the builtin methods of object and type reached by name; the text hooks
 // of user-class values.
+#include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exception_groups.hpp"
 #include "eval/exception_types.hpp"
@@ -66,9 +67,8 @@ Result<Value> default_new(const Value& cls, Args args) {
                                                    "(str, tuple, dict)");
         return create_class_from_dict(cls, name, bases, ns, Args{{}, args.keywords});
     }
-    if (!c.builtin_base.empty()) {
-        return construct_exception(cls, args.positional);
-    }
+    if (!c.body_type.is_none()) return new_with_body(cls, args);
+    if (!c.builtin_base.empty()) return construct_exception(cls, args.positional);
     return value::make_instance(cls);
 }
 
@@ -117,6 +117,10 @@ Result<Value> type_call(const Value& cls, Args args) {
     if (const Value* init =
             lookup_in_mro(is_metaclass(cls) ? cls : user_type_of(self), SYM___init__))
         return call_init(self, Value(*init), args);
+    if (const Value* body = builtin_body(self)) {
+        QV_TRY(init_body(*body, args));
+        return self;
+    }
     if (!new_entry && c.builtin_base.empty() &&
         (!args.positional.empty() || !args.keywords.empty()))
         return value::raise_error("TypeError", fill("{}() takes no arguments", c.name));
@@ -155,6 +159,10 @@ Result<Value> object_init(const Value& receiver, Args args) {
         return Value();
     }
     if (receiver.is(Kind::Class)) return Value();
+    if (const Value* body = builtin_body(receiver)) {
+        QV_TRY(init_body(*body, args));
+        return Value();
+    }
     if (!args.positional.empty() || !args.keywords.empty())
         return value::raise_error(
             "TypeError",
@@ -298,7 +306,7 @@ bool is_builtin_class_method(const value::BoundMethodObject& m) {
         return m.method == "setter" || m.method == "getter" || m.method == "deleter";
     if (is_object_name(r, "object")) return is_listed(m.method, false);
     if (is_object_name(r, "type")) return is_listed(m.method, true);
-    if (r.is(Kind::Class)) return is_listed(m.method, true);
+    if (r.is(Kind::Class)) return is_listed(m.method, true) || is_class_fromkeys(r, m.method);
     if (r.is(Kind::Instance) || (r.is(Kind::Exception))) return is_listed(m.method, false);
     return false;
 }
@@ -306,6 +314,8 @@ bool is_builtin_class_method(const value::BoundMethodObject& m) {
 Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, Args args) {
     if (m.receiver.is(Kind::Property)) return property_copy(m.receiver, m.method, args);
     if (m.method == "__new__") return builtin_new(args);
+    if (m.receiver.is(Kind::Class) && is_class_fromkeys(m.receiver, m.method))
+        return class_fromkeys(m.receiver, args);
     if (m.receiver.is(Kind::BuiltinName)) {
         // Unbound: object.__setattr__(self, name, value).
         if (args.positional.empty())
@@ -337,14 +347,26 @@ Result<bool> user_text(std::string& out, const Value& v, Symbol method, std::str
 }
 
 Result<bool> user_repr(std::string& out, const Value& v) {
-    return user_text(out, v, SYM___repr__, "__repr__");
+    if (QV_TRY(user_text(out, v, SYM___repr__, "__repr__"))) return true;
+    if (!builtin_body(v)) return false;
+    out += QV_TRY(body_repr(v));
+    return true;
 }
 
-// An instance without __str__ shows its __repr__; an exception its own text.
+// An instance without __str__ shows its __repr__ (a str or bytes body its own text); an
+// exception its own text.
 Result<bool> user_str(std::string& out, const Value& v) {
     if (QV_TRY(user_text(out, v, SYM___str__, "__str__"))) return true;
     if (!v.is(Kind::Instance) && !v.is(Kind::Class)) return false;
-    return user_text(out, v, SYM___repr__, "__str__");
+    if (const Value* body = builtin_body(v);
+        body && (body->is(Kind::String) || body->is(Kind::Bytes))) {
+        QV_TRY(value::write_str(out, *body));
+        return true;
+    }
+    if (QV_TRY(user_text(out, v, SYM___repr__, "__str__"))) return true;
+    if (!builtin_body(v)) return false;
+    out += QV_TRY(body_repr(v));
+    return true;
 }
 
 } // namespace

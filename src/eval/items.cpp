@@ -170,6 +170,9 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
             const std::string_view full = alias_origin(object).value_or(value::name_text(object));
             return value::make_str(full.substr(full.rfind('.') + 1));
         }
+        // list.__init__, int.__new__: the type's own, which classes deriving from it call.
+        if ((name == SYM___init__ || name == SYM___new__) && functions::has_type_methods(object))
+            return functions::type_method(object, name);
         if (has_builtin_class_method(object, name))
             return value::make_bound_method(object, Value(), std::string(symbol_text(name)));
         if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);

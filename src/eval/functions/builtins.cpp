@@ -1,5 +1,6 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/abc_checks.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
@@ -410,6 +411,10 @@ Result<bool> is_instance(const Value& v, const Value& cls) {
     case Kind::BuiltinName:
     case Kind::Type: {
         const std::string_view name = value::name_text(cls);
+        // An instance of a class deriving from a builtin type is a value of that type.
+        if (const Value* body = builtin_body(v); body && name != "object") {
+            if (QV_TRY(is_instance(*body, cls))) return true;
+        }
         if (auto abstract = value_is_abc_instance(v, name)) return *abstract;
         if (name == "type" && is_class_value(v)) return true;
         if (auto abstract = types::isinstance_builtin(v, name);
@@ -423,7 +428,7 @@ Result<bool> is_instance(const Value& v, const Value& cls) {
     case Kind::ModuleFunction:
         if (const modules::Function* fn = modules::function_of(cls);
             fn && !fn->instance_type.empty())
-            return types::isinstance_builtin(v, fn->instance_type).value_or(false);
+            return types::isinstance_builtin(without_body(v), fn->instance_type).value_or(false);
         return raise_error("TypeError", "isinstance() arg 2 must be a type, a tuple of types, or "
                                         "a union");
     case Kind::Class: {
@@ -496,6 +501,9 @@ Result<bool> is_subclass(const Value& a, const Value& b) {
         if (b.is(Kind::Type))
             if (auto abstract = class_is_abc_subclass(a, class_name_text(b))) return *abstract;
         if (c->builtin_base == "type" && class_name_text(b) == "type") return true;
+        if (!c->body_type.is_none())
+            return !b.is(Kind::ExceptionType) &&
+                   types::issubclass_builtin(c->builtin_base, class_name_text(b)).value_or(false);
         return b.is(Kind::ExceptionType) && !c->builtin_base.empty() &&
                exception_type_issubclass(c->builtin_base, class_name_text(b));
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dict_body.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/format.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_args.hpp"
@@ -27,6 +28,7 @@ using value::str_view;
 
 Result<const Value*> str_arg(const Value& v, std::string_view prefix) {
     if (v.is(Kind::String)) return &v;
+    if (const Value* body = builtin_body(v); body && body->is(Kind::String)) return body;
     return raise_error("TypeError", fill("{}must be str, not {}", prefix, value::type_name(v)));
 }
 
@@ -296,6 +298,8 @@ Result<Value> str_join(const Value& self, Args args) {
     std::uint64_t size = items.empty() ? 0 : sep.size() * (items.size() - 1);
     std::uint64_t length = items.empty() ? 0 : str_length(self) * (items.size() - 1);
     for (std::size_t i = 0; i < items.size(); ++i) {
+        if (const Value* body = builtin_body(items[i]); body && body->is(Kind::String))
+            items[i] = *body;
         if (!items[i].is(Kind::String))
             return raise_error("TypeError",
                                fill("sequence item {}: expected str instance, {} found", i,
