@@ -43,3 +43,14 @@ def test_a_caught_recursion_error_leaves_calls_working():
     _, result = run(code, 5)
     assert result.error is None, result.error
     assert result.stdout == "caught maximum recursion depth exceeded\n2 1\n"
+
+
+@pytest.mark.parametrize("code, message", [
+    ("x = 1\n@undefined_deco\ndef f():\n    pass", "name 'undefined_deco' is not defined (at line 2)"),
+    ("@str\n@len\n\ndef f():\n    pass", "object of type 'function' has no len() (at line 2)"),
+    ("def boom(fn):\n    raise ValueError('inside')\n@str\n@boom\ndef f():\n    pass",
+     "inside (at line 2)"),
+])
+def test_a_failing_decorator_reports_its_own_line(code, message):
+    _, result = run(code, 100)
+    assert str(result.error).endswith(message), result.error

@@ -266,13 +266,21 @@ Result<void> eval_function_def(Frame& f, const FunctionDef* d) {
     if (names_a_tool(f, name))
         return fail(error::ErrorKind::SecurityError,
                     fill("'{}' is not allowed to be overridden", name));
-    // Decorators are evaluated top to bottom before the function exists, applied bottom up.
+    // Decorators are evaluated top to bottom before the function exists, applied bottom up; a
+    // failure of either reports the decorator's line.
     std::vector<Value> decorators;
-    for (const Expr* e : d->decorator_list) decorators.push_back(QV_TRY(eval_expr(f, e)));
+    for (const Expr* e : d->decorator_list) {
+        auto v = eval_expr(f, e);
+        if (!v) return fail(stamp_line(std::move(v).error(), e->pos.lineno));
+        decorators.push_back(std::move(*v));
+    }
     Value fn = QV_TRY(make_function(f, d->scope, d->args, d->written_name, d, nullptr));
-    for (auto it = decorators.rbegin(); it != decorators.rend(); ++it) {
+    for (std::size_t i = decorators.size(); i-- > 0;) {
         const Value arg[] = {std::move(fn)};
-        fn = QV_TRY(functions::call_value(*it, Args{arg, {}}));
+        auto applied = functions::call_value(decorators[i], Args{arg, {}});
+        if (!applied)
+            return fail(stamp_line(std::move(applied).error(), d->decorator_list[i]->pos.lineno));
+        fn = std::move(*applied);
     }
     return store_name(f, d->name, ref, std::move(fn));
 }
