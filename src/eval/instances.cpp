@@ -172,6 +172,10 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, Args arg
         return type_call(self, args);
     }
     if (method == "mro" && self.is(Kind::Class)) {
+        if (!pos.empty() || !args.keywords.empty())
+            return value::raise_error("TypeError",
+                                      fill("{}.mro() takes no arguments ({} given)",
+                                           class_of(self).name, pos.size() + args.keywords.size()));
         std::vector<Value> items{self};
         const auto& rest = class_of(self).mro_rest;
         items.insert(items.end(), rest.begin(), rest.end());
