@@ -86,3 +86,9 @@ try:
     K.mro(1)
 except TypeError as e:
     print(e)
+print(int.mro(), bool.mro(), str.mro())
+print(ValueError.mro(), KeyError.mro(), BaseException.mro())
+try:
+    int.mro(1)
+except TypeError as e:
+    print(e)
