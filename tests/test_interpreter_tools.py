@@ -239,3 +239,15 @@ def test_pending_results_pass_through_functions_unresolved_until_used():
     assert result.stdout == "bound\n"
     assert isinstance(result.error, quorvane.ToolError)
     assert result.error.tool_name == "broken"
+
+
+def test_a_function_may_not_take_the_name_of_a_tool_of_the_run():
+    code = "def fetch():\n    return 'mine'\nprint(fetch())"
+    _, result = run(code, {"fetch": lambda **kwargs: "tool"})
+    assert isinstance(result.error, quorvane.SecurityError)
+    assert str(result.error) == "SecurityError: 'fetch' is not allowed to be overridden (at line 1)"
+    _, result = run(code, None, fetch=lambda **kwargs: "tool")
+    assert isinstance(result.error, quorvane.SecurityError)
+    # Without that tool the definition is ordinary.
+    _, result = run(code, {"other": lambda **kwargs: "tool"})
+    assert (result.error, result.stdout) == (None, "mine\n")

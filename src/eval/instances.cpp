@@ -1,12 +1,15 @@
 // Calling a class: the metaclass __call__, then type.__call__ (the abstract-class check,
 // __new__, __init__); the builtin methods of object and type reached by name; the text hooks
 // of user-class values.
+#include <algorithm>
+
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exception_groups.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -17,6 +20,7 @@
 #include "state.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
+#include "types.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::eval {
@@ -197,7 +201,13 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, Args arg
                                       fill("'{}' object is not callable", value::type_name(self)));
         return type_call(self, args);
     }
-    if (method == "mro" && self.is(Kind::Class)) return class_mro(self);
+    if (method == "mro" && self.is(Kind::Class)) {
+        if (!pos.empty() || !args.keywords.empty())
+            return value::raise_error("TypeError",
+                                      fill("{}.mro() takes no arguments ({} given)",
+                                           class_of(self).name, pos.size() + args.keywords.size()));
+        return class_mro(self);
+    }
     if (method == "__init_subclass__") {
         if (!args.keywords.empty() || !pos.empty())
             return value::raise_error(
@@ -292,8 +302,47 @@ bool is_listed(std::string_view method, bool with_type) {
 
 } // namespace
 
+namespace {
+
+bool is_builtin_type(const Value& v) {
+    return v.is(Kind::ExceptionType) || functions::has_type_methods(v);
+}
+
+// The method resolution order of a builtin type or exception class, ending with object.
+Result<Value> builtin_mro(const Value& type, Args args) {
+    const std::string_view name = value::name_text(type);
+    if (!args.positional.empty() || !args.keywords.empty())
+        return value::raise_error("TypeError", fill("{}.mro() takes no arguments ({} given)", name,
+                                                    args.positional.size() + args.keywords.size()));
+    std::vector<Value> items{type};
+    if (type.is(Kind::ExceptionType)) {
+        // The ancestors, the one with the most ancestors of its own first.
+        std::vector<std::pair<int, std::uint16_t>> ancestors;
+        for (std::uint16_t i = 0; i < exception_type_count(); ++i) {
+            const std::string_view other = exception_type_name_at(i);
+            if (other == name || !exception_type_issubclass(name, other)) continue;
+            int depth = 0;
+            for (std::uint16_t j = 0; j < exception_type_count(); ++j)
+                depth += exception_type_issubclass(other, exception_type_name_at(j));
+            ancestors.emplace_back(-depth, i);
+        }
+        std::sort(ancestors.begin(), ancestors.end());
+        for (auto [depth, i] : ancestors) items.push_back(exception_type_value(i));
+    } else {
+        for (std::string_view base : {"int", "dict"}) {
+            if (base != name && types::issubclass_builtin(name, base).value_or(false))
+                items.push_back(functions::builtin_value(base));
+        }
+    }
+    items.push_back(functions::builtin_value("object"));
+    return value::make_list(std::move(items));
+}
+
+} // namespace
+
 bool has_builtin_class_method(const Value& receiver, Symbol name) {
     const std::string_view method = symbol_text(name);
+    if (name == SYM_mro && is_builtin_type(receiver)) return true;
     if (is_object_name(receiver, "object")) return is_listed(method, false);
     if (is_object_name(receiver, "type")) return is_listed(method, true);
     if (receiver.is(Kind::Class)) return is_listed(method, true);
@@ -308,6 +357,7 @@ bool is_builtin_class_method(const value::BoundMethodObject& m) {
     if (is_object_name(r, "type")) return is_listed(m.method, true);
     if (r.is(Kind::Class)) return is_listed(m.method, true) || is_class_fromkeys(r, m.method);
     if (r.is(Kind::Instance) || (r.is(Kind::Exception))) return is_listed(m.method, false);
+    if (m.method == "mro" && is_builtin_type(r)) return true;
     return false;
 }
 
@@ -316,6 +366,7 @@ Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, Args 
     if (m.method == "__new__") return builtin_new(args);
     if (m.receiver.is(Kind::Class) && is_class_fromkeys(m.receiver, m.method))
         return class_fromkeys(m.receiver, args);
+    if (m.method == "mro" && is_builtin_type(m.receiver)) return builtin_mro(m.receiver, args);
     if (m.receiver.is(Kind::BuiltinName)) {
         // Unbound: object.__setattr__(self, name, value).
         if (args.positional.empty())

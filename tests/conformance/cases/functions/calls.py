@@ -69,3 +69,26 @@ def get():
 get().append(2)
 (store if True else None).extend([3])
 print(store)
+
+# Methods called through a class: static, class and plain methods, and mro.
+class K:
+    @staticmethod
+    def tally(*a):
+        return a
+    @classmethod
+    def build(cls, *a):
+        return cls.__name__, a
+    def show(self, *a):
+        return self, a
+print(K.tally(1, 2), K.build(3), K.show("s", 4), K().build(5))
+print(K.mro())
+try:
+    K.mro(1)
+except TypeError as e:
+    print(e)
+print(int.mro(), bool.mro(), str.mro())
+print(ValueError.mro(), KeyError.mro(), BaseException.mro())
+try:
+    int.mro(1)
+except TypeError as e:
+    print(e)
