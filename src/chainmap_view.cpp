@@ -1,9 +1,16 @@
 #include "chainmap_view.hpp"
 
+#include "exception_value.hpp"
 #include "memory.hpp"
 #include "records.hpp"
 
 namespace quorvane::value {
+
+namespace {
+
+constexpr std::size_t MAX_CHAIN_NESTING = 1000;
+
+} // namespace
 
 Result<Value> make_chainmap_view(const Value& chain, DictViewKind kind) {
     ChainViewBody* body = QV_TRY(new_object<ChainViewBody>(DICT_BASE));
@@ -15,13 +22,19 @@ Result<Value> chainmap_contents(const Value& chain) {
     Value out = QV_TRY(make_dict(Kind::Dict));
     DictBody& merged = *dict_body(out);
     // The maps from the last to the first; a nested ChainMap's maps take its place, which
-    // keeps both the key order and the first map's values.
-    std::vector<Value> pending{chain};
+    // keeps both the key order and the first map's values. Each map carries its nesting depth:
+    // a chain can hold itself through its maps list.
+    std::vector<std::pair<Value, std::size_t>> pending{{chain, 0}};
     while (!pending.empty()) {
-        const Value map = std::move(pending.back());
+        const auto [map, depth] = std::move(pending.back());
         pending.pop_back();
         if (map.is(Kind::ChainMap)) {
-            for (const Value& inner : map.as<ChainMapBody>()->maps) pending.push_back(inner);
+            if (depth >= MAX_CHAIN_NESTING)
+                return raise_error("RecursionError", "maximum recursion depth exceeded");
+            // Chains shared inside chains can make the walk long: it counts as the run's work.
+            if (const Heap* h = current_heap(); h && h->charge_operations)
+                QV_TRY(h->charge_operations(1));
+            for (const Value& inner : chain_maps(map)) pending.emplace_back(inner, depth + 1);
             continue;
         }
         if (!has_dict_body(map)) continue;

@@ -188,9 +188,7 @@ void traverse(Object* o, Child&& child) {
     case ObjType::Deque:
         for (const Value& v : static_cast<DequeBody*>(o)->items) visit(v);
         return;
-    case ObjType::ChainMap:
-        for (const Value& v : static_cast<ChainMapBody*>(o)->maps) visit(v);
-        return;
+    case ObjType::ChainMap: visit(static_cast<ChainMapBody*>(o)->maps); return;
     case ObjType::EnumMember: {
         auto* m = static_cast<EnumMemberObject*>(o);
         visit(m->cls);
@@ -404,7 +402,7 @@ void clear(Object* o, std::vector<Value>& out) {
         items.clear();
         return;
     }
-    case ObjType::ChainMap: take_all(static_cast<ChainMapBody*>(o)->maps); return;
+    case ObjType::ChainMap: take(static_cast<ChainMapBody*>(o)->maps); return;
     case ObjType::EnumMember: take(static_cast<EnumMemberObject*>(o)->value); return;
     case ObjType::ReMatch: {
         auto* m = static_cast<ReMatchObject*>(o);

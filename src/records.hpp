@@ -356,9 +356,10 @@ struct DequeBody : Object {
     DequeBody() : Object(ObjType::Deque) {}
 };
 
-// The list of maps of a ChainMap, first first; the maps keep their own bodies.
+// The maps of a ChainMap, first first: a List, the one `ChainMap.maps` gives, so changes made
+// through it are the chain's; the maps keep their own bodies.
 struct ChainMapBody : Object {
-    std::vector<Value> maps;
+    Value maps;
     ChainMapBody() : Object(ObjType::ChainMap) {}
 };
 
@@ -442,6 +443,9 @@ Result<Value> make_deque(std::vector<Value> items, std::optional<std::uint64_t> 
 Result<void> deque_push(DequeBody& d, Value item, bool front);
 std::optional<Value> deque_pop(DequeBody& d, bool front);
 Result<Value> make_chainmap(std::vector<Value> maps);
+// The maps of a ChainMap as they are now. A copy: user code run while they are used may change
+// the list.
+std::vector<Value> chain_maps(const Value& chain);
 Result<Value> make_lazy(LazyKind kind, std::vector<Value> items);
 Result<Value> make_hash_digest(std::string algorithm, std::string data);
 Result<Value> make_property(Value getter, Value setter, Value deleter, Value doc);

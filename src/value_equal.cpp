@@ -266,24 +266,6 @@ bool is_dict_kind(Kind k) {
            k == Kind::DefaultDict;
 }
 
-// A ChainMap as the dict of its merged contents, the first map winning; other mappings stay
-// themselves. None when a map is no builtin mapping.
-Result<std::optional<Value>> merged_mapping(const Value& v) {
-    if (!v.is(Kind::ChainMap)) return std::optional<Value>(v);
-    Value out = QV_TRY(make_dict(Kind::Dict));
-    DictBody& d = *dict_body(out);
-    const std::vector<Value> maps = v.as<ChainMapBody>()->maps;
-    for (auto it = maps.rbegin(); it != maps.rend(); ++it) {
-        const std::optional<Value> map = QV_TRY(merged_mapping(*it));
-        if (!map) return map;
-        std::size_t pos = 0;
-        const DictEntry* e;
-        while (dict_next(*dict_body(*map), pos, e))
-            QV_TRY(dict_set_hashed(d, e->key, e->hash, e->value));
-    }
-    return std::optional<Value>(out);
-}
-
 // A ChainMap equals any mapping with the same merged contents (Mapping.__eq__).
 Result<bool> chainmap_equal(const Value& a, const Value& b) {
     if (is_same(a, b)) return true;
@@ -292,10 +274,9 @@ Result<bool> chainmap_equal(const Value& a, const Value& b) {
     if (!mappings) return false;
     cycle::DepthGuard depth;
     if (!depth.ok()) return raise_error("RecursionError", std::string(COMPARE_TOO_DEEP));
-    const std::optional<Value> x = QV_TRY(merged_mapping(a));
-    const std::optional<Value> y = QV_TRY(merged_mapping(b));
-    if (!x || !y) return false;
-    return dicts_equal(*dict_body(*x), *dict_body(*y), false);
+    const Value x = a.is(Kind::ChainMap) ? QV_TRY(chainmap_contents(a)) : a;
+    const Value y = b.is(Kind::ChainMap) ? QV_TRY(chainmap_contents(b)) : b;
+    return dicts_equal(*dict_body(x), *dict_body(y), false);
 }
 
 std::pair<std::string_view, std::string_view> pair_of(const Value& v) {
@@ -523,11 +504,15 @@ bool is_truthy(const Value& v) {
         return m->enum_kind == EnumKind::Plain || is_truthy(m->value);
     }
     case Kind::Deque: return !v.as<DequeBody>()->items.empty();
-    case Kind::ChainMap:
-        for (const Value& map : v.as<ChainMapBody>()->maps) {
+    case Kind::ChainMap: {
+        // A chain that holds itself is false at the depth limit.
+        cycle::DepthGuard depth;
+        if (!depth.ok()) return false;
+        for (const Value& map : chain_maps(v)) {
             if (is_truthy(map)) return true;
         }
         return false;
+    }
     case Kind::TimeDelta: return timedelta_us(v) != 0;
     case Kind::Decimal: {
         const auto* d = v.as<DecimalObject>();

@@ -179,7 +179,7 @@ void write_enum_name(std::string& out, const EnumMemberObject& m) {
     out += m.name;
 }
 
-// Containers whose text nests: a self-containing one is written as [...] or {...}, and very
+// Containers whose text nests: a self-containing one is written as [...], {...} or ..., and very
 // deep nesting fails as CPython's recursion limit makes it fail.
 Result<void> write_container_body(std::string& out, const Value& v) {
     cycle::ReprGuard guard(v.object());
@@ -188,6 +188,7 @@ Result<void> write_container_body(std::string& out, const Value& v) {
         case Kind::List: out += "[...]"; break;
         case Kind::Deque: out += "[...]"; break;
         case Kind::Set: out += "set(...)"; break;
+        case Kind::ChainMap: out += "..."; break;
         default: out += "{...}"; break;
         }
         return {};
@@ -294,7 +295,7 @@ Result<void> write_container_body(std::string& out, const Value& v) {
         return {};
     }
     case Kind::ChainMap: {
-        const std::vector<Value> maps = v.as<ChainMapBody>()->maps;
+        const std::vector<Value> maps = chain_maps(v);
         out += "ChainMap(";
         QV_TRY(write_items(out, maps));
         out += ')';

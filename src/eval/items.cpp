@@ -235,6 +235,14 @@ Result<void> set_attribute(const Value& object, Symbol name, Value v) {
         if (symbol_text(name) != "default_factory") break;
         object.as<value::DefaultDictBody>()->factory = std::move(v);
         return {};
+    case Kind::ChainMap:
+        // The maps list can be replaced by another list, which the chain then uses.
+        if (symbol_text(name) != "maps") break;
+        if (!v.is(Kind::List))
+            return value::raise_error(
+                "TypeError", fill("ChainMap.maps must be a list, not '{}'", value::type_name(v)));
+        object.as<value::ChainMapBody>()->maps = std::move(v);
+        return {};
     default: break;
     }
     return fail(attribute_write_refusal(object, name));

@@ -4,6 +4,7 @@
 
 #include "bigint.hpp"
 #include "chainmap_view.hpp"
+#include "cycle.hpp"
 #include "dict_body.hpp"
 #include "eval/functions/call.hpp"
 #include "exception_value.hpp"
@@ -190,7 +191,10 @@ Result<Value> dict_item(const Value& d, const Value& key) {
 // ChainMap's lookup: the first map that answers, a Counter with 0 and a defaultdict with a
 // made value, as their item access does; maps of other kinds hold nothing.
 Result<std::optional<Value>> chain_lookup(const Value& chain, const Value& key) {
-    for (const Value& map : chain.as<value::ChainMapBody>()->maps) {
+    cycle::DepthGuard depth;
+    if (!depth.ok()) return raise_error("RecursionError", "maximum recursion depth exceeded");
+    QV_TRY(charge_work(1));
+    for (const Value& map : value::chain_maps(chain)) {
         if (map.is(Kind::ChainMap)) {
             if (auto found = QV_TRY(chain_lookup(map, key))) return found;
             continue;
@@ -424,8 +428,8 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
     case Kind::Counter:
     case Kind::DefaultDict: return value::dict_set(*value::dict_body(container), key, std::move(v));
     case Kind::ChainMap: {
-        const auto& maps = container.as<value::ChainMapBody>()->maps;
-        if (maps.empty()) return {};
+        const std::vector<Value> maps = value::chain_maps(container);
+        if (maps.empty()) return raise_error("IndexError", "list index out of range");
         return setitem(maps.front(), key, std::move(v));
     }
     default:
@@ -496,7 +500,8 @@ Result<void> delitem(const Value& container, const Value& key) {
         return {};
     }
     case Kind::ChainMap: {
-        const auto& maps = container.as<value::ChainMapBody>()->maps;
+        const std::vector<Value> maps = value::chain_maps(container);
+        if (maps.empty()) return raise_error("IndexError", "list index out of range");
         std::optional<std::pair<Value, Value>> removed;
         if (!maps.empty() && value::has_dict_body(maps.front()))
             removed = QV_TRY(value::dict_remove(*value::dict_body(maps.front()), key));

@@ -5,6 +5,7 @@
 
 #include "bigint.hpp"
 #include "chainmap_view.hpp"
+#include "cycle.hpp"
 #include "dict_body.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -115,13 +116,18 @@ Result<bool> contains(const Value& container, const Value& needle) {
     case Kind::Counter:
     case Kind::DefaultDict:
         return QV_TRY(value::dict_find(*value::dict_body(container), needle)) != nullptr;
-    case Kind::ChainMap:
-        for (const Value& map : container.as<value::ChainMapBody>()->maps) {
+    case Kind::ChainMap: {
+        // A chain may hold itself through its maps list.
+        cycle::DepthGuard depth;
+        if (!depth.ok()) return raise_error("RecursionError", "maximum recursion depth exceeded");
+        QV_TRY(charge_work(1));
+        for (const Value& map : value::chain_maps(container)) {
             if ((map.is(Kind::ChainMap) || value::has_dict_body(map)) &&
                 QV_TRY(contains(map, needle)))
                 return true;
         }
         return false;
+    }
     case Kind::Set:
     case Kind::Frozenset: {
         // A set looks itself up as the frozenset of its elements, as CPython does.

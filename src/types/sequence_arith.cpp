@@ -273,20 +273,10 @@ Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_entries(cons
     using Entries = std::optional<std::vector<std::pair<Value, Value>>>;
     if (is_dict_like(m.kind())) return Entries(entries_of(*value::dict_body(m)));
     if (!m.is(Kind::ChainMap)) return Entries();
-    const auto& maps = m.as<value::ChainMapBody>()->maps;
-    if (maps.empty()) return Entries();
-    for (const Value& map : maps) {
-        if (!is_dict_like(map.kind())) return Entries();
+    for (const Value& map : value::chain_maps(m)) {
+        if (!is_dict_like(map.kind()) && !map.is(Kind::ChainMap)) return Entries();
     }
-    Value merged = QV_TRY(value::make_dict(Kind::Dict));
-    value::DictBody& d = *value::dict_body(merged);
-    for (auto it = maps.rbegin(); it != maps.rend(); ++it) {
-        std::size_t pos = 0;
-        const value::DictEntry* e;
-        while (value::dict_next(*value::dict_body(*it), pos, e))
-            QV_TRY(value::dict_set_hashed(d, e->key, e->hash, e->value));
-    }
-    return Entries(entries_of(d));
+    return Entries(entries_of(*value::dict_body(QV_TRY(value::chainmap_contents(m)))));
 }
 
 Result<Value> copy_of_dict(const Value& m) {
@@ -305,7 +295,8 @@ Result<Value> chainmap_or(const Value& a, const Value& b) {
     const auto y = QV_TRY(mapping_entries(b));
     if (!x || !y) return Value::not_implemented();
     if (a.is(Kind::ChainMap)) {
-        std::vector<Value> maps = a.as<value::ChainMapBody>()->maps;
+        std::vector<Value> maps = value::chain_maps(a);
+        if (maps.empty()) return value::raise_error("IndexError", "list index out of range");
         maps[0] = QV_TRY(copy_of_dict(maps[0]));
         value::DictBody& first = *value::dict_body(maps[0]);
         for (const auto& [k, v] : *y) QV_TRY(value::dict_set(first, k, v));

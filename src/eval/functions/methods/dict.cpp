@@ -64,13 +64,7 @@ Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other) {
         return out;
     }
     if (other.is(Kind::ChainMap)) {
-        // Merged with later maps first, so the first map's values win and each key comes once.
-        Value merged = QV_TRY(value::make_dict());
-        const auto& maps = other.as<value::ChainMapBody>()->maps;
-        for (auto m = maps.rbegin(); m != maps.rend(); ++m)
-            for (auto& [k, v] : QV_TRY(update_pairs(*m)))
-                QV_TRY(value::dict_set(*dict_body(merged), k, v));
-        return update_pairs(merged);
+        return update_pairs(QV_TRY(value::chainmap_contents(other)));
     }
     std::vector<Value> items = QV_TRY(collect_items(other));
     for (std::size_t i = 0; i < items.size(); ++i) {

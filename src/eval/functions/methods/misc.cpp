@@ -175,14 +175,15 @@ Result<Value> mv_release(const Value& self, Args args) {
     return Value::none();
 }
 
-value::ChainMapBody& chain(const Value& v) {
-    return *v.as<value::ChainMapBody>();
+// The first map of a ChainMap, the one its writes go to.
+Result<Value> first_of(const Value& self) {
+    const std::vector<Value>& maps = value::list_body(self.as<value::ChainMapBody>()->maps)->items;
+    if (maps.empty()) return raise_error("IndexError", "list index out of range");
+    return maps.front();
 }
 
 Result<value::DictBody*> first_map(const Value& self) {
-    auto& maps = chain(self).maps;
-    if (maps.empty()) return raise_error("TypeError", "ChainMap has no maps");
-    const Value& m = maps.front();
+    const Value m = QV_TRY(first_of(self));
     if (!(m.is(Kind::Dict) || m.is(Kind::OrderedDict) || m.is(Kind::DefaultDict) ||
           m.is(Kind::Counter)))
         return raise_error("TypeError",
@@ -221,27 +222,21 @@ Result<Value> cm_items(const Value& self, Args args) {
     return cm_view(self, args, "items", value::DictViewKind::Items);
 }
 
-Result<Value> new_chain(std::vector<Value> maps) {
-    value::ChainMapBody* c = QV_TRY(
-        value::new_object<value::ChainMapBody>(value::LIST_BASE + maps.size() * value::LIST_SLOT));
-    c->maps = std::move(maps);
-    return Value::adopt(Kind::ChainMap, c);
-}
-
 Result<Value> cm_new_child(const Value& self, Args args) {
     const Value* bound[1];
     QV_TRY(bind("ChainMap.new_child", args, {SYM_m}, 0, bound));
     Value first = bound[0] && !bound[0]->is_none() ? *bound[0] : QV_TRY(value::make_dict());
     std::vector<Value> maps{first};
-    for (const Value& m : chain(self).maps) maps.push_back(m);
-    return new_chain(std::move(maps));
+    for (const Value& m : value::chain_maps(self)) maps.push_back(m);
+    return value::make_chainmap(std::move(maps));
 }
 
 Result<Value> cm_copy(const Value& self, Args args) {
     QV_TRY(no_args("ChainMap.copy", args));
-    std::vector<Value> maps = chain(self).maps;
-    if (!maps.empty()) maps[0] = QV_TRY(copy_dict(maps[0]));
-    return new_chain(std::move(maps));
+    std::vector<Value> maps = value::chain_maps(self);
+    if (maps.empty()) return raise_error("IndexError", "list index out of range");
+    maps[0] = QV_TRY(copy_dict(maps[0]));
+    return value::make_chainmap(std::move(maps));
 }
 
 Result<Value> cm_pop(const Value& self, Args args) {
@@ -272,9 +267,7 @@ Result<Value> cm_setdefault(const Value& self, Args args) {
 }
 
 Result<Value> cm_update(const Value& self, Args args) {
-    QV_TRY(first_map(self));
-    Value first = chain(self).maps.front();
-    return call_method(first, SYM_update, args);
+    return call_method(QV_TRY(first_of(self)), SYM_update, args);
 }
 
 Result<Value> cm_clear(const Value& self, Args args) {
