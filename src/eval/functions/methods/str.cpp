@@ -114,7 +114,7 @@ Result<Value> str_count(const Value& self, Args args) {
 Result<Value> tail_match(const Value& self, Args args, std::string_view qualname, bool suffix) {
     QV_TRY(positional_old(qualname, args, 1, 3));
     std::string_view name = qualname.substr(4);
-    const Value& what = args.positional[0];
+    const Value& what = without_body(args.positional[0]);
     auto one = [&](const Value& candidate) -> Result<bool> {
         std::int64_t n = static_cast<std::int64_t>(str_length(candidate));
         std::int64_t len = static_cast<std::int64_t>(str_length(self));
@@ -127,7 +127,8 @@ Result<Value> tail_match(const Value& self, Args args, std::string_view qualname
     };
     if (what.is(Kind::String)) return Value::from_bool(QV_TRY(one(what)));
     if (what.is(Kind::Tuple)) {
-        for (const Value& item : value::tuple_items(what)) {
+        for (const Value& entry : value::tuple_items(what)) {
+            const Value& item = without_body(entry);
             if (!item.is(Kind::String))
                 return raise_error("TypeError", fill("tuple for {} must only contain str, not {}",
                                                      name, value::type_name(item)));
