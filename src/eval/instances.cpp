@@ -183,6 +183,12 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, Args arg
         std::vector<Value> items{self};
         const auto& rest = class_of(self).mro_rest;
         items.insert(items.end(), rest.begin(), rest.end());
+        if (const Value& type = class_of(self).body_type; !type.is_none()) {
+            items.push_back(type);
+            const std::string& base = class_of(self).builtin_base;
+            if (base == "OrderedDict" || base == "defaultdict" || base == "Counter")
+                items.push_back(functions::builtin_value("dict"));
+        }
         items.push_back(functions::builtin_value("object"));
         return value::make_list(std::move(items));
     }

@@ -103,3 +103,15 @@ class Args(list):
 
 
 print(Tagged(4), Tagged(4).orig, Args(1, 2, 3), "abc".startswith((Key("x"), Key("a"))))
+
+
+def keywords(**kw):
+    return kw
+
+
+print(keywords(**Doubling(a=1)), Shown.mro(), Args.mro())
+for spec in ("", ">10"):
+    try:
+        print(repr(format(Shown([1]), spec)), repr(format(Key("k"), spec)), repr(format(Tagged(5), spec)))
+    except TypeError as e:
+        print("TypeError:", e)

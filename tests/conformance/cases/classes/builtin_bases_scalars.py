@@ -69,3 +69,20 @@ class Age(int):
 
 a = Age(30)
 print(a, str(a), repr(a), f"{a}", f"{a:>4}", format(a), a + 1)
+
+
+from enum import Enum
+
+
+class Code(int):
+    def double(self):
+        return self * 2
+
+
+class Status(Code, Enum):
+    OK = 200
+    MISSING = 404
+
+
+print(Status.OK, Status(404), Status.OK == 200, isinstance(Status.OK, int), Status.OK.double())
+print(Status.OK + 1, [m.name for m in Status], hash(Status.OK) == hash(200))
