@@ -18,6 +18,7 @@
 #include "state.hpp"
 #include "str_object.hpp"
 #include "types.hpp"
+#include "value_equal.hpp"
 #include "value_key.hpp"
 #include "value_text.hpp"
 
@@ -190,6 +191,18 @@ const Value* builtin_body(const Value& v) {
     if (!v.is(Kind::Instance)) return nullptr;
     const Value& body = v.as<value::InstanceObject>()->body;
     return body.is_none() ? nullptr : &body;
+}
+
+const Value* container_body(const Value& v) {
+    const Value* body = builtin_body(v);
+    if (!body || value::is_number(*body)) return nullptr;
+    return body;
+}
+
+const Value* item_store_body(const Value& v) {
+    const Value* body = builtin_body(v);
+    if (!body || !is_mutable_kind(body->kind()) || body->is(Kind::Set)) return nullptr;
+    return body;
 }
 
 const Value& without_body(const Value& v) {

@@ -30,6 +30,10 @@ Result<void> inherit_builtin_type(value::ClassObject& c, const value::ClassObjec
 
 // The body of an instance of such a class; null for every other value.
 const Value* builtin_body(const Value& v);
+// The body when it has items (lengths, iteration, membership, subscripts), null for number
+// bodies; the body when it stores items by subscript (list, dict types, deque), else null.
+const Value* container_body(const Value& v);
+const Value* item_store_body(const Value& v);
 // `v`'s body when it has one, else `v` itself.
 const Value& without_body(const Value& v);
 // The operands of a builtin operation once no method of a user class answered: `a` and `b`
