@@ -11,6 +11,7 @@
 // keeps its target alive, so missing one is safe and following an uncounted one never happens.
 #include <vector>
 
+#include "chainmap_view.hpp"
 #include "dict_body.hpp"
 #include "exception_value.hpp"
 #include "iterator_object.hpp"
@@ -98,6 +99,7 @@ void traverse(Object* o, Child&& child) {
         return;
     }
     case ObjType::Cell: visit(static_cast<CellObject*>(o)->value); return;
+    case ObjType::ChainView: visit(static_cast<ChainViewBody*>(o)->chain); return;
     case ObjType::Coroutine: {
         auto* c = static_cast<CoroutineObject*>(o);
         visit(c->function);
@@ -291,7 +293,13 @@ void clear(Object* o, std::vector<Value>& out) {
         while (std::optional<Value> v = s->table.pop()) out.push_back(std::move(*v));
         return;
     }
-    case ObjType::MemoryView: take(static_cast<MemoryViewObject*>(o)->viewed); return;
+    case ObjType::MemoryView: {
+        // A view freed with its cycle gives its export back to a bytearray that may live on.
+        auto* m = static_cast<MemoryViewObject*>(o);
+        m->release();
+        take(m->viewed);
+        return;
+    }
     case ObjType::Function: {
         auto* f = static_cast<FunctionObject*>(o);
         take_all(f->defaults);
@@ -307,6 +315,7 @@ void clear(Object* o, std::vector<Value>& out) {
         return;
     }
     case ObjType::Cell: take(static_cast<CellObject*>(o)->value); return;
+    case ObjType::ChainView: take(static_cast<ChainViewBody*>(o)->chain); return;
     case ObjType::Coroutine: {
         auto* c = static_cast<CoroutineObject*>(o);
         take(c->function);

@@ -2,7 +2,8 @@
 // resolution order (with CPython's error for an inconsistent hierarchy); the namespace keeps
 // its definition order and becomes the class's own entries; __slots__ and abstract methods
 // are read from it; then __set_name__ runs on its entries in order and __init_subclass__ of
-// the nearest base that defines it.
+// the nearest base that defines it. A class of the script's module is entered in the state's
+// table of classes by name.
 #include <algorithm>
 
 #include "dict_body.hpp"
@@ -19,6 +20,7 @@
 #include "state.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
+#include "types.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::eval {
@@ -133,6 +135,8 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
                 value::name_text(b).starts_with("collections.abc.")) {
                 c.is_generic = c.is_generic || value::name_text(b).starts_with("typing.Generic[") ||
                                value::name_text(b).starts_with("typing.Protocol[");
+                if (types::is_abc_name(value::name_text(b)))
+                    c.abc_bases.emplace_back(value::name_text(b));
                 break;
             }
             return value::raise_error("TypeError",
@@ -309,6 +313,12 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
     }
     if (is_abc_class(cls)) collect_abstract(cls);
     QV_TRY(make_enum_members(cls));
+    // The script's classes are entered by name for the snapshot; library and module classes
+    // belong to their modules.
+    if (c.module == "__main__") {
+        bool had;
+        s.classes.set(c.name_symbol, cls, had);
+    }
     QV_TRY(run_set_name(cls));
     QV_TRY(run_init_subclass(cls, keywords));
     return cls;

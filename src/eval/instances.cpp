@@ -4,6 +4,7 @@
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exception_groups.hpp"
+#include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
@@ -169,6 +170,27 @@ Result<Value> object_init(const Value& receiver, Args args) {
     return Value();
 }
 
+// C.mro(): the class, its user bases in order, then the builtin base with its own bases
+// (the exception hierarchy, or type) and object.
+Result<Value> class_mro(const Value& cls) {
+    std::vector<Value> items{cls};
+    const auto& rest = class_of(cls).mro_rest;
+    items.insert(items.end(), rest.begin(), rest.end());
+    const std::string_view base = class_of(cls).builtin_base;
+    if (find_exception_type(base)) {
+        for (std::string_view t = base; !t.empty(); t = exception_type_parent(t))
+            items.push_back(exception_type_value(*find_exception_type(t)));
+    } else if (const Value& type = class_of(cls).body_type; !type.is_none()) {
+        items.push_back(type);
+        if (base == "OrderedDict" || base == "defaultdict" || base == "Counter")
+            items.push_back(functions::builtin_value("dict"));
+    } else if (!base.empty()) {
+        items.push_back(functions::builtin_value(base));
+    }
+    items.push_back(functions::builtin_value("object"));
+    return value::make_list(std::move(items));
+}
+
 // A method of object or type applied to `self` with the remaining arguments.
 Result<Value> apply_builtin(const Value& self, std::string_view method, Args args) {
     const auto& pos = args.positional;
@@ -179,19 +201,7 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, Args arg
                                       fill("'{}' object is not callable", value::type_name(self)));
         return type_call(self, args);
     }
-    if (method == "mro" && self.is(Kind::Class)) {
-        std::vector<Value> items{self};
-        const auto& rest = class_of(self).mro_rest;
-        items.insert(items.end(), rest.begin(), rest.end());
-        if (const Value& type = class_of(self).body_type; !type.is_none()) {
-            items.push_back(type);
-            const std::string& base = class_of(self).builtin_base;
-            if (base == "OrderedDict" || base == "defaultdict" || base == "Counter")
-                items.push_back(functions::builtin_value("dict"));
-        }
-        items.push_back(functions::builtin_value("object"));
-        return value::make_list(std::move(items));
-    }
+    if (method == "mro" && self.is(Kind::Class)) return class_mro(self);
     if (method == "__init_subclass__") {
         if (!args.keywords.empty() || !pos.empty())
             return value::raise_error(
@@ -204,7 +214,7 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, Args arg
         if (pos.size() != 1)
             return value::raise_error("TypeError", fill("expected 1 argument, got {}", pos.size()));
         const Symbol name = QV_TRY(attribute_name(pos[0]));
-        if (self.is(Kind::Class)) return class_get_attribute(self, name);
+        if (self.is(Kind::Class)) return type_get_attribute(self, name);
         if (user_type_of(self).is_none()) return get_attribute(self, name);
         return object_get_attribute(self, name);
     }
@@ -214,7 +224,7 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, Args arg
                                       fill("expected 2 arguments, got {}", pos.size()));
         const Symbol name = QV_TRY(attribute_name(pos[0]));
         if (self.is(Kind::Class))
-            QV_TRY(class_set_attribute(self, name, pos[1]));
+            QV_TRY(type_set_attribute(self, name, pos[1]));
         else if (user_type_of(self).is_none())
             QV_TRY(set_attribute(self, name, pos[1]));
         else
@@ -226,7 +236,7 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, Args arg
             return value::raise_error("TypeError", fill("expected 1 argument, got {}", pos.size()));
         const Symbol name = QV_TRY(attribute_name(pos[0]));
         if (self.is(Kind::Class))
-            QV_TRY(class_delete_attribute(self, name));
+            QV_TRY(type_delete_attribute(self, name));
         else if (user_type_of(self).is_none())
             QV_TRY(delete_attribute(self, name));
         else

@@ -226,12 +226,18 @@ Result<void> set_attribute(const Value& object, Symbol name, Value v) {
         return {};
     }
     case Kind::Instance: return instance_set_attribute(object, name, std::move(v));
-    case Kind::Class: return class_set_attribute(object, name, std::move(v));
+    case Kind::Class: return class_store_attribute(object, name, std::move(v));
     case Kind::Exception:
         if (value::user_class_of(object)) return instance_set_attribute(object, name, std::move(v));
         return exception_set_attribute(object, name, std::move(v));
-    default: return fail(attribute_write_refusal(object, name));
+    case Kind::DefaultDict:
+        // The one writable field of a builtin container, as in CPython: any value is kept.
+        if (symbol_text(name) != "default_factory") break;
+        object.as<value::DefaultDictBody>()->factory = std::move(v);
+        return {};
+    default: break;
     }
+    return fail(attribute_write_refusal(object, name));
 }
 
 Result<void> delete_attribute(const Value& object, Symbol name) {
@@ -248,7 +254,7 @@ Result<void> delete_attribute(const Value& object, Symbol name) {
         return value::recharge_object(fn, -credit);
     }
     case Kind::Instance: return instance_delete_attribute(object, name);
-    case Kind::Class: return class_delete_attribute(object, name);
+    case Kind::Class: return class_remove_attribute(object, name);
     case Kind::Exception: break;
     default: return fail(attribute_write_refusal(object, name));
     }

@@ -32,7 +32,8 @@ const ClassObject& class_of(const Value& cls) {
 
 bool has_user_methods(const Value& v) {
     return v.is(Kind::EnumMember) ||
-           (v.is(Kind::Exception) && value::exception_object(v)->type.is(Kind::Class));
+           (v.is(Kind::Exception) && value::exception_object(v)->type.is(Kind::Class)) ||
+           (v.is(Kind::Class) && !v.as<value::ClassObject>()->metaclass.is_none());
 }
 
 std::optional<Value> find_dunder(const Value& v, Symbol name) {
@@ -87,10 +88,10 @@ Result<std::optional<bool>> hook_eq(const Value& a, const Value& b) {
     return QV_TRY(truthy(r));
 }
 
-// Whether the class of `v` disables hashing: the first class of its MRO that sets __hash__
+// Whether the class `cls` disables hashing: the first class of its MRO that sets __hash__
 // (to None) or defines __eq__ without __hash__ decides, as CPython's class creation does.
-std::optional<Value> hash_method(const Value& v, bool& unhashable) {
-    const ClassObject& c = class_of(user_type_of(v));
+std::optional<Value> hash_method(const Value& cls, bool& unhashable) {
+    const ClassObject& c = class_of(cls);
     auto own = [&](const ClassObject& k) -> std::optional<Value> {
         if (const Value* m = k.dict.find(SYM___hash__)) {
             if (!m->is_none()) return *m;
@@ -112,7 +113,7 @@ std::optional<Value> hash_method(const Value& v, bool& unhashable) {
 Result<std::optional<std::int64_t>> hook_hash(const Value& v) {
     if (!v.is(Kind::Instance) && !has_user_methods(v)) return std::nullopt;
     bool unhashable = false;
-    std::optional<Value> m = hash_method(v, unhashable);
+    std::optional<Value> m = hash_method(user_type_of(v), unhashable);
     if (unhashable)
         return value::raise_error("TypeError", fill("unhashable type: '{}'", value::type_name(v)));
     if (!m) {
@@ -158,6 +159,12 @@ Result<std::optional<Value>> hook_format(const Value& v, std::string_view spec) 
 }
 
 } // namespace
+
+bool class_hashable(const Value& cls) {
+    bool unhashable = false;
+    hash_method(cls, unhashable);
+    return !unhashable;
+}
 
 void install_protocol_hooks(state::InterpreterState& s) {
     s.hooks.user_eq = hook_eq;

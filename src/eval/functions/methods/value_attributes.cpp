@@ -94,8 +94,7 @@ Found container_attribute(const Value& v, std::string_view name) {
     }
     if (v.is(Kind::DefaultDict)) {
         if (name != "default_factory") return std::nullopt;
-        return std::optional<Value>(
-            static_cast<value::DefaultDictBody*>(value::dict_body(v))->factory);
+        return std::optional<Value>(v.as<value::DefaultDictBody>()->factory);
     }
     if (v.is(Kind::StringIO)) {
         if (name != "closed") return std::nullopt;
