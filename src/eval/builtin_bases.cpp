@@ -226,6 +226,10 @@ Result<Value> new_with_body(const Value& cls, Args args) {
     return instance;
 }
 
+bool takes_init_arguments(const Value& body) {
+    return is_mutable_kind(body.kind());
+}
+
 Result<void> init_body(const Value& body, Args args) {
     const Kind kind = body.kind();
     if (!is_mutable_kind(kind)) return {};

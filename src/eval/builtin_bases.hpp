@@ -46,8 +46,9 @@ bool body_operands(const Value& a, const Value& b, Value& x, Value& y);
 Result<Value> new_with_body(const Value& cls, Args args);
 // The builtin type's __init__ on an instance's body or on a plain value of the type: list,
 // set and deque take the new items in place of the old ones, dict-like types add them.
-// Immutable types take nothing here.
+// Immutable types take nothing here (`takes_init_arguments` is false for them).
 Result<void> init_body(const Value& body, Args args);
+bool takes_init_arguments(const Value& body);
 
 // The builtin type's attribute `name` read through an instance with a body: a method bound to
 // the instance, or the body's data attribute (`maxlen`, `real`, ...); nothing without one.

@@ -159,10 +159,14 @@ Result<Value> object_init(const Value& receiver, Args args) {
         return Value();
     }
     if (receiver.is(Kind::Class)) return Value();
-    if (const Value* body = builtin_body(receiver)) {
+    const Value* body = builtin_body(receiver);
+    if (body && takes_init_arguments(*body)) {
         QV_TRY(init_body(*body, args));
         return Value();
     }
+    // An immutable type took its arguments in __new__; they are refused here only when a class
+    // overrides __init__, as CPython's object.__init__ does.
+    if (body && !lookup_in_mro(user_type_of(receiver), SYM___init__)) return Value();
     if (!args.positional.empty() || !args.keywords.empty())
         return value::raise_error(
             "TypeError",

@@ -86,3 +86,15 @@ class Status(Code, Enum):
 
 print(Status.OK, Status(404), Status.OK == 200, isinstance(Status.OK, int), Status.OK.double())
 print(Status.OK + 1, [m.name for m in Status], hash(Status.OK) == hash(200))
+
+
+class Strict(int):
+    def __init__(self, v):
+        super().__init__(v)
+
+
+for attempt in [lambda: Strict(3), lambda: int.__init__(Code(1), 5), lambda: Code.__init__(Code(2), 5)]:
+    try:
+        print(attempt())
+    except TypeError as e:
+        print("TypeError:", e)
