@@ -219,10 +219,11 @@ Result<Value> split_impl(const Value& self, Args args, std::string_view qualname
         }
         return make_str_list(std::move(parts));
     }
-    if (!bound[0]->is(Kind::String))
+    const Value& separator = without_body(*bound[0]);
+    if (!separator.is(Kind::String))
         return raise_error("TypeError",
                            fill("must be str or None, not {}", value::type_name(*bound[0])));
-    std::string_view sep = str_view(*bound[0]);
+    std::string_view sep = str_view(separator);
     if (sep.empty()) return raise_error("ValueError", "empty separator");
     if (!reverse) {
         std::size_t pos = 0;

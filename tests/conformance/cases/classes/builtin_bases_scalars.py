@@ -98,3 +98,7 @@ for attempt in [lambda: Strict(3), lambda: int.__init__(Code(1), 5), lambda: Cod
         print(attempt())
     except TypeError as e:
         print("TypeError:", e)
+
+# Methods and operators of builtin values take subclass values where they take the type.
+print(Word("h") in "hi", "abc".count(Word("b")), "a-b".split(Word("-")), b"ab".startswith(Blob(b"a")))
+print(b"abc".find(Blob(b"c")), "x" + Word("y"), Word("b") in ["b"], "abc".index(Word("c")))
