@@ -18,6 +18,7 @@
 #include "state.hpp"
 #include "str_object.hpp"
 #include "types.hpp"
+#include "value_equal.hpp"
 #include "value_key.hpp"
 #include "value_text.hpp"
 
@@ -192,6 +193,18 @@ const Value* builtin_body(const Value& v) {
     return body.is_none() ? nullptr : &body;
 }
 
+const Value* container_body(const Value& v) {
+    const Value* body = builtin_body(v);
+    if (!body || value::is_number(*body)) return nullptr;
+    return body;
+}
+
+const Value* item_store_body(const Value& v) {
+    const Value* body = builtin_body(v);
+    if (!body || !is_mutable_kind(body->kind()) || body->is(Kind::Set)) return nullptr;
+    return body;
+}
+
 const Value& without_body(const Value& v) {
     const Value* body = builtin_body(v);
     return body ? *body : v;
@@ -211,6 +224,10 @@ Result<Value> new_with_body(const Value& cls, Args args) {
     Value instance = QV_TRY(value::make_instance(cls));
     instance.as<value::InstanceObject>()->body = std::move(body);
     return instance;
+}
+
+bool takes_init_arguments(const Value& body) {
+    return is_mutable_kind(body.kind());
 }
 
 Result<void> init_body(const Value& body, Args args) {

@@ -30,6 +30,10 @@ Result<void> inherit_builtin_type(value::ClassObject& c, const value::ClassObjec
 
 // The body of an instance of such a class; null for every other value.
 const Value* builtin_body(const Value& v);
+// The body when it has items (lengths, iteration, membership, subscripts), null for number
+// bodies; the body when it stores items by subscript (list, dict types, deque), else null.
+const Value* container_body(const Value& v);
+const Value* item_store_body(const Value& v);
 // `v`'s body when it has one, else `v` itself.
 const Value& without_body(const Value& v);
 // The operands of a builtin operation once no method of a user class answered: `a` and `b`
@@ -42,8 +46,9 @@ bool body_operands(const Value& a, const Value& b, Value& x, Value& y);
 Result<Value> new_with_body(const Value& cls, Args args);
 // The builtin type's __init__ on an instance's body or on a plain value of the type: list,
 // set and deque take the new items in place of the old ones, dict-like types add them.
-// Immutable types take nothing here.
+// Immutable types take nothing here (`takes_init_arguments` is false for them).
 Result<void> init_body(const Value& body, Args args);
+bool takes_init_arguments(const Value& body);
 
 // The builtin type's attribute `name` read through an instance with a body: a method bound to
 // the instance, or the body's data attribute (`maxlen`, `real`, ...); nothing without one.

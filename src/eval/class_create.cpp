@@ -114,9 +114,14 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
         switch (b.kind()) {
         case Kind::Class: {
             const ClassObject& base = class_of(b);
-            if (!base.body_type.is_none())
+            if (!base.enum_kind && (base.builtin_base == "str" || base.builtin_base == "int") &&
+                derives_from_enum(bases)) {
+                // class E(MyInt, Enum): members are ints (strs), as with the builtin mixins.
+                c.enum_kind = base.builtin_base == "str" ? EnumKind::Str : EnumKind::Int;
+                c.enum_mixin = true;
+            } else if (!base.body_type.is_none()) {
                 QV_TRY(inherit_builtin_type(c, base));
-            else if (!base.builtin_base.empty())
+            } else if (!base.builtin_base.empty())
                 QV_TRY(take_builtin(base.builtin_base));
             c.is_generic = c.is_generic || base.is_generic;
             c.bases.push_back(b);

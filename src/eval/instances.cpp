@@ -163,10 +163,14 @@ Result<Value> object_init(const Value& receiver, Args args) {
         return Value();
     }
     if (receiver.is(Kind::Class)) return Value();
-    if (const Value* body = builtin_body(receiver)) {
+    const Value* body = builtin_body(receiver);
+    if (body && takes_init_arguments(*body)) {
         QV_TRY(init_body(*body, args));
         return Value();
     }
+    // An immutable type took its arguments in __new__; they are refused here only when a class
+    // overrides __init__, as CPython's object.__init__ does.
+    if (body && !lookup_in_mro(user_type_of(receiver), SYM___init__)) return Value();
     if (!args.positional.empty() || !args.keywords.empty())
         return value::raise_error(
             "TypeError",
@@ -184,6 +188,10 @@ Result<Value> class_mro(const Value& cls) {
     if (find_exception_type(base)) {
         for (std::string_view t = base; !t.empty(); t = exception_type_parent(t))
             items.push_back(exception_type_value(*find_exception_type(t)));
+    } else if (const Value& type = class_of(cls).body_type; !type.is_none()) {
+        items.push_back(type);
+        if (base == "OrderedDict" || base == "defaultdict" || base == "Counter")
+            items.push_back(functions::builtin_value("dict"));
     } else if (!base.empty()) {
         items.push_back(functions::builtin_value(base));
     }

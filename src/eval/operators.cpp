@@ -1,4 +1,5 @@
 #include "eval/operators.hpp"
+#include "eval/builtin_bases.hpp"
 
 #include <cmath>
 
@@ -216,6 +217,11 @@ Result<bool> contains(const Value& container, const Value& needle) {
     if (container.is(Kind::Instance) ||
         (container.is(Kind::Class) && find_dunder(container, SYM___contains__)))
         return user_contains(container, needle);
+    // A substring test reads a str or bytes subclass value as its text.
+    if (const Value* body = builtin_body(needle);
+        body &&
+        (container.is(Kind::String) || container.is(Kind::Bytes) || container.is(Kind::ByteArray)))
+        return types::contains(container, *body);
     if (is_flag(container)) return flag_contains(container, needle);
     if (container.is(Kind::Generator) || container.is(Kind::BuiltinIter) ||
         container.is(Kind::Class)) {

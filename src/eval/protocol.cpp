@@ -145,6 +145,13 @@ Result<std::optional<Value>> hook_format(const Value& v, std::string_view spec) 
         const Value* body = builtin_body(v);
         if (!body) return std::nullopt;
         if (spec.empty()) return QV_TRY(value::make_str(QV_TRY(value::str(v))));
+        const bool formats = body->is(Kind::Int) || body->is(Kind::BigInt) ||
+                             body->is(Kind::Float) || body->is(Kind::Complex) ||
+                             body->is(Kind::String);
+        if (!formats)
+            return value::raise_error(
+                "TypeError",
+                fill("unsupported format string passed to {}.__format__", value::type_name(v)));
         return QV_TRY(value::make_str(QV_TRY(format::format_value(*body, spec))));
     }
     const Value text = QV_TRY(value::make_str(spec));

@@ -32,7 +32,7 @@ Result<UserIteration> user_iter(const Value& v) {
         return raise_error("TypeError",
                            fill("iter() returned non-iterator of type '{}'", value::type_name(it)));
     }
-    if (const Value* body = builtin_body(v); body && !m)
+    if (const Value* body = container_body(v); body && !m)
         return UserIteration{QV_TRY(make_iterator(*body)), false};
     if (!m && find_dunder(v, SYM___getitem__)) return UserIteration{v, true};
     return raise_error("TypeError", fill("'{}' object is not iterable", value::type_name(v)));
@@ -67,7 +67,7 @@ Result<bool> user_item_at(const Value& sequence, std::int64_t index, Value& item
 
 Result<Value> user_reversed(const Value& v) {
     if (auto r = QV_TRY(call_unary_dunder(v, SYM___reversed__))) return std::move(*r);
-    if (const Value* body = builtin_body(v))
+    if (const Value* body = container_body(v))
         return functions::call_builtin(functions::builtin_value("reversed"),
                                        Args{std::span<const Value>(body, 1), {}});
     if (!find_dunder(v, SYM___len__) || !find_dunder(v, SYM___getitem__))

@@ -96,7 +96,8 @@ Result<Value> type_new_call(std::string_view type, Args args) {
     if (!cls.is(Kind::Class) && !cls.is(Kind::BuiltinName))
         return raise_error("TypeError", fill("{}.__new__(X): X is not a type object ({})", type,
                                              value::type_name(cls)));
-    const std::string_view name = value::python_type_name(cls);
+    const std::string_view name =
+        cls.is(Kind::Class) ? value::python_type_name(cls) : value::name_text(cls);
     if (!cls.is(Kind::Class) || cls.as<value::ClassObject>()->body_type.is_none() ||
         !types::issubclass_builtin(cls.as<value::ClassObject>()->builtin_base, type)
              .value_or(false))

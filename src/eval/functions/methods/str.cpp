@@ -114,7 +114,7 @@ Result<Value> str_count(const Value& self, Args args) {
 Result<Value> tail_match(const Value& self, Args args, std::string_view qualname, bool suffix) {
     QV_TRY(positional_old(qualname, args, 1, 3));
     std::string_view name = qualname.substr(4);
-    const Value& what = args.positional[0];
+    const Value& what = without_body(args.positional[0]);
     // The window is read before the affix is examined, as CPython parses its arguments.
     const std::int64_t len = static_cast<std::int64_t>(str_length(self));
     const std::int64_t start = QV_TRY(slice_position(arg_at(args, 1), len, 0));
@@ -128,7 +128,8 @@ Result<Value> tail_match(const Value& self, Args args, std::string_view qualname
     };
     if (what.is(Kind::String)) return Value::from_bool(one(what));
     if (what.is(Kind::Tuple)) {
-        for (const Value& item : value::tuple_items(what)) {
+        for (const Value& entry : value::tuple_items(what)) {
+            const Value& item = without_body(entry);
             if (!item.is(Kind::String))
                 return raise_error("TypeError", fill("tuple for {} must only contain str, not {}",
                                                      name, value::type_name(item)));
@@ -218,10 +219,11 @@ Result<Value> split_impl(const Value& self, Args args, std::string_view qualname
         }
         return make_str_list(std::move(parts));
     }
-    if (!bound[0]->is(Kind::String))
+    const Value& separator = without_body(*bound[0]);
+    if (!separator.is(Kind::String))
         return raise_error("TypeError",
                            fill("must be str or None, not {}", value::type_name(*bound[0])));
-    std::string_view sep = str_view(*bound[0]);
+    std::string_view sep = str_view(separator);
     if (sep.empty()) return raise_error("ValueError", "empty separator");
     if (!reverse) {
         std::size_t pos = 0;

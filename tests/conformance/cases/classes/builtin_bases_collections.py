@@ -78,3 +78,36 @@ class Both(OrderedDict, dict):
 
 
 print(Both(a=1), isinstance(Both(), OrderedDict))
+
+
+class Seq(tuple):
+    pass
+
+
+class Num(int):
+    pass
+
+
+class Bag(set):
+    pass
+
+
+def bad_item_store():
+    s = Seq((1,))
+    s[0] = 2
+
+
+def bad_item_delete():
+    del Bag()[0]
+
+
+# Errors name the class whose instance was used, as CPython's do.
+for attempt in [lambda: Registry(1), lambda: Num("x"), lambda: int.__new__(str), lambda: int.__new__(Names),
+                lambda: list.append(Registry(), 1), lambda: Names([1]).nope, lambda: Names.nope,
+                lambda: Registry()["k"], lambda: Names()[3], lambda: Num(3)[0], lambda: len(Num(3)),
+                lambda: hash(Registry()), bad_item_store, bad_item_delete, lambda: iter(Num(1)),
+                lambda: 1 in Num(1)]:
+    try:
+        print(attempt())
+    except Exception as e:
+        print(type(e).__name__, e)

@@ -60,3 +60,58 @@ original.tag = "t"
 shallow = copy.copy(original)
 deep = copy.deepcopy(original)
 print(shallow, shallow.tag, shallow[1] is original[1], deep, deep[1] is original[1], type(deep).__name__)
+
+
+class AttrDict(dict):
+    def __getattr__(self, key):
+        try:
+            return self[key]
+        except KeyError:
+            raise AttributeError(key)
+
+    # Methods of the builtin type bind to the instance like functions.
+    __setattr__ = dict.__setitem__
+    __delattr__ = dict.__delitem__
+
+
+ad = AttrDict(x=1)
+ad.y = 2
+print(ad, ad.x, ad.y, ad.keys(), hasattr(ad, "zz"))
+del ad.x
+print(ad)
+
+
+class Point(tuple):
+    __slots__ = ()
+
+
+try:
+    Point((1,)).q = 1
+except AttributeError as e:
+    print("AttributeError:", e)
+
+
+class Tagged(int):
+    def __init__(self, v):
+        super().__init__()
+        self.orig = v
+
+
+class Args(list):
+    def __init__(self, *items):
+        super(Args, self).__init__(items)
+
+
+print(Tagged(4), Tagged(4).orig, Args(1, 2, 3), "abc".startswith((Key("x"), Key("a"))))
+
+
+def keywords(**kw):
+    return kw
+
+
+print(keywords(**Doubling(a=1)), Shown.mro(), Args.mro())
+for spec in ("", ">10"):
+    try:
+        print(repr(format(Shown([1]), spec)), repr(format(Key("k"), spec)), repr(format(Tagged(5), spec)))
+    except TypeError as e:
+        print("TypeError:", e)

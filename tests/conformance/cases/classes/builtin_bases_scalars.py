@@ -69,3 +69,36 @@ class Age(int):
 
 a = Age(30)
 print(a, str(a), repr(a), f"{a}", f"{a:>4}", format(a), a + 1)
+
+
+from enum import Enum
+
+
+class Code(int):
+    def double(self):
+        return self * 2
+
+
+class Status(Code, Enum):
+    OK = 200
+    MISSING = 404
+
+
+print(Status.OK, Status(404), Status.OK == 200, isinstance(Status.OK, int), Status.OK.double())
+print(Status.OK + 1, [m.name for m in Status], hash(Status.OK) == hash(200))
+
+
+class Strict(int):
+    def __init__(self, v):
+        super().__init__(v)
+
+
+for attempt in [lambda: Strict(3), lambda: int.__init__(Code(1), 5), lambda: Code.__init__(Code(2), 5)]:
+    try:
+        print(attempt())
+    except TypeError as e:
+        print("TypeError:", e)
+
+# Methods and operators of builtin values take subclass values where they take the type.
+print(Word("h") in "hi", "abc".count(Word("b")), "a-b".split(Word("-")), b"ab".startswith(Blob(b"a")))
+print(b"abc".find(Blob(b"c")), "x" + Word("y"), Word("b") in ["b"], "abc".index(Word("c")))
