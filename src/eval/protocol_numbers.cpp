@@ -6,6 +6,7 @@
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "records.hpp"
+#include "value_convert.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::eval {
@@ -70,7 +71,10 @@ Result<std::optional<Value>> user_complex(const Value& v) {
                                                  value::type_name(*r)));
         return r;
     }
-    if (const Value* body = builtin_body(v); body && body->is(Kind::Complex)) return *body;
+    if (const Value* body = builtin_body(v)) {
+        if (body->is(Kind::Complex)) return *body;
+        if (!value::as_float(*body)) return std::nullopt;
+    }
     if (auto r = QV_TRY(user_float(v))) return QV_TRY(value::make_complex(r->float_value(), 0.0));
     return std::nullopt;
 }

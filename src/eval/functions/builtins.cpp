@@ -221,9 +221,10 @@ Result<Value> b_int(Args args) {
         const std::int64_t base = QV_TRY(index_value(base_value));
         if (base != 0 && (base < 2 || base > 36))
             return raise_error("ValueError", "int() base must be >= 2 and <= 36, or 0");
-        if (!is_text_like(v))
+        const Value& text = without_body(v);
+        if (!is_text_like(text))
             return raise_error("TypeError", "int() can't convert non-string with explicit base");
-        return int_of_text(v, static_cast<int>(base));
+        return int_of_text(text, static_cast<int>(base));
     }
     switch (v.kind()) {
     case Kind::Int:

@@ -2,6 +2,7 @@
 // and terminated, to the captured output (or the innermost redirect_stdout target), discards
 // them for sys.stderr, or hands them to the write method of a `file` object; input() is
 // refused, as a sandboxed program has no console.
+#include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/method_dispatch.hpp"
@@ -32,10 +33,11 @@ Result<PrintOptions> print_options(Args args) {
         const std::string_view name = symbol_text(k.name);
         if (name == "sep" || name == "end") {
             if (k.value.is_none()) continue;
-            if (!k.value.is(Kind::String))
+            const Value& text = without_body(k.value);
+            if (!text.is(Kind::String))
                 return raise_error("TypeError", fill("{} must be None or a string, not {}", name,
                                                      value::type_name(k.value)));
-            (name == "sep" ? o.sep : o.end) = std::string(value::str_view(k.value));
+            (name == "sep" ? o.sep : o.end) = std::string(value::str_view(text));
         } else if (name == "file") {
             o.file = k.value;
         } else if (name == "flush") {

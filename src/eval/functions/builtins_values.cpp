@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "dict_body.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/format.hpp"
@@ -63,12 +64,12 @@ Result<std::string> byte_content(std::string_view fn, Args args) {
         return std::string();
     }
     const Value& src = *a[0];
-    if (src.is(Kind::String)) {
+    if (const Value& text = without_body(src); text.is(Kind::String)) {
         if (!a[1]) return raise_error("TypeError", "string argument without an encoding");
         std::vector<Value> rest{*a[1]};
         if (a[2]) rest.push_back(*a[2]);
         const Value encoded =
-            QV_TRY(call_method(src, state::current().symbols.intern("encode"), Args{rest, {}}));
+            QV_TRY(call_method(text, state::current().symbols.intern("encode"), Args{rest, {}}));
         return std::string(value::bytes_view(encoded));
     }
     if (a[1]) return raise_error("TypeError", "encoding without a string argument");
@@ -230,18 +231,20 @@ Result<Value> b_complex(Args args) {
     if (a[0] && !a[1]) {
         if (auto r = QV_TRY(user_complex(*a[0]))) return std::move(*r);
     }
-    if (a[0] && a[0]->is(Kind::String)) {
+    if (a[0] && without_body(*a[0]).is(Kind::String)) {
         if (a[1])
             return raise_error("TypeError", "complex() can't take second arg if first is a string");
-        if (auto c = types::complex_from_text(value::str_view(*a[0])))
+        if (auto c = types::complex_from_text(value::str_view(without_body(*a[0]))))
             return value::make_complex(c->first, c->second);
         return raise_error("ValueError", "complex() arg is a malformed string");
     }
-    if (a[1] && a[1]->is(Kind::String))
+    if (a[1] && without_body(*a[1]).is(Kind::String))
         return raise_error("TypeError", "complex() second arg can't be a string");
     // real + imag * 1j, each part a number: a complex imag part contributes its real part to
     // the imaginary result and its imaginary part (negated) to the real one.
-    auto parts = [](const Value& v, std::string_view which) -> Result<std::pair<double, double>> {
+    auto parts = [](const Value& given,
+                    std::string_view which) -> Result<std::pair<double, double>> {
+        const Value& v = without_body(given);
         switch (v.kind()) {
         case Kind::Complex: {
             const auto* c = v.as<value::ComplexObject>();
@@ -257,7 +260,8 @@ Result<Value> b_complex(Args args) {
             return std::pair{f.float_value(), 0.0};
         }
         default:
-            return raise_error("TypeError", fill("complex() {}, not '{}'", which, type_name(v)));
+            return raise_error("TypeError",
+                               fill("complex() {}, not '{}'", which, type_name(given)));
         }
     };
     std::pair<double, double> re{0.0, 0.0}, im{0.0, 0.0};
@@ -286,7 +290,7 @@ Result<Value> b_chr(Args args) {
 
 Result<Value> b_ord(Args args) {
     QV_TRY(exactly_one("ord", args));
-    const Value& v = args.positional[0];
+    const Value& v = without_body(args.positional[0]);
     if (v.is(Kind::String)) {
         const std::uint64_t n = value::str_length(v);
         if (n != 1)
@@ -308,8 +312,8 @@ Result<Value> b_ord(Args args) {
                 fill("ord() expected a character, but string of length {} found", b.size()));
         return Value::from_int(static_cast<unsigned char>(b[0]));
     }
-    return raise_error("TypeError",
-                       fill("ord() expected string of length 1, but {} found", type_name(v)));
+    return raise_error("TypeError", fill("ord() expected string of length 1, but {} found",
+                                         type_name(args.positional[0])));
 }
 
 Result<Value> b_hex(Args args) {
@@ -352,10 +356,11 @@ Result<Value> b_format(Args args) {
                                              n == 0 ? "least" : "most", n == 0 ? "" : "s", n));
     std::string_view spec;
     if (n == 2) {
-        if (!args.positional[1].is(Kind::String))
+        const Value& text = without_body(args.positional[1]);
+        if (!text.is(Kind::String))
             return raise_error("TypeError", fill("format() argument 2 must be str, not {}",
                                                  type_name(args.positional[1])));
-        spec = value::str_view(args.positional[1]);
+        spec = value::str_view(text);
     }
     return value::make_str(QV_TRY(format::format_value(args.positional[0], spec)));
 }

@@ -1,5 +1,6 @@
 // base64: the standard and URL-safe Base64 alphabets and Base16, with the binascii.Error texts
 // CPython's decoder gives for bad input.
+#include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/modules/modules.hpp"
@@ -22,7 +23,8 @@ EvalError binascii_error(std::string message) {
 }
 
 // The bytes of a bytes-like argument; `text` also accepts an ASCII str, as the decoders do.
-Result<std::string_view> bytes_arg(const Value& v, bool text) {
+Result<std::string_view> bytes_arg(const Value& given, bool text) {
+    const Value& v = without_body(given);
     if (v.is(Kind::Bytes)) return value::bytes_view(v);
     if (v.is(Kind::ByteArray)) return std::string_view(v.as<value::ByteArrayBody>()->bytes);
     if (text && v.is(Kind::String)) {

@@ -2,6 +2,7 @@
 // Each constructor makes the empty container and fills it through the container's own
 // `update` (or by iteration), so construction and update agree on every argument form.
 #include "dict_body.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/iterate.hpp"
@@ -80,6 +81,7 @@ Result<Value> deque_new(Args args) {
     std::optional<Value> out[2];
     QV_TRY(functions::bind_args("deque", args, NAMES, 0, out));
     std::optional<std::uint64_t> maxlen;
+    if (out[1]) out[1] = eval::without_body(*out[1]);
     if (out[1] && !out[1]->is_none()) {
         if (!out[1]->is(Kind::Int) && !out[1]->is(Kind::Bool))
             return value::raise_error("TypeError", "an integer is required");

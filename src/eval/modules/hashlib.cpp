@@ -2,6 +2,7 @@
 // input; OpenSSL computes the digest when it is asked for (hash_digest methods).
 #include <cctype>
 
+#include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/modules/modules.hpp"
 #include "exception_value.hpp"
@@ -20,11 +21,12 @@ constexpr std::string_view ALGORITHMS[] = {"md5", "sha1", "sha224", "sha256", "s
 Result<Value> new_digest(std::string_view algorithm, const std::optional<Value>& data) {
     std::string bytes;
     if (data) {
-        if (data->is(Kind::Bytes))
-            bytes = value::bytes_view(*data);
-        else if (data->is(Kind::ByteArray))
-            bytes = data->as<value::ByteArrayBody>()->bytes;
-        else if (data->is(Kind::String))
+        const Value& d = without_body(*data);
+        if (d.is(Kind::Bytes))
+            bytes = value::bytes_view(d);
+        else if (d.is(Kind::ByteArray))
+            bytes = d.as<value::ByteArrayBody>()->bytes;
+        else if (d.is(Kind::String))
             return value::raise_error("TypeError", "Strings must be encoded before hashing");
         else
             return value::raise_error("TypeError", "object supporting the buffer API required");

@@ -1,5 +1,6 @@
 // heapq: binary min-heaps kept in a list, with CPython's sift algorithms so that the list
 // holds its items in the same order CPython leaves them; nsmallest and nlargest.
+#include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
@@ -73,10 +74,11 @@ Result<ListBody*> heap_arg(std::string_view name, Args args, std::size_t count) 
         return value::raise_error("TypeError", fill("{} expected {} arguments, got {}", name, count,
                                                     args.positional.size()));
     }
-    const Value& heap = args.positional[0];
+    const Value& heap = without_body(args.positional[0]);
     if (!heap.is(Kind::List))
-        return value::raise_error("TypeError", fill("{}() argument 1 must be list, not {}", name,
-                                                    value::type_name(heap)));
+        return value::raise_error("TypeError", fill("{}() argument{} must be list, not {}", name,
+                                                    count == 1 ? "" : " 1",
+                                                    value::type_name(args.positional[0])));
     return value::list_body(heap);
 }
 

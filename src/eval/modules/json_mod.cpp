@@ -508,7 +508,7 @@ Result<Value> loads(Args args) {
     if (args.positional.size() != 1)
         return value::raise_error("TypeError",
                                   "loads() missing 1 required positional argument: 's'");
-    const Value& s = args.positional[0];
+    const Value& s = without_body(args.positional[0]);
     std::string_view doc;
     if (s.is(Kind::String))
         doc = value::name_text(s);
@@ -517,9 +517,9 @@ Result<Value> loads(Args args) {
     else if (s.is(Kind::ByteArray))
         doc = s.as<value::ByteArrayBody>()->bytes;
     else
-        return value::raise_error(
-            "TypeError",
-            fill("the JSON object must be str, bytes or bytearray, not {}", value::type_name(s)));
+        return value::raise_error("TypeError",
+                                  fill("the JSON object must be str, bytes or bytearray, not {}",
+                                       value::type_name(args.positional[0])));
     return Reader(doc).document();
 }
 

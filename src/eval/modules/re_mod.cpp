@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "dict_body.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
@@ -62,7 +63,8 @@ std::string translate(std::string_view pattern) {
     return out;
 }
 
-Result<Value> compile_pattern(const Value& pattern, std::int64_t flags) {
+Result<Value> compile_pattern(const Value& given, std::int64_t flags) {
+    const Value& pattern = without_body(given);
     if (pattern.is(Kind::RePattern)) {
         if (flags != 0)
             return value::raise_error("ValueError",
@@ -204,11 +206,12 @@ Result<std::int64_t> flags_arg(const std::optional<Value>& v) {
 }
 
 Result<Value> string_arg(const Value& v) {
-    if (!v.is(Kind::String))
+    const Value& text = without_body(v);
+    if (!text.is(Kind::String))
         return value::raise_error(
             "TypeError",
             fill("expected string or bytes-like object, got '{}'", value::type_name(v)));
-    return v;
+    return text;
 }
 
 // (pattern, string, flags=0) of the module functions, or (self, string, pos, endpos) of a
@@ -247,7 +250,8 @@ Result<Value> group_value(const ReMatchObject& m, std::size_t i) {
     return value::make_str(m.groups[i]->text);
 }
 
-Result<std::size_t> group_index(const ReMatchObject& m, const Value& g) {
+Result<std::size_t> group_index(const ReMatchObject& m, const Value& given) {
+    const Value& g = without_body(given);
     if (g.is(Kind::String)) {
         for (const auto& [name, index] : m.named) {
             if (name == value::name_text(g)) return index;
@@ -369,7 +373,7 @@ Result<std::pair<std::string, std::int64_t>> substitute(std::string_view name, A
     const Value string = QV_TRY(string_arg(*out[2]));
     const std::int64_t count = out[3] ? QV_TRY(functions::index_value(*out[3])) : 0;
     const std::string_view text = value::name_text(string);
-    const Value& repl = *out[1];
+    const Value& repl = without_body(*out[1]);
     if (!repl.is(Kind::String)) {
         auto callable = functions::b_callable(Args{std::span<const Value>(&repl, 1), {}});
         if (!callable || !callable->bool_value())

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "dict_body.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/eval.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins_support.hpp"
@@ -39,7 +40,8 @@ enum class DataType : std::uint8_t { Int, Fraction, Float };
 Result<std::pair<Value, DataType>> exact_sum(const std::vector<Value>& data) {
     DataType type = DataType::Int;
     Value total = QV_TRY(fraction::fraction_from_pair(Value::from_int(0), Value::from_int(1)));
-    for (const Value& x : data) {
+    for (const Value& item : data) {
+        const Value& x = without_body(item);
         switch (x.kind()) {
         case Kind::Bool:
         case Kind::Int:

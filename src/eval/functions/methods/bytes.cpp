@@ -277,6 +277,7 @@ Result<Value> b_join(const Value& self, Args args) {
     std::vector<Value> items = QV_TRY(iterable_items(iterable, "can only join an iterable"));
     std::string_view sep = data_of(self);
     std::uint64_t size = items.empty() ? 0 : sep.size() * (items.size() - 1);
+    for (Value& item : items) item = without_body(item);
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!bytes_like(items[i]))
             return raise_error("TypeError",
@@ -410,6 +411,7 @@ Result<Value> justify(const Value& self, Args args, std::string_view name, int w
     std::int64_t width = QV_TRY(int_arg(args.positional[0]));
     char fillc = ' ';
     if (const Value* f = arg_at(args, 1)) {
+        f = &without_body(*f);
         if (!bytes_like(*f) || data_of(*f).size() != 1)
             return raise_error("TypeError",
                                fill("{}() argument 2 must be a byte string of length 1, not {}",
@@ -604,6 +606,7 @@ Result<Value> b_decode(const Value& self, Args args) {
     QV_TRY(bind(qualified(self, "decode"), args, {SYM_encoding, SYM_errors}, 0, bound));
     for (int i = 0; i < 2; ++i) {
         if (!bound[i]) continue;
+        bound[i] = &without_body(*bound[i]);
         if (!bound[i]->is(Kind::String))
             return raise_error("TypeError", fill("decode() argument '{}' must be str, not {}",
                                                  std::string_view(i == 0 ? "encoding" : "errors"),

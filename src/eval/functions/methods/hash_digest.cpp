@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include "dict_body.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
@@ -23,7 +24,7 @@ value::HashDigestBody& digest_of(const Value& v) {
 
 Result<Value> hd_update(const Value& self, Args args) {
     QV_TRY(positional("HASH.update", args, 1, 1));
-    const Value& data = args.positional[0];
+    const Value& data = without_body(args.positional[0]);
     std::string_view bytes;
     if (data.is(Kind::Bytes))
         bytes = value::bytes_view(data);

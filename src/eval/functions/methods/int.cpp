@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bigint_gmp.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "exception_value.hpp"
@@ -138,6 +139,7 @@ Result<Value> int_pow(const Value& self, Args args) {
 
 Result<std::string> byteorder_of(const Value* v) {
     if (!v) return std::string("big");
+    v = &without_body(*v);
     if (!v->is(Kind::String))
         return raise_error("TypeError", fill("to_bytes() argument 'byteorder' must be str, not {}",
                                              value::type_name(*v)));
@@ -190,7 +192,7 @@ Result<Value> int_from_bytes(const Value&, Args args) {
     std::string order = QV_TRY(byteorder_of(bound[1]));
     bool is_signed = bound[2] && value::is_truthy(*bound[2]);
     std::string data;
-    const Value& b = *bound[0];
+    const Value& b = without_body(*bound[0]);
     if (b.is(Kind::Bytes)) {
         data = std::string(value::bytes_view(b));
     } else if (b.is(Kind::ByteArray)) {

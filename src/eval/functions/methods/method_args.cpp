@@ -149,6 +149,10 @@ Result<std::int64_t> slice_position(const Value* v, std::int64_t length, std::in
     case Kind::Bool:
     case Kind::BigInt: i = QV_TRY(int_arg(*v, true)); break;
     default:
+        if (auto index = QV_TRY(types::index_int(*v))) {
+            i = QV_TRY(int_arg(*index, true));
+            break;
+        }
         return raise_error("TypeError",
                            "slice indices must be integers or None or have an __index__ method");
     }

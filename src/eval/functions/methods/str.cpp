@@ -395,6 +395,7 @@ Result<Value> str_replace(const Value& self, Args args) {
 // The fill character of center, ljust and rjust.
 Result<std::string_view> fill_char(const Value* v) {
     if (!v) return std::string_view(" ");
+    v = &without_body(*v);
     if (!v->is(Kind::String))
         return raise_error(
             "TypeError",
@@ -541,6 +542,7 @@ Result<Value> str_encode(const Value& self, Args args) {
     QV_TRY(bind("str.encode", args, {SYM_encoding, SYM_errors}, 0, bound));
     for (int i = 0; i < 2; ++i) {
         if (!bound[i]) continue;
+        bound[i] = &without_body(*bound[i]);
         if (!bound[i]->is(Kind::String))
             return raise_error("TypeError", fill("encode() argument '{}' must be str, not {}",
                                                  std::string_view(i == 0 ? "encoding" : "errors"),
