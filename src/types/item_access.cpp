@@ -28,11 +28,18 @@ namespace {
 constexpr std::string_view BAD_SLICE_INDEX =
     "slice indices must be integers or None or have an __index__ method";
 
-// An index of a sequence; none (and no error) when the key is not an integer.
+// An index of a sequence (an instance gives its __index__); none (and no error) when the key
+// is not an integer.
 Result<std::optional<std::int64_t>> index_of(const Value& key) {
     if (const auto i = small_int(key)) return i;
     if (unwrap_enum(key).is(Kind::BigInt))
         return raise_error("IndexError", "cannot fit 'int' into an index-sized integer");
+    if (key.is(Kind::Instance)) {
+        const value::Heap* h = value::current_heap();
+        if (h && h->hooks && h->hooks->user_index) {
+            if (auto i = QV_TRY(h->hooks->user_index(key))) return index_of(*i);
+        }
+    }
     return std::optional<std::int64_t>();
 }
 

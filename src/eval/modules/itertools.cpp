@@ -4,6 +4,7 @@
 // generators. The endless count, cycle and argument-less repeat are builtin iterators.
 #include <algorithm>
 
+#include "eval/builtin_bases.hpp"
 #include "eval/builtin_iterators.hpp"
 #include "eval/eval.hpp"
 #include "eval/functions/builtins_support.hpp"
@@ -361,7 +362,8 @@ Result<Value> batched(Args args) {
 }
 
 // An islice bound: None, or a non-negative int.
-Result<std::optional<std::int64_t>> slice_bound(const Value& v, std::string_view what) {
+Result<std::optional<std::int64_t>> slice_bound(const Value& given, std::string_view what) {
+    const Value& v = without_body(given);
     if (v.is_none()) return std::nullopt;
     if (!v.is(Kind::Int) && !v.is(Kind::Bool))
         return value::raise_error(

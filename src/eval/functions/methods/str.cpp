@@ -11,6 +11,7 @@
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/str_text.hpp"
+#include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
@@ -575,8 +576,9 @@ Result<std::optional<Value>> table_lookup(const Value& table, char32_t c) {
         return std::optional<Value>(items[c]);
     }
     default: {
-        auto r = types::getitem(table, key);
+        auto r = user_getitem(table, key);
         if (r) return std::optional<Value>(std::move(*r));
+        if (is_raised(r.error(), "LookupError")) return std::optional<Value>();
         return std::unexpected(std::move(r).error());
     }
     }
@@ -594,7 +596,7 @@ Result<Value> str_translate(const Value& self, Args args) {
             out.append(text.substr(start, pos - start));
             continue;
         }
-        const Value& m = *mapped;
+        const Value& m = without_body(*mapped);
         if (m.is_none()) continue;
         if (m.is(Kind::String)) {
             out.append(str_view(m));
