@@ -94,10 +94,11 @@ Result<Value> call_init(const Value& self, const Value& init, Args args) {
     return self;
 }
 
-Result<Symbol> attribute_name(const Value& v) {
+Result<Symbol> attribute_name(const Value& given) {
+    const Value& v = without_body(given);
     if (!v.is(Kind::String))
         return value::raise_error(
-            "TypeError", fill("attribute name must be string, not '{}'", value::type_name(v)));
+            "TypeError", fill("attribute name must be string, not '{}'", value::type_name(given)));
     const std::string_view text = value::str_view(v);
     if (!security::is_attribute_allowed(text))
         return fail(error::ErrorKind::SecurityError, security::attribute_refusal(text));

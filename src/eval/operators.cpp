@@ -12,6 +12,7 @@
 #include "fill.hpp"
 #include "list_body.hpp"
 #include "tools/resolver.hpp"
+#include "value_convert.hpp"
 #include "value_equal.hpp"
 #include "value_text.hpp"
 
@@ -223,8 +224,14 @@ Result<bool> contains(const Value& container, const Value& needle) {
         (container.is(Kind::String) || container.is(Kind::Bytes) || container.is(Kind::ByteArray)))
         return types::contains(container, *body);
     if (is_flag(container)) return flag_contains(container, needle);
+    // A range compares an instance with each of its numbers, unless it is an int subclass
+    // value whose class leaves == to int.
+    const bool range_walk = container.is(Kind::Range) && needle.is(Kind::Instance);
+    if (const Value* body = builtin_body(needle);
+        range_walk && body && value::is_integer(*body) && !find_dunder(needle, SYM___eq__))
+        return types::contains(container, *body);
     if (container.is(Kind::Generator) || container.is(Kind::BuiltinIter) ||
-        container.is(Kind::Class)) {
+        container.is(Kind::Class) || range_walk) {
         Walk w = QV_TRY(Walk::start(container));
         Value item;
         while (QV_TRY(w.next(item))) {

@@ -235,8 +235,10 @@ Result<std::optional<Value>> char_index(const Value& v) {
 }
 
 // The character of %c in a str template.
-Result<std::string> str_char_argument(const Value& v) {
-    if (const std::optional<Value> index = QV_TRY(char_index(v))) return str_char_argument(*index);
+Result<std::string> str_char_argument(const Value& given) {
+    if (const std::optional<Value> index = QV_TRY(char_index(given)))
+        return str_char_argument(*index);
+    const Value& v = without_body(given);
     if (v.is(Kind::String)) {
         if (value::str_length(v) == 1) return std::string(value::str_view(v));
     } else if (v.is(Kind::Bool) || v.is(Kind::Int) || v.is(Kind::BigInt)) {
@@ -252,9 +254,10 @@ Result<std::string> str_char_argument(const Value& v) {
     return value::raise_error("TypeError", "%c requires int or char");
 }
 
-Result<std::string> bytes_char_argument(const Value& v) {
-    if (const std::optional<Value> index = QV_TRY(char_index(v)))
+Result<std::string> bytes_char_argument(const Value& given) {
+    if (const std::optional<Value> index = QV_TRY(char_index(given)))
         return bytes_char_argument(*index);
+    const Value& v = without_body(given);
     if ((v.is(Kind::Bytes) || v.is(Kind::ByteArray)) && bytes_of(v).size() == 1)
         return std::string(bytes_of(v));
     if (v.is(Kind::Bool) || v.is(Kind::Int) || v.is(Kind::BigInt)) {
@@ -269,7 +272,7 @@ Result<std::string> bytes_char_argument(const Value& v) {
 }
 
 Result<std::string> bytes_argument(const Value& v) {
-    if (is_bytes_like(v)) return std::string(bytes_of(v));
+    if (is_bytes_like(without_body(v))) return std::string(bytes_of(without_body(v)));
     if (has_user_class(v)) {
         const std::optional<Value> r = QV_TRY(call_dunder(v, "__bytes__", {}));
         if (r) {
@@ -347,7 +350,7 @@ private:
     }
 
     Result<std::int64_t> star_argument(bool precision) {
-        const Value v = QV_TRY(next_argument());
+        const Value v = without_body(QV_TRY(next_argument()));
         if (v.is(Kind::BigInt))
             return value::raise_error("OverflowError",
                                       precision ? "Python int too large to convert to C int"

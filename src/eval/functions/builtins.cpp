@@ -402,7 +402,8 @@ Result<std::optional<bool>> metaclass_check(const Value& cls, Symbol hook, const
     return QV_TRY(truthy(QV_TRY(call_special(cls, Value(*m), hook, Args{arg, {}}))));
 }
 
-Result<bool> is_instance(const Value& v, const Value& cls) {
+Result<bool> is_instance(const Value& v, const Value& given) {
+    const Value& cls = without_body(given);
     switch (cls.kind()) {
     case Kind::Tuple:
         for (const Value& c : value::tuple_items(cls)) {
@@ -476,7 +477,8 @@ std::string_view class_name_text(const Value& v) {
     return value::name_text(v);
 }
 
-Result<bool> is_subclass(const Value& a, const Value& b) {
+Result<bool> is_subclass(const Value& a, const Value& given) {
+    const Value& b = without_body(given);
     if (b.is(Kind::Tuple)) {
         for (const Value& c : value::tuple_items(b)) {
             if (QV_TRY(is_subclass(a, c))) return true;

@@ -1,5 +1,6 @@
 // The builtins of the class runtime: property, staticmethod, classmethod, super with
 // arguments, and type(name, bases, dict).
+#include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/internal.hpp"
 #include "exception_value.hpp"
@@ -79,18 +80,18 @@ Result<Value> b_object(Args args) {
 }
 
 Result<Value> type_new(Args args) {
-    const Value& name = args.positional[0];
-    const Value& bases = args.positional[1];
-    const Value& ns = args.positional[2];
+    const Value& name = without_body(args.positional[0]);
+    const Value& bases = without_body(args.positional[1]);
+    const Value& ns = without_body(args.positional[2]);
     if (!name.is(Kind::String))
         return raise_error("TypeError", fill("type.__new__() argument 1 must be str, not {}",
-                                             value::type_name(name)));
+                                             value::type_name(args.positional[0])));
     if (!bases.is(Kind::Tuple))
         return raise_error("TypeError", fill("type.__new__() argument 2 must be tuple, not {}",
-                                             value::type_name(bases)));
+                                             value::type_name(args.positional[1])));
     if (!ns.is(Kind::Dict))
         return raise_error("TypeError", fill("type.__new__() argument 3 must be dict, not {}",
-                                             value::type_name(ns)));
+                                             value::type_name(args.positional[2])));
     return create_class_from_dict(Value(), name, bases, ns, Args{{}, args.keywords});
 }
 

@@ -163,10 +163,11 @@ Result<bool> is_attribute_error(const EvalError& e) {
     return matches_handler(e.value(), exception_type_value(*find_exception_type("AttributeError")));
 }
 
-Result<Symbol> attribute_name(const Value& v) {
+Result<Symbol> attribute_name(const Value& given) {
+    const Value& v = without_body(given);
     if (!v.is(Kind::String))
         return raise_error("TypeError",
-                           fill("attribute name must be string, not '{}'", type_name(v)));
+                           fill("attribute name must be string, not '{}'", type_name(given)));
     return state::current().symbols.intern(value::str_view(v));
 }
 
@@ -455,13 +456,13 @@ Result<Value> b_memoryview(Args args) {
     static constexpr std::array<std::string_view, 1> NAMES = {"object"};
     std::array<std::optional<Value>, 1> a;
     QV_TRY(bind_args("memoryview", args, NAMES, 1, a));
-    const Value& v = *a[0];
+    const Value& v = without_body(*a[0]);
     if (v.is(Kind::MemoryView))
         return value::make_memoryview(v.as<value::MemoryViewObject>()->viewed);
     if (!v.is(Kind::Bytes) && !v.is(Kind::ByteArray))
         return raise_error(
             "TypeError",
-            fill("memoryview: a bytes-like object is required, not '{}'", type_name(v)));
+            fill("memoryview: a bytes-like object is required, not '{}'", type_name(*a[0])));
     return value::make_memoryview(v);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "datetime_value.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/modules/modules.hpp"
 #include "exception_value.hpp"
@@ -21,12 +22,13 @@ constexpr std::int64_t US_PER_MINUTE = 60 * value::US_PER_SECOND;
 constexpr std::int64_t US_PER_HOUR = 60 * US_PER_MINUTE;
 
 // An int field: TypeError "'{}' object cannot be interpreted as an integer" otherwise.
-Result<std::int64_t> int_field(const Value& v) {
+Result<std::int64_t> int_field(const Value& given) {
+    const Value& v = without_body(given);
     if (v.is(Kind::Int) || v.is(Kind::Bool)) return v.int_value();
     if (v.is(Kind::BigInt))
         return value::raise_error("OverflowError", "Python int too large to convert to C int");
-    return value::raise_error(
-        "TypeError", fill("'{}' object cannot be interpreted as an integer", value::type_name(v)));
+    return value::raise_error("TypeError", fill("'{}' object cannot be interpreted as an integer",
+                                                value::type_name(given)));
 }
 
 bool is_leap(std::int64_t y) {
@@ -120,7 +122,7 @@ Result<Value> timedelta_new(Args args) {
     double fractional = 0;
     for (std::size_t i = 0; i < 7; ++i) {
         if (!out[i]) continue;
-        const Value& v = *out[i];
+        const Value& v = without_body(*out[i]);
         if (v.is(Kind::Int) || v.is(Kind::Bool)) {
             exact += static_cast<__int128>(v.int_value()) * UNITS[i];
         } else if (v.is(Kind::Float)) {
@@ -133,7 +135,7 @@ Result<Value> timedelta_new(Args args) {
         } else {
             return value::raise_error("TypeError",
                                       fill("unsupported type for timedelta {} component: {}",
-                                           NAMES[i], value::type_name(v)));
+                                           NAMES[i], value::type_name(*out[i])));
         }
     }
     const double whole_us = std::trunc(fractional);

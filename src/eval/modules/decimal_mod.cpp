@@ -1,6 +1,7 @@
 // decimal: the Decimal class, its from_float class method, the context functions, the rounding-mode
 // constants and the signal exception classes. The arithmetic lives in decimal_arith.
 #include "decimal_arith.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/modules/decimal_contexts.hpp"
@@ -20,7 +21,7 @@ Result<Value> decimal_new(Args args) {
     std::optional<Value> out[2];
     QV_TRY(functions::bind_args("Decimal", args, NAMES, 0, out));
     if (!out[0]) return decimal::decimal_from_text("0");
-    Value d = QV_TRY(decimal::decimal_from_value(*out[0]));
+    Value d = QV_TRY(decimal::decimal_from_value(without_body(*out[0])));
     if (d.is(Kind::NotImplemented)) {
         if (out[0]->is(Kind::List) || out[0]->is(Kind::Tuple))
             return value::raise_error("ValueError", "argument must be a sequence of length 3");

@@ -1,5 +1,6 @@
 // fractions: the Fraction class and its from_float and from_decimal class methods. The
 // arithmetic lives in fraction_arith.
+#include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/modules/modules.hpp"
 #include "exception_value.hpp"
@@ -17,8 +18,8 @@ Result<Value> fraction_new(Args args) {
     std::optional<Value> out[2];
     QV_TRY(functions::bind_args("Fraction", args, NAMES, 0, out));
     if (!out[0]) return fraction::fraction_from_pair(Value::from_int(0), Value::from_int(1));
-    if (!out[1] || out[1]->is_none()) return fraction::fraction_from_value(*out[0]);
-    return fraction::fraction_from_pair(*out[0], *out[1]);
+    if (!out[1] || out[1]->is_none()) return fraction::fraction_from_value(without_body(*out[0]));
+    return fraction::fraction_from_pair(without_body(*out[0]), without_body(*out[1]));
 }
 
 // Fraction.from_float(f) and Fraction.from_decimal(d): ints are accepted as CPython does.

@@ -272,7 +272,8 @@ Result<Value> dumps(Args args) {
         o.item_separator = ",";
     }
     if (out[7] && !out[7]->is_none()) {
-        const std::vector<Value> pair = QV_TRY(collect(*out[7]));
+        std::vector<Value> pair = QV_TRY(collect(*out[7]));
+        for (Value& text : pair) text = without_body(text);
         if (pair.size() != 2 || !pair[0].is(Kind::String) || !pair[1].is(Kind::String))
             return value::raise_error("TypeError", "separators must be a pair of strings");
         o.item_separator = std::string(value::name_text(pair[0]));

@@ -6,6 +6,7 @@
 #include <openssl/evp.h>
 
 #include "bigint.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
@@ -158,7 +159,7 @@ Result<Value> seed(Args args) {
         t.init_by_array({static_cast<std::uint32_t>(s.random_seed)});
         return Value::none();
     }
-    Value a = *out[0];
+    Value a = without_body(*out[0]);
     if (a.is(Kind::String) || a.is(Kind::Bytes) || a.is(Kind::ByteArray)) {
         std::string bytes(a.is(Kind::String) ? value::name_text(a)
                           : a.is(Kind::Bytes)
@@ -207,7 +208,8 @@ Result<Value> getrandbits(Args args) {
     return types::int_from_bytes(QV_TRY(value::make_bytes(bytes)), true, false);
 }
 
-Result<std::int64_t> int_of(const Value& v) {
+Result<std::int64_t> int_of(const Value& given) {
+    const Value& v = without_body(given);
     if (v.is(Kind::Int) || v.is(Kind::Bool)) return v.int_value();
     if (v.is(Kind::BigInt))
         return value::raise_error("OverflowError", "Python int too large to convert to C ssize_t");

@@ -1,4 +1,5 @@
 // string: the Template class and the character-class constants.
+#include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/modules/modules.hpp"
 #include "exception_value.hpp"
@@ -16,11 +17,12 @@ Result<Value> template_new(Args args) {
     static constexpr std::string_view NAMES[] = {"template"};
     std::optional<Value> out[1];
     QV_TRY(functions::bind_args("Template", args, NAMES, 1, out));
-    if (!out[0]->is(Kind::String))
+    const Value& text = without_body(*out[0]);
+    if (!text.is(Kind::String))
         return value::raise_error(
             "TypeError",
             fill("expected string or bytes-like object, got '{}'", value::type_name(*out[0])));
-    return value::make_str(value::name_text(*out[0]), Kind::Template);
+    return value::make_str(value::name_text(text), Kind::Template);
 }
 
 struct StringConstant {

@@ -1,5 +1,6 @@
 // textwrap: dedent and indent, line by line as CPython's textwrap does them. The wrapping
 // functions (wrap, fill, shorten) are not offered yet.
+#include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/modules/modules.hpp"
@@ -13,10 +14,11 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-Result<std::string_view> text_arg(std::string_view fn, const Value& v) {
+Result<std::string_view> text_arg(std::string_view fn, const Value& given) {
+    const Value& v = without_body(given);
     if (!v.is(Kind::String))
         return value::raise_error(
-            "TypeError", fill("{}() argument must be str, not {}", fn, value::type_name(v)));
+            "TypeError", fill("{}() argument must be str, not {}", fn, value::type_name(given)));
     return value::name_text(v);
 }
 

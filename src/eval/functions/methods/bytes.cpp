@@ -624,10 +624,11 @@ Result<Value> b_hex(const Value& self, Args args) {
 
 // bytes.fromhex is a class method: the receiver gives the kind of the result.
 Result<Value> b_fromhex(const Value& self, Args args) {
-    const Value& s = *QV_TRY(one_arg(qualified(self, "fromhex"), args));
+    const Value& given = *QV_TRY(one_arg(qualified(self, "fromhex"), args));
+    const Value& s = without_body(given);
     if (!s.is(Kind::String))
         return raise_error("TypeError",
-                           fill("fromhex() argument must be str, not {}", value::type_name(s)));
+                           fill("fromhex() argument must be str, not {}", value::type_name(given)));
     std::string_view text = value::str_view(s);
     std::string out;
     auto hex = [](char c) {

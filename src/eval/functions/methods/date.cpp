@@ -1,6 +1,7 @@
 // The methods of date, time, datetime, timedelta and timezone values, as CPython's datetime
 // module answers them. There is no clock and no local time zone: a naive value reads as UTC.
 #include "datetime_format.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/predefined_record.hpp"
@@ -47,9 +48,11 @@ std::string qualified(const Value& self, std::string_view method) {
 Result<Value> dt_strftime(const Value& self, Args args) {
     const Value* format[1];
     QV_TRY(bind("strftime", args, {SYM_format}, 1, format));
+    const Value* given = format[0];
+    format[0] = &without_body(*given);
     if (!format[0]->is(Kind::String))
         return raise_error("TypeError", fill("strftime() argument 1 must be str, not {}",
-                                             value::type_name(*format[0])));
+                                             value::type_name(*given)));
     return text(value::strftime(value::name_text(*format[0]), fields(self)));
 }
 

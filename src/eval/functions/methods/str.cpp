@@ -325,6 +325,7 @@ Result<Value> str_join(const Value& self, Args args) {
 Result<Value> strip_impl(const Value& self, Args args, std::string_view qualname, int which) {
     QV_TRY(positional(qualname, args, 0, 1));
     const Value* chars = arg_at(args, 0);
+    if (chars) chars = &without_body(*chars);
     std::vector<char32_t> set;
     bool whitespace = !chars || chars->is_none();
     if (!whitespace) {
@@ -520,10 +521,11 @@ Result<Value> str_rpartition(const Value& self, Args args) {
 }
 
 Result<Value> affix_impl(const Value& self, Args args, std::string_view qualname, bool suffix) {
-    const Value& a = *QV_TRY(one_arg(qualname, args));
+    const Value& given = *QV_TRY(one_arg(qualname, args));
+    const Value& a = without_body(given);
     if (!a.is(Kind::String))
         return raise_error("TypeError", fill("{}() argument must be str, not {}",
-                                             qualname.substr(4), argument_type_name(a)));
+                                             qualname.substr(4), argument_type_name(given)));
     std::string_view text = str_view(self), s = str_view(a);
     if (s.empty()) return self;
     if (suffix ? text.ends_with(s) : text.starts_with(s))
@@ -643,26 +645,26 @@ Result<Value> str_maketrans(const Value&, Args args) {
         }
         return result;
     }
-    const Value& y = args.positional[1];
-    if (!x.is(Kind::String))
+    const Value& y = without_body(args.positional[1]);
+    if (!without_body(x).is(Kind::String))
         return raise_error("TypeError",
                            fill("maketrans() argument 1 must be str, not {}", value::type_name(x)));
     if (!y.is(Kind::String))
-        return raise_error("TypeError",
-                           fill("maketrans() argument 2 must be str, not {}", value::type_name(y)));
-    if (str_length(x) != str_length(y))
+        return raise_error("TypeError", fill("maketrans() argument 2 must be str, not {}",
+                                             value::type_name(args.positional[1])));
+    if (str_length(without_body(x)) != str_length(y))
         return raise_error("ValueError",
                            "the first two maketrans arguments must have equal length");
-    std::string_view xs = str_view(x), ys = str_view(y);
+    std::string_view xs = str_view(without_body(x)), ys = str_view(y);
     for (std::size_t i = 0, j = 0; i < xs.size();) {
         char32_t a = unicode::decode(xs, i), b = unicode::decode(ys, j);
         QV_TRY(value::dict_set(d, Value::from_int(a), Value::from_int(b)));
     }
     if (args.positional.size() == 3) {
-        const Value& z = args.positional[2];
+        const Value& z = without_body(args.positional[2]);
         if (!z.is(Kind::String))
             return raise_error("TypeError", fill("maketrans() argument 3 must be str, not {}",
-                                                 value::type_name(z)));
+                                                 value::type_name(args.positional[2])));
         std::string_view zs = str_view(z);
         for (std::size_t i = 0; i < zs.size();)
             QV_TRY(value::dict_set(d, Value::from_int(unicode::decode(zs, i)), Value::none()));
