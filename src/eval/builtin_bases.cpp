@@ -29,8 +29,9 @@ using value::ClassObject;
 namespace {
 
 // The builtin types a class may derive from, by the names their values report.
-constexpr std::string_view EXTENDABLE[] = {"int",  "float", "complex", "str", "bytes",
-                                           "list", "tuple", "dict",    "set", "frozenset"};
+constexpr std::string_view EXTENDABLE[] = {"int",   "float",     "complex",  "str",
+                                           "bytes", "list",      "tuple",    "dict",
+                                           "set",   "frozenset", "bytearray"};
 constexpr std::string_view FINAL[] = {"bool", "range", "slice", "memoryview"};
 constexpr std::string_view COLLECTIONS[] = {"OrderedDict", "defaultdict", "Counter", "deque"};
 // The typing aliases of builtin types, by the name before any subscript.
@@ -57,7 +58,8 @@ bool is_mutable_kind(Kind k) {
     case Kind::OrderedDict:
     case Kind::DefaultDict:
     case Kind::Counter:
-    case Kind::Deque: return true;
+    case Kind::Deque:
+    case Kind::ByteArray: return true;
     default: return false;
     }
 }
@@ -69,7 +71,7 @@ bool is_dict_type(std::string_view name) {
 
 bool is_mutable_type(std::string_view name) {
     return name == "list" || name == "dict" || name == "set" || name == "OrderedDict" ||
-           name == "defaultdict" || name == "Counter" || name == "deque";
+           name == "defaultdict" || name == "Counter" || name == "deque" || name == "bytearray";
 }
 
 // The builtin type a typing alias or generic alias stands for (`typing.List[int]`,
@@ -114,6 +116,7 @@ Result<Value> constructor_of(const Value& body) {
     case Kind::List: return functions::builtin_value("list");
     case Kind::Set: return functions::builtin_value("set");
     case Kind::Dict: return functions::builtin_value("dict");
+    case Kind::ByteArray: return functions::builtin_value("bytearray");
     default: {
         const std::string_view name = body.is(Kind::OrderedDict)   ? "OrderedDict"
                                       : body.is(Kind::DefaultDict) ? "defaultdict"
@@ -217,6 +220,34 @@ bool body_operands(const Value& a, const Value& b, Value& x, Value& y) {
     return !x.is(Kind::Instance) && !y.is(Kind::Instance);
 }
 
+Result<void> check_object_new(const Value& cls) {
+    // The class whose __new__ object.__new__ would stand in for: the nearest along the
+    // layout bases that has no __new__ of a user class in its order.
+    const ClassObject& made = *cls.as<ClassObject>();
+    std::string base;
+    Value c = cls;
+    while (!c.is_none()) {
+        if (!lookup_in_mro(c, SYM___new__)) {
+            base = c.as<ClassObject>()->name;
+            break;
+        }
+        Value next;
+        for (const Value& b : c.as<ClassObject>()->bases) {
+            if (b.is(Kind::Class) && !b.as<ClassObject>()->body_type.is_none()) {
+                next = b;
+                break;
+            }
+        }
+        c = next;
+    }
+    if (base.empty())
+        base = made.builtin_base == "Counter" || !listed(COLLECTIONS, made.builtin_base)
+                   ? made.builtin_base
+                   : "collections." + made.builtin_base;
+    return value::raise_error(
+        "TypeError", fill("object.__new__({}) is not safe, use {}.__new__()", made.name, base));
+}
+
 Result<Value> new_with_body(const Value& cls, Args args) {
     const ClassObject& c = *cls.as<ClassObject>();
     Value body = is_mutable_type(c.builtin_base) ? QV_TRY(functions::call_value(c.body_type, {}))
@@ -239,6 +270,7 @@ Result<void> init_body(const Value& body, Args args) {
     case Kind::List:
     case Kind::Set:
     case Kind::Deque:
+    case Kind::ByteArray:
         QV_TRY(functions::call_method(body, SYM_clear, {}));
         if (kind == Kind::Deque)
             body.as<value::DequeBody>()->maxlen = fresh.as<value::DequeBody>()->maxlen;
@@ -281,8 +313,8 @@ Result<Value> call_body_method(const Value& instance, Symbol name, Args args) {
 Result<std::optional<Value>> class_builtin_attribute(const Value& cls, Symbol name) {
     const ClassObject& c = *cls.as<ClassObject>();
     if (c.body_type.is_none()) return std::nullopt;
-    if (name == SYM_fromkeys && is_dict_type(c.builtin_base))
-        return QV_TRY(value::make_bound_method(cls, Value(), "fromkeys"));
+    if (is_class_builder(cls, symbol_text(name)))
+        return QV_TRY(value::make_bound_method(cls, Value(), std::string(symbol_text(name))));
     Result<Value> r = c.body_type.is(Kind::ModuleFunction)
                           ? modules::module_function_member(c.body_type, symbol_text(name))
                           : functions::type_method(c.body_type, name);
@@ -290,12 +322,21 @@ Result<std::optional<Value>> class_builtin_attribute(const Value& cls, Symbol na
     return QV_TRY(std::move(r));
 }
 
-bool is_class_fromkeys(const Value& cls, std::string_view method) {
+bool is_class_builder(const Value& cls, std::string_view method) {
     const ClassObject& c = *cls.as<ClassObject>();
-    return method == "fromkeys" && !c.body_type.is_none() && is_dict_type(c.builtin_base);
+    if (c.body_type.is_none()) return false;
+    if (method == "fromkeys") return is_dict_type(c.builtin_base);
+    return method == "fromhex" && (c.builtin_base == "bytes" || c.builtin_base == "bytearray");
 }
 
-Result<Value> class_fromkeys(const Value& cls, Args args) {
+Result<Value> call_class_builder(const Value& cls, std::string_view method, Args args) {
+    if (method == "fromhex") {
+        // The type's own fromhex, then the class called with its value, as CPython does.
+        const Value fromhex =
+            QV_TRY(functions::type_method(cls.as<ClassObject>()->body_type, SYM_fromhex));
+        const Value raw = QV_TRY(functions::call_value(fromhex, args));
+        return instantiate(cls, Args{std::span<const Value>(&raw, 1), {}});
+    }
     if (args.positional.empty() || args.positional.size() > 2 || !args.keywords.empty())
         return value::raise_error("TypeError", fill("fromkeys expected at least 1 argument, got {}",
                                                     args.positional.size()));
@@ -330,7 +371,8 @@ Result<std::string> body_repr(const Value& instance) {
     case Kind::OrderedDict:
     case Kind::DefaultDict:
     case Kind::Counter:
-    case Kind::Deque: return class_name(instance) + text.substr(text.find('('));
+    case Kind::Deque:
+    case Kind::ByteArray: return class_name(instance) + text.substr(text.find('('));
     default: return text;
     }
 }

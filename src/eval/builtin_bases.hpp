@@ -41,6 +41,9 @@ const Value& without_body(const Value& v);
 // an operand is an instance without a body.
 bool body_operands(const Value& a, const Value& b, Value& x, Value& y);
 
+// object.__new__(cls) called directly for such a class: TypeError "object.__new__(L) is not
+// safe, use list.__new__()", naming the class or builtin type whose __new__ makes its values.
+Result<void> check_object_new(const Value& cls);
 // object.__new__ for such a class: an instance whose body the type's constructor builds from
 // the arguments (immutable types), or an empty one that __init__ fills (mutable types).
 Result<Value> new_with_body(const Value& cls, Args args);
@@ -57,11 +60,12 @@ Result<std::optional<Value>> body_attribute(const Value& instance, Symbol name);
 Result<Value> call_body_method(const Value& instance, Symbol name, Args args);
 
 // The builtin type's attribute `name` read through a class deriving from it: its unbound
-// method (`L.append`), or `fromkeys` of dict types, which builds an instance of the class
-// (`class_fromkeys`); nothing for other names.
+// method (`L.append`), or a class method that builds an instance of the class
+// (`call_class_builder`): fromkeys of dict types, fromhex of bytes and bytearray; nothing for
+// other names.
 Result<std::optional<Value>> class_builtin_attribute(const Value& cls, Symbol name);
-bool is_class_fromkeys(const Value& cls, std::string_view method);
-Result<Value> class_fromkeys(const Value& cls, Args args);
+bool is_class_builder(const Value& cls, std::string_view method);
+Result<Value> call_class_builder(const Value& cls, std::string_view method, Args args);
 
 // instance[key] by the body; for a dict body, an absent key goes to the class's __missing__.
 Result<Value> body_getitem(const Value& instance, const Value& key);

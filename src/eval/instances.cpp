@@ -262,8 +262,9 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, Args arg
                                                      value::type_name(self), method));
 }
 
-// __new__ is static: its first argument is the class to make an instance of.
-Result<Value> builtin_new(Args args) {
+// __new__ is static: its first argument is the class to make an instance of. `object.__new__`
+// itself (`direct`) refuses classes whose values are built by a builtin type's __new__.
+Result<Value> builtin_new(Args args, bool direct) {
     if (args.positional.empty())
         return value::raise_error("TypeError", "object.__new__(): not enough arguments");
     const Value& cls = args.positional[0];
@@ -275,6 +276,7 @@ Result<Value> builtin_new(Args args) {
         return value::raise_error(
             "TypeError",
             fill("object.__new__(X): X is not a type object ({})", value::type_name(cls)));
+    if (direct && !class_of(cls).body_type.is_none()) QV_TRY(check_object_new(cls));
     return default_new(cls, Args{args.positional.subspan(1), args.keywords});
 }
 
@@ -364,7 +366,7 @@ bool is_builtin_class_method(const value::BoundMethodObject& m) {
         return m.method == "setter" || m.method == "getter" || m.method == "deleter";
     if (is_object_name(r, "object")) return is_listed(m.method, false);
     if (is_object_name(r, "type")) return is_listed(m.method, true);
-    if (r.is(Kind::Class)) return is_listed(m.method, true) || is_class_fromkeys(r, m.method);
+    if (r.is(Kind::Class)) return is_listed(m.method, true) || is_class_builder(r, m.method);
     if (r.is(Kind::Instance) || (r.is(Kind::Exception))) return is_listed(m.method, false);
     if (m.method == "mro" && is_builtin_type(r)) return true;
     return false;
@@ -372,9 +374,9 @@ bool is_builtin_class_method(const value::BoundMethodObject& m) {
 
 Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, Args args) {
     if (m.receiver.is(Kind::Property)) return property_copy(m.receiver, m.method, args);
-    if (m.method == "__new__") return builtin_new(args);
-    if (m.receiver.is(Kind::Class) && is_class_fromkeys(m.receiver, m.method))
-        return class_fromkeys(m.receiver, args);
+    if (m.method == "__new__") return builtin_new(args, is_object_name(m.receiver, "object"));
+    if (m.receiver.is(Kind::Class) && is_class_builder(m.receiver, m.method))
+        return call_class_builder(m.receiver, m.method, args);
     if (m.method == "mro" && is_builtin_type(m.receiver)) return builtin_mro(m.receiver, args);
     if (m.receiver.is(Kind::BuiltinName)) {
         // Unbound: object.__setattr__(self, name, value).

@@ -96,7 +96,7 @@ Result<std::string> byte_content(std::string_view fn, Args args) {
     auto walk = Walk::start(src);
     if (!walk)
         return raise_error("TypeError",
-                           fill("cannot convert '{}' object to bytes", type_name(src)));
+                           fill("cannot convert '{}' object to {}", type_name(src), fn));
     std::string out;
     Value item;
     while (QV_TRY(walk->next(item))) {
