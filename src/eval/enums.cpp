@@ -6,6 +6,7 @@
 #include "dict_body.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
@@ -225,6 +226,7 @@ Result<Value> class_get_item(const Value& cls, const Value& key) {
     }
     // A class deriving from typing.Generic[...] stands for itself when parameterised.
     if (c.is_generic) return cls;
+    if (auto alias = subscript_generic_class(cls, key)) return std::move(*alias);
     return value::raise_error("TypeError", fill("type '{}' is not subscriptable", c.name));
 }
 

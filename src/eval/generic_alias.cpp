@@ -2,6 +2,7 @@
 // `Type` value named by its full text; called, it builds a value of its origin type.
 #include "eval/generic_alias.hpp"
 
+#include "eval/modules/module.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
@@ -16,6 +17,17 @@ namespace quorvane::eval {
 namespace {
 
 constexpr std::string_view GENERIC_TYPES[] = {"list", "dict", "type", "set", "tuple", "frozenset"};
+// The collections types that are generic, by the names of the values they make.
+constexpr std::string_view GENERIC_COLLECTIONS[] = {"deque", "defaultdict", "OrderedDict",
+                                                    "Counter"};
+
+template <std::size_t N>
+bool listed(const std::string_view (&names)[N], std::string_view name) {
+    for (std::string_view n : names) {
+        if (n == name) return true;
+    }
+    return false;
+}
 
 // The text of one argument as CPython's alias repr writes it. Typing names write None as
 // NoneType and a list argument (`Callable[[int, str], bool]`) as the texts of its items.
@@ -67,11 +79,25 @@ Result<Value> alias(std::string_view origin, const Value& arguments, bool typing
 
 Result<Value> subscript_type(const Value& origin, const Value& arguments) {
     const std::string_view name = value::name_text(origin);
-    bool generic = false;
-    for (std::string_view g : GENERIC_TYPES) generic = generic || g == name;
-    if (!generic)
+    if (!listed(GENERIC_TYPES, name))
         return value::raise_error("TypeError", fill("type '{}' is not subscriptable", name));
     return alias(name, arguments, false);
+}
+
+std::optional<Result<Value>> subscript_generic_class(const Value& cls, const Value& arguments) {
+    if (cls.is(Kind::ModuleFunction)) {
+        const modules::Function* fn = modules::function_of(cls);
+        if (!fn || fn->names.first != "collections" ||
+            !listed(GENERIC_COLLECTIONS, fn->instance_type))
+            return std::nullopt;
+        return alias(fill("collections.{}", fn->instance_type), arguments, false);
+    }
+    if (!cls.is(Kind::Class)) return std::nullopt;
+    const std::string& base = cls.as<value::ClassObject>()->builtin_base;
+    if (cls.as<value::ClassObject>()->body_type.is_none() ||
+        (!listed(GENERIC_TYPES, base) && !listed(GENERIC_COLLECTIONS, base)))
+        return std::nullopt;
+    return alias(fill("__main__.{}", value::python_type_name(cls)), arguments, false);
 }
 
 std::optional<Result<Value>> subscript_typing_name(const Value& type, const Value& arguments) {

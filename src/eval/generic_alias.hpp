@@ -14,6 +14,10 @@ namespace quorvane::eval {
 // "tuple[()]" for list, dict, type, set, tuple and frozenset; TypeError "type '{}' is not
 // subscriptable" for the others.
 Result<Value> subscript_type(const Value& origin, const Value& arguments);
+// cls[arguments] for a class deriving from one of those types or from deque, defaultdict,
+// OrderedDict or Counter, and for those collections types: the `Type` "__main__.L[int]",
+// "collections.deque[int]"; nothing for other values.
+std::optional<Result<Value>> subscript_generic_class(const Value& cls, const Value& arguments);
 // typing_name[arguments] for a `Type` named "typing.*": the `Type` "typing.Dict[str, int]";
 // nothing for other types.
 std::optional<Result<Value>> subscript_typing_name(const Value& type, const Value& arguments);

@@ -101,6 +101,9 @@ Result<Value> get_item(const Value& container, const Value& key) {
     case Kind::Type:
         if (auto typed = subscript_typing_name(container, key)) return std::move(*typed);
         break;
+    case Kind::ModuleFunction:
+        if (auto alias = subscript_generic_class(container, key)) return std::move(*alias);
+        break;
     case Kind::BuiltinName:
         if (value::is_builtin_type_name(value::name_text(container)))
             return subscript_type(container, key);
