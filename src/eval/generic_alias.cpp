@@ -108,6 +108,16 @@ std::optional<Result<Value>> subscript_typing_name(const Value& type, const Valu
     return alias(name, arguments, true);
 }
 
+Result<std::optional<Value>> collections_alias_origin(const Value& v) {
+    if (!v.is(Kind::Type)) return std::nullopt;
+    std::string_view name = value::name_text(v);
+    if (!name.starts_with("collections.") || !name.ends_with(']')) return std::nullopt;
+    name = name.substr(0, name.find('[')).substr(name.find('.') + 1);
+    if (!listed(GENERIC_COLLECTIONS, name)) return std::nullopt;
+    return QV_TRY(
+        modules::module_member(modules::module_value(*modules::find_module("collections")), name));
+}
+
 std::optional<std::string_view> alias_origin(const Value& v) {
     if (!v.is(Kind::Type)) return std::nullopt;
     const std::string_view name = value::name_text(v);

@@ -21,6 +21,9 @@ std::optional<Result<Value>> subscript_generic_class(const Value& cls, const Val
 // typing_name[arguments] for a `Type` named "typing.*": the `Type` "typing.Dict[str, int]";
 // nothing for other types.
 std::optional<Result<Value>> subscript_typing_name(const Value& type, const Value& arguments);
+// The collections type of an alias such as "collections.deque[int]"; nothing for other
+// values.
+Result<std::optional<Value>> collections_alias_origin(const Value& v);
 // The name of an alias's origin type ("list" for "list[int]"); nothing for other values.
 std::optional<std::string_view> alias_origin(const Value& v);
 

@@ -256,6 +256,8 @@ Result<Value> call_value(const Value& callee, Args args) {
     case Kind::BuiltinTypeMethod: return call_type_method(callee, args);
     case Kind::Type:
         if (auto origin = alias_origin(callee)) return call_builtin(builtin_value(*origin), args);
+        if (auto origin = QV_TRY(collections_alias_origin(callee)))
+            return call_value(*origin, args);
         if (auto made = call_singleton_type(callee, args)) return std::move(*made);
         break;
     case Kind::ExceptionType: return construct_exception(callee, args);

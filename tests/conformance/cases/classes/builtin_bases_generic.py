@@ -78,3 +78,5 @@ for cls in (I, Text):
         cls[int]
     except TypeError as e:
         print(e)
+print(collections.deque[int]([1], 2), collections.Counter[str]("aab"))
+print(collections.defaultdict[str, int](int), collections.OrderedDict[str, int](a=1))
