@@ -162,18 +162,18 @@ Result<Value> b_str(Args args) {
     std::vector<Value> codec;
     for (std::size_t i = 1; i < 3; ++i) {
         if (!a[i]) continue;
-        if (!a[i]->is(Kind::String))
+        if (!without_body(*a[i]).is(Kind::String))
             return raise_error("TypeError", fill("str() argument '{}' must be str, not {}",
                                                  NAMES[i], type_name(*a[i])));
-        codec.push_back(*a[i]);
+        codec.push_back(without_body(*a[i]));
     }
     if (!a[1]) codec.insert(codec.begin(), QV_TRY(value::make_str("utf-8")));
-    Value source = a[0] ? *a[0] : QV_TRY(value::make_bytes(""));
+    Value source = a[0] ? without_body(*a[0]) : QV_TRY(value::make_bytes(""));
     if (source.is(Kind::MemoryView)) source = source.as<value::MemoryViewObject>()->viewed;
     if (source.is(Kind::String)) return raise_error("TypeError", "decoding str is not supported");
     if (!source.is(Kind::Bytes) && !source.is(Kind::ByteArray))
         return raise_error("TypeError", fill("decoding to str: need a bytes-like object, {} found",
-                                             type_name(source)));
+                                             type_name(a[0] ? *a[0] : source)));
     return call_method(source, SYM_decode, Args{codec, {}});
 }
 

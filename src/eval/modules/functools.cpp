@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "dict_body.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
@@ -164,6 +165,7 @@ Result<Value> lru_cache(Args args) {
     const Value typed = out[1] ? *out[1] : Value::from_bool(false);
     const bool is_typed = QV_TRY(truthy(typed));
     Value maxsize = out[0] ? *out[0] : Value::from_int(128);
+    if (const Value* body = builtin_body(maxsize); body && body->is(Kind::Int)) maxsize = *body;
     if (maxsize.is(Kind::Int)) {
         if (maxsize.int_value() < 0) maxsize = Value::from_int(0);
     } else if (!maxsize.is_none()) {

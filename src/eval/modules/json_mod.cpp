@@ -262,6 +262,7 @@ Result<Value> dumps(Args args) {
     o.ensure_ascii = QV_TRY(flag(out[2], true));
     o.allow_nan = QV_TRY(flag(out[4], true));
     o.sort_keys = QV_TRY(flag(out[9], false));
+    if (out[6]) out[6] = without_body(*out[6]);
     if (out[6] && !out[6]->is_none()) {
         if (out[6]->is(Kind::String)) {
             o.indent = std::string(value::name_text(*out[6]));

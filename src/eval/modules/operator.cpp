@@ -1,6 +1,7 @@
 // operator: Python's operators as functions, each computing exactly what its expression does
 // (user dunder methods, reflected operands and in-place forms included), and the getter
 // builders itemgetter, attrgetter and methodcaller.
+#include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
@@ -185,7 +186,8 @@ Result<Value> attrgetter(Args args) {
         return value::raise_error("TypeError", "attrgetter expected 1 argument, got 0");
     std::vector<std::vector<std::string>> paths;
     std::uint64_t cost = 16;
-    for (const Value& v : args.positional) {
+    for (const Value& given : args.positional) {
+        const Value& v = without_body(given);
         if (!v.is(Kind::String))
             return value::raise_error("TypeError", "attribute name must be a string");
         const std::string_view text = value::name_text(v);
@@ -208,9 +210,9 @@ Result<Value> methodcaller(Args args) {
     if (args.positional.empty())
         return value::raise_error("TypeError", "methodcaller needs at least one argument, the "
                                                "method name");
-    if (!args.positional[0].is(Kind::String))
+    if (!without_body(args.positional[0]).is(Kind::String))
         return value::raise_error("TypeError", "method name must be a string");
-    const std::string_view name = value::name_text(args.positional[0]);
+    const std::string_view name = value::name_text(without_body(args.positional[0]));
     auto* g = QV_TRY(value::new_object<value::OperatorGetterObject>(
         16 + name.size() + 16 * (args.positional.size() + args.keywords.size())));
     g->getter = value::GetterKind::Method;

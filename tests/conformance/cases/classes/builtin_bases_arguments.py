@@ -144,3 +144,13 @@ show("type()", lambda: type(S("X"), T((object,)), D(a=1)).a)
 show("percent star", lambda: "%*d|%c%c" % T((I(3), I(5), I(65), S("b"))))
 show("bytes percent", lambda: b"%s %d %c" % (B(b"x"), I(2), B(b"y")))
 show("range in", lambda: (I(2) in range(5), Even() in range(10), Odd(4) in range(5)))
+
+print("decoding and callables")
+import functools
+import operator
+
+show("str()", lambda: (str(B(b"hi"), S("ascii")), str(b"hi", encoding=S("ascii"))))
+show("str() of a list", lambda: str(L(), "ascii"))
+show("lru_cache", lambda: functools.lru_cache(maxsize=I(2))(abs)(-1))
+show("getters", lambda: (operator.attrgetter(S("real"))(I(3)), operator.methodcaller(S("upper"))("a")))
+show("json indent", lambda: json.dumps(D(b=1, a=L([I(1)])), sort_keys=True, indent=S("  ")))
