@@ -3,6 +3,7 @@
 // to the builtin semantics (`types`) and, with classes, to user attribute lookup.
 #include "dict_body.hpp"
 #include "eval/builtin_attributes.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/builtins.hpp"
@@ -12,6 +13,7 @@
 #include "eval/functions/type_methods.hpp"
 #include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
+#include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/protocol.hpp"
 #include "exception_value.hpp"
@@ -122,6 +124,14 @@ Result<void> set_item(const Value& container, const Value& key, Value v) {
         return raise_error("IndexError", "list assignment index out of range");
     }
     if (container.is(Kind::Dict)) return value::dict_set(*value::dict_body(container), key, v);
+    // A slice takes the items of an instance by its iteration: its own __iter__ or __getitem__,
+    // else its body's.
+    if (key.is(Kind::Slice) && v.is(Kind::Instance)) {
+        if (find_dunder(v, SYM___iter__) || find_dunder(v, SYM___getitem__))
+            v = QV_TRY(value::make_list(QV_TRY(collect(v))));
+        else if (const Value* body = container_body(v))
+            v = *body;
+    }
     if (container.is(Kind::Instance) || key.is(Kind::Instance))
         return user_setitem(container, key, v);
     return types::setitem(container, key, std::move(v));

@@ -3,6 +3,7 @@
 #include "eval/format.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -140,7 +141,7 @@ Result<Value> dunder_getitem(const Value& self, Args args) {
 
 Result<Value> dunder_setitem(const Value& self, Args args) {
     QV_TRY(slot_args("__setitem__", args, 2));
-    QV_TRY(types::setitem(self, args.positional[0], args.positional[1]));
+    QV_TRY(set_item(self, args.positional[0], args.positional[1]));
     return Value::none();
 }
 

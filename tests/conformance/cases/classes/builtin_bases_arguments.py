@@ -154,3 +154,20 @@ show("str() of a list", lambda: str(L(), "ascii"))
 show("lru_cache", lambda: functools.lru_cache(maxsize=I(2))(abs)(-1))
 show("getters", lambda: (operator.attrgetter(S("real"))(I(3)), operator.methodcaller(S("upper"))("a")))
 show("json indent", lambda: json.dumps(D(b=1, a=L([I(1)])), sort_keys=True, indent=S("  ")))
+
+
+class Walks:
+    def __iter__(self):
+        return iter([7])
+
+
+print("slice assignment")
+items = [1, 2, 3]
+items[0:1] = T((9, 8))
+items[3:] = Walks()
+items[:0] = L(["a"])
+print(items)
+items.__setitem__(slice(0, 2), T((5,)))
+items.__setitem__(slice(None, None, 2), L([0, 0]))
+print(items)
+show("slice of a number", lambda: items.__setitem__(slice(0, 1), I(3)))
