@@ -200,8 +200,7 @@ Result<Value> count_of(const value::DictBody& d, const Value& key) {
 }
 
 Result<bool> positive(const Value& count) {
-    const Value r = QV_TRY(compare(CompareOp::Gt, count, Value::from_int(0)));
-    return r.is(Kind::Bool) && r.bool_value();
+    return element_order(CompareOp::Gt, count, Value::from_int(0));
 }
 
 Result<Value> number_op(ArithOp op, const Value& a, const Value& b) {
