@@ -140,6 +140,8 @@ Result<Value> bytes_item(const Value& b, const Value& key) {
             out.push_back(bytes[j]);
         if (mutable_kind) return value::make_bytearray(std::move(out));
         if (b.is(Kind::Bytes) && r.step == 1 && r.length == n) return b;
+        // A slice of a memoryview is a memoryview (here over a copy of the bytes it shows).
+        if (b.is(Kind::MemoryView)) return value::make_memoryview(QV_TRY(value::make_bytes(out)));
         return value::make_bytes(out);
     }
     const auto i = QV_TRY(index_of(key));
