@@ -337,8 +337,8 @@ Result<Value> getitem(const Value& container, const Value& key) {
         return std::unexpected(EvalError::raise(QV_TRY(value::key_error(key))));
     }
     default:
-        return raise_error("TypeError", fill("'{}' object is not subscriptable",
-                                             value::python_type_name(container)));
+        return raise_error("TypeError",
+                           fill("'{}' object is not subscriptable", operand_type_name(container)));
     }
 }
 
@@ -421,7 +421,7 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
     }
     default:
         return raise_error("TypeError", fill("'{}' object does not support item assignment",
-                                             value::python_type_name(container)));
+                                             operand_type_name(container)));
     }
 }
 
@@ -512,9 +512,9 @@ Result<void> delitem(const Value& container, const Value& key) {
         case Kind::MemoryView: sequence = true; break;
         default: break;
         }
-        return raise_error("TypeError", fill("'{}' object {} support item deletion",
-                                             value::python_type_name(container),
-                                             sequence ? "doesn't" : "does not"));
+        return raise_error("TypeError",
+                           fill("'{}' object {} support item deletion",
+                                operand_type_name(container), sequence ? "doesn't" : "does not"));
     }
     }
 }
