@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bigint_gmp.hpp"
+#include "chainmap_view.hpp"
 #include "cycle.hpp"
 #include "datetime_value.hpp"
 #include "dict_body.hpp"
@@ -17,6 +18,7 @@
 #include "stack.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
+#include "types.hpp"
 #include "value_hooks.hpp"
 
 namespace quorvane::value {
@@ -220,6 +222,9 @@ Result<bool> builtin_equal(const Value& a, const Value& b);
 
 // Keys and items views are set-like: equal to a set or view with the same elements.
 Result<bool> view_equal(const Value& view, const Value& other) {
+    if (dict_view_chain(view)) return view_equal(QV_TRY(view_contents(view)), other);
+    if (other.is(Kind::DictView) && dict_view_chain(other))
+        return view_equal(view, QV_TRY(view_contents(other)));
     DictBody& d = *dict_body(view);
     // A values view equals nothing: each view is a new object in CPython.
     if (dict_view_kind(view) == DictViewKind::Values) return false;
@@ -296,20 +301,6 @@ Result<bool> chainmap_equal(const Value& a, const Value& b) {
 std::pair<std::string_view, std::string_view> pair_of(const Value& v) {
     if (v.is_object()) return {v.as<NamePairObject>()->first, v.as<NamePairObject>()->second};
     return {v.static_names()->first, v.static_names()->second};
-}
-
-bool range_equal(const RangeObject& a, const RangeObject& b) {
-    auto length = [](const RangeObject& r) -> __int128 {
-        const __int128 span = static_cast<__int128>(r.stop) - r.start;
-        if (r.step > 0 && span > 0) return (span - 1) / r.step + 1;
-        if (r.step < 0 && span < 0) return (-span - 1) / -static_cast<__int128>(r.step) + 1;
-        return 0;
-    };
-    const __int128 n = length(a);
-    if (n != length(b)) return false;
-    if (n == 0) return true;
-    if (a.start != b.start) return false;
-    return n == 1 || a.step == b.step;
 }
 
 std::int64_t utc_us(const Value& dt) {
@@ -403,7 +394,7 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         if (same_object) return true;
         return sets_equal(*set_body(a), *set_body(b));
     case Kind::Range:
-        return b.is(Kind::Range) && range_equal(*a.as<RangeObject>(), *b.as<RangeObject>());
+        return b.is(Kind::Range) && types::range_equal(*a.as<RangeObject>(), *b.as<RangeObject>());
     case Kind::Slice: {
         if (!b.is(Kind::Slice)) return false;
         const auto* x = a.as<SliceObject>();
@@ -510,15 +501,18 @@ bool is_truthy(const Value& v) {
     case Kind::List:
     case Kind::Array: return !list_body(v)->items.empty();
     case Kind::Tuple: return !tuple_items(v).empty();
+    case Kind::DictView:
+        if (dict_view_chain(v)) return is_truthy(chain_view_map(v));
+        return dict_body(v)->size() != 0;
     case Kind::Dict:
     case Kind::OrderedDict:
-    case Kind::DictView:
     case Kind::Counter:
     case Kind::DefaultDict: return dict_body(v)->size() != 0;
     case Kind::Set:
     case Kind::Frozenset: return !set_body(v)->table.empty();
     case Kind::Range: {
         const auto* r = v.as<RangeObject>();
+        if (r->wide) return types::range_size(*r) != 0;
         return r->step > 0 ? r->start < r->stop : r->start > r->stop;
     }
     case Kind::MemoryView: return is_truthy(v.as<MemoryViewObject>()->viewed);

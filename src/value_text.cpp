@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bigint.hpp"
+#include "chainmap_view.hpp"
 #include "cycle.hpp"
 #include "datetime_value.hpp"
 #include "dict_body.hpp"
@@ -20,6 +21,7 @@
 #include "str_object.hpp"
 #include "str_repr.hpp"
 #include "tuple.hpp"
+#include "types.hpp"
 #include "value_equal.hpp"
 #include "value_hooks.hpp"
 
@@ -243,6 +245,14 @@ Result<void> write_container_body(std::string& out, const Value& v) {
         return {};
     }
     case Kind::DictView: {
+        if (dict_view_chain(v)) {
+            // KeysView(ChainMap({...})): the view names the mapping it reads.
+            out += type_name(v);
+            out += '(';
+            QV_TRY(write_repr(out, chain_view_map(v)));
+            out += ')';
+            return {};
+        }
         const DictBody& d = *dict_body(v);
         const DictViewKind view = dict_view_kind(v);
         std::vector<std::pair<Value, Value>> entries;
@@ -384,10 +394,16 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     }
     case Kind::Range: {
         const auto* r = v.as<RangeObject>();
-        if (r->step == 1)
-            out += fill("range({}, {})", r->start, r->stop);
-        else
-            out += fill("range({}, {}, {})", r->start, r->stop, r->step);
+        out += "range(";
+        QV_TRY(write_repr(out, types::range_bound(*r, 0)));
+        out += ", ";
+        QV_TRY(write_repr(out, types::range_bound(*r, 1)));
+        const Value step = types::range_bound(*r, 2);
+        if (!step.is(Kind::Int) || step.int_value() != 1) {
+            out += ", ";
+            QV_TRY(write_repr(out, step));
+        }
+        out += ')';
         return {};
     }
     case Kind::Slice: {
@@ -820,6 +836,8 @@ std::string_view type_name(const Value& v) {
         static constexpr std::string_view NAMES[] = {"dict_keys", "dict_values", "dict_items"};
         static constexpr std::string_view ORDERED_NAMES[] = {"odict_keys", "odict_values",
                                                              "odict_items"};
+        static constexpr std::string_view CHAIN_NAMES[] = {"KeysView", "ValuesView", "ItemsView"};
+        if (dict_view_chain(v)) return CHAIN_NAMES[static_cast<int>(dict_view_kind(v))];
         return (dict_view_ordered(v) ? ORDERED_NAMES : NAMES)[static_cast<int>(dict_view_kind(v))];
     }
     case Kind::Set: return "set";

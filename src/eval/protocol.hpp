@@ -20,9 +20,9 @@ struct InterpreterState;
 namespace quorvane::eval {
 
 // The method `name` of the class of instance `v`, the first along its MRO; nothing for values
-// whose class is no user class. Enum members and exceptions of user exception classes find
-// the methods their classes define too (`has_user_methods`), and fall back to their builtin
-// behaviour when no method answers.
+// whose class is no user class. Enum members, exceptions of user exception classes and classes
+// with a metaclass find the methods their classes define too (`has_user_methods`), and fall
+// back to their builtin behaviour when no method answers.
 std::optional<Value> find_dunder(const Value& v, Symbol name);
 bool has_user_methods(const Value& v);
 // Calls a method found by find_dunder with `self` and `args`.

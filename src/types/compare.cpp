@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "bigint.hpp"
+#include "chainmap_view.hpp"
 #include "datetime_value.hpp"
+#include "decimal_arith.hpp"
 #include "dict_body.hpp"
 #include "exception_value.hpp"
 #include "list_body.hpp"
@@ -43,11 +45,6 @@ bool apply(CompareOp op, int c) {
 
 bool is_real(const Value& v) {
     return is_int_like(v) || v.is(Kind::Float) || v.is(Kind::Decimal) || v.is(Kind::Fraction);
-}
-
-bool decimal_nan(const Value& v) {
-    return v.is(Kind::Decimal) &&
-           v.as<value::DecimalObject>()->decimal_kind == value::DecimalKind::Nan;
 }
 
 std::optional<std::string_view> bytes_of(const Value& v) {
@@ -91,8 +88,9 @@ bool is_setlike(const Value& v) {
 }
 
 // The elements of a set, or of a keys or items view.
-Result<Value> set_of(const Value& v) {
-    if (!v.is(Kind::DictView)) return v;
+Result<Value> set_of(const Value& view) {
+    if (!view.is(Kind::DictView)) return view;
+    const Value v = QV_TRY(value::view_contents(view));
     std::vector<Value> items;
     const value::DictBody& d = *value::dict_body(v);
     std::size_t pos = 0;
@@ -233,9 +231,8 @@ Result<Value> compare(CompareOp op, const Value& a0, const Value& b0) {
     if (has_user_class(a) || has_user_class(b)) return Value::not_implemented();
     if (op == CompareOp::Eq || op == CompareOp::Ne) return equality(op, a, b);
     if (is_real(a) && is_real(b)) {
-        if (decimal_nan(a) || decimal_nan(b))
-            return value::raise_error("decimal.InvalidOperation",
-                                      "[<class 'decimal.InvalidOperation'>]");
+        if (a.is(Kind::Decimal) || b.is(Kind::Decimal))
+            QV_TRY(decimal::decimal_order_signals(a, b));
         const std::optional<int> c = value::compare_numbers(a, b);
         return Value::from_bool(c && apply(op, *c));
     }

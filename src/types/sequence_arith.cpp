@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "chainmap_view.hpp"
 #include "dict_body.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -177,8 +178,9 @@ bool is_repeatable(const Value& v) {
 }
 
 // A keys or items view as the set of its elements; sets stay themselves.
-Result<Value> as_set(const Value& v) {
-    if (!v.is(Kind::DictView)) return v;
+Result<Value> as_set(const Value& view) {
+    if (!view.is(Kind::DictView)) return view;
+    const Value v = QV_TRY(value::view_contents(view));
     std::vector<Value> items;
     const value::DictBody& d = *value::dict_body(v);
     std::size_t pos = 0;
