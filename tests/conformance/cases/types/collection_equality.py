@@ -44,3 +44,5 @@ def delete(mapping, key):
 delete(defaultdict(int), "zz")
 delete(ChainMap({1: 2}, {3: 4}), 3)
 delete(OrderedDict(a=1), "b")
+
+print(type(Counter()), type(OrderedDict()), type(ChainMap()), type(deque()), type(defaultdict()))
