@@ -307,7 +307,13 @@ Result<Value> chainmap_or(const Value& a, const Value& b) {
         std::vector<Value> maps = a.as<value::ChainMapBody>()->maps;
         maps[0] = QV_TRY(copy_of_dict(maps[0]));
         value::DictBody& first = *value::dict_body(maps[0]);
-        for (const auto& [k, v] : *y) QV_TRY(value::dict_set(first, k, v));
+        // The first map takes them through its update(): a Counter adds the counts.
+        const bool counts = maps[0].is(Kind::Counter);
+        for (const auto& [k, v] : *y) {
+            const value::DictEntry* had = counts ? QV_TRY(value::dict_find(first, k)) : nullptr;
+            QV_TRY(value::dict_set(first, k,
+                                   had ? QV_TRY(number_op(ArithOp::Add, had->value, v)) : v));
+        }
         return value::make_chainmap(std::move(maps));
     }
     Value merged = QV_TRY(value::make_dict(Kind::Dict));

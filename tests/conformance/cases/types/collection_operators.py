@@ -91,3 +91,8 @@ for f in [
     lambda: ~{},
 ]:
     show(f)
+
+counted = ChainMap(Counter(a=1), {'b': 2})
+print(counted | {'a': 2, 'c': 1}, counted)
+counted |= {'a': 5}
+print(counted)
