@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bigint.hpp"
+#include "eval/class_lookup.hpp"
 #include "eval/inplace.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
@@ -10,6 +11,7 @@
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
+#include "records.hpp"
 #include "tools/resolver.hpp"
 #include "value_equal.hpp"
 #include "value_text.hpp"
@@ -217,6 +219,13 @@ Result<bool> contains(const Value& container, const Value& needle) {
         (container.is(Kind::Class) && find_dunder(container, SYM___contains__)))
         return user_contains(container, needle);
     if (is_flag(container)) return flag_contains(container, needle);
+    if (container.is(Kind::Class) && !container.as<value::ClassObject>()->enum_kind &&
+        !find_dunder(container, SYM___iter__)) {
+        const Value meta = user_type_of(container);
+        return raise_error("TypeError",
+                           fill("argument of type '{}' is not iterable",
+                                meta.is_none() ? "type" : meta.as<value::ClassObject>()->name));
+    }
     if (container.is(Kind::Generator) || container.is(Kind::BuiltinIter) ||
         container.is(Kind::Class)) {
         Walk w = QV_TRY(Walk::start(container));

@@ -55,7 +55,17 @@ class Plain:
     pass
 
 
-for f in [lambda: len(Plain), lambda: Plain[0], lambda: Plain + 1, lambda: Plain < Plain]:
+class Meta(type):
+    def __iter__(cls):
+        return iter([1, 2])
+
+
+class Listed(metaclass=Meta):
+    pass
+
+
+print(1 in Listed, 3 in Listed)
+for f in [lambda: len(Plain), lambda: Plain[0], lambda: Plain + 1, lambda: Plain < Plain, lambda: 1 in Plain]:
     show(f)
 
 
