@@ -458,7 +458,11 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
             name.starts_with('~')) {
             out += name;
         } else {
-            out += fill("<class '{}'>", name);
+            // The classes written in Python in CPython's library carry their module.
+            const std::string_view module = name == "Counter" || name == "ChainMap" ? "collections."
+                                            : name == "Fraction"                    ? "fractions."
+                                                                                    : "";
+            out += fill("<class '{}{}'>", module, name);
         }
         return {};
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bigint.hpp"
+#include "eval/class_lookup.hpp"
 #include "eval/inplace.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
@@ -11,6 +12,7 @@
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
+#include "records.hpp"
 #include "tools/resolver.hpp"
 #include "value_equal.hpp"
 #include "value_text.hpp"
@@ -180,7 +182,7 @@ Result<Value> unary_op(ast::UnaryOpKind op, const Value& v) {
                                                             : types::UnaryOp::Neg;
     Value r = QV_TRY(types::unary_op(u, v));
     if (!r.is(Kind::NotImplemented)) return r;
-    static constexpr std::string_view NAMES[] = {"~", "", "unary +", "unary -"};
+    static constexpr std::string_view NAMES[] = {"unary ~", "", "unary +", "unary -"};
     return raise_error("TypeError", fill("bad operand type for {}: '{}'",
                                          NAMES[static_cast<int>(op)], type_name(v)));
 }
@@ -223,6 +225,13 @@ Result<bool> contains(const Value& container, const Value& needle) {
         (container.is(Kind::String) || container.is(Kind::Bytes) || container.is(Kind::ByteArray)))
         return types::contains(container, *body);
     if (is_flag(container)) return flag_contains(container, needle);
+    if (container.is(Kind::Class) && !container.as<value::ClassObject>()->enum_kind &&
+        !find_dunder(container, SYM___iter__)) {
+        const Value meta = user_type_of(container);
+        return raise_error("TypeError",
+                           fill("argument of type '{}' is not iterable",
+                                meta.is_none() ? "type" : meta.as<value::ClassObject>()->name));
+    }
     if (container.is(Kind::Generator) || container.is(Kind::BuiltinIter) ||
         container.is(Kind::Class)) {
         Walk w = QV_TRY(Walk::start(container));

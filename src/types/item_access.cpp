@@ -142,6 +142,8 @@ Result<Value> bytes_item(const Value& b, const Value& key) {
             out.push_back(bytes[j]);
         if (mutable_kind) return value::make_bytearray(std::move(out));
         if (b.is(Kind::Bytes) && r.step == 1 && r.length == n) return b;
+        // A slice of a memoryview is a memoryview (here over a copy of the bytes it shows).
+        if (b.is(Kind::MemoryView)) return value::make_memoryview(QV_TRY(value::make_bytes(out)));
         return value::make_bytes(out);
     }
     const auto i = QV_TRY(index_of(key));
@@ -350,8 +352,8 @@ Result<Value> getitem(const Value& container, const Value& key) {
         return std::unexpected(EvalError::raise(QV_TRY(value::key_error(key))));
     }
     default:
-        return raise_error("TypeError", fill("'{}' object is not subscriptable",
-                                             value::python_type_name(container)));
+        return raise_error("TypeError",
+                           fill("'{}' object is not subscriptable", operand_type_name(container)));
     }
 }
 
@@ -434,7 +436,7 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
     }
     default:
         return raise_error("TypeError", fill("'{}' object does not support item assignment",
-                                             value::python_type_name(container)));
+                                             operand_type_name(container)));
     }
 }
 
@@ -526,9 +528,9 @@ Result<void> delitem(const Value& container, const Value& key) {
         case Kind::MemoryView: sequence = true; break;
         default: break;
         }
-        return raise_error("TypeError", fill("'{}' object {} support item deletion",
-                                             value::python_type_name(container),
-                                             sequence ? "doesn't" : "does not"));
+        return raise_error("TypeError",
+                           fill("'{}' object {} support item deletion",
+                                operand_type_name(container), sequence ? "doesn't" : "does not"));
     }
     }
 }

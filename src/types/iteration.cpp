@@ -171,7 +171,7 @@ Result<bool> contains(const Value& container, const Value& needle) {
     }
     default:
         return raise_error("TypeError", fill("argument of type '{}' is not iterable",
-                                             value::python_type_name(container)));
+                                             operand_type_name(container)));
     }
 }
 
@@ -204,7 +204,7 @@ Result<std::int64_t> len(const Value& v) {
     }
     default:
         return raise_error("TypeError",
-                           fill("object of type '{}' has no len()", value::python_type_name(v)));
+                           fill("object of type '{}' has no len()", operand_type_name(v)));
     }
 }
 
@@ -245,8 +245,7 @@ Result<Iteration> start_iteration(const Value& v) {
             return raise_error("ValueError", "I/O operation on closed file.");
         return it;
     default:
-        return raise_error("TypeError",
-                           fill("'{}' object is not iterable", value::python_type_name(v)));
+        return raise_error("TypeError", fill("'{}' object is not iterable", operand_type_name(v)));
     }
 }
 

@@ -151,7 +151,7 @@ std::string_view compare_symbol(CompareOp op) {
 
 EvalError binary_type_error(ArithOp op, const Value& a, const Value& b, bool inplace) {
     const Kind ka = unwrap_enum(a).kind(), kb = unwrap_enum(b).kind();
-    const std::string_view ta = value::python_type_name(a), tb = value::python_type_name(b);
+    const std::string_view ta = operand_type_name(a), tb = operand_type_name(b);
     if (op == ArithOp::Add && (ka == Kind::String || ka == Kind::List || ka == Kind::Tuple))
         return raise_new("TypeError",
                          fill("can only concatenate {} (not \"{}\") to {}", ta, tb, ta));
@@ -174,14 +174,14 @@ EvalError binary_type_error(ArithOp op, const Value& a, const Value& b, bool inp
 
 EvalError unary_type_error(UnaryOp op, const Value& v) {
     const std::string_view symbol = op == UnaryOp::Neg ? "-" : op == UnaryOp::Pos ? "+" : "~";
-    return raise_new("TypeError", fill("bad operand type for unary {}: '{}'", symbol,
-                                       value::python_type_name(v)));
+    return raise_new("TypeError",
+                     fill("bad operand type for unary {}: '{}'", symbol, operand_type_name(v)));
 }
 
 EvalError compare_type_error(CompareOp op, const Value& a, const Value& b) {
-    return raise_new("TypeError", fill("'{}' not supported between instances of '{}' and '{}'",
-                                       compare_symbol(op), value::python_type_name(a),
-                                       value::python_type_name(b)));
+    return raise_new("TypeError",
+                     fill("'{}' not supported between instances of '{}' and '{}'",
+                          compare_symbol(op), operand_type_name(a), operand_type_name(b)));
 }
 
 namespace detail {
