@@ -71,6 +71,43 @@ Value inherited_generator(const ClassObject& c) {
     return entry ? *entry : Value();
 }
 
+// The member `name` of value `v`: made by the class's own __new__ when it has one (called with
+// the value as its arguments, a tuple spread; the value is what it sets as _value_, else `v`).
+Result<Value> new_member(const Value& cls, Symbol name, const Value& v, EnumKind kind) {
+    const Value* make = lookup_in_mro(cls, SYM___new__);
+    if (!make) return value::make_enum_member(cls, std::string(symbol_text(name)), v, kind);
+    std::vector<Value> args{cls};
+    if (v.is(Kind::Tuple))
+        args.insert(args.end(), value::tuple_items(v).begin(), value::tuple_items(v).end());
+    else
+        args.push_back(v);
+    const Value fn = QV_TRY(bind_entry(Value(*make), Value(), cls, SYM___new__));
+    Value member = QV_TRY(functions::call_value(fn, Args{args, {}}));
+    if (!member.is(Kind::EnumMember) || !member.as<EnumMemberObject>()->cls.same_payload(cls))
+        return value::raise_error("TypeError",
+                                  fill("{}.__new__() must return a member of {}",
+                                       cls.as<ClassObject>()->name, cls.as<ClassObject>()->name));
+    auto* m = member.as<EnumMemberObject>();
+    m->name = std::string(symbol_text(name));
+    m->enum_kind = kind;
+    if (m->value.is_none()) m->value = v;
+    return member;
+}
+
+// The class's own __init__ runs on each new member with the member's value as its arguments
+// (a tuple spread).
+Result<void> init_member(const Value& member, const Value& v) {
+    const Value* init = find_special(member, SYM___init__);
+    if (!init) return {};
+    std::vector<Value> args;
+    if (v.is(Kind::Tuple))
+        args.assign(value::tuple_items(v).begin(), value::tuple_items(v).end());
+    else
+        args.push_back(v);
+    QV_TRY(call_special(member, Value(*init), SYM___init__, Args{args, {}}));
+    return {};
+}
+
 } // namespace
 
 Result<void> make_enum_members(const Value& cls) {
@@ -105,17 +142,17 @@ Result<void> make_enum_members(const Value& cls) {
                                           fill("invalid literal for int() with base 10: {}",
                                                QV_TRY(value::repr(member_value))));
         }
-        Value member;
+        Value member = QV_TRY(new_member(cls, name, member_value, *kind));
+        const Value& made_value = member.as<EnumMemberObject>()->value;
         for (const Value& m : c.enum_members) {
-            if (QV_TRY(value::values_equal(m.as<EnumMemberObject>()->value, member_value))) {
+            if (QV_TRY(value::values_equal(m.as<EnumMemberObject>()->value, made_value))) {
                 member = m;
                 break;
             }
         }
-        if (member.is_none()) {
-            member = QV_TRY(
-                value::make_enum_member(cls, std::string(symbol_text(name)), member_value, *kind));
+        if (member.as<EnumMemberObject>()->name == symbol_text(name)) {
             c.enum_members.push_back(member);
+            QV_TRY(init_member(member, member_value));
         }
         QV_TRY(class_set_attribute(cls, name, std::move(member)));
     }
@@ -210,6 +247,9 @@ Result<std::optional<Value>> enum_lookup(const Value& cls, Args args) {
         return QV_TRY(functional_enum(cls, args.positional[0], args.positional[1]));
     if (args.positional.size() != 1 || !args.keywords.empty()) {
         if (c.enum_members.empty()) return std::nullopt;
+        if (args.positional.empty() && args.keywords.empty())
+            return value::raise_error(
+                "TypeError", "EnumType.__call__() missing 1 required positional argument: 'value'");
         return value::raise_error("TypeError", fill("{}() takes exactly one argument", c.name));
     }
     const Value& v = args.positional[0];
@@ -291,6 +331,37 @@ Result<std::int64_t> class_length(const Value& cls) {
     return value::raise_error("TypeError", "object of type 'type' has no len()");
 }
 
+Result<void> enum_member_set_attribute(const Value& member, Symbol name, Value v) {
+    auto* m = member.as<EnumMemberObject>();
+    const std::string_view text = symbol_text(name);
+    if (text == "_value_") {
+        m->value = std::move(v);
+        return {};
+    }
+    if (text == "name" || text == "value" || text == "_name_")
+        return value::raise_error("AttributeError",
+                                  fill("<enum 'Enum'> cannot set attribute '{}'", text));
+    const Value* old = m->attrs.find(name);
+    std::int64_t delta = static_cast<std::int64_t>(value::inline_size(v));
+    delta += old ? -static_cast<std::int64_t>(value::inline_size(*old))
+                 : static_cast<std::int64_t>(text.size());
+    QV_TRY(value::recharge_object(m, delta));
+    m->attrs.set(name, std::move(v));
+    return {};
+}
+
+Result<void> check_enum_rebinding(const Value& cls, Symbol name, bool deleting) {
+    const ClassObject& c = *cls.as<ClassObject>();
+    if (!c.enum_kind) return {};
+    const Value* entry = c.dict.find(name);
+    if (!entry || !entry->is(Kind::EnumMember)) return {};
+    if (deleting)
+        return value::raise_error(
+            "AttributeError", fill("'{}' cannot delete member '{}'.", c.name, symbol_text(name)));
+    return value::raise_error("AttributeError",
+                              fill("cannot reassign member '{}'", symbol_text(name)));
+}
+
 Result<Value> enum_member_attribute(const Value& member, Symbol name) {
     const auto* m = member.as<EnumMemberObject>();
     const std::string_view text = symbol_text(name);
@@ -300,6 +371,10 @@ Result<Value> enum_member_attribute(const Value& member, Symbol name) {
         return value::make_str(m->name);
     }
     if (text == "value" || text == "_value_") return m->value;
+    const Value* entry = lookup_in_mro(m->cls, name);
+    if (!entry || !is_data_descriptor(*entry)) {
+        if (const Value* own = m->attrs.find(name)) return *own;
+    }
     auto r = instance_get_attribute(member, name);
     // Members of str and int enums have the methods of their values.
     if (!r && is_attribute_error(r.error()) &&
