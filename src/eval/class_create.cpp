@@ -284,6 +284,8 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
     if (const Value* module = ns.find(SYM___module__); module && module->is(Kind::String))
         c.module = std::string(value::str_view(*module));
     QV_TRY(wrap_implicit(ns));
+    // A class that defines __eq__ without __hash__ is unhashable.
+    if (ns.find(SYM___eq__) && !ns.find(SYM___hash__)) ns.set(SYM___hash__, Value());
     std::uint64_t charge = 0;
     for (const auto& [key, v] : ns.entries())
         charge += symbol_text(key).size() + value::inline_size(v);

@@ -1,7 +1,7 @@
 # Enum members as objects: values spread into the class's __init__ or __new__ (which sets
 # _value_), their own attributes, the class's text methods, members that cannot be rebound,
 # and the tables of names and values the class keeps.
-from enum import Enum
+from enum import Enum, Flag
 
 
 class Planet(Enum):
@@ -67,3 +67,12 @@ try:
     Shown()
 except TypeError as e:
     print("TypeError:", e)
+
+
+class Bits(Flag):
+    X = 1
+    Y = 2
+    Z = 4
+
+
+print(list(reversed(Shown)), list(reversed(Bits)), len(Bits.X | Bits.Z), len(Bits(0)))
