@@ -82,6 +82,13 @@ public:
         return increment_ops_slow();
     }
     Result<void> check_memory() const { return heap.check(); }
+    // `n` operations at once, for builtin work that grows with its operands.
+    Result<void> charge_ops(std::uint64_t n) {
+        ops += n;
+        if (ops < ops_check_at) [[likely]]
+            return {};
+        return increment_ops_slow();
+    }
 
     // Enters a user call: the call-depth limit, then the nesting depth restarts at 0 for the
     // callee. `leave_call` takes what `enter_call` handed back.
@@ -154,6 +161,8 @@ public:
     // The decimal precision until a decimal.Context is made; then `decimal_context`, the current
     // context instance, holds the precision and rounding that decimal arithmetic reads.
     std::uint32_t decimal_precision = 28;
+    // The decimal flags raised before a decimal.Context is made; the first context takes them.
+    std::uint32_t decimal_flags = 0;
     Value decimal_context;
 
     // What a name that is no module variable reads as, by symbol id: builtins, exception

@@ -5,6 +5,7 @@
 // classes along their MRO and their metaclass (whose data descriptors and hooks act on a class
 // as a class's own act on its instances).
 #include "dict_body.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
@@ -91,6 +92,7 @@ Result<Value> object_get_attribute(const Value& object, Symbol name) {
         if (const Value* v = inst->attrs.find(name)) return *v;
     }
     if (entry) return bind_entry(Value(*entry), object, cls, name);
+    if (auto attr = QV_TRY(body_attribute(object, name))) return std::move(*attr);
     if (name == SYM___doc__) return Value();
     if (name == SYM___module__) return value::make_str(cls.as<ClassObject>()->module);
     return fail(no_attribute(object, name));
@@ -206,6 +208,7 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
     if (const Value* entry = lookup_in_mro(cls, name))
         return bind_entry(Value(*entry), Value(), cls, name);
     if (meta_entry) return bind_entry(Value(*meta_entry), cls, c.metaclass, name);
+    if (auto attr = QV_TRY(class_builtin_attribute(cls, name))) return std::move(*attr);
     if (name == SYM___doc__) return Value();
     if (name == SYM___module__) return value::make_str(c.module);
     if (name == SYM_mro) return value::make_bound_method(cls, Value(), "mro");

@@ -31,6 +31,9 @@ Result<Value> call_dunder(const Value& method, const Value& self, std::span<cons
 Result<std::optional<Value>> try_dunder(const Value& self, Symbol name, const Value& arg);
 // find_dunder, then call_dunder without arguments.
 Result<std::optional<Value>> call_unary_dunder(const Value& self, Symbol name);
+// False when the user class `cls` disables hashing (__hash__ = None, or __eq__ without
+// __hash__ along its MRO).
+bool class_hashable(const Value& cls);
 // True when the raised exception of `e` is `type_name` or one of its subclasses.
 bool is_raised(const EvalError& e, std::string_view type_name);
 

@@ -385,14 +385,15 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
     // straight to its method table.
     Value callee, receiver;
     Symbol method;
-    bool direct_method = false, import_call = false;
+    functions::MethodFn direct_method = nullptr;
+    bool import_call = false;
     if (c->func->kind == ast::ExprKind::Attribute) {
         auto* a = c->func->as<ast::Attribute>();
         QV_TRY(f.state->increment_ops());
         receiver = QV_TRY(tools::resolve(QV_TRY(eval_receiver(f, a->value))));
-        if (functions::has_kind_methods(receiver) &&
-            functions::find_method(receiver.kind(), a->attr)) {
-            direct_method = true;
+        if (functions::has_kind_methods(receiver))
+            direct_method = functions::find_method(receiver.kind(), a->attr);
+        if (direct_method) {
             method = a->attr;
         } else {
             callee = QV_TRY(get_attribute(receiver, a->attr));
@@ -453,7 +454,7 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
         }
     }
     const Args args{positional, keywords};
-    if (direct_method) return functions::call_method(receiver, method, args);
+    if (direct_method) return direct_method(receiver, args);
     if (import_call) return import_builtin(args);
     return functions::call_value(callee, args);
 }
