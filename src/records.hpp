@@ -185,6 +185,7 @@ struct EnumMemberObject : Object {
     Value cls;
     std::string name;
     Value value;
+    AttrMap attrs; // what the class's __init__ or later code set on the member
     EnumKind enum_kind = EnumKind::Plain;
     EnumMemberObject() : Object(ObjType::EnumMember) {}
 };

@@ -468,7 +468,9 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     }
     case Kind::Class: {
         const auto* c = v.as<ClassObject>();
-        if (c->enum_kind)
+        if (c->enum_kind == EnumKind::Flag || c->enum_kind == EnumKind::IntFlag)
+            out += fill("<flag '{}'>", c->name);
+        else if (c->enum_kind)
             out += fill("<enum '{}'>", c->name);
         else
             out += fill("<class '{}.{}'>", c->module, c->qualname);

@@ -121,6 +121,11 @@ Result<Value> b_len(Args args) {
     case Kind::Frozenset: return Value::from_int(std::int64_t(value::set_body(v)->table.size()));
     case Kind::Instance: return Value::from_int(QV_TRY(user_len(v)));
     case Kind::Class: return Value::from_int(QV_TRY(class_length(v)));
+    case Kind::EnumMember:
+        // A flag holds as many members as it has bits of its class's members.
+        if (is_flag(v) && !find_dunder(v, SYM___len__))
+            return Value::from_int(std::int64_t(flag_items(v).size()));
+        return Value::from_int(QV_TRY(user_len(v)));
     default: return Value::from_int(QV_TRY(types::len(v)));
     }
 }
