@@ -9,6 +9,7 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
+#include "eval/type_union.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
@@ -111,6 +112,8 @@ Result<Value> slow_arith(Operator op, const Value& a, const Value& b, bool inpla
     if (op == Operator::Mod && a.is(Kind::String)) {
         return raise_error("TypeError", "not all arguments converted during string formatting");
     }
+    if (op == Operator::BitOr)
+        if (std::optional<Value> u = QV_TRY(type_union(a, b))) return std::move(*u);
     return fail(types::binary_type_error(arith_op(op), a, b, inplace));
 }
 

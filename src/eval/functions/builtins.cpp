@@ -21,6 +21,7 @@
 #include "eval/modules/module.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
+#include "eval/type_union.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "float_text.hpp"
@@ -375,8 +376,6 @@ Result<Value> b_dict(Args args) {
     return dict;
 }
 
-bool is_class_value(const Value& v);
-
 // The class a builtin type name stands for in isinstance: the value's own type name, with
 // bool counting as an int.
 bool is_instance_of_name(const Value& v, std::string_view name) {
@@ -407,6 +406,7 @@ Result<std::optional<bool>> metaclass_check(const Value& cls, Symbol hook, const
 }
 
 Result<bool> is_instance(const Value& v, const Value& cls) {
+    if (auto members = QV_TRY(union_members(cls))) return is_instance(v, *members);
     switch (cls.kind()) {
     case Kind::Tuple:
         for (const Value& c : value::tuple_items(cls)) {
@@ -463,16 +463,6 @@ Result<Value> b_isinstance(Args args) {
     return Value::from_bool(QV_TRY(is_instance(args.positional[0], args.positional[1])));
 }
 
-// A class for issubclass: a user class, a builtin type or a builtin exception class.
-bool is_class_value(const Value& v) {
-    if (v.is(Kind::Class) || v.is(Kind::ExceptionType) || v.is(Kind::Type)) return true;
-    if (v.is(Kind::ModuleFunction)) {
-        const auto* fn = modules::function_of(v);
-        return fn && !fn->instance_type.empty();
-    }
-    return v.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(v));
-}
-
 // The builtin type name a class value stands for; a module class (collections.OrderedDict)
 // by the type of the values it makes.
 std::string_view class_name_text(const Value& v) {
@@ -481,6 +471,7 @@ std::string_view class_name_text(const Value& v) {
 }
 
 Result<bool> is_subclass(const Value& a, const Value& b) {
+    if (auto members = QV_TRY(union_members(b))) return is_subclass(a, *members);
     if (b.is(Kind::Tuple)) {
         for (const Value& c : value::tuple_items(b)) {
             if (QV_TRY(is_subclass(a, c))) return true;
@@ -626,6 +617,15 @@ Value value_at(std::uint16_t i) {
 }
 
 } // namespace
+
+bool is_class_value(const Value& v) {
+    if (v.is(Kind::Class) || v.is(Kind::ExceptionType) || v.is(Kind::Type)) return true;
+    if (v.is(Kind::ModuleFunction)) {
+        const auto* fn = modules::function_of(v);
+        return fn && !fn->instance_type.empty();
+    }
+    return v.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(v));
+}
 
 std::span<const Builtin> builtin_table() {
     return TABLE;
