@@ -178,7 +178,7 @@ Result<Value> unary_op(ast::UnaryOpKind op, const Value& v) {
                                                             : types::UnaryOp::Neg;
     Value r = QV_TRY(types::unary_op(u, v));
     if (!r.is(Kind::NotImplemented)) return r;
-    static constexpr std::string_view NAMES[] = {"~", "", "unary +", "unary -"};
+    static constexpr std::string_view NAMES[] = {"unary ~", "", "unary +", "unary -"};
     return raise_error("TypeError", fill("bad operand type for {}: '{}'",
                                          NAMES[static_cast<int>(op)], type_name(v)));
 }
