@@ -171,6 +171,11 @@ Result<Value> b_divmod(Args args) {
                            fill("unsupported operand type(s) for divmod(): '{}' and '{}'",
                                 type_name(a), type_name(b)));
     if (a.is(Kind::Float) || b.is(Kind::Float)) {
+        // The int side converts first, as CPython's float divmod does.
+        for (const Value* v : {&a, &b}) {
+            if (v->is(Kind::BigInt) && std::isinf(value::bigint_to_double(*v)))
+                return raise_error("OverflowError", "int too large to convert to float");
+        }
         const bool zero = b.is(Kind::Float) ? b.float_value() == 0.0 : !QV_TRY(truthy(b));
         if (zero) return raise_error("ZeroDivisionError", "float divmod()");
     }
