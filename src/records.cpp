@@ -115,6 +115,7 @@ Result<Value> make_name_pair(Kind kind, std::string first, std::string second) {
 
 Result<Value> make_memoryview(Value viewed) {
     MemoryViewObject* m = QV_TRY(new_object<MemoryViewObject>(16));
+    if (viewed.is(Kind::ByteArray)) ++viewed.as<ByteArrayBody>()->exports;
     m->viewed = std::move(viewed);
     return Value::adopt(Kind::MemoryView, m);
 }
@@ -162,9 +163,14 @@ std::optional<Value> deque_pop(DequeBody& d, bool front) {
 }
 
 Result<Value> make_chainmap(std::vector<Value> maps) {
-    ChainMapBody* c = QV_TRY(new_object<ChainMapBody>(24 + 8 * maps.size()));
-    c->maps = std::move(maps);
+    Value list = QV_TRY(make_list(std::move(maps)));
+    ChainMapBody* c = QV_TRY(new_object<ChainMapBody>(24));
+    c->maps = std::move(list);
     return Value::adopt(Kind::ChainMap, c);
+}
+
+std::vector<Value> chain_maps(const Value& chain) {
+    return list_body(chain.as<ChainMapBody>()->maps)->items;
 }
 
 Result<Value> make_lazy(LazyKind kind, std::vector<Value> items) {

@@ -145,6 +145,8 @@ std::optional<std::pair<double, double>> complex_from_text(std::string_view text
 // none when the name is neither (a user class: the class runtime decides).
 std::optional<bool> isinstance_builtin(const Value& v, std::string_view type_name);
 std::optional<bool> issubclass_builtin(std::string_view a, std::string_view b);
+// "Iterable", "collections.abc.Sized", "typing.Mapping": a name of an abstract base class.
+bool is_abc_name(std::string_view name);
 
 // pow(base, exp, mod) for ints of any size, with Python's signs and modular inverses.
 Result<Value> pow_mod(const Value& base, const Value& exp, const Value& mod);

@@ -176,6 +176,7 @@ Found builtin_data_attribute(const Value& v, Symbol name) {
     case Kind::DateTime:
     case Kind::TimeDelta: return functions::methods::datetime_attribute(v, text());
     case Kind::Deque:
+    case Kind::DefaultDict:
     case Kind::ChainMap:
     case Kind::StringIO: return functions::methods::container_attribute(v, text());
     case Kind::HashDigest: return functions::methods::hash_digest_attribute(v, text());

@@ -1,5 +1,6 @@
 #include "eval/builtin_iterators.hpp"
 
+#include "chainmap_view.hpp"
 #include "dict_body.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
@@ -251,6 +252,8 @@ Result<std::optional<Value>> builtin_reverse_iterator(const Value& sequence) {
     case Kind::Counter:
     case Kind::DefaultDict:
     case Kind::DictView: {
+        // The views of a ChainMap are not reversible.
+        if (sequence.is(Kind::DictView) && value::dict_view_chain(sequence)) return Out();
         const value::DictBody& d = *value::dict_body(sequence);
         name = BuiltinIterName::DictReverseKeyIterator;
         if (sequence.is(Kind::DictView) &&

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "bigint.hpp"
+#include "chainmap_view.hpp"
+#include "cycle.hpp"
 #include "dict_body.hpp"
 #include "eval/functions/call.hpp"
 #include "exception_value.hpp"
@@ -140,6 +142,8 @@ Result<Value> bytes_item(const Value& b, const Value& key) {
             out.push_back(bytes[j]);
         if (mutable_kind) return value::make_bytearray(std::move(out));
         if (b.is(Kind::Bytes) && r.step == 1 && r.length == n) return b;
+        // A slice of a memoryview is a memoryview (here over a copy of the bytes it shows).
+        if (b.is(Kind::MemoryView)) return value::make_memoryview(QV_TRY(value::make_bytes(out)));
         return value::make_bytes(out);
     }
     const auto i = QV_TRY(index_of(key));
@@ -184,6 +188,27 @@ Result<Value> dict_item(const Value& d, const Value& key) {
         }
     }
     return std::unexpected(EvalError::raise(QV_TRY(value::key_error(key))));
+}
+
+// ChainMap's lookup: the first map that answers, a Counter with 0 and a defaultdict with a
+// made value, as their item access does; maps of other kinds hold nothing.
+Result<std::optional<Value>> chain_lookup(const Value& chain, const Value& key) {
+    cycle::DepthGuard depth;
+    if (!depth.ok()) return raise_error("RecursionError", "maximum recursion depth exceeded");
+    QV_TRY(charge_work(1));
+    for (const Value& map : value::chain_maps(chain)) {
+        if (map.is(Kind::ChainMap)) {
+            if (auto found = QV_TRY(chain_lookup(map, key))) return found;
+            continue;
+        }
+        if (!value::has_dict_body(map)) continue;
+        if (value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(map), key)))
+            return std::optional<Value>(e->value);
+        if (map.is(Kind::Counter) ||
+            (map.is(Kind::DefaultDict) && !map.as<value::DefaultDictBody>()->factory.is_none()))
+            return std::optional<Value>(QV_TRY(dict_item(map, key)));
+    }
+    return std::nullopt;
 }
 
 // The items assigned to a slice; a value that cannot be iterated is a TypeError with
@@ -323,15 +348,12 @@ Result<Value> getitem(const Value& container, const Value& key) {
     case Kind::Counter:
     case Kind::DefaultDict: return dict_item(container, key);
     case Kind::ChainMap: {
-        for (const Value& map : container.as<value::ChainMapBody>()->maps) {
-            if (value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(map), key)))
-                return e->value;
-        }
+        if (auto found = QV_TRY(chain_lookup(container, key))) return *found;
         return std::unexpected(EvalError::raise(QV_TRY(value::key_error(key))));
     }
     default:
-        return raise_error("TypeError", fill("'{}' object is not subscriptable",
-                                             value::python_type_name(container)));
+        return raise_error("TypeError",
+                           fill("'{}' object is not subscriptable", operand_type_name(container)));
     }
 }
 
@@ -408,13 +430,13 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
     case Kind::Counter:
     case Kind::DefaultDict: return value::dict_set(*value::dict_body(container), key, std::move(v));
     case Kind::ChainMap: {
-        const auto& maps = container.as<value::ChainMapBody>()->maps;
-        if (maps.empty()) return {};
-        return value::dict_set(*value::dict_body(maps.front()), key, std::move(v));
+        const std::vector<Value> maps = value::chain_maps(container);
+        if (maps.empty()) return raise_error("IndexError", "list index out of range");
+        return setitem(maps.front(), key, std::move(v));
     }
     default:
         return raise_error("TypeError", fill("'{}' object does not support item assignment",
-                                             value::python_type_name(container)));
+                                             operand_type_name(container)));
     }
 }
 
@@ -480,9 +502,10 @@ Result<void> delitem(const Value& container, const Value& key) {
         return {};
     }
     case Kind::ChainMap: {
-        const auto& maps = container.as<value::ChainMapBody>()->maps;
+        const std::vector<Value> maps = value::chain_maps(container);
+        if (maps.empty()) return raise_error("IndexError", "list index out of range");
         std::optional<std::pair<Value, Value>> removed;
-        if (!maps.empty())
+        if (!maps.empty() && value::has_dict_body(maps.front()))
             removed = QV_TRY(value::dict_remove(*value::dict_body(maps.front()), key));
         if (!removed) {
             const std::string text = QV_TRY(value::repr(key));
@@ -505,9 +528,9 @@ Result<void> delitem(const Value& container, const Value& key) {
         case Kind::MemoryView: sequence = true; break;
         default: break;
         }
-        return raise_error("TypeError", fill("'{}' object {} support item deletion",
-                                             value::python_type_name(container),
-                                             sequence ? "doesn't" : "does not"));
+        return raise_error("TypeError",
+                           fill("'{}' object {} support item deletion",
+                                operand_type_name(container), sequence ? "doesn't" : "does not"));
     }
     }
 }

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "bigint.hpp"
+#include "chainmap_view.hpp"
+#include "cycle.hpp"
 #include "dict_body.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -61,24 +63,6 @@ Result<bool> range_contains(const value::RangeObject& r, const Value& needle) {
     return span % r.step == 0;
 }
 
-std::vector<Value> chainmap_keys(const Value& v) {
-    const auto& maps = v.as<value::ChainMapBody>()->maps;
-    std::vector<Value> out;
-    Result<Value> merged = value::make_dict(Kind::Dict);
-    if (!merged) return out;
-    value::DictBody& m = *value::dict_body(*merged);
-    for (auto it = maps.rbegin(); it != maps.rend(); ++it) {
-        std::size_t pos = 0;
-        const value::DictEntry* e;
-        while (value::dict_next(*value::dict_body(*it), pos, e))
-            if (!value::dict_set_hashed(m, e->key, e->hash, Value::none())) return out;
-    }
-    std::size_t pos = 0;
-    const value::DictEntry* e;
-    while (value::dict_next(m, pos, e)) out.push_back(e->key);
-    return out;
-}
-
 std::int64_t live_size(const Value& v) {
     switch (v.kind()) {
     case Kind::Set:
@@ -132,11 +116,18 @@ Result<bool> contains(const Value& container, const Value& needle) {
     case Kind::Counter:
     case Kind::DefaultDict:
         return QV_TRY(value::dict_find(*value::dict_body(container), needle)) != nullptr;
-    case Kind::ChainMap:
-        for (const Value& map : container.as<value::ChainMapBody>()->maps) {
-            if (QV_TRY(value::dict_find(*value::dict_body(map), needle))) return true;
+    case Kind::ChainMap: {
+        // A chain may hold itself through its maps list.
+        cycle::DepthGuard depth;
+        if (!depth.ok()) return raise_error("RecursionError", "maximum recursion depth exceeded");
+        QV_TRY(charge_work(1));
+        for (const Value& map : value::chain_maps(container)) {
+            if ((map.is(Kind::ChainMap) || value::has_dict_body(map)) &&
+                QV_TRY(contains(map, needle)))
+                return true;
         }
         return false;
+    }
     case Kind::Set:
     case Kind::Frozenset: {
         // A set looks itself up as the frozenset of its elements, as CPython does.
@@ -147,6 +138,8 @@ Result<bool> contains(const Value& container, const Value& needle) {
         return value::set_contains(*value::set_body(container), needle);
     }
     case Kind::DictView: {
+        if (value::dict_view_chain(container))
+            return contains(QV_TRY(value::view_contents(container)), needle);
         value::DictBody& d = *value::dict_body(container);
         switch (value::dict_view_kind(container)) {
         case value::DictViewKind::Keys: return QV_TRY(value::dict_find(d, needle)) != nullptr;
@@ -178,7 +171,7 @@ Result<bool> contains(const Value& container, const Value& needle) {
     }
     default:
         return raise_error("TypeError", fill("argument of type '{}' is not iterable",
-                                             value::python_type_name(container)));
+                                             operand_type_name(container)));
     }
 }
 
@@ -191,15 +184,17 @@ Result<std::int64_t> len(const Value& v) {
     case Kind::List:
     case Kind::Array: return static_cast<std::int64_t>(value::list_body(v)->items.size());
     case Kind::Tuple: return static_cast<std::int64_t>(value::tuple_items(v).size());
+    case Kind::DictView:
+        if (value::dict_view_chain(v)) return len(QV_TRY(value::view_contents(v)));
+        return live_size(v);
     case Kind::Dict:
     case Kind::OrderedDict:
     case Kind::Counter:
     case Kind::DefaultDict:
-    case Kind::DictView:
     case Kind::Set:
     case Kind::Frozenset:
     case Kind::Deque: return live_size(v);
-    case Kind::ChainMap: return static_cast<std::int64_t>(chainmap_keys(v).size());
+    case Kind::ChainMap: return live_size(QV_TRY(value::chainmap_contents(v)));
     case Kind::Range: {
         const auto* r = v.as<value::RangeObject>();
         const unsigned __int128 n = range_size(*r);
@@ -209,7 +204,7 @@ Result<std::int64_t> len(const Value& v) {
     }
     default:
         return raise_error("TypeError",
-                           fill("object of type '{}' has no len()", value::python_type_name(v)));
+                           fill("object of type '{}' has no len()", operand_type_name(v)));
     }
 }
 
@@ -227,23 +222,30 @@ Result<Iteration> start_iteration(const Value& v) {
     case Kind::Range:
     case Kind::Lazy:
     case Kind::Generator: return it;
+    case Kind::DictView:
+        // A ChainMap's view walks the keys the maps held when the walk began, as ChainMap's
+        // own iterator does.
+        if (value::dict_view_chain(v)) it.iterable = QV_TRY(value::view_contents(v));
+        it.expected_size = live_size(it.iterable);
+        return it;
     case Kind::Dict:
     case Kind::OrderedDict:
     case Kind::Counter:
     case Kind::DefaultDict:
-    case Kind::DictView:
     case Kind::Set:
     case Kind::Frozenset:
     case Kind::Deque: it.expected_size = live_size(v); return it;
-    case Kind::ChainMap: it.iterable = QV_TRY(value::make_list(chainmap_keys(v))); return it;
+    case Kind::ChainMap:
+        it.iterable = QV_TRY(value::chainmap_contents(v));
+        it.expected_size = live_size(it.iterable);
+        return it;
     case Kind::StringIO:
         // The iterator protocol of io's base class words it with a full stop.
         if (v.as<value::StringIoBody>()->closed)
             return raise_error("ValueError", "I/O operation on closed file.");
         return it;
     default:
-        return raise_error("TypeError",
-                           fill("'{}' object is not iterable", value::python_type_name(v)));
+        return raise_error("TypeError", fill("'{}' object is not iterable", operand_type_name(v)));
     }
 }
 

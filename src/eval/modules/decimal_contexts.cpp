@@ -20,13 +20,9 @@ namespace {
 // resolve among the builtins, as in the library sources.
 constexpr std::string_view CONTEXT_CLASS = R"py(
 class Context:
-    __module__ = "decimal"
-
     # The signals in CPython's order with their condition bits; InvalidOperation covers all
     # the invalid conditions.
     class SignalDict:
-        __module__ = "decimal"
-
         def __init__(self, context, name):
             self._context = context
             self._name = name

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "chainmap_view.hpp"
 #include "dict_body.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/iterate.hpp"
+#include "exception_value.hpp"
 #include "list_body.hpp"
 #include "memory.hpp"
 #include "records.hpp"
@@ -67,9 +69,11 @@ Result<std::vector<Value>> collect_items(const Value& iterable) {
     case Kind::DefaultDict:
         QV_TRY(add_dict_part(out, *value::dict_body(iterable), value::DictViewKind::Keys));
         return out;
-    case Kind::DictView:
-        QV_TRY(add_dict_part(out, *value::dict_body(iterable), value::dict_view_kind(iterable)));
+    case Kind::DictView: {
+        const Value view = QV_TRY(value::view_contents(iterable));
+        QV_TRY(add_dict_part(out, *value::dict_body(view), value::dict_view_kind(view)));
         return out;
+    }
     case Kind::Set:
     case Kind::Frozenset: {
         std::size_t pos = 0;
@@ -104,6 +108,22 @@ Result<std::vector<Value>> collect_items(const Value& iterable) {
     }
     // Instances and the other iterables step through the evaluator's walk.
     return collect(iterable);
+}
+
+Result<std::vector<Value>> iterable_items(const Value& iterable, std::string_view refusal) {
+    if (iterable.is(Kind::List) || iterable.is(Kind::Tuple)) return collect_items(iterable);
+    Result<Walk> walk = Walk::start(iterable);
+    if (!walk) {
+        const EvalError& e = walk.error();
+        if (e.is_exception() && e.value().is(Kind::Exception) &&
+            value::exception_type_name(*value::exception_object(e.value())) == "TypeError")
+            return value::raise_error("TypeError", std::string(refusal));
+        return std::unexpected(walk.error());
+    }
+    std::vector<Value> items;
+    Value item;
+    while (QV_TRY(walk->next(item))) items.push_back(item);
+    return items;
 }
 
 } // namespace quorvane::eval::functions::methods

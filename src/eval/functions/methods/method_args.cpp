@@ -121,6 +121,10 @@ Result<void> bind_keywords_only(std::string_view qualname, Args args,
     return bind(qualname, args, names, 0, out);
 }
 
+std::string_view argument_type_name(const Value& v) {
+    return v.is_none() ? "None" : value::type_name(v);
+}
+
 Result<std::int64_t> int_arg(const Value& v, bool clamp) {
     switch (v.kind()) {
     case Kind::Int: return v.int_value();

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "bigint.hpp"
+#include "chainmap_view.hpp"
 #include "dict_body.hpp"
+#include "eval/functions/methods/bytes_hex.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "exception_value.hpp"
@@ -164,35 +166,24 @@ Result<Value> mv_tolist(const Value& self, Args args) {
 }
 
 Result<Value> mv_hex(const Value& self, Args args) {
-    QV_TRY(no_args("memoryview.hex", args));
-    std::string_view b = QV_TRY(viewed_bytes(self));
-    std::string out;
-    for (unsigned char c : b) {
-        out.push_back("0123456789abcdef"[c >> 4]);
-        out.push_back("0123456789abcdef"[c & 15]);
-    }
-    return value::make_str_sized(out, out.size());
+    return hex_of_bytes(QV_TRY(viewed_bytes(self)), args, "memoryview.hex");
 }
 
 Result<Value> mv_release(const Value& self, Args args) {
     QV_TRY(no_args("memoryview.release", args));
-    auto* m = self.as<value::MemoryViewObject>();
-    if (!m->released && m->viewed.is(Kind::ByteArray)) {
-        auto* b = m->viewed.as<value::ByteArrayBody>();
-        if (b->exports) --b->exports;
-    }
-    m->released = true;
+    self.as<value::MemoryViewObject>()->release();
     return Value::none();
 }
 
-value::ChainMapBody& chain(const Value& v) {
-    return *v.as<value::ChainMapBody>();
+// The first map of a ChainMap, the one its writes go to.
+Result<Value> first_of(const Value& self) {
+    const std::vector<Value>& maps = value::list_body(self.as<value::ChainMapBody>()->maps)->items;
+    if (maps.empty()) return raise_error("IndexError", "list index out of range");
+    return maps.front();
 }
 
 Result<value::DictBody*> first_map(const Value& self) {
-    auto& maps = chain(self).maps;
-    if (maps.empty()) return raise_error("TypeError", "ChainMap has no maps");
-    const Value& m = maps.front();
+    const Value m = QV_TRY(first_of(self));
     if (!(m.is(Kind::Dict) || m.is(Kind::OrderedDict) || m.is(Kind::DefaultDict) ||
           m.is(Kind::Counter)))
         return raise_error("TypeError",
@@ -200,24 +191,35 @@ Result<value::DictBody*> first_map(const Value& self) {
     return value::dict_body(m);
 }
 
+// Mapping.get: the lookup only when some map holds the key.
 Result<Value> cm_get(const Value& self, Args args) {
     QV_TRY(positional("ChainMap.get", args, 1, 2));
-    for (const Value& m : chain(self).maps) {
-        if (!(m.is(Kind::Dict) || m.is(Kind::OrderedDict) || m.is(Kind::DefaultDict) ||
-              m.is(Kind::Counter)))
-            continue;
-        if (value::DictEntry* e =
-                QV_TRY(value::dict_find(*value::dict_body(m), args.positional[0])))
-            return e->value;
-    }
+    if (QV_TRY(types::contains(self, args.positional[0])))
+        return types::getitem(self, args.positional[0]);
     return args.positional.size() > 1 ? args.positional[1] : Value::none();
 }
 
-Result<Value> new_chain(std::vector<Value> maps) {
-    value::ChainMapBody* c = QV_TRY(
-        value::new_object<value::ChainMapBody>(value::LIST_BASE + maps.size() * value::LIST_SLOT));
-    c->maps = std::move(maps);
-    return Value::adopt(Kind::ChainMap, c);
+// keys(), values() and items(): live views of the merged maps. They are the methods of
+// Python's Mapping, so their argument errors are a Python function's.
+Result<Value> cm_view(const Value& self, Args args, std::string_view name,
+                      value::DictViewKind kind) {
+    if (!args.keywords.empty())
+        return raise_error("TypeError", fill("Mapping.{}() got an unexpected keyword argument '{}'",
+                                             name, symbol_text(args.keywords.front().name)));
+    if (!args.positional.empty())
+        return raise_error("TypeError",
+                           fill("Mapping.{}() takes 1 positional argument but {} were given", name,
+                                args.positional.size() + 1));
+    return value::make_chainmap_view(self, kind);
+}
+Result<Value> cm_keys(const Value& self, Args args) {
+    return cm_view(self, args, "keys", value::DictViewKind::Keys);
+}
+Result<Value> cm_values(const Value& self, Args args) {
+    return cm_view(self, args, "values", value::DictViewKind::Values);
+}
+Result<Value> cm_items(const Value& self, Args args) {
+    return cm_view(self, args, "items", value::DictViewKind::Items);
 }
 
 Result<Value> cm_new_child(const Value& self, Args args) {
@@ -225,15 +227,16 @@ Result<Value> cm_new_child(const Value& self, Args args) {
     QV_TRY(bind("ChainMap.new_child", args, {SYM_m}, 0, bound));
     Value first = bound[0] && !bound[0]->is_none() ? *bound[0] : QV_TRY(value::make_dict());
     std::vector<Value> maps{first};
-    for (const Value& m : chain(self).maps) maps.push_back(m);
-    return new_chain(std::move(maps));
+    for (const Value& m : value::chain_maps(self)) maps.push_back(m);
+    return value::make_chainmap(std::move(maps));
 }
 
 Result<Value> cm_copy(const Value& self, Args args) {
     QV_TRY(no_args("ChainMap.copy", args));
-    std::vector<Value> maps = chain(self).maps;
-    if (!maps.empty()) maps[0] = QV_TRY(copy_dict(maps[0]));
-    return new_chain(std::move(maps));
+    std::vector<Value> maps = value::chain_maps(self);
+    if (maps.empty()) return raise_error("IndexError", "list index out of range");
+    maps[0] = QV_TRY(copy_dict(maps[0]));
+    return value::make_chainmap(std::move(maps));
 }
 
 Result<Value> cm_pop(const Value& self, Args args) {
@@ -256,21 +259,15 @@ Result<Value> cm_popitem(const Value& self, Args args) {
 // A key found in any map stays; a new one goes into the first map.
 Result<Value> cm_setdefault(const Value& self, Args args) {
     QV_TRY(positional("ChainMap.setdefault", args, 1, 2));
-    Value found = QV_TRY(cm_get(self, Args{args.positional.subspan(0, 1), {}}));
-    for (const Value& m : chain(self).maps)
-        if ((m.is(Kind::Dict) || m.is(Kind::OrderedDict) || m.is(Kind::DefaultDict) ||
-             m.is(Kind::Counter)) &&
-            QV_TRY(value::dict_find(*value::dict_body(m), args.positional[0])))
-            return found;
+    if (QV_TRY(types::contains(self, args.positional[0])))
+        return types::getitem(self, args.positional[0]);
     Value v = args.positional.size() > 1 ? args.positional[1] : Value::none();
     QV_TRY(value::dict_set(*QV_TRY(first_map(self)), args.positional[0], v));
     return v;
 }
 
 Result<Value> cm_update(const Value& self, Args args) {
-    QV_TRY(first_map(self));
-    Value first = chain(self).maps.front();
-    return call_method(first, SYM_update, args);
+    return call_method(QV_TRY(first_of(self)), SYM_update, args);
 }
 
 Result<Value> cm_clear(const Value& self, Args args) {
@@ -446,6 +443,9 @@ void add_misc_methods(MethodTable& t) {
     t.add(Kind::MemoryView, SYM_hex, mv_hex);
     t.add(Kind::MemoryView, SYM_release, mv_release);
     t.add(Kind::ChainMap, SYM_get, cm_get);
+    t.add(Kind::ChainMap, SYM_keys, cm_keys);
+    t.add(Kind::ChainMap, SYM_values, cm_values);
+    t.add(Kind::ChainMap, SYM_items, cm_items);
     t.add(Kind::ChainMap, SYM_new_child, cm_new_child);
     t.add(Kind::ChainMap, SYM_copy, cm_copy);
     t.add(Kind::ChainMap, SYM_pop, cm_pop);
