@@ -72,6 +72,15 @@ Result<Value> binary_op(ArithOp op, const Value& a0, const Value& b0) {
         if (is_bitwise(op)) return Value::not_implemented();
         return complex_binary(op, a, b);
     }
+    if (op == ArithOp::Pow && ka == Kind::Decimal && kb == Kind::Fraction) {
+        // Fraction's reflected power: an integral exponent as an int, any other as a float.
+        const auto* f = b.as<value::FractionObject>();
+        if (f->denominator.is(Kind::Int) && f->denominator.int_value() == 1)
+            return decimal::decimal_binary(op, a, f->numerator, decimal::current_context());
+        return std::unexpected(binary_type_error(op, a, Value::from_float(0.0)));
+    }
+    if (op == ArithOp::Pow && ka == Kind::Fraction && kb == Kind::Decimal)
+        return std::unexpected(binary_type_error(op, Value::from_float(0.0), b));
     if (ka == Kind::Decimal || kb == Kind::Decimal)
         return decimal::decimal_binary(op, a, b, decimal::current_context());
     if (ka == Kind::Fraction || kb == Kind::Fraction)

@@ -249,6 +249,8 @@ Result<Value> b_int(Args args) {
     case Kind::String:
     case Kind::Bytes:
     case Kind::ByteArray: return int_of_text(v, 10);
+    case Kind::Decimal:
+    case Kind::Fraction: return call_method(v, SYM___trunc__, {});
     case Kind::Instance:
         if (auto r = QV_TRY(user_int(v))) return std::move(*r);
         break;
@@ -298,6 +300,8 @@ Result<Value> b_float(Args args) {
         return raise_error("ValueError",
                            fill("could not convert string to float: {}", QV_TRY(value::repr(v))));
     }
+    case Kind::Decimal:
+    case Kind::Fraction: return call_method(v, SYM___float__, {});
     case Kind::Instance:
         if (auto r = QV_TRY(user_float(v))) return std::move(*r);
         [[fallthrough]];

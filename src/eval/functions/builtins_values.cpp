@@ -111,7 +111,8 @@ Result<std::string> byte_content(std::string_view fn, Args args) {
                 continue;
             }
         }
-        return raise_error("ValueError", "bytes must be in range(0, 256)");
+        return raise_error("ValueError", fn == "bytearray" ? "byte must be in range(0, 256)"
+                                                           : "bytes must be in range(0, 256)");
     }
     return out;
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "bigint_gmp.hpp"
+#include "eval/functions/builtins.hpp"
+#include "eval/functions/call.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "exception_value.hpp"
@@ -205,9 +207,14 @@ Result<Value> int_from_bytes(const Value&, Args args) {
                 return raise_error("ValueError", "bytes must be in range(0, 256)");
             data.push_back(static_cast<char>(x));
         }
-    } else {
+    } else if (b.is(Kind::String) || QV_TRY(types::index_int(b))) {
         return raise_error("TypeError",
                            fill("cannot convert '{}' object to bytes", value::type_name(b)));
+    } else {
+        // Other bytes-like values and iterables of ints, as bytes() reads them.
+        const Value made =
+            QV_TRY(call_value(builtin_value("bytes"), Args{std::span<const Value>(&b, 1), {}}));
+        data = std::string(value::bytes_view(made));
     }
     if (order == "little") std::reverse(data.begin(), data.end());
     Mpz z;
