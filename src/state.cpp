@@ -92,6 +92,7 @@ InterpreterState::InterpreterState(const Limits& l) : limits(l), start_time(Cloc
     heap.hooks = &hooks;
     heap.set_limit(limits.max_memory_bytes);
     heap.walk_depth_limit = limits.max_recursion_depth;
+    heap.max_int_bits = limits.max_int_bits;
     tool_run = std::make_unique<tools::ToolRun>();
     tool_run->max_execution_time = limits.max_execution_time;
     tool_run->semaphore = std::make_shared<tools::ToolSemaphore>(limits.max_concurrent_tools);
