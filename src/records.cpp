@@ -115,6 +115,7 @@ Result<Value> make_name_pair(Kind kind, std::string first, std::string second) {
 
 Result<Value> make_memoryview(Value viewed) {
     MemoryViewObject* m = QV_TRY(new_object<MemoryViewObject>(16));
+    if (viewed.is(Kind::ByteArray)) ++viewed.as<ByteArrayBody>()->exports;
     m->viewed = std::move(viewed);
     return Value::adopt(Kind::MemoryView, m);
 }

@@ -105,16 +105,11 @@ std::optional<std::string> ascii_digits_and_spaces(std::string_view text) {
     return out;
 }
 
-namespace {
-
-// ICU may know a newer Unicode version than CPython 3.11's 14.0.
 bool assigned_after_14(char32_t c) {
     UVersionInfo age;
     u_charAge(static_cast<UChar32>(c), age);
     return age[0] > 14;
 }
-
-} // namespace
 
 GeneralCategory general_category(char32_t c) {
     using G = GeneralCategory;

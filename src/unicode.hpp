@@ -66,6 +66,13 @@ bool is_printable(char32_t code_point);
 bool is_space(char32_t code_point);
 // The value of a decimal digit (category Nd) of any script, or -1.
 int decimal_value(char32_t code_point);
+// ICU may know a newer Unicode version than CPython 3.11's 14.0.
+bool assigned_after_14(char32_t code_point);
+// The character a Unicode name or name alias denotes, in any letter case, as `\N{...}`
+// resolves it.
+std::optional<char32_t> code_point_by_name(std::string_view name);
+// The formal Unicode name of a character, as unicodedata.name gives it, if it has one.
+std::optional<std::string> character_name(char32_t code_point);
 
 // The text with Unicode whitespace mapped to a space and decimal digits of any script mapped
 // to ASCII digits, as int() and float() of a str read it; none when any other non-ASCII

@@ -18,6 +18,7 @@
 #include "stack.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
+#include "types.hpp"
 #include "value_hooks.hpp"
 
 namespace quorvane::value {
@@ -204,6 +205,9 @@ Result<bool> counters_equal(DictBody& a, DictBody& b) {
 
 Result<bool> sets_equal(SetBody& a, SetBody& b) {
     if (a.table.size() != b.table.size()) return false;
+    // One operation per element looked up, as the run's operation limit counts work.
+    if (const Heap* h = current_heap(); h && h->charge_operations)
+        QV_TRY(h->charge_operations(a.table.size()));
     std::vector<Value> items;
     std::size_t pos = 0;
     const Value* item;
@@ -257,23 +261,46 @@ Result<bool> view_equal(const Value& view, const Value& other) {
     return false;
 }
 
+bool is_dict_kind(Kind k) {
+    return k == Kind::Dict || k == Kind::OrderedDict || k == Kind::Counter ||
+           k == Kind::DefaultDict;
+}
+
+// A ChainMap as the dict of its merged contents, the first map winning; other mappings stay
+// themselves. None when a map is no builtin mapping.
+Result<std::optional<Value>> merged_mapping(const Value& v) {
+    if (!v.is(Kind::ChainMap)) return std::optional<Value>(v);
+    Value out = QV_TRY(make_dict(Kind::Dict));
+    DictBody& d = *dict_body(out);
+    const std::vector<Value> maps = v.as<ChainMapBody>()->maps;
+    for (auto it = maps.rbegin(); it != maps.rend(); ++it) {
+        const std::optional<Value> map = QV_TRY(merged_mapping(*it));
+        if (!map) return map;
+        std::size_t pos = 0;
+        const DictEntry* e;
+        while (dict_next(*dict_body(*map), pos, e))
+            QV_TRY(dict_set_hashed(d, e->key, e->hash, e->value));
+    }
+    return std::optional<Value>(out);
+}
+
+// A ChainMap equals any mapping with the same merged contents (Mapping.__eq__).
+Result<bool> chainmap_equal(const Value& a, const Value& b) {
+    if (is_same(a, b)) return true;
+    const bool mappings = (a.is(Kind::ChainMap) || is_dict_kind(a.kind())) &&
+                          (b.is(Kind::ChainMap) || is_dict_kind(b.kind()));
+    if (!mappings) return false;
+    cycle::DepthGuard depth;
+    if (!depth.ok()) return raise_error("RecursionError", std::string(COMPARE_TOO_DEEP));
+    const std::optional<Value> x = QV_TRY(merged_mapping(a));
+    const std::optional<Value> y = QV_TRY(merged_mapping(b));
+    if (!x || !y) return false;
+    return dicts_equal(*dict_body(*x), *dict_body(*y), false);
+}
+
 std::pair<std::string_view, std::string_view> pair_of(const Value& v) {
     if (v.is_object()) return {v.as<NamePairObject>()->first, v.as<NamePairObject>()->second};
     return {v.static_names()->first, v.static_names()->second};
-}
-
-bool range_equal(const RangeObject& a, const RangeObject& b) {
-    auto length = [](const RangeObject& r) -> __int128 {
-        const __int128 span = static_cast<__int128>(r.stop) - r.start;
-        if (r.step > 0 && span > 0) return (span - 1) / r.step + 1;
-        if (r.step < 0 && span < 0) return (-span - 1) / -static_cast<__int128>(r.step) + 1;
-        return 0;
-    };
-    const __int128 n = length(a);
-    if (n != length(b)) return false;
-    if (n == 0) return true;
-    if (a.start != b.start) return false;
-    return n == 1 || a.step == b.step;
 }
 
 std::int64_t utc_us(const Value& dt) {
@@ -300,13 +327,18 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         return c && *c == 0;
     }
     const bool same_object = a.is_object() && b.is_object() && a.object() == b.object();
+    if (a.is(Kind::ChainMap) || b.is(Kind::ChainMap)) return chainmap_equal(a, b);
     switch (a.kind()) {
     case Kind::String: return b.is(Kind::String) && str_view(a) == str_view(b);
     case Kind::Bytes:
-    case Kind::ByteArray: {
+    case Kind::ByteArray:
+    case Kind::MemoryView: {
+        // A memoryview equals any bytes-like value showing the same bytes.
         auto bytes = [](const Value& v) -> std::optional<std::string_view> {
-            if (v.is(Kind::Bytes)) return bytes_view(v);
-            if (v.is(Kind::ByteArray)) return std::string_view(v.as<ByteArrayBody>()->bytes);
+            const Value& shown = v.is(Kind::MemoryView) ? v.as<MemoryViewObject>()->viewed : v;
+            if (shown.is(Kind::Bytes)) return bytes_view(shown);
+            if (shown.is(Kind::ByteArray))
+                return std::string_view(shown.as<ByteArrayBody>()->bytes);
             return std::nullopt;
         };
         const auto x = bytes(a), y = bytes(b);
@@ -362,7 +394,7 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         if (same_object) return true;
         return sets_equal(*set_body(a), *set_body(b));
     case Kind::Range:
-        return b.is(Kind::Range) && range_equal(*a.as<RangeObject>(), *b.as<RangeObject>());
+        return b.is(Kind::Range) && types::range_equal(*a.as<RangeObject>(), *b.as<RangeObject>());
     case Kind::Slice: {
         if (!b.is(Kind::Slice)) return false;
         const auto* x = a.as<SliceObject>();
@@ -480,6 +512,7 @@ bool is_truthy(const Value& v) {
     case Kind::Frozenset: return !set_body(v)->table.empty();
     case Kind::Range: {
         const auto* r = v.as<RangeObject>();
+        if (r->wide) return types::range_size(*r) != 0;
         return r->step > 0 ? r->start < r->stop : r->start > r->stop;
     }
     case Kind::MemoryView: return is_truthy(v.as<MemoryViewObject>()->viewed);

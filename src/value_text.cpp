@@ -21,6 +21,7 @@
 #include "str_object.hpp"
 #include "str_repr.hpp"
 #include "tuple.hpp"
+#include "types.hpp"
 #include "value_equal.hpp"
 #include "value_hooks.hpp"
 
@@ -415,10 +416,16 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     }
     case Kind::Range: {
         const auto* r = v.as<RangeObject>();
-        if (r->step == 1)
-            out += fill("range({}, {})", r->start, r->stop);
-        else
-            out += fill("range({}, {}, {})", r->start, r->stop, r->step);
+        out += "range(";
+        QV_TRY(write_repr(out, types::range_bound(*r, 0)));
+        out += ", ";
+        QV_TRY(write_repr(out, types::range_bound(*r, 1)));
+        const Value step = types::range_bound(*r, 2);
+        if (!step.is(Kind::Int) || step.int_value() != 1) {
+            out += ", ";
+            QV_TRY(write_repr(out, step));
+        }
+        out += ')';
         return {};
     }
     case Kind::Slice: {

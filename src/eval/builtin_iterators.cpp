@@ -80,12 +80,11 @@ Result<Out> item_at(IteratorObject& it, std::int64_t index) {
 
 Result<Out> step_range(IteratorObject& it) {
     const auto* r = it.source.as<value::RangeObject>();
-    const unsigned __int128 n = types::range_length(r->start, r->stop, r->step);
+    const unsigned __int128 n = types::range_size(*r);
     const auto pos = static_cast<unsigned __int128>(it.position);
     if (pos >= n) return finish(it);
     ++it.position;
-    const __int128 index = it.reverse ? static_cast<__int128>(n - 1 - pos) : pos;
-    return Out(Value::from_int(static_cast<std::int64_t>(r->start + index * r->step)));
+    return Out(QV_TRY(types::range_element(*r, it.reverse ? n - 1 - pos : pos)));
 }
 
 Result<Out> step_dict_reverse(IteratorObject& it) {

@@ -2,10 +2,12 @@
 // resolution order (with CPython's error for an inconsistent hierarchy); the namespace keeps
 // its definition order and becomes the class's own entries; __slots__ and abstract methods
 // are read from it; then __set_name__ runs on its entries in order and __init_subclass__ of
-// the nearest base that defines it.
+// the nearest base that defines it. A class of the script's module is entered in the state's
+// table of classes by name.
 #include <algorithm>
 
 #include "dict_body.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/dataclass.hpp"
 #include "eval/functions/call.hpp"
@@ -18,6 +20,7 @@
 #include "state.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
+#include "types.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::eval {
@@ -111,18 +114,24 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
         switch (b.kind()) {
         case Kind::Class: {
             const ClassObject& base = class_of(b);
-            if (!base.builtin_base.empty()) QV_TRY(take_builtin(base.builtin_base));
+            if (!base.body_type.is_none())
+                QV_TRY(inherit_builtin_type(c, base));
+            else if (!base.builtin_base.empty())
+                QV_TRY(take_builtin(base.builtin_base));
             c.is_generic = c.is_generic || base.is_generic;
             c.bases.push_back(b);
             break;
         }
         case Kind::ExceptionType: QV_TRY(take_builtin(value::name_text(b))); break;
         case Kind::Type:
+            if (QV_TRY(take_builtin_type(c, b))) break;
             // typing.Generic[T], typing.Protocol, collections.abc classes: markers only.
             if (value::name_text(b).starts_with("typing.") ||
                 value::name_text(b).starts_with("collections.abc.")) {
                 c.is_generic = c.is_generic || value::name_text(b).starts_with("typing.Generic[") ||
                                value::name_text(b).starts_with("typing.Protocol[");
+                if (types::is_abc_name(value::name_text(b)))
+                    c.abc_bases.emplace_back(value::name_text(b));
                 break;
             }
             return value::raise_error("TypeError",
@@ -140,7 +149,12 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
                 QV_TRY(take_builtin("type"));
                 break;
             }
+            if (QV_TRY(take_builtin_type(c, b))) break;
             return fail(not_supported(fill("class deriving from '{}'", value::name_text(b))));
+        case Kind::ModuleFunction:
+            if (QV_TRY(take_builtin_type(c, b))) break;
+            return value::raise_error("TypeError",
+                                      fill("bases must be types, not {}", value::type_name(b)));
         default:
             return value::raise_error("TypeError",
                                       fill("bases must be types, not {}", value::type_name(b)));
@@ -182,7 +196,7 @@ Result<void> read_slots(ClassObject& c, const Value& slots) {
         bases_slotted = bases_slotted && base.has_slots;
         c.slot_names.insert(c.slot_names.end(), base.slot_names.begin(), base.slot_names.end());
     }
-    c.has_slots = bases_slotted && !with_dict && c.builtin_base.empty();
+    c.has_slots = bases_slotted && !with_dict && (c.builtin_base.empty() || !c.body_type.is_none());
     return {};
 }
 
@@ -294,6 +308,12 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
     }
     if (is_abc_class(cls)) collect_abstract(cls);
     QV_TRY(make_enum_members(cls));
+    // The script's classes are entered by name for the snapshot; library and module classes
+    // belong to their modules.
+    if (c.module == "__main__") {
+        bool had;
+        s.classes.set(c.name_symbol, cls, had);
+    }
     QV_TRY(run_set_name(cls));
     QV_TRY(run_init_subclass(cls, keywords));
     return cls;

@@ -166,7 +166,7 @@ Result<void> eval_class_def(Frame& f, const ast::ClassDef* d) {
 
     // The body runs in a frame of its own whose variables are the namespace; names it does
     // not bind come from the enclosing function's cells or the module.
-    ns.set(SYM___module__, QV_TRY(value::make_str("__main__")));
+    ns.set(SYM___module__, QV_TRY(value::make_str(module_name(f))));
     ns.set(SYM___qualname__, QV_TRY(value::make_str(code->qualname)));
     if (!d->body.empty() && d->body[0]->kind == ast::StmtKind::Expr) {
         const ast::Expr* e = d->body[0]->as<ast::ExprStmt>()->value;
@@ -176,6 +176,7 @@ Result<void> eval_class_def(Frame& f, const ast::ClassDef* d) {
     }
     Value holder = QV_TRY(value::make_function());
     auto* body_fn = holder.as<value::FunctionObject>();
+    body_fn->globals = f.globals;
     for (const ClosureSource& src : code->closure_sources)
         body_fn->closure.push_back(src.from_closure ? f.function->closure[src.index]
                                                     : f.cells[src.index]);
@@ -187,6 +188,7 @@ Result<void> eval_class_def(Frame& f, const ast::ClassDef* d) {
     body.function = body_fn;
     body.code = code;
     body.tree = f.tree;
+    body.globals = f.globals;
     body.cells = cells.data();
     body.class_namespace = &ns;
     QV_TRY(eval_body(body, d->body));

@@ -17,6 +17,9 @@ struct Frame {
     value::Ref<value::CellObject>* cells = nullptr;
     value::FunctionObject* function = nullptr; // null at module level
     const FunctionCode* code = nullptr;        // null at module level
+    // The module namespace of the running code: null for the script's variables, else a
+    // library module's own.
+    state::Variables* globals = nullptr;
     // The analysed module the running code belongs to, kept alive by its owner (the run, or
     // the function object); nested definitions share it.
     const std::shared_ptr<const ast::Tree>* tree = nullptr;
@@ -25,6 +28,10 @@ struct Frame {
     // The generator whose body this frame runs, which its yields suspend; null elsewhere.
     value::GeneratorFrame* generator = nullptr;
 };
+
+inline state::Variables& globals_of(const Frame& f) {
+    return f.globals ? *f.globals : f.state->variables;
+}
 
 // The value of a local slot while its name is unbound: a kind no frame slot holds otherwise.
 inline Value unbound_slot() {

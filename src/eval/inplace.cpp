@@ -102,6 +102,11 @@ Result<std::optional<Value>> builtin_inplace_op(Operator op, const Value& a, con
         if (op != Operator::BitOr) return std::nullopt;
         QV_TRY(call_method(a, SYM_update, b));
         return a;
+    case Kind::ChainMap:
+        // The first map takes the other's entries, as its update() would.
+        if (op != Operator::BitOr) return std::nullopt;
+        QV_TRY(call_method(a, SYM_update, b));
+        return a;
     case Kind::Counter:
         if (!b.is(Kind::Counter) || (op != Operator::Add && op != Operator::Sub &&
                                      op != Operator::BitOr && op != Operator::BitAnd))
@@ -113,13 +118,14 @@ Result<std::optional<Value>> builtin_inplace_op(Operator op, const Value& a, con
             return a;
         }
         if (op == Operator::Mult && is_int_like(b)) {
-            // The repetition is built as a list (under its limits), then refills the deque,
-            // which keeps its last maxlen items.
-            const auto& items = a.as<value::DequeBody>()->items;
-            Value unit = QV_TRY(value::make_list(std::vector<Value>(items.begin(), items.end())));
-            Value repeated = QV_TRY(binary_op(op, unit, b));
-            QV_TRY(functions::call_method(a, SYM_clear, Args{}));
-            QV_TRY(call_method(a, SYM_extend, repeated));
+            // The repetition is built as a new deque (under its limits), whose items and
+            // charge then move into this one.
+            Value fresh = QV_TRY(binary_op(op, a, b));
+            auto* body = a.as<value::DequeBody>();
+            auto* built = fresh.as<value::DequeBody>();
+            QV_TRY(value::recharge_object(body, static_cast<std::int64_t>(built->charged()) -
+                                                    static_cast<std::int64_t>(body->charged())));
+            body->items.swap(built->items);
             return a;
         }
         return std::nullopt;

@@ -1,8 +1,10 @@
 // Calling a class: the metaclass __call__, then type.__call__ (the abstract-class check,
 // __new__, __init__); the builtin methods of object and type reached by name; the text hooks
 // of user-class values.
+#include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exception_groups.hpp"
+#include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
@@ -65,9 +67,8 @@ Result<Value> default_new(const Value& cls, Args args) {
                                                    "(str, tuple, dict)");
         return create_class_from_dict(cls, name, bases, ns, Args{{}, args.keywords});
     }
-    if (!c.builtin_base.empty()) {
-        return construct_exception(cls, args.positional);
-    }
+    if (!c.body_type.is_none()) return new_with_body(cls, args);
+    if (!c.builtin_base.empty()) return construct_exception(cls, args.positional);
     return value::make_instance(cls);
 }
 
@@ -116,6 +117,10 @@ Result<Value> type_call(const Value& cls, Args args) {
     if (const Value* init =
             lookup_in_mro(is_metaclass(cls) ? cls : user_type_of(self), SYM___init__))
         return call_init(self, Value(*init), args);
+    if (const Value* body = builtin_body(self)) {
+        QV_TRY(init_body(*body, args));
+        return self;
+    }
     if (!new_entry && c.builtin_base.empty() &&
         (!args.positional.empty() || !args.keywords.empty()))
         return value::raise_error("TypeError", fill("{}() takes no arguments", c.name));
@@ -154,11 +159,32 @@ Result<Value> object_init(const Value& receiver, Args args) {
         return Value();
     }
     if (receiver.is(Kind::Class)) return Value();
+    if (const Value* body = builtin_body(receiver)) {
+        QV_TRY(init_body(*body, args));
+        return Value();
+    }
     if (!args.positional.empty() || !args.keywords.empty())
         return value::raise_error(
             "TypeError",
             "object.__init__() takes exactly one argument (the instance to initialize)");
     return Value();
+}
+
+// C.mro(): the class, its user bases in order, then the builtin base with its own bases
+// (the exception hierarchy, or type) and object.
+Result<Value> class_mro(const Value& cls) {
+    std::vector<Value> items{cls};
+    const auto& rest = class_of(cls).mro_rest;
+    items.insert(items.end(), rest.begin(), rest.end());
+    const std::string_view base = class_of(cls).builtin_base;
+    if (find_exception_type(base)) {
+        for (std::string_view t = base; !t.empty(); t = exception_type_parent(t))
+            items.push_back(exception_type_value(*find_exception_type(t)));
+    } else if (!base.empty()) {
+        items.push_back(functions::builtin_value(base));
+    }
+    items.push_back(functions::builtin_value("object"));
+    return value::make_list(std::move(items));
 }
 
 // A method of object or type applied to `self` with the remaining arguments.
@@ -171,13 +197,7 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, Args arg
                                       fill("'{}' object is not callable", value::type_name(self)));
         return type_call(self, args);
     }
-    if (method == "mro" && self.is(Kind::Class)) {
-        std::vector<Value> items{self};
-        const auto& rest = class_of(self).mro_rest;
-        items.insert(items.end(), rest.begin(), rest.end());
-        items.push_back(functions::builtin_value("object"));
-        return value::make_list(std::move(items));
-    }
+    if (method == "mro" && self.is(Kind::Class)) return class_mro(self);
     if (method == "__init_subclass__") {
         if (!args.keywords.empty() || !pos.empty())
             return value::raise_error(
@@ -190,7 +210,7 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, Args arg
         if (pos.size() != 1)
             return value::raise_error("TypeError", fill("expected 1 argument, got {}", pos.size()));
         const Symbol name = QV_TRY(attribute_name(pos[0]));
-        if (self.is(Kind::Class)) return class_get_attribute(self, name);
+        if (self.is(Kind::Class)) return type_get_attribute(self, name);
         if (user_type_of(self).is_none()) return get_attribute(self, name);
         return object_get_attribute(self, name);
     }
@@ -200,7 +220,7 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, Args arg
                                       fill("expected 2 arguments, got {}", pos.size()));
         const Symbol name = QV_TRY(attribute_name(pos[0]));
         if (self.is(Kind::Class))
-            QV_TRY(class_set_attribute(self, name, pos[1]));
+            QV_TRY(type_set_attribute(self, name, pos[1]));
         else if (user_type_of(self).is_none())
             QV_TRY(set_attribute(self, name, pos[1]));
         else
@@ -212,7 +232,7 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, Args arg
             return value::raise_error("TypeError", fill("expected 1 argument, got {}", pos.size()));
         const Symbol name = QV_TRY(attribute_name(pos[0]));
         if (self.is(Kind::Class))
-            QV_TRY(class_delete_attribute(self, name));
+            QV_TRY(type_delete_attribute(self, name));
         else if (user_type_of(self).is_none())
             QV_TRY(delete_attribute(self, name));
         else
@@ -286,7 +306,7 @@ bool is_builtin_class_method(const value::BoundMethodObject& m) {
         return m.method == "setter" || m.method == "getter" || m.method == "deleter";
     if (is_object_name(r, "object")) return is_listed(m.method, false);
     if (is_object_name(r, "type")) return is_listed(m.method, true);
-    if (r.is(Kind::Class)) return is_listed(m.method, true);
+    if (r.is(Kind::Class)) return is_listed(m.method, true) || is_class_fromkeys(r, m.method);
     if (r.is(Kind::Instance) || (r.is(Kind::Exception))) return is_listed(m.method, false);
     return false;
 }
@@ -294,6 +314,8 @@ bool is_builtin_class_method(const value::BoundMethodObject& m) {
 Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, Args args) {
     if (m.receiver.is(Kind::Property)) return property_copy(m.receiver, m.method, args);
     if (m.method == "__new__") return builtin_new(args);
+    if (m.receiver.is(Kind::Class) && is_class_fromkeys(m.receiver, m.method))
+        return class_fromkeys(m.receiver, args);
     if (m.receiver.is(Kind::BuiltinName)) {
         // Unbound: object.__setattr__(self, name, value).
         if (args.positional.empty())
@@ -325,14 +347,26 @@ Result<bool> user_text(std::string& out, const Value& v, Symbol method, std::str
 }
 
 Result<bool> user_repr(std::string& out, const Value& v) {
-    return user_text(out, v, SYM___repr__, "__repr__");
+    if (QV_TRY(user_text(out, v, SYM___repr__, "__repr__"))) return true;
+    if (!builtin_body(v)) return false;
+    out += QV_TRY(body_repr(v));
+    return true;
 }
 
-// An instance without __str__ shows its __repr__; an exception its own text.
+// An instance without __str__ shows its __repr__ (a str or bytes body its own text); an
+// exception its own text.
 Result<bool> user_str(std::string& out, const Value& v) {
     if (QV_TRY(user_text(out, v, SYM___str__, "__str__"))) return true;
     if (!v.is(Kind::Instance) && !v.is(Kind::Class)) return false;
-    return user_text(out, v, SYM___repr__, "__str__");
+    if (const Value* body = builtin_body(v);
+        body && (body->is(Kind::String) || body->is(Kind::Bytes))) {
+        QV_TRY(value::write_str(out, *body));
+        return true;
+    }
+    if (QV_TRY(user_text(out, v, SYM___repr__, "__str__"))) return true;
+    if (!builtin_body(v)) return false;
+    out += QV_TRY(body_repr(v));
+    return true;
 }
 
 } // namespace

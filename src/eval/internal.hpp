@@ -84,7 +84,16 @@ Result<void> instance_set_attribute(const Value& object, Symbol name, Value v);
 Result<void> object_set_attribute(const Value& object, Symbol name, Value v);
 Result<void> instance_delete_attribute(const Value& object, Symbol name);
 Result<void> object_delete_attribute(const Value& object, Symbol name);
+// Attributes of classes: the metaclass's hooks first (`class_get_attribute`,
+// `class_store_attribute`, `class_remove_attribute`), then type's routes (`type_*`) with the
+// metaclass's data descriptors, then the class's own namespace (`class_set_attribute`,
+// `class_delete_attribute`, which the class machinery also uses directly).
 Result<Value> class_get_attribute(const Value& cls, Symbol name);
+Result<Value> type_get_attribute(const Value& cls, Symbol name);
+Result<void> class_store_attribute(const Value& cls, Symbol name, Value v);
+Result<void> type_set_attribute(const Value& cls, Symbol name, Value v);
+Result<void> class_remove_attribute(const Value& cls, Symbol name);
+Result<void> type_delete_attribute(const Value& cls, Symbol name);
 Result<void> class_set_attribute(const Value& cls, Symbol name, Value v);
 Result<void> class_delete_attribute(const Value& cls, Symbol name);
 // fget, setter, __func__ ... of property, staticmethod and classmethod objects.

@@ -104,6 +104,7 @@ Result<Value> slow_arith(Operator op, const Value& a, const Value& b, bool inpla
     }
     Value r = QV_TRY(types::binary_op(arith_op(op), a, b));
     if (!r.is(Kind::NotImplemented)) return r;
+    if (std::optional<Value> view = QV_TRY(view_set_op(op, a, b))) return std::move(*view);
     if (op == Operator::Mod && a.is(Kind::String)) {
         return raise_error("TypeError", "not all arguments converted during string formatting");
     }
@@ -212,7 +213,9 @@ types::CompareOp compare_kind(CmpOp op) {
 // `needle in container`: instances by their protocol, iterators consumed up to the first
 // match, everything else by the builtin semantics.
 Result<bool> contains(const Value& container, const Value& needle) {
-    if (container.is(Kind::Instance)) return user_contains(container, needle);
+    if (container.is(Kind::Instance) ||
+        (container.is(Kind::Class) && find_dunder(container, SYM___contains__)))
+        return user_contains(container, needle);
     if (is_flag(container)) return flag_contains(container, needle);
     if (container.is(Kind::Generator) || container.is(Kind::BuiltinIter) ||
         container.is(Kind::Class)) {
@@ -233,7 +236,9 @@ Result<Value> order(CmpOp op, const Value& a, const Value& b) {
         Value r = QV_TRY(compare_dunders(compare_kind(op), a, b));
         if (!r.is(Kind::NotImplemented)) return r;
     }
-    if (auto c = value::compare_numbers(a, b)) {
+    // Decimals take the builtin path, which raises their signals.
+    const bool decimal = a.is(Kind::Decimal) || b.is(Kind::Decimal);
+    if (auto c = decimal ? std::nullopt : value::compare_numbers(a, b)) {
         switch (op) {
         case CmpOp::Lt: return Value::from_bool(*c < 0);
         case CmpOp::LtE: return Value::from_bool(*c <= 0);

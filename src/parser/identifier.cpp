@@ -79,15 +79,4 @@ void append_utf8(std::string& out, char32_t cp) {
     }
 }
 
-std::int32_t code_point_by_name(std::string_view name) {
-    std::string text(name);
-    UErrorCode status = U_ZERO_ERROR;
-    UChar32 cp = u_charFromName(U_EXTENDED_CHAR_NAME, text.c_str(), &status);
-    if (U_SUCCESS(status)) return cp;
-    status = U_ZERO_ERROR;
-    cp = u_charFromName(U_CHAR_NAME_ALIAS, text.c_str(), &status);
-    if (U_SUCCESS(status)) return cp;
-    return -1;
-}
-
 } // namespace quorvane::parser

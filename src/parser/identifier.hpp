@@ -20,7 +20,4 @@ int decode_utf8(std::string_view text, std::size_t i, char32_t& cp);
 // Appends `cp` in UTF-8; surrogates get their 3-byte generalized form.
 void append_utf8(std::string& out, char32_t cp);
 
-// The code point of a Unicode character name (as `\N{...}` accepts), or -1.
-std::int32_t code_point_by_name(std::string_view name);
-
 } // namespace quorvane::parser

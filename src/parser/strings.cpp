@@ -7,6 +7,7 @@
 #include "parser/identifier.hpp"
 #include "parser/parser_impl.hpp"
 #include "parser/tokenizer.hpp"
+#include "unicode.hpp"
 
 namespace quorvane::parser {
 
@@ -129,9 +130,9 @@ bool Parser::decode_literal(const Token& t, std::size_t begin, std::size_t end, 
                 std::size_t close = src_.find('}', p);
                 if (close == std::string_view::npos || close >= end)
                     return fail("Got unexpected unicode");
-                std::int32_t cp = code_point_by_name(src_.substr(p + 1, close - p - 1));
-                if (cp < 0) return fail("Got unexpected unicode");
-                append_utf8(out, static_cast<char32_t>(cp));
+                const auto cp = unicode::code_point_by_name(src_.substr(p + 1, close - p - 1));
+                if (!cp) return fail("Got unexpected unicode");
+                append_utf8(out, *cp);
                 p = close + 1;
             } else {
                 int count = e == 'u' ? 4 : 8;

@@ -157,21 +157,13 @@ Result<Value> bytes_item(const Value& b, const Value& key) {
 
 Result<Value> range_item(const Value& r, const Value& key) {
     const auto* o = r.as<value::RangeObject>();
-    const unsigned __int128 n128 = range_length(o->start, o->stop, o->step);
-    if (key.is(Kind::Slice)) {
-        if (n128 > INT64_MAX)
-            return raise_error("OverflowError", "Python int too large to convert to C ssize_t");
-        const SliceIndices s = QV_TRY(slice_indices(key, static_cast<std::int64_t>(n128)));
-        const __int128 start = o->start + static_cast<__int128>(s.start) * o->step;
-        const __int128 step = static_cast<__int128>(s.step) * o->step;
-        // CPython maps the adjusted stop through the range too, so the bounds print as its do.
-        const __int128 stop = o->start + static_cast<__int128>(s.stop) * o->step;
-        auto fits = [](__int128 x) { return x >= INT64_MIN && x <= INT64_MAX; };
-        if (!fits(start) || !fits(step) || !fits(stop))
-            return raise_error("OverflowError", "Python int too large to convert to C ssize_t");
-        return value::make_range(static_cast<std::int64_t>(start), static_cast<std::int64_t>(stop),
-                                 static_cast<std::int64_t>(step));
+    if (key.is(Kind::Slice)) return range_slice(*o, key);
+    const Value& k = unwrap_enum(key);
+    if (o->wide || k.is(Kind::BigInt)) {
+        if (!is_int_like(k)) return wrong_index("range", key);
+        return range_at(*o, k);
     }
+    const unsigned __int128 n128 = range_length(o->start, o->stop, o->step);
     const auto i = QV_TRY(index_of(key));
     if (!i) return wrong_index("range", key);
     __int128 idx = *i;
@@ -271,6 +263,9 @@ Result<std::uint8_t> byte_value(const Value& v) {
     }
     if (unwrap_enum(v).is(Kind::BigInt))
         return raise_error("ValueError", "byte must be in range(0, 256)");
+    if (v.is(Kind::Instance)) {
+        if (auto i = QV_TRY(index_int(v))) return byte_value(*i);
+    }
     return raise_error(
         "TypeError", fill("'{}' object cannot be interpreted as an integer", value::type_name(v)));
 }

@@ -44,10 +44,11 @@ Result<bool> scan(std::span<const Value> items, const Value& needle) {
 Result<bool> range_contains(const value::RangeObject& r, const Value& needle) {
     __int128 x;
     const Value& n = unwrap_enum(needle);
+    if (r.wide) return QV_TRY(range_find(r, n)).has_value();
     if (const auto i = small_int(n)) {
         x = *i;
     } else if (n.is(Kind::BigInt)) {
-        return false; // every element of a range fits 64 bits
+        return false; // every element of a range of 64-bit bounds fits 64 bits
     } else if (n.is(Kind::Float)) {
         const double d = n.float_value();
         if (!(d == std::trunc(d)) || d >= 9.3e18 || d <= -9.3e18) return false;
@@ -92,6 +93,9 @@ Result<bool> contains(const Value& container, const Value& needle) {
         }
         if (unwrap_enum(needle).is(Kind::BigInt))
             return raise_error("ValueError", "byte must be in range(0, 256)");
+        if (needle.is(Kind::Instance)) {
+            if (auto i = QV_TRY(index_int(needle))) return contains(container, *i);
+        }
         return raise_error("TypeError", fill("a bytes-like object is required, not '{}'",
                                              value::type_name(needle)));
     }
@@ -187,7 +191,7 @@ Result<std::int64_t> len(const Value& v) {
     case Kind::ChainMap: return live_size(QV_TRY(value::chainmap_contents(v)));
     case Kind::Range: {
         const auto* r = v.as<value::RangeObject>();
-        const unsigned __int128 n = range_length(r->start, r->stop, r->step);
+        const unsigned __int128 n = range_size(*r);
         if (n > INT64_MAX)
             return raise_error("OverflowError", "Python int too large to convert to C ssize_t");
         return static_cast<std::int64_t>(n);
@@ -273,10 +277,8 @@ Result<std::optional<Value>> Iteration::next() {
     }
     case Kind::Range: {
         const auto* r = v.as<value::RangeObject>();
-        if (static_cast<unsigned __int128>(position) >= range_length(r->start, r->stop, r->step))
-            return Out();
-        return Out(Value::from_int(
-            static_cast<std::int64_t>(r->start + static_cast<__int128>(position++) * r->step)));
+        if (static_cast<unsigned __int128>(position) >= range_size(*r)) return Out();
+        return Out(QV_TRY(range_element(*r, static_cast<unsigned __int128>(position++))));
     }
     case Kind::Lazy: {
         auto* lazy = v.as<value::LazyObject>();

@@ -6,6 +6,26 @@
 #include "exception_value.hpp"
 #include "memory.hpp"
 #include "records.hpp"
+#include "value_hooks.hpp"
+
+namespace quorvane::types {
+
+Result<std::optional<Value>> index_int(const Value& v) {
+    const Value& u = detail::unwrap_enum(v);
+    switch (u.kind()) {
+    case Kind::Int:
+    case Kind::BigInt: return u;
+    case Kind::Bool: return Value::from_int(u.bool_value());
+    case Kind::Instance: {
+        const value::Heap* h = value::current_heap();
+        if (h && h->hooks && h->hooks->user_index) return h->hooks->user_index(u);
+        return std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
+} // namespace quorvane::types
 
 namespace quorvane::types::detail {
 

@@ -35,6 +35,7 @@ Result<Value> int_true_divide(const Value& a, const Value& b);
 Result<Value> complex_binary(ArithOp op, const Value& a, const Value& b);
 Result<Value> complex_power(double ar, double ai, double br, double bi);
 Result<Value> sequence_binary(ArithOp op, const Value& a, const Value& b);
+Result<Value> deque_binary(ArithOp op, const Value& a, const Value& b);
 Result<Value> set_binary(ArithOp op, const Value& a, const Value& b);
 Result<Value> mapping_binary(ArithOp op, const Value& a, const Value& b);
 Result<Value> datetime_binary(ArithOp op, const Value& a, const Value& b);

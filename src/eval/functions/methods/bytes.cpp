@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "eval/functions/methods/bytes_hex.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
@@ -28,11 +29,20 @@ value::ByteArrayBody& body_of(const Value& v) {
     return *v.as<value::ByteArrayBody>();
 }
 
+// The bytes of a bytes, bytearray or memoryview value.
 std::string_view data_of(const Value& v) {
+    if (v.is(Kind::MemoryView)) return data_of(v.as<value::MemoryViewObject>()->viewed);
     return v.is(Kind::Bytes) ? value::bytes_view(v) : std::string_view(body_of(v).bytes);
 }
 
+// Arguments that stand for bytes; a released memoryview no longer does.
+// A method's dotted name in argument errors: CPython names the receiver's own type.
+std::string qualified(const Value& self, std::string_view name) {
+    return std::string(self.is(Kind::Bytes) ? "bytes." : "bytearray.") + std::string(name);
+}
+
 bool bytes_like(const Value& v) {
+    if (v.is(Kind::MemoryView)) return !v.as<value::MemoryViewObject>()->released;
     return v.is(Kind::Bytes) || v.is(Kind::ByteArray);
 }
 
@@ -50,7 +60,7 @@ Result<Value> same_kind(const Value& self, std::string_view bytes) {
 }
 
 Result<std::uint8_t> byte_value(const Value& v) {
-    std::int64_t x = QV_TRY(int_arg(v));
+    std::int64_t x = QV_TRY(int_arg(v, true));
     if (x < 0 || x > 255) return raise_error("ValueError", "byte must be in range(0, 256)");
     return static_cast<std::uint8_t>(x);
 }
@@ -109,21 +119,21 @@ Result<std::int64_t> find_impl(const Value& self, Args args, std::string_view qu
 }
 
 Result<Value> b_find(const Value& s, Args a) {
-    return Value::from_int(QV_TRY(find_impl(s, a, "bytes.find", false, false)));
+    return Value::from_int(QV_TRY(find_impl(s, a, qualified(s, "find"), false, false)));
 }
 Result<Value> b_rfind(const Value& s, Args a) {
-    return Value::from_int(QV_TRY(find_impl(s, a, "bytes.rfind", true, false)));
+    return Value::from_int(QV_TRY(find_impl(s, a, qualified(s, "rfind"), true, false)));
 }
 Result<Value> b_count(const Value& s, Args a) {
-    return Value::from_int(QV_TRY(find_impl(s, a, "bytes.count", false, true)));
+    return Value::from_int(QV_TRY(find_impl(s, a, qualified(s, "count"), false, true)));
 }
 Result<Value> b_index(const Value& s, Args a) {
-    std::int64_t i = QV_TRY(find_impl(s, a, "bytes.index", false, false));
+    std::int64_t i = QV_TRY(find_impl(s, a, qualified(s, "index"), false, false));
     if (i < 0) return raise_error("ValueError", "subsection not found");
     return Value::from_int(i);
 }
 Result<Value> b_rindex(const Value& s, Args a) {
-    std::int64_t i = QV_TRY(find_impl(s, a, "bytes.rindex", true, false));
+    std::int64_t i = QV_TRY(find_impl(s, a, qualified(s, "rindex"), true, false));
     if (i < 0) return raise_error("ValueError", "subsection not found");
     return Value::from_int(i);
 }
@@ -233,15 +243,15 @@ Result<Value> split_impl(const Value& self, Args args, std::string_view qualname
 }
 
 Result<Value> b_split(const Value& s, Args a) {
-    return split_impl(s, a, "bytes.split", false);
+    return split_impl(s, a, qualified(s, "split"), false);
 }
 Result<Value> b_rsplit(const Value& s, Args a) {
-    return split_impl(s, a, "bytes.rsplit", true);
+    return split_impl(s, a, qualified(s, "rsplit"), true);
 }
 
 Result<Value> b_splitlines(const Value& self, Args args) {
     const Value* bound[1];
-    QV_TRY(bind("bytes.splitlines", args, {SYM_keepends}, 0, bound));
+    QV_TRY(bind(qualified(self, "splitlines"), args, {SYM_keepends}, 0, bound));
     bool keep = bound[0] && QV_TRY(int_arg(*bound[0], true)) != 0;
     std::string_view text = data_of(self);
     std::vector<std::string_view> parts;
@@ -260,8 +270,8 @@ Result<Value> b_splitlines(const Value& self, Args args) {
 }
 
 Result<Value> b_join(const Value& self, Args args) {
-    const Value& iterable = *QV_TRY(one_arg("bytes.join", args));
-    std::vector<Value> items = QV_TRY(collect_items(iterable));
+    const Value& iterable = *QV_TRY(one_arg(qualified(self, "join"), args));
+    std::vector<Value> items = QV_TRY(iterable_items(iterable, "can only join an iterable"));
     std::string_view sep = data_of(self);
     std::uint64_t size = items.empty() ? 0 : sep.size() * (items.size() - 1);
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -302,13 +312,13 @@ Result<Value> strip_impl(const Value& self, Args args, std::string_view qualname
 }
 
 Result<Value> b_strip(const Value& s, Args a) {
-    return strip_impl(s, a, "bytes.strip", 3);
+    return strip_impl(s, a, qualified(s, "strip"), 3);
 }
 Result<Value> b_lstrip(const Value& s, Args a) {
-    return strip_impl(s, a, "bytes.lstrip", 1);
+    return strip_impl(s, a, qualified(s, "lstrip"), 1);
 }
 Result<Value> b_rstrip(const Value& s, Args a) {
-    return strip_impl(s, a, "bytes.rstrip", 2);
+    return strip_impl(s, a, qualified(s, "rstrip"), 2);
 }
 
 // translate(table, /, delete=b''): a 256-byte table or None, the deleted bytes first.
@@ -348,8 +358,7 @@ Result<Value> b_translate(const Value& self, Args args) {
 
 // maketrans(from, to): the identity table with each byte of `from` mapped to the one of `to`.
 Result<Value> b_maketrans(const Value& self, Args args) {
-    QV_TRY(
-        positional(self.is(Kind::Bytes) ? "bytes.maketrans" : "bytearray.maketrans", args, 2, 2));
+    QV_TRY(positional(qualified(self, "maketrans"), args, 2, 2));
     const std::string_view from = QV_TRY(bytes_arg(args.positional[0]));
     const std::string_view to = QV_TRY(bytes_arg(args.positional[1]));
     if (from.size() != to.size())
@@ -362,7 +371,7 @@ Result<Value> b_maketrans(const Value& self, Args args) {
 }
 
 Result<Value> b_replace(const Value& self, Args args) {
-    QV_TRY(positional("bytes.replace", args, 2, 3));
+    QV_TRY(positional(qualified(self, "replace"), args, 2, 3));
     std::string_view old_s = QV_TRY(bytes_arg(args.positional[0]));
     std::string_view new_s = QV_TRY(bytes_arg(args.positional[1]));
     std::int64_t count = args.positional.size() > 2 ? QV_TRY(int_arg(args.positional[2])) : -1;
@@ -417,17 +426,17 @@ Result<Value> justify(const Value& self, Args args, std::string_view name, int w
 }
 
 Result<Value> b_ljust(const Value& s, Args a) {
-    return justify(s, a, "bytes.ljust", -1);
+    return justify(s, a, qualified(s, "ljust"), -1);
 }
 Result<Value> b_rjust(const Value& s, Args a) {
-    return justify(s, a, "bytes.rjust", 1);
+    return justify(s, a, qualified(s, "rjust"), 1);
 }
 Result<Value> b_center(const Value& s, Args a) {
-    return justify(s, a, "bytes.center", 0);
+    return justify(s, a, qualified(s, "center"), 0);
 }
 
 Result<Value> b_zfill(const Value& self, Args args) {
-    std::int64_t width = QV_TRY(int_arg(*QV_TRY(one_arg("bytes.zfill", args))));
+    std::int64_t width = QV_TRY(int_arg(*QV_TRY(one_arg(qualified(self, "zfill"), args))));
     std::string_view text = data_of(self);
     std::int64_t len = static_cast<std::int64_t>(text.size());
     if (width <= len) return self.is(Kind::Bytes) ? self : same_kind(self, text);
@@ -451,16 +460,17 @@ Result<Value> partition_impl(const Value& self, Args args, std::string_view qual
         return reverse ? value::make_tuple({e1, e2, whole}) : value::make_tuple({whole, e1, e2});
     }
     Value head = QV_TRY(same_kind(self, text.substr(0, at)));
-    Value mid = QV_TRY(same_kind(self, sep));
+    // bytes hands back the separator object it was given; bytearray a new bytearray.
+    Value mid = self.is(Kind::Bytes) ? args.positional[0] : QV_TRY(same_kind(self, sep));
     Value tail = QV_TRY(same_kind(self, text.substr(at + sep.size())));
     return value::make_tuple({head, mid, tail});
 }
 
 Result<Value> b_partition(const Value& s, Args a) {
-    return partition_impl(s, a, "bytes.partition", false);
+    return partition_impl(s, a, qualified(s, "partition"), false);
 }
 Result<Value> b_rpartition(const Value& s, Args a) {
-    return partition_impl(s, a, "bytes.rpartition", true);
+    return partition_impl(s, a, qualified(s, "rpartition"), true);
 }
 
 Result<Value> affix(const Value& self, Args args, std::string_view qualname, bool suffix) {
@@ -473,10 +483,10 @@ Result<Value> affix(const Value& self, Args args, std::string_view qualname, boo
 }
 
 Result<Value> b_removeprefix(const Value& s, Args a) {
-    return affix(s, a, "bytes.removeprefix", false);
+    return affix(s, a, qualified(s, "removeprefix"), false);
 }
 Result<Value> b_removesuffix(const Value& s, Args a) {
-    return affix(s, a, "bytes.removesuffix", true);
+    return affix(s, a, qualified(s, "removesuffix"), true);
 }
 
 enum class Case { Upper, Lower, Swap, Title, Capitalize };
@@ -505,44 +515,56 @@ Result<Value> convert(const Value& self, Args args, std::string_view qualname, C
 }
 
 Result<Value> b_upper(const Value& s, Args a) {
-    return convert(s, a, "bytes.upper", Case::Upper);
+    return convert(s, a, qualified(s, "upper"), Case::Upper);
 }
 Result<Value> b_lower(const Value& s, Args a) {
-    return convert(s, a, "bytes.lower", Case::Lower);
+    return convert(s, a, qualified(s, "lower"), Case::Lower);
 }
 Result<Value> b_swapcase(const Value& s, Args a) {
-    return convert(s, a, "bytes.swapcase", Case::Swap);
+    return convert(s, a, qualified(s, "swapcase"), Case::Swap);
 }
 Result<Value> b_title(const Value& s, Args a) {
-    return convert(s, a, "bytes.title", Case::Title);
+    return convert(s, a, qualified(s, "title"), Case::Title);
 }
 Result<Value> b_capitalize(const Value& s, Args a) {
-    return convert(s, a, "bytes.capitalize", Case::Capitalize);
-}
-
-template <bool (*TEST)(unsigned char)>
-Result<Value> every(const Value& self, Args args) {
-    QV_TRY(no_args("bytes.is", args));
-    std::string_view text = data_of(self);
-    if (text.empty()) return Value::from_bool(false);
-    for (unsigned char c : text)
-        if (!TEST(c)) return Value::from_bool(false);
-    return Value::from_bool(true);
+    return convert(s, a, qualified(s, "capitalize"), Case::Capitalize);
 }
 
 bool is_alnum(unsigned char c) {
     return is_alpha(c) || is_digit(c);
 }
 
+template <bool (*TEST)(unsigned char)>
+Result<Value> every(const Value& self, Args args, std::string_view qualname) {
+    QV_TRY(no_args(qualname, args));
+    std::string_view text = data_of(self);
+    if (text.empty()) return Value::from_bool(false);
+    for (unsigned char c : text)
+        if (!TEST(c)) return Value::from_bool(false);
+    return Value::from_bool(true);
+}
+Result<Value> b_isalpha(const Value& s, Args a) {
+    return every<is_alpha>(s, a, qualified(s, "isalpha"));
+}
+Result<Value> b_isdigit(const Value& s, Args a) {
+    return every<is_digit>(s, a, qualified(s, "isdigit"));
+}
+Result<Value> b_isalnum(const Value& s, Args a) {
+    return every<is_alnum>(s, a, qualified(s, "isalnum"));
+}
+Result<Value> b_isspace(const Value& s, Args a) {
+    return every<is_space>(s, a, qualified(s, "isspace"));
+}
+
 Result<Value> b_isascii(const Value& self, Args args) {
-    QV_TRY(no_args("bytes.isascii", args));
+    QV_TRY(no_args(qualified(self, "isascii"), args));
     for (unsigned char c : data_of(self))
         if (c >= 0x80) return Value::from_bool(false);
     return Value::from_bool(true);
 }
 
 Result<Value> case_test(const Value& self, Args args, bool upper) {
-    QV_TRY(no_args(upper ? "bytes.isupper" : "bytes.islower", args));
+    QV_TRY(no_args(qualified(self, upper ? "isupper" : "islower"), args));
     bool cased = false;
     for (unsigned char c : data_of(self)) {
         if (upper ? is_lower(c) : is_upper(c)) return Value::from_bool(false);
@@ -558,7 +580,7 @@ Result<Value> b_islower(const Value& s, Args a) {
 }
 
 Result<Value> b_istitle(const Value& self, Args args) {
-    QV_TRY(no_args("bytes.istitle", args));
+    QV_TRY(no_args(qualified(self, "istitle"), args));
     bool cased = false, previous = false;
     for (unsigned char c : data_of(self)) {
         if (is_upper(c)) {
@@ -576,46 +598,27 @@ Result<Value> b_istitle(const Value& self, Args args) {
 
 Result<Value> b_decode(const Value& self, Args args) {
     const Value* bound[2];
-    QV_TRY(bind("bytes.decode", args, {SYM_encoding, SYM_errors}, 0, bound));
-    for (int i = 0; i < 2; ++i)
-        if (bound[i] && !bound[i]->is(Kind::String))
+    QV_TRY(bind(qualified(self, "decode"), args, {SYM_encoding, SYM_errors}, 0, bound));
+    for (int i = 0; i < 2; ++i) {
+        if (!bound[i]) continue;
+        if (!bound[i]->is(Kind::String))
             return raise_error("TypeError", fill("decode() argument '{}' must be str, not {}",
                                                  std::string_view(i == 0 ? "encoding" : "errors"),
-                                                 value::type_name(*bound[i])));
+                                                 argument_type_name(*bound[i])));
+        if (value::str_view(*bound[i]).find('\0') != std::string_view::npos)
+            return raise_error("ValueError", "embedded null character");
+    }
     return decode_bytes(data_of(self), bound[0] ? value::str_view(*bound[0]) : "utf-8",
                         bound[1] ? value::str_view(*bound[1]) : "strict");
 }
 
 Result<Value> b_hex(const Value& self, Args args) {
-    const Value* bound[2];
-    QV_TRY(bind("bytes.hex", args, {SYM_sep, SYM_bytes_per_sep}, 0, bound));
-    std::string sep;
-    if (bound[0]) {
-        if (bound[0]->is(Kind::String))
-            sep = std::string(value::str_view(*bound[0]));
-        else
-            sep = std::string(QV_TRY(bytes_arg(*bound[0])));
-        if (sep.size() != 1) return raise_error("ValueError", "sep must be length 1.");
-    }
-    std::int64_t group = bound[1] ? QV_TRY(int_arg(*bound[1])) : 1;
-    std::string_view data = data_of(self);
-    std::size_t g = static_cast<std::size_t>(group < 0 ? -group : group);
-    if (g == 0) g = 1, sep.clear();
-    std::string out;
-    static const char* HEX = "0123456789abcdef";
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        // Groups count from the right for a positive bytes_per_sep, from the left otherwise.
-        if (i && !sep.empty() && (group < 0 ? i % g == 0 : (data.size() - i) % g == 0)) out += sep;
-        unsigned char c = static_cast<unsigned char>(data[i]);
-        out.push_back(HEX[c >> 4]);
-        out.push_back(HEX[c & 15]);
-    }
-    return value::make_str_sized(out, out.size());
+    return hex_of_bytes(data_of(self), args, qualified(self, "hex"));
 }
 
 // bytes.fromhex is a class method: the receiver gives the kind of the result.
 Result<Value> b_fromhex(const Value& self, Args args) {
-    const Value& s = *QV_TRY(one_arg("bytes.fromhex", args));
+    const Value& s = *QV_TRY(one_arg(qualified(self, "fromhex"), args));
     if (!s.is(Kind::String))
         return raise_error("TypeError",
                            fill("fromhex() argument must be str, not {}", value::type_name(s)));
@@ -646,7 +649,7 @@ Result<Value> b_fromhex(const Value& self, Args args) {
 
 Result<Value> b_expandtabs(const Value& self, Args args) {
     const Value* bound[1];
-    QV_TRY(bind("bytes.expandtabs", args, {SYM_tabsize}, 0, bound));
+    QV_TRY(bind(qualified(self, "expandtabs"), args, {SYM_tabsize}, 0, bound));
     std::int64_t tab = bound[0] ? QV_TRY(int_arg(*bound[0])) : 8;
     std::string out;
     std::uint64_t column = 0;
@@ -695,9 +698,8 @@ Result<Value> ba_extend(const Value& self, Args args) {
     if (bytes_like(it)) {
         add = std::string(data_of(it));
     } else {
-        if (it.is(Kind::String))
-            return raise_error("TypeError", "expected iterable of integers; got: 'str'");
-        for (const Value& v : QV_TRY(collect_items(it)))
+        const std::string refusal = fill("can't extend bytearray with {}", value::type_name(it));
+        for (const Value& v : QV_TRY(iterable_items(it, refusal)))
             add.push_back(static_cast<char>(QV_TRY(byte_value(v))));
     }
     value::ByteArrayBody& b = body_of(self);
@@ -708,7 +710,7 @@ Result<Value> ba_extend(const Value& self, Args args) {
 
 Result<Value> ba_insert(const Value& self, Args args) {
     QV_TRY(positional("bytearray.insert", args, 2, 2));
-    std::int64_t i = QV_TRY(int_arg(args.positional[0], true));
+    std::int64_t i = QV_TRY(int_arg(args.positional[0]));
     std::uint8_t x = QV_TRY(byte_value(args.positional[1]));
     value::ByteArrayBody& b = body_of(self);
     std::int64_t n = static_cast<std::int64_t>(b.bytes.size());
@@ -799,10 +801,10 @@ void add_bytes_methods(MethodTable& t) {
     t.add(BYTES_KINDS, SYM_swapcase, b_swapcase);
     t.add(BYTES_KINDS, SYM_title, b_title);
     t.add(BYTES_KINDS, SYM_capitalize, b_capitalize);
-    t.add(BYTES_KINDS, SYM_isalpha, every<is_alpha>);
-    t.add(BYTES_KINDS, SYM_isdigit, every<is_digit>);
-    t.add(BYTES_KINDS, SYM_isalnum, every<is_alnum>);
-    t.add(BYTES_KINDS, SYM_isspace, every<is_space>);
+    t.add(BYTES_KINDS, SYM_isalpha, b_isalpha);
+    t.add(BYTES_KINDS, SYM_isdigit, b_isdigit);
+    t.add(BYTES_KINDS, SYM_isalnum, b_isalnum);
+    t.add(BYTES_KINDS, SYM_isspace, b_isspace);
     t.add(BYTES_KINDS, SYM_isascii, b_isascii);
     t.add(BYTES_KINDS, SYM_isupper, b_isupper);
     t.add(BYTES_KINDS, SYM_islower, b_islower);

@@ -1,6 +1,5 @@
 // The text codecs of str.encode and bytes.decode: UTF-8, ASCII, Latin-1, UTF-16, UTF-32 and the
 // two escape codecs, with Python's error handlers and the texts of its UnicodeError messages.
-#include <unicode/uchar.h>
 
 #include <cstdio>
 #include <optional>
@@ -60,6 +59,8 @@ Result<Codec> find_codec(std::string_view name) {
         {"utf8", Codec::Utf8},
         {"u8", Codec::Utf8},
         {"utf", Codec::Utf8},
+        {"utf8_ucs2", Codec::Utf8},
+        {"utf8_ucs4", Codec::Utf8},
         {"cp65001", Codec::Utf8},
         {"ascii", Codec::Ascii},
         {"us_ascii", Codec::Ascii},
@@ -67,6 +68,13 @@ Result<Codec> find_codec(std::string_view name) {
         {"us", Codec::Ascii},
         {"cp367", Codec::Ascii},
         {"iso646_us", Codec::Ascii},
+        {"ansi_x3.4_1968", Codec::Ascii},
+        {"ansi_x3_4_1968", Codec::Ascii},
+        {"ansi_x3.4_1986", Codec::Ascii},
+        {"csascii", Codec::Ascii},
+        {"ibm367", Codec::Ascii},
+        {"iso_646.irv_1991", Codec::Ascii},
+        {"iso_ir_6", Codec::Ascii},
         {"latin_1", Codec::Latin1},
         {"latin1", Codec::Latin1},
         {"latin", Codec::Latin1},
@@ -76,13 +84,19 @@ Result<Codec> find_codec(std::string_view name) {
         {"8859", Codec::Latin1},
         {"cp819", Codec::Latin1},
         {"iso_ir_100", Codec::Latin1},
+        {"iso8859", Codec::Latin1},
+        {"iso_8859_1_1987", Codec::Latin1},
+        {"csisolatin1", Codec::Latin1},
+        {"ibm819", Codec::Latin1},
         {"utf_16", Codec::Utf16},
         {"utf16", Codec::Utf16},
         {"u16", Codec::Utf16},
         {"utf_16_le", Codec::Utf16Le},
         {"utf_16le", Codec::Utf16Le},
+        {"unicodelittleunmarked", Codec::Utf16Le},
         {"utf_16_be", Codec::Utf16Be},
         {"utf_16be", Codec::Utf16Be},
+        {"unicodebigunmarked", Codec::Utf16Be},
         {"utf_32", Codec::Utf32},
         {"utf32", Codec::Utf32},
         {"u32", Codec::Utf32},
@@ -257,12 +271,9 @@ std::string char_escape(char32_t c) {
 
 // The namereplace form of a character: \N{NAME}, or its backslash escape when it has no name.
 std::string name_escape(char32_t c) {
-    char name[128];
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t n =
-        u_charName(static_cast<UChar32>(c), U_UNICODE_CHAR_NAME, name, sizeof name, &status);
-    if (U_FAILURE(status) || n <= 0) return char_escape(c);
-    return "\\N{" + std::string(name, static_cast<std::size_t>(n)) + "}";
+    const std::optional<std::string> name = unicode::character_name(c);
+    if (!name) return char_escape(c);
+    return "\\N{" + *name + "}";
 }
 
 } // namespace
@@ -307,8 +318,11 @@ Result<Value> encode_text(std::string_view text, std::string_view encoding,
             put_encoded(out, codec, cps[i++]);
             continue;
         }
+        // The UTF-16 and UTF-32 encoders hand one character at a time to the handler; the
+        // others the whole run of characters they cannot encode.
+        const bool wide = codec != Codec::Utf8 && codec != Codec::Ascii && codec != Codec::Latin1;
         std::size_t j = i + 1;
-        while (j < cps.size() && !encodable(codec, cps[j])) ++j;
+        while (!wide && j < cps.size() && !encodable(codec, cps[j])) ++j;
         switch (handler) {
         case Handler::Unknown: return unknown_handler(errors);
         case Handler::Strict: break;
@@ -329,7 +343,9 @@ Result<Value> encode_text(std::string_view text, std::string_view encoding,
             continue;
         case Handler::SurrogateEscape:
             // Escaped bytes (U+DC80..U+DCFF) go back out as bytes; the rest of the run from
-            // the first other character is the error.
+            // the first other character is the error. A single byte is no whole code unit of
+            // UTF-16 or UTF-32, so there the character stays an error.
+            if (wide) break;
             while (i < j && cps[i] >= 0xDC80 && cps[i] <= 0xDCFF)
                 out.push_back(static_cast<char>(cps[i++] - 0xDC00));
             if (i == j) continue;
@@ -431,12 +447,8 @@ Step name_step(std::string_view s, std::size_t p) {
     const std::size_t close = s.find('}', p + 3);
     if (close == std::string_view::npos) return {std::nullopt, s.size(), MALFORMED};
     if (close == p + 3) return {std::nullopt, p + 3, MALFORMED};
-    const std::string name(s.substr(p + 3, close - p - 3));
-    for (UCharNameChoice choice : {U_UNICODE_CHAR_NAME, U_CHAR_NAME_ALIAS}) {
-        UErrorCode status = U_ZERO_ERROR;
-        const UChar32 c = u_charFromName(choice, name.c_str(), &status);
-        if (U_SUCCESS(status) && c >= 0) return {static_cast<char32_t>(c), close + 1};
-    }
+    if (const auto c = unicode::code_point_by_name(s.substr(p + 3, close - p - 3)))
+        return {*c, close + 1};
     return {std::nullopt, close + 1, "unknown Unicode character name"};
 }
 
@@ -459,7 +471,9 @@ Step escape_step(std::string_view s, std::size_t p, bool raw) {
             c = c * 16 + d;
         }
         if (i < digits) return {std::nullopt, p + 2 + i, reason};
-        if (c > 0x10FFFF) return {std::nullopt, p + 2 + i, "illegal Unicode character"};
+        if (c > 0x10FFFF)
+            return {std::nullopt, p + 2 + i,
+                    raw ? "\\Uxxxxxxxx out of range" : "illegal Unicode character"};
         return {c, p + 2 + i};
     };
     if (e == 'u') return hex(4, "truncated \\uXXXX escape");
@@ -529,7 +543,15 @@ Result<Value> decode_bytes(std::string_view bytes, std::string_view encoding,
         case Codec::Utf32Le:
         case Codec::Utf32Be: st = utf32_step(bytes, p, big); break;
         case Codec::UnicodeEscape: st = escape_step(bytes, p, false); break;
-        case Codec::RawUnicodeEscape: st = escape_step(bytes, p, true); break;
+        case Codec::RawUnicodeEscape:
+            // Only an odd run of backslashes escapes: each pair stands for itself.
+            if (bytes.substr(p).starts_with("\\\\")) {
+                out += "\\\\";
+                p += 2;
+                continue;
+            }
+            st = escape_step(bytes, p, true);
+            break;
         default: st = {std::nullopt, p + 1, "?"}; break;
         }
         if (st.cp || !st.reason) {
@@ -562,6 +584,20 @@ Result<Value> decode_bytes(std::string_view bytes, std::string_view encoding,
             return raise_error("TypeError",
                                "don't know how to handle UnicodeDecodeError in error callback");
         case Handler::SurrogatePass:
+            // One surrogate code unit at a time is let through; the codec meets the rest.
+            if (const std::size_t unit = codec == Codec::Utf16Le || codec == Codec::Utf16Be   ? 2
+                                         : codec == Codec::Utf32Le || codec == Codec::Utf32Be ? 4
+                                                                                              : 0;
+                unit && p + unit <= bytes.size()) {
+                char32_t c = 0;
+                for (std::size_t i = 0; i < unit; ++i)
+                    c = (c << 8) | static_cast<unsigned char>(bytes[p + (big ? i : unit - 1 - i)]);
+                if (is_surrogate(c)) {
+                    unicode::append_utf8(out, c);
+                    p += unit;
+                    continue;
+                }
+            }
             if (codec == Codec::Utf8 && p + 2 < bytes.size() &&
                 static_cast<unsigned char>(bytes[p]) == 0xED &&
                 (static_cast<unsigned char>(bytes[p + 1]) & 0xE0) == 0xA0 &&

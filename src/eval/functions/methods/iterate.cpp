@@ -6,6 +6,7 @@
 #include "dict_body.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/iterate.hpp"
+#include "exception_value.hpp"
 #include "list_body.hpp"
 #include "memory.hpp"
 #include "records.hpp"
@@ -82,17 +83,12 @@ Result<std::vector<Value>> collect_items(const Value& iterable) {
     }
     case Kind::Range: {
         const auto* r = iterable.as<value::RangeObject>();
-        __int128 span = r->step > 0 ? (__int128)r->stop - r->start : (__int128)r->start - r->stop;
-        __int128 step = r->step > 0 ? r->step : -(__int128)r->step;
-        __int128 count = span <= 0 ? 0 : (span + step - 1) / step;
+        const unsigned __int128 count = types::range_size(*r);
         QV_TRY(ensure_room(
             count > (1 << 30) ? UINT64_MAX : static_cast<std::uint64_t>(count) * value::LIST_SLOT));
-        for (std::int64_t i = r->start; r->step > 0 ? i < r->stop : i > r->stop; i += r->step) {
-            out.push_back(Value::from_int(i));
-            if ((r->step > 0 && i > INT64_MAX - r->step) ||
-                (r->step < 0 && i < INT64_MIN - r->step))
-                break;
-        }
+        out.reserve(static_cast<std::size_t>(count));
+        for (unsigned __int128 i = 0; i < count; ++i)
+            out.push_back(QV_TRY(types::range_element(*r, i)));
         return out;
     }
     case Kind::Deque: {
@@ -112,6 +108,22 @@ Result<std::vector<Value>> collect_items(const Value& iterable) {
     }
     // Instances and the other iterables step through the evaluator's walk.
     return collect(iterable);
+}
+
+Result<std::vector<Value>> iterable_items(const Value& iterable, std::string_view refusal) {
+    if (iterable.is(Kind::List) || iterable.is(Kind::Tuple)) return collect_items(iterable);
+    Result<Walk> walk = Walk::start(iterable);
+    if (!walk) {
+        const EvalError& e = walk.error();
+        if (e.is_exception() && e.value().is(Kind::Exception) &&
+            value::exception_type_name(*value::exception_object(e.value())) == "TypeError")
+            return value::raise_error("TypeError", std::string(refusal));
+        return std::unexpected(walk.error());
+    }
+    std::vector<Value> items;
+    Value item;
+    while (QV_TRY(walk->next(item))) items.push_back(item);
+    return items;
 }
 
 } // namespace quorvane::eval::functions::methods

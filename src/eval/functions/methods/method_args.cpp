@@ -7,6 +7,7 @@
 #include "fill.hpp"
 #include "memory.hpp"
 #include "symbol.hpp"
+#include "types.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -120,6 +121,10 @@ Result<void> bind_keywords_only(std::string_view qualname, Args args,
     return bind(qualname, args, names, 0, out);
 }
 
+std::string_view argument_type_name(const Value& v) {
+    return v.is_none() ? "None" : value::type_name(v);
+}
+
 Result<std::int64_t> int_arg(const Value& v, bool clamp) {
     switch (v.kind()) {
     case Kind::Int: return v.int_value();
@@ -130,6 +135,7 @@ Result<std::int64_t> int_arg(const Value& v, bool clamp) {
                                              : std::numeric_limits<std::int64_t>::max();
         return raise_error("OverflowError", "Python int too large to convert to C ssize_t");
     default:
+        if (auto i = QV_TRY(types::index_int(v))) return int_arg(*i, clamp);
         return raise_error("TypeError", fill("'{}' object cannot be interpreted as an integer",
                                              value::type_name(v)));
     }

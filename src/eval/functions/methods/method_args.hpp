@@ -36,6 +36,10 @@ Result<void> bind(std::string_view qualname, Args args, std::initializer_list<Sy
 Result<void> bind_keywords_only(std::string_view qualname, Args args,
                                 std::initializer_list<Symbol> names, std::span<const Value*> out);
 
+// The type an argument-kind message names: "None" for None (CPython's argument parser says
+// "must be str, not None"), else the type name.
+std::string_view argument_type_name(const Value& v);
+
 // An integer argument (bool and int; a big int saturates when `clamp`, else OverflowError
 // "Python int too large to convert to C ssize_t"); TypeError "'{}' object cannot be interpreted
 // as an integer" otherwise.

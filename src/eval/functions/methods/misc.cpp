@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bigint.hpp"
 #include "chainmap_view.hpp"
 #include "dict_body.hpp"
+#include "eval/functions/methods/bytes_hex.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "exception_value.hpp"
@@ -44,38 +46,66 @@ Result<Value> complex_abs(const Value& self, Args args) {
     return Value::from_float(r);
 }
 
-// The position of an int in a range, or -1.
-std::int64_t range_position(const value::RangeObject& r, const Value& x) {
-    if (!(x.is(Kind::Int) || x.is(Kind::Bool))) return -1;
-    __int128 v = x.is(Kind::Bool) ? x.bool_value() : x.int_value();
-    __int128 off = v - r.start;
-    bool inside = r.step > 0 ? v >= r.start && v < r.stop : v <= r.start && v > r.stop;
-    if (!inside || off % r.step != 0) return -1;
-    return static_cast<std::int64_t>(off / r.step);
+// How range.count and range.index look for `x`: ints and floats by arithmetic, values that
+// may equal an int in their own way by walking the range as CPython does, and every other kind
+// is never an element.
+enum class RangeSearch { Arithmetic, Walk, Absent };
+
+RangeSearch range_search(const Value& x) {
+    switch (x.kind()) {
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::BigInt:
+    case Kind::Float: return RangeSearch::Arithmetic;
+    case Kind::Instance:
+    case Kind::EnumMember:
+    case Kind::Complex:
+    case Kind::Decimal:
+    case Kind::Fraction: return RangeSearch::Walk;
+    default: return RangeSearch::Absent;
+    }
+}
+
+// The first position at which the range holds a value equal to `x`, walking it.
+Result<std::optional<Value>> range_walk(const value::RangeObject& r, const Value& x,
+                                        std::int64_t& matches, bool first_only) {
+    const unsigned __int128 n = types::range_size(r);
+    std::optional<Value> first;
+    for (unsigned __int128 i = 0; i < n; ++i) {
+        if (!QV_TRY(value::values_equal(QV_TRY(types::range_element(r, i)), x))) continue;
+        ++matches;
+        if (!first) first = QV_TRY(value::int_from_i128(static_cast<__int128>(i)));
+        if (first_only) break;
+    }
+    return first;
 }
 
 Result<Value> range_count(const Value& self, Args args) {
     const Value& x = *QV_TRY(one_arg("range.count", args));
     const auto& r = *self.as<value::RangeObject>();
-    if (x.is(Kind::Int) || x.is(Kind::Bool)) return Value::from_int(range_position(r, x) >= 0);
-    // Other values count by equality, as CPython walks the range for them.
     std::int64_t n = 0;
-    for (std::int64_t i = r.start; r.step > 0 ? i < r.stop : i > r.stop; i += r.step) {
-        if (QV_TRY(value::values_equal(Value::from_int(i), x))) ++n;
-        if ((r.step > 0 && i > INT64_MAX - r.step) || (r.step < 0 && i < INT64_MIN - r.step)) break;
+    switch (range_search(x)) {
+    case RangeSearch::Arithmetic: n = QV_TRY(types::range_find(r, x)).has_value(); break;
+    case RangeSearch::Walk: QV_TRY(range_walk(r, x, n, false)); break;
+    case RangeSearch::Absent: break;
     }
     return Value::from_int(n);
 }
 
 Result<Value> range_index(const Value& self, Args args) {
     const Value& x = *QV_TRY(one_arg("range.index", args));
-    std::int64_t i = range_position(*self.as<value::RangeObject>(), x);
-    if (i < 0) {
-        if (x.is(Kind::Int) || x.is(Kind::Bool))
-            return raise_error("ValueError", fill("{} is not in range", QV_TRY(value::repr(x))));
-        return raise_error("ValueError", "sequence.index(x): x not in sequence");
+    const auto& r = *self.as<value::RangeObject>();
+    std::int64_t n = 0;
+    std::optional<Value> i;
+    switch (range_search(x)) {
+    case RangeSearch::Arithmetic: i = QV_TRY(types::range_find(r, x)); break;
+    case RangeSearch::Walk: i = QV_TRY(range_walk(r, x, n, true)); break;
+    case RangeSearch::Absent: break;
     }
-    return Value::from_int(i);
+    if (i) return *i;
+    if (x.is(Kind::Int) || x.is(Kind::Bool) || x.is(Kind::BigInt))
+        return raise_error("ValueError", fill("{} is not in range", QV_TRY(value::repr(x))));
+    return raise_error("ValueError", "sequence.index(x): x not in sequence");
 }
 
 // slice.indices(length): CPython's clamping of start, stop and step.
@@ -136,24 +166,12 @@ Result<Value> mv_tolist(const Value& self, Args args) {
 }
 
 Result<Value> mv_hex(const Value& self, Args args) {
-    QV_TRY(no_args("memoryview.hex", args));
-    std::string_view b = QV_TRY(viewed_bytes(self));
-    std::string out;
-    for (unsigned char c : b) {
-        out.push_back("0123456789abcdef"[c >> 4]);
-        out.push_back("0123456789abcdef"[c & 15]);
-    }
-    return value::make_str_sized(out, out.size());
+    return hex_of_bytes(QV_TRY(viewed_bytes(self)), args, "memoryview.hex");
 }
 
 Result<Value> mv_release(const Value& self, Args args) {
     QV_TRY(no_args("memoryview.release", args));
-    auto* m = self.as<value::MemoryViewObject>();
-    if (!m->released && m->viewed.is(Kind::ByteArray)) {
-        auto* b = m->viewed.as<value::ByteArrayBody>();
-        if (b->exports) --b->exports;
-    }
-    m->released = true;
+    self.as<value::MemoryViewObject>()->release();
     return Value::none();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dict_body.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/format.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_args.hpp"
@@ -27,6 +28,7 @@ using value::str_view;
 
 Result<const Value*> str_arg(const Value& v, std::string_view prefix) {
     if (v.is(Kind::String)) return &v;
+    if (const Value* body = builtin_body(v); body && body->is(Kind::String)) return body;
     return raise_error("TypeError", fill("{}must be str, not {}", prefix, value::type_name(v)));
 }
 
@@ -113,23 +115,24 @@ Result<Value> tail_match(const Value& self, Args args, std::string_view qualname
     QV_TRY(positional_old(qualname, args, 1, 3));
     std::string_view name = qualname.substr(4);
     const Value& what = args.positional[0];
-    auto one = [&](const Value& candidate) -> Result<bool> {
+    // The window is read before the affix is examined, as CPython parses its arguments.
+    const std::int64_t len = static_cast<std::int64_t>(str_length(self));
+    const std::int64_t start = QV_TRY(slice_position(arg_at(args, 1), len, 0));
+    const std::int64_t end = std::min(QV_TRY(slice_position(arg_at(args, 2), len, len)), len);
+    auto one = [&](const Value& candidate) {
         std::int64_t n = static_cast<std::int64_t>(str_length(candidate));
-        std::int64_t len = static_cast<std::int64_t>(str_length(self));
-        std::int64_t start = QV_TRY(slice_position(arg_at(args, 1), len, 0));
-        std::int64_t end = std::min(QV_TRY(slice_position(arg_at(args, 2), len, len)), len);
         if (end - n < start) return false;
         std::int64_t at = suffix ? end - n : start;
         std::size_t b = byte_at(self, at);
         return str_view(self).substr(b).starts_with(str_view(candidate));
     };
-    if (what.is(Kind::String)) return Value::from_bool(QV_TRY(one(what)));
+    if (what.is(Kind::String)) return Value::from_bool(one(what));
     if (what.is(Kind::Tuple)) {
         for (const Value& item : value::tuple_items(what)) {
             if (!item.is(Kind::String))
                 return raise_error("TypeError", fill("tuple for {} must only contain str, not {}",
                                                      name, value::type_name(item)));
-            if (QV_TRY(one(item))) return Value::from_bool(true);
+            if (one(item)) return Value::from_bool(true);
         }
         return Value::from_bool(false);
     }
@@ -290,11 +293,13 @@ Result<Value> str_splitlines(const Value& self, Args args) {
 
 Result<Value> str_join(const Value& self, Args args) {
     const Value& iterable = *QV_TRY(one_arg("str.join", args));
-    std::vector<Value> items = QV_TRY(collect_items(iterable));
+    std::vector<Value> items = QV_TRY(iterable_items(iterable, "can only join an iterable"));
     std::string_view sep = str_view(self);
     std::uint64_t size = items.empty() ? 0 : sep.size() * (items.size() - 1);
     std::uint64_t length = items.empty() ? 0 : str_length(self) * (items.size() - 1);
     for (std::size_t i = 0; i < items.size(); ++i) {
+        if (const Value* body = builtin_body(items[i]); body && body->is(Kind::String))
+            items[i] = *body;
         if (!items[i].is(Kind::String))
             return raise_error("TypeError",
                                fill("sequence item {}: expected str instance, {} found", i,
@@ -514,7 +519,7 @@ Result<Value> affix_impl(const Value& self, Args args, std::string_view qualname
     const Value& a = *QV_TRY(one_arg(qualname, args));
     if (!a.is(Kind::String))
         return raise_error("TypeError", fill("{}() argument must be str, not {}",
-                                             qualname.substr(4), value::type_name(a)));
+                                             qualname.substr(4), argument_type_name(a)));
     std::string_view text = str_view(self), s = str_view(a);
     if (s.empty()) return self;
     if (suffix ? text.ends_with(s) : text.starts_with(s))
@@ -532,11 +537,15 @@ Result<Value> str_removesuffix(const Value& self, Args args) {
 Result<Value> str_encode(const Value& self, Args args) {
     const Value* bound[2];
     QV_TRY(bind("str.encode", args, {SYM_encoding, SYM_errors}, 0, bound));
-    for (int i = 0; i < 2; ++i)
-        if (bound[i] && !bound[i]->is(Kind::String))
+    for (int i = 0; i < 2; ++i) {
+        if (!bound[i]) continue;
+        if (!bound[i]->is(Kind::String))
             return raise_error("TypeError", fill("encode() argument '{}' must be str, not {}",
                                                  std::string_view(i == 0 ? "encoding" : "errors"),
-                                                 value::type_name(*bound[i])));
+                                                 argument_type_name(*bound[i])));
+        if (value::str_view(*bound[i]).find('\0') != std::string_view::npos)
+            return raise_error("ValueError", "embedded null character");
+    }
     return encode_text(str_view(self), bound[0] ? str_view(*bound[0]) : "utf-8",
                        bound[1] ? str_view(*bound[1]) : "strict");
 }

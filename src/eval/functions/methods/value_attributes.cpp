@@ -92,6 +92,10 @@ Found container_attribute(const Value& v, std::string_view name) {
         if (!maxlen) return std::optional<Value>(Value::none());
         return std::optional<Value>(Value::from_int(static_cast<std::int64_t>(*maxlen)));
     }
+    if (v.is(Kind::DefaultDict)) {
+        if (name != "default_factory") return std::nullopt;
+        return std::optional<Value>(v.as<value::DefaultDictBody>()->factory);
+    }
     if (v.is(Kind::StringIO)) {
         if (name != "closed") return std::nullopt;
         return std::optional<Value>(Value::from_bool(v.as<value::StringIoBody>()->closed));

@@ -1,0 +1,77 @@
+#include "eval/functions/methods/bytes_hex.hpp"
+
+#include <climits>
+#include <string>
+
+#include "eval/functions/methods/method_args.hpp"
+#include "exception_value.hpp"
+#include "memory.hpp"
+#include "records.hpp"
+#include "str_object.hpp"
+#include "symbol.hpp"
+#include "types.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+using value::raise_error;
+
+namespace {
+
+// The separator character, checked in CPython's order: its length first (so an object without
+// one fails as len() does), then its type, then that it is ASCII.
+Result<char> separator_of(const Value& sep) {
+    const std::int64_t length = QV_TRY(types::len(sep));
+    if (length != 1) return raise_error("ValueError", "sep must be length 1.");
+    unsigned char c;
+    if (sep.is(Kind::String)) {
+        const std::string_view text = value::str_view(sep);
+        if (text.size() != 1) return raise_error("ValueError", "sep must be ASCII.");
+        c = static_cast<unsigned char>(text[0]);
+    } else if (sep.is(Kind::Bytes)) {
+        c = static_cast<unsigned char>(value::bytes_view(sep)[0]);
+    } else {
+        return raise_error("TypeError", "sep must be str or bytes.");
+    }
+    if (c > 127) return raise_error("ValueError", "sep must be ASCII.");
+    return static_cast<char>(c);
+}
+
+// bytes_per_sep is a C int.
+Result<std::int64_t> group_of(const Value& v) {
+    if (v.is(Kind::BigInt)) {
+        QV_TRY(int_arg(v, true));
+        return raise_error("OverflowError", "Python int too large to convert to C int");
+    }
+    const std::int64_t n = QV_TRY(int_arg(v));
+    if (n > INT_MAX || n < INT_MIN)
+        return raise_error("OverflowError", "Python int too large to convert to C int");
+    return n;
+}
+
+} // namespace
+
+Result<Value> hex_of_bytes(std::string_view data, Args args, std::string_view qualname) {
+    const Value* bound[2];
+    QV_TRY(bind(qualname, args, {SYM_sep, SYM_bytes_per_sep}, 0, bound));
+    const std::int64_t group = bound[1] ? QV_TRY(group_of(*bound[1])) : 1;
+    const bool separated = bound[0] != nullptr;
+    const char sep = separated ? QV_TRY(separator_of(*bound[0])) : '\0';
+    std::size_t g = static_cast<std::size_t>(group < 0 ? -group : group);
+    const bool grouped = separated && g != 0;
+    if (g == 0) g = 1;
+    const std::uint64_t size = data.size() * 2 + (grouped ? data.size() / g : 0);
+    QV_TRY(ensure_room(size + value::STR_BASE));
+    std::string out;
+    out.reserve(size);
+    static constexpr char HEX[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        // Groups count from the right for a positive bytes_per_sep, from the left otherwise.
+        if (i && grouped && (group < 0 ? i % g == 0 : (data.size() - i) % g == 0)) out += sep;
+        const unsigned char c = static_cast<unsigned char>(data[i]);
+        out.push_back(HEX[c >> 4]);
+        out.push_back(HEX[c & 15]);
+    }
+    return value::make_str_sized(out, out.size());
+}
+
+} // namespace quorvane::eval::functions::methods
