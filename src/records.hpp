@@ -240,6 +240,10 @@ struct StringIoBody : Object {
     std::string buf;
     std::uint64_t pos = 0; // in code points, as io.StringIO counts
     bool closed = false;
+    // The newline argument: lines end at it ("" ends them at \r, \r\n or \n); written "\n"
+    // becomes it. `translate` (newline None) makes every \r\n and \r written a "\n".
+    std::string newline = "\n";
+    bool translate = false;
     StringIoBody() : Object(ObjType::StringIO) {}
 };
 
