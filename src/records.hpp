@@ -123,6 +123,8 @@ struct ClassObject : Object {
     bool is_generic = false;
     bool named_tuple = false; // a typing.NamedTuple class: `dataclass_fields` are its fields
     bool enum_mixin = false;  // an enum deriving from str or int besides Enum
+    // A named-tuple record the runtime returns (CacheInfo, ...): printed as Name(field=value).
+    bool predefined_record = false;
 
     ClassObject() : Object(ObjType::Class) {}
 };
@@ -239,6 +241,10 @@ struct StringIoBody : Object {
     std::string buf;
     std::uint64_t pos = 0; // in code points, as io.StringIO counts
     bool closed = false;
+    // The newline argument: lines end at it ("" ends them at \r, \r\n or \n); written "\n"
+    // becomes it. `translate` (newline None) makes every \r\n and \r written a "\n".
+    std::string newline = "\n";
+    bool translate = false;
     StringIoBody() : Object(ObjType::StringIO) {}
 };
 

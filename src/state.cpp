@@ -105,6 +105,7 @@ InterpreterState::InterpreterState(const Limits& l) : limits(l), start_time(Cloc
         std::vector<Value> names;
         for (std::string_view f : c.fields) names.push_back(uncharged(value::make_str(f)));
         Value cls = uncharged(value::make_class(std::string(c.name), symbols.intern(c.name)));
+        cls.as<value::ClassObject>()->predefined_record = true;
         cls.as<value::ClassObject>()->dict.set(fields,
                                                uncharged(value::make_tuple(std::move(names))));
         predefined_classes.push_back(std::move(cls));

@@ -156,6 +156,13 @@ Result<std::int64_t> slice_position(const Value* v, std::int64_t length, std::in
     return i;
 }
 
+Result<std::int64_t> index_position(const Value* v, std::int64_t length, std::int64_t fallback) {
+    if (v && !v->is(Kind::Int) && !v->is(Kind::Bool) && !v->is(Kind::BigInt))
+        return raise_error("TypeError",
+                           "slice indices must be integers or have an __index__ method");
+    return slice_position(v, length, fallback);
+}
+
 Result<void> ensure_room(std::uint64_t bytes) {
     value::Heap* heap = value::current_heap();
     if (!heap) return {};

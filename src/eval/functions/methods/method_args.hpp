@@ -48,6 +48,9 @@ Result<std::int64_t> int_arg(const Value& v, bool clamp = false);
 // `length` and stops at 0. One past `length` is kept: `'abc'.find('', 5)` must see it. TypeError
 // "slice indices must be integers or None or have an __index__ method".
 Result<std::int64_t> slice_position(const Value* v, std::int64_t length, std::int64_t fallback);
+// The start or stop of index() on lists, tuples and deques: as a slice position, but None is
+// refused: "slice indices must be integers or have an __index__ method".
+Result<std::int64_t> index_position(const Value* v, std::int64_t length, std::int64_t fallback);
 
 // Fails with the memory-limit error when `bytes` more could not be charged now: results that
 // would be huge are refused before they are built.

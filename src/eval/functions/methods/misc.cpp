@@ -282,6 +282,16 @@ value::StringIoBody& sio(const Value& v) {
     return *v.as<value::StringIoBody>();
 }
 
+// The size argument of read, readline, readlines and truncate: `fallback` when absent or None.
+Result<std::int64_t> size_arg(Args args, std::int64_t fallback) {
+    if (args.positional.empty() || args.positional[0].is_none()) return fallback;
+    const Value& v = args.positional[0];
+    if (!v.is(Kind::Int) && !v.is(Kind::Bool) && !v.is(Kind::BigInt))
+        return raise_error(
+            "TypeError", fill("argument should be integer or None, not '{}'", value::type_name(v)));
+    return int_arg(v);
+}
+
 Result<void> check_open(const value::StringIoBody& b) {
     return value::stringio_check_open(b);
 }
@@ -293,8 +303,11 @@ Result<Value> sio_write(const Value& self, Args args) {
     if (!s.is(Kind::String))
         return raise_error("TypeError",
                            fill("string argument expected, got '{}'", value::type_name(s)));
-    std::string_view text = value::str_view(s);
-    std::uint64_t length = value::str_length(s);
+    const std::string stored = value::stringio_translate(b, value::str_view(s));
+    std::string_view text = stored;
+    std::uint64_t length = stored.size() == value::str_view(s).size()
+                               ? value::str_length(s)
+                               : unicode::code_point_count(stored);
     bool inside;
     std::size_t at = value::stringio_offset(b.buf, b.pos, inside);
     std::uint64_t pad = 0;
@@ -309,7 +322,7 @@ Result<Value> sio_write(const Value& self, Args args) {
     b.buf.replace(at + pad, replaced, text);
     if (text.size() < replaced) value::credit_object(&b, replaced - text.size());
     b.pos += length;
-    return Value::from_int(static_cast<std::int64_t>(length));
+    return Value::from_int(static_cast<std::int64_t>(value::str_length(s)));
 }
 
 Result<Value> sio_writelines(const Value& self, Args args) {
@@ -335,9 +348,7 @@ Result<Value> sio_read(const Value& self, Args args) {
     QV_TRY(positional("StringIO.read", args, 0, 1));
     value::StringIoBody& b = sio(self);
     QV_TRY(check_open(b));
-    std::int64_t n = args.positional.empty() || args.positional[0].is_none()
-                         ? -1
-                         : QV_TRY(int_arg(args.positional[0]));
+    std::int64_t n = QV_TRY(size_arg(args, -1));
     bool inside;
     std::size_t at = value::stringio_offset(b.buf, b.pos, inside);
     if (!inside) return value::make_str("");
@@ -353,18 +364,14 @@ Result<Value> sio_read(const Value& self, Args args) {
 
 Result<Value> sio_readline(const Value& self, Args args) {
     QV_TRY(positional("StringIO.readline", args, 0, 1));
-    std::int64_t n = args.positional.empty() || args.positional[0].is_none()
-                         ? -1
-                         : QV_TRY(int_arg(args.positional[0]));
+    std::int64_t n = QV_TRY(size_arg(args, -1));
     return value::stringio_readline(sio(self), n);
 }
 
 Result<Value> sio_readlines(const Value& self, Args args) {
     QV_TRY(positional("StringIO.readlines", args, 0, 1));
     // A positive hint stops the reading once more than that many characters have been read.
-    const std::int64_t hint = args.positional.empty() || args.positional[0].is_none()
-                                  ? -1
-                                  : QV_TRY(int_arg(args.positional[0]));
+    const std::int64_t hint = QV_TRY(size_arg(args, -1));
     std::vector<Value> lines;
     std::uint64_t total = 0;
     while (hint <= 0 || total <= static_cast<std::uint64_t>(hint)) {
@@ -404,9 +411,7 @@ Result<Value> sio_truncate(const Value& self, Args args) {
     QV_TRY(positional("StringIO.truncate", args, 0, 1));
     value::StringIoBody& b = sio(self);
     QV_TRY(check_open(b));
-    std::int64_t size = args.positional.empty() || args.positional[0].is_none()
-                            ? static_cast<std::int64_t>(b.pos)
-                            : QV_TRY(int_arg(args.positional[0]));
+    std::int64_t size = QV_TRY(size_arg(args, static_cast<std::int64_t>(b.pos)));
     if (size < 0) return raise_error("ValueError", fill("Negative size value {}", size));
     bool inside;
     std::size_t at = value::stringio_offset(b.buf, static_cast<std::uint64_t>(size), inside);

@@ -15,7 +15,7 @@ namespace quorvane::eval::functions::methods {
 Result<std::optional<Value>> rational_attribute(const Value& v, std::string_view name);
 Result<std::optional<Value>> datetime_attribute(const Value& v, std::string_view name);
 // deque.maxlen; ChainMap.maps (the chain's own list) and ChainMap.parents;
-// StringIO.closed.
+// StringIO.closed; Template.template.
 Result<std::optional<Value>> container_attribute(const Value& v, std::string_view name);
 // name, digest_size and block_size of a message digest (hash_digest.cpp).
 Result<std::optional<Value>> hash_digest_attribute(const Value& v, std::string_view name);
