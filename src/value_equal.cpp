@@ -17,6 +17,7 @@
 #include "stack.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
+#include "types/memoryview.hpp"
 #include "value_hooks.hpp"
 
 namespace quorvane::value {
@@ -305,9 +306,11 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
             if (v.is(Kind::ByteArray)) return std::string_view(v.as<ByteArrayBody>()->bytes);
             return std::nullopt;
         };
+        if (b.is(Kind::MemoryView)) return types::view_equal(b, a);
         const auto x = bytes(a), y = bytes(b);
         return x && y && *x == *y;
     }
+    case Kind::MemoryView: return types::view_equal(a, b);
     case Kind::List:
     case Kind::Array: {
         if (!b.is(a.kind())) return false;
@@ -476,7 +479,10 @@ bool is_truthy(const Value& v) {
         const auto* r = v.as<RangeObject>();
         return r->step > 0 ? r->start < r->stop : r->start > r->stop;
     }
-    case Kind::MemoryView: return is_truthy(v.as<MemoryViewObject>()->viewed);
+    case Kind::MemoryView: {
+        const auto* m = v.as<MemoryViewObject>();
+        return !m->released && m->count > 0;
+    }
     case Kind::EnumMember: {
         // Plain enum members are true (Enum defines no __bool__); Flag members and the
         // int- and str-based ones follow their value.

@@ -53,7 +53,6 @@ bool decimal_nan(const Value& v) {
 std::optional<std::string_view> bytes_of(const Value& v) {
     if (v.is(Kind::Bytes)) return value::bytes_view(v);
     if (v.is(Kind::ByteArray)) return std::string_view(v.as<value::ByteArrayBody>()->bytes);
-    if (v.is(Kind::MemoryView)) return bytes_of(v.as<value::MemoryViewObject>()->viewed);
     return std::nullopt;
 }
 

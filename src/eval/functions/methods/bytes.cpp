@@ -15,6 +15,7 @@
 #include "memory.hpp"
 #include "records.hpp"
 #include "tuple.hpp"
+#include "types/memoryview.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -31,7 +32,7 @@ value::ByteArrayBody& body_of(const Value& v) {
 
 // The bytes of a bytes, bytearray or memoryview value.
 std::string_view data_of(const Value& v) {
-    if (v.is(Kind::MemoryView)) return data_of(v.as<value::MemoryViewObject>()->viewed);
+    if (v.is(Kind::MemoryView)) return types::view_bytes(*v.as<value::MemoryViewObject>());
     return v.is(Kind::Bytes) ? value::bytes_view(v) : std::string_view(body_of(v).bytes);
 }
 
