@@ -40,3 +40,4 @@ for f in [lambda: len(r), lambda: r[0], lambda: bytes(r), lambda: r.nbytes, lamb
     except ValueError as e:
         print("ValueError", e)
 print(b'%s' % memoryview(b'abcd')[1:3], bytearray(memoryview(b'ab')), b'-'.join([memoryview(b'abc')[1:], b'x']))
+print(list(reversed(memoryview(b'abc')[::2])), list(reversed(memoryview(b'\x01\x00\x02\x00').cast('H'))))
