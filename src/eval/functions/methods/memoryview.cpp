@@ -70,11 +70,11 @@ Result<Value> mv_cast(const Value& self, Args args) {
     if (!bound[0]->is(Kind::String))
         return raise_error("TypeError", fill("cast() argument 'format' must be str, not {}",
                                              argument_type_name(*bound[0])));
+    if (bound[1] && !bound[1]->is(Kind::List) && !bound[1]->is(Kind::Tuple))
+        return raise_error("TypeError", "shape must be a list or a tuple");
     Value cast = QV_TRY(types::cast_view(self, value::str_view(*bound[0])));
     if (!bound[1]) return cast;
     const Value& shape = *bound[1];
-    if (!shape.is(Kind::List) && !shape.is(Kind::Tuple))
-        return raise_error("TypeError", "shape must be a list or a tuple");
     const std::vector<Value> dims = shape.is(Kind::List)
                                         ? value::list_body(shape)->items
                                         : std::vector<Value>(value::tuple_items(shape).begin(),
@@ -82,7 +82,9 @@ Result<Value> mv_cast(const Value& self, Args args) {
     if (dims.size() != 1)
         return raise_error("NotImplementedError",
                            "memoryview: only one-dimensional casts are supported");
-    if (!dims[0].is(Kind::Int) || dims[0].int_value() <= 0)
+    if (!dims[0].is(Kind::Int))
+        return raise_error("TypeError", "memoryview.cast(): elements of shape must be integers");
+    if (dims[0].int_value() <= 0)
         return raise_error("ValueError",
                            "memoryview.cast(): elements of shape must be integers > 0");
     if (dims[0].int_value() != cast.as<MemoryViewObject>()->count)

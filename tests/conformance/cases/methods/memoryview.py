@@ -132,5 +132,9 @@ for f in [
     lambda: memoryview(b'ab').__exit__(None, None, None),
     lambda: memoryview(b'abc').count(98),
     lambda: memoryview(b'abc').index(98),
+    lambda: memoryview(b'ab').cast('', memoryview(b'a')),
+    lambda: memoryview(b'ab').cast('B', ['2']),
+    lambda: memoryview(b'ab').cast('B', (0,)),
+    lambda: memoryview(b'ab').cast('B', 5),
 ]:
     show(f)
