@@ -103,6 +103,19 @@ for i in range(100000):
 print(total)
 """
 
+METHOD_CALLS = """
+stack = []
+words = "alpha beta gamma delta".split()
+total = 0
+for i in range(100000):
+    stack.append(i)
+    if len(stack) > 8:
+        total += stack.pop() + stack.pop()
+    line = "-".join(words)
+    total += len(line.split("-")) + line.count("a")
+print(total, len(stack))
+"""
+
 GENERATORS = """
 def numbers(n):
     i = 0
@@ -159,5 +172,6 @@ ALL.append(("numeric loop", _versus_host(NUMERIC_LOOP)))
 ALL.append(("recursive fib(25)", _versus_host(FIB)))
 ALL.append(("call-heavy loop", _versus_host(CALL_HEAVY)))
 ALL.append(("closure-heavy loop", _versus_host(CLOSURE_HEAVY)))
+ALL.append(("list and str method calls", _versus_host(METHOD_CALLS)))
 ALL.append(("generator pipeline", _versus_host(GENERATORS)))
 ALL.append(("displays and comprehensions", _versus_host(DISPLAYS)))

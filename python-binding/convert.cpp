@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bigint_gmp.hpp"
+#include "chainmap_view.hpp"
 #include "datetime_value.hpp"
 #include "dict_body.hpp"
 #include "fill.hpp"
@@ -568,7 +569,10 @@ PyObject* value_to_py(const Value& v) {
         }
         return dict.release();
     }
-    case Kind::DictView: return dict_view_to_py(v);
+    case Kind::DictView:
+        // A ChainMap's view goes out as the ChainMap does.
+        if (value::dict_view_chain(v)) return unsupported_outbound(v);
+        return dict_view_to_py(v);
     case Kind::Set:
     case Kind::Frozenset: {
         std::vector<Value> items;

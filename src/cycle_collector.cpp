@@ -11,6 +11,7 @@
 // keeps its target alive, so missing one is safe and following an uncounted one never happens.
 #include <vector>
 
+#include "chainmap_view.hpp"
 #include "dict_body.hpp"
 #include "exception_value.hpp"
 #include "iterator_object.hpp"
@@ -98,6 +99,7 @@ void traverse(Object* o, Child&& child) {
         return;
     }
     case ObjType::Cell: visit(static_cast<CellObject*>(o)->value); return;
+    case ObjType::ChainView: visit(static_cast<ChainViewBody*>(o)->chain); return;
     case ObjType::Coroutine: {
         auto* c = static_cast<CoroutineObject*>(o);
         visit(c->function);
@@ -140,6 +142,7 @@ void traverse(Object* o, Child&& child) {
         for (const Value& v : c->mro_rest) visit(v);
         visit_attrs(c->dict, visit);
         visit(c->metaclass);
+        visit(c->body_type);
         for (const Value& v : c->enum_members) visit(v);
         for (const Value& v : c->flag_pseudo_members) visit(v);
         if (c->dataclass_fields) {
@@ -153,6 +156,7 @@ void traverse(Object* o, Child&& child) {
     case ObjType::Instance: {
         auto* i = static_cast<InstanceObject*>(o);
         visit(i->cls);
+        visit(i->body);
         visit_attrs(i->attrs, visit);
         return;
     }
@@ -184,9 +188,7 @@ void traverse(Object* o, Child&& child) {
     case ObjType::Deque:
         for (const Value& v : static_cast<DequeBody*>(o)->items) visit(v);
         return;
-    case ObjType::ChainMap:
-        for (const Value& v : static_cast<ChainMapBody*>(o)->maps) visit(v);
-        return;
+    case ObjType::ChainMap: visit(static_cast<ChainMapBody*>(o)->maps); return;
     case ObjType::EnumMember: {
         auto* m = static_cast<EnumMemberObject*>(o);
         visit(m->cls);
@@ -311,6 +313,7 @@ void clear(Object* o, std::vector<Value>& out) {
         return;
     }
     case ObjType::Cell: take(static_cast<CellObject*>(o)->value); return;
+    case ObjType::ChainView: take(static_cast<ChainViewBody*>(o)->chain); return;
     case ObjType::Coroutine: {
         auto* c = static_cast<CoroutineObject*>(o);
         take(c->function);
@@ -351,6 +354,7 @@ void clear(Object* o, std::vector<Value>& out) {
         take_all(c->mro_rest);
         take_attrs(c->dict);
         take(c->metaclass);
+        take(c->body_type);
         take_all(c->enum_members);
         take_all(c->flag_pseudo_members);
         if (c->dataclass_fields) {
@@ -363,6 +367,7 @@ void clear(Object* o, std::vector<Value>& out) {
     }
     case ObjType::Instance: {
         auto* i = static_cast<InstanceObject*>(o);
+        take(i->body);
         take_attrs(i->attrs);
         return;
     }
@@ -397,7 +402,7 @@ void clear(Object* o, std::vector<Value>& out) {
         items.clear();
         return;
     }
-    case ObjType::ChainMap: take_all(static_cast<ChainMapBody*>(o)->maps); return;
+    case ObjType::ChainMap: take(static_cast<ChainMapBody*>(o)->maps); return;
     case ObjType::EnumMember: take(static_cast<EnumMemberObject*>(o)->value); return;
     case ObjType::ReMatch: {
         auto* m = static_cast<ReMatchObject*>(o);

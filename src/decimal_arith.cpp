@@ -48,6 +48,49 @@ std::unexpected<EvalError> invalid(std::string_view condition) {
     return signal("decimal.InvalidOperation", condition);
 }
 
+std::uint32_t& status() {
+    thread_local std::uint32_t word = 0;
+    return word;
+}
+
+Result<void> signal_at(const DecimalContext& c, std::uint32_t conditions) {
+    status() |= conditions;
+    if (!c.tentative && (conditions & c.traps)) return raise_signals(c, status());
+    return {};
+}
+
+Result<void> invalid(const DecimalContext& c, Dec& out, std::uint32_t condition) {
+    QV_TRY(signal_at(c, condition));
+    set_special(out, Special::NaN, false);
+    return {};
+}
+
+Result<void> overflow(const DecimalContext& c, Dec& out, bool neg) {
+    QV_TRY(signal_at(c, signals::OVERFLOW | signals::INEXACT | signals::ROUNDED));
+    bool largest = false;
+    switch (c.rounding) {
+    case Rounding::Down:
+    case Rounding::ZeroFiveUp: largest = true; break;
+    case Rounding::Ceiling: largest = neg; break;
+    case Rounding::Floor: largest = !neg; break;
+    default: break;
+    }
+    if (!largest) {
+        set_special(out, Special::Inf, neg);
+        return {};
+    }
+    out.special = Special::Finite;
+    out.neg = neg;
+    mpz_ui_pow_ui(out.coef.z, 10, static_cast<unsigned long>(c.prec));
+    mpz_sub_ui(out.coef.z, out.coef.z, 1);
+    out.exp = c.emax - c.prec + 1;
+    return {};
+}
+
+Result<void> settle(const DecimalContext& c) {
+    return raise_signals(c, status());
+}
+
 // Refuses a coefficient of `digits` decimal digits before it is built when it would pass the
 // memory limit.
 Result<void> room_for_digits(std::uint64_t digits) {
@@ -128,24 +171,33 @@ Result<void> finalize(Dec& d, const DecimalContext& c) {
     if (!d.finite()) return {};
     const std::int64_t etiny = c.emin - c.prec + 1;
     if (mpz_sgn(d.coef.z) == 0) {
-        if (d.exp < etiny) d.exp = etiny;
-        if (d.exp > c.emax) d.exp = c.emax;
+        if (d.exp < etiny || d.exp > c.emax) {
+            d.exp = d.exp < etiny ? etiny : c.emax;
+            status() |= signals::CLAMPED;
+        }
         return {};
     }
     std::int64_t n = digit_count(d.coef.z);
+    const bool subnormal = d.exp + n - 1 < c.emin;
     std::int64_t drop = n > c.prec ? n - c.prec : 0;
     if (d.exp + drop < etiny) drop = etiny - d.exp;
     if (drop > 0) {
-        drop_digits(d, drop, c.rounding, n);
+        std::uint32_t met = signals::ROUNDED;
+        if (drop_digits(d, drop, c.rounding, n)) {
+            met |= signals::INEXACT;
+            if (subnormal) met |= signals::UNDERFLOW;
+        }
         n = digit_count(d.coef.z);
         if (n > c.prec) {
             mpz_tdiv_q_ui(d.coef.z, d.coef.z, 10);
             d.exp += 1;
             n -= 1;
         }
+        if (mpz_sgn(d.coef.z) == 0) met |= signals::CLAMPED;
+        status() |= met;
     }
-    if (mpz_sgn(d.coef.z) != 0 && d.exp + n - 1 > c.emax)
-        return signal("decimal.Overflow", "Overflow");
+    if (subnormal) status() |= signals::SUBNORMAL;
+    if (mpz_sgn(d.coef.z) != 0 && d.exp + n - 1 > c.emax) return overflow(c, d, d.neg);
     return {};
 }
 
@@ -332,7 +384,7 @@ Result<void> add(const Dec& a, const Dec& b, bool subtract, const DecimalContext
         return {};
     }
     if (a.special == Special::Inf) {
-        if (b.special == Special::Inf && a.neg != b_neg) return invalid();
+        if (b.special == Special::Inf && a.neg != b_neg) return invalid(c, out);
         set_special(out, Special::Inf, a.neg);
         return {};
     }
@@ -350,7 +402,7 @@ Result<void> multiply(const Dec& a, const Dec& b, const DecimalContext& c, Dec& 
         return {};
     }
     if (a.special == Special::Inf || b.special == Special::Inf) {
-        if (a.is_zero() || b.is_zero()) return invalid();
+        if (a.is_zero() || b.is_zero()) return invalid(c, out);
         set_special(out, Special::Inf, neg);
         return {};
     }
@@ -395,6 +447,14 @@ Result<bool> divide_digits(const Dec& a, const Dec& b, std::int64_t digits, std:
     return true;
 }
 
+// x / 0 and x // 0: DivisionUndefined for 0 / 0, else DivisionByZero with an infinity.
+Result<void> divide_by_zero(const Dec& a, bool neg, const DecimalContext& c, Dec& out) {
+    if (a.is_zero()) return invalid(c, out, signals::DIVISION_UNDEFINED);
+    QV_TRY(signal_at(c, signals::DIVISION_BY_ZERO));
+    set_special(out, Special::Inf, neg);
+    return {};
+}
+
 Result<void> divide(const Dec& a, const Dec& b, const DecimalContext& c, Dec& out) {
     const bool neg = a.neg != b.neg;
     if (a.special == Special::NaN || b.special == Special::NaN) {
@@ -402,7 +462,7 @@ Result<void> divide(const Dec& a, const Dec& b, const DecimalContext& c, Dec& ou
         return {};
     }
     if (a.special == Special::Inf) {
-        if (b.special == Special::Inf) return invalid();
+        if (b.special == Special::Inf) return invalid(c, out);
         set_special(out, Special::Inf, neg);
         return {};
     }
@@ -411,15 +471,21 @@ Result<void> divide(const Dec& a, const Dec& b, const DecimalContext& c, Dec& ou
         out.neg = neg;
         mpz_set_ui(out.coef.z, 0);
         out.exp = c.emin - c.prec + 1;
+        status() |= signals::CLAMPED;
         return {};
     }
-    if (b.is_zero()) {
-        if (a.is_zero()) return invalid("DivisionUndefined");
-        return signal("decimal.DivisionByZero", "DivisionByZero");
-    }
+    if (b.is_zero()) return divide_by_zero(a, neg, c, out);
     QV_TRY(divide_digits(a, b, c.prec, a.exp - b.exp, out));
     out.neg = neg;
     return finalize(out, c);
+}
+
+// DivisionImpossible: a quotient of more digits than the precision; NaN results.
+Result<void> impossible(const DecimalContext& c, Dec* quotient, Dec* remainder) {
+    QV_TRY(signal_at(c, signals::DIVISION_IMPOSSIBLE));
+    if (quotient) set_special(*quotient, Special::NaN, false);
+    if (remainder) set_special(*remainder, Special::NaN, false);
+    return {};
 }
 
 // The integer part of |a| / |b| (exponent 0) and, when asked, the remainder a - b × q with the
@@ -436,14 +502,14 @@ Result<void> divide_integer(const Dec& a, const Dec& b, const DecimalContext& c,
         mpz_set(r.z, a.coef.z);
         QV_TRY(scale_up(r.z, a.exp - m));
     } else {
-        if (adj_a - adj_b > c.prec) return invalid("DivisionImpossible");
+        if (adj_a - adj_b > c.prec) return impossible(c, quotient, remainder);
         Mpz x, y;
         mpz_set(x.z, a.coef.z);
         mpz_set(y.z, b.coef.z);
         QV_TRY(scale_up(x.z, a.exp - m));
         QV_TRY(scale_up(y.z, b.exp - m));
         mpz_tdiv_qr(q.z, r.z, x.z, y.z);
-        if (digit_count(q.z) > c.prec) return invalid("DivisionImpossible");
+        if (digit_count(q.z) > c.prec) return impossible(c, quotient, remainder);
     }
     if (quotient) {
         quotient->special = Special::Finite;
@@ -468,7 +534,7 @@ Result<void> floor_divide(const Dec& a, const Dec& b, const DecimalContext& c, D
         return {};
     }
     if (a.special == Special::Inf) {
-        if (b.special == Special::Inf) return invalid();
+        if (b.special == Special::Inf) return invalid(c, out);
         set_special(out, Special::Inf, neg);
         return {};
     }
@@ -479,10 +545,7 @@ Result<void> floor_divide(const Dec& a, const Dec& b, const DecimalContext& c, D
         out.exp = 0;
         return {};
     }
-    if (b.is_zero()) {
-        if (a.is_zero()) return invalid("DivisionUndefined");
-        return signal("decimal.DivisionByZero", "DivisionByZero");
-    }
+    if (b.is_zero()) return divide_by_zero(a, neg, c, out);
     return divide_integer(a, b, c, &out, nullptr);
 }
 
@@ -491,12 +554,14 @@ Result<void> remainder(const Dec& a, const Dec& b, const DecimalContext& c, Dec&
         set_special(out, Special::NaN, false);
         return {};
     }
-    if (a.special == Special::Inf) return invalid();
+    if (a.special == Special::Inf) return invalid(c, out);
     if (b.special == Special::Inf) {
         assign(out, a);
         return finalize(out, c);
     }
-    if (b.is_zero()) return invalid(a.is_zero() ? "DivisionUndefined" : "InvalidOperation");
+    if (b.is_zero())
+        return invalid(c, out,
+                       a.is_zero() ? signals::DIVISION_UNDEFINED : signals::INVALID_OPERATION);
     return divide_integer(a, b, c, nullptr, &out);
 }
 
@@ -549,7 +614,7 @@ Result<void> power_integer(const Dec& x, bool n_neg, const Mpz& n, const Decimal
     const bool neg = x.neg && odd;
     const bool n_zero = mpz_sgn(n.z) == 0;
     if (n_zero) {
-        if (x.is_zero()) return invalid();
+        if (x.is_zero()) return invalid(c, out);
         out.special = Special::Finite;
         out.neg = false;
         mpz_set_ui(out.coef.z, 1);
@@ -590,7 +655,7 @@ Result<void> power_integer(const Dec& x, bool n_neg, const Mpz& n, const Decimal
     const std::int64_t hi_limit = n_neg ? -etiny + 2 : c.emax + 1;
     const std::int64_t lo_limit = n_neg ? -c.emax - 2 : etiny - 2;
     if (!power_cut(x, n, w, hi_limit, lo_limit, p, exact, over)) {
-        if (over != n_neg) return signal("decimal.Overflow", "Overflow");
+        if (over != n_neg) return overflow(c, out, neg);
         // A token far below the smallest subnormal: rounds to zero or to the least unit.
         out.special = Special::Finite;
         out.neg = neg;
@@ -656,7 +721,7 @@ Result<void> power(const Dec& x, const Dec& y, const DecimalContext& c, Dec& out
         return {};
     }
     if (y.special == Special::Inf) {
-        if (x.neg && !x.is_zero()) return invalid();
+        if (x.neg && !x.is_zero()) return invalid(c, out);
         // |x| against 1 decides: above grows without bound, below vanishes.
         int mag;
         if (x.special == Special::Inf) {
@@ -820,19 +885,40 @@ std::optional<Rounding> rounding_from_name(std::string_view name) {
     return std::nullopt;
 }
 
+namespace {
+
+// The result of an operation on `c` once its conditions are settled.
+Result<Value> settled(Dec& out, const DecimalContext& c) {
+    QV_TRY(settle(c));
+    return store(out);
+}
+
+// The NaN of an invalid operation, raised when the context traps it.
+Result<Value> invalid_result(const DecimalContext& c) {
+    Dec d;
+    QV_TRY(invalid(c, d));
+    return settled(d, c);
+}
+
+} // namespace
+
 Result<Value> decimal_from_text(std::string_view text) {
     const std::string_view trimmed = strip_whitespace(text);
+    const DecimalContext c = current_context();
+    status() = 0;
     Dec d;
     bool too_large;
     if (!parse(trimmed, d, too_large))
-        return invalid(too_large ? "InvalidOperation" : "ConversionSyntax");
-    return store(d);
+        QV_TRY(invalid(c, d, too_large ? signals::INVALID_OPERATION : signals::CONVERSION_SYNTAX));
+    return settled(d, c);
 }
 
 Result<Value> decimal_from_double(double x) {
+    const DecimalContext c = current_context();
+    status() = signals::FLOAT_OPERATION;
     Dec d;
     from_double(x, d);
-    return store(d);
+    return settled(d, c);
 }
 
 Result<Value> decimal_from_value(const Value& v) {
@@ -852,6 +938,7 @@ Result<Value> decimal_binary(ArithOp op, const Value& a, const Value& b,
     if (!a.is(Kind::Decimal) && !b.is(Kind::Decimal)) return Value::not_implemented();
     Dec x, y, out;
     if (!load(a, x) || !load(b, y)) return Value::not_implemented();
+    status() = 0;
     switch (op) {
     case ArithOp::Add: QV_TRY(add(x, y, false, ctx, out)); break;
     case ArithOp::Sub: QV_TRY(add(x, y, true, ctx, out)); break;
@@ -862,7 +949,7 @@ Result<Value> decimal_binary(ArithOp op, const Value& a, const Value& b,
     case ArithOp::Pow: QV_TRY(power(x, y, ctx, out)); break;
     default: return Value::not_implemented();
     }
-    return store(out);
+    return settled(out, ctx);
 }
 
 namespace {
@@ -879,8 +966,9 @@ Result<Value> unary(const Value& v, bool negate, bool absolute, const DecimalCon
     }
     x.neg = x.neg != negate;
     if (x.is_zero()) x.neg = x.neg && ctx.rounding == Rounding::Floor;
+    status() = 0;
     QV_TRY(finalize(x, ctx));
-    return store(x);
+    return settled(x, ctx);
 }
 
 } // namespace
@@ -912,39 +1000,47 @@ std::optional<int> decimal_compare(const Value& a, const Value& b) {
     return compare_dec(x, y);
 }
 
-Result<int> decimal_order(const Value& a, const Value& b) {
-    const auto r = decimal_compare(a, b);
-    if (!r) return invalid();
-    return *r;
+Result<void> decimal_order_signals(const Value& a, const Value& b) {
+    const auto nan = [](const Value& v) {
+        if (v.is(Kind::Float)) return std::isnan(v.float_value());
+        return v.is(Kind::Decimal) && v.as<DecimalObject>()->decimal_kind == DecimalKind::Nan;
+    };
+    std::uint32_t met = 0;
+    if (a.is(Kind::Float) || b.is(Kind::Float)) met |= signals::FLOAT_OPERATION;
+    if (nan(a) || nan(b)) met |= signals::INVALID_OPERATION;
+    return raise_signals(current_context(), met);
 }
 
 Result<Value> decimal_quantize(const Value& xv, const Value& ev, std::optional<Rounding> rounding,
                                const DecimalContext& ctx) {
     Dec x, e;
     if (!load(xv, x) || !load(ev, e)) return Value::not_implemented();
+    status() = 0;
     if (x.special == Special::NaN || e.special == Special::NaN) {
         set_special(x, Special::NaN, false);
         return store(x);
     }
     if (x.special == Special::Inf || e.special == Special::Inf) {
         if (x.special == Special::Inf && e.special == Special::Inf) return store(x);
-        return invalid();
+        return invalid_result(ctx);
     }
     const std::int64_t target = e.exp;
-    if (target > ctx.emax || target < ctx.emin - ctx.prec + 1) return invalid();
+    if (target > ctx.emax || target < ctx.emin - ctx.prec + 1) return invalid_result(ctx);
     if (x.is_zero()) {
         x.exp = target;
         return store(x);
     }
-    if (adjusted(x) - target + 1 > ctx.prec) return invalid();
+    if (adjusted(x) - target + 1 > ctx.prec) return invalid_result(ctx);
     if (x.exp < target) {
-        drop_digits(x, target - x.exp, rounding.value_or(ctx.rounding), digit_count(x.coef.z));
+        if (drop_digits(x, target - x.exp, rounding.value_or(ctx.rounding), digit_count(x.coef.z)))
+            status() |= signals::INEXACT;
+        status() |= signals::ROUNDED;
     } else {
         QV_TRY(scale_up(x.coef.z, x.exp - target));
         x.exp = target;
     }
-    if (digit_count(x.coef.z) > ctx.prec) return invalid();
-    return store(x);
+    if (digit_count(x.coef.z) > ctx.prec) return invalid_result(ctx);
+    return settled(x, ctx);
 }
 
 Result<Value> decimal_to_integral_value(const Value& xv, std::optional<Rounding> rounding,
@@ -966,13 +1062,14 @@ Result<Value> decimal_sqrt(const Value& xv, const DecimalContext& context) {
     ctx.rounding = Rounding::HalfEven;
     Dec x;
     if (!load(xv, x)) return Value::not_implemented();
+    status() = 0;
     if (x.special == Special::NaN) return store(x);
     if (x.is_zero()) {
         x.exp = x.exp >= 0 ? x.exp / 2 : -((-x.exp + 1) / 2);
         QV_TRY(finalize(x, ctx));
-        return store(x);
+        return settled(x, ctx);
     }
-    if (x.neg) return invalid();
+    if (x.neg) return invalid_result(ctx);
     if (x.special == Special::Inf) return store(x);
     const std::int64_t ideal = x.exp >= 0 ? x.exp / 2 : -((-x.exp + 1) / 2);
     Mpz n;
@@ -1001,7 +1098,7 @@ Result<Value> decimal_sqrt(const Value& xv, const DecimalContext& context) {
         }
     }
     QV_TRY(finalize(out, ctx));
-    return store(out);
+    return settled(out, ctx);
 }
 
 Result<Value> decimal_to_int(const Value& xv) {

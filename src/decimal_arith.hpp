@@ -1,9 +1,9 @@
 // Decimal arithmetic as CPython's `decimal` module computes it in a context: coefficients are
 // GMP integers, every result is rounded to the context precision and checked against its
-// exponent range, and the trapped signals (InvalidOperation, DivisionByZero, Overflow) are
-// raised as the builtin exception classes "decimal.InvalidOperation", "decimal.DivisionByZero"
-// and "decimal.Overflow" with CPython's text "[<class 'decimal.X'>]". The untrapped signals
-// (Inexact, Rounded, Underflow, Subnormal, Clamped) only shape the result.
+// exponent range. The conditions an operation meets are recorded in the context's flags; those
+// the context traps (by default InvalidOperation, DivisionByZero and Overflow) are raised as
+// the builtin exception classes "decimal.X" with CPython's text "[<class 'decimal.X'>, ...]",
+// and the others only shape the result (NaN, an infinity, a rounded value).
 //
 // Values are `Decimal` values (records.hpp); operands are borrowed. A function that meets an
 // operand kind it does not serve answers `Value::not_implemented()`.
@@ -33,16 +33,49 @@ enum class Rounding : std::uint8_t {
 // The mode named by a `decimal.ROUND_*` constant's text ("ROUND_HALF_EVEN", ...).
 std::optional<Rounding> rounding_from_name(std::string_view name);
 
+// The conditions of the decimal library's status words, in their bit order (the order in
+// which a Context's repr lists its flags and traps). The InvalidOperation signal covers every
+// condition of INVALID.
+namespace signals {
+inline constexpr std::uint32_t CLAMPED = 0x1;
+inline constexpr std::uint32_t CONVERSION_SYNTAX = 0x2;
+inline constexpr std::uint32_t DIVISION_BY_ZERO = 0x4;
+inline constexpr std::uint32_t DIVISION_IMPOSSIBLE = 0x8;
+inline constexpr std::uint32_t DIVISION_UNDEFINED = 0x10;
+inline constexpr std::uint32_t INEXACT = 0x40;
+inline constexpr std::uint32_t INVALID_CONTEXT = 0x80;
+inline constexpr std::uint32_t INVALID_OPERATION = 0x100;
+inline constexpr std::uint32_t FLOAT_OPERATION = 0x400;
+inline constexpr std::uint32_t OVERFLOW = 0x800;
+inline constexpr std::uint32_t ROUNDED = 0x1000;
+inline constexpr std::uint32_t SUBNORMAL = 0x2000;
+inline constexpr std::uint32_t UNDERFLOW = 0x4000;
+inline constexpr std::uint32_t INVALID = CONVERSION_SYNTAX | DIVISION_IMPOSSIBLE |
+                                         DIVISION_UNDEFINED | INVALID_CONTEXT | INVALID_OPERATION;
+inline constexpr std::uint32_t DEFAULT_TRAPS = INVALID | DIVISION_BY_ZERO | OVERFLOW;
+} // namespace signals
+
 // CPython's default context: the precision comes from the interpreter state.
 struct DecimalContext {
     std::int64_t prec = 28;
     Rounding rounding = Rounding::HalfEven;
     std::int64_t emax = 999999;
     std::int64_t emin = -999999;
+    std::uint32_t traps = signals::DEFAULT_TRAPS;
+    // The decimal.Context instance whose flags record the conditions; none for the state's
+    // context before one is made.
+    Value owner = Value();
+    // A trial rounding whose conditions are neither recorded nor raised.
+    bool tentative = false;
 };
 
 // The context in force: the precision of the interpreter state of the run (28 outside any).
 DecimalContext current_context();
+// The settings of a decimal.Context instance.
+DecimalContext context_of(const Value& instance);
+// Records `conditions` in the flags of the context and raises the first trapped one; the
+// exception's text lists every trapped condition among them.
+Result<void> raise_signals(const DecimalContext& c, std::uint32_t conditions);
 
 // Decimal(x), exactly (the context does not round a constructed value): bool, int, str (with
 // CPython's syntax: surrounding white space, underscores, signs, exponents, Infinity, NaN),
@@ -62,10 +95,11 @@ Result<Value> decimal_plus(const Value& v, const DecimalContext& ctx);
 Result<Value> decimal_abs(const Value& v, const DecimalContext& ctx);
 
 // The exact order of a Decimal and a Decimal, bool, int, float or Fraction: -1, 0 or 1; none
-// when either is a NaN (== is then False) or the other kind is not a number. The ordering
-// operators <, <=, >, >= with a NaN raise InvalidOperation: `decimal_order` does that.
+// when either is a NaN (== is then False) or the other kind is not a number.
 std::optional<int> decimal_compare(const Value& a, const Value& b);
-Result<int> decimal_order(const Value& a, const Value& b);
+// The signals of <, <=, >, >= on a Decimal: FloatOperation against a float, InvalidOperation
+// with a NaN (the comparison is then False when it is not trapped).
+Result<void> decimal_order_signals(const Value& a, const Value& b);
 
 // x.quantize(exp, rounding): x rounded to the exponent of `exp`; none means the context's
 // rounding. InvalidOperation when the result would not fit the precision.

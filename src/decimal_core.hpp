@@ -27,9 +27,23 @@ struct Dec {
 void assign(Dec& d, const Dec& s);
 void set_special(Dec& d, Special s, bool neg);
 
-// A trapped signal: the exception "decimal.X" with CPython's text "[<class 'decimal.X'>]".
+// A raised signal: the exception "decimal.X" with CPython's text "[<class 'decimal.X'>]".
 std::unexpected<EvalError> signal(std::string_view type, std::string_view condition);
 std::unexpected<EvalError> invalid(std::string_view condition = "InvalidOperation");
+
+// The conditions met by the operation in progress (the library's status word): an entry point
+// starts it at 0 and settles it once the result is known.
+std::uint32_t& status();
+// Adds `conditions` (signals::*) to the status; raises at once when the context traps one.
+Result<void> signal_at(const DecimalContext& c, std::uint32_t conditions);
+// InvalidOperation with `condition`: the result is NaN when the context does not trap it.
+Result<void> invalid(const DecimalContext& c, Dec& out,
+                     std::uint32_t condition = signals::INVALID_OPERATION);
+// Overflow of a result of sign `neg`: an infinity or the largest finite value, as the context
+// rounds, when it is not trapped.
+Result<void> overflow(const DecimalContext& c, Dec& out, bool neg);
+// Records the status in the context's flags and raises what the context traps.
+Result<void> settle(const DecimalContext& c);
 
 // Refuses a coefficient of `digits` decimal digits before it is built when it would pass the
 // memory limit.

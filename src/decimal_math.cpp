@@ -208,10 +208,19 @@ Result<bool> round_between(const mpz_t n, unsigned long e, std::int64_t exp, boo
     if (mpz_cmp_ui(n, e) <= 0) return false;
     mpz_sub_ui(lo.coef.z, n, e);
     mpz_add_ui(hi.coef.z, n, e);
-    QV_TRY(finalize(lo, c));
-    if (!finalize(hi, c)) return false;
-    if (lo.exp != hi.exp || mpz_cmp(lo.coef.z, hi.coef.z) != 0) return false;
+    // Trial roundings: their conditions count only once the two ends agree.
+    DecimalContext trial = c;
+    trial.tentative = true;
+    const std::uint32_t before = status();
+    status() = 0;
+    QV_TRY(finalize(lo, trial));
+    QV_TRY(finalize(hi, trial));
+    const std::uint32_t met = status();
+    status() = before;
+    if (lo.special != hi.special || lo.exp != hi.exp || mpz_cmp(lo.coef.z, hi.coef.z) != 0)
+        return false;
     assign(out, lo);
+    QV_TRY(signal_at(c, met | signals::INEXACT | signals::ROUNDED));
     return true;
 }
 
@@ -230,7 +239,10 @@ Result<bool> exp_round(const mpz_t t, std::int64_t w, unsigned long t_err, const
     Mpz m;
     std::int64_t k;
     exp_fixed(t, w, m.z, k);
-    if (k > c.emax + 1) return signal("decimal.Overflow", "Overflow");
+    if (k > c.emax + 1) {
+        QV_TRY(overflow(c, out, false));
+        return true;
+    }
     if (k < c.emin - c.prec - 2) {
         QV_TRY(underflow(c, out));
         return true;
@@ -269,7 +281,7 @@ void set_finite(Dec& d, long coef, std::int64_t exp, bool neg) {
 }
 
 // The shared cases of ln and log10; true when `out` is the answer.
-Result<bool> log_special(const Dec& x, Dec& out) {
+Result<bool> log_special(const Dec& x, const DecimalContext& c, Dec& out) {
     if (x.special == Special::NaN) {
         set_special(out, Special::NaN, false);
         return true;
@@ -278,7 +290,10 @@ Result<bool> log_special(const Dec& x, Dec& out) {
         set_special(out, Special::Inf, true);
         return true;
     }
-    if (x.neg) return invalid();
+    if (x.neg) {
+        QV_TRY(invalid(c, out));
+        return true;
+    }
     if (x.special == Special::Inf) {
         set_special(out, Special::Inf, false);
         return true;
@@ -307,7 +322,7 @@ Result<void> exp(const Dec& x, const DecimalContext& c0, Dec& out) {
     }
     const std::int64_t adj = adjusted(x);
     if (adj >= 8) {
-        if (!x.neg) return signal("decimal.Overflow", "Overflow");
+        if (!x.neg) return overflow(c, out, false);
         return underflow(c, out);
     }
     if (adj < -(c.prec + 3)) {
@@ -335,7 +350,7 @@ Result<void> exp(const Dec& x, const DecimalContext& c0, Dec& out) {
 
 Result<void> ln(const Dec& x, const DecimalContext& c0, Dec& out) {
     const DecimalContext c = half_even(c0);
-    if (QV_TRY(log_special(x, out))) return {};
+    if (QV_TRY(log_special(x, c, out))) return {};
     if (is_one(x)) {
         set_finite(out, 0, 0, false);
         return {};
@@ -353,7 +368,7 @@ Result<void> ln(const Dec& x, const DecimalContext& c0, Dec& out) {
 
 Result<void> log10(const Dec& x, const DecimalContext& c0, Dec& out) {
     const DecimalContext c = half_even(c0);
-    if (QV_TRY(log_special(x, out))) return {};
+    if (QV_TRY(log_special(x, c, out))) return {};
     // A power of ten has an exact integer logarithm.
     Dec t;
     assign(t, x);
@@ -386,7 +401,7 @@ Result<void> log10(const Dec& x, const DecimalContext& c0, Dec& out) {
 }
 
 Result<void> power_fractional(const Dec& x, const Dec& y, const DecimalContext& c, Dec& out) {
-    if (x.neg && !x.is_zero()) return invalid();
+    if (x.neg && !x.is_zero()) return invalid(c, out);
     if (x.is_zero() || x.special == Special::Inf) {
         const bool grows = (x.special == Special::Inf) != y.neg;
         if (grows)
@@ -403,7 +418,7 @@ Result<void> power_fractional(const Dec& x, const Dec& y, const DecimalContext& 
     mpz_set_ui(one.coef.z, 1);
     const bool grows = (compare_dec(x, one).value_or(0) > 0) != y.neg;
     if (std::log10(std::fabs(log10_estimate(x)) * 2.302585092994046) + log10_estimate(y) > 7.5) {
-        if (grows) return signal("decimal.Overflow", "Overflow");
+        if (grows) return overflow(c, out, false);
         return underflow(c, out);
     }
     const std::int64_t yi = ya >= 0 ? ya + 1 : 0;

@@ -1,6 +1,7 @@
 #include "object.hpp"
 
 #include "bigint_gmp.hpp"
+#include "chainmap_view.hpp"
 #include "dict_body.hpp"
 #include "exception_value.hpp"
 #include "iterator_object.hpp"
@@ -71,6 +72,7 @@ void destroy(Object* o) {
     case ObjType::UnboundClassMethod: delete static_cast<UnboundClassMethodObject*>(o); return;
     case ObjType::Cell: delete static_cast<CellObject*>(o); return;
     case ObjType::Generator: destroy_generator(static_cast<GeneratorObject*>(o)); return;
+    case ObjType::ChainView: delete static_cast<ChainViewBody*>(o); return;
     }
 }
 

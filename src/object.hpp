@@ -57,6 +57,7 @@ enum class ObjType : std::uint8_t {
     UnboundClassMethod,
     Cell,
     Generator,
+    ChainView,
 };
 
 // Header flag bits.

@@ -170,9 +170,14 @@ std::optional<Value> deque_pop(DequeBody& d, bool front) {
 }
 
 Result<Value> make_chainmap(std::vector<Value> maps) {
-    ChainMapBody* c = QV_TRY(new_object<ChainMapBody>(24 + 8 * maps.size()));
-    c->maps = std::move(maps);
+    Value list = QV_TRY(make_list(std::move(maps)));
+    ChainMapBody* c = QV_TRY(new_object<ChainMapBody>(24));
+    c->maps = std::move(list);
     return Value::adopt(Kind::ChainMap, c);
+}
+
+std::vector<Value> chain_maps(const Value& chain) {
+    return list_body(chain.as<ChainMapBody>()->maps)->items;
 }
 
 Result<Value> make_lazy(LazyKind kind, std::vector<Value> items) {

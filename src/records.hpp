@@ -25,7 +25,8 @@ struct Arguments;
 
 namespace quorvane::state {
 class InterpreterState;
-}
+class Variables;
+} // namespace quorvane::state
 
 namespace quorvane::value {
 
@@ -54,6 +55,9 @@ struct FunctionObject : Object {
     std::vector<Value> defaults; // positional defaults, for the last parameters
     Value kw_defaults;           // keyword-only defaults by name: a Dict, or None
     std::vector<Ref<CellObject>> closure;
+    // The module namespace the function reads its globals in: null for the script's variables,
+    // else a library module's own (owned by the state).
+    state::Variables* globals = nullptr;
     Value doc;                // __doc__
     Value annotations;        // __annotations__: a Dict, or None until asked for
     Value wrapped;            // __wrapped__ set by functools.wraps
@@ -99,6 +103,11 @@ struct ClassObject : Object {
     // The builtin type the class derives from ("Exception", "int", "dict", ...); empty when
     // none.
     std::string builtin_base;
+    // The abstract base classes of collections.abc and typing named among the bases.
+    std::vector<std::string> abc_bases;
+    // The builtin type (list, int, collections.deque, ...) whose values its instances extend,
+    // None when they extend none: a BuiltinName or a ModuleFunction.
+    Value body_type;
     std::optional<EnumKind> enum_kind;
     std::vector<Value> enum_members; // EnumMember values in definition order
     // Flag combinations that are no member, made once each so that equal ones are identical.
@@ -122,6 +131,9 @@ struct ClassObject : Object {
 struct InstanceObject : Object {
     Value cls; // a Class
     AttrMap attrs;
+    // The builtin value it extends when its class derives from a builtin type (see
+    // `ClassObject::body_type`); None otherwise.
+    Value body;
     InstanceObject() : Object(ObjType::Instance) {}
 };
 
@@ -173,6 +185,7 @@ struct EnumMemberObject : Object {
     Value cls;
     std::string name;
     Value value;
+    AttrMap attrs; // what the class's __init__ or later code set on the member
     EnumKind enum_kind = EnumKind::Plain;
     EnumMemberObject() : Object(ObjType::EnumMember) {}
 };
@@ -239,10 +252,14 @@ struct StringIoBody : Object {
     StringIoBody() : Object(ObjType::StringIO) {}
 };
 
+// A range whose bounds all fit 64 bits keeps them inline. A wide one (some bound beyond 64
+// bits) holds them as ints in `wide_bounds` (start, stop, step), and the inline fields are 0.
 struct RangeObject : Object {
     std::int64_t start;
     std::int64_t stop;
     std::int64_t step;
+    bool wide = false;
+    Value wide_bounds[3];
     RangeObject(std::int64_t a, std::int64_t b, std::int64_t s)
         : Object(ObjType::Range), start(a), stop(b), step(s) {}
 };
@@ -350,9 +367,10 @@ struct DequeBody : Object {
     DequeBody() : Object(ObjType::Deque) {}
 };
 
-// The list of maps of a ChainMap, first first; the maps keep their own bodies.
+// The maps of a ChainMap, first first: a List, the one `ChainMap.maps` gives, so changes made
+// through it are the chain's; the maps keep their own bodies.
 struct ChainMapBody : Object {
-    std::vector<Value> maps;
+    Value maps;
     ChainMapBody() : Object(ObjType::ChainMap) {}
 };
 
@@ -436,6 +454,9 @@ Result<Value> make_deque(std::vector<Value> items, std::optional<std::uint64_t> 
 Result<void> deque_push(DequeBody& d, Value item, bool front);
 std::optional<Value> deque_pop(DequeBody& d, bool front);
 Result<Value> make_chainmap(std::vector<Value> maps);
+// The maps of a ChainMap as they are now. A copy: user code run while they are used may change
+// the list.
+std::vector<Value> chain_maps(const Value& chain);
 Result<Value> make_lazy(LazyKind kind, std::vector<Value> items);
 Result<Value> make_hash_digest(std::string algorithm, std::string data);
 Result<Value> make_property(Value getter, Value setter, Value deleter, Value doc);

@@ -92,6 +92,7 @@ InterpreterState::InterpreterState(const Limits& l) : limits(l), start_time(Cloc
     heap.hooks = &hooks;
     heap.set_limit(limits.max_memory_bytes);
     heap.walk_depth_limit = limits.max_recursion_depth;
+    heap.charge_operations = [](std::uint64_t n) { return current().charge_ops(n); };
     tool_run = std::make_unique<tools::ToolRun>();
     tool_run->max_execution_time = limits.max_execution_time;
     tool_run->semaphore = std::make_shared<tools::ToolSemaphore>(limits.max_concurrent_tools);
@@ -120,6 +121,8 @@ InterpreterState::~InterpreterState() {
         value::destroy_generator(g);
     }
     variables = Variables();
+    library_globals.clear();
+    classes = Variables();
     active_exceptions.clear();
     predefined_classes.clear();
     object_class = Value();
@@ -172,18 +175,18 @@ Result<void> InterpreterState::append_print(std::string_view text) {
     return heap.check();
 }
 
-Result<void> InterpreterState::set_variable(Symbol name, Value v) {
+Result<void> InterpreterState::set_variable(Variables& table, Symbol name, Value v) {
     const std::uint64_t cost = value::inline_size(v);
     bool had;
-    Value old = variables.set(name, std::move(v), had);
+    Value old = table.set(name, std::move(v), had);
     if (had) heap.credit(value::inline_size(old));
     heap.charge_unchecked(cost);
     return heap.check();
 }
 
-bool InterpreterState::delete_variable(Symbol name) {
+bool InterpreterState::delete_variable(Variables& table, Symbol name) {
     Value old;
-    if (!variables.remove(name, &old)) return false;
+    if (!table.remove(name, &old)) return false;
     heap.credit(value::inline_size(old));
     return true;
 }

@@ -82,6 +82,13 @@ public:
         return increment_ops_slow();
     }
     Result<void> check_memory() const { return heap.check(); }
+    // `n` operations at once, for builtin work that grows with its operands.
+    Result<void> charge_ops(std::uint64_t n) {
+        ops += n;
+        if (ops < ops_check_at) [[likely]]
+            return {};
+        return increment_ops_slow();
+    }
 
     // Enters a user call: the call-depth limit, then the nesting depth restarts at 0 for the
     // callee. `leave_call` takes what `enter_call` handed back.
@@ -102,9 +109,13 @@ public:
 
     // Binds a module variable, charging the inline size of a scalar (heap objects carry their
     // own charge). The binding stays even when the charge passes the memory limit.
-    Result<void> set_variable(Symbol name, Value v);
+    Result<void> set_variable(Symbol name, Value v) {
+        return set_variable(variables, name, std::move(v));
+    }
+    Result<void> set_variable(Variables& table, Symbol name, Value v);
     // Unbinds a module variable; false when it was not bound.
-    bool delete_variable(Symbol name);
+    bool delete_variable(Symbol name) { return delete_variable(variables, name); }
+    bool delete_variable(Variables& table, Symbol name);
     const Value* get_variable(Symbol name) const { return variables.find(name); }
 
     // Resets the per-run counters and empties the output buffer (crediting its charge).
@@ -128,6 +139,13 @@ public:
     ValueHooks hooks;
 
     Variables variables;
+    // The namespaces of the library modules written in the sandboxed language: their code reads
+    // its globals and builtins there, never among the script's variables. Functions defined
+    // there point at them, so they live as long as the state.
+    std::vector<std::unique_ptr<Variables>> library_globals;
+    // The user classes by name, as the snapshot exports them: a class made under a name already
+    // present replaces it here, while the earlier class object lives on wherever it is held.
+    Variables classes;
     std::string output;
     std::uint64_t output_charged = 0; // bytes of `output` charged to the memory account
 
@@ -143,6 +161,8 @@ public:
     // The decimal precision until a decimal.Context is made; then `decimal_context`, the current
     // context instance, holds the precision and rounding that decimal arithmetic reads.
     std::uint32_t decimal_precision = 28;
+    // The decimal flags raised before a decimal.Context is made; the first context takes them.
+    std::uint32_t decimal_flags = 0;
     Value decimal_context;
 
     // What a name that is no module variable reads as, by symbol id: builtins, exception

@@ -11,6 +11,10 @@
 
 #include "error.hpp"
 
+namespace quorvane::value {
+struct RangeObject;
+}
+
 namespace quorvane::types {
 
 enum class ArithOp : std::uint8_t {
@@ -69,6 +73,31 @@ Result<SliceIndices> slice_indices(const Value& slice, std::int64_t length);
 // The element count of range(start, stop, step), exact (it may pass 2^63 - 1).
 unsigned __int128 range_length(std::int64_t start, std::int64_t stop, std::int64_t step);
 
+// Ranges on exact integers (range_bounds.cpp), for bounds of any size.
+// range(start, stop, step) of ints (Int or BigInt), the step not 0.
+Result<Value> make_range(const Value& start, const Value& stop, const Value& step);
+// Bound 0 (start), 1 (stop) or 2 (step) as an int.
+Value range_bound(const value::RangeObject& r, int which);
+// The element count as an int.
+Result<Value> range_len(const value::RangeObject& r);
+// The element count, saturated at 2^128 - 1 (no walk reaches the end of such a range).
+unsigned __int128 range_size(const value::RangeObject& r);
+// Element `i`, below range_size.
+Result<Value> range_element(const value::RangeObject& r, unsigned __int128 i);
+// The position of an int (or an integral float) in the range; none when it is not an element.
+Result<std::optional<Value>> range_find(const value::RangeObject& r, const Value& x);
+// r[index] for an int index (IndexError "range object index out of range").
+Result<Value> range_at(const value::RangeObject& r, const Value& index);
+// r[slice]: a range, as CPython maps the slice's positions through the range.
+Result<Value> range_slice(const value::RangeObject& r, const Value& slice);
+bool range_equal(const value::RangeObject& a, const value::RangeObject& b);
+Result<std::int64_t> range_hash(const value::RangeObject& r);
+
+// An index-like value, what CPython's operator.index accepts, as an Int or BigInt: ints, bools,
+// members of int enums and instances whose class defines __index__ (its TypeError "__index__
+// returned non-int (type {})" passes); none for every other value.
+Result<std::optional<Value>> index_int(const Value& v);
+
 // `needle in container`.
 Result<bool> contains(const Value& container, const Value& needle);
 // len(v).
@@ -116,6 +145,8 @@ std::optional<std::pair<double, double>> complex_from_text(std::string_view text
 // none when the name is neither (a user class: the class runtime decides).
 std::optional<bool> isinstance_builtin(const Value& v, std::string_view type_name);
 std::optional<bool> issubclass_builtin(std::string_view a, std::string_view b);
+// "Iterable", "collections.abc.Sized", "typing.Mapping": a name of an abstract base class.
+bool is_abc_name(std::string_view name);
 
 // pow(base, exp, mod) for ints of any size, with Python's signs and modular inverses.
 Result<Value> pow_mod(const Value& base, const Value& exp, const Value& mod);

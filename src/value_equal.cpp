@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bigint_gmp.hpp"
+#include "chainmap_view.hpp"
 #include "cycle.hpp"
 #include "datetime_value.hpp"
 #include "dict_body.hpp"
@@ -17,6 +18,7 @@
 #include "stack.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
+#include "types.hpp"
 #include "types/memoryview.hpp"
 #include "value_hooks.hpp"
 
@@ -204,6 +206,9 @@ Result<bool> counters_equal(DictBody& a, DictBody& b) {
 
 Result<bool> sets_equal(SetBody& a, SetBody& b) {
     if (a.table.size() != b.table.size()) return false;
+    // One operation per element looked up, as the run's operation limit counts work.
+    if (const Heap* h = current_heap(); h && h->charge_operations)
+        QV_TRY(h->charge_operations(a.table.size()));
     std::vector<Value> items;
     std::size_t pos = 0;
     const Value* item;
@@ -218,6 +223,9 @@ Result<bool> builtin_equal(const Value& a, const Value& b);
 
 // Keys and items views are set-like: equal to a set or view with the same elements.
 Result<bool> view_equal(const Value& view, const Value& other) {
+    if (dict_view_chain(view)) return view_equal(QV_TRY(view_contents(view)), other);
+    if (other.is(Kind::DictView) && dict_view_chain(other))
+        return view_equal(view, QV_TRY(view_contents(other)));
     DictBody& d = *dict_body(view);
     // A values view equals nothing: each view is a new object in CPython.
     if (dict_view_kind(view) == DictViewKind::Values) return false;
@@ -254,23 +262,27 @@ Result<bool> view_equal(const Value& view, const Value& other) {
     return false;
 }
 
+bool is_dict_kind(Kind k) {
+    return k == Kind::Dict || k == Kind::OrderedDict || k == Kind::Counter ||
+           k == Kind::DefaultDict;
+}
+
+// A ChainMap equals any mapping with the same merged contents (Mapping.__eq__).
+Result<bool> chainmap_equal(const Value& a, const Value& b) {
+    if (is_same(a, b)) return true;
+    const bool mappings = (a.is(Kind::ChainMap) || is_dict_kind(a.kind())) &&
+                          (b.is(Kind::ChainMap) || is_dict_kind(b.kind()));
+    if (!mappings) return false;
+    cycle::DepthGuard depth;
+    if (!depth.ok()) return raise_error("RecursionError", std::string(COMPARE_TOO_DEEP));
+    const Value x = a.is(Kind::ChainMap) ? QV_TRY(chainmap_contents(a)) : a;
+    const Value y = b.is(Kind::ChainMap) ? QV_TRY(chainmap_contents(b)) : b;
+    return dicts_equal(*dict_body(x), *dict_body(y), false);
+}
+
 std::pair<std::string_view, std::string_view> pair_of(const Value& v) {
     if (v.is_object()) return {v.as<NamePairObject>()->first, v.as<NamePairObject>()->second};
     return {v.static_names()->first, v.static_names()->second};
-}
-
-bool range_equal(const RangeObject& a, const RangeObject& b) {
-    auto length = [](const RangeObject& r) -> __int128 {
-        const __int128 span = static_cast<__int128>(r.stop) - r.start;
-        if (r.step > 0 && span > 0) return (span - 1) / r.step + 1;
-        if (r.step < 0 && span < 0) return (-span - 1) / -static_cast<__int128>(r.step) + 1;
-        return 0;
-    };
-    const __int128 n = length(a);
-    if (n != length(b)) return false;
-    if (n == 0) return true;
-    if (a.start != b.start) return false;
-    return n == 1 || a.step == b.step;
 }
 
 std::int64_t utc_us(const Value& dt) {
@@ -297,6 +309,7 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         return c && *c == 0;
     }
     const bool same_object = a.is_object() && b.is_object() && a.object() == b.object();
+    if (a.is(Kind::ChainMap) || b.is(Kind::ChainMap)) return chainmap_equal(a, b);
     switch (a.kind()) {
     case Kind::String: return b.is(Kind::String) && str_view(a) == str_view(b);
     case Kind::Bytes:
@@ -361,7 +374,7 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         if (same_object) return true;
         return sets_equal(*set_body(a), *set_body(b));
     case Kind::Range:
-        return b.is(Kind::Range) && range_equal(*a.as<RangeObject>(), *b.as<RangeObject>());
+        return b.is(Kind::Range) && types::range_equal(*a.as<RangeObject>(), *b.as<RangeObject>());
     case Kind::Slice: {
         if (!b.is(Kind::Slice)) return false;
         const auto* x = a.as<SliceObject>();
@@ -468,15 +481,18 @@ bool is_truthy(const Value& v) {
     case Kind::List:
     case Kind::Array: return !list_body(v)->items.empty();
     case Kind::Tuple: return !tuple_items(v).empty();
+    case Kind::DictView:
+        if (dict_view_chain(v)) return is_truthy(chain_view_map(v));
+        return dict_body(v)->size() != 0;
     case Kind::Dict:
     case Kind::OrderedDict:
-    case Kind::DictView:
     case Kind::Counter:
     case Kind::DefaultDict: return dict_body(v)->size() != 0;
     case Kind::Set:
     case Kind::Frozenset: return !set_body(v)->table.empty();
     case Kind::Range: {
         const auto* r = v.as<RangeObject>();
+        if (r->wide) return types::range_size(*r) != 0;
         return r->step > 0 ? r->start < r->stop : r->start > r->stop;
     }
     case Kind::MemoryView: {
@@ -490,11 +506,15 @@ bool is_truthy(const Value& v) {
         return m->enum_kind == EnumKind::Plain || is_truthy(m->value);
     }
     case Kind::Deque: return !v.as<DequeBody>()->items.empty();
-    case Kind::ChainMap:
-        for (const Value& map : v.as<ChainMapBody>()->maps) {
+    case Kind::ChainMap: {
+        // A chain that holds itself is false at the depth limit.
+        cycle::DepthGuard depth;
+        if (!depth.ok()) return false;
+        for (const Value& map : chain_maps(v)) {
             if (is_truthy(map)) return true;
         }
         return false;
+    }
     case Kind::TimeDelta: return timedelta_us(v) != 0;
     case Kind::Decimal: {
         const auto* d = v.as<DecimalObject>();

@@ -15,6 +15,7 @@
 #include "stack.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
+#include "types.hpp"
 #include "types/memoryview.hpp"
 #include "value_hooks.hpp"
 #include "value_text.hpp"
@@ -78,20 +79,6 @@ std::int64_t hash_frozenset_body(SetBody& s) {
     s.hash = pyhash::hash_frozenset(hashes);
     s.flags |= OBJ_HASHED;
     return s.hash;
-}
-
-Result<std::int64_t> hash_range(const RangeObject& r) {
-    // CPython hashes (len, start, step), with None for the parts a length of 0 or 1 ignores.
-    const __int128 span = static_cast<__int128>(r.stop) - r.start;
-    __int128 length = 0;
-    if (r.step > 0 && span > 0) length = (span - 1) / r.step + 1;
-    if (r.step < 0 && span < 0) length = (-span - 1) / -static_cast<__int128>(r.step) + 1;
-    const Value len = QV_TRY(int_from_i128(length));
-    pyhash::TupleHasher h;
-    h.add(QV_TRY(hash_value(len)));
-    h.add(length == 0 ? pyhash::NONE_HASH : pyhash::hash_int(r.start));
-    h.add(length <= 1 ? pyhash::NONE_HASH : pyhash::hash_int(r.step));
-    return h.finish();
 }
 
 std::uint64_t residue_of(const Value& v) {
@@ -214,7 +201,7 @@ Result<std::int64_t> hash_value(const Value& v) {
         return grow_stack([&] { return hash_tuple(tuple_items(v)); });
     }
     case Kind::Frozenset: return hash_frozenset_body(*set_body(v));
-    case Kind::Range: return hash_range(*v.as<RangeObject>());
+    case Kind::Range: return types::range_hash(*v.as<RangeObject>());
     case Kind::Date: return hash_date(date_of(v));
     case Kind::Time: return hash_time(time_us(v));
     case Kind::DateTime: return hash_datetime(v);

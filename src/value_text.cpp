@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bigint.hpp"
+#include "chainmap_view.hpp"
 #include "cycle.hpp"
 #include "datetime_value.hpp"
 #include "dict_body.hpp"
@@ -20,6 +21,7 @@
 #include "str_object.hpp"
 #include "str_repr.hpp"
 #include "tuple.hpp"
+#include "types.hpp"
 #include "value_equal.hpp"
 #include "value_hooks.hpp"
 
@@ -177,7 +179,7 @@ void write_enum_name(std::string& out, const EnumMemberObject& m) {
     out += m.name;
 }
 
-// Containers whose text nests: a self-containing one is written as [...] or {...}, and very
+// Containers whose text nests: a self-containing one is written as [...], {...} or ..., and very
 // deep nesting fails as CPython's recursion limit makes it fail.
 Result<void> write_container_body(std::string& out, const Value& v) {
     cycle::ReprGuard guard(v.object());
@@ -186,6 +188,7 @@ Result<void> write_container_body(std::string& out, const Value& v) {
         case Kind::List: out += "[...]"; break;
         case Kind::Deque: out += "[...]"; break;
         case Kind::Set: out += "set(...)"; break;
+        case Kind::ChainMap: out += "..."; break;
         default: out += "{...}"; break;
         }
         return {};
@@ -243,6 +246,14 @@ Result<void> write_container_body(std::string& out, const Value& v) {
         return {};
     }
     case Kind::DictView: {
+        if (dict_view_chain(v)) {
+            // KeysView(ChainMap({...})): the view names the mapping it reads.
+            out += type_name(v);
+            out += '(';
+            QV_TRY(write_repr(out, chain_view_map(v)));
+            out += ')';
+            return {};
+        }
         const DictBody& d = *dict_body(v);
         const DictViewKind view = dict_view_kind(v);
         std::vector<std::pair<Value, Value>> entries;
@@ -284,7 +295,7 @@ Result<void> write_container_body(std::string& out, const Value& v) {
         return {};
     }
     case Kind::ChainMap: {
-        const std::vector<Value> maps = v.as<ChainMapBody>()->maps;
+        const std::vector<Value> maps = chain_maps(v);
         out += "ChainMap(";
         QV_TRY(write_items(out, maps));
         out += ')';
@@ -384,10 +395,16 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     }
     case Kind::Range: {
         const auto* r = v.as<RangeObject>();
-        if (r->step == 1)
-            out += fill("range({}, {})", r->start, r->stop);
-        else
-            out += fill("range({}, {}, {})", r->start, r->stop, r->step);
+        out += "range(";
+        QV_TRY(write_repr(out, types::range_bound(*r, 0)));
+        out += ", ";
+        QV_TRY(write_repr(out, types::range_bound(*r, 1)));
+        const Value step = types::range_bound(*r, 2);
+        if (!step.is(Kind::Int) || step.int_value() != 1) {
+            out += ", ";
+            QV_TRY(write_repr(out, step));
+        }
+        out += ')';
         return {};
     }
     case Kind::Slice: {
@@ -441,13 +458,19 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
             name.starts_with('~')) {
             out += name;
         } else {
-            out += fill("<class '{}'>", name);
+            // The classes written in Python in CPython's library carry their module.
+            const std::string_view module = name == "Counter" || name == "ChainMap" ? "collections."
+                                            : name == "Fraction"                    ? "fractions."
+                                                                                    : "";
+            out += fill("<class '{}{}'>", module, name);
         }
         return {};
     }
     case Kind::Class: {
         const auto* c = v.as<ClassObject>();
-        if (c->enum_kind)
+        if (c->enum_kind == EnumKind::Flag || c->enum_kind == EnumKind::IntFlag)
+            out += fill("<flag '{}'>", c->name);
+        else if (c->enum_kind)
             out += fill("<enum '{}'>", c->name);
         else
             out += fill("<class '{}.{}'>", c->module, c->qualname);
@@ -820,6 +843,8 @@ std::string_view type_name(const Value& v) {
         static constexpr std::string_view NAMES[] = {"dict_keys", "dict_values", "dict_items"};
         static constexpr std::string_view ORDERED_NAMES[] = {"odict_keys", "odict_values",
                                                              "odict_items"};
+        static constexpr std::string_view CHAIN_NAMES[] = {"KeysView", "ValuesView", "ItemsView"};
+        if (dict_view_chain(v)) return CHAIN_NAMES[static_cast<int>(dict_view_kind(v))];
         return (dict_view_ordered(v) ? ORDERED_NAMES : NAMES)[static_cast<int>(dict_view_kind(v))];
     }
     case Kind::Set: return "set";

@@ -205,3 +205,49 @@ def test_pending_results_are_waited_for_wherever_their_value_is_used():
     assert result.stdout == "4\nab\n[2, 'ab'] AB -5\n2 True yes\n"
     # A pending result left in a variable is waited for when the host reads it.
     assert interp.get_variable("p") == [1, "ab"]
+
+
+def test_pending_results_pass_through_functions_unresolved_until_used():
+    calls = []
+
+    def slow(**kwargs):
+        calls.append(kwargs["arg0"])
+        return kwargs["arg0"]
+
+    def broken(**kwargs):
+        raise ValueError("never looked at")
+
+    tools = {"slow": quorvane.Tool(slow, parallelizable=True),
+             "broken": quorvane.Tool(broken, parallelizable=True)}
+    code = (
+        "def use(v, w=None):\n    return v + 1\n"
+        "def ignore(v, *rest, **named):\n    return 'ignored'\n"
+        "def keep(v):\n    return [v]\n"
+        "r = slow(3)\n"
+        "print(use(r), use(r), use(v=slow(4)), use(*[slow(5)]))\n"
+        "print(ignore(broken(), broken(), k=broken()))\n"
+        "kept = keep(slow(6))\n"
+        "print(kept[0] * 2, (lambda m: m['k'] - 1)({'k': slow(7)}))\n"
+        "print(ignore(broken()) if keep(broken()) else 'no')\n"
+    )
+    _, result = run(code, tools)
+    assert result.error is None, result.error
+    assert result.stdout == "4 4 5 6\nignored\n12 6\nignored\n"
+    assert sorted(calls) == [3, 4, 5, 6, 7]
+
+    _, result = run("def use(v):\n    return v * 2\nx = broken()\nprint('bound')\nuse(x)", tools)
+    assert result.stdout == "bound\n"
+    assert isinstance(result.error, quorvane.ToolError)
+    assert result.error.tool_name == "broken"
+
+
+def test_a_function_may_not_take_the_name_of_a_tool_of_the_run():
+    code = "def fetch():\n    return 'mine'\nprint(fetch())"
+    _, result = run(code, {"fetch": lambda **kwargs: "tool"})
+    assert isinstance(result.error, quorvane.SecurityError)
+    assert str(result.error) == "SecurityError: 'fetch' is not allowed to be overridden (at line 1)"
+    _, result = run(code, None, fetch=lambda **kwargs: "tool")
+    assert isinstance(result.error, quorvane.SecurityError)
+    # Without that tool the definition is ordinary.
+    _, result = run(code, {"other": lambda **kwargs: "tool"})
+    assert (result.error, result.stdout) == (None, "mine\n")

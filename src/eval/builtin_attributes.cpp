@@ -13,6 +13,7 @@
 #include "state.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
+#include "types.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::eval {
@@ -57,9 +58,9 @@ Found bounds_attribute(const Value& v, std::string_view name) {
         if (name == "step") return s->step;
     } else {
         const auto* r = v.as<value::RangeObject>();
-        if (name == "start") return Value::from_int(r->start);
-        if (name == "stop") return Value::from_int(r->stop);
-        if (name == "step") return Value::from_int(r->step);
+        if (name == "start") return types::range_bound(*r, 0);
+        if (name == "stop") return types::range_bound(*r, 1);
+        if (name == "step") return types::range_bound(*r, 2);
     }
     return std::nullopt;
 }
@@ -175,6 +176,7 @@ Found builtin_data_attribute(const Value& v, Symbol name) {
     case Kind::DateTime:
     case Kind::TimeDelta: return functions::methods::datetime_attribute(v, text());
     case Kind::Deque:
+    case Kind::DefaultDict:
     case Kind::ChainMap:
     case Kind::StringIO: return functions::methods::container_attribute(v, text());
     case Kind::HashDigest: return functions::methods::hash_digest_attribute(v, text());

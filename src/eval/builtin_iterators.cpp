@@ -1,5 +1,6 @@
 #include "eval/builtin_iterators.hpp"
 
+#include "chainmap_view.hpp"
 #include "dict_body.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
@@ -79,12 +80,11 @@ Result<Out> item_at(IteratorObject& it, std::int64_t index) {
 
 Result<Out> step_range(IteratorObject& it) {
     const auto* r = it.source.as<value::RangeObject>();
-    const unsigned __int128 n = types::range_length(r->start, r->stop, r->step);
+    const unsigned __int128 n = types::range_size(*r);
     const auto pos = static_cast<unsigned __int128>(it.position);
     if (pos >= n) return finish(it);
     ++it.position;
-    const __int128 index = it.reverse ? static_cast<__int128>(n - 1 - pos) : pos;
-    return Out(Value::from_int(static_cast<std::int64_t>(r->start + index * r->step)));
+    return Out(QV_TRY(types::range_element(*r, it.reverse ? n - 1 - pos : pos)));
 }
 
 Result<Out> step_dict_reverse(IteratorObject& it) {
@@ -252,6 +252,8 @@ Result<std::optional<Value>> builtin_reverse_iterator(const Value& sequence) {
     case Kind::Counter:
     case Kind::DefaultDict:
     case Kind::DictView: {
+        // The views of a ChainMap are not reversible.
+        if (sequence.is(Kind::DictView) && value::dict_view_chain(sequence)) return Out();
         const value::DictBody& d = *value::dict_body(sequence);
         name = BuiltinIterName::DictReverseKeyIterator;
         if (sequence.is(Kind::DictView) &&

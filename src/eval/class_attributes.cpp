@@ -2,14 +2,17 @@
 // __setattr__ and __delattr__ with the descriptor precedence (data descriptors, then the
 // instance's own attributes, then the other class entries), the user hooks __getattribute__,
 // __getattr__, __setattr__ and __delattr__ in front of them, slots, and the attributes of
-// classes along their MRO and their metaclass.
+// classes along their MRO and their metaclass (whose data descriptors and hooks act on a class
+// as a class's own act on its instances).
 #include "dict_body.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
+#include "list_body.hpp"
 #include "memory.hpp"
 #include "records.hpp"
 #include "state.hpp"
@@ -64,6 +67,20 @@ value::InstanceObject* instance_body(const Value& object) {
     return object.is(Kind::Instance) ? object.as<value::InstanceObject>() : nullptr;
 }
 
+// A data descriptor of the metaclass of `cls` for `name` (a property, or an instance whose
+// class defines `hook`), or null.
+const Value* meta_descriptor(const Value& cls, Symbol name, Symbol hook) {
+    const Value& meta = cls.as<ClassObject>()->metaclass;
+    if (meta.is_none()) return nullptr;
+    const Value* entry = lookup_in_mro(meta, name);
+    if (!entry) return nullptr;
+    if (entry->is(Kind::Property)) {
+        const auto* p = entry->as<PropertyObject>();
+        return p->descriptor == DescriptorKind::Property && !p->cached ? entry : nullptr;
+    }
+    return entry->is(Kind::Instance) && find_special(*entry, hook) ? entry : nullptr;
+}
+
 } // namespace
 
 Result<Value> object_get_attribute(const Value& object, Symbol name) {
@@ -75,6 +92,7 @@ Result<Value> object_get_attribute(const Value& object, Symbol name) {
         if (const Value* v = inst->attrs.find(name)) return *v;
     }
     if (entry) return bind_entry(Value(*entry), object, cls, name);
+    if (auto attr = QV_TRY(body_attribute(object, name))) return std::move(*attr);
     if (name == SYM___doc__) return Value();
     if (name == SYM___module__) return value::make_str(cls.as<ClassObject>()->module);
     return fail(no_attribute(object, name));
@@ -178,25 +196,43 @@ Result<void> instance_delete_attribute(const Value& object, Symbol name) {
     return object_delete_attribute(object, name);
 }
 
-Result<Value> class_get_attribute(const Value& cls, Symbol name) {
+Result<Value> type_get_attribute(const Value& cls, Symbol name) {
     const ClassObject& c = *cls.as<ClassObject>();
     if (name == SYM___name__) return value::make_str(c.name);
     if (name == SYM___qualname__) return value::make_str(c.qualname);
+    // A data descriptor of the metaclass comes before the class's own entries, any other
+    // entry of the metaclass after them.
+    const Value* meta_entry = c.metaclass.is_none() ? nullptr : lookup_in_mro(c.metaclass, name);
+    if (meta_entry && is_data_descriptor(*meta_entry))
+        return bind_entry(Value(*meta_entry), cls, c.metaclass, name);
     if (const Value* entry = lookup_in_mro(cls, name))
         return bind_entry(Value(*entry), Value(), cls, name);
-    if (!c.metaclass.is_none()) {
-        if (const Value* entry = lookup_in_mro(c.metaclass, name))
-            return bind_entry(Value(*entry), cls, c.metaclass, name);
-    }
+    if (meta_entry) return bind_entry(Value(*meta_entry), cls, c.metaclass, name);
+    if (auto attr = QV_TRY(class_builtin_attribute(cls, name))) return std::move(*attr);
     if (name == SYM___doc__) return Value();
     if (name == SYM___module__) return value::make_str(c.module);
     if (name == SYM_mro) return value::make_bound_method(cls, Value(), "mro");
-    if (c.enum_kind && symbol_text(name) == "__members__") {
+    if (c.enum_kind &&
+        (symbol_text(name) == "__members__" || symbol_text(name) == "_member_map_")) {
         Value members = QV_TRY(value::make_dict());
         for (const auto& [key, v] : c.dict.entries()) {
             if (!v.is(Kind::EnumMember)) continue;
             QV_TRY(value::dict_set(*value::dict_body(members), QV_TRY(name_str(key)), v));
         }
+        return members;
+    }
+    if (c.enum_kind && symbol_text(name) == "_member_names_") {
+        std::vector<Value> names;
+        for (const Value& m : c.enum_members)
+            names.push_back(QV_TRY(value::make_str(m.as<value::EnumMemberObject>()->name)));
+        return value::make_list(std::move(names));
+    }
+    if (c.enum_kind && symbol_text(name) == "_value2member_map_") {
+        Value members = QV_TRY(value::make_dict());
+        // Members with unhashable values are left out, as CPython leaves them.
+        for (const Value& m : c.enum_members)
+            (void)value::dict_set(*value::dict_body(members),
+                                  m.as<value::EnumMemberObject>()->value, m);
         return members;
     }
     if (name == SYM___abstractmethods__ && !c.abstract_methods.empty()) {
@@ -205,6 +241,84 @@ Result<Value> class_get_attribute(const Value& cls, Symbol name) {
         return value::make_tuple(std::move(names));
     }
     return fail(no_class_attribute(cls, name));
+}
+
+Result<Value> class_get_attribute(const Value& cls, Symbol name) {
+    if (cls.as<ClassObject>()->metaclass.is_none()) return type_get_attribute(cls, name);
+    Result<Value> r = Value();
+    if (const Value* hook = user_hook(cls, SYM___getattribute__)) {
+        const Value arg[] = {QV_TRY(name_str(name))};
+        r = call_special(cls, Value(*hook), SYM___getattribute__, Args{arg, {}});
+    } else {
+        r = type_get_attribute(cls, name);
+    }
+    if (r || !is_attribute_error(r.error())) return r;
+    if (const Value* hook = user_hook(cls, SYM___getattr__)) {
+        const Value arg[] = {QV_TRY(name_str(name))};
+        return call_special(cls, Value(*hook), SYM___getattr__, Args{arg, {}});
+    }
+    return r;
+}
+
+Result<void> type_set_attribute(const Value& cls, Symbol name, Value v) {
+    QV_TRY(check_enum_rebinding(cls, name, false));
+    if (const Value* entry = meta_descriptor(cls, name, SYM___set__)) {
+        if (entry->is(Kind::Instance)) {
+            const Value args[] = {cls, std::move(v)};
+            QV_TRY(call_special(Value(*entry), Value(*find_special(*entry, SYM___set__)),
+                                SYM___set__, Args{args, {}}));
+            return {};
+        }
+        const auto* p = entry->as<PropertyObject>();
+        if (p->setter.is_none())
+            return value::raise_error("AttributeError",
+                                      fill("property '{}' of '{}' object has no setter",
+                                           symbol_text(name), class_name(cls)));
+        const Value setter = p->setter;
+        const Value arg[] = {std::move(v)};
+        QV_TRY(call_with_first(setter, cls, Args{arg, {}}));
+        return {};
+    }
+    return class_set_attribute(cls, name, std::move(v));
+}
+
+Result<void> class_store_attribute(const Value& cls, Symbol name, Value v) {
+    if (const Value* hook = user_hook(cls, SYM___setattr__)) {
+        const Value args[] = {QV_TRY(name_str(name)), std::move(v)};
+        QV_TRY(call_special(cls, Value(*hook), SYM___setattr__, Args{args, {}}));
+        return {};
+    }
+    return type_set_attribute(cls, name, std::move(v));
+}
+
+Result<void> type_delete_attribute(const Value& cls, Symbol name) {
+    QV_TRY(check_enum_rebinding(cls, name, true));
+    if (const Value* entry = meta_descriptor(cls, name, SYM___delete__)) {
+        if (entry->is(Kind::Instance)) {
+            const Value args[] = {cls};
+            QV_TRY(call_special(Value(*entry), Value(*find_special(*entry, SYM___delete__)),
+                                SYM___delete__, Args{args, {}}));
+            return {};
+        }
+        const auto* p = entry->as<PropertyObject>();
+        if (p->deleter.is_none())
+            return value::raise_error("AttributeError",
+                                      fill("property '{}' of '{}' object has no deleter",
+                                           symbol_text(name), class_name(cls)));
+        const Value deleter = p->deleter;
+        QV_TRY(call_with_first(deleter, cls, Args{}));
+        return {};
+    }
+    return class_delete_attribute(cls, name);
+}
+
+Result<void> class_remove_attribute(const Value& cls, Symbol name) {
+    if (const Value* hook = user_hook(cls, SYM___delattr__)) {
+        const Value arg[] = {QV_TRY(name_str(name))};
+        QV_TRY(call_special(cls, Value(*hook), SYM___delattr__, Args{arg, {}}));
+        return {};
+    }
+    return type_delete_attribute(cls, name);
 }
 
 Result<void> class_set_attribute(const Value& cls, Symbol name, Value v) {

@@ -2,10 +2,12 @@
 // resolution order (with CPython's error for an inconsistent hierarchy); the namespace keeps
 // its definition order and becomes the class's own entries; __slots__ and abstract methods
 // are read from it; then __set_name__ runs on its entries in order and __init_subclass__ of
-// the nearest base that defines it.
+// the nearest base that defines it. A class of the script's module is entered in the state's
+// table of classes by name.
 #include <algorithm>
 
 #include "dict_body.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/dataclass.hpp"
 #include "eval/functions/call.hpp"
@@ -18,6 +20,7 @@
 #include "state.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
+#include "types.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::eval {
@@ -111,18 +114,29 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
         switch (b.kind()) {
         case Kind::Class: {
             const ClassObject& base = class_of(b);
-            if (!base.builtin_base.empty()) QV_TRY(take_builtin(base.builtin_base));
+            if (!base.enum_kind && (base.builtin_base == "str" || base.builtin_base == "int") &&
+                derives_from_enum(bases)) {
+                // class E(MyInt, Enum): members are ints (strs), as with the builtin mixins.
+                c.enum_kind = base.builtin_base == "str" ? EnumKind::Str : EnumKind::Int;
+                c.enum_mixin = true;
+            } else if (!base.body_type.is_none()) {
+                QV_TRY(inherit_builtin_type(c, base));
+            } else if (!base.builtin_base.empty())
+                QV_TRY(take_builtin(base.builtin_base));
             c.is_generic = c.is_generic || base.is_generic;
             c.bases.push_back(b);
             break;
         }
         case Kind::ExceptionType: QV_TRY(take_builtin(value::name_text(b))); break;
         case Kind::Type:
+            if (QV_TRY(take_builtin_type(c, b))) break;
             // typing.Generic[T], typing.Protocol, collections.abc classes: markers only.
             if (value::name_text(b).starts_with("typing.") ||
                 value::name_text(b).starts_with("collections.abc.")) {
                 c.is_generic = c.is_generic || value::name_text(b).starts_with("typing.Generic[") ||
                                value::name_text(b).starts_with("typing.Protocol[");
+                if (types::is_abc_name(value::name_text(b)))
+                    c.abc_bases.emplace_back(value::name_text(b));
                 break;
             }
             return value::raise_error("TypeError",
@@ -140,7 +154,12 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
                 QV_TRY(take_builtin("type"));
                 break;
             }
+            if (QV_TRY(take_builtin_type(c, b))) break;
             return fail(not_supported(fill("class deriving from '{}'", value::name_text(b))));
+        case Kind::ModuleFunction:
+            if (QV_TRY(take_builtin_type(c, b))) break;
+            return value::raise_error("TypeError",
+                                      fill("bases must be types, not {}", value::type_name(b)));
         default:
             return value::raise_error("TypeError",
                                       fill("bases must be types, not {}", value::type_name(b)));
@@ -182,7 +201,7 @@ Result<void> read_slots(ClassObject& c, const Value& slots) {
         bases_slotted = bases_slotted && base.has_slots;
         c.slot_names.insert(c.slot_names.end(), base.slot_names.begin(), base.slot_names.end());
     }
-    c.has_slots = bases_slotted && !with_dict && c.builtin_base.empty();
+    c.has_slots = bases_slotted && !with_dict && (c.builtin_base.empty() || !c.body_type.is_none());
     return {};
 }
 
@@ -283,6 +302,8 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
     if (const Value* module = ns.find(SYM___module__); module && module->is(Kind::String))
         c.module = std::string(value::str_view(*module));
     QV_TRY(wrap_implicit(ns));
+    // A class that defines __eq__ without __hash__ is unhashable.
+    if (ns.find(SYM___eq__) && !ns.find(SYM___hash__)) ns.set(SYM___hash__, Value());
     std::uint64_t charge = 0;
     for (const auto& [key, v] : ns.entries())
         charge += symbol_text(key).size() + value::inline_size(v);
@@ -293,7 +314,29 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
         if (is_module_class(b, "typing.NamedTuple")) QV_TRY(make_named_tuple(cls));
     }
     if (is_abc_class(cls)) collect_abstract(cls);
+    // A flag class takes its boundary as a class keyword.
+    std::vector<Kwarg> rest;
+    const bool is_flag = std::any_of(c.mro_rest.begin(), c.mro_rest.end(), [](const Value& k) {
+        return class_of(k).enum_kind == EnumKind::Flag ||
+               class_of(k).enum_kind == EnumKind::IntFlag;
+    });
+    if (is_flag) {
+        const Symbol boundary = s.symbols.intern("boundary");
+        for (const Kwarg& k : keywords.keywords) {
+            if (k.name == boundary)
+                c.dict.set(s.symbols.intern("_boundary_"), k.value);
+            else
+                rest.push_back(k);
+        }
+        keywords.keywords = rest;
+    }
     QV_TRY(make_enum_members(cls));
+    // The script's classes are entered by name for the snapshot; library and module classes
+    // belong to their modules.
+    if (c.module == "__main__") {
+        bool had;
+        s.classes.set(c.name_symbol, cls, had);
+    }
     QV_TRY(run_set_name(cls));
     QV_TRY(run_init_subclass(cls, keywords));
     return cls;

@@ -81,6 +81,7 @@ Result<Value> bind_entry(const Value& entry, const Value& instance, const Value&
     case Kind::Function:
     case Kind::Lambda:
     case Kind::LruCache:
+    case Kind::BuiltinTypeMethod: // `__setattr__ = dict.__setitem__` binds as a method
         if (instance.is_none()) return entry;
         return value::make_bound_method(instance, entry, std::string(symbol_text(name)));
     case Kind::Property: {

@@ -4,6 +4,7 @@
 // bound.
 #include "dict_body.hpp"
 #include "eval/class_lookup.hpp"
+#include "eval/enum_body.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
@@ -166,7 +167,7 @@ Result<void> eval_class_def(Frame& f, const ast::ClassDef* d) {
 
     // The body runs in a frame of its own whose variables are the namespace; names it does
     // not bind come from the enclosing function's cells or the module.
-    ns.set(SYM___module__, QV_TRY(value::make_str("__main__")));
+    ns.set(SYM___module__, QV_TRY(value::make_str(module_name(f))));
     ns.set(SYM___qualname__, QV_TRY(value::make_str(code->qualname)));
     if (!d->body.empty() && d->body[0]->kind == ast::StmtKind::Expr) {
         const ast::Expr* e = d->body[0]->as<ast::ExprStmt>()->value;
@@ -176,6 +177,7 @@ Result<void> eval_class_def(Frame& f, const ast::ClassDef* d) {
     }
     Value holder = QV_TRY(value::make_function());
     auto* body_fn = holder.as<value::FunctionObject>();
+    body_fn->globals = f.globals;
     for (const ClosureSource& src : code->closure_sources)
         body_fn->closure.push_back(src.from_closure ? f.function->closure[src.index]
                                                     : f.cells[src.index]);
@@ -187,8 +189,11 @@ Result<void> eval_class_def(Frame& f, const ast::ClassDef* d) {
     body.function = body_fn;
     body.code = code;
     body.tree = f.tree;
+    body.globals = f.globals;
     body.cells = cells.data();
     body.class_namespace = &ns;
+    std::optional<EnumBody> enum_body = open_enum_body(s.symbols.text(d->written_name), bases);
+    if (enum_body) body.enum_body = &*enum_body;
     QV_TRY(eval_body(body, d->body));
 
     Value cls;

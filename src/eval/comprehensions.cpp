@@ -85,6 +85,7 @@ Result<void> ComprehensionFrame::open(Frame& outer, const FunctionCode& code) {
     frame.cells = cells;
     frame.code = &code;
     frame.tree = outer.tree;
+    frame.globals = outer.globals;
     if (!code.closure_sources.empty()) {
         value::FunctionObject& fn = closure_.emplace();
         for (const ClosureSource& src : code.closure_sources)

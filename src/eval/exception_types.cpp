@@ -141,6 +141,11 @@ Value exception_type_value(std::uint16_t index) {
     return Value::static_name(Kind::ExceptionType, TABLE[index].name);
 }
 
+std::string_view exception_type_parent(std::string_view name) {
+    const ExceptionTypeInfo* t = info(name);
+    return t ? t->parent : std::string_view();
+}
+
 bool exception_type_issubclass(std::string_view name, std::string_view ancestor) {
     // The hierarchy is shallow (at most six steps); a second base is searched the same way.
     for (int steps = 0; steps < 16; ++steps) {

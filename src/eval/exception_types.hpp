@@ -27,6 +27,9 @@ struct ExceptionTypeAlias {
 };
 std::span<const ExceptionTypeAlias> exception_type_aliases();
 
+// The first base of the builtin class `name`; empty for BaseException and unknown names.
+std::string_view exception_type_parent(std::string_view name);
+
 // True when the builtin class `name` is `ancestor` or derives from it; an unknown name is a
 // subclass of itself only.
 bool exception_type_issubclass(std::string_view name, std::string_view ancestor);

@@ -11,20 +11,31 @@
 
 namespace quorvane::eval {
 
+struct EnumBody;
+
 struct Frame {
     state::InterpreterState* state = nullptr;
     Value* locals = nullptr;
     value::Ref<value::CellObject>* cells = nullptr;
     value::FunctionObject* function = nullptr; // null at module level
     const FunctionCode* code = nullptr;        // null at module level
+    // The module namespace of the running code: null for the script's variables, else a
+    // library module's own.
+    state::Variables* globals = nullptr;
     // The analysed module the running code belongs to, kept alive by its owner (the run, or
     // the function object); nested definitions share it.
     const std::shared_ptr<const ast::Tree>* tree = nullptr;
     // The class namespace while a class body runs (classes build on this).
     value::AttrMap* class_namespace = nullptr;
+    // What an enum class body keeps besides its namespace; null in other bodies.
+    EnumBody* enum_body = nullptr;
     // The generator whose body this frame runs, which its yields suspend; null elsewhere.
     value::GeneratorFrame* generator = nullptr;
 };
+
+inline state::Variables& globals_of(const Frame& f) {
+    return f.globals ? *f.globals : f.state->variables;
+}
 
 // The value of a local slot while its name is unbound: a kind no frame slot holds otherwise.
 inline Value unbound_slot() {

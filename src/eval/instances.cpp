@@ -1,10 +1,15 @@
 // Calling a class: the metaclass __call__, then type.__call__ (the abstract-class check,
 // __new__, __init__); the builtin methods of object and type reached by name; the text hooks
 // of user-class values.
+#include <algorithm>
+
+#include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exception_groups.hpp"
+#include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -15,6 +20,7 @@
 #include "state.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
+#include "types.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::eval {
@@ -65,9 +71,10 @@ Result<Value> default_new(const Value& cls, Args args) {
                                                    "(str, tuple, dict)");
         return create_class_from_dict(cls, name, bases, ns, Args{{}, args.keywords});
     }
-    if (!c.builtin_base.empty()) {
-        return construct_exception(cls, args.positional);
-    }
+    // A member in the making, which the enum class's __new__ gives its _value_.
+    if (c.enum_kind) return value::make_enum_member(cls, "", Value(), *c.enum_kind);
+    if (!c.body_type.is_none()) return new_with_body(cls, args);
+    if (!c.builtin_base.empty()) return construct_exception(cls, args.positional);
     return value::make_instance(cls);
 }
 
@@ -116,6 +123,10 @@ Result<Value> type_call(const Value& cls, Args args) {
     if (const Value* init =
             lookup_in_mro(is_metaclass(cls) ? cls : user_type_of(self), SYM___init__))
         return call_init(self, Value(*init), args);
+    if (const Value* body = builtin_body(self)) {
+        QV_TRY(init_body(*body, args));
+        return self;
+    }
     if (!new_entry && c.builtin_base.empty() &&
         (!args.positional.empty() || !args.keywords.empty()))
         return value::raise_error("TypeError", fill("{}() takes no arguments", c.name));
@@ -154,11 +165,40 @@ Result<Value> object_init(const Value& receiver, Args args) {
         return Value();
     }
     if (receiver.is(Kind::Class)) return Value();
+    const Value* body = builtin_body(receiver);
+    if (body && takes_init_arguments(*body)) {
+        QV_TRY(init_body(*body, args));
+        return Value();
+    }
+    // An immutable type took its arguments in __new__; they are refused here only when a class
+    // overrides __init__, as CPython's object.__init__ does.
+    if (body && !lookup_in_mro(user_type_of(receiver), SYM___init__)) return Value();
     if (!args.positional.empty() || !args.keywords.empty())
         return value::raise_error(
             "TypeError",
             "object.__init__() takes exactly one argument (the instance to initialize)");
     return Value();
+}
+
+// C.mro(): the class, its user bases in order, then the builtin base with its own bases
+// (the exception hierarchy, or type) and object.
+Result<Value> class_mro(const Value& cls) {
+    std::vector<Value> items{cls};
+    const auto& rest = class_of(cls).mro_rest;
+    items.insert(items.end(), rest.begin(), rest.end());
+    const std::string_view base = class_of(cls).builtin_base;
+    if (find_exception_type(base)) {
+        for (std::string_view t = base; !t.empty(); t = exception_type_parent(t))
+            items.push_back(exception_type_value(*find_exception_type(t)));
+    } else if (const Value& type = class_of(cls).body_type; !type.is_none()) {
+        items.push_back(type);
+        if (base == "OrderedDict" || base == "defaultdict" || base == "Counter")
+            items.push_back(functions::builtin_value("dict"));
+    } else if (!base.empty()) {
+        items.push_back(functions::builtin_value(base));
+    }
+    items.push_back(functions::builtin_value("object"));
+    return value::make_list(std::move(items));
 }
 
 // A method of object or type applied to `self` with the remaining arguments.
@@ -172,11 +212,11 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, Args arg
         return type_call(self, args);
     }
     if (method == "mro" && self.is(Kind::Class)) {
-        std::vector<Value> items{self};
-        const auto& rest = class_of(self).mro_rest;
-        items.insert(items.end(), rest.begin(), rest.end());
-        items.push_back(functions::builtin_value("object"));
-        return value::make_list(std::move(items));
+        if (!pos.empty() || !args.keywords.empty())
+            return value::raise_error("TypeError",
+                                      fill("{}.mro() takes no arguments ({} given)",
+                                           class_of(self).name, pos.size() + args.keywords.size()));
+        return class_mro(self);
     }
     if (method == "__init_subclass__") {
         if (!args.keywords.empty() || !pos.empty())
@@ -190,7 +230,7 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, Args arg
         if (pos.size() != 1)
             return value::raise_error("TypeError", fill("expected 1 argument, got {}", pos.size()));
         const Symbol name = QV_TRY(attribute_name(pos[0]));
-        if (self.is(Kind::Class)) return class_get_attribute(self, name);
+        if (self.is(Kind::Class)) return type_get_attribute(self, name);
         if (user_type_of(self).is_none()) return get_attribute(self, name);
         return object_get_attribute(self, name);
     }
@@ -200,7 +240,7 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, Args arg
                                       fill("expected 2 arguments, got {}", pos.size()));
         const Symbol name = QV_TRY(attribute_name(pos[0]));
         if (self.is(Kind::Class))
-            QV_TRY(class_set_attribute(self, name, pos[1]));
+            QV_TRY(type_set_attribute(self, name, pos[1]));
         else if (user_type_of(self).is_none())
             QV_TRY(set_attribute(self, name, pos[1]));
         else
@@ -212,7 +252,7 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, Args arg
             return value::raise_error("TypeError", fill("expected 1 argument, got {}", pos.size()));
         const Symbol name = QV_TRY(attribute_name(pos[0]));
         if (self.is(Kind::Class))
-            QV_TRY(class_delete_attribute(self, name));
+            QV_TRY(type_delete_attribute(self, name));
         else if (user_type_of(self).is_none())
             QV_TRY(delete_attribute(self, name));
         else
@@ -272,8 +312,47 @@ bool is_listed(std::string_view method, bool with_type) {
 
 } // namespace
 
+namespace {
+
+bool is_builtin_type(const Value& v) {
+    return v.is(Kind::ExceptionType) || functions::has_type_methods(v);
+}
+
+// The method resolution order of a builtin type or exception class, ending with object.
+Result<Value> builtin_mro(const Value& type, Args args) {
+    const std::string_view name = value::name_text(type);
+    if (!args.positional.empty() || !args.keywords.empty())
+        return value::raise_error("TypeError", fill("{}.mro() takes no arguments ({} given)", name,
+                                                    args.positional.size() + args.keywords.size()));
+    std::vector<Value> items{type};
+    if (type.is(Kind::ExceptionType)) {
+        // The ancestors, the one with the most ancestors of its own first.
+        std::vector<std::pair<int, std::uint16_t>> ancestors;
+        for (std::uint16_t i = 0; i < exception_type_count(); ++i) {
+            const std::string_view other = exception_type_name_at(i);
+            if (other == name || !exception_type_issubclass(name, other)) continue;
+            int depth = 0;
+            for (std::uint16_t j = 0; j < exception_type_count(); ++j)
+                depth += exception_type_issubclass(other, exception_type_name_at(j));
+            ancestors.emplace_back(-depth, i);
+        }
+        std::sort(ancestors.begin(), ancestors.end());
+        for (auto [depth, i] : ancestors) items.push_back(exception_type_value(i));
+    } else {
+        for (std::string_view base : {"int", "dict"}) {
+            if (base != name && types::issubclass_builtin(name, base).value_or(false))
+                items.push_back(functions::builtin_value(base));
+        }
+    }
+    items.push_back(functions::builtin_value("object"));
+    return value::make_list(std::move(items));
+}
+
+} // namespace
+
 bool has_builtin_class_method(const Value& receiver, Symbol name) {
     const std::string_view method = symbol_text(name);
+    if (name == SYM_mro && is_builtin_type(receiver)) return true;
     if (is_object_name(receiver, "object")) return is_listed(method, false);
     if (is_object_name(receiver, "type")) return is_listed(method, true);
     if (receiver.is(Kind::Class)) return is_listed(method, true);
@@ -286,14 +365,18 @@ bool is_builtin_class_method(const value::BoundMethodObject& m) {
         return m.method == "setter" || m.method == "getter" || m.method == "deleter";
     if (is_object_name(r, "object")) return is_listed(m.method, false);
     if (is_object_name(r, "type")) return is_listed(m.method, true);
-    if (r.is(Kind::Class)) return is_listed(m.method, true);
+    if (r.is(Kind::Class)) return is_listed(m.method, true) || is_class_fromkeys(r, m.method);
     if (r.is(Kind::Instance) || (r.is(Kind::Exception))) return is_listed(m.method, false);
+    if (m.method == "mro" && is_builtin_type(r)) return true;
     return false;
 }
 
 Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, Args args) {
     if (m.receiver.is(Kind::Property)) return property_copy(m.receiver, m.method, args);
     if (m.method == "__new__") return builtin_new(args);
+    if (m.receiver.is(Kind::Class) && is_class_fromkeys(m.receiver, m.method))
+        return class_fromkeys(m.receiver, args);
+    if (m.method == "mro" && is_builtin_type(m.receiver)) return builtin_mro(m.receiver, args);
     if (m.receiver.is(Kind::BuiltinName)) {
         // Unbound: object.__setattr__(self, name, value).
         if (args.positional.empty())
@@ -311,7 +394,7 @@ namespace {
 // __repr__ or __str__ of a user class, when one of the user classes of the MRO defines it;
 // `what` names the method in the message about a non-string result.
 Result<bool> user_text(std::string& out, const Value& v, Symbol method, std::string_view what) {
-    if (!v.is(Kind::Instance) && !v.is(Kind::Class) &&
+    if (!v.is(Kind::Instance) && !v.is(Kind::Class) && !v.is(Kind::EnumMember) &&
         !(v.is(Kind::Exception) && value::user_class_of(v)))
         return false;
     const Value* m = find_special(v, method);
@@ -325,14 +408,26 @@ Result<bool> user_text(std::string& out, const Value& v, Symbol method, std::str
 }
 
 Result<bool> user_repr(std::string& out, const Value& v) {
-    return user_text(out, v, SYM___repr__, "__repr__");
+    if (QV_TRY(user_text(out, v, SYM___repr__, "__repr__"))) return true;
+    if (!builtin_body(v)) return false;
+    out += QV_TRY(body_repr(v));
+    return true;
 }
 
-// An instance without __str__ shows its __repr__; an exception its own text.
+// An instance without __str__ shows its __repr__ (a str or bytes body its own text); an
+// exception its own text.
 Result<bool> user_str(std::string& out, const Value& v) {
     if (QV_TRY(user_text(out, v, SYM___str__, "__str__"))) return true;
     if (!v.is(Kind::Instance) && !v.is(Kind::Class)) return false;
-    return user_text(out, v, SYM___repr__, "__str__");
+    if (const Value* body = builtin_body(v);
+        body && (body->is(Kind::String) || body->is(Kind::Bytes))) {
+        QV_TRY(value::write_str(out, *body));
+        return true;
+    }
+    if (QV_TRY(user_text(out, v, SYM___repr__, "__str__"))) return true;
+    if (!builtin_body(v)) return false;
+    out += QV_TRY(body_repr(v));
+    return true;
 }
 
 } // namespace

@@ -71,6 +71,9 @@ Result<Value> class_get_item(const Value& cls, const Value& key);
 Result<Value> class_iteration(const Value& cls);
 Result<std::int64_t> class_length(const Value& cls);
 Result<Value> enum_member_attribute(const Value& member, Symbol name);
+Result<void> enum_member_set_attribute(const Value& member, Symbol name, Value v);
+// AttributeError for rebinding or deleting a member of an enum class; nothing for other names.
+Result<void> check_enum_rebinding(const Value& cls, Symbol name, bool deleting);
 // Calling a class: the metaclass __call__, else type.__call__ (`type_call`).
 Result<Value> instantiate(const Value& cls, Args args);
 Result<Value> type_call(const Value& cls, Args args);
@@ -84,7 +87,16 @@ Result<void> instance_set_attribute(const Value& object, Symbol name, Value v);
 Result<void> object_set_attribute(const Value& object, Symbol name, Value v);
 Result<void> instance_delete_attribute(const Value& object, Symbol name);
 Result<void> object_delete_attribute(const Value& object, Symbol name);
+// Attributes of classes: the metaclass's hooks first (`class_get_attribute`,
+// `class_store_attribute`, `class_remove_attribute`), then type's routes (`type_*`) with the
+// metaclass's data descriptors, then the class's own namespace (`class_set_attribute`,
+// `class_delete_attribute`, which the class machinery also uses directly).
 Result<Value> class_get_attribute(const Value& cls, Symbol name);
+Result<Value> type_get_attribute(const Value& cls, Symbol name);
+Result<void> class_store_attribute(const Value& cls, Symbol name, Value v);
+Result<void> type_set_attribute(const Value& cls, Symbol name, Value v);
+Result<void> class_remove_attribute(const Value& cls, Symbol name);
+Result<void> type_delete_attribute(const Value& cls, Symbol name);
 Result<void> class_set_attribute(const Value& cls, Symbol name, Value v);
 Result<void> class_delete_attribute(const Value& cls, Symbol name);
 // fget, setter, __func__ ... of property, staticmethod and classmethod objects.

@@ -170,6 +170,9 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
             const std::string_view full = alias_origin(object).value_or(value::name_text(object));
             return value::make_str(full.substr(full.rfind('.') + 1));
         }
+        // list.__init__, int.__new__: the type's own, which classes deriving from it call.
+        if ((name == SYM___init__ || name == SYM___new__) && functions::has_type_methods(object))
+            return functions::type_method(object, name);
         if (has_builtin_class_method(object, name))
             return value::make_bound_method(object, Value(), std::string(symbol_text(name)));
         if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);
@@ -223,12 +226,27 @@ Result<void> set_attribute(const Value& object, Symbol name, Value v) {
         return {};
     }
     case Kind::Instance: return instance_set_attribute(object, name, std::move(v));
-    case Kind::Class: return class_set_attribute(object, name, std::move(v));
+    case Kind::EnumMember: return enum_member_set_attribute(object, name, std::move(v));
+    case Kind::Class: return class_store_attribute(object, name, std::move(v));
     case Kind::Exception:
         if (value::user_class_of(object)) return instance_set_attribute(object, name, std::move(v));
         return exception_set_attribute(object, name, std::move(v));
-    default: return fail(attribute_write_refusal(object, name));
+    case Kind::DefaultDict:
+        // The one writable field of a builtin container, as in CPython: any value is kept.
+        if (symbol_text(name) != "default_factory") break;
+        object.as<value::DefaultDictBody>()->factory = std::move(v);
+        return {};
+    case Kind::ChainMap:
+        // The maps list can be replaced by another list, which the chain then uses.
+        if (symbol_text(name) != "maps") break;
+        if (!v.is(Kind::List))
+            return value::raise_error(
+                "TypeError", fill("ChainMap.maps must be a list, not '{}'", value::type_name(v)));
+        object.as<value::ChainMapBody>()->maps = std::move(v);
+        return {};
+    default: break;
     }
+    return fail(attribute_write_refusal(object, name));
 }
 
 Result<void> delete_attribute(const Value& object, Symbol name) {
@@ -245,7 +263,7 @@ Result<void> delete_attribute(const Value& object, Symbol name) {
         return value::recharge_object(fn, -credit);
     }
     case Kind::Instance: return instance_delete_attribute(object, name);
-    case Kind::Class: return class_delete_attribute(object, name);
+    case Kind::Class: return class_remove_attribute(object, name);
     case Kind::Exception: break;
     default: return fail(attribute_write_refusal(object, name));
     }

@@ -74,6 +74,10 @@ Result<Walk> Walk::start(const Value& iterable) {
     case Kind::String: w.mode_ = Mode::Str; break;
     case Kind::Range: {
         const auto* r = iterable.as<value::RangeObject>();
+        if (r->wide) {
+            w.other_ = QV_TRY(types::start_iteration(iterable));
+            break;
+        }
         w.mode_ = Mode::Range;
         w.current_ = r->start;
         w.stop_ = r->stop;

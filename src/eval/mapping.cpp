@@ -1,11 +1,13 @@
 // Reading any mapping as CPython's `**` does: a dict kind directly, anything else through its
 // keys() and item lookup (user mappings, Counter, ChainMap).
 #include "dict_body.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/protocol.hpp"
 #include "records.hpp"
 
 namespace quorvane::eval {
@@ -19,6 +21,12 @@ Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_items(const 
         const value::DictEntry* e;
         while (value::dict_next(d, pos, e)) out.emplace_back(e->key, e->value);
         return out;
+    }
+    // A dict subclass without its own __iter__ is read as its dict, as CPython's merge does.
+    if (const Value* body = builtin_body(v); body && !find_dunder(v, SYM___iter__)) {
+        if (body->is(Kind::Dict) || body->is(Kind::OrderedDict) || body->is(Kind::DefaultDict) ||
+            body->is(Kind::Counter))
+            return mapping_items(*body);
     }
     auto keys = get_attribute(v, SYM_keys);
     if (!keys) {

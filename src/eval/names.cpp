@@ -2,10 +2,12 @@
 
 #include <array>
 
+#include "eval/enum_body.hpp"
 #include "eval/internal.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "security/validator.hpp"
+#include "str_object.hpp"
 #include "tools/dispatch.hpp"
 
 namespace quorvane::eval {
@@ -62,8 +64,9 @@ Result<void> check_assignable(Frame& f, Symbol name) {
                 fill("cannot assign to name '{}': doing this would erase the existing tool", text));
 }
 
-Result<Value> load_global(state::InterpreterState& s, Symbol name) {
-    if (const Value* v = s.variables.find(name)) return *v;
+Result<Value> load_global(state::InterpreterState& s, const state::Variables& globals,
+                          Symbol name) {
+    if (const Value* v = globals.find(name)) return *v;
     if (s.run_tools && !s.run_tools->empty()) [[unlikely]] {
         const std::string_view text = s.symbols.text(name);
         if (!tools::is_static_tool_name(text) && s.run_tools->contains_key(text))
@@ -82,7 +85,7 @@ Result<Value> load_name(Frame& f, Symbol name, NameRef ref) {
             return fail(unbound_local(f, name));
         return v;
     }
-    case NameKind::Global: return load_global(*f.state, name);
+    case NameKind::Global: return load_global(*f.state, globals_of(f), name);
     case NameKind::Cell: {
         const value::CellObject& c = *f.cells[ref.index];
         if (!c.bound) return fail(unbound_local(f, name));
@@ -97,7 +100,7 @@ Result<Value> load_name(Frame& f, Symbol name, NameRef ref) {
         if (f.class_namespace) {
             if (const Value* v = f.class_namespace->find(name)) return *v;
         }
-        return load_global(*f.state, name);
+        return load_global(*f.state, globals_of(f), name);
     case NameKind::Blocked: return fail(refusal(f, security::NameContext::Access, name));
     }
     return Value();
@@ -106,7 +109,7 @@ Result<Value> load_name(Frame& f, Symbol name, NameRef ref) {
 Result<void> store_name(Frame& f, Symbol name, NameRef ref, Value v) {
     switch (ref.kind) {
     case NameKind::Local: f.locals[ref.index] = std::move(v); return {};
-    case NameKind::Global: return f.state->set_variable(name, std::move(v));
+    case NameKind::Global: return f.state->set_variable(globals_of(f), name, std::move(v));
     case NameKind::Cell: {
         value::CellObject& c = *f.cells[ref.index];
         c.value = std::move(v);
@@ -120,11 +123,13 @@ Result<void> store_name(Frame& f, Symbol name, NameRef ref, Value v) {
         return {};
     }
     case NameKind::Class:
+        if (f.enum_body)
+            return enum_body_store(*f.enum_body, *f.class_namespace, name, std::move(v));
         if (f.class_namespace) {
             f.class_namespace->set(name, std::move(v));
             return {};
         }
-        return f.state->set_variable(name, std::move(v));
+        return f.state->set_variable(globals_of(f), name, std::move(v));
     case NameKind::Blocked: return fail(refusal(f, security::NameContext::Assignment, name));
     }
     return {};
@@ -151,12 +156,17 @@ Result<void> delete_name(Frame& f, Symbol name, NameRef ref) {
         if (f.class_namespace && f.class_namespace->remove(name)) return {};
         [[fallthrough]];
     case NameKind::Global:
-        if (f.state->delete_variable(name)) return {};
+        if (f.state->delete_variable(globals_of(f), name)) return {};
         return fail(EvalError::error(
             error::InterpreterError::name_not_defined(f.state->symbols.text(name))));
     case NameKind::Blocked: return fail(refusal(f, security::NameContext::Access, name));
     }
     return {};
+}
+
+std::string_view module_name(const Frame& f) {
+    const Value* name = globals_of(f).find(SYM___name__);
+    return name && name->is(Kind::String) ? value::str_view(*name) : "__main__";
 }
 
 NameRef binding_ref(const Frame& f, Symbol name) {

@@ -16,8 +16,10 @@ Result<void> check_assignable(Frame& f, Symbol name);
 // The storage of a binding that is no Name node (def, except-as) in the frame's scope.
 NameRef binding_ref(const Frame& f, Symbol name);
 
-// A module variable, then what the name means when it is none (builtins, exception classes);
-// NameError "name '{}' is not defined" when nothing.
-Result<Value> load_global(state::InterpreterState& s, Symbol name);
+// A variable of the module namespace `globals`, then what the name means when it is none
+// (builtins, exception classes); NameError "name '{}' is not defined" when nothing.
+Result<Value> load_global(state::InterpreterState& s, const state::Variables& globals, Symbol name);
+// The `__name__` of the frame's module ("__main__" for the script).
+std::string_view module_name(const Frame& f);
 
 } // namespace quorvane::eval

@@ -1,8 +1,10 @@
 #include "eval/operators.hpp"
+#include "eval/builtin_bases.hpp"
 
 #include <cmath>
 
 #include "bigint.hpp"
+#include "eval/class_lookup.hpp"
 #include "eval/inplace.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
@@ -10,6 +12,7 @@
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
+#include "records.hpp"
 #include "tools/resolver.hpp"
 #include "value_equal.hpp"
 #include "value_text.hpp"
@@ -104,6 +107,7 @@ Result<Value> slow_arith(Operator op, const Value& a, const Value& b, bool inpla
     }
     Value r = QV_TRY(types::binary_op(arith_op(op), a, b));
     if (!r.is(Kind::NotImplemented)) return r;
+    if (std::optional<Value> view = QV_TRY(view_set_op(op, a, b))) return std::move(*view);
     if (op == Operator::Mod && a.is(Kind::String)) {
         return raise_error("TypeError", "not all arguments converted during string formatting");
     }
@@ -178,7 +182,7 @@ Result<Value> unary_op(ast::UnaryOpKind op, const Value& v) {
                                                             : types::UnaryOp::Neg;
     Value r = QV_TRY(types::unary_op(u, v));
     if (!r.is(Kind::NotImplemented)) return r;
-    static constexpr std::string_view NAMES[] = {"~", "", "unary +", "unary -"};
+    static constexpr std::string_view NAMES[] = {"unary ~", "", "unary +", "unary -"};
     return raise_error("TypeError", fill("bad operand type for {}: '{}'",
                                          NAMES[static_cast<int>(op)], type_name(v)));
 }
@@ -212,8 +216,22 @@ types::CompareOp compare_kind(CmpOp op) {
 // `needle in container`: instances by their protocol, iterators consumed up to the first
 // match, everything else by the builtin semantics.
 Result<bool> contains(const Value& container, const Value& needle) {
-    if (container.is(Kind::Instance)) return user_contains(container, needle);
+    if (container.is(Kind::Instance) ||
+        (container.is(Kind::Class) && find_dunder(container, SYM___contains__)))
+        return user_contains(container, needle);
+    // A substring test reads a str or bytes subclass value as its text.
+    if (const Value* body = builtin_body(needle);
+        body &&
+        (container.is(Kind::String) || container.is(Kind::Bytes) || container.is(Kind::ByteArray)))
+        return types::contains(container, *body);
     if (is_flag(container)) return flag_contains(container, needle);
+    if (container.is(Kind::Class) && !container.as<value::ClassObject>()->enum_kind &&
+        !find_dunder(container, SYM___iter__)) {
+        const Value meta = user_type_of(container);
+        return raise_error("TypeError",
+                           fill("argument of type '{}' is not iterable",
+                                meta.is_none() ? "type" : meta.as<value::ClassObject>()->name));
+    }
     if (container.is(Kind::Generator) || container.is(Kind::BuiltinIter) ||
         container.is(Kind::Class)) {
         Walk w = QV_TRY(Walk::start(container));
@@ -233,7 +251,9 @@ Result<Value> order(CmpOp op, const Value& a, const Value& b) {
         Value r = QV_TRY(compare_dunders(compare_kind(op), a, b));
         if (!r.is(Kind::NotImplemented)) return r;
     }
-    if (auto c = value::compare_numbers(a, b)) {
+    // Decimals take the builtin path, which raises their signals.
+    const bool decimal = a.is(Kind::Decimal) || b.is(Kind::Decimal);
+    if (auto c = decimal ? std::nullopt : value::compare_numbers(a, b)) {
         switch (op) {
         case CmpOp::Lt: return Value::from_bool(*c < 0);
         case CmpOp::LtE: return Value::from_bool(*c <= 0);

@@ -21,5 +21,8 @@ Result<bool> truthy(const Value& v);
 // The operator's symbol as CPython's messages write it ("+", "//", "**").
 std::string_view operator_symbol(ast::Operator op);
 types::ArithOp arith_op(ast::Operator op);
+// &, |, - and ^ between a keys or items view and an iterable that is no set: the iterable made
+// a set first; nothing for other operands.
+Result<std::optional<Value>> view_set_op(ast::Operator op, const Value& a, const Value& b);
 
 } // namespace quorvane::eval

@@ -3,8 +3,10 @@
 #include "eval/protocol.hpp"
 
 #include "bigint.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exception_types.hpp"
+#include "eval/format.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/operators.hpp"
 #include "exception_value.hpp"
@@ -30,7 +32,8 @@ const ClassObject& class_of(const Value& cls) {
 
 bool has_user_methods(const Value& v) {
     return v.is(Kind::EnumMember) ||
-           (v.is(Kind::Exception) && value::exception_object(v)->type.is(Kind::Class));
+           (v.is(Kind::Exception) && value::exception_object(v)->type.is(Kind::Class)) ||
+           (v.is(Kind::Class) && !v.as<value::ClassObject>()->metaclass.is_none());
 }
 
 std::optional<Value> find_dunder(const Value& v, Symbol name) {
@@ -85,10 +88,10 @@ Result<std::optional<bool>> hook_eq(const Value& a, const Value& b) {
     return QV_TRY(truthy(r));
 }
 
-// Whether the class of `v` disables hashing: the first class of its MRO that sets __hash__
+// Whether the class `cls` disables hashing: the first class of its MRO that sets __hash__
 // (to None) or defines __eq__ without __hash__ decides, as CPython's class creation does.
-std::optional<Value> hash_method(const Value& v, bool& unhashable) {
-    const ClassObject& c = class_of(user_type_of(v));
+std::optional<Value> hash_method(const Value& cls, bool& unhashable) {
+    const ClassObject& c = class_of(cls);
     auto own = [&](const ClassObject& k) -> std::optional<Value> {
         if (const Value* m = k.dict.find(SYM___hash__)) {
             if (!m->is_none()) return *m;
@@ -110,10 +113,13 @@ std::optional<Value> hash_method(const Value& v, bool& unhashable) {
 Result<std::optional<std::int64_t>> hook_hash(const Value& v) {
     if (!v.is(Kind::Instance) && !has_user_methods(v)) return std::nullopt;
     bool unhashable = false;
-    std::optional<Value> m = hash_method(v, unhashable);
+    std::optional<Value> m = hash_method(user_type_of(v), unhashable);
     if (unhashable)
         return value::raise_error("TypeError", fill("unhashable type: '{}'", value::type_name(v)));
-    if (!m) return std::nullopt;
+    if (!m) {
+        if (builtin_body(v)) return QV_TRY(body_hash(v));
+        return std::nullopt;
+    }
     const Value r = QV_TRY(call_dunder(*m, v, {}));
     if (!r.is(Kind::Int) && !r.is(Kind::BigInt) && !r.is(Kind::Bool))
         return value::raise_error("TypeError", "__hash__ method should return an integer");
@@ -134,12 +140,31 @@ Result<bool> hook_order(types::CompareOp op, const Value& a, const Value& b) {
 
 Result<std::optional<Value>> hook_format(const Value& v, std::string_view spec) {
     std::optional<Value> m = find_dunder(v, SYM___format__);
-    if (!m) return std::nullopt;
+    if (!m) {
+        // The builtin type's __format__: str(v) for an empty spec, as CPython's do.
+        const Value* body = builtin_body(v);
+        if (!body) return std::nullopt;
+        if (spec.empty()) return QV_TRY(value::make_str(QV_TRY(value::str(v))));
+        const bool formats = body->is(Kind::Int) || body->is(Kind::BigInt) ||
+                             body->is(Kind::Float) || body->is(Kind::Complex) ||
+                             body->is(Kind::String);
+        if (!formats)
+            return value::raise_error(
+                "TypeError",
+                fill("unsupported format string passed to {}.__format__", value::type_name(v)));
+        return QV_TRY(value::make_str(QV_TRY(format::format_value(*body, spec))));
+    }
     const Value text = QV_TRY(value::make_str(spec));
     return QV_TRY(call_dunder(*m, v, std::span<const Value>(&text, 1)));
 }
 
 } // namespace
+
+bool class_hashable(const Value& cls) {
+    bool unhashable = false;
+    hash_method(cls, unhashable);
+    return !unhashable;
+}
 
 void install_protocol_hooks(state::InterpreterState& s) {
     s.hooks.user_eq = hook_eq;

@@ -20,9 +20,9 @@ struct InterpreterState;
 namespace quorvane::eval {
 
 // The method `name` of the class of instance `v`, the first along its MRO; nothing for values
-// whose class is no user class. Enum members and exceptions of user exception classes find
-// the methods their classes define too (`has_user_methods`), and fall back to their builtin
-// behaviour when no method answers.
+// whose class is no user class. Enum members, exceptions of user exception classes and classes
+// with a metaclass find the methods their classes define too (`has_user_methods`), and fall
+// back to their builtin behaviour when no method answers.
 std::optional<Value> find_dunder(const Value& v, Symbol name);
 bool has_user_methods(const Value& v);
 // Calls a method found by find_dunder with `self` and `args`.
@@ -31,6 +31,9 @@ Result<Value> call_dunder(const Value& method, const Value& self, std::span<cons
 Result<std::optional<Value>> try_dunder(const Value& self, Symbol name, const Value& arg);
 // find_dunder, then call_dunder without arguments.
 Result<std::optional<Value>> call_unary_dunder(const Value& self, Symbol name);
+// False when the user class `cls` disables hashing (__hash__ = None, or __eq__ without
+// __hash__ along its MRO).
+bool class_hashable(const Value& cls);
 // True when the raised exception of `e` is `type_name` or one of its subclasses.
 bool is_raised(const EvalError& e, std::string_view type_name);
 
@@ -78,6 +81,9 @@ Result<Value> derived_order(types::CompareOp op, const Value& self, const Value&
 // "unsupported operand type(s) for 'in': '{}' and '{}'" for a needle of another kind); the
 // single-bit members a flag holds, ascending, which iterating it gives.
 Result<Value> flag_member(const Value& cls, std::int64_t v);
+// Flag's own _missing_: the member or pseudo-member a value no member has stands for, under
+// the class's boundary; ValueError for a value it refuses.
+Result<Value> flag_lookup(const Value& cls, const Value& v);
 Result<std::optional<Value>> flag_binary_op(ast::Operator op, const Value& a, const Value& b);
 Result<std::optional<Value>> flag_invert(const Value& v);
 bool is_flag(const Value& v);

@@ -1,8 +1,11 @@
 // Binary, in-place and unary operators on instances, as CPython's binary_op1: the left
 // operand's method, then the right operand's reflected one, except that a right operand whose
 // class is a subclass of the left's and overrides the reflected method goes first.
+#include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/format.hpp"
+#include "eval/functions/builtins.hpp"
+#include "eval/inplace.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
 #include "exception_value.hpp"
@@ -109,6 +112,8 @@ Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool i
         return format::percent_format(a, b);
     Value r = QV_TRY(binary_dunders(op, a, b));
     if (!r.is(Kind::NotImplemented)) return r;
+    if (Value x, y; body_operands(a, b, x, y))
+        return inplace ? inplace_op(op, x, y) : binary_op(op, x, y);
     return builtin_fallback(op, a, b, inplace);
 }
 
@@ -123,6 +128,13 @@ Result<Value> user_pow_mod(const Value& a, const Value& b, const Value& m) {
         Value r = QV_TRY(call_dunder(*method, a, args));
         if (!r.is(Kind::NotImplemented)) return r;
     }
+    if (Value x, y; body_operands(a, b, x, y) || builtin_body(m)) {
+        x = without_body(a);
+        y = without_body(b);
+        const Value args[] = {x, y, without_body(m)};
+        if (!x.is(Kind::Instance) && !y.is(Kind::Instance) && !args[2].is(Kind::Instance))
+            return functions::call_builtin(functions::builtin_value("pow"), Args{args, {}});
+    }
     return value::raise_error("TypeError",
                               fill("unsupported operand type(s) for ** or pow(): '{}', '{}', '{}'",
                                    value::type_name(a), value::type_name(b), value::type_name(m)));
@@ -131,6 +143,10 @@ Result<Value> user_pow_mod(const Value& a, const Value& b, const Value& m) {
 Result<Value> user_divmod(const Value& a, const Value& b) {
     Value r = QV_TRY(dunder_pair(SYM___divmod__, SYM___rdivmod__, a, b));
     if (!r.is(Kind::NotImplemented)) return r;
+    if (Value x, y; body_operands(a, b, x, y)) {
+        const Value args[] = {x, y};
+        return functions::call_builtin(functions::builtin_value("divmod"), Args{args, {}});
+    }
     return value::raise_error("TypeError",
                               fill("unsupported operand type(s) for divmod(): '{}' and '{}'",
                                    value::type_name(a), value::type_name(b)));
@@ -138,7 +154,14 @@ Result<Value> user_divmod(const Value& a, const Value& b) {
 
 Result<std::optional<Value>> user_inplace_op(Operator op, const Value& a, const Value& b) {
     std::optional<Value> m = find_dunder(a, INPLACE[static_cast<std::size_t>(op)]);
-    if (!m) return std::nullopt;
+    if (!m) {
+        // A mutable body changes in place (`xs += [1]` keeps xs the instance).
+        const Value* body = builtin_body(a);
+        if (!body || !body->is_object() || without_body(b).is(Kind::Instance)) return std::nullopt;
+        std::optional<Value> r = QV_TRY(builtin_inplace_op(op, *body, without_body(b)));
+        if (r && r->same_payload(*body)) return a;
+        return r;
+    }
     Value r = QV_TRY(call_one(*m, a, b));
     if (r.is(Kind::NotImplemented)) return std::nullopt;
     return r;
@@ -149,6 +172,7 @@ Result<Value> user_unary_op(ast::UnaryOpKind op, const Value& v) {
                         : op == ast::UnaryOpKind::UAdd ? SYM___pos__
                                                        : SYM___neg__;
     if (std::optional<Value> m = find_dunder(v, name)) return call_dunder(*m, v, {});
+    if (const Value* body = builtin_body(v)) return unary_op(op, *body);
     const types::UnaryOp u = op == ast::UnaryOpKind::Invert ? types::UnaryOp::Invert
                              : op == ast::UnaryOpKind::UAdd ? types::UnaryOp::Pos
                                                             : types::UnaryOp::Neg;

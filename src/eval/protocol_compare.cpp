@@ -2,6 +2,7 @@
 // method first when its class is a proper subclass of the left's, then the left operand's
 // method, then the reflected one; == and != fall back to identity, orderings to the
 // TypeError. The answer is whatever the method returned.
+#include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
@@ -17,6 +18,8 @@ namespace {
 // Indexed by CompareOp: Eq, Ne, Lt, Le, Gt, Ge.
 constexpr Symbol METHOD[] = {SYM___eq__, SYM___ne__, SYM___lt__,
                              SYM___le__, SYM___gt__, SYM___ge__};
+constexpr ast::CmpOp CMP_OP[] = {ast::CmpOp::Eq,  ast::CmpOp::NotEq, ast::CmpOp::Lt,
+                                 ast::CmpOp::LtE, ast::CmpOp::Gt,    ast::CmpOp::GtE};
 constexpr CompareOp SWAPPED[] = {CompareOp::Eq, CompareOp::Ne, CompareOp::Gt,
                                  CompareOp::Ge, CompareOp::Lt, CompareOp::Le};
 
@@ -26,7 +29,8 @@ Result<Value> offer(CompareOp op, const Value& self, const Value& other) {
     const std::span<const Value> arg(&other, 1);
     if (std::optional<Value> m = find_dunder(self, METHOD[static_cast<int>(op)]))
         return call_dunder(*m, self, arg);
-    if (op == CompareOp::Ne) {
+    // A builtin type's own != comes before object's inverse of __eq__.
+    if (op == CompareOp::Ne && !builtin_body(self)) {
         if (std::optional<Value> eq = find_dunder(self, SYM___eq__)) {
             const Value r = QV_TRY(call_dunder(*eq, self, arg));
             if (r.is(Kind::NotImplemented)) return r;
@@ -73,6 +77,8 @@ Result<Value> compare_dunders(CompareOp op, const Value& a, const Value& b) {
 Result<Value> user_compare(CompareOp op, const Value& a, const Value& b) {
     Value r = QV_TRY(compare_dunders(op, a, b));
     if (!r.is(Kind::NotImplemented)) return r;
+    if (Value x, y; body_operands(a, b, x, y))
+        return compare_op(CMP_OP[static_cast<int>(op)], x, y);
     switch (op) {
     case CompareOp::Eq: return Value::from_bool(value::is_same(a, b));
     case CompareOp::Ne: return Value::from_bool(!value::is_same(a, b));

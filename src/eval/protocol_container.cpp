@@ -2,6 +2,7 @@
 // what the dunder returned.
 #include "bigint.hpp"
 #include "dict_body.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
@@ -64,18 +65,21 @@ Result<bool> user_truthy(const Value& v) {
     }
     if (std::optional<Value> m = find_dunder(v, SYM___len__))
         return QV_TRY(length_of(QV_TRY(call_dunder(*m, v, {})))) != 0;
+    if (const Value* body = builtin_body(v)) return truthy(*body);
     return true;
 }
 
 Result<std::int64_t> user_len(const Value& v) {
     if (std::optional<Value> m = find_dunder(v, SYM___len__))
         return length_of(QV_TRY(call_dunder(*m, v, {})));
+    if (const Value* body = container_body(v)) return types::len(*body);
     return raise_error("TypeError", fill("object of type '{}' has no len()", value::type_name(v)));
 }
 
 Result<bool> user_contains(const Value& container, const Value& needle) {
     if (std::optional<Value> m = find_dunder(container, SYM___contains__))
         return truthy(QV_TRY(call_one(*m, container, needle)));
+    if (const Value* body = container_body(container)) return types::contains(*body, needle);
     const std::optional<Value> iter = find_dunder(container, SYM___iter__);
     if (iter ? iter->is_none() : !find_dunder(container, SYM___getitem__))
         return raise_error("TypeError", fill("argument of type '{}' is not iterable",
@@ -90,7 +94,11 @@ Result<bool> user_contains(const Value& container, const Value& needle) {
 
 Result<std::optional<Value>> user_index(const Value& v) {
     std::optional<Value> m = find_dunder(v, SYM___index__);
-    if (!m) return std::nullopt;
+    if (!m) {
+        const Value* body = builtin_body(v);
+        if (body && (body->is(Kind::Int) || body->is(Kind::BigInt))) return *body;
+        return std::nullopt;
+    }
     Value r = QV_TRY(call_dunder(*m, v, {}));
     if (r.is(Kind::Bool)) return Value::from_int(r.bool_value());
     if (!r.is(Kind::Int) && !r.is(Kind::BigInt))
@@ -116,6 +124,7 @@ Result<Value> user_getitem(const Value& container, const Value& key) {
     }
     if (std::optional<Value> m = find_dunder(container, SYM___getitem__))
         return call_one(*m, container, key);
+    if (container_body(container)) return body_getitem(container, key);
     return raise_error("TypeError",
                        fill("'{}' object is not subscriptable", value::type_name(container)));
 }
@@ -126,6 +135,7 @@ Result<void> user_setitem(const Value& container, const Value& key, const Value&
         return types::setitem(container, key, v);
     }
     std::optional<Value> m = find_dunder(container, SYM___setitem__);
+    if (const Value* body = item_store_body(container); !m && body) return set_item(*body, key, v);
     if (!m)
         return raise_error("TypeError", fill("'{}' object does not support item assignment",
                                              value::type_name(container)));
@@ -140,6 +150,7 @@ Result<void> user_delitem(const Value& container, const Value& key) {
         return types::delitem(container, key);
     }
     std::optional<Value> m = find_dunder(container, SYM___delitem__);
+    if (const Value* body = item_store_body(container); !m && body) return delete_item(*body, key);
     if (!m)
         return raise_error("TypeError", fill("'{}' object doesn't support item deletion",
                                              value::type_name(container)));

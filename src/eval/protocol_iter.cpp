@@ -1,6 +1,9 @@
 // The iteration protocol of instances: __iter__ giving an iterator that __next__ steps, or
 // the old sequence protocol probing __getitem__ with 0, 1, ... until IndexError.
+#include "eval/builtin_bases.hpp"
 #include "eval/builtin_iterators.hpp"
+#include "eval/functions/builtins.hpp"
+#include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -29,6 +32,8 @@ Result<UserIteration> user_iter(const Value& v) {
         return raise_error("TypeError",
                            fill("iter() returned non-iterator of type '{}'", value::type_name(it)));
     }
+    if (const Value* body = container_body(v); body && !m)
+        return UserIteration{QV_TRY(make_iterator(*body)), false};
     if (!m && find_dunder(v, SYM___getitem__)) return UserIteration{v, true};
     return raise_error("TypeError", fill("'{}' object is not iterable", value::type_name(v)));
 }
@@ -62,6 +67,9 @@ Result<bool> user_item_at(const Value& sequence, std::int64_t index, Value& item
 
 Result<Value> user_reversed(const Value& v) {
     if (auto r = QV_TRY(call_unary_dunder(v, SYM___reversed__))) return std::move(*r);
+    if (const Value* body = container_body(v))
+        return functions::call_builtin(functions::builtin_value("reversed"),
+                                       Args{std::span<const Value>(body, 1), {}});
     if (!find_dunder(v, SYM___len__) || !find_dunder(v, SYM___getitem__))
         return raise_error("TypeError", fill("'{}' object is not reversible", value::type_name(v)));
     return reverse_sequence_iterator(v, QV_TRY(user_len(v)));

@@ -1,5 +1,7 @@
 // Instances standing in for numbers: the conversion dunders int(), float(), complex() and
 // round() call, with CPython's checks of what they return.
+#include "eval/builtin_bases.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -20,6 +22,14 @@ Value as_int(Value v) {
     return v.is(Kind::Bool) ? Value::from_int(v.bool_value()) : v;
 }
 
+// int(v) or float(v) of an instance by its body (a str body parses); nothing without one.
+Result<std::optional<Value>> body_conversion(const Value& v, std::string_view type) {
+    const Value* body = builtin_body(v);
+    if (!body) return std::nullopt;
+    return QV_TRY(functions::call_builtin(functions::builtin_value(type),
+                                          Args{std::span<const Value>(body, 1), {}}));
+}
+
 } // namespace
 
 Result<std::optional<Value>> user_int(const Value& v) {
@@ -36,7 +46,7 @@ Result<std::optional<Value>> user_int(const Value& v) {
                                                  value::type_name(*r)));
         return as_int(std::move(*r));
     }
-    return std::nullopt;
+    return body_conversion(v, "int");
 }
 
 Result<std::optional<Value>> user_float(const Value& v) {
@@ -50,7 +60,7 @@ Result<std::optional<Value>> user_float(const Value& v) {
         if (r->is(Kind::Int)) return Value::from_float(static_cast<double>(r->int_value()));
         return raise_error("OverflowError", "int too large to convert to float");
     }
-    return std::nullopt;
+    return body_conversion(v, "float");
 }
 
 Result<std::optional<Value>> user_complex(const Value& v) {
@@ -60,13 +70,21 @@ Result<std::optional<Value>> user_complex(const Value& v) {
                                                  value::type_name(*r)));
         return r;
     }
+    if (const Value* body = builtin_body(v); body && body->is(Kind::Complex)) return *body;
     if (auto r = QV_TRY(user_float(v))) return QV_TRY(value::make_complex(r->float_value(), 0.0));
     return std::nullopt;
 }
 
 Result<std::optional<Value>> user_round(const Value& v, const std::optional<Value>& ndigits) {
     std::optional<Value> m = find_dunder(v, SYM___round__);
-    if (!m) return std::nullopt;
+    if (!m) {
+        const Value* body = builtin_body(v);
+        if (!body) return std::nullopt;
+        const Value args[] = {*body, ndigits.value_or(Value())};
+        return QV_TRY(
+            functions::call_builtin(functions::builtin_value("round"),
+                                    Args{std::span<const Value>(args, ndigits ? 2 : 1), {}}));
+    }
     if (!ndigits || ndigits->is_none()) return QV_TRY(call_dunder(*m, v, {}));
     return QV_TRY(call_dunder(*m, v, std::span<const Value>(&*ndigits, 1)));
 }

@@ -648,7 +648,9 @@ private:
                         code->local_names.push_back(s);
                     }
                 } else {
-                    ref = {NameKind::Global, 0};
+                    // A class body reads its namespace first also for names it never binds:
+                    // __prepare__ may have put them there.
+                    ref = {is_class ? NameKind::Class : NameKind::Global, 0};
                 }
                 scope.refs[s.id] = ref;
                 code->names.emplace_back(s, ref);

@@ -16,6 +16,8 @@
 #include "records.hpp"
 #include "security/validator.hpp"
 #include "stack.hpp"
+#include "tools/dispatch.hpp"
+#include "tools/registry.hpp"
 #include "tuple.hpp"
 #include "value_text.hpp"
 
@@ -249,19 +251,36 @@ Result<void> eval_aug_assign(Frame& f, const AugAssign* a) {
     }
 }
 
+// A definition may not take the name of one of the run's tools, which calls of that name reach.
+bool names_a_tool(const Frame& f, std::string_view name) {
+    const tools::Tools* registry = f.state->run_tools;
+    return registry && !tools::is_static_tool_name(name) && registry->contains_key(name);
+}
+
 Result<void> eval_function_def(Frame& f, const FunctionDef* d) {
     const NameRef ref = binding_ref(f, d->name);
+    const std::string_view name = f.state->symbols.text(d->name);
     if (ref.kind == NameKind::Blocked)
         return fail(error::ErrorKind::SecurityError,
-                    security::name_refusal(security::NameContext::FunctionName,
-                                           f.state->symbols.text(d->name)));
-    // Decorators are evaluated top to bottom before the function exists, applied bottom up.
+                    security::name_refusal(security::NameContext::FunctionName, name));
+    if (names_a_tool(f, name))
+        return fail(error::ErrorKind::SecurityError,
+                    fill("'{}' is not allowed to be overridden", name));
+    // Decorators are evaluated top to bottom before the function exists, applied bottom up; a
+    // failure of either reports the decorator's line.
     std::vector<Value> decorators;
-    for (const Expr* e : d->decorator_list) decorators.push_back(QV_TRY(eval_expr(f, e)));
+    for (const Expr* e : d->decorator_list) {
+        auto v = eval_expr(f, e);
+        if (!v) return fail(stamp_line(std::move(v).error(), e->pos.lineno));
+        decorators.push_back(std::move(*v));
+    }
     Value fn = QV_TRY(make_function(f, d->scope, d->args, d->written_name, d, nullptr));
-    for (auto it = decorators.rbegin(); it != decorators.rend(); ++it) {
+    for (std::size_t i = decorators.size(); i-- > 0;) {
         const Value arg[] = {std::move(fn)};
-        fn = QV_TRY(functions::call_value(*it, Args{arg, {}}));
+        auto applied = functions::call_value(decorators[i], Args{arg, {}});
+        if (!applied)
+            return fail(stamp_line(std::move(applied).error(), d->decorator_list[i]->pos.lineno));
+        fn = std::move(*applied);
     }
     return store_name(f, d->name, ref, std::move(fn));
 }

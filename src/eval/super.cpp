@@ -1,6 +1,7 @@
 // super(): the zero-argument form reads the method's __class__ cell and first argument, the
 // two-argument form takes them; attribute reads search the MRO of the receiver's type after
 // that class.
+#include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/frame.hpp"
 #include "eval/internal.hpp"
@@ -81,6 +82,7 @@ Result<Value> super_get_attribute(const Value& sup, Symbol name) {
     const Value instance = sup.is(Kind::SuperClass) ? Value() : s->receiver;
     if (const Value* entry = lookup_in_mro(start, name, from))
         return bind_entry(Value(*entry), instance, start, name);
+    if (auto attr = QV_TRY(body_attribute(instance, name))) return std::move(*attr);
     if (has_builtin_class_method(s->receiver, name))
         return value::make_bound_method(s->receiver, Value(),
                                         std::string(state::current().symbols.text(name)));

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "bigint.hpp"
+#include "chainmap_view.hpp"
 #include "datetime_value.hpp"
+#include "decimal_arith.hpp"
 #include "dict_body.hpp"
 #include "exception_value.hpp"
 #include "list_body.hpp"
@@ -45,15 +47,10 @@ bool is_real(const Value& v) {
     return is_int_like(v) || v.is(Kind::Float) || v.is(Kind::Decimal) || v.is(Kind::Fraction);
 }
 
-bool decimal_nan(const Value& v) {
-    return v.is(Kind::Decimal) &&
-           v.as<value::DecimalObject>()->decimal_kind == value::DecimalKind::Nan;
-}
-
 std::optional<std::string_view> bytes_of(const Value& v) {
     if (v.is(Kind::Bytes)) return value::bytes_view(v);
     if (v.is(Kind::ByteArray)) return std::string_view(v.as<value::ByteArrayBody>()->bytes);
-    return std::nullopt;
+    return std::nullopt; // a memoryview has equality but no order
 }
 
 std::vector<Value> sequence_items(const Value& v) {
@@ -91,8 +88,9 @@ bool is_setlike(const Value& v) {
 }
 
 // The elements of a set, or of a keys or items view.
-Result<Value> set_of(const Value& v) {
-    if (!v.is(Kind::DictView)) return v;
+Result<Value> set_of(const Value& view) {
+    if (!view.is(Kind::DictView)) return view;
+    const Value v = QV_TRY(value::view_contents(view));
     std::vector<Value> items;
     const value::DictBody& d = *value::dict_body(v);
     std::size_t pos = 0;
@@ -125,6 +123,34 @@ Result<bool> set_order(CompareOp op, const Value& a0, const Value& b0) {
     case CompareOp::Ne: return !(nx == ny && QV_TRY(subset(x, y)));
     }
     return false;
+}
+
+// Counters order as multisets (missing keys count as zero): <= when every count is at most the
+// other's, < when also unequal; each count compared as Counter's methods do, short-circuiting.
+Result<bool> counts_all(CompareOp op, const Value& a, const Value& b) {
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<Value> keys;
+        std::size_t pos = 0;
+        const value::DictEntry* e;
+        while (value::dict_next(*value::dict_body(pass == 0 ? a : b), pos, e))
+            keys.push_back(e->key);
+        for (const Value& key : keys) {
+            const value::DictEntry* x = QV_TRY(value::dict_find(*value::dict_body(a), key));
+            const value::DictEntry* y = QV_TRY(value::dict_find(*value::dict_body(b), key));
+            const Value cx = x ? x->value : Value::from_int(0);
+            const Value cy = y ? y->value : Value::from_int(0);
+            if (!QV_TRY(element_order(op, cx, cy))) return false;
+        }
+    }
+    return true;
+}
+
+Result<bool> counter_order(CompareOp op, const Value& a, const Value& b) {
+    const bool strict = op == CompareOp::Lt || op == CompareOp::Gt;
+    const CompareOp each =
+        op == CompareOp::Lt || op == CompareOp::Le ? CompareOp::Le : CompareOp::Ge;
+    if (!QV_TRY(counts_all(each, a, b))) return false;
+    return !strict || !QV_TRY(value::values_equal(a, b));
 }
 
 std::int64_t utc_us(const Value& dt) {
@@ -162,47 +188,14 @@ bool values_view(const Value& v) {
     return v.is(Kind::DictView) && value::dict_view_kind(v) == value::DictViewKind::Values;
 }
 
-bool is_mapping(const Value& v) {
-    switch (v.kind()) {
-    case Kind::Dict:
-    case Kind::OrderedDict:
-    case Kind::Counter:
-    case Kind::DefaultDict:
-    case Kind::ChainMap: return true;
-    default: return false;
-    }
-}
-
-// A ChainMap as the dict of its merged contents, the first mapping winning.
-Result<Value> merged(const Value& v) {
-    if (!v.is(Kind::ChainMap)) return v;
-    Value out = QV_TRY(value::make_dict(Kind::Dict));
-    value::DictBody& d = *value::dict_body(out);
-    const auto& maps = v.as<value::ChainMapBody>()->maps;
-    for (auto it = maps.rbegin(); it != maps.rend(); ++it) {
-        std::size_t pos = 0;
-        const value::DictEntry* e;
-        while (value::dict_next(*value::dict_body(*it), pos, e))
-            QV_TRY(value::dict_set_hashed(d, e->key, e->hash, e->value));
-    }
-    return out;
-}
-
 Result<Value> equality(CompareOp op, const Value& a, const Value& b) {
     bool equal;
-    if ((a.is(Kind::ChainMap) || b.is(Kind::ChainMap)) && is_mapping(a) && is_mapping(b))
-        equal = value::is_same(a, b) ||
-                QV_TRY(value::values_equal(QV_TRY(merged(a)), QV_TRY(merged(b))));
-    else if (values_view(a) || values_view(b))
+    if (values_view(a) || values_view(b))
         equal = false;
     else if (is_setlike(a) && is_setlike(b) && (a.is(Kind::DictView) || b.is(Kind::DictView)))
         equal = QV_TRY(set_order(CompareOp::Eq, a, b));
-    else {
-        if ((a.is(Kind::Set) || a.is(Kind::Frozenset)) &&
-            (b.is(Kind::Set) || b.is(Kind::Frozenset)))
-            QV_TRY(charge_work(value::set_body(a)->table.size()));
+    else
         equal = QV_TRY(value::values_equal(a, b));
-    }
     return Value::from_bool(op == CompareOp::Eq ? equal : !equal);
 }
 
@@ -238,9 +231,8 @@ Result<Value> compare(CompareOp op, const Value& a0, const Value& b0) {
     if (has_user_class(a) || has_user_class(b)) return Value::not_implemented();
     if (op == CompareOp::Eq || op == CompareOp::Ne) return equality(op, a, b);
     if (is_real(a) && is_real(b)) {
-        if (decimal_nan(a) || decimal_nan(b))
-            return value::raise_error("decimal.InvalidOperation",
-                                      "[<class 'decimal.InvalidOperation'>]");
+        if (a.is(Kind::Decimal) || b.is(Kind::Decimal))
+            QV_TRY(decimal::decimal_order_signals(a, b));
         const std::optional<int> c = value::compare_numbers(a, b);
         return Value::from_bool(c && apply(op, *c));
     }
@@ -258,6 +250,8 @@ Result<Value> compare(CompareOp op, const Value& a0, const Value& b0) {
         return Value::from_bool(QV_TRY(sequence_order(op, a, b)));
     }
     if (is_setlike(a) && is_setlike(b)) return Value::from_bool(QV_TRY(set_order(op, a, b)));
+    if (a.is(Kind::Counter) && b.is(Kind::Counter))
+        return Value::from_bool(QV_TRY(counter_order(op, a, b)));
     if (const auto keys = QV_TRY(time_keys(a, b))) {
         const auto [x, y] = *keys;
         return Value::from_bool(apply(op, (x > y) - (x < y)));

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "bigint.hpp"
+#include "chainmap_view.hpp"
+#include "cycle.hpp"
 #include "dict_body.hpp"
 #include "eval/functions/call.hpp"
 #include "exception_value.hpp"
@@ -153,21 +155,13 @@ Result<Value> bytes_item(const Value& b, const Value& key) {
 
 Result<Value> range_item(const Value& r, const Value& key) {
     const auto* o = r.as<value::RangeObject>();
-    const unsigned __int128 n128 = range_length(o->start, o->stop, o->step);
-    if (key.is(Kind::Slice)) {
-        if (n128 > INT64_MAX)
-            return raise_error("OverflowError", "Python int too large to convert to C ssize_t");
-        const SliceIndices s = QV_TRY(slice_indices(key, static_cast<std::int64_t>(n128)));
-        const __int128 start = o->start + static_cast<__int128>(s.start) * o->step;
-        const __int128 step = static_cast<__int128>(s.step) * o->step;
-        // CPython maps the adjusted stop through the range too, so the bounds print as its do.
-        const __int128 stop = o->start + static_cast<__int128>(s.stop) * o->step;
-        auto fits = [](__int128 x) { return x >= INT64_MIN && x <= INT64_MAX; };
-        if (!fits(start) || !fits(step) || !fits(stop))
-            return raise_error("OverflowError", "Python int too large to convert to C ssize_t");
-        return value::make_range(static_cast<std::int64_t>(start), static_cast<std::int64_t>(stop),
-                                 static_cast<std::int64_t>(step));
+    if (key.is(Kind::Slice)) return range_slice(*o, key);
+    const Value& k = unwrap_enum(key);
+    if (o->wide || k.is(Kind::BigInt)) {
+        if (!is_int_like(k)) return wrong_index("range", key);
+        return range_at(*o, k);
     }
+    const unsigned __int128 n128 = range_length(o->start, o->stop, o->step);
     const auto i = QV_TRY(index_of(key));
     if (!i) return wrong_index("range", key);
     __int128 idx = *i;
@@ -189,6 +183,27 @@ Result<Value> dict_item(const Value& d, const Value& key) {
         }
     }
     return std::unexpected(EvalError::raise(QV_TRY(value::key_error(key))));
+}
+
+// ChainMap's lookup: the first map that answers, a Counter with 0 and a defaultdict with a
+// made value, as their item access does; maps of other kinds hold nothing.
+Result<std::optional<Value>> chain_lookup(const Value& chain, const Value& key) {
+    cycle::DepthGuard depth;
+    if (!depth.ok()) return raise_error("RecursionError", "maximum recursion depth exceeded");
+    QV_TRY(charge_work(1));
+    for (const Value& map : value::chain_maps(chain)) {
+        if (map.is(Kind::ChainMap)) {
+            if (auto found = QV_TRY(chain_lookup(map, key))) return found;
+            continue;
+        }
+        if (!value::has_dict_body(map)) continue;
+        if (value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(map), key)))
+            return std::optional<Value>(e->value);
+        if (map.is(Kind::Counter) ||
+            (map.is(Kind::DefaultDict) && !map.as<value::DefaultDictBody>()->factory.is_none()))
+            return std::optional<Value>(QV_TRY(dict_item(map, key)));
+    }
+    return std::nullopt;
 }
 
 // The items assigned to a slice; a value that cannot be iterated is a TypeError with
@@ -255,6 +270,9 @@ Result<std::uint8_t> byte_value(const Value& v) {
     }
     if (unwrap_enum(v).is(Kind::BigInt))
         return raise_error("ValueError", "byte must be in range(0, 256)");
+    if (v.is(Kind::Instance)) {
+        if (auto i = QV_TRY(index_int(v))) return byte_value(*i);
+    }
     return raise_error(
         "TypeError", fill("'{}' object cannot be interpreted as an integer", value::type_name(v)));
 }
@@ -331,15 +349,12 @@ Result<Value> getitem(const Value& container, const Value& key) {
     case Kind::Counter:
     case Kind::DefaultDict: return dict_item(container, key);
     case Kind::ChainMap: {
-        for (const Value& map : container.as<value::ChainMapBody>()->maps) {
-            if (value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(map), key)))
-                return e->value;
-        }
+        if (auto found = QV_TRY(chain_lookup(container, key))) return *found;
         return std::unexpected(EvalError::raise(QV_TRY(value::key_error(key))));
     }
     default:
-        return raise_error("TypeError", fill("'{}' object is not subscriptable",
-                                             value::python_type_name(container)));
+        return raise_error("TypeError",
+                           fill("'{}' object is not subscriptable", operand_type_name(container)));
     }
 }
 
@@ -418,13 +433,13 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
     case Kind::Counter:
     case Kind::DefaultDict: return value::dict_set(*value::dict_body(container), key, std::move(v));
     case Kind::ChainMap: {
-        const auto& maps = container.as<value::ChainMapBody>()->maps;
-        if (maps.empty()) return {};
-        return value::dict_set(*value::dict_body(maps.front()), key, std::move(v));
+        const std::vector<Value> maps = value::chain_maps(container);
+        if (maps.empty()) return raise_error("IndexError", "list index out of range");
+        return setitem(maps.front(), key, std::move(v));
     }
     default:
         return raise_error("TypeError", fill("'{}' object does not support item assignment",
-                                             value::python_type_name(container)));
+                                             operand_type_name(container)));
     }
 }
 
@@ -494,9 +509,10 @@ Result<void> delitem(const Value& container, const Value& key) {
         return {};
     }
     case Kind::ChainMap: {
-        const auto& maps = container.as<value::ChainMapBody>()->maps;
+        const std::vector<Value> maps = value::chain_maps(container);
+        if (maps.empty()) return raise_error("IndexError", "list index out of range");
         std::optional<std::pair<Value, Value>> removed;
-        if (!maps.empty())
+        if (!maps.empty() && value::has_dict_body(maps.front()))
             removed = QV_TRY(value::dict_remove(*value::dict_body(maps.front()), key));
         if (!removed) {
             const std::string text = QV_TRY(value::repr(key));
@@ -519,9 +535,9 @@ Result<void> delitem(const Value& container, const Value& key) {
         case Kind::MemoryView: sequence = true; break;
         default: break;
         }
-        return raise_error("TypeError", fill("'{}' object {} support item deletion",
-                                             value::python_type_name(container),
-                                             sequence ? "doesn't" : "does not"));
+        return raise_error("TypeError",
+                           fill("'{}' object {} support item deletion",
+                                operand_type_name(container), sequence ? "doesn't" : "does not"));
     }
     }
 }

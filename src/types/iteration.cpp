@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "bigint.hpp"
+#include "chainmap_view.hpp"
+#include "cycle.hpp"
 #include "dict_body.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -44,10 +46,11 @@ Result<bool> scan(std::span<const Value> items, const Value& needle) {
 Result<bool> range_contains(const value::RangeObject& r, const Value& needle) {
     __int128 x;
     const Value& n = unwrap_enum(needle);
+    if (r.wide) return QV_TRY(range_find(r, n)).has_value();
     if (const auto i = small_int(n)) {
         x = *i;
     } else if (n.is(Kind::BigInt)) {
-        return false; // every element of a range fits 64 bits
+        return false; // every element of a range of 64-bit bounds fits 64 bits
     } else if (n.is(Kind::Float)) {
         const double d = n.float_value();
         if (!(d == std::trunc(d)) || d >= 9.3e18 || d <= -9.3e18) return false;
@@ -59,24 +62,6 @@ Result<bool> range_contains(const value::RangeObject& r, const Value& needle) {
     const __int128 span = x - r.start;
     if (r.step > 0 ? (x < r.start || x >= r.stop) : (x > r.start || x <= r.stop)) return false;
     return span % r.step == 0;
-}
-
-std::vector<Value> chainmap_keys(const Value& v) {
-    const auto& maps = v.as<value::ChainMapBody>()->maps;
-    std::vector<Value> out;
-    Result<Value> merged = value::make_dict(Kind::Dict);
-    if (!merged) return out;
-    value::DictBody& m = *value::dict_body(*merged);
-    for (auto it = maps.rbegin(); it != maps.rend(); ++it) {
-        std::size_t pos = 0;
-        const value::DictEntry* e;
-        while (value::dict_next(*value::dict_body(*it), pos, e))
-            if (!value::dict_set_hashed(m, e->key, e->hash, Value::none())) return out;
-    }
-    std::size_t pos = 0;
-    const value::DictEntry* e;
-    while (value::dict_next(m, pos, e)) out.push_back(e->key);
-    return out;
 }
 
 std::int64_t live_size(const Value& v) {
@@ -116,6 +101,9 @@ Result<bool> contains(const Value& container, const Value& needle) {
         }
         if (unwrap_enum(needle).is(Kind::BigInt))
             return raise_error("ValueError", "byte must be in range(0, 256)");
+        if (needle.is(Kind::Instance)) {
+            if (auto i = QV_TRY(index_int(needle))) return contains(container, *i);
+        }
         return raise_error("TypeError", fill("a bytes-like object is required, not '{}'",
                                              value::type_name(needle)));
     }
@@ -135,11 +123,18 @@ Result<bool> contains(const Value& container, const Value& needle) {
     case Kind::Counter:
     case Kind::DefaultDict:
         return QV_TRY(value::dict_find(*value::dict_body(container), needle)) != nullptr;
-    case Kind::ChainMap:
-        for (const Value& map : container.as<value::ChainMapBody>()->maps) {
-            if (QV_TRY(value::dict_find(*value::dict_body(map), needle))) return true;
+    case Kind::ChainMap: {
+        // A chain may hold itself through its maps list.
+        cycle::DepthGuard depth;
+        if (!depth.ok()) return raise_error("RecursionError", "maximum recursion depth exceeded");
+        QV_TRY(charge_work(1));
+        for (const Value& map : value::chain_maps(container)) {
+            if ((map.is(Kind::ChainMap) || value::has_dict_body(map)) &&
+                QV_TRY(contains(map, needle)))
+                return true;
         }
         return false;
+    }
     case Kind::Set:
     case Kind::Frozenset: {
         // A set looks itself up as the frozenset of its elements, as CPython does.
@@ -150,6 +145,8 @@ Result<bool> contains(const Value& container, const Value& needle) {
         return value::set_contains(*value::set_body(container), needle);
     }
     case Kind::DictView: {
+        if (value::dict_view_chain(container))
+            return contains(QV_TRY(value::view_contents(container)), needle);
         value::DictBody& d = *value::dict_body(container);
         switch (value::dict_view_kind(container)) {
         case value::DictViewKind::Keys: return QV_TRY(value::dict_find(d, needle)) != nullptr;
@@ -181,7 +178,7 @@ Result<bool> contains(const Value& container, const Value& needle) {
     }
     default:
         return raise_error("TypeError", fill("argument of type '{}' is not iterable",
-                                             value::python_type_name(container)));
+                                             operand_type_name(container)));
     }
 }
 
@@ -194,25 +191,27 @@ Result<std::int64_t> len(const Value& v) {
     case Kind::List:
     case Kind::Array: return static_cast<std::int64_t>(value::list_body(v)->items.size());
     case Kind::Tuple: return static_cast<std::int64_t>(value::tuple_items(v).size());
+    case Kind::DictView:
+        if (value::dict_view_chain(v)) return len(QV_TRY(value::view_contents(v)));
+        return live_size(v);
     case Kind::Dict:
     case Kind::OrderedDict:
     case Kind::Counter:
     case Kind::DefaultDict:
-    case Kind::DictView:
     case Kind::Set:
     case Kind::Frozenset:
     case Kind::Deque: return live_size(v);
-    case Kind::ChainMap: return static_cast<std::int64_t>(chainmap_keys(v).size());
+    case Kind::ChainMap: return live_size(QV_TRY(value::chainmap_contents(v)));
     case Kind::Range: {
         const auto* r = v.as<value::RangeObject>();
-        const unsigned __int128 n = range_length(r->start, r->stop, r->step);
+        const unsigned __int128 n = range_size(*r);
         if (n > INT64_MAX)
             return raise_error("OverflowError", "Python int too large to convert to C ssize_t");
         return static_cast<std::int64_t>(n);
     }
     default:
         return raise_error("TypeError",
-                           fill("object of type '{}' has no len()", value::python_type_name(v)));
+                           fill("object of type '{}' has no len()", operand_type_name(v)));
     }
 }
 
@@ -230,23 +229,30 @@ Result<Iteration> start_iteration(const Value& v) {
     case Kind::Range:
     case Kind::Lazy:
     case Kind::Generator: return it;
+    case Kind::DictView:
+        // A ChainMap's view walks the keys the maps held when the walk began, as ChainMap's
+        // own iterator does.
+        if (value::dict_view_chain(v)) it.iterable = QV_TRY(value::view_contents(v));
+        it.expected_size = live_size(it.iterable);
+        return it;
     case Kind::Dict:
     case Kind::OrderedDict:
     case Kind::Counter:
     case Kind::DefaultDict:
-    case Kind::DictView:
     case Kind::Set:
     case Kind::Frozenset:
     case Kind::Deque: it.expected_size = live_size(v); return it;
-    case Kind::ChainMap: it.iterable = QV_TRY(value::make_list(chainmap_keys(v))); return it;
+    case Kind::ChainMap:
+        it.iterable = QV_TRY(value::chainmap_contents(v));
+        it.expected_size = live_size(it.iterable);
+        return it;
     case Kind::StringIO:
         // The iterator protocol of io's base class words it with a full stop.
         if (v.as<value::StringIoBody>()->closed)
             return raise_error("ValueError", "I/O operation on closed file.");
         return it;
     default:
-        return raise_error("TypeError",
-                           fill("'{}' object is not iterable", value::python_type_name(v)));
+        return raise_error("TypeError", fill("'{}' object is not iterable", operand_type_name(v)));
     }
 }
 
@@ -287,10 +293,8 @@ Result<std::optional<Value>> Iteration::next() {
     }
     case Kind::Range: {
         const auto* r = v.as<value::RangeObject>();
-        if (static_cast<unsigned __int128>(position) >= range_length(r->start, r->stop, r->step))
-            return Out();
-        return Out(Value::from_int(
-            static_cast<std::int64_t>(r->start + static_cast<__int128>(position++) * r->step)));
+        if (static_cast<unsigned __int128>(position) >= range_size(*r)) return Out();
+        return Out(QV_TRY(range_element(*r, static_cast<unsigned __int128>(position++))));
     }
     case Kind::Lazy: {
         auto* lazy = v.as<value::LazyObject>();

@@ -1,10 +1,11 @@
-// Concatenation and repetition of str, bytes, bytearray, list, tuple and array, checked against
-// the repetition limits and the memory limit before the result is built; the set operators in
-// CPython's table order; dict merging; Counter arithmetic.
+// Concatenation and repetition of str, bytes, bytearray, list, tuple, array and deque, checked
+// against the repetition limits and the memory limit before the result is built; the set
+// operators in CPython's table order; dict merging; Counter arithmetic.
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "chainmap_view.hpp"
 #include "dict_body.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -91,10 +92,14 @@ Result<Value> concat(const Value& a, const Value& b) {
     return make_like(a, std::move(out));
 }
 
-Result<Value> repeat(const Value& seq, const Value& count_value) {
+Result<std::uint64_t> repeat_count(const Value& count_value) {
     const std::optional<std::int64_t> small = small_int(count_value);
     if (!small) return raise_error("OverflowError", "cannot fit 'int' into an index-sized integer");
-    const std::uint64_t count = *small < 0 ? 0 : static_cast<std::uint64_t>(*small);
+    return *small < 0 ? 0 : static_cast<std::uint64_t>(*small);
+}
+
+Result<Value> repeat(const Value& seq, const Value& count_value) {
+    const std::uint64_t count = QV_TRY(repeat_count(count_value));
     auto total = [count](std::uint64_t unit) {
         unsigned __int128 n = static_cast<unsigned __int128>(unit) * count;
         return n > UINT64_MAX ? UINT64_MAX : static_cast<std::uint64_t>(n);
@@ -132,6 +137,37 @@ Result<Value> repeat(const Value& seq, const Value& count_value) {
     return make_like(seq, std::move(out));
 }
 
+// A bounded deque keeps only the last maxlen items of a repetition, so only those count
+// against the limits, however large the count.
+Result<Value> deque_repeat(const Value& d, const Value& count_value) {
+    const auto* body = d.as<value::DequeBody>();
+    const std::uint64_t count = QV_TRY(repeat_count(count_value));
+    const std::uint64_t unit = body->items.size();
+    const unsigned __int128 total = static_cast<unsigned __int128>(unit) * count;
+    std::uint64_t kept = total > UINT64_MAX ? UINT64_MAX : static_cast<std::uint64_t>(total);
+    if (body->maxlen && kept > *body->maxlen) kept = *body->maxlen;
+    if (kept > MAX_REPEAT_ITEMS)
+        return fail(
+            ErrorKind::LimitExceeded,
+            fill("deque repetition would create {} elements (limit: {})", kept, MAX_REPEAT_ITEMS));
+    QV_TRY(check_room(value::LIST_BASE + value::LIST_SLOT * kept));
+    std::vector<Value> out;
+    out.reserve(kept);
+    const std::uint64_t first = unit == 0 ? 0 : static_cast<std::uint64_t>((total - kept) % unit);
+    for (std::uint64_t i = 0; i < kept; ++i) out.push_back(body->items[(first + i) % unit]);
+    return value::make_deque(std::move(out), body->maxlen);
+}
+
+Result<Value> deque_concat(const Value& a, const Value& b) {
+    if (!b.is(Kind::Deque)) return Value::not_implemented();
+    const auto* x = a.as<value::DequeBody>();
+    const auto* y = b.as<value::DequeBody>();
+    QV_TRY(check_room(value::LIST_BASE + value::LIST_SLOT * (x->items.size() + y->items.size())));
+    std::vector<Value> out(x->items.begin(), x->items.end());
+    out.insert(out.end(), y->items.begin(), y->items.end());
+    return value::make_deque(std::move(out), x->maxlen);
+}
+
 bool is_repeatable(const Value& v) {
     switch (v.kind()) {
     case Kind::String:
@@ -145,8 +181,9 @@ bool is_repeatable(const Value& v) {
 }
 
 // A keys or items view as the set of its elements; sets stay themselves.
-Result<Value> as_set(const Value& v) {
-    if (!v.is(Kind::DictView)) return v;
+Result<Value> as_set(const Value& view) {
+    if (!view.is(Kind::DictView)) return view;
+    const Value v = QV_TRY(value::view_contents(view));
     std::vector<Value> items;
     const value::DictBody& d = *value::dict_body(v);
     std::size_t pos = 0;
@@ -168,8 +205,7 @@ Result<Value> count_of(const value::DictBody& d, const Value& key) {
 }
 
 Result<bool> positive(const Value& count) {
-    const Value r = QV_TRY(compare(CompareOp::Gt, count, Value::from_int(0)));
-    return r.is(Kind::Bool) && r.bool_value();
+    return element_order(CompareOp::Gt, count, Value::from_int(0));
 }
 
 Result<Value> number_op(ArithOp op, const Value& a, const Value& b) {
@@ -229,6 +265,58 @@ bool is_dict_like(Kind k) {
            k == Kind::Counter;
 }
 
+bool is_derived_dict(const Value& v) {
+    return v.is(Kind::OrderedDict) || v.is(Kind::DefaultDict);
+}
+
+// The entries a mapping shows: a ChainMap's keys in its iteration order (last map first),
+// each with the value of the first map holding it. None when a map is no builtin dict.
+Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_entries(const Value& m) {
+    using Entries = std::optional<std::vector<std::pair<Value, Value>>>;
+    if (is_dict_like(m.kind())) return Entries(entries_of(*value::dict_body(m)));
+    if (!m.is(Kind::ChainMap)) return Entries();
+    for (const Value& map : value::chain_maps(m)) {
+        if (!is_dict_like(map.kind()) && !map.is(Kind::ChainMap)) return Entries();
+    }
+    return Entries(entries_of(*value::dict_body(QV_TRY(value::chainmap_contents(m)))));
+}
+
+Result<Value> copy_of_dict(const Value& m) {
+    Value out = m.is(Kind::DefaultDict)
+                    ? QV_TRY(value::make_defaultdict(m.as<value::DefaultDictBody>()->factory))
+                    : QV_TRY(value::make_dict(m.kind()));
+    value::DictBody& r = *value::dict_body(out);
+    for (const auto& [k, v] : entries_of(*value::dict_body(m))) QV_TRY(value::dict_set(r, k, v));
+    return out;
+}
+
+// ChainMap | mapping: a copy whose first map (itself copied) takes the other's entries.
+// mapping | ChainMap: a ChainMap of one dict, the other's entries overwritten by the chain's.
+Result<Value> chainmap_or(const Value& a, const Value& b) {
+    const auto x = QV_TRY(mapping_entries(a));
+    const auto y = QV_TRY(mapping_entries(b));
+    if (!x || !y) return Value::not_implemented();
+    if (a.is(Kind::ChainMap)) {
+        std::vector<Value> maps = value::chain_maps(a);
+        if (maps.empty()) return value::raise_error("IndexError", "list index out of range");
+        maps[0] = QV_TRY(copy_of_dict(maps[0]));
+        value::DictBody& first = *value::dict_body(maps[0]);
+        // The first map takes them through its update(): a Counter adds the counts.
+        const bool counts = maps[0].is(Kind::Counter);
+        for (const auto& [k, v] : *y) {
+            const value::DictEntry* had = counts ? QV_TRY(value::dict_find(first, k)) : nullptr;
+            QV_TRY(value::dict_set(first, k,
+                                   had ? QV_TRY(number_op(ArithOp::Add, had->value, v)) : v));
+        }
+        return value::make_chainmap(std::move(maps));
+    }
+    Value merged = QV_TRY(value::make_dict(Kind::Dict));
+    value::DictBody& d = *value::dict_body(merged);
+    for (const auto& [k, v] : *x) QV_TRY(value::dict_set(d, k, v));
+    for (const auto& [k, v] : *y) QV_TRY(value::dict_set(d, k, v));
+    return value::make_chainmap({merged});
+}
+
 } // namespace
 
 Result<Value> sequence_binary(ArithOp op, const Value& a, const Value& b) {
@@ -236,6 +324,14 @@ Result<Value> sequence_binary(ArithOp op, const Value& a, const Value& b) {
     if (op != ArithOp::Mul) return Value::not_implemented();
     if (is_repeatable(a) && is_int_like(b)) return repeat(a, b);
     if (is_repeatable(b) && is_int_like(a)) return repeat(b, a);
+    return Value::not_implemented();
+}
+
+Result<Value> deque_binary(ArithOp op, const Value& a, const Value& b) {
+    if (op == ArithOp::Add && a.is(Kind::Deque)) return deque_concat(a, b);
+    if (op != ArithOp::Mul) return Value::not_implemented();
+    if (a.is(Kind::Deque) && is_int_like(b)) return deque_repeat(a, b);
+    if (b.is(Kind::Deque) && is_int_like(a)) return deque_repeat(b, a);
     return Value::not_implemented();
 }
 
@@ -248,7 +344,9 @@ Result<Value> set_binary(ArithOp op, const Value& a0, const Value& b0) {
     const value::SetBody& x = *value::set_body(a);
     const value::SetBody& y = *value::set_body(b);
     QV_TRY(check_room(value::SET_BASE + value::SET_ENTRY * (x.table.size() + y.table.size())));
-    Value out = QV_TRY(value::make_set(a0.is(Kind::Frozenset) ? Kind::Frozenset : Kind::Set));
+    // A view's operators build a set, whichever side the view is on.
+    const bool frozen = a0.is(Kind::Frozenset) && !b0.is(Kind::DictView);
+    Value out = QV_TRY(value::make_set(frozen ? Kind::Frozenset : Kind::Set));
     value::SetBody& r = *value::set_body(out);
     std::optional<EvalError> failure;
     const value::SetEq eq{&failure};
@@ -266,18 +364,20 @@ Result<Value> set_binary(ArithOp op, const Value& a0, const Value& b0) {
 
 Result<Value> mapping_binary(ArithOp op, const Value& a, const Value& b) {
     if (a.is(Kind::Counter) && b.is(Kind::Counter)) return counter_binary(op, a, b);
+    if (op == ArithOp::BitOr && (a.is(Kind::ChainMap) || b.is(Kind::ChainMap)))
+        return chainmap_or(a, b);
     if (op != ArithOp::BitOr || !is_dict_like(a.kind()) || !is_dict_like(b.kind()))
         return Value::not_implemented();
-    // The result takes the more derived kind: an OrderedDict or defaultdict on either side.
-    const Value& model = (a.is(Kind::Dict) || a.is(Kind::Counter)) &&
-                                 (b.is(Kind::OrderedDict) || b.is(Kind::DefaultDict))
-                             ? b
-                             : a;
+    // The result takes the kind whose operator answers: OrderedDict and defaultdict define
+    // their own on either side; a Counter leaves `|` with a dict to dict's, which builds a dict.
+    const Value& model =
+        a.is(Kind::Dict) || a.is(Kind::Counter) ? (is_derived_dict(b) ? b : Value()) : a;
     Value out;
     if (model.is(Kind::DefaultDict))
         out = QV_TRY(value::make_defaultdict(model.as<value::DefaultDictBody>()->factory));
     else
-        out = QV_TRY(value::make_dict(model.kind()));
+        out =
+            QV_TRY(value::make_dict(model.is(Kind::OrderedDict) ? Kind::OrderedDict : Kind::Dict));
     value::DictBody& r = *value::dict_body(out);
     for (const auto& [k, v] : entries_of(*value::dict_body(a))) QV_TRY(value::dict_set(r, k, v));
     for (const auto& [k, v] : entries_of(*value::dict_body(b))) QV_TRY(value::dict_set(r, k, v));

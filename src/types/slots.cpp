@@ -34,6 +34,11 @@ bool is_sequence(Kind k) {
            k == Kind::Tuple || k == Kind::Array;
 }
 
+// Kinds whose `*` repeats them (CPython's sq_repeat): the left operand's is tried first.
+bool repeats(Kind k) {
+    return is_sequence(k) || k == Kind::Deque;
+}
+
 bool is_setlike(const Value& v) {
     return v.is(Kind::Set) || v.is(Kind::Frozenset) ||
            (v.is(Kind::DictView) && value::dict_view_kind(v) != value::DictViewKind::Values);
@@ -76,6 +81,7 @@ Result<Value> binary_op(ArithOp op, const Value& a0, const Value& b0) {
     if (is_sequence(ka) || is_sequence(kb)) return sequence_binary(op, a, b);
     if (is_setlike(a) && is_setlike(b)) return set_binary(op, a, b);
     if (is_datetime(ka) || is_datetime(kb)) return datetime_binary(op, a, b);
+    if (ka == Kind::Deque || kb == Kind::Deque) return deque_binary(op, a, b);
     return mapping_binary(op, a, b);
 }
 
@@ -145,7 +151,7 @@ std::string_view compare_symbol(CompareOp op) {
 
 EvalError binary_type_error(ArithOp op, const Value& a, const Value& b, bool inplace) {
     const Kind ka = unwrap_enum(a).kind(), kb = unwrap_enum(b).kind();
-    const std::string_view ta = value::python_type_name(a), tb = value::python_type_name(b);
+    const std::string_view ta = operand_type_name(a), tb = operand_type_name(b);
     if (op == ArithOp::Add && (ka == Kind::String || ka == Kind::List || ka == Kind::Tuple))
         return raise_new("TypeError",
                          fill("can only concatenate {} (not \"{}\") to {}", ta, tb, ta));
@@ -153,9 +159,11 @@ EvalError binary_type_error(ArithOp op, const Value& a, const Value& b, bool inp
         return raise_new("TypeError", fill("can't concat {} to {}", tb, ta));
     if (op == ArithOp::Add && ka == Kind::Array)
         return raise_new("TypeError", fill("can only append array (not \"{}\") to array", tb));
-    if (op == ArithOp::Mul && is_sequence(ka) && !is_int_like(b))
+    if (op == ArithOp::Add && ka == Kind::Deque)
+        return raise_new("TypeError", fill("can only concatenate deque (not \"{}\") to deque", tb));
+    if (op == ArithOp::Mul && repeats(ka) && !is_int_like(b))
         return raise_new("TypeError", fill("can't multiply sequence by non-int of type '{}'", tb));
-    if (op == ArithOp::Mul && is_sequence(kb) && !is_int_like(a))
+    if (op == ArithOp::Mul && repeats(kb) && !is_int_like(a))
         return raise_new("TypeError", fill("can't multiply sequence by non-int of type '{}'", ta));
     // CPython's augmented text names the plain operator: "**=", not "** or pow()=".
     const std::string_view symbol =
@@ -166,14 +174,14 @@ EvalError binary_type_error(ArithOp op, const Value& a, const Value& b, bool inp
 
 EvalError unary_type_error(UnaryOp op, const Value& v) {
     const std::string_view symbol = op == UnaryOp::Neg ? "-" : op == UnaryOp::Pos ? "+" : "~";
-    return raise_new("TypeError", fill("bad operand type for unary {}: '{}'", symbol,
-                                       value::python_type_name(v)));
+    return raise_new("TypeError",
+                     fill("bad operand type for unary {}: '{}'", symbol, operand_type_name(v)));
 }
 
 EvalError compare_type_error(CompareOp op, const Value& a, const Value& b) {
-    return raise_new("TypeError", fill("'{}' not supported between instances of '{}' and '{}'",
-                                       compare_symbol(op), value::python_type_name(a),
-                                       value::python_type_name(b)));
+    return raise_new("TypeError",
+                     fill("'{}' not supported between instances of '{}' and '{}'",
+                          compare_symbol(op), operand_type_name(a), operand_type_name(b)));
 }
 
 namespace detail {

@@ -6,6 +6,27 @@
 #include "exception_value.hpp"
 #include "memory.hpp"
 #include "records.hpp"
+#include "value_hooks.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::types {
+
+Result<std::optional<Value>> index_int(const Value& v) {
+    const Value& u = detail::unwrap_enum(v);
+    switch (u.kind()) {
+    case Kind::Int:
+    case Kind::BigInt: return u;
+    case Kind::Bool: return Value::from_int(u.bool_value());
+    case Kind::Instance: {
+        const value::Heap* h = value::current_heap();
+        if (h && h->hooks && h->hooks->user_index) return h->hooks->user_index(u);
+        return std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
+} // namespace quorvane::types
 
 namespace quorvane::types::detail {
 
@@ -31,6 +52,18 @@ std::optional<std::int64_t> small_int(const Value& v) {
     if (u.is(Kind::Bool)) return u.bool_value() ? 1 : 0;
     if (u.is(Kind::Int)) return u.int_value();
     return std::nullopt;
+}
+
+std::string_view operand_type_name(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Module: return "module";
+    case Kind::Class: {
+        const Value& meta = v.as<value::ClassObject>()->metaclass;
+        return meta.is(Kind::Class) ? std::string_view(meta.as<value::ClassObject>()->name)
+                                    : std::string_view("type");
+    }
+    default: return value::python_type_name(v);
+    }
 }
 
 Result<std::optional<double>> real_to_double(const Value& v0) {

@@ -4,6 +4,7 @@
 
 #include "dict_body.hpp"
 #include "types/support.hpp"
+#include "value_text.hpp"
 
 namespace quorvane::types {
 
@@ -105,7 +106,30 @@ constexpr std::array<AbcName, 20> ABC_NAMES = {{
     {"Generator", GENERATOR},
 }};
 
+// typing's aliases of builtin classes ("typing.List" is list, "typing.Set" is set) and of
+// the collections (typing.Deque is deque).
+std::string_view unalias(std::string_view name) {
+    if (!name.starts_with("typing.")) return name;
+    static constexpr std::pair<std::string_view, std::string_view> ALIASES[] = {
+        {"typing.List", "list"},
+        {"typing.Dict", "dict"},
+        {"typing.Set", "set"},
+        {"typing.FrozenSet", "frozenset"},
+        {"typing.Tuple", "tuple"},
+        {"typing.Type", "type"},
+        {"typing.DefaultDict", "defaultdict"},
+        {"typing.OrderedDict", "OrderedDict"},
+        {"typing.Counter", "Counter"},
+        {"typing.Deque", "deque"},
+        {"typing.ChainMap", "ChainMap"},
+    };
+    for (const auto& [alias, target] : ALIASES)
+        if (alias == name) return target;
+    return name;
+}
+
 std::optional<unsigned> abc_bit(std::string_view name) {
+    name = unalias(name);
     const std::size_t dot = name.rfind('.');
     const std::string_view last = dot == std::string_view::npos ? name : name.substr(dot + 1);
     if (dot != std::string_view::npos) {
@@ -117,29 +141,53 @@ std::optional<unsigned> abc_bit(std::string_view name) {
     return std::nullopt;
 }
 
-// The abstract base classes each builtin type is registered with.
+// An abstract base class with the ones it derives from.
+unsigned abc_closure(unsigned bit) {
+    switch (bit) {
+    case ITERATOR: return ITERATOR | ITERABLE;
+    case GENERATOR: return GENERATOR | ITERATOR | ITERABLE;
+    case REVERSIBLE: return REVERSIBLE | ITERABLE;
+    case COLLECTION: return COLL;
+    case SEQUENCE: return SEQ;
+    case MUTABLE_SEQUENCE: return SEQ | MUTABLE_SEQUENCE;
+    case BYTE_STRING: return SEQ | BYTE_STRING;
+    case SET: return COLL | SET;
+    case MUTABLE_SET: return COLL | SET | MUTABLE_SET;
+    case MAPPING: return MAP;
+    case MUTABLE_MAPPING: return MAP | MUTABLE_MAPPING;
+    case MAPPING_VIEW: return SIZED | MAPPING_VIEW;
+    case KEYS_VIEW: return COLL | SET | MAPPING_VIEW | KEYS_VIEW;
+    case ITEMS_VIEW: return COLL | SET | MAPPING_VIEW | ITEMS_VIEW;
+    case VALUES_VIEW: return COLL | MAPPING_VIEW | VALUES_VIEW;
+    default: return bit;
+    }
+}
+
+// The abstract base classes each builtin type is registered with; an abstract base class
+// itself gives those it derives from.
 unsigned abcs_of_type(std::string_view t) {
+    if (const auto bit = abc_bit(t)) return abc_closure(*bit);
     if (t == "str") return SEQ | HASHABLE;
     if (t == "bytes") return SEQ | HASHABLE | BYTE_STRING;
     if (t == "bytearray") return SEQ | MUTABLE_SEQUENCE | BYTE_STRING;
-    if (t == "memoryview") return SEQ;
+    if (t == "memoryview") return SEQ | HASHABLE;
     if (t == "list") return SEQ | MUTABLE_SEQUENCE;
     if (t == "tuple" || t == "range") return SEQ | HASHABLE;
     if (t == "deque") return SEQ | MUTABLE_SEQUENCE;
     if (t == "array") return SEQ | MUTABLE_SEQUENCE;
-    if (t == "dict" || t == "OrderedDict" || t == "defaultdict" || t == "Counter" ||
-        t == "ChainMap")
+    if (t == "dict" || t == "OrderedDict" || t == "defaultdict" || t == "Counter")
         return MAP | MUTABLE_MAPPING | REVERSIBLE;
+    if (t == "ChainMap") return MAP | MUTABLE_MAPPING;
     if (t == "set") return COLL | SET | MUTABLE_SET;
     if (t == "frozenset") return COLL | SET | HASHABLE;
     if (t == "dict_keys") return COLL | SET | MAPPING_VIEW | KEYS_VIEW | REVERSIBLE;
     if (t == "dict_items") return COLL | SET | MAPPING_VIEW | ITEMS_VIEW | REVERSIBLE;
-    if (t == "dict_values") return COLL | MAPPING_VIEW | VALUES_VIEW | REVERSIBLE;
+    if (t == "dict_values") return COLL | MAPPING_VIEW | VALUES_VIEW | REVERSIBLE | HASHABLE;
     if (t == "type") return CALLABLE | HASHABLE;
     if (t == "generator") return ITERABLE | ITERATOR | GENERATOR | HASHABLE;
-    if (t == "NoneType" || t == "int" || t == "bool" || t == "float" || t == "complex" ||
-        t == "Decimal" || t == "Fraction" || t == "date" || t == "datetime" || t == "time" ||
-        t == "timedelta" || t == "timezone")
+    if (t == "object" || t == "NoneType" || t == "int" || t == "bool" || t == "float" ||
+        t == "complex" || t == "Decimal" || t == "Fraction" || t == "date" || t == "datetime" ||
+        t == "time" || t == "timedelta" || t == "timezone")
         return HASHABLE;
     return 0;
 }
@@ -182,7 +230,15 @@ bool is_user_valued(const Value& v) {
 
 } // namespace
 
+bool is_abc_name(std::string_view name) {
+    return abc_bit(name).has_value();
+}
+
 std::optional<bool> isinstance_builtin(const Value& v, std::string_view name) {
+    name = unalias(name);
+    if (name == "type" && v.is(Kind::BuiltinName) &&
+        value::is_builtin_type_name(value::name_text(v)))
+        return true;
     if (name == "object") return true;
     if (const auto bit = abc_bit(name)) {
         if (is_user_valued(v)) return std::nullopt;
@@ -198,6 +254,8 @@ std::optional<bool> isinstance_builtin(const Value& v, std::string_view name) {
 }
 
 std::optional<bool> issubclass_builtin(std::string_view a, std::string_view b) {
+    a = unalias(a);
+    b = unalias(b);
     if (b == "object" || a == b) return true;
     if (const auto bit = abc_bit(b)) return (abcs_of_type(a) & *bit) != 0;
     if (b == "dict") return a == "OrderedDict" || a == "Counter" || a == "defaultdict";

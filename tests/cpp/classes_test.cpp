@@ -2,7 +2,9 @@
 // (never an address), refused names and attributes, and classes kept across runs.
 #include <gtest/gtest.h>
 
+#include "records.hpp"
 #include "run_script.hpp"
+#include "state.hpp"
 
 using qvtest::run;
 
@@ -44,4 +46,50 @@ TEST(Classes, RebindingAttributesKeepsTheirCharge) {
                        limits);
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.out, "200000 199999\n");
+}
+
+namespace {
+
+// The class the state's table holds under `name`, or null.
+const quorvane::value::ClassObject* registered(quorvane::interpreter::Interpreter& interp,
+                                               std::string_view name) {
+    auto& s = interp.state();
+    const quorvane::Value* v = s.classes.find(s.symbols.intern(name));
+    return v ? v->as<quorvane::value::ClassObject>() : nullptr;
+}
+
+} // namespace
+
+// The table of classes by name holds the latest class of each name of the script; an earlier
+// class of that name and its instances go on working. Library and module classes stay out.
+TEST(Classes, TableOfClassesHoldsTheLatestOfEachName) {
+    quorvane::interpreter::Interpreter interp;
+    EXPECT_EQ(run(interp, "def make(tag):\n"
+                          "    class Point:\n"
+                          "        kind = tag\n"
+                          "    return Point\n"
+                          "First = make('first')\nold = First()\n"
+                          "Dyn = type('Dyn', (), {'n': 1})\n"
+                          "Info = type('CacheInfo', (), {})\n"
+                          "import functools, contextlib\n"
+                          "key = functools.cmp_to_key(lambda a, b: a - b)\n"
+                          "stack = contextlib.ExitStack()")
+                  .error,
+              "");
+    const auto* first = registered(interp, "Point");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(run(interp, "Second = make('second')").error, "");
+    const auto* second = registered(interp, "Point");
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_NE(registered(interp, "Dyn"), nullptr);
+    EXPECT_NE(registered(interp, "CacheInfo"), nullptr);
+    EXPECT_EQ(registered(interp, "K"), nullptr);
+    EXPECT_EQ(registered(interp, "ExitStack"), nullptr);
+    EXPECT_EQ(registered(interp, "Enum"), nullptr);
+    const auto r = run(interp, "print(old.kind, isinstance(old, First), isinstance(old, Second))\n"
+                               "@functools.lru_cache\ndef f(x): return x\n"
+                               "f(1)\nprint(f.cache_info().hits)");
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.out, "first True False\n0\n");
 }

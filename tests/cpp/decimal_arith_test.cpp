@@ -441,7 +441,7 @@ TEST(DecimalArith, ComparesExactlyWithOtherNumbers) {
     };
     for (const auto& c : cases) EXPECT_EQ(decimal::decimal_compare(c.a, c.b), c.expected);
     EXPECT_FALSE(decimal::decimal_compare(dec("NaN"), Value::from_int(1)));
-    auto order = decimal::decimal_order(dec("1"), Value::from_float(std::nan("")));
+    auto order = decimal::decimal_order_signals(dec("1"), Value::from_float(std::nan("")));
     ASSERT_FALSE(order.has_value());
     EXPECT_EQ(outcome(std::unexpected(order.error())),
               "!InvalidOperation:[<class 'decimal.InvalidOperation'>]");

@@ -117,9 +117,7 @@ TEST_F(MethodsTest, RangeSliceComplexAndChainMap) {
     EXPECT_EQ(call(ok(value::make_slice(I(-10), I(10), I(2))), "indices", {I(5)}), "(0, 5, 2)");
     EXPECT_EQ(call(C(1, 2), "conjugate"), "(1-2j)");
     Value first = D({{S("a"), I(1)}});
-    auto* c = ok(value::new_object<value::ChainMapBody>(64));
-    c->maps = {first, D({{S("b"), I(2)}})};
-    Value cm = Value::adopt(quorvane::Kind::ChainMap, c);
+    Value cm = ok(value::make_chainmap({first, D({{S("b"), I(2)}})}));
     EXPECT_EQ(call(cm, "get", {S("b")}), "2");
     EXPECT_EQ(call(cm, "pop", {S("b")}), "!KeyError: \"Key not found in the first mapping: 'b'\"");
     EXPECT_EQ(call(cm, "new_child"), "ChainMap({}, {'a': 1}, {'b': 2})");

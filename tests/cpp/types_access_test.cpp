@@ -89,9 +89,8 @@ TEST_F(TypesAccess, DictViewsAndContainersCompareAsCPython) {
     EXPECT_EQ(cmp(CompareOp::Eq, D({{I(1), I(2)}}), D({{I(1), I(2)}}, Kind::OrderedDict)), "True");
     EXPECT_EQ(cmp(CompareOp::Eq, D({{I(1), I(0)}}, Kind::Counter), D({}, Kind::Counter)), "True");
     EXPECT_EQ(cmp(CompareOp::Eq, R(0, 3, 2), R(0, 4, 2)), "True");
-    auto* body = ok(value::new_object<value::ChainMapBody>(48));
-    body->maps = {D({{I(1), I(2)}}), D({{I(1), I(3)}, {I(4), I(5)}})};
-    const Value chain = Value::adopt(Kind::ChainMap, body);
+    const Value chain =
+        ok(value::make_chainmap({D({{I(1), I(2)}}), D({{I(1), I(3)}, {I(4), I(5)}})}));
     EXPECT_EQ(cmp(CompareOp::Eq, chain, chain), "True");
     EXPECT_EQ(cmp(CompareOp::Eq, chain, D({{I(4), I(5)}, {I(1), I(2)}})), "True");
     EXPECT_EQ(cmp(CompareOp::Eq, ok(value::make_defaultdict(None_())), D({})), "True");

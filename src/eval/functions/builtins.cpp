@@ -1,4 +1,6 @@
 #include "eval/functions/builtins.hpp"
+#include "eval/abc_checks.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
@@ -8,6 +10,7 @@
 #include <cmath>
 
 #include "bigint.hpp"
+#include "chainmap_view.hpp"
 #include "dict_body.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exception_types.hpp"
@@ -55,7 +58,13 @@ Result<void> exactly_one(std::string_view name, Args args) {
 Result<std::int64_t> index_value(const Value& v) {
     if (v.is(Kind::Int)) return v.int_value();
     if (v.is(Kind::Bool)) return std::int64_t(v.bool_value());
-    if (auto i = QV_TRY(user_index(v))) return index_value(*i);
+    if (auto i = QV_TRY(types::index_int(v)); i && !i->is(Kind::BigInt)) return index_value(*i);
+    return raise_error("TypeError",
+                       fill("'{}' object cannot be interpreted as an integer", type_name(v)));
+}
+
+Result<Value> index_int(const Value& v) {
+    if (auto i = QV_TRY(types::index_int(v))) return std::move(*i);
     return raise_error("TypeError",
                        fill("'{}' object cannot be interpreted as an integer", type_name(v)));
 }
@@ -113,6 +122,11 @@ Result<Value> b_len(Args args) {
     case Kind::Frozenset: return Value::from_int(std::int64_t(value::set_body(v)->table.size()));
     case Kind::Instance: return Value::from_int(QV_TRY(user_len(v)));
     case Kind::Class: return Value::from_int(QV_TRY(class_length(v)));
+    case Kind::EnumMember:
+        // A flag holds as many members as it has bits of its class's members.
+        if (is_flag(v) && !find_dunder(v, SYM___len__))
+            return Value::from_int(std::int64_t(flag_items(v).size()));
+        return Value::from_int(QV_TRY(user_len(v)));
     default: return Value::from_int(QV_TRY(types::len(v)));
     }
 }
@@ -123,16 +137,17 @@ Result<Value> b_range(Args args) {
     if (n == 0) return raise_error("TypeError", "range expected at least 1 argument, got 0");
     if (n > 3)
         return raise_error("TypeError", fill("range expected at most 3 arguments, got {}", n));
-    std::int64_t start = 0, stop, step = 1;
+    Value start = Value::from_int(0), stop, step = Value::from_int(1);
     if (n == 1) {
-        stop = QV_TRY(index_value(args.positional[0]));
+        stop = QV_TRY(index_int(args.positional[0]));
     } else {
-        start = QV_TRY(index_value(args.positional[0]));
-        stop = QV_TRY(index_value(args.positional[1]));
-        if (n == 3) step = QV_TRY(index_value(args.positional[2]));
+        start = QV_TRY(index_int(args.positional[0]));
+        stop = QV_TRY(index_int(args.positional[1]));
+        if (n == 3) step = QV_TRY(index_int(args.positional[2]));
     }
-    if (step == 0) return raise_error("ValueError", "range() arg 3 must not be zero");
-    return value::make_range(start, stop, step);
+    if (step.is(Kind::Int) && step.int_value() == 0)
+        return raise_error("ValueError", "range() arg 3 must not be zero");
+    return types::make_range(start, stop, step);
 }
 
 Result<Value> b_repr(Args args) {
@@ -326,6 +341,7 @@ Result<Value> b_dict(Args args) {
     if (!args.positional.empty()) {
         Value src = args.positional[0];
         if (auto mapping = QV_TRY(user_mapping_as_dict(src))) src = std::move(*mapping);
+        if (src.is(Kind::ChainMap)) src = QV_TRY(value::chainmap_contents(src));
         if (src.is(Kind::Dict) || src.is(Kind::OrderedDict) || src.is(Kind::Counter) ||
             src.is(Kind::DefaultDict)) {
             std::size_t pos = 0;
@@ -361,6 +377,8 @@ Result<Value> b_dict(Args args) {
     return dict;
 }
 
+bool is_class_value(const Value& v);
+
 // The class a builtin type name stands for in isinstance: the value's own type name, with
 // bool counting as an int.
 bool is_instance_of_name(const Value& v, std::string_view name) {
@@ -381,6 +399,15 @@ bool is_instance_of_name(const Value& v, std::string_view name) {
            v.as<value::InstanceObject>()->cls.as<value::ClassObject>()->named_tuple;
 }
 
+// The metaclass's __instancecheck__ or __subclasscheck__ of `cls` applied to `v`, when it
+// defines one.
+Result<std::optional<bool>> metaclass_check(const Value& cls, Symbol hook, const Value& v) {
+    const Value* m = find_special(cls, hook);
+    if (!m) return std::nullopt;
+    const Value arg[] = {v};
+    return QV_TRY(truthy(QV_TRY(call_special(cls, Value(*m), hook, Args{arg, {}}))));
+}
+
 Result<bool> is_instance(const Value& v, const Value& cls) {
     switch (cls.kind()) {
     case Kind::Tuple:
@@ -391,6 +418,12 @@ Result<bool> is_instance(const Value& v, const Value& cls) {
     case Kind::BuiltinName:
     case Kind::Type: {
         const std::string_view name = value::name_text(cls);
+        // An instance of a class deriving from a builtin type is a value of that type.
+        if (const Value* body = builtin_body(v); body && name != "object") {
+            if (QV_TRY(is_instance(*body, cls))) return true;
+        }
+        if (auto abstract = value_is_abc_instance(v, name)) return *abstract;
+        if (name == "type" && is_class_value(v)) return true;
         if (auto abstract = types::isinstance_builtin(v, name);
             abstract && name.find('.') != std::string_view::npos)
             return *abstract;
@@ -402,11 +435,15 @@ Result<bool> is_instance(const Value& v, const Value& cls) {
     case Kind::ModuleFunction:
         if (const modules::Function* fn = modules::function_of(cls);
             fn && !fn->instance_type.empty())
-            return types::isinstance_builtin(v, fn->instance_type).value_or(false);
+            return types::isinstance_builtin(without_body(v), fn->instance_type).value_or(false);
         return raise_error("TypeError", "isinstance() arg 2 must be a type, a tuple of types, or "
                                         "a union");
     case Kind::Class: {
         const Value t = user_type_of(v);
+        if (!t.same_payload(cls)) {
+            if (auto hooked = QV_TRY(metaclass_check(cls, SYM___instancecheck__, v)))
+                return *hooked;
+        }
         if (t.is_none()) return false;
         if (t.same_payload(cls)) return true;
         for (const Value& base : t.as<value::ClassObject>()->mro_rest) {
@@ -452,6 +489,9 @@ Result<bool> is_subclass(const Value& a, const Value& b) {
         }
         return false;
     }
+    if (b.is(Kind::Class)) {
+        if (auto hooked = QV_TRY(metaclass_check(b, SYM___subclasscheck__, a))) return *hooked;
+    }
     if (!is_class_value(b))
         return raise_error("TypeError",
                            "issubclass() arg 2 must be a class, a tuple of classes, or a union");
@@ -465,6 +505,12 @@ Result<bool> is_subclass(const Value& a, const Value& b) {
             return false;
         }
         if (class_name_text(b) == "object") return true;
+        if (b.is(Kind::Type))
+            if (auto abstract = class_is_abc_subclass(a, class_name_text(b))) return *abstract;
+        if (c->builtin_base == "type" && class_name_text(b) == "type") return true;
+        if (!c->body_type.is_none())
+            return !b.is(Kind::ExceptionType) &&
+                   types::issubclass_builtin(c->builtin_base, class_name_text(b)).value_or(false);
         return b.is(Kind::ExceptionType) && !c->builtin_base.empty() &&
                exception_type_issubclass(c->builtin_base, class_name_text(b));
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bigint.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
@@ -123,6 +124,8 @@ Result<Value> b_abs(Args args) {
     default: break;
     }
     if (auto r = QV_TRY(call_unary_dunder(v, SYM___abs__))) return std::move(*r);
+    if (const Value* body = builtin_body(v))
+        return b_abs(Args{std::span<const Value>(body, 1), {}});
     if (!is_real_number(v))
         return raise_error("TypeError", fill("bad operand type for abs(): '{}'", type_name(v)));
     if (QV_TRY(less(v, Value::from_int(0)))) return unary_op(ast::UnaryOpKind::USub, v);

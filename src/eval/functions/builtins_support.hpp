@@ -17,6 +17,8 @@ Result<void> no_keywords(std::string_view name, Args args);
 Result<void> exactly_one(std::string_view name, Args args);
 // An int or bool as a C integer (TypeError "'{}' object cannot be interpreted as an integer").
 Result<std::int64_t> index_value(const Value& v);
+// The same for ints of any size: an Int or a BigInt.
+Result<Value> index_int(const Value& v);
 // Binds the arguments to `names` as CPython's generated argument parsers do: positionally
 // first, then by keyword; the first `required` names must be given. `out` has one slot per
 // name, empty for names not given.

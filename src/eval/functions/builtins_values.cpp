@@ -81,7 +81,9 @@ Result<std::string> byte_content(std::string_view fn, Args args) {
                                    fill("__bytes__ returned non-bytes (type {})", type_name(*r)));
             return std::string(value::bytes_view(*r));
         }
-        if (auto n = QV_TRY(user_index(src))) return zero_bytes(*n);
+    }
+    if (!src.is(Kind::Bytes) && !src.is(Kind::ByteArray)) {
+        if (auto n = QV_TRY(types::index_int(src))) return zero_bytes(*n);
     }
     switch (src.kind()) {
     case Kind::Int:
@@ -98,7 +100,9 @@ Result<std::string> byte_content(std::string_view fn, Args args) {
     std::string out;
     Value item;
     while (QV_TRY(walk->next(item))) {
-        if (!item.is(Kind::Int) && !item.is(Kind::Bool) && !item.is(Kind::BigInt))
+        if (auto i = QV_TRY(types::index_int(item)))
+            item = std::move(*i);
+        else
             return raise_error("TypeError", fill("'{}' object cannot be interpreted as an integer",
                                                  type_name(item)));
         if (!item.is(Kind::BigInt)) {
@@ -117,8 +121,9 @@ Result<std::string> byte_content(std::string_view fn, Args args) {
 Result<Value> int_digits(std::string_view fn, std::string_view spec, Args args) {
     QV_TRY(exactly_one(fn, args));
     Value v = args.positional[0];
-    if (auto i = QV_TRY(user_index(v))) v = std::move(*i);
-    if (!v.is(Kind::Int) && !v.is(Kind::Bool) && !v.is(Kind::BigInt))
+    if (auto i = QV_TRY(types::index_int(v)))
+        v = std::move(*i);
+    else
         return raise_error("TypeError",
                            fill("'{}' object cannot be interpreted as an integer", type_name(v)));
     return value::make_str(QV_TRY(format::format_builtin(v, spec)));

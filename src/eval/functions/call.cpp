@@ -18,6 +18,7 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
+#include "eval/names.hpp"
 #include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -196,6 +197,7 @@ Result<Value> run_function_body(FunctionObject& fn, Args args) {
     frame.function = &fn;
     frame.code = &code;
     frame.tree = &fn.tree;
+    frame.globals = fn.globals;
     if (fn.lambda) return eval_expr(frame, fn.lambda->as<ast::Lambda>()->body);
     auto r = eval_body(frame, fn.def->as<ast::FunctionDef>()->body);
     if (r) return Value();
@@ -373,7 +375,7 @@ bool is_super_call(Frame& f, const ast::Call* c) {
         return false;
     const auto* n = c->func->as<ast::Name>();
     return f.state->symbols.text(n->id) == "super" &&
-           NameRef::decode(n->slot).kind == NameKind::Global && !f.state->variables.find(n->id);
+           NameRef::decode(n->slot).kind == NameKind::Global && !globals_of(f).find(n->id);
 }
 
 } // namespace
@@ -383,14 +385,15 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
     // straight to its method table.
     Value callee, receiver;
     Symbol method;
-    bool direct_method = false, import_call = false;
+    functions::MethodFn direct_method = nullptr;
+    bool import_call = false;
     if (c->func->kind == ast::ExprKind::Attribute) {
         auto* a = c->func->as<ast::Attribute>();
         QV_TRY(f.state->increment_ops());
         receiver = QV_TRY(tools::resolve(QV_TRY(eval_receiver(f, a->value))));
-        if (functions::has_kind_methods(receiver) &&
-            functions::find_method(receiver.kind(), a->attr)) {
-            direct_method = true;
+        if (functions::has_kind_methods(receiver))
+            direct_method = functions::find_method(receiver.kind(), a->attr);
+        if (direct_method) {
             method = a->attr;
         } else {
             callee = QV_TRY(get_attribute(receiver, a->attr));
@@ -451,7 +454,7 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
         }
     }
     const Args args{positional, keywords};
-    if (direct_method) return functions::call_method(receiver, method, args);
+    if (direct_method) return direct_method(receiver, args);
     if (import_call) return import_builtin(args);
     return functions::call_value(callee, args);
 }
@@ -502,6 +505,9 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
     fn->lambda = lambda;
     fn->tree = *f.tree;
     fn->code = std::shared_ptr<const FunctionCode>(*f.tree, code);
+    fn->globals = f.globals;
+    if (const std::string_view module = module_name(f); module != fn->module)
+        fn->module = std::string(module);
     fn->defaults = std::move(defaults);
     fn->kw_defaults = std::move(kw_defaults);
     fn->annotations = std::move(annotations);

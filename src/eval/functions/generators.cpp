@@ -91,6 +91,7 @@ Result<Value> run_code(GeneratorFrame& g) {
     frame.function = &fn;
     frame.code = fn.code.get();
     frame.tree = &fn.tree;
+    frame.globals = fn.globals;
     frame.generator = &g;
     if (fn.lambda) return eval_expr(frame, fn.lambda->as<ast::Lambda>()->body);
     auto r = eval_body(frame, fn.def->as<ast::FunctionDef>()->body);

@@ -1,7 +1,9 @@
 #include "eval/functions/method_dispatch.hpp"
 
+#include "eval/builtin_bases.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/functions/type_methods.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "value_text.hpp"
@@ -64,7 +66,11 @@ bool has_kind_methods(const Value& v) {
     case Kind::Instance:
     case Kind::Class:
     case Kind::Module:
-    case Kind::Exception: return false;
+    case Kind::Exception:
+    case Kind::Super:
+    case Kind::SuperClass: return false;
+    // `tuple.__repr__(t)` is the type's method, not one of the type object itself.
+    case Kind::BuiltinName: return !has_type_methods(v);
     default: return true;
     }
 }
@@ -75,6 +81,7 @@ MethodFn find_method(Kind kind, Symbol name) {
 
 Result<Value> call_method(const Value& receiver, Symbol name, Args args) {
     if (MethodFn fn = find_method(receiver.kind(), name)) return fn(receiver, args);
+    if (builtin_body(receiver)) return call_body_method(receiver, name, args);
     return value::raise_error("AttributeError",
                               fill("'{}' object has no attribute '{}'", value::type_name(receiver),
                                    methods::symbol_text(name)));

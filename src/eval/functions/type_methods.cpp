@@ -1,6 +1,8 @@
 #include "eval/functions/type_methods.hpp"
 
 #include "dict_body.hpp"
+#include "eval/builtin_bases.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -85,6 +87,25 @@ bool applies_to(std::string_view type, const Value& receiver) {
     return own == type || types::issubclass_builtin(own, type).value_or(false);
 }
 
+// type.__new__(cls, *args) for a builtin type: a value of it, or an instance of a class
+// deriving from it.
+Result<Value> type_new_call(std::string_view type, Args args) {
+    const Value& cls = args.positional[0];
+    const Args rest{args.positional.subspan(1), args.keywords};
+    if (cls.is(Kind::BuiltinName) && value::name_text(cls) == type) return call_builtin(cls, rest);
+    if (!cls.is(Kind::Class) && !cls.is(Kind::BuiltinName))
+        return raise_error("TypeError", fill("{}.__new__(X): X is not a type object ({})", type,
+                                             value::type_name(cls)));
+    const std::string_view name =
+        cls.is(Kind::Class) ? value::python_type_name(cls) : value::name_text(cls);
+    if (!cls.is(Kind::Class) || cls.as<value::ClassObject>()->body_type.is_none() ||
+        !types::issubclass_builtin(cls.as<value::ClassObject>()->builtin_base, type)
+             .value_or(false))
+        return raise_error(
+            "TypeError", fill("{}.__new__({}): {} is not a subtype of {}", type, name, name, type));
+    return eval::new_with_body(cls, rest);
+}
+
 } // namespace
 
 bool has_type_methods(const Value& type) {
@@ -95,7 +116,8 @@ Result<Value> type_method(const Value& type, Symbol name) {
     const std::string_view type_text = value::name_text(type);
     const std::string_view method = state::current().symbols.text(name);
     const auto kind = kind_of_type(type_text);
-    if (!kind || !find_method(*kind, name))
+    const bool construction = name == SYM___new__ || name == SYM___init__;
+    if (!kind || (!construction && !find_method(*kind, name)))
         return raise_error("AttributeError",
                            fill("type object '{}' has no attribute '{}'", type_text, method));
     return value::make_name_pair(Kind::BuiltinTypeMethod, std::string(type_text),
@@ -115,12 +137,18 @@ Result<Value> call_type_method(const Value& callee, Args args) {
     if (args.positional.empty())
         return raise_error("TypeError", fill("unbound method {}.{}() needs a {} as first argument",
                                              type, method, type));
+    if (name == SYM___new__) return type_new_call(type, args);
     const Value& receiver = args.positional[0];
     if (!applies_to(type, receiver))
         return raise_error("TypeError",
                            fill("descriptor '{}' for '{}' objects doesn't apply to a '{}' object",
                                 method, type, value::python_type_name(receiver)));
-    return call_method(receiver, name, Args{args.positional.subspan(1), args.keywords});
+    const Args rest{args.positional.subspan(1), args.keywords};
+    if (name == SYM___init__) {
+        QV_TRY(eval::init_body(eval::without_body(receiver), rest));
+        return Value();
+    }
+    return call_method(receiver, name, rest);
 }
 
 std::optional<Result<Value>> call_singleton_type(const Value& type, Args args) {

@@ -50,6 +50,18 @@ Result<Value> ordereddict_fromkeys(Args args) {
     return functions::call_method(empty, SYM_fromkeys, args);
 }
 
+// Counter.fromkeys: refused by the method itself.
+Result<Value> counter_fromkeys(Args args) {
+    Value empty = QV_TRY(value::make_dict(Kind::Counter));
+    return functions::call_method(empty, SYM_fromkeys, args);
+}
+
+// ChainMap.fromkeys(iterable, *args): one map, made by dict.fromkeys.
+Result<Value> chainmap_fromkeys(Args args) {
+    Value empty = QV_TRY(value::make_dict());
+    return value::make_chainmap({QV_TRY(functions::call_method(empty, SYM_fromkeys, args))});
+}
+
 // defaultdict(default_factory=None, /, *args, **kwargs).
 Result<Value> defaultdict_new(Args args) {
     Value factory;
@@ -98,6 +110,8 @@ constexpr Function COLLECTIONS_FUNCTIONS[] = {
     {{"collections", "Counter"}, counter_new, "Counter"},
     {{"collections", "OrderedDict"}, ordereddict_new, "OrderedDict"},
     {{"collections", "OrderedDict.fromkeys"}, ordereddict_fromkeys},
+    {{"collections", "Counter.fromkeys"}, counter_fromkeys},
+    {{"collections", "ChainMap.fromkeys"}, chainmap_fromkeys},
     {{"collections", "defaultdict"}, defaultdict_new, "defaultdict"},
     {{"collections", "ChainMap"}, chainmap_new, "ChainMap"},
 };

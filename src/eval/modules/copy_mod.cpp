@@ -25,6 +25,8 @@ namespace {
 
 using value::InstanceObject;
 
+Result<Value> shallow_copy(const Value& x);
+
 // The method `name` defined by the instance's class or a base of it.
 bool class_defines(const Value& instance, std::string_view name) {
     Symbol s;
@@ -44,6 +46,7 @@ Result<Value> rebuild_instance(const Value& instance, F&& each) {
     const auto* from = instance.as<InstanceObject>();
     Value copy = QV_TRY(value::make_instance(from->cls));
     auto& to = *copy.as<InstanceObject>();
+    if (!from->body.is_none()) to.body = QV_TRY(shallow_copy(from->body));
     const auto entries = from->attrs.entries();
     for (const auto& [name, v] : entries)
         QV_TRY(value::instance_set_attr(to, name, QV_TRY(each(copy, v))));
@@ -160,6 +163,7 @@ private:
             const auto* from = x.as<InstanceObject>();
             Value out = QV_TRY(value::make_instance(from->cls));
             QV_TRY(remember(x, out));
+            if (!from->body.is_none()) out.as<InstanceObject>()->body = QV_TRY(copy(from->body));
             const auto entries = from->attrs.entries();
             for (const auto& [name, v] : entries)
                 QV_TRY(value::instance_set_attr(*out.as<InstanceObject>(), name, QV_TRY(copy(v))));

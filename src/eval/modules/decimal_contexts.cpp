@@ -18,14 +18,102 @@ namespace {
 
 // decimal.Context: its settings are checked as they are assigned. Names the methods use
 // resolve among the builtins, as in the library sources.
-constexpr std::string_view CONTEXT_CLASS = R"(
+constexpr std::string_view CONTEXT_CLASS = R"py(
 class Context:
-    __module__ = "decimal"
+    # The signals in CPython's order with their condition bits; InvalidOperation covers all
+    # the invalid conditions.
+    class SignalDict:
+        def __init__(self, context, name):
+            self._context = context
+            self._name = name
+
+        @staticmethod
+        def signals():
+            import decimal
+            return ((decimal.InvalidOperation, 0x19A), (decimal.FloatOperation, 0x400),
+                    (decimal.DivisionByZero, 0x4), (decimal.Overflow, 0x800),
+                    (decimal.Underflow, 0x4000), (decimal.Subnormal, 0x2000),
+                    (decimal.Inexact, 0x40), (decimal.Rounded, 0x1000), (decimal.Clamped, 0x1))
+
+        @staticmethod
+        def mask(key):
+            for signal, bits in Context.SignalDict.signals():
+                if signal is key:
+                    return bits
+            raise KeyError("valid values for signals are:\n"
+                           "  [InvalidOperation, FloatOperation, DivisionByZero,\n"
+                           "   Overflow, Underflow, Subnormal, Inexact, Rounded,\n"
+                           "   Clamped]")
+
+        @staticmethod
+        def bits_of(value):
+            SignalDict = Context.SignalDict
+            if isinstance(value, list):
+                bits = 0
+                for signal in value:
+                    bits |= SignalDict.mask(signal)
+                return bits
+            if isinstance(value, SignalDict):
+                value = value.copy()
+            if not isinstance(value, dict):
+                raise TypeError("argument must be a signal dict")
+            if len(value) != 9:
+                raise KeyError("invalid signal dict")
+            bits = 0
+            for signal, mask in SignalDict.signals():
+                if signal not in value:
+                    raise KeyError("invalid signal dict")
+                if value[signal]:
+                    bits |= mask
+            return bits
+
+        def __getitem__(self, key):
+            return bool(getattr(self._context, self._name) & self.mask(key))
+
+        def __setitem__(self, key, value):
+            mask = self.mask(key)
+            bits = getattr(self._context, self._name)
+            object.__setattr__(self._context, self._name, bits | mask if value else bits & ~mask)
+
+        def __len__(self):
+            return 9
+
+        def __iter__(self):
+            return iter(self.keys())
+
+        def __contains__(self, key):
+            return key in self.keys()
+
+        def keys(self):
+            return [signal for signal, _ in self.signals()]
+
+        def values(self):
+            return [self[signal] for signal, _ in self.signals()]
+
+        def items(self):
+            return [(signal, self[signal]) for signal, _ in self.signals()]
+
+        def get(self, key, default=None):
+            return self[key] if key in self.keys() else default
+
+        def copy(self):
+            return {signal: self[signal] for signal, _ in self.signals()}
+
+        def __eq__(self, other):
+            if isinstance(other, Context.SignalDict):
+                other = other.copy()
+            return self.copy() == other
+
+        def __repr__(self):
+            return "{" + ", ".join(f"{signal!r}:{self[signal]}" for signal, _ in self.signals()) + "}"
 
     def __init__(self, prec=None, rounding=None, Emin=None, Emax=None, capitals=None,
                  clamp=None, flags=None, traps=None):
         self.prec = 28 if prec is None else prec
         self.rounding = "ROUND_HALF_EVEN" if rounding is None else rounding
+        bits_of = self.SignalDict.bits_of
+        object.__setattr__(self, "_flags", 0 if flags is None else bits_of(flags))
+        object.__setattr__(self, "_traps", 0x19A | 0x4 | 0x800 if traps is None else bits_of(traps))
 
     def __setattr__(self, name, value):
         if name == "prec":
@@ -43,13 +131,48 @@ class Context:
                                 "  [ROUND_CEILING, ROUND_FLOOR, ROUND_UP, ROUND_DOWN,\n"
                                 "   ROUND_HALF_UP, ROUND_HALF_DOWN, ROUND_HALF_EVEN,\n"
                                 "   ROUND_05UP]")
+        elif name in ("flags", "traps"):
+            if isinstance(value, list):
+                raise TypeError("argument must be a signal dict")
+            value = self.SignalDict.bits_of(value)
+            name = "_" + name
         else:
             raise AttributeError(f"'decimal.Context' object has no attribute '{name}'")
         object.__setattr__(self, name, value)
 
+    def __getattr__(self, name):
+        if name in ("flags", "traps"):
+            return self.SignalDict(self, "_" + name)
+        raise AttributeError(f"'decimal.Context' object has no attribute '{name}'")
+
+    def clear_flags(self):
+        object.__setattr__(self, "_flags", 0)
+
+    def clear_traps(self):
+        object.__setattr__(self, "_traps", 0)
+
     def copy(self):
-        return type(self)(self.prec, self.rounding)
-)";
+        made = type(self)(self.prec, self.rounding)
+        object.__setattr__(made, "_flags", self._flags)
+        object.__setattr__(made, "_traps", self._traps)
+        return made
+
+    def __repr__(self):
+        # The conditions in the order of their bits, InvalidOperation named once.
+        names = ((0x1, "Clamped"), (0x19A, "InvalidOperation"), (0x4, "DivisionByZero"),
+                 (0x40, "Inexact"), (0x400, "FloatOperation"), (0x800, "Overflow"),
+                 (0x1000, "Rounded"), (0x2000, "Subnormal"), (0x4000, "Underflow"))
+        def listed(bits):
+            shown = []
+            for low in range(15):
+                for mask, name in names:
+                    if bits & (1 << low) and mask & (1 << low) and name not in shown:
+                        shown.append(name)
+            return ", ".join(shown)
+        return (f"Context(prec={self.prec}, rounding={self.rounding}, Emin=-999999, "
+                f"Emax=999999, capitals=1, clamp=0, flags=[{listed(self._flags)}], "
+                f"traps=[{listed(self._traps)}])")
+)py";
 
 Symbol sym(std::string_view name) {
     return state::current().symbols.intern(name);
@@ -73,18 +196,27 @@ Result<Value> make_context(Value prec, Value rounding) {
     return functions::call_value(QV_TRY(decimal_context_class()), Args{args, {}});
 }
 
-// A new context with the settings of `ctx`.
+// A new context with the settings, flags and traps of `ctx`.
 Result<Value> copy_context(const Value& ctx) {
     const Value* prec = attribute(ctx, "prec");
     const Value* rounding = attribute(ctx, "rounding");
-    return make_context(prec ? *prec : Value(), rounding ? *rounding : Value());
+    Value made = QV_TRY(make_context(prec ? *prec : Value(), rounding ? *rounding : Value()));
+    for (std::string_view name : {"_flags", "_traps"}) {
+        if (const Value* bits = attribute(ctx, name)) QV_TRY(set(made, name, *bits));
+    }
+    return made;
 }
 
+// The state's context, made on first use; it takes the flags raised before it existed.
 Result<Value> current() {
     state::InterpreterState& s = state::current();
-    if (!s.decimal_context.is(Kind::Instance))
-        s.decimal_context = QV_TRY(make_context(Value::from_int(s.decimal_precision),
-                                                QV_TRY(value::make_str("ROUND_HALF_EVEN"))));
+    if (!s.decimal_context.is(Kind::Instance)) {
+        Value made = QV_TRY(make_context(Value::from_int(s.decimal_precision),
+                                         QV_TRY(value::make_str("ROUND_HALF_EVEN"))));
+        QV_TRY(set(made, "_flags", Value::from_int(s.decimal_flags)));
+        s.decimal_flags = 0;
+        s.decimal_context = std::move(made);
+    }
     return s.decimal_context;
 }
 

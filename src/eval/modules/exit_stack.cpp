@@ -33,7 +33,6 @@ def make_exit_stack(enter, leave):
         new_exc.__context__ = old_exc
 
     class ExitStack:
-        __module__ = "contextlib"
 
         def __init__(self):
             self._exit_callbacks = []

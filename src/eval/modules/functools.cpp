@@ -4,8 +4,10 @@
 // (`_lru_wrap`, `_wraps_apply`, `_sd_register_typed`), applying it does the work.
 #include <algorithm>
 
+#include "dict_body.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/functools_ordering.hpp"
 #include "eval/modules/modules.hpp"
@@ -95,19 +97,23 @@ Result<Value> reduce(Args args) {
 }
 
 // update_wrapper(wrapper, wrapped): a user function takes the wrapped one's name, qualified
-// name, module and docstring and keeps it as __wrapped__; other wrappers are returned as
-// they are.
+// name, module, docstring and annotations (the same dict), gains its attributes and keeps it
+// as __wrapped__; other wrappers are returned as they are.
 Result<Value> update_wrapper_of(const Value& wrapper, const Value& wrapped) {
     if (!wrapper.is(Kind::Function) && !wrapper.is(Kind::Lambda)) return wrapper;
     auto* fn = wrapper.as<FunctionObject>();
     Value source =
         wrapped.is(Kind::LruCache) ? wrapped.as<value::LruCacheObject>()->function : wrapped;
     if (source.is(Kind::Function) || source.is(Kind::Lambda)) {
-        const auto* from = source.as<FunctionObject>();
+        auto* from = source.as<FunctionObject>();
         fn->name = from->name;
         fn->qualname = from->qualname;
         fn->module = from->module;
         fn->doc = from->doc;
+        if (from->annotations.is_none()) from->annotations = QV_TRY(value::make_dict());
+        fn->annotations = from->annotations;
+        const auto attributes = from->attrs.entries();
+        for (const auto& [name, v] : attributes) QV_TRY(set_attribute(wrapper, name, v));
     }
     QV_TRY(value::charge_object(fn, value::inline_size(wrapped)));
     fn->wrapped = wrapped;
@@ -252,7 +258,9 @@ Result<std::optional<Value>> first_annotation(const Value& function) {
                                                     : nullptr;
     if (!first || !first->annotation || first->annotation->kind != ast::ExprKind::Name)
         return std::nullopt;
-    auto type = load_global(state::current(), first->annotation->as<ast::Name>()->id);
+    state::InterpreterState& s = state::current();
+    auto type = load_global(s, fn->globals ? *fn->globals : s.variables,
+                            first->annotation->as<ast::Name>()->id);
     if (!type || !is_type_value(*type)) return std::nullopt;
     return std::move(*type);
 }

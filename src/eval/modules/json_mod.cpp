@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "dict_body.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
@@ -117,6 +118,7 @@ private:
             return out;
         }
         default:
+            if (const Value* body = builtin_body(k)) return key_text(*body);
             if (o_.skipkeys) return std::nullopt;
             return value::raise_error(
                 "TypeError",
@@ -217,7 +219,10 @@ private:
             active_.erase(v.object());
             return {};
         }
-        default: break;
+        default:
+            // Instances of classes deriving from builtin types are written as their values.
+            if (const Value* body = builtin_body(v)) return write_here(out, *body, depth);
+            break;
         }
         if (o_.default_fn.is_none())
             return value::raise_error(

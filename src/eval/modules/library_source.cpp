@@ -1,4 +1,4 @@
-// Runs a library source in a frame of its own and keeps the value it defines.
+// Runs a library source in a module namespace of its own and keeps the value it defines.
 #include "eval/modules/library_source.hpp"
 
 #include "eval/code.hpp"
@@ -6,15 +6,17 @@
 #include "front_end.hpp"
 #include "stack.hpp"
 #include "state.hpp"
+#include "str_object.hpp"
 
 namespace quorvane::eval::modules {
 
 namespace {
 
-// The source binds `name` as a module variable; the value is taken and the variable put back
-// as it was.
-Result<Value> run_definition(state::InterpreterState& s, std::string_view name,
-                             std::string_view source) {
+// The source runs as the module named by the part of `dotted` before its first dot, so its
+// names (and the builtins it reads) are its own whatever the script binds; the value it binds
+// to `name` is the result.
+Result<Value> run_definition(state::InterpreterState& s, std::string_view dotted,
+                             std::string_view name, std::string_view source) {
     auto module = std::make_shared<Module>();
     {
         auto parsed = grow_stack([&] { return parser::parse(source, s.symbols); });
@@ -24,19 +26,16 @@ Result<Value> run_definition(state::InterpreterState& s, std::string_view name,
         if (!analysed) return fail(EvalError::error(std::move(analysed).error()));
     }
     const std::shared_ptr<const ast::Tree> tree(module, module->tree.get());
-    const Symbol symbol = s.symbols.intern(name);
-    std::optional<Value> previous;
-    if (const Value* v = s.variables.find(symbol)) previous = *v;
+    state::Variables& globals =
+        *s.library_globals.emplace_back(std::make_unique<state::Variables>());
+    QV_TRY(s.set_variable(globals, SYM___name__,
+                          QV_TRY(value::make_str(dotted.substr(0, dotted.find('.'))))));
     Frame frame;
     frame.state = &s;
     frame.tree = &tree;
+    frame.globals = &globals;
     for (const ast::Stmt* stmt : tree->body) QV_TRY(eval_stmt(frame, stmt));
-    Value defined = *s.variables.find(symbol);
-    if (previous)
-        QV_TRY(s.set_variable(symbol, std::move(*previous)));
-    else
-        s.delete_variable(symbol);
-    return defined;
+    return *globals.find(s.symbols.intern(name));
 }
 
 } // namespace
@@ -47,7 +46,7 @@ Result<Value> library_definition(std::string_view dotted, std::string_view name,
     for (const auto& [kept, value] : s.module_classes) {
         if (kept == dotted) return value;
     }
-    Value defined = QV_TRY(run_definition(s, name, source));
+    Value defined = QV_TRY(run_definition(s, dotted, name, source));
     s.module_classes.emplace_back(std::string(dotted), defined);
     return defined;
 }

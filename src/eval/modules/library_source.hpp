@@ -9,8 +9,8 @@
 
 namespace quorvane::eval::modules {
 
-// The value `name` that `source` defines, kept as `dotted` ("collections.UserDict"); running
-// the source leaves the module variables as they were.
+// The value `name` that `source` defines, kept as `dotted` ("collections.UserDict"); the source
+// runs in a namespace of its own, never among the script's variables.
 Result<Value> library_definition(std::string_view dotted, std::string_view name,
                                  std::string_view source);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/modules/modules.hpp"
 #include "exception_value.hpp"
@@ -18,6 +19,7 @@ namespace {
 
 // A real argument: TypeError "must be real number, not {}" for anything else.
 Result<double> real(const Value& v) {
+    if (const Value* body = builtin_body(v)) return real(*body);
     if (v.is(Kind::String) || v.is(Kind::Complex) || v.is(Kind::None))
         return value::raise_error("TypeError",
                                   fill("must be real number, not {}", value::type_name(v)));

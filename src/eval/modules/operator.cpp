@@ -13,6 +13,7 @@
 #include "records.hpp"
 #include "state.hpp"
 #include "str_object.hpp"
+#include "types.hpp"
 #include "value_equal.hpp"
 #include "value_text.hpp"
 
@@ -114,9 +115,7 @@ Result<Value> abs_of(Args args) {
 Result<Value> index_of_value(Args args) {
     QV_TRY(count_check("index", args, 1));
     const Value& v = args.positional[0];
-    if (v.is(Kind::Int) || v.is(Kind::BigInt)) return v;
-    if (v.is(Kind::Bool)) return Value::from_int(v.bool_value());
-    if (auto i = QV_TRY(user_index(v))) return std::move(*i);
+    if (auto i = QV_TRY(types::index_int(v))) return std::move(*i);
     return value::raise_error(
         "TypeError", fill("'{}' object cannot be interpreted as an integer", value::type_name(v)));
 }

@@ -325,9 +325,7 @@ bool is_user_collection(std::string_view name) {
 Result<Value> user_collection(std::string_view name) {
     for (const UserClass& c : USER_CLASSES) {
         if (c.name != name) continue;
-        Value cls = QV_TRY(library_definition(c.dotted, c.name, c.source));
-        cls.as<value::ClassObject>()->module = "collections";
-        return cls;
+        return library_definition(c.dotted, c.name, c.source);
     }
     return Value();
 }

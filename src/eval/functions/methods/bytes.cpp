@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "eval/builtin_bases.hpp"
 #include "eval/functions/methods/bytes_hex.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_args.hpp"
@@ -49,6 +50,7 @@ bool bytes_like(const Value& v) {
 
 Result<std::string_view> bytes_arg(const Value& v) {
     if (bytes_like(v)) return data_of(v);
+    if (const Value* body = builtin_body(v); body && bytes_like(*body)) return data_of(*body);
     return raise_error("TypeError",
                        fill("a bytes-like object is required, not '{}'", value::type_name(v)));
 }
@@ -89,6 +91,7 @@ const Value* arg_at(Args args, std::size_t i) {
 // The needle of find and its kin: bytes-like or one byte as an int.
 Result<std::string> needle_of(const Value& v) {
     if (bytes_like(v)) return std::string(data_of(v));
+    if (const Value* body = builtin_body(v)) return needle_of(*body);
     if (v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt))
         return std::string(1, static_cast<char>(QV_TRY(byte_value(v))));
     return raise_error(
@@ -152,7 +155,7 @@ Result<Value> tail_match(const Value& self, Args args, std::string_view qualname
         if (end - n < start) return false;
         return data.substr(static_cast<std::size_t>(suffix ? end - n : start), c.size()) == c;
     };
-    const Value& what = args.positional[0];
+    const Value& what = without_body(args.positional[0]);
     if (bytes_like(what)) return Value::from_bool(one(data_of(what)));
     if (what.is(Kind::Tuple)) {
         for (const Value& item : value::tuple_items(what)) {

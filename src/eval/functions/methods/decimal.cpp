@@ -38,19 +38,18 @@ bool is_context(const Value& v) {
     return c.name == "Context" && c.module == "decimal";
 }
 
+// Every method that takes a context starts a new operation: its conditions so far are none.
 Result<DecimalContext> context_arg(const Value* v) {
-    DecimalContext c = decimal::current_context();
-    if (!v || v->is_none()) return c;
+    decimal::core::status() = 0;
+    if (!v || v->is_none()) return decimal::current_context();
     if (!is_context(*v)) return raise_error("TypeError", "optional argument must be a context");
-    const auto& attrs = v->as<value::InstanceObject>()->attrs;
-    value::Heap* heap = value::current_heap();
-    if (const Value* prec = attrs.find(heap->symbols->intern("prec"));
-        prec && prec->is(Kind::Int) && prec->int_value() > 0)
-        c.prec = prec->int_value();
-    if (const Value* rounding = attrs.find(heap->symbols->intern("rounding"));
-        rounding && rounding->is(Kind::String))
-        if (auto r = decimal::rounding_from_name(value::name_text(*rounding))) c.rounding = *r;
-    return c;
+    return decimal::context_of(*v);
+}
+
+// The result of a method once the conditions it met are settled in its context.
+Result<Value> settled(Dec& d, const DecimalContext& c) {
+    QV_TRY(decimal::core::settle(c));
+    return decimal::core::store(d);
 }
 
 // The arguments of a method taking `names` (the last one `context`), positional or by name,
@@ -287,7 +286,7 @@ Result<Value> dec_normalize(const Value& self, Args args) {
             d.exp += 1;
         }
     }
-    return decimal::core::store(d);
+    return settled(d, c);
 }
 
 Result<Value> dec_scaleb(const Value& self, Args args) {
@@ -308,7 +307,7 @@ Result<Value> dec_scaleb(const Value& self, Args args) {
     const std::int64_t k = mpz_get_si(n.coef.z);
     d.exp += n.neg ? -k : k;
     QV_TRY(decimal::core::finalize(d, c));
-    return decimal::core::store(d);
+    return settled(d, c);
 }
 
 Result<Value> dec_compare(const Value& self, Args args) {
@@ -367,7 +366,7 @@ Result<Value> dec_fma(const Value& self, Args args) {
     receiver(self, d);
     QV_TRY(decimal::core::multiply(d, other, exact_context(), product));
     QV_TRY(decimal::core::add(product, third, false, b.context, out));
-    return decimal::core::store(out);
+    return settled(out, b.context);
 }
 
 // x - y × n with n the integer nearest x / y, ties to even.
@@ -440,7 +439,7 @@ Result<Value> transcendental(const Value& self, Args args) {
     Dec d, out;
     receiver(self, d);
     QV_TRY(fn(d, c, out));
-    return decimal::core::store(out);
+    return settled(out, c);
 }
 
 // int(x) after rounding by the mode: __floor__, __ceil__, __trunc__ and __int__.

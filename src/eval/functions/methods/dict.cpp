@@ -1,9 +1,11 @@
 // The methods of dict and its kin (OrderedDict, defaultdict, Counter share the body; Counter's
 // own methods are in counter.cpp). Views are live: they share the receiver's body.
+#include "chainmap_view.hpp"
 #include "dict_body.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -11,6 +13,7 @@
 #include "records.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
+#include "types.hpp"
 #include "value_equal.hpp"
 #include "value_text.hpp"
 
@@ -61,13 +64,7 @@ Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other) {
         return out;
     }
     if (other.is(Kind::ChainMap)) {
-        // Merged with later maps first, so the first map's values win and each key comes once.
-        Value merged = QV_TRY(value::make_dict());
-        const auto& maps = other.as<value::ChainMapBody>()->maps;
-        for (auto m = maps.rbegin(); m != maps.rend(); ++m)
-            for (auto& [k, v] : QV_TRY(update_pairs(*m)))
-                QV_TRY(value::dict_set(*dict_body(merged), k, v));
-        return update_pairs(merged);
+        return update_pairs(QV_TRY(value::chainmap_contents(other)));
     }
     std::vector<Value> items = QV_TRY(collect_items(other));
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -220,9 +217,26 @@ Result<Value> ordereddict_move_to_end(const Value& self, Args args) {
     return Value::none();
 }
 
+// keys().isdisjoint(other) and items().isdisjoint(other): no item of other is in the view.
+Result<Value> view_isdisjoint(const Value& self, Args args) {
+    if (value::dict_view_kind(self) == value::DictViewKind::Values)
+        return raise_error("AttributeError", fill("'{}' object has no attribute 'isdisjoint'",
+                                                  value::type_name(self)));
+    const std::string qualname = fill("{}.isdisjoint", value::type_name(self));
+    const Value& other = *QV_TRY(one_arg(qualname, args));
+    const Value contents = QV_TRY(value::view_contents(self));
+    Walk walk = QV_TRY(Walk::start(other));
+    Value item;
+    while (QV_TRY(walk.next(item))) {
+        if (QV_TRY(types::contains(contents, item))) return Value::from_bool(false);
+    }
+    return Value::from_bool(true);
+}
+
 } // namespace
 
 void add_dict_methods(MethodTable& t) {
+    t.add(Kind::DictView, SYM_isdisjoint, view_isdisjoint);
     t.add(DICT_KINDS, SYM_get, dict_get);
     t.add(DICT_KINDS, SYM_keys, dict_keys);
     t.add(DICT_KINDS, SYM_values, dict_values);

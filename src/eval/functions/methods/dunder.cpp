@@ -3,6 +3,7 @@
 #include "eval/format.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/iterate.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "str_object.hpp"
@@ -180,6 +181,11 @@ Result<Value> dunder_format(const Value& self, Args args) {
     return value::make_str(QV_TRY(format::format_value(self, value::str_view(spec))));
 }
 
+Result<Value> dunder_iter(const Value& self, Args args) {
+    QV_TRY(slot_args("__iter__", args, 0));
+    return make_iterator(self);
+}
+
 Result<Value> dunder_index(const Value& self, Args args) {
     QV_TRY(slot_args("__index__", args, 0));
     if (self.is(Kind::Bool)) return Value::from_int(self.bool_value() ? 1 : 0);
@@ -217,10 +223,18 @@ void add_dunder_methods(MethodTable& t) {
         Kind::Frozenset, Kind::Range,       Kind::Deque,       Kind::Array,   Kind::DictView,
         Kind::ChainMap,  Kind::MemoryView};
     t.add(SIZED, SYM___len__, dunder_len);
+    t.add(SIZED, SYM___iter__, dunder_iter);
     t.add(SIZED, SYM___contains__, dunder_contains);
-    t.add(SIZED, SYM___getitem__, dunder_getitem);
-    t.add(SIZED, SYM___setitem__, dunder_setitem);
-    t.add(SIZED, SYM___delitem__, dunder_delitem);
+    const std::initializer_list<Kind> SUBSCRIPTABLE = {
+        Kind::String, Kind::Bytes,       Kind::ByteArray,   Kind::List,      Kind::Tuple,
+        Kind::Dict,   Kind::OrderedDict, Kind::DefaultDict, Kind::Counter,   Kind::Range,
+        Kind::Deque,  Kind::Array,       Kind::ChainMap,    Kind::MemoryView};
+    const std::initializer_list<Kind> MUTABLE = {
+        Kind::ByteArray, Kind::List,  Kind::Dict,  Kind::OrderedDict, Kind::DefaultDict,
+        Kind::Counter,   Kind::Deque, Kind::Array, Kind::ChainMap,    Kind::MemoryView};
+    t.add(SUBSCRIPTABLE, SYM___getitem__, dunder_getitem);
+    t.add(MUTABLE, SYM___setitem__, dunder_setitem);
+    t.add(MUTABLE, SYM___delitem__, dunder_delitem);
     const std::initializer_list<Kind> NUMBERS = {Kind::Bool,    Kind::Int,     Kind::BigInt,
                                                  Kind::Float,   Kind::Complex, Kind::Decimal,
                                                  Kind::Fraction};

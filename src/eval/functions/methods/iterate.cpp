@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chainmap_view.hpp"
 #include "dict_body.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/iterate.hpp"
@@ -68,9 +69,11 @@ Result<std::vector<Value>> collect_items(const Value& iterable) {
     case Kind::DefaultDict:
         QV_TRY(add_dict_part(out, *value::dict_body(iterable), value::DictViewKind::Keys));
         return out;
-    case Kind::DictView:
-        QV_TRY(add_dict_part(out, *value::dict_body(iterable), value::dict_view_kind(iterable)));
+    case Kind::DictView: {
+        const Value view = QV_TRY(value::view_contents(iterable));
+        QV_TRY(add_dict_part(out, *value::dict_body(view), value::dict_view_kind(view)));
         return out;
+    }
     case Kind::Set:
     case Kind::Frozenset: {
         std::size_t pos = 0;
@@ -80,17 +83,12 @@ Result<std::vector<Value>> collect_items(const Value& iterable) {
     }
     case Kind::Range: {
         const auto* r = iterable.as<value::RangeObject>();
-        __int128 span = r->step > 0 ? (__int128)r->stop - r->start : (__int128)r->start - r->stop;
-        __int128 step = r->step > 0 ? r->step : -(__int128)r->step;
-        __int128 count = span <= 0 ? 0 : (span + step - 1) / step;
+        const unsigned __int128 count = types::range_size(*r);
         QV_TRY(ensure_room(
             count > (1 << 30) ? UINT64_MAX : static_cast<std::uint64_t>(count) * value::LIST_SLOT));
-        for (std::int64_t i = r->start; r->step > 0 ? i < r->stop : i > r->stop; i += r->step) {
-            out.push_back(Value::from_int(i));
-            if ((r->step > 0 && i > INT64_MAX - r->step) ||
-                (r->step < 0 && i < INT64_MIN - r->step))
-                break;
-        }
+        out.reserve(static_cast<std::size_t>(count));
+        for (unsigned __int128 i = 0; i < count; ++i)
+            out.push_back(QV_TRY(types::range_element(*r, i)));
         return out;
     }
     case Kind::Deque: {

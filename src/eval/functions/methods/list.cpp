@@ -7,11 +7,11 @@
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
-#include "eval/functions/methods/ordering.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
 #include "memory.hpp"
+#include "types.hpp"
 #include "value_equal.hpp"
 #include "value_text.hpp"
 
@@ -108,64 +108,19 @@ Result<Value> list_count(const Value& self, Args args) {
     return Value::from_int(n);
 }
 
-// A stable merge sort whose comparison may fail: the first failure stops it.
-struct Keyed {
-    Value key;
-    Value item;
-};
-
-Result<void> merge_sort(std::vector<Keyed>& v) {
-    std::vector<Keyed> tmp(v.size());
-    for (std::size_t width = 1; width < v.size(); width *= 2) {
-        for (std::size_t lo = 0; lo < v.size(); lo += 2 * width) {
-            std::size_t mid = std::min(lo + width, v.size()),
-                        hi = std::min(lo + 2 * width, v.size());
-            std::size_t i = lo, j = mid, k = lo;
-            while (i < mid && j < hi) {
-                // Take from the right only when it is strictly smaller: stability.
-                if (QV_TRY(less_than(v[j].key, v[i].key)))
-                    tmp[k++] = v[j++];
-                else
-                    tmp[k++] = v[i++];
-            }
-            while (i < mid) tmp[k++] = v[i++];
-            while (j < hi) tmp[k++] = v[j++];
-        }
-        std::swap(v, tmp);
-    }
-    return {};
-}
-
-// The items in sorted order (stable; by their keys when `key` is given).
-Result<std::vector<Value>> sort_items(const std::vector<Value>& items, const Value* key,
-                                      bool reverse) {
-    std::vector<Keyed> keyed;
-    keyed.reserve(items.size());
-    for (const Value& item : items) {
-        Value k = key ? QV_TRY(call_value(*key, Args{{&item, 1}, {}})) : item;
-        keyed.push_back({std::move(k), item});
-    }
-    // Reversing around a stable sort keeps equal items in their order, as CPython does.
-    if (reverse) std::reverse(keyed.begin(), keyed.end());
-    QV_TRY(merge_sort(keyed));
-    if (reverse) std::reverse(keyed.begin(), keyed.end());
-    std::vector<Value> out;
-    out.reserve(keyed.size());
-    for (Keyed& k : keyed) out.push_back(std::move(k.item));
-    return out;
-}
-
 Result<Value> list_sort(const Value& self, Args args) {
     const Value* bound[2];
     QV_TRY(bind_keywords_only("list.sort", args, {SYM_key, SYM_reverse}, bound));
     bool reverse = bound[1] && QV_TRY(int_arg(*bound[1], true)) != 0;
-    const Value* key = bound[0] && !bound[0]->is_none() ? bound[0] : nullptr;
+    const Value key = bound[0] ? *bound[0] : Value::none();
     value::ListBody& body = *list_body(self);
     // The list is empty while it is sorted, as in CPython: key functions see it empty, and
     // anything they add is dropped. The charge of the items stays, since they come back.
     std::vector<Value>& live = value::list_items_for_reorder(body);
     std::vector<Value> original = std::exchange(live, {});
-    auto sorted = sort_items(original, key, reverse);
+    Result<std::vector<Value>> sorted = original;
+    if (Result<void> done = types::sort_values(*sorted, key, reverse); !done)
+        sorted = std::unexpected(std::move(done).error());
     std::vector<Value> added =
         std::exchange(live, sorted ? std::move(*sorted) : std::move(original));
     const bool changed = added.capacity() != 0;

@@ -7,6 +7,7 @@
 #include "fill.hpp"
 #include "memory.hpp"
 #include "symbol.hpp"
+#include "types.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -137,6 +138,7 @@ Result<std::int64_t> int_arg(const Value& v, bool clamp) {
                                              : std::numeric_limits<std::int64_t>::max();
         return raise_error("OverflowError", "Python int too large to convert to C ssize_t");
     default:
+        if (auto i = QV_TRY(types::index_int(v))) return int_arg(*i, clamp);
         return raise_error("TypeError", fill("'{}' object cannot be interpreted as an integer",
                                              value::type_name(v)));
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bigint.hpp"
+#include "chainmap_view.hpp"
 #include "dict_body.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
@@ -14,6 +16,7 @@
 #include "str_object.hpp"
 #include "stringio_body.hpp"
 #include "tuple.hpp"
+#include "types.hpp"
 #include "unicode.hpp"
 #include "value_equal.hpp"
 #include "value_text.hpp"
@@ -42,38 +45,66 @@ Result<Value> complex_abs(const Value& self, Args args) {
     return Value::from_float(r);
 }
 
-// The position of an int in a range, or -1.
-std::int64_t range_position(const value::RangeObject& r, const Value& x) {
-    if (!(x.is(Kind::Int) || x.is(Kind::Bool))) return -1;
-    __int128 v = x.is(Kind::Bool) ? x.bool_value() : x.int_value();
-    __int128 off = v - r.start;
-    bool inside = r.step > 0 ? v >= r.start && v < r.stop : v <= r.start && v > r.stop;
-    if (!inside || off % r.step != 0) return -1;
-    return static_cast<std::int64_t>(off / r.step);
+// How range.count and range.index look for `x`: ints and floats by arithmetic, values that
+// may equal an int in their own way by walking the range as CPython does, and every other kind
+// is never an element.
+enum class RangeSearch { Arithmetic, Walk, Absent };
+
+RangeSearch range_search(const Value& x) {
+    switch (x.kind()) {
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::BigInt:
+    case Kind::Float: return RangeSearch::Arithmetic;
+    case Kind::Instance:
+    case Kind::EnumMember:
+    case Kind::Complex:
+    case Kind::Decimal:
+    case Kind::Fraction: return RangeSearch::Walk;
+    default: return RangeSearch::Absent;
+    }
+}
+
+// The first position at which the range holds a value equal to `x`, walking it.
+Result<std::optional<Value>> range_walk(const value::RangeObject& r, const Value& x,
+                                        std::int64_t& matches, bool first_only) {
+    const unsigned __int128 n = types::range_size(r);
+    std::optional<Value> first;
+    for (unsigned __int128 i = 0; i < n; ++i) {
+        if (!QV_TRY(value::values_equal(QV_TRY(types::range_element(r, i)), x))) continue;
+        ++matches;
+        if (!first) first = QV_TRY(value::int_from_i128(static_cast<__int128>(i)));
+        if (first_only) break;
+    }
+    return first;
 }
 
 Result<Value> range_count(const Value& self, Args args) {
     const Value& x = *QV_TRY(one_arg("range.count", args));
     const auto& r = *self.as<value::RangeObject>();
-    if (x.is(Kind::Int) || x.is(Kind::Bool)) return Value::from_int(range_position(r, x) >= 0);
-    // Other values count by equality, as CPython walks the range for them.
     std::int64_t n = 0;
-    for (std::int64_t i = r.start; r.step > 0 ? i < r.stop : i > r.stop; i += r.step) {
-        if (QV_TRY(value::values_equal(Value::from_int(i), x))) ++n;
-        if ((r.step > 0 && i > INT64_MAX - r.step) || (r.step < 0 && i < INT64_MIN - r.step)) break;
+    switch (range_search(x)) {
+    case RangeSearch::Arithmetic: n = QV_TRY(types::range_find(r, x)).has_value(); break;
+    case RangeSearch::Walk: QV_TRY(range_walk(r, x, n, false)); break;
+    case RangeSearch::Absent: break;
     }
     return Value::from_int(n);
 }
 
 Result<Value> range_index(const Value& self, Args args) {
     const Value& x = *QV_TRY(one_arg("range.index", args));
-    std::int64_t i = range_position(*self.as<value::RangeObject>(), x);
-    if (i < 0) {
-        if (x.is(Kind::Int) || x.is(Kind::Bool))
-            return raise_error("ValueError", fill("{} is not in range", QV_TRY(value::repr(x))));
-        return raise_error("ValueError", "sequence.index(x): x not in sequence");
+    const auto& r = *self.as<value::RangeObject>();
+    std::int64_t n = 0;
+    std::optional<Value> i;
+    switch (range_search(x)) {
+    case RangeSearch::Arithmetic: i = QV_TRY(types::range_find(r, x)); break;
+    case RangeSearch::Walk: i = QV_TRY(range_walk(r, x, n, true)); break;
+    case RangeSearch::Absent: break;
     }
-    return Value::from_int(i);
+    if (i) return *i;
+    if (x.is(Kind::Int) || x.is(Kind::Bool) || x.is(Kind::BigInt))
+        return raise_error("ValueError", fill("{} is not in range", QV_TRY(value::repr(x))));
+    return raise_error("ValueError", "sequence.index(x): x not in sequence");
 }
 
 // slice.indices(length): CPython's clamping of start, stop and step.
@@ -106,14 +137,15 @@ Result<Value> slice_indices(const Value& self, Args args) {
         {Value::from_int(start), Value::from_int(stop), Value::from_int(step)});
 }
 
-value::ChainMapBody& chain(const Value& v) {
-    return *v.as<value::ChainMapBody>();
+// The first map of a ChainMap, the one its writes go to.
+Result<Value> first_of(const Value& self) {
+    const std::vector<Value>& maps = value::list_body(self.as<value::ChainMapBody>()->maps)->items;
+    if (maps.empty()) return raise_error("IndexError", "list index out of range");
+    return maps.front();
 }
 
 Result<value::DictBody*> first_map(const Value& self) {
-    auto& maps = chain(self).maps;
-    if (maps.empty()) return raise_error("TypeError", "ChainMap has no maps");
-    const Value& m = maps.front();
+    const Value m = QV_TRY(first_of(self));
     if (!(m.is(Kind::Dict) || m.is(Kind::OrderedDict) || m.is(Kind::DefaultDict) ||
           m.is(Kind::Counter)))
         return raise_error("TypeError",
@@ -121,24 +153,35 @@ Result<value::DictBody*> first_map(const Value& self) {
     return value::dict_body(m);
 }
 
+// Mapping.get: the lookup only when some map holds the key.
 Result<Value> cm_get(const Value& self, Args args) {
     QV_TRY(positional("ChainMap.get", args, 1, 2));
-    for (const Value& m : chain(self).maps) {
-        if (!(m.is(Kind::Dict) || m.is(Kind::OrderedDict) || m.is(Kind::DefaultDict) ||
-              m.is(Kind::Counter)))
-            continue;
-        if (value::DictEntry* e =
-                QV_TRY(value::dict_find(*value::dict_body(m), args.positional[0])))
-            return e->value;
-    }
+    if (QV_TRY(types::contains(self, args.positional[0])))
+        return types::getitem(self, args.positional[0]);
     return args.positional.size() > 1 ? args.positional[1] : Value::none();
 }
 
-Result<Value> new_chain(std::vector<Value> maps) {
-    value::ChainMapBody* c = QV_TRY(
-        value::new_object<value::ChainMapBody>(value::LIST_BASE + maps.size() * value::LIST_SLOT));
-    c->maps = std::move(maps);
-    return Value::adopt(Kind::ChainMap, c);
+// keys(), values() and items(): live views of the merged maps. They are the methods of
+// Python's Mapping, so their argument errors are a Python function's.
+Result<Value> cm_view(const Value& self, Args args, std::string_view name,
+                      value::DictViewKind kind) {
+    if (!args.keywords.empty())
+        return raise_error("TypeError", fill("Mapping.{}() got an unexpected keyword argument '{}'",
+                                             name, symbol_text(args.keywords.front().name)));
+    if (!args.positional.empty())
+        return raise_error("TypeError",
+                           fill("Mapping.{}() takes 1 positional argument but {} were given", name,
+                                args.positional.size() + 1));
+    return value::make_chainmap_view(self, kind);
+}
+Result<Value> cm_keys(const Value& self, Args args) {
+    return cm_view(self, args, "keys", value::DictViewKind::Keys);
+}
+Result<Value> cm_values(const Value& self, Args args) {
+    return cm_view(self, args, "values", value::DictViewKind::Values);
+}
+Result<Value> cm_items(const Value& self, Args args) {
+    return cm_view(self, args, "items", value::DictViewKind::Items);
 }
 
 Result<Value> cm_new_child(const Value& self, Args args) {
@@ -146,15 +189,16 @@ Result<Value> cm_new_child(const Value& self, Args args) {
     QV_TRY(bind("ChainMap.new_child", args, {SYM_m}, 0, bound));
     Value first = bound[0] && !bound[0]->is_none() ? *bound[0] : QV_TRY(value::make_dict());
     std::vector<Value> maps{first};
-    for (const Value& m : chain(self).maps) maps.push_back(m);
-    return new_chain(std::move(maps));
+    for (const Value& m : value::chain_maps(self)) maps.push_back(m);
+    return value::make_chainmap(std::move(maps));
 }
 
 Result<Value> cm_copy(const Value& self, Args args) {
     QV_TRY(no_args("ChainMap.copy", args));
-    std::vector<Value> maps = chain(self).maps;
-    if (!maps.empty()) maps[0] = QV_TRY(copy_dict(maps[0]));
-    return new_chain(std::move(maps));
+    std::vector<Value> maps = value::chain_maps(self);
+    if (maps.empty()) return raise_error("IndexError", "list index out of range");
+    maps[0] = QV_TRY(copy_dict(maps[0]));
+    return value::make_chainmap(std::move(maps));
 }
 
 Result<Value> cm_pop(const Value& self, Args args) {
@@ -177,21 +221,15 @@ Result<Value> cm_popitem(const Value& self, Args args) {
 // A key found in any map stays; a new one goes into the first map.
 Result<Value> cm_setdefault(const Value& self, Args args) {
     QV_TRY(positional("ChainMap.setdefault", args, 1, 2));
-    Value found = QV_TRY(cm_get(self, Args{args.positional.subspan(0, 1), {}}));
-    for (const Value& m : chain(self).maps)
-        if ((m.is(Kind::Dict) || m.is(Kind::OrderedDict) || m.is(Kind::DefaultDict) ||
-             m.is(Kind::Counter)) &&
-            QV_TRY(value::dict_find(*value::dict_body(m), args.positional[0])))
-            return found;
+    if (QV_TRY(types::contains(self, args.positional[0])))
+        return types::getitem(self, args.positional[0]);
     Value v = args.positional.size() > 1 ? args.positional[1] : Value::none();
     QV_TRY(value::dict_set(*QV_TRY(first_map(self)), args.positional[0], v));
     return v;
 }
 
 Result<Value> cm_update(const Value& self, Args args) {
-    QV_TRY(first_map(self));
-    Value first = chain(self).maps.front();
-    return call_method(first, SYM_update, args);
+    return call_method(QV_TRY(first_of(self)), SYM_update, args);
 }
 
 Result<Value> cm_clear(const Value& self, Args args) {
@@ -363,6 +401,9 @@ void add_misc_methods(MethodTable& t) {
     t.add(Kind::Range, SYM_index, range_index);
     t.add(Kind::Slice, SYM_indices, slice_indices);
     t.add(Kind::ChainMap, SYM_get, cm_get);
+    t.add(Kind::ChainMap, SYM_keys, cm_keys);
+    t.add(Kind::ChainMap, SYM_values, cm_values);
+    t.add(Kind::ChainMap, SYM_items, cm_items);
     t.add(Kind::ChainMap, SYM_new_child, cm_new_child);
     t.add(Kind::ChainMap, SYM_copy, cm_copy);
     t.add(Kind::ChainMap, SYM_pop, cm_pop);

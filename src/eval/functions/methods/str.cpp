@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dict_body.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/format.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_args.hpp"
@@ -27,6 +28,7 @@ using value::str_view;
 
 Result<const Value*> str_arg(const Value& v, std::string_view prefix) {
     if (v.is(Kind::String)) return &v;
+    if (const Value* body = builtin_body(v); body && body->is(Kind::String)) return body;
     return raise_error("TypeError", fill("{}must be str, not {}", prefix, value::type_name(v)));
 }
 
@@ -121,7 +123,7 @@ Result<Value> str_count(const Value& self, Args args) {
 Result<Value> tail_match(const Value& self, Args args, std::string_view qualname, bool suffix) {
     QV_TRY(positional_old(qualname, args, 1, 3));
     std::string_view name = qualname.substr(4);
-    const Value& what = args.positional[0];
+    const Value& what = without_body(args.positional[0]);
     // The window is read before the affix is examined, as CPython parses its arguments.
     const std::int64_t len = static_cast<std::int64_t>(str_length(self));
     const std::int64_t start = QV_TRY(slice_position(arg_at(args, 1), len, 0));
@@ -135,7 +137,8 @@ Result<Value> tail_match(const Value& self, Args args, std::string_view qualname
     };
     if (what.is(Kind::String)) return Value::from_bool(one(what));
     if (what.is(Kind::Tuple)) {
-        for (const Value& item : value::tuple_items(what)) {
+        for (const Value& entry : value::tuple_items(what)) {
+            const Value& item = without_body(entry);
             if (!item.is(Kind::String))
                 return raise_error("TypeError", fill("tuple for {} must only contain str, not {}",
                                                      name, value::type_name(item)));
@@ -225,10 +228,11 @@ Result<Value> split_impl(const Value& self, Args args, std::string_view qualname
         }
         return make_str_list(std::move(parts));
     }
-    if (!bound[0]->is(Kind::String))
+    const Value& separator = without_body(*bound[0]);
+    if (!separator.is(Kind::String))
         return raise_error("TypeError",
                            fill("must be str or None, not {}", value::type_name(*bound[0])));
-    std::string_view sep = str_view(*bound[0]);
+    std::string_view sep = str_view(separator);
     if (sep.empty()) return raise_error("ValueError", "empty separator");
     if (!reverse) {
         std::size_t pos = 0;
@@ -305,6 +309,8 @@ Result<Value> str_join(const Value& self, Args args) {
     std::uint64_t size = items.empty() ? 0 : sep.size() * (items.size() - 1);
     std::uint64_t length = items.empty() ? 0 : str_length(self) * (items.size() - 1);
     for (std::size_t i = 0; i < items.size(); ++i) {
+        if (const Value* body = builtin_body(items[i]); body && body->is(Kind::String))
+            items[i] = *body;
         if (!items[i].is(Kind::String))
             return raise_error("TypeError",
                                fill("sequence item {}: expected str instance, {} found", i,

@@ -92,21 +92,22 @@ Found container_attribute(const Value& v, std::string_view name) {
         if (!maxlen) return std::optional<Value>(Value::none());
         return std::optional<Value>(Value::from_int(static_cast<std::int64_t>(*maxlen)));
     }
+    if (v.is(Kind::DefaultDict)) {
+        if (name != "default_factory") return std::nullopt;
+        return std::optional<Value>(v.as<value::DefaultDictBody>()->factory);
+    }
     if (v.is(Kind::StringIO)) {
         if (name != "closed") return std::nullopt;
         return std::optional<Value>(Value::from_bool(v.as<value::StringIoBody>()->closed));
     }
     if (!v.is(Kind::ChainMap)) return std::nullopt;
-    const std::vector<Value>& maps = v.as<value::ChainMapBody>()->maps;
-    if (name == "maps") return std::optional<Value>(QV_TRY(value::make_list(maps)));
+    if (name == "maps") return std::optional<Value>(v.as<value::ChainMapBody>()->maps);
     if (name != "parents") return std::nullopt;
+    const std::vector<Value> maps = value::chain_maps(v);
     std::vector<Value> rest(maps.begin() + (maps.empty() ? 0 : 1), maps.end());
     // ChainMap() of no maps holds one new empty dict.
     if (rest.empty()) rest.push_back(QV_TRY(value::make_dict()));
-    auto* parents = QV_TRY(
-        value::new_object<value::ChainMapBody>(value::LIST_BASE + rest.size() * value::LIST_SLOT));
-    parents->maps = std::move(rest);
-    return std::optional<Value>(Value::adopt(Kind::ChainMap, parents));
+    return std::optional<Value>(QV_TRY(value::make_chainmap(std::move(rest))));
 }
 
 } // namespace quorvane::eval::functions::methods

@@ -14,7 +14,7 @@ namespace quorvane::eval::functions::methods {
 // The attribute, or nothing when the value has no data attribute of that name.
 Result<std::optional<Value>> rational_attribute(const Value& v, std::string_view name);
 Result<std::optional<Value>> datetime_attribute(const Value& v, std::string_view name);
-// deque.maxlen; ChainMap.maps (a new list of the same maps) and ChainMap.parents;
+// deque.maxlen; ChainMap.maps (the chain's own list) and ChainMap.parents;
 // StringIO.closed.
 Result<std::optional<Value>> container_attribute(const Value& v, std::string_view name);
 // The data attributes of a memoryview (obj, nbytes, readonly, format, shape, ...).

@@ -1,0 +1,99 @@
+// isinstance and issubclass of user classes against the abstract base classes of
+// collections.abc and typing: a class derives from one when it names it (or a class deriving
+// from it) among its bases, or from a builtin type registered with it; the one-trick ABCs also
+// take any class whose MRO defines their methods, as their __subclasshook__ does.
+#include "eval/abc_checks.hpp"
+
+#include <initializer_list>
+
+#include "eval/class_lookup.hpp"
+#include "eval/protocol.hpp"
+#include "records.hpp"
+#include "types.hpp"
+
+namespace quorvane::eval {
+
+namespace {
+
+std::string_view short_name(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? name : name.substr(dot + 1);
+}
+
+// Every method named, none of them set to None, somewhere along the MRO.
+bool defines_all(const Value& cls, std::initializer_list<Symbol> names) {
+    for (Symbol name : names) {
+        const Value* m = lookup_in_mro(cls, name);
+        if (!m || m->is_none()) return false;
+    }
+    return true;
+}
+
+bool derives_comparable_abc(const value::ClassObject& c) {
+    for (const std::string& base : c.abc_bases) {
+        if (types::issubclass_builtin(base, "Set").value_or(false) ||
+            types::issubclass_builtin(base, "Mapping").value_or(false))
+            return true;
+    }
+    return false;
+}
+
+// Set and Mapping define __eq__, so a class deriving from them is unhashable unless a class
+// of its own defines __hash__.
+bool hashable(const Value& cls) {
+    if (!class_hashable(cls)) return false;
+    if (lookup_in_mro(cls, SYM___hash__)) return true;
+    const auto& c = *cls.as<value::ClassObject>();
+    if (derives_comparable_abc(c)) return false;
+    for (const Value& base : c.mro_rest) {
+        if (derives_comparable_abc(*base.as<value::ClassObject>())) return false;
+    }
+    return true;
+}
+
+bool by_methods(const Value& cls, std::string_view abc) {
+    if (abc == "Hashable") return hashable(cls);
+    if (abc == "Iterable") return defines_all(cls, {SYM___iter__});
+    if (abc == "Iterator") return defines_all(cls, {SYM___iter__, SYM___next__});
+    if (abc == "Reversible") return defines_all(cls, {SYM___reversed__, SYM___iter__});
+    if (abc == "Generator")
+        return defines_all(cls, {SYM___iter__, SYM___next__, SYM_send, SYM_throw, SYM_close});
+    if (abc == "Sized") return defines_all(cls, {SYM___len__});
+    if (abc == "Container") return defines_all(cls, {SYM___contains__});
+    if (abc == "Collection") return defines_all(cls, {SYM___len__, SYM___iter__, SYM___contains__});
+    if (abc == "Callable") return defines_all(cls, {SYM___call__});
+    return false;
+}
+
+bool by_bases(const value::ClassObject& c, std::string_view abc) {
+    for (const std::string& base : c.abc_bases) {
+        if (types::issubclass_builtin(base, abc).value_or(false)) return true;
+    }
+    return !c.builtin_base.empty() &&
+           types::issubclass_builtin(c.builtin_base, abc).value_or(false);
+}
+
+} // namespace
+
+std::optional<bool> class_is_abc_subclass(const Value& cls, std::string_view abc) {
+    if (!types::is_abc_name(abc)) return std::nullopt;
+    if (!cls.is(Kind::Class)) return std::nullopt;
+    const std::string_view name = short_name(abc);
+    const auto& c = *cls.as<value::ClassObject>();
+    if (by_bases(c, name)) return true;
+    for (const Value& base : c.mro_rest) {
+        if (by_bases(*base.as<value::ClassObject>(), name)) return true;
+    }
+    return by_methods(cls, name);
+}
+
+std::optional<bool> value_is_abc_instance(const Value& v, std::string_view abc) {
+    if (!types::is_abc_name(abc)) return std::nullopt;
+    const Value cls = user_type_of(v);
+    if (cls.is(Kind::Class)) return class_is_abc_subclass(cls, abc);
+    // A builtin exception is hashable and nothing more.
+    if (v.is(Kind::Exception)) return short_name(abc) == "Hashable";
+    return std::nullopt;
+}
+
+} // namespace quorvane::eval

@@ -1,0 +1,17 @@
+// isinstance and issubclass of user classes against the abstract base classes.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "value.hpp"
+
+namespace quorvane::eval {
+
+// issubclass(cls, abc) for a user class; none when `abc` names no abstract base class.
+std::optional<bool> class_is_abc_subclass(const Value& cls, std::string_view abc);
+// isinstance(v, abc) for an instance, enum member or exception; none for builtin values
+// (their kinds decide) and for names of no abstract base class.
+std::optional<bool> value_is_abc_instance(const Value& v, std::string_view abc);
+
+} // namespace quorvane::eval

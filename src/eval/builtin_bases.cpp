@@ -1,0 +1,346 @@
+// Instances of classes deriving from builtin types: their bodies, how they are made and
+// initialised, and the builtin methods and texts read through them.
+#include "eval/builtin_bases.hpp"
+
+#include "dict_body.hpp"
+#include "eval/class_lookup.hpp"
+#include "eval/functions/builtins.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/functions/method_dispatch.hpp"
+#include "eval/functions/type_methods.hpp"
+#include "eval/internal.hpp"
+#include "eval/iterate.hpp"
+#include "eval/modules/module.hpp"
+#include "eval/protocol.hpp"
+#include "exception_value.hpp"
+#include "fill.hpp"
+#include "records.hpp"
+#include "state.hpp"
+#include "str_object.hpp"
+#include "types.hpp"
+#include "value_equal.hpp"
+#include "value_key.hpp"
+#include "value_text.hpp"
+
+namespace quorvane::eval {
+
+using value::ClassObject;
+
+namespace {
+
+// The builtin types a class may derive from, by the names their values report.
+constexpr std::string_view EXTENDABLE[] = {"int",  "float", "complex", "str", "bytes",
+                                           "list", "tuple", "dict",    "set", "frozenset"};
+constexpr std::string_view FINAL[] = {"bool", "range", "slice", "memoryview"};
+constexpr std::string_view COLLECTIONS[] = {"OrderedDict", "defaultdict", "Counter", "deque"};
+// The typing aliases of builtin types, by the name before any subscript.
+constexpr std::pair<std::string_view, std::string_view> TYPING_ALIASES[] = {
+    {"typing.List", "list"},
+    {"typing.Dict", "dict"},
+    {"typing.Set", "set"},
+    {"typing.FrozenSet", "frozenset"},
+    {"typing.Tuple", "tuple"}};
+
+template <std::size_t N>
+bool listed(const std::string_view (&names)[N], std::string_view name) {
+    for (std::string_view n : names) {
+        if (n == name) return true;
+    }
+    return false;
+}
+
+bool is_mutable_kind(Kind k) {
+    switch (k) {
+    case Kind::List:
+    case Kind::Dict:
+    case Kind::Set:
+    case Kind::OrderedDict:
+    case Kind::DefaultDict:
+    case Kind::Counter:
+    case Kind::Deque: return true;
+    default: return false;
+    }
+}
+
+// The types whose fromkeys() builds a value of the class it is called on.
+bool is_dict_type(std::string_view name) {
+    return name == "dict" || name == "OrderedDict" || name == "defaultdict";
+}
+
+bool is_mutable_type(std::string_view name) {
+    return name == "list" || name == "dict" || name == "set" || name == "OrderedDict" ||
+           name == "defaultdict" || name == "Counter" || name == "deque";
+}
+
+// The builtin type a typing alias or generic alias stands for (`typing.List[int]`,
+// `list[int]`); None for other values.
+Value aliased_type(const Value& base) {
+    if (!base.is(Kind::Type)) return Value();
+    std::string_view name = value::name_text(base);
+    name = name.substr(0, name.find('['));
+    for (const auto& [alias, type] : TYPING_ALIASES) {
+        if (alias == name) return functions::builtin_value(type);
+    }
+    if (value::name_text(base).ends_with("]") && listed(EXTENDABLE, name))
+        return functions::builtin_value(name);
+    return Value();
+}
+
+Result<void> adopt(ClassObject& c, std::string_view name, const Value& type) {
+    if (c.builtin_base.empty() || c.builtin_base == name) {
+        c.builtin_base = std::string(name);
+        c.body_type = type;
+        return {};
+    }
+    if (!c.body_type.is_none()) {
+        // OrderedDict and dict share a layout: the more derived type is the one extended.
+        if (types::issubclass_builtin(c.builtin_base, name).value_or(false)) return {};
+        if (types::issubclass_builtin(name, c.builtin_base).value_or(false)) {
+            c.builtin_base = std::string(name);
+            c.body_type = type;
+            return {};
+        }
+    }
+    return value::raise_error("TypeError", "multiple bases have instance lay-out conflict");
+}
+
+const std::string& class_name(const Value& instance) {
+    return instance.as<value::InstanceObject>()->cls.as<ClassObject>()->name;
+}
+
+// The type that builds values like `body`.
+Result<Value> constructor_of(const Value& body) {
+    switch (body.kind()) {
+    case Kind::List: return functions::builtin_value("list");
+    case Kind::Set: return functions::builtin_value("set");
+    case Kind::Dict: return functions::builtin_value("dict");
+    default: {
+        const std::string_view name = body.is(Kind::OrderedDict)   ? "OrderedDict"
+                                      : body.is(Kind::DefaultDict) ? "defaultdict"
+                                      : body.is(Kind::Counter)     ? "Counter"
+                                                                   : "deque";
+        return modules::module_member(modules::module_value(*modules::find_module("collections")),
+                                      name);
+    }
+    }
+}
+
+Result<void> call_on(const Value& body, Symbol name, const Value& arg) {
+    QV_TRY(functions::call_method(body, name, Args{std::span<const Value>(&arg, 1), {}}));
+    return {};
+}
+
+// copy() of the collections types makes a value of the instance's own class, as their copy
+// methods call type(self).
+Result<Value> copy_of(const Value& instance) {
+    const Value& body = *builtin_body(instance);
+    const Value& cls = instance.as<value::InstanceObject>()->cls;
+    switch (body.kind()) {
+    case Kind::OrderedDict:
+    case Kind::Counter: return instantiate(cls, Args{std::span<const Value>(&instance, 1), {}});
+    case Kind::DefaultDict: {
+        const Value args[] = {static_cast<value::DefaultDictBody*>(value::dict_body(body))->factory,
+                              instance};
+        return instantiate(cls, Args{args, {}});
+    }
+    case Kind::Deque: {
+        const auto& maxlen = body.as<value::DequeBody>()->maxlen;
+        if (!maxlen) return instantiate(cls, Args{std::span<const Value>(&instance, 1), {}});
+        const Value args[] = {instance, Value::from_int(static_cast<std::int64_t>(*maxlen))};
+        return instantiate(cls, Args{args, {}});
+    }
+    default: return functions::call_method(body, SYM_copy, {});
+    }
+}
+
+} // namespace
+
+Result<bool> take_builtin_type(ClassObject& c, const Value& base) {
+    switch (base.kind()) {
+    case Kind::BuiltinName: {
+        const std::string_view name = value::name_text(base);
+        if (listed(FINAL, name))
+            return value::raise_error("TypeError",
+                                      fill("type '{}' is not an acceptable base type", name));
+        if (!listed(EXTENDABLE, name)) return false;
+        QV_TRY(adopt(c, name, base));
+        return true;
+    }
+    case Kind::ModuleFunction: {
+        const modules::Function* fn = modules::function_of(base);
+        if (!fn || fn->names.first != "collections" || !listed(COLLECTIONS, fn->instance_type))
+            return false;
+        QV_TRY(adopt(c, fn->instance_type, base));
+        return true;
+    }
+    case Kind::Type: {
+        const Value type = aliased_type(base);
+        if (type.is_none()) return false;
+        QV_TRY(adopt(c, value::name_text(type), type));
+        return true;
+    }
+    default: return false;
+    }
+}
+
+Result<void> inherit_builtin_type(ClassObject& c, const ClassObject& base_class) {
+    return adopt(c, base_class.builtin_base, base_class.body_type);
+}
+
+const Value* builtin_body(const Value& v) {
+    if (!v.is(Kind::Instance)) return nullptr;
+    const Value& body = v.as<value::InstanceObject>()->body;
+    return body.is_none() ? nullptr : &body;
+}
+
+const Value* container_body(const Value& v) {
+    const Value* body = builtin_body(v);
+    if (!body || value::is_number(*body)) return nullptr;
+    return body;
+}
+
+const Value* item_store_body(const Value& v) {
+    const Value* body = builtin_body(v);
+    if (!body || !is_mutable_kind(body->kind()) || body->is(Kind::Set)) return nullptr;
+    return body;
+}
+
+const Value& without_body(const Value& v) {
+    const Value* body = builtin_body(v);
+    return body ? *body : v;
+}
+
+bool body_operands(const Value& a, const Value& b, Value& x, Value& y) {
+    if (!builtin_body(a) && !builtin_body(b)) return false;
+    x = without_body(a);
+    y = without_body(b);
+    return !x.is(Kind::Instance) && !y.is(Kind::Instance);
+}
+
+Result<Value> new_with_body(const Value& cls, Args args) {
+    const ClassObject& c = *cls.as<ClassObject>();
+    Value body = is_mutable_type(c.builtin_base) ? QV_TRY(functions::call_value(c.body_type, {}))
+                                                 : QV_TRY(functions::call_value(c.body_type, args));
+    Value instance = QV_TRY(value::make_instance(cls));
+    instance.as<value::InstanceObject>()->body = std::move(body);
+    return instance;
+}
+
+bool takes_init_arguments(const Value& body) {
+    return is_mutable_kind(body.kind());
+}
+
+Result<void> init_body(const Value& body, Args args) {
+    const Kind kind = body.kind();
+    if (!is_mutable_kind(kind)) return {};
+    const Value type = QV_TRY(constructor_of(body));
+    const Value fresh = QV_TRY(functions::call_value(type, args));
+    switch (kind) {
+    case Kind::List:
+    case Kind::Set:
+    case Kind::Deque:
+        QV_TRY(functions::call_method(body, SYM_clear, {}));
+        if (kind == Kind::Deque)
+            body.as<value::DequeBody>()->maxlen = fresh.as<value::DequeBody>()->maxlen;
+        return call_on(body, kind == Kind::Set ? SYM_update : SYM_extend, fresh);
+    case Kind::DefaultDict:
+        static_cast<value::DefaultDictBody*>(value::dict_body(body))->factory =
+            static_cast<value::DefaultDictBody*>(value::dict_body(fresh))->factory;
+        return call_on(body, SYM_update, fresh);
+    default: return call_on(body, SYM_update, fresh);
+    }
+}
+
+Result<std::optional<Value>> body_attribute(const Value& instance, Symbol name) {
+    const Value* body = builtin_body(instance);
+    if (!body) return std::nullopt;
+    if (name == SYM___init__ || functions::find_method(body->kind(), name))
+        return QV_TRY(value::make_bound_method(instance, Value(), std::string(symbol_text(name))));
+    Result<Value> r = get_attribute(*body, name);
+    if (!r && is_attribute_error(r.error())) return std::nullopt;
+    return QV_TRY(std::move(r));
+}
+
+Result<Value> call_body_method(const Value& instance, Symbol name, Args args) {
+    const Value& body = *builtin_body(instance);
+    if (name == SYM___init__) {
+        QV_TRY(init_body(body, args));
+        return Value();
+    }
+    if (name == SYM___getitem__ && args.positional.size() == 1 && args.keywords.empty())
+        return body_getitem(instance, args.positional[0]);
+    if (name == SYM___repr__ && args.positional.empty() && args.keywords.empty())
+        return value::make_str(QV_TRY(body_repr(instance)));
+    if (name == SYM___hash__ && args.positional.empty() && args.keywords.empty())
+        return Value::from_int(QV_TRY(body_hash(instance)));
+    if (name == SYM_copy && args.positional.empty() && args.keywords.empty())
+        return copy_of(instance);
+    return functions::call_method(body, name, args);
+}
+
+Result<std::optional<Value>> class_builtin_attribute(const Value& cls, Symbol name) {
+    const ClassObject& c = *cls.as<ClassObject>();
+    if (c.body_type.is_none()) return std::nullopt;
+    if (name == SYM_fromkeys && is_dict_type(c.builtin_base))
+        return QV_TRY(value::make_bound_method(cls, Value(), "fromkeys"));
+    Result<Value> r = c.body_type.is(Kind::ModuleFunction)
+                          ? modules::module_function_member(c.body_type, symbol_text(name))
+                          : functions::type_method(c.body_type, name);
+    if (!r && is_attribute_error(r.error())) return std::nullopt;
+    return QV_TRY(std::move(r));
+}
+
+bool is_class_fromkeys(const Value& cls, std::string_view method) {
+    const ClassObject& c = *cls.as<ClassObject>();
+    return method == "fromkeys" && !c.body_type.is_none() && is_dict_type(c.builtin_base);
+}
+
+Result<Value> class_fromkeys(const Value& cls, Args args) {
+    if (args.positional.empty() || args.positional.size() > 2 || !args.keywords.empty())
+        return value::raise_error("TypeError", fill("fromkeys expected at least 1 argument, got {}",
+                                                    args.positional.size()));
+    const Value made = QV_TRY(instantiate(cls, {}));
+    const Value fill_value = args.positional.size() == 2 ? args.positional[1] : Value();
+    Walk walk = QV_TRY(Walk::start(args.positional[0]));
+    Value key;
+    while (QV_TRY(walk.next(key))) QV_TRY(set_item(made, key, fill_value));
+    return made;
+}
+
+Result<Value> body_getitem(const Value& instance, const Value& key) {
+    const Value& body = *builtin_body(instance);
+    Result<Value> r = get_item(body, key);
+    if (r || !(body.is(Kind::Dict) || body.is(Kind::OrderedDict)) ||
+        !is_raised(r.error(), "KeyError"))
+        return r;
+    const Value* missing = find_special(instance, SYM___missing__);
+    if (!missing) return r;
+    return call_special(instance, Value(*missing), SYM___missing__,
+                        Args{std::span<const Value>(&key, 1), {}});
+}
+
+Result<std::string> body_repr(const Value& instance) {
+    const Value& body = *builtin_body(instance);
+    std::string text = QV_TRY(value::repr(body));
+    switch (body.kind()) {
+    case Kind::Set:
+        if (text == "set()") return class_name(instance) + "()";
+        return fill("{}({})", class_name(instance), text);
+    case Kind::Frozenset:
+    case Kind::OrderedDict:
+    case Kind::DefaultDict:
+    case Kind::Counter:
+    case Kind::Deque: return class_name(instance) + text.substr(text.find('('));
+    default: return text;
+    }
+}
+
+Result<std::int64_t> body_hash(const Value& instance) {
+    const Value& body = *builtin_body(instance);
+    if (is_mutable_kind(body.kind()))
+        return value::raise_error("TypeError",
+                                  fill("unhashable type: '{}'", value::type_name(instance)));
+    return value::hash_value(body);
+}
+
+} // namespace quorvane::eval

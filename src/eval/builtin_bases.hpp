@@ -1,0 +1,74 @@
+// Classes deriving from builtin types (list, dict, int, str, collections.deque, ...). Each
+// instance of such a class carries the builtin value it extends, its body, beside its own
+// attributes. Wherever the user classes of the instance's MRO define no method of their own,
+// builtin operations on the instance act on the body, and the builtin type's methods reached
+// through the instance run on the body, as CPython's inherited slots and methods do.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "error.hpp"
+#include "eval/args.hpp"
+#include "symbol.hpp"
+
+namespace quorvane::value {
+struct ClassObject;
+}
+
+namespace quorvane::eval {
+
+// Records the builtin type that `base` stands for as the one `c` extends: its type name
+// ("list", "OrderedDict") in `builtin_base`, its constructor in `body_type`. False when `base`
+// is no such type. TypeError "type 'bool' is not an acceptable base type" for builtin types
+// that cannot be extended; "multiple bases have instance lay-out conflict" when `c` already
+// extends another one.
+Result<bool> take_builtin_type(value::ClassObject& c, const Value& base);
+// Records the builtin type extended by `base_class` (a user class) as extended by `c` too.
+Result<void> inherit_builtin_type(value::ClassObject& c, const value::ClassObject& base_class);
+
+// The body of an instance of such a class; null for every other value.
+const Value* builtin_body(const Value& v);
+// The body when it has items (lengths, iteration, membership, subscripts), null for number
+// bodies; the body when it stores items by subscript (list, dict types, deque), else null.
+const Value* container_body(const Value& v);
+const Value* item_store_body(const Value& v);
+// `v`'s body when it has one, else `v` itself.
+const Value& without_body(const Value& v);
+// The operands of a builtin operation once no method of a user class answered: `a` and `b`
+// with bodies in place of the instances that have them. False when neither has one, or when
+// an operand is an instance without a body.
+bool body_operands(const Value& a, const Value& b, Value& x, Value& y);
+
+// object.__new__ for such a class: an instance whose body the type's constructor builds from
+// the arguments (immutable types), or an empty one that __init__ fills (mutable types).
+Result<Value> new_with_body(const Value& cls, Args args);
+// The builtin type's __init__ on an instance's body or on a plain value of the type: list,
+// set and deque take the new items in place of the old ones, dict-like types add them.
+// Immutable types take nothing here (`takes_init_arguments` is false for them).
+Result<void> init_body(const Value& body, Args args);
+bool takes_init_arguments(const Value& body);
+
+// The builtin type's attribute `name` read through an instance with a body: a method bound to
+// the instance, or the body's data attribute (`maxlen`, `real`, ...); nothing without one.
+Result<std::optional<Value>> body_attribute(const Value& instance, Symbol name);
+// instance.name(*args) for a builtin method of the instance's body.
+Result<Value> call_body_method(const Value& instance, Symbol name, Args args);
+
+// The builtin type's attribute `name` read through a class deriving from it: its unbound
+// method (`L.append`), or `fromkeys` of dict types, which builds an instance of the class
+// (`class_fromkeys`); nothing for other names.
+Result<std::optional<Value>> class_builtin_attribute(const Value& cls, Symbol name);
+bool is_class_fromkeys(const Value& cls, std::string_view method);
+Result<Value> class_fromkeys(const Value& cls, Args args);
+
+// instance[key] by the body; for a dict body, an absent key goes to the class's __missing__.
+Result<Value> body_getitem(const Value& instance, const Value& key);
+// The body's repr as CPython shows it for a subclass: the class's name in place of the type's
+// for the types whose repr names it ("S({1})", "D(<class 'int'>, {})"), else the body's own.
+Result<std::string> body_repr(const Value& instance);
+// hash() by the body: TypeError "unhashable type: '{}'" for mutable types.
+Result<std::int64_t> body_hash(const Value& instance);
+
+} // namespace quorvane::eval

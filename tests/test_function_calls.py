@@ -1,0 +1,56 @@
+"""Calls of user functions and lambdas through `Interpreter.execute`: the depth limit."""
+
+import pytest
+
+import quorvane
+
+CHAIN = "def f(k):\n    return 0 if k == 0 else 1 + f(k - 1)\nprint(f({}))"
+
+
+def run(code, depth):
+    interp = quorvane.Interpreter(config=quorvane.Config(max_recursion_depth=depth))
+    return interp, interp.execute(code)
+
+
+def assert_recursion_error(result, limit):
+    assert isinstance(result.error, quorvane.RecursionLimitError), result.error
+    assert result.error.limit == limit
+
+
+def test_a_chain_of_limit_calls_runs_and_one_more_fails():
+    interp, result = run(CHAIN.format(9), 10)
+    assert (result.error, result.stdout) == (None, "9\n")
+    assert_recursion_error(interp.execute(CHAIN.format(10)), 10)
+    # The depth is back to zero for the next run.
+    assert interp.execute(CHAIN.format(9)).stdout == "9\n"
+
+
+@pytest.mark.parametrize("code", [
+    # At the limit a call with wrong arguments reports the depth, not the binding.
+    "def g(k):\n    return g(k + 1) if k < 3 else g()\ng(1)",
+    "f = lambda k: f(k + 1)\nf(0)",
+    "class C:\n    def m(self, k):\n        return self.m(k + 1)\nC().m(0)",
+    "def gen(k):\n    yield from gen(k + 1)\nlist(gen(0))",
+])
+def test_calls_past_the_limit_fail_with_the_recursion_error(code):
+    assert_recursion_error(run(code, 3)[1], 3)
+
+
+def test_a_caught_recursion_error_leaves_calls_working():
+    code = ("def h(k):\n    return h(k + 1)\n"
+            "try:\n    h(0)\nexcept RecursionError as e:\n    print('caught', e)\n"
+            "def two():\n    return 2\nprint(two(), len([1]))")
+    _, result = run(code, 5)
+    assert result.error is None, result.error
+    assert result.stdout == "caught maximum recursion depth exceeded\n2 1\n"
+
+
+@pytest.mark.parametrize("code, message", [
+    ("x = 1\n@undefined_deco\ndef f():\n    pass", "name 'undefined_deco' is not defined (at line 2)"),
+    ("@str\n@len\n\ndef f():\n    pass", "object of type 'function' has no len() (at line 2)"),
+    ("def boom(fn):\n    raise ValueError('inside')\n@str\n@boom\ndef f():\n    pass",
+     "inside (at line 2)"),
+])
+def test_a_failing_decorator_reports_its_own_line(code, message):
+    _, result = run(code, 100)
+    assert str(result.error).endswith(message), result.error
