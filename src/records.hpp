@@ -221,10 +221,20 @@ struct ByteArrayBody : Object {
     ByteArrayBody() : Object(ObjType::ByteArray) {}
 };
 
-// A view of a bytearray is one of its exports while it lives unreleased.
+// A one-dimensional view of the bytes of a bytes or bytearray value: `count` items of
+// `itemsize` bytes in `format` (a struct code), the first at byte `start`, each `stride` bytes
+// after the one before (negative for a reversed slice). A view of a bytearray is one of its
+// exports while it lives unreleased.
 struct MemoryViewObject : Object {
-    Value viewed; // Bytes or ByteArray
+    Value viewed; // Bytes or ByteArray: the view's obj
+    std::int64_t start = 0;
+    std::int64_t count = 0;
+    std::int64_t stride = 1;
+    std::uint8_t itemsize = 1;
+    char format = 'B';
+    bool readonly = true;
     bool released = false;
+    std::string gathered; // the bytes of a strided view, gathered on demand
     MemoryViewObject() : Object(ObjType::MemoryView) {}
     ~MemoryViewObject() { release(); }
     // Ends the export; the view shows nothing from then on.

@@ -16,6 +16,12 @@ def run(code, **limits):
     [
         "'a'.ljust(10**15)",
         "b'a'.center(10**15)",
+        "'a'.zfill(10**15)",
+        "'\\t'.expandtabs(2**31 - 1)",
+        "b'\\t'.expandtabs(2**31 - 1)",
+        "bytearray(b'a').rjust(10**15)",
+        "('a' * 1000).replace('a', 'b' * 10000)",
+        "(b'ab' * 100000).hex('-', 1) * 3",
         "array('i', range(100000)).tobytes()",
         "Decimal('1e9000000').as_integer_ratio()",
         "list(Counter(a=10**12).elements())",

@@ -14,6 +14,7 @@
 #include "records.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
+#include "types/memoryview.hpp"
 #include "types/support.hpp"
 #include "value_hooks.hpp"
 #include "value_text.hpp"
@@ -77,8 +78,7 @@ Result<Value> wrong_index(std::string_view what, const Value& key) {
 
 std::string_view bytes_of(const Value& v) {
     if (v.is(Kind::Bytes)) return value::bytes_view(v);
-    if (v.is(Kind::ByteArray)) return v.as<value::ByteArrayBody>()->bytes;
-    return bytes_of(v.as<value::MemoryViewObject>()->viewed);
+    return v.as<value::ByteArrayBody>()->bytes;
 }
 
 Result<Value> slice_items(const Value& container, std::span<const Value> items, const Value& key) {
@@ -142,19 +142,14 @@ Result<Value> bytes_item(const Value& b, const Value& key) {
             out.push_back(bytes[j]);
         if (mutable_kind) return value::make_bytearray(std::move(out));
         if (b.is(Kind::Bytes) && r.step == 1 && r.length == n) return b;
-        // A slice of a memoryview is a memoryview (here over a copy of the bytes it shows).
-        if (b.is(Kind::MemoryView)) return value::make_memoryview(QV_TRY(value::make_bytes(out)));
         return value::make_bytes(out);
     }
     const auto i = QV_TRY(index_of(key));
     if (!i) return wrong_index(mutable_kind ? "bytearray" : "byte", key);
     const auto p = position(*i, n);
-    if (!p) {
-        if (b.is(Kind::MemoryView))
-            return raise_error("IndexError", "index out of bounds on dimension 1");
+    if (!p)
         return mutable_kind ? out_of_range("bytearray")
                             : raise_error("IndexError", "index out of range");
-    }
     return Value::from_int(static_cast<unsigned char>(bytes[*p]));
 }
 
@@ -262,6 +257,12 @@ Result<void> list_slice_delete(value::ListBody& body, const Value& key) {
     return value::list_set_items(body, std::move(kept));
 }
 
+// A bytearray with live memoryviews keeps its size.
+Result<void> check_resizable(const Value& bytearray) {
+    if (bytearray.as<value::ByteArrayBody>()->exports == 0) return {};
+    return raise_error("BufferError", "Existing exports of data: object cannot be re-sized");
+}
+
 Result<std::uint8_t> byte_value(const Value& v) {
     if (const auto i = small_int(v)) {
         if (*i < 0 || *i > 255) return raise_error("ValueError", "byte must be in range(0, 256)");
@@ -310,8 +311,8 @@ Result<Value> getitem(const Value& container, const Value& key) {
     switch (container.kind()) {
     case Kind::String: return str_item(container, key);
     case Kind::Bytes:
-    case Kind::ByteArray:
-    case Kind::MemoryView: return bytes_item(container, key);
+    case Kind::ByteArray: return bytes_item(container, key);
+    case Kind::MemoryView: return view_getitem(container, key);
     case Kind::Range: return range_item(container, key);
     case Kind::List:
     case Kind::Array:
@@ -359,6 +360,7 @@ Result<Value> getitem(const Value& container, const Value& key) {
 
 Result<void> setitem(const Value& container, const Value& key, Value v) {
     switch (container.kind()) {
+    case Kind::MemoryView: return view_setitem(container, key, v);
     case Kind::List:
     case Kind::Array: {
         value::ListBody& body = *value::list_body(container);
@@ -392,6 +394,7 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
                 const std::int64_t stop = std::max(s.start, s.stop);
                 const std::int64_t delta =
                     static_cast<std::int64_t>(replacement.size()) - (stop - s.start);
+                if (delta != 0) QV_TRY(check_resizable(container));
                 QV_TRY(value::recharge_object(container.object(), delta));
                 bytes.replace(static_cast<std::size_t>(s.start),
                               static_cast<std::size_t>(stop - s.start), replacement);
@@ -442,6 +445,9 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
 
 Result<void> delitem(const Value& container, const Value& key) {
     switch (container.kind()) {
+    case Kind::MemoryView:
+        QV_TRY(usable_view(container));
+        return raise_error("TypeError", "cannot delete memory");
     case Kind::List:
     case Kind::Array: {
         value::ListBody& body = *value::list_body(container);
@@ -476,6 +482,7 @@ Result<void> delitem(const Value& container, const Value& key) {
         std::string kept;
         for (std::size_t i = 0; i < bytes.size(); ++i)
             if (!drop[i]) kept.push_back(bytes[i]);
+        if (kept.size() != bytes.size()) QV_TRY(check_resizable(container));
         value::credit_object(container.object(), bytes.size() - kept.size());
         bytes = std::move(kept);
         return {};

@@ -15,6 +15,7 @@
 #include "set_body.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
+#include "types/memoryview.hpp"
 #include "types/support.hpp"
 #include "value_equal.hpp"
 
@@ -66,8 +67,10 @@ Result<Value> concat(const Value& a, const Value& b) {
         out.append(x).append(y);
         return value::make_str_sized(out, value::str_length(a) + value::str_length(b));
     }
-    if (is_bytes_like(a) && is_bytes_like(b)) {
-        const std::string_view x = bytes_of(a), y = bytes_of(b);
+    if (is_bytes_like(a) && (is_bytes_like(b) || b.is(Kind::MemoryView))) {
+        const std::string_view x = bytes_of(a);
+        const std::string_view y =
+            b.is(Kind::MemoryView) ? view_bytes(*QV_TRY(usable_view(b))) : bytes_of(b);
         QV_TRY(check_room(value::STR_BASE + x.size() + y.size()));
         std::string out;
         out.reserve(x.size() + y.size());

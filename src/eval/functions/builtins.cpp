@@ -34,6 +34,7 @@
 #include "tools/resolver.hpp"
 #include "tuple.hpp"
 #include "types.hpp"
+#include "types/memoryview.hpp"
 #include "value_equal.hpp"
 #include "value_text.hpp"
 
@@ -175,7 +176,8 @@ Result<Value> b_str(Args args) {
     }
     if (!a[1]) codec.insert(codec.begin(), QV_TRY(value::make_str("utf-8")));
     Value source = a[0] ? *a[0] : QV_TRY(value::make_bytes(""));
-    if (source.is(Kind::MemoryView)) source = source.as<value::MemoryViewObject>()->viewed;
+    if (source.is(Kind::MemoryView))
+        source = QV_TRY(value::make_bytes(types::view_bytes(*QV_TRY(types::usable_view(source)))));
     if (source.is(Kind::String)) return raise_error("TypeError", "decoding str is not supported");
     if (!source.is(Kind::Bytes) && !source.is(Kind::ByteArray))
         return raise_error("TypeError", fill("decoding to str: need a bytes-like object, {} found",

@@ -6,7 +6,6 @@
 #include "bigint.hpp"
 #include "chainmap_view.hpp"
 #include "dict_body.hpp"
-#include "eval/functions/methods/bytes_hex.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "exception_value.hpp"
@@ -136,43 +135,6 @@ Result<Value> slice_indices(const Value& self, Args args) {
     std::int64_t stop = QV_TRY(clamp(s->stop, back ? -1 : length));
     return value::make_tuple(
         {Value::from_int(start), Value::from_int(stop), Value::from_int(step)});
-}
-
-} // namespace
-
-// The bytes a memoryview shows; ValueError once it is released.
-Result<std::string_view> viewed_bytes(const Value& self) {
-    const auto* m = self.as<value::MemoryViewObject>();
-    if (m->released)
-        return raise_error("ValueError", "operation forbidden on released memoryview object");
-    return m->viewed.is(Kind::Bytes)
-               ? value::bytes_view(m->viewed)
-               : std::string_view(m->viewed.as<value::ByteArrayBody>()->bytes);
-}
-
-namespace {
-
-Result<Value> mv_tobytes(const Value& self, Args args) {
-    QV_TRY(no_args("memoryview.tobytes", args));
-    return value::make_bytes(QV_TRY(viewed_bytes(self)));
-}
-
-Result<Value> mv_tolist(const Value& self, Args args) {
-    QV_TRY(no_args("memoryview.tolist", args));
-    std::string_view b = QV_TRY(viewed_bytes(self));
-    std::vector<Value> items;
-    for (unsigned char c : b) items.push_back(Value::from_int(c));
-    return value::make_list(std::move(items));
-}
-
-Result<Value> mv_hex(const Value& self, Args args) {
-    return hex_of_bytes(QV_TRY(viewed_bytes(self)), args, "memoryview.hex");
-}
-
-Result<Value> mv_release(const Value& self, Args args) {
-    QV_TRY(no_args("memoryview.release", args));
-    self.as<value::MemoryViewObject>()->release();
-    return Value::none();
 }
 
 // The first map of a ChainMap, the one its writes go to.
@@ -443,10 +405,6 @@ void add_misc_methods(MethodTable& t) {
     t.add(Kind::Range, SYM_count, range_count);
     t.add(Kind::Range, SYM_index, range_index);
     t.add(Kind::Slice, SYM_indices, slice_indices);
-    t.add(Kind::MemoryView, SYM_tobytes, mv_tobytes);
-    t.add(Kind::MemoryView, SYM_tolist, mv_tolist);
-    t.add(Kind::MemoryView, SYM_hex, mv_hex);
-    t.add(Kind::MemoryView, SYM_release, mv_release);
     t.add(Kind::ChainMap, SYM_get, cm_get);
     t.add(Kind::ChainMap, SYM_keys, cm_keys);
     t.add(Kind::ChainMap, SYM_values, cm_values);

@@ -17,6 +17,8 @@ Result<std::optional<Value>> datetime_attribute(const Value& v, std::string_view
 // deque.maxlen; ChainMap.maps (the chain's own list) and ChainMap.parents;
 // StringIO.closed; Template.template.
 Result<std::optional<Value>> container_attribute(const Value& v, std::string_view name);
+// The data attributes of a memoryview (obj, nbytes, readonly, format, shape, ...).
+Result<std::optional<Value>> memoryview_attribute(const Value& v, std::string_view name);
 // name, digest_size and block_size of a message digest (hash_digest.cpp).
 Result<std::optional<Value>> hash_digest_attribute(const Value& v, std::string_view name);
 
