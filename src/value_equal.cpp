@@ -9,6 +9,7 @@
 #include "chainmap_view.hpp"
 #include "cycle.hpp"
 #include "datetime_value.hpp"
+#include "decimal_arith.hpp"
 #include "dict_body.hpp"
 #include "exception_value.hpp"
 #include "list_body.hpp"
@@ -305,6 +306,8 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
             const std::optional<int> c = compare_numbers(ra, rb);
             return c && *c == 0 && ia == ib;
         }
+        if (a.is(Kind::Decimal) || b.is(Kind::Decimal))
+            QV_TRY(decimal::decimal_equality_signals(a, b));
         const std::optional<int> c = compare_numbers(a, b);
         return c && *c == 0;
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bigint.hpp"
+#include "decimal_arith.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
@@ -186,6 +187,7 @@ Result<Value> b_divmod(Args args) {
         const bool zero = b.is(Kind::Float) ? b.float_value() == 0.0 : !QV_TRY(truthy(b));
         if (zero) return raise_error("ZeroDivisionError", "float divmod()");
     }
+    if (a.is(Kind::Decimal) || b.is(Kind::Decimal)) QV_TRY(decimal::decimal_divmod_signals(a, b));
     auto q = binary_op(ast::Operator::FloorDiv, a, b);
     // Kinds whose // declines (a Decimal with a float or a Fraction) name divmod().
     if (!q) {
