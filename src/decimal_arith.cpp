@@ -1011,6 +1011,25 @@ Result<void> decimal_order_signals(const Value& a, const Value& b) {
     return raise_signals(current_context(), met);
 }
 
+Result<void> decimal_divmod_signals(const Value& a, const Value& b) {
+    Dec x, y;
+    if (!load_number(a, x) || !load_number(b, y)) return {};
+    if (!y.is_zero() || y.special != Special::Finite || x.is_zero() || x.special != Special::Finite)
+        return {};
+    const DecimalContext ctx = current_context();
+    const std::uint32_t met = signals::INVALID_OPERATION | signals::DIVISION_BY_ZERO;
+    if ((ctx.traps & met) == 0) return {};
+    return raise_signals(ctx, met);
+}
+
+Result<void> decimal_equality_signals(const Value& a, const Value& b) {
+    if (!(a.is(Kind::Float) && b.is(Kind::Decimal)) && !(a.is(Kind::Decimal) && b.is(Kind::Float)))
+        return {};
+    DecimalContext untrapped = current_context();
+    untrapped.traps = 0;
+    return raise_signals(untrapped, signals::FLOAT_OPERATION);
+}
+
 Result<Value> decimal_quantize(const Value& xv, const Value& ev, std::optional<Rounding> rounding,
                                const DecimalContext& ctx) {
     Dec x, e;

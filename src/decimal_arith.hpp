@@ -100,6 +100,11 @@ std::optional<int> decimal_compare(const Value& a, const Value& b);
 // The signals of <, <=, >, >= on a Decimal: FloatOperation against a float, InvalidOperation
 // with a NaN (the comparison is then False when it is not trapped).
 Result<void> decimal_order_signals(const Value& a, const Value& b);
+// divmod of a finite non-zero Decimal by zero meets InvalidOperation and DivisionByZero at
+// once; raised together when either is trapped (untrapped, // and % each record their own).
+Result<void> decimal_divmod_signals(const Value& a, const Value& b);
+// == and != of a Decimal against a float set the FloatOperation flag and never trap.
+Result<void> decimal_equality_signals(const Value& a, const Value& b);
 
 // x.quantize(exp, rounding): x rounded to the exponent of `exp`; none means the context's
 // rounding. InvalidOperation when the result would not fit the precision.

@@ -115,7 +115,14 @@ Result<Value> make_name_pair(Kind kind, std::string first, std::string second) {
 
 Result<Value> make_memoryview(Value viewed) {
     MemoryViewObject* m = QV_TRY(new_object<MemoryViewObject>(16));
-    if (viewed.is(Kind::ByteArray)) ++viewed.as<ByteArrayBody>()->exports;
+    if (viewed.is(Kind::ByteArray)) {
+        auto* body = viewed.as<ByteArrayBody>();
+        ++body->exports;
+        m->count = static_cast<std::int64_t>(body->bytes.size());
+        m->readonly = false;
+    } else {
+        m->count = static_cast<std::int64_t>(viewed.as<BytesObject>()->size);
+    }
     m->viewed = std::move(viewed);
     return Value::adopt(Kind::MemoryView, m);
 }

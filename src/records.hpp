@@ -123,6 +123,8 @@ struct ClassObject : Object {
     bool is_generic = false;
     bool named_tuple = false; // a typing.NamedTuple class: `dataclass_fields` are its fields
     bool enum_mixin = false;  // an enum deriving from str or int besides Enum
+    // A named-tuple record the runtime returns (CacheInfo, ...): printed as Name(field=value).
+    bool predefined_record = false;
 
     ClassObject() : Object(ObjType::Class) {}
 };
@@ -185,6 +187,7 @@ struct EnumMemberObject : Object {
     Value cls;
     std::string name;
     Value value;
+    AttrMap attrs; // what the class's __init__ or later code set on the member
     EnumKind enum_kind = EnumKind::Plain;
     EnumMemberObject() : Object(ObjType::EnumMember) {}
 };
@@ -218,10 +221,20 @@ struct ByteArrayBody : Object {
     ByteArrayBody() : Object(ObjType::ByteArray) {}
 };
 
-// A view of a bytearray is one of its exports while it lives unreleased.
+// A one-dimensional view of the bytes of a bytes or bytearray value: `count` items of
+// `itemsize` bytes in `format` (a struct code), the first at byte `start`, each `stride` bytes
+// after the one before (negative for a reversed slice). A view of a bytearray is one of its
+// exports while it lives unreleased.
 struct MemoryViewObject : Object {
-    Value viewed; // Bytes or ByteArray
+    Value viewed; // Bytes or ByteArray: the view's obj
+    std::int64_t start = 0;
+    std::int64_t count = 0;
+    std::int64_t stride = 1;
+    std::uint8_t itemsize = 1;
+    char format = 'B';
+    bool readonly = true;
     bool released = false;
+    std::string gathered; // the bytes of a strided view, gathered on demand
     MemoryViewObject() : Object(ObjType::MemoryView) {}
     ~MemoryViewObject() { release(); }
     // Ends the export; the view shows nothing from then on.
@@ -238,6 +251,10 @@ struct StringIoBody : Object {
     std::string buf;
     std::uint64_t pos = 0; // in code points, as io.StringIO counts
     bool closed = false;
+    // The newline argument: lines end at it ("" ends them at \r, \r\n or \n); written "\n"
+    // becomes it. `translate` (newline None) makes every \r\n and \r written a "\n".
+    std::string newline = "\n";
+    bool translate = false;
     StringIoBody() : Object(ObjType::StringIO) {}
 };
 

@@ -92,6 +92,7 @@ InterpreterState::InterpreterState(const Limits& l) : limits(l), start_time(Cloc
     heap.hooks = &hooks;
     heap.set_limit(limits.max_memory_bytes);
     heap.walk_depth_limit = limits.max_recursion_depth;
+    heap.max_int_bits = limits.max_int_bits;
     heap.charge_operations = [](std::uint64_t n) { return current().charge_ops(n); };
     tool_run = std::make_unique<tools::ToolRun>();
     tool_run->max_execution_time = limits.max_execution_time;
@@ -104,6 +105,7 @@ InterpreterState::InterpreterState(const Limits& l) : limits(l), start_time(Cloc
         std::vector<Value> names;
         for (std::string_view f : c.fields) names.push_back(uncharged(value::make_str(f)));
         Value cls = uncharged(value::make_class(std::string(c.name), symbols.intern(c.name)));
+        cls.as<value::ClassObject>()->predefined_record = true;
         cls.as<value::ClassObject>()->dict.set(fields,
                                                uncharged(value::make_tuple(std::move(names))));
         predefined_classes.push_back(std::move(cls));

@@ -23,6 +23,25 @@ Result<void> stringio_check_open(const StringIoBody& b) {
     return {};
 }
 
+std::string stringio_translate(const StringIoBody& b, std::string_view text) {
+    const bool widen = b.newline == "\r" || b.newline == "\r\n";
+    if (!b.translate && !widen) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (b.translate && c == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else if (widen && c == '\n') {
+            out += b.newline;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 Result<Value> stringio_readline(StringIoBody& b, std::int64_t limit) {
     QV_TRY(stringio_check_open(b));
     bool inside;
@@ -33,7 +52,21 @@ Result<Value> stringio_readline(StringIoBody& b, std::int64_t limit) {
     while (end < b.buf.size() && (limit < 0 || taken < static_cast<std::uint64_t>(limit))) {
         const char32_t c = unicode::decode(b.buf, end);
         ++taken;
-        if (c == '\n') break;
+        if (b.newline.empty() || b.newline == "\n" || b.newline == "\r\n") {
+            // "\r\n" ends a line at its "\n"; "" also at a "\r" that no "\n" follows.
+            if (c == '\n') break;
+            if (b.newline.empty() && c == '\r') {
+                const bool pair = end < b.buf.size() && b.buf[end] == '\n';
+                if (!pair) break;
+                if (limit < 0 || taken < static_cast<std::uint64_t>(limit)) {
+                    ++end;
+                    ++taken;
+                }
+                break;
+            }
+        } else if (c == '\r') {
+            break;
+        }
     }
     b.pos += taken;
     return make_str_sized(std::string_view(b.buf).substr(at, end - at), taken);

@@ -18,6 +18,9 @@ std::size_t stringio_offset(const std::string& buf, std::uint64_t cp, bool& insi
 // ValueError "I/O operation on closed file" once the StringIO is closed.
 Result<void> stringio_check_open(const StringIoBody& b);
 
+// Text as the stream stores it, by its newline mode.
+std::string stringio_translate(const StringIoBody& b, std::string_view text);
+
 // The next line from the position (at most `limit` characters when limit >= 0), the position
 // moved past it; "" at the end; the closed check first.
 Result<Value> stringio_readline(StringIoBody& b, std::int64_t limit);

@@ -9,6 +9,7 @@
 #include "chainmap_view.hpp"
 #include "cycle.hpp"
 #include "datetime_value.hpp"
+#include "decimal_arith.hpp"
 #include "dict_body.hpp"
 #include "exception_value.hpp"
 #include "list_body.hpp"
@@ -19,6 +20,7 @@
 #include "str_object.hpp"
 #include "tuple.hpp"
 #include "types.hpp"
+#include "types/memoryview.hpp"
 #include "value_hooks.hpp"
 
 namespace quorvane::value {
@@ -304,6 +306,8 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
             const std::optional<int> c = compare_numbers(ra, rb);
             return c && *c == 0 && ia == ib;
         }
+        if (a.is(Kind::Decimal) || b.is(Kind::Decimal))
+            QV_TRY(decimal::decimal_equality_signals(a, b));
         const std::optional<int> c = compare_numbers(a, b);
         return c && *c == 0;
     }
@@ -312,19 +316,17 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
     switch (a.kind()) {
     case Kind::String: return b.is(Kind::String) && str_view(a) == str_view(b);
     case Kind::Bytes:
-    case Kind::ByteArray:
-    case Kind::MemoryView: {
-        // A memoryview equals any bytes-like value showing the same bytes.
+    case Kind::ByteArray: {
         auto bytes = [](const Value& v) -> std::optional<std::string_view> {
-            const Value& shown = v.is(Kind::MemoryView) ? v.as<MemoryViewObject>()->viewed : v;
-            if (shown.is(Kind::Bytes)) return bytes_view(shown);
-            if (shown.is(Kind::ByteArray))
-                return std::string_view(shown.as<ByteArrayBody>()->bytes);
+            if (v.is(Kind::Bytes)) return bytes_view(v);
+            if (v.is(Kind::ByteArray)) return std::string_view(v.as<ByteArrayBody>()->bytes);
             return std::nullopt;
         };
+        if (b.is(Kind::MemoryView)) return types::view_equal(b, a);
         const auto x = bytes(a), y = bytes(b);
         return x && y && *x == *y;
     }
+    case Kind::MemoryView: return types::view_equal(a, b);
     case Kind::List:
     case Kind::Array: {
         if (!b.is(a.kind())) return false;
@@ -496,7 +498,10 @@ bool is_truthy(const Value& v) {
         if (r->wide) return types::range_size(*r) != 0;
         return r->step > 0 ? r->start < r->stop : r->start > r->stop;
     }
-    case Kind::MemoryView: return is_truthy(v.as<MemoryViewObject>()->viewed);
+    case Kind::MemoryView: {
+        const auto* m = v.as<MemoryViewObject>();
+        return !m->released && m->count > 0;
+    }
     case Kind::EnumMember: {
         // Plain enum members are true (Enum defines no __bool__); Flag members and the
         // int- and str-based ones follow their value.

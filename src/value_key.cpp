@@ -16,6 +16,7 @@
 #include "str_object.hpp"
 #include "tuple.hpp"
 #include "types.hpp"
+#include "types/memoryview.hpp"
 #include "value_hooks.hpp"
 #include "value_text.hpp"
 
@@ -193,13 +194,7 @@ Result<std::int64_t> hash_value(const Value& v) {
         }
         return b->hash;
     }
-    case Kind::MemoryView: {
-        const Value& viewed = v.as<MemoryViewObject>()->viewed;
-        if (!viewed.is(Kind::Bytes))
-            return error::fail(error::ErrorKind::ValueError,
-                               "cannot hash writable memoryview object");
-        return hash_value(viewed);
-    }
+    case Kind::MemoryView: return types::view_hash(v);
     case Kind::Tuple: {
         cycle::DepthGuard depth;
         if (!depth.ok()) return raise_error("RecursionError", "maximum recursion depth exceeded");

@@ -311,6 +311,28 @@ Result<void> write_container(std::string& out, const Value& v) {
     return grow_stack([&] { return write_container_body(out, v); });
 }
 
+// CacheInfo(hits=0, misses=1, ...): the fields its `_fields` names, in order.
+Result<void> write_record(std::string& out, const ClassObject& cls, const InstanceObject& inst) {
+    out += cls.name;
+    out += '(';
+    const Heap* heap = current_heap();
+    const Value* fields = cls.dict.find(SYM__fields);
+    if (heap && heap->symbols && fields && fields->is(Kind::Tuple)) {
+        bool first = true;
+        for (const Value& name : tuple_items(*fields)) {
+            if (!first) out += ", ";
+            first = false;
+            const std::string_view text = str_view(name);
+            out += text;
+            out += '=';
+            const Value* field = inst.attrs.find(heap->symbols->intern(text));
+            QV_TRY(write_repr(out, field ? *field : Value()));
+        }
+    }
+    out += ')';
+    return {};
+}
+
 Result<void> write_plain_repr(std::string& out, const Value& v) {
     switch (v.kind()) {
     case Kind::None: out += "None"; return {};
@@ -458,22 +480,32 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
             name.starts_with('~')) {
             out += name;
         } else {
-            out += fill("<class '{}'>", name);
+            // The classes written in Python in CPython's library carry their module.
+            const std::string_view module = name == "Counter" || name == "ChainMap" ? "collections."
+                                            : name == "Fraction"                    ? "fractions."
+                                                                                    : "";
+            out += fill("<class '{}{}'>", module, name);
         }
         return {};
     }
     case Kind::Class: {
         const auto* c = v.as<ClassObject>();
-        if (c->enum_kind)
+        if (c->enum_kind == EnumKind::Flag || c->enum_kind == EnumKind::IntFlag)
+            out += fill("<flag '{}'>", c->name);
+        else if (c->enum_kind)
             out += fill("<enum '{}'>", c->name);
         else
             out += fill("<class '{}.{}'>", c->module, c->qualname);
         return {};
     }
     case Kind::Module: out += fill("<module '{}'>", name_text(v)); return {};
-    case Kind::Instance:
-        out += fill("<{} object>", class_name(v.as<InstanceObject>()->cls));
+    case Kind::Instance: {
+        const auto* inst = v.as<InstanceObject>();
+        const auto* cls = inst->cls.as<ClassObject>();
+        if (cls->predefined_record) return write_record(out, *cls, *inst);
+        out += fill("<{} object>", class_name(inst->cls));
         return {};
+    }
     case Kind::Partial: {
         const auto* p = v.as<PartialObject>();
         out += "functools.partial(";

@@ -37,6 +37,8 @@ def test_a_bounded_deque_repeats_only_what_it_keeps():
         "from collections import deque\nd = deque(range(1000))\nd *= 2000",
         "from collections import deque\nd = deque(range(1000))\nfor _ in range(12): d = d + d",
         "from collections import ChainMap\nc = ChainMap({})\nfor i in range(100_000): c |= {i: i}",
+        "from collections import ChainMap\nc = ChainMap({}, {})\nfor i in range(100_000): c[i] = i",
+        "from collections import ChainMap\nc = ChainMap({}) | {i: i for i in range(50_000)}\nd = c | c",
     ],
 )
 def test_container_operator_results_are_held_to_the_memory_limit(code):

@@ -16,13 +16,23 @@ def run(code, **limits):
     [
         "'a'.ljust(10**15)",
         "b'a'.center(10**15)",
+        "'a'.zfill(10**15)",
+        "'\\t'.expandtabs(2**31 - 1)",
+        "b'\\t'.expandtabs(2**31 - 1)",
+        "bytearray(b'a').rjust(10**15)",
+        "('a' * 1000).replace('a', 'b' * 10000)",
+        "(b'ab' * 100000).hex('-', 1) * 3",
         "array('i', range(100000)).tobytes()",
         "Decimal('1e9000000').as_integer_ratio()",
+        "list(Counter(a=10**12).elements())",
     ],
 )
 def test_huge_results_are_refused_by_the_memory_limit(expression):
-    result = run(f"from array import array\nfrom decimal import Decimal\nx = {expression}\n",
-                 max_memory_bytes=1 << 20)
+    result = run(
+        "from array import array\nfrom collections import Counter\nfrom decimal import Decimal\n"
+        f"x = {expression}\n",
+        max_memory_bytes=1 << 20,
+    )
     assert result.error is not None
     assert "memory" in str(result.error)
 
@@ -31,3 +41,13 @@ def test_a_time_takes_no_zone_in_replace():
     result = run("import datetime\nt = datetime.time(1).replace(tzinfo=datetime.timezone.utc)\n")
     assert "aware times are not supported" in str(result.error)
 
+
+
+@pytest.mark.parametrize(
+    "expression",
+    ["2 ** 2000", "(2).__pow__(2000)", "(2000).__rpow__(2)", "(1).__lshift__(2000)", "int('9' * 700)"],
+)
+def test_explicit_dunders_obey_max_int_bits(expression):
+    result = run(f"x = {expression}\n", max_int_bits=1000)
+    assert "int exceeds max_int_bits limit (1000 bits)" in str(result.error)
+    assert run(f"x = {expression}\n", max_int_bits=100_000).error is None

@@ -36,7 +36,8 @@ bool is_stop_async_iteration(const EvalError& e) {
 bool has_special_method(const Value& v, Symbol name) {
     if (is_builtin_manager(v)) return name == SYM___enter__ || name == SYM___exit__;
     if (value::user_class_of(v)) return find_special(v, name) != nullptr;
-    if (v.is(Kind::StringIO)) return name == SYM___enter__ || name == SYM___exit__;
+    if (v.is(Kind::StringIO) || v.is(Kind::MemoryView))
+        return name == SYM___enter__ || name == SYM___exit__;
     return false;
 }
 

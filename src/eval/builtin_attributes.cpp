@@ -178,8 +178,10 @@ Found builtin_data_attribute(const Value& v, Symbol name) {
     case Kind::Deque:
     case Kind::DefaultDict:
     case Kind::ChainMap:
-    case Kind::StringIO: return functions::methods::container_attribute(v, text());
+    case Kind::StringIO:
+    case Kind::Template: return functions::methods::container_attribute(v, text());
     case Kind::HashDigest: return functions::methods::hash_digest_attribute(v, text());
+    case Kind::MemoryView: return functions::methods::memoryview_attribute(v, text());
     case Kind::BuiltinName:
     case Kind::ExceptionType:
         if (text() == "__module__") return value::make_str("builtins");

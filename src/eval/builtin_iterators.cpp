@@ -276,6 +276,7 @@ Result<std::optional<Value>> builtin_reverse_iterator(const Value& sequence) {
     case Kind::String:
     case Kind::Bytes:
     case Kind::ByteArray:
+    case Kind::MemoryView:
     case Kind::Array:
         name = BuiltinIterName::Reversed;
         start = QV_TRY(types::len(sequence)) - 1;

@@ -12,6 +12,7 @@
 #include "eval/internal.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
+#include "list_body.hpp"
 #include "memory.hpp"
 #include "records.hpp"
 #include "state.hpp"
@@ -211,12 +212,27 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
     if (name == SYM___doc__) return Value();
     if (name == SYM___module__) return value::make_str(c.module);
     if (name == SYM_mro) return value::make_bound_method(cls, Value(), "mro");
-    if (c.enum_kind && symbol_text(name) == "__members__") {
+    if (c.enum_kind &&
+        (symbol_text(name) == "__members__" || symbol_text(name) == "_member_map_")) {
         Value members = QV_TRY(value::make_dict());
         for (const auto& [key, v] : c.dict.entries()) {
             if (!v.is(Kind::EnumMember)) continue;
             QV_TRY(value::dict_set(*value::dict_body(members), QV_TRY(name_str(key)), v));
         }
+        return members;
+    }
+    if (c.enum_kind && symbol_text(name) == "_member_names_") {
+        std::vector<Value> names;
+        for (const Value& m : c.enum_members)
+            names.push_back(QV_TRY(value::make_str(m.as<value::EnumMemberObject>()->name)));
+        return value::make_list(std::move(names));
+    }
+    if (c.enum_kind && symbol_text(name) == "_value2member_map_") {
+        Value members = QV_TRY(value::make_dict());
+        // Members with unhashable values are left out, as CPython leaves them.
+        for (const Value& m : c.enum_members)
+            (void)value::dict_set(*value::dict_body(members),
+                                  m.as<value::EnumMemberObject>()->value, m);
         return members;
     }
     if (name == SYM___abstractmethods__ && !c.abstract_methods.empty()) {
@@ -245,6 +261,7 @@ Result<Value> class_get_attribute(const Value& cls, Symbol name) {
 }
 
 Result<void> type_set_attribute(const Value& cls, Symbol name, Value v) {
+    QV_TRY(check_enum_rebinding(cls, name, false));
     if (const Value* entry = meta_descriptor(cls, name, SYM___set__)) {
         if (entry->is(Kind::Instance)) {
             const Value args[] = {cls, std::move(v)};
@@ -275,6 +292,7 @@ Result<void> class_store_attribute(const Value& cls, Symbol name, Value v) {
 }
 
 Result<void> type_delete_attribute(const Value& cls, Symbol name) {
+    QV_TRY(check_enum_rebinding(cls, name, true));
     if (const Value* entry = meta_descriptor(cls, name, SYM___delete__)) {
         if (entry->is(Kind::Instance)) {
             const Value args[] = {cls};

@@ -302,6 +302,8 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
     if (const Value* module = ns.find(SYM___module__); module && module->is(Kind::String))
         c.module = std::string(value::str_view(*module));
     QV_TRY(wrap_implicit(ns));
+    // A class that defines __eq__ without __hash__ is unhashable.
+    if (ns.find(SYM___eq__) && !ns.find(SYM___hash__)) ns.set(SYM___hash__, Value());
     std::uint64_t charge = 0;
     for (const auto& [key, v] : ns.entries())
         charge += symbol_text(key).size() + value::inline_size(v);
@@ -312,6 +314,22 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
         if (is_module_class(b, "typing.NamedTuple")) QV_TRY(make_named_tuple(cls));
     }
     if (is_abc_class(cls)) collect_abstract(cls);
+    // A flag class takes its boundary as a class keyword.
+    std::vector<Kwarg> rest;
+    const bool is_flag = std::any_of(c.mro_rest.begin(), c.mro_rest.end(), [](const Value& k) {
+        return class_of(k).enum_kind == EnumKind::Flag ||
+               class_of(k).enum_kind == EnumKind::IntFlag;
+    });
+    if (is_flag) {
+        const Symbol boundary = s.symbols.intern("boundary");
+        for (const Kwarg& k : keywords.keywords) {
+            if (k.name == boundary)
+                c.dict.set(s.symbols.intern("_boundary_"), k.value);
+            else
+                rest.push_back(k);
+        }
+        keywords.keywords = rest;
+    }
     QV_TRY(make_enum_members(cls));
     // The script's classes are entered by name for the snapshot; library and module classes
     // belong to their modules.

@@ -4,6 +4,7 @@
 // bound.
 #include "dict_body.hpp"
 #include "eval/class_lookup.hpp"
+#include "eval/enum_body.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
@@ -191,6 +192,8 @@ Result<void> eval_class_def(Frame& f, const ast::ClassDef* d) {
     body.globals = f.globals;
     body.cells = cells.data();
     body.class_namespace = &ns;
+    std::optional<EnumBody> enum_body = open_enum_body(s.symbols.text(d->written_name), bases);
+    if (enum_body) body.enum_body = &*enum_body;
     QV_TRY(eval_body(body, d->body));
 
     Value cls;

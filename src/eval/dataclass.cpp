@@ -2,10 +2,13 @@
 // bases' first, defaults and default factories, the generated methods and their messages.
 #include "eval/dataclass.hpp"
 
+#include <algorithm>
+
 #include "dict_body.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "eval/modules/library_source.hpp"
 #include "eval/operators.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -46,17 +49,18 @@ void put_field(std::vector<DataclassField>& fields, DataclassField f) {
 }
 
 // The options of a Field value given as the class attribute of a field.
-void read_field(const Value& field, DataclassField& f) {
+Result<void> read_field(const Value& field, DataclassField& f) {
     const value::AttrMap& attrs = field.as<value::InstanceObject>()->attrs;
     auto flag = [&](std::string_view name, bool& out) {
         if (const Value* v = attrs.find(intern(name)); v && v->is(Kind::Bool))
             out = v->bool_value();
     };
-    if (const Value* v = attrs.find(intern("default"))) {
+    const Value missing = QV_TRY(missing_sentinel());
+    if (const Value* v = attrs.find(intern("default")); v && !v->same_payload(missing)) {
         f.default_value = *v;
         f.has_default = true;
     }
-    if (const Value* v = attrs.find(intern("default_factory"))) {
+    if (const Value* v = attrs.find(intern("default_factory")); v && !v->same_payload(missing)) {
         f.default_factory = *v;
         f.has_factory = true;
     }
@@ -68,6 +72,29 @@ void read_field(const Value& field, DataclassField& f) {
         f.hash_field = v->bool_value();
     else
         f.hash_field = f.compare;
+    return {};
+}
+
+// __slots__ of a dataclass made with slots=True: its own fields, beside the bases' slots.
+Result<void> add_slots(ClassObject& c, const std::vector<DataclassField>& fields) {
+    if (c.dict.find(SYM___slots__))
+        return value::raise_error("TypeError", fill("{} already specifies __slots__", c.name));
+    std::vector<Value> names;
+    bool bases_slotted = c.builtin_base.empty();
+    for (const Value& b : c.bases) {
+        const ClassObject& base = *b.as<ClassObject>();
+        bases_slotted = bases_slotted && base.has_slots;
+        c.slot_names.insert(c.slot_names.end(), base.slot_names.begin(), base.slot_names.end());
+    }
+    for (const DataclassField& f : fields) {
+        if (std::find(c.slot_names.begin(), c.slot_names.end(), f.name) != c.slot_names.end())
+            continue;
+        c.slot_names.push_back(f.name);
+        names.push_back(QV_TRY(value::make_str(symbol_text(f.name))));
+    }
+    c.has_slots = bases_slotted;
+    c.dict.set(SYM___slots__, QV_TRY(value::make_tuple(std::move(names))));
+    return {};
 }
 
 bool annotation_is(const Value& annotation, std::string_view marker) {
@@ -276,17 +303,26 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
         const value::DictBody& d = *value::dict_body(table);
         std::size_t pos = 0;
         const value::DictEntry* e;
+        bool seen_kw_only = false;
         while (value::dict_next(d, pos, e)) {
             if (!e->key.is(Kind::String)) continue;
             if (annotation_is(e->value, "typing.ClassVar")) continue;
+            // Fields after a KW_ONLY pseudo-field are keyword-only.
+            if (annotation_is(e->value, "dataclasses.KW_ONLY")) {
+                if (seen_kw_only)
+                    return value::raise_error("TypeError",
+                                              "'KW_ONLY' can only be used once per class");
+                seen_kw_only = true;
+                continue;
+            }
             DataclassField f;
             f.name = intern(value::str_view(e->key));
-            f.kw_only = o.kw_only;
+            f.kw_only = o.kw_only || seen_kw_only;
             f.init_only = annotation_is(e->value, "dataclasses.InitVar");
             if (const Value* dflt = c.dict.find(f.name)) {
                 if (is_field(*dflt)) {
                     const Value field = *dflt;
-                    read_field(field, f);
+                    QV_TRY(read_field(field, f));
                     if (f.has_default)
                         QV_TRY(class_set_attribute(cls, f.name, f.default_value));
                     else
@@ -326,6 +362,7 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
     if (o.match_args && !c.dict.find(match_name))
         QV_TRY(
             class_set_attribute(cls, match_name, QV_TRY(value::make_tuple(std::move(match_args)))));
+    if (o.slots) QV_TRY(add_slots(c, fields));
     c.dataclass_fields = std::move(fields);
     c.frozen = o.frozen;
     c.order = o.order;
@@ -385,6 +422,12 @@ Result<Value> call_generated_method(const Value& method, Args args) {
     return generated_compare(cls, name, self, rest.positional[0]);
 }
 
+Result<Value> missing_sentinel() {
+    return modules::library_definition("dataclasses.MISSING", "MISSING",
+                                       "class _MISSING_TYPE:\n    pass\n"
+                                       "MISSING = _MISSING_TYPE()\n");
+}
+
 Result<Value> make_field(Args args) {
     if (!args.positional.empty())
         return value::raise_error(
@@ -394,6 +437,18 @@ Result<Value> make_field(Args args) {
     if (s.field_class.is_none())
         s.field_class = QV_TRY(value::make_class("Field", s.symbols.intern("Field")));
     Value field = QV_TRY(value::make_instance(s.field_class));
+    auto& attrs = *field.as<value::InstanceObject>();
+    const Value missing = QV_TRY(missing_sentinel());
+    for (const auto& [name, v] : {std::pair{"name", Value()},
+                                  {"type", Value()},
+                                  {"default", missing},
+                                  {"default_factory", missing},
+                                  {"init", Value::from_bool(true)},
+                                  {"repr", Value::from_bool(true)},
+                                  {"hash", Value()},
+                                  {"compare", Value::from_bool(true)},
+                                  {"kw_only", missing}})
+        QV_TRY(value::instance_set_attr(attrs, intern(name), v));
     bool has_default = false, has_factory = false;
     for (const Kwarg& k : args.keywords) {
         const std::string_view name = symbol_text(k.name);

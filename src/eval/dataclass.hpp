@@ -22,6 +22,7 @@ struct DataclassOptions {
     bool frozen = false;
     bool kw_only = false;
     bool match_args = true;
+    bool slots = false;
 };
 
 // Makes `cls` a dataclass: its fields from the bases' and its own annotations, the generated
@@ -37,6 +38,8 @@ Result<void> add_generated_method(const Value& cls, std::string_view name);
 // Calls a generated method; the first argument is the receiver.
 Result<Value> call_generated_method(const Value& method, Args args);
 
+// dataclasses.MISSING: what a Field holds for a default or factory not given.
+Result<Value> missing_sentinel();
 // dataclasses.field(...): a Field value carrying the options given.
 Result<Value> make_field(Args args);
 bool is_field(const Value& v);

@@ -4,7 +4,10 @@
 // (a call) and by name (a subscript), iterates over its members and has their number as
 // length.
 #include "dict_body.hpp"
+#include <algorithm>
+
 #include "eval/class_lookup.hpp"
+#include "eval/enum_body.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
@@ -27,51 +30,83 @@ using value::EnumMemberObject;
 
 namespace {
 
-bool is_dunder_or_sunder(std::string_view name) {
-    if (name.size() > 4 && name.starts_with("__") && name.ends_with("__")) return true;
-    return name.size() > 2 && name.front() == '_' && name.back() == '_';
-}
-
-// The entries that stay plain attributes: functions, descriptors and nested classes.
-bool is_member_candidate(const Value& v) {
-    switch (v.kind()) {
-    case Kind::Function:
-    case Kind::Lambda:
-    case Kind::Property:
-    case Kind::Class: return false;
-    case Kind::Instance: return !find_special(v, SYM___get__);
-    default: return true;
-    }
-}
-
-// The value enum.auto() stands for: the name lowered for StrEnum, the next power of two for
-// flags, else one more than the last int value (1 first).
-Result<Value> auto_value(EnumKind kind, std::string_view name, const std::vector<Value>& members) {
-    if (kind == EnumKind::Str) {
-        std::string lower(name);
-        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        return value::make_str(lower);
-    }
-    std::int64_t last = 0;
-    bool any = false;
-    for (const Value& m : members) {
-        const Value& v = m.as<EnumMemberObject>()->value;
-        if (!v.is(Kind::Int)) continue;
-        last = any ? std::max(last, v.int_value()) : v.int_value();
-        any = true;
-        if (kind != EnumKind::Flag && kind != EnumKind::IntFlag) last = v.int_value();
-    }
-    if (kind == EnumKind::Flag || kind == EnumKind::IntFlag) {
-        if (!any || last < 1) return Value::from_int(1);
-        std::int64_t p = 1;
-        while (p <= last) p <<= 1;
-        return Value::from_int(p);
-    }
-    return Value::from_int(any ? last + 1 : 1);
-}
-
 bool is_flag_kind(EnumKind k) {
     return k == EnumKind::Flag || k == EnumKind::IntFlag;
+}
+
+Symbol sym(std::string_view name) {
+    return state::current().symbols.intern(name);
+}
+
+// _ignore_ and the names it lists leave the namespace (a class body never stored the names).
+Result<void> drop_ignored(ClassObject& c) {
+    Value names;
+    if (!c.dict.remove(sym("_ignore_"), &names)) return {};
+    if (names.is(Kind::String)) {
+        std::string text(value::str_view(names));
+        std::replace(text.begin(), text.end(), ',', ' ');
+        for (std::size_t pos = 0; pos < text.size();) {
+            const std::size_t end = std::min(text.find(' ', pos), text.size());
+            if (end > pos) c.dict.remove(sym(std::string_view(text).substr(pos, end - pos)));
+            pos = end + 1;
+        }
+        return {};
+    }
+    Walk walk = QV_TRY(Walk::start(names));
+    Value item;
+    while (QV_TRY(walk.next(item))) {
+        if (item.is(Kind::String)) c.dict.remove(sym(value::str_view(item)));
+    }
+    return {};
+}
+
+// The _generate_next_value_ of the class or its bases; None for the kind's own.
+Value inherited_generator(const ClassObject& c) {
+    const Symbol name = sym("_generate_next_value_");
+    const Value* entry = c.dict.find(name);
+    for (std::size_t i = 0; !entry && i < c.mro_rest.size(); ++i)
+        entry = c.mro_rest[i].as<ClassObject>()->dict.find(name);
+    if (entry && entry->is(Kind::Property) &&
+        entry->as<value::PropertyObject>()->descriptor == value::DescriptorKind::StaticMethod)
+        return entry->as<value::PropertyObject>()->getter;
+    return entry ? *entry : Value();
+}
+
+// The member `name` of value `v`: made by the class's own __new__ when it has one (called with
+// the value as its arguments, a tuple spread; the value is what it sets as _value_, else `v`).
+Result<Value> new_member(const Value& cls, Symbol name, const Value& v, EnumKind kind) {
+    const Value* make = lookup_in_mro(cls, SYM___new__);
+    if (!make) return value::make_enum_member(cls, std::string(symbol_text(name)), v, kind);
+    std::vector<Value> args{cls};
+    if (v.is(Kind::Tuple))
+        args.insert(args.end(), value::tuple_items(v).begin(), value::tuple_items(v).end());
+    else
+        args.push_back(v);
+    const Value fn = QV_TRY(bind_entry(Value(*make), Value(), cls, SYM___new__));
+    Value member = QV_TRY(functions::call_value(fn, Args{args, {}}));
+    if (!member.is(Kind::EnumMember) || !member.as<EnumMemberObject>()->cls.same_payload(cls))
+        return value::raise_error("TypeError",
+                                  fill("{}.__new__() must return a member of {}",
+                                       cls.as<ClassObject>()->name, cls.as<ClassObject>()->name));
+    auto* m = member.as<EnumMemberObject>();
+    m->name = std::string(symbol_text(name));
+    m->enum_kind = kind;
+    if (m->value.is_none()) m->value = v;
+    return member;
+}
+
+// The class's own __init__ runs on each new member with the member's value as its arguments
+// (a tuple spread).
+Result<void> init_member(const Value& member, const Value& v) {
+    const Value* init = find_special(member, SYM___init__);
+    if (!init) return {};
+    std::vector<Value> args;
+    if (v.is(Kind::Tuple))
+        args.assign(value::tuple_items(v).begin(), value::tuple_items(v).end());
+    else
+        args.push_back(v);
+    QV_TRY(call_special(member, Value(*init), SYM___init__, Args{args, {}}));
+    return {};
 }
 
 } // namespace
@@ -90,29 +125,35 @@ Result<void> make_enum_members(const Value& cls) {
     }
     if (!kind) return {};
     c.enum_kind = kind;
+    QV_TRY(drop_ignored(c));
+    const Value generate = inherited_generator(c);
+    std::vector<Value> last_values;
+    for (const Value& m : c.enum_members) last_values.push_back(m.as<EnumMemberObject>()->value);
     std::vector<value::AttrMap::Entry> entries = c.dict.entries();
     for (auto& [name, v] : entries) {
-        const std::string_view text = symbol_text(name);
-        if (is_dunder_or_sunder(text) || !is_member_candidate(v)) continue;
+        if (!is_enum_member_entry(c.name, name, v)) continue;
         Value member_value = v;
         if (is_module_class(user_type_of(v), "enum.auto"))
-            member_value = QV_TRY(auto_value(*kind, text, c.enum_members));
+            member_value =
+                QV_TRY(next_enum_value(*kind, generate, name, c.enum_members.size(), last_values));
+        last_values.push_back(member_value);
         if (*kind == EnumKind::Int || *kind == EnumKind::IntFlag) {
             if (!member_value.is(Kind::Int) && !member_value.is(Kind::Bool))
                 return value::raise_error("ValueError",
                                           fill("invalid literal for int() with base 10: {}",
                                                QV_TRY(value::repr(member_value))));
         }
-        Value member;
+        Value member = QV_TRY(new_member(cls, name, member_value, *kind));
+        const Value& made_value = member.as<EnumMemberObject>()->value;
         for (const Value& m : c.enum_members) {
-            if (QV_TRY(value::values_equal(m.as<EnumMemberObject>()->value, member_value))) {
+            if (QV_TRY(value::values_equal(m.as<EnumMemberObject>()->value, made_value))) {
                 member = m;
                 break;
             }
         }
-        if (member.is_none()) {
-            member = QV_TRY(value::make_enum_member(cls, std::string(text), member_value, *kind));
+        if (member.as<EnumMemberObject>()->name == symbol_text(name)) {
             c.enum_members.push_back(member);
+            QV_TRY(init_member(member, member_value));
         }
         QV_TRY(class_set_attribute(cls, name, std::move(member)));
     }
@@ -165,6 +206,39 @@ Result<Value> functional_enum(const Value& base, const Value& name, const Value&
     return create_class(Value(), value::str_view(name), {base}, std::move(ns), Args{});
 }
 
+EvalError error_of(Result<Value> made) {
+    if (!made) return std::move(made).error();
+    return EvalError::raise(std::move(*made));
+}
+
+Result<EvalError> not_valid(const Value& cls, const Value& v) {
+    return error_of(
+        value::new_exception("ValueError", fill("{} is not a valid {}", QV_TRY(value::repr(v)),
+                                                cls.as<ClassObject>()->qualname)));
+}
+
+// The class's _missing_(value): a member of the class is the answer; None, another result
+// or an exception it raises fail (with the lookup's ValueError as context).
+Result<Value> call_missing(const Value& cls, const Value& missing, const Value& v) {
+    const Value hook = QV_TRY(bind_entry(missing, Value(), cls, sym("_missing_")));
+    const Value arg[] = {v};
+    Result<Value> r = functions::call_value(hook, Args{arg, {}});
+    if (!r && !r.error().is_exception()) return r;
+    if (r && r->is(Kind::EnumMember) && r->as<EnumMemberObject>()->cls.same_payload(cls)) return r;
+    EvalError lookup_error = QV_TRY(not_valid(cls, v));
+    if (r && r->is_none()) return fail(std::move(lookup_error));
+    EvalError raised =
+        r ? error_of(value::new_exception(
+                "TypeError",
+                fill("error in {}._missing_: returned {} instead of None or a valid member",
+                     cls.as<ClassObject>()->name, QV_TRY(value::repr(*r)))))
+          : std::move(r).error();
+    if (!raised.is_exception()) return fail(std::move(raised));
+    if (!is_raised(raised, "ValueError"))
+        value::exception_object(raised.value())->context = lookup_error.value();
+    return fail(std::move(raised));
+}
+
 } // namespace
 
 Result<std::optional<Value>> enum_lookup(const Value& cls, Args args) {
@@ -174,6 +248,9 @@ Result<std::optional<Value>> enum_lookup(const Value& cls, Args args) {
         return QV_TRY(functional_enum(cls, args.positional[0], args.positional[1]));
     if (args.positional.size() != 1 || !args.keywords.empty()) {
         if (c.enum_members.empty()) return std::nullopt;
+        if (args.positional.empty() && args.keywords.empty())
+            return value::raise_error(
+                "TypeError", "EnumType.__call__() missing 1 required positional argument: 'value'");
         return value::raise_error("TypeError", fill("{}() takes exactly one argument", c.name));
     }
     const Value& v = args.positional[0];
@@ -183,18 +260,10 @@ Result<std::optional<Value>> enum_lookup(const Value& cls, Args args) {
     for (const Value& m : c.enum_members) {
         if (QV_TRY(value::values_equal(m.as<EnumMemberObject>()->value, v))) return m;
     }
-    if (is_flag_kind(*c.enum_kind) && v.is(Kind::Int) && v.int_value() >= 0) {
-        // A flag value made of the members' bits (any bits for an IntFlag) is a pseudo-member.
-        std::int64_t mask = 0;
-        for (const Value& m : c.enum_members) {
-            const Value& b = m.as<EnumMemberObject>()->value;
-            if (b.is(Kind::Int)) mask |= b.int_value();
-        }
-        if (*c.enum_kind == EnumKind::IntFlag || (v.int_value() & ~mask) == 0)
-            return QV_TRY(flag_member(cls, v.int_value()));
-    }
-    return value::raise_error("ValueError",
-                              fill("{} is not a valid {}", QV_TRY(value::repr(v)), c.qualname));
+    if (const Value* missing = lookup_in_mro(cls, sym("_missing_")))
+        return QV_TRY(call_missing(cls, Value(*missing), v));
+    if (is_flag_kind(*c.enum_kind)) return QV_TRY(flag_lookup(cls, v));
+    return fail(QV_TRY(not_valid(cls, v)));
 }
 
 Result<Value> class_get_item(const Value& cls, const Value& key) {
@@ -264,6 +333,37 @@ Result<std::int64_t> class_length(const Value& cls) {
     return value::raise_error("TypeError", "object of type 'type' has no len()");
 }
 
+Result<void> enum_member_set_attribute(const Value& member, Symbol name, Value v) {
+    auto* m = member.as<EnumMemberObject>();
+    const std::string_view text = symbol_text(name);
+    if (text == "_value_") {
+        m->value = std::move(v);
+        return {};
+    }
+    if (text == "name" || text == "value" || text == "_name_")
+        return value::raise_error("AttributeError",
+                                  fill("<enum 'Enum'> cannot set attribute '{}'", text));
+    const Value* old = m->attrs.find(name);
+    std::int64_t delta = static_cast<std::int64_t>(value::inline_size(v));
+    delta += old ? -static_cast<std::int64_t>(value::inline_size(*old))
+                 : static_cast<std::int64_t>(text.size());
+    QV_TRY(value::recharge_object(m, delta));
+    m->attrs.set(name, std::move(v));
+    return {};
+}
+
+Result<void> check_enum_rebinding(const Value& cls, Symbol name, bool deleting) {
+    const ClassObject& c = *cls.as<ClassObject>();
+    if (!c.enum_kind) return {};
+    const Value* entry = c.dict.find(name);
+    if (!entry || !entry->is(Kind::EnumMember)) return {};
+    if (deleting)
+        return value::raise_error(
+            "AttributeError", fill("'{}' cannot delete member '{}'.", c.name, symbol_text(name)));
+    return value::raise_error("AttributeError",
+                              fill("cannot reassign member '{}'", symbol_text(name)));
+}
+
 Result<Value> enum_member_attribute(const Value& member, Symbol name) {
     const auto* m = member.as<EnumMemberObject>();
     const std::string_view text = symbol_text(name);
@@ -273,6 +373,10 @@ Result<Value> enum_member_attribute(const Value& member, Symbol name) {
         return value::make_str(m->name);
     }
     if (text == "value" || text == "_value_") return m->value;
+    const Value* entry = lookup_in_mro(m->cls, name);
+    if (!entry || !is_data_descriptor(*entry)) {
+        if (const Value* own = m->attrs.find(name)) return *own;
+    }
     auto r = instance_get_attribute(member, name);
     // Members of str and int enums have the methods of their values.
     if (!r && is_attribute_error(r.error()) &&

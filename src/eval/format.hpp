@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "error.hpp"
 #include "eval/args.hpp"
@@ -33,5 +34,12 @@ Result<std::string> str_format_map(std::string_view tmpl, const Value& mapping);
 // string.Template(tmpl).substitute(...) and .safe_substitute(...) (`safe`): at most one
 // positional mapping, keywords winning over it.
 Result<std::string> template_substitute(std::string_view tmpl, Args args, bool safe);
+// The placeholders' names, each once in order of appearance, and whether every "$" starts a
+// valid placeholder (Template.get_identifiers and Template.is_valid).
+struct TemplateNames {
+    std::vector<std::string> names;
+    bool valid = true;
+};
+TemplateNames template_names(std::string_view tmpl);
 
 } // namespace quorvane::eval::format

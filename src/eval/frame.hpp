@@ -11,6 +11,8 @@
 
 namespace quorvane::eval {
 
+struct EnumBody;
+
 struct Frame {
     state::InterpreterState* state = nullptr;
     Value* locals = nullptr;
@@ -25,6 +27,8 @@ struct Frame {
     const std::shared_ptr<const ast::Tree>* tree = nullptr;
     // The class namespace while a class body runs (classes build on this).
     value::AttrMap* class_namespace = nullptr;
+    // What an enum class body keeps besides its namespace; null in other bodies.
+    EnumBody* enum_body = nullptr;
     // The generator whose body this frame runs, which its yields suspend; null elsewhere.
     value::GeneratorFrame* generator = nullptr;
 };

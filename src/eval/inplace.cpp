@@ -64,6 +64,20 @@ Result<Value> replace_bytes(const Value& a, const Value& fresh) {
     return a;
 }
 
+bool is_dict(const Value& v) {
+    return v.is(Kind::Dict) || v.is(Kind::OrderedDict) || v.is(Kind::DefaultDict);
+}
+
+Result<Value> as_counter(const Value& d) {
+    Value out = QV_TRY(value::make_dict(Kind::Counter));
+    value::DictBody& body = *value::dict_body(out);
+    std::size_t pos = 0;
+    const value::DictEntry* e;
+    while (value::dict_next(*value::dict_body(d), pos, e))
+        QV_TRY(value::dict_set_hashed(body, e->key, e->hash, e->value));
+    return out;
+}
+
 } // namespace
 
 Result<std::optional<Value>> builtin_inplace_op(Operator op, const Value& a, const Value& b) {
@@ -108,10 +122,13 @@ Result<std::optional<Value>> builtin_inplace_op(Operator op, const Value& a, con
         QV_TRY(call_method(a, SYM_update, b));
         return a;
     case Kind::Counter:
-        if (!b.is(Kind::Counter) || (op != Operator::Add && op != Operator::Sub &&
-                                     op != Operator::BitOr && op != Operator::BitAnd))
-            return std::nullopt;
-        return replace_entries(a, QV_TRY(binary_op(op, a, b)));
+        if (b.is(Kind::Counter) && (op == Operator::Add || op == Operator::Sub ||
+                                    op == Operator::BitOr || op == Operator::BitAnd))
+            return replace_entries(a, QV_TRY(binary_op(op, a, b)));
+        // +=, -= and |= read any dict's items as counts, as Counter's in-place methods do.
+        if (is_dict(b) && (op == Operator::Add || op == Operator::Sub || op == Operator::BitOr))
+            return replace_entries(a, QV_TRY(binary_op(op, a, QV_TRY(as_counter(b)))));
+        return std::nullopt;
     case Kind::Deque:
         if (op == Operator::Add) {
             QV_TRY(call_method(a, SYM_extend, b));

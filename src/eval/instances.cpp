@@ -71,6 +71,8 @@ Result<Value> default_new(const Value& cls, Args args) {
                                                    "(str, tuple, dict)");
         return create_class_from_dict(cls, name, bases, ns, Args{{}, args.keywords});
     }
+    // A member in the making, which the enum class's __new__ gives its _value_.
+    if (c.enum_kind) return value::make_enum_member(cls, "", Value(), *c.enum_kind);
     if (!c.body_type.is_none()) return new_with_body(cls, args);
     if (!c.builtin_base.empty()) return construct_exception(cls, args.positional);
     return value::make_instance(cls);
@@ -395,7 +397,7 @@ namespace {
 // __repr__ or __str__ of a user class, when one of the user classes of the MRO defines it;
 // `what` names the method in the message about a non-string result.
 Result<bool> user_text(std::string& out, const Value& v, Symbol method, std::string_view what) {
-    if (!v.is(Kind::Instance) && !v.is(Kind::Class) &&
+    if (!v.is(Kind::Instance) && !v.is(Kind::Class) && !v.is(Kind::EnumMember) &&
         !(v.is(Kind::Exception) && value::user_class_of(v)))
         return false;
     const Value* m = find_special(v, method);

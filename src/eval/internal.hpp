@@ -71,6 +71,9 @@ Result<Value> class_get_item(const Value& cls, const Value& key);
 Result<Value> class_iteration(const Value& cls);
 Result<std::int64_t> class_length(const Value& cls);
 Result<Value> enum_member_attribute(const Value& member, Symbol name);
+Result<void> enum_member_set_attribute(const Value& member, Symbol name, Value v);
+// AttributeError for rebinding or deleting a member of an enum class; nothing for other names.
+Result<void> check_enum_rebinding(const Value& cls, Symbol name, bool deleting);
 // Calling a class: the metaclass __call__, else type.__call__ (`type_call`).
 Result<Value> instantiate(const Value& cls, Args args);
 Result<Value> type_call(const Value& cls, Args args);

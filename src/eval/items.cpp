@@ -239,6 +239,7 @@ Result<void> set_attribute(const Value& object, Symbol name, Value v) {
         return {};
     }
     case Kind::Instance: return instance_set_attribute(object, name, std::move(v));
+    case Kind::EnumMember: return enum_member_set_attribute(object, name, std::move(v));
     case Kind::Class: return class_store_attribute(object, name, std::move(v));
     case Kind::Exception:
         if (value::user_class_of(object)) return instance_set_attribute(object, name, std::move(v));

@@ -1,6 +1,6 @@
 // typing.NamedTuple classes: instances hold their fields as attributes and behave as the tuple
 // of them (indexing, length, iteration, equality and order with tuples, hashing), with
-// CPython's messages; _replace, _asdict, _fields and _field_defaults as the collections
+// CPython's messages; _make, _replace, _asdict, _fields and _field_defaults as the collections
 // builder makes them. The body's methods, properties, static and class methods and class
 // attributes stay.
 #include "dict_body.hpp"
@@ -8,6 +8,7 @@
 #include "eval/dataclass.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "eval/iterate.hpp"
 #include "eval/operators.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -159,6 +160,12 @@ Result<void> make_named_tuple(const Value& cls) {
     c.dataclass_fields = std::move(fields);
     c.named_tuple = true;
     for (std::string_view m : METHODS) QV_TRY(add_generated_method(cls, m));
+    const Symbol make = state::current().symbols.intern("_make");
+    if (!c.dict.find(make))
+        QV_TRY(class_set_attribute(
+            cls, make,
+            QV_TRY(value::make_method_wrapper(value::DescriptorKind::ClassMethod,
+                                              QV_TRY(value::make_generated_method(cls, make))))));
     const Value field_names = QV_TRY(value::make_tuple(std::move(names)));
     QV_TRY(class_set_attribute(cls, state::current().symbols.intern("_fields"), field_names));
     QV_TRY(
@@ -181,6 +188,21 @@ Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, c
     }
     if (name == "_replace") return replace_fields(cls, self, args);
     const auto& pos = args.positional;
+    if (name == "_make") {
+        // A class method: `self` is the class the call was made on.
+        if (pos.size() != 1 || !args.keywords.empty())
+            return value::raise_error("TypeError", fill("_make() takes 2 positional arguments but "
+                                                        "{} were given",
+                                                        pos.size() + 1));
+        std::vector<Value> values;
+        Walk walk = QV_TRY(Walk::start(pos[0]));
+        Value item;
+        while (QV_TRY(walk.next(item))) values.push_back(std::move(item));
+        if (values.size() != fields_of(cls).size())
+            return value::raise_error("TypeError", fill("Expected {} arguments, got {}",
+                                                        fields_of(cls).size(), values.size()));
+        return functions::call_value(self, Args{values, {}});
+    }
     auto expect = [&](std::size_t n) -> Result<void> {
         if (pos.size() == n && args.keywords.empty()) return {};
         return value::raise_error(

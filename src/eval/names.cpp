@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "eval/enum_body.hpp"
 #include "eval/internal.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -122,6 +123,8 @@ Result<void> store_name(Frame& f, Symbol name, NameRef ref, Value v) {
         return {};
     }
     case NameKind::Class:
+        if (f.enum_body)
+            return enum_body_store(*f.enum_body, *f.class_namespace, name, std::move(v));
         if (f.class_namespace) {
             f.class_namespace->set(name, std::move(v));
             return {};

@@ -4,13 +4,16 @@
 #include <cmath>
 
 #include "bigint.hpp"
+#include "eval/class_lookup.hpp"
 #include "eval/inplace.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
+#include "eval/type_union.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
+#include "records.hpp"
 #include "tools/resolver.hpp"
 #include "value_convert.hpp"
 #include "value_equal.hpp"
@@ -110,6 +113,8 @@ Result<Value> slow_arith(Operator op, const Value& a, const Value& b, bool inpla
     if (op == Operator::Mod && a.is(Kind::String)) {
         return raise_error("TypeError", "not all arguments converted during string formatting");
     }
+    if (op == Operator::BitOr)
+        if (std::optional<Value> u = QV_TRY(type_union(a, b))) return std::move(*u);
     return fail(types::binary_type_error(arith_op(op), a, b, inplace));
 }
 
@@ -181,7 +186,7 @@ Result<Value> unary_op(ast::UnaryOpKind op, const Value& v) {
                                                             : types::UnaryOp::Neg;
     Value r = QV_TRY(types::unary_op(u, v));
     if (!r.is(Kind::NotImplemented)) return r;
-    static constexpr std::string_view NAMES[] = {"~", "", "unary +", "unary -"};
+    static constexpr std::string_view NAMES[] = {"unary ~", "", "unary +", "unary -"};
     return raise_error("TypeError", fill("bad operand type for {}: '{}'",
                                          NAMES[static_cast<int>(op)], type_name(v)));
 }
@@ -224,6 +229,13 @@ Result<bool> contains(const Value& container, const Value& needle) {
         (container.is(Kind::String) || container.is(Kind::Bytes) || container.is(Kind::ByteArray)))
         return types::contains(container, *body);
     if (is_flag(container)) return flag_contains(container, needle);
+    if (container.is(Kind::Class) && !container.as<value::ClassObject>()->enum_kind &&
+        !find_dunder(container, SYM___iter__)) {
+        const Value meta = user_type_of(container);
+        return raise_error("TypeError",
+                           fill("argument of type '{}' is not iterable",
+                                meta.is_none() ? "type" : meta.as<value::ClassObject>()->name));
+    }
     // A range compares an instance with each of its numbers, unless it is an int subclass
     // value whose class leaves == to int.
     const bool range_walk = container.is(Kind::Range) && needle.is(Kind::Instance);

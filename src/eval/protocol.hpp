@@ -81,6 +81,9 @@ Result<Value> derived_order(types::CompareOp op, const Value& self, const Value&
 // "unsupported operand type(s) for 'in': '{}' and '{}'" for a needle of another kind); the
 // single-bit members a flag holds, ascending, which iterating it gives.
 Result<Value> flag_member(const Value& cls, std::int64_t v);
+// Flag's own _missing_: the member or pseudo-member a value no member has stands for, under
+// the class's boundary; ValueError for a value it refuses.
+Result<Value> flag_lookup(const Value& cls, const Value& v);
 Result<std::optional<Value>> flag_binary_op(ast::Operator op, const Value& a, const Value& b);
 Result<std::optional<Value>> flag_invert(const Value& v);
 bool is_flag(const Value& v);

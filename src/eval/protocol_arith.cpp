@@ -8,6 +8,7 @@
 #include "eval/inplace.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
+#include "eval/type_union.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "records.hpp"
@@ -65,7 +66,8 @@ Result<Value> call_one(const Value& method, const Value& self, const Value& arg)
 }
 
 // What the builtin layer does when no dunder answered: printf-style formatting takes any
-// right operand, a sequence repeats by an instance's __index__, else the TypeError.
+// right operand, a sequence repeats by an instance's __index__, a union's members join
+// another type, else the TypeError.
 Result<Value> builtin_fallback(Operator op, const Value& a, const Value& b, bool inplace) {
     if (op == Operator::Mult) {
         if (is_sequence(a)) {
@@ -74,6 +76,8 @@ Result<Value> builtin_fallback(Operator op, const Value& a, const Value& b, bool
             if (auto n = QV_TRY(user_index(a))) return binary_op(op, *n, b);
         }
     }
+    if (op == Operator::BitOr)
+        if (std::optional<Value> u = QV_TRY(type_union(a, b))) return std::move(*u);
     return fail(types::binary_type_error(arith_op(op), a, b, inplace));
 }
 

@@ -1,14 +1,20 @@
 // Members of Flag and IntFlag enums combined with |, & and ^, inverted with ~, tested with
 // `in` and iterated, as CPython 3.11's enum module does: a result whose value is a member's
 // is that member; any other value is a pseudo-member of the class, made once, named by the
-// single-bit members it holds in ascending order ("X|R"), an IntFlag's other bits appended
-// as a number ("A|4"), and without a name when no member's bit is in it.
+// single-bit members it holds in definition order ("R|X"), other bits a KEEP boundary lets
+// through appended as a number ("A|4"), and without a name when no member's bit is in it.
+// A value with bits no member has is refused (STRICT, Flag's default), cut to the members'
+// bits (CONFORM), left a plain int (EJECT) or kept (KEEP, IntFlag's default).
 #include <algorithm>
+#include <bit>
 
+#include "eval/class_lookup.hpp"
 #include "eval/protocol.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "records.hpp"
+#include "state.hpp"
+#include "str_object.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::eval {
@@ -35,15 +41,14 @@ bool single_bit(std::int64_t v) {
     return v > 0 && (v & (v - 1)) == 0;
 }
 
-// The single-bit members of the class whose bits are in `v`, in ascending order of value.
+// The single-bit members of the class whose bits are in `v`, in definition order (which is
+// ascending order of value unless the class defines them otherwise, as CPython keeps it).
 std::vector<Value> canonical_members(const ClassObject& c, std::int64_t v) {
     std::vector<Value> out;
     for (const Value& m : c.enum_members) {
         const std::int64_t b = bits(m);
         if (single_bit(b) && (v & b) == b) out.push_back(m);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Value& x, const Value& y) { return bits(x) < bits(y); });
     return out;
 }
 
@@ -87,6 +92,58 @@ Result<Value> flag_member(const Value& cls, std::int64_t v) {
         QV_TRY(value::make_enum_member(cls, std::move(name), Value::from_int(v), *c->enum_kind));
     c->flag_pseudo_members.push_back(member);
     return member;
+}
+
+namespace {
+
+// enum's bin(): the sign and the digits apart, the digits padded to `width` ("0b0 0111").
+std::string flag_bits_text(std::int64_t v, int width) {
+    const int length = 64 - std::countl_zero(static_cast<std::uint64_t>(v));
+    std::string digits;
+    for (int i = std::max(length, width) - 1; i >= 0; --i) digits += (v >> i) & 1 ? '1' : '0';
+    return "0b0 " + digits;
+}
+
+int bit_length(std::int64_t v) {
+    return 64 - std::countl_zero(static_cast<std::uint64_t>(v < 0 ? ~v : v));
+}
+
+// The boundary the class was made with ("strict", "conform", "eject", "keep").
+std::string boundary_of(const Value& cls) {
+    const ClassObject& c = *cls.as<ClassObject>();
+    if (const Value* b = lookup_in_mro(cls, state::current().symbols.intern("_boundary_"))) {
+        const Value& text = b->is(Kind::EnumMember) ? b->as<EnumMemberObject>()->value : *b;
+        if (text.is(Kind::String)) return std::string(value::str_view(text));
+    }
+    return c.enum_kind == EnumKind::IntFlag ? "keep" : "strict";
+}
+
+} // namespace
+
+Result<Value> flag_lookup(const Value& cls, const Value& v) {
+    const ClassObject& c = *cls.as<ClassObject>();
+    if (!v.is(Kind::Int))
+        return value::raise_error("ValueError",
+                                  fill("{} is not a valid {}", QV_TRY(value::repr(v)), c.qualname));
+    std::int64_t x = v.int_value();
+    const std::int64_t mask = mask_of(c);
+    const std::int64_t all_bits = (std::int64_t(1) << bit_length(mask)) - 1;
+    if (x < ~all_bits || x > all_bits || (x & (all_bits ^ mask)) != 0) {
+        const std::string boundary = boundary_of(cls);
+        if (boundary == "strict") {
+            const int width = std::max(bit_length(x), bit_length(mask));
+            return value::raise_error(
+                "ValueError",
+                fill("<flag '{}'> invalid value {}\n    given {}\n  allowed {}", c.name, x,
+                     flag_bits_text(x, width), flag_bits_text(mask, width)));
+        }
+        if (boundary == "conform") x &= mask;
+        if (boundary == "eject") return v;
+        if (boundary == "keep" && x < 0)
+            x = std::max(all_bits + 1, std::int64_t(1) << bit_length(x)) + x;
+    }
+    if (x < 0) x = all_bits + 1 + x;
+    return flag_member(cls, x);
 }
 
 Result<std::optional<Value>> flag_binary_op(ast::Operator op, const Value& a, const Value& b) {

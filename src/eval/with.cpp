@@ -10,6 +10,7 @@
 #include "eval/functions/call.hpp"
 #include "eval/functions/coroutines.hpp"
 #include "eval/functions/generators.hpp"
+#include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/operators.hpp"
 #include "exception_value.hpp"
@@ -100,6 +101,8 @@ Result<Value> call_context_method(const Value& manager, Symbol name, std::span<c
         if (const Value* entry = find_special(manager, name))
             return call_special(manager, *entry, name, Args{args, {}});
     }
+    // A memoryview is its own manager and is released by the exit.
+    if (manager.is(Kind::MemoryView)) return functions::call_method(manager, name, Args{args, {}});
     // A StringIO is its own manager and is closed by the exit, as every io stream.
     if (manager.is(Kind::StringIO)) {
         auto& body = *manager.as<value::StringIoBody>();

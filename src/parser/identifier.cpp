@@ -1,17 +1,22 @@
 #include "parser/identifier.hpp"
 
+#include "unicode.hpp"
+
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 namespace quorvane::parser {
 
+// Characters assigned after Unicode 14.0 are not letters yet for CPython 3.11.
 bool is_xid_start(char32_t cp) {
-    return cp == '_' || u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_XID_START);
+    return cp == '_' || (u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_XID_START) &&
+                         !unicode::assigned_after_14(cp));
 }
 
 bool is_xid_continue(char32_t cp) {
-    return u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_XID_CONTINUE);
+    return u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_XID_CONTINUE) &&
+           !unicode::assigned_after_14(cp);
 }
 
 void nfkc_normalize(std::string_view text, std::string& out) {

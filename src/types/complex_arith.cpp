@@ -99,6 +99,8 @@ Result<Value> complex_power(double ar, double ai, double br, double bi) {
             len /= std::exp(at * b.im);
             phase += b.im * std::log(vabs);
         }
+        // The cosine of an infinite phase is a domain error, which CPython reports so.
+        if (std::isinf(phase)) return raise_error("ZeroDivisionError", std::string(ZERO_POWER));
         r = {len * std::cos(phase), len * std::sin(phase)};
     }
     if (std::isinf(r.re) || std::isinf(r.im))
@@ -107,6 +109,11 @@ Result<Value> complex_power(double ar, double ai, double br, double bi) {
 }
 
 Result<Value> complex_binary(ArithOp op, const Value& a, const Value& b) {
+    // Operators complex lacks decline before an operand is converted, so a huge int meets the
+    // TypeError, not the float overflow.
+    if (op != ArithOp::Add && op != ArithOp::Sub && op != ArithOp::Mul && op != ArithOp::TrueDiv &&
+        op != ArithOp::Pow)
+        return Value::not_implemented();
     const std::optional<Cx> x = QV_TRY(to_complex(a));
     if (!x) return Value::not_implemented();
     const std::optional<Cx> y = QV_TRY(to_complex(b));

@@ -14,6 +14,7 @@
 #include "records.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
+#include "types/memoryview.hpp"
 #include "types/support.hpp"
 #include "value_hooks.hpp"
 #include "value_text.hpp"
@@ -84,8 +85,7 @@ Result<Value> wrong_index(std::string_view what, const Value& key) {
 
 std::string_view bytes_of(const Value& v) {
     if (v.is(Kind::Bytes)) return value::bytes_view(v);
-    if (v.is(Kind::ByteArray)) return v.as<value::ByteArrayBody>()->bytes;
-    return bytes_of(v.as<value::MemoryViewObject>()->viewed);
+    return v.as<value::ByteArrayBody>()->bytes;
 }
 
 Result<Value> slice_items(const Value& container, std::span<const Value> items, const Value& key) {
@@ -154,12 +154,9 @@ Result<Value> bytes_item(const Value& b, const Value& key) {
     const auto i = QV_TRY(index_of(key));
     if (!i) return wrong_index(mutable_kind ? "bytearray" : "byte", key);
     const auto p = position(*i, n);
-    if (!p) {
-        if (b.is(Kind::MemoryView))
-            return raise_error("IndexError", "index out of bounds on dimension 1");
+    if (!p)
         return mutable_kind ? out_of_range("bytearray")
                             : raise_error("IndexError", "index out of range");
-    }
     return Value::from_int(static_cast<unsigned char>(bytes[*p]));
 }
 
@@ -267,6 +264,12 @@ Result<void> list_slice_delete(value::ListBody& body, const Value& key) {
     return value::list_set_items(body, std::move(kept));
 }
 
+// A bytearray with live memoryviews keeps its size.
+Result<void> check_resizable(const Value& bytearray) {
+    if (bytearray.as<value::ByteArrayBody>()->exports == 0) return {};
+    return raise_error("BufferError", "Existing exports of data: object cannot be re-sized");
+}
+
 Result<std::uint8_t> byte_value(const Value& v) {
     if (const auto i = small_int(v)) {
         if (*i < 0 || *i > 255) return raise_error("ValueError", "byte must be in range(0, 256)");
@@ -315,8 +318,8 @@ Result<Value> getitem(const Value& container, const Value& key) {
     switch (container.kind()) {
     case Kind::String: return str_item(container, key);
     case Kind::Bytes:
-    case Kind::ByteArray:
-    case Kind::MemoryView: return bytes_item(container, key);
+    case Kind::ByteArray: return bytes_item(container, key);
+    case Kind::MemoryView: return view_getitem(container, key);
     case Kind::Range: return range_item(container, key);
     case Kind::List:
     case Kind::Array:
@@ -357,13 +360,14 @@ Result<Value> getitem(const Value& container, const Value& key) {
         return std::unexpected(EvalError::raise(QV_TRY(value::key_error(key))));
     }
     default:
-        return raise_error("TypeError", fill("'{}' object is not subscriptable",
-                                             value::python_type_name(container)));
+        return raise_error("TypeError",
+                           fill("'{}' object is not subscriptable", operand_type_name(container)));
     }
 }
 
 Result<void> setitem(const Value& container, const Value& key, Value v) {
     switch (container.kind()) {
+    case Kind::MemoryView: return view_setitem(container, key, v);
     case Kind::List:
     case Kind::Array: {
         value::ListBody& body = *value::list_body(container);
@@ -397,6 +401,7 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
                 const std::int64_t stop = std::max(s.start, s.stop);
                 const std::int64_t delta =
                     static_cast<std::int64_t>(replacement.size()) - (stop - s.start);
+                if (delta != 0) QV_TRY(check_resizable(container));
                 QV_TRY(value::recharge_object(container.object(), delta));
                 bytes.replace(static_cast<std::size_t>(s.start),
                               static_cast<std::size_t>(stop - s.start), replacement);
@@ -441,12 +446,15 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
     }
     default:
         return raise_error("TypeError", fill("'{}' object does not support item assignment",
-                                             value::python_type_name(container)));
+                                             operand_type_name(container)));
     }
 }
 
 Result<void> delitem(const Value& container, const Value& key) {
     switch (container.kind()) {
+    case Kind::MemoryView:
+        QV_TRY(usable_view(container));
+        return raise_error("TypeError", "cannot delete memory");
     case Kind::List:
     case Kind::Array: {
         value::ListBody& body = *value::list_body(container);
@@ -481,6 +489,7 @@ Result<void> delitem(const Value& container, const Value& key) {
         std::string kept;
         for (std::size_t i = 0; i < bytes.size(); ++i)
             if (!drop[i]) kept.push_back(bytes[i]);
+        if (kept.size() != bytes.size()) QV_TRY(check_resizable(container));
         value::credit_object(container.object(), bytes.size() - kept.size());
         bytes = std::move(kept);
         return {};
@@ -533,9 +542,9 @@ Result<void> delitem(const Value& container, const Value& key) {
         case Kind::MemoryView: sequence = true; break;
         default: break;
         }
-        return raise_error("TypeError", fill("'{}' object {} support item deletion",
-                                             value::python_type_name(container),
-                                             sequence ? "doesn't" : "does not"));
+        return raise_error("TypeError",
+                           fill("'{}' object {} support item deletion",
+                                operand_type_name(container), sequence ? "doesn't" : "does not"));
     }
     }
 }

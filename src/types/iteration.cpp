@@ -16,6 +16,7 @@
 #include "str_object.hpp"
 #include "stringio_body.hpp"
 #include "tuple.hpp"
+#include "types/memoryview.hpp"
 #include "types/support.hpp"
 #include "value_equal.hpp"
 #include "value_hooks.hpp"
@@ -31,7 +32,7 @@ namespace {
 std::optional<std::string_view> bytes_of(const Value& v) {
     if (v.is(Kind::Bytes)) return value::bytes_view(v);
     if (v.is(Kind::ByteArray)) return std::string_view(v.as<value::ByteArrayBody>()->bytes);
-    if (v.is(Kind::MemoryView)) return bytes_of(v.as<value::MemoryViewObject>()->viewed);
+    if (v.is(Kind::MemoryView)) return view_bytes(*v.as<value::MemoryViewObject>());
     return std::nullopt;
 }
 
@@ -82,9 +83,15 @@ Result<bool> contains(const Value& container, const Value& needle) {
                                fill("'in <string>' requires string as left operand, not {}",
                                     value::type_name(needle)));
         return value::str_view(container).find(value::str_view(needle)) != std::string_view::npos;
-    case Kind::Bytes:
-    case Kind::ByteArray:
     case Kind::MemoryView: {
+        // A view has no containment of its own: its items are compared one by one.
+        const value::MemoryViewObject* m = QV_TRY(usable_view(container));
+        for (std::int64_t i = 0; i < m->count; ++i)
+            if (QV_TRY(element_equal(QV_TRY(view_item(*m, i)), needle))) return true;
+        return false;
+    }
+    case Kind::Bytes:
+    case Kind::ByteArray: {
         const std::string_view hay = *bytes_of(container);
         if (const auto sub = bytes_of(needle)) return hay.find(*sub) != std::string_view::npos;
         if (const auto i = small_int(needle)) {
@@ -171,7 +178,7 @@ Result<bool> contains(const Value& container, const Value& needle) {
     }
     default:
         return raise_error("TypeError", fill("argument of type '{}' is not iterable",
-                                             value::python_type_name(container)));
+                                             operand_type_name(container)));
     }
 }
 
@@ -179,8 +186,8 @@ Result<std::int64_t> len(const Value& v) {
     switch (v.kind()) {
     case Kind::String: return static_cast<std::int64_t>(value::str_length(v));
     case Kind::Bytes:
-    case Kind::ByteArray:
-    case Kind::MemoryView: return static_cast<std::int64_t>(bytes_of(v)->size());
+    case Kind::ByteArray: return static_cast<std::int64_t>(bytes_of(v)->size());
+    case Kind::MemoryView: return QV_TRY(usable_view(v))->count;
     case Kind::List:
     case Kind::Array: return static_cast<std::int64_t>(value::list_body(v)->items.size());
     case Kind::Tuple: return static_cast<std::int64_t>(value::tuple_items(v).size());
@@ -204,7 +211,7 @@ Result<std::int64_t> len(const Value& v) {
     }
     default:
         return raise_error("TypeError",
-                           fill("object of type '{}' has no len()", value::python_type_name(v)));
+                           fill("object of type '{}' has no len()", operand_type_name(v)));
     }
 }
 
@@ -245,8 +252,7 @@ Result<Iteration> start_iteration(const Value& v) {
             return raise_error("ValueError", "I/O operation on closed file.");
         return it;
     default:
-        return raise_error("TypeError",
-                           fill("'{}' object is not iterable", value::python_type_name(v)));
+        return raise_error("TypeError", fill("'{}' object is not iterable", operand_type_name(v)));
     }
 }
 
@@ -263,9 +269,13 @@ Result<std::optional<Value>> Iteration::next() {
         position = static_cast<std::int64_t>(end);
         return Out(QV_TRY(value::make_str_sized(s.view().substr(p, end - p), 1)));
     }
-    case Kind::Bytes:
-    case Kind::ByteArray:
     case Kind::MemoryView: {
+        const value::MemoryViewObject* m = QV_TRY(usable_view(v));
+        if (position >= m->count) return Out();
+        return Out(QV_TRY(view_item(*m, position++)));
+    }
+    case Kind::Bytes:
+    case Kind::ByteArray: {
         const std::string_view b = *bytes_of(v);
         if (static_cast<std::uint64_t>(position) >= b.size()) return Out();
         return Out(Value::from_int(static_cast<unsigned char>(b[position++])));

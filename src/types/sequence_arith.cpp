@@ -15,6 +15,7 @@
 #include "set_body.hpp"
 #include "str_object.hpp"
 #include "tuple.hpp"
+#include "types/memoryview.hpp"
 #include "types/support.hpp"
 #include "value_equal.hpp"
 
@@ -66,8 +67,10 @@ Result<Value> concat(const Value& a, const Value& b) {
         out.append(x).append(y);
         return value::make_str_sized(out, value::str_length(a) + value::str_length(b));
     }
-    if (is_bytes_like(a) && is_bytes_like(b)) {
-        const std::string_view x = bytes_of(a), y = bytes_of(b);
+    if (is_bytes_like(a) && (is_bytes_like(b) || b.is(Kind::MemoryView))) {
+        const std::string_view x = bytes_of(a);
+        const std::string_view y =
+            b.is(Kind::MemoryView) ? view_bytes(*QV_TRY(usable_view(b))) : bytes_of(b);
         QV_TRY(check_room(value::STR_BASE + x.size() + y.size()));
         std::string out;
         out.reserve(x.size() + y.size());
@@ -202,8 +205,7 @@ Result<Value> count_of(const value::DictBody& d, const Value& key) {
 }
 
 Result<bool> positive(const Value& count) {
-    const Value r = QV_TRY(compare(CompareOp::Gt, count, Value::from_int(0)));
-    return r.is(Kind::Bool) && r.bool_value();
+    return element_order(CompareOp::Gt, count, Value::from_int(0));
 }
 
 Result<Value> number_op(ArithOp op, const Value& a, const Value& b) {
@@ -299,7 +301,13 @@ Result<Value> chainmap_or(const Value& a, const Value& b) {
         if (maps.empty()) return value::raise_error("IndexError", "list index out of range");
         maps[0] = QV_TRY(copy_of_dict(maps[0]));
         value::DictBody& first = *value::dict_body(maps[0]);
-        for (const auto& [k, v] : *y) QV_TRY(value::dict_set(first, k, v));
+        // The first map takes them through its update(): a Counter adds the counts.
+        const bool counts = maps[0].is(Kind::Counter);
+        for (const auto& [k, v] : *y) {
+            const value::DictEntry* had = counts ? QV_TRY(value::dict_find(first, k)) : nullptr;
+            QV_TRY(value::dict_set(first, k,
+                                   had ? QV_TRY(number_op(ArithOp::Add, had->value, v)) : v));
+        }
         return value::make_chainmap(std::move(maps));
     }
     Value merged = QV_TRY(value::make_dict(Kind::Dict));

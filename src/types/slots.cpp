@@ -72,6 +72,15 @@ Result<Value> binary_op(ArithOp op, const Value& a0, const Value& b0) {
         if (is_bitwise(op)) return Value::not_implemented();
         return complex_binary(op, a, b);
     }
+    if (op == ArithOp::Pow && ka == Kind::Decimal && kb == Kind::Fraction) {
+        // Fraction's reflected power: an integral exponent as an int, any other as a float.
+        const auto* f = b.as<value::FractionObject>();
+        if (f->denominator.is(Kind::Int) && f->denominator.int_value() == 1)
+            return decimal::decimal_binary(op, a, f->numerator, decimal::current_context());
+        return std::unexpected(binary_type_error(op, a, Value::from_float(0.0)));
+    }
+    if (op == ArithOp::Pow && ka == Kind::Fraction && kb == Kind::Decimal)
+        return std::unexpected(binary_type_error(op, Value::from_float(0.0), b));
     if (ka == Kind::Decimal || kb == Kind::Decimal)
         return decimal::decimal_binary(op, a, b, decimal::current_context());
     if (ka == Kind::Fraction || kb == Kind::Fraction)
@@ -151,7 +160,7 @@ std::string_view compare_symbol(CompareOp op) {
 
 EvalError binary_type_error(ArithOp op, const Value& a, const Value& b, bool inplace) {
     const Kind ka = unwrap_enum(a).kind(), kb = unwrap_enum(b).kind();
-    const std::string_view ta = value::python_type_name(a), tb = value::python_type_name(b);
+    const std::string_view ta = operand_type_name(a), tb = operand_type_name(b);
     if (op == ArithOp::Add && (ka == Kind::String || ka == Kind::List || ka == Kind::Tuple))
         return raise_new("TypeError",
                          fill("can only concatenate {} (not \"{}\") to {}", ta, tb, ta));
@@ -174,14 +183,14 @@ EvalError binary_type_error(ArithOp op, const Value& a, const Value& b, bool inp
 
 EvalError unary_type_error(UnaryOp op, const Value& v) {
     const std::string_view symbol = op == UnaryOp::Neg ? "-" : op == UnaryOp::Pos ? "+" : "~";
-    return raise_new("TypeError", fill("bad operand type for unary {}: '{}'", symbol,
-                                       value::python_type_name(v)));
+    return raise_new("TypeError",
+                     fill("bad operand type for unary {}: '{}'", symbol, operand_type_name(v)));
 }
 
 EvalError compare_type_error(CompareOp op, const Value& a, const Value& b) {
-    return raise_new("TypeError", fill("'{}' not supported between instances of '{}' and '{}'",
-                                       compare_symbol(op), value::python_type_name(a),
-                                       value::python_type_name(b)));
+    return raise_new("TypeError",
+                     fill("'{}' not supported between instances of '{}' and '{}'",
+                          compare_symbol(op), operand_type_name(a), operand_type_name(b)));
 }
 
 namespace detail {

@@ -7,6 +7,7 @@
 #include "memory.hpp"
 #include "records.hpp"
 #include "value_hooks.hpp"
+#include "value_text.hpp"
 
 namespace quorvane::types {
 
@@ -51,6 +52,18 @@ std::optional<std::int64_t> small_int(const Value& v) {
     if (u.is(Kind::Bool)) return u.bool_value() ? 1 : 0;
     if (u.is(Kind::Int)) return u.int_value();
     return std::nullopt;
+}
+
+std::string_view operand_type_name(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Module: return "module";
+    case Kind::Class: {
+        const Value& meta = v.as<value::ClassObject>()->metaclass;
+        return meta.is(Kind::Class) ? std::string_view(meta.as<value::ClassObject>()->name)
+                                    : std::string_view("type");
+    }
+    default: return value::python_type_name(v);
+    }
 }
 
 Result<std::optional<double>> real_to_double(const Value& v0) {

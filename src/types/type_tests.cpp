@@ -4,6 +4,7 @@
 
 #include "dict_body.hpp"
 #include "types/support.hpp"
+#include "value_text.hpp"
 
 namespace quorvane::types {
 
@@ -105,7 +106,30 @@ constexpr std::array<AbcName, 20> ABC_NAMES = {{
     {"Generator", GENERATOR},
 }};
 
+// typing's aliases of builtin classes ("typing.List" is list, "typing.Set" is set) and of
+// the collections (typing.Deque is deque).
+std::string_view unalias(std::string_view name) {
+    if (!name.starts_with("typing.")) return name;
+    static constexpr std::pair<std::string_view, std::string_view> ALIASES[] = {
+        {"typing.List", "list"},
+        {"typing.Dict", "dict"},
+        {"typing.Set", "set"},
+        {"typing.FrozenSet", "frozenset"},
+        {"typing.Tuple", "tuple"},
+        {"typing.Type", "type"},
+        {"typing.DefaultDict", "defaultdict"},
+        {"typing.OrderedDict", "OrderedDict"},
+        {"typing.Counter", "Counter"},
+        {"typing.Deque", "deque"},
+        {"typing.ChainMap", "ChainMap"},
+    };
+    for (const auto& [alias, target] : ALIASES)
+        if (alias == name) return target;
+    return name;
+}
+
 std::optional<unsigned> abc_bit(std::string_view name) {
+    name = unalias(name);
     const std::size_t dot = name.rfind('.');
     const std::string_view last = dot == std::string_view::npos ? name : name.substr(dot + 1);
     if (dot != std::string_view::npos) {
@@ -211,6 +235,10 @@ bool is_abc_name(std::string_view name) {
 }
 
 std::optional<bool> isinstance_builtin(const Value& v, std::string_view name) {
+    name = unalias(name);
+    if (name == "type" && v.is(Kind::BuiltinName) &&
+        value::is_builtin_type_name(value::name_text(v)))
+        return true;
     if (name == "object") return true;
     if (const auto bit = abc_bit(name)) {
         if (is_user_valued(v)) return std::nullopt;
@@ -226,6 +254,8 @@ std::optional<bool> isinstance_builtin(const Value& v, std::string_view name) {
 }
 
 std::optional<bool> issubclass_builtin(std::string_view a, std::string_view b) {
+    a = unalias(a);
+    b = unalias(b);
     if (b == "object" || a == b) return true;
     if (const auto bit = abc_bit(b)) return (abcs_of_type(a) & *bit) != 0;
     if (b == "dict") return a == "OrderedDict" || a == "Counter" || a == "defaultdict";

@@ -153,7 +153,7 @@ TEST_F(MethodsTest, ArrayItemsAreCheckedByTypeCode) {
               "!TypeError: 'float' object cannot be interpreted as an integer");
     EXPECT_EQ(call(a, "extend", {L({I(2), I(-200)})}),
               "!OverflowError: signed char is less than minimum");
-    EXPECT_EQ(repr_of(a), "array('b', [1])");
+    EXPECT_EQ(repr_of(a), "array('b', [1, 2])");
     EXPECT_EQ(call(a, "extend", {L({I(2), I(3)})}), "None");
     EXPECT_EQ(call(a, "pop", {I(0)}), "1");
     EXPECT_EQ(call(a, "remove", {I(9)}), "!ValueError: array.remove(x): x not in array");

@@ -17,6 +17,7 @@
 #include "str_object.hpp"
 #include "tuple.hpp"
 #include "types.hpp"
+#include "types/memoryview.hpp"
 #include "unicode.hpp"
 #include "value_text.hpp"
 
@@ -66,7 +67,7 @@ std::string_view bytes_of(const Value& v) {
     switch (v.kind()) {
     case Kind::Bytes: return value::bytes_view(v);
     case Kind::ByteArray: return v.as<value::ByteArrayBody>()->bytes;
-    default: return bytes_of(v.as<value::MemoryViewObject>()->viewed);
+    default: return types::view_bytes(*v.as<value::MemoryViewObject>());
     }
 }
 

@@ -1,5 +1,6 @@
 // string.Template substitution: "$$", "$name" and "${name}" with ASCII identifiers, names
 // found among the keywords first and then in the mapping, values inserted as str().
+#include <algorithm>
 #include <optional>
 
 #include "eval/format.hpp"
@@ -129,6 +130,32 @@ Result<std::string> template_substitute(std::string_view tmpl, Args args, bool s
         }
         if (!safe) return fail(invalid_placeholder(tmpl, pos));
         out += '$';
+    }
+    return out;
+}
+
+TemplateNames template_names(std::string_view tmpl) {
+    TemplateNames out;
+    for (std::size_t pos = tmpl.find('$'); pos != std::string_view::npos;
+         pos = tmpl.find('$', pos)) {
+        ++pos;
+        if (pos < tmpl.size() && tmpl[pos] == '$') {
+            ++pos;
+            continue;
+        }
+        const bool braced = pos < tmpl.size() && tmpl[pos] == '{';
+        std::size_t start = braced ? pos + 1 : pos;
+        std::size_t end = start;
+        if (end < tmpl.size() && is_ident_start(tmpl[end]))
+            while (end < tmpl.size() && is_ident_char(tmpl[end])) ++end;
+        if (end == start || (braced && (end >= tmpl.size() || tmpl[end] != '}'))) {
+            out.valid = false;
+            continue;
+        }
+        const std::string name(tmpl.substr(start, end - start));
+        if (std::find(out.names.begin(), out.names.end(), name) == out.names.end())
+            out.names.push_back(name);
+        pos = braced ? end + 1 : end;
     }
     return out;
 }

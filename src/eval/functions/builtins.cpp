@@ -21,6 +21,7 @@
 #include "eval/modules/module.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
+#include "eval/type_union.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "float_text.hpp"
@@ -33,6 +34,7 @@
 #include "tools/resolver.hpp"
 #include "tuple.hpp"
 #include "types.hpp"
+#include "types/memoryview.hpp"
 #include "value_equal.hpp"
 #include "value_text.hpp"
 
@@ -121,6 +123,11 @@ Result<Value> b_len(Args args) {
     case Kind::Frozenset: return Value::from_int(std::int64_t(value::set_body(v)->table.size()));
     case Kind::Instance: return Value::from_int(QV_TRY(user_len(v)));
     case Kind::Class: return Value::from_int(QV_TRY(class_length(v)));
+    case Kind::EnumMember:
+        // A flag holds as many members as it has bits of its class's members.
+        if (is_flag(v) && !find_dunder(v, SYM___len__))
+            return Value::from_int(std::int64_t(flag_items(v).size()));
+        return Value::from_int(QV_TRY(user_len(v)));
     default: return Value::from_int(QV_TRY(types::len(v)));
     }
 }
@@ -169,7 +176,8 @@ Result<Value> b_str(Args args) {
     }
     if (!a[1]) codec.insert(codec.begin(), QV_TRY(value::make_str("utf-8")));
     Value source = a[0] ? without_body(*a[0]) : QV_TRY(value::make_bytes(""));
-    if (source.is(Kind::MemoryView)) source = source.as<value::MemoryViewObject>()->viewed;
+    if (source.is(Kind::MemoryView))
+        source = QV_TRY(value::make_bytes(types::view_bytes(*QV_TRY(types::usable_view(source)))));
     if (source.is(Kind::String)) return raise_error("TypeError", "decoding str is not supported");
     if (!source.is(Kind::Bytes) && !source.is(Kind::ByteArray))
         return raise_error("TypeError", fill("decoding to str: need a bytes-like object, {} found",
@@ -244,6 +252,8 @@ Result<Value> b_int(Args args) {
     case Kind::String:
     case Kind::Bytes:
     case Kind::ByteArray: return int_of_text(v, 10);
+    case Kind::Decimal:
+    case Kind::Fraction: return call_method(v, SYM___trunc__, {});
     case Kind::Instance:
         if (auto r = QV_TRY(user_int(v))) return std::move(*r);
         break;
@@ -293,6 +303,8 @@ Result<Value> b_float(Args args) {
         return raise_error("ValueError",
                            fill("could not convert string to float: {}", QV_TRY(value::repr(v))));
     }
+    case Kind::Decimal:
+    case Kind::Fraction: return call_method(v, SYM___float__, {});
     case Kind::Instance:
         if (auto r = QV_TRY(user_float(v))) return std::move(*r);
         [[fallthrough]];
@@ -371,8 +383,6 @@ Result<Value> b_dict(Args args) {
     return dict;
 }
 
-bool is_class_value(const Value& v);
-
 // The class a builtin type name stands for in isinstance: the value's own type name, with
 // bool counting as an int.
 bool is_instance_of_name(const Value& v, std::string_view name) {
@@ -404,6 +414,7 @@ Result<std::optional<bool>> metaclass_check(const Value& cls, Symbol hook, const
 
 Result<bool> is_instance(const Value& v, const Value& given) {
     const Value& cls = without_body(given);
+    if (auto members = QV_TRY(union_members(cls))) return is_instance(v, *members);
     switch (cls.kind()) {
     case Kind::Tuple:
         for (const Value& c : value::tuple_items(cls)) {
@@ -460,16 +471,6 @@ Result<Value> b_isinstance(Args args) {
     return Value::from_bool(QV_TRY(is_instance(args.positional[0], args.positional[1])));
 }
 
-// A class for issubclass: a user class, a builtin type or a builtin exception class.
-bool is_class_value(const Value& v) {
-    if (v.is(Kind::Class) || v.is(Kind::ExceptionType) || v.is(Kind::Type)) return true;
-    if (v.is(Kind::ModuleFunction)) {
-        const auto* fn = modules::function_of(v);
-        return fn && !fn->instance_type.empty();
-    }
-    return v.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(v));
-}
-
 // The builtin type name a class value stands for; a module class (collections.OrderedDict)
 // by the type of the values it makes.
 std::string_view class_name_text(const Value& v) {
@@ -479,6 +480,7 @@ std::string_view class_name_text(const Value& v) {
 
 Result<bool> is_subclass(const Value& a, const Value& given) {
     const Value& b = without_body(given);
+    if (auto members = QV_TRY(union_members(b))) return is_subclass(a, *members);
     if (b.is(Kind::Tuple)) {
         for (const Value& c : value::tuple_items(b)) {
             if (QV_TRY(is_subclass(a, c))) return true;
@@ -624,6 +626,15 @@ Value value_at(std::uint16_t i) {
 }
 
 } // namespace
+
+bool is_class_value(const Value& v) {
+    if (v.is(Kind::Class) || v.is(Kind::ExceptionType) || v.is(Kind::Type)) return true;
+    if (v.is(Kind::ModuleFunction)) {
+        const auto* fn = modules::function_of(v);
+        return fn && !fn->instance_type.empty();
+    }
+    return v.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(v));
+}
 
 std::span<const Builtin> builtin_table() {
     return TABLE;

@@ -25,6 +25,9 @@ std::span<const Builtin> builtin_table();
 Result<Value> call_builtin(const Value& builtin, Args args);
 // The BuiltinName value of a builtin by name (for `type()` of builtin kinds); None if none.
 Value builtin_value(std::string_view name);
+// A class for isinstance and issubclass: a user class, a builtin type or a builtin exception
+// class.
+bool is_class_value(const Value& v);
 
 // Fills the state's table of what names mean when no variable has them: the builtins, the
 // builtin exception classes, Ellipsis and NotImplemented.

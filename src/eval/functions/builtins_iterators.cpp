@@ -137,6 +137,12 @@ Result<Value> b_reversed(Args args) {
                            fill("reversed expected 1 argument, got {}", args.positional.size()));
     const Value& v = args.positional[0];
     if (v.is(Kind::Instance)) return user_reversed(v);
+    // An enum class runs backwards over its members; another class asks its metaclass.
+    if (v.is(Kind::Class) && v.as<value::ClassObject>()->enum_kind) {
+        if (auto it = QV_TRY(builtin_reverse_iterator(QV_TRY(class_iteration(v)))))
+            return std::move(*it);
+    }
+    if (v.is(Kind::Class) && has_user_methods(v)) return user_reversed(v);
     if (auto it = QV_TRY(builtin_reverse_iterator(v))) return std::move(*it);
     return raise_error("TypeError", fill("'{}' object is not reversible", type_name(v)));
 }

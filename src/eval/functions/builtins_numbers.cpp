@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bigint.hpp"
+#include "decimal_arith.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
@@ -173,13 +174,31 @@ Result<Value> b_divmod(Args args) {
         return raise_error("TypeError",
                            fill("unsupported operand type(s) for divmod(): '{}' and '{}'",
                                 type_name(a), type_name(b)));
-    if (a.is(Kind::Float) || b.is(Kind::Float)) {
+    // A Fraction with a float divides as floats; Decimals and other Fractions as themselves.
+    const bool with_float = a.is(Kind::Float) || b.is(Kind::Float);
+    const bool exact_kinds = a.is(Kind::Decimal) || b.is(Kind::Decimal) ||
+                             (!with_float && (a.is(Kind::Fraction) || b.is(Kind::Fraction)));
+    if (!exact_kinds && with_float) {
+        // The int side converts first, as CPython's float divmod does.
+        for (const Value* v : {&a, &b}) {
+            if (v->is(Kind::BigInt) && std::isinf(value::bigint_to_double(*v)))
+                return raise_error("OverflowError", "int too large to convert to float");
+        }
         const bool zero = b.is(Kind::Float) ? b.float_value() == 0.0 : !QV_TRY(truthy(b));
         if (zero) return raise_error("ZeroDivisionError", "float divmod()");
     }
-    Value q = QV_TRY(binary_op(ast::Operator::FloorDiv, a, b));
+    if (a.is(Kind::Decimal) || b.is(Kind::Decimal)) QV_TRY(decimal::decimal_divmod_signals(a, b));
+    auto q = binary_op(ast::Operator::FloorDiv, a, b);
+    // Kinds whose // declines (a Decimal with a float or a Fraction) name divmod().
+    if (!q) {
+        if (exact_kinds && is_raised(q.error(), "TypeError"))
+            return raise_error("TypeError",
+                               fill("unsupported operand type(s) for divmod(): '{}' and '{}'",
+                                    type_name(a), type_name(b)));
+        return std::unexpected(std::move(q).error());
+    }
     Value r = QV_TRY(binary_op(ast::Operator::Mod, a, b));
-    return value::make_tuple({std::move(q), std::move(r)});
+    return value::make_tuple({std::move(*q), std::move(r)});
 }
 
 Result<Value> b_sum(Args args) {

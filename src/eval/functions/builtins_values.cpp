@@ -26,6 +26,7 @@
 #include "str_object.hpp"
 #include "tuple.hpp"
 #include "types.hpp"
+#include "types/memoryview.hpp"
 #include "unicode.hpp"
 #include "value_key.hpp"
 #include "value_text.hpp"
@@ -112,7 +113,8 @@ Result<std::string> byte_content(std::string_view fn, Args args) {
                 continue;
             }
         }
-        return raise_error("ValueError", "bytes must be in range(0, 256)");
+        return raise_error("ValueError", fn == "bytearray" ? "byte must be in range(0, 256)"
+                                                           : "bytes must be in range(0, 256)");
     }
     return out;
 }
@@ -457,8 +459,7 @@ Result<Value> b_memoryview(Args args) {
     std::array<std::optional<Value>, 1> a;
     QV_TRY(bind_args("memoryview", args, NAMES, 1, a));
     const Value& v = without_body(*a[0]);
-    if (v.is(Kind::MemoryView))
-        return value::make_memoryview(v.as<value::MemoryViewObject>()->viewed);
+    if (v.is(Kind::MemoryView)) return types::copy_view(v);
     if (!v.is(Kind::Bytes) && !v.is(Kind::ByteArray))
         return raise_error(
             "TypeError",

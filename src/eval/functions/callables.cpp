@@ -1,6 +1,7 @@
 // Calls of the callable values the functools and operator modules make: partials, cache
 // wrappers, single-dispatch functions and operator getters, and the attributes they answer.
 #include "eval/functions/callables.hpp"
+#include "eval/functions/builtins.hpp"
 
 #include <algorithm>
 
@@ -68,27 +69,34 @@ Result<Value> call_method_of(const Value& receiver, Symbol name, Args args) {
     return call_value(QV_TRY(get_attribute(receiver, name)), args);
 }
 
-// The names a value's type is known by for single dispatch, most specific first.
-std::vector<Value> dispatch_candidates(const Value& v) {
-    std::vector<Value> out;
-    if (const value::ClassObject* c = value::user_class_of(v)) {
-        out.push_back(Value::share(Kind::Class, const_cast<value::ClassObject*>(c)));
+// The types a class or builtin type is known by for single dispatch, most specific first.
+std::vector<Value> type_candidates(const Value& type) {
+    std::vector<Value> out{type};
+    if (type.is(Kind::Class)) {
+        const auto* c = type.as<value::ClassObject>();
         for (const Value& base : c->mro_rest) out.push_back(base);
         if (!c->builtin_base.empty())
             out.push_back(Value::static_name(Kind::Type, c->builtin_base));
     } else {
-        out.push_back(Value::static_name(Kind::Type, value::type_name(v)));
-        switch (v.kind()) {
-        case Kind::Bool: out.push_back(Value::static_name(Kind::Type, "int")); break;
-        case Kind::OrderedDict:
-        case Kind::Counter:
-        case Kind::DefaultDict: out.push_back(Value::static_name(Kind::Type, "dict")); break;
-        case Kind::DateTime: out.push_back(Value::static_name(Kind::Type, "date")); break;
-        default: break;
-        }
+        const std::string_view name = value::name_text(type);
+        if (name == "bool") out.push_back(Value::static_name(Kind::Type, "int"));
+        if (name == "OrderedDict" || name == "Counter" || name == "defaultdict")
+            out.push_back(Value::static_name(Kind::Type, "dict"));
+        if (name == "datetime") out.push_back(Value::static_name(Kind::Type, "date"));
     }
     out.push_back(Value::static_name(Kind::Type, "object"));
     return out;
+}
+
+std::vector<Value> dispatch_candidates(const Value& v) {
+    if (const value::ClassObject* c = value::user_class_of(v))
+        return type_candidates(Value::share(Kind::Class, const_cast<value::ClassObject*>(c)));
+    switch (v.kind()) {
+    case Kind::OrderedDict: return type_candidates(Value::static_name(Kind::Type, "OrderedDict"));
+    case Kind::Counter: return type_candidates(Value::static_name(Kind::Type, "Counter"));
+    case Kind::DefaultDict: return type_candidates(Value::static_name(Kind::Type, "defaultdict"));
+    default: return type_candidates(Value::static_name(Kind::Type, value::type_name(v)));
+    }
 }
 
 // A registered type matches a candidate of the same class, or of the same builtin name.
@@ -97,6 +105,30 @@ bool same_type(const Value& registered, const Value& candidate) {
         return registered.is(Kind::Class) && candidate.is(Kind::Class) &&
                registered.same_payload(candidate);
     return value::name_text(registered) == value::name_text(candidate);
+}
+
+// The function registered for the first candidate that has one, else the default.
+Value dispatch_implementation(const SingleDispatchObject& sd,
+                              const std::vector<Value>& candidates) {
+    for (const Value& candidate : candidates) {
+        for (const auto& [type, registered] : sd.registry) {
+            if (same_type(type, candidate)) return registered;
+        }
+    }
+    return sd.default_function;
+}
+
+// The registry as CPython shows it: object first, then the registered types in order.
+Result<Value> dispatch_registry(const SingleDispatchObject& sd) {
+    Value out = QV_TRY(value::make_dict());
+    value::DictBody& d = *value::dict_body(out);
+    QV_TRY(value::dict_set(d, builtin_value("object"), sd.default_function));
+    for (const auto& [type, registered] : sd.registry) {
+        const Value builtin =
+            type.is(Kind::Class) ? Value() : builtin_value(value::name_text(type));
+        QV_TRY(value::dict_set(d, builtin.is_none() ? type : builtin, registered));
+    }
+    return out;
 }
 
 } // namespace
@@ -152,25 +184,16 @@ Result<Value> call_lru_cache(const Value& wrapper, Args args) {
     return result;
 }
 
+Value single_dispatch_for(const Value& dispatcher, const Value& type) {
+    return dispatch_implementation(*dispatcher.as<SingleDispatchObject>(), type_candidates(type));
+}
+
 Result<Value> call_single_dispatch(const Value& dispatcher, Args args) {
     const auto* sd = dispatcher.as<SingleDispatchObject>();
     if (args.positional.empty())
         return value::raise_error("TypeError",
                                   fill("{} requires at least 1 positional argument", sd->name));
-    Value impl = sd->default_function;
-    const std::vector<Value> candidates = dispatch_candidates(args.positional[0]);
-    bool found = false;
-    for (const Value& candidate : candidates) {
-        for (const auto& [type, registered] : sd->registry) {
-            if (same_type(type, candidate)) {
-                impl = registered;
-                found = true;
-                break;
-            }
-        }
-        if (found) break;
-    }
-    return call_value(impl, args);
+    return call_value(dispatch_implementation(*sd, dispatch_candidates(args.positional[0])), args);
 }
 
 Result<Value> call_operator_getter(const Value& getter, Args args) {
@@ -232,6 +255,8 @@ Result<std::optional<Value>> callable_attribute(const Value& v, std::string_view
         if (name == "__name__" || name == "__qualname__") return value::make_str(sd->name);
         if (name == "__doc__") return get_attribute(sd->default_function, intern(name));
         if (name == "register") return modules::dispatcher_register(v);
+        if (name == "registry") return dispatch_registry(*sd);
+        if (name == "dispatch") return modules::dispatcher_dispatch(v);
         return std::nullopt;
     }
     default: return std::nullopt;

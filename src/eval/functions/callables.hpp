@@ -17,6 +17,9 @@ Result<Value> call_partial(const Value& partial, Args args);
 Result<Value> call_lru_cache(const Value& wrapper, Args args);
 // Calls the implementation registered for the first argument's class, most specific first.
 Result<Value> call_single_dispatch(const Value& dispatcher, Args args);
+// The function a single-dispatch function calls for arguments of `type` (a class or a builtin
+// type).
+Value single_dispatch_for(const Value& dispatcher, const Value& type);
 // itemgetter, attrgetter and methodcaller applied to their one argument.
 Result<Value> call_operator_getter(const Value& getter, Args args);
 

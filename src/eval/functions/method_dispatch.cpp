@@ -41,6 +41,7 @@ const methods::MethodTable& table() {
         methods::add_deque_methods(*t);
         methods::add_counter_methods(*t);
         methods::add_misc_methods(*t);
+        methods::add_memoryview_methods(*t);
         methods::add_array_methods(*t);
         methods::add_hash_digest_methods(*t);
         methods::add_generator_methods(*t);

@@ -1,11 +1,12 @@
 // dataclasses: the dataclass decorator (bare or with options), field, fields, asdict,
-// astuple, replace, is_dataclass and FrozenInstanceError.
+// astuple, replace, is_dataclass, make_dataclass, MISSING, KW_ONLY and FrozenInstanceError.
 #include "dict_body.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/dataclass.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
 #include "exception_value.hpp"
@@ -36,9 +37,10 @@ Result<void> read_options(std::string_view fn, std::span<const Kwarg> keywords,
                        : name == "frozen"      ? &o.frozen
                        : name == "kw_only"     ? &o.kw_only
                        : name == "match_args"  ? &o.match_args
+                       : name == "slots"       ? &o.slots
                                                : nullptr;
         if (!target) {
-            if (name == "slots" || name == "weakref_slot") continue;
+            if (name == "weakref_slot") continue;
             return value::raise_error(
                 "TypeError", fill("{}() got an unexpected keyword argument '{}'", fn, name));
         }
@@ -187,7 +189,49 @@ Result<Value> dc_replace(Args args) {
     return functions::call_value(cls, Args{{}, keywords});
 }
 
+// make_dataclass(cls_name, fields, *, bases=(), namespace=None, **options): a class made by
+// type() from the fields (names, (name, type) or (name, type, Field) items), then decorated.
+constexpr std::string_view MAKE_DATACLASS = R"(
+from dataclasses import dataclass
+
+def make_dataclass(cls_name, fields, *, bases=(), namespace=None, init=True, repr=True,
+                   eq=True, order=False, unsafe_hash=False, frozen=False, match_args=True,
+                   kw_only=False, slots=False, weakref_slot=False, module=None):
+    ns = {} if namespace is None else dict(namespace)
+    annotations = {}
+    seen = set()
+    for item in fields:
+        if isinstance(item, str):
+            name = item
+            tp = 'typing.Any'
+        elif len(item) == 2:
+            name, tp = item
+        elif len(item) == 3:
+            name, tp, spec = item
+            ns[name] = spec
+        else:
+            raise TypeError(f'Invalid field: {item!r}')
+        if not isinstance(name, str) or not name.isidentifier():
+            raise TypeError(f'Field names must be valid identifiers: {name!r}')
+        if name in seen:
+            raise TypeError(f'Field name duplicated: {name!r}')
+        seen.add(name)
+        annotations[name] = tp
+    ns['__annotations__'] = annotations
+    cls = type(cls_name, bases, ns)
+    return dataclass(cls, init=init, repr=repr, eq=eq, order=order, unsafe_hash=unsafe_hash,
+                     frozen=frozen, match_args=match_args, kw_only=kw_only, slots=slots)
+)";
+
+Result<Value> dc_make_dataclass(Args args) {
+    const Value maker =
+        QV_TRY(library_definition("dataclasses.make_dataclass", "make_dataclass", MAKE_DATACLASS));
+    return functions::call_value(maker, args);
+}
+
 Result<std::optional<Value>> dc_constant(std::string_view name) {
+    if (name == "MISSING") return QV_TRY(missing_sentinel());
+    if (name == "KW_ONLY") return QV_TRY(value::make_str("dataclasses.KW_ONLY", Kind::Type));
     if (name == "InitVar") return QV_TRY(value::make_str("dataclasses.InitVar", Kind::Type));
     if (name == "FrozenInstanceError")
         return exception_type_value(*find_exception_type("dataclasses.FrozenInstanceError"));
@@ -204,6 +248,7 @@ const Function DATACLASSES_FUNCTIONS[] = {
     {{"dataclasses", "astuple"}, dc_astuple},
     {{"dataclasses", "replace"}, dc_replace},
     {{"dataclasses", "is_dataclass"}, dc_is_dataclass},
+    {{"dataclasses", "make_dataclass"}, dc_make_dataclass},
 };
 
 const Module DATACLASSES_MODULE{"dataclasses", DATACLASSES_FUNCTIONS, dc_constant};

@@ -6,6 +6,8 @@
 #include "datetime_value.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
+#include "eval/modules/datetime_fields.hpp"
+#include "eval/modules/datetime_parsing.hpp"
 #include "eval/modules/modules.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -18,8 +20,6 @@ namespace {
 using value::CivilDate;
 
 constexpr std::int64_t MAX_DAYS = 999999999;
-constexpr std::int64_t US_PER_MINUTE = 60 * value::US_PER_SECOND;
-constexpr std::int64_t US_PER_HOUR = 60 * US_PER_MINUTE;
 
 // An int field: TypeError "'{}' object cannot be interpreted as an integer" otherwise.
 Result<std::int64_t> int_field(const Value& given) {
@@ -31,41 +31,18 @@ Result<std::int64_t> int_field(const Value& given) {
                                                 value::type_name(given)));
 }
 
-bool is_leap(std::int64_t y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int days_in_month(std::int64_t y, std::int64_t m) {
-    static constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && is_leap(y) ? 29 : DAYS[m - 1];
-}
-
 Result<CivilDate> checked_date(const Value& year, const Value& month, const Value& day) {
     const std::int64_t y = QV_TRY(int_field(year)), m = QV_TRY(int_field(month)),
                        d = QV_TRY(int_field(day));
-    if (y < 1 || y > 9999)
-        return value::raise_error("ValueError", fill("year {} is out of range", y));
-    if (m < 1 || m > 12) return value::raise_error("ValueError", "month must be in 1..12");
-    if (d < 1 || d > days_in_month(y, m))
-        return value::raise_error("ValueError", "day is out of range for month");
-    return CivilDate{static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)};
+    return checked_civil(y, m, d);
 }
 
 // hour, minute, second, microsecond (each optional, 0 by default) as microseconds of the day.
 Result<std::int64_t> checked_time(std::span<const std::optional<Value>> fields) {
-    static constexpr std::string_view NAMES[] = {"hour", "minute", "second", "microsecond"};
-    static constexpr std::int64_t LIMITS[] = {23, 59, 59, 999999};
-    static constexpr std::int64_t UNITS[] = {US_PER_HOUR, US_PER_MINUTE, value::US_PER_SECOND, 1};
-    std::int64_t us = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (!fields[i]) continue;
-        const std::int64_t n = QV_TRY(int_field(*fields[i]));
-        if (n < 0 || n > LIMITS[i])
-            return value::raise_error("ValueError",
-                                      fill("{} must be in 0..{}", NAMES[i], LIMITS[i]));
-        us += n * UNITS[i];
-    }
-    return us;
+    std::int64_t parts[4] = {};
+    for (std::size_t i = 0; i < 4; ++i)
+        if (fields[i]) parts[i] = QV_TRY(int_field(*fields[i]));
+    return checked_clock(parts[0], parts[1], parts[2], parts[3]);
 }
 
 // None, or a timezone's offset in seconds.
@@ -106,6 +83,91 @@ Result<Value> time_new(Args args) {
     const std::int64_t us = QV_TRY(checked_time(std::span(out, 4)));
     if (QV_TRY(checked_tzinfo(out[4]))) return value::aware_time_refused();
     return value::make_time(us);
+}
+
+// date.fromordinal(n) and datetime.fromordinal(n): one positional int of C int range.
+Result<CivilDate> ordinal_arg(Args args) {
+    QV_TRY(functions::no_keywords("fromordinal", args));
+    if (args.positional.size() != 1)
+        return value::raise_error("TypeError",
+                                  fill("fromordinal() takes exactly 1 argument ({} given)",
+                                       args.positional.size()));
+    const Value& n = args.positional[0];
+    if (n.is(Kind::BigInt))
+        return value::raise_error("OverflowError", "Python int too large to convert to C long");
+    const std::int64_t ordinal = QV_TRY(int_field(n));
+    if (ordinal > INT32_MAX)
+        return value::raise_error("OverflowError", "signed integer is greater than maximum");
+    return checked_ordinal(ordinal);
+}
+
+Result<Value> date_fromordinal(Args args) {
+    const CivilDate d = QV_TRY(ordinal_arg(args));
+    return value::make_date(d.year, d.month, d.day);
+}
+
+Result<Value> datetime_fromordinal(Args args) {
+    return value::make_datetime(QV_TRY(ordinal_arg(args)), 0);
+}
+
+// fromisocalendar(year, week, day): ValueError "Invalid week: {}", "Invalid day: {} (range is
+// [1, 7])", "Year is out of range: {}".
+Result<CivilDate> isocalendar_args(Args args) {
+    static constexpr std::string_view NAMES[] = {"year", "week", "day"};
+    std::optional<Value> out[3];
+    QV_TRY(functions::bind_args("fromisocalendar", args, NAMES, 3, out));
+    std::int64_t parts[3];
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (out[i]->is(Kind::BigInt) ||
+            ((out[i]->is(Kind::Int)) &&
+             (out[i]->int_value() > INT32_MAX || out[i]->int_value() < INT32_MIN)))
+            return value::raise_error("ValueError", "ISO calendar component out of range");
+        parts[i] = QV_TRY(int_field(*out[i]));
+    }
+    const auto [year, week, day] = parts;
+    if (year < 1 || year > 9999)
+        return value::raise_error("ValueError", fill("Year is out of range: {}", year));
+    const std::int64_t jan1 = value::days_from_civil({static_cast<int>(year), 1, 1});
+    const std::int64_t jan1_weekday = (jan1 + 6) % 7;
+    if (week <= 0 || week >= 53) {
+        // Week 53 exists in years starting on a Thursday, or on a Wednesday in leap years.
+        if (week != 53 || !(jan1_weekday == 3 || (jan1_weekday == 2 && is_leap(year))))
+            return value::raise_error("ValueError", fill("Invalid week: {}", week));
+    }
+    if (day <= 0 || day >= 8)
+        return value::raise_error("ValueError", fill("Invalid day: {} (range is [1, 7])", day));
+    // The Monday of week 1: the week holding the year's first Thursday.
+    const std::int64_t week1_monday = jan1 - jan1_weekday + (jan1_weekday > 3 ? 7 : 0);
+    return checked_ordinal(week1_monday + (week - 1) * 7 + day - 1);
+}
+
+Result<Value> date_fromisocalendar(Args args) {
+    const CivilDate d = QV_TRY(isocalendar_args(args));
+    return value::make_date(d.year, d.month, d.day);
+}
+
+Result<Value> datetime_fromisocalendar(Args args) {
+    return value::make_datetime(QV_TRY(isocalendar_args(args)), 0);
+}
+
+// datetime.combine(date, time, tzinfo=None): a datetime's own time and zone are dropped.
+Result<Value> datetime_combine(Args args) {
+    static constexpr std::string_view NAMES[] = {"date", "time", "tzinfo"};
+    std::optional<Value> out[3];
+    QV_TRY(functions::bind_args("combine", args, NAMES, 2, out));
+    const Value& day = *out[0];
+    const Value& clock = *out[1];
+    if (!day.is(Kind::Date) && !day.is(Kind::DateTime))
+        return value::raise_error(
+            "TypeError",
+            fill("combine() argument 1 must be datetime.date, not {}", value::type_name(day)));
+    if (!clock.is(Kind::Time))
+        return value::raise_error(
+            "TypeError",
+            fill("combine() argument 2 must be datetime.time, not {}", value::type_name(clock)));
+    const CivilDate d = day.is(Kind::Date) ? value::date_of(day) : value::datetime_date(day);
+    const auto offset = QV_TRY(checked_tzinfo(out[2]));
+    return value::make_datetime(d, value::time_us(clock), offset.has_value(), offset.value_or(0));
 }
 
 // timedelta(days, seconds, microseconds, milliseconds, minutes, hours, weeks): int parts are
@@ -161,13 +223,7 @@ Result<Value> timezone_new(Args args) {
         return value::raise_error("TypeError",
                                   fill("timezone() argument 1 must be datetime.timedelta, not {}",
                                        value::type_name(*out[0])));
-    const std::int64_t us = value::timedelta_us(*out[0]);
-    if (us <= -value::US_PER_DAY || us >= value::US_PER_DAY)
-        return value::raise_error("ValueError",
-                                  fill("offset must be a timedelta strictly between "
-                                       "-timedelta(hours=24) and timedelta(hours=24), not {}.",
-                                       QV_TRY(value::repr(*out[0]))));
-    return value::make_timezone(us);
+    return checked_timezone(value::timedelta_us(*out[0]));
 }
 
 Result<std::optional<Value>> datetime_constant(std::string_view name) {
@@ -187,13 +243,73 @@ Result<std::optional<Value>> datetime_constant(std::string_view name) {
 
 constexpr Function DATETIME_FUNCTIONS[] = {
     {{"datetime", "date"}, date_new, "date"},
+    {{"datetime", "date.fromisoformat"}, date_fromisoformat},
+    {{"datetime", "date.fromordinal"}, date_fromordinal},
+    {{"datetime", "date.fromisocalendar"}, date_fromisocalendar},
     {{"datetime", "datetime"}, datetime_new, "datetime"},
+    {{"datetime", "datetime.fromisoformat"}, datetime_fromisoformat},
+    {{"datetime", "datetime.fromordinal"}, datetime_fromordinal},
+    {{"datetime", "datetime.fromisocalendar"}, datetime_fromisocalendar},
+    {{"datetime", "datetime.combine"}, datetime_combine},
+    {{"datetime", "datetime.strptime"}, datetime_strptime},
     {{"datetime", "time"}, time_new, "time"},
+    {{"datetime", "time.fromisoformat"}, time_fromisoformat},
     {{"datetime", "timedelta"}, timedelta_new, "timedelta"},
     {{"datetime", "timezone"}, timezone_new, "timezone"},
 };
 
 } // namespace
+
+bool is_leap(std::int64_t y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+int days_in_month(std::int64_t y, std::int64_t m) {
+    static constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && is_leap(y) ? 29 : DAYS[m - 1];
+}
+
+Result<CivilDate> checked_civil(std::int64_t y, std::int64_t m, std::int64_t d) {
+    if (y < 1 || y > 9999)
+        return value::raise_error("ValueError", fill("year {} is out of range", y));
+    if (m < 1 || m > 12) return value::raise_error("ValueError", "month must be in 1..12");
+    if (d < 1 || d > days_in_month(y, m))
+        return value::raise_error("ValueError", "day is out of range for month");
+    return CivilDate{static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)};
+}
+
+Result<std::int64_t> checked_clock(std::int64_t hour, std::int64_t minute, std::int64_t second,
+                                   std::int64_t microsecond) {
+    static constexpr std::string_view NAMES[] = {"hour", "minute", "second", "microsecond"};
+    static constexpr std::int64_t LIMITS[] = {23, 59, 59, 999999};
+    static constexpr std::int64_t UNITS[] = {US_PER_HOUR, US_PER_MINUTE, value::US_PER_SECOND, 1};
+    const std::int64_t parts[] = {hour, minute, second, microsecond};
+    std::int64_t us = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (parts[i] < 0 || parts[i] > LIMITS[i])
+            return value::raise_error("ValueError",
+                                      fill("{} must be in 0..{}", NAMES[i], LIMITS[i]));
+        us += parts[i] * UNITS[i];
+    }
+    return us;
+}
+
+Result<Value> checked_timezone(std::int64_t us) {
+    if (us <= -value::US_PER_DAY || us >= value::US_PER_DAY)
+        return value::raise_error("ValueError",
+                                  fill("offset must be a timedelta strictly between "
+                                       "-timedelta(hours=24) and timedelta(hours=24), not {}.",
+                                       value::timedelta_repr(us)));
+    return value::make_timezone(us);
+}
+
+Result<CivilDate> checked_ordinal(std::int64_t ordinal) {
+    if (ordinal < 1) return value::raise_error("ValueError", "ordinal must be >= 1");
+    const CivilDate d = value::civil_from_days(ordinal);
+    if (d.year > 9999)
+        return value::raise_error("ValueError", fill("year {} is out of range", d.year));
+    return d;
+}
 
 const Module DATETIME_MODULE{"datetime", DATETIME_FUNCTIONS, datetime_constant};
 

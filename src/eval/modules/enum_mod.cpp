@@ -1,5 +1,7 @@
-// enum: the Enum, IntEnum, StrEnum, Flag and IntFlag bases, auto and unique.
+// enum: the Enum, IntEnum, StrEnum, Flag and IntFlag bases, auto, unique and the flag
+// boundaries.
 #include "eval/internal.hpp"
+#include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -31,7 +33,25 @@ Result<Value> enum_unique(Args args) {
     return *cls;
 }
 
+// The boundaries a Flag class may be made with, as enum defines them.
+constexpr std::string_view FLAG_BOUNDARY = R"(
+from enum import StrEnum, auto
+
+class FlagBoundary(StrEnum):
+    STRICT = auto()
+    CONFORM = auto()
+    EJECT = auto()
+    KEEP = auto()
+)";
+
 Result<std::optional<Value>> enum_constant(std::string_view name) {
+    if (name == "FlagBoundary" || name == "STRICT" || name == "CONFORM" || name == "EJECT" ||
+        name == "KEEP") {
+        const Value boundary =
+            QV_TRY(library_definition("enum.FlagBoundary", "FlagBoundary", FLAG_BOUNDARY));
+        if (name == "FlagBoundary") return boundary;
+        return QV_TRY(class_get_attribute(boundary, state::current().symbols.intern(name)));
+    }
     for (std::string_view known :
          {"Enum", "IntEnum", "StrEnum", "Flag", "IntFlag", "auto", "EnumMeta"}) {
         if (name == known) return QV_TRY(module_class(fill("enum.{}", name)));

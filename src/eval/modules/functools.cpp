@@ -8,6 +8,7 @@
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/callables.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/functools_ordering.hpp"
@@ -34,11 +35,13 @@ Result<Value> lru_wrap(Args args);
 Result<Value> wraps_apply(Args args);
 Result<Value> sd_register(Args args);
 Result<Value> sd_register_typed(Args args);
+Result<Value> sd_dispatch(Args args);
 
 constexpr Function LRU_WRAP{{"functools", "_lru_wrap"}, lru_wrap};
 constexpr Function WRAPS_APPLY{{"functools", "_wraps_apply"}, wraps_apply};
 constexpr Function SD_REGISTER{{"functools", "_sd_register"}, sd_register};
 constexpr Function SD_REGISTER_TYPED{{"functools", "_sd_register_typed"}, sd_register_typed};
+constexpr Function SD_DISPATCH{{"functools", "_sd_dispatch"}, sd_dispatch};
 
 EvalError type_error(std::string message) {
     return value::raise_new("TypeError", std::move(message));
@@ -291,6 +294,24 @@ Result<Value> sd_register_typed(Args args) {
     return register_impl(args.positional[0], args.positional[1], args.positional[2]);
 }
 
+// dispatcher.dispatch(cls): the implementation chosen for arguments of that class.
+Result<Value> sd_dispatch(Args args) {
+    if (args.positional.empty() || !args.positional[0].is(Kind::SingleDispatch))
+        return fail(type_error("dispatch() requires a dispatcher"));
+    if (args.positional.size() < 2 && args.keywords.empty())
+        return fail(type_error(
+            "singledispatch.<locals>.dispatch() missing 1 required positional argument: 'cls'"));
+    if (args.positional.size() + args.keywords.size() != 2)
+        return fail(type_error(
+            fill("singledispatch.<locals>.dispatch() takes 1 positional argument but {} were "
+                 "given",
+                 args.positional.size() + args.keywords.size() - 1)));
+    if (!is_type_value(args.positional[1]))
+        return fail(type_error(fill("Invalid first argument to `dispatch()`: {}",
+                                    QV_TRY(value::repr(args.positional[1])))));
+    return functions::single_dispatch_for(args.positional[0], registry_type(args.positional[1]));
+}
+
 constexpr Function FUNCTOOLS_FUNCTIONS[] = {
     {{"functools", "partial"}, partial_new},
     {{"functools", "cached_property"}, functions::b_cached_property},
@@ -306,12 +327,17 @@ constexpr Function FUNCTOOLS_FUNCTIONS[] = {
     WRAPS_APPLY,
     SD_REGISTER,
     SD_REGISTER_TYPED,
+    SD_DISPATCH,
 };
 
 } // namespace
 
 Result<Value> dispatcher_register(const Value& dispatcher) {
     return value::make_partial(function_value(SD_REGISTER), {dispatcher}, {});
+}
+
+Result<Value> dispatcher_dispatch(const Value& dispatcher) {
+    return value::make_partial(function_value(SD_DISPATCH), {dispatcher}, {});
 }
 
 const Module FUNCTOOLS_MODULE{"functools", FUNCTOOLS_FUNCTIONS};

@@ -3,7 +3,10 @@
 #include "eval/modules/modules.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
+#include "memory.hpp"
 #include "records.hpp"
+#include "str_object.hpp"
+#include "stringio_body.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::eval::modules {
@@ -15,11 +18,32 @@ Result<Value> stringio_new(Args args) {
     static constexpr std::string_view NAMES[] = {"initial_value", "newline"};
     std::optional<Value> out[2];
     QV_TRY(functions::bind_args("StringIO", args, NAMES, 0, out));
-    if (!out[0] || out[0]->is_none()) return value::make_stringio();
-    if (!out[0]->is(Kind::String))
+    std::string newline = "\n";
+    bool translate = false;
+    if (out[1] && out[1]->is_none()) {
+        translate = true;
+    } else if (out[1]) {
+        if (!out[1]->is(Kind::String))
+            return value::raise_error("TypeError", fill("newline must be str or None, not {}",
+                                                        value::type_name(*out[1])));
+        newline = std::string(value::str_view(*out[1]));
+        if (newline != "" && newline != "\n" && newline != "\r" && newline != "\r\n")
+            return value::raise_error(
+                "ValueError", fill("illegal newline value: {}", QV_TRY(value::repr(*out[1]))));
+    }
+    if (out[0] && !out[0]->is_none() && !out[0]->is(Kind::String))
         return value::raise_error("TypeError", fill("initial_value must be str or None, not {}",
                                                     value::type_name(*out[0])));
-    return value::make_stringio(std::string(value::name_text(*out[0])));
+    Value stream = QV_TRY(value::make_stringio());
+    auto& body = *stream.as<value::StringIoBody>();
+    body.newline = std::move(newline);
+    body.translate = translate;
+    if (out[0] && !out[0]->is_none()) {
+        std::string initial = value::stringio_translate(body, value::str_view(*out[0]));
+        QV_TRY(value::charge_object(&body, initial.size()));
+        body.buf = std::move(initial);
+    }
+    return stream;
 }
 
 constexpr Function IO_FUNCTIONS[] = {

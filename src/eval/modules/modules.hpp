@@ -39,6 +39,8 @@ extern const Module ABC_MODULE;
 
 // `dispatcher.register`: the partial of functools' registration bound to the dispatcher.
 Result<Value> dispatcher_register(const Value& dispatcher);
+// `dispatcher.dispatch`: the partial of functools' implementation lookup bound to it.
+Result<Value> dispatcher_dispatch(const Value& dispatcher);
 
 // The pseudo-module "collections.abc" and its twenty abstract classes (Type values named
 // "collections.abc.Mapping", ...).

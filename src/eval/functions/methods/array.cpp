@@ -97,16 +97,26 @@ Result<Value> ar_append(const Value& self, Args args) {
     return Value::none();
 }
 
-// Every item is checked before any is stored: a failing extend adds nothing.
+// Items are appended in order, as CPython does: those before a refused item stay.
 Result<Value> ar_extend(const Value& self, Args args) {
     const Value& it = *QV_TRY(one_arg("array.extend", args));
     char code = value::array_typecode(self);
     if (it.is(Kind::Array) && value::array_typecode(it) != code)
         return raise_error("TypeError", "can only extend with array of same kind");
     std::vector<Value> items = QV_TRY(collect_items(it));
-    for (Value& v : items) v = QV_TRY(checked_item(code, v));
+    std::size_t valid = 0;
+    Result<Value> refused = Value::none();
+    for (; valid < items.size(); ++valid) {
+        Result<Value> checked = checked_item(code, items[valid]);
+        if (!checked) {
+            refused = std::move(checked);
+            break;
+        }
+        items[valid] = std::move(*checked);
+    }
+    items.resize(valid);
     QV_TRY(value::list_extend(items_of(self), items));
-    return Value::none();
+    return refused;
 }
 
 Result<Value> ar_insert(const Value& self, Args args) {

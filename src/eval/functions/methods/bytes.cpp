@@ -16,6 +16,7 @@
 #include "memory.hpp"
 #include "records.hpp"
 #include "tuple.hpp"
+#include "types/memoryview.hpp"
 #include "value_text.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -32,7 +33,7 @@ value::ByteArrayBody& body_of(const Value& v) {
 
 // The bytes of a bytes, bytearray or memoryview value.
 std::string_view data_of(const Value& v) {
-    if (v.is(Kind::MemoryView)) return data_of(v.as<value::MemoryViewObject>()->viewed);
+    if (v.is(Kind::MemoryView)) return types::view_bytes(*v.as<value::MemoryViewObject>());
     return v.is(Kind::Bytes) ? value::bytes_view(v) : std::string_view(body_of(v).bytes);
 }
 
@@ -101,11 +102,12 @@ Result<std::string> needle_of(const Value& v) {
 Result<std::int64_t> find_impl(const Value& self, Args args, std::string_view qualname,
                                bool reverse, bool count) {
     QV_TRY(positional_old(qualname, args, 1, 3));
-    std::string needle = QV_TRY(needle_of(args.positional[0]));
     std::string_view data = data_of(self);
     std::int64_t len = static_cast<std::int64_t>(data.size());
+    // As CPython parses them, the window's bounds are read before the needle.
     std::int64_t start = QV_TRY(slice_position(arg_at(args, 1), len, 0));
     std::int64_t end = std::min(QV_TRY(slice_position(arg_at(args, 2), len, len)), len);
+    std::string needle = QV_TRY(needle_of(args.positional[0]));
     std::int64_t n = static_cast<std::int64_t>(needle.size());
     if (start > len || end - start < n) return count ? 0 : -1;
     std::string_view hay = data.substr(start, end - start);
@@ -141,8 +143,9 @@ Result<Value> b_rindex(const Value& s, Args a) {
     return Value::from_int(i);
 }
 
-Result<Value> tail_match(const Value& self, Args args, std::string_view name, bool suffix) {
-    QV_TRY(positional_old(name, args, 1, 3));
+Result<Value> tail_match(const Value& self, Args args, std::string_view qualname, bool suffix) {
+    QV_TRY(positional_old(qualname, args, 1, 3));
+    const std::string_view name = qualname.substr(qualname.find('.') + 1);
     std::string_view data = data_of(self);
     std::int64_t len = static_cast<std::int64_t>(data.size());
     std::int64_t start = QV_TRY(slice_position(arg_at(args, 1), len, 0));
@@ -166,10 +169,10 @@ Result<Value> tail_match(const Value& self, Args args, std::string_view name, bo
 }
 
 Result<Value> b_startswith(const Value& s, Args a) {
-    return tail_match(s, a, "startswith", false);
+    return tail_match(s, a, qualified(s, "startswith"), false);
 }
 Result<Value> b_endswith(const Value& s, Args a) {
-    return tail_match(s, a, "endswith", true);
+    return tail_match(s, a, qualified(s, "endswith"), true);
 }
 
 Result<Value> parts_list(const Value& self, const std::vector<std::string_view>& parts) {
@@ -657,7 +660,7 @@ Result<Value> b_fromhex(const Value& self, Args args) {
 Result<Value> b_expandtabs(const Value& self, Args args) {
     const Value* bound[1];
     QV_TRY(bind(qualified(self, "expandtabs"), args, {SYM_tabsize}, 0, bound));
-    std::int64_t tab = bound[0] ? QV_TRY(int_arg(*bound[0])) : 8;
+    std::int64_t tab = bound[0] ? QV_TRY(c_int_arg(*bound[0])) : 8;
     std::string out;
     std::uint64_t column = 0;
     for (char c : data_of(self)) {

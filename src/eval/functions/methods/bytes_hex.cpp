@@ -1,7 +1,6 @@
 #include "eval/functions/methods/bytes_hex.hpp"
 #include "eval/builtin_bases.hpp"
 
-#include <climits>
 #include <string>
 
 #include "eval/functions/methods/method_args.hpp"
@@ -38,24 +37,12 @@ Result<char> separator_of(const Value& given) {
     return static_cast<char>(c);
 }
 
-// bytes_per_sep is a C int.
-Result<std::int64_t> group_of(const Value& v) {
-    if (v.is(Kind::BigInt)) {
-        QV_TRY(int_arg(v, true));
-        return raise_error("OverflowError", "Python int too large to convert to C int");
-    }
-    const std::int64_t n = QV_TRY(int_arg(v));
-    if (n > INT_MAX || n < INT_MIN)
-        return raise_error("OverflowError", "Python int too large to convert to C int");
-    return n;
-}
-
 } // namespace
 
 Result<Value> hex_of_bytes(std::string_view data, Args args, std::string_view qualname) {
     const Value* bound[2];
     QV_TRY(bind(qualname, args, {SYM_sep, SYM_bytes_per_sep}, 0, bound));
-    const std::int64_t group = bound[1] ? QV_TRY(group_of(*bound[1])) : 1;
+    const std::int64_t group = bound[1] ? QV_TRY(c_int_arg(*bound[1])) : 1;
     const bool separated = bound[0] != nullptr;
     const char sep = separated ? QV_TRY(separator_of(*bound[0])) : '\0';
     std::size_t g = static_cast<std::size_t>(group < 0 ? -group : group);

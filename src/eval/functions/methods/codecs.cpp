@@ -276,10 +276,7 @@ std::string name_escape(char32_t c) {
     return "\\N{" + *name + "}";
 }
 
-} // namespace
-
-Result<Value> encode_text(std::string_view text, std::string_view encoding,
-                          std::string_view errors) {
+Result<Value> encode_in(std::string_view text, std::string_view encoding, std::string_view errors) {
     Codec codec = QV_TRY(find_codec(encoding));
     std::vector<char32_t> cps;
     for (std::size_t pos = 0; pos < text.size();) cps.push_back(unicode::decode(text, pos));
@@ -372,8 +369,6 @@ Result<Value> encode_text(std::string_view text, std::string_view encoding,
     }
     return value::make_bytes(out);
 }
-
-namespace {
 
 // One step of a decoder: a code point and the next position, or a malformed range.
 struct Step {
@@ -505,10 +500,8 @@ Step escape_step(std::string_view s, std::size_t p, bool raw) {
     return {'\\', p + 1}; // an unknown escape keeps its backslash
 }
 
-} // namespace
-
-Result<Value> decode_bytes(std::string_view bytes, std::string_view encoding,
-                           std::string_view errors) {
+Result<Value> decode_in(std::string_view bytes, std::string_view encoding,
+                        std::string_view errors) {
     Codec codec = QV_TRY(find_codec(encoding));
     Handler handler = find_handler(errors);
     std::size_t p = 0;
@@ -622,6 +615,43 @@ Result<Value> decode_bytes(std::string_view bytes, std::string_view encoding,
             value::make_bytes(bytes), p, end, st.reason);
     }
     return new_str(out);
+}
+
+// CPython decodes and encodes these names on a fast path; every other name goes through the
+// codec registry, which words a TypeError or LookupError of the error handler as a failure of
+// the codec: "decoding with 'utf-16-le' codec failed (TypeError: ...)".
+bool fast_path_name(std::string_view encoding) {
+    std::string n;
+    for (char c : encoding) n.push_back(c == '_' ? '-' : static_cast<char>(std::tolower(c)));
+    for (std::string_view fast : {"utf-8", "utf8", "utf-16", "utf16", "utf-32", "utf32", "latin1",
+                                  "latin-1", "iso-8859-1", "iso8859-1", "ascii", "us-ascii"})
+        if (n == fast) return true;
+    return false;
+}
+
+Result<Value> through_registry(Result<Value> r, std::string_view encoding, std::string_view verb) {
+    if (r || fast_path_name(encoding)) return r;
+    const EvalError& e = r.error();
+    if (!e.is_exception() || !e.value().is(Kind::Exception)) return r;
+    const std::string_view type = value::exception_type_name(*value::exception_object(e.value()));
+    if (type != "TypeError" && type != "LookupError") return r;
+    const std::string message = QV_TRY(value::exception_message(e.value()));
+    return raise_error(type == "TypeError" ? "TypeError" : "LookupError",
+                       fill("{} with '{}' codec failed ({}: {})", verb, encoding, type, message));
+}
+
+} // namespace
+
+Result<Value> encode_text(std::string_view text, std::string_view encoding,
+                          std::string_view errors) {
+    QV_TRY(find_codec(encoding));
+    return through_registry(encode_in(text, encoding, errors), encoding, "encoding");
+}
+
+Result<Value> decode_bytes(std::string_view bytes, std::string_view encoding,
+                           std::string_view errors) {
+    QV_TRY(find_codec(encoding));
+    return through_registry(decode_in(bytes, encoding, errors), encoding, "decoding");
 }
 
 } // namespace quorvane::eval::functions::methods

@@ -74,11 +74,27 @@ Result<void> bump(value::DictBody& d, const Value& key, const Value& by, bool su
     return value::dict_set(d, key, std::move(next));
 }
 
-Result<Value> update_impl(const Value& self, Args args, std::string_view qualname, bool subtract) {
-    if (args.positional.size() > 1)
+// Counter's methods are Python functions: their argument errors are worded as such, counting
+// self. `keywords` says whether keyword arguments are the method's to read.
+Result<void> python_arity(std::string_view qualname, Args args, std::size_t most, bool keywords) {
+    if (args.positional.size() > most) {
+        const std::size_t given = args.positional.size() + 1;
+        if (most == 0)
+            return raise_error(
+                "TypeError",
+                fill("{}() takes 1 positional argument but {} were given", qualname, given));
         return raise_error("TypeError",
-                           fill("expected at most 1 argument, got {}", args.positional.size()));
-    (void)qualname;
+                           fill("{}() takes from 1 to {} positional arguments but {} were given",
+                                qualname, most + 1, given));
+    }
+    if (!keywords && !args.keywords.empty())
+        return raise_error("TypeError", fill("{}() got an unexpected keyword argument '{}'",
+                                             qualname, symbol_text(args.keywords.front().name)));
+    return {};
+}
+
+Result<Value> update_impl(const Value& self, Args args, std::string_view qualname, bool subtract) {
+    QV_TRY(python_arity(qualname, args, 1, true));
     value::DictBody& d = *dict_body(self);
     if (!args.positional.empty() && !args.positional[0].is_none()) {
         const Value& other = args.positional[0];
@@ -105,7 +121,7 @@ Result<Value> counter_subtract(const Value& self, Args args) {
 }
 
 Result<Value> counter_total(const Value& self, Args args) {
-    QV_TRY(no_args("Counter.total", args));
+    QV_TRY(python_arity("Counter.total", args, 0, false));
     Value sum = Value::from_int(0);
     std::size_t pos = 0;
     const value::DictEntry* e;
@@ -116,6 +132,14 @@ Result<Value> counter_total(const Value& self, Args args) {
 
 Result<Value> counter_most_common(const Value& self, Args args) {
     const Value* bound[1];
+    QV_TRY(python_arity("Counter.most_common", args, 1, true));
+    for (const Kwarg& kw : args.keywords) {
+        if (kw.name != SYM_n)
+            return raise_error("TypeError",
+                               fill("Counter.most_common() got an unexpected keyword argument "
+                                    "'{}'",
+                                    symbol_text(kw.name)));
+    }
     QV_TRY(bind("Counter.most_common", args, {SYM_n}, 0, bound));
     std::vector<std::pair<Value, Value>> entries;
     std::size_t pos = 0;
@@ -152,7 +176,7 @@ Result<Value> counter_most_common(const Value& self, Args args) {
 
 // An iterator over each key repeated by its count; the size is checked before it is built.
 Result<Value> counter_elements(const Value& self, Args args) {
-    QV_TRY(no_args("Counter.elements", args));
+    QV_TRY(python_arity("Counter.elements", args, 0, false));
     std::vector<std::pair<Value, std::int64_t>> runs;
     std::uint64_t total = 0;
     std::size_t pos = 0;

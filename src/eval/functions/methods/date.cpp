@@ -100,6 +100,51 @@ Result<Value> dt_timetuple(const Value& self, Args args) {
                             {"tm_isdst", Value::from_int(-1)}});
 }
 
+// astimezone(tz): the same instant in the zone tz; a naive datetime and a missing tz are UTC
+// here, since the sandbox has no local zone.
+Result<Value> dt_astimezone(const Value& self, Args args) {
+    const Value* bound[1];
+    QV_TRY(bind("datetime.astimezone", args, {SYM_tz}, 0, bound));
+    std::int64_t target = 0;
+    if (bound[0] && !bound[0]->is_none()) {
+        if (!bound[0]->is(Kind::TimeZone))
+            return raise_error("TypeError",
+                               fill("tzinfo argument must be None or of a tzinfo subclass, "
+                                    "not type '{}'",
+                                    value::type_name(*bound[0])));
+        target = value::timezone_us(*bound[0]) / US_PER_SECOND;
+    }
+    const DateTimeFields f = fields(self);
+    const std::int64_t total = value::days_from_civil(f.date) * value::US_PER_DAY + f.us_of_day -
+                               f.offset_us.value_or(0) + target * US_PER_SECOND;
+    std::int64_t days = total / value::US_PER_DAY;
+    std::int64_t us = total % value::US_PER_DAY;
+    if (us < 0) us += value::US_PER_DAY, --days;
+    if (days < 1 || days > value::days_from_civil({9999, 12, 31}))
+        return raise_error("OverflowError", "date value out of range");
+    return value::make_datetime(value::civil_from_days(days), us, true,
+                                static_cast<std::int32_t>(target));
+}
+
+// utctimetuple(): the timetuple of the UTC time, with tm_isdst 0.
+Result<Value> dt_utctimetuple(const Value& self, Args args) {
+    QV_TRY(no_args("datetime.utctimetuple", args));
+    Value utc = self;
+    if (value::datetime_aware(self)) utc = QV_TRY(dt_astimezone(self, {}));
+    const DateTimeFields f = fields(utc);
+    const std::int64_t s = f.us_of_day / US_PER_SECOND;
+    return make_predefined("time.struct_time",
+                           {{"tm_year", Value::from_int(f.date.year)},
+                            {"tm_mon", Value::from_int(f.date.month)},
+                            {"tm_mday", Value::from_int(f.date.day)},
+                            {"tm_hour", Value::from_int(s / 3600)},
+                            {"tm_min", Value::from_int(s / 60 % 60)},
+                            {"tm_sec", Value::from_int(s % 60)},
+                            {"tm_wday", Value::from_int(value::weekday(f.date))},
+                            {"tm_yday", Value::from_int(value::day_of_year(f.date))},
+                            {"tm_isdst", Value::from_int(0)}});
+}
+
 // The time of day in an isoformat's precision ("auto": microseconds when there are any).
 Result<void> write_time(std::string& out, std::int64_t us_of_day, const Value* timespec,
                         int position) {
@@ -361,6 +406,8 @@ void add_date_methods(MethodTable& t) {
     t.add(DATES, SYM_toordinal, dt_toordinal);
     t.add(DATES, SYM_isocalendar, dt_isocalendar);
     t.add(DATES, SYM_timetuple, dt_timetuple);
+    t.add(Kind::DateTime, SYM_astimezone, dt_astimezone);
+    t.add(Kind::DateTime, SYM_utctimetuple, dt_utctimetuple);
     t.add(Kind::Date, SYM_isoformat, date_isoformat);
     t.add(Kind::Time, SYM_isoformat, time_isoformat);
     t.add(Kind::DateTime, SYM_isoformat, datetime_isoformat);

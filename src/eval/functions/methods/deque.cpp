@@ -90,7 +90,11 @@ Result<Value> dq_popleft(const Value& self, Args args) {
 }
 
 Result<Value> dq_rotate(const Value& self, Args args) {
-    QV_TRY(positional("deque.rotate", args, 0, 1));
+    QV_TRY(positional("deque.rotate", args, 0, SIZE_MAX));
+    // This parser names its method in full: "deque.rotate expected at most 1 argument".
+    if (args.positional.size() > 1)
+        return raise_error("TypeError", fill("deque.rotate expected at most 1 argument, got {}",
+                                             args.positional.size()));
     std::int64_t n = args.positional.empty() ? 1 : QV_TRY(int_arg(args.positional[0], true));
     value::DequeBody& d = body_of(self);
     if (d.items.size() > 1) {
@@ -131,13 +135,13 @@ Result<Value> dq_count(const Value& self, Args args) {
 }
 
 Result<Value> dq_index(const Value& self, Args args) {
-    QV_TRY(positional("deque.index", args, 1, 3));
+    QV_TRY(positional_old("deque.index", args, 1, 3));
     value::DequeBody& d = body_of(self);
     std::int64_t n = static_cast<std::int64_t>(d.items.size());
     std::int64_t start =
-        QV_TRY(slice_position(args.positional.size() > 1 ? &args.positional[1] : nullptr, n, 0));
+        QV_TRY(index_position(args.positional.size() > 1 ? &args.positional[1] : nullptr, n, 0));
     std::int64_t stop =
-        QV_TRY(slice_position(args.positional.size() > 2 ? &args.positional[2] : nullptr, n, n));
+        QV_TRY(index_position(args.positional.size() > 2 ? &args.positional[2] : nullptr, n, n));
     for (std::int64_t i = start; i < stop && i < static_cast<std::int64_t>(d.items.size()); ++i) {
         Value item = d.items[static_cast<std::size_t>(i)];
         if (QV_TRY(same_or_equal(item, args.positional[0]))) return Value::from_int(i);
@@ -147,7 +151,11 @@ Result<Value> dq_index(const Value& self, Args args) {
 }
 
 Result<Value> dq_insert(const Value& self, Args args) {
-    QV_TRY(positional("deque.insert", args, 2, 2));
+    if (!args.keywords.empty())
+        return raise_error("TypeError", "deque.insert() takes no keyword arguments");
+    if (args.positional.size() != 2)
+        return raise_error("TypeError", fill("insert() takes exactly 2 arguments ({} given)",
+                                             args.positional.size()));
     std::int64_t i = QV_TRY(int_arg(args.positional[0], true));
     value::DequeBody& d = body_of(self);
     if (d.maxlen && d.items.size() >= *d.maxlen)

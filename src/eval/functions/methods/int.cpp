@@ -5,6 +5,8 @@
 
 #include "bigint_gmp.hpp"
 #include "eval/builtin_bases.hpp"
+#include "eval/functions/builtins.hpp"
+#include "eval/functions/call.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "exception_value.hpp"
@@ -110,15 +112,17 @@ Result<Value> int_round(const Value& self, Args args) {
 
 // (b).__pow__(e[, m]): with a modulus the result is computed modulo m, never in full.
 Result<Value> int_pow(const Value& self, Args args) {
-    QV_TRY(positional("int.__pow__", args, 1, 2));
-    if (args.positional.size() == 1 || args.positional[1].is_none())
-        return types::binary_op(types::ArithOp::Pow, self, args.positional[0]);
-    const Value& e = args.positional[0];
-    const Value& m = args.positional[1];
+    // CPython's parser of this slot names no function: " expected at least 1 argument".
+    QV_TRY(positional("int.", args, 1, 2));
     auto is_int = [](const Value& v) {
         return v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt);
     };
-    if (!is_int(e) || !is_int(m)) return Value::not_implemented();
+    const Value& e = args.positional[0];
+    if (!is_int(e)) return Value::not_implemented();
+    if (args.positional.size() == 1 || args.positional[1].is_none())
+        return types::binary_op(types::ArithOp::Pow, self, e);
+    const Value& m = args.positional[1];
+    if (!is_int(m)) return Value::not_implemented();
     Mpz b, x, n, r;
     to_mpz(self, b.z);
     to_mpz(e, x.z);
@@ -135,6 +139,18 @@ Result<Value> int_pow(const Value& self, Args args) {
     // The result takes the sign of the modulus, as Python's % does.
     if (mpz_sgn(n.z) < 0 && mpz_sgn(r.z) != 0) mpz_add(r.z, r.z, n.z);
     return value::int_from_mpz(r.z);
+}
+
+// (e).__rpow__(b[, m]): pow(b, e[, m]).
+Result<Value> int_rpow(const Value& self, Args args) {
+    QV_TRY(positional("int.", args, 1, 2));
+    const Value& base = args.positional[0];
+    if (!base.is(Kind::Int) && !base.is(Kind::Bool) && !base.is(Kind::BigInt))
+        return Value::not_implemented();
+    if (args.positional.size() == 1 || args.positional[1].is_none())
+        return types::binary_op(types::ArithOp::Pow, base, self);
+    const Value reflected[] = {self, args.positional[1]};
+    return int_pow(base, Args{reflected, {}});
 }
 
 Result<std::string> byteorder_of(const Value* v) {
@@ -207,9 +223,14 @@ Result<Value> int_from_bytes(const Value&, Args args) {
                 return raise_error("ValueError", "bytes must be in range(0, 256)");
             data.push_back(static_cast<char>(x));
         }
-    } else {
+    } else if (b.is(Kind::String) || QV_TRY(types::index_int(b))) {
         return raise_error("TypeError",
                            fill("cannot convert '{}' object to bytes", value::type_name(b)));
+    } else {
+        // Other bytes-like values and iterables of ints, as bytes() reads them.
+        const Value made =
+            QV_TRY(call_value(builtin_value("bytes"), Args{std::span<const Value>(&b, 1), {}}));
+        data = std::string(value::bytes_view(made));
     }
     if (order == "little") std::reverse(data.begin(), data.end());
     Mpz z;
@@ -240,6 +261,7 @@ void add_int_methods(MethodTable& t) {
     t.add(INT_KINDS, SYM___float__, int_float);
     t.add(INT_KINDS, SYM___round__, int_round);
     t.add(INT_KINDS, SYM___pow__, int_pow);
+    t.add(INT_KINDS, SYM___rpow__, int_rpow);
 }
 
 } // namespace quorvane::eval::functions::methods

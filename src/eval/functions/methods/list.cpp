@@ -88,8 +88,8 @@ Result<Value> list_index(const Value& self, Args args) {
     std::int64_t n = static_cast<std::int64_t>(list_body(self)->items.size());
     const Value* start_v = args.positional.size() > 1 ? &args.positional[1] : nullptr;
     const Value* stop_v = args.positional.size() > 2 ? &args.positional[2] : nullptr;
-    std::int64_t start = QV_TRY(slice_position(start_v, n, 0));
-    std::int64_t stop = QV_TRY(slice_position(stop_v, n, n));
+    std::int64_t start = QV_TRY(index_position(start_v, n, 0));
+    std::int64_t stop = QV_TRY(index_position(stop_v, n, n));
     std::int64_t i = QV_TRY(position_of(self, args.positional[0], start, stop));
     if (i < 0)
         return raise_error("ValueError",

@@ -5,13 +5,14 @@
 #include "eval/functions/methods/method_table.hpp"
 #include "records.hpp"
 #include "state.hpp"
+#include "str_object.hpp"
 
 namespace quorvane::eval::functions::methods {
 
 namespace {
 
 Result<Value> lru_cache_info(const Value& self, Args args) {
-    QV_TRY(no_args("cache_info", args));
+    QV_TRY(no_args("_lru_cache_wrapper.cache_info", args));
     const auto* cache = self.as<value::LruCacheObject>();
     state::InterpreterState& s = state::current();
     Value cls;
@@ -35,10 +36,24 @@ Result<Value> lru_cache_info(const Value& self, Args args) {
     return info;
 }
 
+// cache_parameters(): the maxsize and typed the cache was made with.
+Result<Value> lru_cache_parameters(const Value& self, Args args) {
+    QV_TRY(no_args("_lru_cache_wrapper.cache_parameters", args));
+    const auto* cache = self.as<value::LruCacheObject>();
+    Value out = QV_TRY(value::make_dict());
+    const Value maxsize =
+        cache->maxsize ? Value::from_int(static_cast<std::int64_t>(*cache->maxsize)) : Value();
+    QV_TRY(value::dict_set(*value::dict_body(out), QV_TRY(value::make_str("maxsize")), maxsize));
+    QV_TRY(value::dict_set(*value::dict_body(out), QV_TRY(value::make_str("typed")),
+                           Value::from_bool(cache->typed)));
+    return out;
+}
+
 } // namespace
 
 void add_lru_cache_methods(MethodTable& t) {
     t.add(Kind::LruCache, SYM_cache_info, lru_cache_info);
+    t.add(Kind::LruCache, SYM_cache_parameters, lru_cache_parameters);
 }
 
 } // namespace quorvane::eval::functions::methods

@@ -85,9 +85,12 @@ Result<void> bind(std::string_view qualname, Args args, std::initializer_list<Sy
                   std::size_t required, std::span<const Value*> out) {
     std::string_view name = bare(qualname);
     std::size_t n = args.positional.size();
-    if (n > names.size())
-        return raise_error("TypeError", fill("{}() takes at most {} argument{} ({} given)", name,
-                                             names.size(), plural(names.size()), n));
+    // CPython counts keywords with the positional arguments before it looks at their names.
+    const std::size_t given = n + args.keywords.size();
+    if (given > names.size())
+        return raise_error("TypeError",
+                           fill("{}() takes at most {} {}argument{} ({} given)", name, names.size(),
+                                n == 0 ? "keyword " : "", plural(names.size()), given));
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = i < n ? &args.positional[i] : nullptr;
     for (const Kwarg& kw : args.keywords) {
         std::size_t i = 0;
@@ -141,6 +144,13 @@ Result<std::int64_t> int_arg(const Value& v, bool clamp) {
     }
 }
 
+Result<std::int64_t> c_int_arg(const Value& v) {
+    const std::int64_t n = QV_TRY(int_arg(v, true));
+    if (n > INT32_MAX || n < INT32_MIN)
+        return raise_error("OverflowError", "Python int too large to convert to C int");
+    return n;
+}
+
 Result<std::int64_t> slice_position(const Value* v, std::int64_t length, std::int64_t fallback) {
     if (!v || v->is_none()) return fallback;
     std::int64_t i;
@@ -158,6 +168,13 @@ Result<std::int64_t> slice_position(const Value* v, std::int64_t length, std::in
     }
     if (i < 0) i = i < -length ? 0 : i + length;
     return i;
+}
+
+Result<std::int64_t> index_position(const Value* v, std::int64_t length, std::int64_t fallback) {
+    if (v && !v->is(Kind::Int) && !v->is(Kind::Bool) && !v->is(Kind::BigInt))
+        return raise_error("TypeError",
+                           "slice indices must be integers or have an __index__ method");
+    return slice_position(v, length, fallback);
 }
 
 Result<void> ensure_room(std::uint64_t bytes) {

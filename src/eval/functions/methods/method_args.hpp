@@ -44,10 +44,16 @@ std::string_view argument_type_name(const Value& v);
 // "Python int too large to convert to C ssize_t"); TypeError "'{}' object cannot be interpreted
 // as an integer" otherwise.
 Result<std::int64_t> int_arg(const Value& v, bool clamp = false);
+// An argument CPython reads as a C int: OverflowError "Python int too large to convert to C
+// int" past 32 bits, otherwise as `int_arg`.
+Result<std::int64_t> c_int_arg(const Value& v);
 // A slice-style position: None or absent gives `fallback`; a negative one counts from
 // `length` and stops at 0. One past `length` is kept: `'abc'.find('', 5)` must see it. TypeError
 // "slice indices must be integers or None or have an __index__ method".
 Result<std::int64_t> slice_position(const Value* v, std::int64_t length, std::int64_t fallback);
+// The start or stop of index() on lists, tuples and deques: as a slice position, but None is
+// refused: "slice indices must be integers or have an __index__ method".
+Result<std::int64_t> index_position(const Value* v, std::int64_t length, std::int64_t fallback);
 
 // Fails with the memory-limit error when `bytes` more could not be charged now: results that
 // would be huge are refused before they are built.

@@ -33,6 +33,7 @@ void add_bytes_methods(MethodTable& t);
 void add_deque_methods(MethodTable& t);
 void add_counter_methods(MethodTable& t);
 void add_misc_methods(MethodTable& t);
+void add_memoryview_methods(MethodTable& t);
 void add_array_methods(MethodTable& t);
 void add_hash_digest_methods(MethodTable& t);
 void add_generator_methods(MethodTable& t);

@@ -6,7 +6,6 @@
 #include "bigint.hpp"
 #include "chainmap_view.hpp"
 #include "dict_body.hpp"
-#include "eval/functions/methods/bytes_hex.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "exception_value.hpp"
@@ -138,43 +137,6 @@ Result<Value> slice_indices(const Value& self, Args args) {
         {Value::from_int(start), Value::from_int(stop), Value::from_int(step)});
 }
 
-} // namespace
-
-// The bytes a memoryview shows; ValueError once it is released.
-Result<std::string_view> viewed_bytes(const Value& self) {
-    const auto* m = self.as<value::MemoryViewObject>();
-    if (m->released)
-        return raise_error("ValueError", "operation forbidden on released memoryview object");
-    return m->viewed.is(Kind::Bytes)
-               ? value::bytes_view(m->viewed)
-               : std::string_view(m->viewed.as<value::ByteArrayBody>()->bytes);
-}
-
-namespace {
-
-Result<Value> mv_tobytes(const Value& self, Args args) {
-    QV_TRY(no_args("memoryview.tobytes", args));
-    return value::make_bytes(QV_TRY(viewed_bytes(self)));
-}
-
-Result<Value> mv_tolist(const Value& self, Args args) {
-    QV_TRY(no_args("memoryview.tolist", args));
-    std::string_view b = QV_TRY(viewed_bytes(self));
-    std::vector<Value> items;
-    for (unsigned char c : b) items.push_back(Value::from_int(c));
-    return value::make_list(std::move(items));
-}
-
-Result<Value> mv_hex(const Value& self, Args args) {
-    return hex_of_bytes(QV_TRY(viewed_bytes(self)), args, "memoryview.hex");
-}
-
-Result<Value> mv_release(const Value& self, Args args) {
-    QV_TRY(no_args("memoryview.release", args));
-    self.as<value::MemoryViewObject>()->release();
-    return Value::none();
-}
-
 // The first map of a ChainMap, the one its writes go to.
 Result<Value> first_of(const Value& self) {
     const std::vector<Value>& maps = value::list_body(self.as<value::ChainMapBody>()->maps)->items;
@@ -282,6 +244,16 @@ value::StringIoBody& sio(const Value& v) {
     return *v.as<value::StringIoBody>();
 }
 
+// The size argument of read, readline, readlines and truncate: `fallback` when absent or None.
+Result<std::int64_t> size_arg(Args args, std::int64_t fallback) {
+    if (args.positional.empty() || args.positional[0].is_none()) return fallback;
+    const Value& v = args.positional[0];
+    if (!v.is(Kind::Int) && !v.is(Kind::Bool) && !v.is(Kind::BigInt))
+        return raise_error(
+            "TypeError", fill("argument should be integer or None, not '{}'", value::type_name(v)));
+    return int_arg(v);
+}
+
 Result<void> check_open(const value::StringIoBody& b) {
     return value::stringio_check_open(b);
 }
@@ -293,8 +265,11 @@ Result<Value> sio_write(const Value& self, Args args) {
     if (!s.is(Kind::String))
         return raise_error("TypeError",
                            fill("string argument expected, got '{}'", value::type_name(s)));
-    std::string_view text = value::str_view(s);
-    std::uint64_t length = value::str_length(s);
+    const std::string stored = value::stringio_translate(b, value::str_view(s));
+    std::string_view text = stored;
+    std::uint64_t length = stored.size() == value::str_view(s).size()
+                               ? value::str_length(s)
+                               : unicode::code_point_count(stored);
     bool inside;
     std::size_t at = value::stringio_offset(b.buf, b.pos, inside);
     std::uint64_t pad = 0;
@@ -309,7 +284,7 @@ Result<Value> sio_write(const Value& self, Args args) {
     b.buf.replace(at + pad, replaced, text);
     if (text.size() < replaced) value::credit_object(&b, replaced - text.size());
     b.pos += length;
-    return Value::from_int(static_cast<std::int64_t>(length));
+    return Value::from_int(static_cast<std::int64_t>(value::str_length(s)));
 }
 
 Result<Value> sio_writelines(const Value& self, Args args) {
@@ -335,9 +310,7 @@ Result<Value> sio_read(const Value& self, Args args) {
     QV_TRY(positional("StringIO.read", args, 0, 1));
     value::StringIoBody& b = sio(self);
     QV_TRY(check_open(b));
-    std::int64_t n = args.positional.empty() || args.positional[0].is_none()
-                         ? -1
-                         : QV_TRY(int_arg(args.positional[0]));
+    std::int64_t n = QV_TRY(size_arg(args, -1));
     bool inside;
     std::size_t at = value::stringio_offset(b.buf, b.pos, inside);
     if (!inside) return value::make_str("");
@@ -353,18 +326,14 @@ Result<Value> sio_read(const Value& self, Args args) {
 
 Result<Value> sio_readline(const Value& self, Args args) {
     QV_TRY(positional("StringIO.readline", args, 0, 1));
-    std::int64_t n = args.positional.empty() || args.positional[0].is_none()
-                         ? -1
-                         : QV_TRY(int_arg(args.positional[0]));
+    std::int64_t n = QV_TRY(size_arg(args, -1));
     return value::stringio_readline(sio(self), n);
 }
 
 Result<Value> sio_readlines(const Value& self, Args args) {
     QV_TRY(positional("StringIO.readlines", args, 0, 1));
     // A positive hint stops the reading once more than that many characters have been read.
-    const std::int64_t hint = args.positional.empty() || args.positional[0].is_none()
-                                  ? -1
-                                  : QV_TRY(int_arg(args.positional[0]));
+    const std::int64_t hint = QV_TRY(size_arg(args, -1));
     std::vector<Value> lines;
     std::uint64_t total = 0;
     while (hint <= 0 || total <= static_cast<std::uint64_t>(hint)) {
@@ -404,9 +373,7 @@ Result<Value> sio_truncate(const Value& self, Args args) {
     QV_TRY(positional("StringIO.truncate", args, 0, 1));
     value::StringIoBody& b = sio(self);
     QV_TRY(check_open(b));
-    std::int64_t size = args.positional.empty() || args.positional[0].is_none()
-                            ? static_cast<std::int64_t>(b.pos)
-                            : QV_TRY(int_arg(args.positional[0]));
+    std::int64_t size = QV_TRY(size_arg(args, static_cast<std::int64_t>(b.pos)));
     if (size < 0) return raise_error("ValueError", fill("Negative size value {}", size));
     bool inside;
     std::size_t at = value::stringio_offset(b.buf, static_cast<std::uint64_t>(size), inside);
@@ -438,10 +405,6 @@ void add_misc_methods(MethodTable& t) {
     t.add(Kind::Range, SYM_count, range_count);
     t.add(Kind::Range, SYM_index, range_index);
     t.add(Kind::Slice, SYM_indices, slice_indices);
-    t.add(Kind::MemoryView, SYM_tobytes, mv_tobytes);
-    t.add(Kind::MemoryView, SYM_tolist, mv_tolist);
-    t.add(Kind::MemoryView, SYM_hex, mv_hex);
-    t.add(Kind::MemoryView, SYM_release, mv_release);
     t.add(Kind::ChainMap, SYM_get, cm_get);
     t.add(Kind::ChainMap, SYM_keys, cm_keys);
     t.add(Kind::ChainMap, SYM_values, cm_values);

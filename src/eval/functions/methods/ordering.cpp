@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "eval/operators.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "list_body.hpp"
@@ -19,12 +20,6 @@ namespace {
 std::span<const Value> sequence_items(const Value& v) {
     return v.is(Kind::List) ? std::span<const Value>(value::list_body(v)->items)
                             : value::tuple_items(v);
-}
-
-std::unexpected<EvalError> not_supported(const Value& a, const Value& b) {
-    return value::raise_error("TypeError",
-                              fill("'<' not supported between instances of '{}' and '{}'",
-                                   value::type_name(a), value::type_name(b)));
 }
 
 } // namespace
@@ -48,9 +43,7 @@ Result<bool> less_than(const Value& a, const Value& b) {
                 return less_than(xi, yi);
         }
     }
-    Value r = QV_TRY(types::compare(types::CompareOp::Lt, a, b));
-    if (r.is(Kind::NotImplemented)) return not_supported(a, b);
-    return value::is_truthy(r);
+    return truthy(QV_TRY(compare_op(ast::CmpOp::Lt, a, b)));
 }
 
 } // namespace quorvane::eval::functions::methods

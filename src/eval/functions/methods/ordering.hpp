@@ -1,5 +1,5 @@
 // Python's `<` between values, for sorting: numbers, str, bytes, and tuples and lists item by
-// item here; other kinds through the type layer.
+// item here; other kinds, user instances among them, through the operator layer.
 #pragma once
 
 #include "error.hpp"

@@ -74,6 +74,8 @@ Result<Value> set_clear(const Value& self, Args args) {
 
 Result<Value> set_copy(const Value& self, Args args) {
     QV_TRY(no_args(self.is(Kind::Set) ? "set.copy" : "frozenset.copy", args));
+    // A frozenset cannot change: its copy is itself.
+    if (self.is(Kind::Frozenset)) return self;
     return value::set_copy(*set_body(self), self.kind());
 }
 

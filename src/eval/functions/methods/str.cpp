@@ -67,9 +67,17 @@ Result<Window> search_window(const Value& self, const Value* start_arg, const Va
     return w;
 }
 
+// CPython parses a search's start and end before it looks at the substring.
+Result<void> check_window_args(Args args) {
+    QV_TRY(slice_position(arg_at(args, 1), 0, 0));
+    QV_TRY(slice_position(arg_at(args, 2), 0, 0));
+    return {};
+}
+
 Result<std::int64_t> find_in(const Value& self, Args args, std::string_view qualname,
                              bool reverse) {
     QV_TRY(positional_old(qualname, args, 1, 3));
+    QV_TRY(check_window_args(args));
     const Value& sub = *QV_TRY(str_arg(args.positional[0], ""));
     Window w = QV_TRY(search_window(self, arg_at(args, 1), arg_at(args, 2),
                                     static_cast<std::int64_t>(str_length(sub))));
@@ -98,6 +106,7 @@ Result<Value> str_rindex(const Value& self, Args args) {
 
 Result<Value> str_count(const Value& self, Args args) {
     QV_TRY(positional_old("str.count", args, 1, 3));
+    QV_TRY(check_window_args(args));
     const Value& sub = *QV_TRY(str_arg(args.positional[0], ""));
     std::int64_t sub_len = static_cast<std::int64_t>(str_length(sub));
     Window w = QV_TRY(search_window(self, arg_at(args, 1), arg_at(args, 2), sub_len));
@@ -459,7 +468,7 @@ Result<Value> str_zfill(const Value& self, Args args) {
 Result<Value> str_expandtabs(const Value& self, Args args) {
     const Value* bound[1];
     QV_TRY(bind("str.expandtabs", args, {SYM_tabsize}, 0, bound));
-    std::int64_t tab = bound[0] ? QV_TRY(int_arg(*bound[0])) : 8;
+    std::int64_t tab = bound[0] ? QV_TRY(c_int_arg(*bound[0])) : 8;
     std::string_view text = str_view(self);
     // The result's length, counted before it is built.
     std::uint64_t size = 0, column = 0;
@@ -646,12 +655,17 @@ Result<Value> str_maketrans(const Value&, Args args) {
         return result;
     }
     const Value& y = without_body(args.positional[1]);
-    if (!without_body(x).is(Kind::String))
-        return raise_error("TypeError",
-                           fill("maketrans() argument 1 must be str, not {}", value::type_name(x)));
+    const Value* z = args.positional.size() == 3 ? &without_body(args.positional[2]) : nullptr;
+    // The second and third arguments are parsed before the first is examined.
     if (!y.is(Kind::String))
         return raise_error("TypeError", fill("maketrans() argument 2 must be str, not {}",
-                                             value::type_name(args.positional[1])));
+                                             argument_type_name(args.positional[1])));
+    if (z && !z->is(Kind::String))
+        return raise_error("TypeError", fill("maketrans() argument 3 must be str, not {}",
+                                             argument_type_name(args.positional[2])));
+    if (!without_body(x).is(Kind::String))
+        return raise_error(
+            "TypeError", fill("maketrans() argument 1 must be str, not {}", argument_type_name(x)));
     if (str_length(without_body(x)) != str_length(y))
         return raise_error("ValueError",
                            "the first two maketrans arguments must have equal length");
@@ -661,11 +675,7 @@ Result<Value> str_maketrans(const Value&, Args args) {
         QV_TRY(value::dict_set(d, Value::from_int(a), Value::from_int(b)));
     }
     if (args.positional.size() == 3) {
-        const Value& z = without_body(args.positional[2]);
-        if (!z.is(Kind::String))
-            return raise_error("TypeError", fill("maketrans() argument 3 must be str, not {}",
-                                                 value::type_name(args.positional[2])));
-        std::string_view zs = str_view(z);
+        std::string_view zs = str_view(*z);
         for (std::size_t i = 0; i < zs.size();)
             QV_TRY(value::dict_set(d, Value::from_int(unicode::decode(zs, i)), Value::none()));
     }

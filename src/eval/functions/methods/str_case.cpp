@@ -10,6 +10,7 @@
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/str_text.hpp"
+#include "parser/identifier.hpp"
 #include "unicode.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -70,19 +71,27 @@ void append_mapped(std::string& out, char32_t c, Mapping how) {
     }
 }
 
+// Characters that Unicode 15 made lowercase (Other_Lowercase); CPython 3.11's 14.0 has them
+// uncased.
+bool lowercase_since_15(char32_t c) {
+    return c == 0x10FC || (c >= 0xA7F2 && c <= 0xA7F4) || c == 0xAB69 ||
+           unicode::assigned_after_14(c);
+}
+
 bool is_cased(char32_t c) {
-    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_CASED);
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_CASED) && !lowercase_since_15(c);
 }
 bool is_case_ignorable(char32_t c) {
     return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_CASE_IGNORABLE);
 }
 bool is_upper(char32_t c) {
     if (c < 0x80) return c >= 'A' && c <= 'Z';
-    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE);
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE) &&
+           !unicode::assigned_after_14(c);
 }
 bool is_lower(char32_t c) {
     if (c < 0x80) return c >= 'a' && c <= 'z';
-    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_LOWERCASE);
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_LOWERCASE) && !lowercase_since_15(c);
 }
 bool is_titlecase(char32_t c) {
     return c >= 0x80 && unicode::general_category(c) == unicode::GeneralCategory::Lt;
@@ -195,6 +204,7 @@ bool is_decimal(char32_t c) {
     return unicode::decimal_value(c) >= 0;
 }
 int numeric_type(char32_t c) {
+    if (unicode::assigned_after_14(c)) return U_NT_NONE;
     return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE);
 }
 bool is_digit(char32_t c) {
@@ -252,12 +262,9 @@ Result<Value> str_isidentifier(const Value& self, Args args) {
     if (text.empty()) return Value::from_bool(false);
     std::size_t pos = 0;
     char32_t first = unicode::decode(text, pos);
-    if (first != '_' && !u_hasBinaryProperty(static_cast<UChar32>(first), UCHAR_XID_START))
-        return Value::from_bool(false);
+    if (!parser::is_xid_start(first)) return Value::from_bool(false);
     while (pos < text.size())
-        if (!u_hasBinaryProperty(static_cast<UChar32>(unicode::decode(text, pos)),
-                                 UCHAR_XID_CONTINUE))
-            return Value::from_bool(false);
+        if (!parser::is_xid_continue(unicode::decode(text, pos))) return Value::from_bool(false);
     return Value::from_bool(true);
 }
 

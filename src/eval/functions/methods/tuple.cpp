@@ -23,9 +23,9 @@ Result<Value> tuple_index(const Value& self, Args args) {
     auto items = value::tuple_items(self);
     std::int64_t n = static_cast<std::int64_t>(items.size());
     std::int64_t start =
-        QV_TRY(slice_position(args.positional.size() > 1 ? &args.positional[1] : nullptr, n, 0));
+        QV_TRY(index_position(args.positional.size() > 1 ? &args.positional[1] : nullptr, n, 0));
     std::int64_t stop =
-        QV_TRY(slice_position(args.positional.size() > 2 ? &args.positional[2] : nullptr, n, n));
+        QV_TRY(index_position(args.positional.size() > 2 ? &args.positional[2] : nullptr, n, n));
     for (std::int64_t i = start; i < stop && i < n; ++i)
         if (QV_TRY(same_or_equal(items[static_cast<std::size_t>(i)], args.positional[0])))
             return Value::from_int(i);

@@ -5,6 +5,7 @@
 #include "list_body.hpp"
 #include "memory.hpp"
 #include "records.hpp"
+#include "str_object.hpp"
 
 namespace quorvane::eval::functions::methods {
 
@@ -86,6 +87,10 @@ Found datetime_attribute(const Value& v, std::string_view name) {
 }
 
 Found container_attribute(const Value& v, std::string_view name) {
+    if (v.is(Kind::Template)) {
+        if (name != "template") return std::nullopt;
+        return std::optional<Value>(QV_TRY(value::make_str(value::name_text(v))));
+    }
     if (v.is(Kind::Deque)) {
         if (name != "maxlen") return std::nullopt;
         const auto& maxlen = v.as<value::DequeBody>()->maxlen;

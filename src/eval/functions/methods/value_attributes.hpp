@@ -15,8 +15,10 @@ namespace quorvane::eval::functions::methods {
 Result<std::optional<Value>> rational_attribute(const Value& v, std::string_view name);
 Result<std::optional<Value>> datetime_attribute(const Value& v, std::string_view name);
 // deque.maxlen; ChainMap.maps (the chain's own list) and ChainMap.parents;
-// StringIO.closed.
+// StringIO.closed; Template.template.
 Result<std::optional<Value>> container_attribute(const Value& v, std::string_view name);
+// The data attributes of a memoryview (obj, nbytes, readonly, format, shape, ...).
+Result<std::optional<Value>> memoryview_attribute(const Value& v, std::string_view name);
 // name, digest_size and block_size of a message digest (hash_digest.cpp).
 Result<std::optional<Value>> hash_digest_attribute(const Value& v, std::string_view name);
 

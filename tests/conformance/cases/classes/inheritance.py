@@ -123,3 +123,20 @@ class Both(Left, Right):
 
 
 print(Both().trail)
+
+
+# A class defining __eq__ without __hash__ is unhashable, and so are its subclasses.
+class Equal:
+    def __eq__(self, other):
+        return True
+
+
+class EqualChild(Equal):
+    pass
+
+
+print(Equal.__hash__, EqualChild.__hash__, Equal() == 1)
+try:
+    hash(EqualChild())
+except TypeError as e:
+    print("TypeError:", e)

@@ -29,6 +29,11 @@ a, b = p
 print(a, b, p == (3, -4), p != Point(3, 4), p < Point(4, 0), sorted([Point(2), Point(1, 5)]))
 print(hash(p) == hash((3, -4)), {p: 1}[Point(3, -4)], isinstance(p, tuple), isinstance(p, Point))
 print(p._replace(y=9), p._asdict(), p)
+print(Point._make([7, 8]), p._make(range(2)))
+try:
+    Point._make([1])
+except TypeError as e:
+    print("TypeError:", e)
 for attempt in (lambda: Point(), lambda: Point(1, 2, 3), lambda: Point(1, z=2),
                 lambda: p._replace(z=1), lambda: setattr(p, "x", 5), lambda: setattr(p, "q", 5)):
     try:

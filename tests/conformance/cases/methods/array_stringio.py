@@ -49,3 +49,12 @@ for bad in [buf.read, buf.getvalue, lambda: buf.write("x")]:
 for algorithm in [hashlib.md5, hashlib.sha1, hashlib.sha256, hashlib.sha512]:
     h = algorithm(b"abc")
     print(h.name, h.digest_size, h.block_size, h.hexdigest()[:12])
+# A refused item ends extend; the items before it stay.
+from array import array
+
+partial = array("b", [1])
+for items in [[2, 300, 4], [5, "x"]]:
+    try:
+        partial.extend(items)
+    except (OverflowError, TypeError) as e:
+        print(type(e).__name__, e, partial)

@@ -98,3 +98,15 @@ for f in [
     lambda: (lambda b: (memoryview(b).release(), b.append(1), b))(bytearray(b'ab')),
 ]:
     show(f)
+b = bytearray(b'ab')
+def gen():
+    yield 1
+    raise ValueError("boom")
+try:
+    b.extend(gen())
+except ValueError as e:
+    print(e, b)
+try:
+    b.extend([1, 2, 300])
+except ValueError as e:
+    print(e, b)

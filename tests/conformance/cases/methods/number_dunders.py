@@ -7,3 +7,11 @@ try:
     (1e308 + 1e308j).__abs__()
 except OverflowError as e:
     print(e)
+# pow's slots with a modulus, reflected, and declining other operands.
+print((2).__pow__(3, 5), (3).__rpow__(2, 5), (3).__rpow__(2), (3).__rpow__(2.0), (3).__pow__(2.0))
+print((3).__pow__(2.0, 5), (2).__pow__(-1, 5), (3).__rpow__(2, None), (True).__rpow__(2))
+for call in [lambda: (3).__pow__(), lambda: (3).__rpow__(1, 2, 3), lambda: (2).__pow__(3, 0)]:
+    try:
+        call()
+    except (TypeError, ValueError) as e:
+        print(type(e).__name__, e)

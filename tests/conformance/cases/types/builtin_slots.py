@@ -1,5 +1,6 @@
 # Attribute, length, iteration and membership slots of builtin kinds, and the errors of the
 # kinds that lack them.
+import math
 from collections import ChainMap, Counter, deque
 
 
@@ -39,10 +40,33 @@ for f in [
     lambda: "a" in b"abc",
     lambda: [1] in {1},
     lambda: 1 in 5,
+    lambda: len(math),
+    lambda: math[0],
+    lambda: 1 in math,
+    lambda: math + 1,
+    lambda: [1] + math,
 ]:
     show(f)
 for target, name in [([1], "foo"), (5, "real"), ({}, "keys"), ((1,), "count"), (deque(), "maxlen"), (range(3), "start")]:
     store(target, name)
+
+
+class Plain:
+    pass
+
+
+class Meta(type):
+    def __iter__(cls):
+        return iter([1, 2])
+
+
+class Listed(metaclass=Meta):
+    pass
+
+
+print(1 in Listed, 3 in Listed)
+for f in [lambda: len(Plain), lambda: Plain[0], lambda: Plain + 1, lambda: Plain < Plain, lambda: 1 in Plain]:
+    show(f)
 
 
 def mutate(container, change):

@@ -77,3 +77,22 @@ print(dd.default_factory, defaultdict().default_factory)
 dd.default_factory = list
 dd[1].append(2)
 print(dd)
+
+tally = Counter(a=1, b=2)
+alias = tally
+tally += {"b": -1, "c": 3}
+tally -= {"a": 1, "d": -2}
+tally |= OrderedDict(c=5, e=1)
+print(tally, alias is tally)
+for f in [
+    lambda: Counter(a=1) + Counter({"z": "a"}),
+    lambda: +Counter({"z": "a"}),
+    lambda: Counter(a=1.5) + Counter(a=-0.5),
+    lambda: ~{},
+]:
+    show(f)
+
+counted = ChainMap(Counter(a=1), {'b': 2})
+print(counted | {'a': 2, 'c': 1}, counted)
+counted |= {'a': 5}
+print(counted)

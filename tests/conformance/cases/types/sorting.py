@@ -67,3 +67,9 @@ ys.sort(key=lambda t: t[0], reverse=True)
 print(ys)
 zs = [Boom(1), Boom(2)]
 show(zs.sort)
+
+from collections import Counter
+
+ranked = Counter({"a": P(1), "b": P(3), "c": P(2)})
+print(ranked.most_common(2))
+show(lambda: Counter({"a": 1, "b": "x"}).most_common())

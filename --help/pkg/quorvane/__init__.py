@@ -1,0 +1,1 @@
+/work/wt/text/python/quorvane/__init__.py

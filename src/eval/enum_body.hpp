@@ -1,0 +1,42 @@
+// The namespace of an enum class body as enum's own namespace class keeps it: an assignment
+// of auto() takes its value there and then (so later statements of the body see it), through
+// _generate_next_value_ (the body's, a base's, or the kind's own); a member name may not be
+// bound twice; _ignore_ names are no members (the class drops them); reserved _sunder_ names
+// are refused.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "attr_map.hpp"
+#include "error.hpp"
+#include "symbol.hpp"
+#include "value.hpp"
+
+namespace quorvane::eval {
+
+struct EnumBody {
+    value::EnumKind kind = value::EnumKind::Plain;
+    std::string_view class_name;
+    std::vector<Value> bases;
+    std::vector<Symbol> member_names;
+    std::vector<Value> last_values;
+    std::vector<Symbol> ignored;
+    bool auto_called = false;
+};
+
+// The body state of a class with these bases, when one of them is an enum class.
+std::optional<EnumBody> open_enum_body(std::string_view class_name, std::span<const Value> bases);
+// Binds `name` in the namespace of an enum body.
+Result<void> enum_body_store(EnumBody& body, value::AttrMap& ns, Symbol name, Value v);
+
+// Whether a namespace entry `name` holding `v` of enum class `class_name` becomes a member:
+// not a dunder, _sunder_ or private name, nor a descriptor (function, property, ...).
+bool is_enum_member_entry(std::string_view class_name, Symbol name, const Value& v);
+// The value auto() stands for in an enum of `kind` whose `_generate_next_value_` is
+// `generate` (None for the kind's own), after `count` members with `last_values`.
+Result<Value> next_enum_value(value::EnumKind kind, const Value& generate, Symbol name,
+                              std::size_t count, const std::vector<Value>& last_values);
+
+} // namespace quorvane::eval

@@ -1,0 +1,16 @@
+// The text parsers of the datetime classes: fromisoformat (every form CPython 3.11 accepts:
+// calendar and ISO week dates, basic and extended times, "Z" and offsets) and strptime.
+#pragma once
+
+#include "error.hpp"
+#include "eval/args.hpp"
+
+namespace quorvane::eval::modules {
+
+Result<Value> date_fromisoformat(Args args);
+Result<Value> datetime_fromisoformat(Args args);
+Result<Value> time_fromisoformat(Args args);
+// datetime.strptime(date_string, format), with the C locale's names.
+Result<Value> datetime_strptime(Args args);
+
+} // namespace quorvane::eval::modules

@@ -1,0 +1,95 @@
+#include "eval/type_union.hpp"
+
+#include <string_view>
+#include <vector>
+
+#include "eval/functions/builtins.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/modules/library_source.hpp"
+#include "records.hpp"
+#include "state.hpp"
+#include "tuple.hpp"
+#include "value_equal.hpp"
+
+namespace quorvane::eval {
+
+namespace {
+
+// Members print as CPython names them: None, builtins bare, other classes with their module,
+// aliases as their own text.
+constexpr std::string_view UNION_CLASS = R"py(
+class UnionType:
+    def __init__(self, args):
+        self.__args__ = args
+
+    def __repr__(self):
+        return " | ".join(UnionType.member_text(t) for t in self.__args__)
+
+    @staticmethod
+    def member_text(t):
+        if t is type(None):
+            return "None"
+        text = repr(t)
+        if text.startswith("<class '") and text.endswith("'>"):
+            return text[8:-2]
+        return text
+
+    def __eq__(self, other):
+        if not isinstance(other, UnionType):
+            return NotImplemented
+        return set(self.__args__) == set(other.__args__)
+
+    def __hash__(self):
+        return hash(frozenset(self.__args__))
+)py";
+
+Result<Value> union_class() {
+    return modules::library_definition("types.UnionType", "UnionType", UNION_CLASS);
+}
+
+bool is_type_operand(const Value& v) {
+    return v.is_none() || functions::is_class_value(v);
+}
+
+} // namespace
+
+Result<std::optional<Value>> union_members(const Value& v) {
+    if (!v.is(Kind::Instance)) return std::nullopt;
+    const auto* instance = v.as<value::InstanceObject>();
+    if (!instance->cls.same_payload(QV_TRY(union_class()))) return std::nullopt;
+    const Value* args = instance->attrs.find(state::current().symbols.intern("__args__"));
+    if (!args || !args->is(Kind::Tuple)) return std::nullopt;
+    return std::optional<Value>(*args);
+}
+
+Result<std::optional<Value>> type_union(const Value& a, const Value& b) {
+    if (a.is_none() && b.is_none()) return std::nullopt;
+    std::vector<Value> members;
+    for (const Value* side : {&a, &b}) {
+        std::vector<Value> items;
+        if (auto inner = QV_TRY(union_members(*side))) {
+            const auto listed = value::tuple_items(*inner);
+            items.assign(listed.begin(), listed.end());
+        } else if (is_type_operand(*side)) {
+            items.push_back(*side);
+        } else {
+            return std::nullopt;
+        }
+        for (Value& m : items) {
+            if (m.is_none()) {
+                const Value none = Value::none();
+                m = QV_TRY(functions::call_value(functions::builtin_value("type"),
+                                                 Args{std::span<const Value>(&none, 1), {}}));
+            }
+            bool seen = false;
+            for (const Value& kept : members) seen = seen || QV_TRY(value::values_equal(kept, m));
+            if (!seen) members.push_back(std::move(m));
+        }
+    }
+    if (members.size() == 1) return std::optional<Value>(members.front());
+    const Value args = QV_TRY(value::make_tuple(std::move(members)));
+    return std::optional<Value>(QV_TRY(
+        functions::call_value(QV_TRY(union_class()), Args{std::span<const Value>(&args, 1), {}})));
+}
+
+} // namespace quorvane::eval

@@ -1,0 +1,18 @@
+// `X | Y` of types, as in annotations (`int | None`): a `types.UnionType` instance holding its
+// members in `__args__`, which isinstance and issubclass accept like a tuple of classes.
+#pragma once
+
+#include <optional>
+
+#include "error.hpp"
+#include "value.hpp"
+
+namespace quorvane::eval {
+
+// The union of two operands when both are types, None or unions (not both None); nothing for
+// any other operands. A union of one member is that member.
+Result<std::optional<Value>> type_union(const Value& a, const Value& b);
+// The members of a union, as a tuple; nothing when `v` is no union.
+Result<std::optional<Value>> union_members(const Value& v);
+
+} // namespace quorvane::eval

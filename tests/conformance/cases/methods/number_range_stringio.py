@@ -1,0 +1,23 @@
+# int, float, range, slice and StringIO methods with edge and wrong arguments.
+from io import StringIO
+def t(f):
+    try: print(repr(f()))
+    except Exception as e: print(type(e).__name__, e)
+t(lambda: (5).to_bytes()); t(lambda: (256).to_bytes(1, 'big')); t(lambda: (5).to_bytes(2, 'middle')); t(lambda: (-1).to_bytes(2, 'big')); t(lambda: (-1).to_bytes(2, 'big', signed=True))
+t(lambda: int.from_bytes(b'\x01\x00', 'little')); t(lambda: int.from_bytes(b'\xff', signed=True)); t(lambda: int.from_bytes('a')); t(lambda: (5).bit_length(1)); t(lambda: (-5).bit_count())
+t(lambda: (10).as_integer_ratio()); t(lambda: (True).as_integer_ratio()); t(lambda: (7).conjugate()); t(lambda: (5).__round__(-1)); t(lambda: (15).__round__(-1)); t(lambda: (5).__round__(1.0))
+t(lambda: (1.5).as_integer_ratio()); t(lambda: float('inf').as_integer_ratio()); t(lambda: float('nan').as_integer_ratio()); t(lambda: (1.5).hex()); t(lambda: float.fromhex('0x1.8p1'))
+t(lambda: float.fromhex('zz')); t(lambda: (2.0).is_integer()); t(lambda: (2.5).__round__()); t(lambda: (2.675).__round__(2)); t(lambda: (1e300).__round__(-400)); t(lambda: float('inf').__round__())
+t(lambda: (1.5).conjugate()); t(lambda: (-0.0).hex()); t(lambda: float.fromhex('  -0x1p-1074 ')); t(lambda: float.fromhex('0x1p1024')); t(lambda: (1.5).__trunc__()); t(lambda: (2.5).__floor__()); t(lambda: (2.5).__ceil__())
+r = range(0, 10, 3)
+t(lambda: r.index(3)); t(lambda: r.index(4)); t(lambda: r.count(3)); t(lambda: r.count(3.0)); t(lambda: r.index(3.0)); t(lambda: r.index()); t(lambda: (r.start, r.stop, r.step))
+s = slice(1, 10, 2)
+t(lambda: s.indices(5)); t(lambda: s.indices(-1)); t(lambda: slice(None, None, 0).indices(5)); t(lambda: slice('a').indices(5)); t(lambda: slice(-100, 100, -1).indices(10))
+io = StringIO('ab\ncd\nef')
+t(lambda: io.readline()); t(lambda: io.readline(1)); t(lambda: io.readlines()); t(lambda: io.seek(0)); t(lambda: io.readlines(3)); t(lambda: io.read(-1)); t(lambda: io.seek(-1)); t(lambda: io.seek(0, 1)); t(lambda: io.seek(1, 1))
+t(lambda: io.truncate(2)); t(lambda: io.getvalue()); t(lambda: io.tell()); t(lambda: io.write(1)); t(lambda: io.read('a')); t(lambda: io.truncate(-1)); t(lambda: io.seek('a'))
+io2 = StringIO(); io2.write('hello'); io2.seek(2); io2.write('XY'); t(lambda: io2.getvalue()); io2.seek(10); io2.write('!'); t(lambda: io2.getvalue()); t(lambda: io2.tell())
+io2.close(); t(lambda: io2.read()); t(lambda: io2.getvalue()); t(lambda: io2.closed); t(lambda: StringIO(1)); t(lambda: StringIO('a', newline='x'))
+t(lambda: StringIO('a\r\nb').readlines()); t(lambda: StringIO('a\r\nb', newline=None).getvalue()); t(lambda: StringIO('x').writelines([1])); t(lambda: StringIO('abc').read(None))
+t(lambda: list(StringIO('a\nb'))); t(lambda: StringIO('é✓x').read(2)); s3 = StringIO('é✓x'); s3.read(1); t(lambda: s3.tell())
+t(lambda: (5).to_bytes(-1, 'big')); t(lambda: int.from_bytes([1, 256], 'big'))

@@ -1,0 +1,81 @@
+"""The integer-size, repetition and memory limits of builtin arithmetic, checked before a
+result is built."""
+
+import pytest
+
+import quorvane
+
+
+def run(code, **limits):
+    config = quorvane.Config(**limits) if limits else None
+    return quorvane.Interpreter(config=config).execute(code)
+
+
+INT_LIMIT = "OverflowError: int exceeds max_int_bits limit (1000 bits)"
+
+
+@pytest.mark.parametrize(
+    "code",
+    [
+        "x = 2 ** 1000",
+        "x = 3 ** 700",
+        "x = 10 ** 400\ny = x ** 3",
+        "x = pow(3, 2000)",
+        "x = (3).__pow__(2000)",
+        "import operator\nx = operator.pow(3, 2000)",
+        "x = 1 << 1000",
+        "x = int('9' * 400)",
+        "x = int('f' * 251, 16)",
+    ],
+)
+def test_the_configured_max_int_bits_bounds_powers_shifts_and_int_of_text(code):
+    error = run(code, max_int_bits=1000).error
+    assert isinstance(error, quorvane.PythonException)
+    assert INT_LIMIT in str(error)
+
+
+def test_results_within_the_configured_bits_are_computed():
+    code = "print((2 ** 999).bit_length(), (1 << 999).bit_length(), len(str(int('9' * 300))))"
+    result = run(code, max_int_bits=1000)
+    assert result.error is None and result.stdout == "1000 1000 300\n"
+
+
+def test_the_default_bound_is_the_default_max_int_bits():
+    result = run("print((2 ** 1000000).bit_length())\nx = 3 ** 1000000")
+    assert result.stdout == "1000001\n"
+    assert "int exceeds max_int_bits limit (1048576 bits)" in str(result.error)
+
+
+@pytest.mark.parametrize(
+    "code, message",
+    [
+        ("x = 'ab' * 60_000_000",
+         "string repetition would create 120000000 bytes (limit: 104857600)"),
+        ("x = b'a' * 104_857_601",
+         "bytes repetition would create 104857601 bytes (limit: 104857600)"),
+        ("x = [0] * 10_000_001", "list repetition would create 10000001 elements (limit: 10000000)"),
+        ("x = 10_000_001 * (0,)",
+         "tuple repetition would create 10000001 elements (limit: 10000000)"),
+    ],
+)
+def test_repetition_past_its_limit_is_refused(code, message):
+    error = run(code).error
+    assert isinstance(error, quorvane.LimitExceededError)
+    assert message in str(error)
+
+
+@pytest.mark.parametrize(
+    "code",
+    [
+        "x = 'a' * 1000\ny = x * 20000",
+        "x = [0] * 1000\ny = x * 2000",
+        "x = 'a' * 600_000\ny = x + x",
+        "from decimal import Decimal, getcontext\ngetcontext().prec = 10**6\n"
+        "x = Decimal(7) ** 10**6",
+        "x = list(range(2**70))",
+    ],
+)
+def test_large_results_meet_the_memory_limit(code):
+    error = run(code, max_memory_bytes=1_000_000).error
+    assert isinstance(error, quorvane.LimitExceededError)
+    assert "exceeds limit (1000000 bytes)" in str(error)
