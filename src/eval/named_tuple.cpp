@@ -56,10 +56,7 @@ Result<Value> as_tuple(const Value& cls, const Value& self) {
 // The other operand of a comparison as a tuple: a tuple, or a named-tuple instance.
 Result<std::optional<Value>> other_tuple(const Value& other) {
     if (other.is(Kind::Tuple)) return other;
-    const Value t = user_type_of(other);
-    if (other.is(Kind::Instance) && t.as<ClassObject>()->named_tuple)
-        return QV_TRY(as_tuple(t, other));
-    return std::nullopt;
+    return named_tuple_items(other);
 }
 
 Result<Value> replace_fields(const Value& cls, const Value& self, Args args) {
@@ -113,6 +110,28 @@ Result<Value> refuse_store(const Value& cls, const Value& self, const Value& nam
 
 } // namespace
 
+Value named_tuple_class(const Value& v) {
+    if (!v.is(Kind::Instance)) return Value();
+    const Value& cls = v.as<value::InstanceObject>()->cls;
+    if (cls.as<ClassObject>()->named_tuple) return cls;
+    for (const Value& base : cls.as<ClassObject>()->mro_rest)
+        if (base.is(Kind::Class) && base.as<ClassObject>()->named_tuple) return base;
+    return Value();
+}
+
+Result<std::optional<Value>> named_tuple_items(const Value& v) {
+    const Value cls = named_tuple_class(v);
+    if (cls.is_none()) return std::nullopt;
+    return QV_TRY(as_tuple(cls, v));
+}
+
+Result<void> check_field_name(std::string_view name) {
+    if (!name.starts_with('_')) return {};
+    std::string text = "Field names cannot start with an underscore: ";
+    QV_TRY(value::write_repr(text, QV_TRY(value::make_str(name))));
+    return value::raise_error("ValueError", text);
+}
+
 Result<void> make_named_tuple(const Value& cls) {
     ClassObject& c = *cls.as<ClassObject>();
     for (std::string_view name : PROHIBITED) {
@@ -122,7 +141,6 @@ Result<void> make_named_tuple(const Value& cls) {
                                       fill("Cannot overwrite NamedTuple attribute {}", name));
     }
     std::vector<DataclassField> fields;
-    Value defaults = QV_TRY(value::make_dict());
     std::string_view first_default;
     if (const Value* ann = c.dict.find(SYM___annotations__); ann && ann->is(Kind::Dict)) {
         const Value table = *ann;
@@ -136,15 +154,11 @@ Result<void> make_named_tuple(const Value& cls) {
                                                             value::name_text(e->value)));
             DataclassField f;
             f.name = state::current().symbols.intern(value::str_view(e->key));
-            if (symbol_text(f.name).starts_with('_'))
-                return value::raise_error(
-                    "ValueError",
-                    fill("Field names cannot start with an underscore: '{}'", symbol_text(f.name)));
+            QV_TRY(check_field_name(symbol_text(f.name)));
             if (const Value* dflt = c.dict.find(f.name)) {
                 f.default_value = *dflt;
                 f.has_default = true;
                 if (first_default.empty()) first_default = symbol_text(f.name);
-                QV_TRY(value::dict_set(*value::dict_body(defaults), e->key, *dflt));
             } else if (!first_default.empty()) {
                 return value::raise_error(
                     "TypeError",
@@ -154,9 +168,19 @@ Result<void> make_named_tuple(const Value& cls) {
             fields.push_back(std::move(f));
         }
     }
+    return build_named_tuple(cls, std::move(fields));
+}
+
+Result<void> build_named_tuple(const Value& cls, std::vector<DataclassField> fields) {
+    ClassObject& c = *cls.as<ClassObject>();
     std::vector<Value> names;
-    for (const DataclassField& f : fields)
-        names.push_back(QV_TRY(value::make_str(symbol_text(f.name))));
+    Value defaults = QV_TRY(value::make_dict());
+    for (const DataclassField& f : fields) {
+        Value name = QV_TRY(value::make_str(symbol_text(f.name)));
+        if (f.has_default)
+            QV_TRY(value::dict_set(*value::dict_body(defaults), name, f.default_value));
+        names.push_back(std::move(name));
+    }
     c.dataclass_fields = std::move(fields);
     c.named_tuple = true;
     for (std::string_view m : METHODS) QV_TRY(add_generated_method(cls, m));

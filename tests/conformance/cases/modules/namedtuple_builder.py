@@ -1,0 +1,48 @@
+# collections.namedtuple: field name forms, rename, defaults, the generated methods and the
+# errors of the builder and of the class it makes.
+from collections import namedtuple
+import copy
+import json
+
+P = namedtuple('P', 'x, y')
+p = P(1, y=2)
+print(p, P._fields, P._field_defaults, p.x, p[1], p[-1], isinstance(p, tuple), p == (1, 2))
+print(hash(p) == hash((1, 2)), list(p), P._make([3, 4]), p._asdict(), p._replace(y=9))
+a, b = p
+print(a, b, len(p), p < (1, 3), sorted([P(2, 1), P(1, 5)]))
+
+Q = namedtuple('Q', ['a', 'b', 'c'], defaults=[5, 6], module='m')
+print(Q(1), Q._field_defaults, Q.__module__, repr(Q), Q.__name__, repr(P))
+print(namedtuple('R', 'abc def _x abc 1y ok', rename=True)._fields)
+print(namedtuple('N', [1, 2], rename=True)._fields, namedtuple('E', '')(), namedtuple('S', 'a\tb  c')._fields)
+
+
+def show(call):
+    try:
+        call()
+    except Exception as e:
+        print(type(e).__name__, e)
+
+
+for args in [('1x', 'a'), ('P', 'def'), ('P', '_x'), ('P', 'x y x'), ('class', 'a'), ('P', 'a-b')]:
+    show(lambda: namedtuple(*args))
+show(lambda: namedtuple('P', 'x', defaults=(1, 2)))
+show(lambda: namedtuple('P', 'x', True))
+show(lambda: P(1))
+show(lambda: P())
+show(lambda: P(1, 2, 3))
+show(lambda: P(1, z=3))
+show(lambda: P(1, 2, x=3))
+show(lambda: p._replace(z=1, w=2))
+show(lambda: P._make([1]))
+show(lambda: setattr(p, 'x', 3))
+
+
+class S(P):
+    def total(self):
+        return self.x + self.y
+
+
+s = S(1, 2)
+print(s, s.total(), isinstance(s, P), S._make((5, 6)).total())
+print(copy.copy(p), copy.deepcopy(p), json.dumps(p), json.dumps({'p': P(1, [2])}))
