@@ -57,8 +57,6 @@ Result<void> make_named_tuple(const Value& cls);
 Result<void> build_named_tuple(const Value& cls, std::vector<value::DataclassField> fields);
 // The named-tuple class an instance's class is or derives from; None for other values.
 Value named_tuple_class(const Value& v);
-// A named-tuple instance as the tuple of its fields; nothing for other values.
-Result<std::optional<Value>> named_tuple_items(const Value& v);
 // A field name starting with an underscore is refused.
 Result<void> check_field_name(std::string_view name);
 Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, const Value& self,

@@ -56,7 +56,9 @@ Result<Value> as_tuple(const Value& cls, const Value& self) {
 // The other operand of a comparison as a tuple: a tuple, or a named-tuple instance.
 Result<std::optional<Value>> other_tuple(const Value& other) {
     if (other.is(Kind::Tuple)) return other;
-    return named_tuple_items(other);
+    const Value cls = named_tuple_class(other);
+    if (cls.is_none()) return std::nullopt;
+    return QV_TRY(as_tuple(cls, other));
 }
 
 Result<Value> replace_fields(const Value& cls, const Value& self, Args args) {
@@ -117,12 +119,6 @@ Value named_tuple_class(const Value& v) {
     for (const Value& base : cls.as<ClassObject>()->mro_rest)
         if (base.is(Kind::Class) && base.as<ClassObject>()->named_tuple) return base;
     return Value();
-}
-
-Result<std::optional<Value>> named_tuple_items(const Value& v) {
-    const Value cls = named_tuple_class(v);
-    if (cls.is_none()) return std::nullopt;
-    return QV_TRY(as_tuple(cls, v));
 }
 
 Result<void> check_field_name(std::string_view name) {
@@ -208,6 +204,7 @@ Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, c
         const auto& fields = fields_of(cls);
         for (std::size_t i = 0; i < fields.size(); ++i)
             QV_TRY(value::instance_set_attr(inst, fields[i].name, std::move(*values[i])));
+        inst.body = QV_TRY(as_tuple(cls, self));
         return Value();
     }
     if (name == "_replace") return replace_fields(cls, self, args);

@@ -7,7 +7,6 @@
 
 #include "dict_body.hpp"
 #include "eval/builtin_bases.hpp"
-#include "eval/dataclass.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
@@ -223,8 +222,6 @@ private:
         default:
             // Instances of classes deriving from builtin types are written as their values.
             if (const Value* body = builtin_body(v)) return write_here(out, *body, depth);
-            // Named tuples are written as their tuples.
-            if (auto items = QV_TRY(named_tuple_items(v))) return write_here(out, *items, depth);
             break;
         }
         if (o_.default_fn.is_none())

@@ -9,7 +9,8 @@ p = P(1, y=2)
 print(p, P._fields, P._field_defaults, p.x, p[1], p[-1], isinstance(p, tuple), p == (1, 2))
 print(hash(p) == hash((1, 2)), list(p), P._make([3, 4]), p._asdict(), p._replace(y=9))
 a, b = p
-print(a, b, len(p), p < (1, 3), sorted([P(2, 1), P(1, 5)]))
+print(a, b, len(p), p < (1, 3), sorted([P(2, 1), P(1, 5)]), p != (1, 2), {p: 1}[(1, 2)])
+print(p + (3,), (0,) + p, p * 2, 2 * p, p[:1], p[::-1], p.index(2), p.count(1), 2 in p, max(p))
 
 Q = namedtuple('Q', ['a', 'b', 'c'], defaults=[5, 6], module='m')
 print(Q(1), Q._field_defaults, Q.__module__, repr(Q), Q.__name__, repr(P))
@@ -36,6 +37,7 @@ show(lambda: P(1, 2, x=3))
 show(lambda: p._replace(z=1, w=2))
 show(lambda: P._make([1]))
 show(lambda: setattr(p, 'x', 3))
+show(lambda: p[2])
 
 
 class S(P):
@@ -44,5 +46,6 @@ class S(P):
 
 
 s = S(1, 2)
-print(s, s.total(), isinstance(s, P), S._make((5, 6)).total())
+print(s, s.total(), isinstance(s, P), isinstance(s, tuple), S._make((5, 6)).total())
+print(s == (1, 2), s == S(1, 2), P(1, 2) == s, s < P(1, 3), s + (3,), s._replace(x=7))
 print(copy.copy(p), copy.deepcopy(p), json.dumps(p), json.dumps({'p': P(1, [2])}))
