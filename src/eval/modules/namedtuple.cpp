@@ -7,7 +7,6 @@
 #include <set>
 
 #include "eval/dataclass.hpp"
-#include "eval/functions/builtins_support.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
@@ -95,18 +94,45 @@ Result<void> check_names(const Value& type_name, const std::vector<Value>& names
     return {};
 }
 
-} // namespace
+constexpr std::string_view PARAMETERS[] = {"typename", "field_names", "rename", "defaults",
+                                           "module"};
 
-Result<Value> namedtuple_new(Args args) {
+// namedtuple(typename, field_names, *, rename=False, defaults=None, module=None), bound with a
+// Python function's messages.
+Result<void> bind_signature(Args args, std::span<std::optional<Value>> out) {
     if (args.positional.size() > 2)
         return value::raise_error("TypeError",
                                   fill("namedtuple() takes 2 positional arguments but {} were "
                                        "given",
                                        args.positional.size()));
-    static constexpr std::string_view NAMES[] = {"typename", "field_names", "rename", "defaults",
-                                                 "module"};
+    for (std::size_t i = 0; i < args.positional.size(); ++i) out[i] = args.positional[i];
+    for (const Kwarg& k : args.keywords) {
+        const std::string_view name = symbol_text(k.name);
+        const auto* at = std::find(std::begin(PARAMETERS), std::end(PARAMETERS), name);
+        if (at == std::end(PARAMETERS))
+            return value::raise_error(
+                "TypeError", fill("namedtuple() got an unexpected keyword argument '{}'", name));
+        std::optional<Value>& slot = out[at - std::begin(PARAMETERS)];
+        if (slot)
+            return value::raise_error(
+                "TypeError", fill("namedtuple() got multiple values for argument '{}'", name));
+        slot = k.value;
+    }
+    if (!out[0] && !out[1])
+        return value::raise_error("TypeError", "namedtuple() missing 2 required positional "
+                                               "arguments: 'typename' and 'field_names'");
+    if (!out[0] || !out[1])
+        return value::raise_error("TypeError",
+                                  fill("namedtuple() missing 1 required positional argument: '{}'",
+                                       PARAMETERS[out[0] ? 1 : 0]));
+    return {};
+}
+
+} // namespace
+
+Result<Value> namedtuple_new(Args args) {
     std::optional<Value> out[5];
-    QV_TRY(functions::bind_args("namedtuple", args, NAMES, 2, out));
+    QV_TRY(bind_signature(args, out));
     const Value type_name = QV_TRY(value::make_str(QV_TRY(value::str(*out[0]))));
     std::vector<Value> names = QV_TRY(field_name_list(*out[1]));
     const bool rename = out[2] && QV_TRY(truthy(*out[2]));

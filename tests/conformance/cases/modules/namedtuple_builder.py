@@ -29,6 +29,12 @@ for args in [('1x', 'a'), ('P', 'def'), ('P', '_x'), ('P', 'x y x'), ('class', '
     show(lambda: namedtuple(*args))
 show(lambda: namedtuple('P', 'x', defaults=(1, 2)))
 show(lambda: namedtuple('P', 'x', True))
+show(lambda: namedtuple('P'))
+show(lambda: namedtuple())
+show(lambda: namedtuple('P', 'x', typename='Q'))
+show(lambda: namedtuple('P', 'x', verbose=True))
+show(lambda: namedtuple('P', 5))
+show(lambda: P.__new__(int, 1, 2))
 show(lambda: P(1))
 show(lambda: P())
 show(lambda: P(1, 2, 3))
@@ -49,3 +55,27 @@ s = S(1, 2)
 print(s, s.total(), isinstance(s, P), isinstance(s, tuple), S._make((5, 6)).total())
 print(s == (1, 2), s == S(1, 2), P(1, 2) == s, s < P(1, 3), s + (3,), s._replace(x=7))
 print(copy.copy(p), copy.deepcopy(p), json.dumps(p), json.dumps({'p': P(1, [2])}))
+
+
+class Slotted(P):
+    __slots__ = ()
+
+    @property
+    def norm(self):
+        return self.x ** 2 + self.y ** 2
+
+
+class Scaled(P):
+    def __new__(cls, x, y=5):
+        return super().__new__(cls, x * 10, y)
+
+
+class Tagged(P):
+    def __init__(self, *args):
+        self.tag = 'set in __init__'
+
+
+print(Slotted(3, 4).norm, Scaled(1), P.__new__(P, 1, 2), Tagged(1, 2), Tagged(1, 2).tag)
+show(lambda: setattr(Slotted(1, 2), 'z', 1))
+print(P.__doc__, namedtuple('O', 'a').__doc__, namedtuple(typename='K', field_names=['a'])(1))
+print(namedtuple('Ünï', 'é, x', defaults=iter([7]))(1), namedtuple('P', 'x x x', rename=True)._fields)
