@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "bigint.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/format.hpp"
 #include "eval/format/access.hpp"
 #include "eval/format/mini_language.hpp"
@@ -283,12 +284,19 @@ Result<std::string> bytes_argument(const Value& v) {
              value::type_name(v)));
 }
 
+// The operand as the tuple of arguments it is: a tuple, or the tuple an instance of a tuple
+// subclass (a named tuple) carries.
+const Value& tuple_operand(const Value& args) {
+    const Value* body = builtin_body(args);
+    return body && body->is(Kind::Tuple) ? *body : args;
+}
+
 class PercentFormatter {
 public:
     PercentFormatter(std::string_view fmt, const Value& args, bool bytes)
-        : fmt_(fmt), args_(args), bytes_(bytes) {
-        if (args.is(Kind::Tuple)) {
-            arglen_ = static_cast<std::int64_t>(value::tuple_items(args).size());
+        : fmt_(fmt), args_(tuple_operand(args)), bytes_(bytes) {
+        if (args_.is(Kind::Tuple)) {
+            arglen_ = static_cast<std::int64_t>(value::tuple_items(args_).size());
             argidx_ = 0;
         }
     }

@@ -79,3 +79,17 @@ print(Slotted(3, 4).norm, Scaled(1), P.__new__(P, 1, 2), Tagged(1, 2), Tagged(1,
 show(lambda: setattr(Slotted(1, 2), 'z', 1))
 print(P.__doc__, namedtuple('O', 'a').__doc__, namedtuple(typename='K', field_names=['a'])(1))
 print(namedtuple('Ünï', 'é, x', defaults=iter([7]))(1), namedtuple('P', 'x x x', rename=True)._fields)
+
+# Named tuples where other code expects tuples.
+import dataclasses
+
+
+@dataclasses.dataclass
+class Holder:
+    p: P
+
+
+print(dataclasses.asdict(Holder(P(1, [2]))), dataclasses.astuple(Holder(S(1, 2))), dataclasses.is_dataclass(P))
+print('%s-%s' % P(1, 2), '{}-{}'.format(*P(1, 2)), dict([P('k', 'v')]), {P(1, 2), (1, 2)}, sum(P(1, 2)))
+show(lambda: hash(P(1, [2])))
+show(lambda: namedtuple(b'P', 'x'))
