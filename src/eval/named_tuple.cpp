@@ -8,7 +8,6 @@
 #include "dict_body.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/dataclass.hpp"
-#include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
@@ -62,6 +61,38 @@ Result<std::optional<Value>> other_tuple(const Value& other) {
     return QV_TRY(as_tuple(cls, other));
 }
 
+// __new__(cls, *fields): an instance of `target` (the class or a subclass) holding the fields
+// as attributes and as its tuple body.
+Result<Value> new_instance(const Value& cls, const Value& target, Args args) {
+    const bool builtin_type =
+        target.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(target));
+    if (!target.is(Kind::Class) && !builtin_type)
+        return value::raise_error("TypeError", fill("tuple.__new__(X): X is not a type object ({})",
+                                                    value::type_name(target)));
+    bool derives = false;
+    if (!builtin_type) {
+        const auto& rest = target.as<ClassObject>()->mro_rest;
+        derives = target.same_payload(cls) ||
+                  std::any_of(rest.begin(), rest.end(),
+                              [&](const Value& k) { return k.same_payload(cls); });
+    }
+    if (!derives) {
+        const std::string_view name = builtin_type
+                                          ? value::name_text(target)
+                                          : std::string_view(target.as<ClassObject>()->name);
+        return value::raise_error(
+            "TypeError", fill("tuple.__new__({}): {} is not a subtype of tuple", name, name));
+    }
+    std::vector<std::optional<Value>> values = QV_TRY(bind_field_arguments(cls, "__new__", args));
+    Value self = QV_TRY(value::make_instance(target));
+    auto& inst = *self.as<value::InstanceObject>();
+    const auto& fields = fields_of(cls);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        QV_TRY(value::instance_set_attr(inst, fields[i].name, std::move(*values[i])));
+    inst.body = QV_TRY(as_tuple(cls, self));
+    return self;
+}
+
 Result<Value> replace_fields(const Value& cls, const Value& self, Args args) {
     std::string unexpected;
     for (const Kwarg& k : args.keywords) {
@@ -74,16 +105,16 @@ Result<Value> replace_fields(const Value& cls, const Value& self, Args args) {
     if (!unexpected.empty())
         return value::raise_error("ValueError",
                                   fill("Got unexpected field names: [{}]", unexpected));
-    std::vector<Kwarg> keywords(args.keywords.begin(), args.keywords.end());
+    // Made as _make makes it: neither the class's own __new__ nor __init__ runs.
+    std::vector<Value> values;
     const value::AttrMap& attrs = self.as<value::InstanceObject>()->attrs;
     for (const DataclassField& f : fields_of(cls)) {
-        bool given = false;
-        for (const Kwarg& k : args.keywords) given = given || k.name == f.name;
-        if (given) continue;
         const Value* v = attrs.find(f.name);
-        keywords.push_back({f.name, v ? *v : Value()});
+        for (const Kwarg& k : args.keywords)
+            if (k.name == f.name) v = &k.value;
+        values.push_back(v ? *v : Value());
     }
-    return functions::call_value(user_type_of(self), Args{{}, keywords});
+    return new_instance(cls, user_type_of(self), Args{values, {}});
 }
 
 Result<Value> as_dict(const Value& cls, const Value& self) {
@@ -131,38 +162,6 @@ Result<Value> store(const Value& cls, const Value& self, const Value& name,
     return value::raise_error(
         "AttributeError",
         fill("'{}' object has no attribute '{}'", value::type_name(self), value::str_view(name)));
-}
-
-// __new__(cls, *fields): an instance of `target` (the class or a subclass) holding the fields
-// as attributes and as its tuple body.
-Result<Value> new_instance(const Value& cls, const Value& target, Args args) {
-    const bool builtin_type =
-        target.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(target));
-    if (!target.is(Kind::Class) && !builtin_type)
-        return value::raise_error("TypeError", fill("tuple.__new__(X): X is not a type object ({})",
-                                                    value::type_name(target)));
-    bool derives = false;
-    if (!builtin_type) {
-        const auto& rest = target.as<ClassObject>()->mro_rest;
-        derives = target.same_payload(cls) ||
-                  std::any_of(rest.begin(), rest.end(),
-                              [&](const Value& k) { return k.same_payload(cls); });
-    }
-    if (!derives) {
-        const std::string_view name = builtin_type
-                                          ? value::name_text(target)
-                                          : std::string_view(target.as<ClassObject>()->name);
-        return value::raise_error(
-            "TypeError", fill("tuple.__new__({}): {} is not a subtype of tuple", name, name));
-    }
-    std::vector<std::optional<Value>> values = QV_TRY(bind_field_arguments(cls, "__new__", args));
-    Value self = QV_TRY(value::make_instance(target));
-    auto& inst = *self.as<value::InstanceObject>();
-    const auto& fields = fields_of(cls);
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        QV_TRY(value::instance_set_attr(inst, fields[i].name, std::move(*values[i])));
-    inst.body = QV_TRY(as_tuple(cls, self));
-    return self;
 }
 
 } // namespace
@@ -281,7 +280,9 @@ Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, c
         if (values.size() != fields_of(cls).size())
             return value::raise_error("TypeError", fill("Expected {} arguments, got {}",
                                                         fields_of(cls).size(), values.size()));
-        return functions::call_value(self, Args{values, {}});
+        // The tuple is made directly, as tuple.__new__ makes it: a subclass's own __new__ and
+        // __init__ do not run.
+        return new_instance(cls, self, Args{values, {}});
     }
     auto expect = [&](std::size_t n) -> Result<void> {
         if (pos.size() == n && args.keywords.empty()) return {};

@@ -76,6 +76,9 @@ class Tagged(P):
 
 
 print(Slotted(3, 4).norm, Scaled(1), P.__new__(P, 1, 2), Tagged(1, 2), Tagged(1, 2).tag)
+# _make and _replace make the tuple directly: Scaled's __new__ and Tagged's __init__ do not run.
+print(Scaled._make([1, 2]), Scaled(1)._replace(y=0), type(Scaled(1)._replace(y=0)).__name__)
+print(hasattr(Tagged._make([1, 2]), 'tag'), hasattr(Tagged(1, 2)._replace(x=0), 'tag'))
 show(lambda: setattr(Slotted(1, 2), 'z', 1))
 print(P.__doc__, namedtuple('O', 'a').__doc__, namedtuple(typename='K', field_names=['a'])(1))
 print(namedtuple('Ünï', 'é, x', defaults=iter([7]))(1), namedtuple('P', 'x x x', rename=True)._fields)
