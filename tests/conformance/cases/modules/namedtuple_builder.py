@@ -95,4 +95,6 @@ class Holder:
 print(dataclasses.asdict(Holder(P(1, [2]))), dataclasses.astuple(Holder(S(1, 2))), dataclasses.is_dataclass(P))
 print('%s-%s' % P(1, 2), '{}-{}'.format(*P(1, 2)), dict([P('k', 'v')]), {P(1, 2), (1, 2)}, sum(P(1, 2)))
 show(lambda: hash(P(1, [2])))
+show(lambda: P(1, 2) < 5)
+show(lambda: P(1, 'a') < P(1, 2))
 show(lambda: namedtuple(b'P', 'x'))

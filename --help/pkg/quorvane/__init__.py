@@ -1,0 +1,1 @@
+/work/wt/namedtuple/python/quorvane/__init__.py

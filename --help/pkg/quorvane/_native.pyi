@@ -1,0 +1,1 @@
+/work/wt/namedtuple/python/quorvane/_native.pyi
