@@ -1,1 +1,0 @@
-/work/wt/namedtuple/python/quorvane/_native.pyi
