@@ -123,8 +123,6 @@ struct ClassObject : Object {
     bool is_generic = false;
     bool named_tuple = false; // a typing.NamedTuple class: `dataclass_fields` are its fields
     bool enum_mixin = false;  // an enum deriving from str or int besides Enum
-    // A named-tuple record the runtime returns (CacheInfo, ...): printed as Name(field=value).
-    bool predefined_record = false;
 
     ClassObject() : Object(ObjType::Class) {}
 };

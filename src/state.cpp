@@ -64,21 +64,6 @@ void Variables::compact() {
 
 namespace {
 
-// Four named-tuple classes that module functions return (time.struct_time, ...).
-struct PredefinedClass {
-    std::string_view name;
-    std::initializer_list<std::string_view> fields;
-};
-
-const PredefinedClass PREDEFINED_CLASSES[] = {
-    {"time.struct_time",
-     {"tm_year", "tm_mon", "tm_mday", "tm_hour", "tm_min", "tm_sec", "tm_wday", "tm_yday",
-      "tm_isdst"}},
-    {"datetime.IsoCalendarDate", {"year", "week", "weekday"}},
-    {"CacheInfo", {"hits", "misses", "maxsize", "currsize"}},
-    {"DecimalTuple", {"sign", "digits", "exponent"}},
-};
-
 // A value made before the account exists that must never be credited to it.
 Value uncharged(Result<Value> v) {
     if (v->is_object()) v->object()->set_charged(0);
@@ -100,16 +85,6 @@ InterpreterState::InterpreterState(const Limits& l) : limits(l), start_time(Cloc
     // Nothing made here is charged: no heap is current while the state is built.
     bool had;
     variables.set(SYM___name__, uncharged(value::make_str("__main__")), had);
-    const Symbol fields = symbols.intern("_fields");
-    for (const PredefinedClass& c : PREDEFINED_CLASSES) {
-        std::vector<Value> names;
-        for (std::string_view f : c.fields) names.push_back(uncharged(value::make_str(f)));
-        Value cls = uncharged(value::make_class(std::string(c.name), symbols.intern(c.name)));
-        cls.as<value::ClassObject>()->predefined_record = true;
-        cls.as<value::ClassObject>()->dict.set(fields,
-                                               uncharged(value::make_tuple(std::move(names))));
-        predefined_classes.push_back(std::move(cls));
-    }
 }
 
 InterpreterState::~InterpreterState() {

@@ -182,8 +182,8 @@ public:
     // statement (their finally blocks run), then freed.
     std::vector<value::GeneratorObject*> unreachable_generators;
 
-    // The named-tuple classes that module functions return: time.struct_time,
-    // datetime.IsoCalendarDate, CacheInfo, DecimalTuple (each with its `_fields`).
+    // The named-tuple classes that module functions return (time.struct_time,
+    // datetime.IsoCalendarDate, CacheInfo, DecimalTuple), made on first use.
     std::vector<Value> predefined_classes;
     // The class of the featureless values object() makes, made on first use.
     Value object_class;

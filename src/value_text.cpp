@@ -311,28 +311,6 @@ Result<void> write_container(std::string& out, const Value& v) {
     return grow_stack([&] { return write_container_body(out, v); });
 }
 
-// CacheInfo(hits=0, misses=1, ...): the fields its `_fields` names, in order.
-Result<void> write_record(std::string& out, const ClassObject& cls, const InstanceObject& inst) {
-    out += cls.name;
-    out += '(';
-    const Heap* heap = current_heap();
-    const Value* fields = cls.dict.find(SYM__fields);
-    if (heap && heap->symbols && fields && fields->is(Kind::Tuple)) {
-        bool first = true;
-        for (const Value& name : tuple_items(*fields)) {
-            if (!first) out += ", ";
-            first = false;
-            const std::string_view text = str_view(name);
-            out += text;
-            out += '=';
-            const Value* field = inst.attrs.find(heap->symbols->intern(text));
-            QV_TRY(write_repr(out, field ? *field : Value()));
-        }
-    }
-    out += ')';
-    return {};
-}
-
 Result<void> write_plain_repr(std::string& out, const Value& v) {
     switch (v.kind()) {
     case Kind::None: out += "None"; return {};
@@ -502,7 +480,6 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     case Kind::Instance: {
         const auto* inst = v.as<InstanceObject>();
         const auto* cls = inst->cls.as<ClassObject>();
-        if (cls->predefined_record) return write_record(out, *cls, *inst);
         out += fill("<{} object>", class_name(inst->cls));
         return {};
     }

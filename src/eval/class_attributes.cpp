@@ -198,7 +198,15 @@ Result<void> instance_delete_attribute(const Value& object, Symbol name) {
 
 Result<Value> type_get_attribute(const Value& cls, Symbol name) {
     const ClassObject& c = *cls.as<ClassObject>();
-    if (name == SYM___name__) return value::make_str(c.name);
+    if (name == SYM___name__) {
+        // The records the modules make are named with their module ("time.struct_time") in
+        // messages and reprs, as CPython's builtin types are; their __name__ is the last part.
+        const std::string_view own = c.name;
+        if (own.size() > c.module.size() && own.starts_with(c.module) &&
+            own[c.module.size()] == '.')
+            return value::make_str(own.substr(c.module.size() + 1));
+        return value::make_str(c.name);
+    }
     if (name == SYM___qualname__) return value::make_str(c.qualname);
     // A data descriptor of the metaclass comes before the class's own entries, any other
     // entry of the metaclass after them.

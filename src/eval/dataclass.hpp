@@ -11,6 +11,10 @@
 #include "error.hpp"
 #include "eval/args.hpp"
 
+namespace quorvane::value {
+struct DataclassField;
+} // namespace quorvane::value
+
 namespace quorvane::eval {
 
 struct DataclassOptions {
@@ -49,6 +53,12 @@ bool is_annotation_of(const Value& annotation, std::string_view marker);
 // A class deriving from typing.NamedTuple: its annotated fields with their defaults, the
 // tuple behaviour as generated methods, _fields and _field_defaults.
 Result<void> make_named_tuple(const Value& cls);
+// Makes `cls` a named tuple of `fields` (names checked by the caller).
+Result<void> build_named_tuple(const Value& cls, std::vector<value::DataclassField> fields);
+// The named-tuple class an instance's class is or derives from; None for other values.
+Value named_tuple_class(const Value& v);
+// A field name starting with an underscore is refused.
+Result<void> check_field_name(std::string_view name);
 Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, const Value& self,
                                       Args args);
 // dataclasses.fields(): one Field value per field of the dataclass `cls`.

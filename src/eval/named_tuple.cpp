@@ -3,10 +3,11 @@
 // CPython's messages; _make, _replace, _asdict, _fields and _field_defaults as the collections
 // builder makes them. The body's methods, properties, static and class methods and class
 // attributes stay.
+#include <algorithm>
+
 #include "dict_body.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/dataclass.hpp"
-#include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
@@ -33,9 +34,8 @@ constexpr std::string_view PROHIBITED[] = {
 };
 
 constexpr std::string_view METHODS[] = {
-    "__init__", "__repr__",    "__eq__",      "__hash__", "__getitem__",
-    "__len__",  "__iter__",    "__lt__",      "__le__",   "__gt__",
-    "__ge__",   "__setattr__", "__delattr__", "_replace", "_asdict",
+    "__repr__", "__eq__", "__hash__", "__getitem__", "__len__",     "__iter__", "__lt__",
+    "__le__",   "__gt__", "__ge__",   "__setattr__", "__delattr__", "_replace", "_asdict",
 };
 
 const std::vector<DataclassField>& fields_of(const Value& cls) {
@@ -56,10 +56,41 @@ Result<Value> as_tuple(const Value& cls, const Value& self) {
 // The other operand of a comparison as a tuple: a tuple, or a named-tuple instance.
 Result<std::optional<Value>> other_tuple(const Value& other) {
     if (other.is(Kind::Tuple)) return other;
-    const Value t = user_type_of(other);
-    if (other.is(Kind::Instance) && t.as<ClassObject>()->named_tuple)
-        return QV_TRY(as_tuple(t, other));
-    return std::nullopt;
+    const Value cls = named_tuple_class(other);
+    if (cls.is_none()) return std::nullopt;
+    return QV_TRY(as_tuple(cls, other));
+}
+
+// __new__(cls, *fields): an instance of `target` (the class or a subclass) holding the fields
+// as attributes and as its tuple body.
+Result<Value> new_instance(const Value& cls, const Value& target, Args args) {
+    const bool builtin_type =
+        target.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(target));
+    if (!target.is(Kind::Class) && !builtin_type)
+        return value::raise_error("TypeError", fill("tuple.__new__(X): X is not a type object ({})",
+                                                    value::type_name(target)));
+    bool derives = false;
+    if (!builtin_type) {
+        const auto& rest = target.as<ClassObject>()->mro_rest;
+        derives = target.same_payload(cls) ||
+                  std::any_of(rest.begin(), rest.end(),
+                              [&](const Value& k) { return k.same_payload(cls); });
+    }
+    if (!derives) {
+        const std::string_view name = builtin_type
+                                          ? value::name_text(target)
+                                          : std::string_view(target.as<ClassObject>()->name);
+        return value::raise_error(
+            "TypeError", fill("tuple.__new__({}): {} is not a subtype of tuple", name, name));
+    }
+    std::vector<std::optional<Value>> values = QV_TRY(bind_field_arguments(cls, "__new__", args));
+    Value self = QV_TRY(value::make_instance(target));
+    auto& inst = *self.as<value::InstanceObject>();
+    const auto& fields = fields_of(cls);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        QV_TRY(value::instance_set_attr(inst, fields[i].name, std::move(*values[i])));
+    inst.body = QV_TRY(as_tuple(cls, self));
+    return self;
 }
 
 Result<Value> replace_fields(const Value& cls, const Value& self, Args args) {
@@ -74,16 +105,16 @@ Result<Value> replace_fields(const Value& cls, const Value& self, Args args) {
     if (!unexpected.empty())
         return value::raise_error("ValueError",
                                   fill("Got unexpected field names: [{}]", unexpected));
-    std::vector<Kwarg> keywords(args.keywords.begin(), args.keywords.end());
+    // Made as _make makes it: neither the class's own __new__ nor __init__ runs.
+    std::vector<Value> values;
     const value::AttrMap& attrs = self.as<value::InstanceObject>()->attrs;
     for (const DataclassField& f : fields_of(cls)) {
-        bool given = false;
-        for (const Kwarg& k : args.keywords) given = given || k.name == f.name;
-        if (given) continue;
         const Value* v = attrs.find(f.name);
-        keywords.push_back({f.name, v ? *v : Value()});
+        for (const Kwarg& k : args.keywords)
+            if (k.name == f.name) v = &k.value;
+        values.push_back(v ? *v : Value());
     }
-    return functions::call_value(user_type_of(self), Args{{}, keywords});
+    return new_instance(cls, user_type_of(self), Args{values, {}});
 }
 
 Result<Value> as_dict(const Value& cls, const Value& self) {
@@ -97,14 +128,36 @@ Result<Value> as_dict(const Value& cls, const Value& self) {
     return out;
 }
 
-// Fields cannot be rebound; no other attribute can be added.
-Result<Value> refuse_store(const Value& cls, const Value& self, const Value& name, bool assign) {
+// True when a subclass between the instance's class and the named tuple omits __slots__:
+// its instances then keep other attributes, as CPython's do in their __dict__.
+bool has_attribute_dict(const Value& cls, const Value& self) {
+    const Value own = user_type_of(self);
+    if (own.same_payload(cls)) return false;
+    if (!own.as<ClassObject>()->dict.find(SYM___slots__)) return true;
+    for (const Value& k : own.as<ClassObject>()->mro_rest) {
+        if (k.same_payload(cls)) return false;
+        if (k.is(Kind::Class) && !k.as<ClassObject>()->dict.find(SYM___slots__)) return true;
+    }
+    return false;
+}
+
+// Fields cannot be rebound; other attributes only where the instance has a dict.
+Result<Value> store(const Value& cls, const Value& self, const Value& name,
+                    std::optional<Value> v) {
     if (!name.is(Kind::String))
         return value::raise_error("TypeError", "attribute name must be string");
     for (const DataclassField& f : fields_of(cls)) {
         if (symbol_text(f.name) == value::str_view(name))
             return value::raise_error("AttributeError",
-                                      assign ? "can't set attribute" : "can't delete attribute");
+                                      v ? "can't set attribute" : "can't delete attribute");
+    }
+    if (has_attribute_dict(cls, self)) {
+        const Symbol s = state::current().symbols.intern(value::str_view(name));
+        if (v)
+            QV_TRY(object_set_attribute(self, s, std::move(*v)));
+        else
+            QV_TRY(object_delete_attribute(self, s));
+        return Value();
     }
     return value::raise_error(
         "AttributeError",
@@ -112,6 +165,22 @@ Result<Value> refuse_store(const Value& cls, const Value& self, const Value& nam
 }
 
 } // namespace
+
+Value named_tuple_class(const Value& v) {
+    if (!v.is(Kind::Instance)) return Value();
+    const Value& cls = v.as<value::InstanceObject>()->cls;
+    if (cls.as<ClassObject>()->named_tuple) return cls;
+    for (const Value& base : cls.as<ClassObject>()->mro_rest)
+        if (base.is(Kind::Class) && base.as<ClassObject>()->named_tuple) return base;
+    return Value();
+}
+
+Result<void> check_field_name(std::string_view name) {
+    if (!name.starts_with('_')) return {};
+    std::string text = "Field names cannot start with an underscore: ";
+    QV_TRY(value::write_repr(text, QV_TRY(value::make_str(name))));
+    return value::raise_error("ValueError", text);
+}
 
 Result<void> make_named_tuple(const Value& cls) {
     ClassObject& c = *cls.as<ClassObject>();
@@ -122,7 +191,6 @@ Result<void> make_named_tuple(const Value& cls) {
                                       fill("Cannot overwrite NamedTuple attribute {}", name));
     }
     std::vector<DataclassField> fields;
-    Value defaults = QV_TRY(value::make_dict());
     std::string_view first_default;
     if (const Value* ann = c.dict.find(SYM___annotations__); ann && ann->is(Kind::Dict)) {
         const Value table = *ann;
@@ -136,15 +204,11 @@ Result<void> make_named_tuple(const Value& cls) {
                                                             value::name_text(e->value)));
             DataclassField f;
             f.name = state::current().symbols.intern(value::str_view(e->key));
-            if (symbol_text(f.name).starts_with('_'))
-                return value::raise_error(
-                    "ValueError",
-                    fill("Field names cannot start with an underscore: '{}'", symbol_text(f.name)));
+            QV_TRY(check_field_name(symbol_text(f.name)));
             if (const Value* dflt = c.dict.find(f.name)) {
                 f.default_value = *dflt;
                 f.has_default = true;
                 if (first_default.empty()) first_default = symbol_text(f.name);
-                QV_TRY(value::dict_set(*value::dict_body(defaults), e->key, *dflt));
             } else if (!first_default.empty()) {
                 return value::raise_error(
                     "TypeError",
@@ -154,9 +218,19 @@ Result<void> make_named_tuple(const Value& cls) {
             fields.push_back(std::move(f));
         }
     }
+    return build_named_tuple(cls, std::move(fields));
+}
+
+Result<void> build_named_tuple(const Value& cls, std::vector<DataclassField> fields) {
+    ClassObject& c = *cls.as<ClassObject>();
     std::vector<Value> names;
-    for (const DataclassField& f : fields)
-        names.push_back(QV_TRY(value::make_str(symbol_text(f.name))));
+    Value defaults = QV_TRY(value::make_dict());
+    for (const DataclassField& f : fields) {
+        Value name = QV_TRY(value::make_str(symbol_text(f.name)));
+        if (f.has_default)
+            QV_TRY(value::dict_set(*value::dict_body(defaults), name, f.default_value));
+        names.push_back(std::move(name));
+    }
     c.dataclass_fields = std::move(fields);
     c.named_tuple = true;
     for (std::string_view m : METHODS) QV_TRY(add_generated_method(cls, m));
@@ -166,26 +240,31 @@ Result<void> make_named_tuple(const Value& cls) {
             cls, make,
             QV_TRY(value::make_method_wrapper(value::DescriptorKind::ClassMethod,
                                               QV_TRY(value::make_generated_method(cls, make))))));
+    QV_TRY(class_set_attribute(cls, SYM___new__,
+                               QV_TRY(value::make_method_wrapper(
+                                   value::DescriptorKind::StaticMethod,
+                                   QV_TRY(value::make_generated_method(cls, SYM___new__))))));
     const Value field_names = QV_TRY(value::make_tuple(std::move(names)));
     QV_TRY(class_set_attribute(cls, state::current().symbols.intern("_fields"), field_names));
     QV_TRY(
         class_set_attribute(cls, state::current().symbols.intern("__match_args__"), field_names));
     QV_TRY(class_set_attribute(cls, state::current().symbols.intern("_field_defaults"),
                                std::move(defaults)));
+    // Without a docstring of its own the class documents its signature: "P(x, y)", "O(a,)".
+    if (const Value* doc = c.dict.find(SYM___doc__); !doc || doc->is_none()) {
+        std::string text = c.name + "(";
+        for (std::size_t i = 0; i < c.dataclass_fields->size(); ++i)
+            text += fill(i ? ", {}" : "{}", symbol_text((*c.dataclass_fields)[i].name));
+        if (c.dataclass_fields->size() == 1) text += ',';
+        QV_TRY(class_set_attribute(cls, SYM___doc__, QV_TRY(value::make_str(text + ")"))));
+    }
     return {};
 }
 
 Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, const Value& self,
                                       Args args) {
-    if (name == "__init__") {
-        std::vector<std::optional<Value>> values =
-            QV_TRY(bind_field_arguments(cls, "__new__", args));
-        auto& inst = *self.as<value::InstanceObject>();
-        const auto& fields = fields_of(cls);
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            QV_TRY(value::instance_set_attr(inst, fields[i].name, std::move(*values[i])));
-        return Value();
-    }
+    // A static method: `self` is the class to instantiate.
+    if (name == "__new__") return new_instance(cls, self, args);
     if (name == "_replace") return replace_fields(cls, self, args);
     const auto& pos = args.positional;
     if (name == "_make") {
@@ -201,7 +280,9 @@ Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, c
         if (values.size() != fields_of(cls).size())
             return value::raise_error("TypeError", fill("Expected {} arguments, got {}",
                                                         fields_of(cls).size(), values.size()));
-        return functions::call_value(self, Args{values, {}});
+        // The tuple is made directly, as tuple.__new__ makes it: a subclass's own __new__ and
+        // __init__ do not run.
+        return new_instance(cls, self, Args{values, {}});
     }
     auto expect = [&](std::size_t n) -> Result<void> {
         if (pos.size() == n && args.keywords.empty()) return {};
@@ -210,7 +291,8 @@ Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, c
     };
     if (name == "__setattr__" || name == "__delattr__") {
         QV_TRY(expect(name == "__setattr__" ? 2 : 1));
-        return refuse_store(cls, self, pos[0], name == "__setattr__");
+        return store(cls, self, pos[0],
+                     name == "__setattr__" ? std::optional<Value>(pos[1]) : std::nullopt);
     }
     const Value items = QV_TRY(as_tuple(cls, self));
     if (name == "__repr__" || name == "__hash__" || name == "__len__" || name == "__iter__" ||

@@ -7,6 +7,7 @@
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
 #include "records.hpp"
+#include "types.hpp"
 #include "value_equal.hpp"
 
 namespace quorvane::eval {
@@ -77,8 +78,15 @@ Result<Value> compare_dunders(CompareOp op, const Value& a, const Value& b) {
 Result<Value> user_compare(CompareOp op, const Value& a, const Value& b) {
     Value r = QV_TRY(compare_dunders(op, a, b));
     if (!r.is(Kind::NotImplemented)) return r;
-    if (Value x, y; body_operands(a, b, x, y))
-        return compare_op(CMP_OP[static_cast<int>(op)], x, y);
+    if (Value x, y; body_operands(a, b, x, y)) {
+        const bool order = op != CompareOp::Eq && op != CompareOp::Ne;
+        if (!order || (value::is_number(x) && value::is_number(y)))
+            return compare_op(CMP_OP[static_cast<int>(op)], x, y);
+        // Bodies the builtin order refuses are refused under the operands' own type names.
+        Value r = QV_TRY(types::compare(op, x, y));
+        if (!r.is(Kind::NotImplemented)) return r;
+        return fail(types::compare_type_error(op, a, b));
+    }
     switch (op) {
     case CompareOp::Eq: return Value::from_bool(value::is_same(a, b));
     case CompareOp::Ne: return Value::from_bool(!value::is_same(a, b));

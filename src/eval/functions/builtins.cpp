@@ -1,6 +1,7 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/abc_checks.hpp"
 #include "eval/builtin_bases.hpp"
+#include "eval/dataclass.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
@@ -398,9 +399,8 @@ bool is_instance_of_name(const Value& v, std::string_view name) {
         if (name == "str") return k == EnumKind::Str;
         if (name == "int") return k == EnumKind::Int || k == EnumKind::IntFlag;
     }
-    // typing.NamedTuple classes are tuples.
-    return name == "tuple" && v.is(Kind::Instance) &&
-           v.as<value::InstanceObject>()->cls.as<value::ClassObject>()->named_tuple;
+    // Named-tuple classes are tuples.
+    return name == "tuple" && !named_tuple_class(v).is_none();
 }
 
 // The metaclass's __instancecheck__ or __subclasscheck__ of `cls` applied to `v`, when it

@@ -1,4 +1,5 @@
-// collections: the container classes deque, Counter, OrderedDict, defaultdict and ChainMap.
+// collections: the container classes deque, Counter, OrderedDict, defaultdict and ChainMap,
+// and the namedtuple class builder.
 // Each constructor makes the empty container and fills it through the container's own
 // `update` (or by iteration), so construction and update agree on every argument form.
 #include "dict_body.hpp"
@@ -7,6 +8,7 @@
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
+#include "eval/modules/namedtuple.hpp"
 #include "eval/modules/user_collections.hpp"
 #include "exception_value.hpp"
 #include "fill.hpp"
@@ -116,6 +118,7 @@ constexpr Function COLLECTIONS_FUNCTIONS[] = {
     {{"collections", "ChainMap.fromkeys"}, chainmap_fromkeys},
     {{"collections", "defaultdict"}, defaultdict_new, "defaultdict"},
     {{"collections", "ChainMap"}, chainmap_new, "ChainMap"},
+    {{"collections", "namedtuple"}, namedtuple_new},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // dataclasses: the dataclass decorator (bare or with options), field, fields, asdict,
 // astuple, replace, is_dataclass, make_dataclass, MISSING, KW_ONLY and FrozenInstanceError.
 #include "dict_body.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/dataclass.hpp"
 #include "eval/exception_types.hpp"
@@ -88,7 +89,10 @@ Result<Value> dc_field(Args args) {
 // The dataclass a value is, or is an instance of; None otherwise.
 Value dataclass_of(const Value& v) {
     Value cls = v.is(Kind::Class) ? v : user_type_of(v);
-    if (cls.is(Kind::Class) && cls.as<value::ClassObject>()->dataclass_fields) return cls;
+    // Named tuples hold their fields as dataclasses do but are none.
+    if (cls.is(Kind::Class) && cls.as<value::ClassObject>()->dataclass_fields &&
+        !cls.as<value::ClassObject>()->named_tuple)
+        return cls;
     return Value();
 }
 
@@ -126,6 +130,13 @@ Result<Value> convert(const Value& v, bool as_dict) {
             items.push_back(QV_TRY(convert(QV_TRY(get_attribute(v, f.name)), false)));
         }
         return value::make_tuple(std::move(items));
+    }
+    // A named tuple is rebuilt as its own class from its converted fields.
+    if (const Value* body = builtin_body(v); body && !named_tuple_class(v).is_none()) {
+        std::vector<Value> items;
+        for (const Value& item : value::tuple_items(*body))
+            items.push_back(QV_TRY(convert(item, as_dict)));
+        return functions::call_value(user_type_of(v), Args{items, {}});
     }
     if (v.is(Kind::List) || v.is(Kind::Tuple)) {
         std::vector<Value> items;

@@ -3,6 +3,7 @@
 #include "dict_body.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/functions/methods/predefined_record.hpp"
 #include "records.hpp"
 #include "state.hpp"
 #include "str_object.hpp"
@@ -14,26 +15,17 @@ namespace {
 Result<Value> lru_cache_info(const Value& self, Args args) {
     QV_TRY(no_args("_lru_cache_wrapper.cache_info", args));
     const auto* cache = self.as<value::LruCacheObject>();
-    state::InterpreterState& s = state::current();
-    Value cls;
-    for (const Value& c : s.predefined_classes) {
-        if (c.as<value::ClassObject>()->name == "CacheInfo") cls = c;
-    }
-    Value info = QV_TRY(value::make_instance(cls));
-    auto& inst = *info.as<value::InstanceObject>();
     const std::int64_t size =
         cache->cache.is(Kind::Dict)
             ? static_cast<std::int64_t>(value::dict_body(cache->cache)->size())
             : 0;
     const Value maxsize =
         cache->maxsize ? Value::from_int(static_cast<std::int64_t>(*cache->maxsize)) : Value();
-    QV_TRY(value::instance_set_attr(inst, s.symbols.intern("hits"),
-                                    Value::from_int(static_cast<std::int64_t>(cache->hits))));
-    QV_TRY(value::instance_set_attr(inst, s.symbols.intern("misses"),
-                                    Value::from_int(static_cast<std::int64_t>(cache->misses))));
-    QV_TRY(value::instance_set_attr(inst, s.symbols.intern("maxsize"), maxsize));
-    QV_TRY(value::instance_set_attr(inst, s.symbols.intern("currsize"), Value::from_int(size)));
-    return info;
+    return make_predefined("CacheInfo",
+                           {{"hits", Value::from_int(static_cast<std::int64_t>(cache->hits))},
+                            {"misses", Value::from_int(static_cast<std::int64_t>(cache->misses))},
+                            {"maxsize", maxsize},
+                            {"currsize", Value::from_int(size)}});
 }
 
 // cache_parameters(): the maxsize and typed the cache was made with.

@@ -1,0 +1,11 @@
+// collections.namedtuple: a named-tuple class made from a type name and field names.
+#pragma once
+
+#include "error.hpp"
+#include "eval/args.hpp"
+
+namespace quorvane::eval::modules {
+
+Result<Value> namedtuple_new(Args args);
+
+} // namespace quorvane::eval::modules
