@@ -479,7 +479,6 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     case Kind::Module: out += fill("<module '{}'>", name_text(v)); return {};
     case Kind::Instance: {
         const auto* inst = v.as<InstanceObject>();
-        const auto* cls = inst->cls.as<ClassObject>();
         out += fill("<{} object>", class_name(inst->cls));
         return {};
     }
