@@ -89,6 +89,8 @@ def run_sandbox(source: str):
 @pytest.mark.parametrize("path", CASES)
 def test_case(path: pathlib.Path):
     source = path.read_text(encoding="utf-8")
+    # A case the host cannot even parse compares nothing (both sides would fail alike).
+    compile(source, str(path), "exec", dont_inherit=True)
     stdout, error = run_sandbox(source)
     expected_file = path.with_suffix(".expected")
     if expected_file.exists():
