@@ -1,1 +1,0 @@
-/work/wt/text/python/quorvane/_native.pyi
