@@ -15,6 +15,7 @@ import os
 import pathlib
 import subprocess
 import sys
+import warnings
 
 import pytest
 
@@ -90,7 +91,9 @@ def run_sandbox(source: str):
 def test_case(path: pathlib.Path):
     source = path.read_text(encoding="utf-8")
     # A case the host cannot even parse compares nothing (both sides would fail alike).
-    compile(source, str(path), "exec", dont_inherit=True)
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", SyntaxWarning)
+        compile(source, str(path), "exec", dont_inherit=True)
     stdout, error = run_sandbox(source)
     expected_file = path.with_suffix(".expected")
     if expected_file.exists():
