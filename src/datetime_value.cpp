@@ -3,6 +3,7 @@
 #include "exception_value.hpp"
 #include "fill.hpp"
 #include "pyhash.hpp"
+#include "value_text.hpp"
 
 namespace quorvane::value {
 
@@ -216,6 +217,13 @@ void write_tz_offset(std::string& out, std::int64_t offset_us, bool with_colon) 
 std::string timezone_repr(std::int64_t offset_us) {
     if (offset_us == 0) return "datetime.timezone.utc";
     return fill("datetime.timezone({})", timedelta_repr(offset_us));
+}
+
+Result<void> check_tzinfo(const Value& tz) {
+    if (tz.is_none() || tz.is(Kind::TimeZone)) return {};
+    return raise_error(
+        "TypeError",
+        fill("tzinfo argument must be None or of a tzinfo subclass, not type '{}'", type_name(tz)));
 }
 
 } // namespace quorvane::value

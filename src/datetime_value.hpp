@@ -116,5 +116,7 @@ std::string timezone_repr(std::int64_t offset_us);
 void write_date(std::string& out, CivilDate d);
 // "HH:MM:SS" and ".ffffff" when the microseconds are not zero.
 void write_time_of_day(std::string& out, std::int64_t us_of_day);
+// The TypeError of a tzinfo argument that is neither None nor a timezone.
+Result<void> check_tzinfo(const Value& tz);
 
 } // namespace quorvane::value

@@ -48,11 +48,7 @@ Result<std::int64_t> checked_time(std::span<const std::optional<Value>> fields) 
 // None, or a timezone's offset in seconds.
 Result<std::optional<std::int32_t>> checked_tzinfo(const std::optional<Value>& tz) {
     if (!tz || tz->is_none()) return std::nullopt;
-    if (!tz->is(Kind::TimeZone))
-        return value::raise_error("TypeError",
-                                  fill("tzinfo argument must be None or of a tzinfo subclass, not "
-                                       "type '{}'",
-                                       value::type_name(*tz)));
+    QV_TRY(value::check_tzinfo(*tz));
     return static_cast<std::int32_t>(value::timezone_us(*tz) / value::US_PER_SECOND);
 }
 
@@ -89,9 +85,9 @@ Result<Value> time_new(Args args) {
 Result<CivilDate> ordinal_arg(Args args) {
     QV_TRY(functions::no_keywords("fromordinal", args));
     if (args.positional.size() != 1)
-        return value::raise_error("TypeError",
-                                  fill("fromordinal() takes exactly 1 argument ({} given)",
-                                       args.positional.size()));
+        return value::raise_error(
+            "TypeError",
+            fill("fromordinal() takes exactly 1 argument ({} given)", args.positional.size()));
     const Value& n = args.positional[0];
     if (n.is(Kind::BigInt))
         return value::raise_error("OverflowError", "Python int too large to convert to C long");

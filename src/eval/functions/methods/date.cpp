@@ -107,11 +107,7 @@ Result<Value> dt_astimezone(const Value& self, Args args) {
     QV_TRY(bind("datetime.astimezone", args, {SYM_tz}, 0, bound));
     std::int64_t target = 0;
     if (bound[0] && !bound[0]->is_none()) {
-        if (!bound[0]->is(Kind::TimeZone))
-            return raise_error("TypeError",
-                               fill("tzinfo argument must be None or of a tzinfo subclass, "
-                                    "not type '{}'",
-                                    value::type_name(*bound[0])));
+        QV_TRY(value::check_tzinfo(*bound[0]));
         target = value::timezone_us(*bound[0]) / US_PER_SECOND;
     }
     const DateTimeFields f = fields(self);
@@ -268,20 +264,13 @@ Result<Value> date_replace(const Value& self, Args args) {
     return value::make_date(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
 }
 
-Result<void> check_tzinfo(const Value* tz) {
-    if (!tz || tz->is_none() || tz->is(Kind::TimeZone)) return {};
-    return raise_error("TypeError",
-                       fill("tzinfo argument must be None or of a tzinfo subclass, not type '{}'",
-                            value::type_name(*tz)));
-}
-
 Result<Value> time_replace(const Value& self, Args args) {
     const Value* a[6];
     QV_TRY(positional_before_fold(args, 5));
     QV_TRY(bind("replace", args,
                 {SYM_hour, SYM_minute, SYM_second, SYM_microsecond, SYM_tzinfo, SYM_fold}, 0, a));
     const std::int64_t us = QV_TRY(time_of_day(a, value::time_us(self)));
-    QV_TRY(check_tzinfo(a[4]));
+    if (a[4]) QV_TRY(value::check_tzinfo(*a[4]));
     if (a[4] && a[4]->is(Kind::TimeZone)) return value::aware_time_refused();
     QV_TRY(check_fold(a[5]));
     return value::make_time(us);
@@ -300,7 +289,7 @@ Result<Value> datetime_replace(const Value& self, Args args) {
     const std::int64_t day = QV_TRY(field(a[2], d.day));
     QV_TRY(check_date(year, month, day));
     const std::int64_t us = QV_TRY(time_of_day(a + 3, value::datetime_us(self)));
-    QV_TRY(check_tzinfo(a[7]));
+    if (a[7]) QV_TRY(value::check_tzinfo(*a[7]));
     QV_TRY(check_fold(a[8]));
     bool aware = value::datetime_aware(self);
     std::int32_t offset = value::datetime_offset(self);
