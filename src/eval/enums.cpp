@@ -8,6 +8,7 @@
 
 #include "eval/class_lookup.hpp"
 #include "eval/enum_body.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
@@ -137,6 +138,12 @@ Result<void> make_enum_members(const Value& cls) {
             member_value =
                 QV_TRY(next_enum_value(*kind, generate, name, c.enum_members.size(), last_values));
         last_values.push_back(member_value);
+        // A str mixin (class C(str, Enum)) makes each value the str of it, as str() would.
+        if (c.enum_mixin && *kind == EnumKind::Str && !member_value.is(Kind::String) &&
+            !member_value.is(Kind::Tuple))
+            member_value =
+                QV_TRY(functions::call_value(functions::builtin_value("str"),
+                                             Args{std::span<const Value>(&member_value, 1), {}}));
         if (*kind == EnumKind::Int || *kind == EnumKind::IntFlag) {
             if (!member_value.is(Kind::Int) && !member_value.is(Kind::Bool))
                 return value::raise_error("ValueError",
