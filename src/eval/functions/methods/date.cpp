@@ -84,9 +84,8 @@ Result<Value> dt_isocalendar(const Value& self, Args args) {
                                                         {"weekday", Value::from_int(iso.weekday)}});
 }
 
-Result<Value> dt_timetuple(const Value& self, Args args) {
-    QV_TRY(no_args(qualified(self, "timetuple"), args));
-    const DateTimeFields f = fields(self);
+// The time.struct_time of these fields.
+Result<Value> struct_time_of(const DateTimeFields& f, std::int64_t isdst) {
     const std::int64_t s = f.us_of_day / US_PER_SECOND;
     return make_predefined("time.struct_time",
                            {{"tm_year", Value::from_int(f.date.year)},
@@ -97,7 +96,12 @@ Result<Value> dt_timetuple(const Value& self, Args args) {
                             {"tm_sec", Value::from_int(s % 60)},
                             {"tm_wday", Value::from_int(value::weekday(f.date))},
                             {"tm_yday", Value::from_int(value::day_of_year(f.date))},
-                            {"tm_isdst", Value::from_int(-1)}});
+                            {"tm_isdst", Value::from_int(isdst)}});
+}
+
+Result<Value> dt_timetuple(const Value& self, Args args) {
+    QV_TRY(no_args(qualified(self, "timetuple"), args));
+    return struct_time_of(fields(self), -1);
 }
 
 // astimezone(tz): the same instant in the zone tz; a naive datetime and a missing tz are UTC
@@ -127,18 +131,7 @@ Result<Value> dt_utctimetuple(const Value& self, Args args) {
     QV_TRY(no_args("datetime.utctimetuple", args));
     Value utc = self;
     if (value::datetime_aware(self)) utc = QV_TRY(dt_astimezone(self, {}));
-    const DateTimeFields f = fields(utc);
-    const std::int64_t s = f.us_of_day / US_PER_SECOND;
-    return make_predefined("time.struct_time",
-                           {{"tm_year", Value::from_int(f.date.year)},
-                            {"tm_mon", Value::from_int(f.date.month)},
-                            {"tm_mday", Value::from_int(f.date.day)},
-                            {"tm_hour", Value::from_int(s / 3600)},
-                            {"tm_min", Value::from_int(s / 60 % 60)},
-                            {"tm_sec", Value::from_int(s % 60)},
-                            {"tm_wday", Value::from_int(value::weekday(f.date))},
-                            {"tm_yday", Value::from_int(value::day_of_year(f.date))},
-                            {"tm_isdst", Value::from_int(0)}});
+    return struct_time_of(fields(utc), 0);
 }
 
 // The time of day in an isoformat's precision ("auto": microseconds when there are any).
