@@ -8,7 +8,7 @@
 #include <new>
 #include <string_view>
 
-#include "fill.hpp"
+#include "text/fill.hpp"
 #include "host_text.hpp"
 
 namespace quorvane::binding {

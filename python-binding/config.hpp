@@ -1,7 +1,7 @@
 // The class `Config`: the eight resource limits, checked and held as a `Limits`.
 #pragma once
 
-#include "limits.hpp"
+#include "runtime/limits.hpp"
 
 typedef struct _object PyObject;
 typedef struct _typeobject PyTypeObject;

@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "bigint_gmp.hpp"
-#include "chainmap_view.hpp"
-#include "datetime_value.hpp"
-#include "dict_body.hpp"
-#include "fill.hpp"
+#include "numeric/bigint_gmp.hpp"
+#include "objects/chainmap_view.hpp"
+#include "objects/datetime_value.hpp"
+#include "objects/dict_body.hpp"
+#include "text/fill.hpp"
 #include "host_text.hpp"
-#include "list_body.hpp"
-#include "memory.hpp"
-#include "records.hpp"
-#include "set_body.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
-#include "value_text.hpp"
+#include "objects/list_body.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "objects/set_body.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::binding {
 

@@ -6,7 +6,7 @@
 #include <expected>
 #include <optional>
 
-#include "error.hpp"
+#include "objects/error.hpp"
 
 typedef struct _object PyObject;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "fill.hpp"
+#include "text/fill.hpp"
 #include "host_text.hpp"
 #include "module_state.hpp"
 

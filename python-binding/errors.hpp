@@ -1,7 +1,7 @@
 // Mapping of host-facing interpreter errors to the exception classes of the package `quorvane`.
 #pragma once
 
-#include "interpreter_error.hpp"
+#include "runtime/interpreter_error.hpp"
 
 typedef struct _object PyObject;
 

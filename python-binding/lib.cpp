@@ -4,7 +4,7 @@
 
 #include "config.hpp"
 #include "convert.hpp"
-#include "interpreter.hpp"
+#include "interpreter_object.hpp"
 #include "module_state.hpp"
 #include "result.hpp"
 #include "tool.hpp"

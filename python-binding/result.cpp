@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "errors.hpp"
-#include "fill.hpp"
+#include "text/fill.hpp"
 #include "host_text.hpp"
 #include "module_state.hpp"
 #include "quoted.hpp"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "interpreter_error.hpp"
+#include "runtime/interpreter_error.hpp"
 
 typedef struct _object PyObject;
 typedef struct _typeobject PyTypeObject;

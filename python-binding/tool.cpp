@@ -2,7 +2,7 @@
 
 #include <Python.h>
 
-#include "fill.hpp"
+#include "text/fill.hpp"
 #include "host_text.hpp"
 
 namespace quorvane::binding {

@@ -12,11 +12,11 @@
 #include "convert.hpp"
 #include "errors.hpp"
 #include "host_text.hpp"
-#include "interpreter.hpp"
-#include "limits.hpp"
-#include "memory.hpp"
+#include "interpreter_object.hpp"
+#include "runtime/limits.hpp"
+#include "runtime/memory.hpp"
 #include "module_state.hpp"
-#include "symbol.hpp"
+#include "runtime/symbol.hpp"
 #include "tools/dispatch.hpp"
 #include "tools/resolver.hpp"
 #include "tools/semaphore.hpp"
@@ -490,7 +490,7 @@ Result<Value> run_helper(const HelperCall& call, std::shared_ptr<LoopSource> sou
         if (!v) return error::fail(error::ErrorKind::TypeError, tool_error_text());
         positional.push_back(std::move(*v));
     }
-    std::vector<eval::Kwarg> keywords;
+    std::vector<Kwarg> keywords;
     Py_ssize_t position = 0;
     PyObject *key, *item;
     while (PyDict_Next(call.kwargs, &position, &key, &item)) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/unicode_name_aliases.inc from Unicode's NameAliases.txt.
+"""Writes src/text/unicode_name_aliases.inc from Unicode's NameAliases.txt.
 
 ICU resolves character names and correction aliases only; Python's `\\N{...}` also takes the
 control, abbreviation, alternate and figment aliases. The table holds every alias, upper-cased

@@ -8,8 +8,8 @@
 
 #include "eval/class_lookup.hpp"
 #include "eval/protocol.hpp"
-#include "records.hpp"
-#include "types.hpp"
+#include "objects/records.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval {
 

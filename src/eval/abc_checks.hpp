@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "value.hpp"
+#include "objects/value.hpp"
 
 namespace quorvane::eval {
 

@@ -6,10 +6,10 @@
 #include "eval/functions/call.hpp"
 #include "eval/functions/coroutines.hpp"
 #include "eval/internal.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "records.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/records.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval {
 

@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "error.hpp"
+#include "objects/error.hpp"
 #include "eval/iterate.hpp"
-#include "symbol.hpp"
+#include "runtime/symbol.hpp"
 
 namespace quorvane::eval {
 

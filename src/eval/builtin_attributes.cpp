@@ -3,18 +3,18 @@
 // particular exception classes derive from their arguments.
 #include "eval/builtin_attributes.hpp"
 
-#include "dict_body.hpp"
+#include "objects/dict_body.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "records.hpp"
-#include "state.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
-#include "types.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/records.hpp"
+#include "runtime/state.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "types/types.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval {
 

@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "error.hpp"
-#include "symbol.hpp"
-#include "value.hpp"
+#include "objects/error.hpp"
+#include "runtime/symbol.hpp"
+#include "objects/value.hpp"
 
 namespace quorvane::eval {
 

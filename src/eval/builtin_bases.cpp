@@ -2,7 +2,7 @@
 // initialised, and the builtin methods and texts read through them.
 #include "eval/builtin_bases.hpp"
 
-#include "dict_body.hpp"
+#include "objects/dict_body.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
@@ -12,15 +12,15 @@
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/protocol.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "records.hpp"
-#include "state.hpp"
-#include "str_object.hpp"
-#include "types.hpp"
-#include "value_equal.hpp"
-#include "value_key.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/records.hpp"
+#include "runtime/state.hpp"
+#include "objects/str_object.hpp"
+#include "types/types.hpp"
+#include "objects/value_equal.hpp"
+#include "objects/value_key.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval {
 

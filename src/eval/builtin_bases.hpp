@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "error.hpp"
-#include "eval/args.hpp"
-#include "symbol.hpp"
+#include "objects/error.hpp"
+#include "objects/args.hpp"
+#include "runtime/symbol.hpp"
 
 namespace quorvane::value {
 struct ClassObject;

@@ -3,13 +3,13 @@
 #include "eval/exceptions.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/modules/decimal_contexts.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "list_body.hpp"
-#include "records.hpp"
-#include "state.hpp"
-#include "tuple.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "objects/records.hpp"
+#include "runtime/state.hpp"
+#include "objects/tuple.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval {
 

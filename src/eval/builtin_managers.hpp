@@ -6,8 +6,8 @@
 
 #include <span>
 
-#include "error.hpp"
-#include "symbol.hpp"
+#include "objects/error.hpp"
+#include "runtime/symbol.hpp"
 
 namespace quorvane::eval {
 

@@ -4,21 +4,21 @@
 // __getattr__, __setattr__ and __delattr__ in front of them, slots, and the attributes of
 // classes along their MRO and their metaclass (whose data descriptors and hooks act on a class
 // as a class's own act on its instances).
-#include "dict_body.hpp"
+#include "objects/dict_body.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "list_body.hpp"
-#include "memory.hpp"
-#include "records.hpp"
-#include "state.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "runtime/state.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval {
 

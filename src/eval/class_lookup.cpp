@@ -4,10 +4,10 @@
 #include "eval/exception_types.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "records.hpp"
-#include "state.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/records.hpp"
+#include "runtime/state.hpp"
 
 namespace quorvane::eval {
 

@@ -5,9 +5,9 @@
 
 #include <cstddef>
 
-#include "error.hpp"
-#include "eval/args.hpp"
-#include "symbol.hpp"
+#include "objects/error.hpp"
+#include "objects/args.hpp"
+#include "runtime/symbol.hpp"
 
 namespace quorvane::eval {
 

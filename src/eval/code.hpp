@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "interpreter_error.hpp"
-#include "symbol.hpp"
+#include "runtime/interpreter_error.hpp"
+#include "runtime/symbol.hpp"
 
 namespace quorvane::ast {
 struct Tree;

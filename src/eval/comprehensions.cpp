@@ -3,15 +3,15 @@
 #include <memory>
 #include <optional>
 
-#include "dict_body.hpp"
+#include "objects/dict_body.hpp"
 #include "eval/eval.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
-#include "list_body.hpp"
-#include "records.hpp"
-#include "set_body.hpp"
+#include "objects/list_body.hpp"
+#include "objects/records.hpp"
+#include "objects/set_body.hpp"
 
 namespace quorvane::eval {
 

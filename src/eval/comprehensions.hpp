@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "error.hpp"
+#include "objects/error.hpp"
 #include "eval/frame.hpp"
 #include "eval/iterate.hpp"
 

@@ -4,22 +4,22 @@
 
 #include <algorithm>
 
-#include "dict_body.hpp"
+#include "objects/dict_body.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/operators.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "memory.hpp"
-#include "records.hpp"
-#include "state.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
-#include "value_equal.hpp"
-#include "value_key.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "runtime/state.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "objects/value_equal.hpp"
+#include "objects/value_key.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "error.hpp"
-#include "eval/args.hpp"
+#include "objects/error.hpp"
+#include "objects/args.hpp"
 
 namespace quorvane::value {
 struct DataclassField;

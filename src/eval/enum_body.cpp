@@ -8,14 +8,14 @@
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "list_body.hpp"
-#include "records.hpp"
-#include "state.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "objects/records.hpp"
+#include "runtime/state.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval {
 

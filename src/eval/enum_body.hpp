@@ -9,10 +9,10 @@
 #include <span>
 #include <vector>
 
-#include "attr_map.hpp"
-#include "error.hpp"
-#include "symbol.hpp"
-#include "value.hpp"
+#include "objects/attr_map.hpp"
+#include "objects/error.hpp"
+#include "runtime/symbol.hpp"
+#include "objects/value.hpp"
 
 namespace quorvane::eval {
 

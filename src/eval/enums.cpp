@@ -3,7 +3,7 @@
 // value; a second name for a member's value is an alias of it. The class is looked up by value
 // (a call) and by name (a subscript), iterates over its members and has their number as
 // length.
-#include "dict_body.hpp"
+#include "objects/dict_body.hpp"
 #include <algorithm>
 
 #include "eval/class_lookup.hpp"
@@ -14,14 +14,14 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "records.hpp"
-#include "state.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
-#include "value_equal.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/records.hpp"
+#include "runtime/state.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "objects/value_equal.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval {
 

@@ -3,7 +3,7 @@
 // statement's line (" (at line {})" for host-facing errors, `stamped_line` for exceptions).
 #pragma once
 
-#include "error.hpp"
+#include "objects/error.hpp"
 #include "eval/frame.hpp"
 #include "parser/ast.hpp"
 

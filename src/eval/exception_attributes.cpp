@@ -9,12 +9,12 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "memory.hpp"
-#include "records.hpp"
-#include "tuple.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "objects/tuple.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval {
 

@@ -6,14 +6,14 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "list_body.hpp"
-#include "records.hpp"
-#include "stack.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "objects/records.hpp"
+#include "runtime/stack.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "error.hpp"
+#include "objects/error.hpp"
 
 namespace quorvane::eval {
 

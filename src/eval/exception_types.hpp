@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "value.hpp"
+#include "objects/value.hpp"
 
 namespace quorvane::eval {
 

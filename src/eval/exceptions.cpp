@@ -3,10 +3,10 @@
 #include "eval/eval.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/generators.hpp"
-#include "exception_value.hpp"
-#include "records.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
 
 namespace quorvane::eval {
 

@@ -2,7 +2,7 @@
 // handler matching through the builtin hierarchy (and user classes), implicit context.
 #pragma once
 
-#include "error.hpp"
+#include "objects/error.hpp"
 #include "eval/frame.hpp"
 #include "parser/ast.hpp"
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "eval/code.hpp"
-#include "records.hpp"
-#include "state.hpp"
+#include "objects/records.hpp"
+#include "runtime/state.hpp"
 
 namespace quorvane::eval {
 

@@ -3,14 +3,14 @@
 #include "eval/generic_alias.hpp"
 
 #include "eval/modules/module.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "list_body.hpp"
-#include "records.hpp"
-#include "stack.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "objects/records.hpp"
+#include "runtime/stack.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval {
 

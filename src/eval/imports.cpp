@@ -5,9 +5,9 @@
 #include "eval/eval.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/names.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval {
 

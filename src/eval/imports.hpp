@@ -2,8 +2,8 @@
 // name a blocked variable (`sys.maxsize` after `import sys`).
 #pragma once
 
-#include "error.hpp"
-#include "eval/args.hpp"
+#include "objects/error.hpp"
+#include "objects/args.hpp"
 #include "eval/frame.hpp"
 #include "parser/ast.hpp"
 

@@ -1,15 +1,15 @@
 #include "eval/inplace.hpp"
 
-#include "dict_body.hpp"
+#include "objects/dict_body.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "list_body.hpp"
-#include "memory.hpp"
-#include "records.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval {
 

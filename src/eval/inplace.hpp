@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "error.hpp"
+#include "objects/error.hpp"
 #include "parser/ast.hpp"
 
 namespace quorvane::eval {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "eval/args.hpp"
+#include "objects/args.hpp"
 #include "eval/eval.hpp"
 
 namespace quorvane::value {

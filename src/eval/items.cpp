@@ -1,7 +1,7 @@
 // Items and attributes of values: fast paths for list, tuple and dict items, the attributes
 // every function and exception has, builtin methods as bound methods; everything else goes
 // to the builtin semantics (`types`) and, with classes, to user attribute lookup.
-#include "dict_body.hpp"
+#include "objects/dict_body.hpp"
 #include "eval/builtin_attributes.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
@@ -16,17 +16,17 @@
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/protocol.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "list_body.hpp"
-#include "memory.hpp"
-#include "records.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
 #include "security/validator.hpp"
-#include "state.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
-#include "types.hpp"
-#include "value_text.hpp"
+#include "runtime/state.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "types/types.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval {
 

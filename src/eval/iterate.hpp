@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "error.hpp"
-#include "types.hpp"
+#include "objects/error.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval {
 

@@ -1,7 +1,7 @@
 // The match statement with every pattern kind.
 #pragma once
 
-#include "error.hpp"
+#include "objects/error.hpp"
 #include "eval/frame.hpp"
 #include "parser/ast.hpp"
 

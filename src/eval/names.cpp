@@ -4,10 +4,10 @@
 
 #include "eval/enum_body.hpp"
 #include "eval/internal.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
 #include "security/validator.hpp"
-#include "str_object.hpp"
+#include "objects/str_object.hpp"
 #include "tools/dispatch.hpp"
 
 namespace quorvane::eval {

@@ -2,7 +2,7 @@
 // array index, a global a lookup by symbol id; nothing hashes a string.
 #pragma once
 
-#include "error.hpp"
+#include "objects/error.hpp"
 #include "eval/frame.hpp"
 
 namespace quorvane::eval {

@@ -3,9 +3,9 @@
 // when the kinds support no such operation. User dunder methods plug in here with classes.
 #pragma once
 
-#include "error.hpp"
+#include "objects/error.hpp"
 #include "parser/ast.hpp"
-#include "types.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval {
 

@@ -8,10 +8,10 @@
 #include <span>
 #include <vector>
 
-#include "error.hpp"
+#include "objects/error.hpp"
 #include "parser/ast.hpp"
-#include "symbol.hpp"
-#include "types.hpp"
+#include "runtime/symbol.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::state {
 struct InterpreterState;

@@ -6,9 +6,9 @@
 #include "eval/class_lookup.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
-#include "records.hpp"
-#include "types.hpp"
-#include "value_equal.hpp"
+#include "objects/records.hpp"
+#include "types/types.hpp"
+#include "objects/value_equal.hpp"
 
 namespace quorvane::eval {
 

@@ -1,16 +1,16 @@
 // Truth, length, membership, __index__ and item access on instances, with CPython's checks of
 // what the dunder returned.
-#include "bigint.hpp"
-#include "dict_body.hpp"
+#include "numeric/bigint.hpp"
+#include "objects/dict_body.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "value_equal.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/value_equal.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval {
 

@@ -5,10 +5,10 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "records.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/records.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval {
 

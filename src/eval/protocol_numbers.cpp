@@ -3,11 +3,11 @@
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/protocol.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "records.hpp"
-#include "value_convert.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/records.hpp"
+#include "objects/value_convert.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval {
 

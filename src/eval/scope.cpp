@@ -2,10 +2,10 @@
 #include <unordered_map>
 
 #include "eval/code.hpp"
-#include "fill.hpp"
+#include "text/fill.hpp"
 #include "parser/ast.hpp"
 #include "security/validator.hpp"
-#include "stack.hpp"
+#include "runtime/stack.hpp"
 
 namespace quorvane::value {
 

@@ -11,15 +11,15 @@
 #include "eval/operators.hpp"
 #include "eval/try_star.hpp"
 #include "eval/with.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "records.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/records.hpp"
 #include "security/validator.hpp"
-#include "stack.hpp"
+#include "runtime/stack.hpp"
 #include "tools/dispatch.hpp"
 #include "tools/registry.hpp"
-#include "tuple.hpp"
-#include "value_text.hpp"
+#include "objects/tuple.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval {
 

@@ -2,10 +2,10 @@
 // formatted through the format-spec mini-language.
 #include "eval/format.hpp"
 #include "eval/internal.hpp"
-#include "str_object.hpp"
+#include "objects/str_object.hpp"
 #include "tools/resolver.hpp"
-#include "unicode.hpp"
-#include "value_text.hpp"
+#include "text/unicode.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval {
 

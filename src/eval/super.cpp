@@ -5,11 +5,11 @@
 #include "eval/class_lookup.hpp"
 #include "eval/frame.hpp"
 #include "eval/internal.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "records.hpp"
-#include "state.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/records.hpp"
+#include "runtime/state.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval {
 

@@ -11,10 +11,10 @@
 #include "eval/exceptions.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/names.hpp"
-#include "exception_value.hpp"
-#include "records.hpp"
-#include "stack.hpp"
-#include "tuple.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/records.hpp"
+#include "runtime/stack.hpp"
+#include "objects/tuple.hpp"
 
 namespace quorvane::eval {
 

@@ -1,7 +1,7 @@
 // try statements with except* clauses.
 #pragma once
 
-#include "error.hpp"
+#include "objects/error.hpp"
 #include "eval/frame.hpp"
 #include "parser/ast.hpp"
 

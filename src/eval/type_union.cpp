@@ -6,10 +6,10 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/modules/library_source.hpp"
-#include "records.hpp"
-#include "state.hpp"
-#include "tuple.hpp"
-#include "value_equal.hpp"
+#include "objects/records.hpp"
+#include "runtime/state.hpp"
+#include "objects/tuple.hpp"
+#include "objects/value_equal.hpp"
 
 namespace quorvane::eval {
 

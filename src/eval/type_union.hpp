@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "error.hpp"
-#include "value.hpp"
+#include "objects/error.hpp"
+#include "objects/value.hpp"
 
 namespace quorvane::eval {
 

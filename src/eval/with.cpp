@@ -13,11 +13,11 @@
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/operators.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "records.hpp"
-#include "stack.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/records.hpp"
+#include "runtime/stack.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval {
 

@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "error.hpp"
+#include "objects/error.hpp"
 #include "eval/frame.hpp"
 #include "parser/ast.hpp"
 

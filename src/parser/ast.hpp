@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "parser/arena.hpp"
-#include "symbol.hpp"
+#include "runtime/symbol.hpp"
 
 namespace quorvane::ast {
 

@@ -1,8 +1,8 @@
 #include "parser/checks.hpp"
 
-#include "fill.hpp"
+#include "text/fill.hpp"
 #include "parser/pattern_keys.hpp"
-#include "stack.hpp"
+#include "runtime/stack.hpp"
 
 namespace quorvane::parser {
 

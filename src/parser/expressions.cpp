@@ -5,9 +5,9 @@
 
 #include <gmp.h>
 
-#include "fill.hpp"
+#include "text/fill.hpp"
 #include "parser/parser_impl.hpp"
-#include "stack.hpp"
+#include "runtime/stack.hpp"
 
 namespace quorvane::parser {
 

@@ -1,6 +1,6 @@
 #include "parser/identifier.hpp"
 
-#include "unicode.hpp"
+#include "text/unicode.hpp"
 
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "fill.hpp"
+#include "text/fill.hpp"
 #include "parser/checks.hpp"
 #include "parser/parser_impl.hpp"
 #include "parser/tokenizer.hpp"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "interpreter_error.hpp"
+#include "runtime/interpreter_error.hpp"
 #include "parser/ast.hpp"
 
 namespace quorvane::parser {

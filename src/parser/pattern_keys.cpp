@@ -5,8 +5,8 @@
 #include <variant>
 #include <vector>
 
-#include "fill.hpp"
-#include "float_text.hpp"
+#include "text/fill.hpp"
+#include "numeric/float_text.hpp"
 
 namespace quorvane::parser {
 

@@ -1,7 +1,7 @@
 // Patterns of `case` clauses.
-#include "fill.hpp"
+#include "text/fill.hpp"
 #include "parser/parser_impl.hpp"
-#include "stack.hpp"
+#include "runtime/stack.hpp"
 
 namespace quorvane::parser {
 

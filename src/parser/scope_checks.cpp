@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "fill.hpp"
+#include "text/fill.hpp"
 #include "parser/checks.hpp"
-#include "stack.hpp"
+#include "runtime/stack.hpp"
 
 namespace quorvane::parser {
 

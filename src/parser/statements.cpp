@@ -1,9 +1,9 @@
 // Statements: simple statements, blocks and the compound statements.
 #include <string>
 
-#include "fill.hpp"
+#include "text/fill.hpp"
 #include "parser/parser_impl.hpp"
-#include "stack.hpp"
+#include "runtime/stack.hpp"
 
 namespace quorvane::parser {
 

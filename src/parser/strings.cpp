@@ -3,11 +3,11 @@
 // and parsed from the source text it covers).
 #include <string>
 
-#include "fill.hpp"
+#include "text/fill.hpp"
 #include "parser/identifier.hpp"
 #include "parser/parser_impl.hpp"
 #include "parser/tokenizer.hpp"
-#include "unicode.hpp"
+#include "text/unicode.hpp"
 
 namespace quorvane::parser {
 

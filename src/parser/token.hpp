@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "symbol.hpp"
+#include "runtime/symbol.hpp"
 
 namespace quorvane::parser {
 

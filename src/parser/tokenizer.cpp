@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "fill.hpp"
+#include "text/fill.hpp"
 #include "parser/identifier.hpp"
 
 namespace quorvane::parser {

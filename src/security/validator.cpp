@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "fill.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::security {
 

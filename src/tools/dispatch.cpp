@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "fill.hpp"
-#include "memory.hpp"
-#include "symbol.hpp"
+#include "text/fill.hpp"
+#include "runtime/memory.hpp"
+#include "runtime/symbol.hpp"
 #include "tools/duration_text.hpp"
 #include "tools/lazy_proxy.hpp"
 #include "tools/pool.hpp"
@@ -103,7 +103,7 @@ WaitLimit run_wait_limit(const ToolRun& run) {
     return limit;
 }
 
-Result<ToolArguments> tool_arguments(eval::Args args) {
+Result<ToolArguments> tool_arguments(Args args) {
     ToolArguments out;
     out.reserve(args.positional.size() + args.keywords.size());
     for (std::size_t i = 0; i < args.positional.size(); ++i) {
@@ -114,7 +114,7 @@ Result<ToolArguments> tool_arguments(eval::Args args) {
     if (!heap || !heap->symbols) {
         return error::fail(error::ErrorKind::RuntimeError, "tool call without a symbol table");
     }
-    for (const eval::Kwarg& keyword : args.keywords) {
+    for (const Kwarg& keyword : args.keywords) {
         Value v = QV_TRY(resolve(keyword.value));
         const std::string_view name = heap->symbols->text(keyword.name);
         auto same =
@@ -171,7 +171,7 @@ EvalError call_end_error(std::string_view name, CallEnd end,
 }
 
 Result<Value> call_tool(ToolRun& run, std::string_view name, const ToolDefinition& definition,
-                        eval::Args args) {
+                        Args args) {
     ToolArguments arguments = QV_TRY(tool_arguments(args));
     const std::optional<Duration> budget = remaining_tool_timeout(run);
     if (definition.parallelizable) {
@@ -189,7 +189,7 @@ Result<Value> call_tool(ToolRun& run, std::string_view name, const ToolDefinitio
 }
 
 std::optional<Result<Value>> resolve_and_dispatch(ToolRun& run, std::string_view name,
-                                                  eval::Args args) {
+                                                  Args args) {
     if (is_static_tool_name(name)) return std::nullopt;
     const ToolDefinition* definition = run.registry.get(name);
     if (!definition) return std::nullopt;

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string_view>
 
-#include "error.hpp"
-#include "eval/args.hpp"
-#include "limits.hpp"
+#include "objects/error.hpp"
+#include "objects/args.hpp"
+#include "runtime/limits.hpp"
 #include "tools/registry.hpp"
 #include "tools/wait.hpp"
 
@@ -58,14 +58,14 @@ WaitLimit run_wait_limit(const ToolRun& run);
 // the caller goes on with its own lookups; otherwise the tool's value, a pending result
 // (kind LazyProxy) for a parallel tool, or the failure.
 std::optional<Result<Value>> resolve_and_dispatch(ToolRun& run, std::string_view name,
-                                                  eval::Args args);
+                                                  Args args);
 // A call of a tool known to be registered as `definition`.
 Result<Value> call_tool(ToolRun& run, std::string_view name, const ToolDefinition& definition,
-                        eval::Args args);
+                        Args args);
 
 // The arguments by name, pending results among them resolved: positional ones as "arg0",
 // "arg1", ..., then the keywords, a keyword replacing a positional one of its name.
-Result<ToolArguments> tool_arguments(eval::Args args);
+Result<ToolArguments> tool_arguments(Args args);
 
 // How a call within its budget ended.
 enum class CallEnd : std::uint8_t { Done, NoBudget, TimedOut, Cancelled };

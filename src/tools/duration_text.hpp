@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "limits.hpp"
+#include "runtime/limits.hpp"
 
 namespace quorvane::tools {
 

@@ -1,7 +1,7 @@
 #include "tools/lazy_proxy.hpp"
 
-#include "memory.hpp"
-#include "records.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
 
 namespace quorvane::tools {
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "error.hpp"
-#include "limits.hpp"
+#include "objects/error.hpp"
+#include "runtime/limits.hpp"
 #include "tools/dispatch.hpp"
 #include "tools/registry.hpp"
 

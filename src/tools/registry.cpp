@@ -1,6 +1,6 @@
 #include "tools/registry.hpp"
 
-#include "fill.hpp"
+#include "text/fill.hpp"
 #include "security/validator.hpp"
 
 namespace quorvane::tools {

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "error.hpp"
+#include "objects/error.hpp"
 #include "tools/wait.hpp"
 
 namespace quorvane::tools {

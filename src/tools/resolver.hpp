@@ -3,7 +3,7 @@
 // passes through unchanged.
 #pragma once
 
-#include "error.hpp"
+#include "objects/error.hpp"
 
 namespace quorvane::tools {
 

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <optional>
 
-#include "limits.hpp"
+#include "runtime/limits.hpp"
 
 namespace quorvane::tools {
 

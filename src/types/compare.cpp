@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <vector>
 
-#include "bigint.hpp"
-#include "chainmap_view.hpp"
-#include "datetime_value.hpp"
-#include "decimal_arith.hpp"
-#include "dict_body.hpp"
-#include "exception_value.hpp"
-#include "list_body.hpp"
-#include "memory.hpp"
-#include "records.hpp"
-#include "set_body.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
+#include "numeric/bigint.hpp"
+#include "objects/chainmap_view.hpp"
+#include "objects/datetime_value.hpp"
+#include "numeric/decimal_arith.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/list_body.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "objects/set_body.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
 #include "types/support.hpp"
-#include "value_equal.hpp"
-#include "value_hooks.hpp"
+#include "objects/value_equal.hpp"
+#include "objects/value_hooks.hpp"
 
 namespace quorvane::types {
 

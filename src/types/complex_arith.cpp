@@ -2,8 +2,8 @@
 // powers by repeated squaring for small integral exponents, and the polar form otherwise.
 #include <cmath>
 
-#include "exception_value.hpp"
-#include "records.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/records.hpp"
 #include "types/support.hpp"
 
 namespace quorvane::types::detail {

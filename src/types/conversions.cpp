@@ -7,17 +7,17 @@
 #include <cmath>
 #include <string>
 
-#include "bigint_gmp.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "float_text.hpp"
-#include "list_body.hpp"
-#include "number_text.hpp"
-#include "records.hpp"
-#include "str_repr.hpp"
-#include "tuple.hpp"
+#include "numeric/bigint_gmp.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "numeric/float_text.hpp"
+#include "objects/list_body.hpp"
+#include "numeric/number_text.hpp"
+#include "objects/records.hpp"
+#include "text/str_repr.hpp"
+#include "objects/tuple.hpp"
 #include "types/support.hpp"
-#include "value_text.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::types {
 

@@ -2,9 +2,9 @@
 // range checks.
 #include <cmath>
 
-#include "datetime_value.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
+#include "objects/datetime_value.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
 #include "types/support.hpp"
 
 namespace quorvane::types::detail {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "exception_value.hpp"
-#include "fill.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
 #include "types/support.hpp"
 
 namespace quorvane::types::detail {

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "bigint_gmp.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
+#include "numeric/bigint_gmp.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
 #include "types/support.hpp"
 
 namespace quorvane::types::detail {

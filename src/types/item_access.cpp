@@ -2,22 +2,22 @@
 // indices and slices of sequences, keys of mappings, with CPython's errors.
 #include <vector>
 
-#include "bigint.hpp"
-#include "chainmap_view.hpp"
-#include "cycle.hpp"
-#include "dict_body.hpp"
-#include "eval/functions/call.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "list_body.hpp"
-#include "memory.hpp"
-#include "records.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
+#include "numeric/bigint.hpp"
+#include "objects/chainmap_view.hpp"
+#include "objects/cycle.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/value_hooks.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
 #include "types/memoryview.hpp"
 #include "types/support.hpp"
-#include "value_hooks.hpp"
-#include "value_text.hpp"
+#include "objects/value_hooks.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::types {
 
@@ -184,7 +184,7 @@ Result<Value> dict_item(const Value& d, const Value& key) {
     if (d.is(Kind::DefaultDict)) {
         const Value factory = d.as<value::DefaultDictBody>()->factory;
         if (!factory.is_none()) {
-            Value made = QV_TRY(eval::functions::call_value(factory, {}));
+            Value made = QV_TRY(value::current_heap()->hooks->call(factory, {}));
             QV_TRY(value::dict_set(body, key, made));
             return made;
         }

@@ -4,15 +4,15 @@
 #include <cstring>
 #include <string>
 
-#include "bigint.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "pyhash.hpp"
-#include "records.hpp"
-#include "str_object.hpp"
+#include "numeric/bigint.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/pyhash.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
 #include "types/support.hpp"
-#include "value_equal.hpp"
-#include "value_text.hpp"
+#include "objects/value_equal.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::types {
 

@@ -1,10 +1,10 @@
 // Three-argument pow on ints of any size, and id().
 #include <gmp.h>
 
-#include "bigint_gmp.hpp"
-#include "exception_value.hpp"
+#include "numeric/bigint_gmp.hpp"
+#include "objects/exception_value.hpp"
 #include "types/support.hpp"
-#include "value_key.hpp"
+#include "objects/value_key.hpp"
 
 namespace quorvane::types {
 

@@ -3,15 +3,15 @@
 // bounds keep their fast paths in the item access and iteration code.
 #include <cmath>
 
-#include "bigint_gmp.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "memory.hpp"
-#include "pyhash.hpp"
-#include "records.hpp"
+#include "numeric/bigint_gmp.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "runtime/memory.hpp"
+#include "objects/pyhash.hpp"
+#include "objects/records.hpp"
 #include "types/support.hpp"
-#include "value_hooks.hpp"
-#include "value_key.hpp"
+#include "objects/value_hooks.hpp"
+#include "objects/value_key.hpp"
 
 namespace quorvane::types {
 

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "bigint_gmp.hpp"
-#include "decimal_arith.hpp"
-#include "exception_value.hpp"
-#include "records.hpp"
+#include "numeric/bigint_gmp.hpp"
+#include "numeric/decimal_arith.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/records.hpp"
 #include "types/support.hpp"
 
 namespace quorvane::types {

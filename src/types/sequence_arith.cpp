@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "chainmap_view.hpp"
-#include "dict_body.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "list_body.hpp"
-#include "memory.hpp"
-#include "records.hpp"
-#include "set_body.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
+#include "objects/chainmap_view.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "objects/set_body.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
 #include "types/memoryview.hpp"
 #include "types/support.hpp"
-#include "value_equal.hpp"
+#include "objects/value_equal.hpp"
 
 namespace quorvane::types::detail {
 

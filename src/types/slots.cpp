@@ -1,17 +1,18 @@
 // Dispatch of the operators over the builtin kinds: each family of kinds answers or declines,
 // and the TypeError texts CPython gives when every operand declines.
-#include "types.hpp"
+#include "types/types.hpp"
 
-#include "datetime_value.hpp"
-#include "decimal_arith.hpp"
-#include "dict_body.hpp"
-#include "eval/format.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "fraction_arith.hpp"
-#include "records.hpp"
+#include "objects/datetime_value.hpp"
+#include "numeric/decimal_arith.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/value_hooks.hpp"
+#include "runtime/memory.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "types/fraction_arith.hpp"
+#include "objects/records.hpp"
 #include "types/support.hpp"
-#include "value_text.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::types {
 
@@ -86,7 +87,7 @@ Result<Value> binary_op(ArithOp op, const Value& a0, const Value& b0) {
     if (ka == Kind::Fraction || kb == Kind::Fraction)
         return fraction::fraction_binary(op, a, b, max_int_bits());
     if (op == ArithOp::Mod && (ka == Kind::String || ka == Kind::Bytes || ka == Kind::ByteArray))
-        return eval::format::percent_format(a, b);
+        return value::current_heap()->hooks->percent_format(a, b);
     if (is_sequence(ka) || is_sequence(kb)) return sequence_binary(op, a, b);
     if (is_setlike(a) && is_setlike(b)) return set_binary(op, a, b);
     if (is_datetime(ka) || is_datetime(kb)) return datetime_binary(op, a, b);

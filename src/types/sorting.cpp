@@ -3,7 +3,8 @@
 // pair fails naming its operands in CPython's order.
 #include <algorithm>
 
-#include "eval/functions/call.hpp"
+#include "objects/value_hooks.hpp"
+#include "runtime/memory.hpp"
 #include "types/support.hpp"
 
 namespace quorvane::types {
@@ -68,7 +69,7 @@ Result<void> sort_values(std::vector<Value>& items, const Value& key, bool rever
             keyed.push_back({item, item});
         } else {
             const Value arg[1] = {item};
-            keyed.push_back({QV_TRY(eval::functions::call_value(key, eval::Args{arg, {}})), item});
+            keyed.push_back({QV_TRY(value::current_heap()->hooks->call(key, Args{arg, {}})), item});
         }
     }
     if (reverse) std::reverse(keyed.begin(), keyed.end());

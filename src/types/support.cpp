@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "bigint.hpp"
-#include "exception_value.hpp"
-#include "memory.hpp"
-#include "records.hpp"
-#include "value_hooks.hpp"
-#include "value_text.hpp"
+#include "numeric/bigint.hpp"
+#include "objects/exception_value.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "objects/value_hooks.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::types {
 

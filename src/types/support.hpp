@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "error.hpp"
-#include "types.hpp"
+#include "objects/error.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::types::detail {
 

@@ -2,9 +2,9 @@
 // collections.abc and typing, for values of builtin kinds.
 #include <array>
 
-#include "dict_body.hpp"
+#include "objects/dict_body.hpp"
 #include "types/support.hpp"
-#include "value_text.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::types {
 

@@ -2,9 +2,9 @@
 // (never an address), refused names and attributes, and classes kept across runs.
 #include <gtest/gtest.h>
 
-#include "records.hpp"
+#include "objects/records.hpp"
 #include "run_script.hpp"
-#include "state.hpp"
+#include "runtime/state.hpp"
 
 using qvtest::run;
 

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <string>
 
-#include "bigint.hpp"
-#include "decimal_arith.hpp"
-#include "exception_value.hpp"
-#include "memory.hpp"
-#include "records.hpp"
-#include "value_text.hpp"
+#include "numeric/bigint.hpp"
+#include "numeric/decimal_arith.hpp"
+#include "objects/exception_value.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "text/value_text.hpp"
 
 using namespace quorvane;
 using decimal::DecimalContext;

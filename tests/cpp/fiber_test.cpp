@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "cycle.hpp"
-#include "fiber.hpp"
-#include "stack.hpp"
+#include "objects/cycle.hpp"
+#include "runtime/fiber.hpp"
+#include "runtime/stack.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "float_text.hpp"
+#include "numeric/float_text.hpp"
 
 namespace text = quorvane::text;
 

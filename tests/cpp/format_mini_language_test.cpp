@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "eval/format.hpp"
-#include "exception_value.hpp"
-#include "interpreter_error.hpp"
-#include "value_hooks.hpp"
+#include "objects/exception_value.hpp"
+#include "runtime/interpreter_error.hpp"
+#include "objects/value_hooks.hpp"
 #include "value_test_values.hpp"
 
 using namespace qvtest;

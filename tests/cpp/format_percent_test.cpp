@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "eval/format.hpp"
-#include "exception_value.hpp"
+#include "objects/exception_value.hpp"
 #include "value_test_values.hpp"
 
 using namespace qvtest;

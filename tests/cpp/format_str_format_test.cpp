@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "eval/format.hpp"
-#include "exception_value.hpp"
-#include "symbol.hpp"
+#include "objects/exception_value.hpp"
+#include "runtime/symbol.hpp"
 #include "value_test_values.hpp"
 
 using namespace qvtest;
@@ -39,9 +39,9 @@ protected:
 
     quorvane::Result<std::string> call(const char* tmpl, const std::vector<Value>& positional,
                                        const Keywords& keywords, int which, bool safe = false) {
-        std::vector<quorvane::eval::Kwarg> kwargs;
+        std::vector<quorvane::Kwarg> kwargs;
         for (const auto& [name, v] : keywords) kwargs.push_back({symbols.intern(name), v});
-        const quorvane::eval::Args args{positional, kwargs};
+        const quorvane::Args args{positional, kwargs};
         return which == 0 ? fmt::str_format(tmpl, args)
                           : fmt::template_substitute(tmpl, args, safe);
     }

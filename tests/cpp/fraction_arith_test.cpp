@@ -6,13 +6,13 @@
 #include <cmath>
 #include <string>
 
-#include "bigint.hpp"
-#include "exception_value.hpp"
-#include "fraction_arith.hpp"
-#include "memory.hpp"
-#include "records.hpp"
-#include "str_object.hpp"
-#include "value_text.hpp"
+#include "numeric/bigint.hpp"
+#include "objects/exception_value.hpp"
+#include "types/fraction_arith.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "text/value_text.hpp"
 
 using namespace quorvane;
 using types::ArithOp;

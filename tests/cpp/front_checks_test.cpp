@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "bracket_depth.hpp"
-#include "fill.hpp"
+#include "parser/bracket_depth.hpp"
+#include "text/fill.hpp"
 #include "security/validator.hpp"
 
 using quorvane::fill;
@@ -81,7 +81,7 @@ TEST(Validator, RefusalTexts) {
               "access to '__dict__' is not permitted for security reasons");
 }
 
-#include "interpreter_error.hpp"
+#include "runtime/interpreter_error.hpp"
 
 using quorvane::error::ErrorKind;
 using quorvane::error::InterpreterError;
@@ -112,7 +112,7 @@ TEST(InterpreterError, StampLineOnce) {
     EXPECT_EQ(s.display(), "SyntaxError: invalid syntax");
 }
 
-#include "symbol.hpp"
+#include "runtime/symbol.hpp"
 
 TEST(SymbolTable, PredefinedAndInterned) {
     quorvane::SymbolTable table;

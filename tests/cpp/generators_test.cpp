@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "fiber.hpp"
+#include "runtime/fiber.hpp"
 #include "run_script.hpp"
 
 using quorvane::fiber_stack_stats;

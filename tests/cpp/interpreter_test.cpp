@@ -2,11 +2,11 @@
 // outcomes of a run and what the host reads back.
 #include <gtest/gtest.h>
 
-#include "list_body.hpp"
-#include "memory.hpp"
+#include "objects/list_body.hpp"
+#include "runtime/memory.hpp"
 #include "run_script.hpp"
-#include "state.hpp"
-#include "str_object.hpp"
+#include "runtime/state.hpp"
+#include "objects/str_object.hpp"
 
 using quorvane::Limits;
 using quorvane::interpreter::Interpreter;

@@ -1,6 +1,6 @@
 // deque, Counter, ChainMap, StringIO and the small kinds, against CPython 3.11.
 #include "methods_test_support.hpp"
-#include "types.hpp"
+#include "types/types.hpp"
 
 using namespace qvtest;
 

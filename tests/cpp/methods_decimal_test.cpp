@@ -1,8 +1,8 @@
 // Decimal methods against CPython's decimal module in its default context.
-#include "decimal_arith.hpp"
+#include "numeric/decimal_arith.hpp"
 #include "methods_test_support.hpp"
-#include "state.hpp"
-#include "types.hpp"
+#include "runtime/state.hpp"
+#include "types/types.hpp"
 
 using namespace qvtest;
 

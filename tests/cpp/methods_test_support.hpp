@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "eval/functions/method_dispatch.hpp"
-#include "exception_value.hpp"
-#include "symbol.hpp"
+#include "objects/exception_value.hpp"
+#include "runtime/symbol.hpp"
 #include "value_test_values.hpp"
 
 namespace qvtest {
@@ -20,10 +20,10 @@ protected:
     std::string call(const Value& receiver, std::string_view name,
                      std::vector<Value> positional = {},
                      std::vector<std::pair<std::string, Value>> keywords = {}) {
-        std::vector<quorvane::eval::Kwarg> kws;
+        std::vector<quorvane::Kwarg> kws;
         for (auto& [k, v] : keywords) kws.push_back({symbols.intern(k), v});
         auto r = quorvane::eval::functions::call_method(receiver, symbols.intern(name),
-                                                        quorvane::eval::Args{positional, kws});
+                                                        quorvane::Args{positional, kws});
         if (r) return repr_of(*r);
         return describe(r.error());
     }

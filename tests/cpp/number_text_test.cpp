@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "number_text.hpp"
+#include "numeric/number_text.hpp"
 
 namespace text = quorvane::text;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "front_end.hpp"
+#include "parser/front_end.hpp"
 
 using quorvane::SymbolTable;
 namespace ast = quorvane::ast;

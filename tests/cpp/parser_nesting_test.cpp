@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "front_end.hpp"
+#include "parser/front_end.hpp"
 
 using quorvane::SymbolTable;
 using quorvane::parser::parse;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "eval/protocol.hpp"
-#include "exception_value.hpp"
+#include "objects/exception_value.hpp"
 #include "run_script.hpp"
-#include "state.hpp"
+#include "runtime/state.hpp"
 
 using qvtest::run;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pyhash.hpp"
+#include "objects/pyhash.hpp"
 
 namespace pyhash = quorvane::pyhash;
 

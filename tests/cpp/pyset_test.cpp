@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "pyhash.hpp"
-#include "pyset.hpp"
+#include "objects/pyhash.hpp"
+#include "objects/pyset.hpp"
 
 namespace pyhash = quorvane::pyhash;
 namespace pyset = quorvane::pyset;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "interpreter.hpp"
+#include "runtime/interpreter.hpp"
 
 namespace qvtest {
 

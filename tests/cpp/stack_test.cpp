@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
-#include "fiber.hpp"
-#include "stack.hpp"
+#include "runtime/fiber.hpp"
+#include "runtime/stack.hpp"
 
 using quorvane::grow_stack;
 using quorvane::remaining_stack;

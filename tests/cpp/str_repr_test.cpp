@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "str_repr.hpp"
-#include "unicode.hpp"
+#include "text/str_repr.hpp"
+#include "text/unicode.hpp"
 
 namespace text = quorvane::text;
 namespace unicode = quorvane::unicode;

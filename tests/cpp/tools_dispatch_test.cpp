@@ -4,13 +4,13 @@
 
 #include <thread>
 
-#include "symbol.hpp"
+#include "runtime/symbol.hpp"
 #include "tools/dispatch.hpp"
 #include "tools/duration_text.hpp"
 #include "tools/lazy_proxy.hpp"
 #include "tools/resolver.hpp"
 #include "tools/semaphore.hpp"
-#include "value_equal.hpp"
+#include "objects/value_equal.hpp"
 #include "value_test_values.hpp"
 
 using namespace qvtest;
@@ -19,8 +19,8 @@ namespace tools = quorvane::tools;
 using quorvane::Duration;
 using quorvane::Kind;
 using quorvane::Result;
-using quorvane::eval::Args;
-using quorvane::eval::Kwarg;
+using quorvane::Args;
+using quorvane::Kwarg;
 using tools::Clock;
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <type_traits>
 
-#include "exception_value.hpp"
-#include "types.hpp"
+#include "objects/exception_value.hpp"
+#include "types/types.hpp"
 #include "value_test_values.hpp"
 
 namespace qvtest {

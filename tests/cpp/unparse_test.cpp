@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "eval/functions/unparse.hpp"
-#include "front_end.hpp"
+#include "parser/unparse.hpp"
+#include "parser/front_end.hpp"
 #include "parser/ast.hpp"
-#include "records.hpp"
+#include "objects/records.hpp"
 #include "run_script.hpp"
-#include "state.hpp"
+#include "runtime/state.hpp"
 
 namespace ast = quorvane::ast;
 using quorvane::SymbolTable;

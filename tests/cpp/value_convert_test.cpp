@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "value_convert.hpp"
+#include "objects/value_convert.hpp"
 #include "value_test_values.hpp"
 
 using namespace qvtest;

@@ -1,10 +1,10 @@
 // The value model's core: layout, sharing of bodies, the memory account and safe release.
 #include <gtest/gtest.h>
 
-#include "error.hpp"
-#include "exception_value.hpp"
-#include "value_equal.hpp"
-#include "value_key.hpp"
+#include "objects/error.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/value_equal.hpp"
+#include "objects/value_key.hpp"
 #include "value_test_values.hpp"
 
 using namespace qvtest;

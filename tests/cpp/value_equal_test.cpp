@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "value_equal.hpp"
-#include "value_key.hpp"
+#include "objects/value_equal.hpp"
+#include "objects/value_key.hpp"
 #include "value_test_values.hpp"
 
 using namespace qvtest;

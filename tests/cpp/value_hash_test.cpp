@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "value_key.hpp"
+#include "objects/value_key.hpp"
 #include "value_test_values.hpp"
 
 using namespace qvtest;

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "bigint_gmp.hpp"
-#include "datetime_value.hpp"
-#include "dict_body.hpp"
-#include "list_body.hpp"
-#include "memory.hpp"
-#include "records.hpp"
-#include "set_body.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
-#include "value.hpp"
-#include "value_text.hpp"
+#include "numeric/bigint_gmp.hpp"
+#include "objects/datetime_value.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/list_body.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "objects/set_body.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "objects/value.hpp"
+#include "text/value_text.hpp"
 
 namespace qvtest {
 

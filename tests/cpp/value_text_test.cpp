@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "exception_value.hpp"
+#include "objects/exception_value.hpp"
 #include "value_test_values.hpp"
 
 using namespace qvtest;

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "front_end.hpp"
+#include "parser/front_end.hpp"
 #include "parser/parser.hpp"
-#include "stack.hpp"
+#include "runtime/stack.hpp"
 
 using namespace quorvane;
 using namespace quorvane::ast;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "front_end.hpp"
+#include "parser/front_end.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -7,12 +7,12 @@
 #include <sstream>
 #include <string>
 
-#include "float_text.hpp"
-#include "number_text.hpp"
-#include "pyhash.hpp"
-#include "pyset.hpp"
-#include "str_repr.hpp"
-#include "unicode.hpp"
+#include "numeric/float_text.hpp"
+#include "numeric/number_text.hpp"
+#include "objects/pyhash.hpp"
+#include "objects/pyset.hpp"
+#include "text/str_repr.hpp"
+#include "text/unicode.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "interpreter.hpp"
+#include "runtime/interpreter.hpp"
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "error.hpp"
+#include "objects/error.hpp"
 
 namespace quorvane::eval::format {
 

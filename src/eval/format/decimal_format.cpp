@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "bigint.hpp"
+#include "numeric/bigint.hpp"
 #include "eval/format/access.hpp"
 #include "eval/format/mini_language.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "records.hpp"
-#include "str_object.hpp"
-#include "unicode.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "text/unicode.hpp"
 
 namespace quorvane::eval::format {
 

@@ -3,13 +3,13 @@
 
 #include "eval/format/access.hpp"
 #include "eval/format/mini_language.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "memory.hpp"
-#include "records.hpp"
-#include "str_object.hpp"
-#include "value_hooks.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "objects/value_hooks.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::format {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "str_object.hpp"
-#include "unicode.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/str_object.hpp"
+#include "text/unicode.hpp"
 
 namespace quorvane::eval::format {
 

@@ -2,14 +2,14 @@
 #include <cmath>
 #include <gmp.h>
 
-#include "bigint_gmp.hpp"
+#include "numeric/bigint_gmp.hpp"
 #include "eval/format/mini_language.hpp"
-#include "exception_value.hpp"
-#include "float_text.hpp"
-#include "number_text.hpp"
-#include "str_object.hpp"
-#include "unicode.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "numeric/float_text.hpp"
+#include "numeric/number_text.hpp"
+#include "objects/str_object.hpp"
+#include "text/unicode.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::format {
 

@@ -4,22 +4,22 @@
 #include <cmath>
 #include <optional>
 
-#include "bigint.hpp"
+#include "numeric/bigint.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/format.hpp"
 #include "eval/format/access.hpp"
 #include "eval/format/mini_language.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "float_text.hpp"
-#include "number_text.hpp"
-#include "records.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
-#include "types.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "numeric/float_text.hpp"
+#include "numeric/number_text.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "types/types.hpp"
 #include "types/memoryview.hpp"
-#include "unicode.hpp"
-#include "value_text.hpp"
+#include "text/unicode.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::format {
 

@@ -4,13 +4,13 @@
 #include "eval/format.hpp"
 
 #include "eval/format/access.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "memory.hpp"
-#include "str_object.hpp"
-#include "symbol.hpp"
-#include "unicode.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "runtime/memory.hpp"
+#include "objects/str_object.hpp"
+#include "runtime/symbol.hpp"
+#include "text/unicode.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::format {
 

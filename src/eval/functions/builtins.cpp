@@ -3,6 +3,8 @@
 #include "eval/builtin_bases.hpp"
 #include "eval/dataclass.hpp"
 #include "eval/functions/builtins_support.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/format.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
 
@@ -10,9 +12,9 @@
 #include <array>
 #include <cmath>
 
-#include "bigint.hpp"
-#include "chainmap_view.hpp"
-#include "dict_body.hpp"
+#include "numeric/bigint.hpp"
+#include "objects/chainmap_view.hpp"
+#include "objects/dict_body.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/exceptions.hpp"
@@ -23,21 +25,21 @@
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
 #include "eval/type_union.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "float_text.hpp"
-#include "list_body.hpp"
-#include "number_text.hpp"
-#include "records.hpp"
-#include "set_body.hpp"
-#include "state.hpp"
-#include "str_object.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "numeric/float_text.hpp"
+#include "objects/list_body.hpp"
+#include "numeric/number_text.hpp"
+#include "objects/records.hpp"
+#include "objects/set_body.hpp"
+#include "runtime/state.hpp"
+#include "objects/str_object.hpp"
 #include "tools/resolver.hpp"
-#include "tuple.hpp"
-#include "types.hpp"
+#include "objects/tuple.hpp"
+#include "types/types.hpp"
 #include "types/memoryview.hpp"
-#include "value_equal.hpp"
-#include "value_text.hpp"
+#include "objects/value_equal.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::functions {
 
@@ -695,6 +697,8 @@ void install_builtin_names(state::InterpreterState& s) {
         put(name, modules::module_value(*modules::find_module(name)));
     install_protocol_hooks(s);
     s.hooks.generator_next = generator_next;
+    s.hooks.call = call_value;
+    s.hooks.percent_format = format::percent_format;
     put("Ellipsis", Value::ellipsis());
     put("NotImplemented", Value::not_implemented());
 }

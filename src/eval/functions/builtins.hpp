@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "error.hpp"
-#include "eval/args.hpp"
+#include "objects/error.hpp"
+#include "objects/args.hpp"
 
 namespace quorvane::state {
 class InterpreterState;

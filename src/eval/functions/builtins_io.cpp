@@ -8,11 +8,11 @@
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/operators.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "state.hpp"
-#include "str_object.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "runtime/state.hpp"
+#include "objects/str_object.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::functions {
 

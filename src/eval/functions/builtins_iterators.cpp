@@ -10,13 +10,13 @@
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "iterator_object.hpp"
-#include "records.hpp"
-#include "state.hpp"
-#include "types.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/iterator_object.hpp"
+#include "objects/records.hpp"
+#include "runtime/state.hpp"
+#include "types/types.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::functions {
 

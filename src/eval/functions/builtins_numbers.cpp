@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 
-#include "bigint.hpp"
-#include "decimal_arith.hpp"
+#include "numeric/bigint.hpp"
+#include "numeric/decimal_arith.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
@@ -12,13 +12,13 @@
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "list_body.hpp"
-#include "records.hpp"
-#include "tuple.hpp"
-#include "types.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "objects/records.hpp"
+#include "objects/tuple.hpp"
+#include "types/types.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::functions {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "dict_body.hpp"
+#include "objects/dict_body.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/exceptions.hpp"
@@ -16,20 +16,20 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "list_body.hpp"
-#include "records.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "objects/records.hpp"
 #include "security/validator.hpp"
-#include "set_body.hpp"
-#include "state.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
-#include "types.hpp"
+#include "objects/set_body.hpp"
+#include "runtime/state.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "types/types.hpp"
 #include "types/memoryview.hpp"
-#include "unicode.hpp"
-#include "value_key.hpp"
-#include "value_text.hpp"
+#include "text/unicode.hpp"
+#include "objects/value_key.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::functions {
 

@@ -3,7 +3,7 @@
 // the binding of the arguments with CPython's rules and messages.
 #include "eval/functions/call.hpp"
 
-#include "dict_body.hpp"
+#include "objects/dict_body.hpp"
 #include "eval/dataclass.hpp"
 #include "eval/exception_groups.hpp"
 #include "eval/exception_types.hpp"
@@ -20,15 +20,15 @@
 #include "eval/modules/module.hpp"
 #include "eval/names.hpp"
 #include "eval/protocol.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "records.hpp"
-#include "stack.hpp"
-#include "str_object.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/records.hpp"
+#include "runtime/stack.hpp"
+#include "objects/str_object.hpp"
 #include "tools/dispatch.hpp"
 #include "tools/resolver.hpp"
-#include "tuple.hpp"
-#include "value_text.hpp"
+#include "objects/tuple.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::functions {
 

@@ -3,8 +3,8 @@
 // (sort keys, map, callbacks) goes through it too.
 #pragma once
 
-#include "error.hpp"
-#include "eval/args.hpp"
+#include "objects/error.hpp"
+#include "objects/args.hpp"
 
 namespace quorvane::value {
 struct FunctionObject;

@@ -5,18 +5,18 @@
 
 #include <algorithm>
 
-#include "dict_body.hpp"
+#include "objects/dict_body.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/modules.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "records.hpp"
-#include "state.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/records.hpp"
+#include "runtime/state.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::functions {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "error.hpp"
-#include "eval/args.hpp"
+#include "objects/error.hpp"
+#include "objects/args.hpp"
 
 namespace quorvane::eval::functions {
 

@@ -4,13 +4,13 @@
 
 #include "eval/eval.hpp"
 #include "eval/functions/call.hpp"
-#include "exception_value.hpp"
-#include "memory.hpp"
+#include "objects/exception_value.hpp"
+#include "runtime/memory.hpp"
 #include "parser/ast.hpp"
-#include "records.hpp"
-#include "stack.hpp"
-#include "state.hpp"
-#include "str_object.hpp"
+#include "objects/records.hpp"
+#include "runtime/stack.hpp"
+#include "runtime/state.hpp"
+#include "objects/str_object.hpp"
 
 namespace quorvane::eval::functions {
 

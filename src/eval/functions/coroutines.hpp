@@ -3,8 +3,8 @@
 // inside the sandbox. A coroutine runs once: its awaited flag refuses a second await.
 #pragma once
 
-#include "error.hpp"
-#include "eval/args.hpp"
+#include "objects/error.hpp"
+#include "objects/args.hpp"
 #include "eval/frame.hpp"
 
 namespace quorvane::ast {

@@ -6,11 +6,11 @@
 #include "eval/functions/generators.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "records.hpp"
-#include "tuple.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/records.hpp"
+#include "objects/tuple.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::functions::methods {
 

@@ -10,15 +10,15 @@
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/iterate.hpp"
-#include "exception_value.hpp"
-#include "fiber.hpp"
-#include "fill.hpp"
-#include "memory.hpp"
-#include "records.hpp"
-#include "state.hpp"
+#include "objects/exception_value.hpp"
+#include "runtime/fiber.hpp"
+#include "text/fill.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "runtime/state.hpp"
 #include "tools/resolver.hpp"
-#include "tuple.hpp"
-#include "value_text.hpp"
+#include "objects/tuple.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::value {
 

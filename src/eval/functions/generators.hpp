@@ -10,8 +10,8 @@
 
 #include <optional>
 
-#include "error.hpp"
-#include "eval/args.hpp"
+#include "objects/error.hpp"
+#include "objects/args.hpp"
 #include "eval/frame.hpp"
 
 namespace quorvane::ast {

@@ -4,9 +4,9 @@
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/type_methods.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::functions {
 
@@ -40,7 +40,11 @@ const methods::MethodTable& table() {
         methods::add_bytes_methods(*t);
         methods::add_deque_methods(*t);
         methods::add_counter_methods(*t);
-        methods::add_misc_methods(*t);
+        methods::add_complex_methods(*t);
+        methods::add_range_methods(*t);
+        methods::add_slice_methods(*t);
+        methods::add_chainmap_methods(*t);
+        methods::add_stringio_methods(*t);
         methods::add_memoryview_methods(*t);
         methods::add_array_methods(*t);
         methods::add_hash_digest_methods(*t);

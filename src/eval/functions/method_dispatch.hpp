@@ -1,8 +1,8 @@
 // Methods of builtin values: one table per kind from the method's symbol to its function.
 #pragma once
 
-#include "error.hpp"
-#include "eval/args.hpp"
+#include "objects/error.hpp"
+#include "objects/args.hpp"
 
 namespace quorvane::eval::functions {
 

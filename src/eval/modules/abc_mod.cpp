@@ -2,8 +2,8 @@
 // abstractmethod.
 #include "eval/internal.hpp"
 #include "eval/modules/modules.hpp"
-#include "exception_value.hpp"
-#include "records.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/records.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -2,11 +2,11 @@
 // array methods).
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/modules/modules.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "list_body.hpp"
-#include "str_object.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "objects/str_object.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {
 

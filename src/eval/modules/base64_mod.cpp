@@ -4,12 +4,12 @@
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/modules/modules.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "records.hpp"
-#include "str_object.hpp"
-#include "unicode.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "text/unicode.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {
 

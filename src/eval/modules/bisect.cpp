@@ -7,7 +7,7 @@
 #include "eval/internal.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
-#include "exception_value.hpp"
+#include "objects/exception_value.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -1,13 +1,13 @@
 // calendar: leap years, weekdays, month ranges and month calendars of the proleptic Gregorian
 // calendar, weeks starting on Monday; the English month and day names.
-#include "datetime_value.hpp"
+#include "objects/datetime_value.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/modules/modules.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "list_body.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
 
 namespace quorvane::eval::modules {
 

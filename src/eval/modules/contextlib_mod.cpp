@@ -5,10 +5,10 @@
 #include "eval/functions/call.hpp"
 #include "eval/modules/exit_stack.hpp"
 #include "eval/modules/modules.hpp"
-#include "exception_value.hpp"
-#include "records.hpp"
-#include "state.hpp"
-#include "tuple.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/records.hpp"
+#include "runtime/state.hpp"
+#include "objects/tuple.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "datetime_value.hpp"
-#include "error.hpp"
+#include "objects/datetime_value.hpp"
+#include "objects/error.hpp"
 
 namespace quorvane::eval::modules {
 

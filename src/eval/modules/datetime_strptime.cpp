@@ -9,16 +9,16 @@
 #include <unordered_set>
 #include <vector>
 
-#include "datetime_value.hpp"
+#include "objects/datetime_value.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/modules/datetime_fields.hpp"
 #include "eval/modules/datetime_parsing.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "state.hpp"
-#include "str_object.hpp"
-#include "unicode.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "runtime/state.hpp"
+#include "objects/str_object.hpp"
+#include "text/unicode.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -7,10 +7,10 @@
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/library_source.hpp"
-#include "exception_value.hpp"
-#include "records.hpp"
-#include "state.hpp"
-#include "str_object.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/records.hpp"
+#include "runtime/state.hpp"
+#include "objects/str_object.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -3,10 +3,10 @@
 #include "eval/internal.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "records.hpp"
-#include "state.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/records.hpp"
+#include "runtime/state.hpp"
 
 namespace quorvane::eval::modules {
 

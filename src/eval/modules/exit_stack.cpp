@@ -10,11 +10,11 @@
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/with.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "records.hpp"
-#include "state.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/records.hpp"
+#include "runtime/state.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {
 

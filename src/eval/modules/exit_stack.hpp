@@ -1,7 +1,7 @@
 // contextlib.ExitStack: the class, made once per interpreter on first use.
 #pragma once
 
-#include "error.hpp"
+#include "objects/error.hpp"
 
 namespace quorvane::eval::modules {
 

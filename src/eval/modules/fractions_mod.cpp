@@ -3,10 +3,10 @@
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/modules/modules.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "fraction_arith.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "types/fraction_arith.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {
 

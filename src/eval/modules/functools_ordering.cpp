@@ -6,8 +6,8 @@
 #include "eval/functions/call.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/protocol.hpp"
-#include "exception_value.hpp"
-#include "records.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/records.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -1,13 +1,13 @@
 // io: StringIO, an in-memory text stream. There is no file access.
 #include "eval/functions/builtins_support.hpp"
 #include "eval/modules/modules.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "memory.hpp"
-#include "records.hpp"
-#include "str_object.hpp"
-#include "stringio_body.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "objects/stringio_body.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -14,10 +14,10 @@
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "records.hpp"
-#include "tuple.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/records.hpp"
+#include "objects/tuple.hpp"
 
 namespace quorvane::eval::modules {
 

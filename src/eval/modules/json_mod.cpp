@@ -5,7 +5,7 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "dict_body.hpp"
+#include "objects/dict_body.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins_support.hpp"
@@ -13,17 +13,17 @@
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "list_body.hpp"
-#include "records.hpp"
-#include "stack.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
-#include "types.hpp"
-#include "unicode.hpp"
-#include "value_convert.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "objects/records.hpp"
+#include "runtime/stack.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "types/types.hpp"
+#include "text/unicode.hpp"
+#include "objects/value_convert.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -7,11 +7,11 @@
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/modules/modules.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "types.hpp"
-#include "value_convert.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "types/types.hpp"
+#include "objects/value_convert.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {
 

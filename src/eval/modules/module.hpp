@@ -8,8 +8,8 @@
 #include <span>
 #include <string_view>
 
-#include "error.hpp"
-#include "eval/args.hpp"
+#include "objects/error.hpp"
+#include "objects/args.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -9,14 +9,14 @@
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "records.hpp"
-#include "state.hpp"
-#include "str_object.hpp"
-#include "types.hpp"
-#include "value_equal.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/records.hpp"
+#include "runtime/state.hpp"
+#include "objects/str_object.hpp"
+#include "types/types.hpp"
+#include "objects/value_equal.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <openssl/evp.h>
 
-#include "bigint.hpp"
+#include "numeric/bigint.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/builtins_support.hpp"
@@ -13,14 +13,14 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "list_body.hpp"
-#include "records.hpp"
-#include "state.hpp"
-#include "str_object.hpp"
-#include "types.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "objects/records.hpp"
+#include "runtime/state.hpp"
+#include "objects/str_object.hpp"
+#include "types/types.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {
 

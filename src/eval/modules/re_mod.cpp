@@ -7,21 +7,21 @@
 #include <algorithm>
 #include <cctype>
 
-#include "dict_body.hpp"
+#include "objects/dict_body.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/modules/modules.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "list_body.hpp"
-#include "memory.hpp"
-#include "records.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
-#include "unicode.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "text/unicode.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::value {
 

@@ -4,12 +4,12 @@
 
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "records.hpp"
-#include "str_object.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
 #include "tools/resolver.hpp"
-#include "value_text.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -3,7 +3,7 @@
 // variance) are not offered yet.
 #include <algorithm>
 
-#include "dict_body.hpp"
+#include "objects/dict_body.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/eval.hpp"
 #include "eval/exception_types.hpp"
@@ -11,15 +11,15 @@
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "fraction_arith.hpp"
-#include "list_body.hpp"
-#include "records.hpp"
-#include "state.hpp"
-#include "types.hpp"
-#include "value_convert.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "types/fraction_arith.hpp"
+#include "objects/list_body.hpp"
+#include "objects/records.hpp"
+#include "runtime/state.hpp"
+#include "types/types.hpp"
+#include "objects/value_convert.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -2,9 +2,9 @@
 // constants are markers that print recognises.
 #include "eval/exception_types.hpp"
 #include "eval/modules/modules.hpp"
-#include "exception_value.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -5,10 +5,10 @@
 #include "eval/functions/call.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "str_object.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/str_object.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {
 

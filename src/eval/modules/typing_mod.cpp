@@ -3,11 +3,11 @@
 // NamedTuple, TypeVar, cast and the identity decorators.
 #include "eval/internal.hpp"
 #include "eval/modules/modules.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -2,7 +2,7 @@
 #include "eval/modules/user_collections.hpp"
 
 #include "eval/modules/library_source.hpp"
-#include "records.hpp"
+#include "objects/records.hpp"
 
 namespace quorvane::eval::modules {
 

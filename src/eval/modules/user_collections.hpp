@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "error.hpp"
+#include "objects/error.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -4,17 +4,17 @@
 #include <bit>
 #include <cmath>
 
-#include "bigint_gmp.hpp"
+#include "numeric/bigint_gmp.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "list_body.hpp"
-#include "records.hpp"
-#include "str_object.hpp"
-#include "unicode.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "text/unicode.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::functions::methods {
 

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "eval/functions/methods/method_args.hpp"
-#include "exception_value.hpp"
-#include "memory.hpp"
-#include "records.hpp"
-#include "str_object.hpp"
-#include "symbol.hpp"
-#include "types.hpp"
+#include "objects/exception_value.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "runtime/symbol.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {
 

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "error.hpp"
-#include "eval/args.hpp"
+#include "objects/error.hpp"
+#include "objects/args.hpp"
 
 namespace quorvane::eval::functions::methods {
 

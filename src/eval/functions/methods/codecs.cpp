@@ -6,11 +6,11 @@
 #include <string>
 
 #include "eval/functions/methods/str_text.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "memory.hpp"
-#include "records.hpp"
-#include "unicode.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "text/unicode.hpp"
 
 namespace quorvane::eval::functions::methods {
 

@@ -2,29 +2,28 @@
 // so they grow into big integers and may be floats.
 #include <vector>
 
-#include "bigint_gmp.hpp"
-#include "dict_body.hpp"
+#include "numeric/bigint_gmp.hpp"
+#include "objects/dict_body.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/ordering.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "list_body.hpp"
-#include "memory.hpp"
-#include "records.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
-#include "types.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "types/types.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::functions::methods {
 
 using value::dict_body;
+using value::is_dict_kind;
 using value::raise_error;
 
-bool is_dict_kind(const Value& v);
-Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other);
 
 namespace {
 

@@ -1,34 +1,30 @@
 // The methods of dict and its kin (OrderedDict, defaultdict, Counter share the body; Counter's
 // own methods are in counter.cpp). Views are live: they share the receiver's body.
-#include "chainmap_view.hpp"
-#include "dict_body.hpp"
+#include "objects/chainmap_view.hpp"
+#include "objects/dict_body.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "list_body.hpp"
-#include "records.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
-#include "types.hpp"
-#include "value_equal.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "types/types.hpp"
+#include "objects/value_equal.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::functions::methods {
 
 using value::dict_body;
+using value::is_dict_kind;
 using value::raise_error;
 
 constexpr std::initializer_list<Kind> DICT_KINDS = {Kind::Dict, Kind::OrderedDict,
                                                     Kind::DefaultDict, Kind::Counter};
-
-bool is_dict_kind(const Value& v) {
-    return v.is(Kind::Dict) || v.is(Kind::OrderedDict) || v.is(Kind::DefaultDict) ||
-           v.is(Kind::Counter);
-}
 
 std::unexpected<EvalError> raise_key_error(const Value& key) {
     auto e = value::key_error(key);

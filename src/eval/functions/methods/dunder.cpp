@@ -5,14 +5,14 @@
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
-#include "types.hpp"
-#include "value_equal.hpp"
-#include "value_key.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "types/types.hpp"
+#include "objects/value_equal.hpp"
+#include "objects/value_key.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::functions::methods {
 

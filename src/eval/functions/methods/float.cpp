@@ -4,15 +4,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bigint_gmp.hpp"
+#include "numeric/bigint_gmp.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "float_text.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "numeric/float_text.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::functions::methods {
 

@@ -3,22 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bigint_gmp.hpp"
+#include "numeric/bigint_gmp.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "list_body.hpp"
-#include "memory.hpp"
-#include "records.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
-#include "types.hpp"
-#include "value_equal.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "types/types.hpp"
+#include "objects/value_equal.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::functions::methods {
 

@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-#include "chainmap_view.hpp"
-#include "dict_body.hpp"
+#include "objects/chainmap_view.hpp"
+#include "objects/dict_body.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/iterate.hpp"
-#include "exception_value.hpp"
-#include "list_body.hpp"
-#include "memory.hpp"
-#include "records.hpp"
-#include "set_body.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
-#include "types.hpp"
-#include "unicode.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/list_body.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "objects/set_body.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "types/types.hpp"
+#include "text/unicode.hpp"
 
 namespace quorvane::eval::functions::methods {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "error.hpp"
+#include "objects/error.hpp"
 
 namespace quorvane::eval::functions::methods {
 

@@ -1,8 +1,8 @@
 // The methods of iterator values: __next__ and __iter__, as next() and iter() use them.
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/iterate.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::eval::functions::methods {
 

@@ -1,7 +1,7 @@
 // The methods and data attributes of memoryview values; the view semantics themselves live in
 // types/memoryview.
 #include "types/memoryview.hpp"
-#include "value_text.hpp"
+#include "text/value_text.hpp"
 #include <algorithm>
 #include <iterator>
 
@@ -9,13 +9,13 @@
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "list_body.hpp"
-#include "memory.hpp"
-#include "records.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
 
 namespace quorvane::eval::functions::methods {
 

@@ -2,13 +2,13 @@
 
 #include <limits>
 
-#include "bigint.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "memory.hpp"
-#include "symbol.hpp"
-#include "types.hpp"
-#include "value_text.hpp"
+#include "numeric/bigint.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "runtime/memory.hpp"
+#include "runtime/symbol.hpp"
+#include "types/types.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::functions::methods {
 

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "eval/functions/method_dispatch.hpp"
-#include "symbol.hpp"
+#include "runtime/symbol.hpp"
 
 namespace quorvane::eval::functions::methods {
 
@@ -32,7 +34,11 @@ void add_float_methods(MethodTable& t);
 void add_bytes_methods(MethodTable& t);
 void add_deque_methods(MethodTable& t);
 void add_counter_methods(MethodTable& t);
-void add_misc_methods(MethodTable& t);
+void add_complex_methods(MethodTable& t);
+void add_range_methods(MethodTable& t);
+void add_slice_methods(MethodTable& t);
+void add_chainmap_methods(MethodTable& t);
+void add_stringio_methods(MethodTable& t);
 void add_memoryview_methods(MethodTable& t);
 void add_array_methods(MethodTable& t);
 void add_hash_digest_methods(MethodTable& t);
@@ -48,5 +54,12 @@ void add_decimal_methods(MethodTable& t);
 void add_date_methods(MethodTable& t);
 void add_fraction_methods(MethodTable& t);
 void add_iterator_methods(MethodTable& t);
+
+// Dict helpers the other mapping kinds share: KeyError(key) raised, and a shallow copy keeping
+// the kind (and a defaultdict's factory).
+std::unexpected<EvalError> raise_key_error(const Value& key);
+Result<Value> copy_dict(const Value& self);
+// The (key, value) pairs of the argument of dict.update: a mapping, or an iterable of pairs.
+Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other);
 
 } // namespace quorvane::eval::functions::methods

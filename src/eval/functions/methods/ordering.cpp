@@ -3,15 +3,15 @@
 #include <span>
 
 #include "eval/operators.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "list_body.hpp"
-#include "records.hpp"
-#include "str_object.hpp"
-#include "tuple.hpp"
-#include "types.hpp"
-#include "value_equal.hpp"
-#include "value_text.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "types/types.hpp"
+#include "objects/value_equal.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::functions::methods {
 

@@ -2,7 +2,7 @@
 // item here; other kinds, user instances among them, through the operator layer.
 #pragma once
 
-#include "error.hpp"
+#include "objects/error.hpp"
 
 namespace quorvane::eval::functions::methods {
 

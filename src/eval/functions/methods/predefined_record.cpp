@@ -5,9 +5,9 @@
 #include "eval/dataclass.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
-#include "records.hpp"
-#include "state.hpp"
-#include "str_object.hpp"
+#include "objects/records.hpp"
+#include "runtime/state.hpp"
+#include "objects/str_object.hpp"
 
 namespace quorvane::eval::functions::methods {
 

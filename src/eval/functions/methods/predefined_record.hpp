@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "error.hpp"
-#include "value.hpp"
+#include "objects/error.hpp"
+#include "objects/value.hpp"
 
 namespace quorvane::eval::functions::methods {
 

@@ -3,8 +3,8 @@
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
-#include "exception_value.hpp"
-#include "set_body.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/set_body.hpp"
 
 namespace quorvane::eval::functions::methods {
 

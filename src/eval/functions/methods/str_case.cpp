@@ -11,7 +11,7 @@
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/str_text.hpp"
 #include "parser/identifier.hpp"
-#include "unicode.hpp"
+#include "text/unicode.hpp"
 
 namespace quorvane::eval::functions::methods {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "error.hpp"
-#include "str_object.hpp"
+#include "objects/error.hpp"
+#include "objects/str_object.hpp"
 
 namespace quorvane::eval::functions::methods {
 

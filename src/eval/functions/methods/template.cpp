@@ -3,10 +3,10 @@
 #include "eval/format.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
-#include "exception_value.hpp"
-#include "fill.hpp"
-#include "list_body.hpp"
-#include "str_object.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "objects/str_object.hpp"
 
 namespace quorvane::eval::functions::methods {
 

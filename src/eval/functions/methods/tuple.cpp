@@ -1,8 +1,8 @@
 // The tuple methods: count and index.
-#include "tuple.hpp"
+#include "objects/tuple.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
-#include "exception_value.hpp"
+#include "objects/exception_value.hpp"
 
 namespace quorvane::eval::functions::methods {
 

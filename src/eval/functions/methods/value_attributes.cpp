@@ -1,11 +1,11 @@
 #include "eval/functions/methods/value_attributes.hpp"
 
-#include "datetime_value.hpp"
-#include "dict_body.hpp"
-#include "list_body.hpp"
-#include "memory.hpp"
-#include "records.hpp"
-#include "str_object.hpp"
+#include "objects/datetime_value.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/list_body.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
 
 namespace quorvane::eval::functions::methods {
 

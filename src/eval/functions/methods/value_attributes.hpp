@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "error.hpp"
-#include "value.hpp"
+#include "objects/error.hpp"
+#include "objects/value.hpp"
 
 namespace quorvane::eval::functions::methods {
 

@@ -1,0 +1,51 @@
+// The methods of complex numbers.
+#include <algorithm>
+#include <cmath>
+
+#include "numeric/bigint.hpp"
+#include "objects/chainmap_view.hpp"
+#include "objects/dict_body.hpp"
+#include "eval/functions/methods/method_args.hpp"
+#include "eval/functions/methods/method_table.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "objects/stringio_body.hpp"
+#include "objects/tuple.hpp"
+#include "types/types.hpp"
+#include "text/unicode.hpp"
+#include "objects/value_equal.hpp"
+#include "text/value_text.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+using value::raise_error;
+
+namespace {
+
+Result<Value> complex_conjugate(const Value& self, Args args) {
+    QV_TRY(no_args("complex.conjugate", args));
+    const auto* c = self.as<value::ComplexObject>();
+    return value::make_complex(c->real, -c->imag);
+}
+
+Result<Value> complex_abs(const Value& self, Args args) {
+    QV_TRY(no_args("complex.__abs__", args));
+    const auto* c = self.as<value::ComplexObject>();
+    const double r = std::hypot(c->real, c->imag);
+    if (std::isinf(r) && std::isfinite(c->real) && std::isfinite(c->imag))
+        return raise_error("OverflowError", "absolute value too large");
+    return Value::from_float(r);
+}
+
+} // namespace
+
+void add_complex_methods(MethodTable& t) {
+    t.add(Kind::Complex, SYM_conjugate, complex_conjugate);
+    t.add(Kind::Complex, SYM___abs__, complex_abs);
+}
+
+} // namespace quorvane::eval::functions::methods

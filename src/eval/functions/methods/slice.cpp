@@ -1,0 +1,65 @@
+// The methods of slice objects.
+#include <algorithm>
+#include <cmath>
+
+#include "numeric/bigint.hpp"
+#include "objects/chainmap_view.hpp"
+#include "objects/dict_body.hpp"
+#include "eval/functions/methods/method_args.hpp"
+#include "eval/functions/methods/method_table.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "objects/stringio_body.hpp"
+#include "objects/tuple.hpp"
+#include "types/types.hpp"
+#include "text/unicode.hpp"
+#include "objects/value_equal.hpp"
+#include "text/value_text.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+using value::raise_error;
+
+namespace {
+
+// slice.indices(length): CPython's clamping of start, stop and step.
+Result<Value> slice_indices(const Value& self, Args args) {
+    std::int64_t length = QV_TRY(int_arg(*QV_TRY(one_arg("slice.indices", args))));
+    if (length < 0) return raise_error("ValueError", "length should not be negative");
+    const auto* s = self.as<value::SliceObject>();
+    auto index_of = [](const Value& v) -> Result<std::int64_t> {
+        if (!(v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt)))
+            return raise_error("TypeError", "slice indices must be integers or None or have an "
+                                            "__index__ method");
+        return int_arg(v, true);
+    };
+    std::int64_t step = s->step.is_none() ? 1 : QV_TRY(index_of(s->step));
+    if (step == 0) return raise_error("ValueError", "slice step cannot be zero");
+    bool back = step < 0;
+    auto clamp = [&](const Value& v, std::int64_t dflt) -> Result<std::int64_t> {
+        if (v.is_none()) return dflt;
+        std::int64_t i = QV_TRY(index_of(v));
+        if (i < 0) {
+            i = i < -length ? (back ? -1 : 0) : i + length;
+        } else if (i >= length) {
+            i = back ? length - 1 : length;
+        }
+        return i;
+    };
+    std::int64_t start = QV_TRY(clamp(s->start, back ? length - 1 : 0));
+    std::int64_t stop = QV_TRY(clamp(s->stop, back ? -1 : length));
+    return value::make_tuple(
+        {Value::from_int(start), Value::from_int(stop), Value::from_int(step)});
+}
+
+} // namespace
+
+void add_slice_methods(MethodTable& t) {
+    t.add(Kind::Slice, SYM_indices, slice_indices);
+}
+
+} // namespace quorvane::eval::functions::methods

@@ -1,0 +1,206 @@
+// The methods of io.StringIO.
+#include <algorithm>
+#include <cmath>
+
+#include "numeric/bigint.hpp"
+#include "objects/chainmap_view.hpp"
+#include "objects/dict_body.hpp"
+#include "eval/functions/methods/method_args.hpp"
+#include "eval/functions/methods/method_table.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "objects/stringio_body.hpp"
+#include "objects/tuple.hpp"
+#include "types/types.hpp"
+#include "text/unicode.hpp"
+#include "objects/value_equal.hpp"
+#include "text/value_text.hpp"
+
+namespace quorvane::eval::functions::methods {
+
+using value::raise_error;
+
+namespace {
+
+// io.StringIO. Positions count code points; the buffer stays UTF-8 and each call walks only
+// to the byte offsets it needs.
+value::StringIoBody& sio(const Value& v) {
+    return *v.as<value::StringIoBody>();
+}
+
+// The size argument of read, readline, readlines and truncate: `fallback` when absent or None.
+Result<std::int64_t> size_arg(Args args, std::int64_t fallback) {
+    if (args.positional.empty() || args.positional[0].is_none()) return fallback;
+    const Value& v = args.positional[0];
+    if (!v.is(Kind::Int) && !v.is(Kind::Bool) && !v.is(Kind::BigInt))
+        return raise_error(
+            "TypeError", fill("argument should be integer or None, not '{}'", value::type_name(v)));
+    return int_arg(v);
+}
+
+Result<void> check_open(const value::StringIoBody& b) {
+    return value::stringio_check_open(b);
+}
+
+Result<Value> sio_write(const Value& self, Args args) {
+    const Value& s = *QV_TRY(one_arg("StringIO.write", args));
+    value::StringIoBody& b = sio(self);
+    QV_TRY(check_open(b));
+    if (!s.is(Kind::String))
+        return raise_error("TypeError",
+                           fill("string argument expected, got '{}'", value::type_name(s)));
+    const std::string stored = value::stringio_translate(b, value::str_view(s));
+    std::string_view text = stored;
+    std::uint64_t length = stored.size() == value::str_view(s).size()
+                               ? value::str_length(s)
+                               : unicode::code_point_count(stored);
+    bool inside;
+    std::size_t at = value::stringio_offset(b.buf, b.pos, inside);
+    std::uint64_t pad = 0;
+    if (!inside) pad = b.pos - value::utf8_length(b.buf); // past the end: NUL characters
+    // How much of the old text the new one overwrites, in bytes.
+    std::size_t end = at;
+    for (std::uint64_t i = 0; i < length && end < b.buf.size(); ++i) unicode::decode(b.buf, end);
+    std::size_t replaced = end - at;
+    std::uint64_t growth = pad + text.size() > replaced ? pad + text.size() - replaced : 0;
+    QV_TRY(value::charge_object(&b, growth));
+    if (pad) b.buf.append(pad, '\0');
+    b.buf.replace(at + pad, replaced, text);
+    if (text.size() < replaced) value::credit_object(&b, replaced - text.size());
+    b.pos += length;
+    return Value::from_int(static_cast<std::int64_t>(value::str_length(s)));
+}
+
+Result<Value> sio_writelines(const Value& self, Args args) {
+    const Value& lines = *QV_TRY(one_arg("StringIO.writelines", args));
+    if (!lines.is(Kind::List) && !lines.is(Kind::Tuple))
+        return raise_error("TypeError",
+                           fill("'{}' object is not iterable", value::type_name(lines)));
+    std::vector<Value> items = lines.is(Kind::List)
+                                   ? value::list_body(lines)->items
+                                   : std::vector<Value>(value::tuple_items(lines).begin(),
+                                                        value::tuple_items(lines).end());
+    for (const Value& line : items) QV_TRY(sio_write(self, Args{{&line, 1}, {}}));
+    return Value::none();
+}
+
+Result<Value> sio_getvalue(const Value& self, Args args) {
+    QV_TRY(no_args("StringIO.getvalue", args));
+    QV_TRY(check_open(sio(self)));
+    return value::make_str(sio(self).buf);
+}
+
+Result<Value> sio_read(const Value& self, Args args) {
+    QV_TRY(positional("StringIO.read", args, 0, 1));
+    value::StringIoBody& b = sio(self);
+    QV_TRY(check_open(b));
+    std::int64_t n = QV_TRY(size_arg(args, -1));
+    bool inside;
+    std::size_t at = value::stringio_offset(b.buf, b.pos, inside);
+    if (!inside) return value::make_str("");
+    std::size_t end = at;
+    std::uint64_t taken = 0;
+    while (end < b.buf.size() && (n < 0 || taken < static_cast<std::uint64_t>(n))) {
+        unicode::decode(b.buf, end);
+        ++taken;
+    }
+    b.pos += taken;
+    return value::make_str_sized(std::string_view(b.buf).substr(at, end - at), taken);
+}
+
+Result<Value> sio_readline(const Value& self, Args args) {
+    QV_TRY(positional("StringIO.readline", args, 0, 1));
+    std::int64_t n = QV_TRY(size_arg(args, -1));
+    return value::stringio_readline(sio(self), n);
+}
+
+Result<Value> sio_readlines(const Value& self, Args args) {
+    QV_TRY(positional("StringIO.readlines", args, 0, 1));
+    // A positive hint stops the reading once more than that many characters have been read.
+    const std::int64_t hint = QV_TRY(size_arg(args, -1));
+    std::vector<Value> lines;
+    std::uint64_t total = 0;
+    while (hint <= 0 || total <= static_cast<std::uint64_t>(hint)) {
+        Value line = QV_TRY(sio_readline(self, {}));
+        if (value::str_length(line) == 0) break;
+        total += value::str_length(line);
+        lines.push_back(std::move(line));
+    }
+    return value::make_list(std::move(lines));
+}
+
+Result<Value> sio_seek(const Value& self, Args args) {
+    QV_TRY(positional("StringIO.seek", args, 1, 2));
+    value::StringIoBody& b = sio(self);
+    QV_TRY(check_open(b));
+    std::int64_t pos = QV_TRY(int_arg(args.positional[0]));
+    std::int64_t whence = args.positional.size() > 1 ? QV_TRY(int_arg(args.positional[1])) : 0;
+    if (whence == 0) {
+        if (pos < 0) return raise_error("ValueError", fill("Negative seek position {}", pos));
+        b.pos = static_cast<std::uint64_t>(pos);
+    } else if (whence == 1 || whence == 2) {
+        if (pos != 0) return raise_error("OSError", "Can't do nonzero cur-relative seeks");
+        if (whence == 2) b.pos = value::utf8_length(b.buf);
+    } else {
+        return raise_error("ValueError", fill("Invalid whence ({}, should be 0, 1 or 2)", whence));
+    }
+    return Value::from_int(static_cast<std::int64_t>(b.pos));
+}
+
+Result<Value> sio_tell(const Value& self, Args args) {
+    QV_TRY(no_args("StringIO.tell", args));
+    QV_TRY(check_open(sio(self)));
+    return Value::from_int(static_cast<std::int64_t>(sio(self).pos));
+}
+
+Result<Value> sio_truncate(const Value& self, Args args) {
+    QV_TRY(positional("StringIO.truncate", args, 0, 1));
+    value::StringIoBody& b = sio(self);
+    QV_TRY(check_open(b));
+    std::int64_t size = QV_TRY(size_arg(args, static_cast<std::int64_t>(b.pos)));
+    if (size < 0) return raise_error("ValueError", fill("Negative size value {}", size));
+    bool inside;
+    std::size_t at = value::stringio_offset(b.buf, static_cast<std::uint64_t>(size), inside);
+    if (at < b.buf.size()) {
+        value::credit_object(&b, b.buf.size() - at);
+        b.buf.resize(at);
+    }
+    return Value::from_int(size);
+}
+
+Result<Value> sio_close(const Value& self, Args args) {
+    QV_TRY(no_args("StringIO.close", args));
+    sio(self).closed = true;
+    return Value::none();
+}
+
+template <bool ANSWER>
+Result<Value> sio_answer(const Value& self, Args args) {
+    QV_TRY(no_args("StringIO.readable", args));
+    QV_TRY(check_open(sio(self)));
+    return Value::from_bool(ANSWER);
+}
+
+} // namespace
+
+void add_stringio_methods(MethodTable& t) {
+    t.add(Kind::StringIO, SYM_write, sio_write);
+    t.add(Kind::StringIO, SYM_writelines, sio_writelines);
+    t.add(Kind::StringIO, SYM_getvalue, sio_getvalue);
+    t.add(Kind::StringIO, SYM_read, sio_read);
+    t.add(Kind::StringIO, SYM_readline, sio_readline);
+    t.add(Kind::StringIO, SYM_readlines, sio_readlines);
+    t.add(Kind::StringIO, SYM_seek, sio_seek);
+    t.add(Kind::StringIO, SYM_tell, sio_tell);
+    t.add(Kind::StringIO, SYM_truncate, sio_truncate);
+    t.add(Kind::StringIO, SYM_close, sio_close);
+    t.add(Kind::StringIO, SYM_readable, sio_answer<true>);
+    t.add(Kind::StringIO, SYM_writable, sio_answer<true>);
+    t.add(Kind::StringIO, SYM_seekable, sio_answer<true>);
+}
+
+} // namespace quorvane::eval::functions::methods

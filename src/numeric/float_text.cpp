@@ -1,0 +1,499 @@
+#include "numeric/float_text.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "text/unicode.hpp"
+
+namespace quorvane::text {
+
+namespace {
+
+// The decimal digits of a finite double, as David Gay's dtoa gives them: no leading or
+// trailing zeros (zero itself is "0"), the value being 0.DIGITS * 10^decpt.
+struct Digits {
+    std::string digits;
+    int decpt = 0;
+};
+
+enum class DigitMode {
+    Shortest,    // the shortest digits that read back as the same double
+    Significant, // `count` significant digits, correctly rounded
+    Fixed,       // `count` digits after the point, correctly rounded
+};
+
+void strip_trailing_zeros(std::string& digits) {
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+}
+
+// Reads the "d.ddde+XX" form of to_chars into digits and the point position.
+Digits from_scientific(const char* first, const char* last) {
+    Digits out;
+    const char* p = first;
+    for (; p != last && *p != 'e'; ++p) {
+        if (*p != '.') out.digits.push_back(*p);
+    }
+    int exponent = 0;
+    if (p != last) std::from_chars(p + (p[1] == '+' ? 2 : 1), last, exponent);
+    out.decpt = exponent + 1;
+    return out;
+}
+
+Digits decimal_digits(double magnitude, DigitMode mode, int count) {
+    if (magnitude == 0.0) return {"0", 1};
+    Digits out;
+    switch (mode) {
+    case DigitMode::Shortest: {
+        char buffer[32];
+        const auto result =
+            std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+        out = from_scientific(buffer, result.ptr);
+        break;
+    }
+    case DigitMode::Significant: {
+        std::vector<char> buffer(static_cast<std::size_t>(count) + 16);
+        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                          std::chars_format::scientific, count - 1);
+        out = from_scientific(buffer.data(), result.ptr);
+        break;
+    }
+    case DigitMode::Fixed: {
+        std::vector<char> buffer(static_cast<std::size_t>(count) + 330);
+        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                          std::chars_format::fixed, count);
+        int integer_digits = 0;
+        bool seen_point = false;
+        for (const char* p = buffer.data(); p != result.ptr; ++p) {
+            if (*p == '.') {
+                seen_point = true;
+                continue;
+            }
+            if (!seen_point) ++integer_digits;
+            if (out.digits.empty() && *p == '0') {
+                --integer_digits;
+                continue;
+            }
+            out.digits.push_back(*p);
+        }
+        out.decpt = integer_digits;
+        // Rounded away entirely: dtoa gives no digits and places the point after the last
+        // requested one.
+        if (out.digits.empty()) out.decpt = -count;
+        break;
+    }
+    }
+    strip_trailing_zeros(out.digits);
+    if (out.digits.empty() && mode != DigitMode::Fixed) out.digits = "0";
+    return out;
+}
+
+void append_exponent(std::string& out, char letter, int exponent) {
+    out.push_back(letter);
+    out.push_back(exponent < 0 ? '-' : '+');
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude < 10) out.push_back('0');
+    char buffer[12];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
+    out.append(buffer, result.ptr);
+}
+
+// PyOS_double_to_string's layout of the digits: pads with zeros on either side of the digit
+// string, places the point, and switches to exponent form by the code's rules.
+void append_formatted(std::string& out, double value, char code, int precision, unsigned flags) {
+    const bool upper = code == 'E' || code == 'F' || code == 'G';
+    const char lower_code = upper ? static_cast<char>(code - 'A' + 'a') : code;
+    const bool always_sign = flags & FLOAT_SIGN;
+    const bool add_dot_0 = flags & FLOAT_ADD_DOT_0;
+    const bool alternate = flags & FLOAT_ALT;
+    bool negative = std::signbit(value);
+
+    if (!std::isfinite(value)) {
+        if (std::isnan(value)) {
+            negative = false;
+        }
+        if (negative) {
+            out.push_back('-');
+        } else if (always_sign) {
+            out.push_back('+');
+        }
+        out.append(std::isnan(value) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf"));
+        return;
+    }
+
+    precision = std::max(precision, 0);
+    DigitMode mode = DigitMode::Shortest;
+    switch (lower_code) {
+    case 'e':
+        mode = DigitMode::Significant;
+        ++precision;
+        break;
+    case 'f': mode = DigitMode::Fixed; break;
+    case 'g':
+        mode = DigitMode::Significant;
+        if (precision == 0) precision = 1;
+        break;
+    default: precision = 0; break;
+    }
+    const Digits d = decimal_digits(std::fabs(value), mode, precision);
+    const std::string& digits = d.digits;
+    const long digits_len = static_cast<long>(digits.size());
+    long decpt = d.decpt;
+    if ((flags & FLOAT_NO_NEG_0) && negative && (digits.empty() || digits == "0")) {
+        negative = false;
+    }
+
+    bool use_exp = false;
+    long vdigits_end = digits_len;
+    switch (lower_code) {
+    case 'e':
+        use_exp = true;
+        vdigits_end = precision;
+        break;
+    case 'f': vdigits_end = decpt + precision; break;
+    case 'g':
+        if (decpt <= -4 || decpt > (add_dot_0 ? precision - 1 : precision)) use_exp = true;
+        if (alternate) vdigits_end = precision;
+        break;
+    default:
+        // repr switches to exponent form at 1e16.
+        if (decpt <= -4 || decpt > 16) use_exp = true;
+        break;
+    }
+    long exponent = 0;
+    if (use_exp) {
+        exponent = decpt - 1;
+        decpt = 1;
+    }
+    const long vdigits_start = decpt <= 0 ? decpt - 1 : 0;
+    if (!use_exp && add_dot_0) {
+        vdigits_end = std::max(vdigits_end, decpt + 1);
+    } else {
+        vdigits_end = std::max(vdigits_end, decpt);
+    }
+
+    if (negative) {
+        out.push_back('-');
+    } else if (always_sign) {
+        out.push_back('+');
+    }
+    if (decpt <= 0) {
+        out.append(static_cast<std::size_t>(decpt - vdigits_start), '0');
+        out.push_back('.');
+        out.append(static_cast<std::size_t>(-decpt), '0');
+    } else {
+        out.append(static_cast<std::size_t>(-vdigits_start), '0');
+    }
+    if (0 < decpt && decpt <= digits_len) {
+        out.append(digits, 0, static_cast<std::size_t>(decpt));
+        out.push_back('.');
+        out.append(digits, static_cast<std::size_t>(decpt));
+    } else {
+        out.append(digits);
+    }
+    if (digits_len < decpt) {
+        out.append(static_cast<std::size_t>(decpt - digits_len), '0');
+        out.push_back('.');
+        out.append(static_cast<std::size_t>(vdigits_end - decpt), '0');
+    } else {
+        out.append(static_cast<std::size_t>(vdigits_end - digits_len), '0');
+    }
+    if (out.back() == '.' && !alternate) out.pop_back();
+    if (use_exp) append_exponent(out, upper ? 'E' : 'e', static_cast<int>(exponent));
+}
+
+bool is_ascii_space(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string_view strip_ascii_space(std::string_view text) {
+    while (!text.empty() && is_ascii_space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_ascii_space(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool equals_ignoring_case(std::string_view text, std::string_view lower_word) {
+    if (text.size() != lower_word.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != lower_word[i]) return false;
+    }
+    return true;
+}
+
+// Underscores are allowed only between two digits; they are dropped.
+std::optional<std::string> without_underscores(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    char prev = '\0';
+    for (char c : text) {
+        if (c == '_') {
+            if (!is_digit(prev)) return std::nullopt;
+        } else {
+            if (prev == '_' && !is_digit(c)) return std::nullopt;
+            out.push_back(c);
+        }
+        prev = c;
+    }
+    if (prev == '_') return std::nullopt;
+    return out;
+}
+
+// The decimal float grammar after the sign: digits, an optional point and digits (at least one
+// digit in all), an optional exponent. Also gives the decimal magnitude's sign: whether the
+// value is at least 1, which decides between infinity and zero when it is out of range.
+bool valid_decimal(std::string_view text, bool& at_least_one) {
+    std::size_t i = 0;
+    long leading = 0; // position of the first nonzero digit relative to the point
+    bool nonzero = false;
+    std::size_t mantissa_digits = 0;
+    for (; i < text.size() && is_digit(text[i]); ++i, ++mantissa_digits) {
+        if (nonzero) {
+            ++leading;
+        } else if (text[i] != '0') {
+            nonzero = true;
+            leading = 1;
+        }
+    }
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && is_digit(text[i]); ++i, ++mantissa_digits) {
+            if (!nonzero) {
+                if (text[i] != '0') {
+                    nonzero = true;
+                } else {
+                    --leading;
+                }
+            }
+        }
+    }
+    if (mantissa_digits == 0) return false;
+    long exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool negative_exponent = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            negative_exponent = text[i] == '-';
+            ++i;
+        }
+        if (i == text.size() || !is_digit(text[i])) return false;
+        for (; i < text.size() && is_digit(text[i]); ++i) {
+            if (exponent < 100000000) exponent = exponent * 10 + (text[i] - '0');
+        }
+        if (negative_exponent) exponent = -exponent;
+    }
+    at_least_one = nonzero && leading + exponent > 0;
+    return i == text.size();
+}
+
+// Rounds m * 2^exponent (m != 0; `sticky` when nonzero bits lie below m) to the nearest double,
+// ties to even; infinity when it is too large.
+double round_to_double(std::uint64_t m, long exponent, bool sticky) {
+    const int shift_up = std::countl_zero(m);
+    m <<= shift_up;
+    exponent -= shift_up;
+    const long top_exp = exponent + 64; // value < 2^top_exp
+    if (top_exp > 1024) return std::numeric_limits<double>::infinity();
+    const long lsb = std::max(top_exp, -1021L) - 53; // exponent of the last kept bit
+    const long drop = lsb - exponent;                // at least 11
+    if (drop > 64) return 0.0;
+    std::uint64_t kept;
+    std::uint64_t rest;
+    std::uint64_t half;
+    if (drop == 64) {
+        kept = 0, rest = m, half = std::uint64_t{1} << 63;
+    } else {
+        kept = m >> drop, rest = m & ((std::uint64_t{1} << drop) - 1),
+        half = std::uint64_t{1} << (drop - 1);
+    }
+    if (rest > half || (rest == half && (sticky || (kept & 1)))) ++kept;
+    return std::ldexp(static_cast<double>(kept), static_cast<int>(lsb));
+}
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+void append_float_repr(std::string& out, double value) {
+    append_formatted(out, value, 'r', 0, FLOAT_ADD_DOT_0);
+}
+
+std::string float_repr(double value) {
+    std::string out;
+    append_float_repr(out, value);
+    return out;
+}
+
+std::string format_double(double value, char code, int precision, unsigned flags) {
+    std::string out;
+    append_formatted(out, value, code, precision, flags);
+    return out;
+}
+
+std::string complex_repr(double real, double imag) {
+    std::string out;
+    // A real part of +0.0 (not -0.0) is left out, with the parentheses.
+    if (real == 0.0 && !std::signbit(real)) {
+        append_formatted(out, imag, 'r', 0, 0);
+        out.push_back('j');
+        return out;
+    }
+    out.push_back('(');
+    append_formatted(out, real, 'r', 0, 0);
+    append_formatted(out, imag, 'r', 0, FLOAT_SIGN);
+    out.append("j)");
+    return out;
+}
+
+std::optional<double> parse_float_text(std::string_view text, bool from_bytes) {
+    std::string ascii;
+    if (from_bytes) {
+        ascii.assign(text);
+    } else if (auto mapped = unicode::ascii_digits_and_spaces(text)) {
+        ascii = std::move(*mapped);
+    } else {
+        return std::nullopt;
+    }
+    std::string_view body = strip_ascii_space(ascii);
+    std::string cleaned;
+    if (body.find('_') != std::string_view::npos) {
+        auto stripped = without_underscores(body);
+        if (!stripped) return std::nullopt;
+        cleaned = std::move(*stripped);
+        body = cleaned;
+    }
+    bool negative = false;
+    if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
+        negative = body.front() == '-';
+        body.remove_prefix(1);
+    }
+    const double sign = negative ? -1.0 : 1.0;
+    if (equals_ignoring_case(body, "inf") || equals_ignoring_case(body, "infinity")) {
+        return sign * std::numeric_limits<double>::infinity();
+    }
+    if (equals_ignoring_case(body, "nan")) {
+        return std::copysign(std::numeric_limits<double>::quiet_NaN(), sign);
+    }
+    bool at_least_one = false;
+    if (!valid_decimal(body, at_least_one)) return std::nullopt;
+    double value = 0.0;
+    const auto result =
+        std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        value = at_least_one ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (result.ec != std::errc() || result.ptr != body.data() + body.size()) {
+        return std::nullopt;
+    }
+    return sign * value;
+}
+
+std::expected<double, FloatHexError> float_from_hex(std::string_view text) {
+    std::size_t i = 0;
+    const auto at = [&](std::size_t k) { return k < text.size() ? text[k] : '\0'; };
+    while (is_ascii_space(at(i))) ++i;
+    std::size_t end = text.size();
+    while (end > i && is_ascii_space(text[end - 1])) --end;
+    const std::string_view body = text.substr(i, end - i);
+
+    std::string_view rest = body;
+    bool negative = false;
+    if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
+        negative = rest.front() == '-';
+        rest.remove_prefix(1);
+    }
+    const double sign = negative ? -1.0 : 1.0;
+    if (equals_ignoring_case(rest, "inf") || equals_ignoring_case(rest, "infinity")) {
+        return sign * std::numeric_limits<double>::infinity();
+    }
+    if (equals_ignoring_case(rest, "nan")) {
+        return std::copysign(std::numeric_limits<double>::quiet_NaN(), sign);
+    }
+    if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
+        rest.remove_prefix(2);
+    }
+
+    // The coefficient's significant hex digits: the first 16 exactly, the rest folded into a
+    // sticky flag; `exponent` makes the value mantissa * 2^exponent.
+    std::uint64_t mantissa = 0;
+    int kept_digits = 0;
+    bool sticky = false;
+    long exponent = 0;
+    std::size_t digits = 0;
+    std::size_t k = 0;
+    const auto take_digit = [&](int value, bool fraction) {
+        ++digits;
+        if (kept_digits == 0 && value == 0) {
+            if (fraction) exponent -= 4;
+            return;
+        }
+        if (kept_digits < 16) {
+            mantissa = (mantissa << 4) | static_cast<std::uint64_t>(value);
+            ++kept_digits;
+            if (fraction) exponent -= 4;
+        } else {
+            sticky = sticky || value != 0;
+            if (!fraction) exponent += 4;
+        }
+    };
+    for (; k < rest.size() && hex_value(rest[k]) >= 0; ++k) take_digit(hex_value(rest[k]), false);
+    if (k < rest.size() && rest[k] == '.') {
+        for (++k; k < rest.size() && hex_value(rest[k]) >= 0; ++k) {
+            take_digit(hex_value(rest[k]), true);
+        }
+    }
+    if (digits == 0) return std::unexpected(FloatHexError::Invalid);
+    long power = 0;
+    if (k < rest.size() && (rest[k] == 'p' || rest[k] == 'P')) {
+        ++k;
+        bool negative_power = false;
+        if (k < rest.size() && (rest[k] == '+' || rest[k] == '-')) {
+            negative_power = rest[k] == '-';
+            ++k;
+        }
+        if (k == rest.size() || !is_digit(rest[k])) return std::unexpected(FloatHexError::Invalid);
+        for (; k < rest.size() && is_digit(rest[k]); ++k) {
+            if (power < (1L << 40)) power = power * 10 + (rest[k] - '0');
+        }
+        if (negative_power) power = -power;
+    }
+    if (k != rest.size()) return std::unexpected(FloatHexError::Invalid);
+    if (mantissa == 0) return sign * 0.0;
+    // Far outside the double range either way; keeps the sum below from overflowing.
+    if (power > (1L << 30)) return std::unexpected(FloatHexError::Overflow);
+    if (power < -(1L << 30)) return sign * 0.0;
+    const double magnitude = round_to_double(mantissa, exponent + power, sticky);
+    if (std::isinf(magnitude)) return std::unexpected(FloatHexError::Overflow);
+    return sign * magnitude;
+}
+
+std::string float_to_hex(double value) {
+    if (!std::isfinite(value)) return float_repr(value);
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    std::string out = std::signbit(value) ? "-0x" : "0x";
+    if (value == 0.0) return out + "0.0p+0";
+    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    out.push_back(biased == 0 ? '0' : '1');
+    out.push_back('.');
+    static constexpr char HEX[] = "0123456789abcdef";
+    for (int shift = 48; shift >= 0; shift -= 4) out.push_back(HEX[(fraction >> shift) & 0xF]);
+    const int exponent = biased == 0 ? -1022 : biased - 1023;
+    out.push_back('p');
+    out.push_back(exponent < 0 ? '-' : '+');
+    out.append(std::to_string(exponent < 0 ? -exponent : exponent));
+    return out;
+}
+
+} // namespace quorvane::text

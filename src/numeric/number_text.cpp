@@ -1,0 +1,114 @@
+#include "numeric/number_text.hpp"
+
+#include "text/unicode.hpp"
+
+namespace quorvane::text {
+
+namespace {
+
+bool is_ascii_space(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+int digit_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+    return 99;
+}
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+std::optional<IntText> parse_int_text(std::string_view text, int base, bool from_bytes) {
+    if (base != 0 && (base < 2 || base > 36)) return std::nullopt;
+    std::string mapped;
+    if (!from_bytes && !unicode::is_ascii(text)) {
+        auto ascii = unicode::ascii_digits_and_spaces(text);
+        if (!ascii) return std::nullopt;
+        mapped = std::move(*ascii);
+        text = mapped;
+    }
+    std::size_t i = 0;
+    const auto at = [&](std::size_t k) { return k < text.size() ? text[k] : '\0'; };
+    while (is_ascii_space(at(i))) ++i;
+    IntText out;
+    if (at(i) == '+' || at(i) == '-') {
+        out.negative = at(i) == '-';
+        ++i;
+    }
+    // In base 0 a leading 0 without a prefix is allowed only for zero ("00", "0_0").
+    bool zero_only = false;
+    if (base == 0) {
+        const char marker = lower(at(i + 1));
+        if (at(i) != '0') {
+            base = 10;
+        } else if (marker == 'x') {
+            base = 16;
+        } else if (marker == 'o') {
+            base = 8;
+        } else if (marker == 'b') {
+            base = 2;
+        } else {
+            zero_only = true;
+            base = 10;
+        }
+    }
+    if (at(i) == '0') {
+        const char marker = lower(at(i + 1));
+        if ((base == 16 && marker == 'x') || (base == 8 && marker == 'o') ||
+            (base == 2 && marker == 'b')) {
+            i += 2;
+            if (at(i) == '_') ++i;
+        }
+    }
+    out.base = base;
+    char prev = '\0';
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '_') {
+            // No leading, doubled or trailing underscore.
+            if (prev == '_' || prev == '\0') return std::nullopt;
+        } else if (digit_value(c) < base) {
+            out.digits.push_back(c);
+        } else {
+            break;
+        }
+        prev = c;
+    }
+    if (prev == '_' || out.digits.empty()) return std::nullopt;
+    while (is_ascii_space(at(i))) ++i;
+    if (i != text.size()) return std::nullopt;
+    if (zero_only && out.digits.find_first_not_of('0') != std::string::npos) return std::nullopt;
+    return out;
+}
+
+std::string int64_to_text(std::int64_t value, int base, bool prefix) {
+    static constexpr char DIGITS[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::uint64_t magnitude =
+        value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : value;
+    char buffer[64];
+    char* end = buffer + sizeof buffer;
+    char* p = end;
+    do {
+        *--p = DIGITS[magnitude % static_cast<unsigned>(base)];
+        magnitude /= static_cast<unsigned>(base);
+    } while (magnitude != 0);
+    std::string out;
+    if (value < 0) out.push_back('-');
+    if (prefix) {
+        switch (base) {
+        case 2: out.append("0b"); break;
+        case 8: out.append("0o"); break;
+        case 16: out.append("0x"); break;
+        default: break;
+        }
+    }
+    out.append(p, end);
+    return out;
+}
+
+} // namespace quorvane::text

@@ -1,0 +1,58 @@
+// Attributes by interned name, in insertion order (as CPython's instance and class __dict__):
+// the attribute map of instances, classes, functions and exceptions. Small maps are searched
+// linearly by symbol id; larger ones keep an index.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "runtime/symbol.hpp"
+#include "objects/value.hpp"
+
+namespace quorvane::value {
+
+class AttrMap {
+public:
+    using Entry = std::pair<Symbol, Value>;
+
+    Value* find(Symbol name) {
+        const std::size_t i = position(name);
+        return i == NPOS ? nullptr : &entries_[i].second;
+    }
+    const Value* find(Symbol name) const { return const_cast<AttrMap*>(this)->find(name); }
+    // Sets the attribute; the previous value (None when there was none) is returned so that
+    // its release happens after the map is consistent.
+    Value set(Symbol name, Value v);
+    // Removes the attribute; false when absent.
+    bool remove(Symbol name, Value* removed = nullptr);
+    void clear();
+
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    const std::vector<Entry>& entries() const { return entries_; }
+    std::vector<Entry>& entries() { return entries_; }
+
+private:
+    static constexpr std::size_t NPOS = ~std::size_t{0};
+    static constexpr std::size_t INDEX_FROM = 12;
+
+    std::size_t position(Symbol name) const {
+        if (index_) {
+            auto it = index_->find(name.id);
+            return it == index_->end() ? NPOS : it->second;
+        }
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].first == name) return i;
+        }
+        return NPOS;
+    }
+    void reindex();
+
+    std::vector<Entry> entries_;
+    std::unique_ptr<std::unordered_map<std::uint32_t, std::size_t>> index_;
+};
+
+} // namespace quorvane::value

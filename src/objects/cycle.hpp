@@ -1,0 +1,64 @@
+// Guards of recursive walks over values (text, equality, hashing, JSON, size walks): an
+// in-progress mark in the object's header, so a self-containing container is met once and
+// written as [...] or {...}, and a depth count that stops walks as deep as CPython's recursion
+// limit would. Marks are per object, not per thread: a value graph is used by one thread at a
+// time.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/memory.hpp"
+#include "objects/object.hpp"
+
+namespace quorvane::cycle {
+
+class MarkGuard {
+public:
+    MarkGuard(value::Object* o, std::uint8_t flag) : o_(o), flag_(flag) {
+        entered_ = !(o->flags & flag);
+        if (entered_) o->flags |= flag;
+    }
+    ~MarkGuard() {
+        if (entered_) o_->flags &= static_cast<std::uint8_t>(~flag_);
+    }
+    MarkGuard(const MarkGuard&) = delete;
+    MarkGuard& operator=(const MarkGuard&) = delete;
+    // False when the walk is already inside this object.
+    bool entered() const { return entered_; }
+
+private:
+    value::Object* o_;
+    std::uint8_t flag_;
+    bool entered_;
+};
+
+class ReprGuard : public MarkGuard {
+public:
+    explicit ReprGuard(value::Object* o) : MarkGuard(o, value::OBJ_REPR_MARK) {}
+};
+
+class JsonGuard : public MarkGuard {
+public:
+    explicit JsonGuard(value::Object* o) : MarkGuard(o, value::OBJ_JSON_MARK) {}
+};
+
+namespace detail {
+inline thread_local std::uint32_t walk_depth = 0;
+}
+
+class DepthGuard {
+public:
+    DepthGuard() {
+        const value::Heap* h = value::current_heap();
+        ok_ = ++detail::walk_depth <= (h ? h->walk_depth_limit : 1000);
+    }
+    ~DepthGuard() { --detail::walk_depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_;
+};
+
+} // namespace quorvane::cycle

@@ -1,0 +1,229 @@
+#include "objects/datetime_value.hpp"
+
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "objects/pyhash.hpp"
+#include "text/value_text.hpp"
+
+namespace quorvane::value {
+
+namespace {
+
+// The ordinal of 1970-01-01.
+constexpr std::int64_t EPOCH_ORDINAL = 719163;
+
+std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+void append_padded(std::string& out, std::int64_t n, int width) {
+    std::string digits = std::to_string(n);
+    if (static_cast<int>(digits.size()) < width) out.append(width - digits.size(), '0');
+    out += digits;
+}
+
+} // namespace
+
+std::unexpected<EvalError> aware_time_refused() {
+    return raise_error("ValueError", "aware times are not supported");
+}
+
+std::int64_t days_from_civil(CivilDate d) {
+    // Days since 1970-01-01 in the proleptic Gregorian calendar, counted from March.
+    const std::int64_t y = d.year - (d.month <= 2 ? 1 : 0);
+    const std::int64_t era = floor_div(y, 400);
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t mp = (d.month + 9) % 12;
+    const std::int64_t doy = (153 * mp + 2) / 5 + d.day - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468 + EPOCH_ORDINAL;
+}
+
+CivilDate civil_from_days(std::int64_t ordinal) {
+    const std::int64_t z = ordinal - EPOCH_ORDINAL + 719468;
+    const std::int64_t era = floor_div(z, 146097);
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const int year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+    return {year, month, day};
+}
+
+int weekday(CivilDate d) {
+    return static_cast<int>((days_from_civil(d) + 6) % 7);
+}
+
+int day_of_year(CivilDate d) {
+    return static_cast<int>(days_from_civil(d) - days_from_civil({d.year, 1, 1}) + 1);
+}
+
+namespace {
+
+// The ordinal of the Monday of ISO week 1: the week holding the year's first Thursday.
+std::int64_t iso_week1_monday(int year) {
+    const std::int64_t first = days_from_civil({year, 1, 1});
+    const std::int64_t first_weekday = (first + 6) % 7;
+    std::int64_t monday = first - first_weekday;
+    if (first_weekday > 3) monday += 7;
+    return monday;
+}
+
+} // namespace
+
+IsoWeekDate iso_calendar(CivilDate d) {
+    int year = d.year;
+    const std::int64_t today = days_from_civil(d);
+    std::int64_t monday = iso_week1_monday(year);
+    if (today < monday) {
+        --year;
+        monday = iso_week1_monday(year);
+    } else if (today >= iso_week1_monday(year + 1)) {
+        ++year;
+        monday = iso_week1_monday(year);
+    }
+    const std::int64_t offset = today - monday;
+    return {year, static_cast<int>(offset / 7 + 1), static_cast<int>(offset % 7 + 1)};
+}
+
+std::int64_t hash_timedelta(std::int64_t us) {
+    // CPython hashes the (days, seconds, microseconds) tuple.
+    const std::int64_t days = floor_div(us, US_PER_DAY);
+    const std::int64_t rest = us - days * US_PER_DAY;
+    pyhash::TupleHasher h;
+    h.add(pyhash::hash_int(days));
+    h.add(pyhash::hash_int(rest / US_PER_SECOND));
+    h.add(pyhash::hash_int(rest % US_PER_SECOND));
+    return h.finish();
+}
+
+std::int64_t hash_date(CivilDate d) {
+    const char data[4] = {static_cast<char>(d.year >> 8), static_cast<char>(d.year & 255),
+                          static_cast<char>(d.month), static_cast<char>(d.day)};
+    return pyhash::hash_bytes({data, sizeof data});
+}
+
+namespace {
+
+void time_bytes(char* out, std::int64_t us_of_day) {
+    const std::int64_t seconds = us_of_day / US_PER_SECOND;
+    const std::int64_t micro = us_of_day % US_PER_SECOND;
+    out[0] = static_cast<char>(seconds / 3600);
+    out[1] = static_cast<char>(seconds / 60 % 60);
+    out[2] = static_cast<char>(seconds % 60);
+    out[3] = static_cast<char>(micro >> 16);
+    out[4] = static_cast<char>(micro >> 8 & 255);
+    out[5] = static_cast<char>(micro & 255);
+}
+
+} // namespace
+
+std::int64_t hash_time(std::int64_t us_of_day) {
+    char data[6];
+    time_bytes(data, us_of_day);
+    return pyhash::hash_bytes({data, sizeof data});
+}
+
+std::int64_t hash_datetime(const Value& v) {
+    const CivilDate d = datetime_date(v);
+    const std::int64_t us = datetime_us(v);
+    if (!datetime_aware(v)) {
+        char data[10] = {static_cast<char>(d.year >> 8), static_cast<char>(d.year & 255),
+                         static_cast<char>(d.month), static_cast<char>(d.day)};
+        time_bytes(data + 4, us);
+        return pyhash::hash_bytes({data, sizeof data});
+    }
+    // An aware value hashes as the timedelta from day 0 to its UTC instant.
+    const std::int64_t total = days_from_civil(d) * US_PER_DAY + us -
+                               static_cast<std::int64_t>(datetime_offset(v)) * US_PER_SECOND;
+    return hash_timedelta(total);
+}
+
+void write_time_of_day(std::string& out, std::int64_t us_of_day) {
+    const std::int64_t seconds = us_of_day / US_PER_SECOND;
+    append_padded(out, seconds / 3600, 2);
+    out += ':';
+    append_padded(out, seconds / 60 % 60, 2);
+    out += ':';
+    append_padded(out, seconds % 60, 2);
+    if (us_of_day % US_PER_SECOND) {
+        out += '.';
+        append_padded(out, us_of_day % US_PER_SECOND, 6);
+    }
+}
+
+void write_date(std::string& out, CivilDate d) {
+    append_padded(out, d.year, 4);
+    out += '-';
+    append_padded(out, d.month, 2);
+    out += '-';
+    append_padded(out, d.day, 2);
+}
+
+void write_timedelta(std::string& out, std::int64_t us) {
+    const std::int64_t days = floor_div(us, US_PER_DAY);
+    const std::int64_t rest = us - days * US_PER_DAY;
+    if (days != 0) {
+        out += fill("{} day{}, ", days, days == 1 || days == -1 ? "" : "s");
+    }
+    const std::int64_t seconds = rest / US_PER_SECOND;
+    out += std::to_string(seconds / 3600);
+    out += ':';
+    append_padded(out, seconds / 60 % 60, 2);
+    out += ':';
+    append_padded(out, seconds % 60, 2);
+    if (rest % US_PER_SECOND) {
+        out += '.';
+        append_padded(out, rest % US_PER_SECOND, 6);
+    }
+}
+
+std::string timedelta_repr(std::int64_t us) {
+    const std::int64_t days = floor_div(us, US_PER_DAY);
+    const std::int64_t rest = us - days * US_PER_DAY;
+    std::string parts;
+    auto add = [&](const char* name, std::int64_t n) {
+        if (n == 0) return;
+        if (!parts.empty()) parts += ", ";
+        parts += fill("{}={}", name, n);
+    };
+    add("days", days);
+    add("seconds", rest / US_PER_SECOND);
+    add("microseconds", rest % US_PER_SECOND);
+    return fill("datetime.timedelta({})", parts.empty() ? std::string("0") : parts);
+}
+
+void write_tz_offset(std::string& out, std::int64_t offset_us, bool with_colon) {
+    out += offset_us < 0 ? '-' : '+';
+    const std::int64_t a = offset_us < 0 ? -offset_us : offset_us;
+    const std::int64_t seconds = a / US_PER_SECOND;
+    append_padded(out, seconds / 3600, 2);
+    if (with_colon) out += ':';
+    append_padded(out, seconds / 60 % 60, 2);
+    if (seconds % 60 || a % US_PER_SECOND) {
+        if (with_colon) out += ':';
+        append_padded(out, seconds % 60, 2);
+        if (a % US_PER_SECOND) {
+            out += '.';
+            append_padded(out, a % US_PER_SECOND, 6);
+        }
+    }
+}
+
+std::string timezone_repr(std::int64_t offset_us) {
+    if (offset_us == 0) return "datetime.timezone.utc";
+    return fill("datetime.timezone({})", timedelta_repr(offset_us));
+}
+
+Result<void> check_tzinfo(const Value& tz) {
+    if (tz.is_none() || tz.is(Kind::TimeZone)) return {};
+    return raise_error(
+        "TypeError",
+        fill("tzinfo argument must be None or of a tzinfo subclass, not type '{}'", type_name(tz)));
+}
+
+} // namespace quorvane::value

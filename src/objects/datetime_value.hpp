@@ -1,0 +1,122 @@
+// Dates, times, durations and fixed time zones held inline in the value.
+//   Date:      year << 9 | month << 5 | day
+//   Time:      microseconds since midnight
+//   DateTime:  date bits << 37 | microseconds since midnight; aux16 bit 0 marks an aware value,
+//              whose UTC offset in seconds is in aux32
+//   TimeDelta: microseconds (signed)
+//   TimeZone:  the UTC offset in microseconds (signed)
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "objects/error.hpp"
+#include "objects/value.hpp"
+
+namespace quorvane::value {
+
+struct CivilDate {
+    int year;
+    int month;
+    int day;
+};
+
+inline constexpr std::int64_t US_PER_SECOND = 1000000;
+inline constexpr std::int64_t US_PER_DAY = 86400 * US_PER_SECOND;
+
+inline Value make_date(int year, int month, int day) {
+    return Value::inline_value(Kind::Date, static_cast<std::uint64_t>(year) << 9 |
+                                               static_cast<std::uint64_t>(month) << 5 |
+                                               static_cast<std::uint64_t>(day));
+}
+inline CivilDate date_of(std::uint64_t bits) {
+    return {static_cast<int>(bits >> 9), static_cast<int>(bits >> 5 & 15),
+            static_cast<int>(bits & 31)};
+}
+inline CivilDate date_of(const Value& v) {
+    return date_of(v.bits());
+}
+
+inline Value make_time(std::int64_t us_of_day) {
+    return Value::inline_value(Kind::Time, static_cast<std::uint64_t>(us_of_day));
+}
+inline std::int64_t time_us(const Value& v) {
+    return static_cast<std::int64_t>(v.bits());
+}
+
+// `offset_seconds` is used when `aware`.
+inline Value make_datetime(CivilDate d, std::int64_t us_of_day, bool aware = false,
+                           std::int32_t offset_seconds = 0) {
+    const std::uint64_t date_bits = static_cast<std::uint64_t>(d.year) << 9 |
+                                    static_cast<std::uint64_t>(d.month) << 5 |
+                                    static_cast<std::uint64_t>(d.day);
+    return Value::inline_value(Kind::DateTime,
+                               date_bits << 37 | static_cast<std::uint64_t>(us_of_day),
+                               aware ? 1 : 0, static_cast<std::uint32_t>(offset_seconds));
+}
+inline CivilDate datetime_date(const Value& v) {
+    return date_of(v.bits() >> 37);
+}
+inline std::int64_t datetime_us(const Value& v) {
+    return static_cast<std::int64_t>(v.bits() & ((std::uint64_t{1} << 37) - 1));
+}
+inline bool datetime_aware(const Value& v) {
+    return (v.aux16() & 1) != 0;
+}
+inline std::int32_t datetime_offset(const Value& v) {
+    return static_cast<std::int32_t>(v.aux32());
+}
+
+inline Value make_timedelta(std::int64_t us) {
+    return Value::inline_value(Kind::TimeDelta, static_cast<std::uint64_t>(us));
+}
+inline std::int64_t timedelta_us(const Value& v) {
+    return v.int_value();
+}
+
+inline Value make_timezone(std::int64_t offset_us) {
+    return Value::inline_value(Kind::TimeZone, static_cast<std::uint64_t>(offset_us));
+}
+inline std::int64_t timezone_us(const Value& v) {
+    return v.int_value();
+}
+
+// Time values carry no zone: a time given a tzinfo fails with ValueError "aware times are not
+// supported".
+std::unexpected<EvalError> aware_time_refused();
+
+// Days since 0001-01-01 plus one (date.toordinal()).
+std::int64_t days_from_civil(CivilDate d);
+CivilDate civil_from_days(std::int64_t ordinal);
+
+// Monday 0 to Sunday 6.
+int weekday(CivilDate d);
+// 1 to 366.
+int day_of_year(CivilDate d);
+// The ISO 8601 year, week (1 to 53) and weekday (Monday 1 to Sunday 7).
+struct IsoWeekDate {
+    int year;
+    int week;
+    int weekday;
+};
+IsoWeekDate iso_calendar(CivilDate d);
+
+// hash() as CPython's datetime module computes it.
+std::int64_t hash_timedelta(std::int64_t us);
+std::int64_t hash_date(CivilDate d);
+std::int64_t hash_time(std::int64_t us_of_day);
+std::int64_t hash_datetime(const Value& v);
+
+// Text forms.
+void write_timedelta(std::string& out, std::int64_t us);
+std::string timedelta_repr(std::int64_t us);
+// "+HH:MM", with ":SS" and ".ffffff" when the offset has them.
+void write_tz_offset(std::string& out, std::int64_t offset_us, bool with_colon = true);
+std::string timezone_repr(std::int64_t offset_us);
+void write_date(std::string& out, CivilDate d);
+// "HH:MM:SS" and ".ffffff" when the microseconds are not zero.
+void write_time_of_day(std::string& out, std::int64_t us_of_day);
+// The TypeError of a tzinfo argument that is neither None nor a timezone.
+Result<void> check_tzinfo(const Value& tz);
+
+} // namespace quorvane::value

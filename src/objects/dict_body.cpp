@@ -1,0 +1,241 @@
+#include "objects/dict_body.hpp"
+
+#include "runtime/memory.hpp"
+#include "objects/str_object.hpp"
+#include "objects/value_equal.hpp"
+#include "objects/value_key.hpp"
+
+namespace quorvane::value {
+
+namespace {
+
+constexpr std::int32_t EMPTY = -1;
+constexpr std::int32_t DUMMY = -2;
+constexpr std::size_t MIN_INDEX = 8;
+constexpr unsigned PERTURB_SHIFT = 5;
+
+std::int64_t entry_cost(const Value& key, const Value& value) {
+    return static_cast<std::int64_t>(DICT_ENTRY + inline_size(key) + inline_size(value));
+}
+
+// Entries may fill two thirds of the index table.
+std::size_t usable(std::size_t index_size) {
+    return index_size * 2 / 3;
+}
+
+// Drops the holes of the entry array and rebuilds an index table of `size` slots.
+void rebuild(DictBody& d, std::size_t size) {
+    if (d.used != d.entries.size()) {
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < d.entries.size(); ++i) {
+            if (d.entries[i].hash == DELETED_HASH) continue;
+            if (out != i) d.entries[out] = std::move(d.entries[i]);
+            ++out;
+        }
+        d.entries.resize(out);
+    }
+    d.index.assign(size, EMPTY);
+    const std::size_t mask = size - 1;
+    for (std::size_t pos = 0; pos < d.entries.size(); ++pos) {
+        const auto h = static_cast<std::uint64_t>(d.entries[pos].hash);
+        std::size_t i = h & mask;
+        std::uint64_t perturb = h;
+        while (d.index[i] != EMPTY) {
+            perturb >>= PERTURB_SHIFT;
+            i = (i * 5 + perturb + 1) & mask;
+        }
+        d.index[i] = static_cast<std::int32_t>(pos);
+    }
+    ++d.mutations;
+}
+
+// Room for one more entry.
+void reserve_one(DictBody& d) {
+    if (d.index.empty()) {
+        d.index.assign(MIN_INDEX, EMPTY);
+        return;
+    }
+    if (d.entries.size() < usable(d.index.size())) return;
+    std::size_t size = MIN_INDEX;
+    while (usable(size) <= d.used * 3 / 2 + 1) size <<= 1;
+    rebuild(d, size);
+}
+
+// Keys compare by identity first, then by Python equality; strings of equal hash by bytes.
+Result<bool> keys_match(const Value& stored, const Value& probe) {
+    if (stored.same_payload(probe)) return true;
+    if (stored.kind() == Kind::String && probe.kind() == Kind::String)
+        return str_view(stored) == str_view(probe);
+    return values_equal(stored, probe);
+}
+
+struct Slot {
+    std::size_t index_slot; // where the key is, or where it would go
+    std::int32_t entry;     // EMPTY when absent
+};
+
+Result<Slot> lookup(DictBody& d, const Value& key, std::int64_t hash) {
+restart:
+    if (d.index.empty()) return Slot{0, EMPTY};
+    const std::size_t mask = d.index.size() - 1;
+    const auto h = static_cast<std::uint64_t>(hash);
+    std::size_t i = h & mask;
+    std::uint64_t perturb = h;
+    std::optional<std::size_t> free_slot;
+    for (;;) {
+        const std::int32_t ix = d.index[i];
+        if (ix == EMPTY) return Slot{free_slot.value_or(i), EMPTY};
+        if (ix == DUMMY) {
+            if (!free_slot) free_slot = i;
+        } else {
+            DictEntry& e = d.entries[static_cast<std::size_t>(ix)];
+            if (e.hash == hash) {
+                const std::uint64_t before = d.mutations;
+                const Value stored = e.key; // kept alive while user code runs
+                const bool same = QV_TRY(keys_match(stored, key));
+                if (d.mutations != before) goto restart;
+                if (same) return Slot{i, ix};
+            }
+        }
+        perturb >>= PERTURB_SHIFT;
+        i = (i * 5 + perturb + 1) & mask;
+    }
+}
+
+void take_out(DictBody& d, const Slot& slot) {
+    DictEntry& e = d.entries[static_cast<std::size_t>(slot.entry)];
+    d.index[slot.index_slot] = DUMMY;
+    e.hash = DELETED_HASH;
+    --d.used;
+    ++d.mutations;
+}
+
+} // namespace
+
+Result<Value> make_dict(Kind kind) {
+    DictBody* d = QV_TRY(new_object<DictBody>(DICT_BASE));
+    return Value::adopt(kind, d);
+}
+
+Result<Value> make_defaultdict(Value factory) {
+    DefaultDictBody* d = QV_TRY(new_object<DefaultDictBody>(DICT_BASE + inline_size(factory)));
+    d->factory = std::move(factory);
+    return Value::adopt(Kind::DefaultDict, d);
+}
+
+Value make_dict_view(const Value& dict, DictViewKind kind) {
+    const std::uint16_t ordered = dict.is(Kind::OrderedDict) ? DICT_VIEW_ORDERED : 0;
+    return Value::share(Kind::DictView, dict.object(), static_cast<std::uint16_t>(kind) | ordered);
+}
+
+Result<DictEntry*> dict_find_hashed(DictBody& d, const Value& key, std::int64_t hash) {
+    const Slot slot = QV_TRY(lookup(d, key, hash));
+    if (slot.entry == EMPTY) return nullptr;
+    return &d.entries[static_cast<std::size_t>(slot.entry)];
+}
+
+Result<DictEntry*> dict_find(DictBody& d, const Value& key) {
+    const std::int64_t hash = QV_TRY(hash_value(key));
+    return dict_find_hashed(d, key, hash);
+}
+
+Result<void> dict_set_hashed(DictBody& d, Value key, std::int64_t hash, Value value) {
+    const Slot slot = QV_TRY(lookup(d, key, hash));
+    if (slot.entry != EMPTY) {
+        return dict_replace_value(d, d.entries[static_cast<std::size_t>(slot.entry)],
+                                  std::move(value));
+    }
+    QV_TRY(charge_object(&d, static_cast<std::uint64_t>(entry_cost(key, value))));
+    const std::uint64_t before = d.index.size();
+    reserve_one(d);
+    std::size_t at = slot.index_slot;
+    if (d.index.size() != before || d.index[at] != EMPTY) {
+        // The table was built or rebuilt: find the first free slot again.
+        const std::size_t mask = d.index.size() - 1;
+        const auto h = static_cast<std::uint64_t>(hash);
+        std::uint64_t perturb = h;
+        at = h & mask;
+        while (d.index[at] >= 0) {
+            perturb >>= PERTURB_SHIFT;
+            at = (at * 5 + perturb + 1) & mask;
+        }
+    }
+    d.index[at] = static_cast<std::int32_t>(d.entries.size());
+    d.entries.push_back(DictEntry{hash, std::move(key), std::move(value)});
+    ++d.used;
+    ++d.mutations;
+    return {};
+}
+
+Result<void> dict_set(DictBody& d, Value key, Value value) {
+    const std::int64_t hash = QV_TRY(hash_value(key));
+    return dict_set_hashed(d, std::move(key), hash, std::move(value));
+}
+
+Result<void> dict_replace_value(DictBody& d, DictEntry& entry, Value value) {
+    const std::int64_t delta = static_cast<std::int64_t>(inline_size(value)) -
+                               static_cast<std::int64_t>(inline_size(entry.value));
+    QV_TRY(recharge_object(&d, delta));
+    Value old = std::exchange(entry.value, std::move(value));
+    return {};
+}
+
+Result<std::optional<std::pair<Value, Value>>> dict_remove_hashed(DictBody& d, const Value& key,
+                                                                  std::int64_t hash) {
+    const Slot slot = QV_TRY(lookup(d, key, hash));
+    if (slot.entry == EMPTY) return std::nullopt;
+    DictEntry& e = d.entries[static_cast<std::size_t>(slot.entry)];
+    std::pair<Value, Value> out{std::move(e.key), std::move(e.value)};
+    take_out(d, slot);
+    credit_object(&d, static_cast<std::uint64_t>(entry_cost(out.first, out.second)));
+    return out;
+}
+
+Result<std::optional<std::pair<Value, Value>>> dict_remove(DictBody& d, const Value& key) {
+    const std::int64_t hash = QV_TRY(hash_value(key));
+    return dict_remove_hashed(d, key, hash);
+}
+
+std::optional<std::pair<Value, Value>> dict_pop_end(DictBody& d, bool last) {
+    if (d.used == 0) return std::nullopt;
+    std::size_t pos = 0;
+    if (last) {
+        pos = d.entries.size();
+        while (d.entries[pos - 1].hash == DELETED_HASH) --pos;
+        --pos;
+    } else {
+        while (d.entries[pos].hash == DELETED_HASH) ++pos;
+    }
+    DictEntry& e = d.entries[pos];
+    // Find the index slot that points at this entry.
+    const std::size_t mask = d.index.size() - 1;
+    const auto h = static_cast<std::uint64_t>(e.hash);
+    std::size_t i = h & mask;
+    std::uint64_t perturb = h;
+    while (d.index[i] != static_cast<std::int32_t>(pos)) {
+        perturb >>= PERTURB_SHIFT;
+        i = (i * 5 + perturb + 1) & mask;
+    }
+    std::pair<Value, Value> out{std::move(e.key), std::move(e.value)};
+    take_out(d, Slot{i, static_cast<std::int32_t>(pos)});
+    if (last) {
+        // Trailing holes are dropped so that the entry array does not grow with pops.
+        while (!d.entries.empty() && d.entries.back().hash == DELETED_HASH) d.entries.pop_back();
+    }
+    credit_object(&d, static_cast<std::uint64_t>(entry_cost(out.first, out.second)));
+    return out;
+}
+
+void dict_clear(DictBody& d) {
+    std::vector<DictEntry> old = std::move(d.entries);
+    d.entries.clear();
+    d.index.clear();
+    d.used = 0;
+    ++d.mutations;
+    std::uint64_t keep = DICT_BASE;
+    if (d.type == ObjType::DefaultDict)
+        keep += inline_size(static_cast<DefaultDictBody&>(d).factory);
+    if (d.charged() > keep) credit_object(&d, d.charged() - keep);
+}
+
+} // namespace quorvane::value

@@ -1,0 +1,99 @@
+// The shared body of dict, OrderedDict, Counter and defaultdict (and of dict views): insertion
+// order kept in an entry array, found through a compact index table as CPython's dict does.
+// Keys are the values themselves with their CPython hash stored beside them; equality is
+// Python's, so 1, 1.0 and True are one key, and a key keeps its own kind and text.
+//
+// The charge is 48 + 96 per entry + the inline size of each scalar key and value.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "objects/error.hpp"
+#include "objects/value.hpp"
+
+namespace quorvane::value {
+
+struct DictEntry {
+    std::int64_t hash; // DELETED_HASH: a removed entry, skipped by iteration
+    Value key;
+    Value value;
+};
+
+inline constexpr std::int64_t DELETED_HASH = -1; // never the hash of a key
+
+struct DictBody : Object {
+    std::vector<DictEntry> entries;  // insertion order, with holes where keys were removed
+    std::vector<std::int32_t> index; // entry positions by hash; empty until the first insert
+    std::size_t used = 0;            // live entries
+    std::uint64_t mutations = 0;     // bumped by every insertion, removal and rebuild
+
+    explicit DictBody(ObjType t = ObjType::Dict) : Object(t) {}
+    std::size_t size() const { return used; }
+};
+
+// A defaultdict: the body of its entries and the default factory.
+struct DefaultDictBody : DictBody {
+    Value factory;
+    DefaultDictBody() : DictBody(ObjType::DefaultDict) {}
+};
+
+// A new empty dict-like value of `kind` (Dict, OrderedDict or Counter).
+Result<Value> make_dict(Kind kind = Kind::Dict);
+Result<Value> make_defaultdict(Value factory);
+// A view of the dict whose body `dict` holds.
+Value make_dict_view(const Value& dict, DictViewKind kind);
+
+inline DictBody* dict_body(const Value& v) {
+    return v.as<DictBody>();
+}
+// A view's tag holds its kind and whether it views an OrderedDict ("odict_keys").
+inline constexpr std::uint16_t DICT_VIEW_ORDERED = 4;
+inline DictViewKind dict_view_kind(const Value& v) {
+    return static_cast<DictViewKind>(v.aux16() & 3);
+}
+inline bool dict_view_ordered(const Value& v) {
+    return (v.aux16() & DICT_VIEW_ORDERED) != 0;
+}
+
+// The entry of an equal key, or none. May run user __eq__ (and __hash__ for the *_hashed-less
+// forms); a user method that changes the dict makes the search start again, as in CPython.
+Result<DictEntry*> dict_find(DictBody& d, const Value& key);
+Result<DictEntry*> dict_find_hashed(DictBody& d, const Value& key, std::int64_t hash);
+// d[key] = value: an existing equal key keeps its place and its own object; the value changes.
+Result<void> dict_set(DictBody& d, Value key, Value value);
+Result<void> dict_set_hashed(DictBody& d, Value key, std::int64_t hash, Value value);
+// Removes an equal key; the removed entry when there was one.
+Result<std::optional<std::pair<Value, Value>>> dict_remove(DictBody& d, const Value& key);
+Result<std::optional<std::pair<Value, Value>>> dict_remove_hashed(DictBody& d, const Value& key,
+                                                                  std::int64_t hash);
+// Replaces the value of a live entry (from dict_find) in place.
+Result<void> dict_replace_value(DictBody& d, DictEntry& entry, Value value);
+// The last (or first) live entry, removed: popitem() and OrderedDict.popitem(last=False).
+std::optional<std::pair<Value, Value>> dict_pop_end(DictBody& d, bool last = true);
+void dict_clear(DictBody& d);
+
+// Walks the live entries: `pos` starts at 0; false at the end.
+inline bool dict_next(const DictBody& d, std::size_t& pos, const DictEntry*& entry) {
+    while (pos < d.entries.size()) {
+        const DictEntry& e = d.entries[pos++];
+        if (e.hash != DELETED_HASH) {
+            entry = &e;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The kinds whose body is a DictBody: dict and its builtin variants.
+inline bool is_dict_kind(Kind k) {
+    return k == Kind::Dict || k == Kind::OrderedDict || k == Kind::Counter ||
+           k == Kind::DefaultDict;
+}
+inline bool is_dict_kind(const Value& v) {
+    return is_dict_kind(v.kind());
+}
+
+} // namespace quorvane::value

@@ -1,0 +1,100 @@
+#include "objects/exception_value.hpp"
+
+#include "text/fill.hpp"
+#include "objects/list_body.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "text/value_text.hpp"
+
+namespace quorvane::value {
+
+namespace {
+
+Result<Value> build(Value type, Value args) {
+    const std::uint64_t name_length =
+        type.is(Kind::Class) ? type.as<ClassObject>()->name.size() : name_text(type).size();
+    ExceptionObject* e = QV_TRY(new_object<ExceptionObject>(EXCEPTION_BASE + name_length));
+    e->type = std::move(type);
+    e->args = std::move(args);
+    return Value::adopt(Kind::Exception, e);
+}
+
+// KeyError and the user classes derived from it show the repr of their one argument.
+bool shows_repr(const ExceptionObject& e) {
+    if (e.type.is(Kind::Class)) return e.type.as<ClassObject>()->builtin_base == "KeyError";
+    return name_text(e.type) == "KeyError";
+}
+
+} // namespace
+
+std::string_view exception_type_name(const ExceptionObject& e) {
+    if (e.type.is(Kind::Class)) return e.type.as<ClassObject>()->name;
+    return name_text(e.type);
+}
+
+Result<Value> new_exception_args(Value type, Value args) {
+    return build(std::move(type), std::move(args));
+}
+
+Result<Value> new_exception(std::string_view type, std::string_view message) {
+    Value args;
+    if (message.empty()) {
+        args = QV_TRY(make_tuple(std::span<const Value>()));
+    } else {
+        Value text = QV_TRY(make_str(message));
+        args = QV_TRY(make_tuple({std::move(text)}));
+    }
+    return build(Value::static_name(Kind::ExceptionType, type), std::move(args));
+}
+
+Result<Value> new_exception_group(Value type, std::string_view message,
+                                  std::vector<Value> members) {
+    Value list = QV_TRY(make_list(members));
+    Value text = QV_TRY(make_str(message));
+    Value args = QV_TRY(make_tuple({std::move(text), std::move(list)}));
+    Value exceptions = QV_TRY(make_tuple(std::move(members)));
+    Value out = QV_TRY(build(std::move(type), std::move(args)));
+    exception_object(out)->exceptions = std::move(exceptions);
+    return out;
+}
+
+Result<Value> key_error(const Value& key) {
+    Value args = QV_TRY(make_tuple({key}));
+    return build(Value::static_name(Kind::ExceptionType, "KeyError"), std::move(args));
+}
+
+Result<Value> index_error(std::string_view what) {
+    return new_exception("IndexError", fill("{} index out of range", what));
+}
+
+EvalError raise_new(std::string_view type, std::string message) {
+    auto e = new_exception(type, message);
+    if (!e) return std::move(e).error();
+    return EvalError::raise(std::move(*e));
+}
+
+Result<std::string> exception_message(const Value& exception) {
+    const ExceptionObject& e = *exception_object(exception);
+    const std::span<const Value> args = tuple_items(e.args);
+    if (!e.exceptions.is_none()) {
+        const std::size_t n = tuple_items(e.exceptions).size();
+        std::string message;
+        if (!args.empty()) QV_TRY(write_str(message, args[0]));
+        return fill("{} ({} sub-exception{})", message, n, n == 1 ? "" : "s");
+    }
+    std::string out;
+    if (args.empty()) return out;
+    if (args.size() == 1) {
+        if (shows_repr(e))
+            QV_TRY(write_repr(out, args[0]));
+        else
+            QV_TRY(write_str(out, args[0]));
+        return out;
+    }
+    QV_TRY(write_repr(out, e.args));
+    return out;
+}
+
+} // namespace quorvane::value

@@ -1,0 +1,163 @@
+#include "objects/kind.hpp"
+
+namespace quorvane::value {
+
+namespace {
+
+constexpr std::string_view KIND_NAMES[KIND_COUNT] = {
+    "None",
+    "NotImplemented",
+    "Ellipsis",
+    "Bool",
+    "Int",
+    "BigInt",
+    "Float",
+    "Complex",
+    "String",
+    "Bytes",
+    "ByteArray",
+    "MemoryView",
+    "StringIO",
+    "List",
+    "Array",
+    "Tuple",
+    "Dict",
+    "OrderedDict",
+    "DictView",
+    "Set",
+    "Frozenset",
+    "Function",
+    "Coroutine",
+    "Lambda",
+    "Range",
+    "Slice",
+    "Exception",
+    "ExceptionMethod",
+    "LazyProxy",
+    "Lazy",
+    "Generator",
+    "BuiltinIter",
+    "Type",
+    "Class",
+    "Module",
+    "Instance",
+    "Partial",
+    "OperatorGetter",
+    "LruCache",
+    "SingleDispatch",
+    "ModuleFunction",
+    "Date",
+    "DateTime",
+    "Time",
+    "TimeDelta",
+    "TimeZone",
+    "HashDigest",
+    "Deque",
+    "DefaultDict",
+    "ChainMap",
+    "Template",
+    "EnumMember",
+    "ReMatch",
+    "RePattern",
+    "Super",
+    "SuperClass",
+    "Property",
+    "Counter",
+    "Decimal",
+    "Fraction",
+    "BoundMethod",
+    "BuiltinTypeMethod",
+    "BuiltinName",
+    "ToolName",
+    "ExceptionType",
+    "UnboundClassMethod",
+};
+
+constexpr std::string_view LAZY_TYPE_NAMES[] = {
+    "generator",
+    "map",
+    "filter",
+    "zip",
+    "enumerate",
+    "chain",
+    "islice",
+    "groupby",
+    "accumulate",
+    "combinations",
+    "combinations_with_replacement",
+    "permutations",
+    "product",
+    "starmap",
+    "takewhile",
+    "dropwhile",
+    "filterfalse",
+    "compress",
+    "pairwise",
+    "_tee",
+    "zip_longest",
+    "batched",
+    "tuple_iterator",
+    "str_ascii_iterator",
+    "str_iterator",
+    "set_iterator",
+    "dict_keyiterator",
+    "dict_valueiterator",
+    "dict_itemiterator",
+    "range_iterator",
+    "bytes_iterator",
+    "list_reverseiterator",
+    "dict_reversekeyiterator",
+    "dict_reversevalueiterator",
+    "dict_reverseitemiterator",
+    "reversed",
+};
+
+// As CPython's messages name them (its tp_name).
+constexpr std::string_view BUILTIN_ITER_TYPE_NAMES[] = {
+    "itertools.count",
+    "itertools.cycle",
+    "itertools.repeat",
+    "list_iterator",
+    "bytearray_iterator",
+    "tuple_iterator",
+    "str_ascii_iterator",
+    "str_iterator",
+    "bytes_iterator",
+    "range_iterator",
+    "set_iterator",
+    "dict_keyiterator",
+    "dict_valueiterator",
+    "dict_itemiterator",
+    "_collections._deque_iterator",
+    "array.arrayiterator",
+    "memory_iterator",
+    "odict_iterator",
+    "iterator",
+    "list_reverseiterator",
+    "reversed",
+    "dict_reversekeyiterator",
+    "dict_reversevalueiterator",
+    "dict_reverseitemiterator",
+    "_collections._deque_reverse_iterator",
+    "map",
+    "filter",
+    "zip",
+    "enumerate",
+    "callable_iterator",
+};
+
+} // namespace
+
+std::string_view kind_name(Kind kind) {
+    return KIND_NAMES[static_cast<int>(kind)];
+}
+
+std::string_view lazy_type_name(LazyKind kind) {
+    return LAZY_TYPE_NAMES[static_cast<int>(kind)];
+}
+
+std::string_view builtin_iter_type_name(BuiltinIterName name) {
+    return BUILTIN_ITER_TYPE_NAMES[static_cast<int>(name)];
+}
+
+} // namespace quorvane::value

@@ -1,0 +1,92 @@
+#include "objects/list_body.hpp"
+
+#include "runtime/memory.hpp"
+
+namespace quorvane::value {
+
+namespace {
+
+std::int64_t items_cost(std::span<const Value> items) {
+    std::uint64_t cost = LIST_SLOT * items.size();
+    for (const Value& v : items) cost += inline_size(v);
+    return static_cast<std::int64_t>(cost);
+}
+
+std::int64_t item_cost(const Value& v) {
+    return static_cast<std::int64_t>(LIST_SLOT + inline_size(v));
+}
+
+} // namespace
+
+std::uint64_t sequence_cost(std::span<const Value> items) {
+    return LIST_BASE + static_cast<std::uint64_t>(items_cost(items));
+}
+
+Result<Value> make_list(std::vector<Value> items) {
+    ListBody* body = QV_TRY(new_object<ListBody>(sequence_cost(items)));
+    body->items = std::move(items);
+    return Value::adopt(Kind::List, body);
+}
+
+Result<Value> make_array(char typecode, std::vector<Value> items) {
+    ListBody* body = QV_TRY(new_object<ListBody>(sequence_cost(items)));
+    body->items = std::move(items);
+    return Value::adopt(Kind::Array, body, static_cast<unsigned char>(typecode));
+}
+
+Result<void> list_append(ListBody& body, Value item) {
+    QV_TRY(recharge_object(&body, item_cost(item)));
+    body.items.push_back(std::move(item));
+    return {};
+}
+
+Result<void> list_extend(ListBody& body, std::span<const Value> items) {
+    QV_TRY(recharge_object(&body, items_cost(items)));
+    body.items.insert(body.items.end(), items.begin(), items.end());
+    return {};
+}
+
+Result<void> list_insert(ListBody& body, std::size_t index, Value item) {
+    QV_TRY(recharge_object(&body, item_cost(item)));
+    body.items.insert(body.items.begin() + static_cast<std::ptrdiff_t>(index), std::move(item));
+    return {};
+}
+
+Result<void> list_set(ListBody& body, std::size_t index, Value item) {
+    const std::int64_t delta = static_cast<std::int64_t>(inline_size(item)) -
+                               static_cast<std::int64_t>(inline_size(body.items[index]));
+    QV_TRY(recharge_object(&body, delta));
+    // The old item is released after the slot holds the new one: its release may look at the
+    // list.
+    Value old = std::exchange(body.items[index], std::move(item));
+    return {};
+}
+
+Value list_pop(ListBody& body, std::size_t index) {
+    Value out = std::move(body.items[index]);
+    body.items.erase(body.items.begin() + static_cast<std::ptrdiff_t>(index));
+    credit_object(&body, static_cast<std::uint64_t>(item_cost(out)));
+    return out;
+}
+
+Result<void> list_splice(ListBody& body, std::size_t start, std::size_t stop,
+                         std::vector<Value> items) {
+    const auto first = body.items.begin() + static_cast<std::ptrdiff_t>(start);
+    const auto last = body.items.begin() + static_cast<std::ptrdiff_t>(stop);
+    const std::int64_t delta = items_cost(items) - items_cost({first, last});
+    QV_TRY(recharge_object(&body, delta));
+    std::vector<Value> removed(std::make_move_iterator(first), std::make_move_iterator(last));
+    body.items.erase(first, last);
+    body.items.insert(body.items.begin() + static_cast<std::ptrdiff_t>(start),
+                      std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+    return {};
+}
+
+Result<void> list_set_items(ListBody& body, std::vector<Value> items) {
+    const std::int64_t delta = items_cost(items) - items_cost(body.items);
+    QV_TRY(recharge_object(&body, delta));
+    std::vector<Value> old = std::exchange(body.items, std::move(items));
+    return {};
+}
+
+} // namespace quorvane::value

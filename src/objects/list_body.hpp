@@ -1,0 +1,51 @@
+// The shared body of a list (and of an array's items). Every copy of the value refers to it;
+// every change goes through these functions so the memory charge stays exact:
+// 24 + 80 per item + the inline size of each scalar item.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "objects/error.hpp"
+#include "objects/value.hpp"
+
+namespace quorvane::value {
+
+struct ListBody : Object {
+    std::vector<Value> items;
+    ListBody() : Object(ObjType::List) {}
+};
+
+// The charge of a list, tuple or deque body of these items.
+std::uint64_t sequence_cost(std::span<const Value> items);
+
+Result<Value> make_list(std::vector<Value> items = {});
+// An `array.array` value: a list body with the type code beside it in the value.
+Result<Value> make_array(char typecode, std::vector<Value> items = {});
+inline ListBody* list_body(const Value& v) {
+    return v.as<ListBody>();
+}
+inline char array_typecode(const Value& v) {
+    return static_cast<char>(v.aux16());
+}
+
+Result<void> list_append(ListBody& body, Value item);
+Result<void> list_extend(ListBody& body, std::span<const Value> items);
+// 0 <= index <= size.
+Result<void> list_insert(ListBody& body, std::size_t index, Value item);
+// 0 <= index < size.
+Result<void> list_set(ListBody& body, std::size_t index, Value item);
+// Removes and returns the item at 0 <= index < size.
+Value list_pop(ListBody& body, std::size_t index);
+// Replaces items [start, stop) with `items` (slice assignment, deletion, clear).
+Result<void> list_splice(ListBody& body, std::size_t start, std::size_t stop,
+                         std::vector<Value> items);
+// Replaces every item; `cost` is checked before anything changes.
+Result<void> list_set_items(ListBody& body, std::vector<Value> items);
+// Reorders the items in place (sort, reverse): the charge does not change.
+inline std::vector<Value>& list_items_for_reorder(ListBody& body) {
+    return body.items;
+}
+
+} // namespace quorvane::value

@@ -1,0 +1,103 @@
+#include "objects/object.hpp"
+
+#include "numeric/bigint_gmp.hpp"
+#include "objects/chainmap_view.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/iterator_object.hpp"
+#include "objects/list_body.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "objects/set_body.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+
+namespace quorvane::value {
+
+namespace {
+
+template <typename T>
+void destroy_trailing(T* o) {
+    o->~T();
+    ::operator delete(static_cast<void*>(o));
+}
+
+void destroy(Object* o) {
+    switch (o->type) {
+    case ObjType::Str: destroy_trailing(static_cast<StrObject*>(o)); return;
+    case ObjType::Tuple: {
+        auto* t = static_cast<TupleObject*>(o);
+        for (std::uint64_t i = 0; i < t->size; ++i) t->items()[i].~Value();
+        destroy_trailing(t);
+        return;
+    }
+    case ObjType::Bytes: destroy_trailing(static_cast<BytesObject*>(o)); return;
+    case ObjType::BigInt: delete static_cast<BigIntObject*>(o); return;
+    case ObjType::Complex: delete static_cast<ComplexObject*>(o); return;
+    case ObjType::ByteArray: delete static_cast<ByteArrayBody*>(o); return;
+    case ObjType::MemoryView: delete static_cast<MemoryViewObject*>(o); return;
+    case ObjType::StringIO: delete static_cast<StringIoBody*>(o); return;
+    case ObjType::List: delete static_cast<ListBody*>(o); return;
+    case ObjType::Dict: delete static_cast<DictBody*>(o); return;
+    case ObjType::DefaultDict: delete static_cast<DefaultDictBody*>(o); return;
+    case ObjType::Set: delete static_cast<SetBody*>(o); return;
+    case ObjType::Function: delete static_cast<FunctionObject*>(o); return;
+    case ObjType::Coroutine: delete static_cast<CoroutineObject*>(o); return;
+    case ObjType::Range: delete static_cast<RangeObject*>(o); return;
+    case ObjType::Slice: delete static_cast<SliceObject*>(o); return;
+    case ObjType::Exception: delete static_cast<ExceptionObject*>(o); return;
+    case ObjType::ExceptionMethod: delete static_cast<ExceptionMethodObject*>(o); return;
+    case ObjType::LazyProxy: delete static_cast<LazyProxyObject*>(o); return;
+    case ObjType::Lazy: delete static_cast<LazyObject*>(o); return;
+    case ObjType::Iterator: delete static_cast<IteratorObject*>(o); return;
+    case ObjType::Class: delete static_cast<ClassObject*>(o); return;
+    case ObjType::Instance: delete static_cast<InstanceObject*>(o); return;
+    case ObjType::Partial: delete static_cast<PartialObject*>(o); return;
+    case ObjType::OperatorGetter: delete static_cast<OperatorGetterObject*>(o); return;
+    case ObjType::LruCache: delete static_cast<LruCacheObject*>(o); return;
+    case ObjType::SingleDispatch: delete static_cast<SingleDispatchObject*>(o); return;
+    case ObjType::NamePair: delete static_cast<NamePairObject*>(o); return;
+    case ObjType::HashDigest: delete static_cast<HashDigestBody*>(o); return;
+    case ObjType::Deque: delete static_cast<DequeBody*>(o); return;
+    case ObjType::ChainMap: delete static_cast<ChainMapBody*>(o); return;
+    case ObjType::EnumMember: delete static_cast<EnumMemberObject*>(o); return;
+    case ObjType::ReMatch: delete static_cast<ReMatchObject*>(o); return;
+    case ObjType::RePattern: delete static_cast<RePatternObject*>(o); return;
+    case ObjType::Super:
+    case ObjType::SuperClass: delete static_cast<SuperObject*>(o); return;
+    case ObjType::Property: delete static_cast<PropertyObject*>(o); return;
+    case ObjType::Decimal: delete static_cast<DecimalObject*>(o); return;
+    case ObjType::Fraction: delete static_cast<FractionObject*>(o); return;
+    case ObjType::BoundMethod: delete static_cast<BoundMethodObject*>(o); return;
+    case ObjType::UnboundClassMethod: delete static_cast<UnboundClassMethodObject*>(o); return;
+    case ObjType::Cell: delete static_cast<CellObject*>(o); return;
+    case ObjType::Generator: destroy_generator(static_cast<GeneratorObject*>(o)); return;
+    case ObjType::ChainView: delete static_cast<ChainViewBody*>(o); return;
+    }
+}
+
+// Objects whose count reached zero while another was being destroyed, linked through their
+// header; destroying the head may queue more.
+thread_local Object* dead_queue = nullptr;
+thread_local bool draining = false;
+
+} // namespace
+
+void release(Object* o) noexcept {
+    if (Heap* h = heap_of(o)) {
+        h->credit(o->charged());
+        if (o->flags & OBJ_HAS_ID) h->forget_id(o);
+        h->withdraw(o);
+    }
+    o->set_next_dead(dead_queue);
+    dead_queue = o;
+    if (draining) return;
+    draining = true;
+    while (Object* next = dead_queue) {
+        dead_queue = next->next_dead();
+        destroy(next);
+    }
+    draining = false;
+}
+
+} // namespace quorvane::value

@@ -1,0 +1,218 @@
+#include "objects/pyhash.hpp"
+
+#include <bit>
+#include <cmath>
+
+#include "text/unicode.hpp"
+
+namespace quorvane::pyhash {
+
+namespace {
+
+constexpr std::uint64_t MODULUS = static_cast<std::uint64_t>(HASH_MODULUS);
+
+std::int64_t not_minus_one(std::uint64_t hash) {
+    return hash == ~std::uint64_t{0} ? -2 : static_cast<std::int64_t>(hash);
+}
+
+std::uint64_t mul_mod(std::uint64_t a, std::uint64_t b) {
+    return static_cast<std::uint64_t>(static_cast<unsigned __int128>(a) * b % MODULUS);
+}
+
+std::uint64_t pow_mod(std::uint64_t base, std::uint64_t exponent) {
+    std::uint64_t result = 1;
+    base %= MODULUS;
+    while (exponent != 0) {
+        if (exponent & 1) result = mul_mod(result, base);
+        base = mul_mod(base, base);
+        exponent >>= 1;
+    }
+    return result;
+}
+
+// The modulus is prime, so x^(M-2) is the inverse of x.
+std::uint64_t inverse_mod(std::uint64_t x) {
+    return pow_mod(x, MODULUS - 2);
+}
+
+std::int64_t signed_residue(bool negative, std::uint64_t residue) {
+    const std::uint64_t hash = negative ? std::uint64_t{0} - residue : residue;
+    return not_minus_one(hash);
+}
+
+// SipHash-1-3, fed incrementally; the total length must be known up front.
+class SipHash13 {
+public:
+    explicit SipHash13(std::uint64_t length) : tail_(length << 56) {}
+
+    void add_byte(std::uint8_t byte) {
+        word_ |= std::uint64_t{byte} << (8 * filled_);
+        if (++filled_ == 8) {
+            compress(word_);
+            word_ = 0;
+            filled_ = 0;
+        }
+    }
+
+    void add_word(std::uint64_t little_endian_word) { compress(little_endian_word); }
+
+    std::uint64_t finish() {
+        const std::uint64_t b = tail_ | word_;
+        v3_ ^= b;
+        round();
+        v0_ ^= b;
+        v2_ ^= 0xFF;
+        round();
+        round();
+        round();
+        return v0_ ^ v1_ ^ v2_ ^ v3_;
+    }
+
+private:
+    void compress(std::uint64_t m) {
+        v3_ ^= m;
+        round();
+        v0_ ^= m;
+    }
+
+    void round() {
+        v0_ += v1_;
+        v1_ = std::rotl(v1_, 13) ^ v0_;
+        v0_ = std::rotl(v0_, 32);
+        v2_ += v3_;
+        v3_ = std::rotl(v3_, 16) ^ v2_;
+        v0_ += v3_;
+        v3_ = std::rotl(v3_, 21) ^ v0_;
+        v2_ += v1_;
+        v1_ = std::rotl(v1_, 17) ^ v2_;
+        v2_ = std::rotl(v2_, 32);
+    }
+
+    // The key is zero, so the initial state is the bare constants.
+    std::uint64_t v0_ = 0x736f6d6570736575ull;
+    std::uint64_t v1_ = 0x646f72616e646f6dull;
+    std::uint64_t v2_ = 0x6c7967656e657261ull;
+    std::uint64_t v3_ = 0x7465646279746573ull;
+    std::uint64_t tail_;
+    std::uint64_t word_ = 0;
+    unsigned filled_ = 0;
+};
+
+} // namespace
+
+std::int64_t hash_int(std::int64_t value) {
+    const bool negative = value < 0;
+    const std::uint64_t magnitude =
+        negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : value;
+    return signed_residue(negative, magnitude % MODULUS);
+}
+
+std::int64_t hash_int_residue(bool negative, std::uint64_t magnitude_mod_modulus) {
+    return signed_residue(negative, magnitude_mod_modulus % MODULUS);
+}
+
+std::int64_t hash_double(double value) {
+    if (std::isnan(value)) return 0;
+    if (std::isinf(value)) return value > 0 ? HASH_INF : -HASH_INF;
+    int exponent;
+    double mantissa = std::frexp(std::fabs(value), &exponent);
+    // 28 bits at a time: each step multiplies the residue by 2^28 modulo 2^61 - 1, which is a
+    // rotation within 61 bits.
+    std::uint64_t x = 0;
+    while (mantissa != 0.0) {
+        x = ((x << 28) & MODULUS) | x >> (HASH_BITS - 28);
+        mantissa *= 268435456.0;
+        exponent -= 28;
+        const auto digit = static_cast<std::uint64_t>(mantissa);
+        mantissa -= static_cast<double>(digit);
+        x += digit;
+        if (x >= MODULUS) x -= MODULUS;
+    }
+    const int e =
+        exponent >= 0 ? exponent % HASH_BITS : HASH_BITS - 1 - ((-1 - exponent) % HASH_BITS);
+    x = ((x << e) & MODULUS) | x >> (HASH_BITS - e);
+    return signed_residue(value < 0, x);
+}
+
+std::int64_t hash_complex(double real, double imag) {
+    const auto real_hash = static_cast<std::uint64_t>(hash_double(real));
+    const auto imag_hash = static_cast<std::uint64_t>(hash_double(imag));
+    return not_minus_one(real_hash + static_cast<std::uint64_t>(HASH_IMAG) * imag_hash);
+}
+
+std::int64_t hash_rational(bool negative, std::uint64_t numerator_mod_modulus,
+                           std::uint64_t denominator_mod_modulus) {
+    const std::uint64_t d = denominator_mod_modulus % MODULUS;
+    if (d == 0) return negative ? -HASH_INF : HASH_INF;
+    return signed_residue(negative, mul_mod(numerator_mod_modulus % MODULUS, inverse_mod(d)));
+}
+
+std::int64_t hash_decimal(bool negative, std::uint64_t coefficient_mod_modulus,
+                          std::int64_t exponent) {
+    // 10^-k is (10^-1)^k; the exponent of a power may be reduced modulo M - 1.
+    const std::uint64_t scale =
+        exponent >= 0
+            ? pow_mod(10, static_cast<std::uint64_t>(exponent))
+            : pow_mod(inverse_mod(10), std::uint64_t{0} - static_cast<std::uint64_t>(exponent));
+    return signed_residue(negative, mul_mod(coefficient_mod_modulus % MODULUS, scale));
+}
+
+std::uint64_t siphash13(std::string_view bytes) {
+    SipHash13 hasher(bytes.size());
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word = 0;
+        for (int k = 7; k >= 0; --k) word = (word << 8) | static_cast<unsigned char>(bytes[i + k]);
+        hasher.add_word(word);
+    }
+    for (; i < bytes.size(); ++i) hasher.add_byte(static_cast<unsigned char>(bytes[i]));
+    return hasher.finish();
+}
+
+std::int64_t hash_bytes(std::string_view bytes) {
+    if (bytes.empty()) return 0;
+    return not_minus_one(siphash13(bytes));
+}
+
+std::int64_t hash_str(std::string_view utf8) {
+    if (utf8.empty()) return 0;
+    if (unicode::is_ascii(utf8)) return hash_bytes(utf8);
+    const char32_t widest = unicode::max_code_point(utf8);
+    const unsigned width = widest < 0x100 ? 1 : widest < 0x10000 ? 2 : 4;
+    SipHash13 hasher(std::uint64_t{width} * unicode::code_point_count(utf8));
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const char32_t c = unicode::decode(utf8, pos);
+        for (unsigned k = 0; k < width; ++k)
+            hasher.add_byte(static_cast<std::uint8_t>(c >> (8 * k)));
+    }
+    return not_minus_one(hasher.finish());
+}
+
+void TupleHasher::add(std::int64_t item_hash) {
+    constexpr std::uint64_t PRIME_1 = 11400714785074694791ull;
+    constexpr std::uint64_t PRIME_2 = 14029467366897019727ull;
+    acc_ += static_cast<std::uint64_t>(item_hash) * PRIME_2;
+    acc_ = std::rotl(acc_, 31);
+    acc_ *= PRIME_1;
+    ++length_;
+}
+
+std::int64_t TupleHasher::finish() const {
+    // The length term keeps hash(()) at its historical value.
+    const std::uint64_t acc = acc_ + (length_ ^ (PRIME_5 ^ 3527539ull));
+    return acc == ~std::uint64_t{0} ? 1546275796 : static_cast<std::int64_t>(acc);
+}
+
+std::int64_t hash_frozenset(std::span<const std::int64_t> element_hashes) {
+    std::uint64_t hash = 0;
+    for (std::int64_t element : element_hashes) {
+        const auto h = static_cast<std::uint64_t>(element);
+        hash ^= ((h ^ 89869747ull) ^ (h << 16)) * 3644798167ull;
+    }
+    hash ^= (static_cast<std::uint64_t>(element_hashes.size()) + 1) * 1927868237ull;
+    hash ^= (hash >> 11) ^ (hash >> 25);
+    hash = hash * 69069u + 907133923ull;
+    return hash == ~std::uint64_t{0} ? 590923713 : static_cast<std::int64_t>(hash);
+}
+
+} // namespace quorvane::pyhash

@@ -1,0 +1,113 @@
+#include "objects/set_body.hpp"
+
+#include "runtime/memory.hpp"
+#include "objects/value_equal.hpp"
+#include "objects/value_key.hpp"
+
+namespace quorvane::value {
+
+namespace {
+
+std::uint64_t element_cost(const Value& v) {
+    return SET_ENTRY + inline_size(v);
+}
+
+std::uint64_t table_cost(const SetBody& s) {
+    std::uint64_t cost = SET_BASE;
+    std::size_t pos = 0;
+    const Value* item;
+    while (set_next(s, pos, item)) cost += element_cost(*item);
+    return cost;
+}
+
+Result<void> check(int status, std::optional<EvalError>& failure) {
+    if (status < 0) return std::unexpected(std::move(*failure));
+    return {};
+}
+
+} // namespace
+
+int SetEq::operator()(const Value& stored, const Value& probe) const {
+    bool equal = stored.same_payload(probe);
+    if (!equal) {
+        auto r = values_equal(stored, probe);
+        if (!r) {
+            *failure = std::move(r).error();
+            return -1;
+        }
+        equal = *r;
+    }
+    if (equal && matched_cost) *matched_cost = element_cost(stored);
+    return equal ? 1 : 0;
+}
+
+Result<Value> make_set(Kind kind) {
+    SetBody* s = QV_TRY(new_object<SetBody>(SET_BASE));
+    return Value::adopt(kind, s);
+}
+
+Result<Value> make_set_from(Kind kind, std::span<const Value> items) {
+    Value out = QV_TRY(make_set(kind));
+    SetBody& s = *set_body(out);
+    for (const Value& item : items) QV_TRY(set_add(s, item));
+    return out;
+}
+
+Result<bool> set_add_hashed(SetBody& s, Value item, std::int64_t hash) {
+    const std::uint64_t cost = element_cost(item);
+    QV_TRY(charge_object(&s, cost));
+    std::optional<EvalError> failure;
+    const int added = s.table.insert(std::move(item), hash, SetEq{&failure});
+    if (added != 1) credit_object(&s, cost);
+    QV_TRY(check(added, failure));
+    return added == 1;
+}
+
+Result<bool> set_add(SetBody& s, Value item) {
+    const std::int64_t hash = QV_TRY(hash_value(item));
+    return set_add_hashed(s, std::move(item), hash);
+}
+
+Result<bool> set_contains(SetBody& s, const Value& item) {
+    const std::int64_t hash = QV_TRY(hash_value(item));
+    std::optional<EvalError> failure;
+    const int found = s.table.contains(item, hash, SetEq{&failure});
+    QV_TRY(check(found, failure));
+    return found == 1;
+}
+
+Result<bool> set_discard(SetBody& s, const Value& item) {
+    const std::int64_t hash = QV_TRY(hash_value(item));
+    std::optional<EvalError> failure;
+    // The credit is the stored element's: an equal probe may be of another kind (1.0 for 1).
+    std::uint64_t cost = 0;
+    const int removed = s.table.discard(item, hash, SetEq{&failure, &cost});
+    QV_TRY(check(removed, failure));
+    if (removed == 1) credit_object(&s, cost);
+    return removed == 1;
+}
+
+std::optional<Value> set_pop(SetBody& s) {
+    std::optional<Value> out = s.table.pop();
+    if (out) credit_object(&s, element_cost(*out));
+    return out;
+}
+
+void set_clear(SetBody& s) {
+    s.table.clear();
+    if (s.charged() > SET_BASE) credit_object(&s, s.charged() - SET_BASE);
+}
+
+Result<Value> set_copy(const SetBody& s, Kind kind) {
+    const std::uint64_t cost = table_cost(s);
+    SetBody* copy = QV_TRY(new_object<SetBody>(cost));
+    copy->table = s.table.copied();
+    return Value::adopt(kind, copy);
+}
+
+Result<void> set_recharge(SetBody& s) {
+    return recharge_object(&s, static_cast<std::int64_t>(table_cost(s)) -
+                                   static_cast<std::int64_t>(s.charged()));
+}
+
+} // namespace quorvane::value

@@ -1,0 +1,59 @@
+// The body of set and frozenset: CPython's set table filled with CPython's hashes, so
+// iteration, printing and pop() follow CPython's order. The charge is 24 + 176 per element +
+// the inline size of each scalar element.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "objects/error.hpp"
+#include "objects/pyset.hpp"
+#include "objects/value.hpp"
+
+namespace quorvane::value {
+
+struct SetBody : Object {
+    pyset::SetTable<Value> table;
+    std::int64_t hash = 0; // frozenset: valid with OBJ_HASHED
+    SetBody() : Object(ObjType::Set) {}
+};
+
+inline SetBody* set_body(const Value& v) {
+    return v.as<SetBody>();
+}
+
+// An empty set (kind Set or Frozenset).
+Result<Value> make_set(Kind kind = Kind::Set);
+// A set of the items inserted in order, as set(items) builds it.
+Result<Value> make_set_from(Kind kind, std::span<const Value> items);
+
+// Key comparison for the table: identity first, then Python equality. A failed comparison
+// keeps its error here and the table operation answers -1.
+struct SetEq {
+    std::optional<EvalError>* failure;
+    std::uint64_t* matched_cost = nullptr; // the charge of the stored element found equal
+    int operator()(const Value& stored, const Value& probe) const;
+};
+
+// True when added, false when an equal element was there.
+Result<bool> set_add(SetBody& s, Value item);
+Result<bool> set_add_hashed(SetBody& s, Value item, std::int64_t hash);
+Result<bool> set_contains(SetBody& s, const Value& item);
+// True when an equal element was removed.
+Result<bool> set_discard(SetBody& s, const Value& item);
+// An element removed at CPython's pop finger; none when empty.
+std::optional<Value> set_pop(SetBody& s);
+void set_clear(SetBody& s);
+// A new body with the same table layout (set.copy(), frozenset(s)).
+Result<Value> set_copy(const SetBody& s, Kind kind);
+// Recomputes the charge after a table operation of pyset that changed the elements
+// (union, difference ...): growth may fail the limit, and is then already done.
+Result<void> set_recharge(SetBody& s);
+
+// Walks the elements in table order: `pos` starts at 0.
+inline bool set_next(const SetBody& s, std::size_t& pos, const Value*& item) {
+    std::int64_t hash;
+    return s.table.next(pos, item, hash);
+}
+
+} // namespace quorvane::value

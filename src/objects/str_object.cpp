@@ -1,0 +1,41 @@
+#include "objects/str_object.hpp"
+
+#include <new>
+
+#include "runtime/memory.hpp"
+
+namespace quorvane::value {
+
+std::uint64_t utf8_length(std::string_view utf8) {
+    std::uint64_t n = 0;
+    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+Result<Value> make_str_sized(std::string_view utf8, std::uint64_t length, Kind kind) {
+    const std::uint64_t cost = STR_BASE + utf8.size();
+    QV_TRY(charge_new(cost));
+    void* raw = ::operator new(sizeof(StrObject) + utf8.size() + 1);
+    auto* s = new (raw) StrObject(utf8.size(), length);
+    if (!utf8.empty()) std::memcpy(s->data(), utf8.data(), utf8.size());
+    s->data()[utf8.size()] = '\0';
+    record_new(s, cost);
+    return Value::adopt(kind, s);
+}
+
+Result<Value> make_str(std::string_view utf8, Kind kind) {
+    return make_str_sized(utf8, utf8_length(utf8), kind);
+}
+
+std::uint64_t str_byte_offset(const StrObject& s, std::uint64_t index) {
+    if (s.ascii) return index;
+    const char* p = s.data();
+    std::uint64_t pos = 0;
+    for (std::uint64_t seen = 0; pos < s.size; ++pos) {
+        if ((static_cast<unsigned char>(p[pos]) & 0xC0) == 0x80) continue;
+        if (seen++ == index) return pos;
+    }
+    return s.size;
+}
+
+} // namespace quorvane::value

@@ -1,0 +1,48 @@
+// Immutable UTF-8 text with its code-point length, an ASCII flag (O(1) indexing of ASCII text)
+// and its hash cached once computed. Also the heap form of the name kinds and `Template`.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "objects/error.hpp"
+#include "objects/value.hpp"
+
+namespace quorvane::value {
+
+struct StrObject : Object {
+    std::uint64_t size;    // bytes of UTF-8
+    std::uint64_t length;  // code points
+    std::int64_t hash = 0; // valid with OBJ_HASHED
+    bool ascii;
+
+    StrObject(std::uint64_t size_, std::uint64_t length_)
+        : Object(ObjType::Str), size(size_), length(length_), ascii(size_ == length_) {}
+    char* data() { return reinterpret_cast<char*>(this + 1); }
+    const char* data() const { return reinterpret_cast<const char*>(this + 1); }
+    std::string_view view() const { return {data(), size}; }
+};
+
+// Code points in valid UTF-8 (continuation bytes are not counted).
+std::uint64_t utf8_length(std::string_view utf8);
+
+// A `String` (or another text kind: `Template`, or a name kind held on the heap). The text must
+// be valid UTF-8; the charge is 24 bytes plus its length.
+Result<Value> make_str(std::string_view utf8, Kind kind = Kind::String);
+// When the caller knows the code-point count.
+Result<Value> make_str_sized(std::string_view utf8, std::uint64_t length, Kind kind = Kind::String);
+
+inline const StrObject* str_object(const Value& v) {
+    return v.as<StrObject>();
+}
+inline std::string_view str_view(const Value& v) {
+    return v.as<StrObject>()->view();
+}
+inline std::uint64_t str_length(const Value& v) {
+    return v.as<StrObject>()->length;
+}
+
+// The byte offset of code point `index` (0 <= index <= length): direct for ASCII text.
+std::uint64_t str_byte_offset(const StrObject& s, std::uint64_t index);
+
+} // namespace quorvane::value

@@ -1,0 +1,75 @@
+#include "objects/stringio_body.hpp"
+
+#include "objects/exception_value.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "text/unicode.hpp"
+
+namespace quorvane::value {
+
+std::size_t stringio_offset(const std::string& buf, std::uint64_t cp, bool& inside) {
+    std::size_t pos = 0;
+    std::uint64_t n = 0;
+    while (n < cp && pos < buf.size()) {
+        unicode::decode(buf, pos);
+        ++n;
+    }
+    inside = n == cp;
+    return pos;
+}
+
+Result<void> stringio_check_open(const StringIoBody& b) {
+    if (b.closed) return raise_error("ValueError", "I/O operation on closed file");
+    return {};
+}
+
+std::string stringio_translate(const StringIoBody& b, std::string_view text) {
+    const bool widen = b.newline == "\r" || b.newline == "\r\n";
+    if (!b.translate && !widen) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (b.translate && c == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else if (widen && c == '\n') {
+            out += b.newline;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+Result<Value> stringio_readline(StringIoBody& b, std::int64_t limit) {
+    QV_TRY(stringio_check_open(b));
+    bool inside;
+    const std::size_t at = stringio_offset(b.buf, b.pos, inside);
+    if (!inside) return make_str("");
+    std::size_t end = at;
+    std::uint64_t taken = 0;
+    while (end < b.buf.size() && (limit < 0 || taken < static_cast<std::uint64_t>(limit))) {
+        const char32_t c = unicode::decode(b.buf, end);
+        ++taken;
+        if (b.newline.empty() || b.newline == "\n" || b.newline == "\r\n") {
+            // "\r\n" ends a line at its "\n"; "" also at a "\r" that no "\n" follows.
+            if (c == '\n') break;
+            if (b.newline.empty() && c == '\r') {
+                const bool pair = end < b.buf.size() && b.buf[end] == '\n';
+                if (!pair) break;
+                if (limit < 0 || taken < static_cast<std::uint64_t>(limit)) {
+                    ++end;
+                    ++taken;
+                }
+                break;
+            }
+        } else if (c == '\r') {
+            break;
+        }
+    }
+    b.pos += taken;
+    return make_str_sized(std::string_view(b.buf).substr(at, end - at), taken);
+}
+
+} // namespace quorvane::value

@@ -1,0 +1,28 @@
+// Reading the buffer of an io.StringIO: positions count code points while the buffer stays
+// UTF-8, so each read walks only to the byte offsets it needs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "objects/error.hpp"
+#include "objects/value.hpp"
+
+namespace quorvane::value {
+
+struct StringIoBody;
+
+// The byte offset of code point `cp` of the buffer, and whether the buffer is that long.
+std::size_t stringio_offset(const std::string& buf, std::uint64_t cp, bool& inside);
+
+// ValueError "I/O operation on closed file" once the StringIO is closed.
+Result<void> stringio_check_open(const StringIoBody& b);
+
+// Text as the stream stores it, by its newline mode.
+std::string stringio_translate(const StringIoBody& b, std::string_view text);
+
+// The next line from the position (at most `limit` characters when limit >= 0), the position
+// moved past it; "" at the end; the closed check first.
+Result<Value> stringio_readline(StringIoBody& b, std::int64_t limit);
+
+} // namespace quorvane::value

@@ -1,0 +1,34 @@
+// Tuples: an immutable array of values in one allocation.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "objects/error.hpp"
+#include "objects/value.hpp"
+
+namespace quorvane::value {
+
+struct TupleObject : Object {
+    std::uint64_t size;
+    explicit TupleObject(std::uint64_t n) : Object(ObjType::Tuple), size(n) {}
+    Value* items() { return reinterpret_cast<Value*>(this + 1); }
+    const Value* items() const { return reinterpret_cast<const Value*>(this + 1); }
+    std::span<const Value> view() const { return {items(), size}; }
+};
+
+static_assert(sizeof(TupleObject) % alignof(Value) == 0);
+
+Result<Value> make_tuple(std::span<const Value> items);
+Result<Value> make_tuple(std::vector<Value>&& items);
+Result<Value> make_tuple(std::initializer_list<Value> items);
+
+inline const TupleObject* tuple_object(const Value& v) {
+    return v.as<TupleObject>();
+}
+inline std::span<const Value> tuple_items(const Value& v) {
+    return v.as<TupleObject>()->view();
+}
+
+} // namespace quorvane::value

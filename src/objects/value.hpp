@@ -1,0 +1,166 @@
+// The dynamic value of the sandboxed language: 16 bytes, a kind and a payload.
+//
+// Bool, int64 and double live inline, as do dates and times, builtin iterator ids and
+// the names of builtins held as static text; everything else is a counted heap object. The
+// `counted_` byte tells whether the payload is such an object, so copying tests one byte.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "objects/kind.hpp"
+#include "objects/object.hpp"
+
+namespace quorvane::value {
+
+// Two texts with static storage, for the pair kinds held without a heap object
+// (`ModuleFunction`, `BuiltinTypeMethod`): declare one `static constexpr` per builtin.
+struct StaticNames {
+    std::string_view first;
+    std::string_view second;
+};
+
+class Value {
+public:
+    Value() noexcept : kind_(Kind::None), counted_(0), aux16_(0), aux32_(0), u_(0) {}
+    Value(const Value& o) noexcept
+        : kind_(o.kind_), counted_(o.counted_), aux16_(o.aux16_), aux32_(o.aux32_), u_(o.u_) {
+        if (counted_) incref(o_);
+    }
+    Value(Value&& o) noexcept
+        : kind_(o.kind_), counted_(o.counted_), aux16_(o.aux16_), aux32_(o.aux32_), u_(o.u_) {
+        o.kind_ = Kind::None;
+        o.counted_ = 0;
+    }
+    Value& operator=(const Value& o) noexcept {
+        Value copy(o);
+        swap(copy);
+        return *this;
+    }
+    Value& operator=(Value&& o) noexcept {
+        Value moved(std::move(o));
+        swap(moved);
+        return *this;
+    }
+    ~Value() {
+        if (counted_) decref(o_);
+    }
+    void swap(Value& o) noexcept {
+        unsigned char tmp[sizeof(Value)];
+        std::memcpy(tmp, static_cast<void*>(this), sizeof(Value));
+        std::memcpy(static_cast<void*>(this), static_cast<void*>(&o), sizeof(Value));
+        std::memcpy(static_cast<void*>(&o), tmp, sizeof(Value));
+    }
+
+    // Scalars.
+    static Value none() { return Value(); }
+    static Value not_implemented() { return inline_value(Kind::NotImplemented, 0); }
+    static Value ellipsis() { return inline_value(Kind::Ellipsis, 0); }
+    static Value from_bool(bool b) { return inline_value(Kind::Bool, b ? 1 : 0); }
+    static Value from_int(std::int64_t i) {
+        return inline_value(Kind::Int, static_cast<std::uint64_t>(i));
+    }
+    static Value from_float(double d) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        return inline_value(Kind::Float, bits);
+    }
+    // A heap value: `adopt` takes over one reference, `share` adds one.
+    static Value adopt(Kind kind, Object* o, std::uint16_t aux16 = 0) {
+        Value v;
+        v.kind_ = kind;
+        v.counted_ = 1;
+        v.aux16_ = aux16;
+        v.o_ = o;
+        return v;
+    }
+    static Value share(Kind kind, Object* o, std::uint16_t aux16 = 0) {
+        incref(o);
+        return adopt(kind, o, aux16);
+    }
+    // A name kind (`Type`, `Module`, `BuiltinName`, `ExceptionType`, `ToolName`) whose text has
+    // static storage: no allocation, no count.
+    // `aux16` is free for the kind's own use (a builtin's table index).
+    static Value static_name(Kind kind, std::string_view text, std::uint16_t aux16 = 0) {
+        Value v;
+        v.kind_ = kind;
+        v.aux16_ = aux16;
+        v.aux32_ = static_cast<std::uint32_t>(text.size());
+        v.s_ = text.data();
+        return v;
+    }
+    // A pair kind (`ModuleFunction`, `BuiltinTypeMethod`) naming static texts.
+    static Value static_pair(Kind kind, const StaticNames* names) {
+        Value v;
+        v.kind_ = kind;
+        v.p_ = names;
+        return v;
+    }
+    // Inline payloads of the id, date and time kinds; their makers are in their own headers.
+    static Value inline_value(Kind kind, std::uint64_t bits, std::uint16_t aux16 = 0,
+                              std::uint32_t aux32 = 0) {
+        Value v;
+        v.kind_ = kind;
+        v.aux16_ = aux16;
+        v.aux32_ = aux32;
+        v.u_ = bits;
+        return v;
+    }
+
+    Kind kind() const { return kind_; }
+    bool is(Kind k) const { return kind_ == k; }
+    bool is_none() const { return kind_ == Kind::None; }
+    // True when the payload is a counted heap object.
+    bool is_object() const { return counted_ != 0; }
+    Object* object() const { return o_; }
+    template <typename T>
+    T* as() const {
+        return static_cast<T*>(o_);
+    }
+
+    bool bool_value() const { return u_ != 0; }
+    std::int64_t int_value() const { return i_; }
+    double float_value() const {
+        double d;
+        std::memcpy(&d, &u_, sizeof d);
+        return d;
+    }
+    std::uint64_t bits() const { return u_; }
+    std::uint16_t aux16() const { return aux16_; }
+    std::uint32_t aux32() const { return aux32_; }
+    const StaticNames* static_names() const { return static_cast<const StaticNames*>(p_); }
+    const char* static_text() const { return s_; }
+
+    // Python `is` for the payload: the same heap object, or the same inline bits.
+    bool same_payload(const Value& o) const {
+        return kind_ == o.kind_ && u_ == o.u_ && aux16_ == o.aux16_ && aux32_ == o.aux32_;
+    }
+
+private:
+    Kind kind_;
+    std::uint8_t counted_;
+    std::uint16_t aux16_;
+    std::uint32_t aux32_;
+    union {
+        std::int64_t i_;
+        std::uint64_t u_;
+        Object* o_;
+        const char* s_;
+        const void* p_;
+    };
+};
+
+static_assert(sizeof(Value) == 16);
+
+// The text of a value of a name kind (`Type`, `Module`, `BuiltinName`, `ExceptionType`,
+// `ToolName`, `String`, `Template`), static or on the heap.
+std::string_view name_text(const Value& v);
+
+} // namespace quorvane::value
+
+namespace quorvane {
+using value::Kind;
+using value::Value;
+} // namespace quorvane

@@ -1,0 +1,566 @@
+#include "objects/value_equal.hpp"
+
+#include <gmp.h>
+
+#include <cmath>
+#include <vector>
+
+#include "numeric/bigint_gmp.hpp"
+#include "objects/chainmap_view.hpp"
+#include "objects/cycle.hpp"
+#include "objects/datetime_value.hpp"
+#include "numeric/decimal_arith.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/list_body.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "objects/set_body.hpp"
+#include "runtime/stack.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "types/types.hpp"
+#include "types/memoryview.hpp"
+#include "objects/value_hooks.hpp"
+
+namespace quorvane::value {
+
+namespace {
+
+constexpr std::string_view COMPARE_TOO_DEEP = "maximum recursion depth exceeded in comparison";
+
+// Int-like enum members compare as their values.
+const Value& unwrap_enum(const Value& v) {
+    const Value* p = &v;
+    while (p->is(Kind::EnumMember)) {
+        const auto* m = p->as<EnumMemberObject>();
+        if (m->enum_kind == EnumKind::Plain || m->enum_kind == EnumKind::Flag) break;
+        p = &m->value;
+    }
+    return *p;
+}
+
+enum class NumClass { None, Int, Float, Rational };
+
+NumClass num_class(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::BigInt: return NumClass::Int;
+    case Kind::Float: return NumClass::Float;
+    case Kind::Decimal:
+    case Kind::Fraction: return NumClass::Rational;
+    default: return NumClass::None;
+    }
+}
+
+std::int64_t small_int(const Value& v) {
+    return v.is(Kind::Bool) ? v.bool_value() : v.int_value();
+}
+
+int sign_of(int c) {
+    return (c > 0) - (c < 0);
+}
+
+int compare_i64_double(std::int64_t i, double d) {
+    if (d >= 9223372036854775808.0) return -1;
+    if (d < -9223372036854775808.0) return 1;
+    const double t = std::trunc(d);
+    const auto ti = static_cast<std::int64_t>(t);
+    if (i != ti) return i < ti ? -1 : 1;
+    const double frac = d - t;
+    return frac > 0 ? -1 : frac < 0 ? 1 : 0;
+}
+
+// A finite real as an exact rational; false for NaN and infinities (`infinity` gets their sign).
+bool to_rational(const Value& v, mpq_t out, int& infinity) {
+    infinity = 0;
+    switch (v.kind()) {
+    case Kind::Bool:
+    case Kind::Int: mpq_set_si(out, small_int(v), 1); return true;
+    case Kind::BigInt: mpq_set_z(out, bigint_mpz(v)); return true;
+    case Kind::Float: {
+        const double d = v.float_value();
+        if (std::isinf(d)) infinity = d > 0 ? 1 : -1;
+        if (!std::isfinite(d)) return false;
+        mpq_set_d(out, d);
+        return true;
+    }
+    case Kind::Fraction: {
+        const auto* f = v.as<FractionObject>();
+        value_to_mpz(f->numerator, mpq_numref(out));
+        value_to_mpz(f->denominator, mpq_denref(out));
+        mpq_canonicalize(out);
+        return true;
+    }
+    case Kind::Decimal: {
+        const auto* d = v.as<DecimalObject>();
+        if (d->decimal_kind == DecimalKind::PosInf) infinity = 1;
+        if (d->decimal_kind == DecimalKind::NegInf) infinity = -1;
+        if (d->decimal_kind == DecimalKind::PosInf || d->decimal_kind == DecimalKind::NegInf ||
+            d->decimal_kind == DecimalKind::Nan)
+            return false;
+        Mpz c;
+        value_to_mpz(d->coefficient, c.z);
+        Mpz power;
+        mpz_ui_pow_ui(power.z, 10, static_cast<unsigned long>(d->scale < 0 ? -d->scale : d->scale));
+        if (d->scale >= 0) {
+            mpz_set(mpq_numref(out), c.z);
+            mpz_set(mpq_denref(out), power.z);
+        } else {
+            mpz_mul(mpq_numref(out), c.z, power.z);
+            mpz_set_ui(mpq_denref(out), 1);
+        }
+        mpq_canonicalize(out);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+std::optional<int> compare_rational(const Value& a, const Value& b) {
+    mpq_t qa, qb;
+    mpq_init(qa);
+    mpq_init(qb);
+    int ia, ib;
+    const bool fa = to_rational(a, qa, ia);
+    const bool fb = to_rational(b, qb, ib);
+    std::optional<int> out;
+    if (fa && fb)
+        out = sign_of(mpq_cmp(qa, qb));
+    else if (!fa && !fb && ia != 0 && ib != 0)
+        out = sign_of(ia - ib);
+    else if (!fa && fb && ia != 0)
+        out = ia;
+    else if (fa && !fb && ib != 0)
+        out = -ib;
+    mpq_clear(qa);
+    mpq_clear(qb);
+    return out;
+}
+
+bool is_complex(const Value& v) {
+    return v.is(Kind::Complex);
+}
+
+bool has_user_class(const Value& v) {
+    return v.is(Kind::Instance) || v.is(Kind::EnumMember) ||
+           (v.is(Kind::Exception) && exception_object(v)->type.is(Kind::Class));
+}
+
+Result<bool> items_equal(std::span<const Value> a, std::span<const Value> b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (is_same(a[i], b[i])) continue;
+        if (!QV_TRY(values_equal(a[i], b[i]))) return false;
+    }
+    return true;
+}
+
+Result<bool> dicts_equal(DictBody& a, DictBody& b, bool ordered) {
+    if (a.size() != b.size()) return false;
+    if (ordered) {
+        std::size_t pa = 0, pb = 0;
+        const DictEntry* ea;
+        const DictEntry* eb;
+        while (dict_next(a, pa, ea) && dict_next(b, pb, eb)) {
+            const Value ka = ea->key, va = ea->value, kb = eb->key, vb = eb->value;
+            if (!is_same(ka, kb) && !QV_TRY(values_equal(ka, kb))) return false;
+            if (!is_same(va, vb) && !QV_TRY(values_equal(va, vb))) return false;
+        }
+        return true;
+    }
+    std::vector<std::pair<Value, std::int64_t>> keys;
+    std::vector<Value> values;
+    std::size_t pos = 0;
+    const DictEntry* e;
+    while (dict_next(a, pos, e)) {
+        keys.emplace_back(e->key, e->hash);
+        values.push_back(e->value);
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const DictEntry* other = QV_TRY(dict_find_hashed(b, keys[i].first, keys[i].second));
+        if (!other) return false;
+        const Value theirs = other->value;
+        if (!is_same(values[i], theirs) && !QV_TRY(values_equal(values[i], theirs))) return false;
+    }
+    return true;
+}
+
+// Counters compare with missing keys counting as zero.
+Result<bool> counters_equal(DictBody& a, DictBody& b) {
+    for (int pass = 0; pass < 2; ++pass) {
+        DictBody& x = pass == 0 ? a : b;
+        DictBody& y = pass == 0 ? b : a;
+        std::vector<std::pair<Value, Value>> entries;
+        std::size_t pos = 0;
+        const DictEntry* e;
+        while (dict_next(x, pos, e)) entries.emplace_back(e->key, e->value);
+        for (const auto& [key, count] : entries) {
+            const DictEntry* other = QV_TRY(dict_find(y, key));
+            const Value theirs = other ? other->value : Value::from_int(0);
+            if (!QV_TRY(values_equal(count, theirs))) return false;
+        }
+    }
+    return true;
+}
+
+Result<bool> sets_equal(SetBody& a, SetBody& b) {
+    if (a.table.size() != b.table.size()) return false;
+    // One operation per element looked up, as the run's operation limit counts work.
+    if (const Heap* h = current_heap(); h && h->charge_operations)
+        QV_TRY(h->charge_operations(a.table.size()));
+    std::vector<Value> items;
+    std::size_t pos = 0;
+    const Value* item;
+    while (set_next(a, pos, item)) items.push_back(*item);
+    for (const Value& x : items) {
+        if (!QV_TRY(set_contains(b, x))) return false;
+    }
+    return true;
+}
+
+Result<bool> builtin_equal(const Value& a, const Value& b);
+
+// Keys and items views are set-like: equal to a set or view with the same elements.
+Result<bool> view_equal(const Value& view, const Value& other) {
+    if (dict_view_chain(view)) return view_equal(QV_TRY(view_contents(view)), other);
+    if (other.is(Kind::DictView) && dict_view_chain(other))
+        return view_equal(view, QV_TRY(view_contents(other)));
+    DictBody& d = *dict_body(view);
+    // A values view equals nothing: each view is a new object in CPython.
+    if (dict_view_kind(view) == DictViewKind::Values) return false;
+    const bool items = dict_view_kind(view) == DictViewKind::Items;
+    std::vector<Value> keys;
+    std::size_t pos = 0;
+    const DictEntry* e;
+    while (dict_next(d, pos, e))
+        keys.push_back(items ? QV_TRY(make_tuple({e->key, e->value})) : e->key);
+    if (items) {
+        // Items views compare as the sets of their (key, value) pairs.
+        Value mine = QV_TRY(make_set_from(Kind::Set, keys));
+        if (other.is(Kind::DictView) && dict_view_kind(other) == DictViewKind::Items)
+            return view_equal(other, mine);
+        if (!other.is(Kind::Set) && !other.is(Kind::Frozenset)) return false;
+        return builtin_equal(mine, other);
+    }
+    if (other.is(Kind::Set) || other.is(Kind::Frozenset)) {
+        SetBody& s = *set_body(other);
+        if (s.table.size() != keys.size()) return false;
+        for (const Value& k : keys) {
+            if (!QV_TRY(set_contains(s, k))) return false;
+        }
+        return true;
+    }
+    if (other.is(Kind::DictView) && dict_view_kind(other) == DictViewKind::Keys) {
+        DictBody& o = *dict_body(other);
+        if (o.size() != keys.size()) return false;
+        for (const Value& k : keys) {
+            if (!QV_TRY(dict_find(o, k))) return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+// A ChainMap equals any mapping with the same merged contents (Mapping.__eq__).
+Result<bool> chainmap_equal(const Value& a, const Value& b) {
+    if (is_same(a, b)) return true;
+    const bool mappings = (a.is(Kind::ChainMap) || is_dict_kind(a.kind())) &&
+                          (b.is(Kind::ChainMap) || is_dict_kind(b.kind()));
+    if (!mappings) return false;
+    cycle::DepthGuard depth;
+    if (!depth.ok()) return raise_error("RecursionError", std::string(COMPARE_TOO_DEEP));
+    const Value x = a.is(Kind::ChainMap) ? QV_TRY(chainmap_contents(a)) : a;
+    const Value y = b.is(Kind::ChainMap) ? QV_TRY(chainmap_contents(b)) : b;
+    return dicts_equal(*dict_body(x), *dict_body(y), false);
+}
+
+std::pair<std::string_view, std::string_view> pair_of(const Value& v) {
+    if (v.is_object()) return {v.as<NamePairObject>()->first, v.as<NamePairObject>()->second};
+    return {v.static_names()->first, v.static_names()->second};
+}
+
+std::int64_t utc_us(const Value& dt) {
+    return days_from_civil(datetime_date(dt)) * US_PER_DAY + datetime_us(dt) -
+           static_cast<std::int64_t>(datetime_offset(dt)) * US_PER_SECOND;
+}
+
+Result<bool> builtin_equal(const Value& a, const Value& b) {
+    if (is_number(a) && is_number(b)) {
+        if (is_complex(a) || is_complex(b)) {
+            auto parts = [](const Value& v) -> std::pair<Value, double> {
+                if (v.is(Kind::Complex)) {
+                    const auto* c = v.as<ComplexObject>();
+                    return {Value::from_float(c->real), c->imag};
+                }
+                return {v, 0.0};
+            };
+            auto [ra, ia] = parts(a);
+            auto [rb, ib] = parts(b);
+            const std::optional<int> c = compare_numbers(ra, rb);
+            return c && *c == 0 && ia == ib;
+        }
+        if (a.is(Kind::Decimal) || b.is(Kind::Decimal))
+            QV_TRY(decimal::decimal_equality_signals(a, b));
+        const std::optional<int> c = compare_numbers(a, b);
+        return c && *c == 0;
+    }
+    const bool same_object = a.is_object() && b.is_object() && a.object() == b.object();
+    if (a.is(Kind::ChainMap) || b.is(Kind::ChainMap)) return chainmap_equal(a, b);
+    switch (a.kind()) {
+    case Kind::String: return b.is(Kind::String) && str_view(a) == str_view(b);
+    case Kind::Bytes:
+    case Kind::ByteArray: {
+        auto bytes = [](const Value& v) -> std::optional<std::string_view> {
+            if (v.is(Kind::Bytes)) return bytes_view(v);
+            if (v.is(Kind::ByteArray)) return std::string_view(v.as<ByteArrayBody>()->bytes);
+            return std::nullopt;
+        };
+        if (b.is(Kind::MemoryView)) return types::view_equal(b, a);
+        const auto x = bytes(a), y = bytes(b);
+        return x && y && *x == *y;
+    }
+    case Kind::MemoryView: return types::view_equal(a, b);
+    case Kind::List:
+    case Kind::Array: {
+        if (!b.is(a.kind())) return false;
+        if (same_object) return true;
+        cycle::DepthGuard depth;
+        if (!depth.ok()) return raise_error("RecursionError", std::string(COMPARE_TOO_DEEP));
+        const std::vector<Value> x = list_body(a)->items, y = list_body(b)->items;
+        return items_equal(x, y);
+    }
+    case Kind::Tuple: {
+        if (!b.is(Kind::Tuple)) return false;
+        if (same_object) return true;
+        cycle::DepthGuard depth;
+        if (!depth.ok()) return raise_error("RecursionError", std::string(COMPARE_TOO_DEEP));
+        return items_equal(tuple_items(a), tuple_items(b));
+    }
+    case Kind::Deque: {
+        if (!b.is(Kind::Deque)) return false;
+        if (same_object) return true;
+        cycle::DepthGuard depth;
+        if (!depth.ok()) return raise_error("RecursionError", std::string(COMPARE_TOO_DEEP));
+        const auto& da = a.as<DequeBody>()->items;
+        const auto& db = b.as<DequeBody>()->items;
+        const std::vector<Value> x(da.begin(), da.end()), y(db.begin(), db.end());
+        return items_equal(x, y);
+    }
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::Counter:
+    case Kind::DefaultDict: {
+        const Kind bk = b.kind();
+        if (bk != Kind::Dict && bk != Kind::OrderedDict && bk != Kind::Counter &&
+            bk != Kind::DefaultDict)
+            return false;
+        if (same_object) return true;
+        cycle::DepthGuard depth;
+        if (!depth.ok()) return raise_error("RecursionError", std::string(COMPARE_TOO_DEEP));
+        if (a.is(Kind::Counter) && bk == Kind::Counter)
+            return counters_equal(*dict_body(a), *dict_body(b));
+        const bool ordered = a.is(Kind::OrderedDict) && bk == Kind::OrderedDict;
+        return dicts_equal(*dict_body(a), *dict_body(b), ordered);
+    }
+    case Kind::DictView: return view_equal(a, b);
+    case Kind::Set:
+    case Kind::Frozenset:
+        if (b.is(Kind::DictView)) return view_equal(b, a);
+        if (!b.is(Kind::Set) && !b.is(Kind::Frozenset)) return false;
+        if (same_object) return true;
+        return sets_equal(*set_body(a), *set_body(b));
+    case Kind::Range:
+        return b.is(Kind::Range) && types::range_equal(*a.as<RangeObject>(), *b.as<RangeObject>());
+    case Kind::Slice: {
+        if (!b.is(Kind::Slice)) return false;
+        const auto* x = a.as<SliceObject>();
+        const auto* y = b.as<SliceObject>();
+        const Value xs[] = {x->start, x->stop, x->step};
+        const Value ys[] = {y->start, y->stop, y->step};
+        return items_equal(xs, ys);
+    }
+    case Kind::Date:
+    case Kind::Time:
+    case Kind::TimeDelta:
+    case Kind::TimeZone: return a.same_payload(b);
+    case Kind::DateTime:
+        if (!b.is(Kind::DateTime)) return false;
+        if (datetime_aware(a) != datetime_aware(b)) return false;
+        if (!datetime_aware(a)) return a.bits() == b.bits();
+        return utc_us(a) == utc_us(b);
+    case Kind::Type:
+    case Kind::Module:
+    case Kind::BuiltinName:
+    case Kind::ToolName:
+    case Kind::ExceptionType: return b.is(a.kind()) && name_text(a) == name_text(b);
+    case Kind::ModuleFunction:
+    case Kind::BuiltinTypeMethod: return b.is(a.kind()) && pair_of(a) == pair_of(b);
+    case Kind::BoundMethod: {
+        if (!b.is(Kind::BoundMethod)) return false;
+        const auto* x = a.as<BoundMethodObject>();
+        const auto* y = b.as<BoundMethodObject>();
+        return is_same(x->receiver, y->receiver) && is_same(x->function, y->function) &&
+               x->method == y->method;
+    }
+    case Kind::ExceptionMethod: {
+        if (!b.is(Kind::ExceptionMethod)) return false;
+        const auto* x = a.as<ExceptionMethodObject>();
+        const auto* y = b.as<ExceptionMethodObject>();
+        return is_same(x->exception, y->exception) && x->method == y->method;
+    }
+    case Kind::UnboundClassMethod: {
+        if (!b.is(Kind::UnboundClassMethod)) return false;
+        return is_same(a.as<UnboundClassMethodObject>()->function,
+                       b.as<UnboundClassMethodObject>()->function);
+    }
+    default: return is_same(a, b);
+    }
+}
+
+Result<bool> values_equal_here(const Value& a, const Value& b);
+
+} // namespace
+
+bool is_number(const Value& v) {
+    const Value& u = unwrap_enum(v);
+    return num_class(u) != NumClass::None || u.is(Kind::Complex);
+}
+
+std::optional<int> compare_numbers(const Value& a0, const Value& b0) {
+    const Value& a = unwrap_enum(a0);
+    const Value& b = unwrap_enum(b0);
+    const NumClass ca = num_class(a), cb = num_class(b);
+    if (ca == NumClass::None || cb == NumClass::None) return std::nullopt;
+    if (ca == NumClass::Int && cb == NumClass::Int) {
+        const bool big_a = a.is(Kind::BigInt), big_b = b.is(Kind::BigInt);
+        if (!big_a && !big_b) {
+            const std::int64_t x = small_int(a), y = small_int(b);
+            return (x > y) - (x < y);
+        }
+        if (big_a && big_b) return bigint_compare(a, b);
+        return big_a ? bigint_compare_i64(a, small_int(b)) : -bigint_compare_i64(b, small_int(a));
+    }
+    if (ca == NumClass::Float && cb == NumClass::Float) {
+        const double x = a.float_value(), y = b.float_value();
+        if (std::isnan(x) || std::isnan(y)) return std::nullopt;
+        return (x > y) - (x < y);
+    }
+    if (ca == NumClass::Int && cb == NumClass::Float) {
+        const double d = b.float_value();
+        if (std::isnan(d)) return std::nullopt;
+        return a.is(Kind::BigInt) ? bigint_compare_double(a, d)
+                                  : compare_i64_double(small_int(a), d);
+    }
+    if (ca == NumClass::Float && cb == NumClass::Int) {
+        const std::optional<int> c = compare_numbers(b, a);
+        if (!c) return c;
+        return -*c;
+    }
+    return compare_rational(a, b);
+}
+
+bool is_truthy(const Value& v) {
+    switch (v.kind()) {
+    case Kind::None:
+    case Kind::NotImplemented: return false;
+    case Kind::Bool: return v.bool_value();
+    case Kind::Int: return v.int_value() != 0;
+    case Kind::BigInt: return true;
+    case Kind::Float: return v.float_value() != 0.0;
+    case Kind::Complex: {
+        const auto* c = v.as<ComplexObject>();
+        return c->real != 0.0 || c->imag != 0.0;
+    }
+    case Kind::String: return str_length(v) != 0;
+    case Kind::Bytes: return !bytes_view(v).empty();
+    case Kind::ByteArray: return !v.as<ByteArrayBody>()->bytes.empty();
+    case Kind::List:
+    case Kind::Array: return !list_body(v)->items.empty();
+    case Kind::Tuple: return !tuple_items(v).empty();
+    case Kind::DictView:
+        if (dict_view_chain(v)) return is_truthy(chain_view_map(v));
+        return dict_body(v)->size() != 0;
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::Counter:
+    case Kind::DefaultDict: return dict_body(v)->size() != 0;
+    case Kind::Set:
+    case Kind::Frozenset: return !set_body(v)->table.empty();
+    case Kind::Range: {
+        const auto* r = v.as<RangeObject>();
+        if (r->wide) return types::range_size(*r) != 0;
+        return r->step > 0 ? r->start < r->stop : r->start > r->stop;
+    }
+    case Kind::MemoryView: {
+        const auto* m = v.as<MemoryViewObject>();
+        return !m->released && m->count > 0;
+    }
+    case Kind::EnumMember: {
+        // Plain enum members are true (Enum defines no __bool__); Flag members and the
+        // int- and str-based ones follow their value.
+        const auto* m = v.as<EnumMemberObject>();
+        return m->enum_kind == EnumKind::Plain || is_truthy(m->value);
+    }
+    case Kind::Deque: return !v.as<DequeBody>()->items.empty();
+    case Kind::ChainMap: {
+        // A chain that holds itself is false at the depth limit.
+        cycle::DepthGuard depth;
+        if (!depth.ok()) return false;
+        for (const Value& map : chain_maps(v)) {
+            if (is_truthy(map)) return true;
+        }
+        return false;
+    }
+    case Kind::TimeDelta: return timedelta_us(v) != 0;
+    case Kind::Decimal: {
+        const auto* d = v.as<DecimalObject>();
+        if (d->decimal_kind == DecimalKind::Normal) return is_truthy(d->coefficient);
+        return d->decimal_kind != DecimalKind::NegZero;
+    }
+    case Kind::Fraction: return is_truthy(v.as<FractionObject>()->numerator);
+    default: return true;
+    }
+}
+
+bool is_same(const Value& a, const Value& b) {
+    // The kind takes part: a dict view holds the body of its dict, yet is another object.
+    if (a.same_payload(b)) return true;
+    // Types, modules and builtins are one object per name, however the value was made.
+    switch (a.kind()) {
+    case Kind::Type:
+    case Kind::Module:
+    case Kind::BuiltinName:
+    case Kind::ExceptionType: return b.is(a.kind()) && name_text(a) == name_text(b);
+    case Kind::ModuleFunction:
+    case Kind::BuiltinTypeMethod: return b.is(a.kind()) && pair_of(a) == pair_of(b);
+    default: return false;
+    }
+}
+
+Result<bool> values_equal(const Value& a, const Value& b) {
+    // Comparisons of nested containers may start deep in the evaluator's recursion.
+    if (a.is_object() && b.is_object()) return grow_stack([&] { return values_equal_here(a, b); });
+    return values_equal_here(a, b);
+}
+
+namespace {
+
+Result<bool> values_equal_here(const Value& a, const Value& b) {
+    if (has_user_class(a) || has_user_class(b)) {
+        if (const Heap* h = current_heap(); h && h->hooks && h->hooks->user_eq) {
+            const std::optional<bool> r = QV_TRY(h->hooks->user_eq(a, b));
+            if (r) return *r;
+        }
+        const Value& x = unwrap_enum(a);
+        const Value& y = unwrap_enum(b);
+        if (has_user_class(x) || has_user_class(y)) return is_same(x, y);
+        return builtin_equal(x, y);
+    }
+    return builtin_equal(a, b);
+}
+
+} // namespace
+
+} // namespace quorvane::value

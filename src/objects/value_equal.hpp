@@ -1,0 +1,31 @@
+// Truth value and equality of values, as Python's builtin types define them.
+#pragma once
+
+#include <optional>
+
+#include "objects/error.hpp"
+#include "objects/value.hpp"
+
+namespace quorvane::value {
+
+// bool(v) for builtin kinds; instances are true here (their __bool__ and __len__ belong to the
+// operator protocol).
+bool is_truthy(const Value& v);
+
+// Python `is`.
+bool is_same(const Value& a, const Value& b);
+
+// a == b for every builtin kind with CPython's rules: numbers compare exactly across bool, int,
+// float, complex, Decimal and Fraction (2**53 + 1 != 2.0**53); containers compare element-wise
+// with the identity shortcut of CPython (`x is y` counts as equal); values of user classes ask
+// the evaluator's hooks. Self-containing containers compare without looping forever.
+Result<bool> values_equal(const Value& a, const Value& b);
+
+// The order of two real numbers (bool, int, float, Decimal, Fraction and members of integer
+// enums), exactly: -1, 0 or 1; none when either is not such a number or is a NaN.
+std::optional<int> compare_numbers(const Value& a, const Value& b);
+
+// True for bool, int, float, complex, Decimal, Fraction and int-like enum members.
+bool is_number(const Value& v);
+
+} // namespace quorvane::value

@@ -1,0 +1,50 @@
+// What the value model asks of the evaluator: the behaviour of values whose class is a user
+// class (instances, exceptions of user exception classes, enum members), which may run user
+// dunder methods. The evaluator fills one table per interpreter (`Heap::hooks`); plain function
+// pointers keep the hot paths free of virtual calls. Each hook answers nothing (an empty
+// optional, or false) when the class defines no such method, and the value model then uses the
+// builtin behaviour (identity equality and hash, the default text).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "objects/args.hpp"
+#include "objects/error.hpp"
+
+namespace quorvane::types {
+enum class CompareOp : std::uint8_t;
+}
+
+namespace quorvane {
+
+struct ValueHooks {
+    // a == b where at least one operand has a user class: __eq__, then the reflected one.
+    Result<std::optional<bool>> (*user_eq)(const Value& a, const Value& b) = nullptr;
+    // hash(v): __hash__; TypeError "unhashable type: '{}'" when the class disables hashing.
+    Result<std::optional<std::int64_t>> (*user_hash)(const Value& v) = nullptr;
+    // repr(v) / str(v) appended to `out`: true when a user method wrote it.
+    Result<bool> (*user_repr)(std::string& out, const Value& v) = nullptr;
+    Result<bool> (*user_str)(std::string& out, const Value& v) = nullptr;
+    // format(v, spec) through __format__ along the class's MRO: nothing when no user class
+    // defines one, else what the method returned (the formatter checks that it is a str).
+    Result<std::optional<Value>> (*user_format)(const Value& v, std::string_view spec) = nullptr;
+    // v.__index__() of an instance whose class defines it, as an int; nothing otherwise.
+    // Slice bounds and other integer arguments of the builtin layer take instances with it.
+    Result<std::optional<Value>> (*user_index)(const Value& v) = nullptr;
+    // The truth of `a op b` (an ordering) where at least one operand has a user class: the
+    // operator protocol's full comparison, reflected methods included, else CPython's
+    // TypeError. The builtin layer orders container elements and sort keys with it.
+    Result<bool> (*user_order)(types::CompareOp op, const Value& a, const Value& b) = nullptr;
+    // One step of a generator for the builtin layer's iteration: the next item, or nothing
+    // once it is exhausted.
+    Result<std::optional<Value>> (*generator_next)(const Value& generator) = nullptr;
+    // A call of any callable value: sort keys, defaultdict factories.
+    Result<Value> (*call)(const Value& callable, Args args) = nullptr;
+    // `a % b` for a str, bytes or bytearray `a`: printf-style formatting.
+    Result<Value> (*percent_format)(const Value& a, const Value& b) = nullptr;
+};
+
+} // namespace quorvane

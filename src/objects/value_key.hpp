@@ -1,0 +1,26 @@
+// Values as dict and set keys: CPython's hash() of every hashable value, with a zero hash key
+// (as CPython under PYTHONHASHSEED=0), and identity numbers that never reveal an address.
+#pragma once
+
+#include <cstdint>
+
+#include "objects/error.hpp"
+#include "objects/value.hpp"
+
+namespace quorvane::value {
+
+// hash(v). Unhashable values (list, dict, set, bytearray, the dict views, deque, Counter,
+// defaultdict, OrderedDict, ChainMap, slice, a writable memoryview, instances whose class
+// disables __hash__) fail with TypeError "unhashable type: '{}'". May run a user __hash__.
+Result<std::int64_t> hash_value(const Value& v);
+
+// id(v): the same number for every copy of one object; a counter of the interpreter for heap
+// objects, derived from the kind and payload for inline values.
+std::uint64_t identity_number(const Value& v);
+// The hash of objects hashed by identity: id >> 4, -1 turned into -2.
+std::int64_t identity_hash(const Value& v);
+
+// TypeError "unhashable type: '{}'".
+EvalError unhashable(const Value& v);
+
+} // namespace quorvane::value

@@ -1,0 +1,531 @@
+// The cycle collector. Reference counting frees everything but reference cycles (a list that
+// holds itself, an enum class and its members, a closure that calls itself); the collector
+// finds the objects that nothing outside the registry refers to, as CPython's collector does:
+//  1. every registered object starts with its reference count;
+//  2. each reference from one registered object to another takes one from the target;
+//  3. objects left above zero are referred to from outside (a variable, a frame, a C++ local):
+//     they and everything they reach are live;
+//  4. the rest is garbage: each is kept alive by one extra reference while its contents are
+//     cleared, which breaks the cycles, and dropping the extra references frees it.
+// Only references held in Values and Refs are followed; a reference the collector does not see
+// keeps its target alive, so missing one is safe and following an uncounted one never happens.
+#include <vector>
+
+#include "objects/chainmap_view.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/iterator_object.hpp"
+#include "objects/list_body.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "objects/set_body.hpp"
+#include "objects/tuple.hpp"
+
+namespace quorvane::value {
+
+namespace {
+
+bool can_hold_references(ObjType t) {
+    switch (t) {
+    case ObjType::Str:
+    case ObjType::BigInt:
+    case ObjType::Complex:
+    case ObjType::Bytes:
+    case ObjType::ByteArray:
+    case ObjType::StringIO:
+    case ObjType::Range:
+    case ObjType::LazyProxy:
+    case ObjType::Generator: // its frame lives on its own stack, out of the collector's sight
+    case ObjType::NamePair:
+    case ObjType::HashDigest:
+    case ObjType::Decimal:
+    case ObjType::Fraction: return false;
+    default: return true;
+    }
+}
+
+template <typename Visit>
+void visit_attrs(const AttrMap& m, Visit& visit) {
+    for (const auto& entry : m.entries()) visit(entry.second);
+}
+
+template <typename Visit>
+void visit_pairs(const std::vector<std::pair<Value, Value>>& pairs, Visit& visit) {
+    for (const auto& [a, b] : pairs) {
+        visit(a);
+        visit(b);
+    }
+}
+
+// Calls `child` with every heap object the object holds a counted reference to.
+template <typename Child>
+void traverse(Object* o, Child&& child) {
+    auto visit = [&](const Value& v) {
+        if (v.is_object()) child(v.object());
+    };
+    switch (o->type) {
+    case ObjType::List:
+        for (const Value& v : static_cast<ListBody*>(o)->items) visit(v);
+        return;
+    case ObjType::Tuple:
+        for (const Value& v : static_cast<TupleObject*>(o)->view()) visit(v);
+        return;
+    case ObjType::DefaultDict: visit(static_cast<DefaultDictBody*>(o)->factory); [[fallthrough]];
+    case ObjType::Dict:
+        for (const DictEntry& e : static_cast<DictBody*>(o)->entries) {
+            visit(e.key);
+            visit(e.value);
+        }
+        return;
+    case ObjType::Set: {
+        auto* s = static_cast<SetBody*>(o);
+        for (std::size_t i = 0; i < s->table.capacity(); ++i) {
+            if (s->table.slot(i).key) visit(*s->table.slot(i).key);
+        }
+        return;
+    }
+    case ObjType::MemoryView: visit(static_cast<MemoryViewObject*>(o)->viewed); return;
+    case ObjType::Function: {
+        auto* f = static_cast<FunctionObject*>(o);
+        for (const Value& v : f->defaults) visit(v);
+        visit(f->kw_defaults);
+        visit(f->doc);
+        visit(f->annotations);
+        visit(f->wrapped);
+        visit_attrs(f->attrs, visit);
+        for (const Ref<CellObject>& c : f->closure) {
+            if (c) child(c.get());
+        }
+        return;
+    }
+    case ObjType::Cell: visit(static_cast<CellObject*>(o)->value); return;
+    case ObjType::ChainView: visit(static_cast<ChainViewBody*>(o)->chain); return;
+    case ObjType::Coroutine: {
+        auto* c = static_cast<CoroutineObject*>(o);
+        visit(c->function);
+        for (const Value& v : c->args) visit(v);
+        visit_pairs(c->kwargs, visit);
+        return;
+    }
+    case ObjType::Slice: {
+        auto* s = static_cast<SliceObject*>(o);
+        visit(s->start);
+        visit(s->stop);
+        visit(s->step);
+        return;
+    }
+    case ObjType::Exception: {
+        auto* e = static_cast<ExceptionObject*>(o);
+        visit(e->type);
+        visit(e->args);
+        visit(e->cause);
+        visit(e->context);
+        visit(e->exceptions);
+        visit(e->notes);
+        visit_attrs(e->attrs, visit);
+        return;
+    }
+    case ObjType::ExceptionMethod: visit(static_cast<ExceptionMethodObject*>(o)->exception); return;
+    case ObjType::Lazy:
+        for (const Value& v : static_cast<LazyObject*>(o)->items) visit(v);
+        return;
+    case ObjType::Iterator: {
+        auto* it = static_cast<IteratorObject*>(o);
+        visit(it->source);
+        visit(it->function);
+        for (const Value& v : it->parts) visit(v);
+        return;
+    }
+    case ObjType::Class: {
+        auto* c = static_cast<ClassObject*>(o);
+        for (const Value& v : c->bases) visit(v);
+        for (const Value& v : c->mro_rest) visit(v);
+        visit_attrs(c->dict, visit);
+        visit(c->metaclass);
+        visit(c->body_type);
+        for (const Value& v : c->enum_members) visit(v);
+        for (const Value& v : c->flag_pseudo_members) visit(v);
+        if (c->dataclass_fields) {
+            for (const DataclassField& f : *c->dataclass_fields) {
+                visit(f.default_value);
+                visit(f.default_factory);
+            }
+        }
+        return;
+    }
+    case ObjType::Instance: {
+        auto* i = static_cast<InstanceObject*>(o);
+        visit(i->cls);
+        visit(i->body);
+        visit_attrs(i->attrs, visit);
+        return;
+    }
+    case ObjType::Partial: {
+        auto* p = static_cast<PartialObject*>(o);
+        visit(p->function);
+        for (const Value& v : p->args) visit(v);
+        visit_pairs(p->keywords, visit);
+        return;
+    }
+    case ObjType::OperatorGetter: {
+        auto* g = static_cast<OperatorGetterObject*>(o);
+        for (const Value& v : g->items) visit(v);
+        visit_pairs(g->kwargs, visit);
+        return;
+    }
+    case ObjType::LruCache: {
+        auto* c = static_cast<LruCacheObject*>(o);
+        visit(c->function);
+        visit(c->cache);
+        return;
+    }
+    case ObjType::SingleDispatch: {
+        auto* d = static_cast<SingleDispatchObject*>(o);
+        visit(d->default_function);
+        visit_pairs(d->registry, visit);
+        return;
+    }
+    case ObjType::Deque:
+        for (const Value& v : static_cast<DequeBody*>(o)->items) visit(v);
+        return;
+    case ObjType::ChainMap: visit(static_cast<ChainMapBody*>(o)->maps); return;
+    case ObjType::EnumMember: {
+        auto* m = static_cast<EnumMemberObject*>(o);
+        visit(m->cls);
+        visit(m->value);
+        return;
+    }
+    case ObjType::ReMatch: {
+        auto* m = static_cast<ReMatchObject*>(o);
+        visit(m->string);
+        visit(m->pattern);
+        return;
+    }
+    case ObjType::RePattern: visit(static_cast<RePatternObject*>(o)->pattern); return;
+    case ObjType::Super:
+    case ObjType::SuperClass: {
+        auto* s = static_cast<SuperObject*>(o);
+        visit(s->defining_class);
+        visit(s->receiver);
+        return;
+    }
+    case ObjType::Property: {
+        auto* p = static_cast<PropertyObject*>(o);
+        visit(p->getter);
+        visit(p->setter);
+        visit(p->deleter);
+        visit(p->doc);
+        visit(p->owner);
+        return;
+    }
+    case ObjType::BoundMethod: {
+        auto* m = static_cast<BoundMethodObject*>(o);
+        visit(m->receiver);
+        visit(m->function);
+        return;
+    }
+    case ObjType::UnboundClassMethod: {
+        auto* m = static_cast<UnboundClassMethodObject*>(o);
+        visit(m->cls);
+        visit(m->function);
+        return;
+    }
+    default: return;
+    }
+}
+
+// How many slots `traverse` looks at: the size of the container's contents.
+std::size_t traversal_length(Object* o) {
+    switch (o->type) {
+    case ObjType::List: return static_cast<ListBody*>(o)->items.size();
+    case ObjType::Tuple: return static_cast<TupleObject*>(o)->size;
+    case ObjType::Dict:
+    case ObjType::DefaultDict: return 2 * static_cast<DictBody*>(o)->entries.size();
+    case ObjType::Set: return static_cast<SetBody*>(o)->table.capacity();
+    case ObjType::Deque: return static_cast<DequeBody*>(o)->items.size();
+    case ObjType::Iterator: return 2 + static_cast<IteratorObject*>(o)->parts.size();
+    default: return 8;
+    }
+}
+
+// Drops every reference the object holds; what is dropped is released when `out` goes.
+void clear(Object* o, std::vector<Value>& out) {
+    auto take = [&](Value& v) { out.push_back(std::move(v)); };
+    auto take_all = [&](auto& values) {
+        for (auto& v : values) take(v);
+        values.clear();
+    };
+    auto take_attrs = [&](AttrMap& m) {
+        for (auto& entry : m.entries()) take(entry.second);
+        m.clear();
+    };
+    auto take_pairs = [&](std::vector<std::pair<Value, Value>>& pairs) {
+        for (auto& [a, b] : pairs) {
+            take(a);
+            take(b);
+        }
+        pairs.clear();
+    };
+    switch (o->type) {
+    case ObjType::List: take_all(static_cast<ListBody*>(o)->items); return;
+    case ObjType::Tuple: {
+        auto* t = static_cast<TupleObject*>(o);
+        for (std::uint64_t i = 0; i < t->size; ++i) take(t->items()[i]);
+        return;
+    }
+    case ObjType::DefaultDict: take(static_cast<DefaultDictBody*>(o)->factory); [[fallthrough]];
+    case ObjType::Dict: {
+        auto* d = static_cast<DictBody*>(o);
+        for (DictEntry& e : d->entries) {
+            take(e.key);
+            take(e.value);
+        }
+        d->entries.clear();
+        d->index.clear();
+        d->used = 0;
+        ++d->mutations;
+        return;
+    }
+    case ObjType::Set: {
+        auto* s = static_cast<SetBody*>(o);
+        while (std::optional<Value> v = s->table.pop()) out.push_back(std::move(*v));
+        return;
+    }
+    case ObjType::MemoryView: {
+        // A view freed with its cycle gives its export back to a bytearray that may live on.
+        auto* m = static_cast<MemoryViewObject*>(o);
+        m->release();
+        take(m->viewed);
+        return;
+    }
+    case ObjType::Function: {
+        auto* f = static_cast<FunctionObject*>(o);
+        take_all(f->defaults);
+        take(f->kw_defaults);
+        take(f->doc);
+        take(f->annotations);
+        take(f->wrapped);
+        take_attrs(f->attrs);
+        // Cells are released after the other contents, when `closure` goes with the object.
+        std::vector<Ref<CellObject>> cells = std::move(f->closure);
+        f->closure.clear();
+        for (Ref<CellObject>& c : cells) take(c->value);
+        return;
+    }
+    case ObjType::Cell: take(static_cast<CellObject*>(o)->value); return;
+    case ObjType::ChainView: take(static_cast<ChainViewBody*>(o)->chain); return;
+    case ObjType::Coroutine: {
+        auto* c = static_cast<CoroutineObject*>(o);
+        take(c->function);
+        take_all(c->args);
+        take_pairs(c->kwargs);
+        return;
+    }
+    case ObjType::Slice: {
+        auto* s = static_cast<SliceObject*>(o);
+        take(s->start);
+        take(s->stop);
+        take(s->step);
+        return;
+    }
+    case ObjType::Exception: {
+        auto* e = static_cast<ExceptionObject*>(o);
+        take(e->type);
+        take(e->cause);
+        take(e->context);
+        take(e->exceptions);
+        take(e->notes);
+        take_attrs(e->attrs);
+        // The args stay a tuple (empty once its items are cleared) so the object stays valid.
+        return;
+    }
+    case ObjType::ExceptionMethod: take(static_cast<ExceptionMethodObject*>(o)->exception); return;
+    case ObjType::Lazy: take_all(static_cast<LazyObject*>(o)->items); return;
+    case ObjType::Iterator: {
+        auto* it = static_cast<IteratorObject*>(o);
+        take(it->source);
+        take(it->function);
+        take_all(it->parts);
+        return;
+    }
+    case ObjType::Class: {
+        auto* c = static_cast<ClassObject*>(o);
+        take_all(c->bases);
+        take_all(c->mro_rest);
+        take_attrs(c->dict);
+        take(c->metaclass);
+        take(c->body_type);
+        take_all(c->enum_members);
+        take_all(c->flag_pseudo_members);
+        if (c->dataclass_fields) {
+            for (DataclassField& f : *c->dataclass_fields) {
+                take(f.default_value);
+                take(f.default_factory);
+            }
+        }
+        return;
+    }
+    case ObjType::Instance: {
+        auto* i = static_cast<InstanceObject*>(o);
+        take(i->body);
+        take_attrs(i->attrs);
+        return;
+    }
+    case ObjType::Partial: {
+        auto* p = static_cast<PartialObject*>(o);
+        take(p->function);
+        take_all(p->args);
+        take_pairs(p->keywords);
+        return;
+    }
+    case ObjType::OperatorGetter: {
+        auto* g = static_cast<OperatorGetterObject*>(o);
+        take_all(g->items);
+        take_pairs(g->kwargs);
+        return;
+    }
+    case ObjType::LruCache: {
+        auto* c = static_cast<LruCacheObject*>(o);
+        take(c->function);
+        take(c->cache);
+        return;
+    }
+    case ObjType::SingleDispatch: {
+        auto* d = static_cast<SingleDispatchObject*>(o);
+        take(d->default_function);
+        take_pairs(d->registry);
+        return;
+    }
+    case ObjType::Deque: {
+        auto& items = static_cast<DequeBody*>(o)->items;
+        for (Value& v : items) take(v);
+        items.clear();
+        return;
+    }
+    case ObjType::ChainMap: take(static_cast<ChainMapBody*>(o)->maps); return;
+    case ObjType::EnumMember: take(static_cast<EnumMemberObject*>(o)->value); return;
+    case ObjType::ReMatch: {
+        auto* m = static_cast<ReMatchObject*>(o);
+        take(m->string);
+        take(m->pattern);
+        return;
+    }
+    case ObjType::RePattern: take(static_cast<RePatternObject*>(o)->pattern); return;
+    case ObjType::Super:
+    case ObjType::SuperClass: {
+        auto* s = static_cast<SuperObject*>(o);
+        take(s->defining_class);
+        take(s->receiver);
+        return;
+    }
+    case ObjType::Property: {
+        auto* p = static_cast<PropertyObject*>(o);
+        take(p->getter);
+        take(p->setter);
+        take(p->deleter);
+        take(p->doc);
+        take(p->owner);
+        return;
+    }
+    case ObjType::BoundMethod: {
+        auto* m = static_cast<BoundMethodObject*>(o);
+        take(m->receiver);
+        take(m->function);
+        return;
+    }
+    case ObjType::UnboundClassMethod: {
+        auto* m = static_cast<UnboundClassMethodObject*>(o);
+        take(m->cls);
+        take(m->function);
+        return;
+    }
+    default: return;
+    }
+}
+
+} // namespace
+
+void Heap::enroll(Object* o) {
+    if (tag_ == 0) return;
+    o->heap_tag = tag_;
+    o->set_registry_index(objects_.size());
+    if (can_hold_references(o->type)) o->flags |= OBJ_TRAVERSED;
+    objects_.push_back(o);
+    if (++enrolled_since_collect_ >= collect_threshold_ && !collecting_) collect();
+}
+
+void Heap::withdraw(Object* o) {
+    const std::uint64_t i = o->registry_index();
+    Object* last = objects_.back();
+    objects_[i] = last;
+    last->set_registry_index(i);
+    objects_.pop_back();
+    o->heap_tag = 0;
+}
+
+std::size_t Heap::collect() {
+    if (collecting_) return 0;
+    collecting_ = true;
+    const std::size_t n = objects_.size();
+    std::vector<std::int64_t> outside(n);
+    for (std::size_t i = 0; i < n; ++i) outside[i] = objects_[i]->refs;
+    auto mine = [&](const Object* o) { return o->heap_tag == tag_ && (o->flags & OBJ_TRAVERSED); };
+    std::size_t work_done = n;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!(objects_[i]->flags & OBJ_TRAVERSED)) continue;
+        work_done += traversal_length(objects_[i]);
+        traverse(objects_[i], [&](Object* target) {
+            if (mine(target)) --outside[target->registry_index()];
+        });
+    }
+    // Everything reachable from an object referred to from outside is live.
+    std::vector<bool> live(n, false);
+    std::vector<Object*> work;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (outside[i] > 0 || !(objects_[i]->flags & OBJ_TRAVERSED)) {
+            live[i] = true;
+            if (objects_[i]->flags & OBJ_TRAVERSED) work.push_back(objects_[i]);
+        }
+    }
+    while (!work.empty()) {
+        Object* o = work.back();
+        work.pop_back();
+        traverse(o, [&](Object* target) {
+            if (!mine(target) || live[target->registry_index()]) return;
+            live[target->registry_index()] = true;
+            work.push_back(target);
+        });
+    }
+    std::vector<Object*> garbage;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!live[i]) garbage.push_back(objects_[i]);
+    }
+    for (Object* o : garbage) incref(o);
+    {
+        std::vector<Value> dropped;
+        for (Object* o : garbage) clear(o, dropped);
+    }
+    for (Object* o : garbage) decref(o);
+    enrolled_since_collect_ = 0;
+    // The next automatic collection waits for as many new objects as this one had objects and
+    // references to look at, so collecting costs a bounded amount per allocation even when a
+    // few huge containers dominate the heap.
+    collect_threshold_ = std::max<std::size_t>(10000, work_done);
+    collecting_ = false;
+    return garbage.size();
+}
+
+Heap::~Heap() {
+    {
+        HeapScope scope(*this);
+        collect();
+    }
+    for (Object* o : objects_) {
+        o->heap_tag = 0;
+        o->flags &= static_cast<std::uint8_t>(~OBJ_HAS_ID);
+    }
+    objects_.clear();
+    release_tag();
+}
+
+} // namespace quorvane::value

@@ -1,0 +1,157 @@
+#include "runtime/interpreter.hpp"
+
+#include "parser/bracket_depth.hpp"
+#include "eval/code.hpp"
+#include "eval/eval.hpp"
+#include "eval/functions/builtins.hpp"
+#include "eval/functions/generators.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "parser/front_end.hpp"
+#include "security/validator.hpp"
+#include "runtime/stack.hpp"
+#include "runtime/state.hpp"
+#include "tools/dispatch.hpp"
+
+namespace quorvane::interpreter {
+
+using error::ErrorKind;
+using error::InterpreterError;
+
+Interpreter::Interpreter(const Limits& limits, const tools::Tools* tools)
+    : state_(std::make_unique<state::InterpreterState>(limits)), tools_(tools) {
+    eval::functions::install_builtin_names(*state_);
+}
+
+Interpreter::~Interpreter() = default;
+
+namespace {
+
+// What escaped the script, as the host sees it.
+InterpreterError outcome(EvalError e) {
+    switch (e.which()) {
+    case EvalError::Case::Error: return std::move(e.interpreter_error());
+    case EvalError::Case::ControlFlow: {
+        static constexpr std::string_view TEXTS[] = {
+            "'break' outside loop", "'continue' not properly in loop", "'return' outside function",
+            "'yield' outside function"};
+        return InterpreterError::with_message(ErrorKind::RuntimeError,
+                                              std::string(TEXTS[int(e.flow_kind())]));
+    }
+    case EvalError::Case::Exception: break;
+    }
+    const Value& exception = e.value();
+    if (!exception.is(Kind::Exception))
+        return InterpreterError::exception("Exception",
+                                           "exceptions must derive from BaseException");
+    const auto& x = *value::exception_object(exception);
+    auto message = value::exception_message(exception);
+    std::string text = message ? std::move(*message) : std::string();
+    if (x.stamped_line) text = fill("{} (at line {})", text, x.stamped_line);
+    return InterpreterError::exception(std::string(value::exception_type_name(x)), text);
+}
+
+} // namespace
+
+InterpreterResponse Interpreter::execute(std::string_view source, InputVariables inputs,
+                                         const tools::Tools* call_tools,
+                                         std::shared_ptr<std::atomic<bool>> cancelled) {
+    state::InterpreterState& s = *state_;
+    state::StateScope scope(s);
+    s.begin_run();
+    tools::ToolRun& run = *s.tool_run;
+    if (tools_ && call_tools) {
+        run.registry = tools_->merged_with(*call_tools);
+    } else if (tools_ || call_tools) {
+        run.registry = tools_ ? *tools_ : *call_tools;
+    }
+    run.start = s.start_time;
+    run.cancelled = std::move(cancelled);
+    s.run_tools = &run.registry;
+    tools::ToolRunScope run_scope(run);
+    InterpreterResponse response;
+    auto finish = [&](std::optional<InterpreterError> error) {
+        s.call_depth = 0;
+        s.nesting_depth = 0;
+        s.active_exceptions.clear();
+        s.output_redirects.clear();
+        // The handlers hold host callables, which often refer back to the host's objects.
+        run.registry = tools::Tools();
+        run.cancelled.reset();
+        s.run_tools = nullptr;
+        response.stdout_text = s.output;
+        response.error = std::move(error);
+        return std::move(response);
+    };
+    for (auto& [name, value] : inputs) {
+        if (!security::is_name_allowed(name))
+            return finish(InterpreterError::with_message(
+                ErrorKind::SecurityError,
+                security::name_refusal(security::NameContext::Assignment, name)));
+        auto bound = s.set_variable(s.symbols.intern(name), std::move(value));
+        if (!bound) return finish(outcome(std::move(bound).error()));
+    }
+    if (source.size() > MAX_SOURCE_BYTES)
+        return finish(InterpreterError::with_message(
+            ErrorKind::SyntaxError, fill("source exceeds the {}-byte limit", MAX_SOURCE_BYTES)));
+    if (bracket_depth_exceeds(source, s.limits.max_recursion_depth))
+        return finish(InterpreterError::with_message(ErrorKind::SyntaxError,
+                                                     "expression nesting is too deep"));
+    auto module = std::make_shared<eval::Module>();
+    {
+        auto parsed = grow_stack([&] { return parser::parse(source, s.symbols); });
+        if (!parsed) return finish(std::move(parsed).error());
+        module->tree = std::move(*parsed);
+        auto analysed = grow_stack([&] { return eval::analyse_scopes(*module, s.symbols); });
+        if (!analysed) return finish(std::move(analysed).error());
+    }
+    const std::shared_ptr<const ast::Tree> tree(module, module->tree.get());
+    eval::Frame frame;
+    frame.state = &s;
+    frame.tree = &tree;
+    std::optional<InterpreterError> error;
+    try {
+        for (const ast::Stmt* stmt : tree->body) {
+            auto r = eval::eval_stmt(frame, stmt);
+            if (!r) {
+                error = outcome(std::move(r).error());
+                break;
+            }
+        }
+        // Generators dropped on the way out are closed, as CPython closes them, unless the run
+        // was stopped by a limit or cancelled: then none of their code runs.
+        if (!error)
+            eval::functions::close_suspended_generators(s);
+        else if (error->kind == ErrorKind::LimitExceeded ||
+                 (run.cancelled && run.cancelled->load()))
+            eval::functions::drop_unreachable_generators(s);
+        else
+            eval::functions::close_unreachable_generators(s);
+    } catch (const std::bad_alloc&) {
+        error = InterpreterError::with_message(ErrorKind::LimitExceeded, "out of memory");
+    }
+    return finish(std::move(error));
+}
+
+std::optional<Value> Interpreter::get_variable(std::string_view name) {
+    Symbol sym;
+    if (!state_->symbols.find(name, sym)) return std::nullopt;
+    if (const Value* v = state_->variables.find(sym)) return *v;
+    return std::nullopt;
+}
+
+std::vector<std::string> Interpreter::state_keys() {
+    std::vector<std::string> out;
+    for (const auto& e : state_->variables.entries()) {
+        if (!e.bound) continue;
+        const std::string_view name = state_->symbols.text(e.name);
+        if (name.empty() || name[0] != '_') out.emplace_back(name);
+    }
+    return out;
+}
+
+std::uint64_t Interpreter::accounted_bytes() {
+    return state_->heap.accounted();
+}
+
+} // namespace quorvane::interpreter

@@ -1,0 +1,64 @@
+// The embeddable interpreter: one state, one run at a time. `execute` runs a script from
+// source text to its captured output and, when it failed, one host-facing error.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "runtime/interpreter_error.hpp"
+#include "runtime/limits.hpp"
+#include "objects/value.hpp"
+
+namespace quorvane::state {
+class InterpreterState;
+}
+namespace quorvane::tools {
+class Tools;
+}
+
+namespace quorvane::interpreter {
+
+inline constexpr std::size_t MAX_SOURCE_BYTES = 524'288;
+
+struct InterpreterResponse {
+    std::string stdout_text;
+    std::optional<error::InterpreterError> error;
+};
+
+using InputVariables = std::vector<std::pair<std::string, Value>>;
+
+class Interpreter {
+public:
+    explicit Interpreter(const Limits& limits = Limits(), const tools::Tools* tools = nullptr);
+    ~Interpreter();
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    // Runs `source`. Input variables are bound first (a binding that fails fails the run).
+    // Values passed in must have been made under this interpreter's state (see `state`).
+    // The run's tools are the interpreter's with `call_tools` on top; setting `cancelled`
+    // stops the run at its next wait or limit check.
+    InterpreterResponse execute(std::string_view source, InputVariables inputs = {},
+                                const tools::Tools* call_tools = nullptr,
+                                std::shared_ptr<std::atomic<bool>> cancelled = nullptr);
+
+    // A copy of the module variable, or none.
+    std::optional<Value> get_variable(std::string_view name);
+    // The module variable names that do not begin with "_", in binding order.
+    std::vector<std::string> state_keys();
+    std::uint64_t accounted_bytes();
+
+    // The state, for hosts that make values for it (under a `state::StateScope`).
+    state::InterpreterState& state() { return *state_; }
+
+private:
+    std::unique_ptr<state::InterpreterState> state_;
+    const tools::Tools* tools_;
+};
+
+} // namespace quorvane::interpreter

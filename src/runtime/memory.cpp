@@ -1,0 +1,138 @@
+#include "runtime/memory.hpp"
+
+#include <array>
+#include <atomic>
+#include <mutex>
+
+#include "text/fill.hpp"
+
+namespace quorvane::value {
+
+namespace {
+
+// The live heaps by tag. Tags are handed out under a lock; an object finds its heap by a plain
+// read of its slot, which does not change while the heap lives.
+constexpr std::size_t HEAP_SLOTS = 65536;
+std::array<std::atomic<Heap*>, HEAP_SLOTS> heap_slots{};
+std::mutex heap_slots_lock;
+
+std::uint16_t take_tag(Heap* heap) {
+    std::lock_guard<std::mutex> guard(heap_slots_lock);
+    for (std::size_t i = 1; i < HEAP_SLOTS; ++i) {
+        if (!heap_slots[i].load(std::memory_order_relaxed)) {
+            heap_slots[i].store(heap, std::memory_order_release);
+            return static_cast<std::uint16_t>(i);
+        }
+    }
+    return 0; // every tag is taken: this heap's objects go unaccounted
+}
+
+void give_back_tag(std::uint16_t tag) {
+    if (tag == 0) return;
+    std::lock_guard<std::mutex> guard(heap_slots_lock);
+    heap_slots[tag].store(nullptr, std::memory_order_release);
+}
+
+} // namespace
+
+Heap::Heap() : tag_(take_tag(this)) {}
+
+namespace {
+thread_local Heap* current = nullptr;
+}
+
+Heap* current_heap() {
+    return current;
+}
+void set_current_heap(Heap* heap) {
+    current = heap;
+}
+
+Heap* heap_of(const Object* o) {
+    return o->heap_tag ? heap_slots[o->heap_tag].load(std::memory_order_acquire) : nullptr;
+}
+
+std::uint64_t inline_size(const Value& v) {
+    if (v.is_object()) return 0;
+    switch (v.kind()) {
+    case Kind::None:
+    case Kind::NotImplemented:
+    case Kind::Ellipsis: return 0;
+    case Kind::Bool: return 1;
+    case Kind::Int:
+    case Kind::Float:
+    case Kind::TimeDelta:
+    case Kind::TimeZone: return 8;
+    case Kind::Time: return 12;
+    case Kind::Date: return 16;
+    case Kind::DateTime: return 24;
+    case Kind::Type:
+    case Kind::Module: return 8 + v.aux32();
+    case Kind::BuiltinName:
+    case Kind::ToolName:
+    case Kind::ExceptionType: return 16 + v.aux32();
+    case Kind::ModuleFunction:
+    case Kind::BuiltinTypeMethod:
+        return 16 + v.static_names()->first.size() + v.static_names()->second.size();
+    default: return 0;
+    }
+}
+
+EvalError memory_limit_error(std::uint64_t used, std::uint64_t limit) {
+    return EvalError::error(error::ErrorKind::LimitExceeded,
+                            fill("memory usage ({} bytes) exceeds limit ({} bytes)", used, limit));
+}
+
+Result<void> Heap::charge(std::uint64_t bytes) {
+    std::uint64_t total = accounted_ + bytes < accounted_ ? UINT64_MAX : accounted_ + bytes;
+    if (total > limit_ && !collecting_) {
+        // Unreachable cycles are garbage, not memory the program holds.
+        collect();
+        total = accounted_ + bytes < accounted_ ? UINT64_MAX : accounted_ + bytes;
+    }
+    if (total > limit_) return std::unexpected(memory_limit_error(total, limit_));
+    accounted_ = total;
+    return {};
+}
+
+void Heap::charge_unchecked(std::uint64_t bytes) {
+    accounted_ = accounted_ + bytes < accounted_ ? UINT64_MAX : accounted_ + bytes;
+}
+
+void Heap::release_tag() {
+    give_back_tag(tag_);
+}
+
+EvalError too_many_objects() {
+    return EvalError::error(
+        error::ErrorKind::LimitExceeded,
+        fill("an interpreter may not hold more than {} objects", Object::MAX_INDEX));
+}
+
+EvalError object_too_large() {
+    return EvalError::error(error::ErrorKind::LimitExceeded,
+                            fill("an object may not exceed {} bytes", Object::MAX_CHARGE));
+}
+
+Result<void> Heap::check() const {
+    if (accounted_ > limit_) return std::unexpected(memory_limit_error(accounted_, limit_));
+    return {};
+}
+
+// Ids look like CPython's (16-byte aligned numbers in the range of heap addresses) so that
+// `hash(x) == id(x) >> 4` holds as it does there; they come from a counter, not an address.
+inline constexpr std::uint64_t ID_BASE = 0x7f3a00000000;
+
+std::uint64_t Heap::object_id(Object* o) {
+    if (o->flags & OBJ_HAS_ID) return ids_.find(o)->second;
+    const std::uint64_t id = ID_BASE + 16 * ++next_id_;
+    ids_.insert_or_assign(o, id);
+    o->flags |= OBJ_HAS_ID;
+    return id;
+}
+
+void Heap::forget_id(const Object* o) {
+    ids_.erase(o);
+}
+
+} // namespace quorvane::value

@@ -1,0 +1,190 @@
+// The memory account: every heap object is charged when it is created and when it grows,
+// credited when it shrinks or is freed, by the fixed per-kind sizes below. A value shared by
+// two names is one object and counts once.
+//
+// Each interpreter owns one `Heap` (the account, the id counter, the registry of its objects,
+// its symbol table and the evaluator's hooks). Code that makes an interpreter's values installs
+// its heap as the thread's current one with a `HeapScope`; objects made with no current heap
+// are not accounted. Every object records its heap's tag, so growing or freeing it reaches the
+// right account whatever heap is current.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "objects/error.hpp"
+
+namespace quorvane {
+class SymbolTable;
+struct ValueHooks;
+} // namespace quorvane
+
+namespace quorvane::value {
+
+EvalError object_too_large();
+EvalError too_many_objects();
+
+// Fixed sizes of the estimate.
+inline constexpr std::uint64_t STR_BASE = 24;      // str, bytes, bytearray, StringIO: + length
+inline constexpr std::uint64_t LIST_BASE = 24;     // list, tuple, deque, array
+inline constexpr std::uint64_t LIST_SLOT = 80;     // per element
+inline constexpr std::uint64_t DICT_BASE = 48;     // dict, OrderedDict, Counter, defaultdict
+inline constexpr std::uint64_t DICT_ENTRY = 96;    // per entry
+inline constexpr std::uint64_t SET_BASE = 24;      // set, frozenset
+inline constexpr std::uint64_t SET_ENTRY = 176;    // per element
+inline constexpr std::uint64_t BIGINT_BASE = 24;   // + bit length / 8
+inline constexpr std::uint64_t INSTANCE_BASE = 16; // + class name + per attribute name + value
+
+// The charge of a value that is not a heap object (0 for heap objects, which carry their own).
+// Containers add this for each element they hold; the state adds it for a bound name.
+std::uint64_t inline_size(const Value& v);
+
+class Heap {
+public:
+    Heap();
+    // Frees the cycles left; objects still referenced from elsewhere leave the registry and
+    // are no longer accounted.
+    ~Heap();
+    Heap(const Heap&) = delete;
+    Heap& operator=(const Heap&) = delete;
+
+    std::uint64_t accounted() const { return accounted_; }
+    std::uint64_t limit() const { return limit_; }
+    void set_limit(std::uint64_t limit) { limit_ = limit; }
+
+    // Adds `bytes` unless the account would pass the limit; then fails with LimitExceeded and
+    // changes nothing.
+    Result<void> charge(std::uint64_t bytes);
+    // Adds `bytes` whatever the limit (saturating); `check` tells later whether it passed.
+    void charge_unchecked(std::uint64_t bytes);
+    void credit(std::uint64_t bytes) { accounted_ = bytes > accounted_ ? 0 : accounted_ - bytes; }
+    Result<void> check() const;
+
+    // id() of a heap object: a per-interpreter number handed out on first request, never
+    // reused, never an address. Objects hash by identity as `id >> 4`, as CPython does.
+    std::uint64_t object_id(Object* o);
+    void forget_id(const Object* o);
+    // A fresh serial number (lambda and body keys, ids of inline identities).
+    std::uint64_t next_serial() { return ++serial_; }
+
+    // The registry of live objects. The cycle collector frees the unreachable reference cycles
+    // among them; it runs by itself after enough new objects and before a charge would fail
+    // the memory limit.
+    void enroll(Object* o);
+    void withdraw(Object* o);
+    // Frees every unreachable cycle; returns how many objects were freed.
+    std::size_t collect();
+    std::size_t object_count() const { return objects_.size(); }
+    std::uint16_t tag() const { return tag_; }
+
+    SymbolTable* symbols = nullptr;
+    const ValueHooks* hooks = nullptr;
+    // How deep repr, equality and hashing may descend into nested containers before they
+    // fail with RecursionError, as CPython's recursion limit stops them.
+    std::uint32_t walk_depth_limit = 1000;
+    // The interpreter's limit on the bits of results of `**` and `<<` (its max_int_bits).
+    std::uint64_t max_int_bits = 1'048'576;
+    // Charges `n` operations of quadratic builtin work (set equality, ...) to the run; the
+    // interpreter state fills it. Fails once the operation limit is passed.
+    Result<void> (*charge_operations)(std::uint64_t n) = nullptr;
+
+private:
+    std::uint64_t accounted_ = 0;
+    std::uint64_t limit_ = UINT64_MAX;
+    std::uint64_t serial_ = 0;
+    std::uint64_t next_id_ = 0;
+    std::unordered_map<const Object*, std::uint64_t> ids_;
+    std::vector<Object*> objects_;
+    std::size_t enrolled_since_collect_ = 0;
+    std::size_t collect_threshold_ = 10000;
+    bool collecting_ = false;
+    std::uint16_t tag_;
+
+    void release_tag();
+};
+
+// The heap an object belongs to (null when it was made outside any heap).
+Heap* heap_of(const Object* o);
+
+// The thread's current heap. Out of line, so code on a generator's stack, which may continue
+// on another thread after a yield, always reads the variable of the thread it is on.
+Heap* current_heap();
+void set_current_heap(Heap* heap);
+
+// Installs a heap as the thread's current one for a scope.
+class HeapScope {
+public:
+    explicit HeapScope(Heap& heap) : saved_(current_heap()) { set_current_heap(&heap); }
+    ~HeapScope() { set_current_heap(saved_); }
+    HeapScope(const HeapScope&) = delete;
+    HeapScope& operator=(const HeapScope&) = delete;
+
+private:
+    Heap* saved_;
+};
+
+// Charges the current heap for a new object or for growth, recording it in the object so the
+// credit on free is exact.
+inline Result<void> charge_object(Object* o, std::uint64_t bytes) {
+    if (o->charged() + bytes > Object::MAX_CHARGE) return std::unexpected(object_too_large());
+    if (Heap* h = heap_of(o)) {
+        auto r = h->charge(bytes);
+        if (!r) return r;
+    }
+    o->set_charged(o->charged() + bytes);
+    return {};
+}
+inline Result<void> charge_new(std::uint64_t bytes) {
+    if (bytes > Object::MAX_CHARGE) return std::unexpected(object_too_large());
+    if (Heap* h = current_heap()) {
+        if (h->object_count() >= Object::MAX_INDEX) return std::unexpected(too_many_objects());
+        return h->charge(bytes);
+    }
+    return {};
+}
+inline void credit_object(Object* o, std::uint64_t bytes) {
+    if (bytes > o->charged()) bytes = o->charged();
+    o->set_charged(o->charged() - bytes);
+    if (Heap* h = heap_of(o)) h->credit(bytes);
+}
+// A new object's charge, and its place in the current heap.
+inline void record_new(Object* o, std::uint64_t cost) {
+    o->set_charged(cost);
+    if (Heap* h = current_heap()) h->enroll(o);
+}
+// Moves an object's charge by a signed difference: growth may fail, shrinking cannot.
+inline Result<void> recharge_object(Object* o, std::int64_t delta) {
+    if (delta > 0) return charge_object(o, static_cast<std::uint64_t>(delta));
+    if (delta < 0) credit_object(o, static_cast<std::uint64_t>(-delta));
+    return {};
+}
+
+// Sets an object's whole charge after its contents changed size (a bytearray, a StringIO
+// buffer): growth may fail the limit and then changes nothing.
+inline Result<void> set_object_charge(Object* o, std::uint64_t total) {
+    return recharge_object(o, static_cast<std::int64_t>(total) -
+                                  static_cast<std::int64_t>(o->charged()));
+}
+
+// "memory usage ({} bytes) exceeds limit ({} bytes)"
+EvalError memory_limit_error(std::uint64_t used, std::uint64_t limit);
+// The refusal of a single object larger than an object can record (2^40 bytes).
+EvalError object_too_large();
+
+} // namespace quorvane::value
+
+namespace quorvane::value {
+
+// Allocates a heap object after charging `cost`; the object records the charge.
+template <typename T, typename... Args>
+Result<T*> new_object(std::uint64_t cost, Args&&... args) {
+    auto charged = charge_new(cost);
+    if (!charged) return std::unexpected(std::move(charged).error());
+    T* o = new T(std::forward<Args>(args)...);
+    record_new(o, cost);
+    return o;
+}
+
+} // namespace quorvane::value

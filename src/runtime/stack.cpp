@@ -1,0 +1,196 @@
+#include "runtime/stack.hpp"
+
+#include <boost/context/fiber.hpp>
+#include <boost/context/stack_context.hpp>
+
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <exception>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+namespace quorvane {
+
+namespace {
+
+std::size_t page_size() {
+    static const std::size_t size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+// Freed segments kept per thread, so recursion that crosses a segment boundary again and
+// again does not map and unmap memory each time. Segments in use are never here: one held by a
+// suspended fiber comes back only when the recursion that opened it unwinds.
+constexpr std::size_t CACHED_SEGMENTS = 4;
+
+struct SegmentCache {
+    StackSegment free[CACHED_SEGMENTS];
+    std::size_t count = 0;
+
+    ~SegmentCache() {
+        for (std::size_t i = 0; i < count; ++i) unmap_segment(free[i]);
+    }
+};
+
+struct ThreadStacks {
+    StackSegment thread_stack;
+    bool thread_stack_known = false;
+    const StackSegment* active = nullptr;
+    SegmentCache cache;
+};
+
+// Every access goes through this call: a frame that suspended in a fiber may continue on
+// another thread, and an address of a thread-local computed before would be the old thread's.
+[[gnu::noipa]] ThreadStacks& this_thread() {
+    thread_local ThreadStacks stacks;
+    return stacks;
+}
+
+const StackSegment* current_segment() {
+    ThreadStacks& t = this_thread();
+    if (t.active) return t.active;
+    if (!t.thread_stack_known) {
+        t.thread_stack_known = true;
+        pthread_attr_t attr;
+        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+            void* addr = nullptr;
+            std::size_t size = 0;
+            if (pthread_attr_getstack(&attr, &addr, &size) == 0) {
+                t.thread_stack.base = static_cast<char*>(addr);
+                t.thread_stack.size = size;
+            }
+            pthread_attr_destroy(&attr);
+        }
+    }
+    return t.thread_stack.base ? &t.thread_stack : nullptr;
+}
+
+StackSegment take_segment(std::size_t size) {
+    SegmentCache& cache = this_thread().cache;
+    for (std::size_t i = 0; i < cache.count; ++i) {
+        if (cache.free[i].size == size) {
+            StackSegment s = cache.free[i];
+            cache.free[i] = cache.free[--cache.count];
+            return s;
+        }
+    }
+    return map_segment(size);
+}
+
+void give_back(StackSegment s) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Frames that switched away instead of returning left their redzones poisoned.
+    ASAN_UNPOISON_MEMORY_REGION(s.base, s.size);
+#endif
+    SegmentCache& cache = this_thread().cache;
+    if (cache.count < CACHED_SEGMENTS) {
+        cache.free[cache.count++] = s;
+        return;
+    }
+    // Evict the oldest entry so the cache follows the sizes in current use.
+    unmap_segment(cache.free[0]);
+    for (std::size_t i = 1; i < cache.count; ++i) cache.free[i - 1] = cache.free[i];
+    cache.free[cache.count - 1] = s;
+}
+
+// Hands Boost.Context the segment that run_on_new_segment took, and nothing else.
+struct SegmentAllocator {
+    StackSegment segment;
+
+    boost::context::stack_context allocate() {
+        boost::context::stack_context sctx;
+        sctx.size = segment.size;
+        sctx.sp = segment.base + segment.size;
+        return sctx;
+    }
+    void deallocate(boost::context::stack_context&) {}
+};
+
+} // namespace
+
+std::size_t remaining_stack() {
+    const StackSegment* segment = current_segment();
+    if (!segment) return SIZE_MAX;
+    char* here = static_cast<char*>(__builtin_frame_address(0));
+    if (here < segment->base) return 0;
+    return static_cast<std::size_t>(here - segment->base);
+}
+
+std::size_t stack_red_zone() {
+    const StackSegment* segment = this_thread().active;
+    if (segment && segment->size / 4 < STACK_RED_ZONE) return segment->size / 4;
+    return STACK_RED_ZONE;
+}
+
+const StackSegment* active_segment() {
+    return this_thread().active;
+}
+
+void set_active_segment(const StackSegment* segment) {
+    this_thread().active = segment;
+}
+
+StackSegment map_segment(std::size_t size) {
+    std::size_t page = page_size();
+    size = (size + page - 1) / page * page;
+    void* p = mmap(nullptr, size + page, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    mprotect(p, page, PROT_NONE);
+    return StackSegment{static_cast<char*>(p) + page, size};
+}
+
+void unmap_segment(const StackSegment& segment) {
+    munmap(segment.base - page_size(), segment.size + page_size());
+}
+
+void run_on_new_segment(void (*body)(void*), void* data, std::size_t size) {
+    std::size_t page = page_size();
+    size = (size + page - 1) / page * page;
+    StackSegment segment = take_segment(size);
+    const StackSegment* outer = active_segment();
+    std::exception_ptr failure;
+    {
+        boost::context::fiber fiber(
+            std::allocator_arg, SegmentAllocator{segment}, [&](boost::context::fiber&& caller) {
+#if defined(__SANITIZE_ADDRESS__)
+                const void* caller_bottom = nullptr;
+                std::size_t caller_size = 0;
+                __sanitizer_finish_switch_fiber(nullptr, &caller_bottom, &caller_size);
+#endif
+                set_active_segment(&segment);
+                try {
+                    body(data);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                set_active_segment(outer);
+#if defined(__SANITIZE_ADDRESS__)
+                __sanitizer_start_switch_fiber(nullptr, caller_bottom, caller_size);
+#endif
+                return std::move(caller);
+            });
+#if defined(__SANITIZE_ADDRESS__)
+        void* fake_stack = nullptr;
+        __sanitizer_start_switch_fiber(&fake_stack, segment.base, segment.size);
+#endif
+        fiber = std::move(fiber).resume();
+#if defined(__SANITIZE_ADDRESS__)
+        __sanitizer_finish_switch_fiber(fake_stack, nullptr, nullptr);
+#endif
+    }
+    // The body may have suspended inside a fiber and come back on another thread: the cache
+    // reached here is the current thread's.
+    set_active_segment(outer);
+    give_back(segment);
+    if (failure) std::rethrow_exception(failure);
+}
+
+} // namespace quorvane

@@ -1,0 +1,190 @@
+#include "runtime/state.hpp"
+
+#include "text/fill.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "tools/dispatch.hpp"
+#include "tools/duration_text.hpp"
+#include "tools/semaphore.hpp"
+#include "objects/tuple.hpp"
+
+namespace quorvane::state {
+
+namespace {
+thread_local InterpreterState* current_state = nullptr;
+}
+
+InterpreterState* current_or_null() {
+    return current_state;
+}
+void set_current(InterpreterState* s) {
+    current_state = s;
+}
+
+Value Variables::set(Symbol name, Value v, bool& had) {
+    if (name.id >= slot_of_.size()) slot_of_.resize(name.id + 64, -1);
+    std::int32_t& slot = slot_of_[name.id];
+    if (slot >= 0) {
+        had = true;
+        std::swap(entries_[slot].value, v);
+        return v;
+    }
+    had = false;
+    slot = static_cast<std::int32_t>(entries_.size());
+    entries_.push_back(Entry{name, std::move(v), true});
+    return Value();
+}
+
+bool Variables::remove(Symbol name, Value* removed) {
+    if (name.id >= slot_of_.size() || slot_of_[name.id] < 0) return false;
+    Entry& e = entries_[slot_of_[name.id]];
+    slot_of_[name.id] = -1;
+    Value old = std::move(e.value);
+    e.value = Value();
+    e.bound = false;
+    ++holes_;
+    if (holes_ > 16 && holes_ > entries_.size() / 2) compact();
+    if (removed) *removed = std::move(old);
+    return true;
+}
+
+// Drops the holes left by removals, so a loop that binds and deletes a name keeps the table
+// small.
+void Variables::compact() {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (!entries_[i].bound) continue;
+        if (out != i) entries_[out] = std::move(entries_[i]);
+        slot_of_[entries_[out].name.id] = static_cast<std::int32_t>(out);
+        ++out;
+    }
+    entries_.resize(out);
+    holes_ = 0;
+}
+
+namespace {
+
+// A value made before the account exists that must never be credited to it.
+Value uncharged(Result<Value> v) {
+    if (v->is_object()) v->object()->set_charged(0);
+    return std::move(*v);
+}
+
+} // namespace
+
+InterpreterState::InterpreterState(const Limits& l) : limits(l), start_time(Clock::now()) {
+    heap.symbols = &symbols;
+    heap.hooks = &hooks;
+    heap.set_limit(limits.max_memory_bytes);
+    heap.walk_depth_limit = limits.max_recursion_depth;
+    heap.max_int_bits = limits.max_int_bits;
+    heap.charge_operations = [](std::uint64_t n) { return current().charge_ops(n); };
+    tool_run = std::make_unique<tools::ToolRun>();
+    tool_run->max_execution_time = limits.max_execution_time;
+    tool_run->semaphore = std::make_shared<tools::ToolSemaphore>(limits.max_concurrent_tools);
+    // Nothing made here is charged: no heap is current while the state is built.
+    bool had;
+    variables.set(SYM___name__, uncharged(value::make_str("__main__")), had);
+}
+
+InterpreterState::~InterpreterState() {
+    // Values are freed under the state's heap so their charges and ids stay consistent.
+    value::HeapScope scope(heap);
+    // Generators end first, without running more of their code: their stacks hold values.
+    while (!generators.empty()) value::abandon_generator(generators.begin()->second);
+    while (!unreachable_generators.empty()) {
+        value::GeneratorObject* g = unreachable_generators.back();
+        unreachable_generators.pop_back();
+        value::destroy_generator(g);
+    }
+    variables = Variables();
+    library_globals.clear();
+    classes = Variables();
+    active_exceptions.clear();
+    predefined_classes.clear();
+    object_class = Value();
+    field_class = Value();
+    decimal_context = Value();
+    module_classes.clear();
+}
+
+EvalError InterpreterState::recursion_error() const {
+    return EvalError::error(error::InterpreterError::recursion(limits.max_recursion_depth));
+}
+
+Result<void> InterpreterState::increment_ops_slow() {
+    if (ops >= limits.max_operations || ops_exhausted) {
+        ops_exhausted = true;
+        ops_check_at = 0; // every later charge comes here and fails
+        if (!limits.max_execution_time || ops >= limits.max_operations)
+            return fail(error::ErrorKind::LimitExceeded,
+                        fill("exceeded maximum of {} operations", limits.max_operations));
+        return fail(
+            error::ErrorKind::LimitExceeded,
+            fill("execution time exceeded {}", tools::duration_text(*limits.max_execution_time)));
+    }
+    if (ops % 100 != 0) {
+        ops_check_at = std::min<std::uint64_t>((ops / 100 + 1) * 100, limits.max_operations);
+        return {};
+    }
+    ops_check_at = std::min<std::uint64_t>(ops + 100, limits.max_operations);
+    QV_TRY(heap.check());
+    if (tool_run->cancelled && tool_run->cancelled->load()) return fail(tools::cancelled_error());
+    if (deadline && Clock::now() > *deadline) {
+        ops_exhausted = true;
+        ops_check_at = 0;
+        return fail(
+            error::ErrorKind::LimitExceeded,
+            fill("execution time exceeded {}", tools::duration_text(*limits.max_execution_time)));
+    }
+    return {};
+}
+
+Result<void> InterpreterState::append_print(std::string_view text) {
+    const std::uint64_t total = output.size() + text.size();
+    if (total > limits.max_stdout_bytes)
+        return fail(error::ErrorKind::LimitExceeded,
+                    fill("print output ({} bytes) exceeds limit ({} bytes)", total,
+                         limits.max_stdout_bytes));
+    output.append(text);
+    heap.charge_unchecked(text.size());
+    output_charged += text.size();
+    return heap.check();
+}
+
+Result<void> InterpreterState::set_variable(Variables& table, Symbol name, Value v) {
+    const std::uint64_t cost = value::inline_size(v);
+    bool had;
+    Value old = table.set(name, std::move(v), had);
+    if (had) heap.credit(value::inline_size(old));
+    heap.charge_unchecked(cost);
+    return heap.check();
+}
+
+bool InterpreterState::delete_variable(Variables& table, Symbol name) {
+    Value old;
+    if (!table.remove(name, &old)) return false;
+    heap.credit(value::inline_size(old));
+    return true;
+}
+
+void InterpreterState::begin_run() {
+    heap.credit(output_charged);
+    output_charged = 0;
+    output.clear();
+    ops = 0;
+    ops_exhausted = false;
+    ops_check_at = std::min<std::uint64_t>(100, limits.max_operations);
+    call_depth = 0;
+    nesting_depth = 0;
+    active_exceptions.clear();
+    start_time = Clock::now();
+    deadline.reset();
+    if (limits.max_execution_time) {
+        const auto span = std::chrono::seconds(limits.max_execution_time->seconds) +
+                          std::chrono::nanoseconds(limits.max_execution_time->nanoseconds);
+        deadline = start_time + std::chrono::duration_cast<Clock::duration>(span);
+    }
+}
+
+} // namespace quorvane::state

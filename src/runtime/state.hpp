@@ -1,0 +1,224 @@
+// Everything one interpreter keeps between runs and during a run: the module variables, the
+// limits and their counters, the captured output, the memory account, and the per-run
+// context (tool registry, deadline) that deep code reads from here rather than from the C++
+// stack, because a suspended generator may resume in a later run.
+//
+// Module-level names are the interpreter's variables: a table indexed by symbol id whose
+// entries keep insertion order, so `state_keys` and the snapshot list them as a dict would.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "objects/error.hpp"
+#include "runtime/limits.hpp"
+#include "runtime/memory.hpp"
+#include "runtime/symbol.hpp"
+#include "objects/value_hooks.hpp"
+
+namespace quorvane::tools {
+class Tools;
+struct ToolRun;
+} // namespace quorvane::tools
+
+namespace quorvane::value {
+struct GeneratorObject;
+}
+
+namespace quorvane::state {
+
+using Clock = std::chrono::steady_clock;
+
+// The module variables: a value per bound name in insertion order, found by symbol id.
+class Variables {
+public:
+    Value* find(Symbol name) {
+        if (name.id >= slot_of_.size()) return nullptr;
+        const std::int32_t slot = slot_of_[name.id];
+        return slot < 0 ? nullptr : &entries_[slot].value;
+    }
+    const Value* find(Symbol name) const { return const_cast<Variables*>(this)->find(name); }
+    // Binds `name`; the previous value is handed back so its release happens after the table
+    // is consistent. `had` tells whether the name was bound.
+    Value set(Symbol name, Value v, bool& had);
+    // Unbinds `name`; false when it was not bound.
+    bool remove(Symbol name, Value* removed = nullptr);
+
+    struct Entry {
+        Symbol name;
+        Value value;
+        bool bound;
+    };
+    // Entries in insertion order; unbound entries are holes to skip.
+    const std::vector<Entry>& entries() const { return entries_; }
+
+private:
+    void compact();
+
+    std::vector<std::int32_t> slot_of_;
+    std::vector<Entry> entries_;
+    std::size_t holes_ = 0;
+};
+
+class InterpreterState {
+public:
+    explicit InterpreterState(const Limits& limits);
+    ~InterpreterState();
+    InterpreterState(const InterpreterState&) = delete;
+    InterpreterState& operator=(const InterpreterState&) = delete;
+
+    // One operation: the common path is an addition and a compare. Memory, time and
+    // cancellation are checked every 100th operation. Once the operation or time limit has
+    // been passed, every later charge fails too.
+    Result<void> increment_ops() {
+        if (++ops < ops_check_at) [[likely]]
+            return {};
+        return increment_ops_slow();
+    }
+    Result<void> check_memory() const { return heap.check(); }
+    // `n` operations at once, for builtin work that grows with its operands.
+    Result<void> charge_ops(std::uint64_t n) {
+        ops += n;
+        if (ops < ops_check_at) [[likely]]
+            return {};
+        return increment_ops_slow();
+    }
+
+    // Enters a user call: the call-depth limit, then the nesting depth restarts at 0 for the
+    // callee. `leave_call` takes what `enter_call` handed back.
+    Result<std::uint32_t> enter_call() {
+        if (call_depth >= limits.max_recursion_depth) [[unlikely]]
+            return fail(recursion_error());
+        ++call_depth;
+        return std::exchange(nesting_depth, 0);
+    }
+    void leave_call(std::uint32_t saved_nesting) {
+        --call_depth;
+        nesting_depth = saved_nesting;
+    }
+
+    // Appends printed text to the output buffer under the output limit, charging it to the
+    // memory account ("print output ({} bytes) exceeds limit ({} bytes)").
+    Result<void> append_print(std::string_view text);
+
+    // Binds a module variable, charging the inline size of a scalar (heap objects carry their
+    // own charge). The binding stays even when the charge passes the memory limit.
+    Result<void> set_variable(Symbol name, Value v) {
+        return set_variable(variables, name, std::move(v));
+    }
+    Result<void> set_variable(Variables& table, Symbol name, Value v);
+    // Unbinds a module variable; false when it was not bound.
+    bool delete_variable(Symbol name) { return delete_variable(variables, name); }
+    bool delete_variable(Variables& table, Symbol name);
+    const Value* get_variable(Symbol name) const { return variables.find(name); }
+
+    // Resets the per-run counters and empties the output buffer (crediting its charge).
+    void begin_run();
+
+    EvalError recursion_error() const;
+
+    // Limits and counters.
+    Limits limits;
+    std::uint64_t ops = 0;
+    std::uint64_t ops_check_at = 100; // the next count at which the slow checks run
+    bool ops_exhausted = false;       // the operation or time limit was passed this run
+    std::uint32_t call_depth = 0;
+    std::uint32_t nesting_depth = 0;
+    Clock::time_point start_time;
+    std::optional<Clock::time_point> deadline;
+
+    // The per-interpreter heap (memory account, ids, symbols, hooks) and the symbol table.
+    SymbolTable symbols;
+    value::Heap heap;
+    ValueHooks hooks;
+
+    Variables variables;
+    // The namespaces of the library modules written in the sandboxed language: their code reads
+    // its globals and builtins there, never among the script's variables. Functions defined
+    // there point at them, so they live as long as the state.
+    std::vector<std::unique_ptr<Variables>> library_globals;
+    // The user classes by name, as the snapshot exports them: a class made under a name already
+    // present replaces it here, while the earlier class object lives on wherever it is held.
+    Variables classes;
+    std::string output;
+    std::uint64_t output_charged = 0; // bytes of `output` charged to the memory account
+
+    // What tool calls need of a run: its registry, start, time budget, cancellation and the
+    // interpreter's tool semaphore. Lives as long as the state; emptied when a run ends.
+    std::unique_ptr<tools::ToolRun> tool_run;
+    // The run's registry while a run is in progress (none otherwise), read by name resolution.
+    const tools::Tools* run_tools = nullptr;
+    // The random module's generator seed; the generator itself comes with that module.
+    std::uint64_t random_seed = 5489;
+    // The random module's Mersenne Twister: 624 words and the position; empty until first use.
+    std::vector<std::uint32_t> random_state;
+    // The decimal precision until a decimal.Context is made; then `decimal_context`, the current
+    // context instance, holds the precision and rounding that decimal arithmetic reads.
+    std::uint32_t decimal_precision = 28;
+    // The decimal flags raised before a decimal.Context is made; the first context takes them.
+    std::uint32_t decimal_flags = 0;
+    Value decimal_context;
+
+    // What a name that is no module variable reads as, by symbol id: builtins, exception
+    // classes, Ellipsis, NotImplemented (a None entry: nothing).
+    std::vector<Value> fallback_names;
+
+    // The exceptions whose handlers are running, innermost last (bare `raise`, context).
+    std::vector<Value> active_exceptions;
+    // The StringIO values of the running redirect_stdout blocks, innermost last: print writes
+    // into the last one instead of the captured output.
+    std::vector<Value> output_redirects;
+    // Every live generator by id, in creation order (the end of a successful run closes the
+    // suspended ones in that order). Ids come from a counter that never goes back.
+    std::map<std::uint64_t, value::GeneratorObject*> generators;
+    std::uint64_t next_generator_id = 0;
+    // Generators suspended in their bodies whose last reference went away: closed at the next
+    // statement (their finally blocks run), then freed.
+    std::vector<value::GeneratorObject*> unreachable_generators;
+
+    // The named-tuple classes that module functions return (time.struct_time,
+    // datetime.IsoCalendarDate, CacheInfo, DecimalTuple), made on first use.
+    std::vector<Value> predefined_classes;
+    // The class of the featureless values object() makes, made on first use.
+    Value object_class;
+    // The class of the values dataclasses.field() makes, made on first use.
+    Value field_class;
+    // The classes the modules define (abc.ABC, enum.Enum, ...), made on first use, by their
+    // dotted names.
+    std::vector<std::pair<std::string, Value>> module_classes;
+
+private:
+    Result<void> increment_ops_slow();
+};
+
+// The state of the run or host call in progress on this thread, installed by `StateScope`:
+// lets deep code (a builtin method calling back into user code) reach the state without
+// threading it through every signature. Out of line, so code on a generator's stack, which may
+// continue on another thread after a yield, always reads the variable of the thread it is on.
+InterpreterState* current_or_null();
+void set_current(InterpreterState* s);
+inline InterpreterState& current() {
+    return *current_or_null();
+}
+
+class StateScope {
+public:
+    explicit StateScope(InterpreterState& s) : saved_(current_or_null()), heap_scope_(s.heap) {
+        set_current(&s);
+    }
+    ~StateScope() { set_current(saved_); }
+    StateScope(const StateScope&) = delete;
+    StateScope& operator=(const StateScope&) = delete;
+
+private:
+    InterpreterState* saved_;
+    value::HeapScope heap_scope_;
+};
+
+} // namespace quorvane::state

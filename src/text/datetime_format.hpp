@@ -1,0 +1,30 @@
+// strftime as CPython formats dates and times on glibc in the C locale, and the fixed text
+// forms of the datetime methods.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "objects/datetime_value.hpp"
+
+namespace quorvane::value {
+
+// What a pattern can show: the calendar date, the time of day and, for an aware value, its
+// UTC offset. Dates format with midnight; times with 1900-01-01.
+struct DateTimeFields {
+    CivilDate date;
+    std::int64_t us_of_day = 0;
+    std::optional<std::int64_t> offset_us;
+};
+
+std::string strftime(std::string_view pattern, const DateTimeFields& f);
+
+// "UTC" for a zero offset, else "UTC+HH:MM" with seconds and microseconds when present.
+std::string utc_offset_name(std::int64_t offset_us);
+
+// "Fri Jan  5 03:04:05 2024".
+std::string ctime_text(const DateTimeFields& f);
+
+} // namespace quorvane::value

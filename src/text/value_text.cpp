@@ -1,0 +1,948 @@
+#include "text/value_text.hpp"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "numeric/bigint.hpp"
+#include "objects/chainmap_view.hpp"
+#include "objects/cycle.hpp"
+#include "objects/datetime_value.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "numeric/float_text.hpp"
+#include "objects/iterator_object.hpp"
+#include "objects/list_body.hpp"
+#include "runtime/memory.hpp"
+#include "objects/records.hpp"
+#include "objects/set_body.hpp"
+#include "runtime/stack.hpp"
+#include "objects/str_object.hpp"
+#include "text/str_repr.hpp"
+#include "objects/tuple.hpp"
+#include "types/types.hpp"
+#include "objects/value_equal.hpp"
+#include "objects/value_hooks.hpp"
+
+namespace quorvane::value {
+
+namespace {
+
+constexpr std::string_view REPR_TOO_DEEP =
+    "maximum recursion depth exceeded while getting the repr of an object";
+
+const ValueHooks* hooks() {
+    const Heap* h = current_heap();
+    return h ? h->hooks : nullptr;
+}
+
+Result<void> write_items(std::string& out, std::span<const Value> items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i) out += ", ";
+        QV_TRY(write_repr(out, items[i]));
+    }
+    return {};
+}
+
+// The elements are copied out first: writing one may run user code that changes the container.
+Result<void> write_dict_entries(std::string& out, const DictBody& d) {
+    std::vector<std::pair<Value, Value>> entries;
+    entries.reserve(d.size());
+    std::size_t pos = 0;
+    const DictEntry* e;
+    while (dict_next(d, pos, e)) entries.emplace_back(e->key, e->value);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i) out += ", ";
+        QV_TRY(write_repr(out, entries[i].first));
+        out += ": ";
+        QV_TRY(write_repr(out, entries[i].second));
+    }
+    return {};
+}
+
+std::vector<Value> set_elements(const SetBody& s) {
+    std::vector<Value> items;
+    items.reserve(s.table.size());
+    std::size_t pos = 0;
+    const Value* item;
+    while (set_next(s, pos, item)) items.push_back(*item);
+    return items;
+}
+
+std::string_view class_name(const Value& cls) {
+    return cls.as<ClassObject>()->name;
+}
+
+// The part after the last dot of a dotted builtin name ("json.decoder.JSONDecodeError").
+std::string_view short_name(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? name : name.substr(dot + 1);
+}
+
+Result<void> write_keywords(std::string& out, const std::vector<std::pair<Value, Value>>& kw) {
+    for (const auto& [name, value] : kw) {
+        out += ", ";
+        out += name_text(name);
+        out += '=';
+        QV_TRY(write_repr(out, value));
+    }
+    return {};
+}
+
+void write_datetime_str(std::string& out, const Value& v) {
+    write_date(out, datetime_date(v));
+    out += ' ';
+    write_time_of_day(out, datetime_us(v));
+    if (datetime_aware(v)) write_tz_offset(out, datetime_offset(v) * US_PER_SECOND);
+}
+
+// ", s, us" as datetime and time reprs add them.
+void write_seconds_parts(std::string& out, std::int64_t us_of_day) {
+    const std::int64_t s = us_of_day / US_PER_SECOND % 60;
+    const std::int64_t micro = us_of_day % US_PER_SECOND;
+    if (s || micro) out += fill(", {}", s);
+    if (micro) out += fill(", {}", micro);
+}
+
+void write_pattern_flags(std::string& out, std::uint32_t flags, bool str_pattern) {
+    static constexpr std::array<std::pair<std::uint32_t, std::string_view>, 8> NAMES = {{
+        {1, "re.TEMPLATE"},
+        {2, "re.IGNORECASE"},
+        {4, "re.LOCALE"},
+        {8, "re.MULTILINE"},
+        {16, "re.DOTALL"},
+        {32, "re.UNICODE"},
+        {64, "re.VERBOSE"},
+        {128, "re.DEBUG"},
+    }};
+    if (str_pattern) flags &= ~32u; // UNICODE is the default of str patterns
+    std::string text;
+    for (auto [bit, name] : NAMES) {
+        if (flags & bit) {
+            if (!text.empty()) text += '|';
+            text += name;
+            flags &= ~bit;
+        }
+    }
+    if (flags & 256) {
+        if (!text.empty()) text += '|';
+        text += "re.ASCII";
+        flags &= ~256u;
+    }
+    if (flags) {
+        if (!text.empty()) text += '|';
+        text += fill("0x{}", flags);
+    }
+    if (!text.empty()) out += ", " + text;
+}
+
+// Counter shows its entries by count, highest first, as most_common() orders them; counts
+// that do not compare leave insertion order, as CPython falls back to it.
+Result<void> write_counter(std::string& out, const DictBody& d) {
+    std::vector<std::pair<Value, Value>> entries;
+    std::size_t pos = 0;
+    const DictEntry* e;
+    while (dict_next(d, pos, e)) entries.emplace_back(e->key, e->value);
+    bool comparable = true;
+    for (const auto& entry : entries) {
+        if (!compare_numbers(entry.second, entry.second)) comparable = false;
+    }
+    if (comparable) {
+        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+            return *compare_numbers(b.second, a.second) < 0;
+        });
+    }
+    out += "Counter({";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i) out += ", ";
+        QV_TRY(write_repr(out, entries[i].first));
+        out += ": ";
+        QV_TRY(write_repr(out, entries[i].second));
+    }
+    out += "})";
+    return {};
+}
+
+Result<void> write_exception_repr(std::string& out, const Value& v) {
+    const auto* e = exception_object(v);
+    out += short_name(exception_type_name(*e));
+    out += '(';
+    QV_TRY(write_items(out, tuple_items(e->args)));
+    out += ')';
+    return {};
+}
+
+void write_enum_name(std::string& out, const EnumMemberObject& m) {
+    out += class_name(m.cls);
+    out += '.';
+    out += m.name;
+}
+
+// Containers whose text nests: a self-containing one is written as [...], {...} or ..., and very
+// deep nesting fails as CPython's recursion limit makes it fail.
+Result<void> write_container_body(std::string& out, const Value& v) {
+    cycle::ReprGuard guard(v.object());
+    if (!guard.entered()) {
+        switch (v.kind()) {
+        case Kind::List: out += "[...]"; break;
+        case Kind::Deque: out += "[...]"; break;
+        case Kind::Set: out += "set(...)"; break;
+        case Kind::ChainMap: out += "..."; break;
+        default: out += "{...}"; break;
+        }
+        return {};
+    }
+    cycle::DepthGuard depth;
+    if (!depth.ok()) return raise_error("RecursionError", std::string(REPR_TOO_DEEP));
+    switch (v.kind()) {
+    case Kind::List: {
+        const std::vector<Value> items = list_body(v)->items;
+        out += '[';
+        QV_TRY(write_items(out, items));
+        out += ']';
+        return {};
+    }
+    case Kind::Dict:
+        out += '{';
+        QV_TRY(write_dict_entries(out, *dict_body(v)));
+        out += '}';
+        return {};
+    case Kind::OrderedDict: {
+        const DictBody& d = *dict_body(v);
+        if (d.size() == 0) {
+            out += "OrderedDict()";
+            return {};
+        }
+        std::vector<std::pair<Value, Value>> entries;
+        std::size_t pos = 0;
+        const DictEntry* e;
+        while (dict_next(d, pos, e)) entries.emplace_back(e->key, e->value);
+        out += "OrderedDict([";
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (i) out += ", ";
+            out += '(';
+            QV_TRY(write_repr(out, entries[i].first));
+            out += ", ";
+            QV_TRY(write_repr(out, entries[i].second));
+            out += ')';
+        }
+        out += "])";
+        return {};
+    }
+    case Kind::Counter:
+        if (dict_body(v)->size() == 0) {
+            out += "Counter()";
+            return {};
+        }
+        return write_counter(out, *dict_body(v));
+    case Kind::DefaultDict: {
+        const auto* d = static_cast<const DefaultDictBody*>(dict_body(v));
+        out += "defaultdict(";
+        QV_TRY(write_repr(out, d->factory));
+        out += ", {";
+        QV_TRY(write_dict_entries(out, *d));
+        out += "})";
+        return {};
+    }
+    case Kind::DictView: {
+        if (dict_view_chain(v)) {
+            // KeysView(ChainMap({...})): the view names the mapping it reads.
+            out += type_name(v);
+            out += '(';
+            QV_TRY(write_repr(out, chain_view_map(v)));
+            out += ')';
+            return {};
+        }
+        const DictBody& d = *dict_body(v);
+        const DictViewKind view = dict_view_kind(v);
+        std::vector<std::pair<Value, Value>> entries;
+        std::size_t pos = 0;
+        const DictEntry* e;
+        while (dict_next(d, pos, e)) entries.emplace_back(e->key, e->value);
+        out += type_name(v);
+        out += "([";
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (i) out += ", ";
+            if (view == DictViewKind::Items) out += '(';
+            if (view != DictViewKind::Values) QV_TRY(write_repr(out, entries[i].first));
+            if (view == DictViewKind::Items) out += ", ";
+            if (view != DictViewKind::Keys) QV_TRY(write_repr(out, entries[i].second));
+            if (view == DictViewKind::Items) out += ')';
+        }
+        out += "])";
+        return {};
+    }
+    case Kind::Deque: {
+        const auto* d = v.as<DequeBody>();
+        const std::vector<Value> items(d->items.begin(), d->items.end());
+        out += "deque([";
+        QV_TRY(write_items(out, items));
+        out += ']';
+        if (d->maxlen) out += fill(", maxlen={}", *d->maxlen);
+        out += ')';
+        return {};
+    }
+    case Kind::Set: {
+        const std::vector<Value> items = set_elements(*set_body(v));
+        if (items.empty()) {
+            out += "set()";
+            return {};
+        }
+        out += '{';
+        QV_TRY(write_items(out, items));
+        out += '}';
+        return {};
+    }
+    case Kind::ChainMap: {
+        const std::vector<Value> maps = chain_maps(v);
+        out += "ChainMap(";
+        QV_TRY(write_items(out, maps));
+        out += ')';
+        return {};
+    }
+    default: return {};
+    }
+}
+
+// Nested containers may start deep in the evaluator's recursion: the walk continues on a fresh
+// stack segment when the current one runs low.
+Result<void> write_container(std::string& out, const Value& v) {
+    return grow_stack([&] { return write_container_body(out, v); });
+}
+
+Result<void> write_plain_repr(std::string& out, const Value& v) {
+    switch (v.kind()) {
+    case Kind::None: out += "None"; return {};
+    case Kind::NotImplemented: out += "NotImplemented"; return {};
+    case Kind::Ellipsis: out += "Ellipsis"; return {};
+    case Kind::Bool: out += v.bool_value() ? "True" : "False"; return {};
+    case Kind::Int: out += std::to_string(v.int_value()); return {};
+    case Kind::BigInt: append_bigint(out, v); return {};
+    case Kind::Float: text::append_float_repr(out, v.float_value()); return {};
+    case Kind::Complex: {
+        const auto* c = v.as<ComplexObject>();
+        out += text::complex_repr(c->real, c->imag);
+        return {};
+    }
+    case Kind::String: text::append_repr_str(out, str_view(v)); return {};
+    case Kind::Bytes: text::append_repr_bytes(out, bytes_view(v)); return {};
+    case Kind::ByteArray:
+        out += "bytearray(";
+        text::append_repr_bytes(out, v.as<ByteArrayBody>()->bytes);
+        out += ')';
+        return {};
+    case Kind::MemoryView: out += "<memory>"; return {};
+    case Kind::StringIO: out += "<_io.StringIO object>"; return {};
+    case Kind::List:
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::Counter:
+    case Kind::DefaultDict:
+    case Kind::DictView:
+    case Kind::Deque:
+    case Kind::Set:
+    case Kind::ChainMap: return write_container(out, v);
+    case Kind::Array: {
+        const char code = array_typecode(v);
+        const std::vector<Value> items = list_body(v)->items;
+        out += fill("array('{}'", code);
+        if (!items.empty()) {
+            out += ", ";
+            if (code == 'u') {
+                std::string joined;
+                for (const Value& item : items) joined += str_view(item);
+                text::append_repr_str(out, joined);
+            } else {
+                out += '[';
+                QV_TRY(write_items(out, items));
+                out += ']';
+            }
+        }
+        out += ')';
+        return {};
+    }
+    case Kind::Tuple: {
+        cycle::DepthGuard depth;
+        if (!depth.ok()) return raise_error("RecursionError", std::string(REPR_TOO_DEEP));
+        const std::span<const Value> items = tuple_items(v);
+        out += '(';
+        QV_TRY(grow_stack([&] { return write_items(out, items); }));
+        if (items.size() == 1) out += ',';
+        out += ')';
+        return {};
+    }
+    case Kind::Frozenset: {
+        const std::vector<Value> items = set_elements(*set_body(v));
+        if (items.empty()) {
+            out += "frozenset()";
+            return {};
+        }
+        cycle::DepthGuard depth;
+        if (!depth.ok()) return raise_error("RecursionError", std::string(REPR_TOO_DEEP));
+        out += "frozenset({";
+        QV_TRY(grow_stack([&] { return write_items(out, items); }));
+        out += "})";
+        return {};
+    }
+    case Kind::Function:
+    case Kind::Lambda: out += fill("<function {}>", v.as<FunctionObject>()->qualname); return {};
+    case Kind::Coroutine: {
+        const Value& f = v.as<CoroutineObject>()->function;
+        out += fill("<coroutine object {}>",
+                    f.is_object() ? f.as<FunctionObject>()->qualname : std::string());
+        return {};
+    }
+    case Kind::Range: {
+        const auto* r = v.as<RangeObject>();
+        out += "range(";
+        QV_TRY(write_repr(out, types::range_bound(*r, 0)));
+        out += ", ";
+        QV_TRY(write_repr(out, types::range_bound(*r, 1)));
+        const Value step = types::range_bound(*r, 2);
+        if (!step.is(Kind::Int) || step.int_value() != 1) {
+            out += ", ";
+            QV_TRY(write_repr(out, step));
+        }
+        out += ')';
+        return {};
+    }
+    case Kind::Slice: {
+        const auto* s = v.as<SliceObject>();
+        out += "slice(";
+        QV_TRY(write_repr(out, s->start));
+        out += ", ";
+        QV_TRY(write_repr(out, s->stop));
+        out += ", ";
+        QV_TRY(write_repr(out, s->step));
+        out += ')';
+        return {};
+    }
+    case Kind::Exception: return write_exception_repr(out, v);
+    case Kind::ExceptionMethod: {
+        const auto* m = v.as<ExceptionMethodObject>();
+        out += fill("<built-in method {} of {} object>", m->method,
+                    exception_type_name(*exception_object(m->exception)));
+        return {};
+    }
+    case Kind::LazyProxy:
+        out += fill("<LazyProxy tool={}>", v.as<LazyProxyObject>()->tool_name);
+        return {};
+    case Kind::Lazy:
+        out += fill("<{} object>", lazy_type_name(v.as<LazyObject>()->lazy_kind));
+        return {};
+    case Kind::Generator: out += "<generator object>"; return {};
+    case Kind::BuiltinIter: {
+        const auto* it = v.as<IteratorObject>();
+        if (it->name == BuiltinIterName::Count) {
+            out += "count(";
+            QV_TRY(write_repr(out, it->source));
+            const bool unit = it->function.is(Kind::Int) && it->function.int_value() == 1;
+            if (!unit) {
+                out += ", ";
+                QV_TRY(write_repr(out, it->function));
+            }
+            out += ')';
+        } else if (it->name == BuiltinIterName::Repeat) {
+            out += "repeat(";
+            QV_TRY(write_repr(out, it->source));
+            out += ')';
+        } else {
+            out += fill("<{} object>", type_name(v));
+        }
+        return {};
+    }
+    case Kind::Type: {
+        const std::string_view name = name_text(v);
+        if (name.starts_with("typing.") || name.find('[') != std::string_view::npos ||
+            name.starts_with('~')) {
+            out += name;
+        } else {
+            // The classes written in Python in CPython's library carry their module.
+            const std::string_view module = name == "Counter" || name == "ChainMap" ? "collections."
+                                            : name == "Fraction"                    ? "fractions."
+                                                                                    : "";
+            out += fill("<class '{}{}'>", module, name);
+        }
+        return {};
+    }
+    case Kind::Class: {
+        const auto* c = v.as<ClassObject>();
+        if (c->enum_kind == EnumKind::Flag || c->enum_kind == EnumKind::IntFlag)
+            out += fill("<flag '{}'>", c->name);
+        else if (c->enum_kind)
+            out += fill("<enum '{}'>", c->name);
+        else
+            out += fill("<class '{}.{}'>", c->module, c->qualname);
+        return {};
+    }
+    case Kind::Module: out += fill("<module '{}'>", name_text(v)); return {};
+    case Kind::Instance: {
+        const auto* inst = v.as<InstanceObject>();
+        out += fill("<{} object>", class_name(inst->cls));
+        return {};
+    }
+    case Kind::Partial: {
+        const auto* p = v.as<PartialObject>();
+        out += "functools.partial(";
+        QV_TRY(write_repr(out, p->function));
+        for (const Value& arg : p->args) {
+            out += ", ";
+            QV_TRY(write_repr(out, arg));
+        }
+        QV_TRY(write_keywords(out, p->keywords));
+        out += ')';
+        return {};
+    }
+    case Kind::OperatorGetter: {
+        const auto* g = v.as<OperatorGetterObject>();
+        switch (g->getter) {
+        case GetterKind::Item:
+            out += "operator.itemgetter(";
+            QV_TRY(write_items(out, g->items));
+            break;
+        case GetterKind::Attr:
+            out += "operator.attrgetter(";
+            for (std::size_t i = 0; i < g->paths.size(); ++i) {
+                if (i) out += ", ";
+                std::string dotted;
+                for (std::size_t j = 0; j < g->paths[i].size(); ++j) {
+                    if (j) dotted += '.';
+                    dotted += g->paths[i][j];
+                }
+                text::append_repr_str(out, dotted);
+            }
+            break;
+        case GetterKind::Method:
+            out += "operator.methodcaller(";
+            text::append_repr_str(out, g->method);
+            for (const Value& arg : g->items) {
+                out += ", ";
+                QV_TRY(write_repr(out, arg));
+            }
+            QV_TRY(write_keywords(out, g->kwargs));
+            break;
+        }
+        out += ')';
+        return {};
+    }
+    case Kind::LruCache: out += "<functools._lru_cache_wrapper>"; return {};
+    case Kind::SingleDispatch:
+        out += fill("<function {}>", v.as<SingleDispatchObject>()->name);
+        return {};
+    case Kind::ModuleFunction: {
+        const std::string_view name = v.is_object()
+                                          ? std::string_view(v.as<NamePairObject>()->second)
+                                          : v.static_names()->second;
+        out += fill("<built-in function {}>", name);
+        return {};
+    }
+    case Kind::Date: {
+        const CivilDate d = date_of(v);
+        out += fill("datetime.date({}, {}, {})", d.year, d.month, d.day);
+        return {};
+    }
+    case Kind::DateTime: {
+        const CivilDate d = datetime_date(v);
+        const std::int64_t us = datetime_us(v);
+        out += fill("datetime.datetime({}, {}, {}, {}, {}", d.year, d.month, d.day,
+                    us / US_PER_SECOND / 3600, us / US_PER_SECOND / 60 % 60);
+        write_seconds_parts(out, us);
+        if (datetime_aware(v)) {
+            out += ", tzinfo=";
+            out += timezone_repr(datetime_offset(v) * US_PER_SECOND);
+        }
+        out += ')';
+        return {};
+    }
+    case Kind::Time: {
+        const std::int64_t us = time_us(v);
+        out +=
+            fill("datetime.time({}, {}", us / US_PER_SECOND / 3600, us / US_PER_SECOND / 60 % 60);
+        write_seconds_parts(out, us);
+        out += ')';
+        return {};
+    }
+    case Kind::TimeDelta: out += timedelta_repr(timedelta_us(v)); return {};
+    case Kind::TimeZone: out += timezone_repr(timezone_us(v)); return {};
+    case Kind::HashDigest:
+        out += fill("<{} _hashlib.HASH object>", v.as<HashDigestBody>()->algorithm);
+        return {};
+    case Kind::Template: out += "<string.Template object>"; return {};
+    case Kind::EnumMember: {
+        const auto* m = v.as<EnumMemberObject>();
+        out += '<';
+        out += class_name(m->cls);
+        if (!m->name.empty()) {
+            out += '.';
+            out += m->name;
+        }
+        out += ": ";
+        QV_TRY(write_repr(out, m->value));
+        out += '>';
+        return {};
+    }
+    case Kind::ReMatch: {
+        const auto* m = v.as<ReMatchObject>();
+        if (m->groups.empty() || !m->groups[0]) {
+            out += "<re.Match object>";
+            return {};
+        }
+        const MatchGroup& g = *m->groups[0];
+        out += fill("<re.Match object; span=({}, {}), match=", g.start, g.end);
+        if (m->string.is(Kind::String))
+            text::append_repr_str(out, g.text);
+        else
+            text::append_repr_bytes(out, g.text);
+        out += '>';
+        return {};
+    }
+    case Kind::RePattern: {
+        const auto* p = v.as<RePatternObject>();
+        out += "re.compile(";
+        QV_TRY(write_repr(out, p->pattern));
+        write_pattern_flags(out, p->flags, p->pattern.is(Kind::String));
+        out += ')';
+        return {};
+    }
+    case Kind::Super:
+    case Kind::SuperClass: {
+        const auto* s = v.as<SuperObject>();
+        const Value& r = s->receiver;
+        const std::string_view receiver_class =
+            r.is(Kind::Instance) ? class_name(r.as<InstanceObject>()->cls) : python_type_name(r);
+        out += fill("<super: <class '{}'>, <{} object>>", class_name(s->defining_class),
+                    receiver_class);
+        return {};
+    }
+    case Kind::Property: {
+        const auto* p = v.as<PropertyObject>();
+        if (p->descriptor == DescriptorKind::Property) {
+            out += "<property object>";
+            return {};
+        }
+        if (p->descriptor == DescriptorKind::Generated) {
+            const Heap* h = current_heap();
+            const std::string_view name = h && h->symbols ? h->symbols->text(p->name) : "?";
+            out += fill("<function {}.{}>", class_name(p->owner), name);
+            return {};
+        }
+        out += p->descriptor == DescriptorKind::StaticMethod ? "<staticmethod(" : "<classmethod(";
+        QV_TRY(write_repr(out, p->getter));
+        out += ")>";
+        return {};
+    }
+    case Kind::Decimal: {
+        const auto* d = v.as<DecimalObject>();
+        out += "Decimal('";
+        write_decimal(out, d->coefficient, d->scale, d->decimal_kind);
+        out += "')";
+        return {};
+    }
+    case Kind::Fraction: {
+        const auto* f = v.as<FractionObject>();
+        out += "Fraction(";
+        QV_TRY(write_repr(out, f->numerator));
+        out += ", ";
+        QV_TRY(write_repr(out, f->denominator));
+        out += ')';
+        return {};
+    }
+    case Kind::BoundMethod: {
+        const auto* m = v.as<BoundMethodObject>();
+        if (m->function.is_none()) {
+            out += fill("<built-in method {} of {} object>", m->method, type_name(m->receiver));
+            return {};
+        }
+        out += fill("<bound method {} of ", m->function.as<FunctionObject>()->qualname);
+        QV_TRY(write_repr(out, m->receiver));
+        out += '>';
+        return {};
+    }
+    case Kind::BuiltinTypeMethod: {
+        const auto [type, method] =
+            v.is_object() ? std::pair<std::string_view, std::string_view>(
+                                v.as<NamePairObject>()->first, v.as<NamePairObject>()->second)
+                          : std::pair(v.static_names()->first, v.static_names()->second);
+        out += fill("<method '{}' of '{}' objects>", method, type);
+        return {};
+    }
+    case Kind::BuiltinName: {
+        const std::string_view name = name_text(v);
+        if (is_builtin_type_name(name))
+            out += fill("<class '{}'>", name);
+        else
+            out += fill("<built-in function {}>", name);
+        return {};
+    }
+    case Kind::ToolName: out += fill("<tool {}>", name_text(v)); return {};
+    case Kind::ExceptionType: out += fill("<class '{}'>", name_text(v)); return {};
+    case Kind::UnboundClassMethod: {
+        const auto* m = v.as<UnboundClassMethodObject>();
+        if (m->function.is(Kind::Function)) {
+            out += fill("<function {}>", m->function.as<FunctionObject>()->qualname);
+        } else {
+            out += fill("<function {}.{}>", class_name(m->cls), m->method);
+        }
+        return {};
+    }
+    }
+    return {};
+}
+
+bool has_user_class(const Value& v) {
+    if (v.is(Kind::Class)) return !v.as<ClassObject>()->metaclass.is_none();
+    return v.is(Kind::Instance) || v.is(Kind::EnumMember) ||
+           (v.is(Kind::Exception) && exception_object(v)->type.is(Kind::Class));
+}
+
+} // namespace
+
+Result<void> write_repr(std::string& out, const Value& v) {
+    if (has_user_class(v)) {
+        if (const ValueHooks* h = hooks(); h && h->user_repr) {
+            if (QV_TRY(h->user_repr(out, v))) return {};
+        }
+    }
+    return write_plain_repr(out, v);
+}
+
+Result<void> write_str(std::string& out, const Value& v) {
+    if (has_user_class(v)) {
+        if (const ValueHooks* h = hooks(); h && h->user_str) {
+            if (QV_TRY(h->user_str(out, v))) return {};
+        }
+    }
+    switch (v.kind()) {
+    case Kind::String: out += str_view(v); return {};
+    case Kind::Exception: out += QV_TRY(exception_message(v)); return {};
+    case Kind::EnumMember: {
+        const auto* m = v.as<EnumMemberObject>();
+        // Members of a (str, Enum) or (int, Enum) class show their names, as Enum's do.
+        const bool mixin = m->cls.as<ClassObject>()->enum_mixin;
+        switch (m->enum_kind) {
+        case EnumKind::Int:
+        case EnumKind::Str:
+            if (mixin) {
+                write_enum_name(out, *m);
+                return {};
+            }
+            return write_str(out, m->value);
+        case EnumKind::IntFlag: return write_str(out, m->value);
+        case EnumKind::Plain:
+        case EnumKind::Flag:
+            if (m->name.empty()) {
+                out += class_name(m->cls);
+                out += '(';
+                QV_TRY(write_repr(out, m->value));
+                out += ')';
+            } else {
+                write_enum_name(out, *m);
+            }
+            return {};
+        }
+        return {};
+    }
+    case Kind::Date: write_date(out, date_of(v)); return {};
+    case Kind::DateTime: write_datetime_str(out, v); return {};
+    case Kind::Time: write_time_of_day(out, time_us(v)); return {};
+    case Kind::TimeDelta: write_timedelta(out, timedelta_us(v)); return {};
+    case Kind::TimeZone:
+        out += "UTC";
+        if (timezone_us(v) != 0) write_tz_offset(out, timezone_us(v));
+        return {};
+    case Kind::Decimal: {
+        const auto* d = v.as<DecimalObject>();
+        write_decimal(out, d->coefficient, d->scale, d->decimal_kind);
+        return {};
+    }
+    case Kind::Fraction: {
+        const auto* f = v.as<FractionObject>();
+        QV_TRY(write_repr(out, f->numerator));
+        if (!(f->denominator.is(Kind::Int) && f->denominator.int_value() == 1)) {
+            out += '/';
+            QV_TRY(write_repr(out, f->denominator));
+        }
+        return {};
+    }
+    default: return write_repr(out, v);
+    }
+}
+
+Result<std::string> repr(const Value& v) {
+    std::string out;
+    QV_TRY(write_repr(out, v));
+    return out;
+}
+
+Result<std::string> str(const Value& v) {
+    std::string out;
+    QV_TRY(write_str(out, v));
+    return out;
+}
+
+void write_decimal(std::string& out, const Value& coefficient, std::int64_t scale,
+                   DecimalKind kind) {
+    switch (kind) {
+    case DecimalKind::PosInf: out += "Infinity"; return;
+    case DecimalKind::NegInf: out += "-Infinity"; return;
+    case DecimalKind::Nan: out += "NaN"; return;
+    default: break;
+    }
+    std::string digits = coefficient.is(Kind::BigInt) ? bigint_to_string(coefficient)
+                                                      : std::to_string(coefficient.int_value());
+    bool negative = kind == DecimalKind::NegZero;
+    if (digits.starts_with('-')) {
+        negative = true;
+        digits.erase(0, 1);
+    }
+    if (negative) out += '-';
+    const auto n = static_cast<std::int64_t>(digits.size());
+    const std::int64_t before_point = n - scale;
+    if (scale < 0 || before_point < -5) {
+        const std::int64_t adjusted = before_point - 1;
+        out += digits[0];
+        if (n > 1) {
+            out += '.';
+            out.append(digits, 1);
+        }
+        out += adjusted < 0 ? "E-" : "E+";
+        out += std::to_string(adjusted < 0 ? -adjusted : adjusted);
+    } else if (scale == 0) {
+        out += digits;
+    } else if (before_point < 1) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-before_point), '0');
+        out += digits;
+    } else {
+        out.append(digits, 0, static_cast<std::size_t>(before_point));
+        out += '.';
+        out.append(digits, static_cast<std::size_t>(before_point));
+    }
+}
+
+std::string_view type_name(const Value& v) {
+    switch (v.kind()) {
+    case Kind::None: return "NoneType";
+    case Kind::NotImplemented: return "NotImplementedType";
+    case Kind::Ellipsis: return "ellipsis";
+    case Kind::Bool: return "bool";
+    case Kind::Int:
+    case Kind::BigInt: return "int";
+    case Kind::Float: return "float";
+    case Kind::Complex: return "complex";
+    case Kind::String: return "str";
+    case Kind::Bytes: return "bytes";
+    case Kind::ByteArray: return "bytearray";
+    case Kind::MemoryView: return "memoryview";
+    case Kind::StringIO: return "_io.StringIO";
+    case Kind::List: return "list";
+    case Kind::Array: return "array.array";
+    case Kind::Tuple: return "tuple";
+    case Kind::Dict: return "dict";
+    case Kind::OrderedDict: return "collections.OrderedDict";
+    case Kind::DictView: {
+        static constexpr std::string_view NAMES[] = {"dict_keys", "dict_values", "dict_items"};
+        static constexpr std::string_view ORDERED_NAMES[] = {"odict_keys", "odict_values",
+                                                             "odict_items"};
+        static constexpr std::string_view CHAIN_NAMES[] = {"KeysView", "ValuesView", "ItemsView"};
+        if (dict_view_chain(v)) return CHAIN_NAMES[static_cast<int>(dict_view_kind(v))];
+        return (dict_view_ordered(v) ? ORDERED_NAMES : NAMES)[static_cast<int>(dict_view_kind(v))];
+    }
+    case Kind::Set: return "set";
+    case Kind::Frozenset: return "frozenset";
+    case Kind::Function:
+    case Kind::Lambda:
+    case Kind::SingleDispatch:
+    case Kind::UnboundClassMethod: return "function";
+    case Kind::Coroutine: return "coroutine";
+    case Kind::Range: return "range";
+    case Kind::Slice: return "slice";
+    case Kind::Exception: return exception_type_name(*exception_object(v));
+    case Kind::LazyProxy: return "LazyProxy";
+    case Kind::Lazy: return lazy_type_name(v.as<LazyObject>()->lazy_kind);
+    case Kind::Generator: return "generator";
+    case Kind::BuiltinIter: return builtin_iter_type_name(static_cast<BuiltinIterName>(v.aux16()));
+    case Kind::Type:
+    case Kind::Class:
+    case Kind::ExceptionType: return "type";
+    case Kind::Module: return "module";
+    case Kind::Instance: return class_name(v.as<InstanceObject>()->cls);
+    case Kind::Partial: return "functools.partial";
+    case Kind::OperatorGetter: {
+        static constexpr std::string_view NAMES[] = {"operator.itemgetter", "operator.attrgetter",
+                                                     "operator.methodcaller"};
+        return NAMES[static_cast<int>(v.as<OperatorGetterObject>()->getter)];
+    }
+    case Kind::LruCache: return "functools._lru_cache_wrapper";
+    case Kind::ModuleFunction:
+    case Kind::ToolName:
+    case Kind::ExceptionMethod: return "builtin_function_or_method";
+    case Kind::Date: return "datetime.date";
+    case Kind::DateTime: return "datetime.datetime";
+    case Kind::Time: return "datetime.time";
+    case Kind::TimeDelta: return "datetime.timedelta";
+    case Kind::TimeZone: return "datetime.timezone";
+    case Kind::HashDigest: return "_hashlib.HASH";
+    case Kind::Deque: return "collections.deque";
+    case Kind::DefaultDict: return "collections.defaultdict";
+    case Kind::ChainMap: return "ChainMap";
+    case Kind::Template: return "Template";
+    case Kind::EnumMember: return class_name(v.as<EnumMemberObject>()->cls);
+    case Kind::ReMatch: return "re.Match";
+    case Kind::RePattern: return "re.Pattern";
+    case Kind::Super:
+    case Kind::SuperClass: return "super";
+    case Kind::Property:
+        switch (v.as<PropertyObject>()->descriptor) {
+        case DescriptorKind::Property:
+            return v.as<PropertyObject>()->cached ? "functools.cached_property" : "property";
+        case DescriptorKind::StaticMethod: return "staticmethod";
+        case DescriptorKind::ClassMethod: return "classmethod";
+        case DescriptorKind::Generated: return "function";
+        }
+        return "property";
+    case Kind::Counter: return "Counter";
+    case Kind::Decimal: return "decimal.Decimal";
+    case Kind::Fraction: return "Fraction";
+    case Kind::BoundMethod:
+        return v.as<BoundMethodObject>()->function.is_none() ? "builtin_function_or_method"
+                                                             : "method";
+    case Kind::BuiltinTypeMethod: {
+        const std::string_view method = v.is_object()
+                                            ? std::string_view(v.as<NamePairObject>()->second)
+                                            : v.static_names()->second;
+        if (method == "fromkeys" || method == "fromhex" || method == "maketrans" ||
+            method == "from_bytes")
+            return "builtin_function_or_method";
+        return "method_descriptor";
+    }
+    case Kind::BuiltinName:
+        return is_builtin_type_name(name_text(v)) ? "type" : "builtin_function_or_method";
+    }
+    return "object";
+}
+
+std::string_view python_type_name(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Type:
+    case Kind::Module: return name_text(v);
+    case Kind::Class: return v.as<ClassObject>()->name;
+    default: return type_name(v);
+    }
+}
+
+bool is_builtin_type_name(std::string_view name) {
+    static constexpr std::string_view NAMES[] = {
+        "int",         "str",         "set",       "zip",       "map",       "bool",
+        "list",        "dict",        "type",      "float",     "bytes",     "tuple",
+        "range",       "slice",       "super",     "object",    "filter",    "complex",
+        "reversed",    "property",    "bytearray", "frozenset", "enumerate", "memoryview",
+        "classmethod", "staticmethod"};
+    for (std::string_view n : NAMES) {
+        if (n == name) return true;
+    }
+    return false;
+}
+
+} // namespace quorvane::value

@@ -1,0 +1,31 @@
+// The str and repr text of every value, and the type names of the kinds. Text forms follow
+// CPython's, with no addresses anywhere and user instances written without their module.
+// Writing may run user __repr__/__str__ (through the evaluator's hooks), so it returns Result.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "objects/error.hpp"
+#include "objects/value.hpp"
+
+namespace quorvane::value {
+
+Result<void> write_repr(std::string& out, const Value& v);
+Result<void> write_str(std::string& out, const Value& v);
+Result<std::string> repr(const Value& v);
+Result<std::string> str(const Value& v);
+
+// The type's name as CPython's messages show it ("int", "collections.deque", "datetime.date";
+// the class name for instances, exceptions and enum members). Valid while `v` lives.
+std::string_view type_name(const Value& v);
+// type_name, except that a type, class or module gives its own name.
+std::string_view python_type_name(const Value& v);
+// The 26 builtin names that are types (int, str, list, ..., staticmethod).
+bool is_builtin_type_name(std::string_view name);
+
+// The text of a Decimal: coefficient × 10^-scale, or its special kind.
+void write_decimal(std::string& out, const Value& coefficient, std::int64_t scale,
+                   DecimalKind kind);
+
+} // namespace quorvane::value
