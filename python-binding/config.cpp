@@ -8,8 +8,8 @@
 #include <new>
 #include <string_view>
 
-#include "text/fill.hpp"
 #include "host_text.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::binding {
 

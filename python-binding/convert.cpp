@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "host_text.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/dict_body.hpp"
-#include "text/fill.hpp"
-#include "host_text.hpp"
 #include "objects/list_body.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/memory.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::binding {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "text/fill.hpp"
 #include "host_text.hpp"
 #include "module_state.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::binding {
 

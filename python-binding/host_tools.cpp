@@ -2,9 +2,9 @@
 
 #include <Python.h>
 
-#include "text/fill.hpp"
 #include "host_text.hpp"
 #include "module_state.hpp"
+#include "text/fill.hpp"
 #include "tool.hpp"
 #include "tools/registry.hpp"
 

@@ -7,18 +7,18 @@
 #include <thread>
 #include <utility>
 
-#include "runtime/interpreter.hpp"
 #include "config.hpp"
 #include "convert.hpp"
 #include "errors.hpp"
-#include "text/fill.hpp"
 #include "host_text.hpp"
 #include "host_tools.hpp"
-#include "runtime/limits.hpp"
 #include "module_state.hpp"
 #include "result.hpp"
-#include "security/validator.hpp"
+#include "runtime/interpreter.hpp"
+#include "runtime/limits.hpp"
 #include "runtime/state.hpp"
+#include "security/validator.hpp"
+#include "text/fill.hpp"
 #include "tool_handler.hpp"
 #include "tools/registry.hpp"
 #include "tools/resolver.hpp"

@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "errors.hpp"
-#include "text/fill.hpp"
 #include "host_text.hpp"
 #include "module_state.hpp"
 #include "quoted.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::binding {
 

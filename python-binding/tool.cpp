@@ -2,8 +2,8 @@
 
 #include <Python.h>
 
-#include "text/fill.hpp"
 #include "host_text.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::binding {
 

@@ -4,10 +4,10 @@
 #include "eval/iterate.hpp"
 #include "eval/names.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/list_body.hpp"
-#include "runtime/stack.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/stack.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval {

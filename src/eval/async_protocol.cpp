@@ -7,8 +7,8 @@
 #include "eval/functions/coroutines.hpp"
 #include "eval/internal.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/records.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval {

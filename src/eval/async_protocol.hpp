@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "objects/error.hpp"
 #include "eval/iterate.hpp"
+#include "objects/error.hpp"
 #include "runtime/symbol.hpp"
 
 namespace quorvane::eval {

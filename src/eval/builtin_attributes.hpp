@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "objects/error.hpp"
-#include "runtime/symbol.hpp"
 #include "objects/value.hpp"
+#include "runtime/symbol.hpp"
 
 namespace quorvane::eval {
 

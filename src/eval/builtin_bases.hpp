@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "objects/error.hpp"
 #include "objects/args.hpp"
+#include "objects/error.hpp"
 #include "runtime/symbol.hpp"
 
 namespace quorvane::value {

@@ -4,11 +4,11 @@
 #include "eval/functions/generators.hpp"
 #include "eval/modules/decimal_contexts.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/list_body.hpp"
 #include "objects/records.hpp"
-#include "runtime/state.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/state.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval {

@@ -5,9 +5,9 @@
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/records.hpp"
 #include "runtime/state.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::eval {
 

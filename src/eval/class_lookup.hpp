@@ -5,8 +5,8 @@
 
 #include <cstddef>
 
-#include "objects/error.hpp"
 #include "objects/args.hpp"
+#include "objects/error.hpp"
 #include "runtime/symbol.hpp"
 
 namespace quorvane::eval {

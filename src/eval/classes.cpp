@@ -2,20 +2,20 @@
 // __prepare__, the body run in its own namespace, the class made by the metaclass (or by
 // type.__new__), the __class__ cell filled, the decorators applied bottom to top and the name
 // bound.
-#include "objects/dict_body.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/enum_body.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/names.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/records.hpp"
-#include "security/validator.hpp"
-#include "runtime/state.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/state.hpp"
+#include "security/validator.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval {

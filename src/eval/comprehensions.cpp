@@ -3,12 +3,12 @@
 #include <memory>
 #include <optional>
 
-#include "objects/dict_body.hpp"
 #include "eval/eval.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
 #include "objects/records.hpp"
 #include "objects/set_body.hpp"

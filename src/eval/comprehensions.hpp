@@ -5,9 +5,9 @@
 
 #include <optional>
 
-#include "objects/error.hpp"
 #include "eval/frame.hpp"
 #include "eval/iterate.hpp"
+#include "objects/error.hpp"
 
 namespace quorvane::ast {
 struct ListComp;

@@ -1,9 +1,9 @@
 // The set operators of keys and items views with any iterable on the other side, as CPython's
 // views give them: the other operand is made a set first, and the result is always a set.
-#include "objects/dict_body.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/set_body.hpp"
 
 namespace quorvane::eval {

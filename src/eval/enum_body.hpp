@@ -11,8 +11,8 @@
 
 #include "objects/attr_map.hpp"
 #include "objects/error.hpp"
-#include "runtime/symbol.hpp"
 #include "objects/value.hpp"
+#include "runtime/symbol.hpp"
 
 namespace quorvane::eval {
 

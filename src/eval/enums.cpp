@@ -15,12 +15,12 @@
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/records.hpp"
-#include "runtime/state.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
+#include "runtime/state.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval {

@@ -3,8 +3,8 @@
 // statement's line (" (at line {})" for host-facing errors, `stamped_line` for exceptions).
 #pragma once
 
-#include "objects/error.hpp"
 #include "eval/frame.hpp"
+#include "objects/error.hpp"
 #include "parser/ast.hpp"
 
 namespace quorvane::eval {

@@ -10,10 +10,10 @@
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/memory.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval {

@@ -2,8 +2,8 @@
 // handler matching through the builtin hierarchy (and user classes), implicit context.
 #pragma once
 
-#include "objects/error.hpp"
 #include "eval/frame.hpp"
+#include "objects/error.hpp"
 #include "parser/ast.hpp"
 
 namespace quorvane::eval {

@@ -1,5 +1,3 @@
-#include "numeric/bigint.hpp"
-#include "objects/dict_body.hpp"
 #include "eval/comprehensions.hpp"
 #include "eval/functions/coroutines.hpp"
 #include "eval/functions/generators.hpp"
@@ -9,16 +7,18 @@
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
+#include "numeric/bigint.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/list_body.hpp"
 #include "objects/records.hpp"
 #include "objects/set_body.hpp"
-#include "runtime/stack.hpp"
 #include "objects/str_object.hpp"
-#include "tools/resolver.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/stack.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "tools/resolver.hpp"
 
 namespace quorvane::eval {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "objects/error.hpp"
 #include "objects/args.hpp"
+#include "objects/error.hpp"
 
 namespace quorvane::eval::format {
 

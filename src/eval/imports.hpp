@@ -2,9 +2,9 @@
 // name a blocked variable (`sys.maxsize` after `import sys`).
 #pragma once
 
-#include "objects/error.hpp"
-#include "objects/args.hpp"
 #include "eval/frame.hpp"
+#include "objects/args.hpp"
+#include "objects/error.hpp"
 #include "parser/ast.hpp"
 
 namespace quorvane::eval {

@@ -1,14 +1,14 @@
 #include "eval/inplace.hpp"
 
-#include "objects/dict_body.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/list_body.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
+#include "runtime/memory.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval {

@@ -12,16 +12,16 @@
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/list_body.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
-#include "security/validator.hpp"
-#include "runtime/state.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
-#include "types/types.hpp"
+#include "runtime/memory.hpp"
+#include "runtime/state.hpp"
+#include "security/validator.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "objects/args.hpp"
 #include "eval/eval.hpp"
+#include "objects/args.hpp"
 
 namespace quorvane::value {
 class AttrMap;

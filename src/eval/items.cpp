@@ -1,7 +1,6 @@
 // Items and attributes of values: fast paths for list, tuple and dict items, the attributes
 // every function and exception has, builtin methods as bound methods; everything else goes
 // to the builtin semantics (`types`) and, with classes, to user attribute lookup.
-#include "objects/dict_body.hpp"
 #include "eval/builtin_attributes.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
@@ -16,17 +15,18 @@
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/protocol.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/list_body.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
-#include "security/validator.hpp"
-#include "runtime/state.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
-#include "types/types.hpp"
+#include "runtime/memory.hpp"
+#include "runtime/state.hpp"
+#include "security/validator.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval {
 

@@ -1,21 +1,21 @@
 #include "eval/iterate.hpp"
 #include "eval/internal.hpp"
 
-#include "objects/dict_body.hpp"
 #include "eval/builtin_iterators.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/protocol.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/list_body.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
 #include "objects/set_body.hpp"
-#include "runtime/state.hpp"
 #include "objects/str_object.hpp"
-#include "tools/resolver.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/memory.hpp"
+#include "runtime/state.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "tools/resolver.hpp"
 
 namespace quorvane::eval {
 

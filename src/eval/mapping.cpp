@@ -1,6 +1,5 @@
 // Reading any mapping as CPython's `**` does: a dict kind directly, anything else through its
 // keys() and item lookup (user mappings, Counter, ChainMap).
-#include "objects/dict_body.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/exceptions.hpp"
@@ -8,6 +7,7 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/records.hpp"
 
 namespace quorvane::eval {

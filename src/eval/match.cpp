@@ -4,7 +4,6 @@
 // bytes, mappings any mapping, class patterns by isinstance with __match_args__ inherited.
 #include "eval/match.hpp"
 
-#include "objects/dict_body.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
@@ -12,12 +11,13 @@
 #include "eval/iterate.hpp"
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/list_body.hpp"
 #include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval {

@@ -1,8 +1,8 @@
 // The match statement with every pattern kind.
 #pragma once
 
-#include "objects/error.hpp"
 #include "eval/frame.hpp"
+#include "objects/error.hpp"
 #include "parser/ast.hpp"
 
 namespace quorvane::eval {

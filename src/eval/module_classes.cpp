@@ -1,12 +1,12 @@
 // The classes that modules define and user classes derive from (abc.ABC and its metaclass,
 // enum.Enum and its kinds, the enum.auto marker), made once per interpreter on first use.
-#include "objects/attr_map.hpp"
 #include "eval/internal.hpp"
+#include "objects/attr_map.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/records.hpp"
-#include "runtime/state.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/state.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::eval {
 

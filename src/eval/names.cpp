@@ -5,9 +5,9 @@
 #include "eval/enum_body.hpp"
 #include "eval/internal.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
-#include "security/validator.hpp"
 #include "objects/str_object.hpp"
+#include "security/validator.hpp"
+#include "text/fill.hpp"
 #include "tools/dispatch.hpp"
 
 namespace quorvane::eval {

@@ -2,8 +2,8 @@
 // array index, a global a lookup by symbol id; nothing hashes a string.
 #pragma once
 
-#include "objects/error.hpp"
 #include "eval/frame.hpp"
+#include "objects/error.hpp"
 
 namespace quorvane::eval {
 

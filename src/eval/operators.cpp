@@ -3,21 +3,21 @@
 
 #include <cmath>
 
-#include "numeric/bigint.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/inplace.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
 #include "eval/type_union.hpp"
+#include "numeric/bigint.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/list_body.hpp"
 #include "objects/records.hpp"
-#include "tools/resolver.hpp"
 #include "objects/value_convert.hpp"
 #include "objects/value_equal.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "tools/resolver.hpp"
 
 namespace quorvane::eval {
 

@@ -2,20 +2,20 @@
 // containers, dict keys, sorting and formatting reach them.
 #include "eval/protocol.hpp"
 
-#include "numeric/bigint.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/format.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/operators.hpp"
+#include "numeric/bigint.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/pyhash.hpp"
 #include "objects/records.hpp"
-#include "runtime/state.hpp"
 #include "objects/str_object.hpp"
 #include "objects/value_key.hpp"
+#include "runtime/state.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval {

@@ -10,8 +10,8 @@
 #include "eval/protocol.hpp"
 #include "eval/type_union.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/records.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval {

@@ -7,8 +7,8 @@
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
 #include "objects/records.hpp"
-#include "types/types.hpp"
 #include "objects/value_equal.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval {
 

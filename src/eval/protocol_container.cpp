@@ -1,15 +1,15 @@
 // Truth, length, membership, __index__ and item access on instances, with CPython's checks of
 // what the dunder returned.
-#include "numeric/bigint.hpp"
-#include "objects/dict_body.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
+#include "numeric/bigint.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/value_equal.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval {

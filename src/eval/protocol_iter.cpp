@@ -6,8 +6,8 @@
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/records.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval {

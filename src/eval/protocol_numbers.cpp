@@ -4,9 +4,9 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/protocol.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/records.hpp"
 #include "objects/value_convert.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval {

@@ -2,10 +2,10 @@
 #include <unordered_map>
 
 #include "eval/code.hpp"
-#include "text/fill.hpp"
 #include "parser/ast.hpp"
-#include "security/validator.hpp"
 #include "runtime/stack.hpp"
+#include "security/validator.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::value {
 

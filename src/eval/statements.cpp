@@ -12,14 +12,14 @@
 #include "eval/try_star.hpp"
 #include "eval/with.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/records.hpp"
-#include "security/validator.hpp"
+#include "objects/tuple.hpp"
 #include "runtime/stack.hpp"
+#include "security/validator.hpp"
+#include "text/fill.hpp"
+#include "text/value_text.hpp"
 #include "tools/dispatch.hpp"
 #include "tools/registry.hpp"
-#include "objects/tuple.hpp"
-#include "text/value_text.hpp"
 
 namespace quorvane::eval {
 

@@ -3,9 +3,9 @@
 #include "eval/format.hpp"
 #include "eval/internal.hpp"
 #include "objects/str_object.hpp"
-#include "tools/resolver.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
+#include "tools/resolver.hpp"
 
 namespace quorvane::eval {
 

@@ -6,9 +6,9 @@
 #include "eval/frame.hpp"
 #include "eval/internal.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/records.hpp"
 #include "runtime/state.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval {

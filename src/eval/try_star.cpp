@@ -13,8 +13,8 @@
 #include "eval/names.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/records.hpp"
-#include "runtime/stack.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/stack.hpp"
 
 namespace quorvane::eval {
 

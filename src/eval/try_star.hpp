@@ -1,8 +1,8 @@
 // try statements with except* clauses.
 #pragma once
 
-#include "objects/error.hpp"
 #include "eval/frame.hpp"
+#include "objects/error.hpp"
 #include "parser/ast.hpp"
 
 namespace quorvane::eval {

@@ -7,9 +7,9 @@
 #include "eval/functions/call.hpp"
 #include "eval/modules/library_source.hpp"
 #include "objects/records.hpp"
-#include "runtime/state.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
+#include "runtime/state.hpp"
 
 namespace quorvane::eval {
 

@@ -3,8 +3,8 @@
 
 #include <span>
 
-#include "objects/error.hpp"
 #include "eval/frame.hpp"
+#include "objects/error.hpp"
 #include "parser/ast.hpp"
 
 namespace quorvane::eval {

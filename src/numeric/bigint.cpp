@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
+#include "runtime/memory.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::value {
 

@@ -6,9 +6,9 @@
 
 #include "numeric/decimal_core.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
+#include "runtime/memory.hpp"
+#include "text/fill.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
 

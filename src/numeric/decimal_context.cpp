@@ -6,10 +6,10 @@
 
 #include "numeric/decimal_arith.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/records.hpp"
-#include "runtime/state.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/state.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::decimal {
 

@@ -3,8 +3,8 @@
 
 #include <span>
 
-#include "runtime/symbol.hpp"
 #include "objects/value.hpp"
+#include "runtime/symbol.hpp"
 
 namespace quorvane {
 

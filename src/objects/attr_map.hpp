@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/symbol.hpp"
 #include "objects/value.hpp"
+#include "runtime/symbol.hpp"
 
 namespace quorvane::value {
 

@@ -1,8 +1,8 @@
 #include "objects/chainmap_view.hpp"
 
 #include "objects/exception_value.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
+#include "runtime/memory.hpp"
 
 namespace quorvane::value {
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "runtime/memory.hpp"
 #include "objects/object.hpp"
+#include "runtime/memory.hpp"
 
 namespace quorvane::cycle {
 

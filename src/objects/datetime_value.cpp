@@ -1,8 +1,8 @@
 #include "objects/datetime_value.hpp"
 
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/pyhash.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::value {

@@ -1,9 +1,9 @@
 #include "objects/dict_body.hpp"
 
-#include "runtime/memory.hpp"
 #include "objects/str_object.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
+#include "runtime/memory.hpp"
 
 namespace quorvane::value {
 

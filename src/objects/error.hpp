@@ -13,8 +13,8 @@
 #include <string>
 #include <utility>
 
-#include "runtime/interpreter_error.hpp"
 #include "objects/value.hpp"
+#include "runtime/interpreter_error.hpp"
 
 namespace quorvane::error {
 

@@ -1,11 +1,11 @@
 #include "objects/exception_value.hpp"
 
-#include "text/fill.hpp"
 #include "objects/list_body.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/memory.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::value {

@@ -13,8 +13,8 @@
 
 #include "objects/attr_map.hpp"
 #include "objects/error.hpp"
-#include "runtime/symbol.hpp"
 #include "objects/value.hpp"
+#include "runtime/symbol.hpp"
 
 namespace quorvane::ast {
 struct Tree;

@@ -1,8 +1,8 @@
 #include "objects/set_body.hpp"
 
-#include "runtime/memory.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
+#include "runtime/memory.hpp"
 
 namespace quorvane::value {
 

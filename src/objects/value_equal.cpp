@@ -6,22 +6,22 @@
 #include <vector>
 
 #include "numeric/bigint_gmp.hpp"
+#include "numeric/decimal_arith.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/cycle.hpp"
 #include "objects/datetime_value.hpp"
-#include "numeric/decimal_arith.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
 #include "objects/set_body.hpp"
-#include "runtime/stack.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
-#include "types/types.hpp"
-#include "types/memoryview.hpp"
 #include "objects/value_hooks.hpp"
+#include "runtime/memory.hpp"
+#include "runtime/stack.hpp"
+#include "types/memoryview.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::value {
 

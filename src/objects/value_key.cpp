@@ -7,18 +7,18 @@
 #include "objects/datetime_value.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
-#include "runtime/memory.hpp"
 #include "objects/pyhash.hpp"
 #include "objects/records.hpp"
 #include "objects/set_body.hpp"
-#include "runtime/stack.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
-#include "types/types.hpp"
-#include "types/memoryview.hpp"
 #include "objects/value_hooks.hpp"
+#include "runtime/memory.hpp"
+#include "runtime/stack.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/memoryview.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::value {
 

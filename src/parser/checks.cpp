@@ -1,8 +1,8 @@
 #include "parser/checks.hpp"
 
-#include "text/fill.hpp"
 #include "parser/pattern_keys.hpp"
 #include "runtime/stack.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::parser {
 

@@ -5,9 +5,9 @@
 
 #include <gmp.h>
 
-#include "text/fill.hpp"
 #include "parser/parser_impl.hpp"
 #include "runtime/stack.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::parser {
 

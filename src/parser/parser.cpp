@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "text/fill.hpp"
 #include "parser/checks.hpp"
 #include "parser/parser_impl.hpp"
 #include "parser/tokenizer.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::parser {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string_view>
 
-#include "runtime/interpreter_error.hpp"
 #include "parser/ast.hpp"
+#include "runtime/interpreter_error.hpp"
 
 namespace quorvane::parser {
 

@@ -5,8 +5,8 @@
 #include <variant>
 #include <vector>
 
-#include "text/fill.hpp"
 #include "numeric/float_text.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::parser {
 

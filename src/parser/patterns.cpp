@@ -1,7 +1,7 @@
 // Patterns of `case` clauses.
-#include "text/fill.hpp"
 #include "parser/parser_impl.hpp"
 #include "runtime/stack.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::parser {
 

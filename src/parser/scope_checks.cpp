@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "text/fill.hpp"
 #include "parser/checks.hpp"
 #include "runtime/stack.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::parser {
 

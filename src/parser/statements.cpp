@@ -1,9 +1,9 @@
 // Statements: simple statements, blocks and the compound statements.
 #include <string>
 
-#include "text/fill.hpp"
 #include "parser/parser_impl.hpp"
 #include "runtime/stack.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::parser {
 

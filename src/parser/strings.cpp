@@ -3,10 +3,10 @@
 // and parsed from the source text it covers).
 #include <string>
 
-#include "text/fill.hpp"
 #include "parser/identifier.hpp"
 #include "parser/parser_impl.hpp"
 #include "parser/tokenizer.hpp"
+#include "text/fill.hpp"
 #include "text/unicode.hpp"
 
 namespace quorvane::parser {

@@ -1,8 +1,8 @@
 // Assignment and deletion targets: an expression parsed in Load context becomes a target by
 // changing its context, after checking that it can be one (CPython's texts for what cannot).
-#include "text/fill.hpp"
 #include "parser/parser_impl.hpp"
 #include "runtime/stack.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::parser {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "text/fill.hpp"
 #include "parser/identifier.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::parser {
 

@@ -12,11 +12,11 @@
 #include <charconv>
 #include <cmath>
 
-#include "text/fill.hpp"
-#include "parser/ast.hpp"
 #include "objects/records.hpp"
+#include "parser/ast.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/symbol.hpp"
+#include "text/fill.hpp"
 #include "text/unicode.hpp"
 
 namespace quorvane::eval::functions {

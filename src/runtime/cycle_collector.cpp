@@ -16,10 +16,10 @@
 #include "objects/exception_value.hpp"
 #include "objects/iterator_object.hpp"
 #include "objects/list_body.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
 #include "objects/set_body.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/memory.hpp"
 
 namespace quorvane::value {
 

@@ -1,16 +1,16 @@
 #include "runtime/interpreter.hpp"
 
-#include "parser/bracket_depth.hpp"
 #include "eval/code.hpp"
 #include "eval/eval.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/generators.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
+#include "parser/bracket_depth.hpp"
 #include "parser/front_end.hpp"
-#include "security/validator.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
+#include "security/validator.hpp"
+#include "text/fill.hpp"
 #include "tools/dispatch.hpp"
 
 namespace quorvane::interpreter {

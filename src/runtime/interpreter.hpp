@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "objects/value.hpp"
 #include "runtime/interpreter_error.hpp"
 #include "runtime/limits.hpp"
-#include "objects/value.hpp"
 
 namespace quorvane::state {
 class InterpreterState;

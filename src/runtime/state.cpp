@@ -1,12 +1,12 @@
 #include "runtime/state.hpp"
 
-#include "text/fill.hpp"
 #include "objects/records.hpp"
 #include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "text/fill.hpp"
 #include "tools/dispatch.hpp"
 #include "tools/duration_text.hpp"
 #include "tools/semaphore.hpp"
-#include "objects/tuple.hpp"
 
 namespace quorvane::state {
 

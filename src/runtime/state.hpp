@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "objects/error.hpp"
+#include "objects/value_hooks.hpp"
 #include "runtime/limits.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/symbol.hpp"
-#include "objects/value_hooks.hpp"
 
 namespace quorvane::tools {
 class Tools;

@@ -5,25 +5,25 @@
 #include <vector>
 
 #include "numeric/bigint.hpp"
+#include "numeric/float_text.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/cycle.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
-#include "numeric/float_text.hpp"
 #include "objects/iterator_object.hpp"
 #include "objects/list_body.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
 #include "objects/set_body.hpp"
-#include "runtime/stack.hpp"
 #include "objects/str_object.hpp"
-#include "text/str_repr.hpp"
 #include "objects/tuple.hpp"
-#include "types/types.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_hooks.hpp"
+#include "runtime/memory.hpp"
+#include "runtime/stack.hpp"
+#include "text/fill.hpp"
+#include "text/str_repr.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::value {
 

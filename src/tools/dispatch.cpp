@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "text/fill.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/symbol.hpp"
+#include "text/fill.hpp"
 #include "tools/duration_text.hpp"
 #include "tools/lazy_proxy.hpp"
 #include "tools/pool.hpp"
@@ -188,8 +188,7 @@ Result<Value> call_tool(ToolRun& run, std::string_view name, const ToolDefinitio
     return std::move(*answer);
 }
 
-std::optional<Result<Value>> resolve_and_dispatch(ToolRun& run, std::string_view name,
-                                                  Args args) {
+std::optional<Result<Value>> resolve_and_dispatch(ToolRun& run, std::string_view name, Args args) {
     if (is_static_tool_name(name)) return std::nullopt;
     const ToolDefinition* definition = run.registry.get(name);
     if (!definition) return std::nullopt;

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string_view>
 
-#include "objects/error.hpp"
 #include "objects/args.hpp"
+#include "objects/error.hpp"
 #include "runtime/limits.hpp"
 #include "tools/registry.hpp"
 #include "tools/wait.hpp"
@@ -57,8 +57,7 @@ WaitLimit run_wait_limit(const ToolRun& run);
 // A call of `name`: nothing when it is not a tool call (a builtin name, or no such tool), so
 // the caller goes on with its own lookups; otherwise the tool's value, a pending result
 // (kind LazyProxy) for a parallel tool, or the failure.
-std::optional<Result<Value>> resolve_and_dispatch(ToolRun& run, std::string_view name,
-                                                  Args args);
+std::optional<Result<Value>> resolve_and_dispatch(ToolRun& run, std::string_view name, Args args);
 // A call of a tool known to be registered as `definition`.
 Result<Value> call_tool(ToolRun& run, std::string_view name, const ToolDefinition& definition,
                         Args args);

@@ -1,7 +1,7 @@
 #include "tools/lazy_proxy.hpp"
 
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
+#include "runtime/memory.hpp"
 
 namespace quorvane::tools {
 

@@ -1,7 +1,7 @@
 #include "tools/registry.hpp"
 
-#include "text/fill.hpp"
 #include "security/validator.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::tools {
 

@@ -4,20 +4,20 @@
 #include <vector>
 
 #include "numeric/bigint.hpp"
+#include "numeric/decimal_arith.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/datetime_value.hpp"
-#include "numeric/decimal_arith.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
-#include "types/support.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_hooks.hpp"
+#include "runtime/memory.hpp"
+#include "types/support.hpp"
 
 namespace quorvane::types {
 

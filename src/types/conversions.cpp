@@ -8,16 +8,16 @@
 #include <string>
 
 #include "numeric/bigint_gmp.hpp"
-#include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "numeric/float_text.hpp"
-#include "objects/list_body.hpp"
 #include "numeric/number_text.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/list_body.hpp"
 #include "objects/records.hpp"
-#include "text/str_repr.hpp"
 #include "objects/tuple.hpp"
-#include "types/support.hpp"
+#include "text/fill.hpp"
+#include "text/str_repr.hpp"
 #include "text/value_text.hpp"
+#include "types/support.hpp"
 
 namespace quorvane::types {
 

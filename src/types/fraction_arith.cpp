@@ -7,9 +7,9 @@
 
 #include "numeric/bigint_gmp.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
+#include "runtime/memory.hpp"
+#include "text/fill.hpp"
 #include "text/str_repr.hpp"
 #include "text/unicode.hpp"
 

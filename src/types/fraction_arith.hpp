@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "objects/error.hpp"
-#include "types/types.hpp"
 #include "objects/value.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::fraction {
 

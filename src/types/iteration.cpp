@@ -8,19 +8,19 @@
 #include "objects/cycle.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/list_body.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/stringio_body.hpp"
 #include "objects/tuple.hpp"
-#include "types/memoryview.hpp"
-#include "types/support.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_hooks.hpp"
+#include "runtime/memory.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/memoryview.hpp"
+#include "types/support.hpp"
 
 namespace quorvane::types {
 

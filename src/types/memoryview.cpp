@@ -6,13 +6,13 @@
 
 #include "numeric/bigint.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/pyhash.hpp"
 #include "objects/records.hpp"
 #include "objects/str_object.hpp"
-#include "types/support.hpp"
 #include "objects/value_equal.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/support.hpp"
 
 namespace quorvane::types {
 

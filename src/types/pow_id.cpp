@@ -3,8 +3,8 @@
 
 #include "numeric/bigint_gmp.hpp"
 #include "objects/exception_value.hpp"
-#include "types/support.hpp"
 #include "objects/value_key.hpp"
+#include "types/support.hpp"
 
 namespace quorvane::types {
 

@@ -5,13 +5,13 @@
 
 #include "numeric/bigint_gmp.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
-#include "runtime/memory.hpp"
 #include "objects/pyhash.hpp"
 #include "objects/records.hpp"
-#include "types/support.hpp"
 #include "objects/value_hooks.hpp"
 #include "objects/value_key.hpp"
+#include "runtime/memory.hpp"
+#include "text/fill.hpp"
+#include "types/support.hpp"
 
 namespace quorvane::types {
 

@@ -8,16 +8,16 @@
 #include "objects/chainmap_view.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/list_body.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "objects/value_equal.hpp"
+#include "runtime/memory.hpp"
+#include "text/fill.hpp"
 #include "types/memoryview.hpp"
 #include "types/support.hpp"
-#include "objects/value_equal.hpp"
 
 namespace quorvane::types::detail {
 

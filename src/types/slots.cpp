@@ -2,17 +2,17 @@
 // and the TypeError texts CPython gives when every operand declines.
 #include "types/types.hpp"
 
-#include "objects/datetime_value.hpp"
 #include "numeric/decimal_arith.hpp"
+#include "objects/datetime_value.hpp"
 #include "objects/dict_body.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/records.hpp"
 #include "objects/value_hooks.hpp"
 #include "runtime/memory.hpp"
-#include "objects/exception_value.hpp"
 #include "text/fill.hpp"
-#include "types/fraction_arith.hpp"
-#include "objects/records.hpp"
-#include "types/support.hpp"
 #include "text/value_text.hpp"
+#include "types/fraction_arith.hpp"
+#include "types/support.hpp"
 
 namespace quorvane::types {
 

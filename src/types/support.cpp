@@ -4,9 +4,9 @@
 
 #include "numeric/bigint.hpp"
 #include "objects/exception_value.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
 #include "objects/value_hooks.hpp"
+#include "runtime/memory.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::types {

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "objects/dict_body.hpp"
-#include "types/support.hpp"
 #include "text/value_text.hpp"
+#include "types/support.hpp"
 
 namespace quorvane::types {
 

@@ -9,8 +9,8 @@
 #include "numeric/bigint.hpp"
 #include "numeric/decimal_arith.hpp"
 #include "objects/exception_value.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
+#include "runtime/memory.hpp"
 #include "text/value_text.hpp"
 
 using namespace quorvane;

@@ -6,8 +6,8 @@
 
 #include "eval/format.hpp"
 #include "objects/exception_value.hpp"
-#include "runtime/interpreter_error.hpp"
 #include "objects/value_hooks.hpp"
+#include "runtime/interpreter_error.hpp"
 #include "value_test_values.hpp"
 
 using namespace qvtest;

@@ -8,11 +8,11 @@
 
 #include "numeric/bigint.hpp"
 #include "objects/exception_value.hpp"
-#include "types/fraction_arith.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/memory.hpp"
 #include "text/value_text.hpp"
+#include "types/fraction_arith.hpp"
 
 using namespace quorvane;
 using types::ArithOp;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "parser/bracket_depth.hpp"
-#include "text/fill.hpp"
 #include "security/validator.hpp"
+#include "text/fill.hpp"
 
 using quorvane::fill;
 using quorvane::interpreter::bracket_depth_exceeds;

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "runtime/fiber.hpp"
 #include "run_script.hpp"
+#include "runtime/fiber.hpp"
 
 using quorvane::fiber_stack_stats;
 using quorvane::interpreter::Interpreter;

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "objects/list_body.hpp"
-#include "runtime/memory.hpp"
-#include "run_script.hpp"
-#include "runtime/state.hpp"
 #include "objects/str_object.hpp"
+#include "run_script.hpp"
+#include "runtime/memory.hpp"
+#include "runtime/state.hpp"
 
 using quorvane::Limits;
 using quorvane::interpreter::Interpreter;

@@ -1,7 +1,7 @@
 // date, time, datetime, timedelta and timezone methods against CPython's datetime module (the
 // host's local zone is UTC, as the sandbox's naive values are).
-#include "objects/datetime_value.hpp"
 #include "methods_test_support.hpp"
+#include "objects/datetime_value.hpp"
 
 using namespace qvtest;
 

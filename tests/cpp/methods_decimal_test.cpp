@@ -1,6 +1,6 @@
 // Decimal methods against CPython's decimal module in its default context.
-#include "numeric/decimal_arith.hpp"
 #include "methods_test_support.hpp"
+#include "numeric/decimal_arith.hpp"
 #include "runtime/state.hpp"
 #include "types/types.hpp"
 

@@ -4,23 +4,23 @@
 
 #include <thread>
 
+#include "objects/value_equal.hpp"
 #include "runtime/symbol.hpp"
 #include "tools/dispatch.hpp"
 #include "tools/duration_text.hpp"
 #include "tools/lazy_proxy.hpp"
 #include "tools/resolver.hpp"
 #include "tools/semaphore.hpp"
-#include "objects/value_equal.hpp"
 #include "value_test_values.hpp"
 
 using namespace qvtest;
 using namespace std::chrono_literals;
 namespace tools = quorvane::tools;
+using quorvane::Args;
 using quorvane::Duration;
 using quorvane::Kind;
-using quorvane::Result;
-using quorvane::Args;
 using quorvane::Kwarg;
+using quorvane::Result;
 using tools::Clock;
 
 namespace {

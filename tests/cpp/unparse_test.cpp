@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "parser/unparse.hpp"
-#include "parser/front_end.hpp"
-#include "parser/ast.hpp"
 #include "objects/records.hpp"
+#include "parser/ast.hpp"
+#include "parser/front_end.hpp"
+#include "parser/unparse.hpp"
 #include "run_script.hpp"
 #include "runtime/state.hpp"
 

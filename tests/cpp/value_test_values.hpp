@@ -12,12 +12,12 @@
 #include "objects/datetime_value.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value.hpp"
+#include "runtime/memory.hpp"
 #include "text/value_text.hpp"
 
 namespace qvtest {

@@ -1,17 +1,17 @@
 #include "eval/format/access.hpp"
 
-#include "objects/dict_body.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
-#include "security/validator.hpp"
-#include "runtime/state.hpp"
 #include "objects/str_object.hpp"
-#include "types/types.hpp"
+#include "runtime/memory.hpp"
+#include "runtime/state.hpp"
+#include "security/validator.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::format {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "numeric/bigint.hpp"
 #include "eval/format/access.hpp"
 #include "eval/format/mini_language.hpp"
+#include "numeric/bigint.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/records.hpp"
 #include "objects/str_object.hpp"
+#include "text/fill.hpp"
 #include "text/unicode.hpp"
 
 namespace quorvane::eval::format {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/str_object.hpp"
+#include "text/fill.hpp"
 #include "text/unicode.hpp"
 
 namespace quorvane::eval::format {

@@ -2,11 +2,11 @@
 #include <cmath>
 #include <gmp.h>
 
-#include "numeric/bigint_gmp.hpp"
 #include "eval/format/mini_language.hpp"
-#include "objects/exception_value.hpp"
+#include "numeric/bigint_gmp.hpp"
 #include "numeric/float_text.hpp"
 #include "numeric/number_text.hpp"
+#include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"

@@ -4,22 +4,22 @@
 #include <cmath>
 #include <optional>
 
-#include "numeric/bigint.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/format.hpp"
 #include "eval/format/access.hpp"
 #include "eval/format/mini_language.hpp"
-#include "objects/exception_value.hpp"
-#include "text/fill.hpp"
+#include "numeric/bigint.hpp"
 #include "numeric/float_text.hpp"
 #include "numeric/number_text.hpp"
+#include "objects/exception_value.hpp"
 #include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
-#include "types/types.hpp"
-#include "types/memoryview.hpp"
+#include "text/fill.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
+#include "types/memoryview.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::format {
 

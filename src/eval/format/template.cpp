@@ -6,10 +6,10 @@
 #include "eval/format.hpp"
 #include "eval/format/access.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
-#include "runtime/memory.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/symbol.hpp"
+#include "text/fill.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
 

@@ -2,9 +2,9 @@
 #include "eval/abc_checks.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/dataclass.hpp"
+#include "eval/format.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
-#include "eval/format.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
 
@@ -12,9 +12,6 @@
 #include <array>
 #include <cmath>
 
-#include "numeric/bigint.hpp"
-#include "objects/chainmap_view.hpp"
-#include "objects/dict_body.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/exceptions.hpp"
@@ -25,21 +22,24 @@
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
 #include "eval/type_union.hpp"
-#include "objects/exception_value.hpp"
-#include "text/fill.hpp"
+#include "numeric/bigint.hpp"
 #include "numeric/float_text.hpp"
-#include "objects/list_body.hpp"
 #include "numeric/number_text.hpp"
+#include "objects/chainmap_view.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/list_body.hpp"
 #include "objects/records.hpp"
 #include "objects/set_body.hpp"
-#include "runtime/state.hpp"
 #include "objects/str_object.hpp"
-#include "tools/resolver.hpp"
 #include "objects/tuple.hpp"
-#include "types/types.hpp"
-#include "types/memoryview.hpp"
 #include "objects/value_equal.hpp"
+#include "runtime/state.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "tools/resolver.hpp"
+#include "types/memoryview.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::functions {
 

@@ -11,12 +11,12 @@
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/iterator_object.hpp"
 #include "objects/records.hpp"
 #include "runtime/state.hpp"
-#include "types/types.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::functions {
 

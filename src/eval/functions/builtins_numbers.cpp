@@ -3,8 +3,6 @@
 #include <array>
 #include <cmath>
 
-#include "numeric/bigint.hpp"
-#include "numeric/decimal_arith.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
@@ -12,13 +10,15 @@
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
+#include "numeric/bigint.hpp"
+#include "numeric/decimal_arith.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/list_body.hpp"
 #include "objects/records.hpp"
 #include "objects/tuple.hpp"
-#include "types/types.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::functions {
 

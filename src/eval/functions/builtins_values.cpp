@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 
-#include "objects/dict_body.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/exceptions.hpp"
@@ -16,20 +15,21 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/list_body.hpp"
 #include "objects/records.hpp"
-#include "security/validator.hpp"
 #include "objects/set_body.hpp"
-#include "runtime/state.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
-#include "types/types.hpp"
-#include "types/memoryview.hpp"
-#include "text/unicode.hpp"
 #include "objects/value_key.hpp"
+#include "runtime/state.hpp"
+#include "security/validator.hpp"
+#include "text/fill.hpp"
+#include "text/unicode.hpp"
 #include "text/value_text.hpp"
+#include "types/memoryview.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::functions {
 

@@ -3,7 +3,6 @@
 // the binding of the arguments with CPython's rules and messages.
 #include "eval/functions/call.hpp"
 
-#include "objects/dict_body.hpp"
 #include "eval/dataclass.hpp"
 #include "eval/exception_groups.hpp"
 #include "eval/exception_types.hpp"
@@ -20,15 +19,16 @@
 #include "eval/modules/module.hpp"
 #include "eval/names.hpp"
 #include "eval/protocol.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/records.hpp"
-#include "runtime/stack.hpp"
 #include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "runtime/stack.hpp"
+#include "text/fill.hpp"
+#include "text/value_text.hpp"
 #include "tools/dispatch.hpp"
 #include "tools/resolver.hpp"
-#include "objects/tuple.hpp"
-#include "text/value_text.hpp"
 
 namespace quorvane::eval::functions {
 

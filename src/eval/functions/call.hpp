@@ -3,8 +3,8 @@
 // (sort keys, map, callbacks) goes through it too.
 #pragma once
 
-#include "objects/error.hpp"
 #include "objects/args.hpp"
+#include "objects/error.hpp"
 
 namespace quorvane::value {
 struct FunctionObject;

@@ -5,12 +5,12 @@
 #include "eval/eval.hpp"
 #include "eval/functions/call.hpp"
 #include "objects/exception_value.hpp"
-#include "runtime/memory.hpp"
-#include "parser/ast.hpp"
 #include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "parser/ast.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
-#include "objects/str_object.hpp"
 
 namespace quorvane::eval::functions {
 

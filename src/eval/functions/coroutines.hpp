@@ -3,9 +3,9 @@
 // inside the sandbox. A coroutine runs once: its awaited flag refuses a second await.
 #pragma once
 
-#include "objects/error.hpp"
-#include "objects/args.hpp"
 #include "eval/frame.hpp"
+#include "objects/args.hpp"
+#include "objects/error.hpp"
 
 namespace quorvane::ast {
 struct Await;

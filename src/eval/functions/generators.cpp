@@ -11,14 +11,14 @@
 #include "eval/functions/call.hpp"
 #include "eval/iterate.hpp"
 #include "objects/exception_value.hpp"
-#include "runtime/fiber.hpp"
-#include "text/fill.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
-#include "runtime/state.hpp"
-#include "tools/resolver.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/fiber.hpp"
+#include "runtime/memory.hpp"
+#include "runtime/state.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "tools/resolver.hpp"
 
 namespace quorvane::value {
 

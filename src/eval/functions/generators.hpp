@@ -10,9 +10,9 @@
 
 #include <optional>
 
-#include "objects/error.hpp"
-#include "objects/args.hpp"
 #include "eval/frame.hpp"
+#include "objects/args.hpp"
+#include "objects/error.hpp"
 
 namespace quorvane::ast {
 struct GeneratorExp;

@@ -1,8 +1,8 @@
 // Methods of builtin values: one table per kind from the method's symbol to its function.
 #pragma once
 
-#include "objects/error.hpp"
 #include "objects/args.hpp"
+#include "objects/error.hpp"
 
 namespace quorvane::eval::functions {
 

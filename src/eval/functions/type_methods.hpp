@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "objects/error.hpp"
 #include "objects/args.hpp"
+#include "objects/error.hpp"
 
 namespace quorvane::eval::functions {
 

@@ -1,8 +1,8 @@
 // The argument readers module bodies share, so that a missing or mistyped argument is worded
 // the same in every module.
 #include "eval/modules/module.hpp"
-#include "text/fill.hpp"
 #include "objects/value_convert.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -1,13 +1,13 @@
 // calendar: leap years, weekdays, month ranges and month calendars of the proleptic Gregorian
 // calendar, weeks starting on Monday; the English month and day names.
-#include "objects/datetime_value.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/modules/modules.hpp"
+#include "objects/datetime_value.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::eval::modules {
 

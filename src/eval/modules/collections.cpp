@@ -2,7 +2,6 @@
 // and the namedtuple class builder.
 // Each constructor makes the empty container and fills it through the container's own
 // `update` (or by iteration), so construction and update agree on every argument form.
-#include "objects/dict_body.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/method_dispatch.hpp"
@@ -10,9 +9,10 @@
 #include "eval/modules/modules.hpp"
 #include "eval/modules/namedtuple.hpp"
 #include "eval/modules/user_collections.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/records.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::eval::modules {
 

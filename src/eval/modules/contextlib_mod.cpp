@@ -7,8 +7,8 @@
 #include "eval/modules/modules.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/records.hpp"
-#include "runtime/state.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/state.hpp"
 
 namespace quorvane::eval::modules {
 

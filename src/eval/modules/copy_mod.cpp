@@ -3,21 +3,21 @@
 // and keep their shape. User classes may define __copy__ and __deepcopy__.
 #include <unordered_map>
 
-#include "objects/dict_body.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/list_body.hpp"
 #include "objects/records.hpp"
 #include "objects/set_body.hpp"
+#include "objects/tuple.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
-#include "objects/tuple.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::eval::modules {
 

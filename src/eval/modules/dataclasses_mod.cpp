@@ -1,6 +1,5 @@
 // dataclasses: the dataclass decorator (bare or with options), field, fields, asdict,
 // astuple, replace, is_dataclass, make_dataclass, MISSING, KW_ONLY and FrozenInstanceError.
-#include "objects/dict_body.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/dataclass.hpp"
@@ -10,13 +9,14 @@
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/list_body.hpp"
 #include "objects/records.hpp"
-#include "runtime/state.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/state.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {

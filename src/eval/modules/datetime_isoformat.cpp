@@ -2,13 +2,13 @@
 // the UTF-8 text with its terminating NUL, so the same strings are accepted and refused.
 #include <string>
 
-#include "objects/datetime_value.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/modules/datetime_fields.hpp"
 #include "eval/modules/datetime_parsing.hpp"
+#include "objects/datetime_value.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/str_object.hpp"
+#include "text/fill.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
 

@@ -3,12 +3,12 @@
 // builtin type semantics. There is no clock: nothing here reads the current time.
 #include <cmath>
 
-#include "objects/datetime_value.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/modules/datetime_fields.hpp"
 #include "eval/modules/datetime_parsing.hpp"
 #include "eval/modules/modules.hpp"
+#include "objects/datetime_value.hpp"
 #include "objects/exception_value.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"

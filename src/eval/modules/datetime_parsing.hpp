@@ -2,8 +2,8 @@
 // calendar and ISO week dates, basic and extended times, "Z" and offsets) and strptime.
 #pragma once
 
-#include "objects/error.hpp"
 #include "objects/args.hpp"
+#include "objects/error.hpp"
 
 namespace quorvane::eval::modules {
 

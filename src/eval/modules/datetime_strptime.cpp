@@ -9,14 +9,14 @@
 #include <unordered_set>
 #include <vector>
 
-#include "objects/datetime_value.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/modules/datetime_fields.hpp"
 #include "eval/modules/datetime_parsing.hpp"
+#include "objects/datetime_value.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
-#include "runtime/state.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/state.hpp"
+#include "text/fill.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
 

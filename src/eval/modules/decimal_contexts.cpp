@@ -9,8 +9,8 @@
 #include "eval/modules/library_source.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/records.hpp"
-#include "runtime/state.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/state.hpp"
 
 namespace quorvane::eval::modules {
 

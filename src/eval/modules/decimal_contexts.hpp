@@ -2,8 +2,8 @@
 // protocol of the managers localcontext makes.
 #pragma once
 
-#include "objects/error.hpp"
 #include "objects/args.hpp"
+#include "objects/error.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -1,14 +1,14 @@
 // decimal: the Decimal class, its from_float class method, the context functions, the rounding-mode
 // constants and the signal exception classes. The arithmetic lives in decimal_arith.
-#include "numeric/decimal_arith.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/modules/decimal_contexts.hpp"
 #include "eval/modules/modules.hpp"
+#include "numeric/decimal_arith.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/str_object.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {

@@ -4,9 +4,9 @@
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/records.hpp"
 #include "runtime/state.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -5,8 +5,8 @@
 #include "eval/modules/modules.hpp"
 #include "objects/exception_value.hpp"
 #include "text/fill.hpp"
-#include "types/fraction_arith.hpp"
 #include "text/value_text.hpp"
+#include "types/fraction_arith.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -4,7 +4,6 @@
 // (`_lru_wrap`, `_wraps_apply`, `_sd_register_typed`), applying it does the work.
 #include <algorithm>
 
-#include "objects/dict_body.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
@@ -16,13 +15,14 @@
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
-#include "runtime/memory.hpp"
-#include "parser/ast.hpp"
 #include "objects/records.hpp"
-#include "runtime/state.hpp"
 #include "objects/str_object.hpp"
+#include "parser/ast.hpp"
+#include "runtime/memory.hpp"
+#include "runtime/state.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {

@@ -1,8 +1,8 @@
 // functools.cmp_to_key and functools.total_ordering.
 #pragma once
 
-#include "objects/error.hpp"
 #include "objects/args.hpp"
+#include "objects/error.hpp"
 
 namespace quorvane::eval::modules {
 

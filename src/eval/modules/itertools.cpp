@@ -15,9 +15,9 @@
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/records.hpp"
 #include "objects/tuple.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "objects/dict_body.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins_support.hpp"
@@ -13,17 +12,18 @@
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/list_body.hpp"
 #include "objects/records.hpp"
-#include "runtime/stack.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
-#include "types/types.hpp"
-#include "text/unicode.hpp"
 #include "objects/value_convert.hpp"
+#include "runtime/stack.hpp"
+#include "text/fill.hpp"
+#include "text/unicode.hpp"
 #include "text/value_text.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::modules {
 

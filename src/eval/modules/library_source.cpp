@@ -3,10 +3,10 @@
 
 #include "eval/code.hpp"
 #include "eval/eval.hpp"
+#include "objects/str_object.hpp"
 #include "parser/front_end.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
-#include "objects/str_object.hpp"
 
 namespace quorvane::eval::modules {
 

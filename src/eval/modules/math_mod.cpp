@@ -8,10 +8,10 @@
 #include "eval/functions/builtins_support.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
-#include "types/types.hpp"
 #include "objects/value_convert.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::modules {
 

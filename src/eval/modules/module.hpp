@@ -8,8 +8,8 @@
 #include <span>
 #include <string_view>
 
-#include "objects/error.hpp"
 #include "objects/args.hpp"
+#include "objects/error.hpp"
 
 namespace quorvane::eval::modules {
 

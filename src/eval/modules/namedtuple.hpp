@@ -1,8 +1,8 @@
 // collections.namedtuple: a named-tuple class made from a type name and field names.
 #pragma once
 
-#include "objects/error.hpp"
 #include "objects/args.hpp"
+#include "objects/error.hpp"
 
 namespace quorvane::eval::modules {
 

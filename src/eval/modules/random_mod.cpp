@@ -5,7 +5,6 @@
 #include <cmath>
 #include <openssl/evp.h>
 
-#include "numeric/bigint.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/builtins_support.hpp"
@@ -13,14 +12,15 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
+#include "numeric/bigint.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/list_body.hpp"
 #include "objects/records.hpp"
-#include "runtime/state.hpp"
 #include "objects/str_object.hpp"
-#include "types/types.hpp"
+#include "runtime/state.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::modules {
 

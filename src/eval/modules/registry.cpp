@@ -5,11 +5,11 @@
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/records.hpp"
 #include "objects/str_object.hpp"
-#include "tools/resolver.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "tools/resolver.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -3,7 +3,6 @@
 // variance) are not offered yet.
 #include <algorithm>
 
-#include "objects/dict_body.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/eval.hpp"
 #include "eval/exception_types.hpp"
@@ -11,15 +10,16 @@
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
-#include "types/fraction_arith.hpp"
 #include "objects/list_body.hpp"
 #include "objects/records.hpp"
-#include "runtime/state.hpp"
-#include "types/types.hpp"
 #include "objects/value_convert.hpp"
+#include "runtime/state.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/fraction_arith.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::modules {
 

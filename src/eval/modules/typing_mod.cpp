@@ -4,9 +4,9 @@
 #include "eval/internal.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {

@@ -4,15 +4,15 @@
 #include <bit>
 #include <cmath>
 
-#include "numeric/bigint_gmp.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "numeric/bigint_gmp.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/list_body.hpp"
 #include "objects/records.hpp"
 #include "objects/str_object.hpp"
+#include "text/fill.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
 

@@ -5,9 +5,9 @@
 
 #include "eval/functions/methods/method_args.hpp"
 #include "objects/exception_value.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/symbol.hpp"
 #include "types/types.hpp"
 

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "objects/error.hpp"
 #include "objects/args.hpp"
+#include "objects/error.hpp"
 
 namespace quorvane::eval::functions::methods {
 

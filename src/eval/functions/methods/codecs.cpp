@@ -7,9 +7,9 @@
 
 #include "eval/functions/methods/str_text.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
+#include "runtime/memory.hpp"
+#include "text/fill.hpp"
 #include "text/unicode.hpp"
 
 namespace quorvane::eval::functions::methods {

@@ -1,15 +1,15 @@
 // The methods of date, time, datetime, timedelta and timezone values, as CPython's datetime
 // module answers them. There is no clock and no local time zone: a naive value reads as UTC.
-#include "text/datetime_format.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/predefined_record.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/str_object.hpp"
-#include "types/types.hpp"
+#include "text/datetime_format.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {
 

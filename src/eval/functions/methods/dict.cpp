@@ -1,21 +1,21 @@
 // The methods of dict and its kin (OrderedDict, defaultdict, Counter share the body; Counter's
 // own methods are in counter.cpp). Views are live: they share the receiver's body.
-#include "objects/chainmap_view.hpp"
-#include "objects/dict_body.hpp"
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
+#include "objects/chainmap_view.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/list_body.hpp"
 #include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
-#include "types/types.hpp"
 #include "objects/value_equal.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {
 

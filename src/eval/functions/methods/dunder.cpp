@@ -6,13 +6,13 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
-#include "types/types.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {
 

@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "numeric/bigint_gmp.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
-#include "objects/exception_value.hpp"
-#include "text/fill.hpp"
+#include "numeric/bigint_gmp.hpp"
 #include "numeric/float_text.hpp"
+#include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval::functions::methods {

@@ -1,15 +1,15 @@
 // The methods of Fraction values, as CPython's fractions module (Python code) answers them,
 // with its wording for argument mistakes.
-#include "numeric/bigint_gmp.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "numeric/bigint_gmp.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
-#include "types/fraction_arith.hpp"
 #include "objects/records.hpp"
 #include "objects/tuple.hpp"
-#include "types/types.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/fraction_arith.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {
 

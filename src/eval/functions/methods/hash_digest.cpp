@@ -2,15 +2,15 @@
 // digest keeps all its input and computes the digest with OpenSSL when asked.
 #include <openssl/evp.h>
 
-#include "objects/dict_body.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/memory.hpp"
 
 namespace quorvane::eval::functions::methods {
 

@@ -8,12 +8,12 @@
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/list_body.hpp"
-#include "runtime/memory.hpp"
-#include "types/types.hpp"
 #include "objects/value_equal.hpp"
+#include "runtime/memory.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {
 

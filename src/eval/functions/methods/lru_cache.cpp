@@ -1,12 +1,12 @@
 // cache_info() of cache wrappers (functools.lru_cache): a CacheInfo of the hits, misses,
 // bound and current size.
-#include "objects/dict_body.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/predefined_record.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/records.hpp"
-#include "runtime/state.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/state.hpp"
 
 namespace quorvane::eval::functions::methods {
 

@@ -4,11 +4,11 @@
 
 #include "numeric/bigint.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/symbol.hpp"
-#include "types/types.hpp"
+#include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {
 

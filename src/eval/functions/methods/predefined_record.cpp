@@ -6,8 +6,8 @@
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "objects/records.hpp"
-#include "runtime/state.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/state.hpp"
 
 namespace quorvane::eval::functions::methods {
 

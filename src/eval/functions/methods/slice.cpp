@@ -2,23 +2,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "eval/functions/methods/method_args.hpp"
+#include "eval/functions/methods/method_table.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/dict_body.hpp"
-#include "eval/functions/methods/method_args.hpp"
-#include "eval/functions/methods/method_table.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/list_body.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/stringio_body.hpp"
 #include "objects/tuple.hpp"
-#include "types/types.hpp"
-#include "text/unicode.hpp"
 #include "objects/value_equal.hpp"
+#include "runtime/memory.hpp"
+#include "text/fill.hpp"
+#include "text/unicode.hpp"
 #include "text/value_text.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {
 

@@ -4,9 +4,9 @@
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
+#include "text/fill.hpp"
 
 namespace quorvane::eval::functions::methods {
 

@@ -3,9 +3,9 @@
 #include "objects/datetime_value.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
-#include "runtime/memory.hpp"
 #include "objects/records.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/memory.hpp"
 
 namespace quorvane::eval::functions::methods {
 
