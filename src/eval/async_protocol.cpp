@@ -18,7 +18,7 @@ namespace {
 Result<Value> call_method_of_type(const Value& v, Symbol name) {
     const Value* entry = find_special(v, name);
     if (!entry)
-        return value::raise_error("AttributeError",
+        return value::raise_error(Exc::AttributeError,
                                   fill("'{}' object has no attribute '{}'", value::type_name(v),
                                        state::current().symbols.text(name)));
     return call_special(v, *entry, name, Args{});
@@ -26,8 +26,7 @@ Result<Value> call_method_of_type(const Value& v, Symbol name) {
 
 bool is_stop_async_iteration(const EvalError& e) {
     if (!e.is_exception() || !e.value().is(Kind::Exception)) return false;
-    auto r =
-        matches_handler(e.value(), Value::static_name(Kind::ExceptionType, "StopAsyncIteration"));
+    auto r = matches_handler(e.value(), exc_type_value(Exc::StopAsyncIteration));
     return r && *r;
 }
 
@@ -51,12 +50,12 @@ Result<AsyncSteps> AsyncSteps::start(const Value& iterable) {
     }
     if (!has_special_method(iterable, SYM___aiter__))
         return value::raise_error(
-            "TypeError", fill("'async for' requires an object with __aiter__ method, got {}",
-                              value::type_name(iterable)));
+            Exc::TypeError, fill("'async for' requires an object with __aiter__ method, got {}",
+                                 value::type_name(iterable)));
     steps.iterator_ = QV_TRY(call_method_of_type(iterable, SYM___aiter__));
     if (!has_special_method(steps.iterator_, SYM___anext__))
         return value::raise_error(
-            "TypeError",
+            Exc::TypeError,
             fill("'async for' received an object from __aiter__ that does not implement "
                  "__anext__: {}",
                  value::type_name(steps.iterator_)));

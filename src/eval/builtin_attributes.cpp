@@ -194,10 +194,10 @@ EvalError attribute_write_refusal(const Value& object, Symbol name) {
     const std::string_view text = state::current().symbols.text(name);
     const std::string_view type = value::type_name(object);
     auto attribute_error = [](std::string message) {
-        return value::raise_new("AttributeError", std::move(message));
+        return value::raise_new(Exc::AttributeError, std::move(message));
     };
     if (object.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(object)))
-        return value::raise_new("TypeError",
+        return value::raise_new(Exc::TypeError,
                                 fill("cannot set '{}' attribute of immutable type '{}'", text,
                                      value::name_text(object)));
     auto found = builtin_data_attribute(object, name);
@@ -221,7 +221,8 @@ std::optional<Result<void>> set_function_field(const Value& fn_value, Symbol nam
     auto* fn = fn_value.as<value::FunctionObject>();
     const std::string_view text = state::current().symbols.text(name);
     auto must_be = [&](std::string_view what) -> Result<void> {
-        return value::raise_error("TypeError", fill("{} must be set to a {} object", text, what));
+        return value::raise_error(Exc::TypeError,
+                                  fill("{} must be set to a {} object", text, what));
     };
     if (text == "__name__" || text == "__qualname__") {
         if (!v.is(Kind::String)) return must_be("string");

@@ -103,7 +103,7 @@ Result<void> adopt(ClassObject& c, std::string_view name, const Value& type) {
             return {};
         }
     }
-    return value::raise_error("TypeError", "multiple bases have instance lay-out conflict");
+    return value::raise_error(Exc::TypeError, "multiple bases have instance lay-out conflict");
 }
 
 const std::string& class_name(const Value& instance) {
@@ -163,7 +163,7 @@ Result<bool> take_builtin_type(ClassObject& c, const Value& base) {
     case Kind::BuiltinName: {
         const std::string_view name = value::name_text(base);
         if (listed(FINAL, name))
-            return value::raise_error("TypeError",
+            return value::raise_error(Exc::TypeError,
                                       fill("type '{}' is not an acceptable base type", name));
         if (!listed(EXTENDABLE, name)) return false;
         QV_TRY(adopt(c, name, base));
@@ -245,7 +245,7 @@ Result<void> check_object_new(const Value& cls) {
                    ? made.builtin_base
                    : "collections." + made.builtin_base;
     return value::raise_error(
-        "TypeError", fill("object.__new__({}) is not safe, use {}.__new__()", made.name, base));
+        Exc::TypeError, fill("object.__new__({}) is not safe, use {}.__new__()", made.name, base));
 }
 
 Result<Value> new_with_body(const Value& cls, Args args) {
@@ -338,8 +338,9 @@ Result<Value> call_class_builder(const Value& cls, std::string_view method, Args
         return instantiate(cls, Args{std::span<const Value>(&raw, 1), {}});
     }
     if (args.positional.empty() || args.positional.size() > 2 || !args.keywords.empty())
-        return value::raise_error("TypeError", fill("fromkeys expected at least 1 argument, got {}",
-                                                    args.positional.size()));
+        return value::raise_error(
+            Exc::TypeError,
+            fill("fromkeys expected at least 1 argument, got {}", args.positional.size()));
     const Value made = QV_TRY(instantiate(cls, {}));
     const Value fill_value = args.positional.size() == 2 ? args.positional[1] : Value();
     Walk walk = QV_TRY(Walk::start(args.positional[0]));
@@ -352,7 +353,7 @@ Result<Value> body_getitem(const Value& instance, const Value& key) {
     const Value& body = *builtin_body(instance);
     Result<Value> r = get_item(body, key);
     if (r || !(body.is(Kind::Dict) || body.is(Kind::OrderedDict)) ||
-        !is_raised(r.error(), "KeyError"))
+        !is_raised(r.error(), Exc::KeyError))
         return r;
     const Value* missing = find_special(instance, SYM___missing__);
     if (!missing) return r;
@@ -380,7 +381,7 @@ Result<std::string> body_repr(const Value& instance) {
 Result<std::int64_t> body_hash(const Value& instance) {
     const Value& body = *builtin_body(instance);
     if (is_mutable_kind(body.kind()))
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("unhashable type: '{}'", value::type_name(instance)));
     return value::hash_value(body);
 }

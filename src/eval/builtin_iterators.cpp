@@ -73,7 +73,7 @@ Out finish(IteratorObject& it) {
 Result<Out> item_at(IteratorObject& it, std::int64_t index) {
     auto item = get_item(it.source, Value::from_int(index));
     if (item) return Out(std::move(*item));
-    if (is_raised(item.error(), "IndexError") || is_raised(item.error(), "StopIteration"))
+    if (is_raised(item.error(), Exc::IndexError) || is_raised(item.error(), Exc::StopIteration))
         return finish(it);
     return fail(item.error());
 }
@@ -91,7 +91,7 @@ Result<Out> step_dict_reverse(IteratorObject& it) {
     const value::DictBody& d = *value::dict_body(it.source);
     if (static_cast<std::int64_t>(d.size()) != it.expected_size) {
         it.expected_size = -1;
-        return value::raise_error("RuntimeError", "dictionary changed size during iteration");
+        return value::raise_error(Exc::RuntimeError, "dictionary changed size during iteration");
     }
     while (it.position > 0) {
         const value::DictEntry& e = d.entries[static_cast<std::size_t>(--it.position)];
@@ -109,7 +109,7 @@ Result<Out> step_dict_reverse(IteratorObject& it) {
 Result<Out> step_deque_reverse(IteratorObject& it) {
     const auto& items = it.source.as<value::DequeBody>()->items;
     if (static_cast<std::int64_t>(items.size()) != it.expected_size)
-        return value::raise_error("RuntimeError", "deque mutated during iteration");
+        return value::raise_error(Exc::RuntimeError, "deque mutated during iteration");
     if (it.position < 0) return finish(it);
     return Out(items[static_cast<std::size_t>(it.position--)]);
 }
@@ -123,11 +123,11 @@ Result<Out> zip_strict_end(IteratorObject& it, std::size_t i) {
     };
     if (i > 0)
         return value::raise_error(
-            "ValueError", fill("zip() argument {} is shorter than {}", i + 1, arguments(i)));
+            Exc::ValueError, fill("zip() argument {} is shorter than {}", i + 1, arguments(i)));
     for (std::size_t j = 1; j < it.parts.size(); ++j) {
         if (QV_TRY(next_item(it.parts[j])))
             return value::raise_error(
-                "ValueError", fill("zip() argument {} is longer than {}", j + 1, arguments(j)));
+                Exc::ValueError, fill("zip() argument {} is longer than {}", j + 1, arguments(j)));
     }
     return Out();
 }
@@ -185,7 +185,7 @@ Result<Out> step_callable(IteratorObject& it) {
     QV_TRY(state::current().increment_ops());
     auto result = functions::call_value(it.source, Args{});
     if (!result) {
-        if (is_raised(result.error(), "StopIteration")) return finish(it);
+        if (is_raised(result.error(), Exc::StopIteration)) return finish(it);
         return fail(result.error());
     }
     if (value::is_same(it.function, *result) || QV_TRY(value::values_equal(it.function, *result)))
@@ -218,7 +218,7 @@ Result<Value> builtin_iterator(const Value& iterable) {
         if (iterable.is(Kind::ChainMap))
             return builtin_iterator(QV_TRY(types::start_iteration(iterable)).iterable);
         return value::raise_error(
-            "TypeError", fill("'{}' object is not iterable", value::python_type_name(iterable)));
+            Exc::TypeError, fill("'{}' object is not iterable", value::python_type_name(iterable)));
     }
     IteratorObject* it = QV_TRY(value::new_iterator(*name));
     Value out = value::iterator_value(it);
@@ -318,7 +318,7 @@ Result<Value> make_count(Value start, Value step) {
         }
     };
     if (!is_number(start) || !is_number(step))
-        return value::raise_error("TypeError", "a number is required");
+        return value::raise_error(Exc::TypeError, "a number is required");
     // Counting in integers starts from an int, as CPython's integer counter does.
     if (start.is(Kind::Bool) && (step.is(Kind::Int) || step.is(Kind::Bool)))
         start = Value::from_int(start.bool_value());

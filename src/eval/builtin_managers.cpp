@@ -75,22 +75,22 @@ bool is_stop_iteration(const EvalError& e) {
 Result<Value> generator_manager(const Value& manager, Symbol name, std::span<const Value> args) {
     const Value* found = attribute(manager, "gen");
     if (!found || !found->is(Kind::Generator))
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   "contextmanager function did not return a generator");
     const Value gen = *found;
     if (is_enter(name)) {
         std::optional<Value> first = QV_TRY(functions::generator_next(gen));
-        if (!first) return value::raise_error("RuntimeError", "generator didn't yield");
+        if (!first) return value::raise_error(Exc::RuntimeError, "generator didn't yield");
         return std::move(*first);
     }
     if (args.size() < 2 || !args[1].is(Kind::Exception)) {
         if (QV_TRY(functions::generator_next(gen)))
-            return value::raise_error("RuntimeError", "generator didn't stop");
+            return value::raise_error(Exc::RuntimeError, "generator didn't stop");
         return Value::from_bool(false);
     }
     const Value& thrown = args[1];
     auto r = functions::generator_throw(gen, thrown);
-    if (r) return value::raise_error("RuntimeError", "generator didn't stop after throw");
+    if (r) return value::raise_error(Exc::RuntimeError, "generator didn't stop after throw");
     EvalError e = std::move(r).error();
     // Finishing suppresses; the thrown exception coming back leaves it to the with statement.
     if (is_stop_iteration(e)) return Value::from_bool(!e.value().same_payload(thrown));
@@ -108,7 +108,8 @@ Result<Value> redirect_stdout(const Value& manager, Symbol name) {
     }
     const Value* target = attribute(manager, "target");
     if (!target || !target->is(Kind::StringIO))
-        return value::raise_error("TypeError", "redirect_stdout() requires an io.StringIO target");
+        return value::raise_error(Exc::TypeError,
+                                  "redirect_stdout() requires an io.StringIO target");
     redirects.push_back(*target);
     return *target;
 }
@@ -124,7 +125,7 @@ Result<Value> builtin_manager_method(const Value& manager, Symbol name,
     if (name != SYM___enter__ && name != SYM___exit__) {
         const auto& c = *manager.as<value::InstanceObject>()->cls.as<value::ClassObject>();
         return value::raise_error(
-            "AttributeError",
+            Exc::AttributeError,
             fill("'{}' object has no attribute '{}'", c.name, state::current().symbols.text(name)));
     }
     switch (manager_kind(manager)) {

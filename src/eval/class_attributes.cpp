@@ -33,13 +33,13 @@ const std::string& class_name(const Value& cls) {
 }
 
 EvalError no_attribute(const Value& object, Symbol name) {
-    return value::raise_new("AttributeError", fill("'{}' object has no attribute '{}'",
-                                                   value::type_name(object), symbol_text(name)));
+    return value::raise_new(Exc::AttributeError, fill("'{}' object has no attribute '{}'",
+                                                      value::type_name(object), symbol_text(name)));
 }
 
 EvalError no_class_attribute(const Value& cls, Symbol name) {
-    return value::raise_new("AttributeError", fill("type object '{}' has no attribute '{}'",
-                                                   class_name(cls), symbol_text(name)));
+    return value::raise_new(Exc::AttributeError, fill("type object '{}' has no attribute '{}'",
+                                                      class_name(cls), symbol_text(name)));
 }
 
 Result<Value> name_str(Symbol name) {
@@ -121,7 +121,7 @@ Result<void> object_set_attribute(const Value& object, Symbol name, Value v) {
             const auto* p = entry->as<PropertyObject>();
             if (p->descriptor == DescriptorKind::Property && !p->cached) {
                 if (p->setter.is_none())
-                    return value::raise_error("AttributeError",
+                    return value::raise_error(Exc::AttributeError,
                                               fill("property '{}' of '{}' object has no setter",
                                                    symbol_text(name), class_name(cls)));
                 const Value arg[] = {std::move(v)};
@@ -160,7 +160,7 @@ Result<void> object_delete_attribute(const Value& object, Symbol name) {
             const auto* p = entry->as<PropertyObject>();
             if (p->descriptor == DescriptorKind::Property && !p->cached) {
                 if (p->deleter.is_none())
-                    return value::raise_error("AttributeError",
+                    return value::raise_error(Exc::AttributeError,
                                               fill("property '{}' of '{}' object has no deleter",
                                                    symbol_text(name), class_name(cls)));
                 const Value deleter = p->deleter;
@@ -180,7 +180,7 @@ Result<void> object_delete_attribute(const Value& object, Symbol name) {
         if (cls.as<ClassObject>()->has_slots) {
             for (Symbol s : cls.as<ClassObject>()->slot_names) {
                 if (s == name)
-                    return value::raise_error("AttributeError", std::string(symbol_text(name)));
+                    return value::raise_error(Exc::AttributeError, std::string(symbol_text(name)));
             }
         }
     }
@@ -279,7 +279,7 @@ Result<void> type_set_attribute(const Value& cls, Symbol name, Value v) {
         }
         const auto* p = entry->as<PropertyObject>();
         if (p->setter.is_none())
-            return value::raise_error("AttributeError",
+            return value::raise_error(Exc::AttributeError,
                                       fill("property '{}' of '{}' object has no setter",
                                            symbol_text(name), class_name(cls)));
         const Value setter = p->setter;
@@ -310,7 +310,7 @@ Result<void> type_delete_attribute(const Value& cls, Symbol name) {
         }
         const auto* p = entry->as<PropertyObject>();
         if (p->deleter.is_none())
-            return value::raise_error("AttributeError",
+            return value::raise_error(Exc::AttributeError,
                                       fill("property '{}' of '{}' object has no deleter",
                                            symbol_text(name), class_name(cls)));
         const Value deleter = p->deleter;

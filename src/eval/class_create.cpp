@@ -73,7 +73,7 @@ Result<std::vector<Value>> c3_merge(const std::vector<Value>& bases) {
         if (!pick) {
             std::string names;
             for (const Value& b : bases) names += (names.empty() ? "" : ", ") + class_of(b).name;
-            return value::raise_error("TypeError",
+            return value::raise_error(Exc::TypeError,
                                       fill("Cannot create a consistent method resolution\n"
                                            "order (MRO) for bases {}",
                                            names));
@@ -101,12 +101,13 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
             if (bases[j].same_payload(b) || (!b.is_object() && !bases[j].is_object() &&
                                              value::name_text(b) == value::name_text(bases[j])))
                 return value::raise_error(
-                    "TypeError", fill("duplicate base class {}", value::python_type_name(b)));
+                    Exc::TypeError, fill("duplicate base class {}", value::python_type_name(b)));
         }
     }
     auto take_builtin = [&](std::string_view base) -> Result<void> {
         if (!c.builtin_base.empty() && c.builtin_base != base)
-            return value::raise_error("TypeError", "multiple bases have instance lay-out conflict");
+            return value::raise_error(Exc::TypeError,
+                                      "multiple bases have instance lay-out conflict");
         c.builtin_base = std::string(base);
         return {};
     };
@@ -139,7 +140,7 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
                     c.abc_bases.emplace_back(value::name_text(b));
                 break;
             }
-            return value::raise_error("TypeError",
+            return value::raise_error(Exc::TypeError,
                                       fill("bases must be types, not {}", value::type_name(b)));
         case Kind::BuiltinName:
             if (value::name_text(b) == "object") break;
@@ -158,10 +159,10 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
             return fail(not_supported(fill("class deriving from '{}'", value::name_text(b))));
         case Kind::ModuleFunction:
             if (QV_TRY(take_builtin_type(c, b))) break;
-            return value::raise_error("TypeError",
+            return value::raise_error(Exc::TypeError,
                                       fill("bases must be types, not {}", value::type_name(b)));
         default:
-            return value::raise_error("TypeError",
+            return value::raise_error(Exc::TypeError,
                                       fill("bases must be types, not {}", value::type_name(b)));
         }
     }
@@ -182,8 +183,9 @@ Result<void> read_slots(ClassObject& c, const Value& slots) {
     bool with_dict = false;
     for (const Value& n : names) {
         if (!n.is(Kind::String))
-            return value::raise_error("TypeError", fill("__slots__ items must be strings, not '{}'",
-                                                        value::type_name(n)));
+            return value::raise_error(
+                Exc::TypeError,
+                fill("__slots__ items must be strings, not '{}'", value::type_name(n)));
         const Symbol s = state::current().symbols.intern(value::str_view(n));
         if (s == SYM___dict__) {
             with_dict = true;
@@ -191,7 +193,7 @@ Result<void> read_slots(ClassObject& c, const Value& slots) {
         }
         if (c.dict.find(s))
             return value::raise_error(
-                "ValueError",
+                Exc::ValueError,
                 fill("'{}' in __slots__ conflicts with class variable", symbol_text(s)));
         c.slot_names.push_back(s);
     }
@@ -270,7 +272,7 @@ Result<void> run_init_subclass(const Value& cls, Args keywords) {
     }
     if (!keywords.keywords.empty())
         return value::raise_error(
-            "TypeError",
+            Exc::TypeError,
             fill("{}.__init_subclass__() takes no keyword arguments", class_of(cls).name));
     return {};
 }
@@ -295,8 +297,9 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
     Value qualname;
     if (ns.remove(SYM___qualname__, &qualname)) {
         if (!qualname.is(Kind::String))
-            return value::raise_error("TypeError", fill("type __qualname__ must be a str, not {}",
-                                                        value::type_name(qualname)));
+            return value::raise_error(
+                Exc::TypeError,
+                fill("type __qualname__ must be a str, not {}", value::type_name(qualname)));
         c.qualname = std::string(value::str_view(qualname));
     }
     if (const Value* module = ns.find(SYM___module__); module && module->is(Kind::String))

@@ -97,7 +97,7 @@ Result<Value> bind_entry(const Value& entry, const Value& instance, const Value&
             if (instance.is_none()) return entry;
             if (p->cached) return cached_get(*p, instance, name);
             if (p->getter.is_none())
-                return value::raise_error("AttributeError",
+                return value::raise_error(Exc::AttributeError,
                                           fill("property '{}' of '{}' object has no getter",
                                                symbol_text(name), owner.as<ClassObject>()->name));
             return call_with_first(Value(p->getter), instance, Args{});

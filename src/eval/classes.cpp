@@ -49,8 +49,8 @@ Result<Value> winning_metaclass(Value explicit_meta, const std::vector<Value>& b
         }
         if (!is_subclass_of(winner, m))
             return value::raise_error(
-                "TypeError", "metaclass conflict: the metaclass of a derived class must be a "
-                             "(non-strict) subclass of the metaclasses of all its bases");
+                Exc::TypeError, "metaclass conflict: the metaclass of a derived class must be a "
+                                "(non-strict) subclass of the metaclasses of all its bases");
     }
     return winner;
 }
@@ -73,7 +73,7 @@ Result<void> prepare(const Value& meta, const Value& name, const Value& bases, A
     const Value args[] = {name, bases};
     Value r = QV_TRY(functions::call_value(fn, Args{args, keywords.keywords}));
     if (!r.is(Kind::Dict))
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("{}.__prepare__() must return a mapping, not {}",
                                        meta.as<ClassObject>()->name, value::type_name(r)));
     const value::DictBody& d = *value::dict_body(r);
@@ -100,14 +100,14 @@ Result<void> class_keywords(Frame& f, const ast::ClassDef* d, Value& meta,
         }
         if (!v.is(Kind::Dict))
             return value::raise_error(
-                "TypeError",
+                Exc::TypeError,
                 fill("argument after ** must be a mapping, not {}", value::type_name(v)));
         const value::DictBody& body = *value::dict_body(v);
         std::size_t pos = 0;
         const value::DictEntry* e;
         while (value::dict_next(body, pos, e)) {
             if (!e->key.is(Kind::String))
-                return value::raise_error("TypeError", "keywords must be strings");
+                return value::raise_error(Exc::TypeError, "keywords must be strings");
             const Symbol name = f.state->symbols.intern(value::str_view(e->key));
             if (name == f.state->symbols.intern("metaclass"))
                 meta = e->value;

@@ -78,7 +78,7 @@ Result<void> read_field(const Value& field, DataclassField& f) {
 // __slots__ of a dataclass made with slots=True: its own fields, beside the bases' slots.
 Result<void> add_slots(ClassObject& c, const std::vector<DataclassField>& fields) {
     if (c.dict.find(SYM___slots__))
-        return value::raise_error("TypeError", fill("{} already specifies __slots__", c.name));
+        return value::raise_error(Exc::TypeError, fill("{} already specifies __slots__", c.name));
     std::vector<Value> names;
     bool bases_slotted = c.builtin_base.empty();
     for (const Value& b : c.bases) {
@@ -113,7 +113,7 @@ Result<void> set_generated(const Value& cls, std::string_view name, bool refuse_
     const Symbol sym = intern(name);
     if (c.dict.find(sym)) {
         if (!refuse_existing) return {};
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("Cannot overwrite attribute {} in class {}", name, c.name));
     }
     return class_set_attribute(cls, sym, QV_TRY(value::make_generated_method(cls, sym)));
@@ -159,7 +159,7 @@ Result<std::vector<std::optional<Value>>> bind_field_arguments(const Value& cls,
         const std::size_t most = positional.size() + 1;
         const std::string takes =
             required == most ? fill("{}", most) : fill("from {} to {}", required, most);
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("{}.{}() takes {} positional argument{} but {} were given",
                                        c.qualname, label, takes, most == 1 ? "" : "s",
                                        args.positional.size() + 1));
@@ -172,11 +172,11 @@ Result<std::vector<std::optional<Value>>> bind_field_arguments(const Value& cls,
         std::size_t i = 0;
         while (i < fields.size() && !(fields[i].name == k.name && fields[i].init)) ++i;
         if (i == fields.size())
-            return value::raise_error("TypeError",
+            return value::raise_error(Exc::TypeError,
                                       fill("{}.{}() got an unexpected keyword argument '{}'",
                                            c.qualname, label, symbol_text(k.name)));
         if (given[i])
-            return value::raise_error("TypeError",
+            return value::raise_error(Exc::TypeError,
                                       fill("{}.{}() got multiple values for argument '{}'",
                                            c.qualname, label, symbol_text(k.name)));
         given[i] = k.value;
@@ -190,7 +190,7 @@ Result<std::vector<std::optional<Value>>> bind_field_arguments(const Value& cls,
     if (!missing.empty() || !missing_kw.empty()) {
         const bool kw = missing.empty();
         const auto& names = kw ? missing_kw : missing;
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("{}.{}() missing {} required {} argument{}: {}", c.qualname,
                                        label, names.size(), kw ? "keyword-only" : "positional",
                                        names.size() == 1 ? "" : "s", quoted_list(names)));
@@ -263,12 +263,12 @@ Result<Value> generated_compare(const Value& cls, std::string_view method, const
 Result<Value> frozen_refusal(const Value& cls, const Value& self, const Value& name, bool assign,
                              Args args) {
     if (!name.is(Kind::String))
-        return value::raise_error("TypeError", "attribute name must be string");
+        return value::raise_error(Exc::TypeError, "attribute name must be string");
     const Symbol sym = intern(value::str_view(name));
     bool is_field_name = false;
     for (const DataclassField& f : fields_of(cls)) is_field_name = is_field_name || f.name == sym;
     if (user_type_of(self).same_payload(cls) || is_field_name)
-        return value::raise_error("dataclasses.FrozenInstanceError",
+        return value::raise_error(Exc::FrozenInstanceError,
                                   quorvane::fill("cannot {} field '{}'",
                                                  assign ? "assign to" : "delete",
                                                  value::str_view(name)));
@@ -284,18 +284,18 @@ Result<Value> frozen_refusal(const Value& cls, const Value& self, const Value& n
 
 Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
     if (!cls.is(Kind::Class))
-        return value::raise_error("TypeError", "dataclass() should be called on a class");
+        return value::raise_error(Exc::TypeError, "dataclass() should be called on a class");
     ClassObject& c = *cls.as<ClassObject>();
     std::vector<DataclassField> fields;
     for (auto it = c.mro_rest.rbegin(); it != c.mro_rest.rend(); ++it) {
         const ClassObject& base = *it->as<ClassObject>();
         if (!base.dataclass_fields || base.named_tuple) continue;
         if (base.frozen != o.frozen)
-            return value::raise_error("TypeError", o.frozen
-                                                       ? "cannot inherit frozen dataclass from "
-                                                         "a non-frozen one"
-                                                       : "cannot inherit non-frozen dataclass "
-                                                         "from a frozen one");
+            return value::raise_error(Exc::TypeError, o.frozen
+                                                          ? "cannot inherit frozen dataclass from "
+                                                            "a non-frozen one"
+                                                          : "cannot inherit non-frozen dataclass "
+                                                            "from a frozen one");
         for (const DataclassField& f : *base.dataclass_fields) put_field(fields, f);
     }
     if (const Value* ann = c.dict.find(SYM___annotations__); ann && ann->is(Kind::Dict)) {
@@ -310,7 +310,7 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
             // Fields after a KW_ONLY pseudo-field are keyword-only.
             if (annotation_is(e->value, "dataclasses.KW_ONLY")) {
                 if (seen_kw_only)
-                    return value::raise_error("TypeError",
+                    return value::raise_error(Exc::TypeError,
                                               "'KW_ONLY' can only be used once per class");
                 seen_kw_only = true;
                 continue;
@@ -334,7 +334,7 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
             }
             if (f.has_default && is_mutable_default(f.default_value))
                 return value::raise_error(
-                    "ValueError",
+                    Exc::ValueError,
                     fill("mutable default <class '{}'> for field {} is not allowed: use "
                          "default_factory",
                          value::type_name(f.default_value), symbol_text(f.name)));
@@ -348,11 +348,11 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
             seen_default = true;
         else if (seen_default)
             return value::raise_error(
-                "TypeError",
+                Exc::TypeError,
                 fill("non-default argument '{}' follows default argument", symbol_text(f.name)));
     }
     if (o.order && !o.eq)
-        return value::raise_error("ValueError", "eq must be true if order is true");
+        return value::raise_error(Exc::ValueError, "eq must be true if order is true");
     std::vector<Value> match_args;
     for (const DataclassField& f : fields) {
         if (f.init && !f.kw_only)
@@ -381,7 +381,7 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
     if (o.unsafe_hash || (o.eq && o.frozen && !own_hash)) {
         if (own_hash && o.unsafe_hash)
             return value::raise_error(
-                "TypeError", fill("Cannot overwrite attribute __hash__ in class {}", c.name));
+                Exc::TypeError, fill("Cannot overwrite attribute __hash__ in class {}", c.name));
         QV_TRY(set_generated(cls, "__hash__", false));
     } else if (o.eq && !own_hash) {
         QV_TRY(class_set_attribute(cls, SYM___hash__, Value()));
@@ -394,9 +394,9 @@ Result<Value> call_generated_method(const Value& method, Args args) {
     const std::string_view name = symbol_text(p->name);
     const Value& cls = p->owner;
     if (args.positional.empty())
-        return value::raise_error("TypeError", fill("{}.{}() missing 1 required positional "
-                                                    "argument: 'self'",
-                                                    cls.as<ClassObject>()->qualname, name));
+        return value::raise_error(Exc::TypeError, fill("{}.{}() missing 1 required positional "
+                                                       "argument: 'self'",
+                                                       cls.as<ClassObject>()->qualname, name));
     const Value self = args.positional[0];
     const Args rest{args.positional.subspan(1), args.keywords};
     if (cls.as<ClassObject>()->named_tuple) return call_named_tuple_method(cls, name, self, rest);
@@ -404,7 +404,7 @@ Result<Value> call_generated_method(const Value& method, Args args) {
     auto expect = [&](std::size_t n) -> Result<void> {
         if (rest.positional.size() == n && rest.keywords.empty()) return {};
         return value::raise_error(
-            "TypeError", fill("{}() takes {} positional argument{}", name, n + 1, n ? "s" : ""));
+            Exc::TypeError, fill("{}() takes {} positional argument{}", name, n + 1, n ? "s" : ""));
     };
     if (name == "__repr__") {
         QV_TRY(expect(0));
@@ -431,7 +431,7 @@ Result<Value> missing_sentinel() {
 Result<Value> make_field(Args args) {
     if (!args.positional.empty())
         return value::raise_error(
-            "TypeError",
+            Exc::TypeError,
             fill("field() takes 0 positional arguments but {} were given", args.positional.size()));
     state::InterpreterState& s = state::current();
     if (s.field_class.is_none())
@@ -455,13 +455,14 @@ Result<Value> make_field(Args args) {
         if (name != "default" && name != "default_factory" && name != "init" && name != "repr" &&
             name != "hash" && name != "compare" && name != "kw_only" && name != "metadata")
             return value::raise_error(
-                "TypeError", fill("field() got an unexpected keyword argument '{}'", name));
+                Exc::TypeError, fill("field() got an unexpected keyword argument '{}'", name));
         has_default = has_default || name == "default";
         has_factory = has_factory || name == "default_factory";
         QV_TRY(value::instance_set_attr(*field.as<value::InstanceObject>(), k.name, k.value));
     }
     if (has_default && has_factory)
-        return value::raise_error("ValueError", "cannot specify both default and default_factory");
+        return value::raise_error(Exc::ValueError,
+                                  "cannot specify both default and default_factory");
     return field;
 }
 

@@ -103,7 +103,7 @@ Result<Value> next_flag_value(std::size_t count, const std::vector<Value>& last_
     std::int64_t top = 0;
     for (const Value& v : last_values) {
         if (!v.is(Kind::Int) || v.int_value() < 0)
-            return value::raise_error("TypeError",
+            return value::raise_error(Exc::TypeError,
                                       fill("invalid flag value {}", QV_TRY(value::repr(v))));
         top = std::max(top, v.int_value());
     }
@@ -130,12 +130,13 @@ Result<void> read_ignore(EnumBody& body, const Value& names) {
     body.ignored.clear();
     for (const Value& item : items) {
         if (!item.is(Kind::String))
-            return value::raise_error("TypeError", "_ignore_ names must be strings");
+            return value::raise_error(Exc::TypeError, "_ignore_ names must be strings");
         const Symbol name = sym(value::str_view(item));
         if (std::find(body.member_names.begin(), body.member_names.end(), name) !=
             body.member_names.end())
-            return value::raise_error("ValueError", "_ignore_ cannot specify already set names: {" +
-                                                        QV_TRY(value::repr(item)) + "}");
+            return value::raise_error(Exc::ValueError,
+                                      "_ignore_ cannot specify already set names: {" +
+                                          QV_TRY(value::repr(item)) + "}");
         body.ignored.push_back(name);
     }
     return {};
@@ -144,7 +145,7 @@ Result<void> read_ignore(EnumBody& body, const Value& names) {
 EvalError already_defined(Symbol name, const Value& existing) {
     auto text = value::repr(existing);
     if (!text) return std::move(text).error();
-    return value::raise_new("TypeError",
+    return value::raise_new(Exc::TypeError,
                             fill("'{}' already defined as {}", symbol_text(name), *text));
 }
 
@@ -198,10 +199,10 @@ Result<void> enum_body_store(EnumBody& body, value::AttrMap& ns, Symbol name, Va
         if (std::find(std::begin(SUNDER_NAMES), std::end(SUNDER_NAMES), text) ==
             std::end(SUNDER_NAMES))
             return value::raise_error(
-                "ValueError",
+                Exc::ValueError,
                 fill("_sunder_ names, such as '{}', are reserved for future Enum use", text));
         if (text == "_generate_next_value_" && body.auto_called)
-            return value::raise_error("TypeError",
+            return value::raise_error(Exc::TypeError,
                                       "_generate_next_value_ must be defined before members");
         if (text == "_ignore_") QV_TRY(read_ignore(body, v));
         ns.set(name, std::move(v));

@@ -86,7 +86,7 @@ Result<Value> new_member(const Value& cls, Symbol name, const Value& v, EnumKind
     const Value fn = QV_TRY(bind_entry(Value(*make), Value(), cls, SYM___new__));
     Value member = QV_TRY(functions::call_value(fn, Args{args, {}}));
     if (!member.is(Kind::EnumMember) || !member.as<EnumMemberObject>()->cls.same_payload(cls))
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("{}.__new__() must return a member of {}",
                                        cls.as<ClassObject>()->name, cls.as<ClassObject>()->name));
     auto* m = member.as<EnumMemberObject>();
@@ -121,7 +121,7 @@ Result<void> make_enum_members(const Value& cls) {
         if (!base.enum_kind) continue;
         if (!base.enum_members.empty())
             return value::raise_error(
-                "TypeError", fill("<enum '{}'> cannot extend <enum '{}'>", c.name, base.name));
+                Exc::TypeError, fill("<enum '{}'> cannot extend <enum '{}'>", c.name, base.name));
         if (!kind) kind = base.enum_kind;
     }
     if (!kind) return {};
@@ -146,7 +146,7 @@ Result<void> make_enum_members(const Value& cls) {
                                              Args{std::span<const Value>(&member_value, 1), {}}));
         if (*kind == EnumKind::Int || *kind == EnumKind::IntFlag) {
             if (!member_value.is(Kind::Int) && !member_value.is(Kind::Bool))
-                return value::raise_error("ValueError",
+                return value::raise_error(Exc::ValueError,
                                           fill("invalid literal for int() with base 10: {}",
                                                QV_TRY(value::repr(member_value))));
         }
@@ -173,12 +173,12 @@ namespace {
 // dict: a new enum class deriving from `base`, its values counting from 1 where not given.
 Result<Value> functional_enum(const Value& base, const Value& name, const Value& names) {
     if (!name.is(Kind::String))
-        return value::raise_error("TypeError", "enum name must be a string");
+        return value::raise_error(Exc::TypeError, "enum name must be a string");
     value::AttrMap ns;
     std::int64_t next = 1;
     auto add = [&](const Value& key, Value v) -> Result<void> {
         if (!key.is(Kind::String))
-            return value::raise_error("TypeError", "enum member names must be strings");
+            return value::raise_error(Exc::TypeError, "enum member names must be strings");
         if (v.is_none()) v = Value::from_int(next);
         if (v.is(Kind::Int)) next = v.int_value() + 1;
         ns.set(state::current().symbols.intern(value::str_view(key)), std::move(v));
@@ -220,8 +220,8 @@ EvalError error_of(Result<Value> made) {
 
 Result<EvalError> not_valid(const Value& cls, const Value& v) {
     return error_of(
-        value::new_exception("ValueError", fill("{} is not a valid {}", QV_TRY(value::repr(v)),
-                                                cls.as<ClassObject>()->qualname)));
+        value::new_exception(Exc::ValueError, fill("{} is not a valid {}", QV_TRY(value::repr(v)),
+                                                   cls.as<ClassObject>()->qualname)));
 }
 
 // The class's _missing_(value): a member of the class is the answer; None, another result
@@ -236,12 +236,12 @@ Result<Value> call_missing(const Value& cls, const Value& missing, const Value& 
     if (r && r->is_none()) return fail(std::move(lookup_error));
     EvalError raised =
         r ? error_of(value::new_exception(
-                "TypeError",
+                Exc::TypeError,
                 fill("error in {}._missing_: returned {} instead of None or a valid member",
                      cls.as<ClassObject>()->name, QV_TRY(value::repr(*r)))))
           : std::move(r).error();
     if (!raised.is_exception()) return fail(std::move(raised));
-    if (!is_raised(raised, "ValueError"))
+    if (!is_raised(raised, Exc::ValueError))
         value::exception_object(raised.value())->context = lookup_error.value();
     return fail(std::move(raised));
 }
@@ -257,8 +257,9 @@ Result<std::optional<Value>> enum_lookup(const Value& cls, Args args) {
         if (c.enum_members.empty()) return std::nullopt;
         if (args.positional.empty() && args.keywords.empty())
             return value::raise_error(
-                "TypeError", "EnumType.__call__() missing 1 required positional argument: 'value'");
-        return value::raise_error("TypeError", fill("{}() takes exactly one argument", c.name));
+                Exc::TypeError,
+                "EnumType.__call__() missing 1 required positional argument: 'value'");
+        return value::raise_error(Exc::TypeError, fill("{}() takes exactly one argument", c.name));
     }
     const Value& v = args.positional[0];
     for (const Value& m : c.enum_members) {
@@ -303,7 +304,7 @@ Result<Value> class_get_item(const Value& cls, const Value& key) {
     // A class deriving from typing.Generic[...] stands for itself when parameterised.
     if (c.is_generic) return cls;
     if (auto alias = subscript_generic_class(cls, key)) return std::move(*alias);
-    return value::raise_error("TypeError", fill("type '{}' is not subscriptable", c.name));
+    return value::raise_error(Exc::TypeError, fill("type '{}' is not subscriptable", c.name));
 }
 
 Result<Value> class_iteration(const Value& cls) {
@@ -317,13 +318,13 @@ Result<Value> class_iteration(const Value& cls) {
             if (it.is(Kind::Class)) {
                 const Value meta = user_type_of(it);
                 return value::raise_error(
-                    "TypeError", fill("iter() returned non-iterator of type '{}'",
-                                      meta.is_none() ? "type" : meta.as<ClassObject>()->name));
+                    Exc::TypeError, fill("iter() returned non-iterator of type '{}'",
+                                         meta.is_none() ? "type" : meta.as<ClassObject>()->name));
             }
             return it;
         }
     }
-    return value::raise_error("TypeError", "'type' object is not iterable");
+    return value::raise_error(Exc::TypeError, "'type' object is not iterable");
 }
 
 Result<std::int64_t> class_length(const Value& cls) {
@@ -337,7 +338,7 @@ Result<std::int64_t> class_length(const Value& cls) {
             if (n.is(Kind::Int)) return n.int_value();
         }
     }
-    return value::raise_error("TypeError", "object of type 'type' has no len()");
+    return value::raise_error(Exc::TypeError, "object of type 'type' has no len()");
 }
 
 Result<void> enum_member_set_attribute(const Value& member, Symbol name, Value v) {
@@ -348,7 +349,7 @@ Result<void> enum_member_set_attribute(const Value& member, Symbol name, Value v
         return {};
     }
     if (text == "name" || text == "value" || text == "_name_")
-        return value::raise_error("AttributeError",
+        return value::raise_error(Exc::AttributeError,
                                   fill("<enum 'Enum'> cannot set attribute '{}'", text));
     const Value* old = m->attrs.find(name);
     std::int64_t delta = static_cast<std::int64_t>(value::inline_size(v));
@@ -365,9 +366,9 @@ Result<void> check_enum_rebinding(const Value& cls, Symbol name, bool deleting) 
     const Value* entry = c.dict.find(name);
     if (!entry || !entry->is(Kind::EnumMember)) return {};
     if (deleting)
-        return value::raise_error(
-            "AttributeError", fill("'{}' cannot delete member '{}'.", c.name, symbol_text(name)));
-    return value::raise_error("AttributeError",
+        return value::raise_error(Exc::AttributeError, fill("'{}' cannot delete member '{}'.",
+                                                            c.name, symbol_text(name)));
+    return value::raise_error(Exc::AttributeError,
                               fill("cannot reassign member '{}'", symbol_text(name)));
 }
 

@@ -21,7 +21,7 @@ namespace quorvane::eval {
 namespace {
 
 EvalError no_attribute(const Value& e, Symbol name) {
-    return value::raise_new("AttributeError",
+    return value::raise_new(Exc::AttributeError,
                             fill("'{}' object has no attribute '{}'", value::type_name(e),
                                  state::current().symbols.text(name)));
 }
@@ -70,7 +70,7 @@ Result<void> exception_set_attribute(const Value& exception, Symbol name, Value 
     value::ExceptionObject& e = *value::exception_object(exception);
     if (name == SYM___cause__ || name == SYM___context__) {
         if (!is_cause_value(v))
-            return value::raise_error("TypeError",
+            return value::raise_error(Exc::TypeError,
                                       fill("exception {} must be None or derive from BaseException",
                                            name == SYM___cause__ ? "cause" : "context"));
         if (name == SYM___cause__) {
@@ -87,7 +87,7 @@ Result<void> exception_set_attribute(const Value& exception, Symbol name, Value 
     }
     if (name == SYM___traceback__) {
         if (!v.is_none())
-            return value::raise_error("TypeError", "__traceback__ must be a traceback or None");
+            return value::raise_error(Exc::TypeError, "__traceback__ must be a traceback or None");
         return {};
     }
     if (name == SYM_args) {

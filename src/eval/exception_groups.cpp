@@ -49,15 +49,16 @@ Result<std::vector<Value>> group_members(const Value& seq) {
                seq.is(Kind::Range) || seq.is(Kind::Deque) || seq.is(Kind::Array)) {
         members = QV_TRY(collect(seq));
     } else {
-        return value::raise_error("TypeError", "second argument (exceptions) must be a sequence");
+        return value::raise_error(Exc::TypeError,
+                                  "second argument (exceptions) must be a sequence");
     }
     if (members.empty())
-        return value::raise_error("ValueError",
+        return value::raise_error(Exc::ValueError,
                                   "second argument (exceptions) must be a non-empty sequence");
     for (std::size_t i = 0; i < members.size(); ++i) {
         if (!members[i].is(Kind::Exception))
             return value::raise_error(
-                "ValueError",
+                Exc::ValueError,
                 fill("Item {} of second argument (exceptions) is not an exception", i));
     }
     return members;
@@ -73,12 +74,12 @@ Result<Value> build_group(Value type, Value message, Value seq, std::vector<Valu
 Result<Value> construct_group(const Value& type, std::span<const Value> args) {
     if (args.size() != 2)
         return value::raise_error(
-            "TypeError",
+            Exc::TypeError,
             fill("BaseExceptionGroup.__new__() takes exactly 2 arguments ({} given)", args.size()));
     if (!args[0].is(Kind::String))
         return value::raise_error(
-            "TypeError", fill("BaseExceptionGroup.__new__() argument 1 must be str, not {}",
-                              value::type_name(args[0])));
+            Exc::TypeError, fill("BaseExceptionGroup.__new__() argument 1 must be str, not {}",
+                                 value::type_name(args[0])));
     std::vector<Value> members = QV_TRY(group_members(args[1]));
     bool all_exceptions = true;
     for (const Value& m : members) all_exceptions = all_exceptions && is_exception(m);
@@ -86,9 +87,9 @@ Result<Value> construct_group(const Value& type, std::span<const Value> args) {
     if (exception_type_issubclass(builtin_name_of(type), "Exception")) {
         if (!all_exceptions)
             return value::raise_error(
-                "TypeError", fill("Cannot nest BaseExceptions in {}", group_display_name(type)));
+                Exc::TypeError, fill("Cannot nest BaseExceptions in {}", group_display_name(type)));
     } else if (all_exceptions && type.is(Kind::ExceptionType)) {
-        cls = Value::static_name(Kind::ExceptionType, "ExceptionGroup");
+        cls = exc_type_value(Exc::ExceptionGroup);
     }
     return build_group(std::move(cls), args[0], args[1], std::move(members));
 }
@@ -118,13 +119,13 @@ Result<Value> construct_exception(const Value& type, std::span<const Value> args
 Result<Value> new_group(std::vector<Value> members) {
     Value seq = QV_TRY(value::make_list(members));
     const Value args[] = {QV_TRY(value::make_str("")), std::move(seq)};
-    return construct_group(Value::static_name(Kind::ExceptionType, "BaseExceptionGroup"), args);
+    return construct_group(exc_type_value(Exc::BaseExceptionGroup), args);
 }
 
 Result<Value> base_derive(const Value& group, const Value& seq) {
     const auto args = value::tuple_items(value::exception_object(group)->args);
     const Value call[] = {args.empty() ? QV_TRY(value::make_str("")) : args[0], seq};
-    return construct_group(Value::static_name(Kind::ExceptionType, "BaseExceptionGroup"), call);
+    return construct_group(exc_type_value(Exc::BaseExceptionGroup), call);
 }
 
 Result<Value> derive_group(const Value& group, std::vector<Value> members) {
@@ -136,7 +137,7 @@ Result<Value> derive_group(const Value& group, std::vector<Value> members) {
         const Value arg[] = {std::move(seq)};
         derived = QV_TRY(functions::call_value(method, Args{arg, {}}));
         if (!is_exception_group(derived))
-            return value::raise_error("TypeError",
+            return value::raise_error(Exc::TypeError,
                                       "derive must return an instance of BaseExceptionGroup");
     } else {
         derived = QV_TRY(base_derive(group, seq));
@@ -170,7 +171,7 @@ Result<GroupMatcher> group_matcher(const Value& v) {
         default: break;
         }
     }
-    return value::raise_error("TypeError",
+    return value::raise_error(Exc::TypeError,
                               "expected a function, exception type or tuple of exception types");
 }
 

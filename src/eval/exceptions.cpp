@@ -20,24 +20,24 @@ Result<Value> interpreter_error_to_exception(const error::InterpreterError& e) {
     using error::ErrorKind;
     switch (e.kind) {
     case ErrorKind::RuntimeError:
-        return value::new_exception("RuntimeError", strip_line_marker(e.message));
+        return value::new_exception(Exc::RuntimeError, strip_line_marker(e.message));
     case ErrorKind::RecursionError:
-        return value::new_exception("RecursionError", "maximum recursion depth exceeded");
+        return value::new_exception(Exc::RecursionError, "maximum recursion depth exceeded");
     case ErrorKind::NameError:
-        return value::new_exception("NameError", strip_line_marker(e.message));
+        return value::new_exception(Exc::NameError, strip_line_marker(e.message));
     case ErrorKind::TypeError:
-        return value::new_exception("TypeError", strip_line_marker(e.message));
+        return value::new_exception(Exc::TypeError, strip_line_marker(e.message));
     case ErrorKind::ValueError:
-        return value::new_exception("ValueError", strip_line_marker(e.message));
+        return value::new_exception(Exc::ValueError, strip_line_marker(e.message));
     case ErrorKind::AttributeError:
-        return value::new_exception("AttributeError", strip_line_marker(e.message));
+        return value::new_exception(Exc::AttributeError, strip_line_marker(e.message));
     case ErrorKind::AssertionError:
-        return value::new_exception("AssertionError", strip_line_marker(e.message));
+        return value::new_exception(Exc::AssertionError, strip_line_marker(e.message));
     case ErrorKind::Exception: {
         // The type name must outlive the value: use the table's text when it is a builtin.
-        const auto index = find_exception_type(e.name);
-        Value type = index ? exception_type_value(*index)
-                           : QV_TRY(value::make_str(e.name, Kind::ExceptionType));
+        const std::optional<Exc> kind = find_exc(e.name);
+        Value type =
+            kind ? exc_type_value(*kind) : QV_TRY(value::make_str(e.name, Kind::ExceptionType));
         Value message = QV_TRY(value::make_str(strip_line_marker(e.message)));
         Value args = QV_TRY(value::make_tuple({std::move(message)}));
         return value::new_exception_args(std::move(type), std::move(args));
@@ -48,7 +48,7 @@ Result<Value> interpreter_error_to_exception(const error::InterpreterError& e) {
     case ErrorKind::LimitExceeded:
     case ErrorKind::StateFormat: break;
     }
-    return value::new_exception("Exception", strip_line_marker(e.display()));
+    return value::new_exception(Exc::Exception, strip_line_marker(e.display()));
 }
 
 namespace {
@@ -57,12 +57,15 @@ namespace {
 bool class_matches(const Value& exception, const Value& handler) {
     const value::ExceptionObject& e = *value::exception_object(exception);
     if (handler.is(Kind::ExceptionType)) {
-        const std::string_view want = value::name_text(handler);
+        const std::optional<Exc> want = exc_of(handler);
         if (e.type.is(Kind::Class)) {
             const auto* c = e.type.as<value::ClassObject>();
-            return !c->builtin_base.empty() && exception_type_issubclass(c->builtin_base, want);
+            if (!want) return false;
+            return exception_type_issubclass(c->builtin_base, *want);
         }
-        return exception_type_issubclass(value::name_text(e.type), want);
+        const std::optional<Exc> kind = exc_of(e.type);
+        if (kind && want) return exc_derives(*kind, *want);
+        return value::name_text(e.type) == value::name_text(handler);
     }
     if (handler.is(Kind::Class) && e.type.is(Kind::Class)) {
         if (handler.same_payload(e.type)) return true;
@@ -77,8 +80,7 @@ bool class_matches(const Value& exception, const Value& handler) {
 
 bool is_exception_class(const Value& v) {
     return v.is(Kind::ExceptionType) ||
-           (v.is(Kind::Class) &&
-            find_exception_type(v.as<value::ClassObject>()->builtin_base).has_value());
+           (v.is(Kind::Class) && find_exc(v.as<value::ClassObject>()->builtin_base).has_value());
 }
 
 Result<bool> matches_handler(const Value& exception, const Value& handler) {
@@ -88,7 +90,7 @@ Result<bool> matches_handler(const Value& exception, const Value& handler) {
     for (const Value& h : items) {
         if (!is_exception_class(h))
             return value::raise_error(
-                "TypeError",
+                Exc::TypeError,
                 "catching classes that do not inherit from BaseException is not allowed");
     }
     for (const Value& h : items) {

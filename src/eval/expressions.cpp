@@ -84,7 +84,7 @@ Result<Value> eval_dict(Frame& f, const Dict* d) {
             if (!m.is(Kind::Dict) && !m.is(Kind::OrderedDict) && !m.is(Kind::DefaultDict) &&
                 !m.is(Kind::Counter))
                 return value::raise_error(
-                    "TypeError", fill("'{}' object is not a mapping", value::type_name(m)));
+                    Exc::TypeError, fill("'{}' object is not a mapping", value::type_name(m)));
             const value::DictBody& src = *value::dict_body(m);
             std::size_t pos = 0;
             const value::DictEntry* e;

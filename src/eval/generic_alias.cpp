@@ -80,7 +80,7 @@ Result<Value> alias(std::string_view origin, const Value& arguments, bool typing
 Result<Value> subscript_type(const Value& origin, const Value& arguments) {
     const std::string_view name = value::name_text(origin);
     if (!listed(GENERIC_TYPES, name))
-        return value::raise_error("TypeError", fill("type '{}' is not subscriptable", name));
+        return value::raise_error(Exc::TypeError, fill("type '{}' is not subscriptable", name));
     return alias(name, arguments, false);
 }
 

@@ -50,7 +50,8 @@ Result<Value> dotted_module(std::string_view name, bool has_asname) {
 }
 
 EvalError cannot_import(std::string_view name, std::string_view module) {
-    return value::raise_new("ImportError", fill("cannot import name '{}' from '{}'", name, module));
+    return value::raise_new(Exc::ImportError,
+                            fill("cannot import name '{}' from '{}'", name, module));
 }
 
 } // namespace
@@ -116,7 +117,7 @@ Result<Value> import_builtin(Args args) {
             return fail(security_error(RELATIVE_IMPORT));
     }
     const std::string_view text = value::name_text(name);
-    if (text.empty()) return value::raise_error("ValueError", "Empty module name");
+    if (text.empty()) return value::raise_error(Exc::ValueError, "Empty module name");
     if (text.find('.') != std::string_view::npos) return fail(security_error(DOTTED_IMPORT));
     if (const modules::Module* m = modules::find_module(text)) return modules::module_value(*m);
     return fail(modules::module_not_found(text));

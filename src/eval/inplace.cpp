@@ -56,7 +56,7 @@ Result<Value> replace_bytes(const Value& a, const Value& fresh) {
     auto* body = a.as<value::ByteArrayBody>();
     std::string& bytes = fresh.as<value::ByteArrayBody>()->bytes;
     if (body->exports != 0 && bytes.size() != body->bytes.size())
-        return value::raise_error("BufferError",
+        return value::raise_error(Exc::BufferError,
                                   "Existing exports of data: object cannot be re-sized");
     QV_TRY(value::recharge_object(body, static_cast<std::int64_t>(bytes.size()) -
                                             static_cast<std::int64_t>(body->bytes.size())));
@@ -94,7 +94,7 @@ Result<std::optional<Value>> builtin_inplace_op(Operator op, const Value& a, con
     case Kind::Array:
         if (op == Operator::Add && !b.is(Kind::Array))
             return value::raise_error(
-                "TypeError",
+                Exc::TypeError,
                 fill("can only extend array with array (not \"{}\")", value::type_name(b)));
         if (op == Operator::Add || (op == Operator::Mult && is_int_like(b)))
             return replace_items(a, QV_TRY(binary_op(op, a, b)));

@@ -52,7 +52,7 @@ Result<void> check_abstract(const ClassObject& c) {
         if (!names.empty()) names += ", ";
         names += symbol_text(s);
     }
-    return value::raise_error("TypeError",
+    return value::raise_error(Exc::TypeError,
                               fill("Can't instantiate abstract class {} with abstract method{} {}",
                                    c.name, c.abstract_methods.size() == 1 ? "" : "s", names));
 }
@@ -62,13 +62,13 @@ Result<Value> default_new(const Value& cls, Args args) {
     const ClassObject& c = class_of(cls);
     if (is_metaclass(cls)) {
         if (args.positional.size() != 3)
-            return value::raise_error("TypeError", "type.__new__() takes exactly 3 arguments");
+            return value::raise_error(Exc::TypeError, "type.__new__() takes exactly 3 arguments");
         const Value& name = args.positional[0];
         const Value& bases = args.positional[1];
         const Value& ns = args.positional[2];
         if (!name.is(Kind::String) || !bases.is(Kind::Tuple) || !ns.is(Kind::Dict))
-            return value::raise_error("TypeError", "type.__new__() argument types must be "
-                                                   "(str, tuple, dict)");
+            return value::raise_error(Exc::TypeError, "type.__new__() argument types must be "
+                                                      "(str, tuple, dict)");
         return create_class_from_dict(cls, name, bases, ns, Args{{}, args.keywords});
     }
     // A member in the making, which the enum class's __new__ gives its _value_.
@@ -91,16 +91,16 @@ bool is_instance_of(const Value& v, const Value& cls) {
 Result<Value> call_init(const Value& self, const Value& init, Args args) {
     Value result = QV_TRY(call_special(self, init, SYM___init__, args));
     if (!result.is_none())
-        return value::raise_error(
-            "TypeError", fill("__init__() should return None, not '{}'", value::type_name(result)));
+        return value::raise_error(Exc::TypeError, fill("__init__() should return None, not '{}'",
+                                                       value::type_name(result)));
     return self;
 }
 
 Result<Symbol> attribute_name(const Value& given) {
     const Value& v = without_body(given);
     if (!v.is(Kind::String))
-        return value::raise_error(
-            "TypeError", fill("attribute name must be string, not '{}'", value::type_name(given)));
+        return value::raise_error(Exc::TypeError, fill("attribute name must be string, not '{}'",
+                                                       value::type_name(given)));
     const std::string_view text = value::str_view(v);
     if (!security::is_attribute_allowed(text))
         return fail(error::ErrorKind::SecurityError, security::attribute_refusal(text));
@@ -130,7 +130,7 @@ Result<Value> type_call(const Value& cls, Args args) {
     }
     if (!new_entry && c.builtin_base.empty() &&
         (!args.positional.empty() || !args.keywords.empty()))
-        return value::raise_error("TypeError", fill("{}() takes no arguments", c.name));
+        return value::raise_error(Exc::TypeError, fill("{}() takes no arguments", c.name));
     return self;
 }
 
@@ -146,7 +146,7 @@ Result<Value> instantiate(const Value& cls, Args args) {
 Result<Value> call_instance(const Value& instance, Args args) {
     if (const Value* call = find_special(instance, SYM___call__))
         return call_special(instance, Value(*call), SYM___call__, args);
-    return value::raise_error("TypeError",
+    return value::raise_error(Exc::TypeError,
                               fill("'{}' object is not callable", value::type_name(instance)));
 }
 
@@ -160,8 +160,8 @@ bool is_object_name(const Value& v, std::string_view name) {
 Result<Value> object_init(const Value& receiver, Args args) {
     if (receiver.is(Kind::Exception)) {
         if (!args.keywords.empty())
-            return value::raise_error(
-                "TypeError", fill("{}() takes no keyword arguments", value::type_name(receiver)));
+            return value::raise_error(Exc::TypeError, fill("{}() takes no keyword arguments",
+                                                           value::type_name(receiver)));
         value::exception_object(receiver)->args = QV_TRY(value::make_tuple(args.positional));
         return Value();
     }
@@ -176,7 +176,7 @@ Result<Value> object_init(const Value& receiver, Args args) {
     if (body && !lookup_in_mro(user_type_of(receiver), SYM___init__)) return Value();
     if (!args.positional.empty() || !args.keywords.empty())
         return value::raise_error(
-            "TypeError",
+            Exc::TypeError,
             "object.__init__() takes exactly one argument (the instance to initialize)");
     return Value();
 }
@@ -188,9 +188,8 @@ Result<Value> class_mro(const Value& cls) {
     const auto& rest = class_of(cls).mro_rest;
     items.insert(items.end(), rest.begin(), rest.end());
     const std::string_view base = class_of(cls).builtin_base;
-    if (find_exception_type(base)) {
-        for (std::string_view t = base; !t.empty(); t = exception_type_parent(t))
-            items.push_back(exception_type_value(*find_exception_type(t)));
+    if (const std::optional<Exc> kind = find_exc(base)) {
+        for (Exc t = *kind; t != Exc::NoBase; t = exc_base(t)) items.push_back(exc_type_value(t));
     } else if (const Value& type = class_of(cls).body_type; !type.is_none()) {
         items.push_back(type);
         if (base == "OrderedDict" || base == "defaultdict" || base == "Counter")
@@ -208,13 +207,13 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, Args arg
     if (method == "__init__") return object_init(self, args);
     if (method == "__call__") {
         if (!self.is(Kind::Class))
-            return value::raise_error("TypeError",
+            return value::raise_error(Exc::TypeError,
                                       fill("'{}' object is not callable", value::type_name(self)));
         return type_call(self, args);
     }
     if (method == "mro" && self.is(Kind::Class)) {
         if (!pos.empty() || !args.keywords.empty())
-            return value::raise_error("TypeError",
+            return value::raise_error(Exc::TypeError,
                                       fill("{}.mro() takes no arguments ({} given)",
                                            class_of(self).name, pos.size() + args.keywords.size()));
         return class_mro(self);
@@ -222,14 +221,15 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, Args arg
     if (method == "__init_subclass__") {
         if (!args.keywords.empty() || !pos.empty())
             return value::raise_error(
-                "TypeError", fill("{}.__init_subclass__() takes no keyword arguments",
-                                  self.is(Kind::Class) ? class_of(self).name
-                                                       : std::string(value::type_name(self))));
+                Exc::TypeError, fill("{}.__init_subclass__() takes no keyword arguments",
+                                     self.is(Kind::Class) ? class_of(self).name
+                                                          : std::string(value::type_name(self))));
         return Value();
     }
     if (method == "__getattribute__") {
         if (pos.size() != 1)
-            return value::raise_error("TypeError", fill("expected 1 argument, got {}", pos.size()));
+            return value::raise_error(Exc::TypeError,
+                                      fill("expected 1 argument, got {}", pos.size()));
         const Symbol name = QV_TRY(attribute_name(pos[0]));
         if (self.is(Kind::Class)) return type_get_attribute(self, name);
         if (user_type_of(self).is_none()) return get_attribute(self, name);
@@ -237,7 +237,7 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, Args arg
     }
     if (method == "__setattr__") {
         if (pos.size() != 2)
-            return value::raise_error("TypeError",
+            return value::raise_error(Exc::TypeError,
                                       fill("expected 2 arguments, got {}", pos.size()));
         const Symbol name = QV_TRY(attribute_name(pos[0]));
         if (self.is(Kind::Class))
@@ -250,7 +250,8 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, Args arg
     }
     if (method == "__delattr__") {
         if (pos.size() != 1)
-            return value::raise_error("TypeError", fill("expected 1 argument, got {}", pos.size()));
+            return value::raise_error(Exc::TypeError,
+                                      fill("expected 1 argument, got {}", pos.size()));
         const Symbol name = QV_TRY(attribute_name(pos[0]));
         if (self.is(Kind::Class))
             QV_TRY(type_delete_attribute(self, name));
@@ -260,23 +261,23 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, Args arg
             QV_TRY(object_delete_attribute(self, name));
         return Value();
     }
-    return value::raise_error("AttributeError", fill("'{}' object has no attribute '{}'",
-                                                     value::type_name(self), method));
+    return value::raise_error(Exc::AttributeError, fill("'{}' object has no attribute '{}'",
+                                                        value::type_name(self), method));
 }
 
 // __new__ is static: its first argument is the class to make an instance of. `object.__new__`
 // itself (`direct`) refuses classes whose values are built by a builtin type's __new__.
 Result<Value> builtin_new(Args args, bool direct) {
     if (args.positional.empty())
-        return value::raise_error("TypeError", "object.__new__(): not enough arguments");
+        return value::raise_error(Exc::TypeError, "object.__new__(): not enough arguments");
     const Value& cls = args.positional[0];
     if (cls.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(cls)))
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("object.__new__({}) is not safe, use {}.__new__()",
                                        value::name_text(cls), value::name_text(cls)));
     if (!cls.is(Kind::Class))
         return value::raise_error(
-            "TypeError",
+            Exc::TypeError,
             fill("object.__new__(X): X is not a type object ({})", value::type_name(cls)));
     if (direct && !class_of(cls).body_type.is_none()) QV_TRY(check_object_new(cls));
     return default_new(cls, Args{args.positional.subspan(1), args.keywords});
@@ -285,7 +286,7 @@ Result<Value> builtin_new(Args args, bool direct) {
 // p.setter(f), p.getter(f), p.deleter(f): a copy of the property with that accessor.
 Result<Value> property_copy(const Value& prop, std::string_view method, Args args) {
     if (args.positional.size() != 1 || !args.keywords.empty())
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("property.{}() takes exactly one argument ({} given)",
                                        method, args.positional.size()));
     const auto* p = prop.as<value::PropertyObject>();
@@ -325,22 +326,24 @@ bool is_builtin_type(const Value& v) {
 Result<Value> builtin_mro(const Value& type, Args args) {
     const std::string_view name = value::name_text(type);
     if (!args.positional.empty() || !args.keywords.empty())
-        return value::raise_error("TypeError", fill("{}.mro() takes no arguments ({} given)", name,
-                                                    args.positional.size() + args.keywords.size()));
+        return value::raise_error(Exc::TypeError,
+                                  fill("{}.mro() takes no arguments ({} given)", name,
+                                       args.positional.size() + args.keywords.size()));
     std::vector<Value> items{type};
-    if (type.is(Kind::ExceptionType)) {
+    if (const std::optional<Exc> kind =
+            type.is(Kind::ExceptionType) ? exc_of(type) : std::nullopt) {
         // The ancestors, the one with the most ancestors of its own first.
         std::vector<std::pair<int, std::uint16_t>> ancestors;
-        for (std::uint16_t i = 0; i < exception_type_count(); ++i) {
-            const std::string_view other = exception_type_name_at(i);
-            if (other == name || !exception_type_issubclass(name, other)) continue;
+        for (std::uint16_t i = 0; i < EXC_COUNT; ++i) {
+            const Exc other = static_cast<Exc>(i);
+            if (other == *kind || !exc_derives(*kind, other)) continue;
             int depth = 0;
-            for (std::uint16_t j = 0; j < exception_type_count(); ++j)
-                depth += exception_type_issubclass(other, exception_type_name_at(j));
+            for (std::uint16_t j = 0; j < EXC_COUNT; ++j)
+                depth += exc_derives(other, static_cast<Exc>(j));
             ancestors.emplace_back(-depth, i);
         }
         std::sort(ancestors.begin(), ancestors.end());
-        for (auto [depth, i] : ancestors) items.push_back(exception_type_value(i));
+        for (auto [depth, i] : ancestors) items.push_back(exc_type_value(static_cast<Exc>(i)));
     } else {
         for (std::string_view base : {"int", "dict"}) {
             if (base != name && types::issubclass_builtin(name, base).value_or(false))
@@ -383,7 +386,7 @@ Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, Args 
     if (m.receiver.is(Kind::BuiltinName)) {
         // Unbound: object.__setattr__(self, name, value).
         if (args.positional.empty())
-            return value::raise_error("TypeError",
+            return value::raise_error(Exc::TypeError,
                                       fill("descriptor '{}' of '{}' object needs an argument",
                                            m.method, value::name_text(m.receiver)));
         return apply_builtin(args.positional[0], m.method,
@@ -405,7 +408,7 @@ Result<bool> user_text(std::string& out, const Value& v, Symbol method, std::str
     Value r = QV_TRY(call_special(v, Value(*m), method, Args{}));
     if (!r.is(Kind::String))
         return value::raise_error(
-            "TypeError", fill("{} returned non-string (type {})", what, value::type_name(r)));
+            Exc::TypeError, fill("{} returned non-string (type {})", what, value::type_name(r)));
     out += value::str_view(r);
     return true;
 }

@@ -43,8 +43,8 @@ std::optional<std::size_t> sequence_index(const Value& key, std::size_t size) {
 }
 
 EvalError no_attribute(const Value& object, Symbol name) {
-    return value::raise_new("AttributeError", fill("'{}' object has no attribute '{}'",
-                                                   value::type_name(object), symbol_text(name)));
+    return value::raise_new(Exc::AttributeError, fill("'{}' object has no attribute '{}'",
+                                                      value::type_name(object), symbol_text(name)));
 }
 
 Result<void> check_attribute(Symbol name) {
@@ -121,7 +121,7 @@ Result<void> set_item(const Value& container, const Value& key, Value v) {
         value::ListBody& body = *value::list_body(container);
         if (auto i = sequence_index(key, body.items.size()))
             return value::list_set(body, *i, std::move(v));
-        return raise_error("IndexError", "list assignment index out of range");
+        return raise_error(Exc::IndexError, "list assignment index out of range");
     }
     if (container.is(Kind::Dict)) return value::dict_set(*value::dict_body(container), key, v);
     // A slice takes the items of an instance by its iteration: its own __iter__ or __getitem__,
@@ -143,7 +143,7 @@ Result<void> delete_item(const Value& container, const Value& key) {
         if (auto i = sequence_index(key, body.items.size())) {
             return value::list_splice(body, *i, *i + 1, {});
         }
-        return raise_error("IndexError", "list assignment index out of range");
+        return raise_error(Exc::IndexError, "list assignment index out of range");
     }
     if (container.is(Kind::Dict)) {
         auto removed = QV_TRY(value::dict_remove(*value::dict_body(container), key));
@@ -253,8 +253,8 @@ Result<void> set_attribute(const Value& object, Symbol name, Value v) {
         // The maps list can be replaced by another list, which the chain then uses.
         if (symbol_text(name) != "maps") break;
         if (!v.is(Kind::List))
-            return value::raise_error(
-                "TypeError", fill("ChainMap.maps must be a list, not '{}'", value::type_name(v)));
+            return value::raise_error(Exc::TypeError, fill("ChainMap.maps must be a list, not '{}'",
+                                                           value::type_name(v)));
         object.as<value::ChainMapBody>()->maps = std::move(v);
         return {};
     default: break;

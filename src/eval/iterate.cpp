@@ -154,7 +154,8 @@ Result<bool> Walk::next(Value& item) {
         const value::DictBody& d = *value::dict_body(iterable_);
         if (d.size() != size_) {
             size_ = d.size();
-            return value::raise_error("RuntimeError", "dictionary changed size during iteration");
+            return value::raise_error(Exc::RuntimeError,
+                                      "dictionary changed size during iteration");
         }
         const value::DictEntry* e;
         std::size_t pos = pos_;
@@ -167,7 +168,7 @@ Result<bool> Walk::next(Value& item) {
         const value::SetBody& s = *value::set_body(iterable_);
         if (s.table.size() != size_) {
             size_ = s.table.size();
-            return value::raise_error("RuntimeError", "Set changed size during iteration");
+            return value::raise_error(Exc::RuntimeError, "Set changed size during iteration");
         }
         const Value* v;
         std::size_t pos = pos_;

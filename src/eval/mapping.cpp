@@ -31,7 +31,7 @@ Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_items(const 
     auto keys = get_attribute(v, SYM_keys);
     if (!keys) {
         const EvalError& e = keys.error();
-        const Value attribute_error = exception_type_value(*find_exception_type("AttributeError"));
+        const Value attribute_error = exc_type_value(Exc::AttributeError);
         if (e.is_exception() && QV_TRY(matches_handler(e.value(), attribute_error)))
             return std::nullopt;
         return fail(keys.error());

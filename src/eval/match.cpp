@@ -147,7 +147,7 @@ std::string class_name(const Value& cls) {
 bool is_attribute_error(const EvalError& e) {
     if (e.is_error()) return e.interpreter_error().kind == error::ErrorKind::AttributeError;
     if (!e.is_exception() || !e.value().is(Kind::Exception)) return false;
-    auto r = matches_handler(e.value(), Value::static_name(Kind::ExceptionType, "AttributeError"));
+    auto r = matches_handler(e.value(), exc_type_value(Exc::AttributeError));
     return r && *r;
 }
 
@@ -161,12 +161,12 @@ Result<std::vector<Symbol>> match_args(const Value& cls) {
         return fail(std::move(read).error());
     }
     if (!read->is(Kind::Tuple))
-        return value::raise_error("TypeError", fill("{}.__match_args__ must be a tuple (got {})",
-                                                    class_name(cls), value::type_name(*read)));
+        return value::raise_error(Exc::TypeError, fill("{}.__match_args__ must be a tuple (got {})",
+                                                       class_name(cls), value::type_name(*read)));
     for (const Value& item : value::tuple_items(*read)) {
         if (!item.is(Kind::String))
             return value::raise_error(
-                "TypeError",
+                Exc::TypeError,
                 fill("__match_args__ elements must be strings (got {})", value::type_name(item)));
         names.push_back(state::current().symbols.intern(value::str_view(item)));
     }
@@ -189,7 +189,7 @@ Result<bool> match_class(Frame& f, const MatchClass* p, const Value& subject, Ca
     const bool is_class =
         cls.is(Kind::Class) || cls.is(Kind::ExceptionType) || cls.is(Kind::Type) ||
         (cls.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(cls)));
-    if (!is_class) return value::raise_error("TypeError", "called match pattern must be a type");
+    if (!is_class) return value::raise_error(Exc::TypeError, "called match pattern must be a type");
     const Value check[] = {subject, cls};
     Value is_instance =
         QV_TRY(functions::call_value(functions::builtin_value("isinstance"), Args{check, {}}));
@@ -200,13 +200,13 @@ Result<bool> match_class(Frame& f, const MatchClass* p, const Value& subject, Ca
     if (given > 0 && matches_self(cls)) {
         if (given > 1)
             return value::raise_error(
-                "TypeError",
+                Exc::TypeError,
                 fill("{}() accepts 1 positional sub-pattern ({} given)", class_name(cls), given));
         if (!QV_TRY(matches(f, p->patterns[0], subject, out))) return false;
     } else if (given > 0) {
         const std::vector<Symbol> names = QV_TRY(match_args(cls));
         if (given > names.size())
-            return value::raise_error("TypeError",
+            return value::raise_error(Exc::TypeError,
                                       fill("{}() accepts {} positional sub-pattern{} ({} given)",
                                            class_name(cls), names.size(),
                                            names.size() == 1 ? "" : "s", given));
@@ -217,7 +217,7 @@ Result<bool> match_class(Frame& f, const MatchClass* p, const Value& subject, Ca
     for (std::size_t i = 0; i < reads.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
             if (reads[j].first == reads[i].first)
-                return value::raise_error("TypeError",
+                return value::raise_error(Exc::TypeError,
                                           fill("{}() got multiple sub-patterns for attribute '{}'",
                                                class_name(cls),
                                                state::current().symbols.text(reads[i].first)));

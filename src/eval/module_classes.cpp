@@ -57,7 +57,7 @@ Result<Value> module_class(std::string_view dotted) {
         s.module_classes.emplace_back(std::string(dotted), cls);
         return cls;
     }
-    return value::raise_error("AttributeError", fill("no class {}", dotted));
+    return value::raise_error(Exc::AttributeError, fill("no class {}", dotted));
 }
 
 bool is_module_class(const Value& v, std::string_view dotted) {

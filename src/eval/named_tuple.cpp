@@ -67,8 +67,9 @@ Result<Value> new_instance(const Value& cls, const Value& target, Args args) {
     const bool builtin_type =
         target.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(target));
     if (!target.is(Kind::Class) && !builtin_type)
-        return value::raise_error("TypeError", fill("tuple.__new__(X): X is not a type object ({})",
-                                                    value::type_name(target)));
+        return value::raise_error(
+            Exc::TypeError,
+            fill("tuple.__new__(X): X is not a type object ({})", value::type_name(target)));
     bool derives = false;
     if (!builtin_type) {
         const auto& rest = target.as<ClassObject>()->mro_rest;
@@ -81,7 +82,7 @@ Result<Value> new_instance(const Value& cls, const Value& target, Args args) {
                                           ? value::name_text(target)
                                           : std::string_view(target.as<ClassObject>()->name);
         return value::raise_error(
-            "TypeError", fill("tuple.__new__({}): {} is not a subtype of tuple", name, name));
+            Exc::TypeError, fill("tuple.__new__({}): {} is not a subtype of tuple", name, name));
     }
     std::vector<std::optional<Value>> values = QV_TRY(bind_field_arguments(cls, "__new__", args));
     Value self = QV_TRY(value::make_instance(target));
@@ -103,7 +104,7 @@ Result<Value> replace_fields(const Value& cls, const Value& self, Args args) {
         unexpected += fill("'{}'", symbol_text(k.name));
     }
     if (!unexpected.empty())
-        return value::raise_error("ValueError",
+        return value::raise_error(Exc::ValueError,
                                   fill("Got unexpected field names: [{}]", unexpected));
     // Made as _make makes it: neither the class's own __new__ nor __init__ runs.
     std::vector<Value> values;
@@ -145,10 +146,10 @@ bool has_attribute_dict(const Value& cls, const Value& self) {
 Result<Value> store(const Value& cls, const Value& self, const Value& name,
                     std::optional<Value> v) {
     if (!name.is(Kind::String))
-        return value::raise_error("TypeError", "attribute name must be string");
+        return value::raise_error(Exc::TypeError, "attribute name must be string");
     for (const DataclassField& f : fields_of(cls)) {
         if (symbol_text(f.name) == value::str_view(name))
-            return value::raise_error("AttributeError",
+            return value::raise_error(Exc::AttributeError,
                                       v ? "can't set attribute" : "can't delete attribute");
     }
     if (has_attribute_dict(cls, self)) {
@@ -160,7 +161,7 @@ Result<Value> store(const Value& cls, const Value& self, const Value& name,
         return Value();
     }
     return value::raise_error(
-        "AttributeError",
+        Exc::AttributeError,
         fill("'{}' object has no attribute '{}'", value::type_name(self), value::str_view(name)));
 }
 
@@ -179,7 +180,7 @@ Result<void> check_field_name(std::string_view name) {
     if (!name.starts_with('_')) return {};
     std::string text = "Field names cannot start with an underscore: ";
     QV_TRY(value::write_repr(text, QV_TRY(value::make_str(name))));
-    return value::raise_error("ValueError", text);
+    return value::raise_error(Exc::ValueError, text);
 }
 
 Result<void> make_named_tuple(const Value& cls) {
@@ -187,7 +188,7 @@ Result<void> make_named_tuple(const Value& cls) {
     for (std::string_view name : PROHIBITED) {
         Symbol s;
         if (state::current().symbols.find(name, s) && c.dict.find(s))
-            return value::raise_error("AttributeError",
+            return value::raise_error(Exc::AttributeError,
                                       fill("Cannot overwrite NamedTuple attribute {}", name));
     }
     std::vector<DataclassField> fields;
@@ -200,8 +201,8 @@ Result<void> make_named_tuple(const Value& cls) {
         while (value::dict_next(d, pos, e)) {
             if (!e->key.is(Kind::String)) continue;
             if (is_annotation_of(e->value, "typing.ClassVar"))
-                return value::raise_error("TypeError", fill("{} is not valid as type argument",
-                                                            value::name_text(e->value)));
+                return value::raise_error(Exc::TypeError, fill("{} is not valid as type argument",
+                                                               value::name_text(e->value)));
             DataclassField f;
             f.name = state::current().symbols.intern(value::str_view(e->key));
             QV_TRY(check_field_name(symbol_text(f.name)));
@@ -211,7 +212,7 @@ Result<void> make_named_tuple(const Value& cls) {
                 if (first_default.empty()) first_default = symbol_text(f.name);
             } else if (!first_default.empty()) {
                 return value::raise_error(
-                    "TypeError",
+                    Exc::TypeError,
                     fill("Non-default namedtuple field {} cannot follow default field {}",
                          symbol_text(f.name), first_default));
             }
@@ -270,16 +271,17 @@ Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, c
     if (name == "_make") {
         // A class method: `self` is the class the call was made on.
         if (pos.size() != 1 || !args.keywords.empty())
-            return value::raise_error("TypeError", fill("_make() takes 2 positional arguments but "
-                                                        "{} were given",
-                                                        pos.size() + 1));
+            return value::raise_error(Exc::TypeError,
+                                      fill("_make() takes 2 positional arguments but "
+                                           "{} were given",
+                                           pos.size() + 1));
         std::vector<Value> values;
         Walk walk = QV_TRY(Walk::start(pos[0]));
         Value item;
         while (QV_TRY(walk.next(item))) values.push_back(std::move(item));
         if (values.size() != fields_of(cls).size())
-            return value::raise_error("TypeError", fill("Expected {} arguments, got {}",
-                                                        fields_of(cls).size(), values.size()));
+            return value::raise_error(Exc::TypeError, fill("Expected {} arguments, got {}",
+                                                           fields_of(cls).size(), values.size()));
         // The tuple is made directly, as tuple.__new__ makes it: a subclass's own __new__ and
         // __init__ do not run.
         return new_instance(cls, self, Args{values, {}});
@@ -287,7 +289,7 @@ Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, c
     auto expect = [&](std::size_t n) -> Result<void> {
         if (pos.size() == n && args.keywords.empty()) return {};
         return value::raise_error(
-            "TypeError", fill("{}() takes {} positional argument{}", name, n + 1, n ? "s" : ""));
+            Exc::TypeError, fill("{}() takes {} positional argument{}", name, n + 1, n ? "s" : ""));
     };
     if (name == "__setattr__" || name == "__delattr__") {
         QV_TRY(expect(name == "__setattr__" ? 2 : 1));

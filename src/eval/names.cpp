@@ -24,14 +24,14 @@ EvalError refusal(Frame& f, security::NameContext context, Symbol name) {
 }
 
 EvalError unbound_local(Frame& f, Symbol name) {
-    return value::raise_new("UnboundLocalError",
+    return value::raise_new(Exc::UnboundLocalError,
                             fill("cannot access local variable '{}' where it is not associated "
                                  "with a value",
                                  f.state->symbols.text(name)));
 }
 
 EvalError unbound_free(Frame& f, Symbol name) {
-    return value::raise_new("NameError",
+    return value::raise_new(Exc::NameError,
                             fill("cannot access free variable '{}' where it is not associated "
                                  "with a value in enclosing scope",
                                  f.state->symbols.text(name)));

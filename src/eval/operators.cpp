@@ -111,7 +111,7 @@ Result<Value> slow_arith(Operator op, const Value& a, const Value& b, bool inpla
     if (!r.is(Kind::NotImplemented)) return r;
     if (std::optional<Value> view = QV_TRY(view_set_op(op, a, b))) return std::move(*view);
     if (op == Operator::Mod && a.is(Kind::String)) {
-        return raise_error("TypeError", "not all arguments converted during string formatting");
+        return raise_error(Exc::TypeError, "not all arguments converted during string formatting");
     }
     if (op == Operator::BitOr)
         if (std::optional<Value> u = QV_TRY(type_union(a, b))) return std::move(*u);
@@ -124,10 +124,10 @@ Result<Value> arith(Operator op, const Value& a, const Value& b) {
         const std::int64_t x = a.int_value(), y = b.int_value();
         if (auto r = int_fast(op, x, y)) return *r;
         if (y == 0 && (op == Operator::Div || op == Operator::FloorDiv || op == Operator::Mod))
-            return raise_error("ZeroDivisionError", op == Operator::Div ? "division by zero"
-                                                    : op == Operator::Mod
-                                                        ? "integer modulo by zero"
-                                                        : "integer division or modulo by zero");
+            return raise_error(Exc::ZeroDivisionError, op == Operator::Div ? "division by zero"
+                                                       : op == Operator::Mod
+                                                           ? "integer modulo by zero"
+                                                           : "integer division or modulo by zero");
         constexpr std::int64_t EXACT = std::int64_t(1) << 53;
         if (op == Operator::Div && x > -EXACT && x < EXACT && y > -EXACT && y < EXACT)
             return Value::from_float(double(x) / double(y));
@@ -142,7 +142,7 @@ Result<Value> arith(Operator op, const Value& a, const Value& b) {
         const double y = b.is(Kind::Float) ? b.float_value() : double(b.int_value());
         if (auto r = float_fast(op, x, y)) return *r;
         if (y == 0 && op == Operator::Div)
-            return raise_error("ZeroDivisionError", "float division by zero");
+            return raise_error(Exc::ZeroDivisionError, "float division by zero");
     }
     return slow_arith(op, a, b, INPLACE);
 }
@@ -187,8 +187,8 @@ Result<Value> unary_op(ast::UnaryOpKind op, const Value& v) {
     Value r = QV_TRY(types::unary_op(u, v));
     if (!r.is(Kind::NotImplemented)) return r;
     static constexpr std::string_view NAMES[] = {"unary ~", "", "unary +", "unary -"};
-    return raise_error("TypeError", fill("bad operand type for {}: '{}'",
-                                         NAMES[static_cast<int>(op)], type_name(v)));
+    return raise_error(Exc::TypeError, fill("bad operand type for {}: '{}'",
+                                            NAMES[static_cast<int>(op)], type_name(v)));
 }
 
 Result<bool> truthy(const Value& v) {
@@ -232,7 +232,7 @@ Result<bool> contains(const Value& container, const Value& needle) {
     if (container.is(Kind::Class) && !container.as<value::ClassObject>()->enum_kind &&
         !find_dunder(container, SYM___iter__)) {
         const Value meta = user_type_of(container);
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("argument of type '{}' is not iterable",
                                 meta.is_none() ? "type" : meta.as<value::ClassObject>()->name));
     }
@@ -280,8 +280,9 @@ Result<Value> order(CmpOp op, const Value& a, const Value& b) {
     Value r = QV_TRY(types::compare(compare_kind(op), a, b));
     if (!r.is(Kind::NotImplemented)) return r;
     static constexpr std::string_view NAMES[] = {"==", "!=", "<", "<=", ">", ">="};
-    return raise_error("TypeError", fill("'{}' not supported between instances of '{}' and '{}'",
-                                         NAMES[static_cast<int>(op)], type_name(a), type_name(b)));
+    return raise_error(Exc::TypeError,
+                       fill("'{}' not supported between instances of '{}' and '{}'",
+                            NAMES[static_cast<int>(op)], type_name(a), type_name(b)));
 }
 
 } // namespace

@@ -64,14 +64,13 @@ Result<std::optional<Value>> call_unary_dunder(const Value& self, Symbol name) {
     return QV_TRY(call_dunder(*m, self, {}));
 }
 
-bool is_raised(const EvalError& e, std::string_view type_name) {
+bool is_raised(const EvalError& e, Exc type) {
     if (!e.is_exception() || !e.value().is(Kind::Exception)) return false;
     const value::ExceptionObject& x = *value::exception_object(e.value());
-    if (x.type.is(Kind::Class)) {
-        const std::string& base = class_of(x.type).builtin_base;
-        return !base.empty() && exception_type_issubclass(base, type_name);
-    }
-    return exception_type_issubclass(value::name_text(x.type), type_name);
+    if (x.type.is(Kind::Class))
+        return exception_type_issubclass(class_of(x.type).builtin_base, type);
+    const std::optional<Exc> kind = exc_of(x.type);
+    return kind && exc_derives(*kind, type);
 }
 
 namespace {
@@ -115,14 +114,15 @@ Result<std::optional<std::int64_t>> hook_hash(const Value& v) {
     bool unhashable = false;
     std::optional<Value> m = hash_method(user_type_of(v), unhashable);
     if (unhashable)
-        return value::raise_error("TypeError", fill("unhashable type: '{}'", value::type_name(v)));
+        return value::raise_error(Exc::TypeError,
+                                  fill("unhashable type: '{}'", value::type_name(v)));
     if (!m) {
         if (builtin_body(v)) return QV_TRY(body_hash(v));
         return std::nullopt;
     }
     const Value r = QV_TRY(call_dunder(*m, v, {}));
     if (!r.is(Kind::Int) && !r.is(Kind::BigInt) && !r.is(Kind::Bool))
-        return value::raise_error("TypeError", "__hash__ method should return an integer");
+        return value::raise_error(Exc::TypeError, "__hash__ method should return an integer");
     // An int that fits a machine word is the hash itself, as CPython takes it; a larger one is
     // reduced as hash() of it is.
     const std::int64_t h = r.is(Kind::Int) ? r.int_value() : QV_TRY(value::hash_value(r));
@@ -150,7 +150,7 @@ Result<std::optional<Value>> hook_format(const Value& v, std::string_view spec) 
                              body->is(Kind::String);
         if (!formats)
             return value::raise_error(
-                "TypeError",
+                Exc::TypeError,
                 fill("unsupported format string passed to {}.__format__", value::type_name(v)));
         return QV_TRY(value::make_str(QV_TRY(format::format_value(*body, spec))));
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "objects/error.hpp"
+#include "objects/exception_kind.hpp"
 #include "parser/ast.hpp"
 #include "runtime/symbol.hpp"
 #include "types/types.hpp"
@@ -35,7 +36,7 @@ Result<std::optional<Value>> call_unary_dunder(const Value& self, Symbol name);
 // __hash__ along its MRO).
 bool class_hashable(const Value& cls);
 // True when the raised exception of `e` is `type_name` or one of its subclasses.
-bool is_raised(const EvalError& e, std::string_view type_name);
+bool is_raised(const EvalError& e, Exc type);
 
 // `a op b` where a or b is an instance: forward and reflected dunders with CPython's
 // subclass-first rule, then the builtin layer's TypeError.

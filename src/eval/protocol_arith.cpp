@@ -139,7 +139,7 @@ Result<Value> user_pow_mod(const Value& a, const Value& b, const Value& m) {
         if (!x.is(Kind::Instance) && !y.is(Kind::Instance) && !args[2].is(Kind::Instance))
             return functions::call_builtin(functions::builtin_value("pow"), Args{args, {}});
     }
-    return value::raise_error("TypeError",
+    return value::raise_error(Exc::TypeError,
                               fill("unsupported operand type(s) for ** or pow(): '{}', '{}', '{}'",
                                    value::type_name(a), value::type_name(b), value::type_name(m)));
 }
@@ -151,7 +151,7 @@ Result<Value> user_divmod(const Value& a, const Value& b) {
         const Value args[] = {x, y};
         return functions::call_builtin(functions::builtin_value("divmod"), Args{args, {}});
     }
-    return value::raise_error("TypeError",
+    return value::raise_error(Exc::TypeError,
                               fill("unsupported operand type(s) for divmod(): '{}' and '{}'",
                                    value::type_name(a), value::type_name(b)));
 }

@@ -23,13 +23,13 @@ Result<std::int64_t> length_of(const Value& r) {
     if (r.is(Kind::Bool)) return std::int64_t(r.bool_value());
     if (r.is(Kind::BigInt)) {
         if (value::bigint_sign(r) < 0)
-            return raise_error("ValueError", "__len__() should return >= 0");
-        return raise_error("OverflowError", "cannot fit 'int' into an index-sized integer");
+            return raise_error(Exc::ValueError, "__len__() should return >= 0");
+        return raise_error(Exc::OverflowError, "cannot fit 'int' into an index-sized integer");
     }
     if (!r.is(Kind::Int))
-        return raise_error("TypeError", fill("'{}' object cannot be interpreted as an integer",
-                                             value::type_name(r)));
-    if (r.int_value() < 0) return raise_error("ValueError", "__len__() should return >= 0");
+        return raise_error(Exc::TypeError, fill("'{}' object cannot be interpreted as an integer",
+                                                value::type_name(r)));
+    if (r.int_value() < 0) return raise_error(Exc::ValueError, "__len__() should return >= 0");
     return r.int_value();
 }
 
@@ -59,8 +59,8 @@ Result<bool> user_truthy(const Value& v) {
     if (std::optional<Value> m = find_dunder(v, SYM___bool__)) {
         const Value r = QV_TRY(call_dunder(*m, v, {}));
         if (!r.is(Kind::Bool))
-            return raise_error(
-                "TypeError", fill("__bool__ should return bool, returned {}", value::type_name(r)));
+            return raise_error(Exc::TypeError, fill("__bool__ should return bool, returned {}",
+                                                    value::type_name(r)));
         return r.bool_value();
     }
     if (std::optional<Value> m = find_dunder(v, SYM___len__))
@@ -73,7 +73,8 @@ Result<std::int64_t> user_len(const Value& v) {
     if (std::optional<Value> m = find_dunder(v, SYM___len__))
         return length_of(QV_TRY(call_dunder(*m, v, {})));
     if (const Value* body = container_body(v)) return types::len(*body);
-    return raise_error("TypeError", fill("object of type '{}' has no len()", value::type_name(v)));
+    return raise_error(Exc::TypeError,
+                       fill("object of type '{}' has no len()", value::type_name(v)));
 }
 
 Result<bool> user_contains(const Value& container, const Value& needle) {
@@ -82,8 +83,8 @@ Result<bool> user_contains(const Value& container, const Value& needle) {
     if (const Value* body = container_body(container)) return types::contains(*body, needle);
     const std::optional<Value> iter = find_dunder(container, SYM___iter__);
     if (iter ? iter->is_none() : !find_dunder(container, SYM___getitem__))
-        return raise_error("TypeError", fill("argument of type '{}' is not iterable",
-                                             value::type_name(container)));
+        return raise_error(Exc::TypeError, fill("argument of type '{}' is not iterable",
+                                                value::type_name(container)));
     Walk w = QV_TRY(Walk::start(container));
     Value item;
     while (QV_TRY(w.next(item))) {
@@ -102,7 +103,7 @@ Result<std::optional<Value>> user_index(const Value& v) {
     Value r = QV_TRY(call_dunder(*m, v, {}));
     if (r.is(Kind::Bool)) return Value::from_int(r.bool_value());
     if (!r.is(Kind::Int) && !r.is(Kind::BigInt))
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("__index__ returned non-int (type {})", value::type_name(r)));
     return r;
 }
@@ -125,7 +126,7 @@ Result<Value> user_getitem(const Value& container, const Value& key) {
     if (std::optional<Value> m = find_dunder(container, SYM___getitem__))
         return call_one(*m, container, key);
     if (container_body(container)) return body_getitem(container, key);
-    return raise_error("TypeError",
+    return raise_error(Exc::TypeError,
                        fill("'{}' object is not subscriptable", value::type_name(container)));
 }
 
@@ -137,8 +138,8 @@ Result<void> user_setitem(const Value& container, const Value& key, const Value&
     std::optional<Value> m = find_dunder(container, SYM___setitem__);
     if (const Value* body = item_store_body(container); !m && body) return set_item(*body, key, v);
     if (!m)
-        return raise_error("TypeError", fill("'{}' object does not support item assignment",
-                                             value::type_name(container)));
+        return raise_error(Exc::TypeError, fill("'{}' object does not support item assignment",
+                                                value::type_name(container)));
     const Value args[] = {key, v};
     QV_TRY(call_dunder(*m, container, args));
     return {};
@@ -152,8 +153,8 @@ Result<void> user_delitem(const Value& container, const Value& key) {
     std::optional<Value> m = find_dunder(container, SYM___delitem__);
     if (const Value* body = item_store_body(container); !m && body) return delete_item(*body, key);
     if (!m)
-        return raise_error("TypeError", fill("'{}' object doesn't support item deletion",
-                                             value::type_name(container)));
+        return raise_error(Exc::TypeError, fill("'{}' object doesn't support item deletion",
+                                                value::type_name(container)));
     QV_TRY(call_one(*m, container, key));
     return {};
 }

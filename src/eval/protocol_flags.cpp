@@ -123,7 +123,7 @@ std::string boundary_of(const Value& cls) {
 Result<Value> flag_lookup(const Value& cls, const Value& v) {
     const ClassObject& c = *cls.as<ClassObject>();
     if (!v.is(Kind::Int))
-        return value::raise_error("ValueError",
+        return value::raise_error(Exc::ValueError,
                                   fill("{} is not a valid {}", QV_TRY(value::repr(v)), c.qualname));
     std::int64_t x = v.int_value();
     const std::int64_t mask = mask_of(c);
@@ -133,7 +133,7 @@ Result<Value> flag_lookup(const Value& cls, const Value& v) {
         if (boundary == "strict") {
             const int width = std::max(bit_length(x), bit_length(mask));
             return value::raise_error(
-                "ValueError",
+                Exc::ValueError,
                 fill("<flag '{}'> invalid value {}\n    given {}\n  allowed {}", c.name, x,
                      flag_bits_text(x, width), flag_bits_text(mask, width)));
         }
@@ -184,7 +184,7 @@ Result<bool> flag_contains(const Value& container, const Value& needle) {
     const EnumMemberObject* c = flag_of(container);
     const EnumMemberObject* n = flag_of(needle);
     if (!n || !n->cls.same_payload(c->cls))
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("unsupported operand type(s) for 'in': '{}' and '{}'",
                                        value::type_name(needle), value::type_name(container)));
     const std::int64_t x = n->value.int_value();

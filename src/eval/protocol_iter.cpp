@@ -29,23 +29,23 @@ Result<UserIteration> user_iter(const Value& v) {
         Value it = QV_TRY(call_dunder(*m, v, {}));
         if (is_builtin_iterator(it) || find_dunder(it, SYM___next__))
             return UserIteration{std::move(it), false};
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("iter() returned non-iterator of type '{}'", value::type_name(it)));
     }
     if (const Value* body = container_body(v); body && !m)
         return UserIteration{QV_TRY(make_iterator(*body)), false};
     if (!m && find_dunder(v, SYM___getitem__)) return UserIteration{v, true};
-    return raise_error("TypeError", fill("'{}' object is not iterable", value::type_name(v)));
+    return raise_error(Exc::TypeError, fill("'{}' object is not iterable", value::type_name(v)));
 }
 
 Result<bool> user_next(const Value& iterator, Value& item) {
     std::optional<Value> m = find_dunder(iterator, SYM___next__);
     if (!m)
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("'{}' object is not an iterator", value::type_name(iterator)));
     Result<Value> r = call_dunder(*m, iterator, {});
     if (!r) {
-        if (is_raised(r.error(), "StopIteration")) return false;
+        if (is_raised(r.error(), Exc::StopIteration)) return false;
         return fail(std::move(r).error());
     }
     item = std::move(*r);
@@ -56,7 +56,7 @@ Result<bool> user_item_at(const Value& sequence, std::int64_t index, Value& item
     const Value key = Value::from_int(index);
     Result<std::optional<Value>> r = try_dunder(sequence, SYM___getitem__, key);
     if (!r) {
-        if (is_raised(r.error(), "IndexError") || is_raised(r.error(), "StopIteration"))
+        if (is_raised(r.error(), Exc::IndexError) || is_raised(r.error(), Exc::StopIteration))
             return false;
         return fail(std::move(r).error());
     }
@@ -71,7 +71,8 @@ Result<Value> user_reversed(const Value& v) {
         return functions::call_builtin(functions::builtin_value("reversed"),
                                        Args{std::span<const Value>(body, 1), {}});
     if (!find_dunder(v, SYM___len__) || !find_dunder(v, SYM___getitem__))
-        return raise_error("TypeError", fill("'{}' object is not reversible", value::type_name(v)));
+        return raise_error(Exc::TypeError,
+                           fill("'{}' object is not reversible", value::type_name(v)));
     return reverse_sequence_iterator(v, QV_TRY(user_len(v)));
 }
 

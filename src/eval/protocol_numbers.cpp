@@ -36,15 +36,15 @@ Result<std::optional<Value>> body_conversion(const Value& v, std::string_view ty
 Result<std::optional<Value>> user_int(const Value& v) {
     if (auto r = QV_TRY(call_unary_dunder(v, SYM___int__))) {
         if (!is_int(*r))
-            return raise_error("TypeError",
+            return raise_error(Exc::TypeError,
                                fill("__int__ returned non-int (type {})", value::type_name(*r)));
         return as_int(std::move(*r));
     }
     if (auto r = QV_TRY(user_index(v))) return r;
     if (auto r = QV_TRY(call_unary_dunder(v, SYM___trunc__))) {
         if (!is_int(*r))
-            return raise_error("TypeError", fill("__trunc__ returned non-Integral (type {})",
-                                                 value::type_name(*r)));
+            return raise_error(Exc::TypeError, fill("__trunc__ returned non-Integral (type {})",
+                                                    value::type_name(*r)));
         return as_int(std::move(*r));
     }
     return body_conversion(v, "int");
@@ -53,13 +53,13 @@ Result<std::optional<Value>> user_int(const Value& v) {
 Result<std::optional<Value>> user_float(const Value& v) {
     if (auto r = QV_TRY(call_unary_dunder(v, SYM___float__))) {
         if (!r->is(Kind::Float))
-            return raise_error("TypeError", fill("{}.__float__ returned non-float (type {})",
-                                                 value::type_name(v), value::type_name(*r)));
+            return raise_error(Exc::TypeError, fill("{}.__float__ returned non-float (type {})",
+                                                    value::type_name(v), value::type_name(*r)));
         return r;
     }
     if (auto r = QV_TRY(user_index(v))) {
         if (r->is(Kind::Int)) return Value::from_float(static_cast<double>(r->int_value()));
-        return raise_error("OverflowError", "int too large to convert to float");
+        return raise_error(Exc::OverflowError, "int too large to convert to float");
     }
     return body_conversion(v, "float");
 }
@@ -67,8 +67,8 @@ Result<std::optional<Value>> user_float(const Value& v) {
 Result<std::optional<Value>> user_complex(const Value& v) {
     if (auto r = QV_TRY(call_unary_dunder(v, SYM___complex__))) {
         if (!r->is(Kind::Complex))
-            return raise_error("TypeError", fill("__complex__ returned non-complex (type {})",
-                                                 value::type_name(*r)));
+            return raise_error(Exc::TypeError, fill("__complex__ returned non-complex (type {})",
+                                                    value::type_name(*r)));
         return r;
     }
     if (const Value* body = builtin_body(v)) {

@@ -87,7 +87,7 @@ Result<Value> total_ordering(const Value& decorated, CompareOp op, const Value& 
 
 Result<void> add_total_ordering(const Value& cls) {
     if (!root_of(cls))
-        return value::raise_error("ValueError",
+        return value::raise_error(Exc::ValueError,
                                   "must define at least one ordering operation: < > <= >=");
     cls.as<ClassObject>()->total_ordering = true;
     return {};

@@ -206,13 +206,13 @@ Result<void> eval_assert(Frame& f, const Assert* a) {
     Value test = QV_TRY(eval_expr(f, a->test));
     if (QV_TRY(truthy(test))) return {};
     if (!a->msg) {
-        Value e = QV_TRY(value::new_exception("AssertionError", ""));
+        Value e = QV_TRY(value::new_exception(Exc::AssertionError, ""));
         return fail(EvalError::raise(std::move(e)));
     }
     Value message = QV_TRY(eval_expr(f, a->msg));
     Value args = QV_TRY(value::make_tuple({std::move(message)}));
-    Value e = QV_TRY(value::new_exception_args(
-        Value::static_name(Kind::ExceptionType, "AssertionError"), std::move(args)));
+    Value e =
+        QV_TRY(value::new_exception_args(exc_type_value(Exc::AssertionError), std::move(args)));
     return fail(EvalError::raise(std::move(e)));
 }
 

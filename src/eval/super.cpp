@@ -37,34 +37,37 @@ Value start_type(const Value& sup) {
 
 Result<Value> make_super_of(const Value& cls, const Value& receiver) {
     if (!cls.is(Kind::Class))
-        return value::raise_error(
-            "TypeError", fill("super() argument 1 must be a type, not {}", value::type_name(cls)));
+        return value::raise_error(Exc::TypeError, fill("super() argument 1 must be a type, not {}",
+                                                       value::type_name(cls)));
     if (receiver.is(Kind::Class) && is_subclass_of(receiver, cls))
         return value::make_super(Kind::SuperClass, cls, receiver);
     const Value t = user_type_of(receiver);
     if (!t.is_none() && is_subclass_of(t, cls))
         return value::make_super(Kind::Super, cls, receiver);
-    return value::raise_error("TypeError",
+    return value::raise_error(Exc::TypeError,
                               "super(type, obj): obj must be an instance or subtype of type");
 }
 
 Result<Value> eval_super(Frame& f) {
-    if (!f.function || !f.code) return value::raise_error("RuntimeError", "super(): no arguments");
+    if (!f.function || !f.code)
+        return value::raise_error(Exc::RuntimeError, "super(): no arguments");
     const value::CellObject* class_cell = nullptr;
     for (std::size_t i = 0; i < f.code->free_names.size(); ++i) {
         if (f.code->free_names[i] == SYM___class__) class_cell = f.function->closure[i].get();
     }
     if (f.code->params.empty() || f.code->positional_count == 0)
-        return value::raise_error("RuntimeError", "super(): no arguments");
-    if (!class_cell) return value::raise_error("RuntimeError", "super(): __class__ cell not found");
+        return value::raise_error(Exc::RuntimeError, "super(): no arguments");
+    if (!class_cell)
+        return value::raise_error(Exc::RuntimeError, "super(): __class__ cell not found");
     if (!class_cell->bound)
-        return value::raise_error("RuntimeError", "super(): empty __class__ cell");
+        return value::raise_error(Exc::RuntimeError, "super(): empty __class__ cell");
     // The first argument's current value: its slot, or its cell when an inner function uses it.
     Value receiver = f.locals[0];
     for (auto [param, cell] : f.code->param_cells) {
         if (param == 0) receiver = f.cells[cell]->bound ? f.cells[cell]->value : unbound_slot();
     }
-    if (is_unbound(receiver)) return value::raise_error("RuntimeError", "super(): arg[0] deleted");
+    if (is_unbound(receiver))
+        return value::raise_error(Exc::RuntimeError, "super(): arg[0] deleted");
     return make_super_of(class_cell->value, receiver);
 }
 
@@ -86,8 +89,8 @@ Result<Value> super_get_attribute(const Value& sup, Symbol name) {
     if (has_builtin_class_method(s->receiver, name))
         return value::make_bound_method(s->receiver, Value(),
                                         std::string(state::current().symbols.text(name)));
-    return value::raise_error("AttributeError", fill("'super' object has no attribute '{}'",
-                                                     state::current().symbols.text(name)));
+    return value::raise_error(Exc::AttributeError, fill("'super' object has no attribute '{}'",
+                                                        state::current().symbols.text(name)));
 }
 
 } // namespace quorvane::eval

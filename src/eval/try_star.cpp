@@ -26,11 +26,11 @@ Result<void> check_star_type(const Value& type) {
     for (const Value& item : items) {
         if (!is_exception_class(item))
             return value::raise_error(
-                "TypeError",
+                Exc::TypeError,
                 "catching classes that do not inherit from BaseException is not allowed");
         if (is_group_class(item))
             return value::raise_error(
-                "TypeError",
+                Exc::TypeError,
                 "catching ExceptionGroup with except* is not allowed. Use except instead.");
     }
     return {};

@@ -79,9 +79,9 @@ Result<void> enter_from(Frame& f, const ast::With* w, const Protocol& p, bool as
     Value manager = QV_TRY(eval_expr(f, item->context_expr));
     const std::string_view type = value::type_name(manager);
     if (!has_special_method(manager, p.enter))
-        return value::raise_error("TypeError", fill(p.missing, type));
+        return value::raise_error(Exc::TypeError, fill(p.missing, type));
     if (!has_special_method(manager, p.exit))
-        return value::raise_error("TypeError", fill(p.missing_exit, type));
+        return value::raise_error(Exc::TypeError, fill(p.missing_exit, type));
     Value entered = QV_TRY(call_protocol(manager, p.enter, {}, async));
     Result<void> r;
     if (item->optional_vars) r = assign_target(f, item->optional_vars, std::move(entered));
@@ -110,10 +110,11 @@ Result<Value> call_context_method(const Value& manager, Symbol name, std::span<c
             body.closed = true;
             return Value();
         }
-        if (body.closed) return value::raise_error("ValueError", "I/O operation on closed file.");
+        if (body.closed)
+            return value::raise_error(Exc::ValueError, "I/O operation on closed file.");
         return manager;
     }
-    return value::raise_error("AttributeError",
+    return value::raise_error(Exc::AttributeError,
                               fill("'{}' object has no attribute '{}'", value::type_name(manager),
                                    state::current().symbols.text(name)));
 }

@@ -92,8 +92,8 @@ Result<Value> int_from_mpz(mpz_t z) {
 
 Result<Value> int_from_mpz_limited(mpz_t z, std::uint64_t max_bits) {
     if (mpz_sgn(z) != 0 && mpz_sizeinbase(z, 2) > max_bits) {
-        return std::unexpected(
-            raise_new("OverflowError", fill("int exceeds max_int_bits limit ({} bits)", max_bits)));
+        return std::unexpected(raise_new(
+            Exc::OverflowError, fill("int exceeds max_int_bits limit ({} bits)", max_bits)));
     }
     return int_from_mpz(z);
 }

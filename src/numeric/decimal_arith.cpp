@@ -41,11 +41,11 @@ void set_special(Dec& d, Special s, bool neg) {
     d.exp = 0;
 }
 
-std::unexpected<EvalError> signal(std::string_view type, std::string_view condition) {
+std::unexpected<EvalError> signal(Exc type, std::string_view condition) {
     return raise_error(type, fill("[<class 'decimal.{}'>]", condition));
 }
 std::unexpected<EvalError> invalid(std::string_view condition) {
-    return signal("decimal.InvalidOperation", condition);
+    return signal(Exc::DecimalInvalidOperation, condition);
 }
 
 std::uint32_t& status() {
@@ -1124,9 +1124,9 @@ Result<Value> decimal_to_int(const Value& xv) {
     Dec x;
     if (!load(xv, x)) return Value::not_implemented();
     if (x.special == Special::NaN)
-        return raise_error("ValueError", "cannot convert NaN to integer");
+        return raise_error(Exc::ValueError, "cannot convert NaN to integer");
     if (x.special == Special::Inf)
-        return raise_error("OverflowError", "cannot convert Infinity to integer");
+        return raise_error(Exc::OverflowError, "cannot convert Infinity to integer");
     if (x.exp < 0) {
         drop_digits(x, -x.exp, Rounding::Down, digit_count(x.coef.z));
     } else {

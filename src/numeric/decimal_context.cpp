@@ -18,21 +18,20 @@ namespace {
 struct Signal {
     std::uint32_t mask;
     std::string_view name;
-    std::string_view class_name = {};
+    Exc type = Exc::NoBase; // the class a trap raises
 };
 
-// CPython's order of the signals, which picks the exception class of a trapped set (the
-// class names have static storage, as raised exceptions need).
+// CPython's order of the signals, which picks the exception class of a trapped set.
 constexpr std::array<Signal, 9> SIGNALS = {{
-    {signals::INVALID, "InvalidOperation", "decimal.InvalidOperation"},
-    {signals::FLOAT_OPERATION, "FloatOperation", "decimal.FloatOperation"},
-    {signals::DIVISION_BY_ZERO, "DivisionByZero", "decimal.DivisionByZero"},
-    {signals::OVERFLOW, "Overflow", "decimal.Overflow"},
-    {signals::UNDERFLOW, "Underflow", "decimal.Underflow"},
-    {signals::SUBNORMAL, "Subnormal", "decimal.Subnormal"},
-    {signals::INEXACT, "Inexact", "decimal.Inexact"},
-    {signals::ROUNDED, "Rounded", "decimal.Rounded"},
-    {signals::CLAMPED, "Clamped", "decimal.Clamped"},
+    {signals::INVALID, "InvalidOperation", Exc::DecimalInvalidOperation},
+    {signals::FLOAT_OPERATION, "FloatOperation", Exc::DecimalFloatOperation},
+    {signals::DIVISION_BY_ZERO, "DivisionByZero", Exc::DecimalDivisionByZero},
+    {signals::OVERFLOW, "Overflow", Exc::DecimalOverflow},
+    {signals::UNDERFLOW, "Underflow", Exc::DecimalUnderflow},
+    {signals::SUBNORMAL, "Subnormal", Exc::DecimalSubnormal},
+    {signals::INEXACT, "Inexact", Exc::DecimalInexact},
+    {signals::ROUNDED, "Rounded", Exc::DecimalRounded},
+    {signals::CLAMPED, "Clamped", Exc::DecimalClamped},
 }};
 
 // The conditions of InvalidOperation as the exception's text names them.
@@ -90,10 +89,10 @@ Result<void> raise_signals(const DecimalContext& c, std::uint32_t conditions) {
     }
     const std::uint32_t trapped = conditions & c.traps;
     if (trapped == 0) return {};
-    std::string_view type;
+    Exc type = Exc::DecimalInvalidOperation;
     for (const Signal& s : SIGNALS) {
         if (trapped & s.mask) {
-            type = s.class_name;
+            type = s.type;
             break;
         }
     }

@@ -30,7 +30,7 @@ Result<Value> chainmap_contents(const Value& chain) {
         pending.pop_back();
         if (map.is(Kind::ChainMap)) {
             if (depth >= MAX_CHAIN_NESTING)
-                return raise_error("RecursionError", "maximum recursion depth exceeded");
+                return raise_error(Exc::RecursionError, "maximum recursion depth exceeded");
             // Chains shared inside chains can make the walk long: it counts as the run's work.
             if (const Heap* h = current_heap(); h && h->charge_operations)
                 QV_TRY(h->charge_operations(1));

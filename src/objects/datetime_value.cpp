@@ -27,7 +27,7 @@ void append_padded(std::string& out, std::int64_t n, int width) {
 } // namespace
 
 std::unexpected<EvalError> aware_time_refused() {
-    return raise_error("ValueError", "aware times are not supported");
+    return raise_error(Exc::ValueError, "aware times are not supported");
 }
 
 std::int64_t days_from_civil(CivilDate d) {
@@ -222,7 +222,7 @@ std::string timezone_repr(std::int64_t offset_us) {
 Result<void> check_tzinfo(const Value& tz) {
     if (tz.is_none() || tz.is(Kind::TimeZone)) return {};
     return raise_error(
-        "TypeError",
+        Exc::TypeError,
         fill("tzinfo argument must be None or of a tzinfo subclass, not type '{}'", type_name(tz)));
 }
 

@@ -38,7 +38,7 @@ Result<Value> new_exception_args(Value type, Value args) {
     return build(std::move(type), std::move(args));
 }
 
-Result<Value> new_exception(std::string_view type, std::string_view message) {
+Result<Value> new_exception(Exc type, std::string_view message) {
     Value args;
     if (message.empty()) {
         args = QV_TRY(make_tuple(std::span<const Value>()));
@@ -46,7 +46,7 @@ Result<Value> new_exception(std::string_view type, std::string_view message) {
         Value text = QV_TRY(make_str(message));
         args = QV_TRY(make_tuple({std::move(text)}));
     }
-    return build(Value::static_name(Kind::ExceptionType, type), std::move(args));
+    return build(exc_type_value(type), std::move(args));
 }
 
 Result<Value> new_exception_group(Value type, std::string_view message,
@@ -62,14 +62,14 @@ Result<Value> new_exception_group(Value type, std::string_view message,
 
 Result<Value> key_error(const Value& key) {
     Value args = QV_TRY(make_tuple({key}));
-    return build(Value::static_name(Kind::ExceptionType, "KeyError"), std::move(args));
+    return build(exc_type_value(Exc::KeyError), std::move(args));
 }
 
 Result<Value> index_error(std::string_view what) {
-    return new_exception("IndexError", fill("{} index out of range", what));
+    return new_exception(Exc::IndexError, fill("{} index out of range", what));
 }
 
-EvalError raise_new(std::string_view type, std::string message) {
+EvalError raise_new(Exc type, std::string message) {
     auto e = new_exception(type, message);
     if (!e) return std::move(e).error();
     return EvalError::raise(std::move(*e));

@@ -9,6 +9,7 @@
 
 #include "objects/attr_map.hpp"
 #include "objects/error.hpp"
+#include "objects/exception_kind.hpp"
 #include "objects/value.hpp"
 
 namespace quorvane::value {
@@ -41,9 +42,9 @@ inline constexpr std::uint64_t EXCEPTION_BASE = 32;
 // here, a user class its name).
 std::string_view exception_type_name(const ExceptionObject& e);
 
-// A new exception of a builtin exception class (`type` is a static name, such as
-// "ValueError"): args = (message,), or () when the message is empty.
-Result<Value> new_exception(std::string_view type, std::string_view message);
+// A new exception of a builtin exception class: args = (message,), or () when the message is
+// empty.
+Result<Value> new_exception(Exc type, std::string_view message);
 // The same with a given args tuple (`args` must be a Tuple).
 Result<Value> new_exception_args(Value type, Value args);
 // An exception group: args = (message, [members]) and exceptions = (members...).
@@ -54,10 +55,10 @@ Result<Value> key_error(const Value& key);
 Result<Value> index_error(std::string_view what);
 
 // A raised exception of a builtin class, as an EvalError (the memory-limit error when even the
-// exception cannot be made). `type` must have static storage.
-EvalError raise_new(std::string_view type, std::string message);
+// exception cannot be made).
+EvalError raise_new(Exc type, std::string message);
 // `raise_new` as a failed Result, for `return raise_error(...)`.
-inline std::unexpected<EvalError> raise_error(std::string_view type, std::string message) {
+inline std::unexpected<EvalError> raise_error(Exc type, std::string message) {
     return std::unexpected<EvalError>(raise_new(type, std::move(message)));
 }
 

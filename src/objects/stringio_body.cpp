@@ -19,7 +19,7 @@ std::size_t stringio_offset(const std::string& buf, std::uint64_t cp, bool& insi
 }
 
 Result<void> stringio_check_open(const StringIoBody& b) {
-    if (b.closed) return raise_error("ValueError", "I/O operation on closed file");
+    if (b.closed) return raise_error(Exc::ValueError, "I/O operation on closed file");
     return {};
 }
 

@@ -270,7 +270,7 @@ Result<bool> chainmap_equal(const Value& a, const Value& b) {
                           (b.is(Kind::ChainMap) || is_dict_kind(b.kind()));
     if (!mappings) return false;
     cycle::DepthGuard depth;
-    if (!depth.ok()) return raise_error("RecursionError", std::string(COMPARE_TOO_DEEP));
+    if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(COMPARE_TOO_DEEP));
     const Value x = a.is(Kind::ChainMap) ? QV_TRY(chainmap_contents(a)) : a;
     const Value y = b.is(Kind::ChainMap) ? QV_TRY(chainmap_contents(b)) : b;
     return dicts_equal(*dict_body(x), *dict_body(y), false);
@@ -327,7 +327,7 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         if (!b.is(a.kind())) return false;
         if (same_object) return true;
         cycle::DepthGuard depth;
-        if (!depth.ok()) return raise_error("RecursionError", std::string(COMPARE_TOO_DEEP));
+        if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(COMPARE_TOO_DEEP));
         const std::vector<Value> x = list_body(a)->items, y = list_body(b)->items;
         return items_equal(x, y);
     }
@@ -335,14 +335,14 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         if (!b.is(Kind::Tuple)) return false;
         if (same_object) return true;
         cycle::DepthGuard depth;
-        if (!depth.ok()) return raise_error("RecursionError", std::string(COMPARE_TOO_DEEP));
+        if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(COMPARE_TOO_DEEP));
         return items_equal(tuple_items(a), tuple_items(b));
     }
     case Kind::Deque: {
         if (!b.is(Kind::Deque)) return false;
         if (same_object) return true;
         cycle::DepthGuard depth;
-        if (!depth.ok()) return raise_error("RecursionError", std::string(COMPARE_TOO_DEEP));
+        if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(COMPARE_TOO_DEEP));
         const auto& da = a.as<DequeBody>()->items;
         const auto& db = b.as<DequeBody>()->items;
         const std::vector<Value> x(da.begin(), da.end()), y(db.begin(), db.end());
@@ -358,7 +358,7 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
             return false;
         if (same_object) return true;
         cycle::DepthGuard depth;
-        if (!depth.ok()) return raise_error("RecursionError", std::string(COMPARE_TOO_DEEP));
+        if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(COMPARE_TOO_DEEP));
         if (a.is(Kind::Counter) && bk == Kind::Counter)
             return counters_equal(*dict_body(a), *dict_body(b));
         const bool ordered = a.is(Kind::OrderedDict) && bk == Kind::OrderedDict;

@@ -197,7 +197,8 @@ Result<std::int64_t> hash_value(const Value& v) {
     case Kind::MemoryView: return types::view_hash(v);
     case Kind::Tuple: {
         cycle::DepthGuard depth;
-        if (!depth.ok()) return raise_error("RecursionError", "maximum recursion depth exceeded");
+        if (!depth.ok())
+            return raise_error(Exc::RecursionError, "maximum recursion depth exceeded");
         return grow_stack([&] { return hash_tuple(tuple_items(v)); });
     }
     case Kind::Frozenset: return hash_frozenset_body(*set_body(v));

@@ -194,7 +194,7 @@ Result<void> write_container_body(std::string& out, const Value& v) {
         return {};
     }
     cycle::DepthGuard depth;
-    if (!depth.ok()) return raise_error("RecursionError", std::string(REPR_TOO_DEEP));
+    if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(REPR_TOO_DEEP));
     switch (v.kind()) {
     case Kind::List: {
         const std::vector<Value> items = list_body(v)->items;
@@ -364,7 +364,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     }
     case Kind::Tuple: {
         cycle::DepthGuard depth;
-        if (!depth.ok()) return raise_error("RecursionError", std::string(REPR_TOO_DEEP));
+        if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(REPR_TOO_DEEP));
         const std::span<const Value> items = tuple_items(v);
         out += '(';
         QV_TRY(grow_stack([&] { return write_items(out, items); }));
@@ -379,7 +379,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
             return {};
         }
         cycle::DepthGuard depth;
-        if (!depth.ok()) return raise_error("RecursionError", std::string(REPR_TOO_DEEP));
+        if (!depth.ok()) return raise_error(Exc::RecursionError, std::string(REPR_TOO_DEEP));
         out += "frozenset({";
         QV_TRY(grow_stack([&] { return write_items(out, items); }));
         out += "})";

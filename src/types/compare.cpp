@@ -172,7 +172,7 @@ Result<std::optional<std::pair<std::int64_t, std::int64_t>>> time_keys(const Val
     case Kind::TimeDelta: return Keys({value::timedelta_us(a), value::timedelta_us(b)});
     case Kind::DateTime:
         if (value::datetime_aware(a) != value::datetime_aware(b))
-            return value::raise_error("TypeError",
+            return value::raise_error(Exc::TypeError,
                                       "can't compare offset-naive and offset-aware datetimes");
         if (value::datetime_aware(a)) return Keys({utc_us(a), utc_us(b)});
         return Keys({value::days_from_civil(value::datetime_date(a)) * value::US_PER_DAY +

@@ -82,13 +82,13 @@ Result<Value> complex_power(double ar, double ai, double br, double bi) {
         if (n >= 0) {
             r = powu(a, n);
         } else if (!quot({1.0, 0.0}, powu(a, -n), r)) {
-            return raise_error("ZeroDivisionError", std::string(ZERO_POWER));
+            return raise_error(Exc::ZeroDivisionError, std::string(ZERO_POWER));
         }
     } else if (b.re == 0.0 && b.im == 0.0) {
         r = {1.0, 0.0};
     } else if (a.re == 0.0 && a.im == 0.0) {
         if (b.im != 0.0 || b.re < 0.0)
-            return raise_error("ZeroDivisionError", std::string(ZERO_POWER));
+            return raise_error(Exc::ZeroDivisionError, std::string(ZERO_POWER));
         r = {0.0, 0.0};
     } else {
         const double vabs = std::hypot(a.re, a.im);
@@ -100,11 +100,11 @@ Result<Value> complex_power(double ar, double ai, double br, double bi) {
             phase += b.im * std::log(vabs);
         }
         // The cosine of an infinite phase is a domain error, which CPython reports so.
-        if (std::isinf(phase)) return raise_error("ZeroDivisionError", std::string(ZERO_POWER));
+        if (std::isinf(phase)) return raise_error(Exc::ZeroDivisionError, std::string(ZERO_POWER));
         r = {len * std::cos(phase), len * std::sin(phase)};
     }
     if (std::isinf(r.re) || std::isinf(r.im))
-        return raise_error("OverflowError", "complex exponentiation");
+        return raise_error(Exc::OverflowError, "complex exponentiation");
     return make(r);
 }
 
@@ -124,7 +124,8 @@ Result<Value> complex_binary(ArithOp op, const Value& a, const Value& b) {
     case ArithOp::Mul: return make(prod(*x, *y));
     case ArithOp::TrueDiv: {
         Cx r;
-        if (!quot(*x, *y, r)) return raise_error("ZeroDivisionError", "complex division by zero");
+        if (!quot(*x, *y, r))
+            return raise_error(Exc::ZeroDivisionError, "complex division by zero");
         return make(r);
     }
     case ArithOp::Pow: return complex_power(x->re, x->im, y->re, y->im);

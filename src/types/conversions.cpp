@@ -74,15 +74,15 @@ std::optional<double> read_float(std::string_view s) {
 
 Result<Value> int_from_text(std::string_view text, int base) {
     if (base != 0 && (base < 2 || base > 36))
-        return raise_error("ValueError", "int() base must be >= 2 and <= 36, or 0");
+        return raise_error(Exc::ValueError, "int() base must be >= 2 and <= 36, or 0");
     const std::optional<text::IntText> parsed = text::parse_int_text(text, base);
     if (!parsed)
-        return raise_error("ValueError", fill("invalid literal for int() with base {}: {}", base,
-                                              text::repr_str(text)));
+        return raise_error(Exc::ValueError, fill("invalid literal for int() with base {}: {}", base,
+                                                 text::repr_str(text)));
     const std::size_t n = parsed->digits.size();
     const int b = parsed->base;
     if ((b & (b - 1)) != 0 && n > MAX_STR_DIGITS)
-        return raise_error("ValueError",
+        return raise_error(Exc::ValueError,
                            fill("Exceeds the limit ({} digits) for integer string conversion: "
                                 "value has {} digits; use sys.set_int_max_str_digits() to "
                                 "increase the limit",
@@ -91,7 +91,7 @@ Result<Value> int_from_text(std::string_view text, int base) {
     const std::uint64_t limit = max_int_bits();
     const double bits = static_cast<double>(n - 1) * std::log2(static_cast<double>(b));
     if (bits > static_cast<double>(limit))
-        return raise_error("OverflowError",
+        return raise_error(Exc::OverflowError,
                            fill("int exceeds max_int_bits limit ({} bits)", limit));
     value::Mpz z;
     mpz_set_str(z.z, parsed->digits.c_str(), b);
@@ -100,11 +100,11 @@ Result<Value> int_from_text(std::string_view text, int base) {
 }
 
 Result<Value> int_to_bytes(const Value& v, std::int64_t length, bool little, bool is_signed) {
-    if (length < 0) return raise_error("ValueError", "length argument must be non-negative");
+    if (length < 0) return raise_error(Exc::ValueError, "length argument must be non-negative");
     value::Mpz x;
     value::value_to_mpz(v, x.z);
     if (!is_signed && mpz_sgn(x.z) < 0)
-        return raise_error("OverflowError", "can't convert negative int to unsigned");
+        return raise_error(Exc::OverflowError, "can't convert negative int to unsigned");
     const std::uint64_t bits = static_cast<std::uint64_t>(length) * 8;
     // Signed values need room for the sign bit: -2^(8n-1) <= x < 2^(8n-1).
     value::Mpz bound;
@@ -115,7 +115,7 @@ Result<Value> int_to_bytes(const Value& v, std::int64_t length, bool little, boo
                           ? (bits == 0 ? mpz_sgn(x.z) == 0
                                        : mpz_cmp(x.z, bound.z) < 0 && mpz_cmp(x.z, low.z) >= 0)
                           : mpz_cmp(x.z, bound.z) < 0;
-    if (!fits) return raise_error("OverflowError", "int too big to convert");
+    if (!fits) return raise_error(Exc::OverflowError, "int too big to convert");
     QV_TRY(check_room(24 + static_cast<std::uint64_t>(length)));
     if (mpz_sgn(x.z) < 0) {
         value::Mpz wrap;
@@ -143,19 +143,19 @@ Result<Value> int_from_bytes(const Value& source, bool little, bool is_signed) {
             const auto b = small_int(item);
             if (!b) {
                 if (unwrap_enum(item).is(Kind::BigInt))
-                    return raise_error("ValueError", "bytes must be in range(0, 256)");
-                return raise_error("TypeError",
+                    return raise_error(Exc::ValueError, "bytes must be in range(0, 256)");
+                return raise_error(Exc::TypeError,
                                    fill("'{}' object cannot be interpreted as an integer",
                                         value::type_name(item)));
             }
             if (*b < 0 || *b > 255)
-                return raise_error("ValueError", "bytes must be in range(0, 256)");
+                return raise_error(Exc::ValueError, "bytes must be in range(0, 256)");
             bytes.push_back(static_cast<char>(*b));
         }
         break;
     }
     default:
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("cannot convert '{}' object to bytes", value::type_name(source)));
     }
     value::Mpz x;
@@ -181,7 +181,8 @@ Result<Value> bytes_fromhex(std::string_view text) {
     };
     auto fail_at = [&](std::size_t at) {
         return raise_error(
-            "ValueError", fill("non-hexadecimal number found in fromhex() arg at position {}", at));
+            Exc::ValueError,
+            fill("non-hexadecimal number found in fromhex() arg at position {}", at));
     };
     while (i < text.size()) {
         if (is_space(text[i])) {

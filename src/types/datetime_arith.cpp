@@ -20,18 +20,18 @@ Result<Value> timedelta(__int128 us) {
     __int128 days = us / US_PER_DAY;
     if (us % US_PER_DAY < 0) --days;
     if (days > MAX_DAYS || days < -MAX_DAYS)
-        return raise_error("OverflowError", fill("days={}; must have magnitude <= {}",
-                                                 static_cast<std::int64_t>(days), MAX_DAYS));
+        return raise_error(Exc::OverflowError, fill("days={}; must have magnitude <= {}",
+                                                    static_cast<std::int64_t>(days), MAX_DAYS));
     // A timedelta holds its microseconds in 64 bits, about 106 million days.
     if (us > INT64_MAX || us < INT64_MIN)
-        return raise_error("OverflowError", "timedelta result out of range");
+        return raise_error(Exc::OverflowError, "timedelta result out of range");
     return value::make_timedelta(static_cast<std::int64_t>(us));
 }
 
 Result<std::int64_t> checked_ordinal(__int128 ordinal) {
     // date(1, 1, 1) is ordinal 1 and date(9999, 12, 31) ordinal 3652059.
     if (ordinal < 1 || ordinal > 3'652'059)
-        return raise_error("OverflowError", "date value out of range");
+        return raise_error(Exc::OverflowError, "date value out of range");
     return static_cast<std::int64_t>(ordinal);
 }
 
@@ -91,14 +91,14 @@ Result<Value> datetime_binary(ArithOp op, const Value& a, const Value& b) {
         case ArithOp::Add: return timedelta(x + y);
         case ArithOp::Sub: return timedelta(x - y);
         case ArithOp::TrueDiv:
-            if (y == 0) return raise_error("ZeroDivisionError", "division by zero");
+            if (y == 0) return raise_error(Exc::ZeroDivisionError, "division by zero");
             return Value::from_float(static_cast<double>(x) / static_cast<double>(y));
         case ArithOp::FloorDiv:
         case ArithOp::Mod: {
             if (y == 0)
-                return raise_error("ZeroDivisionError", op == ArithOp::Mod
-                                                            ? "integer modulo by zero"
-                                                            : "integer division or modulo by zero");
+                return raise_error(Exc::ZeroDivisionError,
+                                   op == ArithOp::Mod ? "integer modulo by zero"
+                                                      : "integer division or modulo by zero");
             __int128 q = x / y, r = x % y;
             if (r != 0 && ((r < 0) != (y < 0))) {
                 --q;
@@ -122,9 +122,9 @@ Result<Value> datetime_binary(ArithOp op, const Value& a, const Value& b) {
         if (!td_int) return Value::not_implemented();
         if (op == ArithOp::FloorDiv || op == ArithOp::TrueDiv) {
             if (n == 0)
-                return raise_error("ZeroDivisionError", op == ArithOp::TrueDiv
-                                                            ? "division by zero"
-                                                            : "integer division or modulo by zero");
+                return raise_error(Exc::ZeroDivisionError,
+                                   op == ArithOp::TrueDiv ? "division by zero"
+                                                          : "integer division or modulo by zero");
             if (op == ArithOp::TrueDiv) return timedelta(divide_even(us, n));
             __int128 q = us / n;
             if (us % n != 0 && ((us % n < 0) != (n < 0))) --q;
@@ -136,11 +136,11 @@ Result<Value> datetime_binary(ArithOp op, const Value& a, const Value& b) {
         (op == ArithOp::Mul || op == ArithOp::TrueDiv)) {
         const double f = b.float_value();
         if (op == ArithOp::TrueDiv && f == 0.0)
-            return raise_error("ZeroDivisionError", "division by zero");
+            return raise_error(Exc::ZeroDivisionError, "division by zero");
         const double r = std::nearbyint(op == ArithOp::Mul ? value::timedelta_us(a) * f
                                                            : value::timedelta_us(a) / f);
         if (!std::isfinite(r) || std::fabs(r) > 8.64e19)
-            return raise_error("OverflowError", "cannot convert float infinity to integer");
+            return raise_error(Exc::OverflowError, "cannot convert float infinity to integer");
         return timedelta(static_cast<__int128>(r));
     }
     if (ka == Kind::Float && kb == Kind::TimeDelta && op == ArithOp::Mul)
@@ -157,7 +157,7 @@ Result<Value> datetime_binary(ArithOp op, const Value& a, const Value& b) {
     if (op == ArithOp::Sub && ka == kb && ka == Kind::DateTime) {
         const bool aware = value::datetime_aware(a);
         if (aware != value::datetime_aware(b))
-            return raise_error("TypeError",
+            return raise_error(Exc::TypeError,
                                "can't subtract offset-naive and offset-aware datetimes");
         return timedelta(datetime_total(a, aware) - datetime_total(b, aware));
     }

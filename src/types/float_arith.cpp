@@ -35,7 +35,7 @@ Result<Value> float_power(double iv, double iw) {
     }
     if (iv == 0.0) {
         if (iw < 0)
-            return raise_error("ZeroDivisionError", "0.0 cannot be raised to a negative power");
+            return raise_error(Exc::ZeroDivisionError, "0.0 cannot be raised to a negative power");
         return Value::from_float(odd ? iv : 0.0);
     }
     bool negate = false;
@@ -48,7 +48,7 @@ Result<Value> float_power(double iv, double iw) {
     errno = 0;
     double r = std::pow(iv, iw);
     if (std::isinf(r))
-        return raise_error("OverflowError", fill("(34, '{}')", std::strerror(ERANGE)));
+        return raise_error(Exc::OverflowError, fill("(34, '{}')", std::strerror(ERANGE)));
     return Value::from_float(negate ? -r : r);
 }
 
@@ -60,14 +60,14 @@ Result<Value> float_binary(ArithOp op, double a, double b) {
     case ArithOp::Sub: return Value::from_float(a - b);
     case ArithOp::Mul: return Value::from_float(a * b);
     case ArithOp::TrueDiv:
-        if (b == 0.0) return raise_error("ZeroDivisionError", "float division by zero");
+        if (b == 0.0) return raise_error(Exc::ZeroDivisionError, "float division by zero");
         return Value::from_float(a / b);
     case ArithOp::FloorDiv:
     case ArithOp::Mod: {
         if (b == 0.0)
-            return raise_error("ZeroDivisionError", op == ArithOp::Mod
-                                                        ? "float modulo"
-                                                        : "float floor division by zero");
+            return raise_error(Exc::ZeroDivisionError, op == ArithOp::Mod
+                                                           ? "float modulo"
+                                                           : "float floor division by zero");
         double mod = std::fmod(a, b);
         double div = (a - mod) / b;
         if (mod != 0.0) {

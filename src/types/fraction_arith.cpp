@@ -61,7 +61,7 @@ std::unexpected<EvalError> zero_denominator(const mpz_t numerator) {
     std::string text(mpz_sizeinbase(numerator, 10) + 2, '\0');
     mpz_get_str(text.data(), 10, numerator);
     text.resize(std::strlen(text.c_str()));
-    return raise_error("ZeroDivisionError", fill("Fraction({}, 0)", text));
+    return raise_error(Exc::ZeroDivisionError, fill("Fraction({}, 0)", text));
 }
 
 // n / d reduced; d is not zero.
@@ -106,14 +106,14 @@ Result<Value> float_binary(ArithOp op, double x, double y) {
     case ArithOp::Sub: return Value::from_float(x - y);
     case ArithOp::Mul: return Value::from_float(x * y);
     case ArithOp::TrueDiv:
-        if (y == 0) return raise_error("ZeroDivisionError", "float division by zero");
+        if (y == 0) return raise_error(Exc::ZeroDivisionError, "float division by zero");
         return Value::from_float(x / y);
     case ArithOp::FloorDiv:
     case ArithOp::Mod: {
         if (y == 0)
-            return raise_error("ZeroDivisionError", op == ArithOp::Mod
-                                                        ? "float modulo"
-                                                        : "float floor division by zero");
+            return raise_error(Exc::ZeroDivisionError, op == ArithOp::Mod
+                                                           ? "float modulo"
+                                                           : "float floor division by zero");
         double mod = std::fmod(x, y);
         double div = (x - mod) / y;
         if (mod != 0) {
@@ -136,7 +136,7 @@ Result<Value> float_binary(ArithOp op, double x, double y) {
     }
     case ArithOp::Pow: {
         if (x == 0 && y < 0)
-            return raise_error("ZeroDivisionError", "0.0 cannot be raised to a negative power");
+            return raise_error(Exc::ZeroDivisionError, "0.0 cannot be raised to a negative power");
         if (x < 0 && std::isfinite(y) && y != std::trunc(y)) {
             const double m = std::pow(-x, y);
             const double angle = y * std::atan2(0.0, x);
@@ -144,7 +144,7 @@ Result<Value> float_binary(ArithOp op, double x, double y) {
         }
         const double r = std::pow(x, y);
         if (std::isinf(r) && std::isfinite(x) && std::isfinite(y))
-            return raise_error("OverflowError",
+            return raise_error(Exc::OverflowError,
                                fill("(34, '{}')", std::string_view(std::strerror(ERANGE))));
         return Value::from_float(r);
     }
@@ -169,12 +169,12 @@ Result<Value> power_exact(const mpq_t base, const mpz_t n, std::uint64_t max_bit
     Mpz e;
     mpz_abs(e.z, n);
     if (!trivial && !mpz_fits_ulong_p(e.z))
-        return raise_error("OverflowError", "integer power result too large to represent");
+        return raise_error(Exc::OverflowError, "integer power result too large to represent");
     const unsigned long k = trivial ? (mpz_odd_p(e.z) ? 1 : 2) : mpz_get_ui(e.z);
     const std::uint64_t bits =
         std::max(mpz_sizeinbase(mpq_numref(base), 2), mpz_sizeinbase(mpq_denref(base), 2));
     if (!trivial && (bits - 1) > 0 && (bits - 1) * static_cast<unsigned __int128>(k) >= max_bits)
-        return raise_error("OverflowError", "integer power result too large to represent");
+        return raise_error(Exc::OverflowError, "integer power result too large to represent");
     Mpq out;
     mpz_pow_ui(mpq_numref(out.q), mpq_numref(base), k);
     mpz_pow_ui(mpq_denref(out.q), mpq_denref(base), k);
@@ -193,7 +193,7 @@ bool integral(const mpq_t q) {
 Result<Value> fraction_from_pair(const Value& numerator, const Value& denominator) {
     Mpq a, b;
     if (!load(numerator, a.q) || !load(denominator, b.q))
-        return raise_error("TypeError", "both arguments should be Rational instances");
+        return raise_error(Exc::TypeError, "both arguments should be Rational instances");
     // (an/ad) / (bn/bd) = (an bd) / (ad bn)
     Mpz n, d;
     mpz_mul(n.z, mpq_numref(a.q), mpq_denref(b.q));
@@ -205,7 +205,7 @@ Result<Value> fraction_from_pair(const Value& numerator, const Value& denominato
 Result<Value> fraction_from_text(std::string_view text) {
     auto refuse = [&]() -> Result<Value> {
         std::string quoted = text::repr_str(text);
-        return raise_error("ValueError", fill("Invalid literal for Fraction: {}", quoted));
+        return raise_error(Exc::ValueError, fill("Invalid literal for Fraction: {}", quoted));
     };
     // Strip white space at both ends.
     std::size_t start = 0, end = text.size();
@@ -294,9 +294,10 @@ Result<Value> fraction_from_value(const Value& v) {
     case Kind::String: return fraction_from_text(value::name_text(v));
     case Kind::Float: {
         const double x = v.float_value();
-        if (std::isnan(x)) return raise_error("ValueError", "cannot convert NaN to integer ratio");
+        if (std::isnan(x))
+            return raise_error(Exc::ValueError, "cannot convert NaN to integer ratio");
         if (std::isinf(x))
-            return raise_error("OverflowError", "cannot convert Infinity to integer ratio");
+            return raise_error(Exc::OverflowError, "cannot convert Infinity to integer ratio");
         Mpq q;
         mpq_set_d(q.q, x);
         return store(q.q);
@@ -304,9 +305,9 @@ Result<Value> fraction_from_value(const Value& v) {
     case Kind::Decimal: {
         const auto* o = v.as<DecimalObject>();
         if (o->decimal_kind == DecimalKind::Nan)
-            return raise_error("ValueError", "cannot convert NaN to integer ratio");
+            return raise_error(Exc::ValueError, "cannot convert NaN to integer ratio");
         if (o->decimal_kind == DecimalKind::PosInf || o->decimal_kind == DecimalKind::NegInf)
-            return raise_error("OverflowError", "cannot convert Infinity to integer ratio");
+            return raise_error(Exc::OverflowError, "cannot convert Infinity to integer ratio");
         Mpz n, d, p;
         value::value_to_mpz(o->coefficient, n.z);
         const std::uint64_t magnitude =
@@ -328,7 +329,7 @@ Result<Value> fraction_from_value(const Value& v) {
     }
     Mpq q;
     if (!load(v, q.q))
-        return raise_error("TypeError", "argument should be a string or a Rational instance");
+        return raise_error(Exc::TypeError, "argument should be a string or a Rational instance");
     return store(q.q);
 }
 
@@ -361,9 +362,9 @@ Result<Value> fraction_binary(ArithOp op, const Value& a, const Value& b,
         mpz_mul(n.z, mpq_numref(x.q), mpq_denref(y.q));
         mpz_mul(d.z, mpq_denref(x.q), mpq_numref(y.q));
         if (mpz_sgn(d.z) == 0)
-            return raise_error("ZeroDivisionError", op == ArithOp::Mod
-                                                        ? "integer modulo by zero"
-                                                        : "integer division or modulo by zero");
+            return raise_error(Exc::ZeroDivisionError, op == ArithOp::Mod
+                                                           ? "integer modulo by zero"
+                                                           : "integer division or modulo by zero");
         if (op == ArithOp::FloorDiv) {
             mpz_fdiv_q(n.z, n.z, d.z);
             return value::int_from_mpz(n.z);
@@ -417,9 +418,9 @@ Result<Value> fraction_limit_denominator(const Value& f, const Value& max_denomi
     if (!f.is(Kind::Fraction) || !load(f, self.q)) return Value::not_implemented();
     Mpz max;
     if (!value::value_to_mpz(max_denominator, max.z))
-        return raise_error("TypeError", "max_denominator should be an integer");
+        return raise_error(Exc::TypeError, "max_denominator should be an integer");
     if (mpz_cmp_ui(max.z, 1) < 0)
-        return raise_error("ValueError", "max_denominator should be at least 1");
+        return raise_error(Exc::ValueError, "max_denominator should be at least 1");
     if (mpz_cmp(mpq_denref(self.q), max.z) <= 0) return f;
     // Continued-fraction convergents p/q; the last semiconvergent within the bound competes
     // with the last convergent, the closer one winning (the convergent on a tie).

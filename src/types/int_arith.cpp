@@ -26,7 +26,7 @@ std::uint64_t bits_of(const mpz_t z) {
 }
 
 Result<Value> int_limit_error(std::uint64_t limit) {
-    return raise_error("OverflowError", fill("int exceeds max_int_bits limit ({} bits)", limit));
+    return raise_error(Exc::OverflowError, fill("int exceeds max_int_bits limit ({} bits)", limit));
 }
 
 Result<Value> big_binary(ArithOp op, const Value& a, const Value& b) {
@@ -48,11 +48,11 @@ Result<Value> big_binary(ArithOp op, const Value& a, const Value& b) {
         break;
     case ArithOp::FloorDiv:
         if (mpz_sgn(y.z) == 0)
-            return raise_error("ZeroDivisionError", std::string(FLOORDIV_BY_ZERO));
+            return raise_error(Exc::ZeroDivisionError, std::string(FLOORDIV_BY_ZERO));
         mpz_fdiv_q(r.z, x.z, y.z);
         break;
     case ArithOp::Mod:
-        if (mpz_sgn(y.z) == 0) return raise_error("ZeroDivisionError", std::string(MOD_BY_ZERO));
+        if (mpz_sgn(y.z) == 0) return raise_error(Exc::ZeroDivisionError, std::string(MOD_BY_ZERO));
         mpz_fdiv_r(r.z, x.z, y.z);
         break;
     case ArithOp::BitAnd: mpz_and(r.z, x.z, y.z); break;
@@ -67,7 +67,7 @@ Result<Value> shift(bool left, const Value& a, const Value& b) {
     Mpz x, count;
     value::value_to_mpz(a, x.z);
     value::value_to_mpz(b, count.z);
-    if (mpz_sgn(count.z) < 0) return raise_error("ValueError", "negative shift count");
+    if (mpz_sgn(count.z) < 0) return raise_error(Exc::ValueError, "negative shift count");
     Mpz r;
     if (!left) {
         // Beyond the value's bits the result is 0 or -1.
@@ -92,7 +92,7 @@ Result<Value> int_power(const Value& a, const Value& b) {
     value::value_to_mpz(b, exponent.z);
     if (mpz_sgn(exponent.z) < 0) {
         if (mpz_sgn(base.z) == 0)
-            return raise_error("ZeroDivisionError", std::string(ZERO_TO_NEGATIVE));
+            return raise_error(Exc::ZeroDivisionError, std::string(ZERO_TO_NEGATIVE));
         const double x = QV_TRY(real_to_double(a)).value();
         const double y = QV_TRY(real_to_double(b)).value();
         return float_binary(ArithOp::Pow, x, y);
@@ -135,14 +135,14 @@ std::int64_t floor_mod64(std::int64_t x, std::int64_t y) {
 // a / b for two ints, correctly rounded as CPython's long_true_divide.
 Result<Value> int_true_divide(const Value& a, const Value& b) {
     const auto sa = small_int(a), sb = small_int(b);
-    if (sb && *sb == 0) return raise_error("ZeroDivisionError", "division by zero");
+    if (sb && *sb == 0) return raise_error(Exc::ZeroDivisionError, "division by zero");
     constexpr std::int64_t EXACT = std::int64_t{1} << 53;
     if (sa && sb && *sa > -EXACT && *sa<EXACT&& * sb> - EXACT && *sb < EXACT)
         return Value::from_float(static_cast<double>(*sa) / static_cast<double>(*sb));
     Mpz x, y;
     value::value_to_mpz(a, x.z);
     value::value_to_mpz(b, y.z);
-    if (mpz_sgn(y.z) == 0) return raise_error("ZeroDivisionError", "division by zero");
+    if (mpz_sgn(y.z) == 0) return raise_error(Exc::ZeroDivisionError, "division by zero");
     const bool negative = (mpz_sgn(x.z) < 0) != (mpz_sgn(y.z) < 0);
     mpz_abs(x.z, x.z);
     mpz_abs(y.z, y.z);
@@ -161,7 +161,7 @@ Result<Value> int_true_divide(const Value& a, const Value& b) {
         }
     }
     if (e >= 1024)
-        return raise_error("OverflowError", "integer division result too large for a float");
+        return raise_error(Exc::OverflowError, "integer division result too large for a float");
     // Keep 53 significant bits, fewer for subnormal results.
     const std::int64_t precision = e >= -1022 ? 53 : std::max<std::int64_t>(0, 53 - (-1022 - e));
     const std::int64_t s = precision - 1 - e; // q = floor(x * 2^s / y)
@@ -178,7 +178,7 @@ Result<Value> int_true_divide(const Value& a, const Value& b) {
     if (half > 0 || (half == 0 && mpz_odd_p(q.z))) mpz_add_ui(q.z, q.z, 1);
     const double result = std::ldexp(mpz_get_d(q.z), static_cast<int>(-s));
     if (std::isinf(result))
-        return raise_error("OverflowError", "integer division result too large for a float");
+        return raise_error(Exc::OverflowError, "integer division result too large for a float");
     return Value::from_float(negative ? -result : result);
 }
 
@@ -199,11 +199,11 @@ Result<Value> int_binary(ArithOp op, const Value& a, const Value& b) {
             if (!__builtin_mul_overflow(x, y, &r)) return Value::from_int(r);
             return value::int_from_i128(static_cast<__int128>(x) * y);
         case ArithOp::FloorDiv:
-            if (y == 0) return raise_error("ZeroDivisionError", std::string(FLOORDIV_BY_ZERO));
+            if (y == 0) return raise_error(Exc::ZeroDivisionError, std::string(FLOORDIV_BY_ZERO));
             if (x == INT64_MIN && y == -1) return value::int_from_i128(-static_cast<__int128>(x));
             return Value::from_int(floor_div64(x, y));
         case ArithOp::Mod:
-            if (y == 0) return raise_error("ZeroDivisionError", std::string(MOD_BY_ZERO));
+            if (y == 0) return raise_error(Exc::ZeroDivisionError, std::string(MOD_BY_ZERO));
             if (y == -1) return Value::from_int(0);
             return Value::from_int(floor_mod64(x, y));
         case ArithOp::BitAnd: return bools ? Value::from_bool(x & y) : Value::from_int(x & y);
@@ -222,10 +222,10 @@ Result<Value> int_binary(ArithOp op, const Value& a, const Value& b) {
             break;
         }
         case ArithOp::RShift:
-            if (y < 0) return raise_error("ValueError", "negative shift count");
+            if (y < 0) return raise_error(Exc::ValueError, "negative shift count");
             return Value::from_int(y >= 64 ? (x < 0 ? -1 : 0) : x >> y);
         case ArithOp::LShift:
-            if (y < 0) return raise_error("ValueError", "negative shift count");
+            if (y < 0) return raise_error(Exc::ValueError, "negative shift count");
             if (y < 63) {
                 const std::int64_t shifted =
                     static_cast<std::int64_t>(static_cast<std::uint64_t>(x) << y);

@@ -33,7 +33,7 @@ constexpr std::string_view BAD_SLICE_INDEX =
 Result<std::optional<std::int64_t>> index_of(const Value& key) {
     if (const auto i = small_int(key)) return i;
     if (unwrap_enum(key).is(Kind::BigInt))
-        return raise_error("IndexError", "cannot fit 'int' into an index-sized integer");
+        return raise_error(Exc::IndexError, "cannot fit 'int' into an index-sized integer");
     if (key.is(Kind::Instance)) {
         const value::Heap* h = value::current_heap();
         if (h && h->hooks && h->hooks->user_index) {
@@ -61,7 +61,7 @@ Result<std::int64_t> slice_bound(const Value& v, std::int64_t if_none) {
             if (auto i = QV_TRY(h->hooks->user_index(v))) return slice_bound(*i, if_none);
         }
     }
-    return raise_error("TypeError", std::string(BAD_SLICE_INDEX));
+    return raise_error(Exc::TypeError, std::string(BAD_SLICE_INDEX));
 }
 
 std::int64_t adjust(std::int64_t i, std::int64_t n, std::int64_t step) {
@@ -74,12 +74,12 @@ std::int64_t adjust(std::int64_t i, std::int64_t n, std::int64_t step) {
 }
 
 Result<Value> out_of_range(std::string_view what) {
-    return raise_error("IndexError", fill("{} index out of range", what));
+    return raise_error(Exc::IndexError, fill("{} index out of range", what));
 }
 
 Result<Value> wrong_index(std::string_view what, const Value& key) {
-    return raise_error("TypeError", fill("{} indices must be integers or slices, not {}", what,
-                                         value::type_name(key)));
+    return raise_error(Exc::TypeError, fill("{} indices must be integers or slices, not {}", what,
+                                            value::type_name(key)));
 }
 
 std::string_view bytes_of(const Value& v) {
@@ -127,8 +127,8 @@ Result<Value> str_item(const Value& s, const Value& key) {
     }
     const auto i = QV_TRY(index_of(key));
     if (!i)
-        return raise_error(
-            "TypeError", fill("string indices must be integers, not '{}'", value::type_name(key)));
+        return raise_error(Exc::TypeError, fill("string indices must be integers, not '{}'",
+                                                value::type_name(key)));
     const auto p = position(*i, n);
     if (!p) return out_of_range("string");
     const std::uint64_t begin = value::str_byte_offset(o, static_cast<std::uint64_t>(*p));
@@ -155,7 +155,7 @@ Result<Value> bytes_item(const Value& b, const Value& key) {
     const auto p = position(*i, n);
     if (!p)
         return mutable_kind ? out_of_range("bytearray")
-                            : raise_error("IndexError", "index out of range");
+                            : raise_error(Exc::IndexError, "index out of range");
     return Value::from_int(static_cast<unsigned char>(bytes[*p]));
 }
 
@@ -195,7 +195,7 @@ Result<Value> dict_item(const Value& d, const Value& key) {
 // made value, as their item access does; maps of other kinds hold nothing.
 Result<std::optional<Value>> chain_lookup(const Value& chain, const Value& key) {
     cycle::DepthGuard depth;
-    if (!depth.ok()) return raise_error("RecursionError", "maximum recursion depth exceeded");
+    if (!depth.ok()) return raise_error(Exc::RecursionError, "maximum recursion depth exceeded");
     QV_TRY(charge_work(1));
     for (const Value& map : value::chain_maps(chain)) {
         if (map.is(Kind::ChainMap)) {
@@ -217,7 +217,7 @@ Result<std::optional<Value>> chain_lookup(const Value& chain, const Value& key) 
 Result<std::vector<Value>> items_for_assignment(const Value& v, std::string_view refusal) {
     std::vector<Value> items;
     auto it = start_iteration(v);
-    if (!it) return raise_error("TypeError", std::string(refusal));
+    if (!it) return raise_error(Exc::TypeError, std::string(refusal));
     while (auto item = QV_TRY(it->next())) items.push_back(std::move(*item));
     return items;
 }
@@ -234,8 +234,9 @@ Result<void> list_slice_assign(value::ListBody& body, const Value& key, const Va
     }
     if (static_cast<std::int64_t>(items.size()) != s.length)
         return raise_error(
-            "ValueError", fill("attempt to assign sequence of size {} to extended slice of size {}",
-                               items.size(), s.length));
+            Exc::ValueError,
+            fill("attempt to assign sequence of size {} to extended slice of size {}", items.size(),
+                 s.length));
     for (std::int64_t i = 0, j = s.start; i < s.length; ++i, j += s.step)
         QV_TRY(value::list_set(body, static_cast<std::size_t>(j), std::move(items[i])));
     return {};
@@ -266,21 +267,22 @@ Result<void> list_slice_delete(value::ListBody& body, const Value& key) {
 // A bytearray with live memoryviews keeps its size.
 Result<void> check_resizable(const Value& bytearray) {
     if (bytearray.as<value::ByteArrayBody>()->exports == 0) return {};
-    return raise_error("BufferError", "Existing exports of data: object cannot be re-sized");
+    return raise_error(Exc::BufferError, "Existing exports of data: object cannot be re-sized");
 }
 
 Result<std::uint8_t> byte_value(const Value& v) {
     if (const auto i = small_int(v)) {
-        if (*i < 0 || *i > 255) return raise_error("ValueError", "byte must be in range(0, 256)");
+        if (*i < 0 || *i > 255)
+            return raise_error(Exc::ValueError, "byte must be in range(0, 256)");
         return static_cast<std::uint8_t>(*i);
     }
     if (unwrap_enum(v).is(Kind::BigInt))
-        return raise_error("ValueError", "byte must be in range(0, 256)");
+        return raise_error(Exc::ValueError, "byte must be in range(0, 256)");
     if (v.is(Kind::Instance)) {
         if (auto i = QV_TRY(index_int(v))) return byte_value(*i);
     }
-    return raise_error(
-        "TypeError", fill("'{}' object cannot be interpreted as an integer", value::type_name(v)));
+    return raise_error(Exc::TypeError, fill("'{}' object cannot be interpreted as an integer",
+                                            value::type_name(v)));
 }
 
 } // namespace
@@ -296,7 +298,7 @@ unsigned __int128 range_length(std::int64_t start, std::int64_t stop, std::int64
 Result<SliceIndices> slice_indices(const Value& slice, std::int64_t n) {
     const auto* s = slice.as<value::SliceObject>();
     std::int64_t step = QV_TRY(slice_bound(s->step, 1));
-    if (step == 0) return raise_error("ValueError", "slice step cannot be zero");
+    if (step == 0) return raise_error(Exc::ValueError, "slice step cannot be zero");
     if (step < -INT64_MAX) step = -INT64_MAX;
     std::int64_t start = QV_TRY(slice_bound(s->start, step < 0 ? INT64_MAX : 0));
     std::int64_t stop = QV_TRY(slice_bound(s->stop, step < 0 ? INT64_MIN : INT64_MAX));
@@ -333,7 +335,7 @@ Result<Value> getitem(const Value& container, const Value& key) {
                                                                  : "array";
         if (!i) {
             if (container.is(Kind::Array))
-                return raise_error("TypeError", "array indices must be integers");
+                return raise_error(Exc::TypeError, "array indices must be integers");
             return wrong_index(what, key);
         }
         const auto p = position(*i, static_cast<std::int64_t>(items.size()));
@@ -344,8 +346,8 @@ Result<Value> getitem(const Value& container, const Value& key) {
         const auto& items = container.as<value::DequeBody>()->items;
         const auto i = QV_TRY(index_of(key));
         if (!i)
-            return raise_error("TypeError", fill("sequence index must be integer, not '{}'",
-                                                 value::type_name(key)));
+            return raise_error(Exc::TypeError, fill("sequence index must be integer, not '{}'",
+                                                    value::type_name(key)));
         const auto p = position(*i, static_cast<std::int64_t>(items.size()));
         if (!p) return out_of_range("deque");
         return items[static_cast<std::size_t>(*p)];
@@ -359,7 +361,7 @@ Result<Value> getitem(const Value& container, const Value& key) {
         return std::unexpected(EvalError::raise(QV_TRY(value::key_error(key))));
     }
     default:
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("'{}' object is not subscriptable", operand_type_name(container)));
     }
 }
@@ -374,13 +376,13 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
         const auto i = QV_TRY(index_of(key));
         if (!i) {
             if (container.is(Kind::Array))
-                return raise_error("TypeError", "array indices must be integers");
+                return raise_error(Exc::TypeError, "array indices must be integers");
             return std::unexpected(wrong_index("list", key).error());
         }
         const auto p = position(*i, static_cast<std::int64_t>(body.items.size()));
         if (!p)
-            return raise_error("IndexError", fill("{} assignment index out of range",
-                                                  container.is(Kind::List) ? "list" : "array"));
+            return raise_error(Exc::IndexError, fill("{} assignment index out of range",
+                                                     container.is(Kind::List) ? "list" : "array"));
         return value::list_set(body, static_cast<std::size_t>(*p), std::move(v));
     }
     case Kind::ByteArray: {
@@ -391,7 +393,7 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
             // A str is iterable but not bytes-like.
             constexpr std::string_view refusal =
                 "can assign only bytes, buffers, or iterables of ints in range(0, 256)";
-            if (v.is(Kind::String)) return raise_error("TypeError", std::string(refusal));
+            if (v.is(Kind::String)) return raise_error(Exc::TypeError, std::string(refusal));
             std::vector<Value> items = QV_TRY(items_for_assignment(v, refusal));
             std::string replacement;
             for (const Value& item : items)
@@ -408,7 +410,7 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
             }
             if (static_cast<std::int64_t>(replacement.size()) != s.length)
                 return raise_error(
-                    "ValueError",
+                    Exc::ValueError,
                     fill("attempt to assign bytes of size {} to extended slice of size {}",
                          replacement.size(), s.length));
             for (std::int64_t i = 0, j = s.start; i < s.length; ++i, j += s.step)
@@ -419,7 +421,7 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
         const auto i = QV_TRY(index_of(key));
         if (!i) return std::unexpected(wrong_index("bytearray", key).error());
         const auto p = position(*i, static_cast<std::int64_t>(bytes.size()));
-        if (!p) return raise_error("IndexError", "bytearray index out of range");
+        if (!p) return raise_error(Exc::IndexError, "bytearray index out of range");
         bytes[static_cast<std::size_t>(*p)] = static_cast<char>(byte);
         return {};
     }
@@ -427,10 +429,10 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
         auto& items = container.as<value::DequeBody>()->items;
         const auto i = QV_TRY(index_of(key));
         if (!i)
-            return raise_error("TypeError", fill("sequence index must be integer, not '{}'",
-                                                 value::type_name(key)));
+            return raise_error(Exc::TypeError, fill("sequence index must be integer, not '{}'",
+                                                    value::type_name(key)));
         const auto p = position(*i, static_cast<std::int64_t>(items.size()));
-        if (!p) return raise_error("IndexError", "deque index out of range");
+        if (!p) return raise_error(Exc::IndexError, "deque index out of range");
         items[static_cast<std::size_t>(*p)] = std::move(v);
         return {};
     }
@@ -440,12 +442,12 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
     case Kind::DefaultDict: return value::dict_set(*value::dict_body(container), key, std::move(v));
     case Kind::ChainMap: {
         const std::vector<Value> maps = value::chain_maps(container);
-        if (maps.empty()) return raise_error("IndexError", "list index out of range");
+        if (maps.empty()) return raise_error(Exc::IndexError, "list index out of range");
         return setitem(maps.front(), key, std::move(v));
     }
     default:
-        return raise_error("TypeError", fill("'{}' object does not support item assignment",
-                                             operand_type_name(container)));
+        return raise_error(Exc::TypeError, fill("'{}' object does not support item assignment",
+                                                operand_type_name(container)));
     }
 }
 
@@ -453,7 +455,7 @@ Result<void> delitem(const Value& container, const Value& key) {
     switch (container.kind()) {
     case Kind::MemoryView:
         QV_TRY(usable_view(container));
-        return raise_error("TypeError", "cannot delete memory");
+        return raise_error(Exc::TypeError, "cannot delete memory");
     case Kind::List:
     case Kind::Array: {
         value::ListBody& body = *value::list_body(container);
@@ -461,13 +463,13 @@ Result<void> delitem(const Value& container, const Value& key) {
         const auto i = QV_TRY(index_of(key));
         if (!i) {
             if (container.is(Kind::Array))
-                return raise_error("TypeError", "array indices must be integers");
+                return raise_error(Exc::TypeError, "array indices must be integers");
             return std::unexpected(wrong_index("list", key).error());
         }
         const auto p = position(*i, static_cast<std::int64_t>(body.items.size()));
         if (!p)
-            return raise_error("IndexError", fill("{} assignment index out of range",
-                                                  container.is(Kind::List) ? "list" : "array"));
+            return raise_error(Exc::IndexError, fill("{} assignment index out of range",
+                                                     container.is(Kind::List) ? "list" : "array"));
         value::list_pop(body, static_cast<std::size_t>(*p));
         return {};
     }
@@ -482,7 +484,7 @@ Result<void> delitem(const Value& container, const Value& key) {
             const auto i = QV_TRY(index_of(key));
             if (!i) return std::unexpected(wrong_index("bytearray", key).error());
             const auto p = position(*i, n);
-            if (!p) return raise_error("IndexError", "bytearray index out of range");
+            if (!p) return raise_error(Exc::IndexError, "bytearray index out of range");
             drop[*p] = true;
         }
         std::string kept;
@@ -497,10 +499,10 @@ Result<void> delitem(const Value& container, const Value& key) {
         auto& items = container.as<value::DequeBody>()->items;
         const auto i = QV_TRY(index_of(key));
         if (!i)
-            return raise_error("TypeError", fill("sequence index must be integer, not '{}'",
-                                                 value::type_name(key)));
+            return raise_error(Exc::TypeError, fill("sequence index must be integer, not '{}'",
+                                                    value::type_name(key)));
         const auto p = position(*i, static_cast<std::int64_t>(items.size()));
-        if (!p) return raise_error("IndexError", "deque index out of range");
+        if (!p) return raise_error(Exc::IndexError, "deque index out of range");
         items.erase(items.begin() + *p);
         return {};
     }
@@ -516,7 +518,7 @@ Result<void> delitem(const Value& container, const Value& key) {
     }
     case Kind::ChainMap: {
         const std::vector<Value> maps = value::chain_maps(container);
-        if (maps.empty()) return raise_error("IndexError", "list index out of range");
+        if (maps.empty()) return raise_error(Exc::IndexError, "list index out of range");
         std::optional<std::pair<Value, Value>> removed;
         if (!maps.empty() && value::has_dict_body(maps.front()))
             removed = QV_TRY(value::dict_remove(*value::dict_body(maps.front()), key));
@@ -541,7 +543,7 @@ Result<void> delitem(const Value& container, const Value& key) {
         case Kind::MemoryView: sequence = true; break;
         default: break;
         }
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("'{}' object {} support item deletion",
                                 operand_type_name(container), sequence ? "doesn't" : "does not"));
     }

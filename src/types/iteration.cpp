@@ -79,7 +79,7 @@ Result<bool> contains(const Value& container, const Value& needle) {
     switch (container.kind()) {
     case Kind::String:
         if (!needle.is(Kind::String))
-            return raise_error("TypeError",
+            return raise_error(Exc::TypeError,
                                fill("'in <string>' requires string as left operand, not {}",
                                     value::type_name(needle)));
         return value::str_view(container).find(value::str_view(needle)) != std::string_view::npos;
@@ -96,16 +96,16 @@ Result<bool> contains(const Value& container, const Value& needle) {
         if (const auto sub = bytes_of(needle)) return hay.find(*sub) != std::string_view::npos;
         if (const auto i = small_int(needle)) {
             if (*i < 0 || *i > 255)
-                return raise_error("ValueError", "byte must be in range(0, 256)");
+                return raise_error(Exc::ValueError, "byte must be in range(0, 256)");
             return hay.find(static_cast<char>(*i)) != std::string_view::npos;
         }
         if (unwrap_enum(needle).is(Kind::BigInt))
-            return raise_error("ValueError", "byte must be in range(0, 256)");
+            return raise_error(Exc::ValueError, "byte must be in range(0, 256)");
         if (needle.is(Kind::Instance)) {
             if (auto i = QV_TRY(index_int(needle))) return contains(container, *i);
         }
-        return raise_error("TypeError", fill("a bytes-like object is required, not '{}'",
-                                             value::type_name(needle)));
+        return raise_error(Exc::TypeError, fill("a bytes-like object is required, not '{}'",
+                                                value::type_name(needle)));
     }
     case Kind::List:
     case Kind::Array: {
@@ -126,7 +126,8 @@ Result<bool> contains(const Value& container, const Value& needle) {
     case Kind::ChainMap: {
         // A chain may hold itself through its maps list.
         cycle::DepthGuard depth;
-        if (!depth.ok()) return raise_error("RecursionError", "maximum recursion depth exceeded");
+        if (!depth.ok())
+            return raise_error(Exc::RecursionError, "maximum recursion depth exceeded");
         QV_TRY(charge_work(1));
         for (const Value& map : value::chain_maps(container)) {
             if ((map.is(Kind::ChainMap) || value::has_dict_body(map)) &&
@@ -177,8 +178,8 @@ Result<bool> contains(const Value& container, const Value& needle) {
         return false;
     }
     default:
-        return raise_error("TypeError", fill("argument of type '{}' is not iterable",
-                                             operand_type_name(container)));
+        return raise_error(Exc::TypeError, fill("argument of type '{}' is not iterable",
+                                                operand_type_name(container)));
     }
 }
 
@@ -206,11 +207,11 @@ Result<std::int64_t> len(const Value& v) {
         const auto* r = v.as<value::RangeObject>();
         const unsigned __int128 n = range_size(*r);
         if (n > INT64_MAX)
-            return raise_error("OverflowError", "Python int too large to convert to C ssize_t");
+            return raise_error(Exc::OverflowError, "Python int too large to convert to C ssize_t");
         return static_cast<std::int64_t>(n);
     }
     default:
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("object of type '{}' has no len()", operand_type_name(v)));
     }
 }
@@ -249,10 +250,11 @@ Result<Iteration> start_iteration(const Value& v) {
     case Kind::StringIO:
         // The iterator protocol of io's base class words it with a full stop.
         if (v.as<value::StringIoBody>()->closed)
-            return raise_error("ValueError", "I/O operation on closed file.");
+            return raise_error(Exc::ValueError, "I/O operation on closed file.");
         return it;
     default:
-        return raise_error("TypeError", fill("'{}' object is not iterable", operand_type_name(v)));
+        return raise_error(Exc::TypeError,
+                           fill("'{}' object is not iterable", operand_type_name(v)));
     }
 }
 
@@ -306,7 +308,7 @@ Result<std::optional<Value>> Iteration::next() {
         const value::SetBody& s = *value::set_body(v);
         if (live_size(v) != expected_size) {
             expected_size = -1;
-            return raise_error("RuntimeError", "Set changed size during iteration");
+            return raise_error(Exc::RuntimeError, "Set changed size during iteration");
         }
         std::size_t pos = static_cast<std::size_t>(position);
         const Value* item;
@@ -324,7 +326,7 @@ Result<std::optional<Value>> Iteration::next() {
     case Kind::Deque: {
         const auto& items = v.as<value::DequeBody>()->items;
         if (live_size(v) != expected_size)
-            return raise_error("RuntimeError", "deque mutated during iteration");
+            return raise_error(Exc::RuntimeError, "deque mutated during iteration");
         if (static_cast<std::uint64_t>(position) >= items.size()) return Out();
         return Out(items[static_cast<std::size_t>(position++)]);
     }
@@ -332,9 +334,9 @@ Result<std::optional<Value>> Iteration::next() {
         const value::DictBody& d = *value::dict_body(v);
         if (live_size(v) != expected_size) {
             expected_size = -1;
-            return raise_error("RuntimeError", v.is(Kind::OrderedDict)
-                                                   ? "OrderedDict mutated during iteration"
-                                                   : "dictionary changed size during iteration");
+            return raise_error(Exc::RuntimeError, v.is(Kind::OrderedDict)
+                                                      ? "OrderedDict mutated during iteration"
+                                                      : "dictionary changed size during iteration");
         }
         std::size_t pos = static_cast<std::size_t>(position);
         const value::DictEntry* e;

@@ -86,7 +86,7 @@ std::uint64_t load(const char* p, std::uint8_t size) {
 }
 
 Result<void> invalid(std::string_view what, char format) {
-    return raise_error(what == "type" ? "TypeError" : "ValueError",
+    return raise_error(what == "type" ? Exc::TypeError : Exc::ValueError,
                        fill("memoryview: invalid {} for format '{}'", what, format));
 }
 
@@ -134,11 +134,11 @@ Result<std::uint64_t> pack(char format, const Value& v) {
 Result<std::int64_t> view_index(const MemoryViewObject& m, const Value& key) {
     const Value& k = detail::unwrap_enum(key);
     if (k.is(Kind::BigInt))
-        return raise_error("IndexError", "cannot fit 'int' into an index-sized integer");
+        return raise_error(Exc::IndexError, "cannot fit 'int' into an index-sized integer");
     std::int64_t i = *detail::small_int(k);
     if (i < 0) i += m.count;
     if (i < 0 || i >= m.count)
-        return raise_error("IndexError", "index out of bounds on dimension 1");
+        return raise_error(Exc::IndexError, "index out of bounds on dimension 1");
     return i;
 }
 
@@ -151,7 +151,7 @@ bool integer_key(const Value& key) {
 
 Result<MemoryViewObject*> usable_view(const Value& view) {
     MemoryViewObject* m = view_of(view);
-    if (m->released) return raise_error("ValueError", std::string(RELEASED_VIEW));
+    if (m->released) return raise_error(Exc::ValueError, std::string(RELEASED_VIEW));
     return m;
 }
 
@@ -187,7 +187,7 @@ Result<Value> view_getitem(const Value& view, const Value& key) {
     MemoryViewObject* m = QV_TRY(usable_view(view));
     if (integer_key(key)) return view_item(*m, QV_TRY(view_index(*m, key)));
     if (key.is(Kind::Ellipsis)) return view;
-    if (!key.is(Kind::Slice)) return raise_error("TypeError", "memoryview: invalid slice key");
+    if (!key.is(Kind::Slice)) return raise_error(Exc::TypeError, "memoryview: invalid slice key");
     const SliceIndices s = QV_TRY(slice_indices(key, m->count));
     Value out;
     MemoryViewObject* sub = QV_TRY(derived_view(*m, out));
@@ -199,7 +199,7 @@ Result<Value> view_getitem(const Value& view, const Value& key) {
 
 Result<void> view_setitem(const Value& view, const Value& key, const Value& v) {
     MemoryViewObject* m = QV_TRY(usable_view(view));
-    if (m->readonly) return raise_error("TypeError", "cannot modify read-only memory");
+    if (m->readonly) return raise_error(Exc::TypeError, "cannot modify read-only memory");
     std::string& bytes = m->viewed.as<value::ByteArrayBody>()->bytes;
     if (integer_key(key)) {
         const std::int64_t i = QV_TRY(view_index(*m, key));
@@ -207,7 +207,7 @@ Result<void> view_setitem(const Value& view, const Value& key, const Value& v) {
         std::memcpy(bytes.data() + m->start + i * m->stride, &bits, m->itemsize);
         return {};
     }
-    if (!key.is(Kind::Slice)) return raise_error("TypeError", "memoryview: invalid slice key");
+    if (!key.is(Kind::Slice)) return raise_error(Exc::TypeError, "memoryview: invalid slice key");
     const SliceIndices s = QV_TRY(slice_indices(key, m->count));
     std::string source;
     char source_format = 'B';
@@ -218,12 +218,12 @@ Result<void> view_setitem(const Value& view, const Value& key, const Value& v) {
         source = std::string(view_bytes(*other));
         source_format = other->format;
     } else {
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("a bytes-like object is required, not '{}'", value::type_name(v)));
     }
     if (source_format != m->format ||
         source.size() != static_cast<std::size_t>(s.length) * m->itemsize)
-        return raise_error("ValueError",
+        return raise_error(Exc::ValueError,
                            "memoryview assignment: lvalue and rvalue have different structures");
     for (std::int64_t k = 0; k < s.length; ++k)
         std::memcpy(bytes.data() + m->start + (s.start + k * s.step) * m->stride,
@@ -241,19 +241,20 @@ Result<Value> copy_view(const Value& view) {
 Result<Value> cast_view(const Value& view, std::string_view format) {
     MemoryViewObject* m = QV_TRY(usable_view(view));
     if (!c_contiguous(*m))
-        return raise_error("TypeError", "memoryview: casts are restricted to C-contiguous views");
+        return raise_error(Exc::TypeError,
+                           "memoryview: casts are restricted to C-contiguous views");
     if (format.starts_with('@')) format.remove_prefix(1);
     if (format.size() != 1 || format_size(format[0]) == 0)
-        return raise_error("ValueError",
+        return raise_error(Exc::ValueError,
                            "memoryview: destination format must be a native single character "
                            "format prefixed with an optional '@'");
     const char to = format[0];
     if (!byte_format(m->format) && !byte_format(to))
-        return raise_error("TypeError", "memoryview: cannot cast between two non-byte formats");
+        return raise_error(Exc::TypeError, "memoryview: cannot cast between two non-byte formats");
     const std::int64_t nbytes = m->count * m->itemsize;
     const std::uint8_t size = format_size(to);
     if (nbytes % size != 0)
-        return raise_error("TypeError", "memoryview: length is not a multiple of itemsize");
+        return raise_error(Exc::TypeError, "memoryview: length is not a multiple of itemsize");
     Value out;
     MemoryViewObject* cast = QV_TRY(derived_view(*m, out));
     cast->format = to;
@@ -300,9 +301,9 @@ Result<bool> view_equal(const Value& view, const Value& other) {
 
 Result<std::int64_t> view_hash(const Value& view) {
     MemoryViewObject* m = QV_TRY(usable_view(view));
-    if (!m->readonly) return raise_error("ValueError", "cannot hash writable memoryview object");
+    if (!m->readonly) return raise_error(Exc::ValueError, "cannot hash writable memoryview object");
     if (!byte_format(m->format))
-        return raise_error("ValueError",
+        return raise_error(Exc::ValueError,
                            "memoryview: hashing is restricted to formats 'B', 'b' or 'c'");
     return pyhash::hash_bytes(view_bytes(*m));
 }

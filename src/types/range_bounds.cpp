@@ -90,7 +90,8 @@ Result<void> slice_bound(const Value& v, const mpz_t length, bool backwards, boo
         mpz_set(out, backwards == is_start ? upper.z : lower.z);
         return {};
     }
-    if (!QV_TRY(index_mpz(v, out))) return raise_error("TypeError", std::string(BAD_SLICE_INDEX));
+    if (!QV_TRY(index_mpz(v, out)))
+        return raise_error(Exc::TypeError, std::string(BAD_SLICE_INDEX));
     if (mpz_sgn(out) < 0) {
         mpz_add(out, out, length);
         if (mpz_cmp(out, lower.z) < 0) mpz_set(out, lower.z);
@@ -180,7 +181,7 @@ Result<Value> range_at(const value::RangeObject& r, const Value& index) {
     length_of(b, n.z);
     if (mpz_sgn(i.z) < 0) mpz_add(i.z, i.z, n.z);
     if (mpz_sgn(i.z) < 0 || mpz_cmp(i.z, n.z) >= 0)
-        return raise_error("IndexError", "range object index out of range");
+        return raise_error(Exc::IndexError, "range object index out of range");
     mpz_mul(i.z, i.z, b.step.z);
     mpz_add(i.z, i.z, b.start.z);
     return int_of(i.z);
@@ -195,8 +196,8 @@ Result<Value> range_slice(const value::RangeObject& r, const Value& slice) {
         mpz_set_ui(step.z, 1);
     } else {
         if (!QV_TRY(index_mpz(s->step, step.z)))
-            return raise_error("TypeError", std::string(BAD_SLICE_INDEX));
-        if (mpz_sgn(step.z) == 0) return raise_error("ValueError", "slice step cannot be zero");
+            return raise_error(Exc::TypeError, std::string(BAD_SLICE_INDEX));
+        if (mpz_sgn(step.z) == 0) return raise_error(Exc::ValueError, "slice step cannot be zero");
     }
     const bool backwards = mpz_sgn(step.z) < 0;
     QV_TRY(slice_bound(s->start, n.z, backwards, true, start.z));

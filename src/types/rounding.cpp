@@ -76,7 +76,7 @@ Result<Value> round_float(double x, std::optional<std::int64_t> ndigits) {
         mpz_mul(q.z, q.z, p.z);
         Value a = QV_TRY(value::int_from_mpz(q.z));
         const Result<std::optional<double>> d = real_to_double(a);
-        if (!d) return raise_error("OverflowError", "rounded value too large to represent");
+        if (!d) return raise_error(Exc::OverflowError, "rounded value too large to represent");
         result = Value::from_float(**d);
     }
     if (result.float_value() == 0.0) return Value::from_float(std::copysign(0.0, x));
@@ -93,7 +93,8 @@ Result<Value> round_fraction(const Value& v, std::optional<std::int64_t> ndigits
         return value::int_from_mpz(q.z);
     }
     const std::int64_t k = *ndigits;
-    if (k > POWER_MAX || k < -POWER_MAX) return raise_error("OverflowError", "ndigits too large");
+    if (k > POWER_MAX || k < -POWER_MAX)
+        return raise_error(Exc::OverflowError, "ndigits too large");
     power_of_ten(p.z, k < 0 ? -k : k);
     if (k >= 0)
         mpz_mul(n.z, n.z, p.z);
@@ -117,9 +118,9 @@ Result<Value> round_fraction(const Value& v, std::optional<std::int64_t> ndigits
 } // namespace
 
 Result<Value> float_to_int(double x) {
-    if (std::isnan(x)) return raise_error("ValueError", "cannot convert float NaN to integer");
+    if (std::isnan(x)) return raise_error(Exc::ValueError, "cannot convert float NaN to integer");
     if (std::isinf(x))
-        return raise_error("OverflowError", "cannot convert float infinity to integer");
+        return raise_error(Exc::OverflowError, "cannot convert float infinity to integer");
     const double t = std::trunc(x);
     if (t >= -9223372036854775808.0 && t < 9223372036854775808.0)
         return Value::from_int(static_cast<std::int64_t>(t));

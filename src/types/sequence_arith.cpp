@@ -82,7 +82,7 @@ Result<Value> concat(const Value& a, const Value& b) {
                        (a.is(Kind::Array) && b.is(Kind::Array));
     if (!lists) return Value::not_implemented();
     if (a.is(Kind::Array) && value::array_typecode(a) != value::array_typecode(b))
-        return raise_error("TypeError", "bad argument type for built-in operation");
+        return raise_error(Exc::TypeError, "bad argument type for built-in operation");
     const std::span<const Value> x = items_of(a), y = items_of(b);
     QV_TRY(check_room(value::LIST_BASE + value::LIST_SLOT * (x.size() + y.size())));
     std::vector<Value> out;
@@ -94,7 +94,8 @@ Result<Value> concat(const Value& a, const Value& b) {
 
 Result<std::uint64_t> repeat_count(const Value& count_value) {
     const std::optional<std::int64_t> small = small_int(count_value);
-    if (!small) return raise_error("OverflowError", "cannot fit 'int' into an index-sized integer");
+    if (!small)
+        return raise_error(Exc::OverflowError, "cannot fit 'int' into an index-sized integer");
     return *small < 0 ? 0 : static_cast<std::uint64_t>(*small);
 }
 
@@ -298,7 +299,7 @@ Result<Value> chainmap_or(const Value& a, const Value& b) {
     if (!x || !y) return Value::not_implemented();
     if (a.is(Kind::ChainMap)) {
         std::vector<Value> maps = value::chain_maps(a);
-        if (maps.empty()) return value::raise_error("IndexError", "list index out of range");
+        if (maps.empty()) return value::raise_error(Exc::IndexError, "list index out of range");
         maps[0] = QV_TRY(copy_of_dict(maps[0]));
         value::DictBody& first = *value::dict_body(maps[0]);
         // The first map takes them through its update(): a Counter adds the counts.

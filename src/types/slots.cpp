@@ -163,33 +163,36 @@ EvalError binary_type_error(ArithOp op, const Value& a, const Value& b, bool inp
     const Kind ka = unwrap_enum(a).kind(), kb = unwrap_enum(b).kind();
     const std::string_view ta = operand_type_name(a), tb = operand_type_name(b);
     if (op == ArithOp::Add && (ka == Kind::String || ka == Kind::List || ka == Kind::Tuple))
-        return raise_new("TypeError",
+        return raise_new(Exc::TypeError,
                          fill("can only concatenate {} (not \"{}\") to {}", ta, tb, ta));
     if (op == ArithOp::Add && (ka == Kind::Bytes || ka == Kind::ByteArray))
-        return raise_new("TypeError", fill("can't concat {} to {}", tb, ta));
+        return raise_new(Exc::TypeError, fill("can't concat {} to {}", tb, ta));
     if (op == ArithOp::Add && ka == Kind::Array)
-        return raise_new("TypeError", fill("can only append array (not \"{}\") to array", tb));
+        return raise_new(Exc::TypeError, fill("can only append array (not \"{}\") to array", tb));
     if (op == ArithOp::Add && ka == Kind::Deque)
-        return raise_new("TypeError", fill("can only concatenate deque (not \"{}\") to deque", tb));
+        return raise_new(Exc::TypeError,
+                         fill("can only concatenate deque (not \"{}\") to deque", tb));
     if (op == ArithOp::Mul && repeats(ka) && !is_int_like(b))
-        return raise_new("TypeError", fill("can't multiply sequence by non-int of type '{}'", tb));
+        return raise_new(Exc::TypeError,
+                         fill("can't multiply sequence by non-int of type '{}'", tb));
     if (op == ArithOp::Mul && repeats(kb) && !is_int_like(a))
-        return raise_new("TypeError", fill("can't multiply sequence by non-int of type '{}'", ta));
+        return raise_new(Exc::TypeError,
+                         fill("can't multiply sequence by non-int of type '{}'", ta));
     // CPython's augmented text names the plain operator: "**=", not "** or pow()=".
     const std::string_view symbol =
         inplace && op == ArithOp::Pow ? std::string_view("**") : arith_symbol(op);
-    return raise_new("TypeError", fill("unsupported operand type(s) for {}{}: '{}' and '{}'",
-                                       symbol, inplace ? "=" : "", ta, tb));
+    return raise_new(Exc::TypeError, fill("unsupported operand type(s) for {}{}: '{}' and '{}'",
+                                          symbol, inplace ? "=" : "", ta, tb));
 }
 
 EvalError unary_type_error(UnaryOp op, const Value& v) {
     const std::string_view symbol = op == UnaryOp::Neg ? "-" : op == UnaryOp::Pos ? "+" : "~";
-    return raise_new("TypeError",
+    return raise_new(Exc::TypeError,
                      fill("bad operand type for unary {}: '{}'", symbol, operand_type_name(v)));
 }
 
 EvalError compare_type_error(CompareOp op, const Value& a, const Value& b) {
-    return raise_new("TypeError",
+    return raise_new(Exc::TypeError,
                      fill("'{}' not supported between instances of '{}' and '{}'",
                           compare_symbol(op), operand_type_name(a), operand_type_name(b)));
 }

@@ -75,7 +75,7 @@ Result<std::optional<double>> real_to_double(const Value& v0) {
     case Kind::BigInt: {
         const double d = value::bigint_to_double(v);
         if (std::isinf(d))
-            return value::raise_error("OverflowError", "int too large to convert to float");
+            return value::raise_error(Exc::OverflowError, "int too large to convert to float");
         return d;
     }
     default: return std::optional<double>();

@@ -139,7 +139,7 @@ TEST_F(ValueTest, ErrorsCarryTheirCases) {
     const EvalError copy = ret;
     EXPECT_TRUE(value::is_same(copy.value(), list));
 
-    Value exc = ok(value::new_exception("ValueError", "bad"));
+    Value exc = ok(value::new_exception(quorvane::Exc::ValueError, "bad"));
     const EvalError raised = EvalError::raise(exc);
     EXPECT_TRUE(raised.is_exception());
     EXPECT_TRUE(value::is_same(raised.value(), exc)); // held by reference

@@ -158,20 +158,20 @@ TEST_F(ValueTest, ExceptionTexts) {
     EXPECT_EQ(repr_of(key_error), "KeyError('a')");
     EXPECT_EQ(str_of(key_error), "'a'");
     EXPECT_EQ(value::type_name(key_error), "KeyError");
-    Value empty = ok(value::new_exception("ValueError", ""));
+    Value empty = ok(value::new_exception(quorvane::Exc::ValueError, ""));
     EXPECT_EQ(repr_of(empty), "ValueError()");
     EXPECT_EQ(str_of(empty), "");
-    Value two = ok(value::new_exception_args(Value::static_name(Kind::ExceptionType, "ValueError"),
+    Value two = ok(value::new_exception_args(quorvane::exc_type_value(quorvane::Exc::ValueError),
                                              T({S("a"), I(1)})));
     EXPECT_EQ(str_of(two), "('a', 1)");
-    Value json = ok(value::new_exception("json.decoder.JSONDecodeError", "x"));
+    Value json = ok(value::new_exception(quorvane::Exc::JSONDecodeError, "x"));
     EXPECT_EQ(repr_of(json), "JSONDecodeError('x')");
     Value group = ok(value::new_exception_group(
-        Value::static_name(Kind::ExceptionType, "ExceptionGroup"), "msg", {empty}));
+        quorvane::exc_type_value(quorvane::Exc::ExceptionGroup), "msg", {empty}));
     EXPECT_EQ(str_of(group), "msg (1 sub-exception)");
     EXPECT_EQ(repr_of(group), "ExceptionGroup('msg', [ValueError()])");
     Value group2 = ok(value::new_exception_group(
-        Value::static_name(Kind::ExceptionType, "ExceptionGroup"), "", {empty, key_error}));
+        quorvane::exc_type_value(quorvane::Exc::ExceptionGroup), "", {empty, key_error}));
     EXPECT_EQ(str_of(group2), " (2 sub-exceptions)");
     EXPECT_EQ(repr_of(ok(value::index_error("pop"))), "IndexError('pop index out of range')");
 }
@@ -193,7 +193,7 @@ TEST_F(ValueTest, NamedAndRecordTexts) {
         {Value::static_name(Kind::BuiltinName, "list"), "<class 'list'>", nullptr},
         {Value::static_name(Kind::Type, "int"), "<class 'int'>", nullptr},
         {Value::static_name(Kind::Type, "typing.List[int]"), "typing.List[int]", nullptr},
-        {Value::static_name(Kind::ExceptionType, "ValueError"), "<class 'ValueError'>", nullptr},
+        {quorvane::exc_type_value(quorvane::Exc::ValueError), "<class 'ValueError'>", nullptr},
         {Value::static_name(Kind::Module, "math"), "<module 'math'>", nullptr},
     };
     for (const TextCase& c : cases) check(c);

@@ -29,7 +29,7 @@ struct DecimalSpec {
 };
 
 EvalError invalid_spec() {
-    return value::raise_new("ValueError", "invalid format string");
+    return value::raise_new(Exc::ValueError, "invalid format string");
 }
 
 bool is_align(char32_t c) {

@@ -20,17 +20,17 @@ Result<std::string> format_str(std::string_view text, std::string_view spec) {
     const FormatSpec f = QV_TRY(parse_spec(spec, 's', '<', "str"));
     if (f.type != 's') return fail(unknown_format_code(f.type, "str"));
     if (f.sign == ' ')
-        return value::raise_error("ValueError", "Space not allowed in string format specifier");
+        return value::raise_error(Exc::ValueError, "Space not allowed in string format specifier");
     if (f.sign)
-        return value::raise_error("ValueError", "Sign not allowed in string format specifier");
+        return value::raise_error(Exc::ValueError, "Sign not allowed in string format specifier");
     if (f.no_neg_0)
         return value::raise_error(
-            "ValueError", "Negative zero coercion (z) not allowed in string format specifier");
+            Exc::ValueError, "Negative zero coercion (z) not allowed in string format specifier");
     if (f.alternate)
-        return value::raise_error("ValueError",
+        return value::raise_error(Exc::ValueError,
                                   "Alternate form (#) not allowed in string format specifier");
     if (f.align == '=')
-        return value::raise_error("ValueError",
+        return value::raise_error(Exc::ValueError,
                                   "'=' alignment not allowed in string format specifier");
     std::uint64_t length = value::utf8_length(text);
     if (f.precision >= 0 && length > static_cast<std::uint64_t>(f.precision)) {
@@ -49,8 +49,9 @@ Result<std::string> format_str(std::string_view text, std::string_view spec) {
 }
 
 Result<std::string> unsupported(const Value& v) {
-    return value::raise_error("TypeError", fill("unsupported format string passed to {}.__format__",
-                                                value::type_name(v)));
+    return value::raise_error(
+        Exc::TypeError,
+        fill("unsupported format string passed to {}.__format__", value::type_name(v)));
 }
 
 } // namespace
@@ -109,7 +110,7 @@ Result<std::string> format_value(const Value& v, std::string_view spec) {
             if (result) {
                 if (!result->is(Kind::String))
                     return value::raise_error(
-                        "TypeError",
+                        Exc::TypeError,
                         fill("__format__ must return a str, not {}", value::type_name(*result)));
                 return std::string(value::str_view(*result));
             }

@@ -25,7 +25,7 @@ Result<std::int64_t> read_integer(const std::vector<char32_t>& chars, std::size_
         const int digit = unicode::decimal_value(chars[pos]);
         if (digit < 0) break;
         if (accumulator > (INT64_MAX - digit) / 10)
-            return value::raise_error("ValueError", "Too many decimal digits in format string");
+            return value::raise_error(Exc::ValueError, "Too many decimal digits in format string");
         accumulator = accumulator * 10 + digit;
         consumed = true;
         ++pos;
@@ -51,14 +51,15 @@ std::string code_text(char32_t c) {
 }
 
 EvalError comma_and_underscore() {
-    return value::raise_new("ValueError", "Cannot specify both ',' and '_'.");
+    return value::raise_new(Exc::ValueError, "Cannot specify both ',' and '_'.");
 }
 
 } // namespace
 
 EvalError unknown_format_code(char32_t type, std::string_view type_name) {
-    return value::raise_new("ValueError", fill("Unknown format code '{}' for object of type '{}'",
-                                               code_text(type), type_name));
+    return value::raise_new(
+        Exc::ValueError,
+        fill("Unknown format code '{}' for object of type '{}'", code_text(type), type_name));
 }
 
 Result<FormatSpec> parse_spec(std::string_view spec, char32_t default_type, char32_t default_align,
@@ -119,7 +120,7 @@ Result<FormatSpec> parse_spec(std::string_view spec, char32_t default_type, char
         ++pos;
         const std::int64_t precision = QV_TRY(read_integer(c, pos, consumed));
         if (!consumed)
-            return value::raise_error("ValueError", "Format specifier missing precision");
+            return value::raise_error(Exc::ValueError, "Format specifier missing precision");
         if (precision > MAX_FORMAT_WIDTH)
             return fail(
                 error::ErrorKind::LimitExceeded,
@@ -128,7 +129,7 @@ Result<FormatSpec> parse_spec(std::string_view spec, char32_t default_type, char
     }
     if (end - pos > 1)
         return value::raise_error(
-            "ValueError",
+            Exc::ValueError,
             fill("Invalid format specifier '{}' for object of type '{}'", spec, type_name));
     if (end - pos == 1) f.type = c[pos];
 
@@ -153,8 +154,8 @@ Result<FormatSpec> parse_spec(std::string_view spec, char32_t default_type, char
             }
             [[fallthrough]];
         default:
-            return value::raise_error("ValueError", fill("Cannot specify '{}' with '{}'.",
-                                                         f.thousands, code_text(f.type)));
+            return value::raise_error(Exc::ValueError, fill("Cannot specify '{}' with '{}'.",
+                                                            f.thousands, code_text(f.type)));
         }
     }
     return f;

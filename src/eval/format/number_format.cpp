@@ -38,16 +38,16 @@ bool is_negative(const Value& v) {
 
 Result<std::string> format_char(const Value& v, const FormatSpec& spec) {
     if (spec.sign)
-        return value::raise_error("ValueError",
+        return value::raise_error(Exc::ValueError,
                                   "Sign not allowed with integer format specifier 'c'");
     if (spec.alternate)
         return value::raise_error(
-            "ValueError", "Alternate form (#) not allowed with integer format specifier 'c'");
+            Exc::ValueError, "Alternate form (#) not allowed with integer format specifier 'c'");
     if (v.is(Kind::BigInt))
-        return value::raise_error("OverflowError", "Python int too large to convert to C long");
+        return value::raise_error(Exc::OverflowError, "Python int too large to convert to C long");
     const std::int64_t code = v.is(Kind::Bool) ? (v.bool_value() ? 1 : 0) : v.int_value();
     if (code < 0 || code > 0x10FFFF)
-        return value::raise_error("OverflowError", "%c arg not in range(0x110000)");
+        return value::raise_error(Exc::OverflowError, "%c arg not in range(0x110000)");
     std::string ch;
     unicode::append_utf8(ch, static_cast<char32_t>(code));
     NumberParts parts;
@@ -66,7 +66,7 @@ Result<double> int_to_double(const Value& v) {
     default: {
         const double d = value::bigint_to_double(v);
         if (std::isinf(d))
-            return value::raise_error("OverflowError", "int too large to convert to float");
+            return value::raise_error(Exc::OverflowError, "int too large to convert to float");
         return d;
     }
     }
@@ -92,11 +92,11 @@ Result<std::string> format_int_value(const Value& v, const FormatSpec& spec) {
     default: return fail(unknown_format_code(spec.type, value::type_name(v)));
     }
     if (spec.precision != -1)
-        return value::raise_error("ValueError",
+        return value::raise_error(Exc::ValueError,
                                   "Precision not allowed in integer format specifier");
     if (spec.no_neg_0)
         return value::raise_error(
-            "ValueError", "Negative zero coercion (z) not allowed in integer format specifier");
+            Exc::ValueError, "Negative zero coercion (z) not allowed in integer format specifier");
     if (spec.type == 'c') return format_char(v, spec);
 
     std::string digits = magnitude_digits(v, base);
@@ -177,10 +177,10 @@ Result<std::string> format_complex(double real, double imag, const FormatSpec& s
     default: return fail(unknown_format_code(spec.type, "complex"));
     }
     if (spec.fill == "0")
-        return value::raise_error("ValueError",
+        return value::raise_error(Exc::ValueError,
                                   "Zero padding is not allowed in complex format specifier");
     if (spec.align == '=')
-        return value::raise_error("ValueError",
+        return value::raise_error(Exc::ValueError,
                                   "'=' alignment flag is not allowed in complex format specifier");
     unsigned flags = 0;
     if (spec.alternate) flags |= text::FLOAT_ALT;

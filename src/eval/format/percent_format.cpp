@@ -80,8 +80,8 @@ Result<Value> integer_argument(const Value& v, char32_t ch) {
     const bool index_only = ch == 'o' || ch == 'x' || ch == 'X';
     auto wrong_type = [&]() {
         return value::raise_error(
-            "TypeError", fill("%{} format: {} is required, not {}", static_cast<char>(ch),
-                              index_only ? "an integer" : "a real number", value::type_name(v)));
+            Exc::TypeError, fill("%{} format: {} is required, not {}", static_cast<char>(ch),
+                                 index_only ? "an integer" : "a real number", value::type_name(v)));
     };
     switch (v.kind()) {
     case Kind::Bool: return Value::from_int(v.bool_value() ? 1 : 0);
@@ -91,19 +91,20 @@ Result<Value> integer_argument(const Value& v, char32_t ch) {
         if (index_only) return wrong_type();
         const double d = v.float_value();
         if (std::isinf(d))
-            return value::raise_error("OverflowError", "cannot convert float infinity to integer");
+            return value::raise_error(Exc::OverflowError,
+                                      "cannot convert float infinity to integer");
         if (std::isnan(d))
-            return value::raise_error("ValueError", "cannot convert float NaN to integer");
+            return value::raise_error(Exc::ValueError, "cannot convert float NaN to integer");
         return value::int_from_decimal_text(text::format_double(std::trunc(d), 'f', 0, 0));
     }
     case Kind::Decimal: {
         if (index_only) return wrong_type();
         const auto* dec = v.as<value::DecimalObject>();
         if (dec->decimal_kind == value::DecimalKind::Nan)
-            return value::raise_error("ValueError", "cannot convert NaN to integer");
+            return value::raise_error(Exc::ValueError, "cannot convert NaN to integer");
         if (dec->decimal_kind == value::DecimalKind::PosInf ||
             dec->decimal_kind == value::DecimalKind::NegInf)
-            return value::raise_error("OverflowError", "cannot convert Infinity to integer");
+            return value::raise_error(Exc::OverflowError, "cannot convert Infinity to integer");
         // The exact digits, truncated toward zero at the point.
         std::string exact = QV_TRY(format_builtin(v, "f"));
         const std::size_t point = exact.find('.');
@@ -178,7 +179,7 @@ std::string integer_text(const Value& n, const Conversion& c) {
 
 Result<double> float_argument(const Value& v) {
     auto wrong_type = [&]() {
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("must be real number, not {}", value::type_name(v)));
     };
     switch (v.kind()) {
@@ -212,14 +213,14 @@ Result<double> float_argument(const Value& v) {
             if (!r) continue;
             if (dunder == "__float__") {
                 if (r->is(Kind::Float)) return r->float_value();
-                return value::raise_error("TypeError",
+                return value::raise_error(Exc::TypeError,
                                           fill("{}.__float__ returned non-float (type {})",
                                                value::type_name(v), value::type_name(*r)));
             }
             if (r->is(Kind::Int) || r->is(Kind::BigInt) || r->is(Kind::Bool))
                 return int_to_double(*r);
             return value::raise_error(
-                "TypeError", fill("__index__ returned non-int (type {})", value::type_name(*r)));
+                Exc::TypeError, fill("__index__ returned non-int (type {})", value::type_name(*r)));
         }
     }
     return wrong_type();
@@ -231,7 +232,7 @@ Result<std::optional<Value>> char_index(const Value& v) {
     std::optional<Value> r = QV_TRY(call_dunder(v, "__index__", {}));
     if (r && !r->is(Kind::Int) && !r->is(Kind::BigInt) && !r->is(Kind::Bool))
         return value::raise_error(
-            "TypeError", fill("__index__ returned non-int (type {})", value::type_name(*r)));
+            Exc::TypeError, fill("__index__ returned non-int (type {})", value::type_name(*r)));
     return r;
 }
 
@@ -247,12 +248,12 @@ Result<std::string> str_char_argument(const Value& given) {
                                   : v.is(Kind::Int) ? v.int_value()
                                                     : -1;
         if (code < 0 || code > 0x10FFFF)
-            return value::raise_error("OverflowError", "%c arg not in range(0x110000)");
+            return value::raise_error(Exc::OverflowError, "%c arg not in range(0x110000)");
         std::string out;
         unicode::append_utf8(out, static_cast<char32_t>(code));
         return out;
     }
-    return value::raise_error("TypeError", "%c requires int or char");
+    return value::raise_error(Exc::TypeError, "%c requires int or char");
 }
 
 Result<std::string> bytes_char_argument(const Value& given) {
@@ -266,10 +267,11 @@ Result<std::string> bytes_char_argument(const Value& given) {
                                   : v.is(Kind::Int) ? v.int_value()
                                                     : -1;
         if (code < 0 || code > 255)
-            return value::raise_error("OverflowError", "%c arg not in range(256)");
+            return value::raise_error(Exc::OverflowError, "%c arg not in range(256)");
         return std::string(1, static_cast<char>(code));
     }
-    return value::raise_error("TypeError", "%c requires an integer in range(256) or a single byte");
+    return value::raise_error(Exc::TypeError,
+                              "%c requires an integer in range(256) or a single byte");
 }
 
 Result<std::string> bytes_argument(const Value& v) {
@@ -278,12 +280,12 @@ Result<std::string> bytes_argument(const Value& v) {
         const std::optional<Value> r = QV_TRY(call_dunder(v, "__bytes__", {}));
         if (r) {
             if (r->is(Kind::Bytes)) return std::string(value::bytes_view(*r));
-            return value::raise_error(
-                "TypeError", fill("__bytes__ returned non-bytes (type {})", value::type_name(*r)));
+            return value::raise_error(Exc::TypeError, fill("__bytes__ returned non-bytes (type {})",
+                                                           value::type_name(*r)));
         }
     }
     return value::raise_error(
-        "TypeError",
+        Exc::TypeError,
         fill("%b requires a bytes-like object, or an object that implements __bytes__, not '{}'",
              value::type_name(v)));
 }
@@ -321,7 +323,7 @@ public:
             QV_TRY(conversion());
         }
         if (argidx_ < arglen_ && !has_dict_)
-            return value::raise_error("TypeError",
+            return value::raise_error(Exc::TypeError,
                                       fill("not all arguments converted during {} formatting",
                                            bytes_ ? "bytes" : "string"));
         return std::move(out_);
@@ -347,20 +349,21 @@ private:
             if (arglen_ < 0) return args_;
             return value::tuple_items(args_)[static_cast<std::size_t>(index)];
         }
-        return value::raise_error("TypeError", "not enough arguments for format string");
+        return value::raise_error(Exc::TypeError, "not enough arguments for format string");
     }
 
     Result<std::int64_t> star_argument(bool precision) {
         const Value v = without_body(QV_TRY(next_argument()));
         if (v.is(Kind::BigInt))
-            return value::raise_error("OverflowError",
+            return value::raise_error(Exc::OverflowError,
                                       precision ? "Python int too large to convert to C int"
                                                 : "Python int too large to convert to C ssize_t");
         if (!v.is(Kind::Int) && !v.is(Kind::Bool))
-            return value::raise_error("TypeError", "* wants int");
+            return value::raise_error(Exc::TypeError, "* wants int");
         const std::int64_t n = v.is(Kind::Bool) ? v.bool_value() : v.int_value();
         if (precision && (n > INT32_MAX || n < INT32_MIN))
-            return value::raise_error("OverflowError", "Python int too large to convert to C int");
+            return value::raise_error(Exc::OverflowError,
+                                      "Python int too large to convert to C int");
         return n;
     }
 
@@ -369,7 +372,7 @@ private:
         while (next()) {
             if (ch_ < '0' || ch_ > '9') break;
             if (n > (INT64_MAX - static_cast<std::int64_t>(ch_ - '0')) / 10)
-                return value::raise_error("ValueError", too_big);
+                return value::raise_error(Exc::ValueError, too_big);
             n = n * 10 + static_cast<std::int64_t>(ch_ - '0');
         }
         return n;
@@ -383,7 +386,7 @@ private:
         }
         Conversion c;
         if (pos_ < fmt_.size() && fmt_[pos_] == '(') {
-            if (!has_dict_) return value::raise_error("TypeError", "format requires a mapping");
+            if (!has_dict_) return value::raise_error(Exc::TypeError, "format requires a mapping");
             ++pos_;
             const std::size_t start = pos_;
             int depth = 1;
@@ -394,7 +397,7 @@ private:
                 else if (ch == '(')
                     ++depth;
             }
-            if (depth > 0) return value::raise_error("ValueError", "incomplete format key");
+            if (depth > 0) return value::raise_error(Exc::ValueError, "incomplete format key");
             const std::string_view key_text = fmt_.substr(start, pos_ - 1 - start);
             const Value key =
                 QV_TRY(bytes_ ? value::make_bytes(key_text) : value::make_str(key_text));
@@ -435,7 +438,7 @@ private:
             } else if (ch_ >= '0' && ch_ <= '9' && !eof_) {
                 c.prec = QV_TRY(digits("precision too big"));
                 if (c.prec > INT32_MAX)
-                    return value::raise_error("ValueError", "precision too big");
+                    return value::raise_error(Exc::ValueError, "precision too big");
             }
             if (c.prec > MAX_FORMAT_WIDTH)
                 return fail(
@@ -443,7 +446,7 @@ private:
                     fill("format precision {} exceeds maximum ({})", c.prec, MAX_FORMAT_WIDTH));
         }
         if (!eof_ && (ch_ == 'h' || ch_ == 'l' || ch_ == 'L')) next();
-        if (eof_) return value::raise_error("ValueError", "incomplete format");
+        if (eof_) return value::raise_error(Exc::ValueError, "incomplete format");
         c.ch = ch_;
         const std::string text = QV_TRY(convert(c));
         write(c, text);
@@ -493,7 +496,7 @@ private:
         std::string hex = text::int64_to_text(static_cast<std::int64_t>(c.ch), 16);
         const char shown = c.ch >= 31 && c.ch <= 126 ? static_cast<char>(c.ch) : '?';
         return value::raise_error(
-            "ValueError",
+            Exc::ValueError,
             fill("unsupported format character '{}' (0x{}) at index {}", shown, hex, index));
     }
 
@@ -586,7 +589,7 @@ Result<Value> percent_format(const Value& format, const Value& args) {
         return value::make_bytearray(std::move(out));
     }
     default:
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("unsupported operand type(s) for %: '{}' and '{}'",
                                        value::type_name(format), value::type_name(args)));
     }

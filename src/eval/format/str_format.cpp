@@ -32,7 +32,7 @@ struct AutoNumber {
 constexpr int MAX_RECURSION = 2;
 
 std::unexpected<EvalError> value_error(std::string message) {
-    return value::raise_error("ValueError", std::move(message));
+    return value::raise_error(Exc::ValueError, std::move(message));
 }
 
 // A field-name part read as an index: -1 when empty or not all decimal digits.
@@ -89,7 +89,7 @@ Result<Value> field_object(std::string_view name, const Source& src, AutoNumber&
         if (src.mapping) return value_error("Format string contains positional fields");
         if (static_cast<std::uint64_t>(index) >= src.args.positional.size())
             return value::raise_error(
-                "IndexError",
+                Exc::IndexError,
                 fill("Replacement index {} out of range for positional args tuple", index));
         obj = src.args.positional[static_cast<std::size_t>(index)];
     }

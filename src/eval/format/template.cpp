@@ -45,8 +45,8 @@ EvalError invalid_placeholder(std::string_view tmpl, std::size_t after_dollar) {
             line_start = index;
         }
     }
-    return value::raise_new("ValueError", fill("Invalid placeholder in string: line {}, col {}",
-                                               line, index - line_start));
+    return value::raise_new(Exc::ValueError, fill("Invalid placeholder in string: line {}, col {}",
+                                                  line, index - line_start));
 }
 
 class Substitution {
@@ -84,7 +84,7 @@ private:
 Result<std::string> template_substitute(std::string_view tmpl, Args args, bool safe) {
     if (args.positional.size() > 1)
         return value::raise_error(
-            "TypeError",
+            Exc::TypeError,
             fill("Template.{}() takes from 1 to 2 positional arguments but {} were given",
                  safe ? "safe_substitute" : "substitute", args.positional.size() + 1));
     Substitution names(args, safe);

@@ -49,27 +49,27 @@ using value::type_name;
 
 Result<void> no_keywords(std::string_view name, Args args) {
     if (args.keywords.empty()) return {};
-    return raise_error("TypeError", fill("{}() takes no keyword arguments", name));
+    return raise_error(Exc::TypeError, fill("{}() takes no keyword arguments", name));
 }
 
 Result<void> exactly_one(std::string_view name, Args args) {
     QV_TRY(no_keywords(name, args));
     if (args.positional.size() == 1) return {};
-    return raise_error("TypeError", fill("{}() takes exactly one argument ({} given)", name,
-                                         args.positional.size()));
+    return raise_error(Exc::TypeError, fill("{}() takes exactly one argument ({} given)", name,
+                                            args.positional.size()));
 }
 
 Result<std::int64_t> index_value(const Value& v) {
     if (v.is(Kind::Int)) return v.int_value();
     if (v.is(Kind::Bool)) return std::int64_t(v.bool_value());
     if (auto i = QV_TRY(types::index_int(v)); i && !i->is(Kind::BigInt)) return index_value(*i);
-    return raise_error("TypeError",
+    return raise_error(Exc::TypeError,
                        fill("'{}' object cannot be interpreted as an integer", type_name(v)));
 }
 
 Result<Value> index_int(const Value& v) {
     if (auto i = QV_TRY(types::index_int(v))) return std::move(*i);
-    return raise_error("TypeError",
+    return raise_error(Exc::TypeError,
                        fill("'{}' object cannot be interpreted as an integer", type_name(v)));
 }
 
@@ -77,26 +77,26 @@ Result<void> bind_args(std::string_view fn, Args args, std::span<const std::stri
                        std::size_t required, std::span<std::optional<Value>> out) {
     const std::size_t given = args.positional.size() + args.keywords.size();
     if (given > names.size())
-        return raise_error("TypeError", fill("{}() takes at most {} argument{} ({} given)", fn,
-                                             names.size(), names.size() == 1 ? "" : "s", given));
+        return raise_error(Exc::TypeError, fill("{}() takes at most {} argument{} ({} given)", fn,
+                                                names.size(), names.size() == 1 ? "" : "s", given));
     for (std::size_t i = 0; i < args.positional.size(); ++i) out[i] = args.positional[i];
     for (const Kwarg& k : args.keywords) {
         const std::string_view name = symbol_text(k.name);
         std::size_t i = 0;
         while (i < names.size() && names[i] != name) ++i;
         if (i == names.size())
-            return raise_error("TypeError",
+            return raise_error(Exc::TypeError,
                                fill("'{}' is an invalid keyword argument for {}()", name, fn));
         if (out[i])
             return raise_error(
-                "TypeError",
+                Exc::TypeError,
                 fill("argument for {}() given by name ('{}') and position ({})", fn, name, i + 1));
         out[i] = k.value;
     }
     for (std::size_t i = 0; i < required; ++i) {
         if (!out[i])
-            return raise_error("TypeError", fill("{}() missing required argument '{}' (pos {})", fn,
-                                                 names[i], i + 1));
+            return raise_error(Exc::TypeError, fill("{}() missing required argument '{}' (pos {})",
+                                                    fn, names[i], i + 1));
     }
     return {};
 }
@@ -110,8 +110,8 @@ std::string_view text(Symbol s) {
 Result<void> at_most_one(std::string_view name, Args args) {
     QV_TRY(no_keywords(name, args));
     if (args.positional.size() <= 1) return {};
-    return raise_error(
-        "TypeError", fill("{} expected at most 1 argument, got {}", name, args.positional.size()));
+    return raise_error(Exc::TypeError, fill("{} expected at most 1 argument, got {}", name,
+                                            args.positional.size()));
 }
 
 Result<Value> b_len(Args args) {
@@ -138,9 +138,9 @@ Result<Value> b_len(Args args) {
 Result<Value> b_range(Args args) {
     QV_TRY(no_keywords("range", args));
     const std::size_t n = args.positional.size();
-    if (n == 0) return raise_error("TypeError", "range expected at least 1 argument, got 0");
+    if (n == 0) return raise_error(Exc::TypeError, "range expected at least 1 argument, got 0");
     if (n > 3)
-        return raise_error("TypeError", fill("range expected at most 3 arguments, got {}", n));
+        return raise_error(Exc::TypeError, fill("range expected at most 3 arguments, got {}", n));
     Value start = Value::from_int(0), stop, step = Value::from_int(1);
     if (n == 1) {
         stop = QV_TRY(index_int(args.positional[0]));
@@ -150,7 +150,7 @@ Result<Value> b_range(Args args) {
         if (n == 3) step = QV_TRY(index_int(args.positional[2]));
     }
     if (step.is(Kind::Int) && step.int_value() == 0)
-        return raise_error("ValueError", "range() arg 3 must not be zero");
+        return raise_error(Exc::ValueError, "range() arg 3 must not be zero");
     return types::make_range(start, stop, step);
 }
 
@@ -173,18 +173,20 @@ Result<Value> b_str(Args args) {
     for (std::size_t i = 1; i < 3; ++i) {
         if (!a[i]) continue;
         if (!without_body(*a[i]).is(Kind::String))
-            return raise_error("TypeError", fill("str() argument '{}' must be str, not {}",
-                                                 NAMES[i], type_name(*a[i])));
+            return raise_error(Exc::TypeError, fill("str() argument '{}' must be str, not {}",
+                                                    NAMES[i], type_name(*a[i])));
         codec.push_back(without_body(*a[i]));
     }
     if (!a[1]) codec.insert(codec.begin(), QV_TRY(value::make_str("utf-8")));
     Value source = a[0] ? without_body(*a[0]) : QV_TRY(value::make_bytes(""));
     if (source.is(Kind::MemoryView))
         source = QV_TRY(value::make_bytes(types::view_bytes(*QV_TRY(types::usable_view(source)))));
-    if (source.is(Kind::String)) return raise_error("TypeError", "decoding str is not supported");
+    if (source.is(Kind::String))
+        return raise_error(Exc::TypeError, "decoding str is not supported");
     if (!source.is(Kind::Bytes) && !source.is(Kind::ByteArray))
-        return raise_error("TypeError", fill("decoding to str: need a bytes-like object, {} found",
-                                             type_name(a[0] ? *a[0] : source)));
+        return raise_error(Exc::TypeError,
+                           fill("decoding to str: need a bytes-like object, {} found",
+                                type_name(a[0] ? *a[0] : source)));
     return call_method(source, SYM_decode, Args{codec, {}});
 }
 
@@ -202,8 +204,8 @@ Result<Value> int_of_text(const Value& v, int base) {
                                        ? std::string_view(v.as<value::ByteArrayBody>()->bytes)
                                        : value::bytes_view(v);
     if (!text::parse_int_text(bytes, base, true))
-        return raise_error("ValueError", fill("invalid literal for int() with base {}: {}", base,
-                                              QV_TRY(value::repr(v))));
+        return raise_error(Exc::ValueError, fill("invalid literal for int() with base {}: {}", base,
+                                                 QV_TRY(value::repr(v))));
     return types::int_from_text(bytes, base);
 }
 
@@ -215,26 +217,27 @@ Result<Value> b_int(Args args) {
     Value base_value;
     for (const Kwarg& k : args.keywords) {
         if (text(k.name) != "base")
-            return raise_error("TypeError",
+            return raise_error(Exc::TypeError,
                                fill("'{}' is an invalid keyword argument for int()", text(k.name)));
         base_value = k.value;
     }
     if (args.positional.size() > 2)
-        return raise_error("TypeError", fill("int() takes at most 2 arguments ({} given)",
-                                             args.positional.size()));
+        return raise_error(Exc::TypeError, fill("int() takes at most 2 arguments ({} given)",
+                                                args.positional.size()));
     if (args.positional.size() == 2) base_value = args.positional[1];
     if (args.positional.empty()) {
-        if (!base_value.is_none()) return raise_error("TypeError", "int() missing string argument");
+        if (!base_value.is_none())
+            return raise_error(Exc::TypeError, "int() missing string argument");
         return Value::from_int(0);
     }
     const Value& v = args.positional[0];
     if (!base_value.is_none()) {
         const std::int64_t base = QV_TRY(index_value(base_value));
         if (base != 0 && (base < 2 || base > 36))
-            return raise_error("ValueError", "int() base must be >= 2 and <= 36, or 0");
+            return raise_error(Exc::ValueError, "int() base must be >= 2 and <= 36, or 0");
         const Value& text = without_body(v);
         if (!is_text_like(text))
-            return raise_error("TypeError", "int() can't convert non-string with explicit base");
+            return raise_error(Exc::TypeError, "int() can't convert non-string with explicit base");
         return int_of_text(text, static_cast<int>(base));
     }
     switch (v.kind()) {
@@ -244,8 +247,9 @@ Result<Value> b_int(Args args) {
     case Kind::Float: {
         const double d = v.float_value();
         if (std::isinf(d))
-            return raise_error("OverflowError", "cannot convert float infinity to integer");
-        if (std::isnan(d)) return raise_error("ValueError", "cannot convert float NaN to integer");
+            return raise_error(Exc::OverflowError, "cannot convert float infinity to integer");
+        if (std::isnan(d))
+            return raise_error(Exc::ValueError, "cannot convert float NaN to integer");
         const double t = std::trunc(d);
         if (std::fabs(t) < 9.2e18) return Value::from_int(static_cast<std::int64_t>(t));
         char buffer[400];
@@ -271,9 +275,9 @@ Result<Value> b_int(Args args) {
     }
     default: break;
     }
-    return raise_error("TypeError", fill("int() argument must be a string, a bytes-like object "
-                                         "or a real number, not '{}'",
-                                         type_name(v)));
+    return raise_error(Exc::TypeError, fill("int() argument must be a string, a bytes-like object "
+                                            "or a real number, not '{}'",
+                                            type_name(v)));
 }
 
 Result<Value> b_float(Args args) {
@@ -286,7 +290,8 @@ Result<Value> b_float(Args args) {
     case Kind::Bool: return Value::from_float(v.bool_value() ? 1.0 : 0.0);
     case Kind::BigInt: {
         const double d = value::bigint_to_double(v);
-        if (std::isinf(d)) return raise_error("OverflowError", "int too large to convert to float");
+        if (std::isinf(d))
+            return raise_error(Exc::OverflowError, "int too large to convert to float");
         return Value::from_float(d);
     }
     case Kind::String:
@@ -303,7 +308,7 @@ Result<Value> b_float(Args args) {
         if (ascii) {
             if (auto d = text::parse_float_text(text)) return Value::from_float(*d);
         }
-        return raise_error("ValueError",
+        return raise_error(Exc::ValueError,
                            fill("could not convert string to float: {}", QV_TRY(value::repr(v))));
     }
     case Kind::Decimal:
@@ -312,9 +317,10 @@ Result<Value> b_float(Args args) {
         if (auto r = QV_TRY(user_float(v))) return std::move(*r);
         [[fallthrough]];
     default:
-        return raise_error("TypeError", fill("float() argument must be a string or a real number, "
-                                             "not '{}'",
-                                             type_name(v)));
+        return raise_error(Exc::TypeError,
+                           fill("float() argument must be a string or a real number, "
+                                "not '{}'",
+                                type_name(v)));
     }
 }
 
@@ -343,8 +349,8 @@ Result<Value> b_set(Args args) {
 
 Result<Value> b_dict(Args args) {
     if (args.positional.size() > 1)
-        return raise_error(
-            "TypeError", fill("dict expected at most 1 argument, got {}", args.positional.size()));
+        return raise_error(Exc::TypeError, fill("dict expected at most 1 argument, got {}",
+                                                args.positional.size()));
     Value dict = QV_TRY(value::make_dict());
     value::DictBody& body = *value::dict_body(dict);
     if (!args.positional.empty()) {
@@ -366,12 +372,12 @@ Result<Value> b_dict(Args args) {
             for (std::int64_t index = 0; QV_TRY(w.next(item)); ++index) {
                 auto pair = collect(item);
                 if (!pair)
-                    return raise_error("TypeError",
+                    return raise_error(Exc::TypeError,
                                        fill("cannot convert dictionary update sequence element "
                                             "#{} to a sequence",
                                             index));
                 if (pair->size() != 2)
-                    return raise_error("ValueError",
+                    return raise_error(Exc::ValueError,
                                        fill("dictionary update sequence element #{} has length {}; "
                                             "2 is required",
                                             index, pair->size()));
@@ -444,8 +450,9 @@ Result<bool> is_instance(const Value& v, const Value& given) {
         if (const modules::Function* fn = modules::function_of(cls);
             fn && !fn->instance_type.empty())
             return types::isinstance_builtin(without_body(v), fn->instance_type).value_or(false);
-        return raise_error("TypeError", "isinstance() arg 2 must be a type, a tuple of types, or "
-                                        "a union");
+        return raise_error(Exc::TypeError,
+                           "isinstance() arg 2 must be a type, a tuple of types, or "
+                           "a union");
     case Kind::Class: {
         const Value t = user_type_of(v);
         if (!t.same_payload(cls)) {
@@ -460,15 +467,16 @@ Result<bool> is_instance(const Value& v, const Value& given) {
         return false;
     }
     default:
-        return raise_error("TypeError", "isinstance() arg 2 must be a type, a tuple of types, or "
-                                        "a union");
+        return raise_error(Exc::TypeError,
+                           "isinstance() arg 2 must be a type, a tuple of types, or "
+                           "a union");
     }
 }
 
 Result<Value> b_isinstance(Args args) {
     QV_TRY(no_keywords("isinstance", args));
     if (args.positional.size() != 2)
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("isinstance expected 2 arguments, got {}", args.positional.size()));
     return Value::from_bool(QV_TRY(is_instance(args.positional[0], args.positional[1])));
 }
@@ -493,7 +501,7 @@ Result<bool> is_subclass(const Value& a, const Value& given) {
         if (auto hooked = QV_TRY(metaclass_check(b, SYM___subclasscheck__, a))) return *hooked;
     }
     if (!is_class_value(b))
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            "issubclass() arg 2 must be a class, a tuple of classes, or a union");
     if (a.is(Kind::Class)) {
         const auto* c = a.as<value::ClassObject>();
@@ -525,10 +533,10 @@ Result<bool> is_subclass(const Value& a, const Value& given) {
 Result<Value> b_issubclass(Args args) {
     QV_TRY(no_keywords("issubclass", args));
     if (args.positional.size() != 2)
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("issubclass expected 2 arguments, got {}", args.positional.size()));
     if (!is_class_value(args.positional[0]))
-        return raise_error("TypeError", "issubclass() arg 1 must be a class");
+        return raise_error(Exc::TypeError, "issubclass() arg 1 must be a class");
     return Value::from_bool(QV_TRY(is_subclass(args.positional[0], args.positional[1])));
 }
 
@@ -536,7 +544,7 @@ Result<Value> b_type(Args args) {
     if (args.positional.size() == 3) return type_new(args);
     QV_TRY(no_keywords("type", args));
     if (args.positional.size() != 1)
-        return raise_error("TypeError", "type() takes 1 or 3 arguments");
+        return raise_error(Exc::TypeError, "type() takes 1 or 3 arguments");
     const Value& v = args.positional[0];
     switch (v.kind()) {
     case Kind::Instance: {
@@ -668,7 +676,8 @@ Result<Value> call_builtin(const Value& builtin, Args args) {
     }
     const std::uint16_t i = builtin.aux16();
     if (i < COUNT && TABLE[i].name == value::name_text(builtin)) return TABLE[i].fn(args);
-    return raise_error("TypeError", fill("'{}' object is not callable", value::name_text(builtin)));
+    return raise_error(Exc::TypeError,
+                       fill("'{}' object is not callable", value::name_text(builtin)));
 }
 
 Value builtin_value(std::string_view name) {
@@ -684,12 +693,13 @@ void install_builtin_names(state::InterpreterState& s) {
         if (sym.id >= s.fallback_names.size()) s.fallback_names.resize(sym.id + 1);
         s.fallback_names[sym.id] = std::move(v);
     };
-    for (std::uint16_t i = 0; i < exception_type_count(); ++i) {
-        const std::string_view name = exception_type_name_at(i);
-        if (name.find('.') == std::string_view::npos) put(name, exception_type_value(i));
+    for (std::uint16_t i = 0; i < EXC_COUNT; ++i) {
+        const Exc kind = static_cast<Exc>(i);
+        if (exc_name(kind).find('.') == std::string_view::npos)
+            put(exc_name(kind), exc_type_value(kind));
     }
     for (const ExceptionTypeAlias& a : exception_type_aliases())
-        put(a.name, exception_type_value(*find_exception_type(a.target)));
+        put(a.name, exc_type_value(*find_exc(a.target)));
     for (std::uint16_t i = 0; i < COUNT; ++i) put(TABLE[i].name, value_at(i));
     install_class_hooks(s);
     // Three modules read as values without an import.

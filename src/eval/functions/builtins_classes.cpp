@@ -27,9 +27,9 @@ Result<Value> b_property(Args args) {
 Result<Value> b_cached_property(Args args) {
     QV_TRY(no_keywords("cached_property", args));
     if (args.positional.size() != 1)
-        return raise_error("TypeError", fill("cached_property() takes 1 positional argument "
-                                             "but {} were given",
-                                             args.positional.size()));
+        return raise_error(Exc::TypeError, fill("cached_property() takes 1 positional argument "
+                                                "but {} were given",
+                                                args.positional.size()));
     const Value& getter = args.positional[0];
     Value doc = getter.is(Kind::Function) ? getter.as<value::FunctionObject>()->doc : Value();
     Value p = QV_TRY(value::make_property(getter, Value(), Value(), std::move(doc)));
@@ -42,7 +42,7 @@ namespace {
 Result<Value> method_wrapper(std::string_view name, value::DescriptorKind kind, Args args) {
     QV_TRY(no_keywords(name, args));
     if (args.positional.size() != 1)
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("{} expected 1 argument, got {}", name, args.positional.size()));
     return value::make_method_wrapper(kind, args.positional[0]);
 }
@@ -59,16 +59,16 @@ Result<Value> b_classmethod(Args args) {
 
 Result<Value> b_super(Args args) {
     QV_TRY(no_keywords("super", args));
-    if (args.positional.empty()) return raise_error("RuntimeError", "super(): no arguments");
+    if (args.positional.empty()) return raise_error(Exc::RuntimeError, "super(): no arguments");
     if (args.positional.size() != 2)
-        return raise_error("TypeError", fill("super() takes at most 2 arguments ({} given)",
-                                             args.positional.size()));
+        return raise_error(Exc::TypeError, fill("super() takes at most 2 arguments ({} given)",
+                                                args.positional.size()));
     return make_super_of(args.positional[0], args.positional[1]);
 }
 
 Result<Value> b_object(Args args) {
     if (!args.positional.empty() || !args.keywords.empty())
-        return raise_error("TypeError", "object() takes no arguments");
+        return raise_error(Exc::TypeError, "object() takes no arguments");
     state::InterpreterState& s = state::current();
     if (s.object_class.is_none()) {
         s.object_class = QV_TRY(value::make_class("object", s.symbols.intern("object")));
@@ -84,14 +84,14 @@ Result<Value> type_new(Args args) {
     const Value& bases = without_body(args.positional[1]);
     const Value& ns = without_body(args.positional[2]);
     if (!name.is(Kind::String))
-        return raise_error("TypeError", fill("type.__new__() argument 1 must be str, not {}",
-                                             value::type_name(args.positional[0])));
+        return raise_error(Exc::TypeError, fill("type.__new__() argument 1 must be str, not {}",
+                                                value::type_name(args.positional[0])));
     if (!bases.is(Kind::Tuple))
-        return raise_error("TypeError", fill("type.__new__() argument 2 must be tuple, not {}",
-                                             value::type_name(args.positional[1])));
+        return raise_error(Exc::TypeError, fill("type.__new__() argument 2 must be tuple, not {}",
+                                                value::type_name(args.positional[1])));
     if (!ns.is(Kind::Dict))
-        return raise_error("TypeError", fill("type.__new__() argument 3 must be dict, not {}",
-                                             value::type_name(args.positional[2])));
+        return raise_error(Exc::TypeError, fill("type.__new__() argument 3 must be dict, not {}",
+                                                value::type_name(args.positional[2])));
     return create_class_from_dict(Value(), name, bases, ns, Args{{}, args.keywords});
 }
 

@@ -35,15 +35,15 @@ Result<PrintOptions> print_options(Args args) {
             if (k.value.is_none()) continue;
             const Value& text = without_body(k.value);
             if (!text.is(Kind::String))
-                return raise_error("TypeError", fill("{} must be None or a string, not {}", name,
-                                                     value::type_name(k.value)));
+                return raise_error(Exc::TypeError, fill("{} must be None or a string, not {}", name,
+                                                        value::type_name(k.value)));
             (name == "sep" ? o.sep : o.end) = std::string(value::str_view(text));
         } else if (name == "file") {
             o.file = k.value;
         } else if (name == "flush") {
             o.flush = k.value;
         } else {
-            return raise_error("TypeError",
+            return raise_error(Exc::TypeError,
                                fill("'{}' is an invalid keyword argument for print()", name));
         }
     }

@@ -29,10 +29,10 @@ namespace {
 Result<void> arg_count(std::string_view fn, Args args, std::size_t least, std::size_t most) {
     const std::size_t n = args.positional.size();
     if (n < least)
-        return raise_error("TypeError", fill("{} expected at least {} argument{}, got {}", fn,
-                                             least, least == 1 ? "" : "s", n));
+        return raise_error(Exc::TypeError, fill("{} expected at least {} argument{}, got {}", fn,
+                                                least, least == 1 ? "" : "s", n));
     if (n > most)
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("{} expected at most {} arguments, got {}", fn, most, n));
     return {};
 }
@@ -50,7 +50,7 @@ Result<Value> b_iter(Args args) {
     QV_TRY(arg_count("iter", args, 1, 2));
     if (args.positional.size() == 1) return make_iterator(args.positional[0]);
     if (!is_callable(args.positional[0]))
-        return raise_error("TypeError", "iter(v, w): v must be callable");
+        return raise_error(Exc::TypeError, "iter(v, w): v must be callable");
     value::IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::CallableIterator));
     it->source = args.positional[0];
     it->function = args.positional[1];
@@ -62,17 +62,17 @@ Result<Value> b_next(Args args) {
     QV_TRY(arg_count("next", args, 1, 2));
     const Value& it = args.positional[0];
     if (!is_iterator(it))
-        return raise_error("TypeError", fill("'{}' object is not an iterator", type_name(it)));
+        return raise_error(Exc::TypeError, fill("'{}' object is not an iterator", type_name(it)));
     std::optional<Value> item = QV_TRY(next_item(it));
     if (item) return std::move(*item);
     if (args.positional.size() == 2) return args.positional[1];
-    return raise_error("StopIteration", "");
+    return raise_error(Exc::StopIteration, "");
 }
 
 Result<Value> b_map(Args args) {
     QV_TRY(no_keywords("map", args));
     const std::size_t n = args.positional.size();
-    if (n < 2) return raise_error("TypeError", "map() must have at least two arguments.");
+    if (n < 2) return raise_error(Exc::TypeError, "map() must have at least two arguments.");
     value::IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::Map, n - 1));
     Value out = value::iterator_value(it);
     it->function = args.positional[0];
@@ -84,7 +84,7 @@ Result<Value> b_map(Args args) {
 Result<Value> b_filter(Args args) {
     QV_TRY(no_keywords("filter", args));
     if (args.positional.size() != 2)
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("filter expected 2 arguments, got {}", args.positional.size()));
     value::IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::Filter, 1));
     Value out = value::iterator_value(it);
@@ -96,12 +96,12 @@ Result<Value> b_filter(Args args) {
 Result<Value> b_zip(Args args) {
     bool strict = false;
     if (args.keywords.size() > 1)
-        return raise_error("TypeError", fill("zip() takes at most 1 keyword argument ({} given)",
-                                             args.keywords.size()));
+        return raise_error(Exc::TypeError, fill("zip() takes at most 1 keyword argument ({} given)",
+                                                args.keywords.size()));
     for (const Kwarg& k : args.keywords) {
         const std::string_view name = symbol_text(k.name);
         if (name != "strict")
-            return raise_error("TypeError",
+            return raise_error(Exc::TypeError,
                                fill("'{}' is an invalid keyword argument for zip()", name));
         strict = QV_TRY(truthy(k.value));
     }
@@ -118,10 +118,11 @@ Result<Value> b_enumerate(Args args) {
     std::array<std::optional<Value>, 2> a;
     const std::size_t given = args.positional.size() + args.keywords.size();
     if (given > 2)
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("enumerate() takes at most 2 arguments ({} given)", given));
     QV_TRY(bind_args("enumerate", args, NAMES, 0, a));
-    if (!a[0]) return raise_error("TypeError", "enumerate() missing required argument 'iterable'");
+    if (!a[0])
+        return raise_error(Exc::TypeError, "enumerate() missing required argument 'iterable'");
     Value start = a[1] ? QV_TRY(count_start(*a[1])) : Value::from_int(0);
     value::IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::Enumerate, 1));
     Value out = value::iterator_value(it);
@@ -133,7 +134,7 @@ Result<Value> b_enumerate(Args args) {
 Result<Value> b_reversed(Args args) {
     QV_TRY(no_keywords("reversed", args));
     if (args.positional.size() != 1)
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("reversed expected 1 argument, got {}", args.positional.size()));
     const Value& v = args.positional[0];
     if (v.is(Kind::Instance)) return user_reversed(v);
@@ -144,7 +145,7 @@ Result<Value> b_reversed(Args args) {
     }
     if (v.is(Kind::Class) && has_user_methods(v)) return user_reversed(v);
     if (auto it = QV_TRY(builtin_reverse_iterator(v))) return std::move(*it);
-    return raise_error("TypeError", fill("'{}' object is not reversible", type_name(v)));
+    return raise_error(Exc::TypeError, fill("'{}' object is not reversible", type_name(v)));
 }
 
 } // namespace quorvane::eval::functions

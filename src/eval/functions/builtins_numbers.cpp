@@ -58,14 +58,14 @@ Result<Value> min_max(Args args, bool is_max) {
         } else if (name == "default") {
             fallback = k.value;
         } else {
-            return raise_error("TypeError",
+            return raise_error(Exc::TypeError,
                                fill("'{}' is an invalid keyword argument for {}()", name, fn));
         }
     }
     if (args.positional.empty())
-        return raise_error("TypeError", fill("{} expected at least 1 argument, got 0", fn));
+        return raise_error(Exc::TypeError, fill("{} expected at least 1 argument, got 0", fn));
     if (args.positional.size() > 1 && fallback)
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("Cannot specify a default for {}() with multiple positional "
                                 "arguments",
                                 fn));
@@ -94,7 +94,7 @@ Result<Value> min_max(Args args, bool is_max) {
     }
     if (found) return best;
     if (fallback) return *fallback;
-    return raise_error("ValueError", fill("{}() arg is an empty sequence", fn));
+    return raise_error(Exc::ValueError, fill("{}() arg is an empty sequence", fn));
 }
 
 Result<Value> any_all(Args args, bool want) {
@@ -118,7 +118,7 @@ Result<Value> b_abs(Args args) {
         const auto* c = v.as<value::ComplexObject>();
         const double r = std::hypot(c->real, c->imag);
         if (std::isinf(r) && std::isfinite(c->real) && std::isfinite(c->imag))
-            return raise_error("OverflowError", "absolute value too large");
+            return raise_error(Exc::OverflowError, "absolute value too large");
         return Value::from_float(r);
     }
     case Kind::Bool: return Value::from_int(v.bool_value());
@@ -128,7 +128,7 @@ Result<Value> b_abs(Args args) {
     if (const Value* body = builtin_body(v))
         return b_abs(Args{std::span<const Value>(body, 1), {}});
     if (!is_real_number(v))
-        return raise_error("TypeError", fill("bad operand type for abs(): '{}'", type_name(v)));
+        return raise_error(Exc::TypeError, fill("bad operand type for abs(): '{}'", type_name(v)));
     if (QV_TRY(less(v, Value::from_int(0)))) return unary_op(ast::UnaryOpKind::USub, v);
     return unary_op(ast::UnaryOpKind::UAdd, v);
 }
@@ -147,7 +147,7 @@ Result<Value> b_round(Args args) {
     }
     Value r = QV_TRY(types::round_number(*a[0], ndigits));
     if (r.is(Kind::NotImplemented))
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("type {} doesn't define __round__ method", type_name(*a[0])));
     return r;
 }
@@ -165,13 +165,13 @@ Result<Value> b_pow(Args args) {
 Result<Value> b_divmod(Args args) {
     QV_TRY(no_keywords("divmod", args));
     if (args.positional.size() != 2)
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("divmod expected 2 arguments, got {}", args.positional.size()));
     const Value& a = args.positional[0];
     const Value& b = args.positional[1];
     if (a.is(Kind::Instance) || b.is(Kind::Instance)) return user_divmod(a, b);
     if (!is_real_number(a) || !is_real_number(b))
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("unsupported operand type(s) for divmod(): '{}' and '{}'",
                                 type_name(a), type_name(b)));
     // A Fraction with a float divides as floats; Decimals and other Fractions as themselves.
@@ -182,17 +182,17 @@ Result<Value> b_divmod(Args args) {
         // The int side converts first, as CPython's float divmod does.
         for (const Value* v : {&a, &b}) {
             if (v->is(Kind::BigInt) && std::isinf(value::bigint_to_double(*v)))
-                return raise_error("OverflowError", "int too large to convert to float");
+                return raise_error(Exc::OverflowError, "int too large to convert to float");
         }
         const bool zero = b.is(Kind::Float) ? b.float_value() == 0.0 : !QV_TRY(truthy(b));
-        if (zero) return raise_error("ZeroDivisionError", "float divmod()");
+        if (zero) return raise_error(Exc::ZeroDivisionError, "float divmod()");
     }
     if (a.is(Kind::Decimal) || b.is(Kind::Decimal)) QV_TRY(decimal::decimal_divmod_signals(a, b));
     auto q = binary_op(ast::Operator::FloorDiv, a, b);
     // Kinds whose // declines (a Decimal with a float or a Fraction) name divmod().
     if (!q) {
-        if (exact_kinds && is_raised(q.error(), "TypeError"))
-            return raise_error("TypeError",
+        if (exact_kinds && is_raised(q.error(), Exc::TypeError))
+            return raise_error(Exc::TypeError,
                                fill("unsupported operand type(s) for divmod(): '{}' and '{}'",
                                     type_name(a), type_name(b)));
         return std::unexpected(std::move(q).error());
@@ -204,25 +204,26 @@ Result<Value> b_divmod(Args args) {
 Result<Value> b_sum(Args args) {
     const std::size_t given = args.positional.size() + args.keywords.size();
     if (given > 2)
-        return raise_error("TypeError", fill("sum() takes at most 2 arguments ({} given)", given));
+        return raise_error(Exc::TypeError,
+                           fill("sum() takes at most 2 arguments ({} given)", given));
     Value total = Value::from_int(0);
     if (args.positional.size() == 2) total = args.positional[1];
     for (const Kwarg& k : args.keywords) {
         const std::string_view name = symbol_text(k.name);
         if (name != "start")
-            return raise_error("TypeError",
+            return raise_error(Exc::TypeError,
                                fill("'{}' is an invalid keyword argument for sum()", name));
         total = k.value;
     }
     if (args.positional.empty())
-        return raise_error("TypeError", "sum() takes at least 1 positional argument (0 given)");
+        return raise_error(Exc::TypeError, "sum() takes at least 1 positional argument (0 given)");
     switch (total.kind()) {
     case Kind::String:
-        return raise_error("TypeError", "sum() can't sum strings [use ''.join(seq) instead]");
+        return raise_error(Exc::TypeError, "sum() can't sum strings [use ''.join(seq) instead]");
     case Kind::Bytes:
-        return raise_error("TypeError", "sum() can't sum bytes [use b''.join(seq) instead]");
+        return raise_error(Exc::TypeError, "sum() can't sum bytes [use b''.join(seq) instead]");
     case Kind::ByteArray:
-        return raise_error("TypeError", "sum() can't sum bytearray [use b''.join(seq) instead]");
+        return raise_error(Exc::TypeError, "sum() can't sum bytearray [use b''.join(seq) instead]");
     default: break;
     }
     Walk w = QV_TRY(Walk::start(args.positional[0]));
@@ -241,7 +242,7 @@ Result<Value> b_max(Args args) {
 
 Result<Value> b_sorted(Args args) {
     if (args.positional.size() != 1)
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("sorted expected 1 argument, got {}", args.positional.size()));
     Value key;
     bool reverse = false;
@@ -252,7 +253,7 @@ Result<Value> b_sorted(Args args) {
         } else if (name == "reverse") {
             reverse = QV_TRY(index_value(k.value)) != 0;
         } else {
-            return raise_error("TypeError",
+            return raise_error(Exc::TypeError,
                                fill("'{}' is an invalid keyword argument for sort()", name));
         }
     }

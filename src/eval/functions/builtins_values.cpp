@@ -46,9 +46,9 @@ std::string_view byte_data(const Value& v) {
 // bytes(n): n zero bytes.
 Result<std::string> zero_bytes(const Value& count) {
     if (count.is(Kind::BigInt))
-        return raise_error("OverflowError", "cannot fit 'int' into an index-sized integer");
+        return raise_error(Exc::OverflowError, "cannot fit 'int' into an index-sized integer");
     const std::int64_t n = QV_TRY(index_value(count));
-    if (n < 0) return raise_error("ValueError", "negative count");
+    if (n < 0) return raise_error(Exc::ValueError, "negative count");
     QV_TRY(state::current().heap.charge(static_cast<std::uint64_t>(n)));
     return std::string(static_cast<std::size_t>(n), '\0');
 }
@@ -60,25 +60,25 @@ Result<std::string> byte_content(std::string_view fn, Args args) {
     std::array<std::optional<Value>, 3> a;
     QV_TRY(bind_args(fn, args, NAMES, 0, a));
     if (!a[0]) {
-        if (a[1]) return raise_error("TypeError", "encoding without a string argument");
-        if (a[2]) return raise_error("TypeError", "errors without a string argument");
+        if (a[1]) return raise_error(Exc::TypeError, "encoding without a string argument");
+        if (a[2]) return raise_error(Exc::TypeError, "errors without a string argument");
         return std::string();
     }
     const Value& src = *a[0];
     if (const Value& text = without_body(src); text.is(Kind::String)) {
-        if (!a[1]) return raise_error("TypeError", "string argument without an encoding");
+        if (!a[1]) return raise_error(Exc::TypeError, "string argument without an encoding");
         std::vector<Value> rest{*a[1]};
         if (a[2]) rest.push_back(*a[2]);
         const Value encoded =
             QV_TRY(call_method(text, state::current().symbols.intern("encode"), Args{rest, {}}));
         return std::string(value::bytes_view(encoded));
     }
-    if (a[1]) return raise_error("TypeError", "encoding without a string argument");
-    if (a[2]) return raise_error("TypeError", "errors without a string argument");
+    if (a[1]) return raise_error(Exc::TypeError, "encoding without a string argument");
+    if (a[2]) return raise_error(Exc::TypeError, "errors without a string argument");
     if (src.is(Kind::Instance)) {
         if (auto r = QV_TRY(call_unary_dunder(src, SYM___bytes__))) {
             if (!r->is(Kind::Bytes))
-                return raise_error("TypeError",
+                return raise_error(Exc::TypeError,
                                    fill("__bytes__ returned non-bytes (type {})", type_name(*r)));
             return std::string(value::bytes_view(*r));
         }
@@ -96,7 +96,7 @@ Result<std::string> byte_content(std::string_view fn, Args args) {
     }
     auto walk = Walk::start(src);
     if (!walk)
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("cannot convert '{}' object to {}", type_name(src), fn));
     std::string out;
     Value item;
@@ -104,8 +104,9 @@ Result<std::string> byte_content(std::string_view fn, Args args) {
         if (auto i = QV_TRY(types::index_int(item)))
             item = std::move(*i);
         else
-            return raise_error("TypeError", fill("'{}' object cannot be interpreted as an integer",
-                                                 type_name(item)));
+            return raise_error(
+                Exc::TypeError,
+                fill("'{}' object cannot be interpreted as an integer", type_name(item)));
         if (!item.is(Kind::BigInt)) {
             const std::int64_t b = QV_TRY(index_value(item));
             if (b >= 0 && b < 256) {
@@ -113,8 +114,8 @@ Result<std::string> byte_content(std::string_view fn, Args args) {
                 continue;
             }
         }
-        return raise_error("ValueError", fn == "bytearray" ? "byte must be in range(0, 256)"
-                                                           : "bytes must be in range(0, 256)");
+        return raise_error(Exc::ValueError, fn == "bytearray" ? "byte must be in range(0, 256)"
+                                                              : "bytes must be in range(0, 256)");
     }
     return out;
 }
@@ -126,7 +127,7 @@ Result<Value> int_digits(std::string_view fn, std::string_view spec, Args args) 
     if (auto i = QV_TRY(types::index_int(v)))
         v = std::move(*i);
     else
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("'{}' object cannot be interpreted as an integer", type_name(v)));
     return value::make_str(QV_TRY(format::format_builtin(v, spec)));
 }
@@ -162,13 +163,13 @@ std::string escape_non_ascii(std::string_view utf8) {
 // True when the failure is a raised AttributeError (or a subclass of it).
 Result<bool> is_attribute_error(const EvalError& e) {
     if (!e.is_exception()) return false;
-    return matches_handler(e.value(), exception_type_value(*find_exception_type("AttributeError")));
+    return matches_handler(e.value(), exc_type_value(Exc::AttributeError));
 }
 
 Result<Symbol> attribute_name(const Value& given) {
     const Value& v = without_body(given);
     if (!v.is(Kind::String))
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("attribute name must be string, not '{}'", type_name(given)));
     return state::current().symbols.intern(value::str_view(v));
 }
@@ -205,8 +206,8 @@ bool is_callable(const Value& v) {
 Result<Value> b_frozenset(Args args) {
     QV_TRY(no_keywords("frozenset", args));
     if (args.positional.size() > 1)
-        return raise_error("TypeError", fill("frozenset expected at most 1 argument, got {}",
-                                             args.positional.size()));
+        return raise_error(Exc::TypeError, fill("frozenset expected at most 1 argument, got {}",
+                                                args.positional.size()));
     if (args.positional.empty()) return value::make_set(Kind::Frozenset);
     if (args.positional[0].is(Kind::Frozenset)) return args.positional[0];
     Value set = QV_TRY(value::make_set(Kind::Frozenset));
@@ -236,13 +237,14 @@ Result<Value> b_complex(Args args) {
     }
     if (a[0] && without_body(*a[0]).is(Kind::String)) {
         if (a[1])
-            return raise_error("TypeError", "complex() can't take second arg if first is a string");
+            return raise_error(Exc::TypeError,
+                               "complex() can't take second arg if first is a string");
         if (auto c = types::complex_from_text(value::str_view(without_body(*a[0]))))
             return value::make_complex(c->first, c->second);
-        return raise_error("ValueError", "complex() arg is a malformed string");
+        return raise_error(Exc::ValueError, "complex() arg is a malformed string");
     }
     if (a[1] && without_body(*a[1]).is(Kind::String))
-        return raise_error("TypeError", "complex() second arg can't be a string");
+        return raise_error(Exc::TypeError, "complex() second arg can't be a string");
     // real + imag * 1j, each part a number: a complex imag part contributes its real part to
     // the imaginary result and its imaginary part (negated) to the real one.
     auto parts = [](const Value& given,
@@ -263,7 +265,7 @@ Result<Value> b_complex(Args args) {
             return std::pair{f.float_value(), 0.0};
         }
         default:
-            return raise_error("TypeError",
+            return raise_error(Exc::TypeError,
                                fill("complex() {}, not '{}'", which, type_name(given)));
         }
     };
@@ -282,10 +284,10 @@ Result<Value> b_chr(Args args) {
     QV_TRY(exactly_one("chr", args));
     const Value& v = args.positional[0];
     if (v.is(Kind::BigInt))
-        return raise_error("OverflowError", "Python int too large to convert to C int");
+        return raise_error(Exc::OverflowError, "Python int too large to convert to C int");
     const std::int64_t cp = QV_TRY(index_value(v));
     if (cp < 0 || cp > 0x10FFFF)
-        return raise_error("ValueError", "chr() arg not in range(0x110000)");
+        return raise_error(Exc::ValueError, "chr() arg not in range(0x110000)");
     std::string out;
     unicode::append_utf8(out, static_cast<char32_t>(cp));
     return value::make_str_sized(out, 1);
@@ -298,7 +300,8 @@ Result<Value> b_ord(Args args) {
         const std::uint64_t n = value::str_length(v);
         if (n != 1)
             return raise_error(
-                "TypeError", fill("ord() expected a character, but string of length {} found", n));
+                Exc::TypeError,
+                fill("ord() expected a character, but string of length {} found", n));
         const std::string_view s = value::str_view(v);
         const unsigned char c = static_cast<unsigned char>(s[0]);
         if (c < 0x80) return Value::from_int(c);
@@ -311,12 +314,12 @@ Result<Value> b_ord(Args args) {
         const std::string_view b = byte_data(v);
         if (b.size() != 1)
             return raise_error(
-                "TypeError",
+                Exc::TypeError,
                 fill("ord() expected a character, but string of length {} found", b.size()));
         return Value::from_int(static_cast<unsigned char>(b[0]));
     }
-    return raise_error("TypeError", fill("ord() expected string of length 1, but {} found",
-                                         type_name(args.positional[0])));
+    return raise_error(Exc::TypeError, fill("ord() expected string of length 1, but {} found",
+                                            type_name(args.positional[0])));
 }
 
 Result<Value> b_hex(Args args) {
@@ -355,14 +358,14 @@ Result<Value> b_format(Args args) {
     QV_TRY(no_keywords("format", args));
     const std::size_t n = args.positional.size();
     if (n == 0 || n > 2)
-        return raise_error("TypeError", fill("format expected at {} 1 argument{}, got {}",
-                                             n == 0 ? "least" : "most", n == 0 ? "" : "s", n));
+        return raise_error(Exc::TypeError, fill("format expected at {} 1 argument{}, got {}",
+                                                n == 0 ? "least" : "most", n == 0 ? "" : "s", n));
     std::string_view spec;
     if (n == 2) {
         const Value& text = without_body(args.positional[1]);
         if (!text.is(Kind::String))
-            return raise_error("TypeError", fill("format() argument 2 must be str, not {}",
-                                                 type_name(args.positional[1])));
+            return raise_error(Exc::TypeError, fill("format() argument 2 must be str, not {}",
+                                                    type_name(args.positional[1])));
         spec = value::str_view(text);
     }
     return value::make_str(QV_TRY(format::format_value(args.positional[0], spec)));
@@ -371,9 +374,9 @@ Result<Value> b_format(Args args) {
 Result<Value> b_slice(Args args) {
     QV_TRY(no_keywords("slice", args));
     const std::size_t n = args.positional.size();
-    if (n == 0) return raise_error("TypeError", "slice expected at least 1 argument, got 0");
+    if (n == 0) return raise_error(Exc::TypeError, "slice expected at least 1 argument, got 0");
     if (n > 3)
-        return raise_error("TypeError", fill("slice expected at most 3 arguments, got {}", n));
+        return raise_error(Exc::TypeError, fill("slice expected at most 3 arguments, got {}", n));
     if (n == 1) return value::make_slice(Value(), args.positional[0], Value());
     return value::make_slice(args.positional[0], args.positional[1],
                              n == 3 ? args.positional[2] : Value());
@@ -383,9 +386,10 @@ Result<Value> b_getattr(Args args) {
     QV_TRY(no_keywords("getattr", args));
     const std::size_t n = args.positional.size();
     if (n < 2)
-        return raise_error("TypeError", fill("getattr expected at least 2 arguments, got {}", n));
+        return raise_error(Exc::TypeError,
+                           fill("getattr expected at least 2 arguments, got {}", n));
     if (n > 3)
-        return raise_error("TypeError", fill("getattr expected at most 3 arguments, got {}", n));
+        return raise_error(Exc::TypeError, fill("getattr expected at most 3 arguments, got {}", n));
     const Symbol name = QV_TRY(attribute_name(args.positional[1]));
     auto found = get_attribute(args.positional[0], name);
     if (found || n == 2) return found;
@@ -396,7 +400,7 @@ Result<Value> b_getattr(Args args) {
 Result<Value> b_hasattr(Args args) {
     QV_TRY(no_keywords("hasattr", args));
     if (args.positional.size() != 2)
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("hasattr expected 2 arguments, got {}", args.positional.size()));
     const Symbol name = QV_TRY(attribute_name(args.positional[1]));
     // Every value has a class; a blocked name is absent rather than an error, since asking
@@ -413,7 +417,7 @@ Result<Value> b_hasattr(Args args) {
 Result<Value> b_setattr(Args args) {
     QV_TRY(no_keywords("setattr", args));
     if (args.positional.size() != 3)
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("setattr expected 3 arguments, got {}", args.positional.size()));
     const Symbol name = QV_TRY(attribute_name(args.positional[1]));
     QV_TRY(set_attribute(args.positional[0], name, args.positional[2]));
@@ -423,7 +427,7 @@ Result<Value> b_setattr(Args args) {
 Result<Value> b_delattr(Args args) {
     QV_TRY(no_keywords("delattr", args));
     if (args.positional.size() != 2)
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("delattr expected 2 arguments, got {}", args.positional.size()));
     const Symbol name = QV_TRY(attribute_name(args.positional[1]));
     QV_TRY(delete_attribute(args.positional[0], name));
@@ -435,8 +439,8 @@ Result<Value> b_delattr(Args args) {
 Result<Value> b_vars(Args args) {
     QV_TRY(no_keywords("vars", args));
     if (args.positional.size() > 1)
-        return raise_error(
-            "TypeError", fill("vars expected at most 1 argument, got {}", args.positional.size()));
+        return raise_error(Exc::TypeError, fill("vars expected at most 1 argument, got {}",
+                                                args.positional.size()));
     if (args.positional.empty())
         return fail(error::ErrorKind::TypeError,
                     "vars() with no arguments is not supported in the sandboxed interpreter "
@@ -445,7 +449,7 @@ Result<Value> b_vars(Args args) {
     const value::AttrMap* attrs = nullptr;
     if (v.is(Kind::Instance)) attrs = &v.as<value::InstanceObject>()->attrs;
     if (v.is(Kind::Class)) attrs = &v.as<value::ClassObject>()->dict;
-    if (!attrs) return raise_error("TypeError", "vars() argument must have __dict__ attribute");
+    if (!attrs) return raise_error(Exc::TypeError, "vars() argument must have __dict__ attribute");
     Value dict = QV_TRY(value::make_dict());
     for (const auto& [name, value] : attrs->entries()) {
         Value key = QV_TRY(value::make_str(symbol_text(name)));
@@ -462,7 +466,7 @@ Result<Value> b_memoryview(Args args) {
     if (v.is(Kind::MemoryView)) return types::copy_view(v);
     if (!v.is(Kind::Bytes) && !v.is(Kind::ByteArray))
         return raise_error(
-            "TypeError",
+            Exc::TypeError,
             fill("memoryview: a bytes-like object is required, not '{}'", type_name(*a[0])));
     return value::make_memoryview(v);
 }

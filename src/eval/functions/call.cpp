@@ -224,7 +224,7 @@ Result<Value> run_function(FunctionObject& fn, Args args) {
 // Calling a builtin exception class: the arguments become its args.
 Result<Value> construct_exception(const Value& type, Args args) {
     if (!args.keywords.empty())
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("{}() takes no keyword arguments", value::name_text(type)));
     return eval::construct_exception(type, args.positional);
 }
@@ -294,7 +294,7 @@ Result<Value> call_value(const Value& callee, Args args) {
     }
     default: break;
     }
-    return value::raise_error("TypeError",
+    return value::raise_error(Exc::TypeError,
                               fill("'{}' object is not callable", value::type_name(callee)));
 }
 
@@ -428,7 +428,7 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
             Value v = QV_TRY(eval_expr(f, e->as<ast::Starred>()->value));
             auto walk = Walk::start(v);
             if (!walk)
-                return value::raise_error("TypeError",
+                return value::raise_error(Exc::TypeError,
                                           fill("{} argument after * must be an iterable, not {}",
                                                callee_text(described), value::type_name(v)));
             Value item;
@@ -445,12 +445,12 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
         }
         auto items = QV_TRY(mapping_items(v));
         if (!items)
-            return value::raise_error("TypeError",
+            return value::raise_error(Exc::TypeError,
                                       fill("{} argument after ** must be a mapping, not {}",
                                            callee_text(described), value::type_name(v)));
         for (auto& [key, item] : *items) {
             if (!key.is(Kind::String))
-                return value::raise_error("TypeError", "keywords must be strings");
+                return value::raise_error(Exc::TypeError, "keywords must be strings");
             const Symbol name = f.state->symbols.intern(value::str_view(key));
             QV_TRY(add_keyword(keywords, described, name, std::move(item)));
         }

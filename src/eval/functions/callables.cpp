@@ -191,7 +191,7 @@ Value single_dispatch_for(const Value& dispatcher, const Value& type) {
 Result<Value> call_single_dispatch(const Value& dispatcher, Args args) {
     const auto* sd = dispatcher.as<SingleDispatchObject>();
     if (args.positional.empty())
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("{} requires at least 1 positional argument", sd->name));
     return call_value(dispatch_implementation(*sd, dispatch_candidates(args.positional[0])), args);
 }
@@ -201,10 +201,10 @@ Result<Value> call_operator_getter(const Value& getter, Args args) {
     static constexpr std::string_view NAMES[] = {"itemgetter", "attrgetter", "methodcaller"};
     const std::string_view name = NAMES[static_cast<int>(g->getter)];
     if (!args.keywords.empty())
-        return value::raise_error("TypeError", fill("{}() takes no keyword arguments", name));
+        return value::raise_error(Exc::TypeError, fill("{}() takes no keyword arguments", name));
     if (args.positional.size() != 1)
         return value::raise_error(
-            "TypeError", fill("{} expected 1 argument, got {}", name, args.positional.size()));
+            Exc::TypeError, fill("{} expected 1 argument, got {}", name, args.positional.size()));
     const Value& object = args.positional[0];
     std::vector<Value> results;
     switch (g->getter) {

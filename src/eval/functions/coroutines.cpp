@@ -38,7 +38,7 @@ Result<Value> await_value(const Value& v) {
     if (!v.is(Kind::Coroutine)) return v;
     auto* c = v.as<value::CoroutineObject>();
     if (c->awaited)
-        return value::raise_error("RuntimeError", "cannot reuse already awaited coroutine");
+        return value::raise_error(Exc::RuntimeError, "cannot reuse already awaited coroutine");
     c->awaited = true;
     SymbolTable& symbols = state::current().symbols;
     std::vector<Kwarg> keywords;

@@ -1,4 +1,5 @@
 #include "eval/functions/generators.hpp"
+#include "eval/protocol.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -71,8 +72,6 @@ namespace {
 constexpr std::uint64_t GENERATOR_BASE = 64;
 constexpr std::uint64_t SLOT_COST = 16;
 
-constexpr std::string_view STOP_ITERATION = "StopIteration";
-
 EvalError unwind_signal() {
     return EvalError::flow(error::FlowKind::Yield);
 }
@@ -130,16 +129,6 @@ void unwind_body(GeneratorObject& obj) {
     end_body(obj);
 }
 
-bool is_instance_of(const Value& exception, std::string_view type) {
-    if (!exception.is(Kind::Exception)) return false;
-    auto r = matches_handler(exception, Value::static_name(Kind::ExceptionType, type));
-    return r && *r;
-}
-
-bool raised(const EvalError& e, std::string_view type) {
-    return e.is_exception() && is_instance_of(e.value(), type);
-}
-
 } // namespace
 
 EvalError stop_iteration(Value returned) {
@@ -147,8 +136,7 @@ EvalError stop_iteration(Value returned) {
     if (!returned.is_none()) args.push_back(std::move(returned));
     auto tuple = value::make_tuple(std::move(args));
     if (!tuple) return std::move(tuple).error();
-    auto e = value::new_exception_args(Value::static_name(Kind::ExceptionType, STOP_ITERATION),
-                                       std::move(*tuple));
+    auto e = value::new_exception_args(exc_type_value(Exc::StopIteration), std::move(*tuple));
     if (!e) return std::move(e).error();
     return EvalError::raise(std::move(*e));
 }
@@ -194,9 +182,9 @@ Result<std::optional<Value>> resume(GeneratorObject& obj, bool throwing, Value m
     }
     EvalError e = std::move(outcome).error();
     if (is_generator_unwind(e)) return std::optional<Value>();
-    if (raised(e, STOP_ITERATION)) {
+    if (is_raised(e, Exc::StopIteration)) {
         Value error =
-            QV_TRY(value::new_exception("RuntimeError", "generator raised StopIteration"));
+            QV_TRY(value::new_exception(Exc::RuntimeError, "generator raised StopIteration"));
         value::exception_object(error)->cause = e.value();
         return fail(EvalError::raise(std::move(error)));
     }
@@ -210,13 +198,13 @@ Result<Value> close(GeneratorObject& obj) {
         end_body(obj);
         return Value();
     }
-    Value exit = QV_TRY(value::new_exception("GeneratorExit", ""));
+    Value exit = QV_TRY(value::new_exception(Exc::GeneratorExit, ""));
     auto r = resume(obj, true, std::move(exit));
     if (r) {
         if (*r) return fail(error::ErrorKind::RuntimeError, "generator ignored GeneratorExit");
         return Value();
     }
-    if (raised(r.error(), "GeneratorExit")) return Value();
+    if (is_raised(r.error(), Exc::GeneratorExit)) return Value();
     return fail(std::move(r).error());
 }
 
@@ -271,7 +259,7 @@ Result<Value> delegate(Frame& f, const Value& source) {
             continue;
         }
         EvalError e = std::move(r).error();
-        if (raised(e, "GeneratorExit")) {
+        if (is_raised(e, Exc::GeneratorExit)) {
             QV_TRY(close(inner));
             return fail(std::move(e));
         }
@@ -390,8 +378,9 @@ Result<Value> eval_yield_from(Frame& f, const ast::YieldFrom* y) {
     while (QV_TRY(walk.next(item))) {
         Value sent = QV_TRY(yield_value(f, std::move(item)));
         if (!sent.is_none())
-            return value::raise_error("AttributeError", fill("'{}' object has no attribute 'send'",
-                                                             iterator_type_name(source)));
+            return value::raise_error(
+                Exc::AttributeError,
+                fill("'{}' object has no attribute 'send'", iterator_type_name(source)));
     }
     return Value();
 }

@@ -94,15 +94,15 @@ Result<Value> type_new_call(std::string_view type, Args args) {
     const Args rest{args.positional.subspan(1), args.keywords};
     if (cls.is(Kind::BuiltinName) && value::name_text(cls) == type) return call_builtin(cls, rest);
     if (!cls.is(Kind::Class) && !cls.is(Kind::BuiltinName))
-        return raise_error("TypeError", fill("{}.__new__(X): X is not a type object ({})", type,
-                                             value::type_name(cls)));
+        return raise_error(Exc::TypeError, fill("{}.__new__(X): X is not a type object ({})", type,
+                                                value::type_name(cls)));
     const std::string_view name =
         cls.is(Kind::Class) ? value::python_type_name(cls) : value::name_text(cls);
     if (!cls.is(Kind::Class) || cls.as<value::ClassObject>()->body_type.is_none() ||
         !types::issubclass_builtin(cls.as<value::ClassObject>()->builtin_base, type)
              .value_or(false))
-        return raise_error(
-            "TypeError", fill("{}.__new__({}): {} is not a subtype of {}", type, name, name, type));
+        return raise_error(Exc::TypeError, fill("{}.__new__({}): {} is not a subtype of {}", type,
+                                                name, name, type));
     return eval::new_with_body(cls, rest);
 }
 
@@ -118,7 +118,7 @@ Result<Value> type_method(const Value& type, Symbol name) {
     const auto kind = kind_of_type(type_text);
     const bool construction = name == SYM___new__ || name == SYM___init__;
     if (!kind || (!construction && !find_method(*kind, name)))
-        return raise_error("AttributeError",
+        return raise_error(Exc::AttributeError,
                            fill("type object '{}' has no attribute '{}'", type_text, method));
     return value::make_name_pair(Kind::BuiltinTypeMethod, std::string(type_text),
                                  std::string(method));
@@ -135,12 +135,13 @@ Result<Value> call_type_method(const Value& callee, Args args) {
         return made;
     }
     if (args.positional.empty())
-        return raise_error("TypeError", fill("unbound method {}.{}() needs a {} as first argument",
-                                             type, method, type));
+        return raise_error(
+            Exc::TypeError,
+            fill("unbound method {}.{}() needs a {} as first argument", type, method, type));
     if (name == SYM___new__) return type_new_call(type, args);
     const Value& receiver = args.positional[0];
     if (!applies_to(type, receiver))
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("descriptor '{}' for '{}' objects doesn't apply to a '{}' object",
                                 method, type, value::python_type_name(receiver)));
     const Args rest{args.positional.subspan(1), args.keywords};
@@ -166,7 +167,7 @@ std::optional<Result<Value>> call_singleton_type(const Value& type, Args args) {
         return std::nullopt;
     }
     if (!args.positional.empty() || !args.keywords.empty())
-        return raise_error("TypeError", fill("{} takes no arguments", shown));
+        return raise_error(Exc::TypeError, fill("{} takes no arguments", shown));
     return made;
 }
 

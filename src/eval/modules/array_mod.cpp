@@ -18,26 +18,27 @@ constexpr std::string_view TYPECODES = "bBuhHiIlLqQfd";
 // checked as any later item is.
 Result<Value> array_new(Args args) {
     if (!args.keywords.empty())
-        return value::raise_error("TypeError", "array.array() takes no keyword arguments");
+        return value::raise_error(Exc::TypeError, "array.array() takes no keyword arguments");
     const std::size_t n = args.positional.size();
     if (n < 1 || n > 2)
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("array() takes at most 2 arguments ({} given)", n));
     const Value& code = args.positional[0];
     if (!code.is(Kind::String) || value::str_length(code) != 1)
         return value::raise_error(
-            "TypeError",
+            Exc::TypeError,
             fill("array() argument 1 must be a unicode character, not {}", value::type_name(code)));
     const char c = value::name_text(code)[0];
     if (TYPECODES.find(c) == std::string_view::npos)
-        return value::raise_error("ValueError",
+        return value::raise_error(Exc::ValueError,
                                   "bad typecode (must be b, B, u, h, H, i, I, l, L, q, Q, f or d)");
     Value array = QV_TRY(value::make_array(c));
     if (n == 2) {
         const Value& init = args.positional[1];
         if (init.is(Kind::String) && c != 'u')
             return value::raise_error(
-                "TypeError", fill("cannot use a str to initialize an array with typecode '{}'", c));
+                Exc::TypeError,
+                fill("cannot use a str to initialize an array with typecode '{}'", c));
         QV_TRY(functions::call_method(array, SYM_extend, Args{args.positional.subspan(1), {}}));
     }
     return array;

@@ -19,7 +19,7 @@ constexpr std::string_view STANDARD =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 EvalError binascii_error(std::string message) {
-    return value::raise_new("binascii.Error", std::move(message));
+    return value::raise_new(Exc::BinasciiError, std::move(message));
 }
 
 // The bytes of a bytes-like argument; `text` also accepts an ASCII str, as the decoders do.
@@ -29,16 +29,16 @@ Result<std::string_view> bytes_arg(const Value& given, bool text) {
     if (v.is(Kind::ByteArray)) return std::string_view(v.as<value::ByteArrayBody>()->bytes);
     if (text && v.is(Kind::String)) {
         if (!unicode::is_ascii(value::name_text(v)))
-            return value::raise_error("ValueError",
+            return value::raise_error(Exc::ValueError,
                                       "string argument should contain only ASCII characters");
         return value::name_text(v);
     }
     if (text)
-        return value::raise_error("TypeError", fill("argument should be a bytes-like object or "
-                                                    "ASCII string, not '{}'",
-                                                    value::type_name(v)));
+        return value::raise_error(Exc::TypeError, fill("argument should be a bytes-like object or "
+                                                       "ASCII string, not '{}'",
+                                                       value::type_name(v)));
     return value::raise_error(
-        "TypeError", fill("a bytes-like object is required, not '{}'", value::type_name(v)));
+        Exc::TypeError, fill("a bytes-like object is required, not '{}'", value::type_name(v)));
 }
 
 // The alphabet with its last two characters replaced by `altchars` when given.
@@ -47,7 +47,7 @@ Result<std::string> alphabet(const std::optional<Value>& altchars) {
     if (altchars && !altchars->is_none()) {
         const std::string_view alt = QV_TRY(bytes_arg(*altchars, true));
         if (alt.size() != 2)
-            return value::raise_error("ValueError",
+            return value::raise_error(Exc::ValueError,
                                       fill("invalid altchars: {}", QV_TRY(value::repr(*altchars))));
         a[62] = alt[0];
         a[63] = alt[1];

@@ -32,7 +32,7 @@ Result<Search> search_args(std::string_view name, Args args) {
     QV_TRY(functions::bind_args(name, args, NAMES, 2, out));
     Search s{*out[0], *out[1], 0, 0, Value()};
     if (out[2]) s.lo = QV_TRY(functions::index_value(*out[2]));
-    if (s.lo < 0) return value::raise_error("ValueError", "lo must be non-negative");
+    if (s.lo < 0) return value::raise_error(Exc::ValueError, "lo must be non-negative");
     if (out[3] && !out[3]->is_none()) {
         s.hi = QV_TRY(functions::index_value(*out[3]));
     } else {

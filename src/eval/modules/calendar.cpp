@@ -41,7 +41,7 @@ Result<std::int64_t> int_arg(const Value& v) {
 Result<std::vector<std::int64_t>> ints(std::string_view name, Args args, std::size_t n) {
     QV_TRY(functions::no_keywords(name, args));
     if (args.positional.size() != n)
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("{}() takes {} positional argument{} but {} were given",
                                        name, n, n == 1 ? "" : "s", args.positional.size()));
     std::vector<std::int64_t> out;
@@ -51,7 +51,7 @@ Result<std::vector<std::int64_t>> ints(std::string_view name, Args args, std::si
 
 Result<void> check_month(std::int64_t m) {
     if (m < 1 || m > 12)
-        return value::raise_error("ValueError", fill("bad month number {}; must be 1-12", m));
+        return value::raise_error(Exc::ValueError, fill("bad month number {}; must be 1-12", m));
     return {};
 }
 
@@ -66,7 +66,7 @@ Result<std::int64_t> weekday_of(std::int64_t y, std::int64_t m, std::int64_t d) 
     if (y < 1 || y > 9999) y = 2000 + ((y % 400) + 400) % 400;
     QV_TRY(check_month(m));
     if (d < 1 || d > days_in(y, m))
-        return value::raise_error("ValueError", "day is out of range for month");
+        return value::raise_error(Exc::ValueError, "day is out of range for month");
     const std::int64_t ordinal =
         value::days_from_civil({static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)});
     return (ordinal + 6) % 7;

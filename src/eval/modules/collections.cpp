@@ -21,8 +21,8 @@ namespace {
 // `container.update(*positional, **keywords)`; CPython's count message for a surplus.
 Result<Value> fill_by_update(Value container, std::string_view what, Args args) {
     if (args.positional.size() > 1)
-        return value::raise_error("TypeError", fill("{} expected at most 1 arguments, got {}", what,
-                                                    args.positional.size()));
+        return value::raise_error(Exc::TypeError, fill("{} expected at most 1 arguments, got {}",
+                                                       what, args.positional.size()));
     if (!args.positional.empty() || !args.keywords.empty())
         QV_TRY(functions::call_method(container, SYM_update, args));
     return container;
@@ -30,7 +30,7 @@ Result<Value> fill_by_update(Value container, std::string_view what, Args args) 
 
 Result<Value> counter_new(Args args) {
     if (args.positional.size() > 1)
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("Counter.__init__() takes from 1 to 2 positional arguments "
                                        "but {} were given",
                                        args.positional.size() + 1));
@@ -70,7 +70,7 @@ Result<Value> defaultdict_new(Args args) {
     Value factory;
     if (!args.positional.empty()) factory = args.positional[0];
     if (!is_callable_or_none(factory))
-        return value::raise_error("TypeError", "first argument must be callable or None");
+        return value::raise_error(Exc::TypeError, "first argument must be callable or None");
     Value d = QV_TRY(value::make_defaultdict(std::move(factory)));
     const Args rest{args.positional.empty() ? args.positional : args.positional.subspan(1),
                     args.keywords};
@@ -86,9 +86,9 @@ Result<Value> deque_new(Args args) {
     if (out[1]) out[1] = eval::without_body(*out[1]);
     if (out[1] && !out[1]->is_none()) {
         if (!out[1]->is(Kind::Int) && !out[1]->is(Kind::Bool))
-            return value::raise_error("TypeError", "an integer is required");
+            return value::raise_error(Exc::TypeError, "an integer is required");
         const std::int64_t n = out[1]->int_value();
-        if (n < 0) return value::raise_error("ValueError", "maxlen must be non-negative");
+        if (n < 0) return value::raise_error(Exc::ValueError, "maxlen must be non-negative");
         maxlen = static_cast<std::uint64_t>(n);
     }
     std::vector<Value> items;

@@ -43,7 +43,7 @@ Result<Value> nullcontext_new(Args args) {
 // arguments and its generator wrapped, not started.
 Result<Value> generator_manager_new(Args args) {
     if (args.positional.empty())
-        return value::raise_error("TypeError", "_GeneratorContextManager() missing function");
+        return value::raise_error(Exc::TypeError, "_GeneratorContextManager() missing function");
     Value gen = QV_TRY(
         functions::call_value(args.positional[0], Args{args.positional.subspan(1), args.keywords}));
     return marker("_GeneratorContextManager", "gen", std::move(gen));
@@ -56,7 +56,8 @@ Result<Value> redirect_stdout_new(Args args) {
     std::optional<Value> out[1];
     QV_TRY(functions::bind_args("redirect_stdout", args, NAMES, 1, out));
     if (!out[0]->is(Kind::StringIO))
-        return value::raise_error("TypeError", "redirect_stdout() requires an io.StringIO target");
+        return value::raise_error(Exc::TypeError,
+                                  "redirect_stdout() requires an io.StringIO target");
     return marker("redirect_stdout", "target", std::move(*out[0]));
 }
 

@@ -179,14 +179,14 @@ private:
 Result<Value> copy(Args args) {
     if (args.positional.size() != 1 || !args.keywords.empty())
         return value::raise_error(
-            "TypeError",
+            Exc::TypeError,
             fill("copy() takes 1 positional argument but {} were given", args.positional.size()));
     return shallow_copy(args.positional[0]);
 }
 
 Result<Value> deepcopy(Args args) {
     if (args.positional.empty() || args.positional.size() > 2)
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   "deepcopy() missing 1 required positional argument: 'x'");
     return DeepCopy().copy(args.positional[0]);
 }

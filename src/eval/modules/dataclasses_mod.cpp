@@ -43,7 +43,7 @@ Result<void> read_options(std::string_view fn, std::span<const Kwarg> keywords,
         if (!target) {
             if (name == "weakref_slot") continue;
             return value::raise_error(
-                "TypeError", fill("{}() got an unexpected keyword argument '{}'", fn, name));
+                Exc::TypeError, fill("{}() got an unexpected keyword argument '{}'", fn, name));
         }
         *target = QV_TRY(truthy(k.value));
     }
@@ -69,7 +69,7 @@ Result<Value> dc_dataclass(Args args) {
     QV_TRY(read_options("dataclass", args.keywords, o));
     if (pos.size() == 1) return make_dataclass(pos[0], o);
     if (!pos.empty())
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("dataclass() takes from 0 to 1 positional arguments but {} "
                                        "were given",
                                        pos.size()));
@@ -100,7 +100,8 @@ Result<Value> dc_fields(Args args) {
     const Value* v = QV_TRY(need_arg("fields", args, 0));
     const Value cls = dataclass_of(*v);
     if (cls.is_none())
-        return value::raise_error("TypeError", "must be called with a dataclass type or instance");
+        return value::raise_error(Exc::TypeError,
+                                  "must be called with a dataclass type or instance");
     return field_values(cls);
 }
 
@@ -164,7 +165,7 @@ Result<Value> convert(const Value& v, bool as_dict) {
 Result<Value> instance_arg(std::string_view fn, Args args) {
     const Value* v = QV_TRY(need_arg(fn, args, 0));
     if (!v->is(Kind::Instance) || dataclass_of(*v).is_none())
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("{}() should be called on dataclass instances", fn));
     return *v;
 }
@@ -189,7 +190,7 @@ Result<Value> dc_replace(Args args) {
         if (f.init_only) continue;
         if (!f.init) {
             if (changed)
-                return value::raise_error("ValueError",
+                return value::raise_error(Exc::ValueError,
                                           fill("field {} is declared with init=False, it cannot be "
                                                "specified with replace()",
                                                symbol_text(f.name)));
@@ -244,8 +245,7 @@ Result<std::optional<Value>> dc_constant(std::string_view name) {
     if (name == "MISSING") return QV_TRY(missing_sentinel());
     if (name == "KW_ONLY") return QV_TRY(value::make_str("dataclasses.KW_ONLY", Kind::Type));
     if (name == "InitVar") return QV_TRY(value::make_str("dataclasses.InitVar", Kind::Type));
-    if (name == "FrozenInstanceError")
-        return exception_type_value(*find_exception_type("dataclasses.FrozenInstanceError"));
+    if (name == "FrozenInstanceError") return exc_type_value(Exc::FrozenInstanceError);
     return std::nullopt;
 }
 

@@ -162,14 +162,14 @@ Result<Value> iso_text(Args args) {
     std::optional<Value> out[1];
     QV_TRY(functions::bind_args("fromisoformat", args, NAMES, 1, out));
     if (!out[0]->is(Kind::String))
-        return value::raise_error("TypeError", "fromisoformat: argument must be str");
+        return value::raise_error(Exc::TypeError, "fromisoformat: argument must be str");
     return *out[0];
 }
 
 std::unexpected<EvalError> invalid(const Value& text) {
     auto repr = value::repr(text);
     if (!repr) return std::unexpected(std::move(repr).error());
-    return value::raise_error("ValueError", fill("Invalid isoformat string: {}", *repr));
+    return value::raise_error(Exc::ValueError, fill("Invalid isoformat string: {}", *repr));
 }
 
 Result<Value> clock_timezone(const ClockParse& c) {

@@ -26,9 +26,10 @@ Result<std::int64_t> int_field(const Value& given) {
     const Value& v = without_body(given);
     if (v.is(Kind::Int) || v.is(Kind::Bool)) return v.int_value();
     if (v.is(Kind::BigInt))
-        return value::raise_error("OverflowError", "Python int too large to convert to C int");
-    return value::raise_error("TypeError", fill("'{}' object cannot be interpreted as an integer",
-                                                value::type_name(given)));
+        return value::raise_error(Exc::OverflowError, "Python int too large to convert to C int");
+    return value::raise_error(
+        Exc::TypeError,
+        fill("'{}' object cannot be interpreted as an integer", value::type_name(given)));
 }
 
 Result<CivilDate> checked_date(const Value& year, const Value& month, const Value& day) {
@@ -86,14 +87,14 @@ Result<CivilDate> ordinal_arg(Args args) {
     QV_TRY(functions::no_keywords("fromordinal", args));
     if (args.positional.size() != 1)
         return value::raise_error(
-            "TypeError",
+            Exc::TypeError,
             fill("fromordinal() takes exactly 1 argument ({} given)", args.positional.size()));
     const Value& n = args.positional[0];
     if (n.is(Kind::BigInt))
-        return value::raise_error("OverflowError", "Python int too large to convert to C long");
+        return value::raise_error(Exc::OverflowError, "Python int too large to convert to C long");
     const std::int64_t ordinal = QV_TRY(int_field(n));
     if (ordinal > INT32_MAX)
-        return value::raise_error("OverflowError", "signed integer is greater than maximum");
+        return value::raise_error(Exc::OverflowError, "signed integer is greater than maximum");
     return checked_ordinal(ordinal);
 }
 
@@ -117,21 +118,21 @@ Result<CivilDate> isocalendar_args(Args args) {
         if (out[i]->is(Kind::BigInt) ||
             ((out[i]->is(Kind::Int)) &&
              (out[i]->int_value() > INT32_MAX || out[i]->int_value() < INT32_MIN)))
-            return value::raise_error("ValueError", "ISO calendar component out of range");
+            return value::raise_error(Exc::ValueError, "ISO calendar component out of range");
         parts[i] = QV_TRY(int_field(*out[i]));
     }
     const auto [year, week, day] = parts;
     if (year < 1 || year > 9999)
-        return value::raise_error("ValueError", fill("Year is out of range: {}", year));
+        return value::raise_error(Exc::ValueError, fill("Year is out of range: {}", year));
     const std::int64_t jan1 = value::days_from_civil({static_cast<int>(year), 1, 1});
     const std::int64_t jan1_weekday = (jan1 + 6) % 7;
     if (week <= 0 || week >= 53) {
         // Week 53 exists in years starting on a Thursday, or on a Wednesday in leap years.
         if (week != 53 || !(jan1_weekday == 3 || (jan1_weekday == 2 && is_leap(year))))
-            return value::raise_error("ValueError", fill("Invalid week: {}", week));
+            return value::raise_error(Exc::ValueError, fill("Invalid week: {}", week));
     }
     if (day <= 0 || day >= 8)
-        return value::raise_error("ValueError", fill("Invalid day: {} (range is [1, 7])", day));
+        return value::raise_error(Exc::ValueError, fill("Invalid day: {} (range is [1, 7])", day));
     // The Monday of week 1: the week holding the year's first Thursday.
     const std::int64_t week1_monday = jan1 - jan1_weekday + (jan1_weekday > 3 ? 7 : 0);
     return checked_ordinal(week1_monday + (week - 1) * 7 + day - 1);
@@ -155,11 +156,11 @@ Result<Value> datetime_combine(Args args) {
     const Value& clock = *out[1];
     if (!day.is(Kind::Date) && !day.is(Kind::DateTime))
         return value::raise_error(
-            "TypeError",
+            Exc::TypeError,
             fill("combine() argument 1 must be datetime.date, not {}", value::type_name(day)));
     if (!clock.is(Kind::Time))
         return value::raise_error(
-            "TypeError",
+            Exc::TypeError,
             fill("combine() argument 2 must be datetime.time, not {}", value::type_name(clock)));
     const CivilDate d = day.is(Kind::Date) ? value::date_of(day) : value::datetime_date(day);
     const auto offset = QV_TRY(checked_tzinfo(out[2]));
@@ -186,12 +187,12 @@ Result<Value> timedelta_new(Args args) {
         } else if (v.is(Kind::Float)) {
             const double whole = std::trunc(v.float_value());
             if (!std::isfinite(whole) || std::fabs(whole) > 1e15)
-                return value::raise_error("OverflowError",
+                return value::raise_error(Exc::OverflowError,
                                           "cannot convert float infinity to integer");
             exact += static_cast<__int128>(whole) * UNITS[i];
             fractional += (v.float_value() - whole) * static_cast<double>(UNITS[i]);
         } else {
-            return value::raise_error("TypeError",
+            return value::raise_error(Exc::TypeError,
                                       fill("unsupported type for timedelta {} component: {}",
                                            NAMES[i], value::type_name(*out[i])));
         }
@@ -203,10 +204,10 @@ Result<Value> timedelta_new(Args args) {
     __int128 days = exact / day;
     if (exact % day < 0) --days;
     if (days > MAX_DAYS || days < -MAX_DAYS)
-        return value::raise_error("OverflowError", fill("days={}; must have magnitude <= {}",
-                                                        static_cast<long long>(days), MAX_DAYS));
+        return value::raise_error(Exc::OverflowError, fill("days={}; must have magnitude <= {}",
+                                                           static_cast<long long>(days), MAX_DAYS));
     if (exact > INT64_MAX || exact < INT64_MIN)
-        return value::raise_error("OverflowError", "timedelta result out of range");
+        return value::raise_error(Exc::OverflowError, "timedelta result out of range");
     return value::make_timedelta(static_cast<std::int64_t>(exact));
 }
 
@@ -216,7 +217,7 @@ Result<Value> timezone_new(Args args) {
     std::optional<Value> out[2];
     QV_TRY(functions::bind_args("timezone", args, NAMES, 1, out));
     if (!out[0]->is(Kind::TimeDelta))
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("timezone() argument 1 must be datetime.timedelta, not {}",
                                        value::type_name(*out[0])));
     return checked_timezone(value::timedelta_us(*out[0]));
@@ -267,10 +268,10 @@ int days_in_month(std::int64_t y, std::int64_t m) {
 
 Result<CivilDate> checked_civil(std::int64_t y, std::int64_t m, std::int64_t d) {
     if (y < 1 || y > 9999)
-        return value::raise_error("ValueError", fill("year {} is out of range", y));
-    if (m < 1 || m > 12) return value::raise_error("ValueError", "month must be in 1..12");
+        return value::raise_error(Exc::ValueError, fill("year {} is out of range", y));
+    if (m < 1 || m > 12) return value::raise_error(Exc::ValueError, "month must be in 1..12");
     if (d < 1 || d > days_in_month(y, m))
-        return value::raise_error("ValueError", "day is out of range for month");
+        return value::raise_error(Exc::ValueError, "day is out of range for month");
     return CivilDate{static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)};
 }
 
@@ -283,7 +284,7 @@ Result<std::int64_t> checked_clock(std::int64_t hour, std::int64_t minute, std::
     std::int64_t us = 0;
     for (std::size_t i = 0; i < 4; ++i) {
         if (parts[i] < 0 || parts[i] > LIMITS[i])
-            return value::raise_error("ValueError",
+            return value::raise_error(Exc::ValueError,
                                       fill("{} must be in 0..{}", NAMES[i], LIMITS[i]));
         us += parts[i] * UNITS[i];
     }
@@ -292,7 +293,7 @@ Result<std::int64_t> checked_clock(std::int64_t hour, std::int64_t minute, std::
 
 Result<Value> checked_timezone(std::int64_t us) {
     if (us <= -value::US_PER_DAY || us >= value::US_PER_DAY)
-        return value::raise_error("ValueError",
+        return value::raise_error(Exc::ValueError,
                                   fill("offset must be a timedelta strictly between "
                                        "-timedelta(hours=24) and timedelta(hours=24), not {}.",
                                        value::timedelta_repr(us)));
@@ -300,10 +301,10 @@ Result<Value> checked_timezone(std::int64_t us) {
 }
 
 Result<CivilDate> checked_ordinal(std::int64_t ordinal) {
-    if (ordinal < 1) return value::raise_error("ValueError", "ordinal must be >= 1");
+    if (ordinal < 1) return value::raise_error(Exc::ValueError, "ordinal must be >= 1");
     const CivilDate d = value::civil_from_days(ordinal);
     if (d.year > 9999)
-        return value::raise_error("ValueError", fill("year {} is out of range", d.year));
+        return value::raise_error(Exc::ValueError, fill("year {} is out of range", d.year));
     return d;
 }
 

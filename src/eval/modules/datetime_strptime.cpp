@@ -397,7 +397,7 @@ Result<void> read_offset(const Text& whole, const Capture& cap, Parsed& p) {
         if (z.size() > 5) {
             if (z[5] != ':')
                 return value::raise_error(
-                    "ValueError",
+                    Exc::ValueError,
                     fill("Inconsistent use of : in {}", encode_text(whole, cap.start, cap.end)));
             z.erase(5, 1);
         }
@@ -486,21 +486,21 @@ std::int64_t julian_from_week(std::int64_t first_weekday, std::int64_t week, std
 Result<Value> build(Parsed p) {
     if (!p.year && p.iso_year) {
         if (!p.iso_week || !p.weekday)
-            return value::raise_error("ValueError",
+            return value::raise_error(Exc::ValueError,
                                       "ISO year directive '%G' must be used with the ISO week "
                                       "directive '%V' and a weekday directive ('%A', '%a', "
                                       "'%w', or '%u').");
         if (p.julian)
-            return value::raise_error("ValueError",
+            return value::raise_error(Exc::ValueError,
                                       "Day of the year directive '%j' is not compatible with ISO "
                                       "year directive '%G'. Use '%Y' instead.");
     } else if (!p.week_of_year && p.iso_week) {
         if (!p.weekday)
-            return value::raise_error("ValueError",
+            return value::raise_error(Exc::ValueError,
                                       "ISO week directive '%V' must be used with the ISO year "
                                       "directive '%G' and a weekday directive ('%A', '%a', "
                                       "'%w', or '%u').");
-        return value::raise_error("ValueError",
+        return value::raise_error(Exc::ValueError,
                                   "ISO week directive '%V' is incompatible with the year "
                                   "directive '%Y'. Use the ISO year '%G' instead.");
     }
@@ -560,11 +560,11 @@ Result<Value> datetime_strptime(Args args) {
     QV_TRY(functions::no_keywords("strptime", args));
     if (args.positional.size() != 2)
         return value::raise_error(
-            "TypeError",
+            Exc::TypeError,
             fill("strptime() takes exactly 2 arguments ({} given)", args.positional.size()));
     for (std::size_t i = 0; i < 2; ++i) {
         if (!args.positional[i].is(Kind::String))
-            return value::raise_error("TypeError",
+            return value::raise_error(Exc::TypeError,
                                       fill("strptime() argument {} must be str, not {}", i + 1,
                                            value::type_name(args.positional[i])));
     }
@@ -573,23 +573,23 @@ Result<Value> datetime_strptime(Args args) {
     Compiled compiled;
     if (const auto bad = compile_format(compiled, decode_text(value::str_view(format)))) {
         if (*bad == U'\0')
-            return value::raise_error("ValueError",
+            return value::raise_error(Exc::ValueError,
                                       fill("stray % in format '{}'", value::str_view(format)));
         std::string name;
         unicode::append_utf8(name, *bad == '\\' ? U'%' : *bad);
-        return value::raise_error("ValueError", fill("'{}' is a bad directive in format '{}'", name,
-                                                     value::str_view(format)));
+        return value::raise_error(Exc::ValueError, fill("'{}' is a bad directive in format '{}'",
+                                                        name, value::str_view(format)));
     }
-    if (compiled.redefinition) return value::raise_error("re.error", *compiled.redefinition);
+    if (compiled.redefinition) return value::raise_error(Exc::ReError, *compiled.redefinition);
     const Text text = decode_text(value::str_view(data));
     const auto found = QV_TRY(match(compiled, text));
     if (!found)
-        return value::raise_error("ValueError",
+        return value::raise_error(Exc::ValueError,
                                   fill("time data {} does not match format {}",
                                        QV_TRY(value::repr(data)), QV_TRY(value::repr(format))));
     if (found->second != text.size())
-        return value::raise_error(
-            "ValueError", fill("unconverted data remains: {}", encode_text(text, found->second)));
+        return value::raise_error(Exc::ValueError, fill("unconverted data remains: {}",
+                                                        encode_text(text, found->second)));
     return build(QV_TRY(read_groups(text, found->first)));
 }
 

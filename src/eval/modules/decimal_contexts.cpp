@@ -243,7 +243,7 @@ Result<Value> decimal_getcontext(Args args) {
 Result<Value> decimal_setcontext(Args args) {
     QV_TRY(functions::exactly_one("setcontext", args));
     if (!is_instance_of(args.positional[0], "decimal.Context"))
-        return value::raise_error("TypeError", "argument must be a context");
+        return value::raise_error(Exc::TypeError, "argument must be a context");
     state::current().decimal_context = args.positional[0];
     return Value();
 }
@@ -255,7 +255,7 @@ Result<Value> decimal_localcontext(Args args) {
     std::optional<Value> out[3];
     QV_TRY(functions::bind_args("localcontext", args, NAMES, 0, out));
     if (given(out[0]) && !is_instance_of(*out[0], "decimal.Context"))
-        return value::raise_error("TypeError", "optional argument must be a context");
+        return value::raise_error(Exc::TypeError, "optional argument must be a context");
     // The overrides are checked now, on a context of their own.
     if (given(out[1]) || given(out[2]))
         QV_TRY(make_context(given(out[1]) ? *out[1] : Value(), given(out[2]) ? *out[2] : Value()));

@@ -24,9 +24,9 @@ Result<Value> decimal_new(Args args) {
     Value d = QV_TRY(decimal::decimal_from_value(without_body(*out[0])));
     if (d.is(Kind::NotImplemented)) {
         if (out[0]->is(Kind::List) || out[0]->is(Kind::Tuple))
-            return value::raise_error("ValueError", "argument must be a sequence of length 3");
+            return value::raise_error(Exc::ValueError, "argument must be a sequence of length 3");
         return value::raise_error(
-            "TypeError",
+            Exc::TypeError,
             fill("conversion from {} to Decimal is not supported", value::type_name(*out[0])));
     }
     return d;
@@ -37,7 +37,7 @@ Result<Value> decimal_from_float(Args args) {
     QV_TRY(functions::exactly_one("from_float", args));
     const Value& v = args.positional[0];
     if (!v.is(Kind::Float) && !v.is(Kind::Int) && !v.is(Kind::BigInt) && !v.is(Kind::Bool))
-        return value::raise_error("TypeError", "argument must be int or float");
+        return value::raise_error(Exc::TypeError, "argument must be int or float");
     return decimal::decimal_from_value(v);
 }
 
@@ -52,8 +52,8 @@ Result<std::optional<Value>> decimal_constant(std::string_view name) {
         if (r == name) return value::make_str(r);
     }
     // The signals are exception classes of the builtin table, named "decimal.X".
-    if (auto index = find_exception_type(fill("decimal.{}", name)))
-        return exception_type_value(*index);
+    if (const std::optional<Exc> kind = find_exc(fill("decimal.{}", name)))
+        return exc_type_value(*kind);
     return std::nullopt;
 }
 

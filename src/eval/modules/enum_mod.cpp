@@ -16,7 +16,7 @@ namespace {
 Result<Value> enum_unique(Args args) {
     const Value* cls = QV_TRY(need_arg("unique", args, 0));
     if (!cls->is(Kind::Class) || !cls->as<value::ClassObject>()->enum_kind)
-        return value::raise_error("TypeError", "unique() expects an enum class");
+        return value::raise_error(Exc::TypeError, "unique() expects an enum class");
     const auto& c = *cls->as<value::ClassObject>();
     std::string aliases;
     for (const auto& [name, v] : c.dict.entries()) {
@@ -29,7 +29,7 @@ Result<Value> enum_unique(Args args) {
     }
     if (!aliases.empty())
         return value::raise_error(
-            "ValueError", fill("duplicate values found in <enum '{}'>: {}", c.name, aliases));
+            Exc::ValueError, fill("duplicate values found in <enum '{}'>: {}", c.name, aliases));
     return *cls;
 }
 

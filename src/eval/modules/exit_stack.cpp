@@ -107,7 +107,7 @@ Result<Value> enter(Args args) {
     const Value& cm = args.positional[0];
     if (!has_special_method(cm, SYM___enter__) || !has_special_method(cm, SYM___exit__))
         return value::raise_error(
-            "TypeError",
+            Exc::TypeError,
             fill("'{}' object does not support the context manager protocol", class_path(cm)));
     return call_context_method(cm, SYM___enter__, {});
 }

@@ -27,7 +27,7 @@ Result<Value> from_typed(std::string_view method, std::string_view wanted, Kind 
     QV_TRY(functions::exactly_one(fill("Fraction.{}", method), args));
     const Value& v = args.positional[0];
     if (!v.is(kind) && !v.is(Kind::Int) && !v.is(Kind::BigInt) && !v.is(Kind::Bool))
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("Fraction.{}() only takes {}, not {} ({})", method, wanted,
                                        QV_TRY(value::repr(v)), value::type_name(v)));
     return fraction::fraction_from_value(v);

@@ -44,7 +44,7 @@ constexpr Function SD_REGISTER_TYPED{{"functools", "_sd_register_typed"}, sd_reg
 constexpr Function SD_DISPATCH{{"functools", "_sd_dispatch"}, sd_dispatch};
 
 EvalError type_error(std::string message) {
-    return value::raise_new("TypeError", std::move(message));
+    return value::raise_new(Exc::TypeError, std::move(message));
 }
 
 // partial(func, /, *args, **keywords): a partial of a partial is flattened into one, its

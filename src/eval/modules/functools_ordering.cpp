@@ -41,7 +41,7 @@ def cmp_to_key(mycmp):
 
 Result<Value> cmp_to_key(Args args) {
     if (args.positional.size() + args.keywords.size() != 1)
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   "cmp_to_key() missing required argument 'mycmp' (pos 1)");
     const Value maker =
         QV_TRY(library_definition("functools.cmp_to_key", "cmp_to_key", CMP_TO_KEY));
@@ -51,7 +51,7 @@ Result<Value> cmp_to_key(Args args) {
 // total_ordering(cls): the class must define or inherit one ordering.
 Result<Value> total_ordering(Args args) {
     if (args.positional.size() != 1 || !args.positional[0].is(Kind::Class))
-        return value::raise_error("TypeError", "total_ordering() argument must be a class");
+        return value::raise_error(Exc::TypeError, "total_ordering() argument must be a class");
     QV_TRY(add_total_ordering(args.positional[0]));
     return args.positional[0];
 }

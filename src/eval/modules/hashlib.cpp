@@ -27,9 +27,9 @@ Result<Value> new_digest(std::string_view algorithm, const std::optional<Value>&
         else if (d.is(Kind::ByteArray))
             bytes = d.as<value::ByteArrayBody>()->bytes;
         else if (d.is(Kind::String))
-            return value::raise_error("TypeError", "Strings must be encoded before hashing");
+            return value::raise_error(Exc::TypeError, "Strings must be encoded before hashing");
         else
-            return value::raise_error("TypeError", "object supporting the buffer API required");
+            return value::raise_error(Exc::TypeError, "object supporting the buffer API required");
     }
     return value::make_hash_digest(std::string(algorithm), std::move(bytes));
 }
@@ -48,14 +48,14 @@ Result<Value> hashlib_new(Args args) {
     std::optional<Value> out[2];
     QV_TRY(functions::bind_args("new", args, NAMES, 1, out));
     if (!out[0]->is(Kind::String))
-        return value::raise_error("TypeError", fill("new() argument 'name' must be str, not {}",
-                                                    value::type_name(*out[0])));
+        return value::raise_error(Exc::TypeError, fill("new() argument 'name' must be str, not {}",
+                                                       value::type_name(*out[0])));
     std::string name(value::name_text(*out[0]));
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (std::string_view a : ALGORITHMS) {
         if (a == name) return new_digest(a, out[1]);
     }
-    return value::raise_error("ValueError", fill("unsupported hash type {}", name));
+    return value::raise_error(Exc::ValueError, fill("unsupported hash type {}", name));
 }
 
 Result<std::optional<Value>> hashlib_constant(std::string_view name) {

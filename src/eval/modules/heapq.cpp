@@ -25,7 +25,7 @@ Result<bool> less(const Value& a, const Value& b) {
 // A comparison may run user code that resizes the list; CPython refuses to go on then.
 Result<void> check_size(const ListBody& heap, std::size_t size) {
     if (heap.items.size() != size)
-        return value::raise_error("RuntimeError", "list changed size during iteration");
+        return value::raise_error(Exc::RuntimeError, "list changed size during iteration");
     return {};
 }
 
@@ -69,16 +69,16 @@ Result<ListBody*> heap_arg(std::string_view name, Args args, std::size_t count) 
     if (args.positional.size() != count) {
         if (count == 1)
             return value::raise_error(
-                "TypeError",
+                Exc::TypeError,
                 fill("{}() takes exactly one argument ({} given)", name, args.positional.size()));
-        return value::raise_error("TypeError", fill("{} expected {} arguments, got {}", name, count,
-                                                    args.positional.size()));
+        return value::raise_error(Exc::TypeError, fill("{} expected {} arguments, got {}", name,
+                                                       count, args.positional.size()));
     }
     const Value& heap = without_body(args.positional[0]);
     if (!heap.is(Kind::List))
-        return value::raise_error("TypeError", fill("{}() argument{} must be list, not {}", name,
-                                                    count == 1 ? "" : " 1",
-                                                    value::type_name(args.positional[0])));
+        return value::raise_error(Exc::TypeError, fill("{}() argument{} must be list, not {}", name,
+                                                       count == 1 ? "" : " 1",
+                                                       value::type_name(args.positional[0])));
     return value::list_body(heap);
 }
 
@@ -91,7 +91,7 @@ Result<Value> heappush(Args args) {
 
 Result<Value> heappop(Args args) {
     ListBody& heap = *QV_TRY(heap_arg("heappop", args, 1));
-    if (heap.items.empty()) return value::raise_error("IndexError", "index out of range");
+    if (heap.items.empty()) return value::raise_error(Exc::IndexError, "index out of range");
     Value last = value::list_pop(heap, heap.items.size() - 1);
     if (heap.items.empty()) return last;
     Value top = std::exchange(heap.items[0], std::move(last));
@@ -101,7 +101,7 @@ Result<Value> heappop(Args args) {
 
 Result<Value> heapreplace(Args args) {
     ListBody& heap = *QV_TRY(heap_arg("heapreplace", args, 2));
-    if (heap.items.empty()) return value::raise_error("IndexError", "index out of range");
+    if (heap.items.empty()) return value::raise_error(Exc::IndexError, "index out of range");
     Value top = heap.items[0];
     QV_TRY(value::list_set(heap, 0, args.positional[1]));
     QV_TRY(sift_up(heap, 0));

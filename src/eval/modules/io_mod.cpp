@@ -24,16 +24,16 @@ Result<Value> stringio_new(Args args) {
         translate = true;
     } else if (out[1]) {
         if (!out[1]->is(Kind::String))
-            return value::raise_error("TypeError", fill("newline must be str or None, not {}",
-                                                        value::type_name(*out[1])));
+            return value::raise_error(Exc::TypeError, fill("newline must be str or None, not {}",
+                                                           value::type_name(*out[1])));
         newline = std::string(value::str_view(*out[1]));
         if (newline != "" && newline != "\n" && newline != "\r" && newline != "\r\n")
             return value::raise_error(
-                "ValueError", fill("illegal newline value: {}", QV_TRY(value::repr(*out[1]))));
+                Exc::ValueError, fill("illegal newline value: {}", QV_TRY(value::repr(*out[1]))));
     }
     if (out[0] && !out[0]->is_none() && !out[0]->is(Kind::String))
-        return value::raise_error("TypeError", fill("initial_value must be str or None, not {}",
-                                                    value::type_name(*out[0])));
+        return value::raise_error(Exc::TypeError, fill("initial_value must be str or None, not {}",
+                                                       value::type_name(*out[0])));
     Value stream = QV_TRY(value::make_stringio());
     auto& body = *stream.as<value::StringIoBody>();
     body.newline = std::move(newline);

@@ -26,7 +26,7 @@ namespace {
 using value::LazyKind;
 
 EvalError type_error(std::string message) {
-    return value::raise_new("TypeError", std::move(message));
+    return value::raise_new(Exc::TypeError, std::move(message));
 }
 
 Result<Value> call1(const Value& f, const Value& a) {
@@ -37,7 +37,7 @@ Result<Value> call1(const Value& f, const Value& a) {
 Result<std::optional<std::size_t>> length_arg(const std::optional<Value>& v) {
     if (!v || v->is_none()) return std::nullopt;
     const std::int64_t r = QV_TRY(functions::index_value(*v));
-    if (r < 0) return value::raise_error("ValueError", "r must be non-negative");
+    if (r < 0) return value::raise_error(Exc::ValueError, "r must be non-negative");
     return static_cast<std::size_t>(r);
 }
 
@@ -81,7 +81,7 @@ Result<Value> product(Args args) {
                 fill("'{}' is an invalid keyword argument for product()", symbol_text(k.name))));
         repeat = QV_TRY(functions::index_value(k.value));
         if (repeat < 0)
-            return value::raise_error("ValueError", "repeat argument cannot be negative");
+            return value::raise_error(Exc::ValueError, "repeat argument cannot be negative");
     }
     std::vector<std::vector<Value>> pools;
     for (const Value& it : args.positional) pools.push_back(QV_TRY(collect(it)));
@@ -349,7 +349,7 @@ Result<Value> batched(Args args) {
     std::optional<Value> out[2];
     QV_TRY(functions::bind_args("batched", args, NAMES, 2, out));
     const std::int64_t n = QV_TRY(functions::index_value(*out[1]));
-    if (n < 1) return value::raise_error("ValueError", "n must be at least one");
+    if (n < 1) return value::raise_error(Exc::ValueError, "n must be at least one");
     const std::vector<Value> all = QV_TRY(collect(*out[0]));
     std::vector<Value> items;
     for (std::size_t i = 0; i < all.size(); i += static_cast<std::size_t>(n)) {
@@ -367,15 +367,15 @@ Result<std::optional<std::int64_t>> slice_bound(const Value& given, std::string_
     if (v.is_none()) return std::nullopt;
     if (!v.is(Kind::Int) && !v.is(Kind::Bool))
         return value::raise_error(
-            "ValueError", fill("{} argument for islice() must be None or an integer: 0 <= x "
-                               "<= sys.maxsize.",
-                               what));
+            Exc::ValueError, fill("{} argument for islice() must be None or an integer: 0 <= x "
+                                  "<= sys.maxsize.",
+                                  what));
     const std::int64_t n = v.int_value();
     if (n < 0)
         return value::raise_error(
-            "ValueError", fill("{} argument for islice() must be None or an integer: 0 <= x "
-                               "<= sys.maxsize.",
-                               what));
+            Exc::ValueError, fill("{} argument for islice() must be None or an integer: 0 <= x "
+                                  "<= sys.maxsize.",
+                                  what));
     return n;
 }
 
@@ -396,7 +396,7 @@ Result<Value> islice(Args args) {
         if (n == 4) {
             const auto s = QV_TRY(slice_bound(args.positional[3], "Step"));
             if (s && *s == 0)
-                return value::raise_error("ValueError",
+                return value::raise_error(Exc::ValueError,
                                           "Step for islice() must be a positive integer or None.");
             step = s.value_or(1);
         }
@@ -421,7 +421,7 @@ Result<Value> tee(Args args) {
                                     args.positional.empty() ? "" : "s", args.positional.size())));
     std::int64_t n = 2;
     if (args.positional.size() == 2) n = QV_TRY(functions::index_value(args.positional[1]));
-    if (n < 0) return value::raise_error("ValueError", "n must be >= 0");
+    if (n < 0) return value::raise_error(Exc::ValueError, "n must be >= 0");
     const std::vector<Value> all = QV_TRY(collect(args.positional[0]));
     std::vector<Value> out;
     for (std::int64_t i = 0; i < n; ++i) out.push_back(QV_TRY(lazy(LazyKind::Tee, all)));

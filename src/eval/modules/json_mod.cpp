@@ -85,7 +85,8 @@ Result<void> write_float(std::string& out, double d, const WriteOptions& o) {
         return {};
     }
     if (!o.allow_nan)
-        return value::raise_error("ValueError", "Out of range float values are not JSON compliant");
+        return value::raise_error(Exc::ValueError,
+                                  "Out of range float values are not JSON compliant");
     out += std::isnan(d) ? "NaN" : (d > 0 ? "Infinity" : "-Infinity");
     return {};
 }
@@ -121,7 +122,7 @@ private:
             if (const Value* body = builtin_body(k)) return key_text(*body);
             if (o_.skipkeys) return std::nullopt;
             return value::raise_error(
-                "TypeError",
+                Exc::TypeError,
                 fill("keys must be str, int, float, bool or None, not {}", value::type_name(k)));
         }
     }
@@ -129,7 +130,7 @@ private:
     // Containers are entered once at a time: a container met again inside itself is a cycle.
     Result<void> enter(const Value& v) {
         if (!active_.insert(v.object()).second)
-            return value::raise_error("ValueError", "Circular reference detected");
+            return value::raise_error(Exc::ValueError, "Circular reference detected");
         return {};
     }
 
@@ -226,7 +227,7 @@ private:
         }
         if (o_.default_fn.is_none())
             return value::raise_error(
-                "TypeError",
+                Exc::TypeError,
                 fill("Object of type {} is not JSON serializable", value::python_type_name(v)));
         if (v.is_object()) QV_TRY(enter(v));
         const Value replaced =
@@ -253,7 +254,7 @@ Result<Value> dumps(Args args) {
         "cls", "indent",   "separators",   "default",        "sort_keys"};
     if (args.positional.size() > 1)
         return value::raise_error(
-            "TypeError",
+            Exc::TypeError,
             fill("dumps() takes 1 positional argument but {} were given", args.positional.size()));
     std::optional<Value> out[10];
     QV_TRY(functions::bind_args("dumps", args, NAMES, 1, out));
@@ -276,7 +277,7 @@ Result<Value> dumps(Args args) {
         std::vector<Value> pair = QV_TRY(collect(*out[7]));
         for (Value& text : pair) text = without_body(text);
         if (pair.size() != 2 || !pair[0].is(Kind::String) || !pair[1].is(Kind::String))
-            return value::raise_error("TypeError", "separators must be a pair of strings");
+            return value::raise_error(Exc::TypeError, "separators must be a pair of strings");
         o.item_separator = std::string(value::name_text(pair[0]));
         o.key_separator = std::string(value::name_text(pair[1]));
     }
@@ -303,7 +304,7 @@ EvalError decode_error(std::string_view doc, std::string_view msg, std::size_t b
             ++column;
         }
     }
-    return value::raise_new("json.decoder.JSONDecodeError",
+    return value::raise_new(Exc::JSONDecodeError,
                             fill("{}: line {} column {} (char {})", msg, line, column, chars));
 }
 
@@ -508,7 +509,7 @@ private:
 // loads(s): a str, or UTF-8 bytes.
 Result<Value> loads(Args args) {
     if (args.positional.size() != 1)
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   "loads() missing 1 required positional argument: 's'");
     const Value& s = without_body(args.positional[0]);
     std::string_view doc;
@@ -519,15 +520,14 @@ Result<Value> loads(Args args) {
     else if (s.is(Kind::ByteArray))
         doc = s.as<value::ByteArrayBody>()->bytes;
     else
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("the JSON object must be str, bytes or bytearray, not {}",
                                        value::type_name(args.positional[0])));
     return Reader(doc).document();
 }
 
 Result<std::optional<Value>> json_constant(std::string_view name) {
-    if (name == "JSONDecodeError")
-        return exception_type_value(*find_exception_type("json.decoder.JSONDecodeError"));
+    if (name == "JSONDecodeError") return exc_type_value(Exc::JSONDecodeError);
     return std::nullopt;
 }
 

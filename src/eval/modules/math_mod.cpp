@@ -21,10 +21,10 @@ namespace {
 Result<double> real(const Value& v) {
     if (const Value* body = builtin_body(v)) return real(*body);
     if (v.is(Kind::String) || v.is(Kind::Complex) || v.is(Kind::None))
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("must be real number, not {}", value::type_name(v)));
     if (auto d = value::as_float(v)) return *d;
-    return value::raise_error("TypeError",
+    return value::raise_error(Exc::TypeError,
                               fill("must be real number, not {}", value::type_name(v)));
 }
 
@@ -32,11 +32,11 @@ Result<std::vector<double>> reals(std::string_view name, Args args, std::size_t 
     QV_TRY(functions::no_keywords(name, args));
     if (args.positional.size() != count) {
         if (count == 1)
-            return value::raise_error("TypeError",
+            return value::raise_error(Exc::TypeError,
                                       fill("math.{}() takes exactly one argument ({} given)", name,
                                            args.positional.size()));
-        return value::raise_error("TypeError", fill("{} expected {} arguments, got {}", name, count,
-                                                    args.positional.size()));
+        return value::raise_error(Exc::TypeError, fill("{} expected {} arguments, got {}", name,
+                                                       count, args.positional.size()));
     }
     std::vector<double> out;
     for (const Value& v : args.positional) out.push_back(QV_TRY(real(v)));
@@ -44,7 +44,7 @@ Result<std::vector<double>> reals(std::string_view name, Args args, std::size_t 
 }
 
 EvalError domain_error() {
-    return value::raise_new("ValueError", "math domain error");
+    return value::raise_new(Exc::ValueError, "math domain error");
 }
 
 // A finite argument giving an infinite result overflowed; a NaN from non-NaN arguments left the
@@ -57,7 +57,7 @@ Result<Value> checked(double result, std::span<const double> inputs) {
     }
     if (std::isnan(result) && !nan_in) return fail(domain_error());
     if (std::isinf(result) && finite_in)
-        return value::raise_error("OverflowError", "math range error");
+        return value::raise_error(Exc::OverflowError, "math range error");
     return Value::from_float(result);
 }
 
@@ -78,7 +78,7 @@ Result<Value> math_log(Args args) {
     QV_TRY(functions::no_keywords("log", args));
     const std::size_t n = args.positional.size();
     if (n < 1 || n > 2)
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("log expected {} argument{}, got {}",
                                        n < 1 ? "at least 1" : "at most 2", n < 1 ? "" : "s", n));
     const double x = QV_TRY(real(args.positional[0]));
@@ -87,7 +87,7 @@ Result<Value> math_log(Args args) {
     if (n == 2) {
         const double base = QV_TRY(real(args.positional[1]));
         if (base <= 0) return fail(domain_error());
-        if (base == 1) return value::raise_error("ZeroDivisionError", "float division by zero");
+        if (base == 1) return value::raise_error(Exc::ZeroDivisionError, "float division by zero");
         result /= std::log(base);
     }
     return Value::from_float(result);
@@ -111,7 +111,7 @@ Result<Value> to_int(std::string_view name, double (*f)(double), Args args) {
     QV_TRY(functions::no_keywords(name, args));
     if (args.positional.size() != 1)
         return value::raise_error(
-            "TypeError",
+            Exc::TypeError,
             fill("math.{}() takes exactly one argument ({} given)", name, args.positional.size()));
     const Value& v = args.positional[0];
     if (v.is(Kind::Int) || v.is(Kind::BigInt)) return v;
@@ -189,7 +189,7 @@ Result<Value> math_isclose(Args args) {
     const double rel = out[2] ? QV_TRY(real(*out[2])) : 1e-9;
     const double abs = out[3] ? QV_TRY(real(*out[3])) : 0.0;
     if (rel < 0 || abs < 0)
-        return value::raise_error("ValueError", "tolerances must be non-negative");
+        return value::raise_error(Exc::ValueError, "tolerances must be non-negative");
     if (a == b) return Value::from_bool(true);
     if (std::isinf(a) || std::isinf(b)) return Value::from_bool(false);
     const double diff = std::fabs(b - a);

@@ -38,7 +38,7 @@ Result<bool> is_identifier(const Value& name) {
     return QV_TRY(functions::call_method(name, SYM_isidentifier, Args{})).bool_value();
 }
 
-Result<void> refuse_name(std::string_view type, std::string_view message, const Value& name) {
+Result<void> refuse_name(Exc type, std::string_view message, const Value& name) {
     std::string text(message);
     QV_TRY(value::write_repr(text, name));
     return value::raise_error(type, text);
@@ -78,10 +78,10 @@ Result<void> check_names(const Value& type_name, const std::vector<Value>& names
     all.insert(all.end(), names.begin(), names.end());
     for (const Value& name : all) {
         if (!QV_TRY(is_identifier(name)))
-            return refuse_name("ValueError",
+            return refuse_name(Exc::ValueError,
                                "Type names and field names must be valid identifiers: ", name);
         if (is_keyword(value::str_view(name)))
-            return refuse_name("ValueError",
+            return refuse_name(Exc::ValueError,
                                "Type names and field names cannot be a keyword: ", name);
     }
     std::set<std::string, std::less<>> seen;
@@ -89,7 +89,7 @@ Result<void> check_names(const Value& type_name, const std::vector<Value>& names
         const std::string_view text = value::str_view(name);
         if (!rename) QV_TRY(check_field_name(text));
         if (!seen.emplace(text).second)
-            return refuse_name("ValueError", "Encountered duplicate field name: ", name);
+            return refuse_name(Exc::ValueError, "Encountered duplicate field name: ", name);
     }
     return {};
 }
@@ -101,7 +101,7 @@ constexpr std::string_view PARAMETERS[] = {"typename", "field_names", "rename", 
 // Python function's messages.
 Result<void> bind_signature(Args args, std::span<std::optional<Value>> out) {
     if (args.positional.size() > 2)
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("namedtuple() takes 2 positional arguments but {} were "
                                        "given",
                                        args.positional.size()));
@@ -111,18 +111,18 @@ Result<void> bind_signature(Args args, std::span<std::optional<Value>> out) {
         const auto* at = std::find(std::begin(PARAMETERS), std::end(PARAMETERS), name);
         if (at == std::end(PARAMETERS))
             return value::raise_error(
-                "TypeError", fill("namedtuple() got an unexpected keyword argument '{}'", name));
+                Exc::TypeError, fill("namedtuple() got an unexpected keyword argument '{}'", name));
         std::optional<Value>& slot = out[at - std::begin(PARAMETERS)];
         if (slot)
             return value::raise_error(
-                "TypeError", fill("namedtuple() got multiple values for argument '{}'", name));
+                Exc::TypeError, fill("namedtuple() got multiple values for argument '{}'", name));
         slot = k.value;
     }
     if (!out[0] && !out[1])
-        return value::raise_error("TypeError", "namedtuple() missing 2 required positional "
-                                               "arguments: 'typename' and 'field_names'");
+        return value::raise_error(Exc::TypeError, "namedtuple() missing 2 required positional "
+                                                  "arguments: 'typename' and 'field_names'");
     if (!out[0] || !out[1])
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("namedtuple() missing 1 required positional argument: '{}'",
                                        PARAMETERS[out[0] ? 1 : 0]));
     return {};
@@ -141,7 +141,7 @@ Result<Value> namedtuple_new(Args args) {
     std::vector<Value> defaults;
     if (out[3] && !out[3]->is_none()) defaults = QV_TRY(collect(*out[3]));
     if (defaults.size() > names.size())
-        return value::raise_error("TypeError", "Got more default values than field names");
+        return value::raise_error(Exc::TypeError, "Got more default values than field names");
 
     state::InterpreterState& s = state::current();
     std::vector<value::DataclassField> fields;

@@ -29,15 +29,15 @@ using ast::UnaryOpKind;
 // The argument checks of CPython's _operator functions.
 Result<void> count_check(std::string_view name, Args args, std::size_t n) {
     if (!args.keywords.empty())
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("_operator.{}() takes no keyword arguments", name));
     if (args.positional.size() == n) return {};
     if (n == 1)
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("_operator.{}() takes exactly one argument ({} given)", name,
                                        args.positional.size()));
     return value::raise_error(
-        "TypeError", fill("{} expected {} arguments, got {}", name, n, args.positional.size()));
+        Exc::TypeError, fill("{} expected {} arguments, got {}", name, n, args.positional.size()));
 }
 
 template <Operator OP, bool INPLACE, const char* NAME>
@@ -84,7 +84,7 @@ Result<Value> concat_of(std::string_view name, bool inplace, Args args) {
     case Kind::Array:
     case Kind::Instance: break;
     default:
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("'{}' object can't be concatenated", value::type_name(a)));
     }
     if (inplace) return inplace_op(Operator::Add, a, args.positional[1]);
@@ -118,7 +118,8 @@ Result<Value> index_of_value(Args args) {
     const Value& v = args.positional[0];
     if (auto i = QV_TRY(types::index_int(v))) return std::move(*i);
     return value::raise_error(
-        "TypeError", fill("'{}' object cannot be interpreted as an integer", value::type_name(v)));
+        Exc::TypeError,
+        fill("'{}' object cannot be interpreted as an integer", value::type_name(v)));
 }
 
 Result<Value> getitem(Args args) {
@@ -156,7 +157,7 @@ Result<Value> count_or_index(std::string_view name, bool index, Args args) {
         if (index) return Value::from_int(position);
         ++count;
     }
-    if (index) return value::raise_error("ValueError", "sequence.index(x): x not in sequence");
+    if (index) return value::raise_error(Exc::ValueError, "sequence.index(x): x not in sequence");
     return Value::from_int(count);
 }
 
@@ -169,9 +170,9 @@ Result<Value> index_of(Args args) {
 
 Result<Value> itemgetter(Args args) {
     if (!args.keywords.empty())
-        return value::raise_error("TypeError", "itemgetter() takes no keyword arguments");
+        return value::raise_error(Exc::TypeError, "itemgetter() takes no keyword arguments");
     if (args.positional.empty())
-        return value::raise_error("TypeError", "itemgetter expected 1 argument, got 0");
+        return value::raise_error(Exc::TypeError, "itemgetter expected 1 argument, got 0");
     auto* g =
         QV_TRY(value::new_object<value::OperatorGetterObject>(16 + 16 * args.positional.size()));
     g->getter = value::GetterKind::Item;
@@ -181,15 +182,15 @@ Result<Value> itemgetter(Args args) {
 
 Result<Value> attrgetter(Args args) {
     if (!args.keywords.empty())
-        return value::raise_error("TypeError", "attrgetter() takes no keyword arguments");
+        return value::raise_error(Exc::TypeError, "attrgetter() takes no keyword arguments");
     if (args.positional.empty())
-        return value::raise_error("TypeError", "attrgetter expected 1 argument, got 0");
+        return value::raise_error(Exc::TypeError, "attrgetter expected 1 argument, got 0");
     std::vector<std::vector<std::string>> paths;
     std::uint64_t cost = 16;
     for (const Value& given : args.positional) {
         const Value& v = without_body(given);
         if (!v.is(Kind::String))
-            return value::raise_error("TypeError", "attribute name must be a string");
+            return value::raise_error(Exc::TypeError, "attribute name must be a string");
         const std::string_view text = value::name_text(v);
         cost += 16 + text.size();
         std::vector<std::string> path;
@@ -208,10 +209,10 @@ Result<Value> attrgetter(Args args) {
 
 Result<Value> methodcaller(Args args) {
     if (args.positional.empty())
-        return value::raise_error("TypeError", "methodcaller needs at least one argument, the "
-                                               "method name");
+        return value::raise_error(Exc::TypeError, "methodcaller needs at least one argument, the "
+                                                  "method name");
     if (!without_body(args.positional[0]).is(Kind::String))
-        return value::raise_error("TypeError", "method name must be a string");
+        return value::raise_error(Exc::TypeError, "method name must be a string");
     const std::string_view name = value::name_text(without_body(args.positional[0]));
     auto* g = QV_TRY(value::new_object<value::OperatorGetterObject>(
         16 + name.size() + 16 * (args.positional.size() + args.keywords.size())));

@@ -171,11 +171,11 @@ Result<Value> seed(Args args) {
         bytes.append(reinterpret_cast<const char*>(digest), n);
         a = QV_TRY(types::int_from_bytes(QV_TRY(value::make_bytes(bytes)), false, false));
     } else if (a.is(Kind::Float)) {
-        return value::raise_error("TypeError", "The only supported seed types are: None,\nint, "
-                                               "float, str, bytes, and bytearray.");
+        return value::raise_error(Exc::TypeError, "The only supported seed types are: None,\nint, "
+                                                  "float, str, bytes, and bytearray.");
     } else if (!a.is(Kind::Int) && !a.is(Kind::Bool) && !a.is(Kind::BigInt)) {
-        return value::raise_error("TypeError", "The only supported seed types are: None,\nint, "
-                                               "float, str, bytes, and bytearray.");
+        return value::raise_error(Exc::TypeError, "The only supported seed types are: None,\nint, "
+                                                  "float, str, bytes, and bytearray.");
     }
     if ((a.is(Kind::Int) && a.int_value() < 0) || (a.is(Kind::BigInt) && value::bigint_sign(a) < 0))
         a = QV_TRY(types::unary_op(types::UnaryOp::Neg, a));
@@ -187,14 +187,14 @@ Result<Value> random(Args args) {
     QV_TRY(functions::no_keywords("random", args));
     if (!args.positional.empty())
         return value::raise_error(
-            "TypeError", fill("random() takes no arguments ({} given)", args.positional.size()));
+            Exc::TypeError, fill("random() takes no arguments ({} given)", args.positional.size()));
     return Value::from_float(twister().random());
 }
 
 Result<Value> getrandbits(Args args) {
     QV_TRY(functions::exactly_one("getrandbits", args));
     const std::int64_t k = QV_TRY(functions::index_value(args.positional[0]));
-    if (k < 0) return value::raise_error("ValueError", "number of bits must be non-negative");
+    if (k < 0) return value::raise_error(Exc::ValueError, "number of bits must be non-negative");
     if (k == 0) return Value::from_int(0);
     Twister t = twister();
     if (k <= 64)
@@ -212,18 +212,20 @@ Result<std::int64_t> int_of(const Value& given) {
     const Value& v = without_body(given);
     if (v.is(Kind::Int) || v.is(Kind::Bool)) return v.int_value();
     if (v.is(Kind::BigInt))
-        return value::raise_error("OverflowError", "Python int too large to convert to C ssize_t");
+        return value::raise_error(Exc::OverflowError,
+                                  "Python int too large to convert to C ssize_t");
     return value::raise_error(
-        "TypeError", fill("'{}' object cannot be interpreted as an integer", value::type_name(v)));
+        Exc::TypeError,
+        fill("'{}' object cannot be interpreted as an integer", value::type_name(v)));
 }
 
 // The texts of CPython 3.11: with step 1 the bounds and the width are shown.
 EvalError empty_range(std::int64_t start, std::int64_t stop, std::int64_t step) {
     if (step == 1)
         return value::raise_new(
-            "ValueError", fill("empty range for randrange() ({}, {}, {})", start, stop,
-                               static_cast<std::int64_t>(static_cast<__int128>(stop) - start)));
-    return value::raise_new("ValueError", "empty range for randrange()");
+            Exc::ValueError, fill("empty range for randrange() ({}, {}, {})", start, stop,
+                                  static_cast<std::int64_t>(static_cast<__int128>(stop) - start)));
+    return value::raise_new(Exc::ValueError, "empty range for randrange()");
 }
 
 // randrange(start, stop=None, step=1).
@@ -233,9 +235,9 @@ Result<std::int64_t> randrange_of(const Value& a, const std::optional<Value>& b,
     Twister t = twister();
     if (!b || b->is_none()) {
         if (c && !c->is_none())
-            return value::raise_error("TypeError", "Missing a non-None stop argument");
+            return value::raise_error(Exc::TypeError, "Missing a non-None stop argument");
         if (start > 0) return static_cast<std::int64_t>(t.below(static_cast<std::uint64_t>(start)));
-        return value::raise_error("ValueError", "empty range for randrange()");
+        return value::raise_error(Exc::ValueError, "empty range for randrange()");
     }
     const std::int64_t stop = QV_TRY(int_of(*b));
     const std::int64_t step = c ? QV_TRY(int_of(*c)) : 1;
@@ -245,7 +247,7 @@ Result<std::int64_t> randrange_of(const Value& a, const std::optional<Value>& b,
             return start + static_cast<std::int64_t>(t.below(static_cast<std::uint64_t>(width)));
         return fail(empty_range(start, stop, step));
     }
-    if (step == 0) return value::raise_error("ValueError", "zero step for randrange()");
+    if (step == 0) return value::raise_error(Exc::ValueError, "zero step for randrange()");
     const __int128 n = step > 0 ? (width + step - 1) / step : (width + step + 1) / step;
     if (n <= 0) return fail(empty_range(start, stop, step));
     return start + step * static_cast<std::int64_t>(t.below(static_cast<std::uint64_t>(n)));
@@ -264,7 +266,8 @@ Result<Value> randint(Args args) {
     QV_TRY(functions::bind_args("randint", args, NAMES, 2, out));
     const std::int64_t b = QV_TRY(int_of(*out[1]));
     if (b == INT64_MAX)
-        return value::raise_error("OverflowError", "Python int too large to convert to C ssize_t");
+        return value::raise_error(Exc::OverflowError,
+                                  "Python int too large to convert to C ssize_t");
     return Value::from_int(QV_TRY(randrange_of(*out[0], Value::from_int(b + 1), std::nullopt)));
 }
 
@@ -278,7 +281,7 @@ Result<Value> choice(Args args) {
     QV_TRY(functions::exactly_one("choice", args));
     const Value& seq = args.positional[0];
     const std::int64_t n = QV_TRY(length_of(seq));
-    if (n == 0) return value::raise_error("IndexError", "Cannot choose from an empty sequence");
+    if (n == 0) return value::raise_error(Exc::IndexError, "Cannot choose from an empty sequence");
     const auto i = static_cast<std::int64_t>(twister().below(static_cast<std::uint64_t>(n)));
     return get_item(seq, Value::from_int(i));
 }
@@ -305,13 +308,13 @@ Result<Value> sample(Args args) {
     QV_TRY(functions::bind_args("sample", args, NAMES, 2, out));
     const Value& population = *out[0];
     if (population.is(Kind::Set) || population.is(Kind::Frozenset) || population.is(Kind::Dict))
-        return value::raise_error("TypeError", "Population must be a sequence.  For dicts or "
-                                               "sets, use sorted(d).");
+        return value::raise_error(Exc::TypeError, "Population must be a sequence.  For dicts or "
+                                                  "sets, use sorted(d).");
     const std::vector<Value> pool_items = QV_TRY(collect(population));
     const auto n = static_cast<std::int64_t>(pool_items.size());
     const std::int64_t k = QV_TRY(int_of(*out[1]));
     if (k < 0 || k > n)
-        return value::raise_error("ValueError", "Sample larger than population or is negative");
+        return value::raise_error(Exc::ValueError, "Sample larger than population or is negative");
     std::int64_t setsize = 21;
     if (k > 5)
         setsize +=

@@ -45,7 +45,7 @@ constexpr std::int64_t IGNORECASE = 2, MULTILINE = 8, DOTALL = 16, UNICODE = 32,
                        ASCII = 256;
 
 EvalError re_error(std::string message) {
-    return value::raise_new("re.error", std::move(message));
+    return value::raise_new(Exc::ReError, std::move(message));
 }
 
 // Python's `\Z` is PCRE2's `\z`; everything else of the syntax the two share.
@@ -67,12 +67,13 @@ Result<Value> compile_pattern(const Value& given, std::int64_t flags) {
     const Value& pattern = without_body(given);
     if (pattern.is(Kind::RePattern)) {
         if (flags != 0)
-            return value::raise_error("ValueError",
+            return value::raise_error(Exc::ValueError,
                                       "cannot process flags argument with a compiled pattern");
         return pattern;
     }
     if (!pattern.is(Kind::String))
-        return value::raise_error("TypeError", "first argument must be string or compiled pattern");
+        return value::raise_error(Exc::TypeError,
+                                  "first argument must be string or compiled pattern");
     const std::string source = translate(value::name_text(pattern));
     std::uint32_t options = PCRE2_UTF;
     if (!(flags & ASCII)) options |= PCRE2_UCP;
@@ -125,7 +126,7 @@ Result<std::optional<Value>> match_at(const Value& pattern, const Value& string,
     if (rc < 0) {
         pcre2_match_data_free(md);
         if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
-        return value::raise_error("RuntimeError", "regular expression could not be matched");
+        return value::raise_error(Exc::RuntimeError, "regular expression could not be matched");
     }
     std::uint32_t count = 0;
     pcre2_pattern_info(p->compiled->code, PCRE2_INFO_CAPTURECOUNT, &count);
@@ -209,7 +210,7 @@ Result<Value> string_arg(const Value& v) {
     const Value& text = without_body(v);
     if (!text.is(Kind::String))
         return value::raise_error(
-            "TypeError",
+            Exc::TypeError,
             fill("expected string or bytes-like object, got '{}'", value::type_name(v)));
     return text;
 }
@@ -256,14 +257,14 @@ Result<std::size_t> group_index(const ReMatchObject& m, const Value& given) {
         for (const auto& [name, index] : m.named) {
             if (name == value::name_text(g)) return index;
         }
-        return value::raise_error("IndexError", "no such group");
+        return value::raise_error(Exc::IndexError, "no such group");
     }
     if (g.is(Kind::Int) || g.is(Kind::Bool)) {
         const std::int64_t i = g.int_value();
         if (i >= 0 && static_cast<std::size_t>(i) < m.groups.size())
             return static_cast<std::size_t>(i);
     }
-    return value::raise_error("IndexError", "no such group");
+    return value::raise_error(Exc::IndexError, "no such group");
 }
 
 Result<Value> findall_of(const std::vector<Value>& matches);
@@ -340,7 +341,7 @@ Result<std::string> expand(std::string_view repl, const ReMatchObject& m) {
                 if (n == name) index = g;
             }
             if (!index)
-                return value::raise_error("IndexError", fill("unknown group name '{}'", name));
+                return value::raise_error(Exc::IndexError, fill("unknown group name '{}'", name));
             QV_TRY(put_group(*index));
             i = close;
             continue;
@@ -378,7 +379,7 @@ Result<std::pair<std::string, std::int64_t>> substitute(std::string_view name, A
         auto callable = functions::b_callable(Args{std::span<const Value>(&repl, 1), {}});
         if (!callable || !callable->bool_value())
             return value::raise_error(
-                "TypeError", fill("expected str instance, {} found", value::type_name(repl)));
+                Exc::TypeError, fill("expected str instance, {} found", value::type_name(repl)));
     }
     std::string result;
     std::size_t last = 0;
@@ -394,7 +395,7 @@ Result<std::pair<std::string, std::int64_t>> substitute(std::string_view name, A
                 QV_TRY(functions::call_value(repl, Args{std::span<const Value>(&mv, 1), {}}));
             if (!r.is(Kind::String))
                 return value::raise_error(
-                    "TypeError", fill("expected str instance, {} found", value::type_name(r)));
+                    Exc::TypeError, fill("expected str instance, {} found", value::type_name(r)));
             result += value::name_text(r);
         }
         last = end;
@@ -559,7 +560,7 @@ Result<Value> m_span(Args args) {
 
 Result<Value> m_expand(Args args) {
     if (args.positional.size() != 2 || !args.positional[1].is(Kind::String))
-        return value::raise_error("TypeError", "expand() takes a template string");
+        return value::raise_error(Exc::TypeError, "expand() takes a template string");
     return value::make_str(QV_TRY(expand(value::name_text(args.positional[1]), match_of(args))));
 }
 
@@ -591,7 +592,7 @@ Result<std::optional<Value>> re_constant(std::string_view name) {
     for (const auto& [n, v] : FLAGS) {
         if (n == name) return Value::from_int(v);
     }
-    if (name == "error") return exception_type_value(*find_exception_type("re.error"));
+    if (name == "error") return exc_type_value(Exc::ReError);
     return std::nullopt;
 }
 

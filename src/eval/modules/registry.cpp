@@ -123,7 +123,7 @@ const Function* function_of(const Value& v) {
 }
 
 EvalError module_not_found(std::string_view name) {
-    return value::raise_new("ModuleNotFoundError", fill("No module named '{}'", name));
+    return value::raise_new(Exc::ModuleNotFoundError, fill("No module named '{}'", name));
 }
 
 Result<Value> module_member(const Value& module, std::string_view name) {

@@ -26,7 +26,7 @@ namespace quorvane::eval::modules {
 namespace {
 
 EvalError statistics_error(std::string message) {
-    return value::raise_new("statistics.StatisticsError", std::move(message));
+    return value::raise_new(Exc::StatisticsError, std::move(message));
 }
 
 Result<std::vector<Value>> data_arg(std::string_view name, Args args) {
@@ -51,7 +51,7 @@ Result<std::pair<Value, DataType>> exact_sum(const std::vector<Value>& data) {
         case Kind::Decimal: return fail(not_supported("statistics of Decimal data"));
         default:
             return value::raise_error(
-                "TypeError",
+                Exc::TypeError,
                 fill("can't convert type '{}' to numerator/denominator", value::type_name(x)));
         }
         total = QV_TRY(fraction::fraction_binary(types::ArithOp::Add, total,
@@ -139,8 +139,7 @@ Result<Value> multimode(Args args) {
 }
 
 Result<std::optional<Value>> statistics_constant(std::string_view name) {
-    if (name == "StatisticsError")
-        return exception_type_value(*find_exception_type("statistics.StatisticsError"));
+    if (name == "StatisticsError") return exc_type_value(Exc::StatisticsError);
     return std::nullopt;
 }
 

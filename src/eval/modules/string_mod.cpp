@@ -20,7 +20,7 @@ Result<Value> template_new(Args args) {
     const Value& text = without_body(*out[0]);
     if (!text.is(Kind::String))
         return value::raise_error(
-            "TypeError",
+            Exc::TypeError,
             fill("expected string or bytes-like object, got '{}'", value::type_name(*out[0])));
     return value::make_str(value::name_text(text), Kind::Template);
 }

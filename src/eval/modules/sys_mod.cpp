@@ -16,8 +16,8 @@ Result<Value> sys_exit(Args args) {
     const bool has_code = !args.positional.empty() && !args.positional[0].is_none();
     Value exception_args = has_code ? QV_TRY(value::make_tuple({args.positional[0]}))
                                     : QV_TRY(value::make_tuple(std::span<const Value>()));
-    Value exception = QV_TRY(value::new_exception_args(
-        exception_type_value(*find_exception_type("SystemExit")), std::move(exception_args)));
+    Value exception = QV_TRY(
+        value::new_exception_args(exc_type_value(Exc::SystemExit), std::move(exception_args)));
     return fail(EvalError::raise(std::move(exception)));
 }
 

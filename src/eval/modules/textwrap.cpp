@@ -18,7 +18,7 @@ Result<std::string_view> text_arg(std::string_view fn, const Value& given) {
     const Value& v = without_body(given);
     if (!v.is(Kind::String))
         return value::raise_error(
-            "TypeError", fill("{}() argument must be str, not {}", fn, value::type_name(given)));
+            Exc::TypeError, fill("{}() argument must be str, not {}", fn, value::type_name(given)));
     return value::name_text(v);
 }
 

@@ -59,28 +59,30 @@ Result<Value> checked_item(char code, const Value& v) {
         if (v.is(Kind::Float)) return v;
         if (v.is(Kind::Int)) return Value::from_float(static_cast<double>(v.int_value()));
         if (v.is(Kind::Bool)) return Value::from_float(v.bool_value() ? 1.0 : 0.0);
-        return raise_error("TypeError", fill("must be real number, not {}", value::type_name(v)));
+        return raise_error(Exc::TypeError,
+                           fill("must be real number, not {}", value::type_name(v)));
     }
     if (code == 'u') {
         if (v.is(Kind::String) && value::str_length(v) == 1) return v;
-        return raise_error(
-            "TypeError", fill("array item must be unicode character, not {}", value::type_name(v)));
+        return raise_error(Exc::TypeError, fill("array item must be unicode character, not {}",
+                                                value::type_name(v)));
     }
     for (const IntRange& r : INT_RANGES) {
         if (r.code != code) continue;
         if (!(v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt)))
-            return raise_error("TypeError", fill("'{}' object cannot be interpreted as an integer",
-                                                 value::type_name(v)));
+            return raise_error(
+                Exc::TypeError,
+                fill("'{}' object cannot be interpreted as an integer", value::type_name(v)));
         if (v.is(Kind::BigInt)) {
             bool negative = value::bigint_sign(v) < 0;
             // An unsigned 64-bit array still holds values up to 2^64 - 1.
             if (!negative && r.max == UINT64_MAX && value::bigint_bit_length(v) <= 64) return v;
-            return raise_error("OverflowError", negative ? r.too_small : r.too_big);
+            return raise_error(Exc::OverflowError, negative ? r.too_small : r.too_big);
         }
         std::int64_t x = v.is(Kind::Bool) ? v.bool_value() : v.int_value();
-        if (x < r.min) return raise_error("OverflowError", r.too_small);
+        if (x < r.min) return raise_error(Exc::OverflowError, r.too_small);
         if (x > 0 && static_cast<std::uint64_t>(x) > r.max)
-            return raise_error("OverflowError", r.too_big);
+            return raise_error(Exc::OverflowError, r.too_big);
         return Value::from_int(x);
     }
     return v;
@@ -102,7 +104,7 @@ Result<Value> ar_extend(const Value& self, Args args) {
     const Value& it = *QV_TRY(one_arg("array.extend", args));
     char code = value::array_typecode(self);
     if (it.is(Kind::Array) && value::array_typecode(it) != code)
-        return raise_error("TypeError", "can only extend with array of same kind");
+        return raise_error(Exc::TypeError, "can only extend with array of same kind");
     std::vector<Value> items = QV_TRY(collect_items(it));
     std::size_t valid = 0;
     Result<Value> refused = Value::none();
@@ -136,9 +138,9 @@ Result<Value> ar_pop(const Value& self, Args args) {
     std::int64_t i = args.positional.empty() ? -1 : QV_TRY(int_arg(args.positional[0]));
     value::ListBody& body = items_of(self);
     std::int64_t n = static_cast<std::int64_t>(body.items.size());
-    if (n == 0) return raise_error("IndexError", "pop from empty array");
+    if (n == 0) return raise_error(Exc::IndexError, "pop from empty array");
     if (i < 0) i += n;
-    if (i < 0 || i >= n) return raise_error("IndexError", "pop index out of range");
+    if (i < 0 || i >= n) return raise_error(Exc::IndexError, "pop index out of range");
     return value::list_pop(body, static_cast<std::size_t>(i));
 }
 
@@ -153,7 +155,7 @@ Result<std::int64_t> find(const Value& self, const Value& x) {
 
 Result<Value> ar_remove(const Value& self, Args args) {
     std::int64_t i = QV_TRY(find(self, *QV_TRY(one_arg("array.remove", args))));
-    if (i < 0) return raise_error("ValueError", "array.remove(x): x not in array");
+    if (i < 0) return raise_error(Exc::ValueError, "array.remove(x): x not in array");
     value::list_pop(items_of(self), static_cast<std::size_t>(i));
     return Value::none();
 }
@@ -161,7 +163,7 @@ Result<Value> ar_remove(const Value& self, Args args) {
 Result<Value> ar_index(const Value& self, Args args) {
     QV_TRY(positional("array.index", args, 1, 1));
     std::int64_t i = QV_TRY(find(self, args.positional[0]));
-    if (i < 0) return raise_error("ValueError", "array.index(x): x not in array");
+    if (i < 0) return raise_error(Exc::ValueError, "array.index(x): x not in array");
     return Value::from_int(i);
 }
 
@@ -239,7 +241,7 @@ Result<Value> item_of_bits(char code, std::uint64_t bits) {
     case 'u': {
         if (bits > 0x10FFFF || (bits >= 0xD800 && bits <= 0xDFFF))
             return raise_error(
-                "ValueError",
+                Exc::ValueError,
                 fill("character U+{} is not in range [U+0000; U+10ffff]", hex_text(bits)));
         std::string text;
         unicode::append_utf8(text, static_cast<char32_t>(bits));
@@ -297,12 +299,12 @@ Result<Value> ar_frombytes(const Value& self, Args args) {
     else if (buffer.is(Kind::MemoryView))
         bytes = QV_TRY(viewed_bytes(buffer));
     else
-        return raise_error("TypeError", fill("a bytes-like object is required, not '{}'",
-                                             value::type_name(buffer)));
+        return raise_error(Exc::TypeError, fill("a bytes-like object is required, not '{}'",
+                                                value::type_name(buffer)));
     const char code = value::array_typecode(self);
     const std::size_t size = item_size(code);
     if (bytes.size() % size != 0)
-        return raise_error("ValueError", "bytes length not a multiple of item size");
+        return raise_error(Exc::ValueError, "bytes length not a multiple of item size");
     std::vector<Value> items;
     items.reserve(bytes.size() / size);
     for (std::size_t at = 0; at < bytes.size(); at += size)

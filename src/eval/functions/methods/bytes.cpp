@@ -51,7 +51,7 @@ bool bytes_like(const Value& v) {
 Result<std::string_view> bytes_arg(const Value& v) {
     if (bytes_like(v)) return data_of(v);
     if (const Value* body = builtin_body(v); body && bytes_like(*body)) return data_of(*body);
-    return raise_error("TypeError",
+    return raise_error(Exc::TypeError,
                        fill("a bytes-like object is required, not '{}'", value::type_name(v)));
 }
 
@@ -64,7 +64,7 @@ Result<Value> same_kind(const Value& self, std::string_view bytes) {
 
 Result<std::uint8_t> byte_value(const Value& v) {
     std::int64_t x = QV_TRY(int_arg(v, true));
-    if (x < 0 || x > 255) return raise_error("ValueError", "byte must be in range(0, 256)");
+    if (x < 0 || x > 255) return raise_error(Exc::ValueError, "byte must be in range(0, 256)");
     return static_cast<std::uint8_t>(x);
 }
 
@@ -95,7 +95,7 @@ Result<std::string> needle_of(const Value& v) {
     if (v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt))
         return std::string(1, static_cast<char>(QV_TRY(byte_value(v))));
     return raise_error(
-        "TypeError",
+        Exc::TypeError,
         fill("argument should be integer or bytes-like object, not '{}'", value::type_name(v)));
 }
 
@@ -134,12 +134,12 @@ Result<Value> b_count(const Value& s, Args a) {
 }
 Result<Value> b_index(const Value& s, Args a) {
     std::int64_t i = QV_TRY(find_impl(s, a, qualified(s, "index"), false, false));
-    if (i < 0) return raise_error("ValueError", "subsection not found");
+    if (i < 0) return raise_error(Exc::ValueError, "subsection not found");
     return Value::from_int(i);
 }
 Result<Value> b_rindex(const Value& s, Args a) {
     std::int64_t i = QV_TRY(find_impl(s, a, qualified(s, "rindex"), true, false));
-    if (i < 0) return raise_error("ValueError", "subsection not found");
+    if (i < 0) return raise_error(Exc::ValueError, "subsection not found");
     return Value::from_int(i);
 }
 
@@ -164,8 +164,9 @@ Result<Value> tail_match(const Value& self, Args args, std::string_view qualname
         }
         return Value::from_bool(false);
     }
-    return raise_error("TypeError", fill("{} first arg must be bytes or a tuple of bytes, not {}",
-                                         name, value::type_name(what)));
+    return raise_error(Exc::TypeError,
+                       fill("{} first arg must be bytes or a tuple of bytes, not {}", name,
+                            value::type_name(what)));
 }
 
 Result<Value> b_startswith(const Value& s, Args a) {
@@ -224,7 +225,7 @@ Result<Value> split_impl(const Value& self, Args args, std::string_view qualname
         return parts_list(self, parts);
     }
     std::string_view sep = QV_TRY(bytes_arg(*bound[0]));
-    if (sep.empty()) return raise_error("ValueError", "empty separator");
+    if (sep.empty()) return raise_error(Exc::ValueError, "empty separator");
     if (!reverse) {
         std::size_t pos = 0;
         while (!limit()) {
@@ -283,7 +284,7 @@ Result<Value> b_join(const Value& self, Args args) {
     for (Value& item : items) item = without_body(item);
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!bytes_like(items[i]))
-            return raise_error("TypeError",
+            return raise_error(Exc::TypeError,
                                fill("sequence item {}: expected a bytes-like object, {} found", i,
                                     value::type_name(items[i])));
         size += data_of(items[i]).size();
@@ -332,16 +333,16 @@ Result<Value> b_rstrip(const Value& s, Args a) {
 Result<Value> b_translate(const Value& self, Args args) {
     const std::size_t given = args.positional.size() + args.keywords.size();
     if (given > 2)
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("translate() takes at most 2 arguments ({} given)", given));
     if (args.positional.empty())
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            "translate() takes at least 1 positional argument (0 given)");
     const Value* del = arg_at(args, 1);
     for (const Kwarg& kw : args.keywords) {
         if (symbol_text(kw.name) != "delete")
             return raise_error(
-                "TypeError",
+                Exc::TypeError,
                 fill("'{}' is an invalid keyword argument for translate()", symbol_text(kw.name)));
         del = &kw.value;
     }
@@ -350,7 +351,7 @@ Result<Value> b_translate(const Value& self, Args args) {
     if (!table.is_none()) {
         map = QV_TRY(bytes_arg(table));
         if (map.size() != 256)
-            return raise_error("ValueError", "translation table must be 256 characters long");
+            return raise_error(Exc::ValueError, "translation table must be 256 characters long");
     }
     const std::string_view drop = del ? QV_TRY(bytes_arg(*del)) : std::string_view();
     bool deleted[256] = {};
@@ -369,7 +370,7 @@ Result<Value> b_maketrans(const Value& self, Args args) {
     const std::string_view from = QV_TRY(bytes_arg(args.positional[0]));
     const std::string_view to = QV_TRY(bytes_arg(args.positional[1]));
     if (from.size() != to.size())
-        return raise_error("ValueError", "maketrans arguments must have same length");
+        return raise_error(Exc::ValueError, "maketrans arguments must have same length");
     std::string table(256, '\0');
     for (int i = 0; i < 256; ++i) table[i] = static_cast<char>(i);
     for (std::size_t i = 0; i < from.size(); ++i)
@@ -416,7 +417,7 @@ Result<Value> justify(const Value& self, Args args, std::string_view name, int w
     if (const Value* f = arg_at(args, 1)) {
         f = &without_body(*f);
         if (!bytes_like(*f) || data_of(*f).size() != 1)
-            return raise_error("TypeError",
+            return raise_error(Exc::TypeError,
                                fill("{}() argument 2 must be a byte string of length 1, not {}",
                                     name.substr(name.find('.') + 1), value::type_name(*f)));
         fillc = data_of(*f)[0];
@@ -459,7 +460,7 @@ Result<Value> b_zfill(const Value& self, Args args) {
 Result<Value> partition_impl(const Value& self, Args args, std::string_view qualname,
                              bool reverse) {
     std::string_view sep = QV_TRY(bytes_arg(*QV_TRY(one_arg(qualname, args))));
-    if (sep.empty()) return raise_error("ValueError", "empty separator");
+    if (sep.empty()) return raise_error(Exc::ValueError, "empty separator");
     std::string_view text = data_of(self);
     std::size_t at = reverse ? text.rfind(sep) : text.find(sep);
     if (at == std::string_view::npos) {
@@ -611,11 +612,12 @@ Result<Value> b_decode(const Value& self, Args args) {
         if (!bound[i]) continue;
         bound[i] = &without_body(*bound[i]);
         if (!bound[i]->is(Kind::String))
-            return raise_error("TypeError", fill("decode() argument '{}' must be str, not {}",
-                                                 std::string_view(i == 0 ? "encoding" : "errors"),
-                                                 argument_type_name(*bound[i])));
+            return raise_error(Exc::TypeError,
+                               fill("decode() argument '{}' must be str, not {}",
+                                    std::string_view(i == 0 ? "encoding" : "errors"),
+                                    argument_type_name(*bound[i])));
         if (value::str_view(*bound[i]).find('\0') != std::string_view::npos)
-            return raise_error("ValueError", "embedded null character");
+            return raise_error(Exc::ValueError, "embedded null character");
     }
     return decode_bytes(data_of(self), bound[0] ? value::str_view(*bound[0]) : "utf-8",
                         bound[1] ? value::str_view(*bound[1]) : "strict");
@@ -630,7 +632,7 @@ Result<Value> b_fromhex(const Value& self, Args args) {
     const Value& given = *QV_TRY(one_arg(qualified(self, "fromhex"), args));
     const Value& s = without_body(given);
     if (!s.is(Kind::String))
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("fromhex() argument must be str, not {}", value::type_name(given)));
     std::string_view text = value::str_view(s);
     std::string out;
@@ -648,7 +650,7 @@ Result<Value> b_fromhex(const Value& self, Args args) {
         int hi = hex(text[i]);
         int lo = i + 1 < text.size() ? hex(text[i + 1]) : -1;
         if (hi < 0 || lo < 0)
-            return raise_error("ValueError",
+            return raise_error(Exc::ValueError,
                                fill("non-hexadecimal number found in fromhex() arg at position {}",
                                     hi < 0 ? i : i + 1));
         out.push_back(static_cast<char>(hi * 16 + lo));
@@ -682,7 +684,7 @@ Result<Value> b_expandtabs(const Value& self, Args args) {
 // The bytearray's own, mutating methods. A live memoryview pins the size.
 Result<void> check_resizable(const value::ByteArrayBody& b) {
     if (b.exports == 0) return {};
-    return raise_error("BufferError", "Existing exports of data: object cannot be re-sized");
+    return raise_error(Exc::BufferError, "Existing exports of data: object cannot be re-sized");
 }
 
 Result<void> grow(value::ByteArrayBody& b, std::size_t added) {
@@ -737,9 +739,9 @@ Result<Value> ba_pop(const Value& self, Args args) {
     value::ByteArrayBody& b = body_of(self);
     QV_TRY(check_resizable(b));
     std::int64_t n = static_cast<std::int64_t>(b.bytes.size());
-    if (n == 0) return raise_error("IndexError", "pop from empty bytearray");
+    if (n == 0) return raise_error(Exc::IndexError, "pop from empty bytearray");
     if (i < 0) i += n;
-    if (i < 0 || i >= n) return raise_error("IndexError", "pop index out of range");
+    if (i < 0 || i >= n) return raise_error(Exc::IndexError, "pop index out of range");
     unsigned char c = static_cast<unsigned char>(b.bytes[i]);
     b.bytes.erase(b.bytes.begin() + i);
     shrink(b, 1);
@@ -751,7 +753,8 @@ Result<Value> ba_remove(const Value& self, Args args) {
     value::ByteArrayBody& b = body_of(self);
     QV_TRY(check_resizable(b));
     std::size_t at = b.bytes.find(static_cast<char>(x));
-    if (at == std::string::npos) return raise_error("ValueError", "value not found in bytearray");
+    if (at == std::string::npos)
+        return raise_error(Exc::ValueError, "value not found in bytearray");
     b.bytes.erase(at, 1);
     shrink(b, 1);
     return Value::none();

@@ -22,18 +22,18 @@ namespace {
 Result<char> separator_of(const Value& given) {
     const Value& sep = without_body(given);
     const std::int64_t length = QV_TRY(types::len(sep));
-    if (length != 1) return raise_error("ValueError", "sep must be length 1.");
+    if (length != 1) return raise_error(Exc::ValueError, "sep must be length 1.");
     unsigned char c;
     if (sep.is(Kind::String)) {
         const std::string_view text = value::str_view(sep);
-        if (text.size() != 1) return raise_error("ValueError", "sep must be ASCII.");
+        if (text.size() != 1) return raise_error(Exc::ValueError, "sep must be ASCII.");
         c = static_cast<unsigned char>(text[0]);
     } else if (sep.is(Kind::Bytes)) {
         c = static_cast<unsigned char>(value::bytes_view(sep)[0]);
     } else {
-        return raise_error("TypeError", "sep must be str or bytes.");
+        return raise_error(Exc::TypeError, "sep must be str or bytes.");
     }
-    if (c > 127) return raise_error("ValueError", "sep must be ASCII.");
+    if (c > 127) return raise_error(Exc::ValueError, "sep must be ASCII.");
     return static_cast<char>(c);
 }
 

@@ -29,7 +29,7 @@ namespace {
 // The first map of a ChainMap, the one its writes go to.
 Result<Value> first_of(const Value& self) {
     const std::vector<Value>& maps = value::list_body(self.as<value::ChainMapBody>()->maps)->items;
-    if (maps.empty()) return raise_error("IndexError", "list index out of range");
+    if (maps.empty()) return raise_error(Exc::IndexError, "list index out of range");
     return maps.front();
 }
 
@@ -37,7 +37,7 @@ Result<value::DictBody*> first_map(const Value& self) {
     const Value m = QV_TRY(first_of(self));
     if (!(m.is(Kind::Dict) || m.is(Kind::OrderedDict) || m.is(Kind::DefaultDict) ||
           m.is(Kind::Counter)))
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("'{}' object is not a mutable mapping", value::type_name(m)));
     return value::dict_body(m);
 }
@@ -55,10 +55,11 @@ Result<Value> cm_get(const Value& self, Args args) {
 Result<Value> cm_view(const Value& self, Args args, std::string_view name,
                       value::DictViewKind kind) {
     if (!args.keywords.empty())
-        return raise_error("TypeError", fill("Mapping.{}() got an unexpected keyword argument '{}'",
-                                             name, symbol_text(args.keywords.front().name)));
+        return raise_error(Exc::TypeError,
+                           fill("Mapping.{}() got an unexpected keyword argument '{}'", name,
+                                symbol_text(args.keywords.front().name)));
     if (!args.positional.empty())
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("Mapping.{}() takes 1 positional argument but {} were given", name,
                                 args.positional.size() + 1));
     return value::make_chainmap_view(self, kind);
@@ -85,7 +86,7 @@ Result<Value> cm_new_child(const Value& self, Args args) {
 Result<Value> cm_copy(const Value& self, Args args) {
     QV_TRY(no_args("ChainMap.copy", args));
     std::vector<Value> maps = value::chain_maps(self);
-    if (maps.empty()) return raise_error("IndexError", "list index out of range");
+    if (maps.empty()) return raise_error(Exc::IndexError, "list index out of range");
     maps[0] = QV_TRY(copy_dict(maps[0]));
     return value::make_chainmap(std::move(maps));
 }
@@ -96,14 +97,14 @@ Result<Value> cm_pop(const Value& self, Args args) {
     auto removed = QV_TRY(value::dict_remove(*d, args.positional[0]));
     if (removed) return removed->second;
     if (args.positional.size() > 1) return args.positional[1];
-    return raise_error("KeyError", fill("Key not found in the first mapping: {}",
-                                        QV_TRY(value::repr(args.positional[0]))));
+    return raise_error(Exc::KeyError, fill("Key not found in the first mapping: {}",
+                                           QV_TRY(value::repr(args.positional[0]))));
 }
 
 Result<Value> cm_popitem(const Value& self, Args args) {
     QV_TRY(no_args("ChainMap.popitem", args));
     auto entry = value::dict_pop_end(*QV_TRY(first_map(self)));
-    if (!entry) return raise_error("KeyError", "No keys found in the first mapping.");
+    if (!entry) return raise_error(Exc::KeyError, "No keys found in the first mapping.");
     return value::make_tuple({entry->first, entry->second});
 }
 

@@ -110,7 +110,7 @@ Result<Codec> find_codec(std::string_view name) {
     std::string n = normalize(name);
     for (const auto& a : ALIASES)
         if (n == a.alias) return a.codec;
-    return raise_error("LookupError", fill("unknown encoding: {}", name));
+    return raise_error(Exc::LookupError, fill("unknown encoding: {}", name));
 }
 
 // The codec's name in error messages.
@@ -133,7 +133,7 @@ const char* message_name(Codec c) {
 
 // A UnicodeEncodeError or UnicodeDecodeError with CPython's text and the attributes encoding,
 // object, start, end and reason that handlers read.
-std::unexpected<EvalError> unicode_error(std::string_view type, std::string message, Codec codec,
+std::unexpected<EvalError> unicode_error(Exc type, std::string message, Codec codec,
                                          Result<Value> object, std::size_t start, std::size_t end,
                                          const char* reason) {
     EvalError err = value::raise_new(type, std::move(message));
@@ -182,7 +182,7 @@ Handler find_handler(std::string_view name) {
 
 // The lookup of the handler fails only when an error actually needs one, as in Python.
 std::unexpected<EvalError> unknown_handler(std::string_view name) {
-    return raise_error("LookupError", fill("unknown error handler name '{}'", name));
+    return raise_error(Exc::LookupError, fill("unknown error handler name '{}'", name));
 }
 
 void append_hex(std::string& out, const char* prefix, unsigned value, int digits) {
@@ -362,7 +362,7 @@ Result<Value> encode_in(std::string_view text, std::string_view encoding, std::s
         std::string where = j - i == 1
                                 ? fill("character '{}' in position {}", char_escape(cps[i]), i)
                                 : fill("characters in position {}-{}", i, j - 1);
-        return unicode_error("UnicodeEncodeError",
+        return unicode_error(Exc::UnicodeEncodeError,
                              fill("'{}' codec can't encode {}: {}", message_name(codec), where,
                                   encode_reason(codec)),
                              codec, value::make_str(text), i, j, encode_reason(codec));
@@ -574,7 +574,7 @@ Result<Value> decode_in(std::string_view bytes, std::string_view encoding,
         }
         case Handler::XmlCharRefReplace:
         case Handler::NameReplace:
-            return raise_error("TypeError",
+            return raise_error(Exc::TypeError,
                                "don't know how to handle UnicodeDecodeError in error callback");
         case Handler::SurrogatePass:
             // One surrogate code unit at a time is let through; the codec meets the rest.
@@ -610,7 +610,7 @@ Result<Value> decode_in(std::string_view bytes, std::string_view encoding,
                        p)
                 : fill("bytes in position {}-{}", p, end - 1);
         return unicode_error(
-            "UnicodeDecodeError",
+            Exc::UnicodeDecodeError,
             fill("'{}' codec can't decode {}: {}", message_name(codec), where, st.reason), codec,
             value::make_bytes(bytes), p, end, st.reason);
     }
@@ -636,7 +636,7 @@ Result<Value> through_registry(Result<Value> r, std::string_view encoding, std::
     const std::string_view type = value::exception_type_name(*value::exception_object(e.value()));
     if (type != "TypeError" && type != "LookupError") return r;
     const std::string message = QV_TRY(value::exception_message(e.value()));
-    return raise_error(type == "TypeError" ? "TypeError" : "LookupError",
+    return raise_error(type == "TypeError" ? Exc::TypeError : Exc::LookupError,
                        fill("{} with '{}' codec failed ({}: {})", verb, encoding, type, message));
 }
 

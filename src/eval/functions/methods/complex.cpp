@@ -37,7 +37,7 @@ Result<Value> complex_abs(const Value& self, Args args) {
     const auto* c = self.as<value::ComplexObject>();
     const double r = std::hypot(c->real, c->imag);
     if (std::isinf(r) && std::isfinite(c->real) && std::isfinite(c->imag))
-        return raise_error("OverflowError", "absolute value too large");
+        return raise_error(Exc::OverflowError, "absolute value too large");
     return Value::from_float(r);
 }
 

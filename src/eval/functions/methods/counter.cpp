@@ -59,7 +59,7 @@ Result<Value> add_counts(const Value& a, const Value& b, bool subtract) {
     if (x && y) return Value::from_float(subtract ? *x - *y : *x + *y);
     Value r = QV_TRY(types::binary_op(subtract ? types::ArithOp::Sub : types::ArithOp::Add, a, b));
     if (r.is(Kind::NotImplemented))
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("unsupported operand type(s) for {}: '{}' and '{}'",
                                 subtract ? "-" : "+", value::type_name(a), value::type_name(b)));
     return r;
@@ -79,15 +79,15 @@ Result<void> python_arity(std::string_view qualname, Args args, std::size_t most
         const std::size_t given = args.positional.size() + 1;
         if (most == 0)
             return raise_error(
-                "TypeError",
+                Exc::TypeError,
                 fill("{}() takes 1 positional argument but {} were given", qualname, given));
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("{}() takes from 1 to {} positional arguments but {} were given",
                                 qualname, most + 1, given));
     }
     if (!keywords && !args.keywords.empty())
-        return raise_error("TypeError", fill("{}() got an unexpected keyword argument '{}'",
-                                             qualname, symbol_text(args.keywords.front().name)));
+        return raise_error(Exc::TypeError, fill("{}() got an unexpected keyword argument '{}'",
+                                                qualname, symbol_text(args.keywords.front().name)));
     return {};
 }
 
@@ -133,7 +133,7 @@ Result<Value> counter_most_common(const Value& self, Args args) {
     QV_TRY(python_arity("Counter.most_common", args, 1, true));
     for (const Kwarg& kw : args.keywords) {
         if (kw.name != SYM_n)
-            return raise_error("TypeError",
+            return raise_error(Exc::TypeError,
                                fill("Counter.most_common() got an unexpected keyword argument "
                                     "'{}'",
                                     symbol_text(kw.name)));
@@ -181,8 +181,9 @@ Result<Value> counter_elements(const Value& self, Args args) {
     const value::DictEntry* e;
     while (value::dict_next(*dict_body(self), pos, e)) {
         if (!is_integer(e->value))
-            return raise_error("TypeError", fill("'{}' object cannot be interpreted as an integer",
-                                                 value::type_name(e->value)));
+            return raise_error(Exc::TypeError,
+                               fill("'{}' object cannot be interpreted as an integer",
+                                    value::type_name(e->value)));
         std::int64_t n = QV_TRY(int_arg(e->value, true));
         if (n <= 0) continue;
         total += static_cast<std::uint64_t>(n);
@@ -202,7 +203,7 @@ Result<Value> counter_elements(const Value& self, Args args) {
 }
 
 Result<Value> counter_fromkeys(const Value&, Args) {
-    return raise_error("NotImplementedError",
+    return raise_error(Exc::NotImplementedError,
                        "Counter.fromkeys() is undefined.  Use Counter(iterable) instead.");
 }
 

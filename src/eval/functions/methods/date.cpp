@@ -51,8 +51,8 @@ Result<Value> dt_strftime(const Value& self, Args args) {
     const Value* given = format[0];
     format[0] = &without_body(*given);
     if (!format[0]->is(Kind::String))
-        return raise_error("TypeError", fill("strftime() argument 1 must be str, not {}",
-                                             value::type_name(*given)));
+        return raise_error(Exc::TypeError, fill("strftime() argument 1 must be str, not {}",
+                                                value::type_name(*given)));
     return text(value::strftime(value::name_text(*format[0]), fields(self)));
 }
 
@@ -121,7 +121,7 @@ Result<Value> dt_astimezone(const Value& self, Args args) {
     std::int64_t us = total % value::US_PER_DAY;
     if (us < 0) us += value::US_PER_DAY, --days;
     if (days < 1 || days > value::days_from_civil({9999, 12, 31}))
-        return raise_error("OverflowError", "date value out of range");
+        return raise_error(Exc::OverflowError, "date value out of range");
     return value::make_datetime(value::civil_from_days(days), us, true,
                                 static_cast<std::int32_t>(target));
 }
@@ -140,8 +140,8 @@ Result<void> write_time(std::string& out, std::int64_t us_of_day, const Value* t
     std::string_view spec = "auto";
     if (timespec) {
         if (!timespec->is(Kind::String))
-            return raise_error("TypeError", fill("isoformat() argument {} must be str, not {}",
-                                                 position, value::type_name(*timespec)));
+            return raise_error(Exc::TypeError, fill("isoformat() argument {} must be str, not {}",
+                                                    position, value::type_name(*timespec)));
         spec = value::name_text(*timespec);
     }
     std::string full;
@@ -159,7 +159,7 @@ Result<void> write_time(std::string& out, std::int64_t us_of_day, const Value* t
     } else if (spec == "microseconds") {
         out += fill("{}.{}", full, std::to_string(1000000 + micro).substr(1));
     } else {
-        return raise_error("ValueError", "Unknown timespec value");
+        return raise_error(Exc::ValueError, "Unknown timespec value");
     }
     return {};
 }
@@ -185,7 +185,7 @@ Result<Value> datetime_isoformat(const Value& self, Args args) {
     std::string sep = "T";
     if (a[0]) {
         if (!a[0]->is(Kind::String) || value::str_length(*a[0]) != 1)
-            return raise_error("TypeError",
+            return raise_error(Exc::TypeError,
                                fill("isoformat() argument 1 must be a unicode character, not {}",
                                     value::type_name(*a[0])));
         sep = std::string(value::name_text(*a[0]));
@@ -206,12 +206,12 @@ Result<std::int64_t> field(const Value* v, std::int64_t current) {
 
 Result<void> check_date(std::int64_t year, std::int64_t month, std::int64_t day) {
     if (year < 1 || year > 9999)
-        return raise_error("ValueError", fill("year {} is out of range", year));
-    if (month < 1 || month > 12) return raise_error("ValueError", "month must be in 1..12");
+        return raise_error(Exc::ValueError, fill("year {} is out of range", year));
+    if (month < 1 || month > 12) return raise_error(Exc::ValueError, "month must be in 1..12");
     static constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     const int last = DAYS[month - 1] + (month == 2 && leap ? 1 : 0);
-    if (day < 1 || day > last) return raise_error("ValueError", "day is out of range for month");
+    if (day < 1 || day > last) return raise_error(Exc::ValueError, "day is out of range for month");
     return {};
 }
 
@@ -221,18 +221,18 @@ Result<std::int64_t> time_of_day(const Value* const* a, std::int64_t current_us)
     const std::int64_t minute = QV_TRY(field(a[1], s / 60 % 60));
     const std::int64_t second = QV_TRY(field(a[2], s % 60));
     const std::int64_t micro = QV_TRY(field(a[3], current_us % US_PER_SECOND));
-    if (hour < 0 || hour > 23) return raise_error("ValueError", "hour must be in 0..23");
-    if (minute < 0 || minute > 59) return raise_error("ValueError", "minute must be in 0..59");
-    if (second < 0 || second > 59) return raise_error("ValueError", "second must be in 0..59");
+    if (hour < 0 || hour > 23) return raise_error(Exc::ValueError, "hour must be in 0..23");
+    if (minute < 0 || minute > 59) return raise_error(Exc::ValueError, "minute must be in 0..59");
+    if (second < 0 || second > 59) return raise_error(Exc::ValueError, "second must be in 0..59");
     if (micro < 0 || micro > 999999)
-        return raise_error("ValueError", "microsecond must be in 0..999999");
+        return raise_error(Exc::ValueError, "microsecond must be in 0..999999");
     return (hour * 3600 + minute * 60 + second) * US_PER_SECOND + micro;
 }
 
 // replace()'s last parameter, fold, is keyword-only.
 Result<void> positional_before_fold(Args args, std::size_t max) {
     if (args.positional.size() <= max) return {};
-    return raise_error("TypeError",
+    return raise_error(Exc::TypeError,
                        fill("replace() takes at most {} positional arguments ({} given)", max,
                             args.positional.size()));
 }
@@ -242,7 +242,7 @@ Result<void> positional_before_fold(Args args, std::size_t max) {
 Result<void> check_fold(const Value* fold) {
     if (!fold) return {};
     const std::int64_t f = QV_TRY(int_arg(*fold));
-    if (f != 0 && f != 1) return raise_error("ValueError", "fold must be either 0 or 1");
+    if (f != 0 && f != 1) return raise_error(Exc::ValueError, "fold must be either 0 or 1");
     return {};
 }
 
@@ -342,7 +342,7 @@ Result<Value> datetime_timestamp(const Value& self, Args args) {
     // A naive value goes through the local-time search of CPython, which looks a day back
     // and so fails on the first day of year 1.
     if (value::days_from_civil(f.date) < 2)
-        return raise_error("ValueError", "year 0 is out of range");
+        return raise_error(Exc::ValueError, "year 0 is out of range");
     return Value::from_float(static_cast<double>(seconds) +
                              static_cast<double>(f.us_of_day % US_PER_SECOND) / 1e6);
 }
@@ -356,7 +356,7 @@ Result<Value> td_total_seconds(const Value& self, Args args) {
 Result<void> tz_argument(std::string_view method, Args args) {
     const Value& dt = *QV_TRY(one_arg(fill("timezone.{}", method), args));
     if (dt.is_none() || dt.is(Kind::DateTime)) return {};
-    return raise_error("TypeError",
+    return raise_error(Exc::TypeError,
                        fill("{}(dt) argument must be a datetime instance or None, not {}", method,
                             value::type_name(dt)));
 }

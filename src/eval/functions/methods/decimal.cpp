@@ -42,7 +42,7 @@ bool is_context(const Value& v) {
 Result<DecimalContext> context_arg(const Value* v) {
     decimal::core::status() = 0;
     if (!v || v->is_none()) return decimal::current_context();
-    if (!is_context(*v)) return raise_error("TypeError", "optional argument must be a context");
+    if (!is_context(*v)) return raise_error(Exc::TypeError, "optional argument must be a context");
     return decimal::context_of(*v);
 }
 
@@ -65,26 +65,27 @@ Result<Bound<N>> bind_args(Args args, const std::array<std::string_view, N>& nam
                            std::size_t required) {
     Bound<N> out;
     if (args.positional.size() > N)
-        return raise_error("TypeError", fill("function takes at most {} argument{} ({} given)", N,
-                                             N == 1 ? "" : "s", args.positional.size()));
+        return raise_error(Exc::TypeError, fill("function takes at most {} argument{} ({} given)",
+                                                N, N == 1 ? "" : "s", args.positional.size()));
     for (std::size_t i = 0; i < args.positional.size(); ++i) out.a[i] = &args.positional[i];
     for (const Kwarg& kw : args.keywords) {
         const std::string_view key = symbol_text(kw.name);
         std::size_t i = 0;
         while (i < N && names[i] != key) ++i;
         if (i == N)
-            return raise_error("TypeError",
+            return raise_error(Exc::TypeError,
                                fill("'{}' is an invalid keyword argument for this function", key));
         if (out.a[i])
             return raise_error(
-                "TypeError",
+                Exc::TypeError,
                 fill("argument for function given by name ('{}') and position ({})", key, i + 1));
         out.a[i] = &kw.value;
     }
     for (std::size_t i = 0; i < required; ++i)
         if (!out.a[i])
-            return raise_error("TypeError", fill("function missing required argument '{}' (pos {})",
-                                                 names[i], i + 1));
+            return raise_error(
+                Exc::TypeError,
+                fill("function missing required argument '{}' (pos {})", names[i], i + 1));
     out.context = QV_TRY(context_arg(out.a[N - 1]));
     return out;
 }
@@ -96,8 +97,8 @@ void receiver(const Value& self, Dec& d) {
 // A Decimal, bool or int operand.
 Result<void> operand(const Value* v, Dec& d) {
     if (decimal::core::load(*v, d)) return {};
-    return raise_error("TypeError", fill("conversion from {} to Decimal is not supported",
-                                         value::python_type_name(*v)));
+    return raise_error(Exc::TypeError, fill("conversion from {} to Decimal is not supported",
+                                            value::python_type_name(*v)));
 }
 
 // None (the context's rounding) or a ROUND_* name.
@@ -105,7 +106,7 @@ Result<std::optional<Rounding>> rounding_arg(const Value* v) {
     if (!v || v->is_none()) return std::nullopt;
     if (v->is(Kind::String))
         if (auto r = decimal::rounding_from_name(value::name_text(*v))) return r;
-    return raise_error("TypeError", std::string(ROUNDING_VALUES));
+    return raise_error(Exc::TypeError, std::string(ROUNDING_VALUES));
 }
 
 Result<Value> from_int(long n) {
@@ -192,9 +193,9 @@ Result<Value> dec_as_integer_ratio(const Value& self, Args args) {
     Dec d;
     receiver(self, d);
     if (d.special == Special::Inf)
-        return raise_error("OverflowError", "cannot convert Infinity to integer ratio");
+        return raise_error(Exc::OverflowError, "cannot convert Infinity to integer ratio");
     if (d.special == Special::NaN)
-        return raise_error("ValueError", "cannot convert NaN to integer ratio");
+        return raise_error(Exc::ValueError, "cannot convert NaN to integer ratio");
     value::Mpz den;
     mpz_set_ui(den.z, 1);
     if (d.exp >= 0) {

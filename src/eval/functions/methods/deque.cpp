@@ -79,13 +79,13 @@ Result<Value> dq_extendleft(const Value& self, Args args) {
 Result<Value> dq_pop(const Value& self, Args args) {
     QV_TRY(no_args("deque.pop", args));
     value::DequeBody& d = body_of(self);
-    if (d.items.empty()) return raise_error("IndexError", "pop from an empty deque");
+    if (d.items.empty()) return raise_error(Exc::IndexError, "pop from an empty deque");
     return take(d, d.items.size() - 1);
 }
 Result<Value> dq_popleft(const Value& self, Args args) {
     QV_TRY(no_args("deque.popleft", args));
     value::DequeBody& d = body_of(self);
-    if (d.items.empty()) return raise_error("IndexError", "pop from an empty deque");
+    if (d.items.empty()) return raise_error(Exc::IndexError, "pop from an empty deque");
     return take(d, 0);
 }
 
@@ -93,8 +93,8 @@ Result<Value> dq_rotate(const Value& self, Args args) {
     QV_TRY(positional("deque.rotate", args, 0, SIZE_MAX));
     // This parser names its method in full: "deque.rotate expected at most 1 argument".
     if (args.positional.size() > 1)
-        return raise_error("TypeError", fill("deque.rotate expected at most 1 argument, got {}",
-                                             args.positional.size()));
+        return raise_error(Exc::TypeError, fill("deque.rotate expected at most 1 argument, got {}",
+                                                args.positional.size()));
     std::int64_t n = args.positional.empty() ? 1 : QV_TRY(int_arg(args.positional[0], true));
     value::DequeBody& d = body_of(self);
     if (d.items.size() > 1) {
@@ -146,20 +146,20 @@ Result<Value> dq_index(const Value& self, Args args) {
         Value item = d.items[static_cast<std::size_t>(i)];
         if (QV_TRY(same_or_equal(item, args.positional[0]))) return Value::from_int(i);
     }
-    return raise_error("ValueError",
+    return raise_error(Exc::ValueError,
                        fill("{} is not in deque", QV_TRY(value::repr(args.positional[0]))));
 }
 
 Result<Value> dq_insert(const Value& self, Args args) {
     if (!args.keywords.empty())
-        return raise_error("TypeError", "deque.insert() takes no keyword arguments");
+        return raise_error(Exc::TypeError, "deque.insert() takes no keyword arguments");
     if (args.positional.size() != 2)
-        return raise_error("TypeError", fill("insert() takes exactly 2 arguments ({} given)",
-                                             args.positional.size()));
+        return raise_error(Exc::TypeError, fill("insert() takes exactly 2 arguments ({} given)",
+                                                args.positional.size()));
     std::int64_t i = QV_TRY(int_arg(args.positional[0], true));
     value::DequeBody& d = body_of(self);
     if (d.maxlen && d.items.size() >= *d.maxlen)
-        return raise_error("IndexError", "deque already at its maximum size");
+        return raise_error(Exc::IndexError, "deque already at its maximum size");
     std::int64_t n = static_cast<std::int64_t>(d.items.size());
     if (i < 0) i = std::max<std::int64_t>(0, i + n);
     if (i > n) i = n;
@@ -178,7 +178,7 @@ Result<Value> dq_remove(const Value& self, Args args) {
             return Value::none();
         }
     }
-    return raise_error("ValueError", fill("{} is not in deque", QV_TRY(value::repr(x))));
+    return raise_error(Exc::ValueError, fill("{} is not in deque", QV_TRY(value::repr(x))));
 }
 
 Result<Value> dq_reverse(const Value& self, Args args) {

@@ -69,7 +69,7 @@ Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other) {
             item.is(Kind::Bytes)) {
             std::vector<Value> pair = QV_TRY(collect_items(item));
             if (pair.size() != 2)
-                return raise_error("ValueError",
+                return raise_error(Exc::ValueError,
                                    fill("dictionary update sequence element #{} has length {}; 2 "
                                         "is required",
                                         i, pair.size()));
@@ -77,12 +77,12 @@ Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other) {
         } else {
             auto pair = collect_items(item);
             if (!pair)
-                return raise_error("TypeError",
+                return raise_error(Exc::TypeError,
                                    fill("cannot convert dictionary update sequence element #{} to "
                                         "a sequence",
                                         i));
             if (pair->size() != 2)
-                return raise_error("ValueError",
+                return raise_error(Exc::ValueError,
                                    fill("dictionary update sequence element #{} has length {}; 2 "
                                         "is required",
                                         i, pair->size()));
@@ -135,9 +135,9 @@ Result<Value> dict_popitem(const Value& self, Args args) {
     }
     auto entry = value::dict_pop_end(*dict_body(self), last);
     if (!entry) {
-        auto e = value::new_exception("KeyError", self.is(Kind::OrderedDict)
-                                                      ? "dictionary is empty"
-                                                      : "popitem(): dictionary is empty");
+        auto e = value::new_exception(Exc::KeyError, self.is(Kind::OrderedDict)
+                                                         ? "dictionary is empty"
+                                                         : "popitem(): dictionary is empty");
         if (!e) return std::unexpected(std::move(e).error());
         return std::unexpected(EvalError::raise(std::move(*e)));
     }
@@ -155,8 +155,8 @@ Result<Value> dict_setdefault(const Value& self, Args args) {
 
 Result<Value> dict_update(const Value& self, Args args) {
     if (args.positional.size() > 1)
-        return raise_error("TypeError", fill("update expected at most 1 argument, got {}",
-                                             args.positional.size()));
+        return raise_error(Exc::TypeError, fill("update expected at most 1 argument, got {}",
+                                                args.positional.size()));
     value::DictBody& d = *dict_body(self);
     if (!args.positional.empty()) {
         // The pairs are taken first, so a dict updated with itself is read before it changes.
@@ -216,8 +216,8 @@ Result<Value> ordereddict_move_to_end(const Value& self, Args args) {
 // keys().isdisjoint(other) and items().isdisjoint(other): no item of other is in the view.
 Result<Value> view_isdisjoint(const Value& self, Args args) {
     if (value::dict_view_kind(self) == value::DictViewKind::Values)
-        return raise_error("AttributeError", fill("'{}' object has no attribute 'isdisjoint'",
-                                                  value::type_name(self)));
+        return raise_error(Exc::AttributeError, fill("'{}' object has no attribute 'isdisjoint'",
+                                                     value::type_name(self)));
     const std::string qualname = fill("{}.isdisjoint", value::type_name(self));
     const Value& other = *QV_TRY(one_arg(qualname, args));
     const Value contents = QV_TRY(value::view_contents(self));

@@ -25,11 +25,11 @@ using types::CompareOp;
 // keyword arguments".
 Result<void> slot_args(std::string_view name, Args args, std::size_t n) {
     if (!args.keywords.empty())
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("wrapper {}() takes no keyword arguments", name));
     if (args.positional.size() == n) return {};
-    return value::raise_error("TypeError", fill("expected {} argument{}, got {}", n,
-                                                n == 1 ? "" : "s", args.positional.size()));
+    return value::raise_error(Exc::TypeError, fill("expected {} argument{}, got {}", n,
+                                                   n == 1 ? "" : "s", args.positional.size()));
 }
 
 // A method name as a template argument.
@@ -176,8 +176,9 @@ Result<Value> dunder_hash(const Value& self, Args args) {
 Result<Value> dunder_format(const Value& self, Args args) {
     const Value& spec = *QV_TRY(one_arg(fill("{}.__format__", value::type_name(self)), args));
     if (!spec.is(Kind::String))
-        return value::raise_error("TypeError", fill("__format__() argument 1 must be str, not {}",
-                                                    value::type_name(spec)));
+        return value::raise_error(
+            Exc::TypeError,
+            fill("__format__() argument 1 must be str, not {}", value::type_name(spec)));
     if (value::str_view(spec).empty()) return dunder_str(self, {});
     return value::make_str(QV_TRY(format::format_value(self, value::str_view(spec))));
 }

@@ -17,10 +17,10 @@ namespace {
 // "split expected 1 argument, got 0".
 Result<const Value*> one_group_arg(std::string_view name, Args args) {
     if (!args.keywords.empty())
-        return value::raise_error("TypeError", fill("{}() takes no keyword arguments", name));
+        return value::raise_error(Exc::TypeError, fill("{}() takes no keyword arguments", name));
     if (args.positional.size() != 1)
         return value::raise_error(
-            "TypeError", fill("{} expected 1 argument, got {}", name, args.positional.size()));
+            Exc::TypeError, fill("{} expected 1 argument, got {}", name, args.positional.size()));
     return &args.positional[0];
 }
 
@@ -28,19 +28,19 @@ Result<Value> exception_with_traceback(const Value& self, Args args) {
     const Value& tb = *QV_TRY(one_arg("BaseException.with_traceback", args));
     // No traceback objects exist in the sandbox, so None is the only traceback.
     if (!tb.is_none())
-        return value::raise_error("TypeError", "__traceback__ must be a traceback or None");
+        return value::raise_error(Exc::TypeError, "__traceback__ must be a traceback or None");
     return self;
 }
 
 Result<Value> exception_add_note(const Value& self, Args args) {
     const Value& note = *QV_TRY(one_arg("BaseException.add_note", args));
     if (!note.is(Kind::String))
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("note must be a str, not '{}'", value::type_name(note)));
     value::ExceptionObject& e = *value::exception_object(self);
     if (e.notes.is_none()) e.notes = QV_TRY(value::make_list());
     if (!e.notes.is(Kind::List))
-        return value::raise_error("TypeError", "Cannot add note: __notes__ is not a list");
+        return value::raise_error(Exc::TypeError, "Cannot add note: __notes__ is not a list");
     QV_TRY(value::list_append(*value::list_body(e.notes), note));
     return Value();
 }
@@ -60,8 +60,9 @@ Result<Value> group_subgroup(const Value& self, Args args) {
 
 Result<Value> group_derive(const Value& self, Args args) {
     if (args.positional.size() != 1 || !args.keywords.empty())
-        return value::raise_error("TypeError", fill("function takes exactly 1 argument ({} given)",
-                                                    args.positional.size() + args.keywords.size()));
+        return value::raise_error(Exc::TypeError,
+                                  fill("function takes exactly 1 argument ({} given)",
+                                       args.positional.size() + args.keywords.size()));
     return base_derive(self, args.positional[0]);
 }
 

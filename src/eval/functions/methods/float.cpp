@@ -36,18 +36,18 @@ Result<Value> int_of(double d) {
 }
 
 Result<void> check_finite(double d) {
-    if (std::isnan(d)) return raise_error("ValueError", "cannot convert float NaN to integer");
+    if (std::isnan(d)) return raise_error(Exc::ValueError, "cannot convert float NaN to integer");
     if (std::isinf(d))
-        return raise_error("OverflowError", "cannot convert float infinity to integer");
+        return raise_error(Exc::OverflowError, "cannot convert float infinity to integer");
     return {};
 }
 
 Result<Value> float_as_integer_ratio(const Value& self, Args args) {
     QV_TRY(no_args("float.as_integer_ratio", args));
     double d = self.float_value();
-    if (std::isnan(d)) return raise_error("ValueError", "cannot convert NaN to integer ratio");
+    if (std::isnan(d)) return raise_error(Exc::ValueError, "cannot convert NaN to integer ratio");
     if (std::isinf(d))
-        return raise_error("OverflowError", "cannot convert Infinity to integer ratio");
+        return raise_error(Exc::OverflowError, "cannot convert Infinity to integer ratio");
     int exp;
     double m = std::frexp(d, &exp);
     for (int i = 0; i < 300 && m != std::floor(m); ++i) m *= 2.0, --exp;
@@ -71,12 +71,12 @@ Result<Value> float_hex(const Value& self, Args args) {
 Result<Value> float_fromhex(const Value&, Args args) {
     const Value& s = *QV_TRY(one_arg("float.fromhex", args));
     if (!s.is(Kind::String))
-        return raise_error("TypeError", fill("bad argument type for built-in operation"));
+        return raise_error(Exc::TypeError, fill("bad argument type for built-in operation"));
     auto d = text::float_from_hex(value::str_view(s));
     if (d) return Value::from_float(*d);
     if (d.error() == text::FloatHexError::Overflow)
-        return raise_error("OverflowError", std::string(text::FLOAT_HEX_OVERFLOW));
-    return raise_error("ValueError", std::string(text::FLOAT_HEX_INVALID));
+        return raise_error(Exc::OverflowError, std::string(text::FLOAT_HEX_OVERFLOW));
+    return raise_error(Exc::ValueError, std::string(text::FLOAT_HEX_INVALID));
 }
 
 Result<Value> float_conjugate(const Value& self, Args args) {
@@ -125,7 +125,8 @@ Result<Value> float_round(const Value& self, Args args) {
         double p = std::pow(10.0, static_cast<double>(-nd));
         r = std::copysign(std::nearbyint(d / p) * p, d);
     }
-    if (std::isinf(r)) return raise_error("OverflowError", "rounded value too large to represent");
+    if (std::isinf(r))
+        return raise_error(Exc::OverflowError, "rounded value too large to represent");
     return Value::from_float(r);
 }
 

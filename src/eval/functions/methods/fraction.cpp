@@ -33,8 +33,8 @@ Result<void> python_args(std::string_view qualname, Args args,
             required == names.size()
                 ? fill("{} positional argument{}", most, most == 1 ? "" : "s")
                 : fill("from {} to {} positional arguments", required + 1, most);
-        return raise_error("TypeError", fill("{}() takes {} but {} {} given", qualname, takes,
-                                             n + 1, n + 1 == 1 ? "was" : "were"));
+        return raise_error(Exc::TypeError, fill("{}() takes {} but {} {} given", qualname, takes,
+                                                n + 1, n + 1 == 1 ? "was" : "were"));
     }
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = i < n ? &args.positional[i] : nullptr;
     for (const Kwarg& kw : args.keywords) {
@@ -45,10 +45,10 @@ Result<void> python_args(std::string_view qualname, Args args,
             ++i;
         }
         if (i == names.size())
-            return raise_error("TypeError",
+            return raise_error(Exc::TypeError,
                                fill("{}() got an unexpected keyword argument '{}'", qualname, key));
         if (out[i])
-            return raise_error("TypeError",
+            return raise_error(Exc::TypeError,
                                fill("{}() got multiple values for argument '{}'", qualname, key));
         out[i] = &kw.value;
     }
@@ -80,11 +80,11 @@ Result<Value> fr_limit_denominator(const Value& self, Args args) {
         value::value_to_mpz(fraction(self).denominator, d.z);
         if (mpz_cmp_d(d.z, bound.float_value()) <= 0) return self;
         if (bound.float_value() < 1)
-            return raise_error("ValueError", "max_denominator should be at least 1");
-        return raise_error("TypeError", "both arguments should be Rational instances");
+            return raise_error(Exc::ValueError, "max_denominator should be at least 1");
+        return raise_error(Exc::TypeError, "both arguments should be Rational instances");
     }
     if (!(bound.is(Kind::Bool) || bound.is(Kind::Int) || bound.is(Kind::BigInt)))
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("'<' not supported between instances of '{}' and 'int'",
                                 value::python_type_name(bound)));
     return fraction::fraction_limit_denominator(self, bound);

@@ -31,9 +31,9 @@ Result<Value> hd_update(const Value& self, Args args) {
     else if (data.is(Kind::ByteArray))
         bytes = data.as<value::ByteArrayBody>()->bytes;
     else if (data.is(Kind::String))
-        return raise_error("TypeError", "Strings must be encoded before hashing");
+        return raise_error(Exc::TypeError, "Strings must be encoded before hashing");
     else
-        return raise_error("TypeError", "object supporting the buffer API required");
+        return raise_error(Exc::TypeError, "object supporting the buffer API required");
     value::HashDigestBody& d = digest_of(self);
     QV_TRY(value::charge_object(&d, bytes.size()));
     d.data.append(bytes);
@@ -42,11 +42,11 @@ Result<Value> hd_update(const Value& self, Args args) {
 
 Result<std::string> compute(const value::HashDigestBody& d) {
     const EVP_MD* md = EVP_get_digestbyname(d.algorithm.c_str());
-    if (!md) return raise_error("ValueError", "unsupported hash type " + d.algorithm);
+    if (!md) return raise_error(Exc::ValueError, "unsupported hash type " + d.algorithm);
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int n = 0;
     if (!EVP_Digest(d.data.data(), d.data.size(), out, &n, md, nullptr))
-        return raise_error("ValueError", "unsupported hash type " + d.algorithm);
+        return raise_error(Exc::ValueError, "unsupported hash type " + d.algorithm);
     return std::string(reinterpret_cast<char*>(out), n);
 }
 

@@ -88,7 +88,7 @@ Result<Value> int_float(const Value& self, Args args) {
     if (!self.is(Kind::BigInt))
         return Value::from_float(static_cast<double>(QV_TRY(int_arg(self))));
     double d = value::bigint_to_double(self);
-    if (std::isinf(d)) return raise_error("OverflowError", "int too large to convert to float");
+    if (std::isinf(d)) return raise_error(Exc::OverflowError, "int too large to convert to float");
     return Value::from_float(d);
 }
 
@@ -127,12 +127,12 @@ Result<Value> int_pow(const Value& self, Args args) {
     to_mpz(self, b.z);
     to_mpz(e, x.z);
     to_mpz(m, n.z);
-    if (mpz_sgn(n.z) == 0) return raise_error("ValueError", "pow() 3rd argument cannot be 0");
+    if (mpz_sgn(n.z) == 0) return raise_error(Exc::ValueError, "pow() 3rd argument cannot be 0");
     Mpz absn;
     mpz_abs(absn.z, n.z);
     if (mpz_sgn(x.z) < 0) {
         if (!mpz_invert(b.z, b.z, absn.z))
-            return raise_error("ValueError", "base is not invertible for the given modulus");
+            return raise_error(Exc::ValueError, "base is not invertible for the given modulus");
         mpz_neg(x.z, x.z);
     }
     mpz_powm(r.z, b.z, x.z, absn.z);
@@ -157,11 +157,12 @@ Result<std::string> byteorder_of(const Value* v) {
     if (!v) return std::string("big");
     v = &without_body(*v);
     if (!v->is(Kind::String))
-        return raise_error("TypeError", fill("to_bytes() argument 'byteorder' must be str, not {}",
-                                             value::type_name(*v)));
+        return raise_error(
+            Exc::TypeError,
+            fill("to_bytes() argument 'byteorder' must be str, not {}", value::type_name(*v)));
     std::string_view s = value::str_view(*v);
     if (s != "big" && s != "little")
-        return raise_error("ValueError", "byteorder must be either 'little' or 'big'");
+        return raise_error(Exc::ValueError, "byteorder must be either 'little' or 'big'");
     return std::string(s);
 }
 
@@ -171,11 +172,11 @@ Result<Value> int_to_bytes(const Value& self, Args args) {
     std::int64_t length = bound[0] ? QV_TRY(int_arg(*bound[0])) : 1;
     std::string order = QV_TRY(byteorder_of(bound[1]));
     bool is_signed = bound[2] && value::is_truthy(*bound[2]);
-    if (length < 0) return raise_error("ValueError", "length argument must be non-negative");
+    if (length < 0) return raise_error(Exc::ValueError, "length argument must be non-negative");
     Mpz z;
     to_mpz(self, z.z);
     if (!is_signed && mpz_sgn(z.z) < 0)
-        return raise_error("OverflowError", "can't convert negative int to unsigned");
+        return raise_error(Exc::OverflowError, "can't convert negative int to unsigned");
     // Two's complement in `length` bytes: z mod 2^(8 length), after a range check.
     std::uint64_t bits = mpz_sgn(z.z) == 0 ? 0 : mpz_sizeinbase(z.z, 2);
     bool fits;
@@ -188,7 +189,7 @@ Result<Value> int_to_bytes(const Value& self, Args args) {
         mpz_neg(neg.z, lim.z);
         fits = length > 0 ? mpz_cmp(z.z, lim.z) < 0 && mpz_cmp(z.z, neg.z) >= 0 : mpz_sgn(z.z) == 0;
     }
-    if (!fits) return raise_error("OverflowError", "int too big to convert");
+    if (!fits) return raise_error(Exc::OverflowError, "int too big to convert");
     QV_TRY(ensure_room(static_cast<std::uint64_t>(length) + value::STR_BASE));
     std::string out(static_cast<std::size_t>(length), '\0');
     if (mpz_sgn(z.z) < 0) {
@@ -220,11 +221,11 @@ Result<Value> int_from_bytes(const Value&, Args args) {
         for (const Value& item : items) {
             std::int64_t x = QV_TRY(int_arg(item));
             if (x < 0 || x > 255)
-                return raise_error("ValueError", "bytes must be in range(0, 256)");
+                return raise_error(Exc::ValueError, "bytes must be in range(0, 256)");
             data.push_back(static_cast<char>(x));
         }
     } else if (b.is(Kind::String) || QV_TRY(types::index_int(b))) {
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("cannot convert '{}' object to bytes", value::type_name(b)));
     } else {
         // Other bytes-like values and iterables of ints, as bytes() reads them.

@@ -117,7 +117,7 @@ Result<std::vector<Value>> iterable_items(const Value& iterable, std::string_vie
         const EvalError& e = walk.error();
         if (e.is_exception() && e.value().is(Kind::Exception) &&
             value::exception_type_name(*value::exception_object(e.value())) == "TypeError")
-            return value::raise_error("TypeError", std::string(refusal));
+            return value::raise_error(Exc::TypeError, std::string(refusal));
         return std::unexpected(walk.error());
     }
     std::vector<Value> items;

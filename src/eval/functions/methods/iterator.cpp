@@ -10,15 +10,15 @@ namespace {
 
 Result<void> no_arguments(Args args) {
     if (args.positional.empty() && args.keywords.empty()) return {};
-    return value::raise_error("TypeError", fill("expected 0 arguments, got {}",
-                                                args.positional.size() + args.keywords.size()));
+    return value::raise_error(Exc::TypeError, fill("expected 0 arguments, got {}",
+                                                   args.positional.size() + args.keywords.size()));
 }
 
 Result<Value> iterator_next(const Value& it, Args args) {
     QV_TRY(no_arguments(args));
     std::optional<Value> item = QV_TRY(next_item(it));
     if (item) return std::move(*item);
-    return value::raise_error("StopIteration", "");
+    return value::raise_error(Exc::StopIteration, "");
 }
 
 Result<Value> iterator_iter(const Value& it, Args args) {

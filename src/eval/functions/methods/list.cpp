@@ -57,9 +57,9 @@ Result<Value> list_pop(const Value& self, Args args) {
     std::int64_t i = args.positional.empty() ? -1 : QV_TRY(int_arg(args.positional[0]));
     value::ListBody& body = *list_body(self);
     std::int64_t n = static_cast<std::int64_t>(body.items.size());
-    if (n == 0) return raise_error("IndexError", "pop from empty list");
+    if (n == 0) return raise_error(Exc::IndexError, "pop from empty list");
     if (i < 0) i += n;
-    if (i < 0 || i >= n) return raise_error("IndexError", "pop index out of range");
+    if (i < 0 || i >= n) return raise_error(Exc::IndexError, "pop index out of range");
     return value::list_pop(body, static_cast<std::size_t>(i));
 }
 
@@ -78,7 +78,7 @@ Result<std::int64_t> position_of(const Value& self, const Value& x, std::int64_t
 Result<Value> list_remove(const Value& self, Args args) {
     const Value& x = *QV_TRY(one_arg("list.remove", args));
     std::int64_t i = QV_TRY(position_of(self, x, 0, INT64_MAX));
-    if (i < 0) return raise_error("ValueError", "list.remove(x): x not in list");
+    if (i < 0) return raise_error(Exc::ValueError, "list.remove(x): x not in list");
     value::list_pop(*list_body(self), static_cast<std::size_t>(i));
     return Value::none();
 }
@@ -92,7 +92,7 @@ Result<Value> list_index(const Value& self, Args args) {
     std::int64_t stop = QV_TRY(index_position(stop_v, n, n));
     std::int64_t i = QV_TRY(position_of(self, args.positional[0], start, stop));
     if (i < 0)
-        return raise_error("ValueError",
+        return raise_error(Exc::ValueError,
                            fill("{} is not in list", QV_TRY(value::repr(args.positional[0]))));
     return Value::from_int(i);
 }
@@ -129,7 +129,7 @@ Result<Value> list_sort(const Value& self, Args args) {
             &body,
             -static_cast<std::int64_t>(value::sequence_cost(added) - value::sequence_cost({}))));
     if (!sorted) return fail(std::move(sorted).error());
-    if (changed) return raise_error("ValueError", "list modified during sort");
+    if (changed) return raise_error(Exc::ValueError, "list modified during sort");
     return Value::none();
 }
 

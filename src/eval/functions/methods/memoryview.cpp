@@ -33,12 +33,12 @@ Result<Value> mv_tobytes(const Value& self, Args args) {
     QV_TRY(bind("memoryview.tobytes", args, {SYM_order}, 0, bound));
     if (bound[0] && !bound[0]->is_none()) {
         if (!bound[0]->is(Kind::String))
-            return raise_error("TypeError",
+            return raise_error(Exc::TypeError,
                                fill("tobytes() argument 'order' must be str or None, not {}",
                                     value::type_name(*bound[0])));
         const std::string_view order = value::str_view(*bound[0]);
         if (order != "C" && order != "F" && order != "A")
-            return raise_error("ValueError", "order must be 'C', 'F' or 'A'");
+            return raise_error(Exc::ValueError, "order must be 'C', 'F' or 'A'");
     }
     return value::make_bytes(QV_TRY(viewed_bytes(self)));
 }
@@ -68,10 +68,10 @@ Result<Value> mv_cast(const Value& self, Args args) {
     const Value* bound[2];
     QV_TRY(bind("memoryview.cast", args, {SYM_format, SYM_shape}, 1, bound));
     if (!bound[0]->is(Kind::String))
-        return raise_error("TypeError", fill("cast() argument 'format' must be str, not {}",
-                                             argument_type_name(*bound[0])));
+        return raise_error(Exc::TypeError, fill("cast() argument 'format' must be str, not {}",
+                                                argument_type_name(*bound[0])));
     if (bound[1] && !bound[1]->is(Kind::List) && !bound[1]->is(Kind::Tuple))
-        return raise_error("TypeError", "shape must be a list or a tuple");
+        return raise_error(Exc::TypeError, "shape must be a list or a tuple");
     Value cast = QV_TRY(types::cast_view(self, value::str_view(*bound[0])));
     if (!bound[1]) return cast;
     const Value& shape = *bound[1];
@@ -80,15 +80,15 @@ Result<Value> mv_cast(const Value& self, Args args) {
                                         : std::vector<Value>(value::tuple_items(shape).begin(),
                                                              value::tuple_items(shape).end());
     if (dims.size() != 1)
-        return raise_error("NotImplementedError",
+        return raise_error(Exc::NotImplementedError,
                            "memoryview: only one-dimensional casts are supported");
     if (!dims[0].is(Kind::Int))
-        return raise_error("TypeError", "memoryview.cast(): elements of shape must be integers");
+        return raise_error(Exc::TypeError, "memoryview.cast(): elements of shape must be integers");
     if (dims[0].int_value() <= 0)
-        return raise_error("ValueError",
+        return raise_error(Exc::ValueError,
                            "memoryview.cast(): elements of shape must be integers > 0");
     if (dims[0].int_value() != cast.as<MemoryViewObject>()->count)
-        return raise_error("TypeError", "memoryview: product(shape) * itemsize != buffer size");
+        return raise_error(Exc::TypeError, "memoryview: product(shape) * itemsize != buffer size");
     return cast;
 }
 

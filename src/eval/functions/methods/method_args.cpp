@@ -27,7 +27,7 @@ const char* plural(std::size_t n) {
 
 Result<void> no_keywords(std::string_view qualname, Args args) {
     if (args.keywords.empty()) return {};
-    return raise_error("TypeError", fill("{}() takes no keyword arguments", qualname));
+    return raise_error(Exc::TypeError, fill("{}() takes no keyword arguments", qualname));
 }
 
 } // namespace
@@ -41,15 +41,15 @@ std::string_view symbol_text(Symbol s) {
 Result<void> no_args(std::string_view qualname, Args args) {
     QV_TRY(no_keywords(qualname, args));
     if (args.positional.empty()) return {};
-    return raise_error(
-        "TypeError", fill("{}() takes no arguments ({} given)", qualname, args.positional.size()));
+    return raise_error(Exc::TypeError, fill("{}() takes no arguments ({} given)", qualname,
+                                            args.positional.size()));
 }
 
 Result<const Value*> one_arg(std::string_view qualname, Args args) {
     QV_TRY(no_keywords(qualname, args));
     if (args.positional.size() == 1) return &args.positional[0];
-    return raise_error("TypeError", fill("{}() takes exactly one argument ({} given)", qualname,
-                                         args.positional.size()));
+    return raise_error(Exc::TypeError, fill("{}() takes exactly one argument ({} given)", qualname,
+                                            args.positional.size()));
 }
 
 Result<void> positional(std::string_view qualname, Args args, std::size_t min, std::size_t max) {
@@ -58,13 +58,13 @@ Result<void> positional(std::string_view qualname, Args args, std::size_t min, s
     if (n >= min && n <= max) return {};
     std::string_view name = bare(qualname);
     if (min == max)
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("{} expected {} argument{}, got {}", name, min, plural(min), n));
     if (n < min)
-        return raise_error("TypeError", fill("{} expected at least {} argument{}, got {}", name,
-                                             min, plural(min), n));
-    return raise_error(
-        "TypeError", fill("{} expected at most {} argument{}, got {}", name, max, plural(max), n));
+        return raise_error(Exc::TypeError, fill("{} expected at least {} argument{}, got {}", name,
+                                                min, plural(min), n));
+    return raise_error(Exc::TypeError, fill("{} expected at most {} argument{}, got {}", name, max,
+                                            plural(max), n));
 }
 
 Result<void> positional_old(std::string_view qualname, Args args, std::size_t min,
@@ -73,11 +73,11 @@ Result<void> positional_old(std::string_view qualname, Args args, std::size_t mi
     std::size_t n = args.positional.size();
     std::string_view name = bare(qualname);
     if (n < min)
-        return raise_error("TypeError", fill("{}() takes at least {} argument{} ({} given)", name,
-                                             min, plural(min), n));
+        return raise_error(Exc::TypeError, fill("{}() takes at least {} argument{} ({} given)",
+                                                name, min, plural(min), n));
     if (n > max)
-        return raise_error("TypeError", fill("{}() takes at most {} argument{} ({} given)", name,
-                                             max, plural(max), n));
+        return raise_error(Exc::TypeError, fill("{}() takes at most {} argument{} ({} given)", name,
+                                                max, plural(max), n));
     return {};
 }
 
@@ -88,7 +88,7 @@ Result<void> bind(std::string_view qualname, Args args, std::initializer_list<Sy
     // CPython counts keywords with the positional arguments before it looks at their names.
     const std::size_t given = n + args.keywords.size();
     if (given > names.size())
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("{}() takes at most {} {}argument{} ({} given)", name, names.size(),
                                 n == 0 ? "keyword " : "", plural(names.size()), given));
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = i < n ? &args.positional[i] : nullptr;
@@ -99,10 +99,10 @@ Result<void> bind(std::string_view qualname, Args args, std::initializer_list<Sy
             ++i;
         }
         if (i == names.size())
-            return raise_error("TypeError", fill("'{}' is an invalid keyword argument for {}()",
-                                                 symbol_text(kw.name), name));
+            return raise_error(Exc::TypeError, fill("'{}' is an invalid keyword argument for {}()",
+                                                    symbol_text(kw.name), name));
         if (out[i])
-            return raise_error("TypeError",
+            return raise_error(Exc::TypeError,
                                fill("argument for {}() given by name ('{}') and position ({})",
                                     name, symbol_text(kw.name), i + 1));
         out[i] = &kw.value;
@@ -110,8 +110,8 @@ Result<void> bind(std::string_view qualname, Args args, std::initializer_list<Sy
     std::size_t i = 0;
     for (Symbol s : names) {
         if (i < required && !out[i])
-            return raise_error("TypeError", fill("{}() missing required argument '{}' (pos {})",
-                                                 name, symbol_text(s), i + 1));
+            return raise_error(Exc::TypeError, fill("{}() missing required argument '{}' (pos {})",
+                                                    name, symbol_text(s), i + 1));
         ++i;
     }
     return {};
@@ -120,7 +120,8 @@ Result<void> bind(std::string_view qualname, Args args, std::initializer_list<Sy
 Result<void> bind_keywords_only(std::string_view qualname, Args args,
                                 std::initializer_list<Symbol> names, std::span<const Value*> out) {
     if (!args.positional.empty())
-        return raise_error("TypeError", fill("{}() takes no positional arguments", bare(qualname)));
+        return raise_error(Exc::TypeError,
+                           fill("{}() takes no positional arguments", bare(qualname)));
     return bind(qualname, args, names, 0, out);
 }
 
@@ -136,18 +137,18 @@ Result<std::int64_t> int_arg(const Value& v, bool clamp) {
         if (clamp)
             return value::bigint_sign(v) < 0 ? std::numeric_limits<std::int64_t>::min()
                                              : std::numeric_limits<std::int64_t>::max();
-        return raise_error("OverflowError", "Python int too large to convert to C ssize_t");
+        return raise_error(Exc::OverflowError, "Python int too large to convert to C ssize_t");
     default:
         if (auto i = QV_TRY(types::index_int(v))) return int_arg(*i, clamp);
-        return raise_error("TypeError", fill("'{}' object cannot be interpreted as an integer",
-                                             value::type_name(v)));
+        return raise_error(Exc::TypeError, fill("'{}' object cannot be interpreted as an integer",
+                                                value::type_name(v)));
     }
 }
 
 Result<std::int64_t> c_int_arg(const Value& v) {
     const std::int64_t n = QV_TRY(int_arg(v, true));
     if (n > INT32_MAX || n < INT32_MIN)
-        return raise_error("OverflowError", "Python int too large to convert to C int");
+        return raise_error(Exc::OverflowError, "Python int too large to convert to C int");
     return n;
 }
 
@@ -163,7 +164,7 @@ Result<std::int64_t> slice_position(const Value* v, std::int64_t length, std::in
             i = QV_TRY(int_arg(*index, true));
             break;
         }
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            "slice indices must be integers or None or have an __index__ method");
     }
     if (i < 0) i = i < -length ? 0 : i + length;
@@ -172,7 +173,7 @@ Result<std::int64_t> slice_position(const Value* v, std::int64_t length, std::in
 
 Result<std::int64_t> index_position(const Value* v, std::int64_t length, std::int64_t fallback) {
     if (v && !v->is(Kind::Int) && !v->is(Kind::Bool) && !v->is(Kind::BigInt))
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            "slice indices must be integers or have an __index__ method");
     return slice_position(v, length, fallback);
 }

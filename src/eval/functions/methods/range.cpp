@@ -84,8 +84,8 @@ Result<Value> range_index(const Value& self, Args args) {
     }
     if (i) return *i;
     if (x.is(Kind::Int) || x.is(Kind::Bool) || x.is(Kind::BigInt))
-        return raise_error("ValueError", fill("{} is not in range", QV_TRY(value::repr(x))));
-    return raise_error("ValueError", "sequence.index(x): x not in sequence");
+        return raise_error(Exc::ValueError, fill("{} is not in range", QV_TRY(value::repr(x))));
+    return raise_error(Exc::ValueError, "sequence.index(x): x not in sequence");
 }
 
 } // namespace

@@ -57,7 +57,7 @@ Result<Value> set_pop(const Value& self, Args args) {
     QV_TRY(no_args("set.pop", args));
     auto item = value::set_pop(*set_body(self));
     if (!item) {
-        auto e = value::new_exception("KeyError", "pop from an empty set");
+        auto e = value::new_exception(Exc::KeyError, "pop from an empty set");
         if (!e) return std::unexpected(std::move(e).error());
         return std::unexpected(EvalError::raise(std::move(*e)));
     }

@@ -29,16 +29,16 @@ namespace {
 // slice.indices(length): CPython's clamping of start, stop and step.
 Result<Value> slice_indices(const Value& self, Args args) {
     std::int64_t length = QV_TRY(int_arg(*QV_TRY(one_arg("slice.indices", args))));
-    if (length < 0) return raise_error("ValueError", "length should not be negative");
+    if (length < 0) return raise_error(Exc::ValueError, "length should not be negative");
     const auto* s = self.as<value::SliceObject>();
     auto index_of = [](const Value& v) -> Result<std::int64_t> {
         if (!(v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt)))
-            return raise_error("TypeError", "slice indices must be integers or None or have an "
-                                            "__index__ method");
+            return raise_error(Exc::TypeError, "slice indices must be integers or None or have an "
+                                               "__index__ method");
         return int_arg(v, true);
     };
     std::int64_t step = s->step.is_none() ? 1 : QV_TRY(index_of(s->step));
-    if (step == 0) return raise_error("ValueError", "slice step cannot be zero");
+    if (step == 0) return raise_error(Exc::ValueError, "slice step cannot be zero");
     bool back = step < 0;
     auto clamp = [&](const Value& v, std::int64_t dflt) -> Result<std::int64_t> {
         if (v.is_none()) return dflt;

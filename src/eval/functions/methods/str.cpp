@@ -30,7 +30,7 @@ using value::str_view;
 Result<const Value*> str_arg(const Value& v, std::string_view prefix) {
     if (v.is(Kind::String)) return &v;
     if (const Value* body = builtin_body(v); body && body->is(Kind::String)) return body;
-    return raise_error("TypeError", fill("{}must be str, not {}", prefix, value::type_name(v)));
+    return raise_error(Exc::TypeError, fill("{}must be str, not {}", prefix, value::type_name(v)));
 }
 
 namespace {
@@ -95,12 +95,12 @@ Result<Value> str_rfind(const Value& self, Args args) {
 }
 Result<Value> str_index(const Value& self, Args args) {
     std::int64_t i = QV_TRY(find_in(self, args, "str.index", false));
-    if (i < 0) return raise_error("ValueError", "substring not found");
+    if (i < 0) return raise_error(Exc::ValueError, "substring not found");
     return Value::from_int(i);
 }
 Result<Value> str_rindex(const Value& self, Args args) {
     std::int64_t i = QV_TRY(find_in(self, args, "str.rindex", true));
-    if (i < 0) return raise_error("ValueError", "substring not found");
+    if (i < 0) return raise_error(Exc::ValueError, "substring not found");
     return Value::from_int(i);
 }
 
@@ -141,14 +141,15 @@ Result<Value> tail_match(const Value& self, Args args, std::string_view qualname
         for (const Value& entry : value::tuple_items(what)) {
             const Value& item = without_body(entry);
             if (!item.is(Kind::String))
-                return raise_error("TypeError", fill("tuple for {} must only contain str, not {}",
-                                                     name, value::type_name(item)));
+                return raise_error(Exc::TypeError,
+                                   fill("tuple for {} must only contain str, not {}", name,
+                                        value::type_name(item)));
             if (one(item)) return Value::from_bool(true);
         }
         return Value::from_bool(false);
     }
-    return raise_error("TypeError", fill("{} first arg must be str or a tuple of str, not {}", name,
-                                         value::type_name(what)));
+    return raise_error(Exc::TypeError, fill("{} first arg must be str or a tuple of str, not {}",
+                                            name, value::type_name(what)));
 }
 
 Result<Value> str_startswith(const Value& self, Args args) {
@@ -231,10 +232,10 @@ Result<Value> split_impl(const Value& self, Args args, std::string_view qualname
     }
     const Value& separator = without_body(*bound[0]);
     if (!separator.is(Kind::String))
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("must be str or None, not {}", value::type_name(*bound[0])));
     std::string_view sep = str_view(separator);
-    if (sep.empty()) return raise_error("ValueError", "empty separator");
+    if (sep.empty()) return raise_error(Exc::ValueError, "empty separator");
     if (!reverse) {
         std::size_t pos = 0;
         while (static_cast<std::int64_t>(parts.size()) < maxsplit) {
@@ -313,7 +314,7 @@ Result<Value> str_join(const Value& self, Args args) {
         if (const Value* body = builtin_body(items[i]); body && body->is(Kind::String))
             items[i] = *body;
         if (!items[i].is(Kind::String))
-            return raise_error("TypeError",
+            return raise_error(Exc::TypeError,
                                fill("sequence item {}: expected str instance, {} found", i,
                                     value::type_name(items[i])));
         size += str_view(items[i]).size();
@@ -339,7 +340,8 @@ Result<Value> strip_impl(const Value& self, Args args, std::string_view qualname
     bool whitespace = !chars || chars->is_none();
     if (!whitespace) {
         if (!chars->is(Kind::String))
-            return raise_error("TypeError", fill("{} arg must be None or str", qualname.substr(4)));
+            return raise_error(Exc::TypeError,
+                               fill("{} arg must be None or str", qualname.substr(4)));
         CodePoints c = code_points(str_view(*chars));
         set = std::move(c.cps);
     }
@@ -409,10 +411,10 @@ Result<std::string_view> fill_char(const Value* v) {
     v = &without_body(*v);
     if (!v->is(Kind::String))
         return raise_error(
-            "TypeError",
+            Exc::TypeError,
             fill("The fill character must be a unicode character, not {}", value::type_name(*v)));
     if (str_length(*v) != 1)
-        return raise_error("TypeError", "The fill character must be exactly one character long");
+        return raise_error(Exc::TypeError, "The fill character must be exactly one character long");
     return str_view(*v);
 }
 
@@ -511,7 +513,7 @@ Result<Value> partition_impl(const Value& self, Args args, std::string_view qual
                              bool reverse) {
     const Value& sep = *QV_TRY(str_arg(*QV_TRY(one_arg(qualname, args)), ""));
     std::string_view text = str_view(self), s = str_view(sep);
-    if (s.empty()) return raise_error("ValueError", "empty separator");
+    if (s.empty()) return raise_error(Exc::ValueError, "empty separator");
     std::size_t at = reverse ? text.rfind(s) : text.find(s);
     Value empty = QV_TRY(new_str(""));
     if (at == std::string_view::npos)
@@ -533,8 +535,8 @@ Result<Value> affix_impl(const Value& self, Args args, std::string_view qualname
     const Value& given = *QV_TRY(one_arg(qualname, args));
     const Value& a = without_body(given);
     if (!a.is(Kind::String))
-        return raise_error("TypeError", fill("{}() argument must be str, not {}",
-                                             qualname.substr(4), argument_type_name(given)));
+        return raise_error(Exc::TypeError, fill("{}() argument must be str, not {}",
+                                                qualname.substr(4), argument_type_name(given)));
     std::string_view text = str_view(self), s = str_view(a);
     if (s.empty()) return self;
     if (suffix ? text.ends_with(s) : text.starts_with(s))
@@ -556,11 +558,12 @@ Result<Value> str_encode(const Value& self, Args args) {
         if (!bound[i]) continue;
         bound[i] = &without_body(*bound[i]);
         if (!bound[i]->is(Kind::String))
-            return raise_error("TypeError", fill("encode() argument '{}' must be str, not {}",
-                                                 std::string_view(i == 0 ? "encoding" : "errors"),
-                                                 argument_type_name(*bound[i])));
+            return raise_error(Exc::TypeError,
+                               fill("encode() argument '{}' must be str, not {}",
+                                    std::string_view(i == 0 ? "encoding" : "errors"),
+                                    argument_type_name(*bound[i])));
         if (value::str_view(*bound[i]).find('\0') != std::string_view::npos)
-            return raise_error("ValueError", "embedded null character");
+            return raise_error(Exc::ValueError, "embedded null character");
     }
     return encode_text(str_view(self), bound[0] ? str_view(*bound[0]) : "utf-8",
                        bound[1] ? str_view(*bound[1]) : "strict");
@@ -589,7 +592,7 @@ Result<std::optional<Value>> table_lookup(const Value& table, char32_t c) {
     default: {
         auto r = user_getitem(table, key);
         if (r) return std::optional<Value>(std::move(*r));
-        if (is_raised(r.error(), "LookupError")) return std::optional<Value>();
+        if (is_raised(r.error(), Exc::LookupError)) return std::optional<Value>();
         return std::unexpected(std::move(r).error());
     }
     }
@@ -614,10 +617,11 @@ Result<Value> str_translate(const Value& self, Args args) {
         } else if (m.is(Kind::Int) || m.is(Kind::Bool) || m.is(Kind::BigInt)) {
             std::int64_t cp = m.is(Kind::BigInt) ? -1 : QV_TRY(int_arg(m));
             if (cp < 0 || cp > 0x10FFFF)
-                return raise_error("ValueError", "character mapping must be in range(0x110000)");
+                return raise_error(Exc::ValueError, "character mapping must be in range(0x110000)");
             unicode::append_utf8(out, static_cast<char32_t>(cp));
         } else {
-            return raise_error("TypeError", "character mapping must return integer, None or str");
+            return raise_error(Exc::TypeError,
+                               "character mapping must return integer, None or str");
         }
         QV_TRY(ensure_room(out.size() + value::STR_BASE));
     }
@@ -633,14 +637,14 @@ Result<Value> str_maketrans(const Value&, Args args) {
     if (args.positional.size() == 1) {
         if (!(x.is(Kind::Dict) || x.is(Kind::OrderedDict) || x.is(Kind::Counter) ||
               x.is(Kind::DefaultDict)))
-            return raise_error("TypeError",
+            return raise_error(Exc::TypeError,
                                "if you give only one argument to maketrans it must be a dict");
         std::size_t pos = 0;
         const value::DictEntry* e;
         while (value::dict_next(*value::dict_body(x), pos, e)) {
             if (e->key.is(Kind::String)) {
                 if (str_length(e->key) != 1)
-                    return raise_error("ValueError",
+                    return raise_error(Exc::ValueError,
                                        "string keys in translate table must be of length 1");
                 std::size_t p = 0;
                 QV_TRY(value::dict_set(d, Value::from_int(unicode::decode(str_view(e->key), p)),
@@ -648,7 +652,7 @@ Result<Value> str_maketrans(const Value&, Args args) {
             } else if (e->key.is(Kind::Int) || e->key.is(Kind::Bool) || e->key.is(Kind::BigInt)) {
                 QV_TRY(value::dict_set(d, e->key, e->value));
             } else {
-                return raise_error("TypeError",
+                return raise_error(Exc::TypeError,
                                    "keys in translate table must be strings or integers");
             }
         }
@@ -658,16 +662,16 @@ Result<Value> str_maketrans(const Value&, Args args) {
     const Value* z = args.positional.size() == 3 ? &without_body(args.positional[2]) : nullptr;
     // The second and third arguments are parsed before the first is examined.
     if (!y.is(Kind::String))
-        return raise_error("TypeError", fill("maketrans() argument 2 must be str, not {}",
-                                             argument_type_name(args.positional[1])));
+        return raise_error(Exc::TypeError, fill("maketrans() argument 2 must be str, not {}",
+                                                argument_type_name(args.positional[1])));
     if (z && !z->is(Kind::String))
-        return raise_error("TypeError", fill("maketrans() argument 3 must be str, not {}",
-                                             argument_type_name(args.positional[2])));
+        return raise_error(Exc::TypeError, fill("maketrans() argument 3 must be str, not {}",
+                                                argument_type_name(args.positional[2])));
     if (!without_body(x).is(Kind::String))
-        return raise_error(
-            "TypeError", fill("maketrans() argument 1 must be str, not {}", argument_type_name(x)));
+        return raise_error(Exc::TypeError, fill("maketrans() argument 1 must be str, not {}",
+                                                argument_type_name(x)));
     if (str_length(without_body(x)) != str_length(y))
-        return raise_error("ValueError",
+        return raise_error(Exc::ValueError,
                            "the first two maketrans arguments must have equal length");
     std::string_view xs = str_view(without_body(x)), ys = str_view(y);
     for (std::size_t i = 0, j = 0; i < xs.size();) {

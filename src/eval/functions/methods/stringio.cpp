@@ -37,8 +37,8 @@ Result<std::int64_t> size_arg(Args args, std::int64_t fallback) {
     if (args.positional.empty() || args.positional[0].is_none()) return fallback;
     const Value& v = args.positional[0];
     if (!v.is(Kind::Int) && !v.is(Kind::Bool) && !v.is(Kind::BigInt))
-        return raise_error(
-            "TypeError", fill("argument should be integer or None, not '{}'", value::type_name(v)));
+        return raise_error(Exc::TypeError, fill("argument should be integer or None, not '{}'",
+                                                value::type_name(v)));
     return int_arg(v);
 }
 
@@ -51,7 +51,7 @@ Result<Value> sio_write(const Value& self, Args args) {
     value::StringIoBody& b = sio(self);
     QV_TRY(check_open(b));
     if (!s.is(Kind::String))
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("string argument expected, got '{}'", value::type_name(s)));
     const std::string stored = value::stringio_translate(b, value::str_view(s));
     std::string_view text = stored;
@@ -78,7 +78,7 @@ Result<Value> sio_write(const Value& self, Args args) {
 Result<Value> sio_writelines(const Value& self, Args args) {
     const Value& lines = *QV_TRY(one_arg("StringIO.writelines", args));
     if (!lines.is(Kind::List) && !lines.is(Kind::Tuple))
-        return raise_error("TypeError",
+        return raise_error(Exc::TypeError,
                            fill("'{}' object is not iterable", value::type_name(lines)));
     std::vector<Value> items = lines.is(Kind::List)
                                    ? value::list_body(lines)->items
@@ -140,13 +140,14 @@ Result<Value> sio_seek(const Value& self, Args args) {
     std::int64_t pos = QV_TRY(int_arg(args.positional[0]));
     std::int64_t whence = args.positional.size() > 1 ? QV_TRY(int_arg(args.positional[1])) : 0;
     if (whence == 0) {
-        if (pos < 0) return raise_error("ValueError", fill("Negative seek position {}", pos));
+        if (pos < 0) return raise_error(Exc::ValueError, fill("Negative seek position {}", pos));
         b.pos = static_cast<std::uint64_t>(pos);
     } else if (whence == 1 || whence == 2) {
-        if (pos != 0) return raise_error("OSError", "Can't do nonzero cur-relative seeks");
+        if (pos != 0) return raise_error(Exc::OSError, "Can't do nonzero cur-relative seeks");
         if (whence == 2) b.pos = value::utf8_length(b.buf);
     } else {
-        return raise_error("ValueError", fill("Invalid whence ({}, should be 0, 1 or 2)", whence));
+        return raise_error(Exc::ValueError,
+                           fill("Invalid whence ({}, should be 0, 1 or 2)", whence));
     }
     return Value::from_int(static_cast<std::int64_t>(b.pos));
 }
@@ -162,7 +163,7 @@ Result<Value> sio_truncate(const Value& self, Args args) {
     value::StringIoBody& b = sio(self);
     QV_TRY(check_open(b));
     std::int64_t size = QV_TRY(size_arg(args, static_cast<std::int64_t>(b.pos)));
-    if (size < 0) return raise_error("ValueError", fill("Negative size value {}", size));
+    if (size < 0) return raise_error(Exc::ValueError, fill("Negative size value {}", size));
     bool inside;
     std::size_t at = value::stringio_offset(b.buf, static_cast<std::uint64_t>(size), inside);
     if (at < b.buf.size()) {

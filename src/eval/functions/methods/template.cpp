@@ -24,11 +24,11 @@ Result<Value> template_safe_substitute(const Value& self, Args args) {
 // These are Python methods: their argument errors count self.
 Result<void> python_no_args(std::string_view qualname, Args args) {
     if (!args.keywords.empty())
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("{}() got an unexpected keyword argument '{}'", qualname,
                                        symbol_text(args.keywords.front().name)));
     if (!args.positional.empty())
-        return value::raise_error("TypeError",
+        return value::raise_error(Exc::TypeError,
                                   fill("{}() takes 1 positional argument but {} were given",
                                        qualname, args.positional.size() + 1));
     return {};

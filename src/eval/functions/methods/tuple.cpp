@@ -29,7 +29,7 @@ Result<Value> tuple_index(const Value& self, Args args) {
     for (std::int64_t i = start; i < stop && i < n; ++i)
         if (QV_TRY(same_or_equal(items[static_cast<std::size_t>(i)], args.positional[0])))
             return Value::from_int(i);
-    return value::raise_error("ValueError", "tuple.index(x): x not in tuple");
+    return value::raise_error(Exc::ValueError, "tuple.index(x): x not in tuple");
 }
 
 } // namespace
