@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
+#include "objects/exception_kind.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/records.hpp"
 #include "runtime/snapshot_classes.hpp"
@@ -59,6 +61,26 @@ private:
 };
 
 using NamedValues = std::vector<std::pair<std::string, Value>>;
+
+// Instances and exceptions agree with their classes: an exception's class derives from a
+// builtin exception, an instance's does not, and an instance carries a builtin body exactly
+// when its class extends a builtin type.
+Result<void> check_classes_of(const std::vector<Value>& values) {
+    for (const Value& v : values) {
+        if (v.is(Kind::Exception)) {
+            const auto& c = *value::exception_object(v)->type.as<value::ClassObject>();
+            if (!find_exc(c.builtin_base) || !c.body_type.is_none())
+                return read_error(fill("class '{}' is no exception class", c.name));
+            continue;
+        }
+        const auto& inst = *v.as<value::InstanceObject>();
+        const auto& c = *inst.cls.as<value::ClassObject>();
+        if (c.body_type.is_none() ? !c.builtin_base.empty() || !inst.body.is_none()
+                                  : inst.body.is_none())
+            return read_error(fill("an instance does not fit its class '{}'", c.name));
+    }
+    return {};
+}
 
 Result<std::string> write_state(state::InterpreterState& s) {
     std::string json;
@@ -114,6 +136,7 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob) {
     NamedValues variables;
     ClassTable classes(s);
     std::vector<PendingFunction> pending;
+    std::vector<Value> made_with_class;
     {
         NoUserHooks no_hooks(s.heap);
         // The classes first, so that every value naming a class or an enum member finds it.
@@ -135,11 +158,14 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob) {
                 seen));
             if (!j.at_end()) return read_error("trailing characters after the state");
             for (auto& p : r.pending) pending.push_back(std::move(p));
+            for (auto& v : r.made_with_class) made_with_class.push_back(std::move(v));
             return class_pass ? classes.finish() : Result<void>();
         };
         for (const bool class_pass : {true, false})
             if (auto ok = read(class_pass); !ok)
                 return fail(wrap(std::move(ok).error(), "failed to deserialize state: "));
+        if (auto ok = check_classes_of(made_with_class); !ok)
+            return fail(wrap(std::move(ok).error(), "failed to deserialize state: "));
     }
     std::sort(variables.begin(), variables.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -149,15 +175,17 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob) {
                         fill("imported state contains dangerous variable name '{}'", name));
     // Every function's source is parsed again: those held by variables must define exactly
     // that name, then the class members, then the rest.
+    std::unordered_map<const value::Object*, std::size_t> pending_of;
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        pending_of.emplace(pending[i].function.object(), i);
     for (const auto& [name, v] : variables) {
         if (!v.is(Kind::Function) && !v.is(Kind::Lambda)) continue;
-        for (auto& p : pending) {
-            if (p.function.object() != v.object() || p.role != SourceRole::Nested) continue;
-            p.role = v.is(Kind::Function) ? SourceRole::ModuleFunction : SourceRole::Lambda;
-            QV_TRY(build_function(p, p.role, name));
-            p.role = SourceRole::Nested;
-            p.function = Value();
-        }
+        auto it = pending_of.find(v.object());
+        if (it == pending_of.end()) continue;
+        PendingFunction& p = pending[it->second];
+        QV_TRY(build_function(
+            p, v.is(Kind::Function) ? SourceRole::ModuleFunction : SourceRole::Lambda, name));
+        p.function = Value();
     }
     for (const SourceRole role : {SourceRole::Method, SourceRole::Nested}) {
         for (auto& p : pending) {

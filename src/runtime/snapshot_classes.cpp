@@ -1,6 +1,8 @@
 #include "runtime/snapshot_classes.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <unordered_set>
 
 #include "objects/records.hpp"
 #include "runtime/snapshot_functions.hpp"
@@ -434,9 +436,10 @@ Result<void> write_classes(ValueWriter& w) {
 }
 
 Result<Value> ClassTable::named(std::string_view name) {
-    for (const auto& [n, cls] : classes_)
-        if (n == name) return cls;
+    if (auto it = index_.find(std::string(name)); it != index_.end())
+        return classes_[it->second].second;
     Value cls = QV_TRY(value::make_class(std::string(name), s_.symbols.intern(name)));
+    index_.emplace(std::string(name), classes_.size());
     classes_.emplace_back(std::string(name), cls);
     return cls;
 }
@@ -445,13 +448,29 @@ Result<void> ClassTable::read(ValueReader& r) {
     return r.j.object([&](std::string name) -> Result<void> {
         Value cls = QV_TRY(named(name));
         QV_TRY(read_record(r, cls));
-        if (std::find(recorded_.begin(), recorded_.end(), name) == recorded_.end())
-            recorded_.push_back(std::move(name));
+        if (recorded_.insert(name).second) recorded_order_.push_back(std::move(name));
         return {};
     });
 }
 
 Result<void> ClassTable::finish() {
+    // The bases and metaclasses form no cycle, which every walk up a class's bases relies on.
+    std::unordered_set<const value::Object*> done, path;
+    std::function<Result<void>(const Value&)> visit = [&](const Value& cls) -> Result<void> {
+        const value::Object* o = cls.object();
+        if (done.contains(o)) return {};
+        if (path.contains(o))
+            return read_error(fill("class '{}' derives from itself", cls.as<ClassObject>()->name));
+        path.insert(o);
+        const auto& c = *cls.as<ClassObject>();
+        for (const Value& b : c.bases) QV_TRY(visit(b));
+        for (const Value& b : c.mro_rest) QV_TRY(visit(b));
+        if (c.metaclass.is(Kind::Class)) QV_TRY(visit(c.metaclass));
+        path.erase(o);
+        done.insert(o);
+        return {};
+    };
+    for (const auto& [name, cls] : classes_) QV_TRY(visit(cls));
     for (auto& [cls, names] : enum_member_names_) {
         auto& c = *cls.as<ClassObject>();
         for (const auto& name : names) {
@@ -466,12 +485,9 @@ Result<void> ClassTable::finish() {
 }
 
 void ClassTable::install(state::Variables& table) {
-    for (const auto& name : recorded_) {
-        for (const auto& [n, cls] : classes_) {
-            if (n != name) continue;
-            bool had = false;
-            table.set(s_.symbols.intern(n), cls, had);
-        }
+    for (const auto& name : recorded_order_) {
+        bool had = false;
+        table.set(s_.symbols.intern(name), classes_[index_.at(name)].second, had);
     }
 }
 

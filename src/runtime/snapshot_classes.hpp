@@ -4,6 +4,8 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -41,7 +43,9 @@ private:
     state::InterpreterState& s_;
     std::vector<std::pair<Value, std::vector<std::string>>> enum_member_names_;
     std::vector<std::pair<std::string, Value>> classes_;
-    std::vector<std::string> recorded_; // the names the blob's table lists
+    std::unordered_map<std::string, std::size_t> index_;
+    std::unordered_set<std::string> recorded_; // the names the blob's table lists
+    std::vector<std::string> recorded_order_;
 };
 
 } // namespace quorvane::snapshot

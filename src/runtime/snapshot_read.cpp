@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstring>
+#include <unordered_map>
 
 #include "eval/modules/module.hpp"
 #include "numeric/bigint_gmp.hpp"
@@ -174,8 +175,29 @@ Result<Value> ValueReader::decimal_text(std::string_view t, int decimal_kind) {
     return value::make_decimal(std::move(coefficient), scale, kind);
 }
 
+namespace {
+
+// Keys sharing one hash are compared with each other on every insertion; a blob may not make
+// an import quadratic with thousands of them.
+constexpr std::size_t MAX_SHARED_HASH = 64;
+
+class HashSpread {
+public:
+    Result<void> add(std::int64_t hash) {
+        if (++counts_[hash] > MAX_SHARED_HASH)
+            return read_error(fill("more than {} keys share the hash {}", MAX_SHARED_HASH, hash));
+        return {};
+    }
+
+private:
+    std::unordered_map<std::int64_t, std::size_t> counts_;
+};
+
+} // namespace
+
 Result<Value> ValueReader::dict_into(Value dict) {
     auto* body = value::dict_body(dict);
+    HashSpread spread;
     QV_TRY(j.array([&]() -> Result<void> {
         std::size_t n = 0;
         std::pair<Value, std::int64_t> k;
@@ -188,6 +210,7 @@ Result<Value> ValueReader::dict_into(Value dict) {
             }
         }));
         if (n != 2) return read_error("invalid length, expected a [key, value] pair");
+        QV_TRY(spread.add(k.second));
         return value::dict_set_hashed(*body, std::move(k.first), k.second, std::move(v));
     }));
     return dict;
@@ -195,15 +218,14 @@ Result<Value> ValueReader::dict_into(Value dict) {
 
 Result<std::vector<std::pair<std::string, Value>>> ValueReader::name_map() {
     std::vector<std::pair<std::string, Value>> out;
+    std::unordered_map<std::string, std::size_t> at;
     QV_TRY(j.object([&](std::string name) -> Result<void> {
         Value v = QV_TRY(value());
-        for (auto& e : out) {
-            if (e.first == name) {
-                e.second = std::move(v);
-                return {};
-            }
-        }
-        out.emplace_back(std::move(name), std::move(v));
+        auto [it, added] = at.try_emplace(name, out.size());
+        if (added)
+            out.emplace_back(std::move(name), std::move(v));
+        else
+            out[it->second].second = std::move(v);
         return {};
     }));
     return out;
@@ -211,15 +233,14 @@ Result<std::vector<std::pair<std::string, Value>>> ValueReader::name_map() {
 
 Result<std::vector<std::pair<Value, Value>>> ValueReader::keyword_map() {
     std::vector<std::pair<Value, Value>> out;
+    std::unordered_map<std::string, std::size_t> at;
     QV_TRY(j.object([&](std::string name) -> Result<void> {
         Value v = QV_TRY(value());
-        for (auto& e : out) {
-            if (value::name_text(e.first) == name) {
-                e.second = std::move(v);
-                return {};
-            }
-        }
-        out.emplace_back(QV_TRY(value::make_str(name)), std::move(v));
+        auto [it, added] = at.try_emplace(name, out.size());
+        if (added)
+            out.emplace_back(QV_TRY(value::make_str(name)), std::move(v));
+        else
+            out[it->second].second = std::move(v);
         return {};
     }));
     return out;
@@ -243,23 +264,29 @@ Result<Value> ValueReader::named_builtin(std::string_view kind, std::string name
 }
 
 Result<Value> ValueReader::instance_record() {
-    static constexpr std::string_view FIELDS[] = {"class_name", "fields"};
-    static constexpr bool REQUIRED[] = {true, true};
-    bool seen[2] = {};
+    // "body": the builtin value an instance of a class extending a builtin type carries.
+    static constexpr std::string_view FIELDS[] = {"class_name", "fields", "body"};
+    static constexpr bool REQUIRED[] = {true, true, false};
+    bool seen[3] = {};
     std::string class_name;
     std::vector<std::pair<std::string, Value>> fields;
+    Value body;
     QV_TRY(j.record(
         "struct InstanceValue with 2 elements", FIELDS, REQUIRED, 2,
         [&](std::size_t i) -> Result<void> {
             if (i == 0)
                 class_name = QV_TRY(j.string());
-            else
+            else if (i == 1)
                 fields = QV_TRY(name_map());
+            else
+                body = QV_TRY(value());
             return {};
         },
         seen));
     Value cls = QV_TRY(class_named(class_name));
     Value inst = QV_TRY(value::make_instance(cls));
+    inst.as<value::InstanceObject>()->body = std::move(body);
+    made_with_class.push_back(inst);
     for (auto& [name, v] : fields)
         QV_TRY(value::instance_set_attr(*inst.as<value::InstanceObject>(), s.symbols.intern(name),
                                         std::move(v)));
@@ -309,8 +336,8 @@ Result<Value> ValueReader::exception_record() {
         type = exc_type_value(*exc);
     else
         type = QV_TRY(class_named(type_name));
-    Value x = QV_TRY(
-        value::new_exception_args(std::move(type), QV_TRY(value::make_tuple(std::move(args)))));
+    Value x = QV_TRY(value::new_exception_args(type, QV_TRY(value::make_tuple(std::move(args)))));
+    if (type.is(Kind::Class)) made_with_class.push_back(x);
     auto& e = *value::exception_object(x);
     e.cause = std::move(cause);
     if (!e.cause.is_none()) e.suppress_context = true;
@@ -554,9 +581,12 @@ Result<Value> ValueReader::payload(std::string_view name) {
     case Kind::Set:
     case Kind::Frozenset: {
         Value set = QV_TRY(make_set(kind));
+        HashSpread spread;
         QV_TRY(j.array([&]() -> Result<void> {
             Value item = QV_TRY(value());
-            QV_TRY(set_add(*set_body(set), std::move(item)));
+            const std::int64_t hash = QV_TRY(hash_value(item));
+            QV_TRY(spread.add(hash));
+            QV_TRY(set_add_hashed(*set_body(set), std::move(item), hash));
             return {};
         }));
         return set;

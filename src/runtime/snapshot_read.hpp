@@ -37,6 +37,9 @@ public:
     JsonReader& j;
     // Every function read so far, to be built once the whole blob is read and checked.
     std::vector<PendingFunction> pending;
+    // The instances and exceptions of user classes read so far, whose classes must agree with
+    // them once the whole class table is read.
+    std::vector<Value> made_with_class;
 
 private:
     Result<Value> payload(std::string_view kind);

@@ -592,6 +592,10 @@ Result<void> ValueWriter::instance_record(const Value& v) {
     write_json_string(out, inst->cls.as<value::ClassObject>()->name);
     out += ",\"fields\":";
     QV_TRY(attr_map(inst->attrs));
+    if (!inst->body.is_none()) {
+        out += ",\"body\":";
+        QV_TRY(value(inst->body));
+    }
     out += '}';
     return {};
 }
