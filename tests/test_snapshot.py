@@ -295,6 +295,59 @@ except ValueError as x:
     )
 
 
+def test_library_values():
+    code = r"""
+import functools, operator, re
+class A:
+    def __init__(self):
+        self.v = 3
+    def m(self):
+        return self.v
+    @classmethod
+    def cm(cls):
+        return cls.__name__
+class B(A):
+    def sup(self):
+        return super()
+a = A()
+bm = a.m
+cm = A.cm
+ig = operator.itemgetter(1, 0)
+ag = operator.attrgetter('v')
+mc = operator.methodcaller('m')
+@functools.lru_cache(maxsize=10)
+def fib(n):
+    return n if n < 2 else fib(n - 1) + fib(n - 2)
+fib(10)
+@functools.singledispatch
+def show(x):
+    return 'obj'
+@show.register(int)
+def _(x):
+    return 'int'
+pat = re.compile(r'(?P<w>\w+) (\d+)?', re.I)
+mt = pat.match('Hello 12')
+sp = B().sup()
+async def co(x):
+    return x
+c = co(5)
+"""
+    _, target = moved(code)
+    out = run(target, r"""
+print(bm(), cm(), ig([5, 6]), ag(a), mc(a), fib.cache_info().hits, fib(20), show(1), show('s'))
+print(pat.match('WORLD 3').groups(), pat.flags, mt.group('w'), mt.span(), mt.groups(), sp.m())
+try:
+    c.send(None)
+except StopIteration as s:
+    print(s.value)
+""")
+    assert out == (
+        "3 A (6, 5) 3 3 0 6765 int obj\n"
+        "('WORLD', '3') 34 Hello (0, 8) ('Hello', '12') 3\n"
+        "5\n"
+    )
+
+
 def test_export_after_import_gives_the_same_bytes():
     source, target = moved("import math\nclass A:\n    def m(self):\n        return 1\n"
                            "a = A()\nx = {1: [2.5, 'q']}\nf = lambda: a\n")

@@ -51,6 +51,28 @@ when = (datetime.date(2024, 1, 2), datetime.datetime(2024, 1, 2, 3, 4, 5, 6))
 nums = [decimal.Decimal('1.50'), fractions.Fraction(1, 3), complex(1, 2)]
 things = [Child(2), P(1), Color.RED, Bag([1]), ValueError('x'), range(3)]
 deq = collections.deque([1], maxlen=3)
+import functools, operator, re
+class Sup(Base):
+    def get(self):
+        return super()
+sup = Sup(1).get()
+calls = [Base(4).twice, Base.c, [1].append, operator.itemgetter(0), operator.attrgetter('n'),
+         operator.methodcaller('s'), functools.partial(max, 1)]
+@functools.lru_cache(maxsize=4)
+def cached(n):
+    return n
+@functools.singledispatch
+def show(x):
+    return 'obj'
+@show.register(int)
+def _(x):
+    return 'int'
+pat = re.compile(r'(?P<w>a+)(b)?', re.I)
+found = pat.match('AAx')
+async def co(x):
+    return x
+pending_co = co(1)
+gen = (i for i in range(3))
 """
 
 USE = """
@@ -58,6 +80,17 @@ print(inner(1), f(2), data, when, nums, deq, Base.s(), Child.c())
 for t in things:
     print(repr(t), t == t, hash(t) if not isinstance(t, list) else 0)
 print(things[0].twice, things[3] + [2], Color.RED is things[2], P(1) == things[1])
+print(sup, sup.twice, cached(2), show(1), show('x'), pat.match('ab'), found.groupdict(), found[0])
+for c in calls:
+    try:
+        print(c(Base(1)))
+    except Exception as e:
+        print(type(e).__name__)
+try:
+    pending_co.send(None)
+except BaseException as e:
+    print(type(e).__name__)
+print(list(gen), found.span(1), found.group('w'))
 """
 
 ERRORS = (SandboxRuntimeError, SecurityError, StateFormatError, LimitExceededError)

@@ -87,6 +87,9 @@ inline constexpr std::array<std::string_view, 30> BUILTIN_ITER_NAMES = {
     "CallableIterator",
 };
 
+// The flags of a pattern compiled without any: re.UNICODE alone.
+inline constexpr std::uint32_t DEFAULT_RE_FLAGS = 32;
+
 // The position of `name` in `names`, or none.
 inline std::optional<std::size_t> name_index(std::span<const std::string_view> names,
                                              std::string_view name) {

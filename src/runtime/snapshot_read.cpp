@@ -347,6 +347,16 @@ Result<Value> ValueReader::exception_record() {
     return x;
 }
 
+Result<Value> ValueReader::compiled_pattern(std::string_view pattern, std::int64_t flags) {
+    const auto* re = eval::modules::find_module("re");
+    for (const auto& fn : re->functions) {
+        if (fn.names.second != "compile") continue;
+        const Value args[] = {QV_TRY(value::make_str(pattern)), Value::from_int(flags)};
+        return fn.fn(Args{args, {}});
+    }
+    return read_error("no regular expressions");
+}
+
 Result<std::pair<Value, std::int64_t>> ValueReader::key() {
     const JsonReader::Next next = j.peek();
     if (next == JsonReader::Next::String) {
@@ -831,6 +841,295 @@ Result<Value> ValueReader::payload(std::string_view name) {
     }
     case Kind::Function:
     case Kind::Lambda: return read_function_record(*this, kind);
+    case Kind::Coroutine: {
+        static constexpr std::string_view FIELDS[] = {"func", "args", "kwargs", "awaited"};
+        static constexpr bool REQUIRED[] = {true, true, true, true};
+        bool seen[4] = {};
+        auto* c = QV_TRY(new_object<CoroutineObject>(48));
+        Value coroutine = Value::adopt(Kind::Coroutine, c);
+        QV_TRY(j.record(
+            "struct CoroutineValue with 4 elements", FIELDS, REQUIRED, 4,
+            [&](std::size_t i) -> Result<void> {
+                switch (i) {
+                case 0: c->function = QV_TRY(read_function_record(*this, Kind::Function)); break;
+                case 1: c->args = QV_TRY(values()); break;
+                case 2: c->kwargs = QV_TRY(keyword_map()); break;
+                default: c->awaited = QV_TRY(j.boolean()); break;
+                }
+                return {};
+            },
+            seen));
+        return coroutine;
+    }
+    case Kind::OperatorGetter: {
+        QV_TRY(j.open('{'));
+        const std::string variant = QV_TRY(j.string());
+        QV_TRY(j.expect(':'));
+        auto* g = QV_TRY(new_object<OperatorGetterObject>(16));
+        Value getter = Value::adopt(Kind::OperatorGetter, g);
+        if (variant == "ItemGetter") {
+            g->getter = GetterKind::Item;
+            g->items = QV_TRY(values());
+            if (g->items.empty()) return read_error("invalid length: an item getter of no items");
+        } else if (variant == "AttrGetter") {
+            g->getter = GetterKind::Attr;
+            QV_TRY(j.array([&]() -> Result<void> {
+                std::vector<std::string> path;
+                QV_TRY(j.array([&]() -> Result<void> {
+                    path.push_back(QV_TRY(j.string()));
+                    return {};
+                }));
+                if (path.empty()) return read_error("invalid length: an empty attribute path");
+                g->paths.push_back(std::move(path));
+                return {};
+            }));
+            if (g->paths.empty())
+                return read_error("invalid length: an attribute getter of no paths");
+        } else if (variant == "MethodCaller") {
+            g->getter = GetterKind::Method;
+            static constexpr std::string_view FIELDS[] = {"name", "args", "kwargs"};
+            static constexpr bool REQUIRED[] = {true, true, true};
+            bool seen[3] = {};
+            QV_TRY(j.record(
+                "struct MethodCaller with 3 elements", FIELDS, REQUIRED, 3,
+                [&](std::size_t i) -> Result<void> {
+                    if (i == 0)
+                        g->method = QV_TRY(j.string());
+                    else if (i == 1)
+                        g->items = QV_TRY(values());
+                    else
+                        g->kwargs = QV_TRY(keyword_map());
+                    return {};
+                },
+                seen));
+        } else {
+            return read_error(fill("unknown variant `{}`", variant));
+        }
+        QV_TRY(j.expect('}'));
+        j.close();
+        return getter;
+    }
+    case Kind::LruCache: {
+        static constexpr std::string_view FIELDS[] = {"func", "maxsize", "typed"};
+        static constexpr bool REQUIRED[] = {true, false, false};
+        bool seen[3] = {};
+        auto* c = QV_TRY(new_object<LruCacheObject>(48));
+        Value cache = Value::adopt(Kind::LruCache, c);
+        QV_TRY(j.record(
+            "struct Wire with 2 elements", FIELDS, REQUIRED, 2,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0)
+                    c->function = QV_TRY(value());
+                else if (i == 1 && !j.null())
+                    c->maxsize = QV_TRY(j.u64());
+                else if (i == 2)
+                    c->typed = QV_TRY(j.boolean());
+                return {};
+            },
+            seen));
+        return cache;
+    }
+    case Kind::SingleDispatch: {
+        static constexpr std::string_view FIELDS[] = {"name", "default", "registry"};
+        static constexpr bool REQUIRED[] = {true, true, true};
+        bool seen[3] = {};
+        auto* d = QV_TRY(new_object<SingleDispatchObject>(48));
+        Value dispatch = Value::adopt(Kind::SingleDispatch, d);
+        QV_TRY(j.record(
+            "struct Wire with 3 elements", FIELDS, REQUIRED, 3,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0) {
+                    d->name = QV_TRY(j.string());
+                } else if (i == 1) {
+                    d->default_function = QV_TRY(value());
+                } else {
+                    return j.object([&](std::string type_name) -> Result<void> {
+                        Value type;
+                        Symbol sym;
+                        if (s.symbols.find(type_name, sym) && sym.id < s.fallback_names.size())
+                            type = s.fallback_names[sym.id];
+                        if (type.is_none()) type = QV_TRY(class_named(type_name));
+                        d->registry.emplace_back(std::move(type), QV_TRY(value()));
+                        return {};
+                    });
+                }
+                return {};
+            },
+            seen));
+        return dispatch;
+    }
+    case Kind::ExceptionMethod: {
+        static constexpr std::string_view FIELDS[] = {"method", "exception"};
+        static constexpr bool REQUIRED[] = {true, true};
+        bool seen[2] = {};
+        auto* m = QV_TRY(new_object<ExceptionMethodObject>(32));
+        Value method = Value::adopt(Kind::ExceptionMethod, m);
+        QV_TRY(j.record(
+            "struct ExceptionMethod with 2 elements", FIELDS, REQUIRED, 2,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0)
+                    m->method = QV_TRY(j.string());
+                else
+                    m->exception = QV_TRY(exception_record());
+                return {};
+            },
+            seen));
+        return method;
+    }
+    case Kind::BoundMethod: {
+        static constexpr std::string_view FIELDS[] = {"receiver", "method", "function"};
+        static constexpr bool REQUIRED[] = {true, true, false};
+        bool seen[3] = {};
+        Value receiver, function;
+        std::string method;
+        QV_TRY(j.record(
+            "struct BoundMethod with 2 elements", FIELDS, REQUIRED, 2,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0) {
+                    QV_TRY(j.open('{'));
+                    const std::string variant = QV_TRY(j.string());
+                    if (variant != "Snapshot")
+                        return read_error(
+                            fill("unknown variant `{}`, expected `Snapshot`", variant));
+                    QV_TRY(j.expect(':'));
+                    receiver = QV_TRY(value());
+                    QV_TRY(j.expect('}'));
+                    j.close();
+                } else if (i == 1) {
+                    method = QV_TRY(j.string());
+                } else {
+                    function = QV_TRY(value());
+                }
+                return {};
+            },
+            seen));
+        return make_bound_method(std::move(receiver), std::move(function), std::move(method));
+    }
+    case Kind::UnboundClassMethod: {
+        static constexpr std::string_view FIELDS[] = {"class", "method", "function"};
+        static constexpr bool REQUIRED[] = {true, true, true};
+        bool seen[3] = {};
+        auto* m = QV_TRY(new_object<UnboundClassMethodObject>(32));
+        Value method = Value::adopt(Kind::UnboundClassMethod, m);
+        QV_TRY(j.record(
+            "struct UnboundClassMethod with 2 elements", FIELDS, REQUIRED, 3,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0)
+                    m->cls = QV_TRY(class_named(QV_TRY(j.string())));
+                else if (i == 1)
+                    m->method = QV_TRY(j.string());
+                else
+                    m->function = QV_TRY(value());
+                return {};
+            },
+            seen));
+        return method;
+    }
+    case Kind::Super:
+    case Kind::SuperClass: {
+        const bool instance = kind == Kind::Super;
+        static constexpr std::string_view FIELDS_SUPER[] = {"defining_class", "instance"};
+        static constexpr std::string_view FIELDS_CLASS[] = {"defining_class", "class_name"};
+        static constexpr bool REQUIRED[] = {true, true};
+        bool seen[2] = {};
+        Value defining, receiver;
+        QV_TRY(j.record(
+            instance ? "struct Super with 2 elements" : "struct SuperClass with 2 elements",
+            instance ? FIELDS_SUPER : FIELDS_CLASS, REQUIRED, 2,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0)
+                    defining = QV_TRY(class_named(QV_TRY(j.string())));
+                else if (instance)
+                    receiver = QV_TRY(instance_record());
+                else
+                    receiver = QV_TRY(class_named(QV_TRY(j.string())));
+                return {};
+            },
+            seen));
+        return make_super(kind, std::move(defining), std::move(receiver));
+    }
+    case Kind::RePattern: {
+        std::string pattern;
+        std::int64_t flags = DEFAULT_RE_FLAGS;
+        if (j.peek() == JsonReader::Next::String) {
+            pattern = QV_TRY(j.string());
+        } else {
+            static constexpr std::string_view FIELDS[] = {"pattern", "flags"};
+            static constexpr bool REQUIRED[] = {true, true};
+            bool seen[2] = {};
+            QV_TRY(j.record(
+                "struct RePattern with 2 elements", FIELDS, REQUIRED, 2,
+                [&](std::size_t i) -> Result<void> {
+                    if (i == 0)
+                        pattern = QV_TRY(j.string());
+                    else
+                        flags = QV_TRY(j.u32());
+                    return {};
+                },
+                seen));
+        }
+        return compiled_pattern(pattern, flags);
+    }
+    case Kind::ReMatch: {
+        static constexpr std::string_view FIELDS[] = {"groups",  "named", "string",
+                                                      "pattern", "pos",   "endpos"};
+        static constexpr bool REQUIRED[] = {true, true, false, false, false, false};
+        bool seen[6] = {};
+        auto* m = QV_TRY(new_object<ReMatchObject>(64));
+        Value match = Value::adopt(Kind::ReMatch, m);
+        QV_TRY(j.record(
+            "struct MatchValue with 2 elements", FIELDS, REQUIRED, 2,
+            [&](std::size_t i) -> Result<void> {
+                switch (i) {
+                case 0:
+                    return j.array([&]() -> Result<void> {
+                        if (j.null()) {
+                            m->groups.emplace_back(std::nullopt);
+                            return {};
+                        }
+                        static constexpr std::string_view GROUP[] = {"text", "start", "end"};
+                        static constexpr bool GROUP_REQUIRED[] = {true, true, true};
+                        bool group_seen[3] = {};
+                        MatchGroup g;
+                        QV_TRY(j.record(
+                            "struct MatchGroup with 3 elements", GROUP, GROUP_REQUIRED, 3,
+                            [&](std::size_t k) -> Result<void> {
+                                if (k == 0)
+                                    g.text = QV_TRY(j.string());
+                                else if (k == 1)
+                                    g.start = QV_TRY(j.u64());
+                                else
+                                    g.end = QV_TRY(j.u64());
+                                return {};
+                            },
+                            group_seen));
+                        m->groups.emplace_back(std::move(g));
+                        return {};
+                    });
+                case 1:
+                    return j.object([&](std::string name) -> Result<void> {
+                        m->named.emplace_back(std::move(name), QV_TRY(j.u32()));
+                        return {};
+                    });
+                case 2: m->string = QV_TRY(value()); break;
+                case 3: m->pattern = QV_TRY(value()); break;
+                case 4: m->pos = QV_TRY(j.u64()); break;
+                default: m->endpos = QV_TRY(j.u64()); break;
+                }
+                return {};
+            },
+            seen));
+        if (m->groups.empty() || !m->groups[0])
+            return read_error("invalid value: a match without its whole match");
+        for (const auto& [name, number] : m->named)
+            if (number >= m->groups.size())
+                return read_error(
+                    fill("invalid value: group {} of {} groups", number, m->groups.size()));
+        if (!m->string.is(Kind::String)) m->string = QV_TRY(make_str(m->groups[0]->text));
+        if (!m->pattern.is(Kind::RePattern))
+            m->pattern = QV_TRY(compiled_pattern("", DEFAULT_RE_FLAGS));
+        return match;
+    }
     case Kind::Generator: {
         // The suspended frame stays behind: the imported generator has finished.
         static constexpr std::string_view FIELDS[] = {"id", "qualname"};

@@ -51,7 +51,7 @@ private:
     Result<Value> instance_record();
     Result<Value> exception_record();
     Result<std::vector<std::pair<Value, Value>>> keyword_map();
-    Result<Value> date_time(std::string_view text, bool with_date);
+    Result<Value> compiled_pattern(std::string_view pattern, std::int64_t flags);
 };
 
 } // namespace quorvane::snapshot

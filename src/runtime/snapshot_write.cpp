@@ -552,6 +552,206 @@ Result<void> ValueWriter::payload(const Value& v) {
         out += "\"}";
         break;
     }
+    case Kind::Coroutine: {
+        const auto* c = v.as<CoroutineObject>();
+        if (!c->function.is(Kind::Function))
+            return write_error("a coroutine of a builtin cannot be serialized");
+        out += "{\"func\":";
+        QV_TRY(enter(c->function));
+        QV_TRY(write_function_record(*this, *c->function.as<FunctionObject>()));
+        leave(c->function);
+        out += ",\"args\":";
+        QV_TRY(values(c->args));
+        out += ",\"kwargs\":";
+        QV_TRY(keyword_map(c->kwargs));
+        out += ",\"awaited\":";
+        out += c->awaited ? "true" : "false";
+        out += '}';
+        break;
+    }
+    case Kind::OperatorGetter: {
+        const auto* g = v.as<OperatorGetterObject>();
+        switch (g->getter) {
+        case GetterKind::Item:
+            tag("ItemGetter");
+            QV_TRY(values(g->items));
+            break;
+        case GetterKind::Attr:
+            tag("AttrGetter");
+            out += '[';
+            for (std::size_t i = 0; i < g->paths.size(); ++i) {
+                if (i) out += ',';
+                out += '[';
+                for (std::size_t k = 0; k < g->paths[i].size(); ++k) {
+                    if (k) out += ',';
+                    write_json_string(out, g->paths[i][k]);
+                }
+                out += ']';
+            }
+            out += ']';
+            break;
+        case GetterKind::Method:
+            tag("MethodCaller");
+            out += "{\"name\":";
+            write_json_string(out, g->method);
+            out += ",\"args\":";
+            QV_TRY(values(g->items));
+            out += ",\"kwargs\":";
+            QV_TRY(keyword_map(g->kwargs));
+            out += '}';
+            break;
+        }
+        out += '}';
+        break;
+    }
+    case Kind::LruCache: {
+        const auto* c = v.as<LruCacheObject>();
+        out += "{\"func\":";
+        QV_TRY(value(c->function));
+        out += ",\"maxsize\":";
+        if (c->maxsize)
+            write_json_u64(out, *c->maxsize);
+        else
+            out += "null";
+        out += ",\"typed\":";
+        out += c->typed ? "true" : "false";
+        out += '}';
+        break;
+    }
+    case Kind::SingleDispatch: {
+        const auto* d = v.as<SingleDispatchObject>();
+        out += "{\"name\":";
+        write_json_string(out, d->name);
+        out += ",\"default\":";
+        QV_TRY(value(d->default_function));
+        out += ",\"registry\":{";
+        for (std::size_t i = 0; i < d->registry.size(); ++i) {
+            if (i) out += ',';
+            const Value& type = d->registry[i].first;
+            if (type.is(Kind::Class))
+                write_json_string(out, type.as<ClassObject>()->name);
+            else if (type.is(Kind::Type) || type.is(Kind::BuiltinName) ||
+                     type.is(Kind::ExceptionType))
+                write_json_string(out, name_text(type));
+            else
+                return write_error("a single-dispatch registry entry cannot be serialized");
+            out += ':';
+            QV_TRY(value(d->registry[i].second));
+        }
+        out += "}}";
+        break;
+    }
+    case Kind::ExceptionMethod: {
+        const auto* m = v.as<ExceptionMethodObject>();
+        if (!m->exception.is(Kind::Exception))
+            return write_error("an exception method of a non-exception cannot be serialized");
+        out += "{\"method\":";
+        write_json_string(out, m->method);
+        out += ",\"exception\":";
+        QV_TRY(enter(m->exception));
+        QV_TRY(exception_record(m->exception));
+        leave(m->exception);
+        out += '}';
+        break;
+    }
+    case Kind::BoundMethod: {
+        // The receiver as a detached value; a user method also carries its function.
+        const auto* m = v.as<BoundMethodObject>();
+        out += "{\"receiver\":{\"Snapshot\":";
+        QV_TRY(value(m->receiver));
+        out += "},\"method\":";
+        write_json_string(out, m->method);
+        if (!m->function.is_none()) {
+            out += ",\"function\":";
+            QV_TRY(value(m->function));
+        }
+        out += '}';
+        break;
+    }
+    case Kind::UnboundClassMethod: {
+        const auto* m = v.as<UnboundClassMethodObject>();
+        out += "{\"class\":";
+        write_json_string(out, m->cls.as<ClassObject>()->name);
+        out += ",\"method\":";
+        write_json_string(out, m->method);
+        out += ",\"function\":";
+        QV_TRY(value(m->function));
+        out += '}';
+        break;
+    }
+    case Kind::Super: {
+        const auto* sp = v.as<SuperObject>();
+        out += "{\"defining_class\":";
+        write_json_string(out, sp->defining_class.as<ClassObject>()->name);
+        out += ",\"instance\":";
+        if (!sp->receiver.is(Kind::Instance))
+            return write_error("super() of a non-instance cannot be serialized");
+        QV_TRY(enter(sp->receiver));
+        QV_TRY(instance_record(sp->receiver));
+        leave(sp->receiver);
+        out += '}';
+        break;
+    }
+    case Kind::SuperClass: {
+        const auto* sp = v.as<SuperObject>();
+        out += "{\"defining_class\":";
+        write_json_string(out, sp->defining_class.as<ClassObject>()->name);
+        out += ",\"class_name\":";
+        write_json_string(out, sp->receiver.as<ClassObject>()->name);
+        out += '}';
+        break;
+    }
+    case Kind::RePattern: {
+        const auto* p = v.as<RePatternObject>();
+        if (!p->pattern.is(Kind::String))
+            return write_error("a bytes pattern cannot be serialized");
+        // The source alone for the default flags; with others, the flags beside it.
+        if (p->flags == DEFAULT_RE_FLAGS) {
+            write_json_string(out, name_text(p->pattern));
+        } else {
+            out += "{\"pattern\":";
+            write_json_string(out, name_text(p->pattern));
+            out += ",\"flags\":";
+            write_json_u64(out, p->flags);
+            out += '}';
+        }
+        break;
+    }
+    case Kind::ReMatch: {
+        const auto* m = v.as<ReMatchObject>();
+        out += "{\"groups\":[";
+        for (std::size_t i = 0; i < m->groups.size(); ++i) {
+            if (i) out += ',';
+            if (!m->groups[i]) {
+                out += "null";
+                continue;
+            }
+            out += "{\"text\":";
+            write_json_string(out, m->groups[i]->text);
+            out += ",\"start\":";
+            write_json_u64(out, m->groups[i]->start);
+            out += ",\"end\":";
+            write_json_u64(out, m->groups[i]->end);
+            out += '}';
+        }
+        out += "],\"named\":{";
+        for (std::size_t i = 0; i < m->named.size(); ++i) {
+            if (i) out += ',';
+            write_json_string(out, m->named[i].first);
+            out += ':';
+            write_json_u64(out, m->named[i].second);
+        }
+        out += "},\"string\":";
+        QV_TRY(value(m->string));
+        out += ",\"pattern\":";
+        QV_TRY(value(m->pattern));
+        out += ",\"pos\":";
+        write_json_u64(out, m->pos);
+        out += ",\"endpos\":";
+        write_json_u64(out, m->endpos);
+        out += '}';
+        break;
+    }
     case Kind::BuiltinIter: {
         // The iteration state stays behind: the imported iterator is exhausted.
         out += "{\"id\":0,\"kind\":\"";
