@@ -515,6 +515,11 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
     fn->annotations = std::move(annotations);
     fn->is_generator = code->is_generator;
     fn->is_async = def && def->kind == ast::StmtKind::AsyncFunctionDef;
+    // The definition's own text, which a state snapshot stores and parses again.
+    const ast::Pos& pos = def ? def->pos : lambda->pos;
+    const std::string& text = (*f.tree)->source;
+    if (pos.offset < pos.end_offset && pos.end_offset <= text.size())
+        fn->source = text.substr(pos.offset, pos.end_offset - pos.offset);
     for (const ClosureSource& src : code->closure_sources)
         fn->closure.push_back(src.from_closure ? f.function->closure[src.index]
                                                : f.cells[src.index]);
