@@ -1,4 +1,5 @@
 #include "eval/comprehensions.hpp"
+#include "eval/constant_fold.hpp"
 #include "eval/functions/coroutines.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/imports.hpp"
@@ -103,6 +104,16 @@ Result<Value> eval_dict(Frame& f, const Dict* d) {
 }
 
 Result<Value> eval_set(Frame& f, const Set* s) {
+    if (s->elts.size >= 3) {
+        std::vector<Value> constants;
+        constants.reserve(s->elts.size);
+        for (const Expr* e : s->elts) {
+            auto v = fold_constant(f, e);
+            if (!v) break;
+            constants.push_back(std::move(*v));
+        }
+        if (constants.size() == s->elts.size) return value::make_constant_display(constants);
+    }
     std::vector<Value> items = QV_TRY(display_elements(f, s->elts));
     Value set = QV_TRY(value::make_set());
     for (Value& v : items) QV_TRY(value::set_add(*value::set_body(set), std::move(v)));

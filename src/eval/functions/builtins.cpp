@@ -341,6 +341,7 @@ Result<Value> b_set(Args args) {
     QV_TRY(at_most_one("set", args));
     Value set = QV_TRY(value::make_set());
     if (args.positional.empty()) return set;
+    if (QV_TRY(value::set_update_from(*value::set_body(set), args.positional[0]))) return set;
     Walk w = QV_TRY(Walk::start(args.positional[0]));
     Value item;
     while (QV_TRY(w.next(item))) QV_TRY(value::set_add(*value::set_body(set), std::move(item)));
