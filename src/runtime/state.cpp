@@ -124,10 +124,8 @@ Result<void> InterpreterState::increment_ops_slow() {
             error::ErrorKind::LimitExceeded,
             fill("execution time exceeded {}", tools::duration_text(*limits.max_execution_time)));
     }
-    if (ops % 100 != 0) {
-        ops_check_at = std::min<std::uint64_t>((ops / 100 + 1) * 100, limits.max_operations);
-        return {};
-    }
+    // A bulk charge may step over the multiples of 100: the checks run whenever the mark is
+    // passed, so they come at least every 100 operations however the charges fall.
     ops_check_at = std::min<std::uint64_t>(ops + 100, limits.max_operations);
     QV_TRY(heap.check());
     if (tool_run->cancelled && tool_run->cancelled->load()) return fail(tools::cancelled_error());

@@ -327,14 +327,14 @@ Result<Value> b_float(Args args) {
 Result<Value> b_list(Args args) {
     QV_TRY(at_most_one("list", args));
     if (args.positional.empty()) return value::make_list();
-    return value::make_list(QV_TRY(collect(args.positional[0])));
+    return value::make_list(QV_TRY(collect_charged(args.positional[0])));
 }
 
 Result<Value> b_tuple(Args args) {
     QV_TRY(at_most_one("tuple", args));
     if (args.positional.empty()) return value::make_tuple(std::span<const Value>());
     if (args.positional[0].is(Kind::Tuple)) return args.positional[0];
-    return value::make_tuple(QV_TRY(collect(args.positional[0])));
+    return value::make_tuple(QV_TRY(collect_charged(args.positional[0])));
 }
 
 Result<Value> b_set(Args args) {
