@@ -20,7 +20,8 @@ using error::ErrorKind;
 using error::InterpreterError;
 
 Interpreter::Interpreter(const Limits& limits, const tools::Tools* tools)
-    : state_(std::make_unique<state::InterpreterState>(limits)), tools_(tools) {
+    : state_(std::make_unique<state::InterpreterState>(limits, eval::functions::builtin_symbols())),
+      tools_(tools) {
     eval::functions::install_builtin_names(*state_);
 }
 
