@@ -502,7 +502,7 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
     Value fv = QV_TRY(value::make_function(lambda ? Kind::Lambda : Kind::Function));
     auto* fn = fv.as<value::FunctionObject>();
     fn->name = lambda ? f.state->symbols.intern("<lambda>") : name;
-    fn->qualname = code->qualname;
+    fn->qualname = code->qualname();
     fn->def = def;
     fn->lambda = lambda;
     fn->tree = *f.tree;
