@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -12,6 +13,8 @@ namespace quorvane {
 // Below this much remaining stack, grow_stack continues on a fresh segment; a segment smaller
 // than four times this (a generator's stack) uses a quarter of its size instead.
 inline constexpr std::size_t STACK_RED_ZONE = 1024 * 1024;
+// Nested evaluation checks the stack at every this many levels of nesting, not at each one.
+inline constexpr std::uint32_t STACK_CHECK_STRIDE = 4;
 // The size of a fresh segment.
 inline constexpr std::size_t STACK_SEGMENT_SIZE = 32 * 1024 * 1024;
 
