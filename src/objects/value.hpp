@@ -1,3 +1,8 @@
+// objects/: the value model (Value, kinds, heap objects, failures) and the bodies of the builtin
+// types (str, tuple, list, dict, set, iterators, exceptions, records). It may include numeric/,
+// text/, runtime/ (memory, stack, symbols) and types/ headers, never eval/: what values need of
+// the evaluator goes through value_hooks.hpp.
+//
 // The dynamic value of the sandboxed language: 16 bytes, a kind and a payload.
 //
 // Bool, int64 and double live inline, as do dates and times, builtin iterator ids and

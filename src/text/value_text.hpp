@@ -1,3 +1,6 @@
+// text/: Unicode and identifier properties, the str and repr forms of values, message
+// templates and strftime. It may include objects/, numeric/ and runtime/ headers, never eval/.
+//
 // The str and repr text of every value, and the type names of the kinds. Text forms follow
 // CPython's, with no addresses anywhere and user instances written without their module.
 // Writing may run user __repr__/__str__ (through the evaluator's hooks), so it returns Result.
