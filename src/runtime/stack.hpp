@@ -76,9 +76,12 @@ decltype(auto) call_on_new_segment(F&& fn) {
 
 } // namespace detail
 
+// True when less than the red zone of the active stack remains (one thread-local read).
+bool stack_is_low();
+
 template <typename F>
 decltype(auto) grow_stack(F&& fn) {
-    if (remaining_stack() >= stack_red_zone()) return std::forward<F>(fn)();
+    if (!stack_is_low()) return std::forward<F>(fn)();
     return detail::call_on_new_segment(std::forward<F>(fn));
 }
 
