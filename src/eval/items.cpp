@@ -217,6 +217,8 @@ Result<Value> get_attribute(const Value& object, Symbol name) {
             QV_TRY(value::new_object<value::BoundMethodObject>(16 + symbol_text(name).size()));
         m->receiver = object;
         m->method = std::string(symbol_text(name));
+        m->method_symbol = name;
+        m->method_interned = true;
         return Value::adopt(Kind::BoundMethod, m);
     }
     return fail(no_attribute(object, name));

@@ -374,8 +374,8 @@ Result<void> eval_stmt(Frame& f, const Stmt* s) {
     ++st.nesting_depth;
     auto r = check ? grow_stack([&] { return run_stmt(f, s); }) : run_stmt(f, s);
     if (st.nesting_depth > 0) --st.nesting_depth;
-    if (!r) return fail(stamp_line(std::move(r).error(), s->pos.lineno));
-    return {};
+    if (!r && !r.error().is_flow()) return fail(stamp_line(std::move(r).error(), s->pos.lineno));
+    return r;
 }
 
 } // namespace quorvane::eval

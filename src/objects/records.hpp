@@ -96,7 +96,7 @@ struct MroCache {
         std::int32_t owner = -1;
         const Value* entry = nullptr;
     };
-    static constexpr std::uint32_t SLOTS = 32;
+    static constexpr std::uint32_t SLOTS = 64;
     std::uint64_t epoch = 0;
     Slot slots[SLOTS];
 };
@@ -178,6 +178,10 @@ struct BoundMethodObject : Object {
     Value receiver;
     Value function; // None for builtin methods
     std::string method;
+    // The interned `method` of a builtin method read as an attribute, so calls need not
+    // intern it again; absent (id 0 with `method_interned` false) elsewhere.
+    Symbol method_symbol;
+    bool method_interned = false;
     BoundMethodObject() : Object(ObjType::BoundMethod) {}
 };
 

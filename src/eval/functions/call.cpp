@@ -292,7 +292,8 @@ Result<Value> call_value(const Value& callee, Args args) {
         const auto* m = callee.as<value::BoundMethodObject>();
         if (m->function.is_none()) {
             if (is_builtin_class_method(*m)) return call_builtin_class_method(*m, args);
-            const Symbol name = state::current().symbols.intern(m->method);
+            const Symbol name =
+                m->method_interned ? m->method_symbol : state::current().symbols.intern(m->method);
             return call_method(m->receiver, name, args);
         }
         std::vector<Value> with_self;
