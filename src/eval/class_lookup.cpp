@@ -106,6 +106,14 @@ const Value* lookup_in_mro(const Value& cls, Symbol name, std::size_t from, Valu
     return entry;
 }
 
+bool is_subclass_of(const Value& cls, const Value& base) {
+    if (cls.same_payload(base)) return true;
+    for (const Value& k : cls.as<value::ClassObject>()->mro_rest) {
+        if (k.same_payload(base)) return true;
+    }
+    return false;
+}
+
 bool is_data_descriptor(const Value& entry) {
     if (entry.is(Kind::Property)) {
         const auto* p = entry.as<PropertyObject>();

@@ -28,6 +28,9 @@ void class_namespace_changed();
 // an instance of a class defining __set__ or __delete__.
 bool is_data_descriptor(const Value& entry);
 
+// True when the user class `cls` is `base` or has it on its MRO.
+bool is_subclass_of(const Value& cls, const Value& base);
+
 // A namespace entry read through `instance` (None when read on the class itself) whose type is
 // `owner`: functions bind to the instance, properties run their getter, staticmethod and
 // classmethod unwrap, user descriptors run __get__; anything else is the entry itself.

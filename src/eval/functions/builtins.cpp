@@ -650,23 +650,9 @@ std::span<const Builtin> builtin_table() {
     return TABLE;
 }
 
-namespace {
-
-bool any_pending(Args args) {
-    for (const Value& v : args.positional) {
-        if (v.is(Kind::LazyProxy)) return true;
-    }
-    for (const Kwarg& k : args.keywords) {
-        if (k.value.is(Kind::LazyProxy)) return true;
-    }
-    return false;
-}
-
-} // namespace
-
 Result<Value> call_builtin(const Value& builtin, Args args) {
     // Builtins inspect their arguments: pending tool results are waited for first.
-    if (any_pending(args)) [[unlikely]] {
+    if (tools::any_pending(args)) [[unlikely]] {
         std::vector<Value> positional;
         std::vector<Kwarg> keywords;
         for (const Value& v : args.positional) positional.push_back(QV_TRY(tools::resolve(v)));
