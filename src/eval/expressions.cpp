@@ -238,8 +238,12 @@ Result<Value> eval_expr(Frame& f, const Expr* e) {
     // check and counts against the nesting limit.
     if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
         return fail(s.recursion_error());
+    // The native stack is checked every STACK_CHECK_STRIDE levels of nesting: the levels in
+    // between use a few kilobytes, far below the red zone the check keeps free.
+    const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
     ++s.nesting_depth;
-    Result<Value> r = grow_stack([&] { return eval_expr_in_place(f, e); });
+    Result<Value> r =
+        check ? grow_stack([&] { return eval_expr_in_place(f, e); }) : eval_expr_in_place(f, e);
     --s.nesting_depth;
     return r;
 }
