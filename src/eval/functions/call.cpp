@@ -208,20 +208,26 @@ Result<Value> run_function_body(FunctionObject& fn, Args args) {
     FrameSlots<Value> locals(code.local_count, unbound_slot());
     FrameSlots<value::Ref<value::CellObject>> cells(code.cell_count, {});
     QV_TRY(bind_frame(fn, args, locals.data, cells.data));
+    return run_bound_body(fn, locals.data, cells.data, nullptr);
+}
 
+Result<Value> run_bound_body(FunctionObject& fn, Value* locals,
+                             value::Ref<value::CellObject>* cells,
+                             value::GeneratorFrame* generator) {
     Frame frame;
-    frame.state = &s;
-    frame.locals = locals.data;
-    frame.cells = cells.data;
+    frame.state = &state::current();
+    frame.locals = locals;
+    frame.cells = cells;
     frame.function = &fn;
-    frame.code = &code;
+    frame.code = fn.code.get();
     frame.tree = &fn.tree;
     frame.globals = fn.globals;
+    frame.generator = generator;
     if (fn.lambda) return eval_expr(frame, fn.lambda->as<ast::Lambda>()->body);
     auto r = eval_body(frame, fn.def->as<ast::FunctionDef>()->body);
     if (r) return Value();
     if (r.error().is_flow(error::FlowKind::Return)) return std::move(r.error().value());
-    if (r.error().is_flow()) {
+    if (r.error().is_flow() && !is_generator_unwind(r.error())) {
         // break and continue cannot leave a function body (the parser refuses them there).
         return fail(error::ErrorKind::SyntaxError, "'break' outside loop");
     }

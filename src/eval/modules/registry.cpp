@@ -16,7 +16,6 @@ namespace quorvane::eval::modules {
 namespace {
 
 // Modules whose contents are not built yet: importable, with no members.
-const Module ASYNCIO_MODULE{"asyncio", {}};
 const Module CMATH_MODULE{"cmath", {}};
 
 const std::array<const Module*, 31> MODULES = {
