@@ -120,6 +120,16 @@ Inbound int_to_value(PyObject* object) {
     const long long small = PyLong_AsLongLongAndOverflow(object, &overflow);
     if (small == -1 && PyErr_Occurred()) return host_failed();
     if (overflow == 0) return Value::from_int(small);
+    // Ints from the host obey the interpreter's max_int_bits, checked before the digits are
+    // read.
+    Owned bits(PyObject_CallMethod(object, "bit_length", nullptr));
+    if (!bits) return host_failed();
+    const unsigned long long bit_length = PyLong_AsUnsignedLongLong(bits.p);
+    if (bit_length == static_cast<unsigned long long>(-1) && PyErr_Occurred()) return host_failed();
+    if (const value::Heap* h = value::current_heap(); h && bit_length > h->max_int_bits) {
+        raise_text(PyExc_OverflowError, value::int_bits_refusal(h->max_int_bits));
+        return host_failed();
+    }
     // Hexadecimal text has no digit limit in the host and reads straight into GMP.
     Owned hex(PyNumber_ToBase(object, 16));
     if (!hex) return host_failed();

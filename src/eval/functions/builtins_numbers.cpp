@@ -76,7 +76,7 @@ Result<Value> min_max(Args args, bool is_max) {
     if (one) walk = QV_TRY(Walk::start(args.positional[0]));
     std::size_t next = 0;
     auto step = [&](Value& item) -> Result<bool> {
-        if (one) return walk->next(item);
+        if (one) return walk->next_charged(item);
         if (next == args.positional.size()) return false;
         item = args.positional[next++];
         return true;
@@ -102,7 +102,7 @@ Result<Value> any_all(Args args, bool want) {
     QV_TRY(exactly_one(want ? "all" : "any", args));
     Walk w = QV_TRY(Walk::start(args.positional[0]));
     Value item;
-    while (QV_TRY(w.next(item))) {
+    while (QV_TRY(w.next_charged(item))) {
         if (QV_TRY(truthy(item)) != want) return Value::from_bool(!want);
     }
     return Value::from_bool(want);
@@ -235,7 +235,7 @@ Result<Value> b_sum(Args args) {
     }
     Walk w = QV_TRY(Walk::start(args.positional[0]));
     Value item;
-    while (QV_TRY(w.next(item))) total = QV_TRY(binary_op(ast::Operator::Add, total, item));
+    while (QV_TRY(w.next_charged(item))) total = QV_TRY(binary_op(ast::Operator::Add, total, item));
     return total;
 }
 
@@ -264,7 +264,7 @@ Result<Value> b_sorted(Args args) {
                                fill("'{}' is an invalid keyword argument for sort()", name));
         }
     }
-    std::vector<Value> items = QV_TRY(collect(args.positional[0]));
+    std::vector<Value> items = QV_TRY(collect_charged(args.positional[0]));
     QV_TRY(types::sort_values(items, key, reverse));
     return value::make_list(std::move(items));
 }
