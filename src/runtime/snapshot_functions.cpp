@@ -551,7 +551,7 @@ Result<void> build_function(PendingFunction& p, SourceRole role, std::string_vie
     fn->is_generator = code->is_generator;
     fn->is_async = def && def->kind == ast::StmtKind::AsyncFunctionDef;
     if (!lambda) fn->name = def->as<ast::FunctionDef>()->written_name;
-    if (fn->qualname.empty()) fn->qualname = code->qualname;
+    if (fn->qualname.empty()) fn->qualname = code->qualname();
     for (const Symbol free : code->free_names) {
         const std::string_view free_name = s.symbols.text(free);
         const Value* v = nullptr;

@@ -16,11 +16,6 @@ namespace {
 
 using Found = Result<std::optional<Value>>;
 
-std::int64_t floor_mod(std::int64_t a, std::int64_t b) {
-    const std::int64_t r = a % b;
-    return r < 0 ? r + b : r;
-}
-
 // hour, minute, second and microsecond of a time of day.
 std::optional<Value> clock_part(std::int64_t us, std::string_view name) {
     const std::int64_t s = us / US_PER_SECOND;
