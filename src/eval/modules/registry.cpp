@@ -17,7 +17,6 @@ namespace {
 
 // Modules whose contents are not built yet: importable, with no members.
 const Module ASYNCIO_MODULE{"asyncio", {}};
-const Module CMATH_MODULE{"cmath", {}};
 const Module STRUCT_MODULE{"struct", {}};
 
 const std::array<const Module*, 31> MODULES = {
