@@ -72,7 +72,8 @@ Value uncharged(Result<Value> v) {
 
 } // namespace
 
-InterpreterState::InterpreterState(const Limits& l) : limits(l), start_time(Clock::now()) {
+InterpreterState::InterpreterState(const Limits& l, const SharedSymbols& base)
+    : limits(l), start_time(Clock::now()), symbols(base) {
     heap.symbols = &symbols;
     heap.hooks = &hooks;
     heap.set_limit(limits.max_memory_bytes);
