@@ -25,6 +25,7 @@ extern const Module HEAPQ_MODULE;
 extern const Module IO_MODULE;
 extern const Module ITERTOOLS_MODULE;
 extern const Module JSON_MODULE;
+extern const Module CMATH_MODULE;
 extern const Module MATH_MODULE;
 extern const Module OPERATOR_MODULE;
 extern const Module RANDOM_MODULE;
