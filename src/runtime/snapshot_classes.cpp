@@ -4,6 +4,8 @@
 #include <functional>
 #include <unordered_set>
 
+#include "eval/internal.hpp"
+#include "eval/modules/module.hpp"
 #include "objects/records.hpp"
 #include "runtime/snapshot_functions.hpp"
 #include "runtime/snapshot_json.hpp"
@@ -53,7 +55,7 @@ void write_class_names(ValueWriter& w, std::string_view key, const std::vector<V
         if (!c.is(Kind::Class)) continue;
         if (comma) w.out += ',';
         comma = true;
-        write_json_string(w.out, c.as<ClassObject>()->name);
+        write_json_string(w.out, w.class_name(c));
     }
     w.out += ']';
 }
@@ -196,7 +198,7 @@ Result<void> write_class_record(ValueWriter& w, const ClassObject& c) {
     write_symbols(w, "abstract_methods", c.abstract_methods);
     out += ",\"metaclass\":";
     if (c.metaclass.is(Kind::Class))
-        write_json_string(out, c.metaclass.as<ClassObject>()->name);
+        write_json_string(out, w.class_name(c.metaclass));
     else
         out += "null";
     out += ",\"qualname\":";
@@ -436,6 +438,15 @@ Result<void> write_classes(ValueWriter& w) {
 }
 
 Result<Value> ClassTable::named(std::string_view name) {
+    // A dotted name is a class a library module defines: the importing interpreter's own.
+    if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) {
+        if (auto cls = eval::module_class(name); cls) return cls;
+        if (const auto* m = eval::modules::find_module(name.substr(0, dot)); m && m->constant) {
+            auto found = m->constant(name.substr(dot + 1));
+            if (found && *found && (*found)->is(Kind::Class)) return **found;
+        }
+        return read_error(fill("unknown class '{}'", name));
+    }
     if (auto it = index_.find(std::string(name)); it != index_.end())
         return classes_[it->second].second;
     Value cls = QV_TRY(value::make_class(std::string(name), s_.symbols.intern(name)));
@@ -446,6 +457,8 @@ Result<Value> ClassTable::named(std::string_view name) {
 
 Result<void> ClassTable::read(ValueReader& r) {
     return r.j.object([&](std::string name) -> Result<void> {
+        if (name.find('.') != std::string::npos)
+            return read_error(fill("'{}' is no user class name", name));
         Value cls = QV_TRY(named(name));
         QV_TRY(read_record(r, cls));
         if (recorded_.insert(name).second) recorded_order_.push_back(std::move(name));
@@ -457,6 +470,7 @@ Result<void> ClassTable::finish() {
     // The bases and metaclasses form no cycle, which every walk up a class's bases relies on.
     std::unordered_set<const value::Object*> done, path;
     std::function<Result<void>(const Value&)> visit = [&](const Value& cls) -> Result<void> {
+        if (!cls.is(Kind::Class)) return {};
         const value::Object* o = cls.object();
         if (done.contains(o)) return {};
         if (path.contains(o))

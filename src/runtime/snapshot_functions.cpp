@@ -12,6 +12,7 @@
 #include "parser/front_end.hpp"
 #include "parser/identifier.hpp"
 #include "parser/unparse.hpp"
+#include "runtime/interpreter.hpp"
 #include "runtime/snapshot_json.hpp"
 #include "runtime/snapshot_read.hpp"
 #include "runtime/snapshot_write.hpp"
@@ -408,6 +409,9 @@ EvalError reparse_error(SourceRole role, std::string_view name, const EvalError&
 
 Result<std::shared_ptr<eval::Module>> parse_module(std::string_view source) {
     state::InterpreterState& s = state::current();
+    if (source.size() > interpreter::MAX_SOURCE_BYTES)
+        return fail(ErrorKind::SyntaxError,
+                    fill("source exceeds the {}-byte limit", interpreter::MAX_SOURCE_BYTES));
     if (interpreter::bracket_depth_exceeds(source, s.limits.max_recursion_depth))
         return fail(ErrorKind::SyntaxError, "expression nesting is too deep");
     auto module = std::make_shared<eval::Module>();

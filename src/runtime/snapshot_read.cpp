@@ -94,6 +94,39 @@ std::optional<std::int64_t> parse_time(std::string_view t) {
     return us + frac;
 }
 
+// Whether an array of `code` can hold `v` as the array module stores its items.
+bool fits_typecode(char code, const Value& v) {
+    struct Range {
+        char code;
+        std::int64_t min;
+        std::uint64_t max;
+    };
+    static constexpr Range RANGES[] = {
+        {'b', -128, 127},
+        {'B', 0, 255},
+        {'h', -32768, 32767},
+        {'H', 0, 65535},
+        {'i', INT32_MIN, INT32_MAX},
+        {'I', 0, UINT32_MAX},
+        {'l', INT64_MIN, INT64_MAX},
+        {'L', 0, UINT64_MAX},
+        {'q', INT64_MIN, INT64_MAX},
+        {'Q', 0, UINT64_MAX},
+    };
+    if (code == 'f' || code == 'd') return v.is(Kind::Float);
+    if (code == 'u') return v.is(Kind::String) && value::str_length(v) == 1;
+    for (const Range& r : RANGES) {
+        if (r.code != code) continue;
+        if (v.is(Kind::BigInt))
+            return r.max == UINT64_MAX && value::bigint_sign(v) > 0 &&
+                   value::bigint_bit_length(v) <= 64;
+        if (!v.is(Kind::Int)) return false;
+        const std::int64_t x = v.int_value();
+        return x >= r.min && (x < 0 || static_cast<std::uint64_t>(x) <= r.max);
+    }
+    return false;
+}
+
 } // namespace
 
 Result<std::vector<Value>> ValueReader::values() {
@@ -560,8 +593,9 @@ Result<Value> ValueReader::payload(std::string_view name) {
         if (code.size() != 1 || CODES.find(code[0]) == std::string_view::npos)
             return read_error(fill("invalid value: typecode \"{}\"", code));
         for (const Value& item : items)
-            if (!item.is(Kind::Int) && !item.is(Kind::Float) && !item.is(Kind::String))
-                return read_error("invalid value: an array item that is no number");
+            if (!fits_typecode(code[0], item))
+                return read_error(
+                    fill("invalid value: an item that typecode '{}' cannot hold", code));
         return make_array(code[0], std::move(items));
     }
     case Kind::Dict:

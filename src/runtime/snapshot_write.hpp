@@ -30,6 +30,8 @@ public:
     Result<void> value(const Value& v);
     // A dict key in the key form; `hash` is the one stored with it.
     Result<void> key(const Value& k, std::int64_t hash);
+    // The name a class value is written by.
+    std::string class_name(const Value& cls) const;
     // A map from names to values, in ascending byte order of the names.
     Result<void> name_map(const std::vector<std::pair<std::string, Value>>& entries);
 
