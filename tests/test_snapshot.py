@@ -382,6 +382,59 @@ except TypeError as e:
     assert "[1, 2, 3] 6 3\nCan't instantiate abstract class Base with abstract method f\n" in out
 
 
+MORE_CLASSES = """
+import collections, dataclasses, functools, typing
+Pt = collections.namedtuple('Pt', 'x y')
+pt = Pt(1, 2)
+class NT(typing.NamedTuple):
+    a: int
+    b: str = 'z'
+nt = NT(1)
+@dataclasses.dataclass(order=True)
+class D:
+    items: list = dataclasses.field(default_factory=list)
+    n: int = 0
+d = D()
+class Meta(type):
+    def hello(cls): return 'hi ' + cls.__name__
+class WithMeta(metaclass=Meta):
+    pass
+@functools.total_ordering
+class O:
+    def __init__(self, v): self.v = v
+    def __eq__(self, o): return self.v == o.v
+    def __lt__(self, o): return self.v < o.v
+class S:
+    __slots__ = ('a',)
+    def __init__(self): self.a = 5
+s = S()
+class Outer:
+    class Inner:
+        def m(self): return 'inner'
+def factory(k):
+    class Local:
+        def get(self): return k
+    return Local
+Local = factory(7)
+loc = Local()
+class L:
+    f = lambda self: 42
+"""
+
+
+def test_named_tuples_factories_metaclasses_slots_and_nested_classes():
+    show = """
+print(pt, pt.x, pt._asdict() if hasattr(pt, '_asdict') else '', nt, nt.b, d, D([1]) < D([2]))
+print(WithMeta.hello(), O(1) <= O(2), O(3) > O(2), s.a, Outer.Inner().m(), Outer.Inner.__qualname__)
+print(loc.get(), L().f(), type(loc).__qualname__)
+"""
+    source, target = moved(MORE_CLASSES)
+    out = run(target, show)
+    assert out == run(source, show)
+    assert "7 42 factory.<locals>.Local" in out
+    assert "Local" in body(source.export_state())["classes"]
+
+
 def test_import_and_export_refused_while_running():
     interp = Interpreter()
 

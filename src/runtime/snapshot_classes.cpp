@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <unordered_set>
 
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
 #include "objects/records.hpp"
+#include "runtime/snapshot.hpp"
 #include "runtime/snapshot_functions.hpp"
 #include "runtime/snapshot_json.hpp"
 #include "runtime/snapshot_names.hpp"
@@ -419,19 +421,40 @@ Result<void> ClassTable::read_record(ValueReader& r, const Value& cls) {
 }
 
 Result<void> write_classes(ValueWriter& w) {
-    std::vector<std::pair<std::string, const value::ClassObject*>> classes;
+    // The class table first, then every other class the written values name (made by a class
+    // factory, or since shadowed in the table), until no record names a new one. A name keeps
+    // the first class written under it.
+    std::vector<std::pair<std::string, Value>> queue;
     for (const auto& e : w.s.classes.entries())
         if (e.bound && e.value.is(Kind::Class))
-            classes.emplace_back(std::string(w.s.symbols.text(e.name)),
-                                 e.value.as<value::ClassObject>());
-    std::sort(classes.begin(), classes.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+            queue.emplace_back(std::string(w.s.symbols.text(e.name)), e.value);
+    if (w.seen_classes)
+        for (const Value& c : w.seen_classes->list)
+            queue.emplace_back(c.as<ClassObject>()->name, c);
+    std::map<std::string, std::string> records;
+    std::size_t total = w.out.size();
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        if (records.contains(queue[i].first)) continue;
+        std::string json;
+        ValueWriter cw(w.s, json);
+        SeenClasses more;
+        cw.seen_classes = &more;
+        QV_TRY(write_class_record(cw, *queue[i].second.as<ClassObject>()));
+        total += json.size();
+        if (total > IMPORT_LIMIT)
+            return fail(error::ErrorKind::RuntimeError,
+                        fill("serialized state exceeds the import limit ({} bytes)", IMPORT_LIMIT));
+        records.emplace(queue[i].first, std::move(json));
+        for (const Value& c : more.list) queue.emplace_back(c.as<ClassObject>()->name, c);
+    }
     w.out += '{';
-    for (std::size_t i = 0; i < classes.size(); ++i) {
-        if (i) w.out += ',';
-        write_json_string(w.out, classes[i].first);
+    bool first = true;
+    for (const auto& [name, json] : records) {
+        if (!first) w.out += ',';
+        first = false;
+        write_json_string(w.out, name);
         w.out += ':';
-        QV_TRY(write_class_record(w, *classes[i].second));
+        w.out += json;
     }
     w.out += '}';
     return {};

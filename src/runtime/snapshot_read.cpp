@@ -1210,19 +1210,49 @@ Result<Value> ValueReader::payload(std::string_view name) {
         return iterator_value(it);
     }
     case Kind::Property: {
-        static constexpr std::string_view FIELDS[] = {"class_name", "name"};
-        static constexpr bool REQUIRED[] = {true, true};
-        bool seen[2] = {};
+        static constexpr std::string_view FIELDS[] = {
+            "class_name", "name", "descriptor", "getter", "setter", "deleter", "cached"};
+        static constexpr bool REQUIRED[] = {true, true, false, false, false, false, false};
+        static constexpr std::string_view DESCRIPTORS[] = {"Property", "StaticMethod",
+                                                           "ClassMethod", "Generated"};
+        bool seen[7] = {};
         std::string texts[2];
+        std::size_t descriptor = 3;
+        Value accessors[3];
+        bool cached = false;
         QV_TRY(j.record(
             "struct Property with 2 elements", FIELDS, REQUIRED, 2,
             [&](std::size_t i) -> Result<void> {
-                texts[i] = QV_TRY(j.string());
+                if (i < 2) {
+                    texts[i] = QV_TRY(j.string());
+                } else if (i == 2) {
+                    const std::string k = QV_TRY(j.string());
+                    const auto d = name_index(DESCRIPTORS, k);
+                    if (!d) return read_error(fill("unknown variant `{}`", k));
+                    descriptor = *d;
+                } else if (i < 6) {
+                    accessors[i - 3] = QV_TRY(value());
+                } else {
+                    cached = QV_TRY(j.boolean());
+                }
                 return {};
             },
             seen));
-        Value cls = QV_TRY(class_named(texts[0]));
-        return make_generated_method(std::move(cls), s.symbols.intern(texts[1]));
+        if (descriptor == 3 && texts[0].empty())
+            return read_error("invalid value: a generated method without its class");
+        Value owner;
+        if (!texts[0].empty()) owner = QV_TRY(class_named(texts[0]));
+        const Symbol name = s.symbols.intern(texts[1]);
+        if (descriptor == 3) return make_generated_method(std::move(owner), name);
+        Value p = descriptor == 0
+                      ? QV_TRY(make_property(accessors[0], accessors[1], accessors[2], Value()))
+                      : QV_TRY(make_method_wrapper(static_cast<DescriptorKind>(descriptor),
+                                                   accessors[0]));
+        auto* prop = p.as<PropertyObject>();
+        prop->owner = std::move(owner);
+        prop->name = name;
+        prop->cached = cached;
+        return p;
     }
     case Kind::Instance: return instance_record();
     case Kind::Exception: return exception_record();

@@ -63,6 +63,8 @@ std::string ValueWriter::class_name(const Value& cls) const {
     // A class a library module defines goes by its dotted name, which no user class has.
     for (const auto& [dotted, c] : s.module_classes)
         if (c.same_payload(cls)) return dotted;
+    if (seen_classes && seen_classes->known.insert(cls.object()).second)
+        seen_classes->list.push_back(cls);
     return cls.as<value::ClassObject>()->name;
 }
 
@@ -775,15 +777,31 @@ Result<void> ValueWriter::payload(const Value& v) {
         break;
     }
     case Kind::Property: {
-        // Only the methods a class runtime generates have a form of their own; properties and
-        // method wrappers are written inside their class's record.
+        // A method a class runtime generates is its class and name; properties and method
+        // wrappers of other callables than def functions (which class records hold) carry
+        // their accessors besides.
         const auto* p = v.as<PropertyObject>();
-        if (p->descriptor != DescriptorKind::Generated || !p->owner.is(Kind::Class))
-            return write_error("a property outside its class cannot be serialized");
+        static constexpr std::string_view DESCRIPTORS[] = {"Property", "StaticMethod",
+                                                           "ClassMethod", "Generated"};
         out += "{\"class_name\":";
-        write_json_string(out, class_name(p->owner));
+        write_json_string(out, p->owner.is(Kind::Class) ? class_name(p->owner) : std::string());
         out += ",\"name\":";
         write_json_string(out, s.symbols.text(p->name));
+        if (p->descriptor == DescriptorKind::Generated) {
+            if (!p->owner.is(Kind::Class))
+                return write_error("a generated method without its class cannot be serialized");
+        } else {
+            out += ",\"descriptor\":\"";
+            out += DESCRIPTORS[static_cast<int>(p->descriptor)];
+            out += "\",\"getter\":";
+            QV_TRY(value(p->getter));
+            out += ",\"setter\":";
+            QV_TRY(value(p->setter));
+            out += ",\"deleter\":";
+            QV_TRY(value(p->deleter));
+            out += ",\"cached\":";
+            out += p->cached ? "true" : "false";
+        }
         out += '}';
         break;
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,12 @@ struct Object;
 
 namespace quorvane::snapshot {
 
+// The user classes a writer met in the values it wrote, each once.
+struct SeenClasses {
+    std::vector<Value> list;
+    std::unordered_set<const value::Object*> known;
+};
+
 class ValueWriter {
 public:
     ValueWriter(state::InterpreterState& state, std::string& output) : s(state), out(output) {}
@@ -37,6 +44,7 @@ public:
 
     state::InterpreterState& s;
     std::string& out;
+    SeenClasses* seen_classes = nullptr;
 
 private:
     Result<void> enter(const Value& v);
