@@ -20,7 +20,8 @@ class InterpreterState;
 }
 namespace quorvane::tools {
 class Tools;
-}
+struct ToolRun;
+} // namespace quorvane::tools
 
 namespace quorvane::interpreter {
 
@@ -62,6 +63,10 @@ public:
     state::InterpreterState& state() { return *state_; }
 
 private:
+    // Binds the inputs, parses, analyses and runs the source; the error that ended it, if any.
+    std::optional<error::InterpreterError> run_source(std::string_view source,
+                                                      InputVariables& inputs, tools::ToolRun& run);
+
     std::unique_ptr<state::InterpreterState> state_;
     const tools::Tools* tools_;
 };
