@@ -662,6 +662,15 @@ def test_refused_sources(edit, error, text):
     assert_untouched(interp)
 
 
+@pytest.mark.parametrize("tail", ["\rimport os", "\r\nx = 1", "\n\nclass Z: pass"])
+def test_closure_source_cannot_leave_its_scope(tail):
+    doc = blob_of("def outer():\n    n = 1\n    def inner():\n        return n\n    return inner\n"
+                  "inner = outer()\n")
+    doc["variables"]["inner"]["Function"]["source"] += tail
+    with pytest.raises(SecurityError):
+        Interpreter().import_state(frame(doc))
+
+
 def test_function_bound_under_another_name_is_refused():
     source = Interpreter()
     run(source, "def f():\n    return 1\ng = f\n")

@@ -455,9 +455,12 @@ std::string wrapped(std::string_view source, const PendingFunction& p, bool lamb
         return out;
     }
     out += ' ';
-    for (const char c : source) {
-        out += c;
-        if (c == '\n') out += ' ';
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        out += source[i];
+        const bool line_end =
+            source[i] == '\n' ||
+            (source[i] == '\r' && (i + 1 == source.size() || source[i + 1] != '\n'));
+        if (line_end) out += ' ';
     }
     out += '\n';
     return out;
@@ -480,8 +483,14 @@ Result<void> build_function(PendingFunction& p, SourceRole role, std::string_vie
     std::shared_ptr<eval::Module> module = *parsed;
     std::span<ast::Stmt* const> stmts(module->tree->body.begin(), module->tree->body.end());
     if (!p.closure.empty()) {
+        // Nothing of the source may stand outside the scope that binds its cells.
+        if (stmts.size() != 1)
+            return fail(ErrorKind::SecurityError,
+                        quorvane::fill("imported {} '{}' source leaves its closure",
+                                       lambda ? "lambda" : "function", name));
         const auto inner = stmts[0]->as<ast::FunctionDef>()->body;
-        stmts = std::span<ast::Stmt* const>(inner.begin(), inner.end()).subspan(p.closure.size());
+        stmts = std::span<ast::Stmt* const>(inner.begin(), inner.end());
+        stmts = stmts.subspan(std::min(stmts.size(), p.closure.size()));
     }
     const ast::Stmt* def = nullptr;
     const ast::Expr* lam = nullptr;
@@ -555,7 +564,7 @@ Result<void> build_function(PendingFunction& p, SourceRole role, std::string_vie
     fn->is_generator = code->is_generator;
     fn->is_async = def && def->kind == ast::StmtKind::AsyncFunctionDef;
     if (!lambda) fn->name = def->as<ast::FunctionDef>()->written_name;
-    if (fn->qualname.empty()) fn->qualname = code->qualname;
+    if (fn->qualname.empty()) fn->qualname = code->qualname();
     for (const Symbol free : code->free_names) {
         const std::string_view free_name = s.symbols.text(free);
         const Value* v = nullptr;
