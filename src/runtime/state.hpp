@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,7 +73,9 @@ private:
 
 class InterpreterState {
 public:
-    explicit InterpreterState(const Limits& limits);
+    // `symbols` is the shared table this state's own names go on top of.
+    explicit InterpreterState(const Limits& limits,
+                              const SharedSymbols& symbols = SharedSymbols::predefined());
     ~InterpreterState();
     InterpreterState(const InterpreterState&) = delete;
     InterpreterState& operator=(const InterpreterState&) = delete;
@@ -170,8 +173,8 @@ public:
     Value decimal_context;
 
     // What a name that is no module variable reads as, by symbol id: builtins, exception
-    // classes, Ellipsis, NotImplemented (a None entry: nothing).
-    std::vector<Value> fallback_names;
+    // classes, Ellipsis, NotImplemented (a None entry: nothing). Shared by every state.
+    std::span<const Value> fallback_names;
 
     // The exceptions whose handlers are running, innermost last (bare `raise`, context).
     std::vector<Value> active_exceptions;

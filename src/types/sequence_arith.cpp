@@ -134,7 +134,8 @@ Result<Value> repeat(const Value& seq, const Value& count_value) {
     QV_TRY(check_room(value::LIST_BASE + value::LIST_SLOT * size));
     std::vector<Value> out;
     out.reserve(size);
-    for (std::uint64_t i = 0; i < count; ++i) out.insert(out.end(), unit.begin(), unit.end());
+    for (std::uint64_t i = 0; i < count && !unit.empty(); ++i)
+        out.insert(out.end(), unit.begin(), unit.end());
     return make_like(seq, std::move(out));
 }
 
