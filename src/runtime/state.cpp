@@ -124,9 +124,9 @@ Result<void> InterpreterState::increment_ops_slow() {
             error::ErrorKind::LimitExceeded,
             fill("execution time exceeded {}", tools::duration_text(*limits.max_execution_time)));
     }
-    // A bulk charge may step over the multiples of 100: the checks run whenever the mark is
-    // passed, so they come at least every 100 operations however the charges fall.
-    ops_check_at = std::min<std::uint64_t>(ops + 100, limits.max_operations);
+    // A bulk charge can pass the next check point by any amount: the checks run whenever one
+    // is passed, so long builtin work still meets the time limit.
+    ops_check_at = std::min<std::uint64_t>((ops / 100 + 1) * 100, limits.max_operations);
     QV_TRY(heap.check());
     if (tool_run->cancelled && tool_run->cancelled->load()) return fail(tools::cancelled_error());
     if (deadline && Clock::now() > *deadline) {

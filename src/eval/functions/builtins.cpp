@@ -341,6 +341,7 @@ Result<Value> b_set(Args args) {
     QV_TRY(at_most_one("set", args));
     Value set = QV_TRY(value::make_set());
     if (args.positional.empty()) return set;
+    if (QV_TRY(value::set_update_from(*value::set_body(set), args.positional[0]))) return set;
     Walk w = QV_TRY(Walk::start(args.positional[0]));
     Value item;
     while (QV_TRY(w.next(item))) QV_TRY(value::set_add(*value::set_body(set), std::move(item)));
@@ -650,23 +651,9 @@ std::span<const Builtin> builtin_table() {
     return TABLE;
 }
 
-namespace {
-
-bool any_pending(Args args) {
-    for (const Value& v : args.positional) {
-        if (v.is(Kind::LazyProxy)) return true;
-    }
-    for (const Kwarg& k : args.keywords) {
-        if (k.value.is(Kind::LazyProxy)) return true;
-    }
-    return false;
-}
-
-} // namespace
-
 Result<Value> call_builtin(const Value& builtin, Args args) {
     // Builtins inspect their arguments: pending tool results are waited for first.
-    if (any_pending(args)) [[unlikely]] {
+    if (tools::any_pending(args)) [[unlikely]] {
         std::vector<Value> positional;
         std::vector<Kwarg> keywords;
         for (const Value& v : args.positional) positional.push_back(QV_TRY(tools::resolve(v)));

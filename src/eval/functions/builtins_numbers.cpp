@@ -13,6 +13,7 @@
 #include "eval/protocol.hpp"
 #include "numeric/bigint.hpp"
 #include "numeric/decimal_arith.hpp"
+#include "objects/datetime_value.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/records.hpp"
@@ -156,6 +157,9 @@ Result<Value> b_abs(Args args) {
         return Value::from_float(r);
     }
     case Kind::Bool: return Value::from_int(v.bool_value());
+    case Kind::TimeDelta:
+        return unary_op(
+            value::timedelta_us(v) < 0 ? ast::UnaryOpKind::USub : ast::UnaryOpKind::UAdd, v);
     default: break;
     }
     if (auto r = QV_TRY(call_unary_dunder(v, SYM___abs__))) return std::move(*r);
@@ -204,6 +208,9 @@ Result<Value> b_divmod(Args args) {
     const Value& a = args.positional[0];
     const Value& b = args.positional[1];
     if (a.is(Kind::Instance) || b.is(Kind::Instance)) return user_divmod(a, b);
+    if (a.is(Kind::TimeDelta) && b.is(Kind::TimeDelta))
+        return value::make_tuple({QV_TRY(binary_op(ast::Operator::FloorDiv, a, b)),
+                                  QV_TRY(binary_op(ast::Operator::Mod, a, b))});
     if (!is_real_number(a) || !is_real_number(b))
         return raise_error(Exc::TypeError,
                            fill("unsupported operand type(s) for divmod(): '{}' and '{}'",
