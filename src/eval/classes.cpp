@@ -28,14 +28,6 @@ bool is_type_name(const Value& v) {
     return v.is(Kind::BuiltinName) && value::name_text(v) == "type";
 }
 
-bool is_subclass_of(const Value& cls, const Value& base) {
-    if (cls.same_payload(base)) return true;
-    for (const Value& k : cls.as<ClassObject>()->mro_rest) {
-        if (k.same_payload(base)) return true;
-    }
-    return false;
-}
-
 // The most derived of the explicit metaclass and the metaclasses of the bases (None: type).
 Result<Value> winning_metaclass(Value explicit_meta, const std::vector<Value>& bases) {
     Value winner = std::move(explicit_meta);

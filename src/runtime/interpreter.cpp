@@ -7,6 +7,7 @@
 #include "objects/exception_value.hpp"
 #include "parser/bracket_depth.hpp"
 #include "parser/front_end.hpp"
+#include "runtime/snapshot.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
 #include "security/validator.hpp"
@@ -19,7 +20,8 @@ using error::ErrorKind;
 using error::InterpreterError;
 
 Interpreter::Interpreter(const Limits& limits, const tools::Tools* tools)
-    : state_(std::make_unique<state::InterpreterState>(limits)), tools_(tools) {
+    : state_(std::make_unique<state::InterpreterState>(limits, eval::functions::builtin_symbols())),
+      tools_(tools) {
     eval::functions::install_builtin_names(*state_);
 }
 
@@ -116,6 +118,7 @@ Interpreter::run_source(std::string_view source, InputVariables& inputs, tools::
         auto parsed = grow_stack([&] { return parser::parse(source, s.symbols); });
         if (!parsed) return std::move(parsed).error();
         module->tree = std::move(*parsed);
+        module->tree->source = source;
         auto analysed = grow_stack([&] { return eval::analyse_scopes(*module, s.symbols); });
         if (!analysed) return std::move(analysed).error();
     }
@@ -157,6 +160,23 @@ std::vector<std::string> Interpreter::state_keys() {
         if (name.empty() || name[0] != '_') out.emplace_back(name);
     }
     return out;
+}
+
+std::expected<std::string, InterpreterError> Interpreter::export_state() {
+    auto blob = snapshot::export_state(*state_);
+    if (!blob) return std::unexpected(outcome(std::move(blob).error()));
+    return std::move(*blob);
+}
+
+std::expected<void, InterpreterError> Interpreter::import_state(std::string_view blob) {
+    try {
+        auto done = snapshot::import_state(*state_, blob);
+        if (!done) return std::unexpected(outcome(std::move(done).error()));
+    } catch (const std::bad_alloc&) {
+        return std::unexpected(
+            InterpreterError::with_message(ErrorKind::LimitExceeded, "out of memory"));
+    }
+    return {};
 }
 
 std::uint64_t Interpreter::accounted_bytes() {

@@ -341,6 +341,10 @@ Result<Value> set_binary(ArithOp op, const Value& a0, const Value& b0) {
     if (op != ArithOp::Sub && op != ArithOp::BitOr && op != ArithOp::BitAnd &&
         op != ArithOp::BitXor)
         return Value::not_implemented();
+    // s & s is a copy of s, laid out as s.
+    if (op == ArithOp::BitAnd && a0.same_payload(b0) &&
+        (a0.is(Kind::Set) || a0.is(Kind::Frozenset)))
+        return value::set_copy(*value::set_body(a0), a0.kind());
     const Value a = QV_TRY(as_set(a0));
     const Value b = QV_TRY(as_set(b0));
     const value::SetBody& x = *value::set_body(a);
