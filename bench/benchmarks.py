@@ -1,11 +1,10 @@
-"""The benchmark table: each entry is a name and a function of the build directory that
-returns one line of figures."""
+"""The benchmark table: the parser benchmark, the micro-benchmarks (name and source) and the
+programs of the suite (bench/programs). bench/run.py times them."""
 
 import ast
 import io
 import pathlib
 import subprocess
-import sys
 import sysconfig
 import tempfile
 import time
@@ -60,7 +59,6 @@ def parse(build):
             f"({megabytes:.1f} MB, {len(sources)} files)")
 
 
-ALL: list = [("parse", parse)]
 
 NUMERIC_LOOP = """
 total = 0
@@ -146,32 +144,127 @@ print(len(rows), sum(squares) % 1000, len(index), len(seen))
 """
 
 
-def _timed(command: list) -> tuple[float, str]:
-    start = time.perf_counter()
-    out = subprocess.run(command, capture_output=True, text=True, check=True).stdout
-    return time.perf_counter() - start, out
+CALLS = """
+def f(a, b):
+    return a
+def main():
+    total = 0
+    for i in range(200000):
+        total += f(i, 2)
+    return total
+print(main())
+"""
 
+ATTRIBUTES = """
+class Box:
+    def __init__(self):
+        self.x = 1
+        self.y = 2
+def main():
+    box = Box()
+    total = 0
+    for i in range(200000):
+        box.x = i
+        total += box.x + box.y
+    return total
+print(main())
+"""
 
-def _versus_host(source: str):
-    def bench(build: pathlib.Path) -> str:
-        with tempfile.NamedTemporaryFile("w", suffix=".py", delete=False) as f:
-            f.write(source)
-            path = f.name
-        limits = [
-            "--max-operations", "100000000", "--max-while-iterations", "100000000",
-        ]
-        ours, our_out = _timed([str(build / "qv_run"), path, *limits])
-        host, host_out = _timed([sys.executable, "-I", path])
-        same = "" if our_out == host_out else " (OUTPUT DIFFERS)"
-        return f"{ours:.3f}s vs host {host:.3f}s, ratio {ours / host:.2f}{same}"
+METHOD_CALLS_CLASS = """
+class Counter:
+    def __init__(self):
+        self.n = 0
+    def bump(self, k):
+        self.n += k
+        return self.n
+def main():
+    c = Counter()
+    for i in range(200000):
+        c.bump(1)
+    return c.n
+print(main())
+"""
 
-    return bench
+INSTANCES = """
+class Point:
+    def __init__(self, x, y):
+        self.x = x
+        self.y = y
+def main():
+    total = 0
+    for i in range(100000):
+        total += Point(i, 1).x
+    return total
+print(main())
+"""
 
+UNPACKING = """
+def main():
+    t = (1, 2, 3)
+    total = 0
+    for i in range(300000):
+        a, b, c = t
+        total += c
+    return total
+print(main())
+"""
 
-ALL.append(("numeric loop", _versus_host(NUMERIC_LOOP)))
-ALL.append(("recursive fib(25)", _versus_host(FIB)))
-ALL.append(("call-heavy loop", _versus_host(CALL_HEAVY)))
-ALL.append(("closure-heavy loop", _versus_host(CLOSURE_HEAVY)))
-ALL.append(("list and str method calls", _versus_host(METHOD_CALLS)))
-ALL.append(("generator pipeline", _versus_host(GENERATORS)))
-ALL.append(("displays and comprehensions", _versus_host(DISPLAYS)))
+LOCALS = """
+def main():
+    z = 0
+    for i in range(500000):
+        z = i
+    return z
+print(main())
+"""
+
+GLOBALS = """
+LIMIT = 7
+def main():
+    total = 0
+    for i in range(300000):
+        total += LIMIT
+    return total
+print(main())
+"""
+
+STRING_CONSTANTS = """
+def main():
+    n = 0
+    for i in range(300000):
+        s = 'a' + 'b'
+        n += len(s)
+    return n
+print(main())
+"""
+
+DICT_SUBSCRIPTS = """
+def main():
+    d = {'key': 3, 'other': 4}
+    total = 0
+    for i in range(300000):
+        total += d['key']
+    return total
+print(main())
+"""
+
+MICRO: list = [
+    ("calls f(i, 2)", CALLS),
+    ("attribute read and write", ATTRIBUTES),
+    ("method calls on an instance", METHOD_CALLS_CLASS),
+    ("instance creation", INSTANCES),
+    ("unpacking a, b, c = t", UNPACKING),
+    ("local store z = i", LOCALS),
+    ("global reads", GLOBALS),
+    ("string constants 'a' + 'b'", STRING_CONSTANTS),
+    ("dict subscripts d['key']", DICT_SUBSCRIPTS),
+    ("numeric loop", NUMERIC_LOOP),
+    ("recursive fib(25)", FIB),
+    ("call-heavy loop", CALL_HEAVY),
+    ("closure-heavy loop", CLOSURE_HEAVY),
+    ("list and str method calls", METHOD_CALLS),
+    ("generator pipeline", GENERATORS),
+    ("displays and comprehensions", DISPLAYS),
+]
+
+PROGRAMS: list = sorted((pathlib.Path(__file__).resolve().parent / "programs").glob("*.py"))

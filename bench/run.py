@@ -1,22 +1,122 @@
-"""Runs the benchmarks and prints each figure against the host CPython, measured in one run."""
+"""Times the sandbox against the host CPython, both in this process, and prints one line per
+benchmark with the ratio, then the geometric mean of the program suite.
+
+The host runs `exec` of code compiled beforehand; the sandbox runs `Interpreter.execute` on an
+interpreter made beforehand. The two sides alternate, each keeps its best of several runs, and
+their outputs must match.
+"""
 
 import argparse
+import contextlib
+import io
+import math
 import pathlib
 import sys
+import time
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
 
+def load_quorvane(build: pathlib.Path):
+    """Imports `quorvane` with the extension of the given build directory."""
+    package = build / "pkg" / "quorvane"
+    package.mkdir(parents=True, exist_ok=True)
+    links = list((HERE.parent / "python" / "quorvane").iterdir()) + list(build.glob("_native*.so"))
+    for source in links:
+        if source.is_file():
+            target = package / source.name
+            target.unlink(missing_ok=True)
+            target.symlink_to(source)
+    sys.meta_path[:] = [f for f in sys.meta_path if not type(f).__name__.startswith("ScikitBuild")]
+    sys.path.insert(0, str(build / "pkg"))
+    import quorvane
+
+    return quorvane
+
+
+def host_run(code) -> tuple[float, str]:
+    out = io.StringIO()
+    namespace = {"__name__": "__main__"}
+    with contextlib.redirect_stdout(out):
+        start = time.perf_counter()
+        exec(code, namespace)
+        elapsed = time.perf_counter() - start
+    return elapsed, out.getvalue()
+
+
+def sandbox_run(interpreter, source: str) -> tuple[float, str]:
+    start = time.perf_counter()
+    result = interpreter.execute(source)
+    elapsed = time.perf_counter() - start
+    if not result.ok:
+        return elapsed, f"{result.stdout}<error: {result.error!r}>"
+    return elapsed, result.stdout
+
+
+def compare(quorvane, name: str, source: str, repeat: int) -> float | None:
+    """Prints one line for a benchmark and returns its ratio (None when the outputs differ)."""
+    code = compile(source, name, "exec")
+    config = quorvane.Config(max_operations=10**12, max_while_iterations=10**12,
+                             max_memory_bytes=4 << 30, max_stdout_bytes=1 << 24)
+    interpreters = [quorvane.Interpreter(config=config) for _ in range(repeat)]
+    host_best = ours_best = math.inf
+    host_out = ours_out = ""
+    for interpreter in interpreters:
+        elapsed, host_out = host_run(code)
+        host_best = min(host_best, elapsed)
+        elapsed, ours_out = sandbox_run(interpreter, source)
+        ours_best = min(ours_best, elapsed)
+    ratio = ours_best / host_best
+    if ours_out != host_out:
+        print(f"{name:28} host {host_best * 1e3:8.1f} ms  OUTPUT DIFFERS: "
+              f"{ours_out[-200:]!r} vs {host_out[-200:]!r}", flush=True)
+        return None
+    print(f"{name:28} host {host_best * 1e3:8.1f} ms  ours {ours_best * 1e3:8.1f} ms  "
+          f"ratio {ratio:6.2f}x", flush=True)
+    return ratio
+
+
+def geometric_mean(ratios: list) -> float:
+    return math.exp(sum(math.log(r) for r in ratios) / len(ratios))
+
+
 def main() -> None:
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build/py", help="the CMake build directory")
+    parser.add_argument("--repeat", type=int, default=3, help="runs per side; the best counts")
+    parser.add_argument("--only", default="", help="run only benchmarks whose name contains this")
+    parser.add_argument("--no-parse", action="store_true", help="skip the parser benchmark")
     args = parser.parse_args()
     build = pathlib.Path(args.build).resolve()
+    quorvane = load_quorvane(build)
     import benchmarks
 
-    for name, bench in benchmarks.ALL:
-        print(f"{name}: {bench(build)}", flush=True)
+    if not args.no_parse and not args.only:
+        print(f"parse: {benchmarks.parse(build)}", flush=True)
+
+    print("-- micro-benchmarks", flush=True)
+    micro = [compare(quorvane, name, source, args.repeat)
+             for name, source in benchmarks.MICRO if args.only in name]
+    micro = [r for r in micro if r is not None]
+    if micro:
+        print(f"{'micro geometric mean':28} {geometric_mean(micro):.2f}x", flush=True)
+
+    print("-- programs", flush=True)
+    ratios, failed = [], 0
+    for path in benchmarks.PROGRAMS:
+        if args.only not in path.stem:
+            continue
+        ratio = compare(quorvane, path.stem, path.read_text(), args.repeat)
+        if ratio is None:
+            failed += 1
+        else:
+            ratios.append(ratio)
+    if ratios:
+        worst = max(ratios)
+        note = f", {failed} with differing output" if failed else ""
+        print(f"{'geometric mean':28} {geometric_mean(ratios):.2f}x over {len(ratios)} programs "
+              f"(worst {worst:.2f}x{note})", flush=True)
 
 
 if __name__ == "__main__":

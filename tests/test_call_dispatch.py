@@ -3,11 +3,7 @@
 import pytest
 
 import quorvane
-
-
-def run(code, **config):
-    interp = quorvane.Interpreter(config=quorvane.Config(**config)) if config else quorvane.Interpreter()
-    return interp.execute(code)
+from conftest import run
 
 
 @pytest.mark.parametrize(

@@ -4,11 +4,7 @@ and results grow the memory account."""
 import pytest
 
 import quorvane
-
-
-def run(code, **limits):
-    config = quorvane.Config(**limits) if limits else None
-    return quorvane.Interpreter(config=config).execute(code)
+from conftest import run
 
 
 @pytest.mark.parametrize(

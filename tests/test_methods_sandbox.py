@@ -3,12 +3,7 @@ memory limit are refused before they are built, and time values carry no zone.""
 
 import pytest
 
-import quorvane
-
-
-def run(code, **limits):
-    config = quorvane.Config(**limits) if limits else None
-    return quorvane.Interpreter(config=config).execute(code)
+from conftest import run
 
 
 @pytest.mark.parametrize(
@@ -40,7 +35,6 @@ def test_huge_results_are_refused_by_the_memory_limit(expression):
 def test_a_time_takes_no_zone_in_replace():
     result = run("import datetime\nt = datetime.time(1).replace(tzinfo=datetime.timezone.utc)\n")
     assert "aware times are not supported" in str(result.error)
-
 
 
 @pytest.mark.parametrize(

@@ -3,14 +3,11 @@
 import pytest
 
 import quorvane
+from conftest import run
 
 RELATIVE = "relative imports are not supported (see CONFORMANCE.md#import-allowlist)"
 DOTTED = "dotted/submodule imports are not supported (see CONFORMANCE.md#import-allowlist)"
 STAR = "`from module import *` is not supported (see CONFORMANCE.md#import-allowlist)"
-
-
-def run(code):
-    return quorvane.Interpreter().execute(code)
 
 
 @pytest.mark.parametrize(

@@ -1,11 +1,7 @@
 """Module values in the sandbox: caches, partials, dispatchers, the random generator."""
 
 import quorvane
-
-
-def run(code, **config):
-    interp = quorvane.Interpreter(config=quorvane.Config(**config)) if config else quorvane.Interpreter()
-    return interp.execute(code)
+from conftest import run
 
 
 def test_each_cache_wrapper_level_counts_against_the_recursion_limit():

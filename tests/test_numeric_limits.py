@@ -4,11 +4,7 @@ result is built."""
 import pytest
 
 import quorvane
-
-
-def run(code, **limits):
-    config = quorvane.Config(**limits) if limits else None
-    return quorvane.Interpreter(config=config).execute(code)
+from conftest import run
 
 
 INT_LIMIT = "OverflowError: int exceeds max_int_bits limit (1000 bits)"

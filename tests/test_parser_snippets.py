@@ -2,15 +2,13 @@
 host's `ast` module: the dumps must agree (positions included)."""
 
 import ast
-import os
-import pathlib
 import subprocess
 import warnings
 
 import pytest
+from conftest import build_tool
 
-BUILD = pathlib.Path(os.environ.get("QUORVANE_BUILD_DIR", "build/py"))
-TOOL = BUILD / "ast_dump"
+TOOL = build_tool("ast_dump")
 
 SNIPPETS = [
     'if x:\n    a\n\\\n    b\n',
@@ -98,7 +96,6 @@ SNIPPETS = [
 ]
 
 
-@pytest.mark.skipif(not TOOL.exists(), reason="ast_dump is not built")
 def test_snippet_dumps_agree(tmp_path):
     paths = []
     for i, source in enumerate(SNIPPETS):

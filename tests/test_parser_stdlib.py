@@ -5,7 +5,6 @@ compiles, rejecting the others with the host's message."""
 
 import ast
 import io
-import os
 import pathlib
 import subprocess
 import sysconfig
@@ -14,12 +13,10 @@ import warnings
 from concurrent.futures import ThreadPoolExecutor
 
 import pytest
+from conftest import build_tool
 
-BUILD = pathlib.Path(os.environ.get("QUORVANE_BUILD_DIR", "build/py"))
-TOOL = BUILD / "ast_dump"
+TOOL = build_tool("ast_dump")
 BATCHES = 4
-
-pytestmark = pytest.mark.skipif(not TOOL.exists(), reason="ast_dump is not built")
 
 
 def stdlib_files():

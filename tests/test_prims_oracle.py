@@ -4,7 +4,6 @@ interpreter (CPython 3.11) through the prims_probe tool."""
 import json
 import math
 import os
-import pathlib
 import random
 import struct
 import subprocess
@@ -12,11 +11,9 @@ import sys
 import unicodedata
 
 import pytest
+from conftest import build_tool
 
-BUILD = pathlib.Path(os.environ.get("QUORVANE_BUILD_DIR", "build/py"))
-PROBE = BUILD / "prims_probe"
-
-pytestmark = pytest.mark.skipif(not PROBE.exists(), reason="prims_probe is not built")
+PROBE = build_tool("prims_probe")
 
 
 def ask(lines):

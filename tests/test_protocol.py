@@ -4,6 +4,7 @@ loops, and dunder recursion ends in the recursion limit."""
 import pytest
 
 import quorvane
+from conftest import run
 
 COUNTER = """
 class Up:
@@ -19,11 +20,6 @@ class Squares:
         if i >= self.stop: raise IndexError(i)
         return i * i
 """
-
-
-def run(code, **limits):
-    config = quorvane.Config(**limits) if limits else None
-    return quorvane.Interpreter(config=config).execute(code)
 
 
 @pytest.mark.parametrize("iterable", ["Up(3)", "Squares(3)"])

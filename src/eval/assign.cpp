@@ -59,6 +59,40 @@ Result<void> unpack(Frame& f, Span<Expr*> targets, const Value& v) {
     return {};
 }
 
+// Targets a tuple or list of the exact length unpacks into without walking it, up to this many.
+constexpr std::uint32_t INLINE_UNPACK = 16;
+
+// The items of a tuple or list of exactly `count` items, copied out first so that stores into
+// the targets cannot change what is unpacked; false when the value needs the general walk
+// (another kind or length, a starred or nested target).
+bool unpack_exact(Span<Expr*> targets, const Value& v, Value* out) {
+    if (targets.size > INLINE_UNPACK) return false;
+    std::span<const Value> items;
+    if (v.is(Kind::Tuple))
+        items = value::tuple_items(v);
+    else if (v.is(Kind::List))
+        items = value::list_body(v)->items;
+    else
+        return false;
+    if (items.size() != targets.size) return false;
+    for (const Expr* t : targets) {
+        if (t->kind == ExprKind::Starred || t->kind == ExprKind::Tuple || t->kind == ExprKind::List)
+            return false;
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) out[i] = items[i];
+    return true;
+}
+
+Result<void> unpack_target(Frame& f, Span<Expr*> targets, const Value& v) {
+    Value items[INLINE_UNPACK];
+    if (unpack_exact(targets, v, items)) {
+        for (std::uint32_t i = 0; i < targets.size; ++i)
+            QV_TRY(assign_target(f, targets[i], std::move(items[i])));
+        return {};
+    }
+    return grow_stack([&] { return unpack(f, targets, v); });
+}
+
 } // namespace
 
 Result<void> assign_target(Frame& f, const Expr* target, Value v) {
@@ -87,9 +121,8 @@ Result<void> assign_target(Frame& f, const Expr* target, Value v) {
         Value key = QV_TRY(eval_expr(f, s->slice));
         return set_item(container, key, std::move(v));
     }
-    case ExprKind::Tuple:
-        return grow_stack([&] { return unpack(f, target->as<Tuple>()->elts, v); });
-    case ExprKind::List: return grow_stack([&] { return unpack(f, target->as<List>()->elts, v); });
+    case ExprKind::Tuple: return unpack_target(f, target->as<Tuple>()->elts, v);
+    case ExprKind::List: return unpack_target(f, target->as<List>()->elts, v);
     default: return fail(error::ErrorKind::SyntaxError, "cannot assign to expression");
     }
 }

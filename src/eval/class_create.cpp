@@ -312,6 +312,7 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
         charge += symbol_text(key).size() + value::inline_size(v);
     QV_TRY(value::charge_object(&c, charge));
     c.dict = std::move(ns);
+    class_namespace_changed();
     if (const Value* slots = c.dict.find(SYM___slots__)) QV_TRY(read_slots(c, Value(*slots)));
     for (const Value& b : class_of(cls).bases) {
         if (is_module_class(b, "typing.NamedTuple")) QV_TRY(make_named_tuple(cls));
@@ -326,10 +327,12 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
     if (is_flag) {
         const Symbol boundary = s.symbols.intern("boundary");
         for (const Kwarg& k : keywords.keywords) {
-            if (k.name == boundary)
+            if (k.name == boundary) {
                 c.dict.set(s.symbols.intern("_boundary_"), k.value);
-            else
+                class_namespace_changed();
+            } else {
                 rest.push_back(k);
+            }
         }
         keywords.keywords = rest;
     }

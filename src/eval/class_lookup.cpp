@@ -1,6 +1,9 @@
 // Lookups along the method resolution order and the descriptor protocol of class entries.
 #include "eval/class_lookup.hpp"
 
+#include <atomic>
+#include <memory>
+
 #include "eval/exception_types.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
@@ -47,22 +50,68 @@ Value user_type_of(const Value& v) {
     }
 }
 
-const Value* lookup_in_mro(const Value& cls, Symbol name, std::size_t from, Value* owner) {
-    const ClassObject& c = *cls.as<ClassObject>();
+namespace {
+
+// Advanced by every change of any class namespace. Classes of every interpreter compare their
+// caches against it, hence atomic; a class's namespace and MRO change nowhere else.
+std::atomic<std::uint64_t> namespace_epoch{1};
+
+// The walk itself: the entry and the MRO position of its class (-1 for `c` itself).
+const Value* walk_mro(const ClassObject& c, Symbol name, std::size_t from, std::int32_t& at) {
     if (from == 0) {
         if (const Value* v = c.dict.find(name)) {
-            if (owner) *owner = cls;
+            at = -1;
             return v;
         }
         from = 1;
     }
     for (std::size_t i = from - 1; i < c.mro_rest.size(); ++i) {
         if (const Value* v = c.mro_rest[i].as<ClassObject>()->dict.find(name)) {
-            if (owner) *owner = c.mro_rest[i];
+            at = static_cast<std::int32_t>(i);
             return v;
         }
     }
     return nullptr;
+}
+
+} // namespace
+
+void class_namespace_changed() {
+    namespace_epoch.fetch_add(1, std::memory_order_relaxed);
+}
+
+const Value* lookup_in_mro(const Value& cls, Symbol name, std::size_t from, Value* owner) {
+    ClassObject& c = *cls.as<ClassObject>();
+    std::int32_t at = -1;
+    const Value* entry;
+    if (from != 0) {
+        entry = walk_mro(c, name, from, at);
+    } else {
+        if (!c.mro_cache) c.mro_cache = std::make_unique<value::MroCache>();
+        value::MroCache& cache = *c.mro_cache;
+        const std::uint64_t epoch = namespace_epoch.load(std::memory_order_relaxed);
+        if (cache.epoch != epoch) {
+            for (auto& slot : cache.slots) slot.key = 0;
+            cache.epoch = epoch;
+        }
+        value::MroCache::Slot& slot = cache.slots[name.id % value::MroCache::SLOTS];
+        if (slot.key != name.id + 1) {
+            slot.entry = walk_mro(c, name, 0, slot.owner);
+            slot.key = name.id + 1;
+        }
+        entry = slot.entry;
+        at = slot.owner;
+    }
+    if (entry && owner) *owner = at < 0 ? cls : c.mro_rest[static_cast<std::size_t>(at)];
+    return entry;
+}
+
+bool is_subclass_of(const Value& cls, const Value& base) {
+    if (cls.same_payload(base)) return true;
+    for (const Value& k : cls.as<value::ClassObject>()->mro_rest) {
+        if (k.same_payload(base)) return true;
+    }
+    return false;
 }
 
 bool is_data_descriptor(const Value& entry) {
@@ -113,10 +162,30 @@ Result<Value> bind_entry(const Value& entry, const Value& instance, const Value&
     }
 }
 
+namespace {
+
+// The class of `v` that special methods are looked up on, or null (as `user_type_of`).
+const Value* user_type_ref(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Instance: return &v.as<value::InstanceObject>()->cls;
+    case Kind::EnumMember: return &v.as<value::EnumMemberObject>()->cls;
+    case Kind::Exception: {
+        const Value& t = value::exception_object(v)->type;
+        return t.is(Kind::Class) ? &t : nullptr;
+    }
+    case Kind::Class: {
+        const Value& meta = v.as<ClassObject>()->metaclass;
+        return meta.is_none() ? nullptr : &meta;
+    }
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
 const Value* find_special(const Value& v, Symbol name) {
-    const Value cls = user_type_of(v);
-    if (cls.is_none()) return nullptr;
-    return lookup_in_mro(cls, name);
+    const Value* cls = user_type_ref(v);
+    return cls ? lookup_in_mro(*cls, name) : nullptr;
 }
 
 Result<Value> call_special(const Value& v, const Value& entry, Symbol name, Args args) {

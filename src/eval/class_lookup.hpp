@@ -21,9 +21,15 @@ Value user_type_of(const Value& v);
 const Value* lookup_in_mro(const Value& cls, Symbol name, std::size_t from = 0,
                            Value* owner = nullptr);
 
+// Tells the lookup caches that a class namespace gained, lost or replaced an entry.
+void class_namespace_changed();
+
 // True for an entry that takes precedence over the instance's own attributes: a property, or
 // an instance of a class defining __set__ or __delete__.
 bool is_data_descriptor(const Value& entry);
+
+// True when the user class `cls` is `base` or has it on its MRO.
+bool is_subclass_of(const Value& cls, const Value& base);
 
 // A namespace entry read through `instance` (None when read on the class itself) whose type is
 // `owner`: functions bind to the instance, properties run their getter, staticmethod and

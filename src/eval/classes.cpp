@@ -28,14 +28,6 @@ bool is_type_name(const Value& v) {
     return v.is(Kind::BuiltinName) && value::name_text(v) == "type";
 }
 
-bool is_subclass_of(const Value& cls, const Value& base) {
-    if (cls.same_payload(base)) return true;
-    for (const Value& k : cls.as<ClassObject>()->mro_rest) {
-        if (k.same_payload(base)) return true;
-    }
-    return false;
-}
-
 // The most derived of the explicit metaclass and the metaclasses of the bases (None: type).
 Result<Value> winning_metaclass(Value explicit_meta, const std::vector<Value>& bases) {
     Value winner = std::move(explicit_meta);
@@ -168,7 +160,7 @@ Result<void> eval_class_def(Frame& f, const ast::ClassDef* d) {
     // The body runs in a frame of its own whose variables are the namespace; names it does
     // not bind come from the enclosing function's cells or the module.
     ns.set(SYM___module__, QV_TRY(value::make_str(module_name(f))));
-    ns.set(SYM___qualname__, QV_TRY(value::make_str(code->qualname)));
+    ns.set(SYM___qualname__, QV_TRY(value::make_str(code->qualname())));
     if (!d->body.empty() && d->body[0]->kind == ast::StmtKind::Expr) {
         const ast::Expr* e = d->body[0]->as<ast::ExprStmt>()->value;
         if (e->kind == ast::ExprKind::Constant &&

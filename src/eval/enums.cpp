@@ -43,6 +43,7 @@ Symbol sym(std::string_view name) {
 Result<void> drop_ignored(ClassObject& c) {
     Value names;
     if (!c.dict.remove(sym("_ignore_"), &names)) return {};
+    class_namespace_changed();
     if (names.is(Kind::String)) {
         std::string text(value::str_view(names));
         std::replace(text.begin(), text.end(), ',', ' ');

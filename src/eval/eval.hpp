@@ -1,3 +1,7 @@
+// eval/: the evaluator: statements, expressions, names, classes, calls (functions/), builtin
+// methods (functions/methods/, one file per type), modules (modules/, one per module) and
+// formatting (format/). It may include every lower folder.
+//
 // The evaluator: plain functions over the syntax tree, each returning Result. One operation
 // is charged per statement and per expression node. Statement failures leave stamped with the
 // statement's line (" (at line {})" for host-facing errors, `stamped_line` for exceptions).

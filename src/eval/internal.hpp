@@ -24,6 +24,11 @@ Result<Value> get_item(const Value& container, const Value& key);
 Result<void> set_item(const Value& container, const Value& key, Value v);
 Result<void> delete_item(const Value& container, const Value& key);
 Result<Value> get_attribute(const Value& object, Symbol name);
+// The function of the class that a call `object.name(...)` on an instance runs with the
+// instance as first argument, when reading the attribute would only bind that function (no
+// `__getattribute__` hook, no instance attribute of the name, the name not refused); null
+// otherwise. `text` is the name's text.
+const Value* plain_method(const Value& object, Symbol name, std::string_view text);
 Result<void> set_attribute(const Value& object, Symbol name, Value v);
 Result<void> delete_attribute(const Value& object, Symbol name);
 

@@ -375,16 +375,19 @@ Result<void> eval_stmt(Frame& f, const Stmt* s) {
         functions::close_unreachable_generators(st);
     if (!is_compound(s->kind)) {
         auto r = run_stmt(f, s);
-        if (!r) [[unlikely]]
+        // return, break and continue carry no line.
+        if (!r && !r.error().is_flow()) [[unlikely]]
             return fail(stamp_script_line(f, std::move(r).error(), s->pos.lineno));
-        return {};
+        return r;
     }
     if (st.nesting_depth >= st.limits.max_recursion_depth) return fail(st.recursion_error());
+    const bool check = st.nesting_depth % STACK_CHECK_STRIDE == 0;
     ++st.nesting_depth;
-    auto r = grow_stack([&] { return run_stmt(f, s); });
+    auto r = check ? grow_stack([&] { return run_stmt(f, s); }) : run_stmt(f, s);
     if (st.nesting_depth > 0) --st.nesting_depth;
-    if (!r) return fail(stamp_script_line(f, std::move(r).error(), s->pos.lineno));
-    return {};
+    if (!r && !r.error().is_flow())
+        return fail(stamp_script_line(f, std::move(r).error(), s->pos.lineno));
+    return r;
 }
 
 } // namespace quorvane::eval

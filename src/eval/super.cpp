@@ -17,14 +17,6 @@ using value::ClassObject;
 
 namespace {
 
-bool is_subclass_of(const Value& cls, const Value& base) {
-    if (cls.same_payload(base)) return true;
-    for (const Value& k : cls.as<ClassObject>()->mro_rest) {
-        if (k.same_payload(base)) return true;
-    }
-    return false;
-}
-
 // The class whose MRO a super object searches: the receiver itself when it is a class
 // deriving from the defining class (class methods), else the receiver's type.
 Value start_type(const Value& sup) {

@@ -1,3 +1,6 @@
+// numeric/: number libraries: big integers on GMP, decimal arithmetic and its context, float
+// and integer text. It may include objects/, text/ and runtime/ headers, never eval/.
+//
 // Integers outside the signed 64-bit range (kind `BigInt`, a GMP integer on the heap). A result
 // that fits 64 bits is always an `Int`; GMP itself is visible only through bigint_gmp.hpp.
 #pragma once

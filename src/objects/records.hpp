@@ -86,6 +86,21 @@ struct DataclassField {
     bool init_only = false; // an InitVar
 };
 
+// The lookups along a class's MRO answered so far, direct-mapped by symbol id (see
+// eval/class_lookup): `entry` points into the namespace of the class itself (`owner` -1) or
+// of its MRO entry `owner`, or is null for a name no class defines. Valid while `epoch`
+// equals the epoch of class namespaces, which every change of one advances.
+struct MroCache {
+    struct Slot {
+        std::uint32_t key = 0; // the symbol id plus one; 0 for an empty slot
+        std::int32_t owner = -1;
+        const Value* entry = nullptr;
+    };
+    static constexpr std::uint32_t SLOTS = 64;
+    std::uint64_t epoch = 0;
+    Slot slots[SLOTS];
+};
+
 // A user class (kind `Class`).
 struct ClassObject : Object {
     std::string name;
@@ -123,6 +138,7 @@ struct ClassObject : Object {
     bool is_generic = false;
     bool named_tuple = false; // a typing.NamedTuple class: `dataclass_fields` are its fields
     bool enum_mixin = false;  // an enum deriving from str or int besides Enum
+    std::unique_ptr<MroCache> mro_cache; // made by the first lookup
 
     ClassObject() : Object(ObjType::Class) {}
 };
@@ -162,6 +178,10 @@ struct BoundMethodObject : Object {
     Value receiver;
     Value function; // None for builtin methods
     std::string method;
+    // The interned `method` of a builtin method read as an attribute, so calls need not
+    // intern it again; absent (id 0 with `method_interned` false) elsewhere.
+    Symbol method_symbol;
+    bool method_interned = false;
     BoundMethodObject() : Object(ObjType::BoundMethod) {}
 };
 
@@ -279,8 +299,11 @@ struct SliceObject : Object {
 // (at awaits of futures) suspend whoever drives it with send.
 struct CoroutineObject : Object {
     Value function;
-    Value body;           // the Generator running the body, its arguments bound
-    bool awaited = false; // awaited or closed: nothing may drive it again
+    Value body; // the Generator running the body, its arguments bound
+    // The call's arguments as given, which the snapshot keeps to bind a body anew.
+    std::vector<Value> args;
+    std::vector<std::pair<Value, Value>> kwargs; // (name str, value) in order
+    bool awaited = false;                        // awaited or closed: nothing may drive it again
     CoroutineObject() : Object(ObjType::Coroutine) {}
 };
 

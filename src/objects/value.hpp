@@ -1,3 +1,8 @@
+// objects/: the value model (Value, kinds, heap objects, failures) and the bodies of the builtin
+// types (str, tuple, list, dict, set, iterators, exceptions, records). It may include numeric/,
+// text/, runtime/ (memory, stack, symbols) and types/ headers, never eval/: what values need of
+// the evaluator goes through value_hooks.hpp.
+//
 // The dynamic value of the sandboxed language: 16 bytes, a kind and a payload.
 //
 // Bool, int64 and double live inline, as do dates and times, builtin iterator ids and
@@ -34,14 +39,24 @@ public:
         o.kind_ = Kind::None;
         o.counted_ = 0;
     }
+    // Assignment copies the two words as words (a temporary and a swap would store them as
+    // halves and reload them whole, stalling store forwarding). The old payload is released
+    // last, when this value already holds the new one.
     Value& operator=(const Value& o) noexcept {
-        Value copy(o);
-        swap(copy);
+        const std::uint64_t head = o.head_word(), payload = o.u_;
+        if (o.counted_) incref(o.o_);
+        Object* old = counted_ ? o_ : nullptr;
+        set_words(head, payload);
+        if (old) decref(old);
         return *this;
     }
     Value& operator=(Value&& o) noexcept {
-        Value moved(std::move(o));
-        swap(moved);
+        const std::uint64_t head = o.head_word(), payload = o.u_;
+        o.kind_ = Kind::None;
+        o.counted_ = 0;
+        Object* old = counted_ ? o_ : nullptr;
+        set_words(head, payload);
+        if (old) decref(old);
         return *this;
     }
     ~Value() {
@@ -139,6 +154,16 @@ public:
     }
 
 private:
+    std::uint64_t head_word() const {
+        std::uint64_t w;
+        std::memcpy(&w, static_cast<const void*>(this), sizeof w);
+        return w;
+    }
+    void set_words(std::uint64_t head, std::uint64_t payload) {
+        std::memcpy(static_cast<void*>(this), &head, sizeof head);
+        u_ = payload;
+    }
+
     Kind kind_;
     std::uint8_t counted_;
     std::uint16_t aux16_;

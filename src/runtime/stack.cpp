@@ -123,6 +123,23 @@ std::size_t remaining_stack() {
     return static_cast<std::size_t>(here - segment->base);
 }
 
+bool stack_is_low() {
+    ThreadStacks& t = this_thread();
+    const StackSegment* segment = t.active;
+    std::size_t red_zone = STACK_RED_ZONE;
+    if (segment) {
+        if (segment->size / 4 < red_zone) red_zone = segment->size / 4;
+    } else {
+        if (!t.thread_stack_known)
+            segment = current_segment();
+        else if (t.thread_stack.base)
+            segment = &t.thread_stack;
+        if (!segment) return false;
+    }
+    char* here = static_cast<char*>(__builtin_frame_address(0));
+    return here < segment->base || static_cast<std::size_t>(here - segment->base) < red_zone;
+}
+
 std::size_t stack_red_zone() {
     const StackSegment* segment = this_thread().active;
     if (segment && segment->size / 4 < STACK_RED_ZONE) return segment->size / 4;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -12,6 +13,8 @@ namespace quorvane {
 // Below this much remaining stack, grow_stack continues on a fresh segment; a segment smaller
 // than four times this (a generator's stack) uses a quarter of its size instead.
 inline constexpr std::size_t STACK_RED_ZONE = 1024 * 1024;
+// Nested evaluation checks the stack at every this many levels of nesting, not at each one.
+inline constexpr std::uint32_t STACK_CHECK_STRIDE = 4;
 // The size of a fresh segment.
 inline constexpr std::size_t STACK_SEGMENT_SIZE = 32 * 1024 * 1024;
 
@@ -73,9 +76,12 @@ decltype(auto) call_on_new_segment(F&& fn) {
 
 } // namespace detail
 
+// True when less than the red zone of the active stack remains (one thread-local read).
+bool stack_is_low();
+
 template <typename F>
 decltype(auto) grow_stack(F&& fn) {
-    if (remaining_stack() >= stack_red_zone()) return std::forward<F>(fn)();
+    if (!stack_is_low()) return std::forward<F>(fn)();
     return detail::call_on_new_segment(std::forward<F>(fn));
 }
 

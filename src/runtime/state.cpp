@@ -72,7 +72,8 @@ Value uncharged(Result<Value> v) {
 
 } // namespace
 
-InterpreterState::InterpreterState(const Limits& l) : limits(l), start_time(Clock::now()) {
+InterpreterState::InterpreterState(const Limits& l, const SharedSymbols& base)
+    : limits(l), start_time(Clock::now()), symbols(base) {
     heap.symbols = &symbols;
     heap.hooks = &hooks;
     heap.set_limit(limits.max_memory_bytes);
@@ -123,11 +124,9 @@ Result<void> InterpreterState::increment_ops_slow() {
             error::ErrorKind::LimitExceeded,
             fill("execution time exceeded {}", tools::duration_text(*limits.max_execution_time)));
     }
-    if (ops % 100 != 0) {
-        ops_check_at = std::min<std::uint64_t>((ops / 100 + 1) * 100, limits.max_operations);
-        return {};
-    }
-    ops_check_at = std::min<std::uint64_t>(ops + 100, limits.max_operations);
+    // A bulk charge can pass the next check point by any amount: the checks run whenever one
+    // is passed, so long builtin work still meets the time limit.
+    ops_check_at = std::min<std::uint64_t>((ops / 100 + 1) * 100, limits.max_operations);
     QV_TRY(heap.check());
     if (tool_run->cancelled && tool_run->cancelled->load()) return fail(tools::cancelled_error());
     if (deadline && Clock::now() > *deadline) {

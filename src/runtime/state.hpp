@@ -1,3 +1,7 @@
+// runtime/: the interpreter and its state, memory accounting and the cycle collector, stack
+// segments and fibers, symbols and limits. Only interpreter.cpp, which drives a run, includes
+// eval/; the rest may include objects/, text/ and tools/.
+//
 // Everything one interpreter keeps between runs and during a run: the module variables, the
 // limits and their counters, the captured output, the memory account, and the per-run
 // context (tool registry, deadline) that deep code reads from here rather than from the C++
@@ -12,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,7 +73,9 @@ private:
 
 class InterpreterState {
 public:
-    explicit InterpreterState(const Limits& limits);
+    // `symbols` is the shared table this state's own names go on top of.
+    explicit InterpreterState(const Limits& limits,
+                              const SharedSymbols& symbols = SharedSymbols::predefined());
     ~InterpreterState();
     InterpreterState(const InterpreterState&) = delete;
     InterpreterState& operator=(const InterpreterState&) = delete;
@@ -166,8 +173,8 @@ public:
     Value decimal_context;
 
     // What a name that is no module variable reads as, by symbol id: builtins, exception
-    // classes, Ellipsis, NotImplemented (a None entry: nothing).
-    std::vector<Value> fallback_names;
+    // classes, Ellipsis, NotImplemented (a None entry: nothing). Shared by every state.
+    std::span<const Value> fallback_names;
 
     // The exceptions whose handlers are running, innermost last (bare `raise`, context).
     std::vector<Value> active_exceptions;

@@ -18,6 +18,14 @@ constexpr std::array<std::string_view, 11> BLOCKED_ATTRIBUTES = {
     "__mro__",    "__code__",    "__dict__",    "__spec__",     "__class__",      "__bases__",
     "__loader__", "__globals__", "__closure__", "__builtins__", "__subclasses__",
 };
+static_assert(
+    [] {
+        for (std::string_view name : BLOCKED_ATTRIBUTES) {
+            if (!name.starts_with("__")) return false;
+        }
+        return true;
+    }(),
+    "is_attribute_allowed accepts names without a leading '__' at once");
 
 template <std::size_t N>
 bool is_listed(const std::array<std::string_view, N>& list, std::string_view name) {
@@ -36,6 +44,8 @@ bool is_name_allowed(std::string_view name) {
 }
 
 bool is_attribute_allowed(std::string_view name) {
+    // Every refused attribute is a dunder name: most names are accepted on their first byte.
+    if (name.size() < 2 || name[0] != '_' || name[1] != '_') return true;
     return !is_listed(BLOCKED_ATTRIBUTES, name);
 }
 

@@ -1,3 +1,5 @@
+// security/: the names and attributes sandboxed code may not use. It includes only text/.
+//
 // The fixed lists of names and attributes that sandboxed code may never reach.
 #pragma once
 

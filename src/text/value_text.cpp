@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <vector>
 
 #include "numeric/bigint.hpp"
@@ -19,6 +20,7 @@
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_hooks.hpp"
+#include "objects/value_key.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "text/fill.hpp"
@@ -478,8 +480,19 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     }
     case Kind::Module: out += fill("<module '{}'>", name_text(v)); return {};
     case Kind::Instance: {
-        const auto* inst = v.as<InstanceObject>();
-        out += fill("<{} object>", class_name(inst->cls));
+        // object.__repr__: the qualified class name, and for an address the object's id.
+        const auto* c = v.as<InstanceObject>()->cls.as<ClassObject>();
+        out += '<';
+        if (c->module != "builtins") {
+            out += c->module;
+            out += '.';
+        }
+        out += c->qualname;
+        out += " object at 0x";
+        char hex[16];
+        const auto id = identity_number(v) & INT64_MAX;
+        out.append(hex, std::to_chars(hex, hex + sizeof hex, id, 16).ptr);
+        out += '>';
         return {};
     }
     case Kind::Partial: {
@@ -697,6 +710,12 @@ bool has_user_class(const Value& v) {
 }
 
 } // namespace
+
+Result<std::string> plain_repr(const Value& v) {
+    std::string out;
+    QV_TRY(write_plain_repr(out, v));
+    return out;
+}
 
 Result<void> write_repr(std::string& out, const Value& v) {
     if (has_user_class(v)) {

@@ -1,3 +1,7 @@
+// tools/: host tool calls: the registry, dispatch of sequential and parallel calls, the worker
+// pool, pending results and their resolution. It may include objects/, runtime/ and text/
+// headers, never eval/.
+//
 // Calls of host tools by sandboxed code: which names are tool calls, the naming of the
 // arguments, the time budget of a call, sequential calls in place and parallel calls on the
 // worker pool under the interpreter's tool semaphore.

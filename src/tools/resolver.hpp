@@ -3,6 +3,7 @@
 // passes through unchanged.
 #pragma once
 
+#include "objects/args.hpp"
 #include "objects/error.hpp"
 
 namespace quorvane::tools {
@@ -13,6 +14,17 @@ struct ToolRun;
 Result<Value> resolve_lazy(const Value& proxy);
 // The same within `run`'s time and cancellation.
 Result<Value> resolve_lazy(const ToolRun& run, const Value& proxy);
+
+// True when some argument of a call is a pending tool result.
+inline bool any_pending(Args args) {
+    for (const Value& v : args.positional) {
+        if (v.is(Kind::LazyProxy)) return true;
+    }
+    for (const Kwarg& k : args.keywords) {
+        if (k.value.is(Kind::LazyProxy)) return true;
+    }
+    return false;
+}
 
 inline Result<Value> resolve(const Value& v) {
     if (!v.is(Kind::LazyProxy)) [[likely]]

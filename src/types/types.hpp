@@ -1,3 +1,7 @@
+// types/: the semantics of the builtin kinds: operators, comparisons, item access, iteration,
+// conversions, sorting. It may include objects/, numeric/, text/ and runtime/ headers, never
+// eval/: user-class behaviour comes through objects/value_hooks.hpp.
+//
 // Builtin type semantics: what each builtin kind does for the operators, item access,
 // membership, length and iteration, without user dunder methods (the operator layer consults
 // those first and falls back to this one).

@@ -7,6 +7,7 @@
 #include "eval/format.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/value_hooks.hpp"
+#include "outcome.hpp"
 #include "runtime/interpreter_error.hpp"
 #include "value_test_values.hpp"
 
@@ -19,15 +20,7 @@ namespace {
 // host-facing error, so one table holds both.
 std::string outcome(const quorvane::Result<std::string>& r) {
     if (r) return *r;
-    const quorvane::EvalError& e = r.error();
-    if (e.is_exception()) {
-        auto message = value::exception_message(e.value());
-        return "!" + std::string(value::type_name(e.value())) + ": " + message.value_or("?");
-    }
-    if (e.is_error())
-        return "!kind" + std::to_string(static_cast<int>(e.interpreter_error().kind)) + ": " +
-               e.interpreter_error().message;
-    return "!flow";
+    return failure_outcome(r.error());
 }
 
 struct SpecCase {

@@ -4,6 +4,7 @@
 
 #include "eval/format.hpp"
 #include "objects/exception_value.hpp"
+#include "outcome.hpp"
 #include "value_test_values.hpp"
 
 using namespace qvtest;
@@ -19,15 +20,7 @@ std::string outcome(const quorvane::Result<Value>& r) {
         if (r->is(quorvane::Kind::Bytes)) return std::string(value::bytes_view(*r));
         return "?" + repr_of(*r);
     }
-    const quorvane::EvalError& e = r.error();
-    if (e.is_exception()) {
-        auto message = value::exception_message(e.value());
-        return "!" + std::string(value::type_name(e.value())) + ": " + message.value_or("?");
-    }
-    if (e.is_error())
-        return "!kind" + std::to_string(static_cast<int>(e.interpreter_error().kind)) + ": " +
-               e.interpreter_error().message;
-    return "!flow";
+    return failure_outcome(r.error());
 }
 
 void check(const Value& format, const Value& args, const char* expected) {

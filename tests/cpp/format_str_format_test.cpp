@@ -8,6 +8,7 @@
 
 #include "eval/format.hpp"
 #include "objects/exception_value.hpp"
+#include "outcome.hpp"
 #include "runtime/symbol.hpp"
 #include "value_test_values.hpp"
 
@@ -18,15 +19,7 @@ namespace {
 
 std::string outcome(const quorvane::Result<std::string>& r) {
     if (r) return *r;
-    const quorvane::EvalError& e = r.error();
-    if (e.is_exception()) {
-        auto message = value::exception_message(e.value());
-        return "!" + std::string(value::type_name(e.value())) + ": " + message.value_or("?");
-    }
-    if (e.is_error())
-        return "!kind" + std::to_string(static_cast<int>(e.interpreter_error().kind)) + ": " +
-               e.interpreter_error().message;
-    return "!flow";
+    return failure_outcome(r.error());
 }
 
 using Keywords = std::vector<std::pair<const char*, Value>>;

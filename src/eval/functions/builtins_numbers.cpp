@@ -12,6 +12,7 @@
 #include "eval/protocol.hpp"
 #include "numeric/bigint.hpp"
 #include "numeric/decimal_arith.hpp"
+#include "objects/datetime_value.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/records.hpp"
@@ -75,7 +76,7 @@ Result<Value> min_max(Args args, bool is_max) {
     if (one) walk = QV_TRY(Walk::start(args.positional[0]));
     std::size_t next = 0;
     auto step = [&](Value& item) -> Result<bool> {
-        if (one) return walk->next(item);
+        if (one) return walk->next_charged(item);
         if (next == args.positional.size()) return false;
         item = args.positional[next++];
         return true;
@@ -101,7 +102,7 @@ Result<Value> any_all(Args args, bool want) {
     QV_TRY(exactly_one(want ? "all" : "any", args));
     Walk w = QV_TRY(Walk::start(args.positional[0]));
     Value item;
-    while (QV_TRY(w.next(item))) {
+    while (QV_TRY(w.next_charged(item))) {
         if (QV_TRY(truthy(item)) != want) return Value::from_bool(!want);
     }
     return Value::from_bool(want);
@@ -122,6 +123,9 @@ Result<Value> b_abs(Args args) {
         return Value::from_float(r);
     }
     case Kind::Bool: return Value::from_int(v.bool_value());
+    case Kind::TimeDelta:
+        return unary_op(
+            value::timedelta_us(v) < 0 ? ast::UnaryOpKind::USub : ast::UnaryOpKind::UAdd, v);
     default: break;
     }
     if (auto r = QV_TRY(call_unary_dunder(v, SYM___abs__))) return std::move(*r);
@@ -170,6 +174,9 @@ Result<Value> b_divmod(Args args) {
     const Value& a = args.positional[0];
     const Value& b = args.positional[1];
     if (a.is(Kind::Instance) || b.is(Kind::Instance)) return user_divmod(a, b);
+    if (a.is(Kind::TimeDelta) && b.is(Kind::TimeDelta))
+        return value::make_tuple({QV_TRY(binary_op(ast::Operator::FloorDiv, a, b)),
+                                  QV_TRY(binary_op(ast::Operator::Mod, a, b))});
     if (!is_real_number(a) || !is_real_number(b))
         return raise_error(Exc::TypeError,
                            fill("unsupported operand type(s) for divmod(): '{}' and '{}'",
@@ -228,7 +235,7 @@ Result<Value> b_sum(Args args) {
     }
     Walk w = QV_TRY(Walk::start(args.positional[0]));
     Value item;
-    while (QV_TRY(w.next(item))) total = QV_TRY(binary_op(ast::Operator::Add, total, item));
+    while (QV_TRY(w.next_charged(item))) total = QV_TRY(binary_op(ast::Operator::Add, total, item));
     return total;
 }
 
@@ -257,7 +264,7 @@ Result<Value> b_sorted(Args args) {
                                fill("'{}' is an invalid keyword argument for sort()", name));
         }
     }
-    std::vector<Value> items = QV_TRY(collect(args.positional[0]));
+    std::vector<Value> items = QV_TRY(collect_charged(args.positional[0]));
     QV_TRY(types::sort_values(items, key, reverse));
     return value::make_list(std::move(items));
 }

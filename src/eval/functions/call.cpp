@@ -63,6 +63,11 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, Args a
     const std::uint32_t P = code.positional_count, K = code.kwonly_count;
     const std::uint32_t S = std::min(code.posonly_count, P);
     const std::size_t G = args.positional.size();
+    // The common call: exactly the positional parameters, passed by position.
+    if (G == P && K == 0 && args.keywords.empty() && !code.has_vararg && !code.has_kwarg) {
+        for (std::uint32_t i = 0; i < P; ++i) locals[i] = args.positional[i];
+        return {};
+    }
     auto keyword = [&](Symbol name) -> const Value* {
         for (const Kwarg& kw : args.keywords) {
             if (kw.name == name) return &kw.value;
@@ -149,6 +154,32 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, Args a
 // Frames of up to this many slots and cells live on the native stack.
 constexpr std::uint32_t SMALL_FRAME = 8;
 
+// The `count` slots of a frame, each starting as `initial`: in place up to SMALL_FRAME, on the
+// heap beyond.
+template <typename T>
+struct FrameSlots {
+    alignas(T) unsigned char small[SMALL_FRAME * sizeof(T)];
+    std::unique_ptr<T[]> big;
+    T* data;
+    std::uint32_t count;
+
+    FrameSlots(std::uint32_t n, const T& initial) : count(n) {
+        if (n > SMALL_FRAME) {
+            big = std::make_unique<T[]>(n);
+            data = big.get();
+            std::fill_n(data, n, initial);
+        } else {
+            data = reinterpret_cast<T*>(small);
+            std::uninitialized_fill_n(data, n, initial);
+        }
+    }
+    ~FrameSlots() {
+        if (!big) std::destroy_n(data, count);
+    }
+    FrameSlots(const FrameSlots&) = delete;
+    FrameSlots& operator=(const FrameSlots&) = delete;
+};
+
 } // namespace
 
 Result<void> bind_frame(FunctionObject& fn, Args args, Value* locals,
@@ -173,23 +204,11 @@ Result<Value> run_function_body(FunctionObject& fn, Args args) {
         ~Leave() { s.leave_call(saved); }
     } leave{s, saved};
 
-    Value small_locals[SMALL_FRAME];
-    std::unique_ptr<Value[]> big_locals;
-    Value* locals = small_locals;
-    if (code.local_count > SMALL_FRAME) {
-        big_locals = std::make_unique<Value[]>(code.local_count);
-        locals = big_locals.get();
-    }
-    for (std::uint32_t i = 0; i < code.local_count; ++i) locals[i] = unbound_slot();
-    value::Ref<value::CellObject> small_cells[SMALL_FRAME];
-    std::unique_ptr<value::Ref<value::CellObject>[]> big_cells;
-    value::Ref<value::CellObject>* cells = small_cells;
-    if (code.cell_count > SMALL_FRAME) {
-        big_cells = std::make_unique<value::Ref<value::CellObject>[]>(code.cell_count);
-        cells = big_cells.get();
-    }
-    QV_TRY(bind_frame(fn, args, locals, cells));
-    return run_bound_body(fn, locals, cells, nullptr);
+    // Only the slots and cells the code has are made and destroyed.
+    FrameSlots<Value> locals(code.local_count, unbound_slot());
+    FrameSlots<value::Ref<value::CellObject>> cells(code.cell_count, {});
+    QV_TRY(bind_frame(fn, args, locals.data, cells.data));
+    return run_bound_body(fn, locals.data, cells.data, nullptr);
 }
 
 Result<Value> run_bound_body(FunctionObject& fn, Value* locals,
@@ -279,7 +298,8 @@ Result<Value> call_value(const Value& callee, Args args) {
         const auto* m = callee.as<value::BoundMethodObject>();
         if (m->function.is_none()) {
             if (is_builtin_class_method(*m)) return call_builtin_class_method(*m, args);
-            const Symbol name = state::current().symbols.intern(m->method);
+            const Symbol name =
+                m->method_interned ? m->method_symbol : state::current().symbols.intern(m->method);
             return call_method(m->receiver, name, args);
         }
         std::vector<Value> with_self;
@@ -382,8 +402,8 @@ bool is_super_call(Frame& f, const ast::Call* c) {
     if (c->func->kind != ast::ExprKind::Name || !c->args.empty() || !c->keywords.empty())
         return false;
     const auto* n = c->func->as<ast::Name>();
-    return f.state->symbols.text(n->id) == "super" &&
-           NameRef::decode(n->slot).kind == NameKind::Global && !globals_of(f).find(n->id);
+    return n->id == SYM_super && NameRef::decode(n->slot).kind == NameKind::Global &&
+           !globals_of(f).find(n->id);
 }
 
 } // namespace
@@ -395,6 +415,9 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
     Symbol method;
     functions::MethodFn direct_method = nullptr;
     bool import_call = false;
+    // A method of an instance's class called on it: the function runs with the instance as its
+    // first argument, as the bound method would pass it.
+    bool with_self = false;
     if (c->func->kind == ast::ExprKind::Attribute) {
         auto* a = c->func->as<ast::Attribute>();
         QV_TRY(f.state->increment_ops());
@@ -403,6 +426,10 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
             direct_method = functions::find_method(receiver.kind(), a->attr);
         if (direct_method) {
             method = a->attr;
+        } else if (const Value* fn =
+                       plain_method(receiver, a->attr, f.state->symbols.text(a->attr))) {
+            callee = *fn;
+            with_self = true;
         } else {
             callee = QV_TRY(get_attribute(receiver, a->attr));
         }
@@ -416,16 +443,18 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
         callee = QV_TRY(eval_expr(f, c->func));
     }
     const Callee described{callee, direct_method ? &receiver : nullptr, method};
-    Value small[6];
+    Value small[7];
     std::vector<Value> many;
     std::span<const Value> positional;
     bool simple = c->args.size <= 6;
     for (const ast::Expr* e : c->args) simple = simple && e->kind != ast::ExprKind::Starred;
     if (simple) {
-        for (std::uint32_t i = 0; i < c->args.size; ++i)
-            small[i] = QV_TRY(eval_expr(f, c->args[i]));
-        positional = std::span<const Value>(small, c->args.size);
+        Value* out = small + 1;
+        for (std::uint32_t i = 0; i < c->args.size; ++i) out[i] = QV_TRY(eval_expr(f, c->args[i]));
+        if (with_self) small[0] = receiver;
+        positional = std::span<const Value>(with_self ? small : out, c->args.size + with_self);
     } else {
+        if (with_self) many.push_back(receiver);
         for (const ast::Expr* e : c->args) {
             if (e->kind != ast::ExprKind::Starred) {
                 many.push_back(QV_TRY(eval_expr(f, e)));
@@ -508,7 +537,7 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
     Value fv = QV_TRY(value::make_function(lambda ? Kind::Lambda : Kind::Function));
     auto* fn = fv.as<value::FunctionObject>();
     fn->name = lambda ? f.state->symbols.intern("<lambda>") : name;
-    fn->qualname = code->qualname;
+    fn->qualname = code->qualname();
     fn->def = def;
     fn->lambda = lambda;
     fn->tree = *f.tree;
@@ -521,6 +550,11 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
     fn->annotations = std::move(annotations);
     fn->is_generator = code->is_generator;
     fn->is_async = def && def->kind == ast::StmtKind::AsyncFunctionDef;
+    // The definition's own text, which a state snapshot stores and parses again.
+    const ast::Pos& pos = def ? def->pos : lambda->pos;
+    const std::string& text = (*f.tree)->source;
+    if (pos.offset < pos.end_offset && pos.end_offset <= text.size())
+        fn->source = text.substr(pos.offset, pos.end_offset - pos.offset);
     for (const ClosureSource& src : code->closure_sources)
         fn->closure.push_back(src.from_closure ? f.function->closure[src.index]
                                                : f.cells[src.index]);

@@ -10,8 +10,10 @@
 #include "eval/protocol.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/records.hpp"
+#include "objects/str_object.hpp"
 #include "parser/ast.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "tools/lazy_proxy.hpp"
@@ -29,6 +31,19 @@ EvalError reused() {
 
 value::CoroutineObject& coroutine_of(const Value& v) {
     return *v.as<value::CoroutineObject>();
+}
+
+// A coroutine read from a snapshot has its recorded call and no body yet: it is bound at its
+// first use, in the run that uses it.
+Result<void> bind_body(value::CoroutineObject& c) {
+    if (c.body.is(Kind::Generator)) return {};
+    SymbolTable& symbols = state::current().symbols;
+    std::vector<Kwarg> keywords;
+    for (const auto& [name, value] : c.kwargs)
+        keywords.push_back(Kwarg{symbols.intern(value::name_text(name)), value});
+    c.body =
+        QV_TRY(make_generator(*c.function.as<value::FunctionObject>(), Args{c.args, keywords}));
+    return {};
 }
 
 bool body_started(const value::CoroutineObject& c) {
@@ -98,17 +113,28 @@ Result<Value> await_awaitable(Frame& f, const Value& v) {
 Result<Value> make_coroutine(value::FunctionObject& fn, Args args) {
     if (fn.is_generator) return fail(not_supported("async generator"));
     Value body = QV_TRY(make_generator(fn, args));
-    auto* c = QV_TRY(value::new_object<value::CoroutineObject>(COROUTINE_BASE));
+    const std::uint64_t cost =
+        COROUTINE_BASE + 16 * (args.positional.size() + 2 * args.keywords.size());
+    auto* c = QV_TRY(value::new_object<value::CoroutineObject>(cost));
     Value coroutine = Value::adopt(Kind::Coroutine, c);
     c->function = Value::share(Kind::Function, &fn);
     c->body = std::move(body);
+    c->args.assign(args.positional.begin(), args.positional.end());
+    const SymbolTable& symbols = state::current().symbols;
+    for (const Kwarg& k : args.keywords)
+        c->kwargs.emplace_back(QV_TRY(value::make_str(symbols.text(k.name))), k.value);
     return coroutine;
+}
+
+bool coroutine_started(const value::CoroutineObject& c) {
+    return c.body.is(Kind::Generator) && body_started(c);
 }
 
 Result<Value> await_value(Frame& f, const Value& v) {
     switch (v.kind()) {
     case Kind::Coroutine: {
         auto& c = coroutine_of(v);
+        QV_TRY(bind_body(c));
         if (c.awaited || body_ended(c)) return fail(reused());
         c.awaited = true;
         if (body_started(c)) return yield_from_generator(f, c.body);
@@ -126,6 +152,7 @@ Result<Value> eval_await(Frame& f, const ast::Await* a) {
 
 Result<Value> coroutine_send(const Value& coroutine, Value sent) {
     auto& c = coroutine_of(coroutine);
+    QV_TRY(bind_body(c));
     if (c.awaited || body_ended(c)) return fail(reused());
     if (!body_started(c) && !sent.is_none())
         return fail(error::ErrorKind::TypeError,
@@ -135,6 +162,7 @@ Result<Value> coroutine_send(const Value& coroutine, Value sent) {
 
 Result<Value> coroutine_throw(const Value& coroutine, Value exception) {
     auto& c = coroutine_of(coroutine);
+    QV_TRY(bind_body(c));
     if (c.awaited || body_ended(c)) return fail(reused());
     return generator_throw(c.body, std::move(exception));
 }
@@ -143,6 +171,7 @@ Result<Value> coroutine_close(const Value& coroutine) {
     auto& c = coroutine_of(coroutine);
     if (c.awaited) return Value();
     c.awaited = true;
+    if (!c.body.is(Kind::Generator)) return Value();
     return generator_close(c.body);
 }
 

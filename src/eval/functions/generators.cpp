@@ -340,8 +340,8 @@ Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g) {
     inner.tree = &frame->tree;
     inner.generator = frame.get();
     frame->first = std::move(first);
-    GeneratorObject* obj = QV_TRY(
-        register_generator(s, std::move(frame), code.qualname, code.local_count + code.cell_count));
+    GeneratorObject* obj = QV_TRY(register_generator(s, std::move(frame), code.qualname(),
+                                                     code.local_count + code.cell_count));
     return Value::adopt(Kind::Generator, obj);
 }
 

@@ -90,10 +90,10 @@ Result<Value> reduce(Args args) {
     Value accumulator, item;
     if (n == 3) {
         accumulator = args.positional[2];
-    } else if (!QV_TRY(walk.next(accumulator))) {
+    } else if (!QV_TRY(walk.next_charged(accumulator))) {
         return fail(type_error("reduce() of empty iterable with no initial value"));
     }
-    while (QV_TRY(walk.next(item))) {
+    while (QV_TRY(walk.next_charged(item))) {
         const Value pair[] = {std::move(accumulator), std::move(item)};
         accumulator = QV_TRY(functions::call_value(function, Args{pair, {}}));
     }

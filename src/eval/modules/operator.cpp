@@ -150,7 +150,7 @@ Result<Value> count_or_index(std::string_view name, bool index, Args args) {
     Walk walk = QV_TRY(Walk::start(args.positional[0]));
     Value item;
     std::int64_t count = 0, position = 0;
-    for (; QV_TRY(walk.next(item)); ++position) {
+    for (; QV_TRY(walk.next_charged(item)); ++position) {
         const bool same = value::is_same(item, args.positional[1]) ||
                           QV_TRY(truthy(QV_TRY(compare_op(CmpOp::Eq, item, args.positional[1]))));
         if (!same) continue;

@@ -17,7 +17,6 @@ namespace {
 
 // Modules whose contents are not built yet: importable, with no members.
 const Module CMATH_MODULE{"cmath", {}};
-const Module STRUCT_MODULE{"struct", {}};
 
 const std::array<const Module*, 31> MODULES = {
     &ASYNCIO_MODULE,    &MATH_MODULE,        &CMATH_MODULE,     &BISECT_MODULE,    &CALENDAR_MODULE,
@@ -64,16 +63,6 @@ std::pair<std::string_view, std::string_view> pair_names(const Value& v) {
         return {p->first, p->second};
     }
     return {v.static_names()->first, v.static_names()->second};
-}
-
-bool any_pending(Args args) {
-    for (const Value& v : args.positional) {
-        if (v.is(Kind::LazyProxy)) return true;
-    }
-    for (const Kwarg& k : args.keywords) {
-        if (k.value.is(Kind::LazyProxy)) return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -165,7 +154,7 @@ Result<Value> module_function_member(const Value& module_function, std::string_v
 
 Result<Value> call_module_function(const Value& module_function, Args args) {
     // Module bodies inspect their arguments: pending tool results are waited for first.
-    if (any_pending(args)) [[unlikely]] {
+    if (tools::any_pending(args)) [[unlikely]] {
         std::vector<Value> positional;
         std::vector<Kwarg> keywords;
         for (const Value& v : args.positional) positional.push_back(QV_TRY(tools::resolve(v)));
