@@ -36,8 +36,9 @@ constexpr std::string_view ABSTRACT_CLASSES[] = {
     "MutableSet", "ValuesView", "MappingView", "MutableMapping", "MutableSequence",
 };
 
+// A Python AttributeError, so getattr with a default, hasattr and except clauses see it.
 EvalError no_attribute(std::string_view module, std::string_view name) {
-    return EvalError::error(error::ErrorKind::AttributeError,
+    return value::raise_new(Exc::AttributeError,
                             fill("module '{}' has no attribute '{}'", module, name));
 }
 
