@@ -13,6 +13,7 @@
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
+#include "eval/modules/module.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/records.hpp"
@@ -478,6 +479,7 @@ Result<bool> user_str(std::string& out, const Value& v) {
 void install_class_hooks(state::InterpreterState& s) {
     s.hooks.user_repr = user_repr;
     s.hooks.user_str = user_str;
+    s.hooks.module_class_name = modules::module_class_name;
 }
 
 } // namespace quorvane::eval
