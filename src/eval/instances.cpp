@@ -464,7 +464,8 @@ Result<bool> user_str(std::string& out, const Value& v) {
     if (QV_TRY(user_text(out, v, SYM___str__, "__str__"))) return true;
     if (!v.is(Kind::Instance) && !v.is(Kind::Class)) return false;
     if (const Value* body = builtin_body(v);
-        body && (body->is(Kind::String) || body->is(Kind::Bytes))) {
+        body && (body->is(Kind::String) || body->is(Kind::Bytes) || body->is(Kind::Date) ||
+                 body->is(Kind::DateTime) || body->is(Kind::Time) || body->is(Kind::TimeDelta))) {
         QV_TRY(value::write_str(out, *body));
         return true;
     }
