@@ -548,6 +548,12 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         out += fill("<function {}>", v.as<SingleDispatchObject>()->name);
         return {};
     case Kind::ModuleFunction: {
+        if (const ValueHooks* h = hooks(); h && h->module_class_name) {
+            if (auto cls = h->module_class_name(v)) {
+                out += fill("<class '{}'>", *cls);
+                return {};
+            }
+        }
         const std::string_view name = v.is_object()
                                           ? std::string_view(v.as<NamePairObject>()->second)
                                           : v.static_names()->second;
