@@ -1,10 +1,12 @@
 // random: CPython's Mersenne Twister and the algorithms of its random module on top of it, so
 // that a seeded program draws the same numbers as under CPython. Every interpreter starts
 // seeded as random.seed(5489) seeds; the generator's state lives in the interpreter state.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <openssl/evp.h>
+#include <unordered_set>
 
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins.hpp"
@@ -368,7 +370,38 @@ Result<Value> shuffle(Args args) {
     return Value::none();
 }
 
-// sample(population, k): CPython's two strategies, chosen by the same size rule.
+// The positions sample(range(n), k) picks, by CPython's two strategies and its size rule.
+std::vector<std::int64_t> sample_positions(std::int64_t n, std::int64_t k) {
+    std::int64_t setsize = 21;
+    if (k > 5)
+        setsize +=
+            static_cast<std::int64_t>(std::pow(4.0, std::ceil(std::log(k * 3.0) / std::log(4.0))));
+    Twister t = twister();
+    std::vector<std::int64_t> result;
+    if (n <= setsize) {
+        std::vector<std::int64_t> pool(static_cast<std::size_t>(n));
+        for (std::int64_t i = 0; i < n; ++i) pool[static_cast<std::size_t>(i)] = i;
+        for (std::int64_t i = 0; i < k; ++i) {
+            const auto j = static_cast<std::size_t>(t.below(static_cast<std::uint64_t>(n - i)));
+            result.push_back(pool[j]);
+            pool[j] = pool[static_cast<std::size_t>(n - i - 1)];
+        }
+        return result;
+    }
+    std::unordered_set<std::int64_t> selected;
+    for (std::int64_t i = 0; i < k; ++i) {
+        auto j = static_cast<std::int64_t>(t.below(static_cast<std::uint64_t>(n)));
+        while (selected.contains(j))
+            j = static_cast<std::int64_t>(t.below(static_cast<std::uint64_t>(n)));
+        selected.insert(j);
+        result.push_back(j);
+    }
+    return result;
+}
+
+// sample(population, k, *, counts=None): the population is indexed, never copied whole, so a
+// huge range costs only its k picks. With counts, each item stands for as many places as its
+// count.
 Result<Value> sample(Args args) {
     static constexpr std::string_view NAMES[] = {"population", "k", "counts"};
     std::optional<Value> out[3];
@@ -377,34 +410,34 @@ Result<Value> sample(Args args) {
     if (population.is(Kind::Set) || population.is(Kind::Frozenset) || population.is(Kind::Dict))
         return value::raise_error(Exc::TypeError, "Population must be a sequence.  For dicts or "
                                                   "sets, use sorted(d).");
-    const std::vector<Value> pool_items = QV_TRY(collect(population));
-    const auto n = static_cast<std::int64_t>(pool_items.size());
+    std::int64_t n = QV_TRY(length_of(population));
+    std::vector<std::int64_t> cumulative;
+    if (out[2] && !out[2]->is_none()) {
+        std::int64_t total = 0;
+        for (const Value& c : QV_TRY(collect(*out[2]))) {
+            if (!c.is(Kind::Int) && !c.is(Kind::Bool))
+                return value::raise_error(Exc::TypeError, "Counts must be integers");
+            total += c.int_value();
+            cumulative.push_back(total);
+        }
+        if (static_cast<std::int64_t>(cumulative.size()) != n)
+            return value::raise_error(Exc::ValueError,
+                                      "The number of counts does not match the population");
+        if (total <= 0)
+            return value::raise_error(Exc::ValueError, "Total of counts must be greater than zero");
+        cumulative.pop_back();
+        n = total;
+    }
     const Value k_value = QV_TRY(functions::index_int(*out[1]));
     const std::int64_t k = k_value.is(Kind::BigInt) ? -1 : k_value.int_value();
     if (k < 0 || k > n)
         return value::raise_error(Exc::ValueError, "Sample larger than population or is negative");
-    std::int64_t setsize = 21;
-    if (k > 5)
-        setsize +=
-            static_cast<std::int64_t>(std::pow(4.0, std::ceil(std::log(k * 3.0) / std::log(4.0))));
-    Twister t = twister();
     std::vector<Value> result;
-    if (n <= setsize) {
-        std::vector<Value> pool = pool_items;
-        for (std::int64_t i = 0; i < k; ++i) {
-            const auto j = static_cast<std::size_t>(t.below(static_cast<std::uint64_t>(n - i)));
-            result.push_back(pool[j]);
-            pool[j] = pool[static_cast<std::size_t>(n - i - 1)];
-        }
-    } else {
-        std::vector<bool> selected(static_cast<std::size_t>(n), false);
-        for (std::int64_t i = 0; i < k; ++i) {
-            std::size_t j = static_cast<std::size_t>(t.below(static_cast<std::uint64_t>(n)));
-            while (selected[j])
-                j = static_cast<std::size_t>(t.below(static_cast<std::uint64_t>(n)));
-            selected[j] = true;
-            result.push_back(pool_items[j]);
-        }
+    for (std::int64_t j : sample_positions(n, k)) {
+        // With counts the place maps to the item whose cumulative count first passes it.
+        if (out[2] && !out[2]->is_none())
+            j = std::upper_bound(cumulative.begin(), cumulative.end(), j) - cumulative.begin();
+        result.push_back(QV_TRY(get_item(population, Value::from_int(j))));
     }
     return value::make_list(std::move(result));
 }
