@@ -167,6 +167,110 @@ class Context:
     def clear_traps(self):
         object.__setattr__(self, "_traps", 0)
 
+    # The arithmetic of the context: each operation runs with this context current, so that
+    # its precision, rounding and traps apply and its flags are recorded here.
+    def _run(self, operation, *operands):
+        import decimal
+        values = [Context._operand(x) for x in operands]
+        saved = decimal.getcontext()
+        decimal.setcontext(self)
+        try:
+            return operation(*values)
+        finally:
+            decimal.setcontext(saved)
+
+    @staticmethod
+    def _operand(x):
+        import decimal
+        if isinstance(x, decimal.Decimal):
+            return x
+        if isinstance(x, int):
+            return decimal.Decimal(x)
+        raise TypeError(f"conversion from {type(x).__name__} to Decimal is not supported")
+
+    def _rounded(self, d):
+        # A zero keeps its sign, which unary plus would drop.
+        if d.is_zero() or d.is_nan():
+            return d
+        return self._run(lambda x: +x, d)
+
+    def create_decimal(self, num="0"):
+        import decimal
+        return self._rounded(decimal.Decimal(num))
+
+    def create_decimal_from_float(self, f):
+        import decimal
+        return self._rounded(decimal.Decimal.from_float(f))
+
+    def copy_decimal(self, a):
+        return Context._operand(a)
+
+    def add(self, a, b):
+        return self._run(lambda x, y: x + y, a, b)
+
+    def subtract(self, a, b):
+        return self._run(lambda x, y: x - y, a, b)
+
+    def multiply(self, a, b):
+        return self._run(lambda x, y: x * y, a, b)
+
+    def divide(self, a, b):
+        return self._run(lambda x, y: x / y, a, b)
+
+    def divide_int(self, a, b):
+        return self._run(lambda x, y: x // y, a, b)
+
+    def remainder(self, a, b):
+        return self._run(lambda x, y: x % y, a, b)
+
+    def divmod(self, a, b):
+        return self._run(lambda x, y: divmod(x, y), a, b)
+
+    def power(self, a, b):
+        return self._run(lambda x, y: x ** y, a, b)
+
+    def fma(self, a, b, c):
+        return self._run(lambda x, y, z: x.fma(y, z), a, b, c)
+
+    def plus(self, a):
+        return self._run(lambda x: +x, a)
+
+    def minus(self, a):
+        return self._run(lambda x: -x, a)
+
+    def abs(self, a):
+        return self._run(lambda x: abs(x), a)
+
+    def sqrt(self, a):
+        return self._run(lambda x: x.sqrt(), a)
+
+    def exp(self, a):
+        return self._run(lambda x: x.exp(), a)
+
+    def ln(self, a):
+        return self._run(lambda x: x.ln(), a)
+
+    def log10(self, a):
+        return self._run(lambda x: x.log10(), a)
+
+    def normalize(self, a):
+        return self._run(lambda x: x.normalize(), a)
+
+    def quantize(self, a, b):
+        return self._run(lambda x, y: x.quantize(y), a, b)
+
+    def to_integral_value(self, a):
+        return self._run(lambda x: x.to_integral_value(), a)
+
+    def compare(self, a, b):
+        return self._run(lambda x, y: x.compare(y), a, b)
+
+    def is_zero(self, a):
+        return Context._operand(a).is_zero()
+
+    def to_sci_string(self, a):
+        return str(Context._operand(a))
+
     def Etiny(self):
         return self.Emin - self.prec + 1
 
