@@ -9,6 +9,7 @@
 namespace quorvane::eval::modules {
 
 extern const Module ARRAY_MODULE;
+extern const Module ASYNCIO_MODULE;
 extern const Module BASE64_MODULE;
 extern const Module BISECT_MODULE;
 extern const Module CALENDAR_MODULE;
