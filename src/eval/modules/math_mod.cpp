@@ -1,6 +1,5 @@
 // math: the float constants and the functions of one or two reals, with CPython's argument
 // checks and its domain and range errors ("math domain error", "math range error").
-#include <cerrno>
 #include <cmath>
 #include <numbers>
 

@@ -265,10 +265,6 @@ Result<void> range_arg(const Value& given, std::string_view which, mpz_t out) {
     return {};
 }
 
-Result<Value> from_mpz(mpz_t z) {
-    return value::int_from_mpz(z);
-}
-
 std::string mpz_text(const mpz_t z) {
     std::string text(mpz_sizeinbase(z, 10) + 2, '\0');
     mpz_get_str(text.data(), 10, z);
@@ -288,7 +284,7 @@ Result<Value> randrange_of(const Value& a, const std::optional<Value>& b,
             return value::raise_error(Exc::ValueError, "empty range for randrange()");
         Twister t = twister();
         below_into(t, start.z, r.z);
-        return from_mpz(r.z);
+        return value::int_from_mpz(r.z);
     }
     QV_TRY(range_arg(*b, "stop", stop.z));
     mpz_sub(width.z, stop.z, start.z);
@@ -302,7 +298,7 @@ Result<Value> randrange_of(const Value& a, const std::optional<Value>& b,
         Twister t = twister();
         below_into(t, width.z, r.z);
         mpz_add(r.z, r.z, start.z);
-        return from_mpz(r.z);
+        return value::int_from_mpz(r.z);
     }
     if (mpz_sgn(step.z) == 0)
         return value::raise_error(Exc::ValueError, "zero step for randrange()");
@@ -319,7 +315,7 @@ Result<Value> randrange_of(const Value& a, const std::optional<Value>& b,
     below_into(t, n.z, r.z);
     mpz_mul(r.z, r.z, step.z);
     mpz_add(r.z, r.z, start.z);
-    return from_mpz(r.z);
+    return value::int_from_mpz(r.z);
 }
 
 Result<Value> randrange(Args args) {
@@ -337,7 +333,7 @@ Result<Value> randint(Args args) {
     value::Mpz b;
     QV_TRY(range_arg(*out[1], "stop", b.z));
     mpz_add_ui(b.z, b.z, 1);
-    return randrange_of(*out[0], QV_TRY(from_mpz(b.z)), std::nullopt);
+    return randrange_of(*out[0], QV_TRY(value::int_from_mpz(b.z)), std::nullopt);
 }
 
 Result<std::int64_t> length_of(const Value& v) {
