@@ -56,7 +56,7 @@ VALUES = [
     "array.array('i', [1, 2])", "memoryview(b'ab')", "{'a': 1}.keys()", "{'a': 1}.items()",
     "int", "len", "ValueError", "math", "math.sqrt", "ValueError('bad', 2)",
     "ExceptionGroup('g', [KeyError(1)])", "functools.partial(max, 1, key=abs)",
-    "hashlib.sha256(b'abc')", "io.StringIO('text')",
+    "hashlib.sha256(b'abc')", "io.StringIO('text')", "int.from_bytes", "dict.fromkeys",
 ]
 
 
@@ -218,6 +218,25 @@ print(g(2), h[0](), list(gen(3)), wait(coro(1)))
         "2 3\n"
         "10 7 [0, 1, 2] 2\n"
     )
+
+
+def test_decorated_functions_and_function_attributes():
+    code = """
+import functools
+def deco(fn):
+    @functools.wraps(fn)
+    def wrapper(*a):
+        return fn(*a) * 2
+    return wrapper
+def base(x):
+    "base doc"
+    return x
+held = [deco(base)]
+base.tag = 'marked'
+"""
+    show = "print(held[0](3), held[0].__wrapped__(4), held[0].__doc__, base.tag)"
+    source, target = moved(code)
+    assert run(target, show) == run(source, show) == "6 4 base doc marked\n"
 
 
 def test_classes_methods_properties_dataclasses_and_enums():

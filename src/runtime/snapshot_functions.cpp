@@ -199,6 +199,16 @@ Result<void> write_function_record(ValueWriter& w, const value::FunctionObject& 
     }
     out += "],\"is_async\":";
     out += fn.is_async ? "true" : "false";
+    // What this system's functions keep beyond the record: attributes set on the function and
+    // the function functools.wraps named.
+    if (!fn.attrs.empty()) {
+        out += ",\"attributes\":";
+        QV_TRY(w.attr_map(fn.attrs));
+    }
+    if (!fn.wrapped.is_none()) {
+        out += ",\"wrapped\":";
+        QV_TRY(w.value(fn.wrapped));
+    }
     out += '}';
     return {};
 }
@@ -359,10 +369,10 @@ Result<Value> read_function_record(ValueReader& r, Kind kind) {
             "name",           "params",       "closure",         "source",
             "nonlocal_names", "is_generator", "wraps_name",      "nonlocal_cell_id",
             "assigned_names", "global_names", "is_module_level", "docstring",
-            "cell_refreshes", "qualname",     "annotations",     "is_async"};
-        static constexpr bool REQUIRED[] = {true,  true,  true,  true,  false, false, false, false,
-                                            false, false, false, false, false, false, false, false};
-        bool seen[16] = {};
+            "cell_refreshes", "qualname",     "annotations",     "is_async",
+            "attributes",     "wrapped"};
+        static constexpr bool REQUIRED[18] = {true, true, true, true};
+        bool seen[18] = {};
         QV_TRY(j.record(
             "struct FunctionDef with 16 elements", FIELDS, REQUIRED, 4,
             [&](std::size_t i) -> Result<void> {
@@ -388,7 +398,14 @@ Result<Value> read_function_record(ValueReader& r, Kind kind) {
                     return {};
                 case 12: return read_pairs(r, nullptr);
                 case 13: fn->qualname = QV_TRY(j.string()); return {};
-                default: return read_pairs(r, fn);
+                case 14: return read_pairs(r, fn);
+                case 16: {
+                    auto attrs = QV_TRY(r.name_map());
+                    for (auto& [name, v] : attrs)
+                        fn->attrs.set(r.s.symbols.intern(name), std::move(v));
+                    return {};
+                }
+                default: fn->wrapped = QV_TRY(r.value()); return {};
                 }
             },
             seen));
