@@ -484,6 +484,7 @@ def test_import_replaces_everything_and_keeps_output_buffer_untouched():
     run(source, "new = 2")
     target.import_state(source.export_state())
     assert target.state_keys() == ["new"]
+    assert body(target.export_state())["classes"] == {}
     result = target.execute("print(new)\nOld")
     assert result.stdout == "2\n"
     assert "Old" in str(result.error)
@@ -644,7 +645,7 @@ def function_blob():
         (lambda b: b["variables"]["f"]["Function"].update(name="h"), SecurityError,
          "imported function 'f' carries a mismatched inner name 'h'"),
         (lambda b: b["variables"]["g"]["Lambda"].update(source="lambda: (("), SandboxRuntimeError,
-         "failed to re-parse lambda 'g'"),
+         "failed to re-parse lambda '__lambda_"),
         (lambda b: b["variables"]["g"]["Lambda"].update(source="1 + 2"), SecurityError,
          "source does not parse as a lambda"),
         (lambda b: b["classes"]["C"]["methods"]["m"].update(source="x = 1"), SecurityError,
@@ -706,6 +707,13 @@ def test_memory_limit_applies_after_import():
     small = Interpreter(config=Config(max_memory_bytes=200_000))
     with pytest.raises(LimitExceededError, match="memory"):
         small.import_state(source.export_state())
+    # The state being replaced does not count against the one replacing it.
+    half = Interpreter()
+    run(half, "xs = list(range(1500))")
+    full = Interpreter(config=Config(max_memory_bytes=200_000))
+    run(full, "old = list(range(1500))")
+    full.import_state(half.export_state())
+    assert full.state_keys() == ["xs"]
     target = Interpreter()
     run(target, "print('x' * 1000)")
     target.import_state(source.export_state())

@@ -485,6 +485,10 @@ std::string wrapped(std::string_view source, const PendingFunction& p, bool lamb
 
 } // namespace
 
+std::string lambda_id(const Value& lambda) {
+    return fill("{}{}", LAMBDA_PREFIX, lambda.as<value::FunctionObject>()->serial);
+}
+
 Result<void> build_function(PendingFunction& p, SourceRole role, std::string_view name) {
     state::InterpreterState& s = state::current();
     auto* fn = p.function.as<value::FunctionObject>();
@@ -556,9 +560,8 @@ Result<void> build_function(PendingFunction& p, SourceRole role, std::string_vie
         def ? def->as<ast::FunctionDef>()->args : lam->as<ast::Lambda>()->args;
 
     if (fn->defaults.size() != a->defaults.size)
-        return fail(ErrorKind::RuntimeError,
-                    fill("imported function '{}' has {} default values for {} defaults", name,
-                         fn->defaults.size(), a->defaults.size));
+        return read_error_text(fill("function '{}' has {} default values for {} defaults", name,
+                                    fn->defaults.size(), a->defaults.size));
     for (std::uint32_t i = 0; i < a->kwonlyargs.size; ++i) {
         if (!a->kw_defaults[i]) continue;
         const std::string_view kw = s.symbols.text(a->kwonlyargs[i]->arg);
@@ -566,8 +569,7 @@ Result<void> build_function(PendingFunction& p, SourceRole role, std::string_vie
         for (std::size_t k = 0; k < p.kwonly_names.size() && k < p.kw_has_default.size(); ++k)
             if (p.kwonly_names[k] == kw && p.kw_has_default[k]) v = &p.kw_default_values[k];
         if (!v)
-            return fail(ErrorKind::RuntimeError,
-                        fill("imported function '{}' lacks the default value of '{}'", name, kw));
+            return read_error_text(fill("function '{}' lacks the default value of '{}'", name, kw));
         if (fn->kw_defaults.is_none()) fn->kw_defaults = QV_TRY(value::make_dict());
         Value key = QV_TRY(value::make_str(kw));
         QV_TRY(value::dict_set(*value::dict_body(fn->kw_defaults), std::move(key), *v));
