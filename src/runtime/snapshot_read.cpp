@@ -1059,6 +1059,18 @@ Result<Value> ValueReader::payload(std::string_view name) {
                 return {};
             },
             seen));
+        // Only what a class binds to an instance: user functions, their caches, the methods a
+        // class runtime generates and builtin methods.
+        switch (function.kind()) {
+        case Kind::None:
+        case Kind::Function:
+        case Kind::Lambda:
+        case Kind::LruCache:
+        case Kind::BuiltinTypeMethod:
+        case Kind::ModuleFunction:
+        case Kind::Property: break;
+        default: return read_error("invalid value: a bound method of no function");
+        }
         return make_bound_method(std::move(receiver), std::move(function), std::move(method));
     }
     case Kind::UnboundClassMethod: {
