@@ -16,11 +16,6 @@ namespace {
 
 using Found = Result<std::optional<Value>>;
 
-std::int64_t floor_mod(std::int64_t a, std::int64_t b) {
-    const std::int64_t r = a % b;
-    return r < 0 ? r + b : r;
-}
-
 // hour, minute, second and microsecond of a time of day.
 std::optional<Value> clock_part(std::int64_t us, std::string_view name) {
     const std::int64_t s = us / US_PER_SECOND;
@@ -91,6 +86,15 @@ Found container_attribute(const Value& v, std::string_view name) {
     if (v.is(Kind::Template)) {
         if (name != "template") return std::nullopt;
         return std::optional<Value>(QV_TRY(value::make_str(value::name_text(v))));
+    }
+    if (v.is(Kind::Array)) {
+        const char code = value::array_typecode(v);
+        if (name == "typecode")
+            return std::optional<Value>(QV_TRY(value::make_str(std::string(1, code))));
+        if (name == "itemsize")
+            return std::optional<Value>(
+                Value::from_int(static_cast<std::int64_t>(array_item_size(code))));
+        return std::nullopt;
     }
     if (v.is(Kind::Deque)) {
         if (name != "maxlen") return std::nullopt;
