@@ -509,7 +509,7 @@ Result<Value> eval_annotations(Frame& f, const ast::FunctionDef* d) {
     Value out;
     auto one = [&](Symbol name, const ast::Expr* e) -> Result<void> {
         if (!e) return {};
-        Value v = QV_TRY(eval_expr(f, e));
+        Value v = QV_TRY(annotation_value(f, e));
         if (out.is_none()) out = QV_TRY(value::make_dict());
         Value key = QV_TRY(value::make_str(f.state->symbols.text(name)));
         return value::dict_set(*value::dict_body(out), std::move(key), std::move(v));
