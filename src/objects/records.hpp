@@ -299,12 +299,12 @@ struct SliceObject : Object {
     SliceObject() : Object(ObjType::Slice) {}
 };
 
-// `Coroutine`: the result of calling an async function, not yet awaited.
+// `Coroutine`: the result of calling an async function. Its body is a generator whose yields
+// (at awaits of futures) suspend whoever drives it with send.
 struct CoroutineObject : Object {
     Value function;
-    std::vector<Value> args;
-    std::vector<std::pair<Value, Value>> kwargs; // (name str, value) in order
-    bool awaited = false;
+    Value body;           // the Generator running the body, its arguments bound
+    bool awaited = false; // awaited or closed: nothing may drive it again
     CoroutineObject() : Object(ObjType::Coroutine) {}
 };
 
