@@ -5,7 +5,9 @@
 #include "eval/names.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
+#include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "parser/unparse.hpp"
 #include "runtime/stack.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -127,6 +129,12 @@ Result<void> assign_target(Frame& f, const Expr* target, Value v) {
     }
 }
 
+Result<Value> annotation_value(Frame& f, const Expr* annotation) {
+    if (f.tree && *f.tree && (*f.tree)->future_annotations)
+        return value::make_str(QV_TRY(functions::unparse_annotation(annotation, f.state->symbols)));
+    return eval_expr(f, annotation);
+}
+
 Result<void> eval_ann_assign(Frame& f, const AnnAssign* a) {
     if (a->value) {
         Value v = QV_TRY(eval_expr(f, a->value));
@@ -140,7 +148,7 @@ Result<void> eval_ann_assign(Frame& f, const AnnAssign* a) {
     }
     // Annotations are evaluated in module and class bodies, not in functions.
     if (f.class_namespace) return annotate_in_class(f, a);
-    if (!f.code) QV_TRY(eval_expr(f, a->annotation));
+    if (!f.code) QV_TRY(annotation_value(f, a->annotation));
     return {};
 }
 

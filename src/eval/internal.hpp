@@ -37,6 +37,9 @@ Result<void> assign_target(Frame& f, const ast::Expr* target, Value v);
 Result<void> delete_target(Frame& f, const ast::Expr* target);
 // `target: annotation [= value]`.
 Result<void> eval_ann_assign(Frame& f, const ast::AnnAssign* a);
+// The value an annotation records: the annotation evaluated, or its text under
+// `from __future__ import annotations`.
+Result<Value> annotation_value(Frame& f, const ast::Expr* annotation);
 
 // The (key, value) pairs of a mapping, read as `**` reads them: a dict kind in order, any other
 // value through keys() and its items; nothing when the value has no keys().
