@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "numeric/bigint.hpp"
+#include "numeric/bigint_work.hpp"
 #include "numeric/float_text.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/cycle.hpp"
@@ -320,7 +321,10 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     case Kind::Ellipsis: out += "Ellipsis"; return {};
     case Kind::Bool: out += v.bool_value() ? "True" : "False"; return {};
     case Kind::Int: out += std::to_string(v.int_value()); return {};
-    case Kind::BigInt: append_bigint(out, v); return {};
+    case Kind::BigInt:
+        QV_TRY(charge_bigint_text(v));
+        append_bigint(out, v);
+        return {};
     case Kind::Float: text::append_float_repr(out, v.float_value()); return {};
     case Kind::Complex: {
         const auto* c = v.as<ComplexObject>();
