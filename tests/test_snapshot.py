@@ -348,6 +348,110 @@ except StopIteration as s:
     )
 
 
+def test_classes_of_library_modules_are_the_importers_own():
+    code = """
+import abc, collections, enum
+class U(collections.UserDict):
+    pass
+class Base(abc.ABC):
+    @abc.abstractmethod
+    def f(self): ...
+class Flags(enum.IntFlag):
+    A = 1
+    B = 2
+class Bag(list):
+    def total(self):
+        return sum(self)
+u = U(a=1)
+bag = Bag([1, 2])
+both = Flags.A | Flags.B
+"""
+    source, target = moved(code)
+    assert body(source.export_state())["classes"]["U"]["bases"] == ["collections.UserDict"]
+    show = """
+print(u['a'], isinstance(u, collections.UserDict), Flags.A is Flags(1), both, Flags.B.value)
+bag.append(3)
+print(bag, bag.total(), len(bag))
+try:
+    Base()
+except TypeError as e:
+    print(e)
+"""
+    out = run(target, show)
+    assert out == run(source, show)
+    assert "[1, 2, 3] 6 3\nCan't instantiate abstract class Base with abstract method f\n" in out
+
+
+MORE_CLASSES = """
+import collections, dataclasses, functools, typing
+Pt = collections.namedtuple('Pt', 'x y')
+pt = Pt(1, 2)
+class NT(typing.NamedTuple):
+    a: int
+    b: str = 'z'
+nt = NT(1)
+@dataclasses.dataclass(order=True)
+class D:
+    items: list = dataclasses.field(default_factory=list)
+    n: int = 0
+d = D()
+class Meta(type):
+    def hello(cls): return 'hi ' + cls.__name__
+class WithMeta(metaclass=Meta):
+    pass
+@functools.total_ordering
+class O:
+    def __init__(self, v): self.v = v
+    def __eq__(self, o): return self.v == o.v
+    def __lt__(self, o): return self.v < o.v
+class S:
+    __slots__ = ('a',)
+    def __init__(self): self.a = 5
+s = S()
+class Outer:
+    class Inner:
+        def m(self): return 'inner'
+def factory(k):
+    class Local:
+        def get(self): return k
+    return Local
+Local = factory(7)
+loc = Local()
+class L:
+    f = lambda self: 42
+"""
+
+
+def test_named_tuples_factories_metaclasses_slots_and_nested_classes():
+    show = """
+print(pt, pt.x, pt._asdict() if hasattr(pt, '_asdict') else '', nt, nt.b, d, D([1]) < D([2]))
+print(WithMeta.hello(), O(1) <= O(2), O(3) > O(2), s.a, Outer.Inner().m(), Outer.Inner.__qualname__)
+print(loc.get(), L().f(), type(loc).__qualname__)
+"""
+    source, target = moved(MORE_CLASSES)
+    out = run(target, show)
+    assert out == run(source, show)
+    assert "7 42 factory.<locals>.Local" in out
+    assert "Local" in body(source.export_state())["classes"]
+
+
+def test_import_and_export_refused_while_running():
+    interp = Interpreter()
+
+    def reenter():
+        for call in (interp.export_state, lambda: interp.import_state(b"")):
+            try:
+                call()
+            except RuntimeError as e:
+                assert "already running" in str(e)
+            else:
+                raise AssertionError("not refused")
+        return 1
+
+    result = interp.execute("x = reenter()", tools={"reenter": reenter})
+    assert result.error is None
+
+
 def test_export_after_import_gives_the_same_bytes():
     source, target = moved("import math\nclass A:\n    def m(self):\n        return 1\n"
                            "a = A()\nx = {1: [2.5, 'q']}\nf = lambda: a\n")
@@ -411,6 +515,14 @@ def assert_untouched(interp):
         (frame({"variables": {"x": {"Nope": 1}}}), SandboxRuntimeError, "unknown variant `Nope`"),
         (frame({"variables": {"x": {"Array": {"typecode": "ii", "items": []}}}}),
          SandboxRuntimeError, "typecode"),
+        (frame({"variables": {"x": {"Array": {"typecode": "u", "items": [{"Int": 1}]}}}}),
+         SandboxRuntimeError, "typecode 'u' cannot hold"),
+        (frame({"variables": {"x": {"Array": {"typecode": "b", "items": [{"Int": 300}]}}}}),
+         SandboxRuntimeError, "typecode 'b' cannot hold"),
+        (frame({"classes": {"enum.Enum": {}}, "variables": {}}), SandboxRuntimeError,
+         "no user class name"),
+        (frame({"variables": {"x": {"Class": "nowhere.Thing"}}}), SandboxRuntimeError,
+         "unknown class 'nowhere.Thing'"),
         (frame({"variables": {"eval": {"Int": 1}}}), SecurityError,
          "SecurityError: imported state contains dangerous variable name 'eval'"),
         (frame({"variables": {"open": {"Int": 1}, "a": {"Int": 1}}}), SecurityError,
@@ -524,6 +636,19 @@ def function_blob():
          "missing field `methods`"),
         (lambda b: b["variables"]["f"]["Function"].pop("closure"), SandboxRuntimeError,
          "missing field `closure`"),
+        (lambda b: b["variables"]["f"]["Function"].update(
+            source="def f(x):\n    return " + "(" * 2000 + ")" * 2000), SandboxRuntimeError,
+         "failed to re-parse function 'f': SyntaxError: expression nesting is too deep"),
+        (lambda b: b["variables"]["f"]["Function"].update(
+            source="def f(x):\n    return 1" + " " * 600000), SandboxRuntimeError,
+         "source exceeds the 524288-byte limit"),
+        (lambda b: b["classes"].update(A={"name": "A", "methods": {}, "class_attrs": {},
+                                           "bases": ["B"], "mro": [], "properties": {},
+                                           "static_methods": {}, "class_methods": {}},
+                                       B={"name": "B", "methods": {}, "class_attrs": {},
+                                          "bases": ["A"], "mro": [], "properties": {},
+                                          "static_methods": {}, "class_methods": {}}),
+         SandboxRuntimeError, "derives from itself"),
     ],
 )
 def test_refused_sources(edit, error, text):
@@ -535,6 +660,15 @@ def test_refused_sources(edit, error, text):
         interp.import_state(frame(doc))
     assert text in str(info.value)
     assert_untouched(interp)
+
+
+@pytest.mark.parametrize("tail", ["\rimport os", "\r\nx = 1", "\n\nclass Z: pass"])
+def test_closure_source_cannot_leave_its_scope(tail):
+    doc = blob_of("def outer():\n    n = 1\n    def inner():\n        return n\n    return inner\n"
+                  "inner = outer()\n")
+    doc["variables"]["inner"]["Function"]["source"] += tail
+    with pytest.raises(SecurityError):
+        Interpreter().import_state(frame(doc))
 
 
 def test_function_bound_under_another_name_is_refused():

@@ -73,6 +73,13 @@ async def co(x):
     return x
 pending_co = co(1)
 gen = (i for i in range(3))
+Pt = collections.namedtuple('Pt', 'x y')
+def factory(k):
+    class Local(Base):
+        def get(self):
+            return k
+    return Local
+made = [Pt(1, 2), factory(5)(0)]
 """
 
 USE = """
@@ -90,7 +97,7 @@ try:
     pending_co.send(None)
 except BaseException as e:
     print(type(e).__name__)
-print(list(gen), found.span(1), found.group('w'))
+print(list(gen), found.span(1), found.group('w'), made[0].x, made[0], made[1].get(), made[1].twice)
 """
 
 ERRORS = (SandboxRuntimeError, SecurityError, StateFormatError, LimitExceededError)

@@ -6,6 +6,7 @@
 #include "eval/base_methods.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
+#include "eval/exception_bases.hpp"
 #include "eval/exception_groups.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
@@ -214,8 +215,8 @@ Result<Value> class_mro(const Value& cls) {
     const auto& rest = class_of(cls).mro_rest;
     items.insert(items.end(), rest.begin(), rest.end());
     const std::string_view base = class_of(cls).builtin_base;
-    if (const std::optional<Exc> kind = find_exc(base)) {
-        for (Exc t = *kind; t != Exc::NoBase; t = exc_base(t)) items.push_back(exc_type_value(t));
+    if (find_exc(base)) {
+        for (Exc t : class_exception_mro(class_of(cls))) items.push_back(exc_type_value(t));
     } else if (const Value& type = class_of(cls).body_type; !type.is_none()) {
         items.push_back(type);
         if (base == "OrderedDict" || base == "defaultdict" || base == "Counter")

@@ -103,8 +103,7 @@ void traverse(Object* o, Child&& child) {
     case ObjType::Coroutine: {
         auto* c = static_cast<CoroutineObject*>(o);
         visit(c->function);
-        for (const Value& v : c->args) visit(v);
-        visit_pairs(c->kwargs, visit);
+        visit(c->body);
         return;
     }
     case ObjType::Slice: {
@@ -317,8 +316,7 @@ void clear(Object* o, std::vector<Value>& out) {
     case ObjType::Coroutine: {
         auto* c = static_cast<CoroutineObject*>(o);
         take(c->function);
-        take_all(c->args);
-        take_pairs(c->kwargs);
+        take(c->body);
         return;
     }
     case ObjType::Slice: {

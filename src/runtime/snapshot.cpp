@@ -75,9 +75,10 @@ Result<void> check_classes_of(const std::vector<Value>& values) {
         }
         const auto& inst = *v.as<value::InstanceObject>();
         const auto& c = *inst.cls.as<value::ClassObject>();
-        if (c.body_type.is_none() ? !c.builtin_base.empty() || !inst.body.is_none()
-                                  : inst.body.is_none())
-            return read_error(fill("an instance does not fit its class '{}'", c.name));
+        const bool fits = c.named_tuple           ? inst.body.is(Kind::Tuple)
+                          : c.body_type.is_none() ? c.builtin_base.empty() && inst.body.is_none()
+                                                  : !inst.body.is_none();
+        if (!fits) return read_error(fill("an instance does not fit its class '{}'", c.name));
     }
     return {};
 }
@@ -86,6 +87,8 @@ Result<std::string> write_state(state::InterpreterState& s) {
     std::string json;
     json.reserve(128);
     ValueWriter w(s, json);
+    SeenClasses seen;
+    w.seen_classes = &seen;
     NamedValues variables;
     for (const auto& e : s.variables.entries()) {
         if (!e.bound || e.value.is(Kind::LazyProxy)) continue;

@@ -12,6 +12,7 @@
 #include "parser/front_end.hpp"
 #include "parser/identifier.hpp"
 #include "parser/unparse.hpp"
+#include "runtime/interpreter.hpp"
 #include "runtime/snapshot_json.hpp"
 #include "runtime/snapshot_read.hpp"
 #include "runtime/snapshot_write.hpp"
@@ -408,6 +409,9 @@ EvalError reparse_error(SourceRole role, std::string_view name, const EvalError&
 
 Result<std::shared_ptr<eval::Module>> parse_module(std::string_view source) {
     state::InterpreterState& s = state::current();
+    if (source.size() > interpreter::MAX_SOURCE_BYTES)
+        return fail(ErrorKind::SyntaxError,
+                    fill("source exceeds the {}-byte limit", interpreter::MAX_SOURCE_BYTES));
     if (interpreter::bracket_depth_exceeds(source, s.limits.max_recursion_depth))
         return fail(ErrorKind::SyntaxError, "expression nesting is too deep");
     auto module = std::make_shared<eval::Module>();
@@ -451,9 +455,12 @@ std::string wrapped(std::string_view source, const PendingFunction& p, bool lamb
         return out;
     }
     out += ' ';
-    for (const char c : source) {
-        out += c;
-        if (c == '\n') out += ' ';
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        out += source[i];
+        const bool line_end =
+            source[i] == '\n' ||
+            (source[i] == '\r' && (i + 1 == source.size() || source[i + 1] != '\n'));
+        if (line_end) out += ' ';
     }
     out += '\n';
     return out;
@@ -476,8 +483,14 @@ Result<void> build_function(PendingFunction& p, SourceRole role, std::string_vie
     std::shared_ptr<eval::Module> module = *parsed;
     std::span<ast::Stmt* const> stmts(module->tree->body.begin(), module->tree->body.end());
     if (!p.closure.empty()) {
+        // Nothing of the source may stand outside the scope that binds its cells.
+        if (stmts.size() != 1)
+            return fail(ErrorKind::SecurityError,
+                        quorvane::fill("imported {} '{}' source leaves its closure",
+                                       lambda ? "lambda" : "function", name));
         const auto inner = stmts[0]->as<ast::FunctionDef>()->body;
-        stmts = std::span<ast::Stmt* const>(inner.begin(), inner.end()).subspan(p.closure.size());
+        stmts = std::span<ast::Stmt* const>(inner.begin(), inner.end());
+        stmts = stmts.subspan(std::min(stmts.size(), p.closure.size()));
     }
     const ast::Stmt* def = nullptr;
     const ast::Expr* lam = nullptr;

@@ -94,6 +94,39 @@ std::optional<std::int64_t> parse_time(std::string_view t) {
     return us + frac;
 }
 
+// Whether an array of `code` can hold `v` as the array module stores its items.
+bool fits_typecode(char code, const Value& v) {
+    struct Range {
+        char code;
+        std::int64_t min;
+        std::uint64_t max;
+    };
+    static constexpr Range RANGES[] = {
+        {'b', -128, 127},
+        {'B', 0, 255},
+        {'h', -32768, 32767},
+        {'H', 0, 65535},
+        {'i', INT32_MIN, INT32_MAX},
+        {'I', 0, UINT32_MAX},
+        {'l', INT64_MIN, INT64_MAX},
+        {'L', 0, UINT64_MAX},
+        {'q', INT64_MIN, INT64_MAX},
+        {'Q', 0, UINT64_MAX},
+    };
+    if (code == 'f' || code == 'd') return v.is(Kind::Float);
+    if (code == 'u') return v.is(Kind::String) && value::str_length(v) == 1;
+    for (const Range& r : RANGES) {
+        if (r.code != code) continue;
+        if (v.is(Kind::BigInt))
+            return r.max == UINT64_MAX && value::bigint_sign(v) > 0 &&
+                   value::bigint_bit_length(v) <= 64;
+        if (!v.is(Kind::Int)) return false;
+        const std::int64_t x = v.int_value();
+        return x >= r.min && (x < 0 || static_cast<std::uint64_t>(x) <= r.max);
+    }
+    return false;
+}
+
 } // namespace
 
 Result<std::vector<Value>> ValueReader::values() {
@@ -560,8 +593,9 @@ Result<Value> ValueReader::payload(std::string_view name) {
         if (code.size() != 1 || CODES.find(code[0]) == std::string_view::npos)
             return read_error(fill("invalid value: typecode \"{}\"", code));
         for (const Value& item : items)
-            if (!item.is(Kind::Int) && !item.is(Kind::Float) && !item.is(Kind::String))
-                return read_error("invalid value: an array item that is no number");
+            if (!fits_typecode(code[0], item))
+                return read_error(
+                    fill("invalid value: an item that typecode '{}' cannot hold", code));
         return make_array(code[0], std::move(items));
     }
     case Kind::Dict:
@@ -1176,19 +1210,49 @@ Result<Value> ValueReader::payload(std::string_view name) {
         return iterator_value(it);
     }
     case Kind::Property: {
-        static constexpr std::string_view FIELDS[] = {"class_name", "name"};
-        static constexpr bool REQUIRED[] = {true, true};
-        bool seen[2] = {};
+        static constexpr std::string_view FIELDS[] = {
+            "class_name", "name", "descriptor", "getter", "setter", "deleter", "cached"};
+        static constexpr bool REQUIRED[] = {true, true, false, false, false, false, false};
+        static constexpr std::string_view DESCRIPTORS[] = {"Property", "StaticMethod",
+                                                           "ClassMethod", "Generated"};
+        bool seen[7] = {};
         std::string texts[2];
+        std::size_t descriptor = 3;
+        Value accessors[3];
+        bool cached = false;
         QV_TRY(j.record(
             "struct Property with 2 elements", FIELDS, REQUIRED, 2,
             [&](std::size_t i) -> Result<void> {
-                texts[i] = QV_TRY(j.string());
+                if (i < 2) {
+                    texts[i] = QV_TRY(j.string());
+                } else if (i == 2) {
+                    const std::string k = QV_TRY(j.string());
+                    const auto d = name_index(DESCRIPTORS, k);
+                    if (!d) return read_error(fill("unknown variant `{}`", k));
+                    descriptor = *d;
+                } else if (i < 6) {
+                    accessors[i - 3] = QV_TRY(value());
+                } else {
+                    cached = QV_TRY(j.boolean());
+                }
                 return {};
             },
             seen));
-        Value cls = QV_TRY(class_named(texts[0]));
-        return make_generated_method(std::move(cls), s.symbols.intern(texts[1]));
+        if (descriptor == 3 && texts[0].empty())
+            return read_error("invalid value: a generated method without its class");
+        Value owner;
+        if (!texts[0].empty()) owner = QV_TRY(class_named(texts[0]));
+        const Symbol name = s.symbols.intern(texts[1]);
+        if (descriptor == 3) return make_generated_method(std::move(owner), name);
+        Value p = descriptor == 0
+                      ? QV_TRY(make_property(accessors[0], accessors[1], accessors[2], Value()))
+                      : QV_TRY(make_method_wrapper(static_cast<DescriptorKind>(descriptor),
+                                                   accessors[0]));
+        auto* prop = p.as<PropertyObject>();
+        prop->owner = std::move(owner);
+        prop->name = name;
+        prop->cached = cached;
+        return p;
     }
     case Kind::Instance: return instance_record();
     case Kind::Exception: return exception_record();

@@ -208,20 +208,26 @@ Result<Value> run_function_body(FunctionObject& fn, Args args) {
     FrameSlots<Value> locals(code.local_count, unbound_slot());
     FrameSlots<value::Ref<value::CellObject>> cells(code.cell_count, {});
     QV_TRY(bind_frame(fn, args, locals.data, cells.data));
+    return run_bound_body(fn, locals.data, cells.data, nullptr);
+}
 
+Result<Value> run_bound_body(FunctionObject& fn, Value* locals,
+                             value::Ref<value::CellObject>* cells,
+                             value::GeneratorFrame* generator) {
     Frame frame;
-    frame.state = &s;
-    frame.locals = locals.data;
-    frame.cells = cells.data;
+    frame.state = &state::current();
+    frame.locals = locals;
+    frame.cells = cells;
     frame.function = &fn;
-    frame.code = &code;
+    frame.code = fn.code.get();
     frame.tree = &fn.tree;
     frame.globals = fn.globals;
+    frame.generator = generator;
     if (fn.lambda) return eval_expr(frame, fn.lambda->as<ast::Lambda>()->body);
     auto r = eval_body(frame, fn.def->as<ast::FunctionDef>()->body);
     if (r) return Value();
     if (r.error().is_flow(error::FlowKind::Return)) return std::move(r.error().value());
-    if (r.error().is_flow()) {
+    if (r.error().is_flow() && !is_generator_unwind(r.error())) {
         // break and continue cannot leave a function body (the parser refuses them there).
         return fail(error::ErrorKind::SyntaxError, "'break' outside loop");
     }
@@ -380,6 +386,24 @@ Result<void> add_keyword(std::vector<Kwarg>& out, const Callee& callee, Symbol n
     return {};
 }
 
+// The positional arguments of a call of at most seven, built in place.
+class ArgSlots {
+public:
+    ArgSlots() = default;
+    ArgSlots(const ArgSlots&) = delete;
+    ArgSlots& operator=(const ArgSlots&) = delete;
+    ~ArgSlots() { std::destroy_n(data(), count_); }
+    void push(Value v) { new (data() + count_++) Value(std::move(v)); }
+    std::span<const Value> view() const { return {data(), count_}; }
+
+private:
+    Value* data() { return reinterpret_cast<Value*>(raw_); }
+    const Value* data() const { return reinterpret_cast<const Value*>(raw_); }
+
+    alignas(Value) unsigned char raw_[7 * sizeof(Value)];
+    std::size_t count_ = 0;
+};
+
 // A bare name called is the run's tool of that name before anything else, a variable of the
 // name included; None when it names no tool.
 Value tool_in_call_position(Frame& f, const ast::Expr* callee) {
@@ -437,16 +461,17 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
         callee = QV_TRY(eval_expr(f, c->func));
     }
     const Callee described{callee, direct_method ? &receiver : nullptr, method};
-    Value small[7];
+    // Up to six arguments (and the receiver before them) in place; only the slots filled are
+    // made and destroyed.
+    ArgSlots small;
     std::vector<Value> many;
     std::span<const Value> positional;
     bool simple = c->args.size <= 6;
     for (const ast::Expr* e : c->args) simple = simple && e->kind != ast::ExprKind::Starred;
     if (simple) {
-        Value* out = small + 1;
-        for (std::uint32_t i = 0; i < c->args.size; ++i) out[i] = QV_TRY(eval_expr(f, c->args[i]));
-        if (with_self) small[0] = receiver;
-        positional = std::span<const Value>(with_self ? small : out, c->args.size + with_self);
+        if (with_self) small.push(receiver);
+        for (const ast::Expr* e : c->args) small.push(QV_TRY(eval_expr(f, e)));
+        positional = small.view();
     } else {
         if (with_self) many.push_back(receiver);
         for (const ast::Expr* e : c->args) {
