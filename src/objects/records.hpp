@@ -303,8 +303,13 @@ struct SliceObject : Object {
 // (at awaits of futures) suspend whoever drives it with send.
 struct CoroutineObject : Object {
     Value function;
-    Value body;           // the Generator running the body, its arguments bound
-    bool awaited = false; // awaited or closed: nothing may drive it again
+    // The Generator running the body, its arguments bound; None for a coroutine read from a
+    // snapshot, whose body is made from `args` and `kwargs` when it is first driven.
+    Value body;
+    // The call's arguments, which a snapshot of a coroutine not yet started writes.
+    std::vector<Value> args;
+    std::vector<std::pair<Value, Value>> kwargs; // (name str, value) in order
+    bool awaited = false;                        // awaited or closed: nothing may drive it again
     CoroutineObject() : Object(ObjType::Coroutine) {}
 };
 

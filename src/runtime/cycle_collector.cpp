@@ -104,6 +104,8 @@ void traverse(Object* o, Child&& child) {
         auto* c = static_cast<CoroutineObject*>(o);
         visit(c->function);
         visit(c->body);
+        for (const Value& v : c->args) visit(v);
+        visit_pairs(c->kwargs, visit);
         return;
     }
     case ObjType::Slice: {
@@ -317,6 +319,8 @@ void clear(Object* o, std::vector<Value>& out) {
         auto* c = static_cast<CoroutineObject*>(o);
         take(c->function);
         take(c->body);
+        take_all(c->args);
+        take_pairs(c->kwargs);
         return;
     }
     case ObjType::Slice: {

@@ -565,6 +565,9 @@ Result<void> ValueWriter::payload(const Value& v) {
         const auto* c = v.as<CoroutineObject>();
         if (!c->function.is(Kind::Function))
             return write_error("a coroutine of a builtin cannot be serialized");
+        if (!c->body.is_none() && c->body.as<value::GeneratorObject>()->started &&
+            c->body.as<value::GeneratorObject>()->frame != nullptr)
+            return write_error("a suspended coroutine cannot be serialized");
         out += "{\"func\":";
         QV_TRY(enter(c->function));
         QV_TRY(write_function_record(*this, *c->function.as<FunctionObject>()));

@@ -10,6 +10,7 @@
 #include "eval/protocol.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/records.hpp"
+#include "objects/str_object.hpp"
 #include "parser/ast.hpp"
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
@@ -32,11 +33,24 @@ value::CoroutineObject& coroutine_of(const Value& v) {
 }
 
 bool body_started(const value::CoroutineObject& c) {
-    return c.body.as<value::GeneratorObject>()->started;
+    return !c.body.is_none() && c.body.as<value::GeneratorObject>()->started;
 }
 
 bool body_ended(const value::CoroutineObject& c) {
-    return c.body.as<value::GeneratorObject>()->frame == nullptr;
+    return !c.body.is_none() && c.body.as<value::GeneratorObject>()->frame == nullptr;
+}
+
+// The generator of the body, made from the kept arguments for a coroutine read from a
+// snapshot.
+Result<Value> body_of(value::CoroutineObject& c) {
+    if (!c.body.is_none()) return c.body;
+    SymbolTable& symbols = state::current().symbols;
+    std::vector<Kwarg> keywords;
+    for (const auto& [name, v] : c.kwargs)
+        keywords.push_back({symbols.intern(value::name_text(name)), v});
+    c.body =
+        QV_TRY(make_generator(*c.function.as<value::FunctionObject>(), Args{c.args, keywords}));
+    return c.body;
 }
 
 // A pending tool result inside a running loop: the task waits on the loop's future for it,
@@ -98,10 +112,16 @@ Result<Value> await_awaitable(Frame& f, const Value& v) {
 Result<Value> make_coroutine(value::FunctionObject& fn, Args args) {
     if (fn.is_generator) return fail(not_supported("async generator"));
     Value body = QV_TRY(make_generator(fn, args));
-    auto* c = QV_TRY(value::new_object<value::CoroutineObject>(COROUTINE_BASE));
+    const std::uint64_t cost =
+        COROUTINE_BASE + 16 * (args.positional.size() + 2 * args.keywords.size());
+    auto* c = QV_TRY(value::new_object<value::CoroutineObject>(cost));
     Value coroutine = Value::adopt(Kind::Coroutine, c);
     c->function = Value::share(Kind::Function, &fn);
     c->body = std::move(body);
+    c->args.assign(args.positional.begin(), args.positional.end());
+    const SymbolTable& symbols = state::current().symbols;
+    for (const Kwarg& k : args.keywords)
+        c->kwargs.emplace_back(QV_TRY(value::make_str(symbols.text(k.name))), k.value);
     return coroutine;
 }
 
@@ -112,7 +132,7 @@ Result<Value> await_value(Frame& f, const Value& v) {
         if (c.awaited || body_ended(c)) return fail(reused());
         c.awaited = true;
         if (body_started(c)) return yield_from_generator(f, c.body);
-        return run_inline(c.body, f.generator);
+        return run_inline(QV_TRY(body_of(c)), f.generator);
     }
     case Kind::LazyProxy: return await_tool(f, v);
     default: return await_awaitable(f, v);
@@ -130,19 +150,20 @@ Result<Value> coroutine_send(const Value& coroutine, Value sent) {
     if (!body_started(c) && !sent.is_none())
         return fail(error::ErrorKind::TypeError,
                     "can't send non-None value to a just-started coroutine");
-    return generator_send(c.body, std::move(sent));
+    return generator_send(QV_TRY(body_of(c)), std::move(sent));
 }
 
 Result<Value> coroutine_throw(const Value& coroutine, Value exception) {
     auto& c = coroutine_of(coroutine);
     if (c.awaited || body_ended(c)) return fail(reused());
-    return generator_throw(c.body, std::move(exception));
+    return generator_throw(QV_TRY(body_of(c)), std::move(exception));
 }
 
 Result<Value> coroutine_close(const Value& coroutine) {
     auto& c = coroutine_of(coroutine);
     if (c.awaited) return Value();
     c.awaited = true;
+    if (c.body.is_none()) return Value();
     return generator_close(c.body);
 }
 
