@@ -7,7 +7,7 @@ STAMP := .stamp
 JOBS ?= $(shell nproc)
 PLATLIB = $(shell $(PYTHON) -c 'import sysconfig; print(sysconfig.get_paths()["platlib"])')
 
-.PHONY: all build demo test dev-test bench asan format clean
+.PHONY: all build demo test dev-test bench asan fuzz format clean
 
 all: build
 
@@ -34,6 +34,9 @@ test: build
 
 bench: build
 	$(PYTHON) bench/run.py --build $(BUILD)
+	$(PYTHON) bench/re_text.py
+	$(PYTHON) bench/startup.py --build $(BUILD)
+	$(PYTHON) bench/sorting.py --build $(BUILD)
 
 # Builds and tests in a build directory of its own, without installing: for a second work tree.
 DEV_BUILD ?= build/dev
@@ -50,6 +53,12 @@ asan: $(STAMP)/pip
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure
 	ASAN_OPTIONS=detect_leaks=0 LD_PRELOAD="$$(g++ -print-file-name=libasan.so) $$(g++ -print-file-name=libubsan.so)" \
 	  $(PYTHON) scripts/pytest-build.py $(ASAN_BUILD) -q -x
+
+# Differential fuzzing against the host for FUZZ_MINUTES; findings go to build/fuzz.
+FUZZ_MINUTES ?= 60
+fuzz: build
+	$(PYTHON) -m pip install -q hypothesmith
+	$(PYTHON) scripts/fuzz.py --minutes $(FUZZ_MINUTES) --out build/fuzz
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp' '*.h')

@@ -120,6 +120,16 @@ Inbound int_to_value(PyObject* object) {
     const long long small = PyLong_AsLongLongAndOverflow(object, &overflow);
     if (small == -1 && PyErr_Occurred()) return host_failed();
     if (overflow == 0) return Value::from_int(small);
+    // Ints from the host obey the interpreter's max_int_bits, checked before the digits are
+    // read.
+    Owned bits(PyObject_CallMethod(object, "bit_length", nullptr));
+    if (!bits) return host_failed();
+    const unsigned long long bit_length = PyLong_AsUnsignedLongLong(bits.p);
+    if (bit_length == static_cast<unsigned long long>(-1) && PyErr_Occurred()) return host_failed();
+    if (const value::Heap* h = value::current_heap(); h && bit_length > h->max_int_bits) {
+        raise_text(PyExc_OverflowError, value::int_bits_refusal(h->max_int_bits));
+        return host_failed();
+    }
     // Hexadecimal text has no digit limit in the host and reads straight into GMP.
     Owned hex(PyNumber_ToBase(object, 16));
     if (!hex) return host_failed();
@@ -133,18 +143,13 @@ Inbound int_to_value(PyObject* object) {
 }
 
 // A timedelta's length in microseconds; false with TypeError when it does not fit 64 bits.
-bool timedelta_micros(PyObject* delta, std::int64_t& out) {
+bool timedelta_micros(PyObject* delta, value::Micros& out) {
     long long days = 0, seconds = 0, micros = 0;
     if (!int_attr(delta, "days", days) || !int_attr(delta, "seconds", seconds) ||
         !int_attr(delta, "microseconds", micros)) {
         return false;
     }
-    const __int128 total = (static_cast<__int128>(days) * 86400 + seconds) * 1'000'000 + micros;
-    if (total > INT64_MAX || total < INT64_MIN) {
-        PyErr_SetString(PyExc_TypeError, "timedelta is too large to represent in microseconds");
-        return false;
-    }
-    out = static_cast<std::int64_t>(total);
+    out = (static_cast<value::Micros>(days) * 86400 + seconds) * 1'000'000 + micros;
     return true;
 }
 
@@ -177,7 +182,7 @@ Inbound datetime_to_value(PyObject* object) {
     Owned offset(PyObject_CallMethod(object, "utcoffset", nullptr));
     if (!offset) return host_failed();
     if (offset.p == Py_None) return value::make_datetime(d, us);
-    std::int64_t offset_us = 0;
+    value::Micros offset_us = 0;
     if (!timedelta_micros(offset.p, offset_us)) return host_failed();
     if (offset_us % value::US_PER_SECOND != 0) {
         PyErr_SetString(PyExc_TypeError,
@@ -323,7 +328,7 @@ Inbound library_to_value(PyObject* object) {
     }
     if ((r = is_instance_of(object, "datetime", "timedelta")) < 0) return host_failed();
     if (r) {
-        std::int64_t us = 0;
+        value::Micros us = 0;
         if (!timedelta_micros(object, us)) return host_failed();
         return value::make_timedelta(us);
     }
@@ -333,9 +338,9 @@ Inbound library_to_value(PyObject* object) {
         if (!offset) return host_failed();
         if ((r = is_instance_of(offset.p, "datetime", "timedelta")) < 0) return host_failed();
         if (r) {
-            std::int64_t us = 0;
+            value::Micros us = 0;
             if (!timedelta_micros(offset.p, us)) return host_failed();
-            return value::make_timezone(us);
+            return value::make_timezone(static_cast<std::int64_t>(us));
         }
         return unsupported_inbound(object);
     }
@@ -602,10 +607,15 @@ PyObject* value_to_py(const Value& v) {
                                          static_cast<int>(us / 1'000'000 % 60),
                                          static_cast<int>(us % 1'000'000)));
     }
-    case Kind::TimeDelta:
-        return call_module(
-            "datetime", "timedelta",
-            Py_BuildValue("(iiL)", 0, 0, static_cast<long long>(value::timedelta_us(v))));
+    case Kind::TimeDelta: {
+        const value::Micros us = value::timedelta_us(v);
+        value::Micros days = us / value::US_PER_DAY;
+        if (us % value::US_PER_DAY < 0) --days;
+        const auto rest = static_cast<long long>(us - days * value::US_PER_DAY);
+        return call_module("datetime", "timedelta",
+                           Py_BuildValue("(LLL)", static_cast<long long>(days),
+                                         rest / value::US_PER_SECOND, rest % value::US_PER_SECOND));
+    }
     case Kind::TimeZone: {
         const std::int64_t us = value::timezone_us(v);
         if (us <= -value::US_PER_DAY || us >= value::US_PER_DAY) {

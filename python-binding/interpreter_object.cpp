@@ -421,6 +421,40 @@ PyObject* interpreter_accounted_bytes(PyObject* self, PyObject*) {
     return PyLong_FromUnsignedLongLong(interpreter->engine->accounted_bytes());
 }
 
+PyObject* interpreter_export_state(PyObject* self, PyObject*) {
+    PyInterpreter* interpreter = as_interpreter(self);
+    RunningGuard guard(interpreter->running);
+    if (!guard.taken()) return nullptr;
+    auto blob = interpreter->engine->export_state();
+    if (!blob) {
+        raise_pyerr(module_state(Py_TYPE(self)), blob.error());
+        return nullptr;
+    }
+    return PyBytes_FromStringAndSize(blob->data(), static_cast<Py_ssize_t>(blob->size()));
+}
+
+PyObject* interpreter_import_state(PyObject* self, PyObject* args, PyObject* kwargs) {
+    static const char* KEYWORDS[] = {"data", nullptr};
+    PyObject* data = nullptr;
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "O!:import_state", const_cast<char**>(KEYWORDS),
+                                     &PyBytes_Type, &data)) {
+        return nullptr;
+    }
+    PyInterpreter* interpreter = as_interpreter(self);
+    RunningGuard guard(interpreter->running);
+    if (!guard.taken()) return nullptr;
+    char* bytes = nullptr;
+    Py_ssize_t size = 0;
+    if (PyBytes_AsStringAndSize(data, &bytes, &size) < 0) return nullptr;
+    auto done =
+        interpreter->engine->import_state(std::string_view(bytes, static_cast<std::size_t>(size)));
+    if (!done) {
+        raise_pyerr(module_state(Py_TYPE(self)), done.error());
+        return nullptr;
+    }
+    Py_RETURN_NONE;
+}
+
 const char EXECUTE_DOC[] =
     "execute($self, code, /, variables=None, *, tools=None)\n--\n\n"
     "Run `code`, returning an `ExecutionResult`.\n\n"
@@ -448,6 +482,18 @@ const char RESIDENT_BYTES_DOC[] =
     "resident_bytes($self)\n--\n\n"
     "Allocator-reported resident bytes where available, else `accounted_bytes`.";
 
+const char EXPORT_STATE_DOC[] =
+    "export_state($self)\n--\n\n"
+    "Serialise variables and classes to a versioned blob for later resume.\n\n"
+    "Signing and encryption are the host's business. Pending tool results are\n"
+    "omitted \u2014 they are not meaningful across a resume.";
+const char IMPORT_STATE_DOC[] =
+    "import_state($self, data)\n--\n\n"
+    "Restore state from `export_state` bytes.\n\n"
+    "Raises `StateFormatError` if the blob was written by an interpreter with\n"
+    "a different state format; the host should restart from a clean state\n"
+    "rather than attempt a migration.";
+
 template <class F>
 PyCFunction as_cfunction(F f) {
     return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(f));
@@ -460,6 +506,9 @@ PyMethodDef INTERPRETER_METHODS[] = {
     {"get_variable", as_cfunction(interpreter_get_variable), METH_VARARGS | METH_KEYWORDS,
      GET_VARIABLE_DOC},
     {"state_keys", interpreter_state_keys, METH_NOARGS, STATE_KEYS_DOC},
+    {"export_state", interpreter_export_state, METH_NOARGS, EXPORT_STATE_DOC},
+    {"import_state", as_cfunction(interpreter_import_state), METH_VARARGS | METH_KEYWORDS,
+     IMPORT_STATE_DOC},
     {"accounted_bytes", interpreter_accounted_bytes, METH_NOARGS, ACCOUNTED_BYTES_DOC},
     // No allocator figure is consulted: the same counter as `accounted_bytes`.
     {"resident_bytes", interpreter_accounted_bytes, METH_NOARGS, RESIDENT_BYTES_DOC},

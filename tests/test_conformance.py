@@ -62,9 +62,14 @@ SANDBOX_CLASS_TYPES = {
 
 
 def run_host(path: pathlib.Path) -> tuple[str, str | None]:
-    env = dict(os.environ, PYTHONHASHSEED="0", TZ="UTC")
+    # Isolated as -I would be (no user site, no script folder on the path, no PYTHON* settings
+    # of the caller), but -I would also ignore PYTHONHASHSEED, and str and bytes hashes (the
+    # order of their sets) must be the seed-0 ones the sandbox uses.
+    env = {k: v for k, v in os.environ.items() if not k.startswith("PYTHON")}
+    env.update(PYTHONHASHSEED="0", TZ="UTC")
     proc = subprocess.run(
-        [sys.executable, "-I", str(path)], capture_output=True, text=True, env=env, timeout=60
+        [sys.executable, "-s", "-P", str(path)], capture_output=True, text=True, env=env,
+        timeout=60,
     )
     error = None
     if proc.returncode != 0:

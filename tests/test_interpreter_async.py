@@ -134,3 +134,23 @@ def test_cancelling_while_a_tool_is_awaited_ends_the_run():
         assert keys == ["before"]
 
     asyncio.run(main())
+
+
+def test_cancelling_reaches_a_run_inside_long_big_number_work():
+    async def main():
+        config = quorvane.Config(max_operations=10**12, max_int_bits=4 * 10**6)
+        interp = quorvane.Interpreter(config=config)
+        future = interp.execute_async("a = 2**(10**6 - 1) - 1\nx = pow(a, a, a + 2)")
+        await asyncio.sleep(0.2)
+        future.cancel()
+        with pytest.raises(asyncio.CancelledError):
+            await future
+        for _ in range(100):
+            try:
+                interp.state_keys()
+                break
+            except RuntimeError:
+                await asyncio.sleep(0.01)
+        assert interp.execute("print('free')").stdout == "free\n"
+
+    asyncio.run(main())

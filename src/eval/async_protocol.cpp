@@ -62,10 +62,10 @@ Result<AsyncSteps> AsyncSteps::start(const Value& iterable) {
     return steps;
 }
 
-Result<bool> AsyncSteps::next(Value& item) {
+Result<bool> AsyncSteps::next(Frame& f, Value& item) {
     if (walk_) return walk_->next(item);
     auto step = call_method_of_type(iterator_, SYM___anext__);
-    if (step) step = functions::await_value(*step);
+    if (step) step = functions::await_value(f, *step);
     if (step) {
         item = std::move(*step);
         return true;

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "eval/frame.hpp"
 #include "eval/iterate.hpp"
 #include "objects/error.hpp"
 #include "runtime/symbol.hpp"
@@ -20,8 +21,8 @@ class AsyncSteps {
 public:
     // TypeError "'async for' requires an object with __aiter__ method, got {}" for others.
     static Result<AsyncSteps> start(const Value& iterable);
-    // The next item, or false once the iterator is exhausted.
-    Result<bool> next(Value& item);
+    // The next item, or false once the iterator is exhausted; `f` runs the loop.
+    Result<bool> next(Frame& f, Value& item);
 
 private:
     Value iterator_;           // the object whose __anext__ gives the items

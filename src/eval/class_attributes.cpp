@@ -4,9 +4,11 @@
 // __getattr__, __setattr__ and __delattr__ in front of them, slots, and the attributes of
 // classes along their MRO and their metaclass (whose data descriptors and hooks act on a class
 // as a class's own act on its instances).
+#include "eval/base_methods.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exceptions.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "objects/dict_body.hpp"
@@ -95,6 +97,8 @@ Result<Value> object_get_attribute(const Value& object, Symbol name) {
     if (auto attr = QV_TRY(body_attribute(object, name))) return std::move(*attr);
     if (name == SYM___doc__) return Value();
     if (name == SYM___module__) return value::make_str(cls.as<ClassObject>()->module);
+    if (has_builtin_class_method(object, name))
+        return value::make_bound_method(object, Value(), std::string(symbol_text(name)));
     return fail(no_attribute(object, name));
 }
 
@@ -248,6 +252,13 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
         for (Symbol s : c.abstract_methods) names.push_back(QV_TRY(name_str(s)));
         return value::make_tuple(std::move(names));
     }
+    // What object or the builtin exception class gives every class deriving from it, unbound.
+    const std::optional<Exc> exception = find_exc(c.builtin_base);
+    if (is_base_method(symbol_text(name)) ||
+        (exception && is_exception_base_method(symbol_text(name))))
+        return value::make_bound_method(exception ? exc_type_value(*exception)
+                                                  : functions::builtin_value("object"),
+                                        Value(), std::string(symbol_text(name)));
     return fail(no_class_attribute(cls, name));
 }
 

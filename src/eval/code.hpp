@@ -60,7 +60,10 @@ namespace quorvane::value {
 
 struct FunctionCode {
     eval::CodeKind kind = eval::CodeKind::Function;
-    std::string qualname; // "outer.<locals>.inner", "C.method", "<lambda>"
+    // The qualified name is built on demand from the scope's own name and the nearest
+    // enclosing function or class, so deep nesting costs memory linear in the depth.
+    std::string name;                    // "inner", "method", "<lambda>", "<listcomp>"
+    const FunctionCode* outer = nullptr; // null at module level
     // Parameters, in CPython's order: positional (positional-only first), keyword-only, then
     // *args and **kwargs. Parameter i lives in local slot i or, when captured, in a cell.
     std::vector<Symbol> params;
@@ -85,6 +88,7 @@ struct FunctionCode {
     bool is_generator = false;
 
     eval::NameRef lookup(Symbol name) const;
+    std::string qualname() const; // "outer.<locals>.inner", "C.method", "<lambda>"
 };
 
 } // namespace quorvane::value

@@ -86,6 +86,8 @@ Result<void> ComprehensionFrame::open(Frame& outer, const FunctionCode& code) {
     frame.code = &code;
     frame.tree = outer.tree;
     frame.globals = outer.globals;
+    // Awaits in a comprehension suspend the coroutine around it.
+    frame.generator = outer.generator;
     if (!code.closure_sources.empty()) {
         value::FunctionObject& fn = closure_.emplace();
         for (const ClosureSource& src : code.closure_sources)

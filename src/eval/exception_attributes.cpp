@@ -60,7 +60,8 @@ Result<Value> exception_get_attribute(const Value& exception, Symbol name) {
         auto r = instance_get_attribute(exception, name);
         if (r || !functions::methods::exception_has_method(exception, name)) return r;
     }
-    if (functions::methods::exception_has_method(exception, name))
+    if (functions::methods::exception_has_method(exception, name) ||
+        has_builtin_class_method(exception, name))
         return value::make_bound_method(exception, Value(),
                                         std::string(state::current().symbols.text(name)));
     return fail(no_attribute(exception, name));

@@ -1,4 +1,5 @@
 #include "eval/comprehensions.hpp"
+#include "eval/constant_fold.hpp"
 #include "eval/functions/coroutines.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/imports.hpp"
@@ -103,6 +104,16 @@ Result<Value> eval_dict(Frame& f, const Dict* d) {
 }
 
 Result<Value> eval_set(Frame& f, const Set* s) {
+    if (s->elts.size >= 3) {
+        std::vector<Value> constants;
+        constants.reserve(s->elts.size);
+        for (const Expr* e : s->elts) {
+            auto v = fold_constant(f, e);
+            if (!v) break;
+            constants.push_back(std::move(*v));
+        }
+        if (constants.size() == s->elts.size) return value::make_constant_display(constants);
+    }
     std::vector<Value> items = QV_TRY(display_elements(f, s->elts));
     Value set = QV_TRY(value::make_set());
     for (Value& v : items) QV_TRY(value::set_add(*value::set_body(set), std::move(v)));
@@ -209,24 +220,6 @@ Result<Value> eval_expr_in_place(Frame& f, const Expr* e) {
     return Value();
 }
 
-// Kinds whose evaluation nests arbitrarily deep run under the stack check and count against
-// the nesting limit.
-bool is_recursive(ExprKind k) {
-    switch (k) {
-    case ExprKind::NamedExpr:
-    case ExprKind::ListComp:
-    case ExprKind::SetComp:
-    case ExprKind::DictComp:
-    case ExprKind::BinOp:
-    case ExprKind::UnaryOp:
-    case ExprKind::IfExp:
-    case ExprKind::Call:
-    case ExprKind::Attribute:
-    case ExprKind::Subscript: return true;
-    default: return false;
-    }
-}
-
 } // namespace
 
 Result<Value> eval_expr(Frame& f, const Expr* e) {
@@ -241,7 +234,8 @@ Result<Value> eval_expr(Frame& f, const Expr* e) {
         return load_name(f, n->id, ref);
     }
     if (e->kind == ExprKind::Constant) return constant_value(e->as<Constant>());
-    if (!is_recursive(e->kind)) return eval_expr_in_place(f, e);
+    // Every other kind has operands, so may nest arbitrarily deep: it runs under the stack
+    // check and counts against the nesting limit.
     if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
         return fail(s.recursion_error());
     // The native stack is checked every STACK_CHECK_STRIDE levels of nesting: the levels in

@@ -3,12 +3,15 @@
 // of user-class values.
 #include <algorithm>
 
+#include "eval/base_methods.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
+#include "eval/exception_bases.hpp"
 #include "eval/exception_groups.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
 #include "objects/exception_value.hpp"
@@ -31,6 +34,22 @@ namespace {
 
 const ClassObject& class_of(const Value& cls) {
     return *cls.as<ClassObject>();
+}
+
+// The methods of object and BaseException that instances, exceptions and the classes object
+// and the builtin exceptions offer; a body's own methods come first (a list's __eq__).
+bool is_base_method_of(const Value& receiver, std::string_view method) {
+    if (const Value* body = builtin_body(receiver);
+        body && functions::find_method(body->kind(), state::current().symbols.intern(method)))
+        return false;
+    const bool exception = receiver.is(Kind::Exception) || receiver.is(Kind::ExceptionType);
+    return is_base_method(method) || (exception && is_exception_base_method(method));
+}
+
+// The methods BaseException defines itself, which only take an exception.
+bool defined_by_exceptions(std::string_view method) {
+    return method == "__str__" || method == "__repr__" || method == "__init__" ||
+           is_exception_base_method(method);
 }
 
 bool is_metaclass(const Value& cls) {
@@ -174,11 +193,19 @@ Result<Value> object_init(const Value& receiver, Args args) {
     // An immutable type took its arguments in __new__; they are refused here only when a class
     // overrides __init__, as CPython's object.__init__ does.
     if (body && !lookup_in_mro(user_type_of(receiver), SYM___init__)) return Value();
-    if (!args.positional.empty() || !args.keywords.empty())
+    if (args.positional.empty() && args.keywords.empty()) return Value();
+    // Extra arguments are refused when a class overrides __init__, or when nothing but
+    // object.__new__ took them.
+    const Value cls = user_type_of(receiver);
+    if (cls.is_none() || lookup_in_mro(cls, SYM___init__))
         return value::raise_error(
             Exc::TypeError,
             "object.__init__() takes exactly one argument (the instance to initialize)");
-    return Value();
+    if (lookup_in_mro(cls, SYM___new__)) return Value();
+    return value::raise_error(
+        Exc::TypeError,
+        fill("{}.__init__() takes exactly one argument (the instance to initialize)",
+             value::type_name(receiver)));
 }
 
 // C.mro(): the class, its user bases in order, then the builtin base with its own bases
@@ -188,8 +215,8 @@ Result<Value> class_mro(const Value& cls) {
     const auto& rest = class_of(cls).mro_rest;
     items.insert(items.end(), rest.begin(), rest.end());
     const std::string_view base = class_of(cls).builtin_base;
-    if (const std::optional<Exc> kind = find_exc(base)) {
-        for (Exc t = *kind; t != Exc::NoBase; t = exc_base(t)) items.push_back(exc_type_value(t));
+    if (find_exc(base)) {
+        for (Exc t : class_exception_mro(class_of(cls))) items.push_back(exc_type_value(t));
     } else if (const Value& type = class_of(cls).body_type; !type.is_none()) {
         items.push_back(type);
         if (base == "OrderedDict" || base == "defaultdict" || base == "Counter")
@@ -205,6 +232,7 @@ Result<Value> class_mro(const Value& cls) {
 Result<Value> apply_builtin(const Value& self, std::string_view method, Args args) {
     const auto& pos = args.positional;
     if (method == "__init__") return object_init(self, args);
+    if (is_base_method_of(self, method)) return call_base_method(self, method, args);
     if (method == "__call__") {
         if (!self.is(Kind::Class))
             return value::raise_error(Exc::TypeError,
@@ -359,7 +387,9 @@ Result<Value> builtin_mro(const Value& type, Args args) {
 bool has_builtin_class_method(const Value& receiver, Symbol name) {
     const std::string_view method = symbol_text(name);
     if (name == SYM_mro && is_builtin_type(receiver)) return true;
-    if (is_object_name(receiver, "object")) return is_listed(method, false);
+    if (is_object_name(receiver, "object") || receiver.is(Kind::ExceptionType) ||
+        receiver.is(Kind::Instance) || receiver.is(Kind::Exception))
+        return is_listed(method, false) || is_base_method_of(receiver, method);
     if (is_object_name(receiver, "type")) return is_listed(method, true);
     if (receiver.is(Kind::Class)) return is_listed(method, true);
     return is_listed(method, false);
@@ -369,11 +399,13 @@ bool is_builtin_class_method(const value::BoundMethodObject& m) {
     const Value& r = m.receiver;
     if (r.is(Kind::Property))
         return m.method == "setter" || m.method == "getter" || m.method == "deleter";
-    if (is_object_name(r, "object")) return is_listed(m.method, false);
+    if (m.method == "mro" && is_builtin_type(r)) return true;
+    if (is_object_name(r, "object") || r.is(Kind::ExceptionType))
+        return is_listed(m.method, false) || is_base_method_of(r, m.method);
     if (is_object_name(r, "type")) return is_listed(m.method, true);
     if (r.is(Kind::Class)) return is_listed(m.method, true) || is_class_builder(r, m.method);
-    if (r.is(Kind::Instance) || (r.is(Kind::Exception))) return is_listed(m.method, false);
-    if (m.method == "mro" && is_builtin_type(r)) return true;
+    if (r.is(Kind::Instance) || (r.is(Kind::Exception)))
+        return is_listed(m.method, false) || is_base_method_of(r, m.method);
     return false;
 }
 
@@ -383,14 +415,20 @@ Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, Args 
     if (m.receiver.is(Kind::Class) && is_class_builder(m.receiver, m.method))
         return call_class_builder(m.receiver, m.method, args);
     if (m.method == "mro" && is_builtin_type(m.receiver)) return builtin_mro(m.receiver, args);
-    if (m.receiver.is(Kind::BuiltinName)) {
-        // Unbound: object.__setattr__(self, name, value).
+    const bool exception_type = m.receiver.is(Kind::ExceptionType);
+    if ((m.receiver.is(Kind::BuiltinName) || exception_type) && m.method != "__init_subclass__") {
+        // Unbound: object.__setattr__(self, name, value), Exception.__str__(self).
+        const std::string_view owner = exception_type ? "BaseException" : "object";
         if (args.positional.empty())
-            return value::raise_error(Exc::TypeError,
-                                      fill("descriptor '{}' of '{}' object needs an argument",
-                                           m.method, value::name_text(m.receiver)));
-        return apply_builtin(args.positional[0], m.method,
-                             Args{args.positional.subspan(1), args.keywords});
+            return value::raise_error(
+                Exc::TypeError,
+                fill("descriptor '{}' of '{}' object needs an argument", m.method, owner));
+        const Value& self = args.positional[0];
+        if (exception_type && !self.is(Kind::Exception) && defined_by_exceptions(m.method))
+            return value::raise_error(
+                Exc::TypeError, fill("descriptor '{}' requires a '{}' object but received a '{}'",
+                                     m.method, owner, value::type_name(self)));
+        return apply_builtin(self, m.method, Args{args.positional.subspan(1), args.keywords});
     }
     return apply_builtin(m.receiver, m.method, args);
 }

@@ -1,5 +1,6 @@
 #include "eval/iterate.hpp"
 #include "eval/internal.hpp"
+#include "eval/item_loop.hpp"
 
 #include "eval/builtin_iterators.hpp"
 #include "eval/functions/generators.hpp"
@@ -68,6 +69,7 @@ Result<Walk> Walk::start(const Value& iterable) {
         return start(QV_TRY(tools::resolve(iterable)));
     Walk w;
     w.iterable_ = iterable;
+    w.self_charging_ = iterable.is(Kind::Generator);
     switch (iterable.kind()) {
     case Kind::List: w.mode_ = Mode::List; break;
     case Kind::Tuple: w.mode_ = Mode::Tuple; break;
@@ -106,6 +108,7 @@ Result<Walk> Walk::start(const Value& iterable) {
         if (!u.iterator.is(Kind::Instance)) return start(u.iterator);
         w.iterable_ = std::move(u.iterator);
         w.mode_ = u.by_index ? Mode::UserIndex : Mode::UserNext;
+        w.self_charging_ = true;
         w.size_ = state::current().limits.max_while_iterations;
         break;
     }
@@ -215,6 +218,33 @@ Result<void> check_room(std::size_t items) {
 }
 
 } // namespace
+
+// Outside a run (a method called on its own) there is nothing to charge.
+Result<void> charge_items(std::uint64_t n) {
+    state::InterpreterState* s = state::current_or_null();
+    return s ? s->charge_ops(n) : Result<void>();
+}
+
+Result<bool> Walk::next_charged(Value& item) {
+    if (!QV_TRY(next(item))) return false;
+    if (self_charging_) return true;
+    if (state::InterpreterState* s = state::current_or_null()) QV_TRY(s->increment_ops());
+    return true;
+}
+
+Result<std::vector<Value>> collect_charged(const Value& iterable) {
+    if (iterable.is(Kind::List) || iterable.is(Kind::Tuple)) {
+        QV_TRY(charge_items(QV_TRY(types::len(iterable))));
+        return collect(iterable);
+    }
+    std::vector<Value> out;
+    QV_TRY(each_item(iterable, [&](const Value& item) -> Result<bool> {
+        out.push_back(item);
+        if ((out.size() & 1023) == 0) QV_TRY(check_room(out.size()));
+        return true;
+    }));
+    return out;
+}
 
 Result<std::vector<Value>> collect(const Value& iterable) {
     std::vector<Value> out;

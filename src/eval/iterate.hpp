@@ -31,6 +31,11 @@ public:
     static Result<Walk> start(const Value& iterable);
     // The next item, or false at the end.
     Result<bool> next(Value& item);
+    // next(), charging one operation per item: a builtin that loops over an iterable in C++ is
+    // bounded by the operation and time limits and by cancellation, as a loop statement is.
+    // Generators and user iterators charge for their own code, so their items are not charged
+    // again.
+    Result<bool> next_charged(Value& item);
 
 private:
     // Iterator steps an iterator value (builtin iterators); UserNext steps an iterator instance
@@ -49,6 +54,7 @@ private:
         Other
     };
     Mode mode_ = Mode::Other;
+    bool self_charging_ = false;
     Value iterable_;
     std::uint64_t pos_ = 0;
     std::uint64_t size_ = 0; // dicts and sets: the size when the walk began
@@ -58,5 +64,10 @@ private:
 
 // Every item of an iterable, in order.
 Result<std::vector<Value>> collect(const Value& iterable);
+// collect(), charging one operation per item, for the builtins that gather an iterable.
+Result<std::vector<Value>> collect_charged(const Value& iterable);
+// Charges `n` items' operations at once, for a builtin's fast path over a list, a tuple or a
+// range: what stepping them one by one with `next_charged` would charge.
+Result<void> charge_items(std::uint64_t n);
 
 } // namespace quorvane::eval

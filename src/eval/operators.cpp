@@ -270,7 +270,7 @@ Result<bool> contains(const Value& container, const Value& needle) {
         container.is(Kind::Class) || range_walk) {
         Walk w = QV_TRY(Walk::start(container));
         Value item;
-        while (QV_TRY(w.next(item))) {
+        while (QV_TRY(w.next_charged(item))) {
             if (value::is_same(item, needle) || QV_TRY(value::values_equal(item, needle)))
                 return true;
         }

@@ -87,7 +87,7 @@ Result<bool> user_contains(const Value& container, const Value& needle) {
                                                 value::type_name(container)));
     Walk w = QV_TRY(Walk::start(container));
     Value item;
-    while (QV_TRY(w.next(item))) {
+    while (QV_TRY(w.next_charged(item))) {
         if (value::is_same(item, needle) || QV_TRY(value::values_equal(item, needle))) return true;
     }
     return false;

@@ -3,6 +3,7 @@
 
 #include "eval/code.hpp"
 #include "parser/ast.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "security/validator.hpp"
 #include "text/fill.hpp"
@@ -14,6 +15,27 @@ eval::NameRef FunctionCode::lookup(Symbol name) const {
                                [](const auto& e, std::uint32_t id) { return e.first.id < id; });
     if (it != names.end() && it->first == name) return it->second;
     return {};
+}
+
+std::string FunctionCode::qualname() const {
+    std::size_t size = name.size();
+    for (const FunctionCode* c = outer; c; c = c->outer)
+        size += c->name.size() + (c->kind == eval::CodeKind::Class ? 1 : 10);
+    std::string out(size, '.');
+    std::size_t end = size;
+    auto put = [&](std::string_view part) {
+        end -= part.size();
+        out.replace(end, part.size(), part);
+    };
+    put(name);
+    for (const FunctionCode* c = outer; c; c = c->outer) {
+        if (c->kind == eval::CodeKind::Class)
+            end -= 1;
+        else
+            put(".<locals>.");
+        put(c->name);
+    }
+    return out;
 }
 
 } // namespace quorvane::value
@@ -41,7 +63,6 @@ struct Scope {
     std::unordered_map<std::uint32_t, std::uint8_t> flags;
     std::vector<Symbol> order; // first-seen order, for a stable frame layout
     std::vector<Name*> name_nodes;
-    std::vector<std::unique_ptr<Scope>> children;
     std::unordered_map<std::uint32_t, NameRef> refs;
     // A class body handing on a free variable while binding the same name in its namespace:
     // where its inner scopes find the cell.
@@ -63,16 +84,28 @@ struct Scope {
 
 class Analyser {
 public:
-    Analyser(Module& m, const SymbolTable& symbols) : module_(m), symbols_(symbols) {}
+    Analyser(Module& m, const SymbolTable& symbols) : module_(m), symbols_(symbols) {
+        if (const value::Heap* h = value::current_heap()) {
+            memory_used_ = h->accounted();
+            memory_limit_ = h->limit();
+        }
+    }
 
     std::expected<void, error::InterpreterError> run() {
         Scope root;
         current_ = &root;
         body(module_.tree->body);
+        if (analysis_bytes_ > memory_limit_ - std::min(memory_used_, memory_limit_))
+            return std::unexpected(
+                std::move(value::memory_limit_error(memory_used_ + analysis_bytes_, memory_limit_)
+                              .interpreter_error()));
         if (!error_.empty()) return fail();
-        for (auto& child : root.children) resolve(*child);
+        // Scopes were opened in depth-first order, so each comes after the scope enclosing it,
+        // as resolution and layout need; walking the list keeps deep nesting off the stack.
+        for (auto& scope : scopes_) resolve(*scope);
         if (!error_.empty()) return fail();
         layout_and_patch(root);
+        for (auto& scope : scopes_) layout_and_patch(*scope);
         return {};
     }
 
@@ -91,25 +124,29 @@ private:
     void bind(Symbol s) { current_->flag(s) |= BOUND; }
     void use(Symbol s) { current_->flag(s) |= USED; }
 
-    std::string qualname_prefix() const {
+    // The nearest enclosing function or class: comprehensions add no part to a qualified name.
+    const FunctionCode* qualname_outer() const {
         for (Scope* s = current_; s && !s->is_module(); s = s->parent) {
-            if (s->is_comprehension()) continue;
-            return s->code->qualname + (s->is_class() ? "." : ".<locals>.");
+            if (!s->is_comprehension()) return s->code;
         }
-        return "";
+        return nullptr;
     }
 
     Scope* open(CodeKind kind, std::string_view name, void*& slot) {
+        // The analysis keeps a scope and a code per function, lambda, class and comprehension;
+        // they count against the memory limit while it runs.
+        analysis_bytes_ += sizeof(Scope) + sizeof(FunctionCode) + name.size();
         auto code = std::make_unique<FunctionCode>();
         code->kind = kind;
-        code->qualname = qualname_prefix() + std::string(name);
+        code->name = std::string(name);
+        code->outer = qualname_outer();
         slot = code.get();
         auto scope = std::make_unique<Scope>();
         scope->parent = current_;
         scope->code = code.get();
         module_.codes.push_back(std::move(code));
         Scope* s = scope.get();
-        current_->children.push_back(std::move(scope));
+        scopes_.push_back(std::move(scope));
         return s;
     }
 
@@ -598,7 +635,6 @@ private:
             if (f & BOUND) continue;
             if (resolve_free(scope, s, false)) scope.flag(s) |= PASSED;
         }
-        for (auto& child : scope.children) resolve(*child);
     }
 
     // ---- layout ----
@@ -667,12 +703,15 @@ private:
             }
             n->slot = ref.encode();
         }
-        for (auto& child : scope.children) layout_and_patch(*child);
     }
 
     Module& module_;
     const SymbolTable& symbols_;
     Scope* current_ = nullptr;
+    std::vector<std::unique_ptr<Scope>> scopes_; // every scope but the module's, in order
+    std::uint64_t analysis_bytes_ = 0;
+    std::uint64_t memory_used_ = 0;
+    std::uint64_t memory_limit_ = UINT64_MAX;
     std::string error_;
     int in_iterable_ = 0;
 };

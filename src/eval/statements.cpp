@@ -96,7 +96,7 @@ Result<void> eval_async_for(Frame& f, const For* loop) {
     Value iterable = QV_TRY(eval_expr(f, loop->iter));
     AsyncSteps steps = QV_TRY(AsyncSteps::start(iterable));
     Value item;
-    while (QV_TRY(steps.next(item))) {
+    while (QV_TRY(steps.next(f, item))) {
         QV_TRY(assign_target(f, loop->target, std::move(item)));
         if (!QV_TRY(run_pass(f, loop->body))) return {};
     }
@@ -358,6 +358,17 @@ bool is_compound(StmtKind k) {
 
 } // namespace
 
+namespace {
+
+// Lines of library code mean nothing to the script: what fails there is stamped with the line
+// of the script's statement that called into it.
+EvalError stamp_script_line(const Frame& f, EvalError e, std::uint32_t line) {
+    if (f.globals) return e;
+    return stamp_line(std::move(e), line);
+}
+
+} // namespace
+
 Result<void> eval_stmt(Frame& f, const Stmt* s) {
     state::InterpreterState& st = *f.state;
     QV_TRY(st.increment_ops());
@@ -367,7 +378,7 @@ Result<void> eval_stmt(Frame& f, const Stmt* s) {
         auto r = run_stmt(f, s);
         // return, break and continue carry no line.
         if (!r && !r.error().is_flow()) [[unlikely]]
-            return fail(stamp_line(std::move(r).error(), s->pos.lineno));
+            return fail(stamp_script_line(f, std::move(r).error(), s->pos.lineno));
         return r;
     }
     if (st.nesting_depth >= st.limits.max_recursion_depth) return fail(st.recursion_error());
@@ -375,7 +386,8 @@ Result<void> eval_stmt(Frame& f, const Stmt* s) {
     ++st.nesting_depth;
     auto r = check ? grow_stack([&] { return run_stmt(f, s); }) : run_stmt(f, s);
     if (st.nesting_depth > 0) --st.nesting_depth;
-    if (!r && !r.error().is_flow()) return fail(stamp_line(std::move(r).error(), s->pos.lineno));
+    if (!r && !r.error().is_flow())
+        return fail(stamp_script_line(f, std::move(r).error(), s->pos.lineno));
     return r;
 }
 

@@ -39,17 +39,18 @@ const Protocol ASYNC = {SYM___aenter__, SYM___aexit__,
                         "'{}' object does not support the asynchronous context manager protocol "
                         "(missed __aexit__ method)"};
 
-Result<Value> call_protocol(const Value& manager, Symbol name, std::span<const Value> args,
-                            bool async) {
+Result<Value> call_protocol(Frame& f, const Value& manager, Symbol name,
+                            std::span<const Value> args, bool async) {
     Value r = QV_TRY(call_context_method(manager, name, args));
     if (!async) return r;
-    return functions::await_value(r);
+    return functions::await_value(f, r);
 }
 
 // Runs the exit method of `manager` for the block's outcome `r`, and gives what leaves: the
 // outcome unchanged, success when the exit suppressed an exception, or the exit's own failure
 // (chained to the pending exception).
-Result<void> exit_manager(const Value& manager, const Protocol& p, bool async, Result<void> r) {
+Result<void> exit_manager(Frame& f, const Value& manager, const Protocol& p, bool async,
+                          Result<void> r) {
     const EvalError* failure = r ? nullptr : &r.error();
     // A generator body unwinding runs none of its code, exit methods included.
     if (failure && functions::is_generator_unwind(*failure)) return r;
@@ -59,7 +60,7 @@ Result<void> exit_manager(const Value& manager, const Protocol& p, bool async, R
     state::InterpreterState& s = state::current();
     // While the exit method runs, the pending exception is the one being handled.
     if (pending) s.active_exceptions.push_back(args[1]);
-    auto out = call_protocol(manager, p.exit, args, async);
+    auto out = call_protocol(f, manager, p.exit, args, async);
     if (pending) s.active_exceptions.pop_back();
     if (!out) {
         EvalError e = std::move(out).error();
@@ -82,11 +83,11 @@ Result<void> enter_from(Frame& f, const ast::With* w, const Protocol& p, bool as
         return value::raise_error(Exc::TypeError, fill(p.missing, type));
     if (!has_special_method(manager, p.exit))
         return value::raise_error(Exc::TypeError, fill(p.missing_exit, type));
-    Value entered = QV_TRY(call_protocol(manager, p.enter, {}, async));
+    Value entered = QV_TRY(call_protocol(f, manager, p.enter, {}, async));
     Result<void> r;
     if (item->optional_vars) r = assign_target(f, item->optional_vars, std::move(entered));
     if (r) r = grow_stack([&] { return enter_from(f, w, p, async, index + 1); });
-    return exit_manager(manager, p, async, std::move(r));
+    return exit_manager(f, manager, p, async, std::move(r));
 }
 
 } // namespace

@@ -90,11 +90,18 @@ Result<Value> int_from_mpz(mpz_t z) {
     return Value::adopt(Kind::BigInt, o);
 }
 
+std::string int_bits_refusal(std::uint64_t max_bits) {
+    return fill("int exceeds max_int_bits limit ({} bits)", max_bits);
+}
+
+Result<void> check_int_bits(std::uint64_t bits, std::uint64_t max_bits) {
+    if (bits > max_bits)
+        return std::unexpected(raise_new(Exc::OverflowError, int_bits_refusal(max_bits)));
+    return {};
+}
+
 Result<Value> int_from_mpz_limited(mpz_t z, std::uint64_t max_bits) {
-    if (mpz_sgn(z) != 0 && mpz_sizeinbase(z, 2) > max_bits) {
-        return std::unexpected(raise_new(
-            Exc::OverflowError, fill("int exceeds max_int_bits limit ({} bits)", max_bits)));
-    }
+    if (mpz_sgn(z) != 0) QV_TRY(check_int_bits(mpz_sizeinbase(z, 2), max_bits));
     return int_from_mpz(z);
 }
 

@@ -33,6 +33,9 @@ Result<Value> int_from_mpz(mpz_t z);
 // As int_from_mpz, first refusing a magnitude of more than `max_bits` bits with OverflowError
 // "int exceeds max_int_bits limit ({} bits)".
 Result<Value> int_from_mpz_limited(mpz_t z, std::uint64_t max_bits);
+// The same refusal for a magnitude of `bits` bits, before it is built.
+Result<void> check_int_bits(std::uint64_t bits, std::uint64_t max_bits);
+std::string int_bits_refusal(std::uint64_t max_bits);
 // Bool, Int and BigInt (and members of integer enums) as an mpz; false for other values.
 bool value_to_mpz(const Value& v, mpz_t out);
 

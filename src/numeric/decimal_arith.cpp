@@ -1,5 +1,6 @@
 #include "numeric/decimal_arith.hpp"
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -100,6 +101,16 @@ Result<void> room_for_digits(std::uint64_t digits) {
         if (h->accounted() + bytes > h->limit())
             return std::unexpected(value::memory_limit_error(h->accounted() + bytes, h->limit()));
     }
+    return {};
+}
+
+Result<void> digit_work(std::int64_t digits, bool linear) {
+    if (digits < 1000) return {};
+    const auto n = static_cast<std::uint64_t>(digits);
+    // Products and quotients of GMP grow as n log n; about 128 digit-steps make one operation.
+    const std::uint64_t ops = linear ? n / 512 : n * std::bit_width(n) / 128;
+    if (const value::Heap* h = value::current_heap(); h && h->charge_operations)
+        return h->charge_operations(ops);
     return {};
 }
 
@@ -407,6 +418,8 @@ Result<void> multiply(const Dec& a, const Dec& b, const DecimalContext& c, Dec& 
         return {};
     }
     QV_TRY(room_for_digits(mpz_sizeinbase(a.coef.z, 10) + mpz_sizeinbase(b.coef.z, 10)));
+    QV_TRY(digit_work(static_cast<std::int64_t>(
+        std::max(mpz_sizeinbase(a.coef.z, 10), mpz_sizeinbase(b.coef.z, 10)))));
     out.special = Special::Finite;
     mpz_mul(out.coef.z, a.coef.z, b.coef.z);
     out.exp = a.exp + b.exp;
@@ -429,6 +442,7 @@ Result<bool> divide_digits(const Dec& a, const Dec& b, std::int64_t digits, std:
     const std::int64_t nb = digit_count(b.coef.z);
     std::int64_t shift = digits + 1 + nb - na;
     if (shift < 0) shift = 0;
+    QV_TRY(digit_work(na + shift));
     Mpz num, rem;
     mpz_set(num.z, a.coef.z);
     QV_TRY(scale_up(num.z, shift));
@@ -1101,6 +1115,7 @@ Result<Value> decimal_sqrt(const Value& xv, const DecimalContext& context) {
     const std::int64_t nd = digit_count(n.z);
     std::int64_t k = ctx.prec + 1 - nd / 2;
     if (k < 0) k = 0;
+    QV_TRY(digit_work(nd + 2 * k));
     QV_TRY(scale_up(n.z, 2 * k));
     Dec out;
     Mpz rem;

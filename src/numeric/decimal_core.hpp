@@ -48,6 +48,10 @@ Result<void> settle(const DecimalContext& c);
 // Refuses a coefficient of `digits` decimal digits before it is built when it would pass the
 // memory limit.
 Result<void> room_for_digits(std::uint64_t digits);
+// Charges the run for one operation on numbers of `digits` digits: a product, quotient or root,
+// or with `linear` an addition or a division by a small number. Long precisions thus meet the
+// operation and time limits before and between their steps; below 1000 digits it is free.
+Result<void> digit_work(std::int64_t digits, bool linear = false);
 // Exact decimal digits of |z| (1 for zero).
 std::int64_t digit_count(const mpz_t z);
 // z × 10^k (k > 0), refused on the memory limit first.

@@ -65,24 +65,26 @@ void to_fixed(const Dec& d, std::int64_t w, mpz_t out) {
 }
 
 // atanh(1/q) at scale w: the sum of 1 / ((2k + 1) q^(2k+1)); error below one ulp per term.
-void atanh_inverse(unsigned long q, std::int64_t w, mpz_t out) {
+Result<void> atanh_inverse(unsigned long q, std::int64_t w, mpz_t out) {
     Mpz term, part;
     pow10(term.z, w);
     mpz_tdiv_q_ui(term.z, term.z, q);
     mpz_set_ui(out, 0);
     for (unsigned long k = 0; mpz_sgn(term.z) != 0; ++k) {
+        QV_TRY(digit_work(w, true));
         mpz_tdiv_q_ui(part.z, term.z, 2 * k + 1);
         mpz_add(out, out, part.z);
         mpz_tdiv_q_ui(term.z, term.z, q * q);
     }
+    return {};
 }
 
 // ln 2 = 2 atanh(1/3) and ln 10 = 3 ln 2 + 2 atanh(1/9), to within one ulp at scale w.
-void ln2_ln10(std::int64_t w, mpz_t ln2, mpz_t ln10) {
+Result<void> ln2_ln10(std::int64_t w, mpz_t ln2, mpz_t ln10) {
     const std::int64_t g = 6;
     Mpz a, b, p;
-    atanh_inverse(3, w + g, a.z);
-    atanh_inverse(9, w + g, b.z);
+    QV_TRY(atanh_inverse(3, w + g, a.z));
+    QV_TRY(atanh_inverse(9, w + g, b.z));
     pow10(p.z, g);
     mpz_mul_2exp(a.z, a.z, 1);
     mpz_mul_2exp(b.z, b.z, 1);
@@ -90,11 +92,12 @@ void ln2_ln10(std::int64_t w, mpz_t ln2, mpz_t ln10) {
     mpz_add(ln10, ln10, b.z);
     mpz_tdiv_q(ln10, ln10, p.z);
     mpz_tdiv_q(ln2, a.z, p.z);
+    return {};
 }
 
 // ln x of a positive finite x to within two ulps at scale w: x = m × 10^adj with m in [1, 10),
 // m halved into [0.75, 1.5), then ln m = 2 atanh((m - 1) / (m + 1)).
-void ln_fixed(const Dec& x, std::int64_t w, mpz_t out) {
+Result<void> ln_fixed(const Dec& x, std::int64_t w, mpz_t out) {
     const std::int64_t adj = adjusted(x);
     const std::uint64_t mag = adj < 0 ? 0 - static_cast<std::uint64_t>(adj) : adj;
     const unsigned long roots = reductions(w);
@@ -120,6 +123,7 @@ void ln_fixed(const Dec& x, std::int64_t w, mpz_t out) {
     }
     // ln m = 2^roots ln(m^(1/2^roots)), the root close to 1.
     for (unsigned long i = 0; i < roots; ++i) {
+        QV_TRY(digit_work(2 * s));
         mpz_mul(n.z, n.z, one.z);
         mpz_sqrt(n.z, n.z);
     }
@@ -132,13 +136,14 @@ void ln_fixed(const Dec& x, std::int64_t w, mpz_t out) {
     mpz_tdiv_q(z2.z, z2.z, one.z);
     mpz_set(term.z, z.z);
     for (unsigned long k = 0; mpz_sgn(term.z) != 0; ++k) {
+        QV_TRY(digit_work(s));
         mpz_tdiv_q_ui(part.z, term.z, 2 * k + 1);
         mpz_add(sum.z, sum.z, part.z);
         mpz_mul(term.z, term.z, z2.z);
         mpz_tdiv_q(term.z, term.z, one.z);
     }
     mpz_mul_2exp(sum.z, sum.z, 1 + roots);
-    ln2_ln10(s, ln2.z, ln10.z);
+    QV_TRY(ln2_ln10(s, ln2.z, ln10.z));
     mpz_addmul_ui(sum.z, ln2.z, halvings);
     if (adj >= 0)
         mpz_addmul_ui(sum.z, ln10.z, static_cast<unsigned long>(adj));
@@ -147,18 +152,19 @@ void ln_fixed(const Dec& x, std::int64_t w, mpz_t out) {
     Mpz p;
     pow10(p.z, g);
     mpz_tdiv_q(out, sum.z, p.z);
+    return {};
 }
 
 // e^t for t at scale w (|t| below 10^8): t = k ln 10 + r with r in [0, ln 10), e^r by its
 // series. `m` gets e^r at scale w to within two ulps, so e^t = m × 10^(k - w).
-void exp_fixed(const mpz_t t, std::int64_t w, mpz_t m, std::int64_t& k) {
+Result<void> exp_fixed(const mpz_t t, std::int64_t w, mpz_t m, std::int64_t& k) {
     // Guard digits: k ln 10 loses up to |k| < 10^8 ulps, the series a few ulps per term.
     const unsigned long halvings = reductions(w);
     const std::int64_t g =
         16 + digits_of(static_cast<std::uint64_t>(w)) + reduction_guard(halvings);
     const std::int64_t s = w + g;
     Mpz ln2, ln10, r, p, q;
-    ln2_ln10(s, ln2.z, ln10.z);
+    QV_TRY(ln2_ln10(s, ln2.z, ln10.z));
     pow10(p.z, g);
     mpz_mul(r.z, t, p.z);
     mpz_fdiv_q(q.z, r.z, ln10.z);
@@ -166,7 +172,7 @@ void exp_fixed(const mpz_t t, std::int64_t w, mpz_t m, std::int64_t& k) {
         // Far past every exponent limit: only the sign of k matters.
         k = mpz_sgn(q.z) * (std::int64_t{1} << 62);
         mpz_set_ui(m, 1);
-        return;
+        return {};
     }
     k = mpz_get_si(q.z);
     mpz_submul(r.z, q.z, ln10.z);
@@ -177,16 +183,19 @@ void exp_fixed(const mpz_t t, std::int64_t w, mpz_t m, std::int64_t& k) {
     mpz_set(term.z, one.z);
     mpz_set(sum.z, one.z);
     for (unsigned long n = 1; mpz_sgn(term.z) != 0; ++n) {
+        QV_TRY(digit_work(s));
         mpz_mul(term.z, term.z, r.z);
         mpz_tdiv_q(term.z, term.z, one.z);
         mpz_tdiv_q_ui(term.z, term.z, n);
         mpz_add(sum.z, sum.z, term.z);
     }
     for (unsigned long i = 0; i < halvings; ++i) {
+        QV_TRY(digit_work(s));
         mpz_mul(sum.z, sum.z, sum.z);
         mpz_tdiv_q(sum.z, sum.z, one.z);
     }
     mpz_tdiv_q(m, sum.z, p.z);
+    return {};
 }
 
 // Rounds a value known to lie strictly between (n - e) and (n + e) × 10^exp (magnitudes, sign
@@ -238,7 +247,7 @@ Result<bool> exp_round(const mpz_t t, std::int64_t w, unsigned long t_err, const
                        bool last, Dec& out) {
     Mpz m;
     std::int64_t k;
-    exp_fixed(t, w, m.z, k);
+    QV_TRY(exp_fixed(t, w, m.z, k));
     if (k > c.emax + 1) {
         QV_TRY(overflow(c, out, false));
         return true;
@@ -359,7 +368,7 @@ Result<void> ln(const Dec& x, const DecimalContext& c0, Dec& out) {
     for (int i = 0;; ++i, w *= 2) {
         QV_TRY(room_for_digits(static_cast<std::uint64_t>(3 * w + 40)));
         Mpz n;
-        ln_fixed(x, w, n.z);
+        QV_TRY(ln_fixed(x, w, n.z));
         const bool neg = mpz_sgn(n.z) < 0;
         mpz_abs(n.z, n.z);
         if (QV_TRY(round_between(n.z, 2, -w, neg, c, i == MAX_REFINEMENTS, out))) return {};
@@ -388,8 +397,8 @@ Result<void> log10(const Dec& x, const DecimalContext& c0, Dec& out) {
     for (int i = 0;; ++i, w *= 2) {
         QV_TRY(room_for_digits(static_cast<std::uint64_t>(3 * w + 40)));
         Mpz n, ln2, ln10;
-        ln_fixed(x, w + 2, n.z);
-        ln2_ln10(w + 2, ln2.z, ln10.z);
+        QV_TRY(ln_fixed(x, w + 2, n.z));
+        QV_TRY(ln2_ln10(w + 2, ln2.z, ln10.z));
         Mpz one;
         pow10(one.z, w + 2);
         mpz_mul(n.z, n.z, one.z);
@@ -428,7 +437,7 @@ Result<void> power_fractional(const Dec& x, const Dec& y, const DecimalContext& 
         const std::int64_t s = w + yi + 3 + digits_of(xmag + 1);
         QV_TRY(room_for_digits(static_cast<std::uint64_t>(3 * s + 40)));
         Mpz lx, yf, t, p;
-        ln_fixed(x, s, lx.z);
+        QV_TRY(ln_fixed(x, s, lx.z));
         to_fixed(y, s, yf.z);
         mpz_mul(t.z, lx.z, yf.z);
         pow10(p.z, 2 * s - w);

@@ -24,6 +24,13 @@ void append_padded(std::string& out, std::int64_t n, int width) {
     out += digits;
 }
 
+// The whole days of a duration (rounded down) and the microseconds left (0 to a day).
+std::pair<std::int64_t, std::int64_t> days_and_rest(Micros us) {
+    Micros days = us / US_PER_DAY;
+    if (us % US_PER_DAY < 0) --days;
+    return {static_cast<std::int64_t>(days), static_cast<std::int64_t>(us - days * US_PER_DAY)};
+}
+
 } // namespace
 
 std::unexpected<EvalError> aware_time_refused() {
@@ -90,10 +97,9 @@ IsoWeekDate iso_calendar(CivilDate d) {
     return {year, static_cast<int>(offset / 7 + 1), static_cast<int>(offset % 7 + 1)};
 }
 
-std::int64_t hash_timedelta(std::int64_t us) {
+std::int64_t hash_timedelta(Micros us) {
     // CPython hashes the (days, seconds, microseconds) tuple.
-    const std::int64_t days = floor_div(us, US_PER_DAY);
-    const std::int64_t rest = us - days * US_PER_DAY;
+    const auto [days, rest] = days_and_rest(us);
     pyhash::TupleHasher h;
     h.add(pyhash::hash_int(days));
     h.add(pyhash::hash_int(rest / US_PER_SECOND));
@@ -164,9 +170,8 @@ void write_date(std::string& out, CivilDate d) {
     append_padded(out, d.day, 2);
 }
 
-void write_timedelta(std::string& out, std::int64_t us) {
-    const std::int64_t days = floor_div(us, US_PER_DAY);
-    const std::int64_t rest = us - days * US_PER_DAY;
+void write_timedelta(std::string& out, Micros us) {
+    const auto [days, rest] = days_and_rest(us);
     if (days != 0) {
         out += fill("{} day{}, ", days, days == 1 || days == -1 ? "" : "s");
     }
@@ -182,9 +187,8 @@ void write_timedelta(std::string& out, std::int64_t us) {
     }
 }
 
-std::string timedelta_repr(std::int64_t us) {
-    const std::int64_t days = floor_div(us, US_PER_DAY);
-    const std::int64_t rest = us - days * US_PER_DAY;
+std::string timedelta_repr(Micros us) {
+    const auto [days, rest] = days_and_rest(us);
     std::string parts;
     auto add = [&](const char* name, std::int64_t n) {
         if (n == 0) return;

@@ -3,7 +3,7 @@
 //   Time:      microseconds since midnight
 //   DateTime:  date bits << 37 | microseconds since midnight; aux16 bit 0 marks an aware value,
 //              whose UTC offset in seconds is in aux32
-//   TimeDelta: microseconds (signed)
+//   TimeDelta: microseconds (signed, 96 bits: the low 64 in the payload, the high 32 in aux32)
 //   TimeZone:  the UTC offset in microseconds (signed)
 #pragma once
 
@@ -67,11 +67,17 @@ inline std::int32_t datetime_offset(const Value& v) {
     return static_cast<std::int32_t>(v.aux32());
 }
 
-inline Value make_timedelta(std::int64_t us) {
-    return Value::inline_value(Kind::TimeDelta, static_cast<std::uint64_t>(us));
+// Microseconds of a timedelta: up to 999999999 days pass 64 bits.
+using Micros = __int128;
+
+inline Value make_timedelta(Micros us) {
+    return Value::inline_value(Kind::TimeDelta, static_cast<std::uint64_t>(us), 0,
+                               static_cast<std::uint32_t>(static_cast<std::uint64_t>(us >> 64)));
 }
-inline std::int64_t timedelta_us(const Value& v) {
-    return v.int_value();
+inline Micros timedelta_us(const Value& v) {
+    const auto high = static_cast<std::int32_t>(v.aux32());
+    return static_cast<Micros>(high) * (static_cast<Micros>(1) << 64) +
+           static_cast<Micros>(v.bits());
 }
 
 inline Value make_timezone(std::int64_t offset_us) {
@@ -102,14 +108,14 @@ struct IsoWeekDate {
 IsoWeekDate iso_calendar(CivilDate d);
 
 // hash() as CPython's datetime module computes it.
-std::int64_t hash_timedelta(std::int64_t us);
+std::int64_t hash_timedelta(Micros us);
 std::int64_t hash_date(CivilDate d);
 std::int64_t hash_time(std::int64_t us_of_day);
 std::int64_t hash_datetime(const Value& v);
 
 // Text forms.
-void write_timedelta(std::string& out, std::int64_t us);
-std::string timedelta_repr(std::int64_t us);
+void write_timedelta(std::string& out, Micros us);
+std::string timedelta_repr(Micros us);
 // "+HH:MM", with ":SS" and ".ffffff" when the offset has them.
 void write_tz_offset(std::string& out, std::int64_t offset_us, bool with_colon = true);
 std::string timezone_repr(std::int64_t offset_us);

@@ -189,6 +189,11 @@ public:
         return 0;
     }
 
+    // One resize before `count` keys come in from a dict (set_update_internal).
+    void reserve_for(std::size_t count) {
+        if ((fill_ + count) * 5 >= mask() * 3) resize((used_ + count) * 2);
+    }
+
     // After discarding the elements of another collection (difference_update): more than a
     // quarter of dummies are cleared away by a rebuild.
     void discard_finished() {

@@ -13,6 +13,7 @@
 
 #include "objects/attr_map.hpp"
 #include "objects/error.hpp"
+#include "objects/exception_kind.hpp"
 #include "objects/value.hpp"
 #include "runtime/symbol.hpp"
 
@@ -118,6 +119,9 @@ struct ClassObject : Object {
     // The builtin type the class derives from ("Exception", "int", "dict", ...); empty when
     // none.
     std::string builtin_base;
+    // The builtin exception classes along the MRO when the bases join more than one line of
+    // them (class E(ValueError, KeyError)); empty when they are `builtin_base` and its own.
+    std::vector<Exc> exception_mro;
     // The abstract base classes of collections.abc and typing named among the bases.
     std::vector<std::string> abc_bases;
     // The builtin type (list, int, collections.deque, ...) whose values its instances extend,
@@ -295,12 +299,17 @@ struct SliceObject : Object {
     SliceObject() : Object(ObjType::Slice) {}
 };
 
-// `Coroutine`: the result of calling an async function, not yet awaited.
+// `Coroutine`: the result of calling an async function. Its body is a generator whose yields
+// (at awaits of futures) suspend whoever drives it with send.
 struct CoroutineObject : Object {
     Value function;
+    // The Generator running the body, its arguments bound; None for a coroutine read from a
+    // snapshot, whose body is made from `args` and `kwargs` when it is first driven.
+    Value body;
+    // The call's arguments, which a snapshot of a coroutine not yet started writes.
     std::vector<Value> args;
     std::vector<std::pair<Value, Value>> kwargs; // (name str, value) in order
-    bool awaited = false;
+    bool awaited = false;                        // awaited or closed: nothing may drive it again
     CoroutineObject() : Object(ObjType::Coroutine) {}
 };
 

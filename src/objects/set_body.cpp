@@ -1,5 +1,8 @@
 #include "objects/set_body.hpp"
 
+#include <vector>
+
+#include "objects/dict_body.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
 #include "runtime/memory.hpp"
@@ -51,6 +54,37 @@ Result<Value> make_set_from(Kind kind, std::span<const Value> items) {
     SetBody& s = *set_body(out);
     for (const Value& item : items) QV_TRY(set_add(s, item));
     return out;
+}
+
+Result<Value> make_constant_display(std::span<const Value> items) {
+    std::vector<std::pair<Value, std::int64_t>> hashed;
+    hashed.reserve(items.size());
+    for (const Value& item : items) hashed.emplace_back(item, QV_TRY(hash_value(item)));
+    Value out = QV_TRY(make_set(Kind::Set));
+    SetBody& s = *set_body(out);
+    std::optional<EvalError> failure;
+    QV_TRY(check(pyset::constant_display(std::move(hashed), s.table, SetEq{&failure}), failure));
+    QV_TRY(set_recharge(s));
+    return out;
+}
+
+Result<bool> set_update_from(SetBody& s, const Value& other) {
+    std::optional<EvalError> failure;
+    if (other.is(Kind::Set) || other.is(Kind::Frozenset)) {
+        QV_TRY(check(s.table.merge_from(set_body(other)->table, SetEq{&failure}), failure));
+        QV_TRY(set_recharge(s));
+        return true;
+    }
+    if (!other.is(Kind::Dict)) return false;
+    // The keys are taken first: a comparison may change the dict.
+    std::vector<std::pair<Value, std::int64_t>> keys;
+    const DictBody& d = *dict_body(other);
+    std::size_t pos = 0;
+    const DictEntry* e;
+    while (dict_next(d, pos, e)) keys.emplace_back(e->key, e->hash);
+    s.table.reserve_for(keys.size());
+    for (auto& [key, hash] : keys) QV_TRY(set_add_hashed(s, std::move(key), hash));
+    return true;
 }
 
 Result<bool> set_add_hashed(SetBody& s, Value item, std::int64_t hash) {

@@ -27,6 +27,10 @@ Result<Value> make_set(Kind kind = Kind::Set);
 // A set of the items inserted in order, as set(items) builds it.
 Result<Value> make_set_from(Kind kind, std::span<const Value> items);
 
+// The set a display of three or more constants builds: CPython's compiler folds them into a
+// frozenset, rebuilds it when merging constants, and the display updates an empty set from it.
+Result<Value> make_constant_display(std::span<const Value> items);
+
 // Key comparison for the table: identity first, then Python equality. A failed comparison
 // keeps its error here and the table operation answers -1.
 struct SetEq {
@@ -39,6 +43,10 @@ struct SetEq {
 Result<bool> set_add(SetBody& s, Value item);
 Result<bool> set_add_hashed(SetBody& s, Value item, std::int64_t hash);
 Result<bool> set_contains(SetBody& s, const Value& item);
+// update() from a set (merged with its layout) or an exact dict (its keys with their stored
+// hashes, after one resize for them all), as CPython does; false for any other iterable, which
+// the caller walks.
+Result<bool> set_update_from(SetBody& s, const Value& other);
 // True when an equal element was removed.
 Result<bool> set_discard(SetBody& s, const Value& item);
 // An element removed at CPython's pop finger; none when empty.

@@ -72,7 +72,8 @@ int compare_i64_double(std::int64_t i, double d) {
     return frac > 0 ? -1 : frac < 0 ? 1 : 0;
 }
 
-// A finite real as an exact rational; false for NaN and infinities (`infinity` gets their sign).
+// A finite int, float or Fraction as an exact rational; false for NaN and infinities (`infinity`
+// gets their sign).
 bool to_rational(const Value& v, mpq_t out, int& infinity) {
     infinity = 0;
     switch (v.kind()) {
@@ -90,27 +91,6 @@ bool to_rational(const Value& v, mpq_t out, int& infinity) {
         const auto* f = v.as<FractionObject>();
         value_to_mpz(f->numerator, mpq_numref(out));
         value_to_mpz(f->denominator, mpq_denref(out));
-        mpq_canonicalize(out);
-        return true;
-    }
-    case Kind::Decimal: {
-        const auto* d = v.as<DecimalObject>();
-        if (d->decimal_kind == DecimalKind::PosInf) infinity = 1;
-        if (d->decimal_kind == DecimalKind::NegInf) infinity = -1;
-        if (d->decimal_kind == DecimalKind::PosInf || d->decimal_kind == DecimalKind::NegInf ||
-            d->decimal_kind == DecimalKind::Nan)
-            return false;
-        Mpz c;
-        value_to_mpz(d->coefficient, c.z);
-        Mpz power;
-        mpz_ui_pow_ui(power.z, 10, static_cast<unsigned long>(d->scale < 0 ? -d->scale : d->scale));
-        if (d->scale >= 0) {
-            mpz_set(mpq_numref(out), c.z);
-            mpz_set(mpq_denref(out), power.z);
-        } else {
-            mpz_mul(mpq_numref(out), c.z, power.z);
-            mpz_set_ui(mpq_denref(out), 1);
-        }
         mpq_canonicalize(out);
         return true;
     }
@@ -458,6 +438,8 @@ std::optional<int> compare_numbers(const Value& a0, const Value& b0) {
         if (!c) return c;
         return -*c;
     }
+    // Decimals compare by their adjusted exponents first, never building 10^exponent.
+    if (a.is(Kind::Decimal) || b.is(Kind::Decimal)) return decimal::decimal_compare(a, b);
     return compare_rational(a, b);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "parser/arena.hpp"
@@ -543,6 +544,8 @@ struct Continue : StmtOf<StmtKind::Continue> {};
 struct Tree {
     Arena arena;
     Span<Stmt*> body;
+    // The text the tree was parsed from, when kept: definitions cut their source out of it.
+    std::string source;
 };
 
 } // namespace quorvane::ast

@@ -103,6 +103,7 @@ void traverse(Object* o, Child&& child) {
     case ObjType::Coroutine: {
         auto* c = static_cast<CoroutineObject*>(o);
         visit(c->function);
+        visit(c->body);
         for (const Value& v : c->args) visit(v);
         visit_pairs(c->kwargs, visit);
         return;
@@ -317,6 +318,7 @@ void clear(Object* o, std::vector<Value>& out) {
     case ObjType::Coroutine: {
         auto* c = static_cast<CoroutineObject*>(o);
         take(c->function);
+        take(c->body);
         take_all(c->args);
         take_pairs(c->kwargs);
         return;

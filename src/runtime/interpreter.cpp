@@ -7,6 +7,7 @@
 #include "objects/exception_value.hpp"
 #include "parser/bracket_depth.hpp"
 #include "parser/front_end.hpp"
+#include "runtime/snapshot.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
 #include "security/validator.hpp"
@@ -19,7 +20,8 @@ using error::ErrorKind;
 using error::InterpreterError;
 
 Interpreter::Interpreter(const Limits& limits, const tools::Tools* tools)
-    : state_(std::make_unique<state::InterpreterState>(limits)), tools_(tools) {
+    : state_(std::make_unique<state::InterpreterState>(limits, eval::functions::builtin_symbols())),
+      tools_(tools) {
     eval::functions::install_builtin_names(*state_);
 }
 
@@ -83,54 +85,64 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
         response.error = std::move(error);
         return std::move(response);
     };
+    // A failed allocation anywhere in the run (parse, analysis, evaluation) ends it with the
+    // memory-limit error; the state stays usable.
+    std::optional<InterpreterError> error;
+    try {
+        error = run_source(source, inputs, run);
+    } catch (const std::bad_alloc&) {
+        error = InterpreterError::with_message(ErrorKind::LimitExceeded, "out of memory");
+    }
+    return finish(std::move(error));
+}
+
+std::optional<InterpreterError>
+Interpreter::run_source(std::string_view source, InputVariables& inputs, tools::ToolRun& run) {
+    state::InterpreterState& s = *state_;
     for (auto& [name, value] : inputs) {
         if (!security::is_name_allowed(name))
-            return finish(InterpreterError::with_message(
+            return InterpreterError::with_message(
                 ErrorKind::SecurityError,
-                security::name_refusal(security::NameContext::Assignment, name)));
+                security::name_refusal(security::NameContext::Assignment, name));
         auto bound = s.set_variable(s.symbols.intern(name), std::move(value));
-        if (!bound) return finish(outcome(std::move(bound).error()));
+        if (!bound) return outcome(std::move(bound).error());
     }
     if (source.size() > MAX_SOURCE_BYTES)
-        return finish(InterpreterError::with_message(
-            ErrorKind::SyntaxError, fill("source exceeds the {}-byte limit", MAX_SOURCE_BYTES)));
+        return InterpreterError::with_message(
+            ErrorKind::SyntaxError, fill("source exceeds the {}-byte limit", MAX_SOURCE_BYTES));
     if (bracket_depth_exceeds(source, s.limits.max_recursion_depth))
-        return finish(InterpreterError::with_message(ErrorKind::SyntaxError,
-                                                     "expression nesting is too deep"));
+        return InterpreterError::with_message(ErrorKind::SyntaxError,
+                                              "expression nesting is too deep");
     auto module = std::make_shared<eval::Module>();
     {
         auto parsed = grow_stack([&] { return parser::parse(source, s.symbols); });
-        if (!parsed) return finish(std::move(parsed).error());
+        if (!parsed) return std::move(parsed).error();
         module->tree = std::move(*parsed);
+        module->tree->source = source;
         auto analysed = grow_stack([&] { return eval::analyse_scopes(*module, s.symbols); });
-        if (!analysed) return finish(std::move(analysed).error());
+        if (!analysed) return std::move(analysed).error();
     }
     const std::shared_ptr<const ast::Tree> tree(module, module->tree.get());
     eval::Frame frame;
     frame.state = &s;
     frame.tree = &tree;
     std::optional<InterpreterError> error;
-    try {
-        for (const ast::Stmt* stmt : tree->body) {
-            auto r = eval::eval_stmt(frame, stmt);
-            if (!r) {
-                error = outcome(std::move(r).error());
-                break;
-            }
+    for (const ast::Stmt* stmt : tree->body) {
+        auto r = eval::eval_stmt(frame, stmt);
+        if (!r) {
+            error = outcome(std::move(r).error());
+            break;
         }
-        // Generators dropped on the way out are closed, as CPython closes them, unless the run
-        // was stopped by a limit or cancelled: then none of their code runs.
-        if (!error)
-            eval::functions::close_suspended_generators(s);
-        else if (error->kind == ErrorKind::LimitExceeded ||
-                 (run.cancelled && run.cancelled->load()))
-            eval::functions::drop_unreachable_generators(s);
-        else
-            eval::functions::close_unreachable_generators(s);
-    } catch (const std::bad_alloc&) {
-        error = InterpreterError::with_message(ErrorKind::LimitExceeded, "out of memory");
     }
-    return finish(std::move(error));
+    // Generators dropped on the way out are closed, as CPython closes them, unless the run was
+    // stopped by a limit or cancelled: then none of their code runs.
+    if (!error)
+        eval::functions::close_suspended_generators(s);
+    else if (error->kind == ErrorKind::LimitExceeded || (run.cancelled && run.cancelled->load()))
+        eval::functions::drop_unreachable_generators(s);
+    else
+        eval::functions::close_unreachable_generators(s);
+    return error;
 }
 
 std::optional<Value> Interpreter::get_variable(std::string_view name) {
@@ -148,6 +160,23 @@ std::vector<std::string> Interpreter::state_keys() {
         if (name.empty() || name[0] != '_') out.emplace_back(name);
     }
     return out;
+}
+
+std::expected<std::string, InterpreterError> Interpreter::export_state() {
+    auto blob = snapshot::export_state(*state_);
+    if (!blob) return std::unexpected(outcome(std::move(blob).error()));
+    return std::move(*blob);
+}
+
+std::expected<void, InterpreterError> Interpreter::import_state(std::string_view blob) {
+    try {
+        auto done = snapshot::import_state(*state_, blob);
+        if (!done) return std::unexpected(outcome(std::move(done).error()));
+    } catch (const std::bad_alloc&) {
+        return std::unexpected(
+            InterpreterError::with_message(ErrorKind::LimitExceeded, "out of memory"));
+    }
+    return {};
 }
 
 std::uint64_t Interpreter::accounted_bytes() {

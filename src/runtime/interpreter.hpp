@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <expected>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,7 +20,8 @@ class InterpreterState;
 }
 namespace quorvane::tools {
 class Tools;
-}
+struct ToolRun;
+} // namespace quorvane::tools
 
 namespace quorvane::interpreter {
 
@@ -52,11 +54,19 @@ public:
     // The module variable names that do not begin with "_", in binding order.
     std::vector<std::string> state_keys();
     std::uint64_t accounted_bytes();
+    // The state snapshot: the variables and classes as a versioned blob, and their
+    // replacement by a blob's (a refused blob changes nothing).
+    std::expected<std::string, error::InterpreterError> export_state();
+    std::expected<void, error::InterpreterError> import_state(std::string_view blob);
 
     // The state, for hosts that make values for it (under a `state::StateScope`).
     state::InterpreterState& state() { return *state_; }
 
 private:
+    // Binds the inputs, parses, analyses and runs the source; the error that ended it, if any.
+    std::optional<error::InterpreterError> run_source(std::string_view source,
+                                                      InputVariables& inputs, tools::ToolRun& run);
+
     std::unique_ptr<state::InterpreterState> state_;
     const tools::Tools* tools_;
 };

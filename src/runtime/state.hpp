@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,7 +73,9 @@ private:
 
 class InterpreterState {
 public:
-    explicit InterpreterState(const Limits& limits);
+    // `symbols` is the shared table this state's own names go on top of.
+    explicit InterpreterState(const Limits& limits,
+                              const SharedSymbols& symbols = SharedSymbols::predefined());
     ~InterpreterState();
     InterpreterState(const InterpreterState&) = delete;
     InterpreterState& operator=(const InterpreterState&) = delete;
@@ -93,6 +96,10 @@ public:
             return {};
         return increment_ops_slow();
     }
+    // Big-number work of about `ns` nanoseconds, before it runs: one operation per
+    // NS_PER_OPERATION, refused when the time left cannot hold it.
+    Result<void> charge_time(std::uint64_t ns);
+    static constexpr std::uint64_t NS_PER_OPERATION = 50;
 
     // Enters a user call: the call-depth limit, then the nesting depth restarts at 0 for the
     // callee. `leave_call` takes what `enter_call` handed back.
@@ -170,8 +177,8 @@ public:
     Value decimal_context;
 
     // What a name that is no module variable reads as, by symbol id: builtins, exception
-    // classes, Ellipsis, NotImplemented (a None entry: nothing).
-    std::vector<Value> fallback_names;
+    // classes, Ellipsis, NotImplemented (a None entry: nothing). Shared by every state.
+    std::span<const Value> fallback_names;
 
     // The exceptions whose handlers are running, innermost last (bare `raise`, context).
     std::vector<Value> active_exceptions;
@@ -199,6 +206,8 @@ public:
 
 private:
     Result<void> increment_ops_slow();
+    // Marks the time limit passed and gives its error.
+    EvalError time_exceeded();
 };
 
 // The state of the run or host call in progress on this thread, installed by `StateScope`:

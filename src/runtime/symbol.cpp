@@ -1,30 +1,127 @@
 #include "runtime/symbol.hpp"
 
+#include <algorithm>
+#include <cstring>
+#include <random>
+
 namespace quorvane {
 
-SymbolTable::SymbolTable() {
+namespace {
+
+// Source text is untrusted: a seed drawn once per process keeps crafted names from all
+// landing in one probe chain. Made on first use, so tables built during static
+// initialisation hash as later ones do.
+std::uint32_t hash_seed() {
+    static const std::uint32_t seed = [] {
+        std::random_device device;
+        return static_cast<std::uint32_t>(device());
+    }();
+    return seed;
+}
+
+constexpr std::size_t CHUNK_BYTES = 2048;
+
+} // namespace
+
+std::uint32_t SymbolIndex::hash(std::string_view text) {
+    std::uint32_t h = 2166136261u ^ hash_seed();
+    for (unsigned char c : text) h = (h ^ c) * 16777619u;
+    h ^= h >> 16;
+    h *= 0x85ebca6bu;
+    h ^= h >> 13;
+    return h;
+}
+
+std::int64_t SymbolIndex::find(std::string_view text, std::uint32_t h,
+                               std::span<const std::string_view> texts) const {
+    if (slots_.empty()) return -1;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+        const Slot& s = slots_[i];
+        if (s.position_plus_one == 0) return -1;
+        if (s.hash == h && texts[s.position_plus_one - 1] == text) return s.position_plus_one - 1;
+    }
+}
+
+void SymbolIndex::insert(std::uint32_t h, std::uint32_t position) {
+    if ((count_ + 1) * 4 > slots_.size() * 3) grow();
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = h & mask;
+    while (slots_[i].position_plus_one != 0) i = (i + 1) & mask;
+    slots_[i] = Slot{h, position + 1};
+    ++count_;
+}
+
+void SymbolIndex::grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{0, 0});
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& s : old) {
+        if (s.position_plus_one == 0) continue;
+        std::size_t i = s.hash & mask;
+        while (slots_[i].position_plus_one != 0) i = (i + 1) & mask;
+        slots_[i] = s;
+    }
+}
+
+SharedSymbols::SharedSymbols(std::span<const std::string_view> extra) {
     static constexpr std::string_view PREDEFINED[] = {
 #define QV_SYMBOL(name) #name,
 #include "runtime/symbols.def"
 #undef QV_SYMBOL
     };
-    texts_.reserve(256);
-    for (std::string_view text : PREDEFINED) intern(text);
+    auto add = [&](std::string_view text) {
+        const std::uint32_t h = SymbolIndex::hash(text);
+        if (index_.find(text, h, texts_) >= 0) return;
+        auto& block = storage_.emplace_back(std::make_unique<char[]>(text.size() + 1));
+        std::memcpy(block.get(), text.data(), text.size());
+        texts_.emplace_back(block.get(), text.size());
+        index_.insert(h, static_cast<std::uint32_t>(texts_.size() - 1));
+    };
+    texts_.reserve(std::size(PREDEFINED) + extra.size());
+    for (std::string_view text : PREDEFINED) add(text);
+    for (std::string_view text : extra) add(text);
+}
+
+const SharedSymbols& SharedSymbols::predefined() {
+    static const SharedSymbols table;
+    return table;
+}
+
+std::string_view SymbolTable::store(std::string_view text) {
+    if (text.size() > chunk_left_) {
+        const std::size_t bytes = std::max(CHUNK_BYTES, text.size());
+        chunk_next_ = chunks_.emplace_back(std::make_unique<char[]>(bytes)).get();
+        chunk_left_ = bytes;
+    }
+    std::memcpy(chunk_next_, text.data(), text.size());
+    const std::string_view stored(chunk_next_, text.size());
+    chunk_next_ += text.size();
+    chunk_left_ -= text.size();
+    return stored;
 }
 
 Symbol SymbolTable::intern(std::string_view text) {
-    if (auto it = ids_.find(text); it != ids_.end()) return Symbol{it->second};
-    const std::string& stored = storage_.emplace_back(text);
-    auto id = static_cast<std::uint32_t>(texts_.size());
-    texts_.push_back(stored);
-    ids_.emplace(stored, id);
-    return Symbol{id};
+    const std::uint32_t h = SymbolIndex::hash(text);
+    if (const std::int64_t id = base_->find(text, h); id >= 0)
+        return Symbol{static_cast<std::uint32_t>(id)};
+    if (const std::int64_t i = index_.find(text, h, texts_); i >= 0)
+        return Symbol{base_size_ + static_cast<std::uint32_t>(i)};
+    texts_.push_back(store(text));
+    const auto i = static_cast<std::uint32_t>(texts_.size() - 1);
+    index_.insert(h, i);
+    return Symbol{base_size_ + i};
 }
 
 bool SymbolTable::find(std::string_view text, Symbol& out) const {
-    auto it = ids_.find(text);
-    if (it == ids_.end()) return false;
-    out = Symbol{it->second};
+    const std::uint32_t h = SymbolIndex::hash(text);
+    if (const std::int64_t id = base_->find(text, h); id >= 0) {
+        out = Symbol{static_cast<std::uint32_t>(id)};
+        return true;
+    }
+    const std::int64_t i = index_.find(text, h, texts_);
+    if (i < 0) return false;
+    out = Symbol{base_size_ + static_cast<std::uint32_t>(i)};
     return true;
 }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <vector>
 
 #include "numeric/bigint.hpp"
+#include "numeric/bigint_work.hpp"
 #include "numeric/float_text.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/cycle.hpp"
@@ -19,6 +21,7 @@
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_hooks.hpp"
+#include "objects/value_key.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "text/fill.hpp"
@@ -318,7 +321,10 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     case Kind::Ellipsis: out += "Ellipsis"; return {};
     case Kind::Bool: out += v.bool_value() ? "True" : "False"; return {};
     case Kind::Int: out += std::to_string(v.int_value()); return {};
-    case Kind::BigInt: append_bigint(out, v); return {};
+    case Kind::BigInt:
+        QV_TRY(charge_bigint_text(v));
+        append_bigint(out, v);
+        return {};
     case Kind::Float: text::append_float_repr(out, v.float_value()); return {};
     case Kind::Complex: {
         const auto* c = v.as<ComplexObject>();
@@ -478,8 +484,19 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     }
     case Kind::Module: out += fill("<module '{}'>", name_text(v)); return {};
     case Kind::Instance: {
-        const auto* inst = v.as<InstanceObject>();
-        out += fill("<{} object>", class_name(inst->cls));
+        // object.__repr__: the qualified class name, and for an address the object's id.
+        const auto* c = v.as<InstanceObject>()->cls.as<ClassObject>();
+        out += '<';
+        if (c->module != "builtins") {
+            out += c->module;
+            out += '.';
+        }
+        out += c->qualname;
+        out += " object at 0x";
+        char hex[16];
+        const auto id = identity_number(v) & INT64_MAX;
+        out.append(hex, std::to_chars(hex, hex + sizeof hex, id, 16).ptr);
+        out += '>';
         return {};
     }
     case Kind::Partial: {
@@ -697,6 +714,12 @@ bool has_user_class(const Value& v) {
 }
 
 } // namespace
+
+Result<std::string> plain_repr(const Value& v) {
+    std::string out;
+    QV_TRY(write_plain_repr(out, v));
+    return out;
+}
 
 Result<void> write_repr(std::string& out, const Value& v) {
     if (has_user_class(v)) {

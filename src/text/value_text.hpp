@@ -2,7 +2,7 @@
 // templates and strftime. It may include objects/, numeric/ and runtime/ headers, never eval/.
 //
 // The str and repr text of every value, and the type names of the kinds. Text forms follow
-// CPython's, with no addresses anywhere and user instances written without their module.
+// CPython's; no real address shows anywhere: a default repr shows the object's id instead.
 // Writing may run user __repr__/__str__ (through the evaluator's hooks), so it returns Result.
 #pragma once
 
@@ -18,6 +18,9 @@ Result<void> write_repr(std::string& out, const Value& v);
 Result<void> write_str(std::string& out, const Value& v);
 Result<std::string> repr(const Value& v);
 Result<std::string> str(const Value& v);
+// The repr of the value's builtin type, never a user __repr__: object.__repr__ for instances,
+// BaseException.__repr__ for exceptions.
+Result<std::string> plain_repr(const Value& v);
 
 // The type's name as CPython's messages show it ("int", "collections.deque", "datetime.date";
 // the class name for instances, exceptions and enum members). Valid while `v` lives.

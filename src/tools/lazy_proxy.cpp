@@ -27,6 +27,13 @@ Result<Value> outcome_of(const std::string& name, ParallelTask& task) {
 
 } // namespace
 
+bool pending_ended(const Value& proxy) {
+    const value::PendingResult& cell = *proxy.as<value::LazyProxyObject>()->pending;
+    if (cell.outcome) return true;
+    std::lock_guard lock(cell.task->mutex);
+    return cell.task->done;
+}
+
 Result<Value> resolve_pending(const ToolRun* run, const Value& proxy) {
     const auto* object = proxy.as<value::LazyProxyObject>();
     value::PendingResult& cell = *object->pending;

@@ -37,6 +37,9 @@ Result<Value> make_lazy_proxy(std::string tool_name, std::shared_ptr<ParallelTas
 // limit). A wait that times out or is cancelled leaves the result pending.
 Result<Value> resolve_pending(const ToolRun* run, const Value& proxy);
 
+// Whether the call behind a LazyProxy has ended, so that resolving it waits no more.
+bool pending_ended(const Value& proxy);
+
 } // namespace quorvane::tools
 
 namespace quorvane::value {

@@ -160,9 +160,8 @@ std::int64_t utc_us(const Value& dt) {
 }
 
 // A chronological key of a date or time value; none when the two have no common order.
-Result<std::optional<std::pair<std::int64_t, std::int64_t>>> time_keys(const Value& a,
-                                                                       const Value& b) {
-    using Keys = std::optional<std::pair<std::int64_t, std::int64_t>>;
+Result<std::optional<std::pair<__int128, __int128>>> time_keys(const Value& a, const Value& b) {
+    using Keys = std::optional<std::pair<__int128, __int128>>;
     if (a.kind() != b.kind()) return Keys();
     switch (a.kind()) {
     case Kind::Date:

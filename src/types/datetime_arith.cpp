@@ -2,6 +2,7 @@
 // range checks.
 #include <cmath>
 
+#include "numeric/bigint.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/exception_value.hpp"
 #include "text/fill.hpp"
@@ -19,13 +20,12 @@ constexpr std::int64_t MAX_DAYS = 999'999'999;
 Result<Value> timedelta(__int128 us) {
     __int128 days = us / US_PER_DAY;
     if (us % US_PER_DAY < 0) --days;
+    if (days > INT32_MAX || days < INT32_MIN)
+        return raise_error(Exc::OverflowError, "Python int too large to convert to C int");
     if (days > MAX_DAYS || days < -MAX_DAYS)
         return raise_error(Exc::OverflowError, fill("days={}; must have magnitude <= {}",
                                                     static_cast<std::int64_t>(days), MAX_DAYS));
-    // A timedelta holds its microseconds in 64 bits, about 106 million days.
-    if (us > INT64_MAX || us < INT64_MIN)
-        return raise_error(Exc::OverflowError, "timedelta result out of range");
-    return value::make_timedelta(static_cast<std::int64_t>(us));
+    return value::make_timedelta(us);
 }
 
 Result<std::int64_t> checked_ordinal(__int128 ordinal) {
@@ -49,11 +49,13 @@ __int128 divide_even(__int128 n, __int128 d) {
     return q;
 }
 
-Result<Value> shift_date(const Value& date, std::int64_t us, bool subtract) {
+Result<Value> shift_date(const Value& date, __int128 us, bool subtract) {
     const __int128 delta = subtract ? -static_cast<__int128>(us) : us;
     if (date.is(Kind::Date)) {
-        __int128 days = delta / US_PER_DAY;
-        if (delta % US_PER_DAY < 0) --days;
+        // A date moves by the whole days of the timedelta; the rest of a day is dropped.
+        __int128 days = us / US_PER_DAY;
+        if (us % US_PER_DAY < 0) --days;
+        if (subtract) days = -days;
         const std::int64_t ordinal =
             QV_TRY(checked_ordinal(value::days_from_civil(value::date_of(date)) + days));
         return value::make_date(value::civil_from_days(ordinal).year,
@@ -105,7 +107,7 @@ Result<Value> datetime_binary(ArithOp op, const Value& a, const Value& b) {
                 r += y;
             }
             if (op == ArithOp::Mod) return timedelta(r);
-            return Value::from_int(static_cast<std::int64_t>(q));
+            return value::int_from_i128(q);
         }
         default: return Value::not_implemented();
         }
@@ -139,9 +141,14 @@ Result<Value> datetime_binary(ArithOp op, const Value& a, const Value& b) {
             return raise_error(Exc::ZeroDivisionError, "division by zero");
         const double r = std::nearbyint(op == ArithOp::Mul ? value::timedelta_us(a) * f
                                                            : value::timedelta_us(a) / f);
-        if (!std::isfinite(r) || std::fabs(r) > 8.64e19)
+        if (std::isnan(r))
+            return raise_error(Exc::ValueError, "cannot convert float NaN to integer");
+        if (std::isinf(r) && std::isinf(f))
             return raise_error(Exc::OverflowError, "cannot convert float infinity to integer");
-        return timedelta(static_cast<__int128>(r));
+        if (std::isinf(r))
+            return raise_error(Exc::OverflowError, "Python int too large to convert to C int");
+        // Far past the range either way: the day count's error is what matters.
+        return timedelta(static_cast<__int128>(std::fabs(r) > 1e30 ? std::copysign(1e30, r) : r));
     }
     if (ka == Kind::Float && kb == Kind::TimeDelta && op == ArithOp::Mul)
         return datetime_binary(op, b, a);

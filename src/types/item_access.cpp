@@ -285,6 +285,23 @@ Result<std::uint8_t> byte_value(const Value& v) {
                                             value::type_name(v)));
 }
 
+// m[g] of a match: the text of group g (a number or a name), None when it took no part.
+Result<Value> match_group(const value::ReMatchObject& m, const Value& key) {
+    std::optional<std::size_t> g;
+    if (key.is(Kind::Int) || key.is(Kind::Bool)) {
+        const std::int64_t i = key.int_value();
+        if (i >= 0 && static_cast<std::size_t>(i) < m.groups.size())
+            g = static_cast<std::size_t>(i);
+    } else if (key.is(Kind::String)) {
+        for (const auto& [name, index] : m.named) {
+            if (name == value::name_text(key)) g = index;
+        }
+    }
+    if (!g) return raise_error(Exc::IndexError, "no such group");
+    if (!m.groups[*g]) return Value();
+    return value::make_str(m.groups[*g]->text);
+}
+
 } // namespace
 
 unsigned __int128 range_length(std::int64_t start, std::int64_t stop, std::int64_t step) {
@@ -360,6 +377,7 @@ Result<Value> getitem(const Value& container, const Value& key) {
         if (auto found = QV_TRY(chain_lookup(container, key))) return *found;
         return std::unexpected(EvalError::raise(QV_TRY(value::key_error(key))));
     }
+    case Kind::ReMatch: return match_group(*container.as<value::ReMatchObject>(), key);
     default:
         return raise_error(Exc::TypeError,
                            fill("'{}' object is not subscriptable", operand_type_name(container)));

@@ -134,7 +134,8 @@ Result<Value> repeat(const Value& seq, const Value& count_value) {
     QV_TRY(check_room(value::LIST_BASE + value::LIST_SLOT * size));
     std::vector<Value> out;
     out.reserve(size);
-    for (std::uint64_t i = 0; i < count; ++i) out.insert(out.end(), unit.begin(), unit.end());
+    for (std::uint64_t i = 0; i < count && !unit.empty(); ++i)
+        out.insert(out.end(), unit.begin(), unit.end());
     return make_like(seq, std::move(out));
 }
 
@@ -340,6 +341,10 @@ Result<Value> set_binary(ArithOp op, const Value& a0, const Value& b0) {
     if (op != ArithOp::Sub && op != ArithOp::BitOr && op != ArithOp::BitAnd &&
         op != ArithOp::BitXor)
         return Value::not_implemented();
+    // s & s is a copy of s, laid out as s.
+    if (op == ArithOp::BitAnd && a0.same_payload(b0) &&
+        (a0.is(Kind::Set) || a0.is(Kind::Frozenset)))
+        return value::set_copy(*value::set_body(a0), a0.kind());
     const Value a = QV_TRY(as_set(a0));
     const Value b = QV_TRY(as_set(b0));
     const value::SetBody& x = *value::set_body(a);

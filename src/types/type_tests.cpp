@@ -36,6 +36,8 @@ std::vector<std::string_view> classes_of(Kind k) {
     case Kind::Range: return {"range"};
     case Kind::Slice: return {"slice"};
     case Kind::Deque: return {"deque"};
+    case Kind::RePattern: return {"re.Pattern"};
+    case Kind::ReMatch: return {"re.Match"};
     case Kind::ChainMap: return {"ChainMap"};
     case Kind::Array: return {"array"};
     case Kind::Decimal: return {"Decimal"};

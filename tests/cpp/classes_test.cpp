@@ -1,5 +1,6 @@
 // User classes where the sandbox's behaviour is its own: the text of instances and methods
-// (never an address), refused names and attributes, and classes kept across runs.
+// (the id where CPython shows an address), refused names and attributes, and classes kept
+// across runs.
 #include <gtest/gtest.h>
 
 #include "objects/records.hpp"
@@ -8,11 +9,12 @@
 
 using qvtest::run;
 
-TEST(Classes, TextFormsShowNoAddress) {
-    const auto r = run("class C:\n    def f(self): pass\nc = C()\nprint(c, C, c.f, C.f)");
+TEST(Classes, TextFormsShowTheIdForAnAddress) {
+    const auto r = run("class C:\n    def f(self): pass\nc = C()\n"
+                       "a = '<__main__.C object at ' + hex(id(c)) + '>'\n"
+                       "print(repr(c) == a, str(c.f) == f'<bound method C.f of {a}>', C, C.f)");
     EXPECT_EQ(r.error, "");
-    EXPECT_EQ(r.out, "<C object> <class '__main__.C'> <bound method C.f of <C object>> "
-                     "<function C.f>\n");
+    EXPECT_EQ(r.out, "True True <class '__main__.C'> <function C.f>\n");
 }
 
 TEST(Classes, RefusedNamesAndAttributes) {

@@ -198,8 +198,9 @@ TEST_F(TypesNumeric, DatesAndTimedeltas) {
               "OverflowError: date value out of range");
     EXPECT_EQ(binop(ArithOp::Mul, td(100'000'000LL * 86400 * s), I(10)),
               "OverflowError: days=1000000000; must have magnitude <= 999999999");
+    // Past 64 bits of microseconds, still within the day range.
     EXPECT_EQ(binop(ArithOp::Mul, td(100'000'000LL * 86400 * s), I(2)),
-              "OverflowError: timedelta result out of range");
+              "datetime.timedelta(days=200000000)");
 }
 
 TEST_F(TypesNumeric, SortingIsStableAndUsesLessThanOnly) {

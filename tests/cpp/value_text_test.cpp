@@ -178,13 +178,11 @@ TEST_F(ValueTest, ExceptionTexts) {
 
 TEST_F(ValueTest, NamedAndRecordTexts) {
     Value cls = ok(value::make_class("Color", {}));
-    Value inst = ok(value::make_instance(cls));
     Value func = ok(value::make_function(Kind::Function));
     value::FunctionObject* f = func.as<value::FunctionObject>();
     f->qualname = "outer.<locals>.inner";
     const TextCase cases[] = {
         {cls, "<class '__main__.Color'>", nullptr},
-        {inst, "<Color object>", nullptr},
         {func, "<function outer.<locals>.inner>", nullptr},
         {member(cls, "RED", I(1), value::EnumKind::Plain), "<Color.RED: 1>", "Color.RED"},
         {member(cls, "RED", I(1), value::EnumKind::Int), "<Color.RED: 1>", "1"},

@@ -2,6 +2,7 @@
 #include "eval/abc_checks.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/dataclass.hpp"
+#include "eval/exception_bases.hpp"
 #include "eval/format.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
@@ -327,20 +328,21 @@ Result<Value> b_float(Args args) {
 Result<Value> b_list(Args args) {
     QV_TRY(at_most_one("list", args));
     if (args.positional.empty()) return value::make_list();
-    return value::make_list(QV_TRY(collect(args.positional[0])));
+    return value::make_list(QV_TRY(collect_charged(args.positional[0])));
 }
 
 Result<Value> b_tuple(Args args) {
     QV_TRY(at_most_one("tuple", args));
     if (args.positional.empty()) return value::make_tuple(std::span<const Value>());
     if (args.positional[0].is(Kind::Tuple)) return args.positional[0];
-    return value::make_tuple(QV_TRY(collect(args.positional[0])));
+    return value::make_tuple(QV_TRY(collect_charged(args.positional[0])));
 }
 
 Result<Value> b_set(Args args) {
     QV_TRY(at_most_one("set", args));
     Value set = QV_TRY(value::make_set());
     if (args.positional.empty()) return set;
+    if (QV_TRY(value::set_update_from(*value::set_body(set), args.positional[0]))) return set;
     Walk w = QV_TRY(Walk::start(args.positional[0]));
     Value item;
     while (QV_TRY(w.next(item))) QV_TRY(value::set_add(*value::set_body(set), std::move(item)));
@@ -520,7 +522,7 @@ Result<bool> is_subclass(const Value& a, const Value& given) {
             return !b.is(Kind::ExceptionType) &&
                    types::issubclass_builtin(c->builtin_base, class_name_text(b)).value_or(false);
         return b.is(Kind::ExceptionType) && !c->builtin_base.empty() &&
-               exception_type_issubclass(c->builtin_base, class_name_text(b));
+               class_derives_exception(*c, class_name_text(b));
     }
     if (b.is(Kind::Class)) return false;
     if (a.is(Kind::ExceptionType) && b.is(Kind::ExceptionType))
@@ -673,30 +675,60 @@ Value builtin_value(std::string_view name) {
     return Value();
 }
 
-void install_builtin_names(state::InterpreterState& s) {
-    auto put = [&](std::string_view name, Value v) {
-        const Symbol sym = s.symbols.intern(name);
-        if (sym.id >= s.fallback_names.size()) s.fallback_names.resize(sym.id + 1);
-        s.fallback_names[sym.id] = std::move(v);
-    };
+namespace {
+
+// What names mean when no variable has them, built once per process and shared by every
+// interpreter: the names' symbols and their values by symbol id. Every value here is static
+// (no counted object), so threads may read them at once.
+struct BuiltinNames {
+    std::unique_ptr<SharedSymbols> symbols;
+    std::vector<Value> values;
+};
+
+BuiltinNames make_builtin_names() {
+    std::vector<std::pair<std::string_view, Value>> entries;
     for (std::uint16_t i = 0; i < EXC_COUNT; ++i) {
         const Exc kind = static_cast<Exc>(i);
         if (exc_name(kind).find('.') == std::string_view::npos)
-            put(exc_name(kind), exc_type_value(kind));
+            entries.emplace_back(exc_name(kind), exc_type_value(kind));
     }
     for (const ExceptionTypeAlias& a : exception_type_aliases())
-        put(a.name, exc_type_value(*find_exc(a.target)));
-    for (std::uint16_t i = 0; i < COUNT; ++i) put(TABLE[i].name, value_at(i));
-    install_class_hooks(s);
+        entries.emplace_back(a.name, exc_type_value(*find_exc(a.target)));
+    for (std::uint16_t i = 0; i < COUNT; ++i) entries.emplace_back(TABLE[i].name, value_at(i));
     // Three modules read as values without an import.
     for (std::string_view name : {"re", "datetime", "json"})
-        put(name, modules::module_value(*modules::find_module(name)));
+        entries.emplace_back(name, modules::module_value(*modules::find_module(name)));
+    entries.emplace_back("Ellipsis", Value::ellipsis());
+    entries.emplace_back("NotImplemented", Value::not_implemented());
+    std::vector<std::string_view> names;
+    names.reserve(entries.size());
+    for (const auto& e : entries) names.push_back(e.first);
+    BuiltinNames out;
+    out.symbols = std::make_unique<SharedSymbols>(names);
+    out.values.resize(out.symbols->size());
+    SymbolTable lookup(*out.symbols);
+    for (auto& [name, v] : entries) out.values[lookup.intern(name).id] = std::move(v);
+    return out;
+}
+
+const BuiltinNames& builtin_names() {
+    static const BuiltinNames names = make_builtin_names();
+    return names;
+}
+
+} // namespace
+
+const SharedSymbols& builtin_symbols() {
+    return *builtin_names().symbols;
+}
+
+void install_builtin_names(state::InterpreterState& s) {
+    s.fallback_names = builtin_names().values;
+    install_class_hooks(s);
     install_protocol_hooks(s);
     s.hooks.generator_next = generator_next;
     s.hooks.call = call_value;
     s.hooks.percent_format = format::percent_format;
-    put("Ellipsis", Value::ellipsis());
-    put("NotImplemented", Value::not_implemented());
 }
 
 } // namespace quorvane::eval::functions

@@ -8,6 +8,9 @@
 #include "objects/args.hpp"
 #include "objects/error.hpp"
 
+namespace quorvane {
+class SharedSymbols;
+}
 namespace quorvane::state {
 class InterpreterState;
 }
@@ -29,8 +32,11 @@ Value builtin_value(std::string_view name);
 // class.
 bool is_class_value(const Value& v);
 
-// Fills the state's table of what names mean when no variable has them: the builtins, the
-// builtin exception classes, Ellipsis and NotImplemented.
+// The process-wide symbols of the builtin names, the base of every interpreter's table.
+const SharedSymbols& builtin_symbols();
+// Points the state at the shared table of what names mean when no variable has them (the
+// builtins, the builtin exception classes, Ellipsis and NotImplemented) and sets the
+// evaluator's hooks. The state's symbols must be based on `builtin_symbols()`.
 void install_builtin_names(state::InterpreterState& s);
 
 } // namespace quorvane::eval::functions

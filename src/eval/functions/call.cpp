@@ -208,20 +208,26 @@ Result<Value> run_function_body(FunctionObject& fn, Args args) {
     FrameSlots<Value> locals(code.local_count, unbound_slot());
     FrameSlots<value::Ref<value::CellObject>> cells(code.cell_count, {});
     QV_TRY(bind_frame(fn, args, locals.data, cells.data));
+    return run_bound_body(fn, locals.data, cells.data, nullptr);
+}
 
+Result<Value> run_bound_body(FunctionObject& fn, Value* locals,
+                             value::Ref<value::CellObject>* cells,
+                             value::GeneratorFrame* generator) {
     Frame frame;
-    frame.state = &s;
-    frame.locals = locals.data;
-    frame.cells = cells.data;
+    frame.state = &state::current();
+    frame.locals = locals;
+    frame.cells = cells;
     frame.function = &fn;
-    frame.code = &code;
+    frame.code = fn.code.get();
     frame.tree = &fn.tree;
     frame.globals = fn.globals;
+    frame.generator = generator;
     if (fn.lambda) return eval_expr(frame, fn.lambda->as<ast::Lambda>()->body);
     auto r = eval_body(frame, fn.def->as<ast::FunctionDef>()->body);
     if (r) return Value();
     if (r.error().is_flow(error::FlowKind::Return)) return std::move(r.error().value());
-    if (r.error().is_flow()) {
+    if (r.error().is_flow() && !is_generator_unwind(r.error())) {
         // break and continue cannot leave a function body (the parser refuses them there).
         return fail(error::ErrorKind::SyntaxError, "'break' outside loop");
     }
@@ -550,7 +556,7 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
     Value fv = QV_TRY(value::make_function(lambda ? Kind::Lambda : Kind::Function));
     auto* fn = fv.as<value::FunctionObject>();
     fn->name = lambda ? f.state->symbols.intern("<lambda>") : name;
-    fn->qualname = code->qualname;
+    fn->qualname = code->qualname();
     fn->def = def;
     fn->lambda = lambda;
     fn->tree = *f.tree;
@@ -563,6 +569,11 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
     fn->annotations = std::move(annotations);
     fn->is_generator = code->is_generator;
     fn->is_async = def && def->kind == ast::StmtKind::AsyncFunctionDef;
+    // The definition's own text, which a state snapshot stores and parses again.
+    const ast::Pos& pos = def ? def->pos : lambda->pos;
+    const std::string& text = (*f.tree)->source;
+    if (pos.offset < pos.end_offset && pos.end_offset <= text.size())
+        fn->source = text.substr(pos.offset, pos.end_offset - pos.offset);
     for (const ClosureSource& src : code->closure_sources)
         fn->closure.push_back(src.from_closure ? f.function->closure[src.index]
                                                : f.cells[src.index]);

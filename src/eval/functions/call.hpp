@@ -9,6 +9,7 @@
 namespace quorvane::value {
 struct FunctionObject;
 struct CellObject;
+struct GeneratorFrame;
 template <typename T>
 class Ref;
 } // namespace quorvane::value
@@ -21,8 +22,12 @@ Result<Value> call_value(const Value& callee, Args args);
 // with CPython's checks and messages, and makes the cells of the call.
 Result<void> bind_frame(value::FunctionObject& fn, Args args, Value* locals,
                         value::Ref<value::CellObject>* cells);
-// Runs the body of `fn` as a call, whatever kind of function it is (an awaited coroutine runs
-// its async function's body this way).
+// Runs the body of `fn` as a call, whatever kind of function it is.
 Result<Value> run_function_body(value::FunctionObject& fn, Args args);
+// Runs the body of `fn` in slots and cells already bound; its yields suspend `generator` (an
+// awaited coroutine runs this way, inside the body that awaits it).
+Result<Value> run_bound_body(value::FunctionObject& fn, Value* locals,
+                             value::Ref<value::CellObject>* cells,
+                             value::GeneratorFrame* generator);
 
 } // namespace quorvane::eval::functions

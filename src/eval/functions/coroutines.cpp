@@ -1,16 +1,22 @@
 #include "eval/functions/coroutines.hpp"
 
-#include <vector>
-
+#include "eval/class_lookup.hpp"
 #include "eval/eval.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/generators.hpp"
+#include "eval/internal.hpp"
+#include "eval/modules/asyncio_mod.hpp"
+#include "eval/operators.hpp"
+#include "eval/protocol.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "parser/ast.hpp"
 #include "runtime/memory.hpp"
-#include "runtime/stack.hpp"
-#include "runtime/state.hpp"
+#include "text/fill.hpp"
+#include "text/value_text.hpp"
+#include "tools/lazy_proxy.hpp"
+#include "tools/resolver.hpp"
 
 namespace quorvane::eval::functions {
 
@@ -18,15 +24,100 @@ namespace {
 
 constexpr std::uint64_t COROUTINE_BASE = 48;
 
+EvalError reused() {
+    return value::raise_new(Exc::RuntimeError, "cannot reuse already awaited coroutine");
+}
+
+value::CoroutineObject& coroutine_of(const Value& v) {
+    return *v.as<value::CoroutineObject>();
+}
+
+bool body_started(const value::CoroutineObject& c) {
+    return !c.body.is_none() && c.body.as<value::GeneratorObject>()->started;
+}
+
+bool body_ended(const value::CoroutineObject& c) {
+    return !c.body.is_none() && c.body.as<value::GeneratorObject>()->frame == nullptr;
+}
+
+// The generator of the body, made from the kept arguments for a coroutine read from a
+// snapshot.
+Result<Value> body_of(value::CoroutineObject& c) {
+    if (!c.body.is_none()) return c.body;
+    SymbolTable& symbols = state::current().symbols;
+    std::vector<Kwarg> keywords;
+    for (const auto& [name, v] : c.kwargs)
+        keywords.push_back({symbols.intern(value::name_text(name)), v});
+    c.body =
+        QV_TRY(make_generator(*c.function.as<value::FunctionObject>(), Args{c.args, keywords}));
+    return c.body;
+}
+
+// A pending tool result inside a running loop: the task waits on the loop's future for it,
+// then reads the result, which no longer waits.
+Result<Value> await_tool(Frame& f, const Value& proxy) {
+    if (f.generator && !tools::pending_ended(proxy)) {
+        Value future = QV_TRY(modules::asyncio_tool_future(proxy));
+        if (!future.is_none()) QV_TRY(await_value(f, future));
+    }
+    return tools::resolve(proxy);
+}
+
+// A future (its class marks it with `_asyncio_future_blocking`, as asyncio's are): yielded up
+// to the task driving the body until it is done, then its result. This is what its __await__
+// does, without a generator of its own for each waiting task.
+Result<Value> call_future(const Value& future, Symbol name) {
+    const Value* method = find_special(future, name);
+    if (!method) return get_attribute(future, name);
+    return call_special(future, *method, name, Args{});
+}
+
+Result<Value> await_future(Frame& f, const Value& future) {
+    Value done = QV_TRY(call_future(future, SYM_done));
+    if (!QV_TRY(truthy(done))) {
+        QV_TRY(set_attribute(future, SYM__asyncio_future_blocking, Value::from_bool(true)));
+        QV_TRY(yield_value(f, future));
+        done = QV_TRY(call_future(future, SYM_done));
+        if (!QV_TRY(truthy(done)))
+            return value::raise_error(Exc::RuntimeError, "await wasn't used with future");
+    }
+    return call_future(future, SYM_result);
+}
+
+// An object whose class has __await__: the iterator it returns is delegated to.
+Result<Value> await_awaitable(Frame& f, const Value& v) {
+    if (const Value* blocking =
+            f.generator ? find_special(v, SYM__asyncio_future_blocking) : nullptr) {
+        // A class whose flag is None stands for one bare yield to the loop (sleep(0)).
+        if (blocking->is_none()) return yield_value(f, Value());
+        return await_future(f, v);
+    }
+    const Value* method = find_special(v, SYM___await__);
+    if (!method)
+        return value::raise_error(
+            Exc::TypeError,
+            fill("object {} can't be used in 'await' expression", value::type_name(v)));
+    Value iterator = QV_TRY(call_special(v, *method, SYM___await__, Args{}));
+    if (iterator.is(Kind::Coroutine))
+        return value::raise_error(Exc::TypeError, "__await__() returned a coroutine");
+    if (!iterator.is(Kind::Generator))
+        return value::raise_error(
+            Exc::TypeError,
+            fill("__await__() returned non-iterator of type '{}'", value::type_name(iterator)));
+    return yield_from_generator(f, iterator);
+}
+
 } // namespace
 
 Result<Value> make_coroutine(value::FunctionObject& fn, Args args) {
     if (fn.is_generator) return fail(not_supported("async generator"));
+    Value body = QV_TRY(make_generator(fn, args));
     const std::uint64_t cost =
         COROUTINE_BASE + 16 * (args.positional.size() + 2 * args.keywords.size());
     auto* c = QV_TRY(value::new_object<value::CoroutineObject>(cost));
     Value coroutine = Value::adopt(Kind::Coroutine, c);
     c->function = Value::share(Kind::Function, &fn);
+    c->body = std::move(body);
     c->args.assign(args.positional.begin(), args.positional.end());
     const SymbolTable& symbols = state::current().symbols;
     for (const Kwarg& k : args.keywords)
@@ -34,23 +125,46 @@ Result<Value> make_coroutine(value::FunctionObject& fn, Args args) {
     return coroutine;
 }
 
-Result<Value> await_value(const Value& v) {
-    if (!v.is(Kind::Coroutine)) return v;
-    auto* c = v.as<value::CoroutineObject>();
-    if (c->awaited)
-        return value::raise_error(Exc::RuntimeError, "cannot reuse already awaited coroutine");
-    c->awaited = true;
-    SymbolTable& symbols = state::current().symbols;
-    std::vector<Kwarg> keywords;
-    for (const auto& [name, value] : c->kwargs)
-        keywords.push_back(Kwarg{symbols.intern(value::name_text(name)), value});
-    auto& fn = *c->function.as<value::FunctionObject>();
-    return grow_stack([&] { return run_function_body(fn, Args{c->args, keywords}); });
+Result<Value> await_value(Frame& f, const Value& v) {
+    switch (v.kind()) {
+    case Kind::Coroutine: {
+        auto& c = coroutine_of(v);
+        if (c.awaited || body_ended(c)) return fail(reused());
+        c.awaited = true;
+        if (body_started(c)) return yield_from_generator(f, c.body);
+        return run_inline(QV_TRY(body_of(c)), f.generator);
+    }
+    case Kind::LazyProxy: return await_tool(f, v);
+    default: return await_awaitable(f, v);
+    }
 }
 
 Result<Value> eval_await(Frame& f, const ast::Await* a) {
     Value v = QV_TRY(eval_expr(f, a->value));
-    return await_value(v);
+    return await_value(f, v);
+}
+
+Result<Value> coroutine_send(const Value& coroutine, Value sent) {
+    auto& c = coroutine_of(coroutine);
+    if (c.awaited || body_ended(c)) return fail(reused());
+    if (!body_started(c) && !sent.is_none())
+        return fail(error::ErrorKind::TypeError,
+                    "can't send non-None value to a just-started coroutine");
+    return generator_send(QV_TRY(body_of(c)), std::move(sent));
+}
+
+Result<Value> coroutine_throw(const Value& coroutine, Value exception) {
+    auto& c = coroutine_of(coroutine);
+    if (c.awaited || body_ended(c)) return fail(reused());
+    return generator_throw(QV_TRY(body_of(c)), std::move(exception));
+}
+
+Result<Value> coroutine_close(const Value& coroutine) {
+    auto& c = coroutine_of(coroutine);
+    if (c.awaited) return Value();
+    c.awaited = true;
+    if (c.body.is_none()) return Value();
+    return generator_close(c.body);
 }
 
 } // namespace quorvane::eval::functions

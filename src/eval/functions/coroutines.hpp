@@ -1,6 +1,8 @@
-// Coroutines: calling an async function makes a Coroutine value that holds the function and
-// its arguments; `await` runs the body to completion there and then, since no event loop runs
-// inside the sandbox. A coroutine runs once: its awaited flag refuses a second await.
+// Coroutines: calling an async function binds its arguments and makes a Coroutine value whose
+// body is a generator that has not started. Whoever drives it with send (an asyncio task) runs
+// the body on its own stack; an awaited coroutine runs inside the body that awaits it, so a
+// chain of awaits shares one stack. Awaiting a future yields it up to the driver, which sends
+// once the future is done. A coroutine runs once: a second await is refused.
 #pragma once
 
 #include "eval/frame.hpp"
@@ -15,9 +17,15 @@ namespace quorvane::eval::functions {
 
 Result<Value> make_coroutine(value::FunctionObject& fn, Args args);
 
-// The value of `await v`: a coroutine's result (RuntimeError "cannot reuse already awaited
-// coroutine" the second time); any other value as it is.
-Result<Value> await_value(const Value& v);
+// The value of `await v` in the body that `f` runs: a coroutine's result (RuntimeError "cannot
+// reuse already awaited coroutine" the second time), what the iterator of an awaitable's
+// __await__ returns, a tool's result once its call has ended.
+Result<Value> await_value(Frame& f, const Value& v);
 Result<Value> eval_await(Frame& f, const ast::Await* a);
+
+// The protocol methods of a coroutine, as a generator's.
+Result<Value> coroutine_send(const Value& coroutine, Value sent);
+Result<Value> coroutine_throw(const Value& coroutine, Value exception);
+Result<Value> coroutine_close(const Value& coroutine);
 
 } // namespace quorvane::eval::functions

@@ -1,5 +1,5 @@
 // The methods of generator values (__next__, __iter__, send, throw, close) and of coroutines
-// (send, close).
+// (send, throw, close).
 #include "eval/exception_types.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/coroutines.hpp"
@@ -80,20 +80,19 @@ Result<Value> gen_close(const Value& self, Args args) {
     return generator_close(self);
 }
 
-// A coroutine runs to its end at its first send, since nothing inside the sandbox suspends it.
 Result<Value> coro_send(const Value& self, Args args) {
     QV_TRY(no_keywords("send", args));
-    const auto* c = self.as<value::CoroutineObject>();
-    if (!c->awaited && !args.positional.empty() && !args.positional[0].is_none())
-        return fail(error::ErrorKind::TypeError,
-                    "can't send non-None value to a just-started coroutine");
-    return fail(stop_iteration(QV_TRY(await_value(self))));
+    return coroutine_send(self, args.positional.empty() ? Value() : args.positional[0]);
+}
+
+Result<Value> coro_throw(const Value& self, Args args) {
+    QV_TRY(no_keywords("throw", args));
+    return coroutine_throw(self, QV_TRY(thrown_exception(args)));
 }
 
 Result<Value> coro_close(const Value& self, Args args) {
     QV_TRY(no_keywords("close", args));
-    self.as<value::CoroutineObject>()->awaited = true;
-    return Value();
+    return coroutine_close(self);
 }
 
 } // namespace
@@ -105,6 +104,7 @@ void add_generator_methods(MethodTable& t) {
     t.add(Kind::Generator, SYM_throw, gen_throw);
     t.add(Kind::Generator, SYM_close, gen_close);
     t.add(Kind::Coroutine, SYM_send, coro_send);
+    t.add(Kind::Coroutine, SYM_throw, coro_throw);
     t.add(Kind::Coroutine, SYM_close, coro_close);
 }
 

@@ -16,6 +16,7 @@
 #include "objects/tuple.hpp"
 #include "runtime/fiber.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/stack.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -55,6 +56,11 @@ struct GeneratorFrame {
     std::size_t exception_base = 0;
     // The evaluator's nesting depth inside the body when it suspended.
     std::uint32_t nesting = 0;
+    // The call depth where the body was last resumed, and how many calls deeper it suspended
+    // (an awaited coroutine runs as a call inside it): while it is suspended, those calls are
+    // not counted, and they count again on top of whoever resumes it.
+    std::uint32_t call_base = 0;
+    std::uint32_t calls_inside = 0;
     // What the frame adds to the generator's charge, credited when the body ends.
     std::uint64_t charge = 0;
 };
@@ -71,6 +77,16 @@ namespace {
 // The generator object itself; its frame and stack are charged on top.
 constexpr std::uint64_t GENERATOR_BASE = 64;
 constexpr std::uint64_t SLOT_COST = 16;
+
+// A coroutine's stack (an asyncio task's) is charged what its body touches of the mapping, a
+// few pages, so that thousands of tasks can wait at once under gather, as in CPython.
+constexpr std::uint64_t COROUTINE_STACK_CHARGE = 16 * 1024;
+
+std::uint64_t stack_charge(const GeneratorFrame& g) {
+    if (g.function.is(Kind::Function) && g.function.as<value::FunctionObject>()->is_async)
+        return COROUTINE_STACK_CHARGE;
+    return Fiber::CHARGE;
+}
 
 EvalError unwind_signal() {
     return EvalError::flow(error::FlowKind::Yield);
@@ -162,8 +178,9 @@ Result<std::optional<Value>> resume(GeneratorObject& obj, bool throwing, Value m
     }
     if (!obj.started) {
         // The stack is mapped when the body first runs, and charged from then on.
-        QV_TRY(value::charge_object(&obj, Fiber::CHARGE));
-        g->charge += Fiber::CHARGE;
+        const std::uint64_t stack = stack_charge(*g);
+        QV_TRY(value::charge_object(&obj, stack));
+        g->charge += stack;
         obj.started = true;
     }
     state::InterpreterState& s = *g->state;
@@ -171,7 +188,9 @@ Result<std::optional<Value>> resume(GeneratorObject& obj, bool throwing, Value m
     g->exception_base = s.active_exceptions.size();
     g->throwing = throwing;
     g->message = std::move(message);
+    g->call_base = s.call_depth;
     const Fiber::Step step = g->fiber.resume();
+    s.call_depth = g->call_base;
     s.leave_call(saved);
     if (step == Fiber::Step::Suspended) return std::optional<Value>(std::move(g->yielded));
     Result<Value> outcome = std::move(g->outcome);
@@ -271,6 +290,24 @@ Result<Value> delegate(Frame& f, const Value& source) {
 
 } // namespace
 
+Result<Value> yield_from_generator(Frame& f, const Value& source) {
+    return delegate(f, source);
+}
+
+Result<Value> run_inline(const Value& generator, value::GeneratorFrame* outer) {
+    GeneratorObject& obj = generator_of(generator);
+    // The slots move to this call, and the generator ends before the body starts: nothing
+    // can resume it while the body runs, nor free the slots under it.
+    std::unique_ptr<GeneratorFrame> g(std::exchange(obj.frame, nullptr));
+    value::credit_object(&obj, g->charge);
+    auto& fn = *g->function.as<value::FunctionObject>();
+    state::InterpreterState& s = *g->state;
+    const std::uint32_t saved = QV_TRY(s.enter_call());
+    auto r = grow_stack([&] { return run_bound_body(fn, g->locals.get(), g->cells.get(), outer); });
+    s.leave_call(saved);
+    return r;
+}
+
 bool is_generator_unwind(const EvalError& e) {
     return e.is_flow(error::FlowKind::Yield);
 }
@@ -303,8 +340,8 @@ Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g) {
     inner.tree = &frame->tree;
     inner.generator = frame.get();
     frame->first = std::move(first);
-    GeneratorObject* obj = QV_TRY(
-        register_generator(s, std::move(frame), code.qualname, code.local_count + code.cell_count));
+    GeneratorObject* obj = QV_TRY(register_generator(s, std::move(frame), code.qualname(),
+                                                     code.local_count + code.cell_count));
     return Value::adopt(Kind::Generator, obj);
 }
 
@@ -343,6 +380,7 @@ Result<Value> yield_value(Frame& f, Value v) {
     state::InterpreterState& s = *g->state;
     g->yielded = std::move(v);
     g->nesting = s.nesting_depth;
+    g->calls_inside = s.call_depth - g->call_base;
     auto own = s.active_exceptions.begin() +
                static_cast<std::ptrdiff_t>(std::min(g->exception_base, s.active_exceptions.size()));
     g->exceptions.assign(std::make_move_iterator(own),
@@ -351,6 +389,7 @@ Result<Value> yield_value(Frame& f, Value v) {
     const Fiber::Wake wake = g->fiber.suspend();
     // Resumed, perhaps in a later run on another thread: the state is the same object.
     s.nesting_depth = g->nesting;
+    s.call_depth = g->call_base + g->calls_inside;
     for (Value& e : g->exceptions) s.active_exceptions.push_back(std::move(e));
     g->exceptions.clear();
     if (wake == Fiber::Wake::Unwind) return fail(unwind_signal());

@@ -38,6 +38,12 @@ Result<Value> generator_send(const Value& generator, Value sent);
 Result<Value> generator_throw(const Value& generator, Value exception);
 Result<Value> generator_close(const Value& generator);
 
+// `yield from` a generator inside the body that `f` runs: its value is the generator's return.
+Result<Value> yield_from_generator(Frame& f, const Value& source);
+// Runs the body of a generator that has not started as a call inside the body that `outer`
+// runs, so its yields suspend `outer`; the generator is ended first.
+Result<Value> run_inline(const Value& generator, value::GeneratorFrame* outer);
+
 // The StopIteration that ends a generator or coroutine returning `returned` (no arguments for
 // None).
 EvalError stop_iteration(Value returned);

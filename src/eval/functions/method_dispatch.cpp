@@ -73,8 +73,10 @@ bool has_kind_methods(const Value& v) {
     case Kind::Exception:
     case Kind::Super:
     case Kind::SuperClass: return false;
-    // `tuple.__repr__(t)` is the type's method, not one of the type object itself.
-    case Kind::BuiltinName: return !has_type_methods(v);
+    // `tuple.__repr__(t)` is the type's method, not one of the type object itself; so are
+    // `object.__eq__(a, b)` and `Exception.__str__(e)`.
+    case Kind::BuiltinName: return !has_type_methods(v) && value::name_text(v) != "object";
+    case Kind::ExceptionType: return false;
     default: return true;
     }
 }

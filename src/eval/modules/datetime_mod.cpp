@@ -167,6 +167,11 @@ Result<Value> datetime_combine(Args args) {
     return value::make_datetime(d, value::time_us(clock), offset.has_value(), offset.value_or(0));
 }
 
+// A day count beyond 32 bits, as CPython's conversion refuses it.
+std::unexpected<EvalError> too_many_days() {
+    return value::raise_error(Exc::OverflowError, "Python int too large to convert to C int");
+}
+
 // timedelta(days, seconds, microseconds, milliseconds, minutes, hours, weeks): int parts are
 // summed exactly, float parts in microseconds and rounded half to even, as CPython does.
 Result<Value> timedelta_new(Args args) {
@@ -184,11 +189,16 @@ Result<Value> timedelta_new(Args args) {
         const Value& v = without_body(*out[i]);
         if (v.is(Kind::Int) || v.is(Kind::Bool)) {
             exact += static_cast<__int128>(v.int_value()) * UNITS[i];
+        } else if (v.is(Kind::BigInt)) {
+            return too_many_days();
         } else if (v.is(Kind::Float)) {
             const double whole = std::trunc(v.float_value());
-            if (!std::isfinite(whole) || std::fabs(whole) > 1e15)
+            if (std::isnan(whole))
+                return value::raise_error(Exc::ValueError, "cannot convert float NaN to integer");
+            if (std::isinf(whole))
                 return value::raise_error(Exc::OverflowError,
                                           "cannot convert float infinity to integer");
+            if (std::fabs(whole) > 1e20) return too_many_days();
             exact += static_cast<__int128>(whole) * UNITS[i];
             fractional += (v.float_value() - whole) * static_cast<double>(UNITS[i]);
         } else {
@@ -197,18 +207,20 @@ Result<Value> timedelta_new(Args args) {
                                            NAMES[i], value::type_name(*out[i])));
         }
     }
+    // The total is rounded half to even, so the whole part decides a tie.
     const double whole_us = std::trunc(fractional);
-    exact += static_cast<__int128>(whole_us) +
-             static_cast<__int128>(std::nearbyint(fractional - whole_us));
+    const double left = fractional - whole_us;
+    exact += static_cast<__int128>(whole_us);
+    if (std::fabs(left) > 0.5 || (std::fabs(left) == 0.5 && exact % 2 != 0))
+        exact += left < 0 ? -1 : 1;
     const __int128 day = value::US_PER_DAY;
     __int128 days = exact / day;
     if (exact % day < 0) --days;
+    if (days > INT32_MAX || days < INT32_MIN) return too_many_days();
     if (days > MAX_DAYS || days < -MAX_DAYS)
         return value::raise_error(Exc::OverflowError, fill("days={}; must have magnitude <= {}",
                                                            static_cast<long long>(days), MAX_DAYS));
-    if (exact > INT64_MAX || exact < INT64_MIN)
-        return value::raise_error(Exc::OverflowError, "timedelta result out of range");
-    return value::make_timedelta(static_cast<std::int64_t>(exact));
+    return value::make_timedelta(exact);
 }
 
 // timezone(offset, name=None): strictly between -24 and 24 hours.
@@ -234,7 +246,16 @@ Result<std::optional<Value>> datetime_constant(std::string_view name) {
     if (name == "datetime.max") return value::make_datetime({9999, 12, 31}, DAY - 1);
     if (name == "time.min") return value::make_time(0);
     if (name == "time.max") return value::make_time(DAY - 1);
-    if (name == "timedelta.resolution") return value::make_timedelta(1);
+    if (name == "timedelta.resolution" || name == "time.resolution" ||
+        name == "datetime.resolution")
+        return value::make_timedelta(1);
+    if (name == "date.resolution") return value::make_timedelta(DAY);
+    if (name == "timedelta.max")
+        return value::make_timedelta(static_cast<value::Micros>(MAX_DAYS) * DAY + DAY - 1);
+    if (name == "timedelta.min")
+        return value::make_timedelta(-static_cast<value::Micros>(MAX_DAYS) * DAY);
+    if (name == "timezone.min") return value::make_timezone(-(DAY - 60 * value::US_PER_SECOND));
+    if (name == "timezone.max") return value::make_timezone(DAY - 60 * value::US_PER_SECOND);
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/methods/str_text.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
@@ -20,9 +21,11 @@
 #include "objects/tuple.hpp"
 #include "objects/value_convert.hpp"
 #include "runtime/stack.hpp"
+#include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
+#include "types/support.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::modules {
@@ -118,6 +121,10 @@ private:
             QV_TRY(write_float(out, k.float_value(), o_));
             return out;
         }
+        case Kind::EnumMember:
+            if (const Value& plain = types::detail::unwrap_enum(k); !plain.is(Kind::EnumMember))
+                return key_text(plain);
+            [[fallthrough]];
         default:
             if (const Value* body = builtin_body(k)) return key_text(*body);
             if (o_.skipkeys) return std::nullopt;
@@ -220,6 +227,12 @@ private:
             active_.erase(v.object());
             return {};
         }
+        case Kind::EnumMember: {
+            // IntEnum and str-mixin members are written as their values.
+            const Value& plain = types::detail::unwrap_enum(v);
+            if (!plain.is(Kind::EnumMember)) return write_here(out, plain, depth);
+            break;
+        }
         default:
             // Instances of classes deriving from builtin types are written as their values.
             if (const Value* body = builtin_body(v)) return write_here(out, *body, depth);
@@ -290,8 +303,10 @@ Result<Value> dumps(Args args) {
 
 // ---- reading ----
 
-// JSONDecodeError "{msg}: line {} column {} (char {})", positions in code points.
-EvalError decode_error(std::string_view doc, std::string_view msg, std::size_t byte_pos) {
+// JSONDecodeError "{msg}: line {} column {} (char {})", positions in code points, with the
+// attributes msg, doc, pos, lineno and colno a caller recovers with.
+EvalError decode_error(const Value& document, std::string_view msg, std::size_t byte_pos) {
+    const std::string_view doc = value::name_text(document);
     std::size_t line = 1, column = 1, chars = 0;
     for (std::size_t i = 0; i < byte_pos && i < doc.size();) {
         const char c = doc[i];
@@ -304,19 +319,44 @@ EvalError decode_error(std::string_view doc, std::string_view msg, std::size_t b
             ++column;
         }
     }
-    return value::raise_new(Exc::JSONDecodeError,
-                            fill("{}: line {} column {} (char {})", msg, line, column, chars));
+    auto made = value::new_exception(
+        Exc::JSONDecodeError, fill("{}: line {} column {} (char {})", msg, line, column, chars));
+    if (!made) return made.error();
+    auto& symbols = state::current().symbols;
+    auto& attrs = value::exception_object(*made)->attrs;
+    auto text = value::make_str(msg);
+    if (!text) return text.error();
+    attrs.set(symbols.intern("msg"), *text);
+    attrs.set(symbols.intern("doc"), document);
+    attrs.set(symbols.intern("pos"), Value::from_int(static_cast<std::int64_t>(chars)));
+    attrs.set(symbols.intern("lineno"), Value::from_int(static_cast<std::int64_t>(line)));
+    attrs.set(symbols.intern("colno"), Value::from_int(static_cast<std::int64_t>(column)));
+    return EvalError::raise(*made);
+}
+
+// What loads calls instead of building the default values.
+struct Hooks {
+    Value object_hook;
+    Value object_pairs_hook;
+    Value parse_float;
+    Value parse_int;
+    Value parse_constant;
+};
+
+Result<Value> call_hook(const Value& hook, const Value& arg) {
+    return functions::call_value(hook, Args{std::span<const Value>(&arg, 1), {}});
 }
 
 class Reader {
 public:
-    explicit Reader(std::string_view doc) : doc_(doc) {}
+    Reader(const Value& document, std::string_view doc, const Hooks& hooks)
+        : document_(document), doc_(doc), hooks_(hooks) {}
 
     Result<Value> document() {
         skip_space();
         Value v = QV_TRY(value_at());
         skip_space();
-        if (pos_ != doc_.size()) return fail(decode_error(doc_, "Extra data", pos_));
+        if (pos_ != doc_.size()) return fail(decode_error(document_, "Extra data", pos_));
         return v;
     }
 
@@ -338,7 +378,7 @@ private:
     }
 
     Result<Value> value_here() {
-        if (pos_ >= doc_.size()) return fail(decode_error(doc_, "Expecting value", pos_));
+        if (pos_ >= doc_.size()) return fail(decode_error(document_, "Expecting value", pos_));
         const char c = doc_[pos_];
         if (c == '"') return string_at();
         if (c == '{') return object_at();
@@ -346,15 +386,19 @@ private:
         if (take("null")) return Value();
         if (take("true")) return Value::from_bool(true);
         if (take("false")) return Value::from_bool(false);
-        if (take("NaN")) return Value::from_float(std::nan(""));
-        if (take("Infinity")) return Value::from_float(HUGE_VAL);
-        if (take("-Infinity")) return Value::from_float(-HUGE_VAL);
+        for (const auto& [word, number] :
+             {std::pair{"NaN", std::nan("")}, {"Infinity", HUGE_VAL}, {"-Infinity", -HUGE_VAL}}) {
+            if (!take(word)) continue;
+            if (hooks_.parse_constant.is_none()) return Value::from_float(number);
+            return call_hook(hooks_.parse_constant, QV_TRY(value::make_str(word)));
+        }
         return number_at();
     }
 
     Result<Value> number_at() {
         const std::size_t start = pos_;
         std::size_t p = pos_;
+        bool integral = true;
         auto digits = [&] {
             const std::size_t from = p;
             while (p < doc_.size() && doc_[p] >= '0' && doc_[p] <= '9') ++p;
@@ -364,11 +408,12 @@ private:
         if (p < doc_.size() && doc_[p] == '0') {
             ++p;
         } else if (digits() == 0) {
-            return fail(decode_error(doc_, "Expecting value", start));
+            return fail(decode_error(document_, "Expecting value", start));
         }
         if (p + 1 < doc_.size() && doc_[p] == '.' && doc_[p + 1] >= '0' && doc_[p + 1] <= '9') {
             ++p;
             digits();
+            integral = false;
         }
         if (p < doc_.size() && (doc_[p] == 'e' || doc_[p] == 'E')) {
             std::size_t q = p + 1;
@@ -376,14 +421,19 @@ private:
             if (q < doc_.size() && doc_[q] >= '0' && doc_[q] <= '9') {
                 p = q;
                 digits();
+                integral = false;
             }
         }
         pos_ = p;
-        return value::json_number(doc_.substr(start, p - start));
+        const std::string_view text = doc_.substr(start, p - start);
+        const Value& hook = integral ? hooks_.parse_int : hooks_.parse_float;
+        if (!hook.is_none()) return call_hook(hook, QV_TRY(value::make_str(text)));
+        return value::json_number(text);
     }
 
     Result<std::uint32_t> hex4(std::size_t at) {
-        if (at + 4 > doc_.size()) return fail(decode_error(doc_, "Invalid \\uXXXX escape", at - 1));
+        if (at + 4 > doc_.size())
+            return fail(decode_error(document_, "Invalid \\uXXXX escape", at - 1));
         std::uint32_t u = 0;
         for (std::size_t i = at; i < at + 4; ++i) {
             const char c = doc_[i];
@@ -395,7 +445,7 @@ private:
             else if (c >= 'A' && c <= 'F')
                 u |= static_cast<std::uint32_t>(c - 'A' + 10);
             else
-                return fail(decode_error(doc_, "Invalid \\uXXXX escape", at - 1));
+                return fail(decode_error(document_, "Invalid \\uXXXX escape", at - 1));
         }
         return u;
     }
@@ -405,21 +455,21 @@ private:
         std::string out;
         while (true) {
             if (pos_ >= doc_.size())
-                return fail(decode_error(doc_, "Unterminated string starting at", start));
+                return fail(decode_error(document_, "Unterminated string starting at", start));
             const char c = doc_[pos_];
             if (c == '"') {
                 ++pos_;
                 return value::make_str(out);
             }
             if (static_cast<unsigned char>(c) < 0x20)
-                return fail(decode_error(doc_, "Invalid control character at", pos_));
+                return fail(decode_error(document_, "Invalid control character at", pos_));
             if (c != '\\') {
                 out += c;
                 ++pos_;
                 continue;
             }
             if (pos_ + 1 >= doc_.size())
-                return fail(decode_error(doc_, "Unterminated string starting at", start));
+                return fail(decode_error(document_, "Unterminated string starting at", start));
             const char e = doc_[pos_ + 1];
             pos_ += 2;
             switch (e) {
@@ -444,7 +494,7 @@ private:
                 unicode::append_utf8(out, static_cast<char32_t>(u));
                 break;
             }
-            default: return fail(decode_error(doc_, "Invalid \\escape", pos_ - 2));
+            default: return fail(decode_error(document_, "Invalid \\escape", pos_ - 2));
             }
         }
     }
@@ -466,64 +516,99 @@ private:
                 return list;
             }
             if (pos_ >= doc_.size() || doc_[pos_] != ',')
-                return fail(decode_error(doc_, "Expecting ',' delimiter", pos_));
+                return fail(decode_error(document_, "Expecting ',' delimiter", pos_));
             ++pos_;
         }
+    }
+
+    // The object's value: the pairs hook's result, the object hook's, or the dict.
+    Result<Value> finish_object(Value dict, std::vector<Value> pairs) {
+        if (!hooks_.object_pairs_hook.is_none())
+            return call_hook(hooks_.object_pairs_hook, QV_TRY(value::make_list(std::move(pairs))));
+        if (!hooks_.object_hook.is_none()) return call_hook(hooks_.object_hook, dict);
+        return dict;
     }
 
     Result<Value> object_at() {
         ++pos_;
         Value dict = QV_TRY(value::make_dict());
+        std::vector<Value> pairs;
+        const bool keep_pairs = !hooks_.object_pairs_hook.is_none();
         skip_space();
         if (pos_ < doc_.size() && doc_[pos_] == '}') {
             ++pos_;
-            return dict;
+            return finish_object(std::move(dict), std::move(pairs));
         }
         while (true) {
             skip_space();
             if (pos_ >= doc_.size() || doc_[pos_] != '"')
-                return fail(
-                    decode_error(doc_, "Expecting property name enclosed in double quotes", pos_));
+                return fail(decode_error(
+                    document_, "Expecting property name enclosed in double quotes", pos_));
             Value key = QV_TRY(string_at());
             skip_space();
             if (pos_ >= doc_.size() || doc_[pos_] != ':')
-                return fail(decode_error(doc_, "Expecting ':' delimiter", pos_));
+                return fail(decode_error(document_, "Expecting ':' delimiter", pos_));
             ++pos_;
             skip_space();
-            QV_TRY(value::dict_set(*value::dict_body(dict), std::move(key), QV_TRY(value_at())));
+            Value item = QV_TRY(value_at());
+            if (keep_pairs)
+                pairs.push_back(QV_TRY(value::make_tuple({std::move(key), std::move(item)})));
+            else
+                QV_TRY(value::dict_set(*value::dict_body(dict), std::move(key), std::move(item)));
             skip_space();
             if (pos_ < doc_.size() && doc_[pos_] == '}') {
                 ++pos_;
-                return dict;
+                return finish_object(std::move(dict), std::move(pairs));
             }
             if (pos_ >= doc_.size() || doc_[pos_] != ',')
-                return fail(decode_error(doc_, "Expecting ',' delimiter", pos_));
+                return fail(decode_error(document_, "Expecting ',' delimiter", pos_));
             ++pos_;
         }
     }
 
+    const Value& document_;
     std::string_view doc_;
+    const Hooks& hooks_;
     std::size_t pos_ = 0;
 };
 
-// loads(s): a str, or UTF-8 bytes.
+// loads(s, *, cls, object_hook, parse_float, parse_int, parse_constant, object_pairs_hook):
+// s is a str, or UTF-8 bytes.
 Result<Value> loads(Args args) {
-    if (args.positional.size() != 1)
-        return value::raise_error(Exc::TypeError,
-                                  "loads() missing 1 required positional argument: 's'");
-    const Value& s = without_body(args.positional[0]);
-    std::string_view doc;
+    static constexpr std::string_view NAMES[] = {"s",
+                                                 "cls",
+                                                 "object_hook",
+                                                 "parse_float",
+                                                 "parse_int",
+                                                 "parse_constant",
+                                                 "object_pairs_hook"};
+    if (args.positional.size() > 1)
+        return value::raise_error(
+            Exc::TypeError,
+            fill("loads() takes 1 positional argument but {} were given", args.positional.size()));
+    std::optional<Value> out[7];
+    QV_TRY(functions::bind_args("loads", args, NAMES, 1, out));
+    const Value& s = without_body(*out[0]);
+    Value document;
     if (s.is(Kind::String))
-        doc = value::name_text(s);
+        document = s;
     else if (s.is(Kind::Bytes))
-        doc = value::bytes_view(s);
+        document =
+            QV_TRY(functions::methods::decode_bytes(value::bytes_view(s), "utf-8", "strict"));
     else if (s.is(Kind::ByteArray))
-        doc = s.as<value::ByteArrayBody>()->bytes;
+        document = QV_TRY(functions::methods::decode_bytes(s.as<value::ByteArrayBody>()->bytes,
+                                                           "utf-8", "strict"));
     else
         return value::raise_error(Exc::TypeError,
                                   fill("the JSON object must be str, bytes or bytearray, not {}",
-                                       value::type_name(args.positional[0])));
-    return Reader(doc).document();
+                                       value::type_name(*out[0])));
+    Hooks hooks;
+    Value* slots[] = {&hooks.object_hook, &hooks.parse_float, &hooks.parse_int,
+                      &hooks.parse_constant, &hooks.object_pairs_hook};
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (out[i + 2]) *slots[i] = *out[i + 2];
+    }
+    return Reader(document, value::name_text(document), hooks).document();
 }
 
 Result<std::optional<Value>> json_constant(std::string_view name) {

@@ -1,76 +1,186 @@
-// math: the float constants and the functions of one or two reals, with CPython's domain and
-// range errors ("math domain error", "math range error").
+// math: the float constants and the functions of one or two reals, with CPython's argument
+// checks and its domain and range errors ("math domain error", "math range error").
 #include <cerrno>
 #include <cmath>
 #include <numbers>
 
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
+#include "eval/functions/method_dispatch.hpp"
+#include "eval/modules/math_support.hpp"
 #include "eval/modules/modules.hpp"
+#include "eval/protocol.hpp"
+#include "numeric/bigint_gmp.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/tuple.hpp"
 #include "objects/value_convert.hpp"
+#include "runtime/symbol.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/types.hpp"
 
-namespace quorvane::eval::modules {
+namespace quorvane::eval::modules::math {
 
-namespace {
-
-// A real argument: TypeError "must be real number, not {}" for anything else.
-Result<double> real(const Value& v) {
-    if (const Value* body = builtin_body(v)) return real(*body);
-    if (v.is(Kind::String) || v.is(Kind::Complex) || v.is(Kind::None))
-        return value::raise_error(Exc::TypeError,
-                                  fill("must be real number, not {}", value::type_name(v)));
-    if (auto d = value::as_float(v)) return *d;
+Result<double> real(const Value& given) {
+    const Value* body = builtin_body(given);
+    const Value& v = body ? *body : given;
+    switch (v.kind()) {
+    case Kind::Float: return v.float_value();
+    case Kind::Bool: return v.bool_value() ? 1.0 : 0.0;
+    case Kind::Int: return static_cast<double>(v.int_value());
+    case Kind::BigInt: {
+        const double d = value::bigint_to_double(v);
+        if (std::isinf(d))
+            return value::raise_error(Exc::OverflowError, "int too large to convert to float");
+        return d;
+    }
+    case Kind::Instance:
+        if (auto r = QV_TRY(user_float(v))) return r->float_value();
+        break;
+    case Kind::String:
+    case Kind::Complex: break;
+    default:
+        if (auto d = value::as_float(v)) return *d;
+        break;
+    }
     return value::raise_error(Exc::TypeError,
                               fill("must be real number, not {}", value::type_name(v)));
 }
 
-Result<std::vector<double>> reals(std::string_view name, Args args, std::size_t count) {
-    QV_TRY(functions::no_keywords(name, args));
-    if (args.positional.size() != count) {
-        if (count == 1)
-            return value::raise_error(Exc::TypeError,
-                                      fill("math.{}() takes exactly one argument ({} given)", name,
-                                           args.positional.size()));
+Result<void> one_argument(std::string_view name, Args args) {
+    const std::string qualified = fill("math.{}", name);
+    QV_TRY(functions::no_keywords(qualified, args));
+    return functions::exactly_one(qualified, args);
+}
+
+Result<void> arguments(std::string_view name, Args args, std::size_t count) {
+    QV_TRY(functions::no_keywords(fill("math.{}", name), args));
+    if (args.positional.size() != count)
         return value::raise_error(Exc::TypeError, fill("{} expected {} arguments, got {}", name,
                                                        count, args.positional.size()));
-    }
-    std::vector<double> out;
-    for (const Value& v : args.positional) out.push_back(QV_TRY(real(v)));
-    return out;
+    return {};
 }
 
 EvalError domain_error() {
     return value::raise_new(Exc::ValueError, "math domain error");
 }
 
-// A finite argument giving an infinite result overflowed; a NaN from non-NaN arguments left the
-// domain.
-Result<Value> checked(double result, std::span<const double> inputs) {
-    bool finite_in = true, nan_in = false;
-    for (double x : inputs) {
-        finite_in = finite_in && std::isfinite(x);
-        nan_in = nan_in || std::isnan(x);
+EvalError range_error() {
+    return value::raise_new(Exc::OverflowError, "math range error");
+}
+
+namespace {
+
+// CPython's check of a function of one real: a NaN from a non-NaN argument left the domain; an
+// infinity from a finite one overflowed (`can_overflow`) or met a singularity.
+Result<Value> checked(double x, double r, bool can_overflow) {
+    if (std::isnan(r) && !std::isnan(x)) return fail(domain_error());
+    if (std::isinf(r) && std::isfinite(x))
+        return fail(can_overflow ? range_error() : domain_error());
+    return Value::from_float(r);
+}
+
+// The check of a function of two reals.
+Result<Value> checked2(double x, double y, double r) {
+    if (std::isnan(r) && !std::isnan(x) && !std::isnan(y)) return fail(domain_error());
+    if (std::isinf(r) && std::isfinite(x) && std::isfinite(y)) return fail(range_error());
+    return Value::from_float(r);
+}
+
+template <double (*F)(double), bool CAN_OVERFLOW>
+Result<Value> unary(std::string_view name, Args args) {
+    QV_TRY(one_argument(name, args));
+    const double x = QV_TRY(real(args.positional[0]));
+    return checked(x, F(x), CAN_OVERFLOW);
+}
+
+#define QV_MATH_UNARY(NAME, F, OVERFLOW)                                                           \
+    double NAME##_of(double x) {                                                                   \
+        return F(x);                                                                               \
+    }                                                                                              \
+    Result<Value> math_##NAME(Args args) {                                                         \
+        return unary<NAME##_of, OVERFLOW>(#NAME, args);                                            \
     }
-    if (std::isnan(result) && !nan_in) return fail(domain_error());
-    if (std::isinf(result) && finite_in)
-        return value::raise_error(Exc::OverflowError, "math range error");
-    return Value::from_float(result);
+
+QV_MATH_UNARY(exp, std::exp, true)
+QV_MATH_UNARY(expm1, std::expm1, true)
+QV_MATH_UNARY(sinh, std::sinh, true)
+QV_MATH_UNARY(cosh, std::cosh, true)
+QV_MATH_UNARY(tanh, std::tanh, false)
+QV_MATH_UNARY(asinh, std::asinh, false)
+QV_MATH_UNARY(acosh, std::acosh, false)
+QV_MATH_UNARY(atanh, std::atanh, false)
+QV_MATH_UNARY(sin, std::sin, false)
+QV_MATH_UNARY(cos, std::cos, false)
+QV_MATH_UNARY(tan, std::tan, false)
+QV_MATH_UNARY(asin, std::asin, false)
+QV_MATH_UNARY(acos, std::acos, false)
+QV_MATH_UNARY(atan, std::atan, false)
+QV_MATH_UNARY(fabs, std::fabs, false)
+QV_MATH_UNARY(log1p, std::log1p, false)
+QV_MATH_UNARY(sqrt, std::sqrt, false)
+
+#undef QV_MATH_UNARY
+
+double degrees_of(double x) {
+    return x * (180.0 / std::numbers::pi);
+}
+double radians_of(double x) {
+    return x * (std::numbers::pi / 180.0);
+}
+// Plain products: an overflow to infinity is no error.
+Result<Value> math_degrees(Args args) {
+    QV_TRY(one_argument("degrees", args));
+    return Value::from_float(degrees_of(QV_TRY(real(args.positional[0]))));
+}
+Result<Value> math_radians(Args args) {
+    QV_TRY(one_argument("radians", args));
+    return Value::from_float(radians_of(QV_TRY(real(args.positional[0]))));
 }
 
-template <double (*F)(double), const char* NAME>
-Result<Value> unary(Args args) {
-    const std::vector<double> x = QV_TRY(reals(NAME, args, 1));
-    return checked(F(x[0]), x);
+// The logarithm of an argument: ints beyond the float range through their binary exponent,
+// log(m × 2^e) = log m + e log 2, as CPython computes them.
+Result<double> log_of(const Value& given, double (*f)(double)) {
+    const Value& v = without_body(given);
+    if (auto i = value::value_as_i64(v)) {
+        if (*i <= 0) return fail(domain_error());
+        return f(static_cast<double>(*i));
+    }
+    if (v.is(Kind::BigInt)) {
+        if (value::bigint_sign(v) <= 0) return fail(domain_error());
+        const double d = value::bigint_to_double(v);
+        if (std::isfinite(d)) return f(d);
+        // m in [0.5, 1) rounded half to even to 53 bits, with v = m × 2^e.
+        value::Mpz z, q;
+        value::value_to_mpz(v, z.z);
+        std::uint64_t e = mpz_sizeinbase(z.z, 2);
+        const std::uint64_t shift = e - 53;
+        mpz_tdiv_q_2exp(q.z, z.z, shift);
+        std::uint64_t top = mpz_get_ui(q.z);
+        const bool half = mpz_tstbit(z.z, shift - 1);
+        const bool sticky = mpz_scan1(z.z, 0) < shift - 1;
+        if (half && (sticky || (top & 1))) ++top;
+        double m = std::ldexp(static_cast<double>(top), -53);
+        if (m == 1.0) {
+            m = 0.5;
+            ++e;
+        }
+        return f(m) + f(2.0) * static_cast<double>(e);
+    }
+    const double x = QV_TRY(real(v));
+    if (std::isnan(x)) return x;
+    if (x <= 0) return fail(domain_error());
+    return f(x);
 }
 
-Result<Value> math_sqrt(Args args) {
-    const std::vector<double> x = QV_TRY(reals("sqrt", args, 1));
-    if (x[0] < 0) return fail(domain_error());
-    return Value::from_float(std::sqrt(x[0]));
+double ln(double x) {
+    return std::log(x);
+}
+double lg2(double x) {
+    return std::log2(x);
+}
+double lg10(double x) {
+    return std::log10(x);
 }
 
 // log(x[, base]): the natural logarithm, or in the given base.
@@ -78,110 +188,185 @@ Result<Value> math_log(Args args) {
     QV_TRY(functions::no_keywords("log", args));
     const std::size_t n = args.positional.size();
     if (n < 1 || n > 2)
-        return value::raise_error(Exc::TypeError,
-                                  fill("log expected {} argument{}, got {}",
-                                       n < 1 ? "at least 1" : "at most 2", n < 1 ? "" : "s", n));
-    const double x = QV_TRY(real(args.positional[0]));
-    if (x <= 0) return fail(domain_error());
-    double result = std::log(x);
-    if (n == 2) {
-        const double base = QV_TRY(real(args.positional[1]));
-        if (base <= 0) return fail(domain_error());
-        if (base == 1) return value::raise_error(Exc::ZeroDivisionError, "float division by zero");
-        result /= std::log(base);
-    }
-    return Value::from_float(result);
-}
-
-Result<Value> log_base(std::string_view name, double (*f)(double), Args args) {
-    const std::vector<double> x = QV_TRY(reals(name, args, 1));
-    if (x[0] <= 0) return fail(domain_error());
-    return Value::from_float(f(x[0]));
+        return value::raise_error(Exc::TypeError, "math.log requires 1 to 2 arguments");
+    const double x = QV_TRY(log_of(args.positional[0], ln));
+    if (n == 1) return Value::from_float(x);
+    const double base = QV_TRY(log_of(args.positional[1], ln));
+    if (base == 0) return value::raise_error(Exc::ZeroDivisionError, "float division by zero");
+    return Value::from_float(x / base);
 }
 
 Result<Value> math_log2(Args args) {
-    return log_base("log2", std::log2, args);
+    QV_TRY(one_argument("log2", args));
+    return Value::from_float(QV_TRY(log_of(args.positional[0], lg2)));
 }
 Result<Value> math_log10(Args args) {
-    return log_base("log10", std::log10, args);
+    QV_TRY(one_argument("log10", args));
+    return Value::from_float(QV_TRY(log_of(args.positional[0], lg10)));
 }
 
-// floor, ceil and trunc give ints; an int argument is returned as it is.
-Result<Value> to_int(std::string_view name, double (*f)(double), Args args) {
-    QV_TRY(functions::no_keywords(name, args));
-    if (args.positional.size() != 1)
-        return value::raise_error(
-            Exc::TypeError,
-            fill("math.{}() takes exactly one argument ({} given)", name, args.positional.size()));
-    const Value& v = args.positional[0];
+// floor and ceil: ints as they are, __floor__/__ceil__ of Decimals, Fractions and classes,
+// else the float rounded; trunc only through __trunc__.
+Result<Value> to_int(std::string_view name, Symbol method, double (*f)(double), Args args) {
+    QV_TRY(one_argument(name, args));
+    const Value& v = without_body(args.positional[0]);
     if (v.is(Kind::Int) || v.is(Kind::BigInt)) return v;
     if (v.is(Kind::Bool)) return Value::from_int(v.bool_value());
+    if (v.is(Kind::Float)) return types::float_to_int(f(v.float_value()));
+    if (v.is(Kind::Decimal) || v.is(Kind::Fraction))
+        return functions::call_method(v, method, Args{});
+    if (v.is(Kind::Instance)) {
+        if (auto r = QV_TRY(call_unary_dunder(v, method))) return *r;
+    }
+    if (method == SYM___trunc__)
+        return value::raise_error(
+            Exc::TypeError, fill("type {} doesn't define __trunc__ method", value::type_name(v)));
     return types::float_to_int(f(QV_TRY(real(v))));
 }
 
 Result<Value> math_floor(Args args) {
-    return to_int("floor", std::floor, args);
+    return to_int("floor", SYM___floor__, std::floor, args);
 }
 Result<Value> math_ceil(Args args) {
-    return to_int("ceil", std::ceil, args);
+    return to_int("ceil", SYM___ceil__, std::ceil, args);
 }
 Result<Value> math_trunc(Args args) {
-    return to_int("trunc", std::trunc, args);
+    return to_int("trunc", SYM___trunc__, std::trunc, args);
 }
 
-Result<Value> predicate(std::string_view name, bool (*f)(double), Args args) {
-    const std::vector<double> x = QV_TRY(reals(name, args, 1));
-    return Value::from_bool(f(x[0]));
+template <bool (*F)(double)>
+Result<Value> predicate(std::string_view name, Args args) {
+    QV_TRY(one_argument(name, args));
+    return Value::from_bool(F(QV_TRY(real(args.positional[0]))));
 }
 
+bool is_nan(double x) {
+    return std::isnan(x);
+}
+bool is_inf(double x) {
+    return std::isinf(x);
+}
+bool is_finite(double x) {
+    return std::isfinite(x);
+}
 Result<Value> math_isnan(Args args) {
-    return predicate(
-        "isnan", [](double x) { return std::isnan(x); }, args);
+    return predicate<is_nan>("isnan", args);
 }
 Result<Value> math_isinf(Args args) {
-    return predicate(
-        "isinf", [](double x) { return std::isinf(x); }, args);
+    return predicate<is_inf>("isinf", args);
 }
 Result<Value> math_isfinite(Args args) {
-    return predicate(
-        "isfinite", [](double x) { return std::isfinite(x); }, args);
+    return predicate<is_finite>("isfinite", args);
 }
 
-Result<Value> binary(std::string_view name, double (*f)(double, double), Args args) {
-    const std::vector<double> x = QV_TRY(reals(name, args, 2));
-    return checked(f(x[0], x[1]), x);
+Result<std::pair<double, double>> two_reals(std::string_view name, Args args) {
+    QV_TRY(arguments(name, args, 2));
+    const double x = QV_TRY(real(args.positional[0]));
+    const double y = QV_TRY(real(args.positional[1]));
+    return std::pair{x, y};
 }
 
+// pow(x, y): IEEE specials decided here, finite**finite by the platform.
 Result<Value> math_pow(Args args) {
-    const std::vector<double> x = QV_TRY(reals("pow", args, 2));
-    if (x[0] == 0 && x[1] < 0) return fail(domain_error());
-    if (x[0] < 0 && std::isfinite(x[1]) && x[1] != std::floor(x[1])) return fail(domain_error());
-    return checked(std::pow(x[0], x[1]), x);
+    const auto [x, y] = QV_TRY(two_reals("pow", args));
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        if (std::isnan(x)) return Value::from_float(y == 0 ? 1.0 : x);
+        if (std::isnan(y)) return Value::from_float(x == 1 ? 1.0 : y);
+        if (std::isinf(x)) {
+            const bool odd_y = std::isfinite(y) && std::fmod(std::fabs(y), 2.0) == 1.0;
+            if (y > 0) return Value::from_float(odd_y ? x : std::fabs(x));
+            if (y == 0) return Value::from_float(1.0);
+            return Value::from_float(odd_y ? std::copysign(0.0, x) : 0.0);
+        }
+        if (std::fabs(x) == 1.0) return Value::from_float(1.0);
+        if (y > 0 && std::fabs(x) > 1.0) return Value::from_float(y);
+        if (y < 0 && std::fabs(x) < 1.0) return Value::from_float(-y);
+        return Value::from_float(0.0);
+    }
+    const double r = std::pow(x, y);
+    if (std::isnan(r)) return fail(domain_error());
+    if (std::isinf(r)) return fail(x == 0 ? domain_error() : range_error());
+    return Value::from_float(r);
 }
 
 Result<Value> math_atan2(Args args) {
-    return binary("atan2", std::atan2, args);
+    const auto [y, x] = QV_TRY(two_reals("atan2", args));
+    return checked2(y, x, std::atan2(y, x));
 }
 Result<Value> math_copysign(Args args) {
-    return binary("copysign", std::copysign, args);
+    const auto [x, y] = QV_TRY(two_reals("copysign", args));
+    return Value::from_float(std::copysign(x, y));
+}
+Result<Value> math_remainder(Args args) {
+    const auto [x, y] = QV_TRY(two_reals("remainder", args));
+    return checked2(x, y, std::remainder(x, y));
 }
 Result<Value> math_fmod(Args args) {
-    const std::vector<double> x = QV_TRY(reals("fmod", args, 2));
-    if (std::isinf(x[0]) || x[1] == 0) return fail(domain_error());
-    return Value::from_float(std::fmod(x[0], x[1]));
+    const auto [x, y] = QV_TRY(two_reals("fmod", args));
+    if (std::isinf(y) && std::isfinite(x)) return Value::from_float(x);
+    const double r = std::fmod(x, y);
+    if (std::isnan(r) && !std::isnan(x) && !std::isnan(y)) return fail(domain_error());
+    return Value::from_float(r);
 }
-Result<Value> math_hypot(Args args) {
-    QV_TRY(functions::no_keywords("hypot", args));
-    double sum = 0;
-    for (const Value& v : args.positional) {
-        const double x = QV_TRY(real(v));
-        sum = std::hypot(sum, x);
-    }
-    return Value::from_float(sum);
+Result<Value> math_nextafter(Args args) {
+    const auto [x, y] = QV_TRY(two_reals("nextafter", args));
+    return Value::from_float(std::nextafter(x, y));
+}
+
+Result<Value> math_ulp(Args args) {
+    QV_TRY(one_argument("ulp", args));
+    double x = QV_TRY(real(args.positional[0]));
+    if (std::isnan(x)) return Value::from_float(x);
+    x = std::fabs(x);
+    if (std::isinf(x)) return Value::from_float(x);
+    const double up = std::nextafter(x, HUGE_VAL);
+    if (std::isinf(up)) return Value::from_float(x - std::nextafter(x, -HUGE_VAL));
+    return Value::from_float(up - x);
+}
+
+Result<Value> float_pair(double a, double b) {
+    return value::make_tuple({Value::from_float(a), Value::from_float(b)});
+}
+
+Result<Value> math_modf(Args args) {
+    QV_TRY(one_argument("modf", args));
+    const double x = QV_TRY(real(args.positional[0]));
+    if (std::isinf(x)) return float_pair(std::copysign(0.0, x), x);
+    double whole;
+    const double frac = std::modf(x, &whole);
+    return float_pair(frac, whole);
+}
+
+Result<Value> math_frexp(Args args) {
+    QV_TRY(one_argument("frexp", args));
+    const double x = QV_TRY(real(args.positional[0]));
+    int e = 0;
+    const double m = std::isfinite(x) && x != 0 ? std::frexp(x, &e) : x;
+    return value::make_tuple({Value::from_float(m), Value::from_int(e)});
+}
+
+// ldexp(x, i): i must be an int; exponents beyond a C int overflow or underflow outright.
+Result<Value> math_ldexp(Args args) {
+    QV_TRY(arguments("ldexp", args, 2));
+    const double x = QV_TRY(real(args.positional[0]));
+    const Value& i = without_body(args.positional[1]);
+    value::Mpz e;
+    if (!value::value_to_mpz(i, e.z))
+        return value::raise_error(Exc::TypeError, "Expected an int as second argument to ldexp.");
+    if (x == 0 || !std::isfinite(x)) return Value::from_float(x);
+    if (mpz_cmp_si(e.z, INT32_MAX) > 0) return fail(range_error());
+    if (mpz_cmp_si(e.z, INT32_MIN) < 0) return Value::from_float(std::copysign(0.0, x));
+    const double r = std::ldexp(x, static_cast<int>(mpz_get_si(e.z)));
+    if (std::isinf(r)) return fail(range_error());
+    return Value::from_float(r);
 }
 
 // isclose(a, b, *, rel_tol=1e-09, abs_tol=0.0).
 Result<Value> math_isclose(Args args) {
+    if (args.positional.size() > 2)
+        return value::raise_error(Exc::TypeError,
+                                  fill("isclose() takes exactly 2 positional arguments ({} given)",
+                                       args.positional.size()));
     static constexpr std::string_view NAMES[] = {"a", "b", "rel_tol", "abs_tol"};
     std::optional<Value> out[4];
     QV_TRY(functions::bind_args("isclose", args, NAMES, 2, out));
@@ -197,42 +382,6 @@ Result<Value> math_isclose(Args args) {
                             diff <= abs);
 }
 
-double degrees(double x) {
-    return x * (180.0 / std::numbers::pi);
-}
-double radians(double x) {
-    return x * (std::numbers::pi / 180.0);
-}
-
-constexpr char EXP[] = "exp", FABS[] = "fabs", SIN[] = "sin", COS[] = "cos", TAN[] = "tan",
-               ASIN[] = "asin", ACOS[] = "acos", ATAN[] = "atan", DEGREES[] = "degrees",
-               RADIANS[] = "radians";
-
-double exp_of(double x) {
-    return std::exp(x);
-}
-double fabs_of(double x) {
-    return std::fabs(x);
-}
-double sin_of(double x) {
-    return std::sin(x);
-}
-double cos_of(double x) {
-    return std::cos(x);
-}
-double tan_of(double x) {
-    return std::tan(x);
-}
-double asin_of(double x) {
-    return std::asin(x);
-}
-double acos_of(double x) {
-    return std::acos(x);
-}
-double atan_of(double x) {
-    return std::atan(x);
-}
-
 Result<std::optional<Value>> math_constant(std::string_view name) {
     if (name == "pi") return Value::from_float(std::numbers::pi);
     if (name == "e") return Value::from_float(std::numbers::e);
@@ -244,11 +393,13 @@ Result<std::optional<Value>> math_constant(std::string_view name) {
 
 constexpr Function MATH_FUNCTIONS[] = {
     {{"math", "sqrt"}, math_sqrt},
-    {{"math", "exp"}, unary<exp_of, EXP>},
+    {{"math", "exp"}, math_exp},
+    {{"math", "expm1"}, math_expm1},
     {{"math", "log"}, math_log},
+    {{"math", "log1p"}, math_log1p},
     {{"math", "log2"}, math_log2},
     {{"math", "log10"}, math_log10},
-    {{"math", "fabs"}, unary<fabs_of, FABS>},
+    {{"math", "fabs"}, math_fabs},
     {{"math", "floor"}, math_floor},
     {{"math", "ceil"}, math_ceil},
     {{"math", "trunc"}, math_trunc},
@@ -260,19 +411,48 @@ constexpr Function MATH_FUNCTIONS[] = {
     {{"math", "atan2"}, math_atan2},
     {{"math", "copysign"}, math_copysign},
     {{"math", "fmod"}, math_fmod},
+    {{"math", "remainder"}, math_remainder},
+    {{"math", "nextafter"}, math_nextafter},
+    {{"math", "ulp"}, math_ulp},
+    {{"math", "modf"}, math_modf},
+    {{"math", "frexp"}, math_frexp},
+    {{"math", "ldexp"}, math_ldexp},
     {{"math", "hypot"}, math_hypot},
-    {{"math", "sin"}, unary<sin_of, SIN>},
-    {{"math", "cos"}, unary<cos_of, COS>},
-    {{"math", "tan"}, unary<tan_of, TAN>},
-    {{"math", "asin"}, unary<asin_of, ASIN>},
-    {{"math", "acos"}, unary<acos_of, ACOS>},
-    {{"math", "atan"}, unary<atan_of, ATAN>},
-    {{"math", "degrees"}, unary<degrees, DEGREES>},
-    {{"math", "radians"}, unary<radians, RADIANS>},
+    {{"math", "dist"}, math_dist},
+    {{"math", "fsum"}, math_fsum},
+    {{"math", "prod"}, math_prod},
+    {{"math", "sin"}, math_sin},
+    {{"math", "cos"}, math_cos},
+    {{"math", "tan"}, math_tan},
+    {{"math", "asin"}, math_asin},
+    {{"math", "acos"}, math_acos},
+    {{"math", "atan"}, math_atan},
+    {{"math", "sinh"}, math_sinh},
+    {{"math", "cosh"}, math_cosh},
+    {{"math", "tanh"}, math_tanh},
+    {{"math", "asinh"}, math_asinh},
+    {{"math", "acosh"}, math_acosh},
+    {{"math", "atanh"}, math_atanh},
+    {{"math", "degrees"}, math_degrees},
+    {{"math", "radians"}, math_radians},
+    {{"math", "erf"}, math_erf},
+    {{"math", "erfc"}, math_erfc},
+    {{"math", "gamma"}, math_gamma},
+    {{"math", "lgamma"}, math_lgamma},
+    {{"math", "gcd"}, math_gcd},
+    {{"math", "lcm"}, math_lcm},
+    {{"math", "isqrt"}, math_isqrt},
+    {{"math", "factorial"}, math_factorial},
+    {{"math", "comb"}, math_comb},
+    {{"math", "perm"}, math_perm},
 };
 
 } // namespace
 
-const Module MATH_MODULE{"math", MATH_FUNCTIONS, math_constant};
+} // namespace quorvane::eval::modules::math
+
+namespace quorvane::eval::modules {
+
+const Module MATH_MODULE{"math", math::MATH_FUNCTIONS, math::math_constant};
 
 } // namespace quorvane::eval::modules

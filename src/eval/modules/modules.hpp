@@ -9,6 +9,7 @@
 namespace quorvane::eval::modules {
 
 extern const Module ARRAY_MODULE;
+extern const Module ASYNCIO_MODULE;
 extern const Module BASE64_MODULE;
 extern const Module BISECT_MODULE;
 extern const Module CALENDAR_MODULE;
@@ -24,10 +25,12 @@ extern const Module HEAPQ_MODULE;
 extern const Module IO_MODULE;
 extern const Module ITERTOOLS_MODULE;
 extern const Module JSON_MODULE;
+extern const Module CMATH_MODULE;
 extern const Module MATH_MODULE;
 extern const Module OPERATOR_MODULE;
 extern const Module RANDOM_MODULE;
 extern const Module RE_MODULE;
+extern const Module STRUCT_MODULE;
 extern const Module STATISTICS_MODULE;
 extern const Module STRING_MODULE;
 extern const Module SYS_MODULE;

@@ -3,6 +3,7 @@
 // seeded as random.seed(5489) seeds; the generator's state lives in the interpreter state.
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <openssl/evp.h>
 
 #include "eval/builtin_bases.hpp"
@@ -12,14 +13,16 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
-#include "numeric/bigint.hpp"
+#include "numeric/bigint_gmp.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
+#include "objects/pyhash.hpp"
 #include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/support.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::modules {
@@ -171,8 +174,8 @@ Result<Value> seed(Args args) {
         bytes.append(reinterpret_cast<const char*>(digest), n);
         a = QV_TRY(types::int_from_bytes(QV_TRY(value::make_bytes(bytes)), false, false));
     } else if (a.is(Kind::Float)) {
-        return value::raise_error(Exc::TypeError, "The only supported seed types are: None,\nint, "
-                                                  "float, str, bytes, and bytearray.");
+        // A float seeds by the absolute value of its hash.
+        a = Value::from_int(pyhash::hash_double(a.float_value()));
     } else if (!a.is(Kind::Int) && !a.is(Kind::Bool) && !a.is(Kind::BigInt)) {
         return value::raise_error(Exc::TypeError, "The only supported seed types are: None,\nint, "
                                                   "float, str, bytes, and bytearray.");
@@ -187,88 +190,152 @@ Result<Value> random(Args args) {
     QV_TRY(functions::no_keywords("random", args));
     if (!args.positional.empty())
         return value::raise_error(
-            Exc::TypeError, fill("random() takes no arguments ({} given)", args.positional.size()));
+            Exc::TypeError,
+            fill("Random.random() takes no arguments ({} given)", args.positional.size()));
     return Value::from_float(twister().random());
+}
+
+// getrandbits(k) for any k: words least significant first, the last one cut to the bits left.
+void bits_into(Twister& t, std::uint64_t k, mpz_t out) {
+    std::vector<std::uint32_t> words;
+    words.reserve(static_cast<std::size_t>((k + 31) / 32));
+    for (std::uint64_t left = k; left > 0; left -= std::min<std::uint64_t>(left, 32)) {
+        std::uint32_t w = t.next();
+        if (left < 32) w >>= 32 - left;
+        words.push_back(w);
+    }
+    mpz_import(out, words.size(), -1, sizeof(std::uint32_t), 0, 0, words.data());
+}
+
+// _randbelow(n) for n > 0: bit_length(n) random bits, drawn again until below n.
+void below_into(Twister& t, const mpz_t n, mpz_t out) {
+    if (mpz_fits_ulong_p(n)) {
+        mpz_set_ui(out, t.below(mpz_get_ui(n)));
+        return;
+    }
+    const std::uint64_t k = mpz_sizeinbase(n, 2);
+    do bits_into(t, k, out);
+    while (mpz_cmp(out, n) >= 0);
 }
 
 Result<Value> getrandbits(Args args) {
     QV_TRY(functions::exactly_one("getrandbits", args));
-    const std::int64_t k = QV_TRY(functions::index_value(args.positional[0]));
-    if (k < 0) return value::raise_error(Exc::ValueError, "number of bits must be non-negative");
-    if (k == 0) return Value::from_int(0);
-    Twister t = twister();
-    if (k <= 64)
-        return value::int_from_i128(static_cast<__int128>(t.bits(static_cast<unsigned>(k))));
-    std::string bytes;
-    for (std::int64_t left = k; left > 0; left -= 32) {
-        std::uint32_t w = t.next();
-        if (left < 32) w >>= 32 - left;
-        for (int j = 0; j < 4; ++j) bytes.push_back(static_cast<char>(w >> (8 * j)));
-    }
-    return types::int_from_bytes(QV_TRY(value::make_bytes(bytes)), true, false);
-}
-
-Result<std::int64_t> int_of(const Value& given) {
-    const Value& v = without_body(given);
-    if (v.is(Kind::Int) || v.is(Kind::Bool)) return v.int_value();
-    if (v.is(Kind::BigInt))
+    const Value k_value = QV_TRY(functions::index_int(args.positional[0]));
+    value::Mpz k;
+    value::value_to_mpz(k_value, k.z);
+    if (mpz_cmp_si(k.z, INT32_MAX) > 0)
+        return value::raise_error(Exc::OverflowError, "Python int too large to convert to C int");
+    if (mpz_sgn(k.z) < 0)
+        return value::raise_error(Exc::ValueError, "number of bits must be non-negative");
+    const std::uint64_t bits = mpz_get_ui(k.z);
+    // The bound is checked before a word is drawn, so a refused call leaves the generator as
+    // it was.
+    const std::uint64_t limit = types::detail::max_int_bits();
+    if (bits > limit)
         return value::raise_error(Exc::OverflowError,
-                                  "Python int too large to convert to C ssize_t");
-    return value::raise_error(
-        Exc::TypeError,
-        fill("'{}' object cannot be interpreted as an integer", value::type_name(v)));
-}
-
-// The texts of CPython 3.11: with step 1 the bounds and the width are shown.
-EvalError empty_range(std::int64_t start, std::int64_t stop, std::int64_t step) {
-    if (step == 1)
-        return value::raise_new(
-            Exc::ValueError, fill("empty range for randrange() ({}, {}, {})", start, stop,
-                                  static_cast<std::int64_t>(static_cast<__int128>(stop) - start)));
-    return value::raise_new(Exc::ValueError, "empty range for randrange()");
-}
-
-// randrange(start, stop=None, step=1).
-Result<std::int64_t> randrange_of(const Value& a, const std::optional<Value>& b,
-                                  const std::optional<Value>& c) {
-    const std::int64_t start = QV_TRY(int_of(a));
+                                  fill("int exceeds max_int_bits limit ({} bits)", limit));
+    if (bits == 0) return Value::from_int(0);
     Twister t = twister();
+    value::Mpz r;
+    bits_into(t, bits, r.z);
+    return value::int_from_mpz(r.z);
+}
+
+// An integer argument of randrange: an int or __index__; a float only when it holds an
+// integer, as CPython 3.11 still accepts ("non-integer {} for randrange()").
+Result<void> range_arg(const Value& given, std::string_view which, mpz_t out) {
+    const Value& v = without_body(given);
+    if (value::value_to_mpz(v, out)) return {};
+    if (v.is(Kind::Float)) {
+        const double d = v.float_value();
+        if (std::isfinite(d) && d == std::trunc(d)) {
+            mpz_set_d(out, d);
+            return {};
+        }
+        if (!std::isfinite(d))
+            return value::raise_error(std::isnan(d) ? Exc::ValueError : Exc::OverflowError,
+                                      std::isnan(d) ? "cannot convert float NaN to integer"
+                                                    : "cannot convert float infinity to integer");
+        return value::raise_error(Exc::ValueError, fill("non-integer {} for randrange()", which));
+    }
+    const Value i = QV_TRY(functions::index_int(v));
+    value::value_to_mpz(i, out);
+    return {};
+}
+
+Result<Value> from_mpz(mpz_t z) {
+    return value::int_from_mpz(z);
+}
+
+std::string mpz_text(const mpz_t z) {
+    std::string text(mpz_sizeinbase(z, 10) + 2, '\0');
+    mpz_get_str(text.data(), 10, z);
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+// randrange(start, stop=None, step=1), as CPython 3.11 computes it.
+Result<Value> randrange_of(const Value& a, const std::optional<Value>& b,
+                           const std::optional<Value>& c) {
+    value::Mpz start, stop, step, width, n, r;
+    QV_TRY(range_arg(a, "arg 1", start.z));
     if (!b || b->is_none()) {
         if (c && !c->is_none())
             return value::raise_error(Exc::TypeError, "Missing a non-None stop argument");
-        if (start > 0) return static_cast<std::int64_t>(t.below(static_cast<std::uint64_t>(start)));
+        if (mpz_sgn(start.z) <= 0)
+            return value::raise_error(Exc::ValueError, "empty range for randrange()");
+        Twister t = twister();
+        below_into(t, start.z, r.z);
+        return from_mpz(r.z);
+    }
+    QV_TRY(range_arg(*b, "stop", stop.z));
+    mpz_sub(width.z, stop.z, start.z);
+    mpz_set_ui(step.z, 1);
+    if (c) QV_TRY(range_arg(*c, "step", step.z));
+    if (mpz_cmp_ui(step.z, 1) == 0) {
+        if (mpz_sgn(width.z) <= 0)
+            return value::raise_error(Exc::ValueError,
+                                      fill("empty range for randrange() ({}, {}, {})",
+                                           mpz_text(start.z), mpz_text(stop.z), mpz_text(width.z)));
+        Twister t = twister();
+        below_into(t, width.z, r.z);
+        mpz_add(r.z, r.z, start.z);
+        return from_mpz(r.z);
+    }
+    if (mpz_sgn(step.z) == 0)
+        return value::raise_error(Exc::ValueError, "zero step for randrange()");
+    // n = (width + step -+ 1) // step, floor division.
+    mpz_add(n.z, width.z, step.z);
+    if (mpz_sgn(step.z) > 0)
+        mpz_sub_ui(n.z, n.z, 1);
+    else
+        mpz_add_ui(n.z, n.z, 1);
+    mpz_fdiv_q(n.z, n.z, step.z);
+    if (mpz_sgn(n.z) <= 0)
         return value::raise_error(Exc::ValueError, "empty range for randrange()");
-    }
-    const std::int64_t stop = QV_TRY(int_of(*b));
-    const std::int64_t step = c ? QV_TRY(int_of(*c)) : 1;
-    const __int128 width = static_cast<__int128>(stop) - start;
-    if (step == 1) {
-        if (width > 0)
-            return start + static_cast<std::int64_t>(t.below(static_cast<std::uint64_t>(width)));
-        return fail(empty_range(start, stop, step));
-    }
-    if (step == 0) return value::raise_error(Exc::ValueError, "zero step for randrange()");
-    const __int128 n = step > 0 ? (width + step - 1) / step : (width + step + 1) / step;
-    if (n <= 0) return fail(empty_range(start, stop, step));
-    return start + step * static_cast<std::int64_t>(t.below(static_cast<std::uint64_t>(n)));
+    Twister t = twister();
+    below_into(t, n.z, r.z);
+    mpz_mul(r.z, r.z, step.z);
+    mpz_add(r.z, r.z, start.z);
+    return from_mpz(r.z);
 }
 
 Result<Value> randrange(Args args) {
     static constexpr std::string_view NAMES[] = {"start", "stop", "step"};
     std::optional<Value> out[3];
     QV_TRY(functions::bind_args("randrange", args, NAMES, 1, out));
-    return Value::from_int(QV_TRY(randrange_of(*out[0], out[1], out[2])));
+    return randrange_of(*out[0], out[1], out[2]);
 }
 
+// randint(a, b) is randrange(a, b + 1).
 Result<Value> randint(Args args) {
     static constexpr std::string_view NAMES[] = {"a", "b"};
     std::optional<Value> out[2];
     QV_TRY(functions::bind_args("randint", args, NAMES, 2, out));
-    const std::int64_t b = QV_TRY(int_of(*out[1]));
-    if (b == INT64_MAX)
-        return value::raise_error(Exc::OverflowError,
-                                  "Python int too large to convert to C ssize_t");
-    return Value::from_int(QV_TRY(randrange_of(*out[0], Value::from_int(b + 1), std::nullopt)));
+    value::Mpz b;
+    QV_TRY(range_arg(*out[1], "stop", b.z));
+    mpz_add_ui(b.z, b.z, 1);
+    return randrange_of(*out[0], QV_TRY(from_mpz(b.z)), std::nullopt);
 }
 
 Result<std::int64_t> length_of(const Value& v) {
@@ -312,7 +379,8 @@ Result<Value> sample(Args args) {
                                                   "sets, use sorted(d).");
     const std::vector<Value> pool_items = QV_TRY(collect(population));
     const auto n = static_cast<std::int64_t>(pool_items.size());
-    const std::int64_t k = QV_TRY(int_of(*out[1]));
+    const Value k_value = QV_TRY(functions::index_int(*out[1]));
+    const std::int64_t k = k_value.is(Kind::BigInt) ? -1 : k_value.int_value();
     if (k < 0 || k > n)
         return value::raise_error(Exc::ValueError, "Sample larger than population or is negative");
     std::int64_t setsize = 21;

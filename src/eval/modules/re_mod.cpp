@@ -12,6 +12,8 @@
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/modules/modules.hpp"
+#include "eval/modules/re_syntax.hpp"
+#include "eval/modules/re_template.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
@@ -19,15 +21,19 @@
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::value {
 
-// The compiled program of a pattern.
+// The compiled program of a pattern with what the translation learnt of its groups. Shared by
+// the pattern values of one source and flags, and never changed once made.
 struct CompiledPattern {
     pcre2_code* code = nullptr;
+    std::uint32_t groups = 0;
+    std::vector<std::pair<std::string, std::uint32_t>> named;
     ~CompiledPattern() { pcre2_code_free(code); }
 };
 
@@ -40,27 +46,68 @@ namespace {
 using value::MatchGroup;
 using value::ReMatchObject;
 using value::RePatternObject;
-
-constexpr std::int64_t IGNORECASE = 2, MULTILINE = 8, DOTALL = 16, UNICODE = 32, VERBOSE = 64,
-                       ASCII = 256;
+using namespace re_syntax;
 
 EvalError re_error(std::string message) {
     return value::raise_new(Exc::ReError, std::move(message));
 }
 
-// Python's `\Z` is PCRE2's `\z`; everything else of the syntax the two share.
-std::string translate(std::string_view pattern) {
-    std::string out;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '\\' && i + 1 < pattern.size()) {
-            out += '\\';
-            out += pattern[i + 1] == 'Z' ? 'z' : pattern[i + 1];
-            ++i;
-            continue;
+// The engine's refusal of a translated pattern, with the position mapped back.
+EvalError engine_error(const Translated& t, int code, PCRE2_SIZE offset) {
+    if (code == PCRE2_ERROR_LOOKBEHIND_NOT_FIXED_LENGTH)
+        return re_error("look-behind requires fixed-width pattern");
+    PCRE2_UCHAR message[256];
+    pcre2_get_error_message(code, message, sizeof message);
+    const std::uint32_t pos = t.origin.empty()           ? 0
+                              : offset < t.origin.size() ? t.origin[offset]
+                                                         : t.origin.back() + 1;
+    return re_error(fill("{} at position {}", reinterpret_cast<char*>(message), pos));
+}
+
+// Recently compiled programs by flags and source, so a pattern used in a loop compiles once.
+struct CacheEntry {
+    std::int64_t flags;
+    std::string source;
+    std::shared_ptr<value::CompiledPattern> compiled;
+    std::int64_t all_flags;
+};
+constexpr std::size_t CACHE_SIZE = 64;
+thread_local std::vector<CacheEntry> compile_cache;
+
+Result<CacheEntry> compile_source(std::string_view source, std::int64_t flags) {
+    for (std::size_t i = 0; i < compile_cache.size(); ++i) {
+        if (compile_cache[i].flags == flags && compile_cache[i].source == source) {
+            CacheEntry hit = compile_cache[i];
+            std::rotate(compile_cache.begin(), compile_cache.begin() + static_cast<long>(i),
+                        compile_cache.begin() + static_cast<long>(i) + 1);
+            return hit;
         }
-        out += pattern[i];
     }
-    return out;
+    if (flags & LOCALE)
+        return value::raise_error(Exc::ValueError, "cannot use LOCALE flag with a str pattern");
+    if ((flags & ASCII) && (flags & UNICODE))
+        return value::raise_error(Exc::ValueError, "ASCII and UNICODE flags are incompatible");
+    Translated t = QV_TRY(translate(source, flags));
+    std::uint32_t options = PCRE2_UTF | PCRE2_NO_UTF_CHECK;
+    if (!(t.flags & ASCII)) options |= PCRE2_UCP;
+    if (t.flags & IGNORECASE) options |= PCRE2_CASELESS;
+    if (t.flags & MULTILINE) options |= PCRE2_MULTILINE;
+    if (t.flags & DOTALL) options |= PCRE2_DOTALL;
+    int code = 0;
+    PCRE2_SIZE offset = 0;
+    pcre2_code* compiled = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(t.source.data()),
+                                         t.source.size(), options, &code, &offset, nullptr);
+    if (!compiled) return fail(engine_error(t, code, offset));
+    pcre2_jit_compile(compiled, PCRE2_JIT_COMPLETE);
+    auto c = std::make_shared<value::CompiledPattern>();
+    c->code = compiled;
+    c->groups = t.groups;
+    c->named = std::move(t.named);
+    const std::int64_t all = t.flags | (t.flags & ASCII ? 0 : UNICODE);
+    CacheEntry entry{flags, std::string(source), c, all};
+    if (compile_cache.size() == CACHE_SIZE) compile_cache.pop_back();
+    compile_cache.insert(compile_cache.begin(), entry);
+    return entry;
 }
 
 Result<Value> compile_pattern(const Value& given, std::int64_t flags) {
@@ -74,132 +121,224 @@ Result<Value> compile_pattern(const Value& given, std::int64_t flags) {
     if (!pattern.is(Kind::String))
         return value::raise_error(Exc::TypeError,
                                   "first argument must be string or compiled pattern");
-    const std::string source = translate(value::name_text(pattern));
-    std::uint32_t options = PCRE2_UTF;
-    if (!(flags & ASCII)) options |= PCRE2_UCP;
-    if (flags & IGNORECASE) options |= PCRE2_CASELESS;
-    if (flags & MULTILINE) options |= PCRE2_MULTILINE;
-    if (flags & DOTALL) options |= PCRE2_DOTALL;
-    if (flags & VERBOSE) options |= PCRE2_EXTENDED;
-    int code = 0;
-    PCRE2_SIZE offset = 0;
-    pcre2_code* compiled = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(),
-                                         options, &code, &offset, nullptr);
-    if (!compiled) {
-        PCRE2_UCHAR message[256];
-        pcre2_get_error_message(code, message, sizeof message);
-        return fail(re_error(fill("{} at position {}", reinterpret_cast<char*>(message), offset)));
-    }
+    const std::string_view source = value::name_text(pattern);
+    const CacheEntry entry = QV_TRY(compile_source(source, flags));
     auto* p = QV_TRY(value::new_object<RePatternObject>(64 + source.size()));
     p->pattern = pattern;
-    p->flags = static_cast<std::uint32_t>(flags | (flags & ASCII ? 0 : UNICODE));
-    p->compiled = std::make_shared<value::CompiledPattern>();
-    p->compiled->code = compiled;
+    p->flags = static_cast<std::uint32_t>(entry.all_flags);
+    p->compiled = entry.compiled;
     return Value::adopt(Kind::RePattern, p);
 }
 
-// Byte offsets of a UTF-8 text and their code-point positions (the same in ASCII text).
-std::size_t code_points_before(std::string_view text, std::size_t byte) {
-    return unicode::code_point_count(text.substr(0, byte));
+const value::CompiledPattern& program_of(const Value& pattern) {
+    return *pattern.as<RePatternObject>()->compiled;
 }
 
-std::size_t byte_of(std::string_view text, std::size_t code_point) {
-    if (unicode::is_ascii(text)) return code_point;
-    std::size_t pos = 0;
-    for (std::size_t i = 0; i < code_point && pos < text.size(); ++i) unicode::decode(text, pos);
-    return pos;
+// Code-point positions of byte offsets, counted from the last one asked: a walk over the
+// matches of a text counts each character about once.
+class Positions {
+public:
+    explicit Positions(std::string_view text) : text_(text), ascii_(unicode::is_ascii(text)) {}
+    std::size_t operator()(std::size_t byte) {
+        if (ascii_) return byte;
+        if (byte >= byte_) {
+            cp_ += unicode::code_point_count(text_.substr(byte_, byte - byte_));
+        } else {
+            cp_ -= unicode::code_point_count(text_.substr(byte, byte_ - byte));
+        }
+        byte_ = byte;
+        return cp_;
+    }
+    // The byte offset of a code-point position (from the start).
+    std::size_t byte_of(std::size_t code_point) const {
+        if (ascii_) return std::min(code_point, text_.size());
+        std::size_t pos = 0;
+        for (std::size_t i = 0; i < code_point && pos < text_.size(); ++i)
+            unicode::decode(text_, pos);
+        return pos;
+    }
+
+private:
+    std::string_view text_;
+    bool ascii_;
+    std::size_t byte_ = 0, cp_ = 0;
+};
+
+// Fails with the memory limit's error when `bytes` more would pass it.
+Result<void> check_room(std::uint64_t bytes) {
+    value::Heap* h = value::current_heap();
+    if (!h) return {};
+    QV_TRY(h->charge(bytes));
+    h->credit(bytes);
+    return {};
 }
+
+// Charges one operation, which also reads the deadline and the cancellation flag now and
+// then; `now` reads the deadline at once, and ends the run's time when it has passed.
+Result<void> charge_match(std::uint64_t operations, bool now) {
+    state::InterpreterState* s = state::current_or_null();
+    if (!s) return {};
+    if (now && s->deadline && state::Clock::now() > *s->deadline) {
+        s->ops_exhausted = true;
+        s->ops_check_at = 0;
+    }
+    return s->charge_ops(operations);
+}
+
+// Runs the engine over one text. A match that passes the engine's step budget is resumed with
+// a doubled budget once the run's operations and time have been charged, so a pattern that
+// backtracks without end stops at the run's limits and nowhere else.
+class Matcher {
+public:
+    Matcher(const Value& pattern, std::string_view text)
+        : positions(text), code_(program_of(pattern).code), text_(text) {
+        md_ = pcre2_match_data_create_from_pattern(code_, nullptr);
+        mc_ = pcre2_match_context_create(nullptr);
+        pcre2_set_match_limit(mc_, limit_);
+        pcre2_set_depth_limit(mc_, limit_);
+        pcre2_set_heap_limit(mc_, HEAP_LIMIT_KIB);
+    }
+    ~Matcher() {
+        pcre2_match_data_free(md_);
+        pcre2_match_context_free(mc_);
+    }
+    Matcher(const Matcher&) = delete;
+    Matcher& operator=(const Matcher&) = delete;
+
+    // One search of bytes [start, end); true when it matched.
+    Result<bool> find(std::size_t start, std::size_t end, std::uint32_t options) {
+        QV_TRY(charge_match(1, false));
+        for (;;) {
+            const int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(text_.data()), end,
+                                       start, options | PCRE2_NO_UTF_CHECK, md_, mc_);
+            if (rc > 0) {
+                count_ = static_cast<std::uint32_t>(rc);
+                return true;
+            }
+            if (rc == PCRE2_ERROR_NOMATCH || rc == PCRE2_ERROR_PARTIAL) return false;
+            if (rc == PCRE2_ERROR_HEAPLIMIT) {
+                QV_TRY(check_heap());
+                continue;
+            }
+            if (rc != PCRE2_ERROR_MATCHLIMIT && rc != PCRE2_ERROR_DEPTHLIMIT)
+                return value::raise_error(Exc::RuntimeError,
+                                          "regular expression could not be matched");
+            QV_TRY(charge_match(limit_ / 16, true));
+            if (limit_ >= MAX_LIMIT) QV_TRY(charge_match(UINT32_MAX, true));
+            limit_ = std::min<std::uint64_t>(limit_ * 2, MAX_LIMIT);
+            pcre2_set_match_limit(mc_, static_cast<std::uint32_t>(limit_));
+            pcre2_set_depth_limit(mc_, static_cast<std::uint32_t>(limit_));
+        }
+    }
+
+    // Byte spans of group i of the last match; none when it took no part.
+    std::optional<std::pair<std::size_t, std::size_t>> span(std::uint32_t i) const {
+        const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md_);
+        if (i >= count_ || ov[2 * i] == PCRE2_UNSET) return std::nullopt;
+        return std::pair<std::size_t, std::size_t>{ov[2 * i], ov[2 * i + 1]};
+    }
+    std::string_view text() const { return text_; }
+
+    Positions positions;
+
+private:
+    // The engine's working memory is the run's: more is granted while the memory limit allows.
+    Result<void> check_heap() {
+        QV_TRY(check_room(heap_kib_ * 2 * 1024));
+        if (heap_kib_ >= MAX_HEAP_KIB) QV_TRY(check_room(UINT64_MAX / 2));
+        heap_kib_ *= 2;
+        pcre2_set_heap_limit(mc_, static_cast<std::uint32_t>(heap_kib_));
+        return {};
+    }
+
+    static constexpr std::uint64_t MAX_LIMIT = 1ULL << 31;
+    static constexpr std::uint32_t HEAP_LIMIT_KIB = 8 * 1024;
+    static constexpr std::uint64_t MAX_HEAP_KIB = 1ULL << 22;
+
+    pcre2_code* code_;
+    std::string_view text_;
+    pcre2_match_data* md_ = nullptr;
+    pcre2_match_context* mc_ = nullptr;
+    std::uint32_t count_ = 0;
+    std::uint64_t limit_ = 1'000'000;
+    std::uint64_t heap_kib_ = HEAP_LIMIT_KIB;
+};
 
 enum class Anchor : std::uint8_t { None, Start, Full };
 
-// One match from byte `start`, or none.
-Result<std::optional<Value>> match_at(const Value& pattern, const Value& string, std::size_t start,
-                                      std::size_t end, Anchor anchor, std::uint32_t extra = 0) {
-    const auto* p = pattern.as<RePatternObject>();
-    const std::string_view text = value::name_text(string);
-    pcre2_match_data* md = pcre2_match_data_create_from_pattern(p->compiled->code, nullptr);
-    std::uint32_t options = extra;
-    if (anchor != Anchor::None) options |= PCRE2_ANCHORED;
-    if (anchor == Anchor::Full) options |= PCRE2_ENDANCHORED;
-    const int rc = pcre2_match(p->compiled->code, reinterpret_cast<PCRE2_SPTR>(text.data()), end,
-                               start, options, md, nullptr);
-    if (rc < 0) {
-        pcre2_match_data_free(md);
-        if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
-        return value::raise_error(Exc::RuntimeError, "regular expression could not be matched");
-    }
-    std::uint32_t count = 0;
-    pcre2_pattern_info(p->compiled->code, PCRE2_INFO_CAPTURECOUNT, &count);
-    const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);
-    auto* m = QV_TRY(value::new_object<ReMatchObject>(64 + 16 * count));
-    for (std::uint32_t i = 0; i <= count; ++i) {
-        if (static_cast<int>(i) >= rc || ov[2 * i] == PCRE2_UNSET) {
-            m->groups.emplace_back(std::nullopt);
+// The match value of the matcher's last match.
+Result<Value> build_match(const Value& pattern, const Value& string, Matcher& m, std::size_t start,
+                          std::size_t end) {
+    const auto& program = program_of(pattern);
+    auto* out = QV_TRY(value::new_object<ReMatchObject>(64 + 16 * program.groups));
+    out->groups.reserve(program.groups + 1);
+    for (std::uint32_t i = 0; i <= program.groups; ++i) {
+        const auto s = m.span(i);
+        if (!s) {
+            out->groups.emplace_back(std::nullopt);
             continue;
         }
-        m->groups.push_back(MatchGroup{
-            std::string(text.substr(ov[2 * i], ov[2 * i + 1] - ov[2 * i])),
-            code_points_before(text, ov[2 * i]), code_points_before(text, ov[2 * i + 1])});
+        const std::size_t a = m.positions(s->first), b = m.positions(s->second);
+        out->groups.push_back(
+            MatchGroup{std::string(m.text().substr(s->first, s->second - s->first)), a, b});
     }
-    pcre2_match_data_free(md);
-    std::uint32_t names = 0, entry_size = 0;
-    PCRE2_SPTR table = nullptr;
-    pcre2_pattern_info(p->compiled->code, PCRE2_INFO_NAMECOUNT, &names);
-    pcre2_pattern_info(p->compiled->code, PCRE2_INFO_NAMEENTRYSIZE, &entry_size);
-    pcre2_pattern_info(p->compiled->code, PCRE2_INFO_NAMETABLE, &table);
-    for (std::uint32_t i = 0; i < names; ++i) {
-        const PCRE2_SPTR e = table + i * entry_size;
-        m->named.emplace_back(reinterpret_cast<const char*>(e + 2), (e[0] << 8) | e[1]);
-    }
-    std::sort(m->named.begin(), m->named.end(),
-              [](const auto& a, const auto& b) { return a.second < b.second; });
-    m->string = string;
-    m->pattern = pattern;
-    m->pos = code_points_before(text, start);
-    m->endpos = code_points_before(text, end);
-    return Value::adopt(Kind::ReMatch, m);
+    out->named = program.named;
+    out->string = string;
+    out->pattern = pattern;
+    out->pos = m.positions(start);
+    out->endpos = m.positions(end);
+    return Value::adopt(Kind::ReMatch, out);
 }
 
-// The byte end of a match's group 0.
-std::size_t match_end_byte(const Value& match) {
-    const auto* m = match.as<ReMatchObject>();
-    return byte_of(value::name_text(m->string), m->groups[0]->end);
-}
-std::size_t match_start_byte(const Value& match) {
-    const auto* m = match.as<ReMatchObject>();
-    return byte_of(value::name_text(m->string), m->groups[0]->start);
+// One match from byte `start`, or none.
+Result<std::optional<Value>> match_at(const Value& pattern, const Value& string, std::size_t start,
+                                      std::size_t end, Anchor anchor) {
+    Matcher m(pattern, value::name_text(string));
+    std::uint32_t options = 0;
+    if (anchor != Anchor::None) options |= PCRE2_ANCHORED;
+    if (anchor == Anchor::Full) options |= PCRE2_ENDANCHORED;
+    if (!QV_TRY(m.find(start, end, options))) return std::nullopt;
+    return QV_TRY(build_match(pattern, string, m, start, end));
 }
 
-// Every match from left to right; after an empty match the next may not be empty at the same
-// place, as Python finds them.
-Result<std::vector<Value>> all_matches(const Value& pattern, const Value& string,
-                                       std::size_t count = 0, std::size_t pos = 0,
-                                       std::size_t end = std::string_view::npos) {
-    const std::string_view text = value::name_text(string);
-    end = std::min(end, text.size());
-    std::vector<Value> out;
+// Every match from left to right, each handed to `each` while the matcher holds it; after an
+// empty match the next may not be empty at the same place, as Python finds them. Stops after
+// `count` matches (0: all).
+template <typename Each>
+Result<void> walk(Matcher& m, std::size_t pos, std::size_t end, std::size_t count, Each each) {
+    const std::string_view text = m.text();
     bool after_empty = false;
-    while (pos <= end && (count == 0 || out.size() < count)) {
-        auto m = QV_TRY(match_at(pattern, string, pos, end, Anchor::None,
-                                 after_empty ? PCRE2_NOTEMPTY_ATSTART : 0));
-        if (!m) {
+    std::size_t found = 0;
+    while (pos <= end && (count == 0 || found < count)) {
+        if (!QV_TRY(m.find(pos, end, after_empty ? PCRE2_NOTEMPTY_ATSTART : 0))) {
             if (!after_empty || pos >= end) break;
             unicode::decode(text, pos);
             after_empty = false;
             continue;
         }
-        const std::size_t start = match_start_byte(*m), end = match_end_byte(*m);
-        out.push_back(*m);
-        after_empty = start == end;
-        pos = end;
+        const auto [start, stop] = *m.span(0);
+        QV_TRY(each(start, stop));
+        ++found;
+        after_empty = start == stop;
+        pos = stop;
     }
-    return out;
+    return {};
 }
 
-struct Call {
-    Value pattern;
-    Value string;
-};
+// The match values of a whole walk.
+Result<std::vector<Value>> all_matches(const Value& pattern, const Value& string,
+                                       std::size_t count = 0, std::size_t pos = 0,
+                                       std::size_t end = std::string_view::npos) {
+    const std::string_view text = value::name_text(string);
+    end = std::min(end, text.size());
+    Matcher m(pattern, text);
+    std::vector<Value> out;
+    QV_TRY(walk(m, pos, end, count, [&](std::size_t, std::size_t) -> Result<void> {
+        out.push_back(QV_TRY(build_match(pattern, string, m, pos, end)));
+        return {};
+    }));
+    return out;
+}
 
 Result<std::int64_t> flags_arg(const std::optional<Value>& v) {
     if (!v) return 0;
@@ -267,33 +406,40 @@ Result<std::size_t> group_index(const ReMatchObject& m, const Value& given) {
     return value::raise_error(Exc::IndexError, "no such group");
 }
 
-Result<Value> findall_of(const std::vector<Value>& matches);
+// What findall gives for one match: the text, the one group, or a tuple of the groups.
+Result<Value> found_item(const Matcher& m, std::uint32_t groups) {
+    auto text = [&](std::uint32_t i) -> Result<Value> {
+        const auto s = m.span(i);
+        if (!s) return value::make_str("");
+        return value::make_str(m.text().substr(s->first, s->second - s->first));
+    };
+    if (groups <= 1) return text(groups);
+    std::vector<Value> t;
+    t.reserve(groups);
+    for (std::uint32_t i = 1; i <= groups; ++i) t.push_back(QV_TRY(text(i)));
+    return value::make_tuple(std::move(t));
+}
+
+Result<Value> findall_in(const Value& pattern, const Value& string, std::size_t pos,
+                         std::size_t end) {
+    const std::string_view text = value::name_text(string);
+    Matcher m(pattern, text);
+    const std::uint32_t groups = program_of(pattern).groups;
+    std::vector<Value> items;
+    QV_TRY(
+        walk(m, pos, std::min(end, text.size()), 0, [&](std::size_t, std::size_t) -> Result<void> {
+            items.push_back(QV_TRY(found_item(m, groups)));
+            return {};
+        }));
+    return value::make_list(std::move(items));
+}
 
 Result<Value> findall(Args args) {
     static constexpr std::string_view NAMES[] = {"pattern", "string", "flags"};
     std::optional<Value> out[3];
     QV_TRY(functions::bind_args("findall", args, NAMES, 2, out));
     const Value pattern = QV_TRY(compile_pattern(*out[0], QV_TRY(flags_arg(out[2]))));
-    return findall_of(QV_TRY(all_matches(pattern, QV_TRY(string_arg(*out[1])))));
-}
-
-// What findall gives for the matches: the texts, the one group, or tuples of the groups.
-Result<Value> findall_of(const std::vector<Value>& matches) {
-    std::vector<Value> items;
-    for (const Value& mv : matches) {
-        const auto& m = *mv.as<ReMatchObject>();
-        if (m.groups.size() == 1) {
-            items.push_back(QV_TRY(value::make_str(m.groups[0]->text)));
-        } else if (m.groups.size() == 2) {
-            items.push_back(QV_TRY(value::make_str(m.groups[1] ? m.groups[1]->text : "")));
-        } else {
-            std::vector<Value> t;
-            for (std::size_t i = 1; i < m.groups.size(); ++i)
-                t.push_back(QV_TRY(value::make_str(m.groups[i] ? m.groups[i]->text : "")));
-            items.push_back(QV_TRY(value::make_tuple(std::move(t))));
-        }
-    }
-    return value::make_list(std::move(items));
+    return findall_in(pattern, QV_TRY(string_arg(*out[1])), 0, std::string_view::npos);
 }
 
 Result<Value> finditer(Args args) {
@@ -305,64 +451,19 @@ Result<Value> finditer(Args args) {
                             QV_TRY(all_matches(pattern, QV_TRY(string_arg(*out[1])))));
 }
 
-// Expands a replacement template: \1, \g<1>, \g<name> and the character escapes.
-Result<std::string> expand(std::string_view repl, const ReMatchObject& m) {
-    std::string out;
-    for (std::size_t i = 0; i < repl.size(); ++i) {
-        const char c = repl[i];
-        if (c != '\\' || i + 1 == repl.size()) {
-            out += c;
-            continue;
-        }
-        const char e = repl[++i];
-        auto put_group = [&](std::size_t g) -> Result<void> {
-            if (g >= m.groups.size())
-                return fail(re_error(fill("invalid group reference {} at position {}", g, i - 1)));
-            if (m.groups[g]) out += m.groups[g]->text;
-            return {};
-        };
-        if (e >= '0' && e <= '9') {
-            std::size_t g = static_cast<std::size_t>(e - '0');
-            if (i + 1 < repl.size() && repl[i + 1] >= '0' && repl[i + 1] <= '9')
-                g = g * 10 + static_cast<std::size_t>(repl[++i] - '0');
-            QV_TRY(put_group(g));
-            continue;
-        }
-        if (e == 'g' && i + 1 < repl.size() && repl[i + 1] == '<') {
-            const std::size_t close = repl.find('>', i + 2);
-            if (close == std::string_view::npos)
-                return fail(re_error(fill("missing >, unterminated name at position {}", i + 1)));
-            const std::string_view name = repl.substr(i + 2, close - i - 2);
-            std::optional<std::size_t> index;
-            if (!name.empty() &&
-                std::all_of(name.begin(), name.end(), [](char d) { return d >= '0' && d <= '9'; }))
-                index = std::stoul(std::string(name));
-            for (const auto& [n, g] : m.named) {
-                if (n == name) index = g;
-            }
-            if (!index)
-                return value::raise_error(Exc::IndexError, fill("unknown group name '{}'", name));
-            QV_TRY(put_group(*index));
-            i = close;
-            continue;
-        }
-        switch (e) {
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case 'f': out += '\f'; break;
-        case 'v': out += '\v'; break;
-        case 'a': out += '\a'; break;
-        case 'b': out += '\b'; break;
-        case '\\': out += '\\'; break;
-        default:
-            if ((e >= 'a' && e <= 'z') || (e >= 'A' && e <= 'Z'))
-                return fail(re_error(fill("bad escape \\{} at position {}", e, i - 1)));
-            out += '\\';
-            out += e;
-        }
+// Appends a template's expansion for the matcher's last match.
+void expand_into(std::string& out, const re_template::Template& t, const Matcher& m) {
+    for (const auto& piece : t) {
+        out += piece.literal;
+        if (piece.group < 0) continue;
+        if (const auto s = m.span(static_cast<std::uint32_t>(piece.group)))
+            out.append(m.text().substr(s->first, s->second - s->first));
     }
-    return out;
+}
+
+Result<re_template::Template> template_of(const Value& pattern, std::string_view repl) {
+    const auto& program = program_of(pattern);
+    return re_template::parse(repl, program.groups, program.named);
 }
 
 // sub and subn(pattern, repl, string, count=0, flags=0).
@@ -375,32 +476,44 @@ Result<std::pair<std::string, std::int64_t>> substitute(std::string_view name, A
     const std::int64_t count = out[3] ? QV_TRY(functions::index_value(*out[3])) : 0;
     const std::string_view text = value::name_text(string);
     const Value& repl = without_body(*out[1]);
-    if (!repl.is(Kind::String)) {
+    std::optional<re_template::Template> tmpl;
+    if (repl.is(Kind::String)) {
+        tmpl = QV_TRY(template_of(pattern, value::name_text(repl)));
+    } else {
         auto callable = functions::b_callable(Args{std::span<const Value>(&repl, 1), {}});
         if (!callable || !callable->bool_value())
-            return value::raise_error(
-                Exc::TypeError, fill("expected str instance, {} found", value::type_name(repl)));
+            return value::raise_error(Exc::TypeError,
+                                      fill("decoding to str: need a bytes-like object, {} found",
+                                           value::type_name(repl)));
     }
+    if (count < 0) return std::pair{std::string(text), std::int64_t{0}};
+    Matcher m(pattern, text);
     std::string result;
-    std::size_t last = 0;
+    std::size_t last = 0, checked = 0;
     std::int64_t n = 0;
-    for (const Value& mv :
-         QV_TRY(all_matches(pattern, string, count > 0 ? static_cast<std::size_t>(count) : 0))) {
-        const std::size_t start = match_start_byte(mv), end = match_end_byte(mv);
-        result.append(text.substr(last, start - last));
-        if (repl.is(Kind::String)) {
-            result += QV_TRY(expand(value::name_text(repl), *mv.as<ReMatchObject>()));
-        } else {
-            const Value r =
-                QV_TRY(functions::call_value(repl, Args{std::span<const Value>(&mv, 1), {}}));
-            if (!r.is(Kind::String))
-                return value::raise_error(
-                    Exc::TypeError, fill("expected str instance, {} found", value::type_name(r)));
-            result += value::name_text(r);
-        }
-        last = end;
-        ++n;
-    }
+    QV_TRY(walk(m, 0, text.size(), static_cast<std::size_t>(count),
+                [&](std::size_t start, std::size_t end) -> Result<void> {
+                    result.append(text.substr(last, start - last));
+                    if (tmpl) {
+                        expand_into(result, *tmpl, m);
+                    } else {
+                        const Value mv = QV_TRY(build_match(pattern, string, m, 0, text.size()));
+                        const Value r = QV_TRY(
+                            functions::call_value(repl, Args{std::span<const Value>(&mv, 1), {}}));
+                        if (!r.is(Kind::String))
+                            return value::raise_error(
+                                Exc::TypeError,
+                                fill("expected str instance, {} found", value::type_name(r)));
+                        result += value::name_text(r);
+                    }
+                    if (result.size() > checked + 65536) {
+                        QV_TRY(check_room(result.size()));
+                        checked = result.size();
+                    }
+                    last = end;
+                    ++n;
+                    return {};
+                }));
     result.append(text.substr(last));
     return std::pair{std::move(result), n};
 }
@@ -425,28 +538,34 @@ Result<Value> split(Args args) {
     const std::int64_t maxsplit = out[2] ? QV_TRY(functions::index_value(*out[2])) : 0;
     if (maxsplit < 0) return value::make_list({string});
     const std::string_view text = value::name_text(string);
+    const std::uint32_t groups = program_of(pattern).groups;
+    Matcher m(pattern, text);
     std::vector<Value> items;
     std::size_t last = 0;
-    for (const Value& mv :
-         QV_TRY(all_matches(pattern, string, static_cast<std::size_t>(maxsplit)))) {
-        const auto& m = *mv.as<ReMatchObject>();
-        const std::size_t start = match_start_byte(mv), end = match_end_byte(mv);
-        items.push_back(QV_TRY(value::make_str(text.substr(last, start - last))));
-        for (std::size_t g = 1; g < m.groups.size(); ++g)
-            items.push_back(QV_TRY(group_value(m, g)));
-        last = end;
-    }
+    QV_TRY(walk(m, 0, text.size(), static_cast<std::size_t>(maxsplit),
+                [&](std::size_t start, std::size_t end) -> Result<void> {
+                    items.push_back(QV_TRY(value::make_str(text.substr(last, start - last))));
+                    for (std::uint32_t g = 1; g <= groups; ++g) {
+                        const auto s = m.span(g);
+                        items.push_back(
+                            s ? QV_TRY(value::make_str(text.substr(s->first, s->second - s->first)))
+                              : Value());
+                    }
+                    last = end;
+                    return {};
+                }));
     items.push_back(QV_TRY(value::make_str(text.substr(last))));
     return value::make_list(std::move(items));
 }
 
+// A backslash before each character that has a meaning in a pattern, as Python escapes.
 Result<Value> escape(Args args) {
     QV_TRY(functions::exactly_one("escape", args));
     const Value& v = QV_TRY(string_arg(args.positional[0]));
+    static constexpr std::string_view SPECIAL = "()[]{}?*+-|^$\\.&~# \t\n\r\v\f";
     std::string out;
     for (char c : value::name_text(v)) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x80 && !std::isalnum(u) && c != '_') out += '\\';
+        if (c != '\0' && SPECIAL.find(c) != std::string_view::npos) out += '\\';
         out += c;
     }
     return value::make_str(out);
@@ -476,8 +595,9 @@ Result<Range> range_args(std::string_view name, Args args) {
     };
     const std::int64_t pos = QV_TRY(clamp(out[2], 0));
     const std::int64_t endpos = std::max(pos, QV_TRY(clamp(out[3], length)));
-    return Range{*out[0], string, byte_of(text, static_cast<std::size_t>(pos)),
-                 byte_of(text, static_cast<std::size_t>(endpos))};
+    const Positions positions(text);
+    return Range{*out[0], string, positions.byte_of(static_cast<std::size_t>(pos)),
+                 positions.byte_of(static_cast<std::size_t>(endpos))};
 }
 
 template <Anchor A>
@@ -496,7 +616,7 @@ Result<Value> p_finditer(Args args) {
 
 Result<Value> p_findall(Args args) {
     const Range r = QV_TRY(range_args("findall", args));
-    return findall_of(QV_TRY(all_matches(r.pattern, r.string, 0, r.start, r.end)));
+    return findall_in(r.pattern, r.string, r.start, r.end);
 }
 
 // ---- methods of match values ----
@@ -561,7 +681,15 @@ Result<Value> m_span(Args args) {
 Result<Value> m_expand(Args args) {
     if (args.positional.size() != 2 || !args.positional[1].is(Kind::String))
         return value::raise_error(Exc::TypeError, "expand() takes a template string");
-    return value::make_str(QV_TRY(expand(value::name_text(args.positional[1]), match_of(args))));
+    const auto& m = match_of(args);
+    const auto t = QV_TRY(template_of(m.pattern, value::name_text(args.positional[1])));
+    std::string out;
+    for (const auto& piece : t) {
+        out += piece.literal;
+        if (piece.group >= 0 && m.groups[static_cast<std::size_t>(piece.group)])
+            out += m.groups[static_cast<std::size_t>(piece.group)]->text;
+    }
+    return value::make_str(out);
 }
 
 constexpr Function MATCH_METHODS[] = {
@@ -588,6 +716,7 @@ Result<std::optional<Value>> re_constant(std::string_view name) {
         {"I", IGNORECASE}, {"IGNORECASE", IGNORECASE}, {"M", MULTILINE}, {"MULTILINE", MULTILINE},
         {"S", DOTALL},     {"DOTALL", DOTALL},         {"X", VERBOSE},   {"VERBOSE", VERBOSE},
         {"A", ASCII},      {"ASCII", ASCII},           {"U", UNICODE},   {"UNICODE", UNICODE},
+        {"L", LOCALE},     {"LOCALE", LOCALE},         {"DEBUG", DEBUG}, {"NOFLAG", 0},
     };
     for (const auto& [n, v] : FLAGS) {
         if (n == name) return Value::from_int(v);
@@ -596,12 +725,27 @@ Result<std::optional<Value>> re_constant(std::string_view name) {
     return std::nullopt;
 }
 
+// re.Pattern and re.Match name the types of compiled patterns and matches; only compile and
+// the searches make them.
+template <int Which>
+Result<Value> no_instances(Args) {
+    return value::raise_error(Exc::TypeError, Which == 0 ? "cannot create 're.Pattern' instances"
+                                                         : "cannot create 're.Match' instances");
+}
+
 constexpr Function RE_FUNCTIONS[] = {
-    {{"re", "compile"}, compile}, {{"re", "search"}, search},
-    {{"re", "match"}, match},     {{"re", "fullmatch"}, fullmatch},
-    {{"re", "findall"}, findall}, {{"re", "finditer"}, finditer},
-    {{"re", "sub"}, sub},         {{"re", "subn"}, subn},
-    {{"re", "split"}, split},     {{"re", "escape"}, escape},
+    {{"re", "compile"}, compile},
+    {{"re", "search"}, search},
+    {{"re", "match"}, match},
+    {{"re", "fullmatch"}, fullmatch},
+    {{"re", "findall"}, findall},
+    {{"re", "finditer"}, finditer},
+    {{"re", "sub"}, sub},
+    {{"re", "subn"}, subn},
+    {{"re", "split"}, split},
+    {{"re", "escape"}, escape},
+    {{"re", "Pattern"}, no_instances<0>, "re.Pattern"},
+    {{"re", "Match"}, no_instances<1>, "re.Match"},
 };
 
 } // namespace

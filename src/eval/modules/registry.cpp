@@ -15,11 +15,6 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-// Modules whose contents are not built yet: importable, with no members.
-const Module ASYNCIO_MODULE{"asyncio", {}};
-const Module CMATH_MODULE{"cmath", {}};
-const Module STRUCT_MODULE{"struct", {}};
-
 const std::array<const Module*, 31> MODULES = {
     &ASYNCIO_MODULE,    &MATH_MODULE,        &CMATH_MODULE,     &BISECT_MODULE,    &CALENDAR_MODULE,
     &ARRAY_MODULE,      &OPERATOR_MODULE,    &JSON_MODULE,      &RE_MODULE,        &DATETIME_MODULE,

@@ -4,6 +4,7 @@
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/predefined_record.hpp"
+#include "numeric/bigint.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "text/datetime_format.hpp"
@@ -326,8 +327,8 @@ Result<Value> dt_dst(const Value& self, Args args) {
 }
 
 // The float of n / 10^6, correctly rounded as int / int is.
-Result<Value> seconds_of(std::int64_t us) {
-    return types::binary_op(types::ArithOp::TrueDiv, Value::from_int(us),
+Result<Value> seconds_of(value::Micros us) {
+    return types::binary_op(types::ArithOp::TrueDiv, QV_TRY(value::int_from_i128(us)),
                             Value::from_int(US_PER_SECOND));
 }
 

@@ -1,5 +1,7 @@
 // The methods of Fraction values, as CPython's fractions module (Python code) answers them,
 // with its wording for argument mistakes.
+#include <cmath>
+
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "numeric/bigint_gmp.hpp"
@@ -75,7 +77,10 @@ Result<Value> fr_limit_denominator(const Value& self, Args args) {
         return fraction::fraction_limit_denominator(self, Value::from_int(DEFAULT_MAX_DENOMINATOR));
     const Value& bound = *a[0];
     if (bound.is(Kind::Float)) {
-        // CPython compares first, then fails building a Fraction of float terms.
+        // CPython compares first, then fails building a Fraction of float terms. Against a NaN
+        // every comparison is false and its continued fraction runs until it divides by zero.
+        if (std::isnan(bound.float_value()))
+            return raise_error(Exc::ZeroDivisionError, "integer division or modulo by zero");
         Mpz d;
         value::value_to_mpz(fraction(self).denominator, d.z);
         if (mpz_cmp_d(d.z, bound.float_value()) <= 0) return self;

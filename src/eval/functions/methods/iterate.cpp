@@ -111,7 +111,11 @@ Result<std::vector<Value>> collect_items(const Value& iterable) {
 }
 
 Result<std::vector<Value>> iterable_items(const Value& iterable, std::string_view refusal) {
-    if (iterable.is(Kind::List) || iterable.is(Kind::Tuple)) return collect_items(iterable);
+    // One operation per item, as the builtins that gather an iterable charge.
+    if (iterable.is(Kind::List) || iterable.is(Kind::Tuple)) {
+        QV_TRY(charge_items(QV_TRY(types::len(iterable))));
+        return collect_items(iterable);
+    }
     Result<Walk> walk = Walk::start(iterable);
     if (!walk) {
         const EvalError& e = walk.error();
@@ -122,7 +126,7 @@ Result<std::vector<Value>> iterable_items(const Value& iterable, std::string_vie
     }
     std::vector<Value> items;
     Value item;
-    while (QV_TRY(walk->next(item))) items.push_back(item);
+    while (QV_TRY(walk->next_charged(item))) items.push_back(item);
     return items;
 }
 

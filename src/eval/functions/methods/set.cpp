@@ -158,9 +158,11 @@ Result<Value> replace_contents(const Value& self, const Value& result) {
 
 Result<Value> set_update(const Value& self, Args args) {
     QV_TRY(positional("set.update", args, 0, SIZE_MAX));
-    for (const Value& other : args.positional)
+    for (const Value& other : args.positional) {
+        if (QV_TRY(value::set_update_from(*set_body(self), other))) continue;
         for (const Value& x : QV_TRY(collect_items(other)))
             QV_TRY(value::set_add(*set_body(self), x));
+    }
     return Value::none();
 }
 

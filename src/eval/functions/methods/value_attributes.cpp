@@ -16,11 +16,6 @@ namespace {
 
 using Found = Result<std::optional<Value>>;
 
-std::int64_t floor_mod(std::int64_t a, std::int64_t b) {
-    const std::int64_t r = a % b;
-    return r < 0 ? r + b : r;
-}
-
 // hour, minute, second and microsecond of a time of day.
 std::optional<Value> clock_part(std::int64_t us, std::string_view name) {
     const std::int64_t s = us / US_PER_SECOND;
@@ -72,14 +67,15 @@ Found datetime_attribute(const Value& v, std::string_view name) {
         return clock_part(value::datetime_us(v), name);
     case Kind::TimeDelta: {
         // Normalised as CPython keeps them: 0 <= seconds < 86400, 0 <= microseconds < 10^6.
-        const std::int64_t us = value::timedelta_us(v);
+        const value::Micros us = value::timedelta_us(v);
+        value::Micros days = us / US_PER_DAY;
+        if (us % US_PER_DAY < 0) --days;
+        const auto rest = static_cast<std::int64_t>(us - days * US_PER_DAY);
         if (name == "days")
-            return std::optional<Value>(
-                Value::from_int((us - floor_mod(us, US_PER_DAY)) / US_PER_DAY));
-        if (name == "seconds")
-            return std::optional<Value>(Value::from_int(floor_mod(us, US_PER_DAY) / US_PER_SECOND));
+            return std::optional<Value>(Value::from_int(static_cast<std::int64_t>(days)));
+        if (name == "seconds") return std::optional<Value>(Value::from_int(rest / US_PER_SECOND));
         if (name == "microseconds")
-            return std::optional<Value>(Value::from_int(floor_mod(us, US_PER_SECOND)));
+            return std::optional<Value>(Value::from_int(rest % US_PER_SECOND));
         return std::nullopt;
     }
     default: return std::nullopt;
@@ -90,6 +86,15 @@ Found container_attribute(const Value& v, std::string_view name) {
     if (v.is(Kind::Template)) {
         if (name != "template") return std::nullopt;
         return std::optional<Value>(QV_TRY(value::make_str(value::name_text(v))));
+    }
+    if (v.is(Kind::Array)) {
+        const char code = value::array_typecode(v);
+        if (name == "typecode")
+            return std::optional<Value>(QV_TRY(value::make_str(std::string(1, code))));
+        if (name == "itemsize")
+            return std::optional<Value>(
+                Value::from_int(static_cast<std::int64_t>(array_item_size(code))));
+        return std::nullopt;
     }
     if (v.is(Kind::Deque)) {
         if (name != "maxlen") return std::nullopt;

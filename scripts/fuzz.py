@@ -1,0 +1,349 @@
+"""Differential fuzzer: random programs run in the host CPython and in the sandbox, each side in
+a worker process of its own, and every crash, hang past the limits or difference in output is
+reported with a minimised program.
+
+Programs come from two sources: a generator of expression and statement programs over the
+builtin kinds (seeded, reproducible) and hypothesmith's grammar-based programs.
+
+Usage: fuzz.py [--build DIR] [--minutes M] [--seed S] [--count N] [--source gen|hypothesmith|both]
+               [--out DIR]
+"""
+
+import argparse
+import json
+import os
+import pathlib
+import random
+import re
+import select
+import subprocess
+import sys
+import time
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+
+LIMITS = {"max_execution_time": 2, "max_memory_bytes": 64 * 1024 * 1024}
+# How long past its time limit a sandbox run may take before it counts as stuck.
+HANG_MARGIN = 8
+HOST_TIMEOUT = 5
+
+# ---- the program generator ----
+
+SMALL_INTS = ["0", "1", "-1", "2", "3", "7", "-5", "10", "255", "2**63", "-2**64", "10**20"]
+FLOATS = ["0.0", "-0.0", "1.5", "-2.25", "1e300", "float('inf')", "float('nan')", "1e-310"]
+STRS = ["''", "'a'", "'abc'", "'A b C'", "'10'", "'\\u00e9x'", "'a,b,,c'", "' x '", "'%s'"]
+BYTES = ["b''", "b'ab'", "b'\\x00\\xff'", "bytearray(b'xy')"]
+UNARY = ["-", "+", "~", "not "]
+BINARY = ["+", "-", "*", "//", "%", "**", "<<", ">>", "&", "|", "^", "/", "==", "!=", "<", "<=",
+          ">", ">=", "in", "not in", "is", "and", "or"]
+FUNCS1 = ["len", "str", "repr", "bool", "int", "float", "abs", "list", "tuple", "set",
+          "frozenset", "sorted", "min", "max", "sum", "any", "all", "hex", "oct", "bin", "chr",
+          "ord", "round", "type", "reversed", "enumerate", "iter", "ascii", "callable",
+          "divmod", "pow", "isinstance", "zip", "map", "filter", "dict", "bytes", "format"]
+METHODS = ["append(0)", "pop()", "split(',')", "join(['x', 'y'])", "upper()", "strip()",
+           "replace('a', 'bb')", "count(1)", "index(1)", "keys()", "items()", "get(1)",
+           "copy()", "sort()", "reverse()", "find('b')", "startswith('a')", "encode()",
+           "decode()", "bit_length()", "is_integer()", "hex()", "add(1)", "update([1])",
+           "setdefault(2, 3)", "insert(0, 9)", "extend('ab')", "title()", "zfill(5)",
+           "partition('b')", "center(7, '*')", "conjugate()", "as_integer_ratio()"]
+NAMES = ["a", "b", "c", "d"]
+
+
+class Generator:
+    def __init__(self, rng):
+        self.rng = rng
+
+    def atom(self):
+        r = self.rng.random()
+        if r < 0.2:
+            return self.rng.choice(NAMES)
+        if r < 0.4:
+            return self.rng.choice(SMALL_INTS)
+        if r < 0.5:
+            return self.rng.choice(FLOATS)
+        if r < 0.65:
+            return self.rng.choice(STRS)
+        if r < 0.7:
+            return self.rng.choice(BYTES)
+        return self.rng.choice(["None", "True", "False", "[]", "()", "{}", "1j", "range(5)",
+                                "range(-3, 9, 2)", "set()"])
+
+    def expr(self, depth=0):
+        if depth > 3 or self.rng.random() < 0.3:
+            return self.atom()
+        r = self.rng.random()
+        sub = lambda: self.expr(depth + 1)  # noqa: E731
+        if r < 0.3:
+            return f"({sub()} {self.rng.choice(BINARY)} {sub()})"
+        if r < 0.38:
+            return f"({self.rng.choice(UNARY)}{sub()})"
+        if r < 0.55:
+            name = self.rng.choice(FUNCS1)
+            args = ", ".join(sub() for _ in range(self.rng.choice([1, 1, 1, 2])))
+            return f"{name}({args})"
+        if r < 0.65:
+            return f"{sub()}.{self.rng.choice(METHODS)}"
+        if r < 0.72:
+            return "[" + ", ".join(sub() for _ in range(self.rng.randint(0, 3))) + "]"
+        if r < 0.77:
+            return "(" + "".join(sub() + ", " for _ in range(self.rng.randint(0, 3))) + ")"
+        if r < 0.82:
+            return "{" + ", ".join(f"{sub()}: {sub()}" for _ in range(self.rng.randint(0, 2))) + "}"
+        if r < 0.87:
+            return f"{sub()}[{sub()}]"
+        if r < 0.9:
+            return f"{sub()}[{self.rng.choice(['1:', ':-1', '::2', '::-1', '1:3'])}]"
+        if r < 0.94:
+            return f"[x for x in {sub()} if x]"
+        if r < 0.97:
+            return f"({sub()} if {sub()} else {sub()})"
+        return f"f'{{{sub()}!r:>5}}'"
+
+    def statement(self):
+        r = self.rng.random()
+        if r < 0.35:
+            return f"{self.rng.choice(NAMES)} = {self.expr()}"
+        if r < 0.45:
+            return f"{self.rng.choice(NAMES)} {self.rng.choice(['+=', '*=', '-=', '|='])} {self.expr()}"
+        if r < 0.5:
+            return f"del {self.rng.choice(NAMES)}"
+        if r < 0.55:
+            return f"for x in {self.expr()}:\n    print(repr(x))"
+        return f"print(repr({self.expr()}))"
+
+    def program(self):
+        lines = [f"{n} = {self.atom()}" for n in NAMES]
+        for _ in range(self.rng.randint(3, 12)):
+            stmt = self.statement().replace("\n", "\n    ")
+            lines.append(f"try:\n    {stmt}\nexcept Exception as e:\n    print(type(e).__name__)")
+        return "\n".join(lines) + "\n"
+
+
+def hypothesmith_programs(count):
+    import warnings
+
+    import hypothesmith
+    from hypothesis.errors import NonInteractiveExampleWarning
+
+    warnings.simplefilter("ignore", NonInteractiveExampleWarning)
+    strategy = hypothesmith.from_grammar()
+    for _ in range(count):
+        yield strategy.example()
+
+
+# ---- the workers ----
+
+HOST_WORKER = r"""
+import io, json, sys, contextlib
+for line in sys.stdin:
+    src = json.loads(line)
+    out = io.StringIO()
+    error = None
+    try:
+        with contextlib.redirect_stdout(out):
+            exec(compile(src, "<fuzz>", "exec"), {"__name__": "__main__"})
+    except BaseException as e:
+        error = type(e).__name__
+    sys.__stdout__.write(json.dumps({"stdout": out.getvalue(), "error": error}) + "\n")
+    sys.__stdout__.flush()
+"""
+
+SANDBOX_WORKER = r"""
+import json, sys
+{prelude}
+import quorvane
+LIMITS = {limits!r}
+for line in sys.stdin:
+    src = json.loads(line)
+    interp = quorvane.Interpreter(config=quorvane.Config(**LIMITS))
+    r = interp.execute(src)
+    error = kind = None
+    if r.error is not None:
+        kind = type(r.error).__name__
+        text = str(r.error)
+        error = text.split(":", 1)[0] if kind == "PythonException" else kind
+    again = interp.execute("print(6 * 7)")
+    sys.stdout.write(json.dumps({{"stdout": r.stdout, "error": error, "kind": kind,
+                                  "usable": again.stdout == "42\n"}}) + "\n")
+    sys.stdout.flush()
+"""
+
+
+def sandbox_prelude(build):
+    """Code that makes `import quorvane` load the extension of `build` (None: the installed
+    one), through a package tree of links as scripts/pytest-build.py makes it."""
+    if not build:
+        return ""
+    build = pathlib.Path(build).resolve()
+    package = build / "pkg" / "quorvane"
+    package.mkdir(parents=True, exist_ok=True)
+    for source in [*(ROOT / "python" / "quorvane").iterdir(), *build.glob("_native*.so")]:
+        if source.is_file():
+            target = package / source.name
+            target.unlink(missing_ok=True)
+            target.symlink_to(source)
+    return ("sys.meta_path[:] = [f for f in sys.meta_path "
+            "if not type(f).__name__.startswith('ScikitBuild')]\n"
+            f"sys.path.insert(0, {str(build / 'pkg')!r})")
+
+
+class Worker:
+    """A persistent process answering one JSON line per program; restarted after a crash or
+    a hang."""
+
+    def __init__(self, script):
+        self.script = script
+        self.proc = None
+
+    def start(self):
+        env = dict(os.environ, PYTHONHASHSEED="0")
+        self.proc = subprocess.Popen([sys.executable, "-c", self.script], stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                     env=env)
+
+    def stop(self):
+        if self.proc:
+            self.proc.kill()
+            self.proc.wait()
+            self.proc = None
+
+    def run(self, src, timeout):
+        """("ok", reply) | ("crash", stderr tail) | ("hang", None)."""
+        if not self.proc:
+            self.start()
+        try:
+            self.proc.stdin.write(json.dumps(src) + "\n")
+            self.proc.stdin.flush()
+        except BrokenPipeError:
+            pass
+        ready, _, _ = select.select([self.proc.stdout], [], [], timeout)
+        if not ready:
+            self.stop()
+            return "hang", None
+        line = self.proc.stdout.readline()
+        if not line:
+            self.proc.wait()
+            err = self.proc.stderr.read()[-1500:]
+            code = self.proc.returncode
+            self.proc = None
+            return "crash", f"exit {code}\n{err}"
+        return "ok", json.loads(line)
+
+
+# The sandbox shows no addresses in default reprs ("<enumerate object>").
+ADDRESS = re.compile(r" at 0x[0-9a-f]+")
+
+
+def verdict(host, sandbox, src):
+    """None when the sandbox behaved, else (kind, detail)."""
+    status, reply = sandbox.run(src, LIMITS["max_execution_time"] + HANG_MARGIN)
+    if status != "ok":
+        return status, reply
+    if not reply["usable"]:
+        return "unusable", reply
+    if reply["kind"] not in (None, "PythonException"):
+        return None  # a limit, refusal or unsupported feature: sandbox behaviour of its own
+    hstatus, hreply = host.run(src, HOST_TIMEOUT)
+    if hstatus != "ok" or hreply["error"] in ("MemoryError", "RecursionError"):
+        return None  # the host cannot judge this one
+    if "MemoryError" in hreply["stdout"]:
+        return None  # the sandbox refuses such sizes with errors of its own
+    if hreply["error"] == "SyntaxError" or reply["error"] == "SyntaxError":
+        return None
+    host_out = ADDRESS.sub("", hreply["stdout"])
+    if (host_out, hreply["error"]) != (reply["stdout"], reply["error"]):
+        return "differs", {"host": hreply, "sandbox": reply}
+    return None
+
+
+def minimise(host, sandbox, src, kind):
+    """Drops top-level statements while the same kind of fault remains."""
+    blocks = []
+    for line in src.splitlines(keepends=True):
+        if blocks and line[:1] in (" ", "\t", "e") and not line.startswith("e = "):
+            blocks[-1] += line
+        else:
+            blocks.append(line)
+    i = 0
+    while i < len(blocks) and len(blocks) > 1:
+        trial = blocks[:i] + blocks[i + 1:]
+        v = verdict(host, sandbox, "".join(trial))
+        if v and v[0] == kind:
+            blocks = trial
+        else:
+            i += 1
+    return "".join(blocks)
+
+
+def fuzz(programs, prelude, out_dir=None, deadline=None, log=print):
+    """Runs `programs` (the sandbox worker starts with `prelude`); the number tried and the
+    findings as (kind, minimised program, detail)."""
+    host = Worker(HOST_WORKER)
+    sandbox = Worker(SANDBOX_WORKER.format(prelude=prelude, limits=LIMITS))
+    findings = []
+    tried = 0
+    try:
+        for src in programs:
+            if deadline and time.time() > deadline:
+                break
+            tried += 1
+            v = verdict(host, sandbox, src)
+            if not v:
+                continue
+            small = minimise(host, sandbox, src, v[0])
+            v = verdict(host, sandbox, small) or v
+            findings.append((v[0], small, v[1]))
+            log(f"[{v[0]}] after {tried} programs:\n{small}\n{json.dumps(v[1])[:1500]}\n")
+            if out_dir:
+                out_dir.mkdir(parents=True, exist_ok=True)
+                (out_dir / f"{v[0]}-{len(findings):04d}.py").write_text(
+                    f"# {v[0]}: {json.dumps(v[1])[:1500]}\n{small}")
+    finally:
+        host.stop()
+        sandbox.stop()
+    return tried, findings
+
+
+def generated(seed, count=None):
+    rng = random.Random(seed)
+    g = Generator(rng)
+    n = 0
+    while count is None or n < count:
+        yield g.program()
+        n += 1
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", default=None)
+    ap.add_argument("--minutes", type=float, default=60)
+    ap.add_argument("--seed", type=int, default=0)
+    ap.add_argument("--count", type=int, default=None)
+    ap.add_argument("--source", choices=["gen", "hypothesmith", "both"], default="both")
+    ap.add_argument("--out", default="build/fuzz")
+    args = ap.parse_args()
+
+    def programs():
+        gen = generated(args.seed)
+        hyp = hypothesmith_programs(10**9) if args.source != "gen" else None
+        n = 0
+        while args.count is None or n < args.count:
+            if args.source != "hypothesmith":
+                yield next(gen)
+            if hyp is not None:
+                yield next(hyp)
+            n += 1
+
+    deadline = time.time() + args.minutes * 60
+    start = time.time()
+    tried, findings = fuzz(programs(), sandbox_prelude(args.build), pathlib.Path(args.out), deadline,
+                           log=lambda s: print(s, flush=True))
+    kinds = {}
+    for kind, _, _ in findings:
+        kinds[kind] = kinds.get(kind, 0) + 1
+    print(f"{tried} programs in {time.time() - start:.0f}s; findings: {kinds or 'none'}")
+    return 1 if findings else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,96 @@
+#include "eval/base_methods.hpp"
+
+#include <array>
+
+#include "eval/class_lookup.hpp"
+#include "eval/functions/method_dispatch.hpp"
+#include "eval/internal.hpp"
+#include "eval/operators.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/str_object.hpp"
+#include "objects/value_key.hpp"
+#include "runtime/state.hpp"
+#include "text/fill.hpp"
+#include "text/value_text.hpp"
+
+namespace quorvane::eval {
+
+namespace {
+
+constexpr std::array<std::string_view, 10> BASE_METHODS = {
+    "__str__", "__repr__", "__eq__", "__ne__",   "__lt__",
+    "__le__",  "__gt__",   "__ge__", "__hash__", "__format__"};
+
+// The slot wrappers take a fixed number of positional arguments.
+Result<void> check_count(std::string_view method, Args args, std::size_t want) {
+    if (!args.keywords.empty())
+        return value::raise_error(Exc::TypeError,
+                                  fill("wrapper {}() takes no keyword arguments", method));
+    if (args.positional.size() != want)
+        return value::raise_error(Exc::TypeError,
+                                  fill("expected {} argument{}, got {}", want, want == 1 ? "" : "s",
+                                       args.positional.size()));
+    return {};
+}
+
+// object.__ne__: the type's __eq__ inverted, unless it is not implemented.
+Result<Value> object_ne(const Value& self, const Value& other) {
+    Value eq = Value::from_bool(self.same_payload(other));
+    if (const Value* m = find_special(self, SYM___eq__)) {
+        const Value arg[] = {other};
+        eq = QV_TRY(call_special(self, Value(*m), SYM___eq__, Args{arg, {}}));
+    } else if (!self.same_payload(other)) {
+        eq = Value::not_implemented();
+    }
+    if (eq.is(Kind::NotImplemented)) return eq;
+    return Value::from_bool(!QV_TRY(truthy(eq)));
+}
+
+Result<Value> object_format(const Value& self, const Value& spec) {
+    if (!spec.is(Kind::String))
+        return value::raise_error(Exc::TypeError, fill("__format__() argument must be str, not {}",
+                                                       value::type_name(spec)));
+    if (!value::str_view(spec).empty())
+        return value::raise_error(
+            Exc::TypeError,
+            fill("unsupported format string passed to {}.__format__", value::type_name(self)));
+    return value::make_str(QV_TRY(value::str(self)));
+}
+
+} // namespace
+
+bool is_base_method(std::string_view method) {
+    for (std::string_view m : BASE_METHODS) {
+        if (m == method) return true;
+    }
+    return false;
+}
+
+bool is_exception_base_method(std::string_view method) {
+    return method == "with_traceback" || method == "add_note";
+}
+
+Result<Value> call_base_method(const Value& self, std::string_view method, Args args) {
+    const bool exception = self.is(Kind::Exception);
+    if (is_exception_base_method(method)) {
+        const Symbol name = state::current().symbols.intern(method);
+        return functions::call_method(self, name, args);
+    }
+    const bool binary = method != "__str__" && method != "__repr__" && method != "__hash__";
+    QV_TRY(check_count(method, args, binary ? 1 : 0));
+    if (method == "__str__") {
+        // BaseException.__str__ shows the arguments; object.__str__ is the type's repr.
+        if (exception) return value::make_str(QV_TRY(value::exception_message(self)));
+        return value::make_str(QV_TRY(value::repr(self)));
+    }
+    if (method == "__repr__") return value::make_str(QV_TRY(value::plain_repr(self)));
+    if (method == "__hash__") return Value::from_int(value::identity_hash(self));
+    const Value& other = args.positional[0];
+    if (method == "__eq__")
+        return self.same_payload(other) ? Value::from_bool(true) : Value::not_implemented();
+    if (method == "__ne__") return object_ne(self, other);
+    if (method == "__format__") return object_format(self, other);
+    return Value::not_implemented();
+}
+
+} // namespace quorvane::eval

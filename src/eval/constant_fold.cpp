@@ -1,0 +1,175 @@
+#include "eval/constant_fold.hpp"
+
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#include "eval/internal.hpp"
+#include "eval/operators.hpp"
+#include "numeric/bigint.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "runtime/stack.hpp"
+#include "runtime/state.hpp"
+
+namespace quorvane::eval {
+
+using namespace ast;
+
+namespace {
+
+std::optional<Value> fold_in_place(Frame& f, const Expr* e);
+
+// The compiler's bounds on what it computes ahead of time.
+constexpr std::uint64_t MAX_INT_BITS = 128;
+constexpr std::int64_t MAX_COLLECTION_SIZE = 256;
+constexpr std::int64_t MAX_STR_SIZE = 4096;
+constexpr std::int64_t MAX_TOTAL_ITEMS = 1024;
+
+bool is_int(const Value& v) {
+    return v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt);
+}
+
+int int_sign(const Value& v) {
+    if (v.is(Kind::BigInt)) return value::bigint_sign(v);
+    const std::int64_t i = v.is(Kind::Bool) ? v.bool_value() : v.int_value();
+    return (i > 0) - (i < 0);
+}
+
+std::uint64_t int_bits(const Value& v) {
+    if (v.is(Kind::BigInt)) return value::bigint_bit_length(v);
+    const std::int64_t i = v.is(Kind::Bool) ? v.bool_value() : v.int_value();
+    const std::uint64_t magnitude = i < 0 ? 0 - static_cast<std::uint64_t>(i) : i;
+    return 64 - std::countl_zero(magnitude);
+}
+
+// The int as a C long, none when it does not fit.
+std::optional<std::int64_t> small_int(const Value& v) {
+    if (v.is(Kind::BigInt)) return std::nullopt;
+    return v.is(Kind::Bool) ? v.bool_value() : v.int_value();
+}
+
+// What is left of `limit` after counting the items of nested tuples.
+std::int64_t remaining_items(const Value& v, std::int64_t limit) {
+    if (!v.is(Kind::Tuple)) return limit;
+    auto items = value::tuple_items(v);
+    limit -= static_cast<std::int64_t>(items.size());
+    for (std::size_t i = 0; limit >= 0 && i < items.size(); ++i)
+        limit = remaining_items(items[i], limit);
+    return limit;
+}
+
+std::int64_t sized_length(const Value& v) {
+    if (v.is(Kind::Tuple)) return static_cast<std::int64_t>(value::tuple_items(v).size());
+    if (v.is(Kind::String)) return static_cast<std::int64_t>(value::str_length(v));
+    return static_cast<std::int64_t>(value::bytes_view(v).size());
+}
+
+// n * seq stays unfolded when the result would be long.
+bool multiply_folds(const Value& a, const Value& b) {
+    if (is_int(a) && is_int(b))
+        return int_sign(a) == 0 || int_sign(b) == 0 || int_bits(a) + int_bits(b) <= MAX_INT_BITS;
+    const Value* n = &a;
+    const Value* seq = &b;
+    if (!is_int(a)) std::swap(n, seq);
+    if (!is_int(*n)) return true;
+    const bool collection = seq->is(Kind::Tuple);
+    if (!collection && !seq->is(Kind::String) && !seq->is(Kind::Bytes)) return true;
+    const std::int64_t size = sized_length(*seq);
+    if (size == 0) return true;
+    const auto count = small_int(*n);
+    if (!count) return false;
+    const std::int64_t limit = collection ? MAX_COLLECTION_SIZE : MAX_STR_SIZE;
+    if (*count < 0 || *count > limit / size) return false;
+    return !collection || *count == 0 || remaining_items(*seq, MAX_TOTAL_ITEMS / *count) >= 0;
+}
+
+bool power_folds(const Value& a, const Value& b) {
+    if (!is_int(a) || !is_int(b) || int_sign(a) == 0 || int_sign(b) <= 0) return true;
+    const auto exponent = small_int(b);
+    return exponent && int_bits(a) <= MAX_INT_BITS / static_cast<std::uint64_t>(*exponent);
+}
+
+bool lshift_folds(const Value& a, const Value& b) {
+    if (!is_int(a) || !is_int(b) || int_sign(a) == 0 || int_sign(b) == 0) return true;
+    const auto shift = small_int(b);
+    if (!shift || *shift < 0) return false;
+    const auto wbits = static_cast<std::uint64_t>(*shift);
+    return wbits <= MAX_INT_BITS && int_bits(a) <= MAX_INT_BITS - wbits;
+}
+
+std::optional<Value> folded(Result<Value> r) {
+    if (!r) return std::nullopt;
+    return std::move(*r);
+}
+
+std::optional<Value> fold_binop(Frame& f, const BinOp* b) {
+    auto left = fold_constant(f, b->left);
+    if (!left) return std::nullopt;
+    auto right = fold_constant(f, b->right);
+    if (!right) return std::nullopt;
+    switch (b->op) {
+    case Operator::MatMult: return std::nullopt;
+    case Operator::Mult:
+        if (!multiply_folds(*left, *right)) return std::nullopt;
+        break;
+    case Operator::Pow:
+        if (!power_folds(*left, *right)) return std::nullopt;
+        break;
+    case Operator::LShift:
+        if (!lshift_folds(*left, *right)) return std::nullopt;
+        break;
+    case Operator::Mod:
+        // `%` formatting of text is left to run time.
+        if (left->is(Kind::String) || left->is(Kind::Bytes)) return std::nullopt;
+        break;
+    default: break;
+    }
+    return folded(binary_op(b->op, *left, *right));
+}
+
+std::optional<Value> fold_in_place(Frame& f, const Expr* e) {
+    switch (e->kind) {
+    case ExprKind::Constant: return folded(constant_value(e->as<Constant>()));
+    case ExprKind::Tuple: {
+        const auto* t = e->as<Tuple>();
+        std::vector<Value> items;
+        items.reserve(t->elts.size);
+        for (const Expr* item : t->elts) {
+            auto v = fold_constant(f, item);
+            if (!v) return std::nullopt;
+            items.push_back(std::move(*v));
+        }
+        return folded(value::make_tuple(std::move(items)));
+    }
+    case ExprKind::UnaryOp: {
+        const auto* u = e->as<UnaryOp>();
+        auto operand = fold_constant(f, u->operand);
+        if (!operand) return std::nullopt;
+        return folded(unary_op(u->op, *operand));
+    }
+    case ExprKind::BinOp: return fold_binop(f, e->as<BinOp>());
+    case ExprKind::Subscript: {
+        const auto* s = e->as<Subscript>();
+        auto container = fold_constant(f, s->value);
+        if (!container) return std::nullopt;
+        auto key = fold_constant(f, s->slice);
+        if (!key) return std::nullopt;
+        return folded(get_item(*container, *key));
+    }
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+// Each node is charged as evaluating it would be; a charge over the limit stops folding and
+// the evaluation that follows reports it.
+std::optional<Value> fold_constant(Frame& f, const Expr* e) {
+    if (!f.state->increment_ops()) return std::nullopt;
+    if (e->kind == ExprKind::Constant) return folded(constant_value(e->as<Constant>()));
+    return grow_stack([&] { return fold_in_place(f, e); });
+}
+
+} // namespace quorvane::eval

@@ -1,0 +1,558 @@
+// struct: packed binary records described by a format, as CPython's module packs them on a
+// 64-bit little-endian host: native ('@') sizes and alignment, or the standard sizes of '<',
+// '>', '!' and '='. Struct is a small class over the module functions.
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "eval/builtin_bases.hpp"
+#include "eval/exception_types.hpp"
+#include "eval/functions/builtins_support.hpp"
+#include "eval/modules/library_source.hpp"
+#include "eval/modules/modules.hpp"
+#include "eval/operators.hpp"
+#include "numeric/bigint.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "runtime/memory.hpp"
+#include "text/fill.hpp"
+#include "text/value_text.hpp"
+#include "types/memoryview.hpp"
+
+namespace quorvane::eval::modules {
+
+namespace {
+
+EvalError struct_error(std::string message) {
+    return value::raise_new(Exc::StructError, std::move(message));
+}
+
+struct Item {
+    std::uint64_t count;
+    char code;
+    std::uint64_t offset; // of the first value
+    std::uint64_t size;   // of one value (of the whole field for s and p)
+};
+
+struct Format {
+    bool native = true;
+    bool big = false;
+    std::vector<Item> items;
+    std::uint64_t size = 0;
+    std::uint64_t values = 0; // values packed
+};
+
+// The size of a code, or 0 for a code the mode does not have.
+std::uint64_t code_size(char code, bool native) {
+    switch (code) {
+    case 'x':
+    case 'c':
+    case 'b':
+    case 'B':
+    case '?':
+    case 's':
+    case 'p': return 1;
+    case 'h':
+    case 'H':
+    case 'e': return 2;
+    case 'i':
+    case 'I':
+    case 'f': return 4;
+    case 'l':
+    case 'L': return native ? 8 : 4;
+    case 'q':
+    case 'Q':
+    case 'd': return 8;
+    case 'n':
+    case 'N':
+    case 'P': return native ? 8 : 0;
+    default: return 0;
+    }
+}
+
+constexpr std::uint64_t MAX_SIZE = std::numeric_limits<std::int64_t>::max();
+
+Result<Format> parse_format(std::string_view text) {
+    Format f;
+    std::size_t i = 0;
+    if (!text.empty()) {
+        switch (text[0]) {
+        case '<':
+        case '=':
+            f.native = false;
+            ++i;
+            break;
+        case '>':
+        case '!':
+            f.native = false;
+            f.big = true;
+            ++i;
+            break;
+        case '@': ++i; break;
+        default: break;
+        }
+    }
+    auto too_long = [] { return fail(struct_error("total struct size too long")); };
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+            ++i;
+            continue;
+        }
+        std::uint64_t count = 1;
+        if (c >= '0' && c <= '9') {
+            count = 0;
+            while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+                if (count > (MAX_SIZE - 9) / 10) return too_long();
+                count = count * 10 + static_cast<std::uint64_t>(text[i++] - '0');
+            }
+            if (i == text.size())
+                return fail(struct_error("repeat count given without format specifier"));
+        }
+        const char code = text[i++];
+        const std::uint64_t size = code_size(code, f.native);
+        if (!size) return fail(struct_error("bad char in struct format"));
+        if (f.native && size > 1) f.size = (f.size + size - 1) / size * size;
+        const bool field = code == 's' || code == 'p';
+        if (!field && count > (MAX_SIZE - f.size) / size) return too_long();
+        if (field && count > MAX_SIZE - f.size) return too_long();
+        f.items.push_back(Item{count, code, f.size, field ? count : size});
+        f.size += field ? count : count * size;
+        f.values += code == 'x' ? 0 : field ? 1 : count;
+    }
+    return f;
+}
+
+Result<Format> format_arg(std::string_view fn, Args args) {
+    if (args.positional.empty())
+        return value::raise_error(Exc::TypeError, "missing format argument");
+    const Value& v = without_body(args.positional[0]);
+    if (v.is(Kind::String)) return parse_format(value::name_text(v));
+    if (v.is(Kind::Bytes)) return parse_format(value::bytes_view(v));
+    return value::raise_error(
+        Exc::TypeError,
+        fill("{}() argument 1 must be a str or bytes object, not {}", fn, value::type_name(v)));
+}
+
+// The bytes of a readable buffer.
+Result<std::string_view> buffer_arg(const Value& given) {
+    const Value& v = without_body(given);
+    if (v.is(Kind::Bytes)) return value::bytes_view(v);
+    if (v.is(Kind::ByteArray)) return std::string_view(v.as<value::ByteArrayBody>()->bytes);
+    if (v.is(Kind::MemoryView)) return types::view_bytes(*QV_TRY(types::usable_view(v)));
+    return value::raise_error(
+        Exc::TypeError, fill("a bytes-like object is required, not '{}'", value::type_name(v)));
+}
+
+void put_uint(std::string& out, std::uint64_t offset, std::uint64_t v, std::uint64_t size,
+              bool big) {
+    for (std::uint64_t k = 0; k < size; ++k) {
+        const std::uint64_t at = big ? offset + size - 1 - k : offset + k;
+        out[at] = static_cast<char>((v >> (8 * k)) & 0xff);
+    }
+}
+
+std::uint64_t get_uint(std::string_view in, std::uint64_t offset, std::uint64_t size, bool big) {
+    std::uint64_t v = 0;
+    for (std::uint64_t k = 0; k < size; ++k) {
+        const std::uint64_t at = big ? offset + size - 1 - k : offset + k;
+        v |= static_cast<std::uint64_t>(static_cast<unsigned char>(in[at])) << (8 * k);
+    }
+    return v;
+}
+
+// An integer argument as a 65-bit value: `fits` is false when it is outside the int64 and
+// uint64 ranges together.
+struct Integer {
+    bool negative = false;
+    std::uint64_t magnitude_bits = 0; // the value as two's complement in 64 bits
+    bool fits_signed = true;          // within int64
+    bool fits_unsigned = true;        // within uint64
+};
+
+Result<Integer> integer_arg(const Value& given) {
+    const Value& v = without_body(given);
+    if (v.is(Kind::Float) || v.is(Kind::String) || v.is(Kind::None))
+        return fail(struct_error("required argument is not an integer"));
+    auto index = functions::index_int(v);
+    if (!index) return fail(struct_error("required argument is not an integer"));
+    Integer out;
+    if (index->is(Kind::Int)) {
+        const std::int64_t i = index->int_value();
+        out.negative = i < 0;
+        out.magnitude_bits = static_cast<std::uint64_t>(i);
+        out.fits_unsigned = i >= 0;
+        return out;
+    }
+    const int sign = value::bigint_sign(*index);
+    out.negative = sign < 0;
+    out.fits_signed = false;
+    out.fits_unsigned = sign > 0 && value::bigint_bit_length(*index) <= 64;
+    if (out.fits_unsigned) out.magnitude_bits = std::stoull(value::bigint_to_string(*index));
+    return out;
+}
+
+Result<double> float_arg(const Value& given) {
+    const Value& v = without_body(given);
+    switch (v.kind()) {
+    case Kind::Float: return v.float_value();
+    case Kind::Int:
+    case Kind::Bool: return static_cast<double>(v.int_value());
+    case Kind::BigInt: {
+        const double d = value::bigint_to_double(v);
+        if (std::isinf(d)) return fail(struct_error("required argument is not a float"));
+        return d;
+    }
+    default: return fail(struct_error("required argument is not a float"));
+    }
+}
+
+// The nearest binary16 of a double, rounding halves to even.
+Result<std::uint16_t> half_of(double x) {
+    const std::uint16_t sign = std::signbit(x) ? 0x8000 : 0;
+    if (std::isnan(x)) return static_cast<std::uint16_t>(sign | 0x7e00);
+    const double a = std::fabs(x);
+    if (std::isinf(a)) return static_cast<std::uint16_t>(sign | 0x7c00);
+    if (a == 0) return sign;
+    int e = 0;
+    const double m = std::frexp(a, &e); // a = m * 2^e, 0.5 <= m < 1
+    // Scale to an integer significand of 11 bits (normal) or fewer (subnormal).
+    const int exponent = e - 1; // a = 1.f * 2^exponent
+    double scaled;
+    int biased;
+    if (exponent < -14) {
+        scaled = std::ldexp(a, 24); // subnormals: units of 2^-24
+        biased = 0;
+    } else {
+        scaled = std::ldexp(m, 11); // 1024 <= scaled < 2048
+        biased = exponent + 15;
+    }
+    double r = std::nearbyint(scaled); // the default rounding: halves to even
+    std::uint32_t bits;
+    if (biased == 0) {
+        bits = static_cast<std::uint32_t>(r); // may reach 1024: the smallest normal
+    } else {
+        if (r == 2048) {
+            r = 1024;
+            ++biased;
+        }
+        if (biased >= 31)
+            return value::raise_error(Exc::OverflowError, "float too large to pack with e format");
+        bits = (static_cast<std::uint32_t>(biased) << 10) | (static_cast<std::uint32_t>(r) - 1024);
+    }
+    return static_cast<std::uint16_t>(sign | bits);
+}
+
+double half_value(std::uint16_t h) {
+    const double sign = h & 0x8000 ? -1.0 : 1.0;
+    const int e = (h >> 10) & 0x1f;
+    const int f = h & 0x3ff;
+    if (e == 0x1f)
+        return f ? std::copysign(std::numeric_limits<double>::quiet_NaN(), sign) : sign * INFINITY;
+    if (e == 0) return sign * std::ldexp(f, -24);
+    return sign * std::ldexp(f + 1024, e - 25);
+}
+
+// The range error of an integer code, or none when `n` fits it. The big-endian packers word
+// their errors differently for h, H, q and Q, as CPython's do.
+std::optional<std::string> range_error(char code, std::uint64_t size, bool big, const Integer& n) {
+    const bool is_unsigned = code == 'B' || code == 'H' || code == 'I' || code == 'L' ||
+                             code == 'Q' || code == 'N' || code == 'P';
+    const std::string out_of_range =
+        big && size == 8 ? "int too large to convert" : "argument out of range";
+    const bool named = code == 'b' || code == 'B' || (!big && (code == 'h' || code == 'H'));
+    if (!is_unsigned) {
+        if (!n.fits_signed) return out_of_range;
+        if (size == 8) return std::nullopt;
+        const std::int64_t v = static_cast<std::int64_t>(n.magnitude_bits);
+        const std::int64_t hi = (std::int64_t{1} << (8 * size - 1)) - 1, lo = -hi - 1;
+        if (v >= lo && v <= hi) return std::nullopt;
+        if (code == 'b') return fill("byte format requires {} <= number <= {}", lo, hi);
+        if (named) return fill("short format requires {} <= number <= {}", lo, hi);
+        return fill("'{}' format requires {} <= number <= {}", code, lo, hi);
+    }
+    const std::uint64_t hi = size == 8 ? UINT64_MAX : (std::uint64_t{1} << (8 * size)) - 1;
+    if (named) {
+        if (!n.fits_signed) return out_of_range;
+        if (!n.negative && n.magnitude_bits <= hi) return std::nullopt;
+        return fill("{} format requires 0 <= number <= {}", code == 'B' ? "ubyte" : "ushort", hi);
+    }
+    if (!n.fits_unsigned) return out_of_range;
+    if (n.magnitude_bits <= hi) return std::nullopt;
+    return fill("'{}' format requires 0 <= number <= {}", code, hi);
+}
+
+// Writes the values of a record into `out` from `at` (the record's bytes are zero already).
+Result<void> pack_values(const Format& f, std::span<const Value> values, std::string& out,
+                         std::uint64_t at) {
+    if (values.size() != f.values)
+        return fail(struct_error(
+            fill("pack expected {} items for packing (got {})", f.values, values.size())));
+    std::size_t next = 0;
+    for (const Item& item : f.items) {
+        const std::uint64_t base = at + item.offset;
+        if (item.code == 'x') continue;
+        if (item.code == 's' || item.code == 'p') {
+            const Value& v = without_body(values[next++]);
+            if (!v.is(Kind::Bytes) && !v.is(Kind::ByteArray))
+                return fail(
+                    struct_error(fill("argument for '{}' must be a bytes object", item.code)));
+            std::string_view data = v.is(Kind::Bytes)
+                                        ? value::bytes_view(v)
+                                        : std::string_view(v.as<value::ByteArrayBody>()->bytes);
+            if (item.code == 's') {
+                data = data.substr(0, item.count);
+                std::memcpy(out.data() + base, data.data(), data.size());
+            } else if (item.count > 0) {
+                data = data.substr(0, std::min<std::uint64_t>(item.count - 1, 255));
+                out[base] = static_cast<char>(data.size());
+                std::memcpy(out.data() + base + 1, data.data(), data.size());
+            }
+            continue;
+        }
+        for (std::uint64_t k = 0; k < item.count; ++k) {
+            const Value& v = values[next++];
+            const std::uint64_t pos = base + k * item.size;
+            switch (item.code) {
+            case 'c': {
+                const Value& b = without_body(v);
+                if (!b.is(Kind::Bytes) || value::bytes_view(b).size() != 1)
+                    return fail(struct_error("char format requires a bytes object of length 1"));
+                out[pos] = value::bytes_view(b)[0];
+                break;
+            }
+            case '?': out[pos] = QV_TRY(truthy(v)) ? 1 : 0; break;
+            case 'e': put_uint(out, pos, QV_TRY(half_of(QV_TRY(float_arg(v)))), 2, f.big); break;
+            case 'f': {
+                const double d = QV_TRY(float_arg(v));
+                const float s = static_cast<float>(d);
+                if (!f.native && std::isinf(s) && !std::isinf(d))
+                    return value::raise_error(Exc::OverflowError,
+                                              "float too large to pack with f format");
+                put_uint(out, pos, std::bit_cast<std::uint32_t>(s), 4, f.big);
+                break;
+            }
+            case 'd':
+                put_uint(out, pos, std::bit_cast<std::uint64_t>(QV_TRY(float_arg(v))), 8, f.big);
+                break;
+            default: {
+                const Integer n = QV_TRY(integer_arg(v));
+                if (auto e = range_error(item.code, item.size, f.big, n))
+                    return fail(struct_error(*e));
+                put_uint(out, pos, n.magnitude_bits, item.size, f.big);
+            }
+            }
+        }
+    }
+    return {};
+}
+
+Result<Value> unpack_record(const Format& f, std::string_view in) {
+    std::vector<Value> out;
+    out.reserve(f.values);
+    for (const Item& item : f.items) {
+        if (item.code == 'x') continue;
+        if (item.code == 's') {
+            out.push_back(QV_TRY(value::make_bytes(in.substr(item.offset, item.count))));
+            continue;
+        }
+        if (item.code == 'p') {
+            std::uint64_t n = 0;
+            if (item.count > 0)
+                n = std::min<std::uint64_t>(static_cast<unsigned char>(in[item.offset]),
+                                            item.count - 1);
+            out.push_back(QV_TRY(value::make_bytes(in.substr(item.offset + 1, n))));
+            continue;
+        }
+        for (std::uint64_t k = 0; k < item.count; ++k) {
+            const std::uint64_t pos = item.offset + k * item.size;
+            const std::uint64_t raw = get_uint(in, pos, item.size, f.big);
+            switch (item.code) {
+            case 'c': out.push_back(QV_TRY(value::make_bytes(in.substr(pos, 1)))); break;
+            case '?': out.push_back(Value::from_bool(raw != 0)); break;
+            case 'e':
+                out.push_back(Value::from_float(half_value(static_cast<std::uint16_t>(raw))));
+                break;
+            case 'f':
+                out.push_back(
+                    Value::from_float(std::bit_cast<float>(static_cast<std::uint32_t>(raw))));
+                break;
+            case 'd': out.push_back(Value::from_float(std::bit_cast<double>(raw))); break;
+            case 'b':
+            case 'h':
+            case 'i':
+            case 'l':
+            case 'q':
+            case 'n': {
+                const unsigned shift = static_cast<unsigned>(64 - 8 * item.size);
+                out.push_back(Value::from_int(static_cast<std::int64_t>(raw << shift) >> shift));
+                break;
+            }
+            default: out.push_back(QV_TRY(value::int_from_i128(static_cast<__int128>(raw))));
+            }
+        }
+    }
+    return value::make_tuple(std::move(out));
+}
+
+// Fails with the memory limit's error when a record of `bytes` would pass it.
+Result<void> check_room(std::uint64_t bytes) {
+    value::Heap* h = value::current_heap();
+    if (!h) return {};
+    QV_TRY(h->charge(bytes));
+    h->credit(bytes);
+    return {};
+}
+
+Result<Value> calcsize(Args args) {
+    const Format f = QV_TRY(format_arg("calcsize", args));
+    return Value::from_int(static_cast<std::int64_t>(f.size));
+}
+
+Result<Value> pack(Args args) {
+    const Format f = QV_TRY(format_arg("pack", args));
+    QV_TRY(check_room(f.size));
+    std::string out(f.size, '\0');
+    QV_TRY(pack_values(f, args.positional.subspan(1), out, 0));
+    return value::make_bytes(out);
+}
+
+Result<Value> unpack(Args args) {
+    const Format f = QV_TRY(format_arg("unpack", args));
+    if (args.positional.size() != 2)
+        return value::raise_error(
+            Exc::TypeError, fill("unpack expected 2 arguments, got {}", args.positional.size()));
+    const std::string_view in = QV_TRY(buffer_arg(args.positional[1]));
+    if (in.size() != f.size)
+        return fail(struct_error(fill("unpack requires a buffer of {} bytes", f.size)));
+    return unpack_record(f, in);
+}
+
+// The start of a record at `offset` of a buffer of `length` bytes (a negative offset counts
+// from the end), or the error of `what` ("unpack_from" or "pack_into").
+Result<std::uint64_t> record_start(std::string_view what, const Format& f, std::int64_t offset,
+                                   std::uint64_t length) {
+    const auto n = static_cast<std::int64_t>(length);
+    if (offset < 0) {
+        if (offset + n < 0)
+            return fail(struct_error(fill("offset {} out of range for {}-byte buffer", offset, n)));
+        if (offset + static_cast<std::int64_t>(f.size) > 0) {
+            if (what == "unpack_from")
+                return fail(struct_error(
+                    fill("not enough data to unpack {} bytes at offset {}", f.size, offset)));
+            return fail(
+                struct_error(fill("no space to pack {} bytes at offset {}", f.size, offset)));
+        }
+        offset += n;
+    }
+    if (static_cast<std::uint64_t>(offset) > length ||
+        f.size > length - static_cast<std::uint64_t>(offset)) {
+        const char* verb = what == "unpack_from" ? "unpacking" : "packing";
+        return fail(struct_error(fill("{} requires a buffer of at least {} bytes for {} {} bytes "
+                                      "at offset {} (actual buffer size is {})",
+                                      what, f.size + static_cast<std::uint64_t>(offset), verb,
+                                      f.size, offset, length)));
+    }
+    return static_cast<std::uint64_t>(offset);
+}
+
+Result<Value> unpack_from(Args args) {
+    const Format f = QV_TRY(format_arg("unpack_from", args));
+    static constexpr std::string_view NAMES[] = {"format", "buffer", "offset"};
+    std::optional<Value> out[3];
+    QV_TRY(functions::bind_args("unpack_from", args, NAMES, 2, out));
+    const std::string_view in = QV_TRY(buffer_arg(*out[1]));
+    const std::int64_t offset = out[2] ? QV_TRY(functions::index_value(*out[2])) : 0;
+    const std::uint64_t start = QV_TRY(record_start("unpack_from", f, offset, in.size()));
+    return unpack_record(f, in.substr(start, f.size));
+}
+
+Result<Value> pack_into(Args args) {
+    const Format f = QV_TRY(format_arg("pack_into", args));
+    if (args.positional.size() < 3)
+        return value::raise_error(Exc::TypeError, fill("pack_into expected buffer argument"));
+    const Value& target = without_body(args.positional[1]);
+    if (!target.is(Kind::ByteArray))
+        return value::raise_error(Exc::TypeError,
+                                  fill("argument must be read-write bytes-like object, not {}",
+                                       value::type_name(target)));
+    std::string& bytes = target.as<value::ByteArrayBody>()->bytes;
+    const std::int64_t offset = QV_TRY(functions::index_value(args.positional[2]));
+    QV_TRY(check_room(f.size));
+    std::string record(f.size, '\0');
+    QV_TRY(pack_values(f, args.positional.subspan(3), record, 0));
+    const std::uint64_t start = QV_TRY(record_start("pack_into", f, offset, bytes.size()));
+    std::memcpy(bytes.data() + start, record.data(), record.size());
+    return Value();
+}
+
+Result<Value> iter_unpack(Args args) {
+    const Format f = QV_TRY(format_arg("iter_unpack", args));
+    if (args.positional.size() != 2)
+        return value::raise_error(Exc::TypeError, fill("iter_unpack expected 2 arguments, got {}",
+                                                       args.positional.size()));
+    const std::string_view in = QV_TRY(buffer_arg(args.positional[1]));
+    if (f.size == 0)
+        return fail(struct_error("cannot iteratively unpack with a struct of length 0"));
+    if (in.size() % f.size != 0)
+        return fail(struct_error(
+            fill("iterative unpacking requires a buffer of a multiple of {} bytes", f.size)));
+    std::vector<Value> records;
+    for (std::uint64_t at = 0; at < in.size(); at += f.size)
+        records.push_back(QV_TRY(unpack_record(f, in.substr(at, f.size))));
+    return value::make_lazy(value::LazyKind::Generator, std::move(records));
+}
+
+// Struct(format): the format kept with its size; its methods call the functions above.
+constexpr std::string_view STRUCT_CLASS = R"py(
+class Struct:
+    def __init__(self, format):
+        import struct
+        if not isinstance(format, (str, bytes)):
+            raise TypeError("Struct() argument 1 must be a str or bytes object, not "
+                            + type(format).__name__)
+        self.format = format if isinstance(format, str) else format.decode("ascii")
+        self.size = struct.calcsize(format)
+
+    def pack(self, *values):
+        import struct
+        return struct.pack(self.format, *values)
+
+    def pack_into(self, buffer, offset, *values):
+        import struct
+        return struct.pack_into(self.format, buffer, offset, *values)
+
+    def unpack(self, buffer):
+        import struct
+        return struct.unpack(self.format, buffer)
+
+    def unpack_from(self, buffer, offset=0):
+        import struct
+        return struct.unpack_from(self.format, buffer, offset)
+
+    def iter_unpack(self, buffer):
+        import struct
+        return struct.iter_unpack(self.format, buffer)
+)py";
+
+Result<std::optional<Value>> struct_constant(std::string_view name) {
+    if (name == "error") return exc_type_value(Exc::StructError);
+    if (name == "Struct")
+        return QV_TRY(library_definition("struct.Struct", "Struct", STRUCT_CLASS));
+    return std::nullopt;
+}
+
+constexpr Function STRUCT_FUNCTIONS[] = {
+    {{"struct", "calcsize"}, calcsize},   {{"struct", "pack"}, pack},
+    {{"struct", "unpack"}, unpack},       {{"struct", "unpack_from"}, unpack_from},
+    {{"struct", "pack_into"}, pack_into}, {{"struct", "iter_unpack"}, iter_unpack},
+};
+
+} // namespace
+
+const Module STRUCT_MODULE{"struct", STRUCT_FUNCTIONS, struct_constant};
+
+} // namespace quorvane::eval::modules

@@ -1,0 +1,217 @@
+// The snapshot's frame and top-level record, and the order of the import's checks. The import
+// reads the whole blob into new values, screens the names and sources, and only then swaps the
+// new variables and classes in, so a refused blob changes nothing.
+#include "runtime/snapshot.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "objects/exception_kind.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/records.hpp"
+#include "runtime/snapshot_classes.hpp"
+#include "runtime/snapshot_functions.hpp"
+#include "runtime/snapshot_json.hpp"
+#include "runtime/snapshot_read.hpp"
+#include "runtime/snapshot_write.hpp"
+#include "runtime/state.hpp"
+#include "security/validator.hpp"
+#include "text/fill.hpp"
+
+namespace quorvane::snapshot {
+
+namespace {
+
+using error::ErrorKind;
+
+// The text of a failure inside the reader or writer: its message, or the text of a raised
+// exception.
+std::string failure_text(EvalError& e) {
+    if (e.is_error()) return e.interpreter_error().message;
+    if (e.is_exception() && e.value().is(Kind::Exception)) {
+        auto message = value::exception_message(e.value());
+        const std::string_view type =
+            value::exception_type_name(*value::exception_object(e.value()));
+        return message && !message->empty() ? fill("{}: {}", type, *message) : std::string(type);
+    }
+    return "unexpected control flow";
+}
+
+// A failure as the import reports it: limits pass unchanged, everything else is a reading
+// failure.
+EvalError wrap(EvalError e, std::string_view prefix) {
+    if (e.is_error() && e.interpreter_error().kind == ErrorKind::LimitExceeded) return e;
+    return EvalError::error(ErrorKind::RuntimeError, fill("{}{}", prefix, failure_text(e)));
+}
+
+// Reading runs no user code: equality and hashing of instances fall back to identity and the
+// hashes the blob wrote.
+class NoUserHooks {
+public:
+    explicit NoUserHooks(value::Heap& heap) : heap_(heap), saved_(heap.hooks) {
+        heap.hooks = &NONE;
+    }
+    ~NoUserHooks() { heap_.hooks = saved_; }
+
+private:
+    static inline const ValueHooks NONE{};
+    value::Heap& heap_;
+    const ValueHooks* saved_;
+};
+
+using NamedValues = std::vector<std::pair<std::string, Value>>;
+
+// Instances and exceptions agree with their classes: an exception's class derives from a
+// builtin exception, an instance's does not, and an instance carries a builtin body exactly
+// when its class extends a builtin type.
+Result<void> check_classes_of(const std::vector<Value>& values) {
+    for (const Value& v : values) {
+        if (v.is(Kind::Exception)) {
+            const auto& c = *value::exception_object(v)->type.as<value::ClassObject>();
+            if (!find_exc(c.builtin_base) || !c.body_type.is_none())
+                return read_error(fill("class '{}' is no exception class", c.name));
+            continue;
+        }
+        const auto& inst = *v.as<value::InstanceObject>();
+        const auto& c = *inst.cls.as<value::ClassObject>();
+        const bool fits = c.named_tuple           ? inst.body.is(Kind::Tuple)
+                          : c.body_type.is_none() ? c.builtin_base.empty() && inst.body.is_none()
+                                                  : !inst.body.is_none();
+        if (!fits) return read_error(fill("an instance does not fit its class '{}'", c.name));
+    }
+    return {};
+}
+
+Result<std::string> write_state(state::InterpreterState& s) {
+    std::string json;
+    json.reserve(128);
+    ValueWriter w(s, json);
+    SeenClasses seen;
+    w.seen_classes = &seen;
+    NamedValues variables;
+    for (const auto& e : s.variables.entries()) {
+        if (!e.bound || e.value.is(Kind::LazyProxy)) continue;
+        const std::string_view name = s.symbols.text(e.name);
+        if (!name.empty() && name[0] == '_') continue;
+        variables.emplace_back(std::string(name), e.value);
+    }
+    json += "{\"variables\":";
+    QV_TRY(w.name_map(variables));
+    json += ",\"classes\":";
+    QV_TRY(write_classes(w));
+    json += '}';
+    if (json.size() + 4 > IMPORT_LIMIT)
+        return fail(ErrorKind::RuntimeError,
+                    fill("serialized state exceeds the import limit ({} bytes)", IMPORT_LIMIT));
+    std::string blob(4 + json.size(), '\0');
+    for (int i = 0; i < 4; ++i) blob[i] = static_cast<char>(STATE_FORMAT_VERSION >> (8 * i) & 0xff);
+    std::memcpy(blob.data() + 4, json.data(), json.size());
+    return blob;
+}
+
+} // namespace
+
+Result<std::string> export_state(state::InterpreterState& s) {
+    state::StateScope scope(s);
+    auto blob = write_state(s);
+    if (!blob) return fail(wrap(std::move(blob).error(), "failed to serialize state: "));
+    return std::move(*blob);
+}
+
+Result<void> import_state(state::InterpreterState& s, std::string_view blob) {
+    if (blob.size() > IMPORT_LIMIT)
+        return fail(ErrorKind::LimitExceeded,
+                    fill("serialized state ({} bytes) exceeds import limit ({} bytes)", blob.size(),
+                         IMPORT_LIMIT));
+    if (blob.size() < 4)
+        return fail(
+            EvalError::error(error::InterpreterError::state_format(0, STATE_FORMAT_VERSION)));
+    std::uint32_t version = 0;
+    for (int i = 0; i < 4; ++i)
+        version |= static_cast<std::uint32_t>(static_cast<unsigned char>(blob[i])) << (8 * i);
+    if (version != STATE_FORMAT_VERSION)
+        return fail(
+            EvalError::error(error::InterpreterError::state_format(version, STATE_FORMAT_VERSION)));
+
+    state::StateScope scope(s);
+    const std::string_view json = blob.substr(4);
+    NamedValues variables;
+    ClassTable classes(s);
+    std::vector<PendingFunction> pending;
+    std::vector<Value> made_with_class;
+    {
+        NoUserHooks no_hooks(s.heap);
+        // The classes first, so that every value naming a class or an enum member finds it.
+        auto read = [&](bool class_pass) -> Result<void> {
+            JsonReader j(json);
+            ValueReader r(s, j);
+            r.class_named = [&](std::string_view name) { return classes.named(name); };
+            static constexpr std::string_view FIELDS[] = {"variables", "classes"};
+            static constexpr bool REQUIRED[] = {true, false};
+            bool seen[2] = {};
+            QV_TRY(j.record(
+                "struct SerializedState with 2 elements", FIELDS, REQUIRED, 1,
+                [&](std::size_t i) -> Result<void> {
+                    if ((i == 1) != class_pass) return j.skip();
+                    if (i == 1) return classes.read(r);
+                    variables = QV_TRY(r.name_map());
+                    return {};
+                },
+                seen));
+            if (!j.at_end()) return read_error("trailing characters after the state");
+            for (auto& p : r.pending) pending.push_back(std::move(p));
+            for (auto& v : r.made_with_class) made_with_class.push_back(std::move(v));
+            return class_pass ? classes.finish() : Result<void>();
+        };
+        for (const bool class_pass : {true, false})
+            if (auto ok = read(class_pass); !ok)
+                return fail(wrap(std::move(ok).error(), "failed to deserialize state: "));
+        if (auto ok = check_classes_of(made_with_class); !ok)
+            return fail(wrap(std::move(ok).error(), "failed to deserialize state: "));
+    }
+    std::sort(variables.begin(), variables.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [name, v] : variables)
+        if (!security::is_name_allowed(name))
+            return fail(ErrorKind::SecurityError,
+                        fill("imported state contains dangerous variable name '{}'", name));
+    // Every function's source is parsed again: those held by variables must define exactly
+    // that name, then the class members, then the rest.
+    std::unordered_map<const value::Object*, std::size_t> pending_of;
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        pending_of.emplace(pending[i].function.object(), i);
+    for (const auto& [name, v] : variables) {
+        if (!v.is(Kind::Function) && !v.is(Kind::Lambda)) continue;
+        auto it = pending_of.find(v.object());
+        if (it == pending_of.end()) continue;
+        PendingFunction& p = pending[it->second];
+        QV_TRY(build_function(
+            p, v.is(Kind::Function) ? SourceRole::ModuleFunction : SourceRole::Lambda, name));
+        p.function = Value();
+    }
+    for (const SourceRole role : {SourceRole::Method, SourceRole::Nested}) {
+        for (auto& p : pending) {
+            if (p.function.is_none() || p.role != role) continue;
+            const std::string name(s.symbols.text(p.function.as<value::FunctionObject>()->name));
+            QV_TRY(
+                build_function(p, p.function.is(Kind::Lambda) ? SourceRole::Lambda : role, name));
+            p.function = Value();
+        }
+    }
+
+    // Everything is read and checked: the new tables replace the old ones, whose values are
+    // released once the state is consistent.
+    std::vector<Symbol> old_names;
+    for (const auto& e : s.variables.entries())
+        if (e.bound) old_names.push_back(e.name);
+    for (const Symbol name : old_names) s.delete_variable(name);
+    for (auto& [name, v] : variables) (void)s.set_variable(s.symbols.intern(name), std::move(v));
+    classes.install(s.classes);
+    // The account holds the new values alone: the output buffer stays, uncharged.
+    s.heap.credit(s.output_charged);
+    s.output_charged = 0;
+    return s.check_memory();
+}
+
+} // namespace quorvane::snapshot

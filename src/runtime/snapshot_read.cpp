@@ -1,0 +1,1317 @@
+// The snapshot's value reader: the tagged JSON form of every value kind back into values with
+// bodies of their own. The blob may come from anywhere, so every form is checked and nothing
+// read runs user code: dict keys and set elements are inserted with the hooks of user classes
+// turned off by the import (identity equality, the written hash).
+#include "runtime/snapshot_read.hpp"
+
+#include <gmp.h>
+
+#include <array>
+#include <cstring>
+#include <unordered_map>
+
+#include "eval/modules/module.hpp"
+#include "numeric/bigint_gmp.hpp"
+#include "objects/datetime_value.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/iterator_object.hpp"
+#include "objects/list_body.hpp"
+#include "objects/records.hpp"
+#include "objects/set_body.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "objects/value_key.hpp"
+#include "runtime/memory.hpp"
+#include "runtime/snapshot_json.hpp"
+#include "runtime/snapshot_names.hpp"
+#include "runtime/state.hpp"
+#include "text/fill.hpp"
+
+namespace quorvane::snapshot {
+
+namespace {
+
+using value::Kind;
+
+// The 65 kind names a value may carry (every kind but LazyProxy).
+std::optional<Kind> kind_of_name(std::string_view name) {
+    for (int i = 0; i < value::KIND_COUNT; ++i) {
+        const auto k = static_cast<Kind>(i);
+        if (k != Kind::LazyProxy && value::kind_name(k) == name) return k;
+    }
+    return std::nullopt;
+}
+
+bool unit_kind(Kind k) {
+    return k == Kind::None || k == Kind::NotImplemented || k == Kind::Ellipsis;
+}
+
+Value unit_value(Kind k) {
+    return k == Kind::None       ? Value()
+           : k == Kind::Ellipsis ? Value::ellipsis()
+                                 : Value::not_implemented();
+}
+
+int two_digits(std::string_view t, std::size_t at) {
+    if (at + 2 > t.size() || t[at] < '0' || t[at] > '9' || t[at + 1] < '0' || t[at + 1] > '9')
+        return -1;
+    return (t[at] - '0') * 10 + (t[at + 1] - '0');
+}
+
+bool leap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+// "YYYY-MM-DD" at the start of `t`.
+std::optional<value::CivilDate> parse_date(std::string_view t) {
+    if (t.size() < 10 || t[4] != '-' || t[7] != '-') return std::nullopt;
+    const int hi = two_digits(t, 0), lo = two_digits(t, 2);
+    const int month = two_digits(t, 5), day = two_digits(t, 8);
+    if (hi < 0 || lo < 0 || month < 1 || month > 12 || day < 1) return std::nullopt;
+    const int year = hi * 100 + lo;
+    static constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int last = DAYS[month - 1] + (month == 2 && leap(year) ? 1 : 0);
+    if (year < 1 || day > last) return std::nullopt;
+    return value::CivilDate{year, month, day};
+}
+
+// "HH:MM:SS" with an optional fraction of 1 to 9 digits, the whole of `t`; microseconds.
+std::optional<std::int64_t> parse_time(std::string_view t) {
+    if (t.size() < 8 || t[2] != ':' || t[5] != ':') return std::nullopt;
+    const int h = two_digits(t, 0), m = two_digits(t, 3), sec = two_digits(t, 6);
+    if (h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59) return std::nullopt;
+    std::int64_t us = (std::int64_t{h} * 3600 + m * 60 + sec) * value::US_PER_SECOND;
+    if (t.size() == 8) return us;
+    if (t[8] != '.' || t.size() < 10 || t.size() > 18) return std::nullopt;
+    std::int64_t frac = 0;
+    std::size_t digits = 0;
+    for (std::size_t i = 9; i < t.size(); ++i, ++digits) {
+        if (t[i] < '0' || t[i] > '9') return std::nullopt;
+        if (digits < 6) frac = frac * 10 + (t[i] - '0');
+    }
+    for (; digits < 6; ++digits) frac *= 10;
+    return us + frac;
+}
+
+// Whether an array of `code` can hold `v` as the array module stores its items.
+bool fits_typecode(char code, const Value& v) {
+    struct Range {
+        char code;
+        std::int64_t min;
+        std::uint64_t max;
+    };
+    static constexpr Range RANGES[] = {
+        {'b', -128, 127},
+        {'B', 0, 255},
+        {'h', -32768, 32767},
+        {'H', 0, 65535},
+        {'i', INT32_MIN, INT32_MAX},
+        {'I', 0, UINT32_MAX},
+        {'l', INT64_MIN, INT64_MAX},
+        {'L', 0, UINT64_MAX},
+        {'q', INT64_MIN, INT64_MAX},
+        {'Q', 0, UINT64_MAX},
+    };
+    if (code == 'f' || code == 'd') return v.is(Kind::Float);
+    if (code == 'u') return v.is(Kind::String) && value::str_length(v) == 1;
+    for (const Range& r : RANGES) {
+        if (r.code != code) continue;
+        if (v.is(Kind::BigInt))
+            return r.max == UINT64_MAX && value::bigint_sign(v) > 0 &&
+                   value::bigint_bit_length(v) <= 64;
+        if (!v.is(Kind::Int)) return false;
+        const std::int64_t x = v.int_value();
+        return x >= r.min && (x < 0 || static_cast<std::uint64_t>(x) <= r.max);
+    }
+    return false;
+}
+
+} // namespace
+
+Result<std::vector<Value>> ValueReader::values() {
+    std::vector<Value> out;
+    QV_TRY(j.array([&]() -> Result<void> {
+        out.push_back(QV_TRY(value()));
+        return {};
+    }));
+    return out;
+}
+
+Result<Value> ValueReader::bigint() {
+    int sign = 0;
+    std::vector<std::uint32_t> digits;
+    std::size_t count = 0;
+    QV_TRY(j.array([&]() -> Result<void> {
+        switch (count++) {
+        case 0: {
+            const std::int64_t s = QV_TRY(j.i64());
+            if (s < -1 || s > 1) return read_error(fill("invalid value: sign {}", s));
+            sign = static_cast<int>(s);
+            return {};
+        }
+        case 1:
+            return j.array([&]() -> Result<void> {
+                digits.push_back(QV_TRY(j.u32()));
+                return {};
+            });
+        default: return read_error("invalid length, expected 2 elements in a big integer");
+        }
+    }));
+    if (count != 2) return read_error("invalid length, expected 2 elements in a big integer");
+    if (digits.size() * 32 > state::current().limits.max_int_bits + 32)
+        return read_error("big integer exceeds max_int_bits");
+    value::Mpz z;
+    if (!digits.empty())
+        mpz_import(z.z, digits.size(), -1, sizeof(std::uint32_t), 0, 0, digits.data());
+    if (sign < 0) mpz_neg(z.z, z.z);
+    if (sign == 0) mpz_set_ui(z.z, 0);
+    return value::int_from_mpz(z.z);
+}
+
+Result<Value> ValueReader::decimal_text(std::string_view t, int decimal_kind) {
+    const auto kind = static_cast<value::DecimalKind>(decimal_kind);
+    if (kind != value::DecimalKind::Normal && kind != value::DecimalKind::NegZero)
+        return value::make_decimal(Value::from_int(0), 0, kind);
+    std::size_t p = 0;
+    bool negative = false;
+    if (p < t.size() && (t[p] == '-' || t[p] == '+')) negative = t[p++] == '-';
+    std::string digits;
+    std::int64_t scale = 0;
+    bool point = false;
+    for (; p < t.size(); ++p) {
+        if (t[p] >= '0' && t[p] <= '9') {
+            digits += t[p];
+            if (point) ++scale;
+        } else if (t[p] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits.empty()) return read_error(fill("invalid decimal text \"{}\"", t));
+    if (p < t.size() && (t[p] == 'e' || t[p] == 'E')) {
+        ++p;
+        bool exp_negative = false;
+        if (p < t.size() && (t[p] == '-' || t[p] == '+')) exp_negative = t[p++] == '-';
+        std::int64_t exp = 0;
+        const std::size_t start = p;
+        for (; p < t.size() && t[p] >= '0' && t[p] <= '9'; ++p) {
+            if (exp > 1'000'000'000'000'000) return read_error("decimal exponent out of range");
+            exp = exp * 10 + (t[p] - '0');
+        }
+        if (p == start) return read_error(fill("invalid decimal text \"{}\"", t));
+        scale -= exp_negative ? -exp : exp;
+    }
+    if (p != t.size()) return read_error(fill("invalid decimal text \"{}\"", t));
+    Value coefficient = QV_TRY(value::int_from_decimal_text((negative ? "-" : "") + digits));
+    return value::make_decimal(std::move(coefficient), scale, kind);
+}
+
+namespace {
+
+// Keys sharing one hash are compared with each other on every insertion; a blob may not make
+// an import quadratic with thousands of them.
+constexpr std::size_t MAX_SHARED_HASH = 64;
+
+class HashSpread {
+public:
+    Result<void> add(std::int64_t hash) {
+        if (++counts_[hash] > MAX_SHARED_HASH)
+            return read_error(fill("more than {} keys share the hash {}", MAX_SHARED_HASH, hash));
+        return {};
+    }
+
+private:
+    std::unordered_map<std::int64_t, std::size_t> counts_;
+};
+
+} // namespace
+
+Result<Value> ValueReader::dict_into(Value dict) {
+    auto* body = value::dict_body(dict);
+    HashSpread spread;
+    QV_TRY(j.array([&]() -> Result<void> {
+        std::size_t n = 0;
+        std::pair<Value, std::int64_t> k;
+        Value v;
+        QV_TRY(j.array([&]() -> Result<void> {
+            switch (n++) {
+            case 0: k = QV_TRY(key()); return {};
+            case 1: v = QV_TRY(value()); return {};
+            default: return read_error("invalid length, expected a [key, value] pair");
+            }
+        }));
+        if (n != 2) return read_error("invalid length, expected a [key, value] pair");
+        QV_TRY(spread.add(k.second));
+        return value::dict_set_hashed(*body, std::move(k.first), k.second, std::move(v));
+    }));
+    return dict;
+}
+
+Result<std::vector<std::pair<std::string, Value>>> ValueReader::name_map() {
+    std::vector<std::pair<std::string, Value>> out;
+    std::unordered_map<std::string, std::size_t> at;
+    QV_TRY(j.object([&](std::string name) -> Result<void> {
+        Value v = QV_TRY(value());
+        auto [it, added] = at.try_emplace(name, out.size());
+        if (added)
+            out.emplace_back(std::move(name), std::move(v));
+        else
+            out[it->second].second = std::move(v);
+        return {};
+    }));
+    return out;
+}
+
+Result<std::vector<std::pair<Value, Value>>> ValueReader::keyword_map() {
+    std::vector<std::pair<Value, Value>> out;
+    std::unordered_map<std::string, std::size_t> at;
+    QV_TRY(j.object([&](std::string name) -> Result<void> {
+        Value v = QV_TRY(value());
+        auto [it, added] = at.try_emplace(name, out.size());
+        if (added)
+            out.emplace_back(QV_TRY(value::make_str(name)), std::move(v));
+        else
+            out[it->second].second = std::move(v);
+        return {};
+    }));
+    return out;
+}
+
+Result<Value> ValueReader::named_builtin(std::string_view kind, std::string name) {
+    if (kind == "Module") {
+        if (const auto* m = eval::modules::find_module(name))
+            return eval::modules::module_value(*m);
+        return read_error(fill("unknown module '{}'", name));
+    }
+    Symbol sym;
+    if (s.symbols.find(name, sym) && sym.id < s.fallback_names.size()) {
+        const Value& v = s.fallback_names[sym.id];
+        if (value::kind_name(v.kind()) == kind) return v;
+    }
+    if (kind == "ExceptionType") {
+        if (auto exc = find_exc(name)) return exc_type_value(*exc);
+    }
+    return read_error(fill("unknown {} '{}'", kind, name));
+}
+
+Result<Value> ValueReader::instance_record() {
+    // "body": the builtin value an instance of a class extending a builtin type carries.
+    static constexpr std::string_view FIELDS[] = {"class_name", "fields", "body"};
+    static constexpr bool REQUIRED[] = {true, true, false};
+    bool seen[3] = {};
+    std::string class_name;
+    std::vector<std::pair<std::string, Value>> fields;
+    Value body;
+    QV_TRY(j.record(
+        "struct InstanceValue with 2 elements", FIELDS, REQUIRED, 2,
+        [&](std::size_t i) -> Result<void> {
+            if (i == 0)
+                class_name = QV_TRY(j.string());
+            else if (i == 1)
+                fields = QV_TRY(name_map());
+            else
+                body = QV_TRY(value());
+            return {};
+        },
+        seen));
+    Value cls = QV_TRY(class_named(class_name));
+    Value inst = QV_TRY(value::make_instance(cls));
+    inst.as<value::InstanceObject>()->body = std::move(body);
+    made_with_class.push_back(inst);
+    for (auto& [name, v] : fields)
+        QV_TRY(value::instance_set_attr(*inst.as<value::InstanceObject>(), s.symbols.intern(name),
+                                        std::move(v)));
+    return inst;
+}
+
+Result<Value> ValueReader::exception_record() {
+    static constexpr std::string_view FIELDS[] = {"type_name",    "message",    "cause", "args",
+                                                  "stamped_line", "exceptions", "fields"};
+    static constexpr bool REQUIRED[] = {true, true, false, false, false, false, false};
+    bool seen[7] = {};
+    std::string type_name;
+    Value cause;
+    std::vector<Value> args;
+    std::uint32_t stamped_line = 0;
+    std::optional<std::vector<Value>> members;
+    std::vector<std::pair<std::string, Value>> fields;
+    QV_TRY(j.record(
+        "struct ExceptionValue with 7 elements", FIELDS, REQUIRED, 3,
+        [&](std::size_t i) -> Result<void> {
+            switch (i) {
+            case 0: type_name = QV_TRY(j.string()); break;
+            case 1: QV_TRY(j.string()); break;
+            case 2:
+                if (!j.null()) cause = QV_TRY(exception_record());
+                break;
+            case 3: args = QV_TRY(values()); break;
+            case 4:
+                if (!j.null()) stamped_line = QV_TRY(j.u32());
+                break;
+            case 5:
+                if (!j.null()) {
+                    members.emplace();
+                    QV_TRY(j.array([&]() -> Result<void> {
+                        members->push_back(QV_TRY(exception_record()));
+                        return {};
+                    }));
+                }
+                break;
+            default: fields = QV_TRY(name_map()); break;
+            }
+            return {};
+        },
+        seen));
+    Value type;
+    if (auto exc = find_exc(type_name))
+        type = exc_type_value(*exc);
+    else
+        type = QV_TRY(class_named(type_name));
+    Value x = QV_TRY(value::new_exception_args(type, QV_TRY(value::make_tuple(std::move(args)))));
+    if (type.is(Kind::Class)) made_with_class.push_back(x);
+    auto& e = *value::exception_object(x);
+    e.cause = std::move(cause);
+    if (!e.cause.is_none()) e.suppress_context = true;
+    e.stamped_line = stamped_line;
+    if (members) e.exceptions = QV_TRY(value::make_tuple(std::move(*members)));
+    for (auto& [name, v] : fields) e.attrs.set(s.symbols.intern(name), std::move(v));
+    return x;
+}
+
+Result<Value> ValueReader::compiled_pattern(std::string_view pattern, std::int64_t flags) {
+    const auto* re = eval::modules::find_module("re");
+    for (const auto& fn : re->functions) {
+        if (fn.names.second != "compile") continue;
+        const Value args[] = {QV_TRY(value::make_str(pattern)), Value::from_int(flags)};
+        return fn.fn(Args{args, {}});
+    }
+    return read_error("no regular expressions");
+}
+
+Result<std::pair<Value, std::int64_t>> ValueReader::key() {
+    const JsonReader::Next next = j.peek();
+    if (next == JsonReader::Next::String) {
+        const std::string name = QV_TRY(j.string());
+        if (name == "None") return std::pair{Value(), QV_TRY(value::hash_value(Value()))};
+        if (name == "Ellipsis")
+            return std::pair{Value::ellipsis(), QV_TRY(value::hash_value(Value::ellipsis()))};
+        return read_error(fill("invalid key \"{}\"", name));
+    }
+    if (next != JsonReader::Next::Object) return read_error("invalid type: expected a key");
+    QV_TRY(j.open('{'));
+    const std::string name = QV_TRY(j.string());
+    QV_TRY(j.expect(':'));
+    Value k;
+    std::optional<std::int64_t> stored_hash;
+    if (name == "Float") {
+        const std::uint64_t bits = QV_TRY(j.u64());
+        double d;
+        std::memcpy(&d, &bits, 8);
+        k = Value::from_float(d);
+    } else if (name == "Complex") {
+        std::uint64_t parts[2];
+        std::size_t n = 0;
+        QV_TRY(j.array([&]() -> Result<void> {
+            if (n >= 2) return read_error("invalid length, expected 2 elements in a complex key");
+            parts[n++] = QV_TRY(j.u64());
+            return {};
+        }));
+        if (n != 2) return read_error("invalid length, expected 2 elements in a complex key");
+        double re, im;
+        std::memcpy(&re, &parts[0], 8);
+        std::memcpy(&im, &parts[1], 8);
+        k = QV_TRY(value::make_complex(re, im));
+    } else if (name == "Tuple" || name == "Frozenset") {
+        std::vector<Value> items;
+        std::vector<std::int64_t> hashes;
+        QV_TRY(j.array([&]() -> Result<void> {
+            auto [item, h] = QV_TRY(key());
+            items.push_back(std::move(item));
+            hashes.push_back(h);
+            return {};
+        }));
+        if (name == "Tuple") {
+            k = QV_TRY(value::make_tuple(std::move(items)));
+        } else {
+            k = QV_TRY(value::make_set(Kind::Frozenset));
+            for (std::size_t i = 0; i < items.size(); ++i)
+                QV_TRY(value::set_add_hashed(*value::set_body(k), std::move(items[i]), hashes[i]));
+        }
+    } else if (name == "Decimal") {
+        const std::string text = QV_TRY(j.string());
+        const bool neg_zero = text.find_first_not_of("-0.eE+") == std::string::npos &&
+                              !text.empty() && text[0] == '-';
+        k = QV_TRY(decimal_text(text, neg_zero ? 1 : 0));
+    } else if (name == "Instance") {
+        static constexpr std::string_view FIELDS[] = {"hash", "value"};
+        static constexpr bool REQUIRED[] = {true, true};
+        bool seen[2] = {};
+        QV_TRY(j.record(
+            "struct Instance with 2 elements", FIELDS, REQUIRED, 2,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0)
+                    stored_hash = QV_TRY(j.i64());
+                else
+                    k = QV_TRY(value());
+                return {};
+            },
+            seen));
+    } else {
+        const auto kind = kind_of_name(name);
+        if (!kind) return read_error(fill("unknown variant `{}`", name));
+        if (unit_kind(*kind)) {
+            if (!j.null()) return read_error(fill("invalid type: {} takes no payload", name));
+            k = unit_value(*kind);
+        } else {
+            k = QV_TRY(payload(name));
+        }
+    }
+    QV_TRY(j.expect('}'));
+    j.close();
+    if (stored_hash) {
+        if (*stored_hash == -1) return read_error("invalid value: hash -1");
+        return std::pair{std::move(k), *stored_hash};
+    }
+    const std::int64_t h = QV_TRY(value::hash_value(k));
+    return std::pair{std::move(k), h};
+}
+
+Result<Value> ValueReader::value() {
+    const JsonReader::Next next = j.peek();
+    if (next == JsonReader::Next::String) {
+        const std::string name = QV_TRY(j.string());
+        const auto kind = kind_of_name(name);
+        if (!kind) return read_error(fill("unknown variant `{}`, expected a value kind", name));
+        if (!unit_kind(*kind))
+            return read_error(fill("invalid type: unit variant, expected a value with payload"));
+        return unit_value(*kind);
+    }
+    if (next != JsonReader::Next::Object) return read_error("invalid type: expected a value");
+    QV_TRY(j.open('{'));
+    const std::string name = QV_TRY(j.string());
+    QV_TRY(j.expect(':'));
+    const auto kind = kind_of_name(name);
+    if (!kind) return read_error(fill("unknown variant `{}`, expected a value kind", name));
+    Value v;
+    if (unit_kind(*kind)) {
+        if (!j.null()) return read_error(fill("invalid type: {} takes no payload", name));
+        v = unit_value(*kind);
+    } else {
+        v = QV_TRY(payload(name));
+    }
+    QV_TRY(j.expect('}'));
+    j.close();
+    return v;
+}
+
+Result<Value> ValueReader::payload(std::string_view name) {
+    using namespace value;
+    const Kind kind = *kind_of_name(name);
+    auto bytes = [&]() -> Result<std::string> {
+        std::string out;
+        QV_TRY(j.array([&]() -> Result<void> {
+            const std::uint64_t b = QV_TRY(j.u64());
+            if (b > 255) return read_error(fill("invalid value: {}, expected a byte", b));
+            out += static_cast<char>(b);
+            return {};
+        }));
+        return out;
+    };
+    switch (kind) {
+    case Kind::Bool: return Value::from_bool(QV_TRY(j.boolean()));
+    case Kind::Int: return Value::from_int(QV_TRY(j.i64()));
+    case Kind::BigInt: return bigint();
+    case Kind::Float: return Value::from_float(QV_TRY(j.number()));
+    case Kind::Complex: {
+        double parts[2];
+        std::size_t n = 0;
+        QV_TRY(j.array([&]() -> Result<void> {
+            if (n >= 2) return read_error("invalid length, expected 2 elements in a complex");
+            parts[n++] = QV_TRY(j.number());
+            return {};
+        }));
+        if (n != 2) return read_error("invalid length, expected 2 elements in a complex");
+        return make_complex(parts[0], parts[1]);
+    }
+    case Kind::String:
+    case Kind::Template: return make_str(QV_TRY(j.string()), kind);
+    case Kind::ToolName: return make_str(QV_TRY(j.string()), kind);
+    case Kind::Type:
+    case Kind::BuiltinName:
+    case Kind::ExceptionType:
+    case Kind::Module: return named_builtin(name, QV_TRY(j.string()));
+    case Kind::Class: return class_named(QV_TRY(j.string()));
+    case Kind::Bytes: return make_bytes(QV_TRY(bytes()));
+    case Kind::ByteArray: return make_bytearray(QV_TRY(bytes()));
+    case Kind::MemoryView: {
+        Value viewed = QV_TRY(value());
+        if (!viewed.is(Kind::Bytes) && !viewed.is(Kind::ByteArray))
+            return read_error("invalid value: a memoryview views bytes or a bytearray");
+        return make_memoryview(std::move(viewed));
+    }
+    case Kind::StringIO: {
+        static constexpr std::string_view FIELDS[] = {"buf", "pos"};
+        static constexpr bool REQUIRED[] = {true, true};
+        bool seen[2] = {};
+        std::string buf;
+        std::uint64_t pos = 0;
+        QV_TRY(j.record(
+            "struct StringIoData with 2 elements", FIELDS, REQUIRED, 2,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0)
+                    buf = QV_TRY(j.string());
+                else
+                    pos = QV_TRY(j.u64());
+                return {};
+            },
+            seen));
+        Value v = QV_TRY(make_stringio(std::move(buf)));
+        v.as<StringIoBody>()->pos = pos;
+        return v;
+    }
+    case Kind::List: return make_list(QV_TRY(values()));
+    case Kind::Tuple: return make_tuple(QV_TRY(values()));
+    case Kind::Array: {
+        static constexpr std::string_view FIELDS[] = {"typecode", "items"};
+        static constexpr bool REQUIRED[] = {true, true};
+        bool seen[2] = {};
+        std::string code;
+        std::vector<Value> items;
+        QV_TRY(j.record(
+            "struct Array with 2 elements", FIELDS, REQUIRED, 2,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0)
+                    code = QV_TRY(j.string());
+                else
+                    items = QV_TRY(values());
+                return {};
+            },
+            seen));
+        static constexpr std::string_view CODES = "bBuhHiIlLqQfd";
+        if (code.size() != 1 || CODES.find(code[0]) == std::string_view::npos)
+            return read_error(fill("invalid value: typecode \"{}\"", code));
+        for (const Value& item : items)
+            if (!fits_typecode(code[0], item))
+                return read_error(
+                    fill("invalid value: an item that typecode '{}' cannot hold", code));
+        return make_array(code[0], std::move(items));
+    }
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::Counter: return dict_into(QV_TRY(make_dict(kind)));
+    case Kind::DictView: {
+        static constexpr std::string_view FIELDS[] = {"dict", "kind"};
+        static constexpr bool REQUIRED[] = {true, true};
+        bool seen[2] = {};
+        Value dict = QV_TRY(make_dict());
+        std::optional<std::size_t> view;
+        QV_TRY(j.record(
+            "struct DictView with 2 elements", FIELDS, REQUIRED, 2,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0) {
+                    QV_TRY(dict_into(dict));
+                } else {
+                    const std::string k = QV_TRY(j.string());
+                    view = name_index(DICT_VIEW_KIND_NAMES, k);
+                    if (!view) return read_error(fill("unknown variant `{}`", k));
+                }
+                return {};
+            },
+            seen));
+        return make_dict_view(dict, static_cast<value::DictViewKind>(*view));
+    }
+    case Kind::Set:
+    case Kind::Frozenset: {
+        Value set = QV_TRY(make_set(kind));
+        HashSpread spread;
+        QV_TRY(j.array([&]() -> Result<void> {
+            Value item = QV_TRY(value());
+            const std::int64_t hash = QV_TRY(hash_value(item));
+            QV_TRY(spread.add(hash));
+            QV_TRY(set_add_hashed(*set_body(set), std::move(item), hash));
+            return {};
+        }));
+        return set;
+    }
+    case Kind::DefaultDict: {
+        static constexpr std::string_view FIELDS[] = {"items", "factory"};
+        static constexpr bool REQUIRED[] = {true, true};
+        bool seen[2] = {};
+        Value items = QV_TRY(make_dict());
+        Value factory;
+        QV_TRY(j.record(
+            "struct DefaultDictData with 2 elements", FIELDS, REQUIRED, 2,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0)
+                    QV_TRY(dict_into(items));
+                else
+                    factory = QV_TRY(value());
+                return {};
+            },
+            seen));
+        Value dd = QV_TRY(make_defaultdict(std::move(factory)));
+        std::size_t pos = 0;
+        const DictEntry* e;
+        while (dict_next(*dict_body(items), pos, e))
+            QV_TRY(dict_set_hashed(*dict_body(dd), e->key, e->hash, e->value));
+        return dd;
+    }
+    case Kind::Range: {
+        static constexpr std::string_view FIELDS[] = {"start", "stop", "step"};
+        static constexpr bool REQUIRED[] = {true, true, true};
+        bool seen[3] = {};
+        std::int64_t b[3] = {};
+        QV_TRY(j.record(
+            "struct Range with 3 elements", FIELDS, REQUIRED, 3,
+            [&](std::size_t i) -> Result<void> {
+                b[i] = QV_TRY(j.i64());
+                return {};
+            },
+            seen));
+        if (b[2] == 0) return read_error("invalid value: range step 0");
+        return make_range(b[0], b[1], b[2]);
+    }
+    case Kind::Slice: {
+        static constexpr std::string_view FIELDS[] = {"start", "stop", "step"};
+        static constexpr bool REQUIRED[] = {true, true, true};
+        bool seen[3] = {};
+        Value b[3];
+        QV_TRY(j.record(
+            "struct SliceValue with 3 elements", FIELDS, REQUIRED, 3,
+            [&](std::size_t i) -> Result<void> {
+                b[i] = QV_TRY(value());
+                return {};
+            },
+            seen));
+        return make_slice(b[0], b[1], b[2]);
+    }
+    case Kind::Lazy: {
+        static constexpr std::string_view FIELDS[] = {"items", "cursor_id", "kind"};
+        static constexpr bool REQUIRED[] = {true, true, true};
+        bool seen[3] = {};
+        std::vector<Value> items;
+        std::optional<std::size_t> lazy;
+        QV_TRY(j.record(
+            "struct Lazy with 3 elements", FIELDS, REQUIRED, 3,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0) {
+                    items = QV_TRY(values());
+                } else if (i == 1) {
+                    QV_TRY(j.u64());
+                } else {
+                    const std::string k = QV_TRY(j.string());
+                    lazy = name_index(LAZY_KIND_NAMES, k);
+                    if (!lazy) return read_error(fill("unknown variant `{}`", k));
+                }
+                return {};
+            },
+            seen));
+        return make_lazy(static_cast<value::LazyKind>(*lazy), std::move(items));
+    }
+    case Kind::ModuleFunction: {
+        static constexpr std::string_view FIELDS[] = {"module", "name"};
+        static constexpr bool REQUIRED[] = {true, true};
+        bool seen[2] = {};
+        std::string texts[2];
+        QV_TRY(j.record(
+            "struct ModuleFunction with 2 elements", FIELDS, REQUIRED, 2,
+            [&](std::size_t i) -> Result<void> {
+                texts[i] = QV_TRY(j.string());
+                return {};
+            },
+            seen));
+        if (const auto* m = eval::modules::find_module(texts[0]))
+            for (const auto& fn : m->functions)
+                if (fn.names.second == texts[1]) return eval::modules::function_value(fn);
+        return read_error(fill("unknown module function '{}.{}'", texts[0], texts[1]));
+    }
+    case Kind::Date: {
+        const std::string t = QV_TRY(j.string());
+        const auto d = parse_date(t);
+        if (!d || t.size() != 10) return read_error(fill("invalid date \"{}\"", t));
+        return make_date(d->year, d->month, d->day);
+    }
+    case Kind::Time: {
+        const std::string t = QV_TRY(j.string());
+        const auto us = parse_time(t);
+        if (!us) return read_error(fill("invalid time \"{}\"", t));
+        return make_time(*us);
+    }
+    case Kind::DateTime: {
+        static constexpr std::string_view FIELDS[] = {"dt", "tz_offset_secs"};
+        static constexpr bool REQUIRED[] = {true, false};
+        bool seen[2] = {};
+        std::string t;
+        std::optional<std::int64_t> offset;
+        QV_TRY(j.record(
+            "struct DateTime with 2 elements", FIELDS, REQUIRED, 2,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0)
+                    t = QV_TRY(j.string());
+                else if (!j.null())
+                    offset = QV_TRY(j.i64());
+                return {};
+            },
+            seen));
+        const auto d = parse_date(t);
+        const auto us = t.size() > 11 && t[10] == 'T' ? parse_time(std::string_view(t).substr(11))
+                                                      : std::nullopt;
+        if (!d || !us) return read_error(fill("invalid date-time \"{}\"", t));
+        if (offset && (*offset <= -86400 || *offset >= 86400))
+            return read_error(fill("invalid value: UTC offset {}", *offset));
+        return make_datetime(*d, *us, offset.has_value(),
+                             static_cast<std::int32_t>(offset.value_or(0)));
+    }
+    case Kind::TimeDelta: return make_timedelta(QV_TRY(j.i64()));
+    case Kind::TimeZone: {
+        const std::int64_t secs = QV_TRY(j.i64());
+        if (secs <= -86400 || secs >= 86400)
+            return read_error(fill("invalid value: UTC offset {}", secs));
+        return make_timezone(secs * US_PER_SECOND);
+    }
+    case Kind::HashDigest: {
+        static constexpr std::string_view FIELDS[] = {"algo", "bytes"};
+        static constexpr bool REQUIRED[] = {true, true};
+        bool seen[2] = {};
+        std::string algo, data;
+        QV_TRY(j.record(
+            "struct HashDigest with 2 elements", FIELDS, REQUIRED, 2,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0)
+                    algo = QV_TRY(j.string());
+                else
+                    data = QV_TRY(bytes());
+                return {};
+            },
+            seen));
+        static constexpr std::string_view ALGORITHMS[] = {"md5",    "sha1",   "sha224",
+                                                          "sha256", "sha384", "sha512"};
+        if (!name_index(ALGORITHMS, algo))
+            return read_error(fill("unknown hash algorithm '{}'", algo));
+        return make_hash_digest(std::move(algo), std::move(data));
+    }
+    case Kind::Deque: {
+        static constexpr std::string_view FIELDS[] = {"items", "maxlen"};
+        static constexpr bool REQUIRED[] = {true, false};
+        bool seen[2] = {};
+        std::vector<Value> items;
+        std::optional<std::uint64_t> maxlen;
+        QV_TRY(j.record(
+            "struct Deque with 2 elements", FIELDS, REQUIRED, 2,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0)
+                    items = QV_TRY(values());
+                else if (!j.null())
+                    maxlen = QV_TRY(j.u64());
+                return {};
+            },
+            seen));
+        return make_deque(std::move(items), maxlen);
+    }
+    case Kind::ChainMap: {
+        std::vector<Value> maps = QV_TRY(values());
+        for (const Value& m : maps)
+            if (!is_dict_kind(m) && !m.is(Kind::Instance))
+                return read_error("invalid value: a ChainMap holds mappings");
+        return make_chainmap(std::move(maps));
+    }
+    case Kind::Decimal: {
+        std::string text;
+        std::optional<std::size_t> dk;
+        std::size_t n = 0;
+        QV_TRY(j.array([&]() -> Result<void> {
+            switch (n++) {
+            case 0:
+                if (j.peek() == JsonReader::Next::Number) {
+                    const double d = QV_TRY(j.number());
+                    text = fill("{}", d);
+                } else {
+                    text = QV_TRY(j.string());
+                }
+                return {};
+            case 1: {
+                const std::string k = QV_TRY(j.string());
+                dk = name_index(DECIMAL_KIND_NAMES, k);
+                if (!dk) return read_error(fill("unknown variant `{}`", k));
+                return {};
+            }
+            default:
+                return read_error(
+                    "invalid length, expected tuple variant Value::Decimal with 2 elements");
+            }
+        }));
+        if (n != 2)
+            return read_error(fill(
+                "invalid length {}, expected tuple variant Value::Decimal with 2 elements", n));
+        return decimal_text(text, static_cast<int>(*dk));
+    }
+    case Kind::Fraction: {
+        Value parts[2];
+        std::size_t n = 0;
+        QV_TRY(j.array([&]() -> Result<void> {
+            if (n >= 2) return read_error("invalid length, expected 2 elements in a fraction");
+            parts[n++] = QV_TRY(bigint());
+            return {};
+        }));
+        if (n != 2) return read_error("invalid length, expected 2 elements in a fraction");
+        value::Mpz num, den, g;
+        value_to_mpz(parts[0], num.z);
+        value_to_mpz(parts[1], den.z);
+        if (mpz_sgn(den.z) == 0) return read_error("invalid value: a fraction with denominator 0");
+        if (mpz_sgn(den.z) < 0) {
+            mpz_neg(num.z, num.z);
+            mpz_neg(den.z, den.z);
+        }
+        mpz_gcd(g.z, num.z, den.z);
+        if (mpz_cmp_ui(g.z, 1) > 0) {
+            mpz_divexact(num.z, num.z, g.z);
+            mpz_divexact(den.z, den.z, g.z);
+        }
+        Value numerator = QV_TRY(int_from_mpz(num.z));
+        Value denominator = QV_TRY(int_from_mpz(den.z));
+        return make_fraction(std::move(numerator), std::move(denominator));
+    }
+    case Kind::Function:
+    case Kind::Lambda: return read_function_record(*this, kind);
+    case Kind::Coroutine: {
+        static constexpr std::string_view FIELDS[] = {"func", "args", "kwargs", "awaited"};
+        static constexpr bool REQUIRED[] = {true, true, true, true};
+        bool seen[4] = {};
+        auto* c = QV_TRY(new_object<CoroutineObject>(48));
+        Value coroutine = Value::adopt(Kind::Coroutine, c);
+        QV_TRY(j.record(
+            "struct CoroutineValue with 4 elements", FIELDS, REQUIRED, 4,
+            [&](std::size_t i) -> Result<void> {
+                switch (i) {
+                case 0: c->function = QV_TRY(read_function_record(*this, Kind::Function)); break;
+                case 1: c->args = QV_TRY(values()); break;
+                case 2: c->kwargs = QV_TRY(keyword_map()); break;
+                default: c->awaited = QV_TRY(j.boolean()); break;
+                }
+                return {};
+            },
+            seen));
+        return coroutine;
+    }
+    case Kind::OperatorGetter: {
+        QV_TRY(j.open('{'));
+        const std::string variant = QV_TRY(j.string());
+        QV_TRY(j.expect(':'));
+        auto* g = QV_TRY(new_object<OperatorGetterObject>(16));
+        Value getter = Value::adopt(Kind::OperatorGetter, g);
+        if (variant == "ItemGetter") {
+            g->getter = GetterKind::Item;
+            g->items = QV_TRY(values());
+            if (g->items.empty()) return read_error("invalid length: an item getter of no items");
+        } else if (variant == "AttrGetter") {
+            g->getter = GetterKind::Attr;
+            QV_TRY(j.array([&]() -> Result<void> {
+                std::vector<std::string> path;
+                QV_TRY(j.array([&]() -> Result<void> {
+                    path.push_back(QV_TRY(j.string()));
+                    return {};
+                }));
+                if (path.empty()) return read_error("invalid length: an empty attribute path");
+                g->paths.push_back(std::move(path));
+                return {};
+            }));
+            if (g->paths.empty())
+                return read_error("invalid length: an attribute getter of no paths");
+        } else if (variant == "MethodCaller") {
+            g->getter = GetterKind::Method;
+            static constexpr std::string_view FIELDS[] = {"name", "args", "kwargs"};
+            static constexpr bool REQUIRED[] = {true, true, true};
+            bool seen[3] = {};
+            QV_TRY(j.record(
+                "struct MethodCaller with 3 elements", FIELDS, REQUIRED, 3,
+                [&](std::size_t i) -> Result<void> {
+                    if (i == 0)
+                        g->method = QV_TRY(j.string());
+                    else if (i == 1)
+                        g->items = QV_TRY(values());
+                    else
+                        g->kwargs = QV_TRY(keyword_map());
+                    return {};
+                },
+                seen));
+        } else {
+            return read_error(fill("unknown variant `{}`", variant));
+        }
+        QV_TRY(j.expect('}'));
+        j.close();
+        return getter;
+    }
+    case Kind::LruCache: {
+        static constexpr std::string_view FIELDS[] = {"func", "maxsize", "typed"};
+        static constexpr bool REQUIRED[] = {true, false, false};
+        bool seen[3] = {};
+        auto* c = QV_TRY(new_object<LruCacheObject>(48));
+        Value cache = Value::adopt(Kind::LruCache, c);
+        QV_TRY(j.record(
+            "struct Wire with 2 elements", FIELDS, REQUIRED, 2,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0)
+                    c->function = QV_TRY(value());
+                else if (i == 1 && !j.null())
+                    c->maxsize = QV_TRY(j.u64());
+                else if (i == 2)
+                    c->typed = QV_TRY(j.boolean());
+                return {};
+            },
+            seen));
+        return cache;
+    }
+    case Kind::SingleDispatch: {
+        static constexpr std::string_view FIELDS[] = {"name", "default", "registry"};
+        static constexpr bool REQUIRED[] = {true, true, true};
+        bool seen[3] = {};
+        auto* d = QV_TRY(new_object<SingleDispatchObject>(48));
+        Value dispatch = Value::adopt(Kind::SingleDispatch, d);
+        QV_TRY(j.record(
+            "struct Wire with 3 elements", FIELDS, REQUIRED, 3,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0) {
+                    d->name = QV_TRY(j.string());
+                } else if (i == 1) {
+                    d->default_function = QV_TRY(value());
+                } else {
+                    return j.object([&](std::string type_name) -> Result<void> {
+                        Value type;
+                        Symbol sym;
+                        if (s.symbols.find(type_name, sym) && sym.id < s.fallback_names.size())
+                            type = s.fallback_names[sym.id];
+                        if (type.is_none()) type = QV_TRY(class_named(type_name));
+                        d->registry.emplace_back(std::move(type), QV_TRY(value()));
+                        return {};
+                    });
+                }
+                return {};
+            },
+            seen));
+        return dispatch;
+    }
+    case Kind::ExceptionMethod: {
+        static constexpr std::string_view FIELDS[] = {"method", "exception"};
+        static constexpr bool REQUIRED[] = {true, true};
+        bool seen[2] = {};
+        auto* m = QV_TRY(new_object<ExceptionMethodObject>(32));
+        Value method = Value::adopt(Kind::ExceptionMethod, m);
+        QV_TRY(j.record(
+            "struct ExceptionMethod with 2 elements", FIELDS, REQUIRED, 2,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0)
+                    m->method = QV_TRY(j.string());
+                else
+                    m->exception = QV_TRY(exception_record());
+                return {};
+            },
+            seen));
+        return method;
+    }
+    case Kind::BoundMethod: {
+        static constexpr std::string_view FIELDS[] = {"receiver", "method", "function"};
+        static constexpr bool REQUIRED[] = {true, true, false};
+        bool seen[3] = {};
+        Value receiver, function;
+        std::string method;
+        QV_TRY(j.record(
+            "struct BoundMethod with 2 elements", FIELDS, REQUIRED, 2,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0) {
+                    QV_TRY(j.open('{'));
+                    const std::string variant = QV_TRY(j.string());
+                    if (variant != "Snapshot")
+                        return read_error(
+                            fill("unknown variant `{}`, expected `Snapshot`", variant));
+                    QV_TRY(j.expect(':'));
+                    receiver = QV_TRY(value());
+                    QV_TRY(j.expect('}'));
+                    j.close();
+                } else if (i == 1) {
+                    method = QV_TRY(j.string());
+                } else {
+                    function = QV_TRY(value());
+                }
+                return {};
+            },
+            seen));
+        return make_bound_method(std::move(receiver), std::move(function), std::move(method));
+    }
+    case Kind::UnboundClassMethod: {
+        static constexpr std::string_view FIELDS[] = {"class", "method", "function"};
+        static constexpr bool REQUIRED[] = {true, true, true};
+        bool seen[3] = {};
+        auto* m = QV_TRY(new_object<UnboundClassMethodObject>(32));
+        Value method = Value::adopt(Kind::UnboundClassMethod, m);
+        QV_TRY(j.record(
+            "struct UnboundClassMethod with 2 elements", FIELDS, REQUIRED, 3,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0)
+                    m->cls = QV_TRY(class_named(QV_TRY(j.string())));
+                else if (i == 1)
+                    m->method = QV_TRY(j.string());
+                else
+                    m->function = QV_TRY(value());
+                return {};
+            },
+            seen));
+        return method;
+    }
+    case Kind::Super:
+    case Kind::SuperClass: {
+        const bool instance = kind == Kind::Super;
+        static constexpr std::string_view FIELDS_SUPER[] = {"defining_class", "instance"};
+        static constexpr std::string_view FIELDS_CLASS[] = {"defining_class", "class_name"};
+        static constexpr bool REQUIRED[] = {true, true};
+        bool seen[2] = {};
+        Value defining, receiver;
+        QV_TRY(j.record(
+            instance ? "struct Super with 2 elements" : "struct SuperClass with 2 elements",
+            instance ? FIELDS_SUPER : FIELDS_CLASS, REQUIRED, 2,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0)
+                    defining = QV_TRY(class_named(QV_TRY(j.string())));
+                else if (instance)
+                    receiver = QV_TRY(instance_record());
+                else
+                    receiver = QV_TRY(class_named(QV_TRY(j.string())));
+                return {};
+            },
+            seen));
+        return make_super(kind, std::move(defining), std::move(receiver));
+    }
+    case Kind::RePattern: {
+        std::string pattern;
+        std::int64_t flags = DEFAULT_RE_FLAGS;
+        if (j.peek() == JsonReader::Next::String) {
+            pattern = QV_TRY(j.string());
+        } else {
+            static constexpr std::string_view FIELDS[] = {"pattern", "flags"};
+            static constexpr bool REQUIRED[] = {true, true};
+            bool seen[2] = {};
+            QV_TRY(j.record(
+                "struct RePattern with 2 elements", FIELDS, REQUIRED, 2,
+                [&](std::size_t i) -> Result<void> {
+                    if (i == 0)
+                        pattern = QV_TRY(j.string());
+                    else
+                        flags = QV_TRY(j.u32());
+                    return {};
+                },
+                seen));
+        }
+        return compiled_pattern(pattern, flags);
+    }
+    case Kind::ReMatch: {
+        static constexpr std::string_view FIELDS[] = {"groups",  "named", "string",
+                                                      "pattern", "pos",   "endpos"};
+        static constexpr bool REQUIRED[] = {true, true, false, false, false, false};
+        bool seen[6] = {};
+        auto* m = QV_TRY(new_object<ReMatchObject>(64));
+        Value match = Value::adopt(Kind::ReMatch, m);
+        QV_TRY(j.record(
+            "struct MatchValue with 2 elements", FIELDS, REQUIRED, 2,
+            [&](std::size_t i) -> Result<void> {
+                switch (i) {
+                case 0:
+                    return j.array([&]() -> Result<void> {
+                        if (j.null()) {
+                            m->groups.emplace_back(std::nullopt);
+                            return {};
+                        }
+                        static constexpr std::string_view GROUP[] = {"text", "start", "end"};
+                        static constexpr bool GROUP_REQUIRED[] = {true, true, true};
+                        bool group_seen[3] = {};
+                        MatchGroup g;
+                        QV_TRY(j.record(
+                            "struct MatchGroup with 3 elements", GROUP, GROUP_REQUIRED, 3,
+                            [&](std::size_t k) -> Result<void> {
+                                if (k == 0)
+                                    g.text = QV_TRY(j.string());
+                                else if (k == 1)
+                                    g.start = QV_TRY(j.u64());
+                                else
+                                    g.end = QV_TRY(j.u64());
+                                return {};
+                            },
+                            group_seen));
+                        m->groups.emplace_back(std::move(g));
+                        return {};
+                    });
+                case 1:
+                    return j.object([&](std::string name) -> Result<void> {
+                        m->named.emplace_back(std::move(name), QV_TRY(j.u32()));
+                        return {};
+                    });
+                case 2: m->string = QV_TRY(value()); break;
+                case 3: m->pattern = QV_TRY(value()); break;
+                case 4: m->pos = QV_TRY(j.u64()); break;
+                default: m->endpos = QV_TRY(j.u64()); break;
+                }
+                return {};
+            },
+            seen));
+        if (m->groups.empty() || !m->groups[0])
+            return read_error("invalid value: a match without its whole match");
+        for (const auto& [name, number] : m->named)
+            if (number >= m->groups.size())
+                return read_error(
+                    fill("invalid value: group {} of {} groups", number, m->groups.size()));
+        if (!m->string.is(Kind::String)) m->string = QV_TRY(make_str(m->groups[0]->text));
+        if (!m->pattern.is(Kind::RePattern))
+            m->pattern = QV_TRY(compiled_pattern("", DEFAULT_RE_FLAGS));
+        return match;
+    }
+    case Kind::Generator: {
+        // The suspended frame stays behind: the imported generator has finished.
+        static constexpr std::string_view FIELDS[] = {"id", "qualname"};
+        static constexpr bool REQUIRED[] = {true, false};
+        bool seen[2] = {};
+        std::uint64_t id = 0;
+        std::string qualname = "<genexpr>";
+        QV_TRY(j.record(
+            "struct Generator with 1 elements", FIELDS, REQUIRED, 1,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0)
+                    id = QV_TRY(j.u64());
+                else
+                    qualname = QV_TRY(j.string());
+                return {};
+            },
+            seen));
+        GeneratorObject* g = QV_TRY(new_object<GeneratorObject>(24 + qualname.size()));
+        g->id = id;
+        g->qualname = std::move(qualname);
+        g->started = true;
+        return Value::adopt(Kind::Generator, g);
+    }
+    case Kind::BuiltinIter: {
+        static constexpr std::string_view FIELDS[] = {"id", "kind"};
+        static constexpr bool REQUIRED[] = {true, true};
+        bool seen[2] = {};
+        std::optional<std::size_t> name;
+        QV_TRY(j.record(
+            "struct BuiltinIter with 2 elements", FIELDS, REQUIRED, 2,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0) {
+                    QV_TRY(j.u64());
+                } else {
+                    const std::string k = QV_TRY(j.string());
+                    name = name_index(BUILTIN_ITER_NAMES, k);
+                    if (!name) return read_error(fill("unknown variant `{}`", k));
+                }
+                return {};
+            },
+            seen));
+        IteratorObject* it = QV_TRY(new_iterator(static_cast<BuiltinIterName>(*name)));
+        it->exhausted = true;
+        return iterator_value(it);
+    }
+    case Kind::Property: {
+        static constexpr std::string_view FIELDS[] = {
+            "class_name", "name", "descriptor", "getter", "setter", "deleter", "cached"};
+        static constexpr bool REQUIRED[] = {true, true, false, false, false, false, false};
+        static constexpr std::string_view DESCRIPTORS[] = {"Property", "StaticMethod",
+                                                           "ClassMethod", "Generated"};
+        bool seen[7] = {};
+        std::string texts[2];
+        std::size_t descriptor = 3;
+        Value accessors[3];
+        bool cached = false;
+        QV_TRY(j.record(
+            "struct Property with 2 elements", FIELDS, REQUIRED, 2,
+            [&](std::size_t i) -> Result<void> {
+                if (i < 2) {
+                    texts[i] = QV_TRY(j.string());
+                } else if (i == 2) {
+                    const std::string k = QV_TRY(j.string());
+                    const auto d = name_index(DESCRIPTORS, k);
+                    if (!d) return read_error(fill("unknown variant `{}`", k));
+                    descriptor = *d;
+                } else if (i < 6) {
+                    accessors[i - 3] = QV_TRY(value());
+                } else {
+                    cached = QV_TRY(j.boolean());
+                }
+                return {};
+            },
+            seen));
+        if (descriptor == 3 && texts[0].empty())
+            return read_error("invalid value: a generated method without its class");
+        Value owner;
+        if (!texts[0].empty()) owner = QV_TRY(class_named(texts[0]));
+        const Symbol name = s.symbols.intern(texts[1]);
+        if (descriptor == 3) return make_generated_method(std::move(owner), name);
+        Value p = descriptor == 0
+                      ? QV_TRY(make_property(accessors[0], accessors[1], accessors[2], Value()))
+                      : QV_TRY(make_method_wrapper(static_cast<DescriptorKind>(descriptor),
+                                                   accessors[0]));
+        auto* prop = p.as<PropertyObject>();
+        prop->owner = std::move(owner);
+        prop->name = name;
+        prop->cached = cached;
+        return p;
+    }
+    case Kind::Instance: return instance_record();
+    case Kind::Exception: return exception_record();
+    case Kind::Partial: {
+        static constexpr std::string_view FIELDS[] = {"func", "args", "keywords"};
+        static constexpr bool REQUIRED[] = {true, true, true};
+        bool seen[3] = {};
+        Value func;
+        std::vector<Value> args;
+        std::vector<std::pair<Value, Value>> keywords;
+        QV_TRY(j.record(
+            "struct PartialData with 3 elements", FIELDS, REQUIRED, 3,
+            [&](std::size_t i) -> Result<void> {
+                if (i == 0)
+                    func = QV_TRY(value());
+                else if (i == 1)
+                    args = QV_TRY(values());
+                else
+                    keywords = QV_TRY(keyword_map());
+                return {};
+            },
+            seen));
+        return make_partial(std::move(func), std::move(args), std::move(keywords));
+    }
+    case Kind::EnumMember: {
+        static constexpr std::string_view FIELDS[] = {"class_name", "member_name", "value", "kind"};
+        static constexpr bool REQUIRED[] = {true, true, true, true};
+        bool seen[4] = {};
+        std::string class_name, member_name;
+        Value member_value;
+        std::optional<std::size_t> ek;
+        QV_TRY(j.record(
+            "struct EnumMember with 4 elements", FIELDS, REQUIRED, 4,
+            [&](std::size_t i) -> Result<void> {
+                switch (i) {
+                case 0: class_name = QV_TRY(j.string()); break;
+                case 1: member_name = QV_TRY(j.string()); break;
+                case 2: member_value = QV_TRY(value()); break;
+                default: {
+                    const std::string k = QV_TRY(j.string());
+                    ek = name_index(ENUM_KIND_NAMES, k);
+                    if (!ek) return read_error(fill("unknown variant `{}`", k));
+                }
+                }
+                return {};
+            },
+            seen));
+        Value cls = QV_TRY(class_named(class_name));
+        // The class's own member, so that identity holds.
+        if (const Value* member = cls.as<ClassObject>()->dict.find(s.symbols.intern(member_name));
+            member && member->is(Kind::EnumMember) &&
+            member->as<EnumMemberObject>()->cls.object() == cls.object())
+            return *member;
+        return make_enum_member(cls, std::move(member_name), std::move(member_value),
+                                static_cast<value::EnumKind>(*ek));
+    }
+    default: break;
+    }
+    return read_error(fill("the value kind {} cannot be deserialized", name));
+}
+
+} // namespace quorvane::snapshot

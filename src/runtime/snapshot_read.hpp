@@ -1,0 +1,57 @@
+// The snapshot's value reader (see snapshot_read.cpp).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "objects/error.hpp"
+#include "runtime/snapshot_functions.hpp"
+
+namespace quorvane::state {
+class InterpreterState;
+}
+
+namespace quorvane::snapshot {
+
+class JsonReader;
+
+class ValueReader {
+public:
+    ValueReader(state::InterpreterState& state, JsonReader& json) : s(state), j(json) {}
+
+    // One value in its tagged form, built with new bodies.
+    Result<Value> value();
+    // A dict key in the key form, with the hash to store it under.
+    Result<std::pair<Value, std::int64_t>> key();
+    // A map from names to values; a name given twice keeps its last value.
+    Result<std::vector<std::pair<std::string, Value>>> name_map();
+
+    // The class of a name: the one the blob's class table defines under it (made on first
+    // mention, filled when the table is read).
+    std::function<Result<Value>(std::string_view)> class_named;
+
+    state::InterpreterState& s;
+    JsonReader& j;
+    // Every function read so far, to be built once the whole blob is read and checked.
+    std::vector<PendingFunction> pending;
+    // The instances and exceptions of user classes read so far, whose classes must agree with
+    // them once the whole class table is read.
+    std::vector<Value> made_with_class;
+
+private:
+    Result<Value> payload(std::string_view kind);
+    Result<Value> bigint();
+    Result<Value> decimal_text(std::string_view text, int decimal_kind);
+    Result<std::vector<Value>> values();
+    Result<Value> dict_into(Value dict);
+    Result<Value> named_builtin(std::string_view kind, std::string name);
+    Result<Value> instance_record();
+    Result<Value> exception_record();
+    Result<std::vector<std::pair<Value, Value>>> keyword_map();
+    Result<Value> compiled_pattern(std::string_view pattern, std::int64_t flags);
+};
+
+} // namespace quorvane::snapshot

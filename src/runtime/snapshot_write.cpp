@@ -1,0 +1,883 @@
+// The snapshot's value writer: every value kind in its tagged JSON form, dict keys in the key
+// form, and the records of functions, instances, exceptions and the library kinds.
+//
+// Shared bodies are written in full wherever they occur, so the output can grow far beyond
+// the values in memory: the writer stops once it passes the import limit, beyond which no
+// interpreter would read it. A value met again inside itself is a cycle, and nesting deeper
+// than any import reads is refused before it could exhaust the native stack.
+#include "runtime/snapshot_write.hpp"
+
+#include <gmp.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "numeric/bigint_gmp.hpp"
+#include "objects/datetime_value.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/iterator_object.hpp"
+#include "objects/list_body.hpp"
+#include "objects/records.hpp"
+#include "objects/set_body.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "runtime/snapshot.hpp"
+#include "runtime/snapshot_functions.hpp"
+#include "runtime/snapshot_json.hpp"
+#include "runtime/snapshot_names.hpp"
+#include "runtime/state.hpp"
+#include "text/fill.hpp"
+
+namespace quorvane::snapshot {
+
+namespace {
+
+constexpr std::uint32_t MAX_WRITE_DEPTH = MAX_JSON_DEPTH;
+
+std::unexpected<EvalError> write_error(std::string message) {
+    return fail(error::ErrorKind::RuntimeError, std::move(message));
+}
+
+} // namespace
+
+Result<void> ValueWriter::enter(const Value& v) {
+    if (++depth_ > MAX_WRITE_DEPTH) return write_error("value nesting is too deep to serialize");
+    if (out.size() > IMPORT_LIMIT)
+        return write_error(
+            fill("serialized state exceeds the import limit ({} bytes)", IMPORT_LIMIT));
+    if (v.is_object()) {
+        if (std::find(path_.begin(), path_.end(), v.object()) != path_.end())
+            return write_error(fill("a value of kind {} contains itself", kind_name(v.kind())));
+        path_.push_back(v.object());
+    }
+    return {};
+}
+
+void ValueWriter::leave(const Value& v) {
+    --depth_;
+    if (v.is_object()) path_.pop_back();
+}
+
+std::string ValueWriter::class_name(const Value& cls) const {
+    // A class a library module defines goes by its dotted name, which no user class has.
+    for (const auto& [dotted, c] : s.module_classes)
+        if (c.same_payload(cls)) return dotted;
+    if (seen_classes && seen_classes->known.insert(cls.object()).second)
+        seen_classes->list.push_back(cls);
+    return cls.as<value::ClassObject>()->name;
+}
+
+void ValueWriter::tag(std::string_view name) {
+    out += "{\"";
+    out += name;
+    out += "\":";
+}
+
+void ValueWriter::bigint(const Value& v) {
+    if (v.is(Kind::Int)) {
+        const std::int64_t i = v.int_value();
+        const std::uint64_t mag =
+            i < 0 ? ~static_cast<std::uint64_t>(i) + 1 : static_cast<std::uint64_t>(i);
+        out += i < 0 ? "[-1,[" : i == 0 ? "[0,[" : "[1,[";
+        if (mag != 0) {
+            write_json_u64(out, mag & 0xffffffffu);
+            if (mag >> 32) {
+                out += ',';
+                write_json_u64(out, mag >> 32);
+            }
+        }
+        out += "]]";
+        return;
+    }
+    const __mpz_struct* z = value::bigint_mpz(v);
+    const int sign = mpz_sgn(z);
+    out += sign < 0 ? "[-1,[" : sign == 0 ? "[0,[" : "[1,[";
+    const std::size_t count = (mpz_sizeinbase(z, 2) + 31) / 32;
+    std::vector<std::uint32_t> digits(count);
+    std::size_t written = 0;
+    mpz_export(digits.data(), &written, -1, sizeof(std::uint32_t), 0, 0, z);
+    for (std::size_t i = 0; i < written; ++i) {
+        if (i) out += ',';
+        write_json_u64(out, digits[i]);
+    }
+    out += "]]";
+}
+
+void ValueWriter::decimal_text(const value::DecimalObject& d) {
+    std::string digits = d.coefficient.is(Kind::Int) ? std::to_string(d.coefficient.int_value())
+                                                     : value::bigint_to_string(d.coefficient);
+    const bool negative = !digits.empty() && digits[0] == '-';
+    if (negative) digits.erase(0, 1);
+    if (negative || d.decimal_kind == value::DecimalKind::NegZero) out += '-';
+    const std::int64_t scale = d.scale;
+    const auto n = static_cast<std::int64_t>(digits.size());
+    if (scale >= 1 && scale - n > 5 && digits != "0") {
+        out += digits[0];
+        if (n > 1) {
+            out += '.';
+            out.append(digits, 1);
+        }
+        out += 'E';
+        write_json_i64(out, n - scale - 1);
+    } else if (scale <= -16) {
+        out += digits;
+        out += 'e';
+        write_json_i64(out, -scale);
+    } else if (scale >= 1) {
+        if (n > scale) {
+            out.append(digits, 0, n - scale);
+            out += '.';
+            out.append(digits, n - scale);
+        } else {
+            out += "0.";
+            out.append(scale - n, '0');
+            out += digits;
+        }
+    } else {
+        out += digits;
+        out.append(-scale, '0');
+    }
+}
+
+void ValueWriter::date_text(const Value& v) {
+    value::write_date(out, value::date_of(v));
+}
+
+void ValueWriter::time_text(std::int64_t us_of_day) {
+    char buf[32];
+    const std::int64_t s = us_of_day / value::US_PER_SECOND;
+    const std::int64_t frac = us_of_day % value::US_PER_SECOND;
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", int(s / 3600), int(s / 60 % 60), int(s % 60));
+    out += buf;
+    if (frac == 0) return;
+    if (frac % 1000 == 0)
+        std::snprintf(buf, sizeof buf, ".%03d", int(frac / 1000));
+    else
+        std::snprintf(buf, sizeof buf, ".%06d", int(frac));
+    out += buf;
+}
+
+Result<void> ValueWriter::values(std::span<const Value> items) {
+    out += '[';
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i) out += ',';
+        QV_TRY(value(items[i]));
+    }
+    out += ']';
+    return {};
+}
+
+Result<void> ValueWriter::dict_pairs(const value::DictBody& d) {
+    out += '[';
+    std::size_t pos = 0;
+    const value::DictEntry* e;
+    bool first = true;
+    while (value::dict_next(d, pos, e)) {
+        if (!first) out += ',';
+        first = false;
+        out += '[';
+        QV_TRY(key(e->key, e->hash));
+        out += ',';
+        QV_TRY(value(e->value));
+        out += ']';
+    }
+    out += ']';
+    return {};
+}
+
+Result<void> ValueWriter::set_items(const value::SetBody& body) {
+    out += '[';
+    std::size_t pos = 0;
+    const Value* item;
+    bool first = true;
+    while (value::set_next(body, pos, item)) {
+        if (!first) out += ',';
+        first = false;
+        QV_TRY(value(*item));
+    }
+    out += ']';
+    return {};
+}
+
+Result<void> ValueWriter::name_map(const std::vector<std::pair<std::string, Value>>& entries) {
+    std::vector<const std::pair<std::string, Value>*> sorted;
+    for (const auto& e : entries) sorted.push_back(&e);
+    std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
+    out += '{';
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (i) out += ',';
+        write_json_string(out, sorted[i]->first);
+        out += ':';
+        QV_TRY(value(sorted[i]->second));
+    }
+    out += '}';
+    return {};
+}
+
+Result<void> ValueWriter::attr_map(const value::AttrMap& attrs) {
+    std::vector<std::pair<std::string, Value>> entries;
+    for (const auto& [name, v] : attrs.entries())
+        entries.emplace_back(std::string(s.symbols.text(name)), v);
+    return name_map(entries);
+}
+
+Result<void> ValueWriter::keyword_map(const std::vector<std::pair<Value, Value>>& entries) {
+    out += '{';
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i) out += ',';
+        write_json_string(out, value::name_text(entries[i].first));
+        out += ':';
+        QV_TRY(value(entries[i].second));
+    }
+    out += '}';
+    return {};
+}
+
+Result<void> ValueWriter::key(const Value& k, std::int64_t hash) {
+    switch (k.kind()) {
+    case Kind::Float:
+    case Kind::Complex:
+    case Kind::Tuple:
+    case Kind::Frozenset:
+    case Kind::Decimal:
+    case Kind::Instance: break;
+    default: return value(k);
+    }
+    QV_TRY(enter(k));
+    switch (k.kind()) {
+    case Kind::Float: {
+        tag("Float");
+        write_json_u64(out, k.bits());
+        out += '}';
+        break;
+    }
+    case Kind::Complex: {
+        const auto* c = k.as<value::ComplexObject>();
+        std::uint64_t re, im;
+        std::memcpy(&re, &c->real, 8);
+        std::memcpy(&im, &c->imag, 8);
+        tag("Complex");
+        out += '[';
+        write_json_u64(out, re);
+        out += ',';
+        write_json_u64(out, im);
+        out += "]}";
+        break;
+    }
+    case Kind::Tuple:
+    case Kind::Frozenset: {
+        tag(kind_name(k.kind()));
+        out += '[';
+        bool first = true;
+        auto one = [&](const Value& item) -> Result<void> {
+            if (!first) out += ',';
+            first = false;
+            return key(item, 0);
+        };
+        if (k.is(Kind::Tuple)) {
+            for (const Value& item : value::tuple_items(k)) QV_TRY(one(item));
+        } else {
+            std::size_t pos = 0;
+            const Value* item;
+            while (value::set_next(*value::set_body(k), pos, item)) QV_TRY(one(*item));
+        }
+        out += "]}";
+        break;
+    }
+    case Kind::Decimal: {
+        tag("Decimal");
+        out += '"';
+        decimal_text(*k.as<value::DecimalObject>());
+        out += "\"}";
+        break;
+    }
+    case Kind::Instance: {
+        tag("Instance");
+        out += "{\"hash\":";
+        write_json_i64(out, hash);
+        out += ",\"value\":";
+        QV_TRY(payload(k));
+        out += "}}";
+        break;
+    }
+    default: break;
+    }
+    leave(k);
+    return {};
+}
+
+Result<void> ValueWriter::value(const Value& v) {
+    QV_TRY(enter(v));
+    QV_TRY(payload(v));
+    leave(v);
+    return {};
+}
+
+Result<void> ValueWriter::payload(const Value& v) {
+    using namespace value;
+    const Kind kind = v.kind();
+    switch (kind) {
+    case Kind::None:
+    case Kind::NotImplemented:
+    case Kind::Ellipsis:
+        out += '"';
+        out += kind_name(kind);
+        out += '"';
+        return {};
+    case Kind::LazyProxy:
+        return write_error("the enum variant Value::LazyProxy cannot be serialized");
+    default: break;
+    }
+    tag(kind_name(kind));
+    switch (kind) {
+    case Kind::Bool: out += v.bool_value() ? "true" : "false"; break;
+    case Kind::Int: write_json_i64(out, v.int_value()); break;
+    case Kind::BigInt: bigint(v); break;
+    case Kind::Float: write_json_float(out, v.float_value()); break;
+    case Kind::Complex: {
+        const auto* c = v.as<ComplexObject>();
+        out += '[';
+        write_json_float(out, c->real);
+        out += ',';
+        write_json_float(out, c->imag);
+        out += ']';
+        break;
+    }
+    case Kind::String:
+    case Kind::Template:
+    case Kind::Type:
+    case Kind::Module:
+    case Kind::BuiltinName:
+    case Kind::ToolName:
+    case Kind::ExceptionType: write_json_string(out, name_text(v)); break;
+    case Kind::Bytes:
+    case Kind::ByteArray: {
+        const std::string_view bytes =
+            kind == Kind::Bytes ? bytes_view(v) : std::string_view(v.as<ByteArrayBody>()->bytes);
+        out += '[';
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (i) out += ',';
+            write_json_u64(out, static_cast<unsigned char>(bytes[i]));
+        }
+        out += ']';
+        break;
+    }
+    case Kind::MemoryView: QV_TRY(value(v.as<MemoryViewObject>()->viewed)); break;
+    case Kind::StringIO: {
+        const auto* b = v.as<StringIoBody>();
+        out += "{\"buf\":";
+        write_json_string(out, b->buf);
+        out += ",\"pos\":";
+        write_json_u64(out, b->pos);
+        out += '}';
+        break;
+    }
+    case Kind::List: {
+        // A copy of the items: writing them may not see the list change under it.
+        const std::vector<Value> items = list_body(v)->items;
+        QV_TRY(values(items));
+        break;
+    }
+    case Kind::Array: {
+        const char code[2] = {array_typecode(v), 0};
+        out += "{\"typecode\":";
+        write_json_string(out, code);
+        out += ",\"items\":";
+        const std::vector<Value> items = list_body(v)->items;
+        QV_TRY(values(items));
+        out += '}';
+        break;
+    }
+    case Kind::Tuple: QV_TRY(values(tuple_items(v))); break;
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::Counter: QV_TRY(dict_pairs(*dict_body(v))); break;
+    case Kind::DictView: {
+        out += "{\"dict\":";
+        QV_TRY(dict_pairs(*dict_body(v)));
+        out += ",\"kind\":\"";
+        out += DICT_VIEW_KIND_NAMES[static_cast<int>(dict_view_kind(v))];
+        out += "\"}";
+        break;
+    }
+    case Kind::Set:
+    case Kind::Frozenset: QV_TRY(set_items(*set_body(v))); break;
+    case Kind::DefaultDict: {
+        const auto* d = v.as<DefaultDictBody>();
+        out += "{\"items\":";
+        QV_TRY(dict_pairs(*d));
+        out += ",\"factory\":";
+        QV_TRY(value(d->factory));
+        out += '}';
+        break;
+    }
+    case Kind::Range: {
+        const auto* r = v.as<RangeObject>();
+        if (r->wide) return write_error("a range with bounds beyond 64 bits cannot be serialized");
+        out += "{\"start\":";
+        write_json_i64(out, r->start);
+        out += ",\"stop\":";
+        write_json_i64(out, r->stop);
+        out += ",\"step\":";
+        write_json_i64(out, r->step);
+        out += '}';
+        break;
+    }
+    case Kind::Slice: {
+        const auto* sl = v.as<SliceObject>();
+        out += "{\"start\":";
+        QV_TRY(value(sl->start));
+        out += ",\"stop\":";
+        QV_TRY(value(sl->stop));
+        out += ",\"step\":";
+        QV_TRY(value(sl->step));
+        out += '}';
+        break;
+    }
+    case Kind::Lazy: {
+        // The items not read yet: the imported iterator goes on where this one stands.
+        const auto* l = v.as<LazyObject>();
+        const std::size_t from = std::min<std::size_t>(l->position, l->items.size());
+        out += "{\"items\":";
+        QV_TRY(values(std::span<const Value>(l->items).subspan(from)));
+        out += ",\"cursor_id\":0,\"kind\":\"";
+        out += LAZY_KIND_NAMES[static_cast<int>(l->lazy_kind)];
+        out += "\"}";
+        break;
+    }
+    case Kind::ModuleFunction:
+    case Kind::BuiltinTypeMethod: {
+        std::string_view first, second;
+        if (v.is_object()) {
+            first = v.as<NamePairObject>()->first;
+            second = v.as<NamePairObject>()->second;
+        } else {
+            first = v.static_names()->first;
+            second = v.static_names()->second;
+        }
+        out += kind == Kind::ModuleFunction ? "{\"module\":" : "{\"type_name\":";
+        write_json_string(out, first);
+        out += kind == Kind::ModuleFunction ? ",\"name\":" : ",\"method\":";
+        write_json_string(out, second);
+        out += '}';
+        break;
+    }
+    case Kind::Date:
+        out += '"';
+        date_text(v);
+        out += '"';
+        break;
+    case Kind::Time:
+        out += '"';
+        time_text(time_us(v));
+        out += '"';
+        break;
+    case Kind::DateTime: {
+        out += "{\"dt\":\"";
+        write_date(out, datetime_date(v));
+        out += 'T';
+        time_text(datetime_us(v));
+        out += "\",\"tz_offset_secs\":";
+        if (datetime_aware(v))
+            write_json_i64(out, datetime_offset(v));
+        else
+            out += "null";
+        out += '}';
+        break;
+    }
+    case Kind::TimeDelta: write_json_i64(out, timedelta_us(v)); break;
+    case Kind::TimeZone: write_json_i64(out, timezone_us(v) / US_PER_SECOND); break;
+    case Kind::HashDigest: {
+        const auto* h = v.as<HashDigestBody>();
+        out += "{\"algo\":";
+        write_json_string(out, h->algorithm);
+        out += ",\"bytes\":[";
+        for (std::size_t i = 0; i < h->data.size(); ++i) {
+            if (i) out += ',';
+            write_json_u64(out, static_cast<unsigned char>(h->data[i]));
+        }
+        out += "]}";
+        break;
+    }
+    case Kind::Deque: {
+        const auto* d = v.as<DequeBody>();
+        const std::vector<Value> items(d->items.begin(), d->items.end());
+        out += "{\"items\":";
+        QV_TRY(values(items));
+        out += ",\"maxlen\":";
+        if (d->maxlen)
+            write_json_u64(out, *d->maxlen);
+        else
+            out += "null";
+        out += '}';
+        break;
+    }
+    case Kind::ChainMap: QV_TRY(values(chain_maps(v))); break;
+    case Kind::Decimal: {
+        const auto* d = v.as<DecimalObject>();
+        out += "[\"";
+        decimal_text(*d);
+        out += "\",\"";
+        out += DECIMAL_KIND_NAMES[static_cast<int>(d->decimal_kind)];
+        out += "\"]";
+        break;
+    }
+    case Kind::Fraction: {
+        const auto* f = v.as<FractionObject>();
+        out += '[';
+        bigint(f->numerator);
+        out += ',';
+        bigint(f->denominator);
+        out += ']';
+        break;
+    }
+    case Kind::Class: write_json_string(out, class_name(v)); break;
+    case Kind::Function:
+    case Kind::Lambda: QV_TRY(write_function_record(*this, *v.as<FunctionObject>())); break;
+    case Kind::Instance: QV_TRY(instance_record(v)); break;
+    case Kind::Exception: QV_TRY(exception_record(v)); break;
+    case Kind::Partial: {
+        const auto* p = v.as<PartialObject>();
+        out += "{\"func\":";
+        QV_TRY(value(p->function));
+        out += ",\"args\":";
+        QV_TRY(values(p->args));
+        out += ",\"keywords\":";
+        QV_TRY(keyword_map(p->keywords));
+        out += '}';
+        break;
+    }
+    case Kind::EnumMember: {
+        const auto* m = v.as<EnumMemberObject>();
+        out += "{\"class_name\":";
+        write_json_string(out, class_name(m->cls));
+        out += ",\"member_name\":";
+        write_json_string(out, m->name);
+        out += ",\"value\":";
+        QV_TRY(value(m->value));
+        out += ",\"kind\":\"";
+        out += ENUM_KIND_NAMES[static_cast<int>(m->enum_kind)];
+        out += "\"}";
+        break;
+    }
+    case Kind::Coroutine: {
+        const auto* c = v.as<CoroutineObject>();
+        if (!c->function.is(Kind::Function))
+            return write_error("a coroutine of a builtin cannot be serialized");
+        if (!c->body.is_none() && c->body.as<value::GeneratorObject>()->started &&
+            c->body.as<value::GeneratorObject>()->frame != nullptr)
+            return write_error("a suspended coroutine cannot be serialized");
+        out += "{\"func\":";
+        QV_TRY(enter(c->function));
+        QV_TRY(write_function_record(*this, *c->function.as<FunctionObject>()));
+        leave(c->function);
+        out += ",\"args\":";
+        QV_TRY(values(c->args));
+        out += ",\"kwargs\":";
+        QV_TRY(keyword_map(c->kwargs));
+        out += ",\"awaited\":";
+        out += c->awaited ? "true" : "false";
+        out += '}';
+        break;
+    }
+    case Kind::OperatorGetter: {
+        const auto* g = v.as<OperatorGetterObject>();
+        switch (g->getter) {
+        case GetterKind::Item:
+            tag("ItemGetter");
+            QV_TRY(values(g->items));
+            break;
+        case GetterKind::Attr:
+            tag("AttrGetter");
+            out += '[';
+            for (std::size_t i = 0; i < g->paths.size(); ++i) {
+                if (i) out += ',';
+                out += '[';
+                for (std::size_t k = 0; k < g->paths[i].size(); ++k) {
+                    if (k) out += ',';
+                    write_json_string(out, g->paths[i][k]);
+                }
+                out += ']';
+            }
+            out += ']';
+            break;
+        case GetterKind::Method:
+            tag("MethodCaller");
+            out += "{\"name\":";
+            write_json_string(out, g->method);
+            out += ",\"args\":";
+            QV_TRY(values(g->items));
+            out += ",\"kwargs\":";
+            QV_TRY(keyword_map(g->kwargs));
+            out += '}';
+            break;
+        }
+        out += '}';
+        break;
+    }
+    case Kind::LruCache: {
+        const auto* c = v.as<LruCacheObject>();
+        out += "{\"func\":";
+        QV_TRY(value(c->function));
+        out += ",\"maxsize\":";
+        if (c->maxsize)
+            write_json_u64(out, *c->maxsize);
+        else
+            out += "null";
+        out += ",\"typed\":";
+        out += c->typed ? "true" : "false";
+        out += '}';
+        break;
+    }
+    case Kind::SingleDispatch: {
+        const auto* d = v.as<SingleDispatchObject>();
+        out += "{\"name\":";
+        write_json_string(out, d->name);
+        out += ",\"default\":";
+        QV_TRY(value(d->default_function));
+        out += ",\"registry\":{";
+        for (std::size_t i = 0; i < d->registry.size(); ++i) {
+            if (i) out += ',';
+            const Value& type = d->registry[i].first;
+            if (type.is(Kind::Class))
+                write_json_string(out, class_name(type));
+            else if (type.is(Kind::Type) || type.is(Kind::BuiltinName) ||
+                     type.is(Kind::ExceptionType))
+                write_json_string(out, name_text(type));
+            else
+                return write_error("a single-dispatch registry entry cannot be serialized");
+            out += ':';
+            QV_TRY(value(d->registry[i].second));
+        }
+        out += "}}";
+        break;
+    }
+    case Kind::ExceptionMethod: {
+        const auto* m = v.as<ExceptionMethodObject>();
+        if (!m->exception.is(Kind::Exception))
+            return write_error("an exception method of a non-exception cannot be serialized");
+        out += "{\"method\":";
+        write_json_string(out, m->method);
+        out += ",\"exception\":";
+        QV_TRY(enter(m->exception));
+        QV_TRY(exception_record(m->exception));
+        leave(m->exception);
+        out += '}';
+        break;
+    }
+    case Kind::BoundMethod: {
+        // The receiver as a detached value; a user method also carries its function.
+        const auto* m = v.as<BoundMethodObject>();
+        out += "{\"receiver\":{\"Snapshot\":";
+        QV_TRY(value(m->receiver));
+        out += "},\"method\":";
+        write_json_string(out, m->method);
+        if (!m->function.is_none()) {
+            out += ",\"function\":";
+            QV_TRY(value(m->function));
+        }
+        out += '}';
+        break;
+    }
+    case Kind::UnboundClassMethod: {
+        const auto* m = v.as<UnboundClassMethodObject>();
+        out += "{\"class\":";
+        write_json_string(out, class_name(m->cls));
+        out += ",\"method\":";
+        write_json_string(out, m->method);
+        out += ",\"function\":";
+        QV_TRY(value(m->function));
+        out += '}';
+        break;
+    }
+    case Kind::Super: {
+        const auto* sp = v.as<SuperObject>();
+        out += "{\"defining_class\":";
+        write_json_string(out, class_name(sp->defining_class));
+        out += ",\"instance\":";
+        if (!sp->receiver.is(Kind::Instance))
+            return write_error("super() of a non-instance cannot be serialized");
+        QV_TRY(enter(sp->receiver));
+        QV_TRY(instance_record(sp->receiver));
+        leave(sp->receiver);
+        out += '}';
+        break;
+    }
+    case Kind::SuperClass: {
+        const auto* sp = v.as<SuperObject>();
+        out += "{\"defining_class\":";
+        write_json_string(out, class_name(sp->defining_class));
+        out += ",\"class_name\":";
+        write_json_string(out, class_name(sp->receiver));
+        out += '}';
+        break;
+    }
+    case Kind::RePattern: {
+        const auto* p = v.as<RePatternObject>();
+        if (!p->pattern.is(Kind::String))
+            return write_error("a bytes pattern cannot be serialized");
+        // The source alone for the default flags; with others, the flags beside it.
+        if (p->flags == DEFAULT_RE_FLAGS) {
+            write_json_string(out, name_text(p->pattern));
+        } else {
+            out += "{\"pattern\":";
+            write_json_string(out, name_text(p->pattern));
+            out += ",\"flags\":";
+            write_json_u64(out, p->flags);
+            out += '}';
+        }
+        break;
+    }
+    case Kind::ReMatch: {
+        const auto* m = v.as<ReMatchObject>();
+        out += "{\"groups\":[";
+        for (std::size_t i = 0; i < m->groups.size(); ++i) {
+            if (i) out += ',';
+            if (!m->groups[i]) {
+                out += "null";
+                continue;
+            }
+            out += "{\"text\":";
+            write_json_string(out, m->groups[i]->text);
+            out += ",\"start\":";
+            write_json_u64(out, m->groups[i]->start);
+            out += ",\"end\":";
+            write_json_u64(out, m->groups[i]->end);
+            out += '}';
+        }
+        out += "],\"named\":{";
+        for (std::size_t i = 0; i < m->named.size(); ++i) {
+            if (i) out += ',';
+            write_json_string(out, m->named[i].first);
+            out += ':';
+            write_json_u64(out, m->named[i].second);
+        }
+        out += "},\"string\":";
+        QV_TRY(value(m->string));
+        out += ",\"pattern\":";
+        QV_TRY(value(m->pattern));
+        out += ",\"pos\":";
+        write_json_u64(out, m->pos);
+        out += ",\"endpos\":";
+        write_json_u64(out, m->endpos);
+        out += '}';
+        break;
+    }
+    case Kind::BuiltinIter: {
+        // The iteration state stays behind: the imported iterator is exhausted.
+        out += "{\"id\":0,\"kind\":\"";
+        out += BUILTIN_ITER_NAMES[static_cast<int>(v.as<IteratorObject>()->name)];
+        out += "\"}";
+        break;
+    }
+    case Kind::Generator: {
+        out += "{\"id\":";
+        write_json_u64(out, v.as<GeneratorObject>()->id);
+        out += ",\"qualname\":";
+        write_json_string(out, v.as<GeneratorObject>()->qualname);
+        out += '}';
+        break;
+    }
+    case Kind::Property: {
+        // A method a class runtime generates is its class and name; properties and method
+        // wrappers of other callables than def functions (which class records hold) carry
+        // their accessors besides.
+        const auto* p = v.as<PropertyObject>();
+        static constexpr std::string_view DESCRIPTORS[] = {"Property", "StaticMethod",
+                                                           "ClassMethod", "Generated"};
+        out += "{\"class_name\":";
+        write_json_string(out, p->owner.is(Kind::Class) ? class_name(p->owner) : std::string());
+        out += ",\"name\":";
+        write_json_string(out, s.symbols.text(p->name));
+        if (p->descriptor == DescriptorKind::Generated) {
+            if (!p->owner.is(Kind::Class))
+                return write_error("a generated method without its class cannot be serialized");
+        } else {
+            out += ",\"descriptor\":\"";
+            out += DESCRIPTORS[static_cast<int>(p->descriptor)];
+            out += "\",\"getter\":";
+            QV_TRY(value(p->getter));
+            out += ",\"setter\":";
+            QV_TRY(value(p->setter));
+            out += ",\"deleter\":";
+            QV_TRY(value(p->deleter));
+            out += ",\"cached\":";
+            out += p->cached ? "true" : "false";
+        }
+        out += '}';
+        break;
+    }
+    default: return write_error(fill("the value kind {} cannot be serialized", kind_name(kind)));
+    }
+    out += '}';
+    return {};
+}
+
+Result<void> ValueWriter::instance_record(const Value& v) {
+    const auto* inst = v.as<value::InstanceObject>();
+    out += "{\"class_name\":";
+    write_json_string(out, class_name(inst->cls));
+    out += ",\"fields\":";
+    QV_TRY(attr_map(inst->attrs));
+    if (!inst->body.is_none()) {
+        out += ",\"body\":";
+        QV_TRY(value(inst->body));
+    }
+    out += '}';
+    return {};
+}
+
+Result<void> ValueWriter::exception_record(const Value& v) {
+    using namespace value;
+    const auto& x = *exception_object(v);
+    out += "{\"type_name\":";
+    if (x.type.is(Kind::Class))
+        write_json_string(out, class_name(x.type));
+    else
+        write_json_string(out, exception_type_name(x));
+    out += ",\"message\":";
+    const std::string message = QV_TRY(exception_message(v));
+    write_json_string(out, message);
+    out += ",\"cause\":";
+    if (x.cause.is(Kind::Exception)) {
+        QV_TRY(enter(x.cause));
+        QV_TRY(exception_record(x.cause));
+        leave(x.cause);
+    } else {
+        out += "null";
+    }
+    out += ",\"args\":";
+    if (x.args.is(Kind::Tuple))
+        QV_TRY(values(tuple_items(x.args)));
+    else
+        out += "[]";
+    out += ",\"stamped_line\":";
+    if (x.stamped_line)
+        write_json_u64(out, x.stamped_line);
+    else
+        out += "null";
+    out += ",\"exceptions\":";
+    if (x.exceptions.is(Kind::Tuple)) {
+        out += '[';
+        bool first = true;
+        for (const Value& m : tuple_items(x.exceptions)) {
+            if (!first) out += ',';
+            first = false;
+            if (!m.is(Kind::Exception))
+                return write_error("an exception group holds a non-exception");
+            QV_TRY(enter(m));
+            QV_TRY(exception_record(m));
+            leave(m);
+        }
+        out += ']';
+    } else {
+        out += "null";
+    }
+    out += ",\"fields\":";
+    QV_TRY(attr_map(x.attrs));
+    out += '}';
+    return {};
+}
+
+} // namespace quorvane::snapshot

@@ -1,0 +1,70 @@
+// The snapshot's value writer (see snapshot_write.cpp).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "objects/error.hpp"
+
+namespace quorvane::state {
+class InterpreterState;
+}
+namespace quorvane::value {
+class AttrMap;
+struct DictBody;
+struct SetBody;
+struct DecimalObject;
+struct Object;
+} // namespace quorvane::value
+
+namespace quorvane::snapshot {
+
+// The user classes a writer met in the values it wrote, each once.
+struct SeenClasses {
+    std::vector<Value> list;
+    std::unordered_set<const value::Object*> known;
+};
+
+class ValueWriter {
+public:
+    ValueWriter(state::InterpreterState& state, std::string& output) : s(state), out(output) {}
+
+    // One value in its tagged form.
+    Result<void> value(const Value& v);
+    // A dict key in the key form; `hash` is the one stored with it.
+    Result<void> key(const Value& k, std::int64_t hash);
+    // The name a class value is written by.
+    std::string class_name(const Value& cls) const;
+    // A map from names to values, in ascending byte order of the names.
+    Result<void> name_map(const std::vector<std::pair<std::string, Value>>& entries);
+
+    state::InterpreterState& s;
+    std::string& out;
+    SeenClasses* seen_classes = nullptr;
+
+private:
+    Result<void> enter(const Value& v);
+    void leave(const Value& v);
+    Result<void> payload(const Value& v);
+    void tag(std::string_view name);
+    void bigint(const Value& v);
+    void decimal_text(const value::DecimalObject& d);
+    void date_text(const Value& v);
+    void time_text(std::int64_t us_of_day);
+    Result<void> values(std::span<const Value> items);
+    Result<void> dict_pairs(const value::DictBody& d);
+    Result<void> set_items(const value::SetBody& body);
+    Result<void> attr_map(const value::AttrMap& attrs);
+    Result<void> keyword_map(const std::vector<std::pair<Value, Value>>& entries);
+    Result<void> instance_record(const Value& v);
+    Result<void> exception_record(const Value& v);
+
+    std::vector<const value::Object*> path_;
+    std::uint32_t depth_ = 0;
+};
+
+} // namespace quorvane::snapshot

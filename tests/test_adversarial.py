@@ -1,0 +1,83 @@
+"""Inputs an attacker would try: each runs in a process of its own, so a crash of the host
+fails its case instead of the suite. Every case must end with a clear error, a limit error or
+CPython's result, and leave the interpreter usable for another run."""
+
+import json
+
+import pytest
+
+from isolated import run_host_program
+
+DEEP = {"max_recursion_depth": 100_000}
+# Limits that leave only the clock to stop big-number work.
+HUGE_INTS = {"max_operations": 10**12, "max_int_bits": 10**9, "max_memory_bytes": 10**10}
+POW_OPERANDS = "a = 2**(10**6 - 1) - 1\n"
+
+# (name, setup, source, config, expected): `expected` is the stdout of a run that succeeds, or
+# the start of the error's text for one that fails.
+CASES = [
+    ("lambda nesting", "", "x = " + "lambda:" * 30000 + "1\nprint(callable(x))", {},
+     "True\n"),
+    ("lambda nesting under a small memory limit", "", "x = " + "lambda:" * 30000 + "1",
+     {"max_memory_bytes": 1_000_000}, "LimitExceeded: memory usage"),
+    ("nested list display", "", "x = " + "[" * 20000 + "]" * 20000 + "\nprint(len(x))", DEEP,
+     "1\n"),
+    ("nested tuple display", "", "x = " + "(" * 20000 + ")" * 20000 + "\nprint(x)", DEEP,
+     "()\n"),
+    ("nested set display", "", "x = " + "{" * 20000 + "1" + "}" * 20000, DEEP,
+     "TypeError: unhashable type: 'set'"),
+    ("nested dict display", "", "x = " + "{1: " * 20000 + "1" + "}" * 20000 + "\nprint(len(x))",
+     DEEP, "1\n"),
+    ("nested calls", "", "x = " + "abs(" * 20000 + "-1" + ")" * 20000 + "\nprint(x)", DEEP,
+     "1\n"),
+    ("nested subscripts", "", "x = " + "[0][" * 20000 + "0" + "]" * 20000 + "\nprint(x)", DEEP,
+     "0\n"),
+    ("empty list repeated", "", "print([] * 2**62, [] * (2**63 - 1))",
+     {"max_execution_time": 2}, "[] []\n"),
+    ("empty tuple repeated", "", "x = ()\nx *= 2**62\nprint(x, () * 2**62)",
+     {"max_execution_time": 2}, "() ()\n"),
+    ("modular power of 10**6-bit operands", "", POW_OPERANDS + "x = pow(a, a, a + 2)",
+     {**HUGE_INTS, "max_execution_time": 1}, "LimitExceeded: execution time exceeded 1s"),
+    ("modular power under the default limits", "", POW_OPERANDS + "x = pow(a, a, a + 2)", {},
+     "LimitExceeded: exceeded maximum of 10000000 operations"),
+    ("str of a 5*10**8-bit int", "", "a = 1 << 5 * 10**8\nx = str(a)",
+     {**HUGE_INTS, "max_execution_time": 2}, "LimitExceeded: execution time exceeded 2s"),
+    ("repr of a 5*10**8-bit int under the memory limit", "", "a = 1 << 5 * 10**8\nprint(a)",
+     {**HUGE_INTS, "max_memory_bytes": 200_000_000}, "LimitExceeded: memory usage"),
+    ("25 big multiplications", "", "a = 1 << 10**8\nfor i in range(25):\n    b = a * a",
+     {**HUGE_INTS, "max_execution_time": 1}, "LimitExceeded: execution time exceeded 1s"),
+    ("input int past max_int_bits", "TOOLS, VARIABLES = None, {'x': 2**200}", "print(x)",
+     {"max_int_bits": 100}, "host OverflowError: int exceeds max_int_bits limit (100 bits)"),
+    ("tool int past max_int_bits", "TOOLS, VARIABLES = {'t': lambda: -2**200}, None",
+     "print(t())", {"max_int_bits": 100},
+     "ToolError in 't': OverflowError: int exceeds max_int_bits limit (100 bits)"),
+]
+
+
+PROGRAM = """
+import json, time, quorvane
+{setup}
+interp = quorvane.Interpreter(config=quorvane.Config(**{config!r}), tools=TOOLS)
+start = time.monotonic()
+try:
+    r = interp.execute({source!r}, VARIABLES)
+    outcome = r.stdout if r.error is None else str(r.error)
+except Exception as e:
+    outcome = f"host {{type(e).__name__}}: {{e}}"
+elapsed = time.monotonic() - start
+again = interp.execute("print(6 * 7)")
+print(json.dumps([outcome, elapsed, again.stdout]))
+"""
+
+
+@pytest.mark.parametrize("name, setup, source, config, expected", CASES,
+                         ids=[c[0] for c in CASES])
+def test_adversarial_input_ends_cleanly(name, setup, source, config, expected):
+    setup = setup or "TOOLS, VARIABLES = None, None"
+    proc = run_host_program(PROGRAM.format(setup=setup, source=source, config=config))
+    assert proc.returncode == 0, proc.stderr[-2000:]
+    outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])
+    assert outcome.startswith(expected), outcome
+    # No case may run much past its time limit (at most 2 s) or, without one, take long.
+    assert elapsed < 4
+    assert again == "42\n"

@@ -1,0 +1,147 @@
+"""asyncio inside the sandbox: virtual time, tool calls awaited concurrently, limits in tasks."""
+
+import threading
+
+import pytest
+
+import quorvane
+
+
+def execute(code, tools=None, **config):
+    interp = quorvane.Interpreter(tools=tools, config=quorvane.Config(**config) if config else None)
+    return interp.execute(code)
+
+
+def test_sleep_advances_a_virtual_clock_without_waiting():
+    # A day of sleeps finishes inside a two-second budget, in deadline order.
+    code = """
+import asyncio
+async def nap(name, seconds):
+    await asyncio.sleep(seconds)
+    print(name)
+async def main():
+    await asyncio.gather(nap('day', 86400), nap('hour', 3600), nap('minute', 60))
+asyncio.run(main())
+"""
+    result = execute(code, max_execution_time=2)
+    assert result.error is None, result.error
+    assert result.stdout == "minute\nhour\nday\n"
+
+
+def test_parallel_tools_awaited_under_gather_run_concurrently():
+    # Each call waits until all three are in flight: run one after another, they would fail.
+    barrier = threading.Barrier(3, timeout=5)
+    entered = []
+
+    def fetch(**kwargs):
+        entered.append(kwargs["arg0"])
+        barrier.wait()
+        return kwargs["arg0"] * 10
+
+    code = """
+import asyncio
+async def job(n):
+    print('start', n)
+    value = await fetch(n)
+    print('end', n)
+    return value
+async def main():
+    return await asyncio.gather(job(1), job(2), job(3))
+print(asyncio.run(main()))
+"""
+    tools = {"fetch": quorvane.Tool(fetch, parallelizable=True)}
+    result = execute(code, tools)
+    assert result.error is None, result.error
+    assert result.stdout == "start 1\nstart 2\nstart 3\nend 1\nend 2\nend 3\n[10, 20, 30]\n"
+    assert sorted(entered) == [1, 2, 3]
+
+
+def test_a_failing_tool_fails_only_the_task_awaiting_it():
+    def broken(**kwargs):
+        raise KeyError("nope")
+
+    code = """
+import asyncio
+async def guarded():
+    try:
+        return await broken()
+    except Exception as e:
+        return f'caught {e}'
+async def other():
+    await asyncio.sleep(1)
+    return 'other'
+async def main():
+    print(await asyncio.gather(guarded(), other()))
+    await asyncio.gather(broken(), other())
+asyncio.run(main())
+"""
+    result = execute(code, {"broken": quorvane.Tool(broken, parallelizable=True)})
+    assert result.stdout == "[\"caught ToolError in 'broken': KeyError: 'nope'\", 'other']\n"
+    assert "ToolError in 'broken'" in str(result.error)
+
+
+@pytest.mark.parametrize(
+    "body, error",
+    [
+        ("while True:\n        await asyncio.sleep(0)", quorvane.LimitExceededError),
+        ("return await work()", quorvane.PythonException),
+        ("data = []\n    while True:\n        data.append('x' * 1000)\n        await asyncio.sleep(0)",
+         quorvane.LimitExceededError),
+    ],
+)
+def test_limits_hold_inside_tasks(body, error):
+    code = f"""
+import asyncio
+async def work():
+    {body}
+async def main():
+    await asyncio.gather(work(), asyncio.sleep(1))
+asyncio.run(main())
+"""
+    result = execute(code, max_operations=200_000, max_memory_bytes=8_000_000)
+    assert isinstance(result.error, error), result.error
+    # The error names the script's line, not one of the library's.
+    assert "(at line " in str(result.error)
+    line = int(str(result.error).rsplit("(at line ", 1)[1].rstrip(")"))
+    assert 1 <= line <= code.count("\n")
+
+
+def test_many_waiting_tasks_fit_the_default_limits():
+    code = """
+import asyncio
+async def f(i):
+    await asyncio.sleep(i % 7)
+    return i
+async def main():
+    return sum(await asyncio.gather(*[f(i) for i in range(3000)]))
+print(asyncio.run(main()))
+"""
+    result = execute(code)
+    assert result.error is None, result.error
+    assert result.stdout == f"{sum(range(3000))}\n"
+
+
+@pytest.mark.parametrize(
+    "call, message",
+    [
+        ("asyncio.run()", "run() missing required argument 'main'"),
+        ("asyncio.wait_for()", "wait_for() missing required argument 'fut'"),
+        ("asyncio.create_task()", "create_task() missing required argument"),
+        ("asyncio.ensure_future()", "ensure_future() missing required argument"),
+    ],
+)
+def test_missing_arguments(call, message):
+    result = execute(f"import asyncio\ntry:\n    {call}\nexcept TypeError as e:\n    print(e)")
+    assert result.error is None, result.error
+    assert result.stdout == message + "\n"
+
+
+def test_a_loop_state_does_not_leak_into_the_next_run():
+    interp = quorvane.Interpreter()
+    first = interp.execute(
+        "import asyncio\nasync def boom():\n    raise ValueError('x')\nasyncio.run(boom())"
+    )
+    assert isinstance(first.error, quorvane.PythonException)
+    second = interp.execute("async def ok():\n    return 5\nprint(asyncio.run(ok()))")
+    assert second.error is None, second.error
+    assert second.stdout == "5\n"

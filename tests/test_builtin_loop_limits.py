@@ -1,0 +1,78 @@
+"""Builtins that loop over an iterable in C++ are bounded by the run's limits: each item they
+take is charged as an operation, so the time limit and the operation limit stop them mid-loop
+and the interpreter stays usable."""
+
+import pytest
+
+import quorvane
+from quorvane import Config
+
+ENDLESS = [
+    "sum(range(10**13))",
+    "min(range(10**13))",
+    "max(range(10**13))",
+    "all(range(1, 10**13))",
+    "any(0 for _ in range(10**13))",
+    "sorted(range(10**13))",
+    "list(range(10**13))",
+    "tuple(range(10**13))",
+    "''.join(itertools.repeat('a'))",
+    "sum(itertools.repeat(0))",
+    "functools.reduce(operator.add, range(10**13))",
+    "functools.reduce(lambda a, b: a, range(10**13))",
+    "operator.countOf(range(10**13), -1)",
+    "operator.indexOf(range(10**13), -1)",
+    "-1 in iter(range(10**13))",
+    "-1 in itertools.count()",
+]
+
+PRELUDE = "import functools, itertools, operator\n"
+
+
+@pytest.mark.parametrize("code", ENDLESS)
+def test_endless_builtin_loop_stops_at_the_time_limit(code):
+    interpreter = quorvane.Interpreter(
+        config=Config(max_execution_time=0.5, max_operations=10**18, max_memory_bytes=2**40))
+    result = interpreter.execute(PRELUDE + code)
+    assert str(result.error).startswith("LimitExceeded: execution time exceeded 500ms")
+    after = interpreter.execute("x = 1\nprint(x)")
+    assert after.error is None and after.stdout == "1\n"
+
+
+@pytest.mark.parametrize("code", ["sum(range(10**13))", "-1 in iter(range(10**13))",
+                                  "operator.countOf(itertools.repeat(1), 2)"])
+def test_endless_builtin_loop_stops_at_the_operation_limit(code):
+    result = quorvane.Interpreter(config=Config(max_operations=100_000)).execute(PRELUDE + code)
+    assert str(result.error).startswith("LimitExceeded: exceeded maximum of 100000 operations")
+
+
+def operations_needed(code):
+    low, high = 1, 100_000
+    while low < high:
+        middle = (low + high) // 2
+        if quorvane.Interpreter(config=Config(max_operations=middle)).execute(code).error is None:
+            high = middle
+        else:
+            low = middle + 1
+    return low
+
+
+@pytest.mark.parametrize(
+    "code",
+    ["sum(range(n))", "sum([1] * n)", "max((0,) * n)", "list(range(n))", "''.join(['a'] * n)",
+     "all(range(1, n + 1))", "operator.countOf(iter(range(n)), -1)"],
+)
+def test_one_operation_per_item(code):
+    # The same builtin over n and 2n items: the difference is n operations, whatever the
+    # argument's kind.
+    def needed(n):
+        return operations_needed(f"{PRELUDE}n = {n}\n{code}")
+    assert needed(2000) - needed(1000) == 1000
+
+
+@pytest.mark.parametrize("code", ["sorted(range(n))", "sorted([0.5] * n)", "sorted(range(n, 0, -1))"])
+def test_sorting_charges_its_items_and_its_comparisons(code):
+    # One operation per item gathered, and one per 64 comparisons: n - 1 for these inputs.
+    def needed(n):
+        return operations_needed(f"n = {n}\n{code}")
+    assert needed(2048) - needed(1024) == 1024 + 1024 // 64

@@ -1,0 +1,693 @@
+import json
+import struct
+
+import pytest
+
+from quorvane import (
+    STATE_FORMAT_VERSION,
+    Config,
+    Interpreter,
+    LimitExceededError,
+    SandboxRuntimeError,
+    SecurityError,
+    StateFormatError,
+    Tool,
+)
+
+
+def run(interp, code):
+    result = interp.execute(code)
+    assert result.error is None, result.error
+    return result.stdout
+
+
+def moved(code, config=None):
+    """Runs `code`, exports the state and imports it into a fresh interpreter."""
+    source = Interpreter()
+    run(source, code)
+    target = Interpreter(config=config) if config else Interpreter()
+    target.import_state(source.export_state())
+    return source, target
+
+
+def body(blob):
+    assert blob[:4] == struct.pack("<I", 16)
+    return json.loads(blob[4:])
+
+
+def frame(doc):
+    text = doc if isinstance(doc, str) else json.dumps(doc, separators=(",", ":"))
+    return struct.pack("<I", 16) + text.encode()
+
+
+VALUES = [
+    "None", "NotImplemented", "...", "True", "-5", "2**64", "-2**70", "1.5", "-0.0", "1e300",
+    "complex(1, -2)", "'h\\u00e9\\n\"\\\\\\x01'", "'\\ud800'", "b'\\x00\\xff'", "bytearray(b'ab')",
+    "[1, 'a', [2]]", "(1,)", "()", "{'a': 1, 2.5: None, (1, 'x'): b'k', -0.0: 1, 2**70: 2}",
+    "{2, 1, 'x'}", "frozenset({3, 4})", "range(0, 10, 2)", "slice(1, None, -1)",
+    "datetime.date(2024, 3, 9)", "datetime.time(7, 5, 0, 250000)",
+    "datetime.datetime(2024, 3, 5, 14, 15, 9, 1)",
+    "datetime.datetime(2024, 3, 5, tzinfo=datetime.timezone(datetime.timedelta(hours=2)))",
+    "datetime.timedelta(seconds=1)", "decimal.Decimal('-1.25E-8')", "decimal.Decimal('0.000')",
+    "decimal.Decimal('-0')", "decimal.Decimal('NaN')", "decimal.Decimal('1E+20')",
+    "fractions.Fraction(-3, 4)", "collections.deque([1, 2], maxlen=5)",
+    "collections.OrderedDict(a=1)", "collections.Counter('abca')",
+    "collections.defaultdict(list, {'k': [1]})", "collections.ChainMap({'a': 1}, {'b': 2})",
+    "array.array('i', [1, 2])", "memoryview(b'ab')", "{'a': 1}.keys()", "{'a': 1}.items()",
+    "int", "len", "ValueError", "math", "math.sqrt", "ValueError('bad', 2)",
+    "ExceptionGroup('g', [KeyError(1)])", "functools.partial(max, 1, key=abs)",
+    "hashlib.sha256(b'abc')", "io.StringIO('text')",
+]
+
+
+def test_values_round_trip_with_their_text():
+    names = [f"v{i}" for i in range(len(VALUES))]
+    code = "import array, collections, datetime, decimal, fractions, functools, hashlib, io, math\n"
+    code += "".join(f"{n} = {v}\n" for n, v in zip(names, VALUES))
+    show = "".join(f"print(repr({n}))\n" for n in names)
+    source, target = moved(code)
+    assert run(target, show) == run(source, show)
+    assert target.export_state() == source.export_state()
+
+
+@pytest.mark.parametrize(
+    "expr, encoded",
+    [
+        ("None", "None"),
+        ("True", {"Bool": True}),
+        ("5", {"Int": 5}),
+        ("2**64", {"BigInt": [1, [0, 0, 1]]}),
+        ("-2**70", {"BigInt": [-1, [0, 0, 64]]}),
+        ("-(2**63 + 1)", {"BigInt": [-1, [1, 2147483648]]}),
+        ("1.5", {"Float": 1.5}),
+        ("float('nan')", {"Float": None}),
+        ("complex(1, -2)", {"Complex": [1.0, -2.0]}),
+        ("b'\\x00\\xff'", {"Bytes": [0, 255]}),
+        ("bytearray(b'\\x07')", {"ByteArray": [7]}),
+        ("[1, 'a']", {"List": [{"Int": 1}, {"String": "a"}]}),
+        ("(1,)", {"Tuple": [{"Int": 1}]}),
+        ("{}", {"Dict": []}),
+        ("{'a': 1}", {"Dict": [[{"String": "a"}, {"Int": 1}]]}),
+        ("{1: 'a', True: 'b'}", {"Dict": [[{"Int": 1}, {"String": "b"}]]}),
+        ("{0.5: 1}", {"Dict": [[{"Float": 4602678819172646912}, {"Int": 1}]]}),
+        ("range(0, 10, 2)", {"Range": {"start": 0, "stop": 10, "step": 2}}),
+        ("int", {"Type": "int"} if False else {"BuiltinName": "int"}),
+        ("math", {"Module": "math"}),
+        ("datetime.date(2024, 3, 9)", {"Date": "2024-03-09"}),
+        ("datetime.time(7, 5, 0, 250000)", {"Time": "07:05:00.250"}),
+        ("datetime.time(7, 5, 0, 125)", {"Time": "07:05:00.000125"}),
+        ("datetime.datetime(2024, 3, 5, 14, 15, 9)",
+         {"DateTime": {"dt": "2024-03-05T14:15:09", "tz_offset_secs": None}}),
+        ("datetime.timedelta(seconds=1)", {"TimeDelta": 1000000}),
+        ("fractions.Fraction(3, 4)", {"Fraction": [[1, [3]], [1, [4]]]}),
+        ("decimal.Decimal('0.000001')", {"Decimal": ["0.000001", "Normal"]}),
+        ("decimal.Decimal('0.0000001')", {"Decimal": ["1E-7", "Normal"]}),
+        ("decimal.Decimal('-1.25E-8')", {"Decimal": ["-1.25E-8", "Normal"]}),
+        ("decimal.Decimal('1E16')", {"Decimal": ["1e16", "Normal"]}),
+        ("decimal.Decimal('1E15')", {"Decimal": ["1000000000000000", "Normal"]}),
+        ("decimal.Decimal('Infinity')", {"Decimal": ["0", "PosInf"]}),
+    ],
+)
+def test_value_encoding(expr, encoded):
+    interp = Interpreter()
+    run(interp, f"import datetime, decimal, fractions, math\nv = {expr}")
+    assert body(interp.export_state())["variables"]["v"] == encoded
+
+
+def test_blob_is_compact_sorted_and_skips_private_and_pending_names():
+    interp = Interpreter(tools={"slow": Tool(lambda: 1, parallelizable=True)})
+    run(interp, "aa = 1\na = 2\nB = 3\n_x = 4\nz_ = 5\np = slow()\n")
+    blob = interp.export_state()
+    text = blob[4:].decode()
+    assert " " not in text
+    assert list(json.loads(text)["variables"]) == ["B", "a", "aa", "z_"]
+    assert list(json.loads(text)) == ["variables", "classes"]
+    assert STATE_FORMAT_VERSION == 16
+
+
+def test_fresh_interpreter_exports_no_variables():
+    assert body(Interpreter().export_state())["variables"] == {}
+
+
+@pytest.mark.parametrize(
+    "code, detail",
+    [
+        ("xs = [slow()]", "the enum variant Value::LazyProxy cannot be serialized"),
+        ("xs = []\nxs.append(xs)", "contains itself"),
+        ("d = {}\nd['k'] = d", "contains itself"),
+        ("xs = []\nfor _ in range(5000): xs = [xs]", "too deep"),
+        ("class C:\n    p = slow()", "the enum variant Value::LazyProxy cannot be serialized"),
+    ],
+)
+def test_export_refusals(code, detail):
+    interp = Interpreter(tools={"slow": Tool(lambda: 1, parallelizable=True)})
+    run(interp, code)
+    with pytest.raises(SandboxRuntimeError) as info:
+        interp.export_state()
+    assert str(info.value).startswith("RuntimeError: failed to serialize state: ")
+    assert detail in str(info.value)
+
+
+def test_shared_bodies_come_back_apart():
+    _, target = moved("a = [1]\nb = [a, a]\nd = {'k': 1}\nv = d.keys()\n")
+    assert run(target, "print(b[0] is b[1], b[0] is a, b[0] == a)\nd['z'] = 2\nprint(len(v))") == (
+        "False False True\n1\n"
+    )
+
+
+def test_iterators_and_generators():
+    code = """
+import itertools
+perms = itertools.permutations([1, 2, 3], 1)
+next(perms)
+walk = iter([1, 2])
+count = itertools.count()
+def gen():
+    yield 1
+    yield 2
+g = gen()
+next(g)
+"""
+    _, target = moved(code)
+    out = run(target, "print(list(perms), list(walk), next(count, 'done'), list(g), type(walk))")
+    assert out == "[(2,), (3,)] [] done [] <class 'list_iterator'>\n"
+
+
+def test_functions_defaults_closures_and_lambdas():
+    code = """
+def f(a, b=[1], *args, c=3, **kw):
+    "doc"
+    return (a, b, c, args, kw)
+def outer():
+    n = 10
+    def counter(k=2):
+        return n * k
+    return counter
+counter = outer()
+def make():
+    total = 0
+    def bump():
+        nonlocal total
+        total += 1
+        return total
+    return bump
+bump = make()
+bump()
+g = lambda q, w=5: q * w
+h = [lambda: 7]
+def gen(n):
+    yield from range(n)
+async def coro(x):
+    return x + 1
+"""
+    _, target = moved(code)
+    out = run(target, """
+def wait(c):
+    try:
+        c.send(None)
+    except StopIteration as stop:
+        return stop.value
+print(f(1), f(1, 2, 9, c=4, z=0), f.__doc__)
+print(counter(), counter(3), counter.__qualname__)
+print(bump(), bump())
+print(g(2), h[0](), list(gen(3)), wait(coro(1)))
+""")
+    assert out == (
+        "(1, [1], 3, (), {}) (1, 2, 4, (9,), {'z': 0}) doc\n"
+        "20 30 outer.<locals>.counter\n"
+        "2 3\n"
+        "10 7 [0, 1, 2] 2\n"
+    )
+
+
+def test_classes_methods_properties_dataclasses_and_enums():
+    code = """
+import dataclasses, enum
+class Shape:
+    sides = 0
+    def __init__(self, name):
+        self.name = name
+    def area(self):
+        return 0
+    @property
+    def size(self):
+        return len(self.name)
+    @size.setter
+    def size(self, v):
+        self.name = "x" * v
+    @staticmethod
+    def make():
+        return Shape("made")
+    @classmethod
+    def kind(cls):
+        return cls.__name__
+    def __repr__(self):
+        return f"Shape({self.name!r})"
+    async def later(self):
+        return self.name
+class Square(Shape):
+    sides = 4
+    def area(self):
+        return super().area() + 16
+@dataclasses.dataclass(frozen=True)
+class P:
+    x: int
+    y: int = 0
+    z: object = None
+class Color(enum.Enum):
+    RED = 1
+    GREEN = 2
+class MyErr(ValueError):
+    pass
+s = Square("sq")
+p = P(1, 2)
+c = Color.GREEN
+e = MyErr("bad")
+"""
+    _, target = moved(code)
+    out = run(target, """
+def wait(c):
+    try:
+        c.send(None)
+    except StopIteration as stop:
+        return stop.value
+print(s, s.area(), s.size, Shape.make(), Shape.kind(), Square.kind(), s.sides)
+s.size = 3
+print(s, wait(s.later()), isinstance(s, Shape))
+print(p, p == P(1, 2), P(5), P(5).z)
+try:
+    p.x = 9
+except dataclasses.FrozenInstanceError:
+    print("frozen")
+print(c, c is Color.GREEN, Color(1), list(Color))
+try:
+    raise MyErr("again")
+except ValueError as x:
+    print("caught", x, repr(e))
+""")
+    assert out == (
+        "Shape('sq') 16 2 Shape('made') Shape Square 4\n"
+        "Shape('xxx') xxx True\n"
+        "P(x=1, y=2, z=None) True P(x=5, y=0, z=None) None\n"
+        "frozen\n"
+        "Color.GREEN True Color.RED [<Color.RED: 1>, <Color.GREEN: 2>]\n"
+        "caught again MyErr('bad')\n"
+    )
+
+
+def test_library_values():
+    code = r"""
+import functools, operator, re
+class A:
+    def __init__(self):
+        self.v = 3
+    def m(self):
+        return self.v
+    @classmethod
+    def cm(cls):
+        return cls.__name__
+class B(A):
+    def sup(self):
+        return super()
+a = A()
+bm = a.m
+cm = A.cm
+ig = operator.itemgetter(1, 0)
+ag = operator.attrgetter('v')
+mc = operator.methodcaller('m')
+@functools.lru_cache(maxsize=10)
+def fib(n):
+    return n if n < 2 else fib(n - 1) + fib(n - 2)
+fib(10)
+@functools.singledispatch
+def show(x):
+    return 'obj'
+@show.register(int)
+def _(x):
+    return 'int'
+pat = re.compile(r'(?P<w>\w+) (\d+)?', re.I)
+mt = pat.match('Hello 12')
+sp = B().sup()
+async def co(x):
+    return x
+c = co(5)
+"""
+    _, target = moved(code)
+    out = run(target, r"""
+print(bm(), cm(), ig([5, 6]), ag(a), mc(a), fib.cache_info().hits, fib(20), show(1), show('s'))
+print(pat.match('WORLD 3').groups(), pat.flags, mt.group('w'), mt.span(), mt.groups(), sp.m())
+try:
+    c.send(None)
+except StopIteration as s:
+    print(s.value)
+""")
+    assert out == (
+        "3 A (6, 5) 3 3 0 6765 int obj\n"
+        "('WORLD', '3') 34 Hello (0, 8) ('Hello', '12') 3\n"
+        "5\n"
+    )
+
+
+def test_classes_of_library_modules_are_the_importers_own():
+    code = """
+import abc, collections, enum
+class U(collections.UserDict):
+    pass
+class Base(abc.ABC):
+    @abc.abstractmethod
+    def f(self): ...
+class Flags(enum.IntFlag):
+    A = 1
+    B = 2
+class Bag(list):
+    def total(self):
+        return sum(self)
+u = U(a=1)
+bag = Bag([1, 2])
+both = Flags.A | Flags.B
+"""
+    source, target = moved(code)
+    assert body(source.export_state())["classes"]["U"]["bases"] == ["collections.UserDict"]
+    show = """
+print(u['a'], isinstance(u, collections.UserDict), Flags.A is Flags(1), both, Flags.B.value)
+bag.append(3)
+print(bag, bag.total(), len(bag))
+try:
+    Base()
+except TypeError as e:
+    print(e)
+"""
+    out = run(target, show)
+    assert out == run(source, show)
+    assert "[1, 2, 3] 6 3\nCan't instantiate abstract class Base with abstract method f\n" in out
+
+
+MORE_CLASSES = """
+import collections, dataclasses, functools, typing
+Pt = collections.namedtuple('Pt', 'x y')
+pt = Pt(1, 2)
+class NT(typing.NamedTuple):
+    a: int
+    b: str = 'z'
+nt = NT(1)
+@dataclasses.dataclass(order=True)
+class D:
+    items: list = dataclasses.field(default_factory=list)
+    n: int = 0
+d = D()
+class Meta(type):
+    def hello(cls): return 'hi ' + cls.__name__
+class WithMeta(metaclass=Meta):
+    pass
+@functools.total_ordering
+class O:
+    def __init__(self, v): self.v = v
+    def __eq__(self, o): return self.v == o.v
+    def __lt__(self, o): return self.v < o.v
+class S:
+    __slots__ = ('a',)
+    def __init__(self): self.a = 5
+s = S()
+class Outer:
+    class Inner:
+        def m(self): return 'inner'
+def factory(k):
+    class Local:
+        def get(self): return k
+    return Local
+Local = factory(7)
+loc = Local()
+class L:
+    f = lambda self: 42
+"""
+
+
+def test_named_tuples_factories_metaclasses_slots_and_nested_classes():
+    show = """
+print(pt, pt.x, pt._asdict() if hasattr(pt, '_asdict') else '', nt, nt.b, d, D([1]) < D([2]))
+print(WithMeta.hello(), O(1) <= O(2), O(3) > O(2), s.a, Outer.Inner().m(), Outer.Inner.__qualname__)
+print(loc.get(), L().f(), type(loc).__qualname__)
+"""
+    source, target = moved(MORE_CLASSES)
+    out = run(target, show)
+    assert out == run(source, show)
+    assert "7 42 factory.<locals>.Local" in out
+    assert "Local" in body(source.export_state())["classes"]
+
+
+def test_import_and_export_refused_while_running():
+    interp = Interpreter()
+
+    def reenter():
+        for call in (interp.export_state, lambda: interp.import_state(b"")):
+            try:
+                call()
+            except RuntimeError as e:
+                assert "already running" in str(e)
+            else:
+                raise AssertionError("not refused")
+        return 1
+
+    result = interp.execute("x = reenter()", tools={"reenter": reenter})
+    assert result.error is None
+
+
+def test_export_after_import_gives_the_same_bytes():
+    source, target = moved("import math\nclass A:\n    def m(self):\n        return 1\n"
+                           "a = A()\nx = {1: [2.5, 'q']}\nf = lambda: a\n")
+    assert target.export_state() == source.export_state()
+
+
+def test_import_replaces_everything_and_keeps_output_buffer_untouched():
+    target = Interpreter()
+    run(target, "old = 1\nclass Old: pass\n")
+    source = Interpreter()
+    run(source, "new = 2")
+    target.import_state(source.export_state())
+    assert target.state_keys() == ["new"]
+    result = target.execute("print(new)\nOld")
+    assert result.stdout == "2\n"
+    assert "Old" in str(result.error)
+
+
+def blob_of(code):
+    interp = Interpreter()
+    run(interp, code)
+    return body(interp.export_state())
+
+
+def assert_untouched(interp):
+    assert run(interp, "print(keep)") == "1\n"
+
+
+@pytest.mark.parametrize(
+    "blob, error, text",
+    [
+        (b"\x10\x00\x00", StateFormatError,
+         "interpreter state format superseded: found version 0, expected 16; "
+         "host must restart from initial step"),
+        (struct.pack("<I", 15) + b"{}", StateFormatError, "found version 15, expected 16"),
+        (struct.pack("<I", 16), SandboxRuntimeError, "RuntimeError: failed to deserialize state: "),
+        (frame('{"variables":{}} x'), SandboxRuntimeError, "failed to deserialize state: "),
+        (frame("[]"), SandboxRuntimeError, "struct SerializedState with 2 elements"),
+        (frame('{"classes":{}}'), SandboxRuntimeError, "missing field `variables`"),
+        (frame('{"variables":{},"variables":{}}'), SandboxRuntimeError,
+         "duplicate field `variables`"),
+        (frame({"variables": {"x": "Int"}}), SandboxRuntimeError, "failed to deserialize"),
+        (frame({"variables": {"x": {"Int": 1, "Bool": True}}}), SandboxRuntimeError,
+         "failed to deserialize"),
+        (frame({"variables": {"x": {"Bytes": [256]}}}), SandboxRuntimeError,
+         "failed to deserialize"),
+        (frame({"variables": {"x": {"Float": None}}}), SandboxRuntimeError,
+         "failed to deserialize"),
+        (frame({"variables": {"x": {"Range": {"start": 0, "stop": 1}}}}), SandboxRuntimeError,
+         "missing field `step`"),
+        (frame({"variables": {"x": {"Range": {"start": 0, "start": 1}}}}), SandboxRuntimeError,
+         "failed to deserialize"),
+        (frame({"variables": {"x": {"Date": "2024-02-30"}}}), SandboxRuntimeError,
+         "invalid date"),
+        (frame({"variables": {"x": {"Fraction": [[1, [1]], [0, []]]}}}), SandboxRuntimeError,
+         "denominator 0"),
+        (frame({"variables": {"x": {"Decimal": ["1"]}}}), SandboxRuntimeError,
+         "tuple variant Value::Decimal with 2 elements"),
+        (frame({"variables": {"x": {"Dict": [[{"List": []}, "None"]]}}}), SandboxRuntimeError,
+         "failed to deserialize"),
+        (frame({"variables": {"x": {"Nope": 1}}}), SandboxRuntimeError, "unknown variant `Nope`"),
+        (frame({"variables": {"x": {"Array": {"typecode": "ii", "items": []}}}}),
+         SandboxRuntimeError, "typecode"),
+        (frame({"variables": {"x": {"Array": {"typecode": "u", "items": [{"Int": 1}]}}}}),
+         SandboxRuntimeError, "typecode 'u' cannot hold"),
+        (frame({"variables": {"x": {"Array": {"typecode": "b", "items": [{"Int": 300}]}}}}),
+         SandboxRuntimeError, "typecode 'b' cannot hold"),
+        (frame({"classes": {"enum.Enum": {}}, "variables": {}}), SandboxRuntimeError,
+         "no user class name"),
+        (frame({"variables": {"x": {"Class": "nowhere.Thing"}}}), SandboxRuntimeError,
+         "unknown class 'nowhere.Thing'"),
+        (frame({"variables": {"eval": {"Int": 1}}}), SecurityError,
+         "SecurityError: imported state contains dangerous variable name 'eval'"),
+        (frame({"variables": {"open": {"Int": 1}, "a": {"Int": 1}}}), SecurityError,
+         "dangerous variable name 'open'"),
+        (b"\x10\x00\x00\x00" + b" " * (16 * 2**20 - 3), LimitExceededError,
+         "LimitExceeded: serialized state (16777217 bytes) exceeds import limit (16777216 bytes)"),
+        (frame("[" * 100000), SandboxRuntimeError, "recursion limit"),
+    ],
+)
+def test_refused_blobs_leave_the_state_as_it_was(blob, error, text):
+    interp = Interpreter()
+    run(interp, "keep = 1")
+    with pytest.raises(error) as info:
+        interp.import_state(blob)
+    assert text in str(info.value)
+    assert_untouched(interp)
+
+
+def test_state_format_error_carries_the_versions():
+    with pytest.raises(StateFormatError) as info:
+        Interpreter().import_state(struct.pack("<I", 99) + b"{}")
+    assert (info.value.found, info.value.expected) == (99, 16)
+
+
+def test_blob_boundaries():
+    interp = Interpreter()
+    interp.import_state(frame('{"variables":{"x":{"Int":1}}}\n \t'))
+    assert interp.state_keys() == ["x"]
+    padded = frame('{"variables":{}}')
+    padded += b" " * (16 * 2**20 - len(padded))
+    interp.import_state(padded)
+    assert interp.state_keys() == []
+    with pytest.raises(TypeError):
+        interp.import_state(bytearray(b"\x10\x00\x00\x00{}"))
+
+
+def test_record_forms_and_unknown_keys():
+    interp = Interpreter()
+    interp.import_state(frame({
+        "variables": {
+            "a": {"Range": [1, 5, 2]},
+            "b": {"Range": {"start": 1, "stop": 5, "step": 2, "extra": [1, {"x": None}]}},
+            "c": {"None": None},
+            "d": {"Dict": [[{"Int": 1}, {"Int": 1}], [{"Int": 2}, "None"], [{"Int": 1}, {"Int": 9}]]},
+            "e": {"DateTime": {"dt": "2024-03-05T14:15:09.250"}},
+            "f": {"Deque": {"items": [{"Int": 1}]}},
+            "g": {"Exception": {"type_name": "ValueError", "message": "m"}},
+            "h": {"Exception": ["KeyError", "m", None]},
+        },
+        "unknown": 5,
+    }))
+    assert run(interp, "print(a, b, c, d, e, f, repr(g), repr(h))") == (
+        "range(1, 5, 2) range(1, 5, 2) None {1: 9, 2: None} 2024-03-05 14:15:09.250000 "
+        "deque([1]) ValueError() KeyError()\n"
+    )
+
+
+def test_nesting_depth_limit_of_the_reader():
+    def nested(n):
+        v = {"Int": 1}
+        for _ in range(n):
+            v = {"List": [v]}
+        return frame({"variables": {"x": v}})
+
+    interp = Interpreter()
+    interp.import_state(nested(62))
+    with pytest.raises(SandboxRuntimeError, match="recursion limit"):
+        interp.import_state(nested(63))
+
+
+def test_exception_chain_depth():
+    code = "e = None\nfor i in range({}):\n    x = ValueError()\n    x.__cause__ = e\n    e = x\n"
+    for count, ok in ((123, True), (124, False)):
+        source = Interpreter()
+        run(source, code.format(count))
+        blob = source.export_state()
+        if ok:
+            Interpreter().import_state(blob)
+        else:
+            with pytest.raises(SandboxRuntimeError, match="recursion limit"):
+                Interpreter().import_state(blob)
+
+
+def function_blob():
+    return blob_of("def f(x):\n    return x + 1\ng = lambda: 1\nclass C:\n"
+                   "    def m(self):\n        return 2\n")
+
+
+@pytest.mark.parametrize(
+    "edit, error, text",
+    [
+        (lambda b: b["variables"]["f"]["Function"].update(source="def f(:"), SandboxRuntimeError,
+         "RuntimeError: failed to re-parse function 'f': SyntaxError: "),
+        (lambda b: b["variables"]["f"]["Function"].update(source="def f(): pass\nx = 1"),
+         SecurityError, "imported function 'f' source contains 2 statements (expected 1)"),
+        (lambda b: b["variables"]["f"]["Function"].update(source="import os"), SecurityError,
+         "imported function 'f' source is not a function definition"),
+        (lambda b: b["variables"]["f"]["Function"].update(source="def h(x): pass"),
+         SecurityError, "imported function source declares 'h' but key is 'f'"),
+        (lambda b: b["variables"]["f"]["Function"].update(name="h"), SecurityError,
+         "imported function 'f' carries a mismatched inner name 'h'"),
+        (lambda b: b["variables"]["g"]["Lambda"].update(source="lambda: (("), SandboxRuntimeError,
+         "failed to re-parse lambda 'g'"),
+        (lambda b: b["variables"]["g"]["Lambda"].update(source="1 + 2"), SecurityError,
+         "source does not parse as a lambda"),
+        (lambda b: b["classes"]["C"]["methods"]["m"].update(source="x = 1"), SecurityError,
+         "imported method 'C.m' source is not a function definition"),
+        (lambda b: b["classes"]["C"]["methods"]["m"].update(source="def m(:"),
+         SandboxRuntimeError, "failed to re-parse method 'C.m'"),
+        (lambda b: b["classes"]["C"].pop("methods"), SandboxRuntimeError,
+         "missing field `methods`"),
+        (lambda b: b["variables"]["f"]["Function"].pop("closure"), SandboxRuntimeError,
+         "missing field `closure`"),
+        (lambda b: b["variables"]["f"]["Function"].update(
+            source="def f(x):\n    return " + "(" * 2000 + ")" * 2000), SandboxRuntimeError,
+         "failed to re-parse function 'f': SyntaxError: expression nesting is too deep"),
+        (lambda b: b["variables"]["f"]["Function"].update(
+            source="def f(x):\n    return 1" + " " * 600000), SandboxRuntimeError,
+         "source exceeds the 524288-byte limit"),
+        (lambda b: b["classes"].update(A={"name": "A", "methods": {}, "class_attrs": {},
+                                           "bases": ["B"], "mro": [], "properties": {},
+                                           "static_methods": {}, "class_methods": {}},
+                                       B={"name": "B", "methods": {}, "class_attrs": {},
+                                          "bases": ["A"], "mro": [], "properties": {},
+                                          "static_methods": {}, "class_methods": {}}),
+         SandboxRuntimeError, "derives from itself"),
+    ],
+)
+def test_refused_sources(edit, error, text):
+    doc = function_blob()
+    edit(doc)
+    interp = Interpreter()
+    run(interp, "keep = 1")
+    with pytest.raises(error) as info:
+        interp.import_state(frame(doc))
+    assert text in str(info.value)
+    assert_untouched(interp)
+
+
+@pytest.mark.parametrize("tail", ["\rimport os", "\r\nx = 1", "\n\nclass Z: pass"])
+def test_closure_source_cannot_leave_its_scope(tail):
+    doc = blob_of("def outer():\n    n = 1\n    def inner():\n        return n\n    return inner\n"
+                  "inner = outer()\n")
+    doc["variables"]["inner"]["Function"]["source"] += tail
+    with pytest.raises(SecurityError):
+        Interpreter().import_state(frame(doc))
+
+
+def test_function_bound_under_another_name_is_refused():
+    source = Interpreter()
+    run(source, "def f():\n    return 1\ng = f\n")
+    interp = Interpreter()
+    run(interp, "keep = 1")
+    with pytest.raises(SecurityError, match="imported function source declares 'f' but key is 'g'"):
+        interp.import_state(source.export_state())
+    assert_untouched(interp)
+
+
+def test_memory_limit_applies_after_import():
+    source = Interpreter()
+    run(source, "xs = list(range(20000))")
+    small = Interpreter(config=Config(max_memory_bytes=200_000))
+    with pytest.raises(LimitExceededError, match="memory"):
+        small.import_state(source.export_state())
+    target = Interpreter()
+    run(target, "print('x' * 1000)")
+    target.import_state(source.export_state())
+    assert target.accounted_bytes() < source.accounted_bytes() + 1000
