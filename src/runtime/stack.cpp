@@ -173,16 +173,19 @@ void unmap_segment(const StackSegment& segment) {
 void run_on_new_segment(void (*body)(void*), void* data, std::size_t size) {
     std::size_t page = page_size();
     size = (size + page - 1) / page * page;
-    // A segment counts against the run's memory limit while it is in use, so recursion under a
-    // raised depth limit cannot take native memory past it. A refusal unwinds to the run's
-    // boundary, which reports the memory limit.
+    // A segment grown from another one counts against the run's memory limit while it is in
+    // use, so recursion under a raised depth limit cannot take native memory past it. The first
+    // segment over a thread's or a fiber's own stack is free, as those stacks are: ordinary
+    // recursion within the depth limit never meets the memory limit. A refusal unwinds to the
+    // run's boundary, which reports the memory limit.
     StackSegment segment = take_segment(size);
-    value::Heap* heap = value::current_heap();
+    segment.grown = true;
+    const StackSegment* outer = active_segment();
+    value::Heap* heap = outer && outer->grown ? value::current_heap() : nullptr;
     if (heap && !heap->charge(size)) {
         give_back(segment);
         throw std::bad_alloc();
     }
-    const StackSegment* outer = active_segment();
     std::exception_ptr failure;
     {
         boost::context::fiber fiber(
