@@ -36,6 +36,7 @@ bench: build
 	$(PYTHON) bench/run.py --build $(BUILD)
 	$(PYTHON) bench/re_text.py
 	$(PYTHON) bench/startup.py --build $(BUILD)
+	$(PYTHON) bench/sorting.py --build $(BUILD)
 
 # Builds and tests in a build directory of its own, without installing: for a second work tree.
 DEV_BUILD ?= build/dev

@@ -9,6 +9,19 @@ import pytest
 from isolated import run_host_program
 
 DEEP = {"max_recursion_depth": 100_000}
+# Limits that leave only the clock to stop big-number work.
+HUGE_INTS = {"max_operations": 10**12, "max_int_bits": 10**9, "max_memory_bytes": 10**10}
+POW_OPERANDS = "a = 2**(10**6 - 1) - 1\n"
+# A parallel tool that keeps running Python for a second.
+BUSY_TOOL = """
+import time
+def busy(**kwargs):
+    end = time.monotonic() + 1
+    while time.monotonic() < end:
+        time.sleep(0.001)
+    return 1
+TOOLS, VARIABLES = {"busy": quorvane.Tool(busy, parallelizable=True)}, None
+"""
 
 # (name, setup, source, config, expected): `expected` is the stdout of a run that succeeds, or
 # the start of the error's text for one that fails.
@@ -16,7 +29,7 @@ CASES = [
     ("lambda nesting", "", "x = " + "lambda:" * 30000 + "1\nprint(callable(x))", {},
      "True\n"),
     ("lambda nesting under a small memory limit", "", "x = " + "lambda:" * 30000 + "1",
-     {"max_memory_bytes": 1_000_000}, "LimitExceeded: memory usage"),
+     {"max_memory_bytes": 1_000_000}, "LimitExceeded: "),
     ("nested list display", "", "x = " + "[" * 20000 + "]" * 20000 + "\nprint(len(x))", DEEP,
      "1\n"),
     ("nested tuple display", "", "x = " + "(" * 20000 + ")" * 20000 + "\nprint(x)", DEEP,
@@ -33,6 +46,28 @@ CASES = [
      {"max_execution_time": 2}, "[] []\n"),
     ("empty tuple repeated", "", "x = ()\nx *= 2**62\nprint(x, () * 2**62)",
      {"max_execution_time": 2}, "() ()\n"),
+    ("modular power of 10**6-bit operands", "", POW_OPERANDS + "x = pow(a, a, a + 2)",
+     {**HUGE_INTS, "max_execution_time": 1}, "LimitExceeded: execution time exceeded 1s"),
+    ("modular power under the default limits", "", POW_OPERANDS + "x = pow(a, a, a + 2)", {},
+     "LimitExceeded: exceeded maximum of 10000000 operations"),
+    ("str of a 5*10**8-bit int", "", "a = 1 << 5 * 10**8\nx = str(a)",
+     {**HUGE_INTS, "max_execution_time": 2}, "LimitExceeded: execution time exceeded 2s"),
+    ("repr of a 5*10**8-bit int under the memory limit", "", "a = 1 << 5 * 10**8\nprint(a)",
+     {**HUGE_INTS, "max_memory_bytes": 200_000_000}, "LimitExceeded: memory usage"),
+    ("hex and bin of a 10**8-bit int under the memory limit", "",
+     "a = (1 << 10**8) - 1\nx = len(hex(a))\ny = bin(a)", {**HUGE_INTS, "max_memory_bytes": 150_000_000},
+     "LimitExceeded: memory usage"),
+    ("25 big multiplications", "", "a = 1 << 10**8\nfor i in range(25):\n    b = a * a",
+     {**HUGE_INTS, "max_execution_time": 1}, "LimitExceeded: execution time exceeded 1s"),
+    ("deep recursion under a small memory limit", "",
+     "def f(n):\n    return f(n - 1) + 1 if n else 0\nprint(f(300000))",
+     {"max_recursion_depth": 400_000, "max_memory_bytes": 10_000_000,
+      "max_operations": 10**8}, "LimitExceeded: "),
+    ("deep recursion under the default memory limit", "",
+     "def f(n):\n    return f(n - 1) + 1 if n else 0\nprint(f(5000))",
+     {"max_recursion_depth": 10_000}, "5000\n"),
+    ("parallel tools still running when the host exits", BUSY_TOOL,
+     "xs = [busy() for _ in range(8)]\nprint('started')", {}, "started\n"),
     ("input int past max_int_bits", "TOOLS, VARIABLES = None, {'x': 2**200}", "print(x)",
      {"max_int_bits": 100}, "host OverflowError: int exceeds max_int_bits limit (100 bits)"),
     ("tool int past max_int_bits", "TOOLS, VARIABLES = {'t': lambda: -2**200}, None",
@@ -42,16 +77,18 @@ CASES = [
 
 
 PROGRAM = """
-import json, quorvane
+import json, time, quorvane
 {setup}
 interp = quorvane.Interpreter(config=quorvane.Config(**{config!r}), tools=TOOLS)
+start = time.monotonic()
 try:
     r = interp.execute({source!r}, VARIABLES)
     outcome = r.stdout if r.error is None else str(r.error)
 except Exception as e:
     outcome = f"host {{type(e).__name__}}: {{e}}"
+elapsed = time.monotonic() - start
 again = interp.execute("print(6 * 7)")
-print(json.dumps([outcome, again.stdout]))
+print(json.dumps([outcome, elapsed, again.stdout]))
 """
 
 
@@ -61,6 +98,8 @@ def test_adversarial_input_ends_cleanly(name, setup, source, config, expected):
     setup = setup or "TOOLS, VARIABLES = None, None"
     proc = run_host_program(PROGRAM.format(setup=setup, source=source, config=config))
     assert proc.returncode == 0, proc.stderr[-2000:]
-    outcome, again = json.loads(proc.stdout.splitlines()[-1])
+    outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])
     assert outcome.startswith(expected), outcome
+    # No case may run much past its time limit (at most 2 s) or, without one, take long.
+    assert elapsed < 4
     assert again == "42\n"

@@ -2,6 +2,8 @@
 take is charged as an operation, so the time limit and the operation limit stop them mid-loop
 and the interpreter stays usable."""
 
+import asyncio
+
 import pytest
 
 import quorvane
@@ -46,22 +48,55 @@ def test_endless_builtin_loop_stops_at_the_operation_limit(code):
     assert str(result.error).startswith("LimitExceeded: exceeded maximum of 100000 operations")
 
 
+def operations_needed(code):
+    low, high = 1, 100_000
+    while low < high:
+        middle = (low + high) // 2
+        if quorvane.Interpreter(config=Config(max_operations=middle)).execute(code).error is None:
+            high = middle
+        else:
+            low = middle + 1
+    return low
+
+
 @pytest.mark.parametrize(
     "code",
-    ["sum(range(n))", "sum([1] * n)", "max((0,) * n)", "sorted(range(n))", "sorted([0.5] * n)",
-     "list(range(n))", "''.join(['a'] * n)", "all(range(1, n + 1))"],
+    ["sum(range(n))", "sum([1] * n)", "max((0,) * n)", "list(range(n))", "''.join(['a'] * n)",
+     "all(range(1, n + 1))", "operator.countOf(iter(range(n)), -1)"],
 )
 def test_one_operation_per_item(code):
     # The same builtin over n and 2n items: the difference is n operations, whatever the
     # argument's kind.
     def needed(n):
-        low, high = 1, 100_000
-        while low < high:
-            middle = (low + high) // 2
-            config = Config(max_operations=middle)
-            if quorvane.Interpreter(config=config).execute(f"n = {n}\n{code}").error is None:
-                high = middle
-            else:
-                low = middle + 1
-        return low
+        return operations_needed(f"{PRELUDE}n = {n}\n{code}")
     assert needed(2000) - needed(1000) == 1000
+
+
+@pytest.mark.parametrize("code", ["sorted(range(n))", "sorted([0.5] * n)", "sorted(range(n, 0, -1))"])
+def test_sorting_charges_its_items_and_its_comparisons(code):
+    # One operation per item gathered, and one per 64 comparisons: n - 1 for these inputs.
+    def needed(n):
+        return operations_needed(f"n = {n}\n{code}")
+    assert needed(2048) - needed(1024) == 1024 + 1024 // 64
+
+
+@pytest.mark.parametrize("code", ["sum(range(10**13))", "-1 in iter(range(10**13))",
+                                  "list(itertools.repeat(0))"])
+def test_cancelling_stops_an_endless_builtin_loop(code):
+    async def main():
+        interp = quorvane.Interpreter(
+            config=Config(max_operations=10**18, max_memory_bytes=2**40))
+        future = interp.execute_async(PRELUDE + code)
+        await asyncio.sleep(0.05)
+        future.cancel()
+        with pytest.raises(asyncio.CancelledError):
+            await future
+        for _ in range(500):
+            try:
+                result = interp.execute("print('free')")
+                break
+            except RuntimeError:
+                await asyncio.sleep(0.01)
+        assert result.stdout == "free\n"
+
+    asyncio.run(main())

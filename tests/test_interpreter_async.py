@@ -134,3 +134,50 @@ def test_cancelling_while_a_tool_is_awaited_ends_the_run():
         assert keys == ["before"]
 
     asyncio.run(main())
+
+
+def test_cancelling_reaches_a_run_inside_long_big_number_work():
+    async def main():
+        config = quorvane.Config(max_operations=10**12, max_int_bits=4 * 10**6)
+        interp = quorvane.Interpreter(config=config)
+        future = interp.execute_async("a = 2**(10**6 - 1) - 1\nx = pow(a, a, a + 2)")
+        await asyncio.sleep(0.2)
+        future.cancel()
+        with pytest.raises(asyncio.CancelledError):
+            await future
+        for _ in range(100):
+            try:
+                interp.state_keys()
+                break
+            except RuntimeError:
+                await asyncio.sleep(0.01)
+        assert interp.execute("print('free')").stdout == "free\n"
+
+    asyncio.run(main())
+
+
+def test_cancelling_while_a_plain_tool_runs_frees_the_interpreter_at_once():
+    async def main():
+        release = threading.Event()
+        started = threading.Event()
+
+        def stuck(**kwargs):
+            started.set()
+            release.wait(10)
+            return 1
+
+        interp = quorvane.Interpreter(tools={"stuck": stuck})
+        future = interp.execute_async("before = 1\nstuck()\nafter = 1")
+        await asyncio.get_running_loop().run_in_executor(None, started.wait, 5)
+        future.cancel()
+        for _ in range(100):
+            try:
+                keys = interp.state_keys()
+                break
+            except RuntimeError:
+                await asyncio.sleep(0.01)
+        release.set()
+        assert keys == ["before"]
+        assert interp.execute("print('free')").stdout == "free\n"
+
+    asyncio.run(main())

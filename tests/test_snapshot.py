@@ -56,7 +56,7 @@ VALUES = [
     "array.array('i', [1, 2])", "memoryview(b'ab')", "{'a': 1}.keys()", "{'a': 1}.items()",
     "int", "len", "ValueError", "math", "math.sqrt", "ValueError('bad', 2)",
     "ExceptionGroup('g', [KeyError(1)])", "functools.partial(max, 1, key=abs)",
-    "hashlib.sha256(b'abc')", "io.StringIO('text')",
+    "hashlib.sha256(b'abc')", "io.StringIO('text')", "int.from_bytes", "dict.fromkeys",
 ]
 
 
@@ -220,6 +220,25 @@ print(g(2), h[0](), list(gen(3)), wait(coro(1)))
     )
 
 
+def test_decorated_functions_and_function_attributes():
+    code = """
+import functools
+def deco(fn):
+    @functools.wraps(fn)
+    def wrapper(*a):
+        return fn(*a) * 2
+    return wrapper
+def base(x):
+    "base doc"
+    return x
+held = [deco(base)]
+base.tag = 'marked'
+"""
+    show = "print(held[0](3), held[0].__wrapped__(4), held[0].__doc__, base.tag)"
+    source, target = moved(code)
+    assert run(target, show) == run(source, show) == "6 4 base doc marked\n"
+
+
 def test_classes_methods_properties_dataclasses_and_enums():
     code = """
 import dataclasses, enum
@@ -348,6 +367,110 @@ except StopIteration as s:
     )
 
 
+def test_classes_of_library_modules_are_the_importers_own():
+    code = """
+import abc, collections, enum
+class U(collections.UserDict):
+    pass
+class Base(abc.ABC):
+    @abc.abstractmethod
+    def f(self): ...
+class Flags(enum.IntFlag):
+    A = 1
+    B = 2
+class Bag(list):
+    def total(self):
+        return sum(self)
+u = U(a=1)
+bag = Bag([1, 2])
+both = Flags.A | Flags.B
+"""
+    source, target = moved(code)
+    assert body(source.export_state())["classes"]["U"]["bases"] == ["collections.UserDict"]
+    show = """
+print(u['a'], isinstance(u, collections.UserDict), Flags.A is Flags(1), both, Flags.B.value)
+bag.append(3)
+print(bag, bag.total(), len(bag))
+try:
+    Base()
+except TypeError as e:
+    print(e)
+"""
+    out = run(target, show)
+    assert out == run(source, show)
+    assert "[1, 2, 3] 6 3\nCan't instantiate abstract class Base with abstract method f\n" in out
+
+
+MORE_CLASSES = """
+import collections, dataclasses, functools, typing
+Pt = collections.namedtuple('Pt', 'x y')
+pt = Pt(1, 2)
+class NT(typing.NamedTuple):
+    a: int
+    b: str = 'z'
+nt = NT(1)
+@dataclasses.dataclass(order=True)
+class D:
+    items: list = dataclasses.field(default_factory=list)
+    n: int = 0
+d = D()
+class Meta(type):
+    def hello(cls): return 'hi ' + cls.__name__
+class WithMeta(metaclass=Meta):
+    pass
+@functools.total_ordering
+class O:
+    def __init__(self, v): self.v = v
+    def __eq__(self, o): return self.v == o.v
+    def __lt__(self, o): return self.v < o.v
+class S:
+    __slots__ = ('a',)
+    def __init__(self): self.a = 5
+s = S()
+class Outer:
+    class Inner:
+        def m(self): return 'inner'
+def factory(k):
+    class Local:
+        def get(self): return k
+    return Local
+Local = factory(7)
+loc = Local()
+class L:
+    f = lambda self: 42
+"""
+
+
+def test_named_tuples_factories_metaclasses_slots_and_nested_classes():
+    show = """
+print(pt, pt.x, pt._asdict() if hasattr(pt, '_asdict') else '', nt, nt.b, d, D([1]) < D([2]))
+print(WithMeta.hello(), O(1) <= O(2), O(3) > O(2), s.a, Outer.Inner().m(), Outer.Inner.__qualname__)
+print(loc.get(), L().f(), type(loc).__qualname__)
+"""
+    source, target = moved(MORE_CLASSES)
+    out = run(target, show)
+    assert out == run(source, show)
+    assert "7 42 factory.<locals>.Local" in out
+    assert "Local" in body(source.export_state())["classes"]
+
+
+def test_import_and_export_refused_while_running():
+    interp = Interpreter()
+
+    def reenter():
+        for call in (interp.export_state, lambda: interp.import_state(b"")):
+            try:
+                call()
+            except RuntimeError as e:
+                assert "already running" in str(e)
+            else:
+                raise AssertionError("not refused")
+        return 1
+
+    result = interp.execute("x = reenter()", tools={"reenter": reenter})
+    assert result.error is None
+
+
 def test_export_after_import_gives_the_same_bytes():
     source, target = moved("import math\nclass A:\n    def m(self):\n        return 1\n"
                            "a = A()\nx = {1: [2.5, 'q']}\nf = lambda: a\n")
@@ -361,6 +484,7 @@ def test_import_replaces_everything_and_keeps_output_buffer_untouched():
     run(source, "new = 2")
     target.import_state(source.export_state())
     assert target.state_keys() == ["new"]
+    assert body(target.export_state())["classes"] == {}
     result = target.execute("print(new)\nOld")
     assert result.stdout == "2\n"
     assert "Old" in str(result.error)
@@ -411,6 +535,17 @@ def assert_untouched(interp):
         (frame({"variables": {"x": {"Nope": 1}}}), SandboxRuntimeError, "unknown variant `Nope`"),
         (frame({"variables": {"x": {"Array": {"typecode": "ii", "items": []}}}}),
          SandboxRuntimeError, "typecode"),
+        (frame({"variables": {"x": {"Array": {"typecode": "u", "items": [{"Int": 1}]}}}}),
+         SandboxRuntimeError, "typecode 'u' cannot hold"),
+        (frame({"variables": {"x": {"Array": {"typecode": "b", "items": [{"Int": 300}]}}}}),
+         SandboxRuntimeError, "typecode 'b' cannot hold"),
+        (frame({"classes": {"enum.Enum": {}}, "variables": {}}), SandboxRuntimeError,
+         "no user class name"),
+        (frame({"variables": {"x": {"Class": "nowhere.Thing"}}}), SandboxRuntimeError,
+         "unknown class 'nowhere.Thing'"),
+        (frame({"variables": {"x": {"BoundMethod": {"receiver": {"Snapshot": {"Int": 1}},
+                                                    "method": "m", "function": {"Int": 3}}}}}),
+         SandboxRuntimeError, "a bound method of no function"),
         (frame({"variables": {"eval": {"Int": 1}}}), SecurityError,
          "SecurityError: imported state contains dangerous variable name 'eval'"),
         (frame({"variables": {"open": {"Int": 1}, "a": {"Int": 1}}}), SecurityError,
@@ -513,7 +648,7 @@ def function_blob():
         (lambda b: b["variables"]["f"]["Function"].update(name="h"), SecurityError,
          "imported function 'f' carries a mismatched inner name 'h'"),
         (lambda b: b["variables"]["g"]["Lambda"].update(source="lambda: (("), SandboxRuntimeError,
-         "failed to re-parse lambda 'g'"),
+         "failed to re-parse lambda '__lambda_"),
         (lambda b: b["variables"]["g"]["Lambda"].update(source="1 + 2"), SecurityError,
          "source does not parse as a lambda"),
         (lambda b: b["classes"]["C"]["methods"]["m"].update(source="x = 1"), SecurityError,
@@ -524,6 +659,19 @@ def function_blob():
          "missing field `methods`"),
         (lambda b: b["variables"]["f"]["Function"].pop("closure"), SandboxRuntimeError,
          "missing field `closure`"),
+        (lambda b: b["variables"]["f"]["Function"].update(
+            source="def f(x):\n    return " + "(" * 2000 + ")" * 2000), SandboxRuntimeError,
+         "failed to re-parse function 'f': SyntaxError: expression nesting is too deep"),
+        (lambda b: b["variables"]["f"]["Function"].update(
+            source="def f(x):\n    return 1" + " " * 600000), SandboxRuntimeError,
+         "source exceeds the 524288-byte limit"),
+        (lambda b: b["classes"].update(A={"name": "A", "methods": {}, "class_attrs": {},
+                                           "bases": ["B"], "mro": [], "properties": {},
+                                           "static_methods": {}, "class_methods": {}},
+                                       B={"name": "B", "methods": {}, "class_attrs": {},
+                                          "bases": ["A"], "mro": [], "properties": {},
+                                          "static_methods": {}, "class_methods": {}}),
+         SandboxRuntimeError, "derives from itself"),
     ],
 )
 def test_refused_sources(edit, error, text):
@@ -535,6 +683,15 @@ def test_refused_sources(edit, error, text):
         interp.import_state(frame(doc))
     assert text in str(info.value)
     assert_untouched(interp)
+
+
+@pytest.mark.parametrize("tail", ["\rimport os", "\r\nx = 1", "\n\nclass Z: pass"])
+def test_closure_source_cannot_leave_its_scope(tail):
+    doc = blob_of("def outer():\n    n = 1\n    def inner():\n        return n\n    return inner\n"
+                  "inner = outer()\n")
+    doc["variables"]["inner"]["Function"]["source"] += tail
+    with pytest.raises(SecurityError):
+        Interpreter().import_state(frame(doc))
 
 
 def test_function_bound_under_another_name_is_refused():
@@ -553,6 +710,13 @@ def test_memory_limit_applies_after_import():
     small = Interpreter(config=Config(max_memory_bytes=200_000))
     with pytest.raises(LimitExceededError, match="memory"):
         small.import_state(source.export_state())
+    # The state being replaced does not count against the one replacing it.
+    half = Interpreter()
+    run(half, "xs = list(range(1500))")
+    full = Interpreter(config=Config(max_memory_bytes=200_000))
+    run(full, "old = list(range(1500))")
+    full.import_state(half.export_state())
+    assert full.state_keys() == ["xs"]
     target = Interpreter()
     run(target, "print('x' * 1000)")
     target.import_state(source.export_state())

@@ -9,6 +9,7 @@
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/dataclass.hpp"
+#include "eval/exception_bases.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
@@ -112,10 +113,18 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
         c.builtin_base = std::string(base);
         return {};
     };
+    // The builtin exception classes of the bases are joined once all are known.
+    bool exception_bases = false;
     for (const Value& b : bases) {
         switch (b.kind()) {
         case Kind::Class: {
             const ClassObject& base = class_of(b);
+            if (find_exc(base.builtin_base)) {
+                exception_bases = true;
+                c.is_generic = c.is_generic || base.is_generic;
+                c.bases.push_back(b);
+                break;
+            }
             if (!base.enum_kind && (base.builtin_base == "str" || base.builtin_base == "int") &&
                 derives_from_enum(bases)) {
                 // class E(MyInt, Enum): members are ints (strs), as with the builtin mixins.
@@ -129,7 +138,13 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
             c.bases.push_back(b);
             break;
         }
-        case Kind::ExceptionType: QV_TRY(take_builtin(value::name_text(b))); break;
+        case Kind::ExceptionType:
+            if (exc_of(b)) {
+                exception_bases = true;
+                break;
+            }
+            QV_TRY(take_builtin(value::name_text(b)));
+            break;
         case Kind::Type:
             if (QV_TRY(take_builtin_type(c, b))) break;
             // typing.Generic[T], typing.Protocol, collections.abc classes: markers only.
@@ -169,6 +184,12 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
             return value::raise_error(Exc::TypeError,
                                       fill("bases must be types, not {}", value::type_name(b)));
         }
+    }
+    if (exception_bases) {
+        if (!c.builtin_base.empty())
+            return value::raise_error(Exc::TypeError,
+                                      "multiple bases have instance lay-out conflict");
+        QV_TRY(join_exception_bases(c, bases));
     }
     c.mro_rest = QV_TRY(c3_merge(c.bases));
     return {};

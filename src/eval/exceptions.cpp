@@ -1,4 +1,5 @@
 #include "eval/exceptions.hpp"
+#include "eval/exception_bases.hpp"
 
 #include "eval/eval.hpp"
 #include "eval/exception_types.hpp"
@@ -61,7 +62,7 @@ bool class_matches(const Value& exception, const Value& handler) {
         if (e.type.is(Kind::Class)) {
             const auto* c = e.type.as<value::ClassObject>();
             if (!want) return false;
-            return exception_type_issubclass(c->builtin_base, *want);
+            return class_derives_exception(*c, *want);
         }
         const std::optional<Exc> kind = exc_of(e.type);
         if (kind && want) return exc_derives(*kind, *want);

@@ -6,6 +6,7 @@
 #include "eval/base_methods.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
+#include "eval/exception_bases.hpp"
 #include "eval/exception_groups.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
@@ -13,6 +14,7 @@
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
+#include "eval/modules/module.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/records.hpp"
@@ -214,8 +216,8 @@ Result<Value> class_mro(const Value& cls) {
     const auto& rest = class_of(cls).mro_rest;
     items.insert(items.end(), rest.begin(), rest.end());
     const std::string_view base = class_of(cls).builtin_base;
-    if (const std::optional<Exc> kind = find_exc(base)) {
-        for (Exc t = *kind; t != Exc::NoBase; t = exc_base(t)) items.push_back(exc_type_value(t));
+    if (find_exc(base)) {
+        for (Exc t : class_exception_mro(class_of(cls))) items.push_back(exc_type_value(t));
     } else if (const Value& type = class_of(cls).body_type; !type.is_none()) {
         items.push_back(type);
         if (base == "OrderedDict" || base == "defaultdict" || base == "Counter")
@@ -463,7 +465,8 @@ Result<bool> user_str(std::string& out, const Value& v) {
     if (QV_TRY(user_text(out, v, SYM___str__, "__str__"))) return true;
     if (!v.is(Kind::Instance) && !v.is(Kind::Class)) return false;
     if (const Value* body = builtin_body(v);
-        body && (body->is(Kind::String) || body->is(Kind::Bytes))) {
+        body && (body->is(Kind::String) || body->is(Kind::Bytes) || body->is(Kind::Date) ||
+                 body->is(Kind::DateTime) || body->is(Kind::Time) || body->is(Kind::TimeDelta))) {
         QV_TRY(value::write_str(out, *body));
         return true;
     }
@@ -478,6 +481,7 @@ Result<bool> user_str(std::string& out, const Value& v) {
 void install_class_hooks(state::InterpreterState& s) {
     s.hooks.user_repr = user_repr;
     s.hooks.user_str = user_str;
+    s.hooks.module_class_name = modules::module_class_name;
 }
 
 } // namespace quorvane::eval

@@ -1,5 +1,6 @@
 #include "eval/iterate.hpp"
 #include "eval/internal.hpp"
+#include "eval/item_loop.hpp"
 
 #include "eval/builtin_iterators.hpp"
 #include "eval/functions/generators.hpp"
@@ -237,12 +238,11 @@ Result<std::vector<Value>> collect_charged(const Value& iterable) {
         return collect(iterable);
     }
     std::vector<Value> out;
-    Walk w = QV_TRY(Walk::start(iterable));
-    Value item;
-    while (QV_TRY(w.next_charged(item))) {
-        out.push_back(std::move(item));
+    QV_TRY(each_item(iterable, [&](const Value& item) -> Result<bool> {
+        out.push_back(item);
         if ((out.size() & 1023) == 0) QV_TRY(check_room(out.size()));
-    }
+        return true;
+    }));
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/module.hpp"
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
 #include "objects/dict_body.hpp"
@@ -139,8 +140,16 @@ bool matches_self(const Value& cls) {
     return false;
 }
 
+// A class of a module (datetime.date, collections.deque): a type to match against.
+const modules::Function* module_class(const Value& v) {
+    const modules::Function* fn = v.is(Kind::ModuleFunction) ? modules::function_of(v) : nullptr;
+    return fn && !fn->instance_type.empty() ? fn : nullptr;
+}
+
 std::string class_name(const Value& cls) {
     if (cls.is(Kind::Class)) return cls.as<value::ClassObject>()->name;
+    if (const modules::Function* fn = module_class(cls))
+        return fill("{}.{}", fn->names.first, fn->names.second);
     return std::string(value::name_text(cls));
 }
 
@@ -188,7 +197,8 @@ Result<bool> match_class(Frame& f, const MatchClass* p, const Value& subject, Ca
     Value cls = QV_TRY(eval_expr(f, p->cls));
     const bool is_class =
         cls.is(Kind::Class) || cls.is(Kind::ExceptionType) || cls.is(Kind::Type) ||
-        (cls.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(cls)));
+        (cls.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(cls))) ||
+        module_class(cls);
     if (!is_class) return value::raise_error(Exc::TypeError, "called match pattern must be a type");
     const Value check[] = {subject, cls};
     Value is_instance =

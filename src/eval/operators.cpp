@@ -84,6 +84,20 @@ std::optional<Value> int_fast(Operator op, std::int64_t x, std::int64_t y) {
     }
 }
 
+// `x ** e` for a small exponent while the result fits 64 bits (results of 64 bits are never
+// refused by the int limit); nothing otherwise (the general power decides).
+std::optional<Value> int_power_fast(std::int64_t x, std::int64_t e) {
+    if (e < 0 || e > 63) return std::nullopt;
+    std::int64_t result = 1, base = x;
+    for (std::int64_t n = e;;) {
+        if ((n & 1) && __builtin_mul_overflow(result, base, &result)) return std::nullopt;
+        n >>= 1;
+        if (!n) break;
+        if (__builtin_mul_overflow(base, base, &base)) return std::nullopt;
+    }
+    return Value::from_int(result);
+}
+
 std::optional<Value> float_fast(Operator op, double x, double y) {
     switch (op) {
     case Operator::Add: return Value::from_float(x + y);
@@ -92,6 +106,14 @@ std::optional<Value> float_fast(Operator op, double x, double y) {
     case Operator::Div:
         if (y == 0) return std::nullopt;
         return Value::from_float(x / y);
+    case Operator::Pow: {
+        // A positive finite base and a finite exponent: CPython's float power is pow() itself,
+        // unless the result overflows (an OverflowError the general power raises).
+        if (!(x > 0) || !std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
+        const double r = std::pow(x, y);
+        if (!std::isfinite(r)) return std::nullopt;
+        return Value::from_float(r);
+    }
     default: return std::nullopt;
     }
 }
@@ -123,6 +145,8 @@ Result<Value> arith(Operator op, const Value& a, const Value& b) {
     if (a.is(Kind::Int) && b.is(Kind::Int)) {
         const std::int64_t x = a.int_value(), y = b.int_value();
         if (auto r = int_fast(op, x, y)) return *r;
+        if (op == Operator::Pow)
+            if (auto r = int_power_fast(x, y)) return *r;
         if (y == 0 && (op == Operator::Div || op == Operator::FloorDiv || op == Operator::Mod))
             return raise_error(Exc::ZeroDivisionError, op == Operator::Div ? "division by zero"
                                                        : op == Operator::Mod
@@ -321,6 +345,13 @@ Result<Value> compare_op(CmpOp op, const Value& a, const Value& b) {
     case CmpOp::GtE:
         if (a.is(Kind::Int) && b.is(Kind::Int)) {
             const std::int64_t x = a.int_value(), y = b.int_value();
+            return Value::from_bool(op == CmpOp::Lt    ? x < y
+                                    : op == CmpOp::LtE ? x <= y
+                                    : op == CmpOp::Gt  ? x > y
+                                                       : x >= y);
+        }
+        if (a.is(Kind::Float) && b.is(Kind::Float)) {
+            const double x = a.float_value(), y = b.float_value();
             return Value::from_bool(op == CmpOp::Lt    ? x < y
                                     : op == CmpOp::LtE ? x <= y
                                     : op == CmpOp::Gt  ? x > y

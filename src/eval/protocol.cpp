@@ -1,6 +1,7 @@
 // Finding and calling the dunder methods of instances, and the value model's hooks that let
 // containers, dict keys, sorting and formatting reach them.
 #include "eval/protocol.hpp"
+#include "eval/exception_bases.hpp"
 
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
@@ -67,8 +68,7 @@ Result<std::optional<Value>> call_unary_dunder(const Value& self, Symbol name) {
 bool is_raised(const EvalError& e, Exc type) {
     if (!e.is_exception() || !e.value().is(Kind::Exception)) return false;
     const value::ExceptionObject& x = *value::exception_object(e.value());
-    if (x.type.is(Kind::Class))
-        return exception_type_issubclass(class_of(x.type).builtin_base, type);
+    if (x.type.is(Kind::Class)) return class_derives_exception(class_of(x.type), type);
     const std::optional<Exc> kind = exc_of(x.type);
     return kind && exc_derives(*kind, type);
 }
@@ -147,7 +147,8 @@ Result<std::optional<Value>> hook_format(const Value& v, std::string_view spec) 
         if (spec.empty()) return QV_TRY(value::make_str(QV_TRY(value::str(v))));
         const bool formats = body->is(Kind::Int) || body->is(Kind::BigInt) ||
                              body->is(Kind::Float) || body->is(Kind::Complex) ||
-                             body->is(Kind::String);
+                             body->is(Kind::String) || body->is(Kind::Date) ||
+                             body->is(Kind::DateTime) || body->is(Kind::Time);
         if (!formats)
             return value::raise_error(
                 Exc::TypeError,

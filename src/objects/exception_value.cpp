@@ -1,5 +1,7 @@
 #include "objects/exception_value.hpp"
 
+#include <algorithm>
+
 #include "objects/list_body.hpp"
 #include "objects/records.hpp"
 #include "objects/str_object.hpp"
@@ -23,7 +25,12 @@ Result<Value> build(Value type, Value args) {
 
 // KeyError and the user classes derived from it show the repr of their one argument.
 bool shows_repr(const ExceptionObject& e) {
-    if (e.type.is(Kind::Class)) return e.type.as<ClassObject>()->builtin_base == "KeyError";
+    if (e.type.is(Kind::Class)) {
+        const ClassObject& c = *e.type.as<ClassObject>();
+        return c.builtin_base == "KeyError" ||
+               std::find(c.exception_mro.begin(), c.exception_mro.end(), Exc::KeyError) !=
+                   c.exception_mro.end();
+    }
     return name_text(e.type) == "KeyError";
 }
 

@@ -250,13 +250,14 @@ Result<Value> make_partial(Value function, std::vector<Value> args,
 }
 
 Result<void> instance_set_attr(InstanceObject& inst, Symbol name, Value v) {
-    const Value* old = inst.attrs.find(name);
-    std::int64_t delta = static_cast<std::int64_t>(inline_size(v));
-    if (old)
-        delta -= static_cast<std::int64_t>(inline_size(*old));
-    else
-        delta += static_cast<std::int64_t>(symbol_length(name));
-    QV_TRY(recharge_object(&inst, delta));
+    if (Value* old = inst.attrs.find(name)) {
+        // Rebinding: the value is replaced in place; the old one goes once the map holds the new.
+        QV_TRY(recharge_object(&inst, static_cast<std::int64_t>(inline_size(v)) -
+                                          static_cast<std::int64_t>(inline_size(*old))));
+        Value previous = std::exchange(*old, std::move(v));
+        return {};
+    }
+    QV_TRY(recharge_object(&inst, static_cast<std::int64_t>(inline_size(v) + symbol_length(name))));
     Value previous = inst.attrs.set(name, std::move(v));
     return {};
 }

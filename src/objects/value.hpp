@@ -10,6 +10,7 @@
 // `counted_` byte tells whether the payload is such an object, so copying tests one byte.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -29,33 +30,33 @@ struct StaticNames {
 
 class Value {
 public:
-    Value() noexcept : kind_(Kind::None), counted_(0), aux16_(0), aux32_(0), u_(0) {}
-    Value(const Value& o) noexcept
-        : kind_(o.kind_), counted_(o.counted_), aux16_(o.aux16_), aux32_(o.aux32_), u_(o.u_) {
+    // Every constructor and maker writes the two words whole: a later whole-word read of a
+    // value stored field by field would stall on store forwarding.
+    Value() noexcept { set_words(0, 0); }
+    Value(const Value& o) noexcept {
+        set_words(o.head_word(), o.u_);
         if (counted_) incref(o_);
     }
-    Value(Value&& o) noexcept
-        : kind_(o.kind_), counted_(o.counted_), aux16_(o.aux16_), aux32_(o.aux32_), u_(o.u_) {
-        o.kind_ = Kind::None;
-        o.counted_ = 0;
+    Value(Value&& o) noexcept {
+        set_words(o.head_word(), o.u_);
+        o.set_head(0);
     }
     // Assignment copies the two words as words (a temporary and a swap would store them as
     // halves and reload them whole, stalling store forwarding). The old payload is released
     // last, when this value already holds the new one.
     Value& operator=(const Value& o) noexcept {
-        const std::uint64_t head = o.head_word(), payload = o.u_;
+        const std::uint64_t bits = o.head_word(), payload = o.u_;
         if (o.counted_) incref(o.o_);
         Object* old = counted_ ? o_ : nullptr;
-        set_words(head, payload);
+        set_words(bits, payload);
         if (old) decref(old);
         return *this;
     }
     Value& operator=(Value&& o) noexcept {
-        const std::uint64_t head = o.head_word(), payload = o.u_;
-        o.kind_ = Kind::None;
-        o.counted_ = 0;
+        const std::uint64_t bits = o.head_word(), payload = o.u_;
+        o.set_head(0);
         Object* old = counted_ ? o_ : nullptr;
-        set_words(head, payload);
+        set_words(bits, payload);
         if (old) decref(old);
         return *this;
     }
@@ -84,12 +85,7 @@ public:
     }
     // A heap value: `adopt` takes over one reference, `share` adds one.
     static Value adopt(Kind kind, Object* o, std::uint16_t aux16 = 0) {
-        Value v;
-        v.kind_ = kind;
-        v.counted_ = 1;
-        v.aux16_ = aux16;
-        v.o_ = o;
-        return v;
+        return Value(head(kind, 1, aux16, 0), reinterpret_cast<std::uintptr_t>(o));
     }
     static Value share(Kind kind, Object* o, std::uint16_t aux16 = 0) {
         incref(o);
@@ -99,29 +95,17 @@ public:
     // static storage: no allocation, no count.
     // `aux16` is free for the kind's own use (a builtin's table index).
     static Value static_name(Kind kind, std::string_view text, std::uint16_t aux16 = 0) {
-        Value v;
-        v.kind_ = kind;
-        v.aux16_ = aux16;
-        v.aux32_ = static_cast<std::uint32_t>(text.size());
-        v.s_ = text.data();
-        return v;
+        return Value(head(kind, 0, aux16, static_cast<std::uint32_t>(text.size())),
+                     reinterpret_cast<std::uintptr_t>(text.data()));
     }
     // A pair kind (`ModuleFunction`, `BuiltinTypeMethod`) naming static texts.
     static Value static_pair(Kind kind, const StaticNames* names) {
-        Value v;
-        v.kind_ = kind;
-        v.p_ = names;
-        return v;
+        return Value(head(kind, 0, 0, 0), reinterpret_cast<std::uintptr_t>(names));
     }
     // Inline payloads of the id, date and time kinds; their makers are in their own headers.
     static Value inline_value(Kind kind, std::uint64_t bits, std::uint16_t aux16 = 0,
                               std::uint32_t aux32 = 0) {
-        Value v;
-        v.kind_ = kind;
-        v.aux16_ = aux16;
-        v.aux32_ = aux32;
-        v.u_ = bits;
-        return v;
+        return Value(head(kind, 0, aux16, aux32), bits);
     }
 
     Kind kind() const { return kind_; }
@@ -154,13 +138,25 @@ public:
     }
 
 private:
+    // The first word: the kind, the counted flag, aux16 and aux32, from the lowest byte up.
+    static constexpr std::uint64_t head(Kind kind, std::uint8_t counted, std::uint16_t aux16,
+                                        std::uint32_t aux32) {
+        return std::uint64_t{static_cast<std::uint8_t>(kind)} | std::uint64_t{counted} << 8 |
+               std::uint64_t{aux16} << 16 | std::uint64_t{aux32} << 32;
+    }
+    Value(std::uint64_t head_bits, std::uint64_t payload) noexcept {
+        set_words(head_bits, payload);
+    }
+    void set_head(std::uint64_t head_bits) {
+        std::memcpy(static_cast<void*>(this), &head_bits, sizeof head_bits);
+    }
     std::uint64_t head_word() const {
         std::uint64_t w;
         std::memcpy(&w, static_cast<const void*>(this), sizeof w);
         return w;
     }
-    void set_words(std::uint64_t head, std::uint64_t payload) {
-        std::memcpy(static_cast<void*>(this), &head, sizeof head);
+    void set_words(std::uint64_t head_bits, std::uint64_t payload) {
+        set_head(head_bits);
         u_ = payload;
     }
 
@@ -178,6 +174,8 @@ private:
 };
 
 static_assert(sizeof(Value) == 16);
+static_assert(std::endian::native == std::endian::little && Kind::None == Kind{0},
+              "the head word of a value is laid out little-endian, kind None is 0");
 
 // The text of a value of a name kind (`Type`, `Module`, `BuiltinName`, `ExceptionType`,
 // `ToolName`, `String`, `Template`), static or on the heap.

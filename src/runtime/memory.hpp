@@ -89,6 +89,9 @@ public:
     // Charges `n` operations of quadratic builtin work (set equality, ...) to the run; the
     // interpreter state fills it. Fails once the operation limit is passed.
     Result<void> (*charge_operations)(std::uint64_t n) = nullptr;
+    // Charges big-number work of about `ns` nanoseconds before it runs: as operations, and
+    // refused when the time left cannot hold it. Also reads the cancellation flag.
+    Result<void> (*charge_time)(std::uint64_t ns) = nullptr;
 
 private:
     std::uint64_t accounted_ = 0;

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <unordered_set>
 
+#include "eval/class_lookup.hpp"
+#include "eval/internal.hpp"
+#include "eval/modules/module.hpp"
 #include "objects/records.hpp"
+#include "runtime/snapshot.hpp"
 #include "runtime/snapshot_functions.hpp"
 #include "runtime/snapshot_json.hpp"
 #include "runtime/snapshot_names.hpp"
@@ -53,7 +58,7 @@ void write_class_names(ValueWriter& w, std::string_view key, const std::vector<V
         if (!c.is(Kind::Class)) continue;
         if (comma) w.out += ',';
         comma = true;
-        write_json_string(w.out, c.as<ClassObject>()->name);
+        write_json_string(w.out, w.class_name(c));
     }
     w.out += ']';
 }
@@ -196,7 +201,7 @@ Result<void> write_class_record(ValueWriter& w, const ClassObject& c) {
     write_symbols(w, "abstract_methods", c.abstract_methods);
     out += ",\"metaclass\":";
     if (c.metaclass.is(Kind::Class))
-        write_json_string(out, c.metaclass.as<ClassObject>()->name);
+        write_json_string(out, w.class_name(c.metaclass));
     else
         out += "null";
     out += ",\"qualname\":";
@@ -247,6 +252,7 @@ Result<void> read_functions(ValueReader& r, ClassObject& c, std::optional<Descri
         r.pending.back().role = SourceRole::Method;
         if (wrap) fn = QV_TRY(value::make_method_wrapper(*wrap, std::move(fn)));
         c.dict.set(r.s.symbols.intern(name), std::move(fn));
+        eval::class_namespace_changed();
         return {};
     });
 }
@@ -284,6 +290,7 @@ Result<void> read_property(ValueReader& r, const Value& cls, Symbol name) {
     prop->name = name;
     prop->cached = cached;
     cls.as<ClassObject>()->dict.set(name, std::move(p));
+    eval::class_namespace_changed();
     return {};
 }
 
@@ -348,6 +355,7 @@ Result<void> ClassTable::read_record(ValueReader& r, const Value& cls) {
             case 2: {
                 auto attrs = QV_TRY(r.name_map());
                 for (auto& [name, v] : attrs) c.dict.set(r.s.symbols.intern(name), std::move(v));
+                eval::class_namespace_changed();
                 break;
             }
             case 3: bases = QV_TRY(read_strings(j)); break;
@@ -413,29 +421,60 @@ Result<void> ClassTable::read_record(ValueReader& r, const Value& cls) {
         if (mro[i] == c.name) return read_error(fill("class '{}' is in its own mro twice", mro[i]));
         c.mro_rest.push_back(QV_TRY(named(mro[i])));
     }
+    eval::class_namespace_changed();
     return {};
 }
 
 Result<void> write_classes(ValueWriter& w) {
-    std::vector<std::pair<std::string, const value::ClassObject*>> classes;
+    // The class table first, then every other class the written values name (made by a class
+    // factory, or since shadowed in the table), until no record names a new one. A name keeps
+    // the first class written under it.
+    std::vector<std::pair<std::string, Value>> queue;
     for (const auto& e : w.s.classes.entries())
         if (e.bound && e.value.is(Kind::Class))
-            classes.emplace_back(std::string(w.s.symbols.text(e.name)),
-                                 e.value.as<value::ClassObject>());
-    std::sort(classes.begin(), classes.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+            queue.emplace_back(std::string(w.s.symbols.text(e.name)), e.value);
+    if (w.seen_classes)
+        for (const Value& c : w.seen_classes->list)
+            queue.emplace_back(c.as<ClassObject>()->name, c);
+    std::map<std::string, std::string> records;
+    std::size_t total = w.out.size();
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        if (records.contains(queue[i].first)) continue;
+        std::string json;
+        ValueWriter cw(w.s, json);
+        SeenClasses more;
+        cw.seen_classes = &more;
+        QV_TRY(write_class_record(cw, *queue[i].second.as<ClassObject>()));
+        total += json.size();
+        if (total > IMPORT_LIMIT)
+            return fail(error::ErrorKind::RuntimeError,
+                        fill("serialized state exceeds the import limit ({} bytes)", IMPORT_LIMIT));
+        records.emplace(queue[i].first, std::move(json));
+        for (const Value& c : more.list) queue.emplace_back(c.as<ClassObject>()->name, c);
+    }
     w.out += '{';
-    for (std::size_t i = 0; i < classes.size(); ++i) {
-        if (i) w.out += ',';
-        write_json_string(w.out, classes[i].first);
+    bool first = true;
+    for (const auto& [name, json] : records) {
+        if (!first) w.out += ',';
+        first = false;
+        write_json_string(w.out, name);
         w.out += ':';
-        QV_TRY(write_class_record(w, *classes[i].second));
+        w.out += json;
     }
     w.out += '}';
     return {};
 }
 
 Result<Value> ClassTable::named(std::string_view name) {
+    // A dotted name is a class a library module defines: the importing interpreter's own.
+    if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) {
+        if (auto cls = eval::module_class(name); cls) return cls;
+        if (const auto* m = eval::modules::find_module(name.substr(0, dot)); m && m->constant) {
+            auto found = m->constant(name.substr(dot + 1));
+            if (found && *found && (*found)->is(Kind::Class)) return **found;
+        }
+        return read_error(fill("unknown class '{}'", name));
+    }
     if (auto it = index_.find(std::string(name)); it != index_.end())
         return classes_[it->second].second;
     Value cls = QV_TRY(value::make_class(std::string(name), s_.symbols.intern(name)));
@@ -446,6 +485,8 @@ Result<Value> ClassTable::named(std::string_view name) {
 
 Result<void> ClassTable::read(ValueReader& r) {
     return r.j.object([&](std::string name) -> Result<void> {
+        if (name.find('.') != std::string::npos)
+            return read_error(fill("'{}' is no user class name", name));
         Value cls = QV_TRY(named(name));
         QV_TRY(read_record(r, cls));
         if (recorded_.insert(name).second) recorded_order_.push_back(std::move(name));
@@ -457,6 +498,7 @@ Result<void> ClassTable::finish() {
     // The bases and metaclasses form no cycle, which every walk up a class's bases relies on.
     std::unordered_set<const value::Object*> done, path;
     std::function<Result<void>(const Value&)> visit = [&](const Value& cls) -> Result<void> {
+        if (!cls.is(Kind::Class)) return {};
         const value::Object* o = cls.object();
         if (done.contains(o)) return {};
         if (path.contains(o))

@@ -12,6 +12,7 @@
 #include "parser/front_end.hpp"
 #include "parser/identifier.hpp"
 #include "parser/unparse.hpp"
+#include "runtime/interpreter.hpp"
 #include "runtime/snapshot_json.hpp"
 #include "runtime/snapshot_read.hpp"
 #include "runtime/snapshot_write.hpp"
@@ -198,6 +199,16 @@ Result<void> write_function_record(ValueWriter& w, const value::FunctionObject& 
     }
     out += "],\"is_async\":";
     out += fn.is_async ? "true" : "false";
+    // What this system's functions keep beyond the record: attributes set on the function and
+    // the function functools.wraps named.
+    if (!fn.attrs.empty()) {
+        out += ",\"attributes\":";
+        QV_TRY(w.attr_map(fn.attrs));
+    }
+    if (!fn.wrapped.is_none()) {
+        out += ",\"wrapped\":";
+        QV_TRY(w.value(fn.wrapped));
+    }
     out += '}';
     return {};
 }
@@ -358,10 +369,10 @@ Result<Value> read_function_record(ValueReader& r, Kind kind) {
             "name",           "params",       "closure",         "source",
             "nonlocal_names", "is_generator", "wraps_name",      "nonlocal_cell_id",
             "assigned_names", "global_names", "is_module_level", "docstring",
-            "cell_refreshes", "qualname",     "annotations",     "is_async"};
-        static constexpr bool REQUIRED[] = {true,  true,  true,  true,  false, false, false, false,
-                                            false, false, false, false, false, false, false, false};
-        bool seen[16] = {};
+            "cell_refreshes", "qualname",     "annotations",     "is_async",
+            "attributes",     "wrapped"};
+        static constexpr bool REQUIRED[18] = {true, true, true, true};
+        bool seen[18] = {};
         QV_TRY(j.record(
             "struct FunctionDef with 16 elements", FIELDS, REQUIRED, 4,
             [&](std::size_t i) -> Result<void> {
@@ -387,7 +398,14 @@ Result<Value> read_function_record(ValueReader& r, Kind kind) {
                     return {};
                 case 12: return read_pairs(r, nullptr);
                 case 13: fn->qualname = QV_TRY(j.string()); return {};
-                default: return read_pairs(r, fn);
+                case 14: return read_pairs(r, fn);
+                case 16: {
+                    auto attrs = QV_TRY(r.name_map());
+                    for (auto& [name, v] : attrs)
+                        fn->attrs.set(r.s.symbols.intern(name), std::move(v));
+                    return {};
+                }
+                default: fn->wrapped = QV_TRY(r.value()); return {};
                 }
             },
             seen));
@@ -408,6 +426,9 @@ EvalError reparse_error(SourceRole role, std::string_view name, const EvalError&
 
 Result<std::shared_ptr<eval::Module>> parse_module(std::string_view source) {
     state::InterpreterState& s = state::current();
+    if (source.size() > interpreter::MAX_SOURCE_BYTES)
+        return fail(ErrorKind::SyntaxError,
+                    fill("source exceeds the {}-byte limit", interpreter::MAX_SOURCE_BYTES));
     if (interpreter::bracket_depth_exceeds(source, s.limits.max_recursion_depth))
         return fail(ErrorKind::SyntaxError, "expression nesting is too deep");
     auto module = std::make_shared<eval::Module>();
@@ -451,15 +472,22 @@ std::string wrapped(std::string_view source, const PendingFunction& p, bool lamb
         return out;
     }
     out += ' ';
-    for (const char c : source) {
-        out += c;
-        if (c == '\n') out += ' ';
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        out += source[i];
+        const bool line_end =
+            source[i] == '\n' ||
+            (source[i] == '\r' && (i + 1 == source.size() || source[i + 1] != '\n'));
+        if (line_end) out += ' ';
     }
     out += '\n';
     return out;
 }
 
 } // namespace
+
+std::string lambda_id(const Value& lambda) {
+    return fill("{}{}", LAMBDA_PREFIX, lambda.as<value::FunctionObject>()->serial);
+}
 
 Result<void> build_function(PendingFunction& p, SourceRole role, std::string_view name) {
     state::InterpreterState& s = state::current();
@@ -476,8 +504,14 @@ Result<void> build_function(PendingFunction& p, SourceRole role, std::string_vie
     std::shared_ptr<eval::Module> module = *parsed;
     std::span<ast::Stmt* const> stmts(module->tree->body.begin(), module->tree->body.end());
     if (!p.closure.empty()) {
+        // Nothing of the source may stand outside the scope that binds its cells.
+        if (stmts.size() != 1)
+            return fail(ErrorKind::SecurityError,
+                        quorvane::fill("imported {} '{}' source leaves its closure",
+                                       lambda ? "lambda" : "function", name));
         const auto inner = stmts[0]->as<ast::FunctionDef>()->body;
-        stmts = std::span<ast::Stmt* const>(inner.begin(), inner.end()).subspan(p.closure.size());
+        stmts = std::span<ast::Stmt* const>(inner.begin(), inner.end());
+        stmts = stmts.subspan(std::min(stmts.size(), p.closure.size()));
     }
     const ast::Stmt* def = nullptr;
     const ast::Expr* lam = nullptr;
@@ -526,9 +560,8 @@ Result<void> build_function(PendingFunction& p, SourceRole role, std::string_vie
         def ? def->as<ast::FunctionDef>()->args : lam->as<ast::Lambda>()->args;
 
     if (fn->defaults.size() != a->defaults.size)
-        return fail(ErrorKind::RuntimeError,
-                    fill("imported function '{}' has {} default values for {} defaults", name,
-                         fn->defaults.size(), a->defaults.size));
+        return read_error_text(fill("function '{}' has {} default values for {} defaults", name,
+                                    fn->defaults.size(), a->defaults.size));
     for (std::uint32_t i = 0; i < a->kwonlyargs.size; ++i) {
         if (!a->kw_defaults[i]) continue;
         const std::string_view kw = s.symbols.text(a->kwonlyargs[i]->arg);
@@ -536,8 +569,7 @@ Result<void> build_function(PendingFunction& p, SourceRole role, std::string_vie
         for (std::size_t k = 0; k < p.kwonly_names.size() && k < p.kw_has_default.size(); ++k)
             if (p.kwonly_names[k] == kw && p.kw_has_default[k]) v = &p.kw_default_values[k];
         if (!v)
-            return fail(ErrorKind::RuntimeError,
-                        fill("imported function '{}' lacks the default value of '{}'", name, kw));
+            return read_error_text(fill("function '{}' lacks the default value of '{}'", name, kw));
         if (fn->kw_defaults.is_none()) fn->kw_defaults = QV_TRY(value::make_dict());
         Value key = QV_TRY(value::make_str(kw));
         QV_TRY(value::dict_set(*value::dict_body(fn->kw_defaults), std::move(key), *v));

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "eval/functions/type_methods.hpp"
 #include "eval/modules/module.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "objects/datetime_value.hpp"
@@ -36,11 +37,17 @@ using value::Kind;
 
 // The 65 kind names a value may carry (every kind but LazyProxy).
 std::optional<Kind> kind_of_name(std::string_view name) {
-    for (int i = 0; i < value::KIND_COUNT; ++i) {
-        const auto k = static_cast<Kind>(i);
-        if (k != Kind::LazyProxy && value::kind_name(k) == name) return k;
-    }
-    return std::nullopt;
+    static const std::unordered_map<std::string_view, Kind> KINDS = [] {
+        std::unordered_map<std::string_view, Kind> out;
+        for (int i = 0; i < value::KIND_COUNT; ++i) {
+            const auto k = static_cast<Kind>(i);
+            if (k != Kind::LazyProxy) out.emplace(value::kind_name(k), k);
+        }
+        return out;
+    }();
+    const auto it = KINDS.find(name);
+    if (it == KINDS.end()) return std::nullopt;
+    return it->second;
 }
 
 bool unit_kind(Kind k) {
@@ -92,6 +99,39 @@ std::optional<std::int64_t> parse_time(std::string_view t) {
     }
     for (; digits < 6; ++digits) frac *= 10;
     return us + frac;
+}
+
+// Whether an array of `code` can hold `v` as the array module stores its items.
+bool fits_typecode(char code, const Value& v) {
+    struct Range {
+        char code;
+        std::int64_t min;
+        std::uint64_t max;
+    };
+    static constexpr Range RANGES[] = {
+        {'b', -128, 127},
+        {'B', 0, 255},
+        {'h', -32768, 32767},
+        {'H', 0, 65535},
+        {'i', INT32_MIN, INT32_MAX},
+        {'I', 0, UINT32_MAX},
+        {'l', INT64_MIN, INT64_MAX},
+        {'L', 0, UINT64_MAX},
+        {'q', INT64_MIN, INT64_MAX},
+        {'Q', 0, UINT64_MAX},
+    };
+    if (code == 'f' || code == 'd') return v.is(Kind::Float);
+    if (code == 'u') return v.is(Kind::String) && value::str_length(v) == 1;
+    for (const Range& r : RANGES) {
+        if (r.code != code) continue;
+        if (v.is(Kind::BigInt))
+            return r.max == UINT64_MAX && value::bigint_sign(v) > 0 &&
+                   value::bigint_bit_length(v) <= 64;
+        if (!v.is(Kind::Int)) return false;
+        const std::int64_t x = v.int_value();
+        return x >= r.min && (x < 0 || static_cast<std::uint64_t>(x) <= r.max);
+    }
+    return false;
 }
 
 } // namespace
@@ -560,8 +600,9 @@ Result<Value> ValueReader::payload(std::string_view name) {
         if (code.size() != 1 || CODES.find(code[0]) == std::string_view::npos)
             return read_error(fill("invalid value: typecode \"{}\"", code));
         for (const Value& item : items)
-            if (!item.is(Kind::Int) && !item.is(Kind::Float) && !item.is(Kind::String))
-                return read_error("invalid value: an array item that is no number");
+            if (!fits_typecode(code[0], item))
+                return read_error(
+                    fill("invalid value: an item that typecode '{}' cannot hold", code));
         return make_array(code[0], std::move(items));
     }
     case Kind::Dict:
@@ -841,6 +882,21 @@ Result<Value> ValueReader::payload(std::string_view name) {
     }
     case Kind::Function:
     case Kind::Lambda: return read_function_record(*this, kind);
+    case Kind::BuiltinTypeMethod: {
+        static constexpr std::string_view FIELDS[] = {"type_name", "method"};
+        static constexpr bool REQUIRED[] = {true, true};
+        bool seen[2] = {};
+        std::string texts[2];
+        QV_TRY(j.record(
+            "struct BuiltinTypeMethod with 2 elements", FIELDS, REQUIRED, 2,
+            [&](std::size_t i) -> Result<void> {
+                texts[i] = QV_TRY(j.string());
+                return {};
+            },
+            seen));
+        const Value type = QV_TRY(named_builtin("BuiltinName", texts[0]));
+        return eval::functions::type_method(type, s.symbols.intern(texts[1]));
+    }
     case Kind::Coroutine: {
         static constexpr std::string_view FIELDS[] = {"func", "args", "kwargs", "awaited"};
         static constexpr bool REQUIRED[] = {true, true, true, true};
@@ -1003,6 +1059,18 @@ Result<Value> ValueReader::payload(std::string_view name) {
                 return {};
             },
             seen));
+        // Only what a class binds to an instance: user functions, their caches, the methods a
+        // class runtime generates and builtin methods.
+        switch (function.kind()) {
+        case Kind::None:
+        case Kind::Function:
+        case Kind::Lambda:
+        case Kind::LruCache:
+        case Kind::BuiltinTypeMethod:
+        case Kind::ModuleFunction:
+        case Kind::Property: break;
+        default: return read_error("invalid value: a bound method of no function");
+        }
         return make_bound_method(std::move(receiver), std::move(function), std::move(method));
     }
     case Kind::UnboundClassMethod: {
@@ -1176,19 +1244,49 @@ Result<Value> ValueReader::payload(std::string_view name) {
         return iterator_value(it);
     }
     case Kind::Property: {
-        static constexpr std::string_view FIELDS[] = {"class_name", "name"};
-        static constexpr bool REQUIRED[] = {true, true};
-        bool seen[2] = {};
+        static constexpr std::string_view FIELDS[] = {
+            "class_name", "name", "descriptor", "getter", "setter", "deleter", "cached"};
+        static constexpr bool REQUIRED[] = {true, true, false, false, false, false, false};
+        static constexpr std::string_view DESCRIPTORS[] = {"Property", "StaticMethod",
+                                                           "ClassMethod", "Generated"};
+        bool seen[7] = {};
         std::string texts[2];
+        std::size_t descriptor = 3;
+        Value accessors[3];
+        bool cached = false;
         QV_TRY(j.record(
             "struct Property with 2 elements", FIELDS, REQUIRED, 2,
             [&](std::size_t i) -> Result<void> {
-                texts[i] = QV_TRY(j.string());
+                if (i < 2) {
+                    texts[i] = QV_TRY(j.string());
+                } else if (i == 2) {
+                    const std::string k = QV_TRY(j.string());
+                    const auto d = name_index(DESCRIPTORS, k);
+                    if (!d) return read_error(fill("unknown variant `{}`", k));
+                    descriptor = *d;
+                } else if (i < 6) {
+                    accessors[i - 3] = QV_TRY(value());
+                } else {
+                    cached = QV_TRY(j.boolean());
+                }
                 return {};
             },
             seen));
-        Value cls = QV_TRY(class_named(texts[0]));
-        return make_generated_method(std::move(cls), s.symbols.intern(texts[1]));
+        if (descriptor == 3 && texts[0].empty())
+            return read_error("invalid value: a generated method without its class");
+        Value owner;
+        if (!texts[0].empty()) owner = QV_TRY(class_named(texts[0]));
+        const Symbol name = s.symbols.intern(texts[1]);
+        if (descriptor == 3) return make_generated_method(std::move(owner), name);
+        Value p = descriptor == 0
+                      ? QV_TRY(make_property(accessors[0], accessors[1], accessors[2], Value()))
+                      : QV_TRY(make_method_wrapper(static_cast<DescriptorKind>(descriptor),
+                                                   accessors[0]));
+        auto* prop = p.as<PropertyObject>();
+        prop->owner = std::move(owner);
+        prop->name = name;
+        prop->cached = cached;
+        return p;
     }
     case Kind::Instance: return instance_record();
     case Kind::Exception: return exception_record();

@@ -60,6 +60,15 @@ void ValueWriter::leave(const Value& v) {
     if (v.is_object()) path_.pop_back();
 }
 
+std::string ValueWriter::class_name(const Value& cls) const {
+    // A class a library module defines goes by its dotted name, which no user class has.
+    for (const auto& [dotted, c] : s.module_classes)
+        if (c.same_payload(cls)) return dotted;
+    if (seen_classes && seen_classes->known.insert(cls.object()).second)
+        seen_classes->list.push_back(cls);
+    return cls.as<value::ClassObject>()->name;
+}
+
 void ValueWriter::tag(std::string_view name) {
     out += "{\"";
     out += name;
@@ -524,7 +533,7 @@ Result<void> ValueWriter::payload(const Value& v) {
         out += ']';
         break;
     }
-    case Kind::Class: write_json_string(out, v.as<ClassObject>()->name); break;
+    case Kind::Class: write_json_string(out, class_name(v)); break;
     case Kind::Function:
     case Kind::Lambda: QV_TRY(write_function_record(*this, *v.as<FunctionObject>())); break;
     case Kind::Instance: QV_TRY(instance_record(v)); break;
@@ -543,7 +552,7 @@ Result<void> ValueWriter::payload(const Value& v) {
     case Kind::EnumMember: {
         const auto* m = v.as<EnumMemberObject>();
         out += "{\"class_name\":";
-        write_json_string(out, m->cls.as<ClassObject>()->name);
+        write_json_string(out, class_name(m->cls));
         out += ",\"member_name\":";
         write_json_string(out, m->name);
         out += ",\"value\":";
@@ -557,6 +566,9 @@ Result<void> ValueWriter::payload(const Value& v) {
         const auto* c = v.as<CoroutineObject>();
         if (!c->function.is(Kind::Function))
             return write_error("a coroutine of a builtin cannot be serialized");
+        if (!c->body.is_none() && c->body.as<value::GeneratorObject>()->started &&
+            c->body.as<value::GeneratorObject>()->frame != nullptr)
+            return write_error("a suspended coroutine cannot be serialized");
         out += "{\"func\":";
         QV_TRY(enter(c->function));
         QV_TRY(write_function_record(*this, *c->function.as<FunctionObject>()));
@@ -630,7 +642,7 @@ Result<void> ValueWriter::payload(const Value& v) {
             if (i) out += ',';
             const Value& type = d->registry[i].first;
             if (type.is(Kind::Class))
-                write_json_string(out, type.as<ClassObject>()->name);
+                write_json_string(out, class_name(type));
             else if (type.is(Kind::Type) || type.is(Kind::BuiltinName) ||
                      type.is(Kind::ExceptionType))
                 write_json_string(out, name_text(type));
@@ -672,7 +684,7 @@ Result<void> ValueWriter::payload(const Value& v) {
     case Kind::UnboundClassMethod: {
         const auto* m = v.as<UnboundClassMethodObject>();
         out += "{\"class\":";
-        write_json_string(out, m->cls.as<ClassObject>()->name);
+        write_json_string(out, class_name(m->cls));
         out += ",\"method\":";
         write_json_string(out, m->method);
         out += ",\"function\":";
@@ -683,7 +695,7 @@ Result<void> ValueWriter::payload(const Value& v) {
     case Kind::Super: {
         const auto* sp = v.as<SuperObject>();
         out += "{\"defining_class\":";
-        write_json_string(out, sp->defining_class.as<ClassObject>()->name);
+        write_json_string(out, class_name(sp->defining_class));
         out += ",\"instance\":";
         if (!sp->receiver.is(Kind::Instance))
             return write_error("super() of a non-instance cannot be serialized");
@@ -696,9 +708,9 @@ Result<void> ValueWriter::payload(const Value& v) {
     case Kind::SuperClass: {
         const auto* sp = v.as<SuperObject>();
         out += "{\"defining_class\":";
-        write_json_string(out, sp->defining_class.as<ClassObject>()->name);
+        write_json_string(out, class_name(sp->defining_class));
         out += ",\"class_name\":";
-        write_json_string(out, sp->receiver.as<ClassObject>()->name);
+        write_json_string(out, class_name(sp->receiver));
         out += '}';
         break;
     }
@@ -769,15 +781,31 @@ Result<void> ValueWriter::payload(const Value& v) {
         break;
     }
     case Kind::Property: {
-        // Only the methods a class runtime generates have a form of their own; properties and
-        // method wrappers are written inside their class's record.
+        // A method a class runtime generates is its class and name; properties and method
+        // wrappers of other callables than def functions (which class records hold) carry
+        // their accessors besides.
         const auto* p = v.as<PropertyObject>();
-        if (p->descriptor != DescriptorKind::Generated || !p->owner.is(Kind::Class))
-            return write_error("a property outside its class cannot be serialized");
+        static constexpr std::string_view DESCRIPTORS[] = {"Property", "StaticMethod",
+                                                           "ClassMethod", "Generated"};
         out += "{\"class_name\":";
-        write_json_string(out, p->owner.as<ClassObject>()->name);
+        write_json_string(out, p->owner.is(Kind::Class) ? class_name(p->owner) : std::string());
         out += ",\"name\":";
         write_json_string(out, s.symbols.text(p->name));
+        if (p->descriptor == DescriptorKind::Generated) {
+            if (!p->owner.is(Kind::Class))
+                return write_error("a generated method without its class cannot be serialized");
+        } else {
+            out += ",\"descriptor\":\"";
+            out += DESCRIPTORS[static_cast<int>(p->descriptor)];
+            out += "\",\"getter\":";
+            QV_TRY(value(p->getter));
+            out += ",\"setter\":";
+            QV_TRY(value(p->setter));
+            out += ",\"deleter\":";
+            QV_TRY(value(p->deleter));
+            out += ",\"cached\":";
+            out += p->cached ? "true" : "false";
+        }
         out += '}';
         break;
     }
@@ -790,7 +818,7 @@ Result<void> ValueWriter::payload(const Value& v) {
 Result<void> ValueWriter::instance_record(const Value& v) {
     const auto* inst = v.as<value::InstanceObject>();
     out += "{\"class_name\":";
-    write_json_string(out, inst->cls.as<value::ClassObject>()->name);
+    write_json_string(out, class_name(inst->cls));
     out += ",\"fields\":";
     QV_TRY(attr_map(inst->attrs));
     if (!inst->body.is_none()) {
@@ -805,7 +833,10 @@ Result<void> ValueWriter::exception_record(const Value& v) {
     using namespace value;
     const auto& x = *exception_object(v);
     out += "{\"type_name\":";
-    write_json_string(out, exception_type_name(x));
+    if (x.type.is(Kind::Class))
+        write_json_string(out, class_name(x.type));
+    else
+        write_json_string(out, exception_type_name(x));
     out += ",\"message\":";
     const std::string message = QV_TRY(exception_message(v));
     write_json_string(out, message);

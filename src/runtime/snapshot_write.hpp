@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,12 @@ struct Object;
 
 namespace quorvane::snapshot {
 
+// The user classes a writer met in the values it wrote, each once.
+struct SeenClasses {
+    std::vector<Value> list;
+    std::unordered_set<const value::Object*> known;
+};
+
 class ValueWriter {
 public:
     ValueWriter(state::InterpreterState& state, std::string& output) : s(state), out(output) {}
@@ -30,11 +37,16 @@ public:
     Result<void> value(const Value& v);
     // A dict key in the key form; `hash` is the one stored with it.
     Result<void> key(const Value& k, std::int64_t hash);
+    // An attribute map as a map from names to values.
+    Result<void> attr_map(const value::AttrMap& attrs);
+    // The name a class value is written by.
+    std::string class_name(const Value& cls) const;
     // A map from names to values, in ascending byte order of the names.
     Result<void> name_map(const std::vector<std::pair<std::string, Value>>& entries);
 
     state::InterpreterState& s;
     std::string& out;
+    SeenClasses* seen_classes = nullptr;
 
 private:
     Result<void> enter(const Value& v);
@@ -48,7 +60,6 @@ private:
     Result<void> values(std::span<const Value> items);
     Result<void> dict_pairs(const value::DictBody& d);
     Result<void> set_items(const value::SetBody& body);
-    Result<void> attr_map(const value::AttrMap& attrs);
     Result<void> keyword_map(const std::vector<std::pair<Value, Value>>& entries);
     Result<void> instance_record(const Value& v);
     Result<void> exception_record(const Value& v);

@@ -73,13 +73,14 @@ Value uncharged(Result<Value> v) {
 } // namespace
 
 InterpreterState::InterpreterState(const Limits& l, const SharedSymbols& base)
-    : limits(l), start_time(Clock::now()), symbols(base) {
+    : limits(l), symbols(base) {
     heap.symbols = &symbols;
     heap.hooks = &hooks;
     heap.set_limit(limits.max_memory_bytes);
     heap.walk_depth_limit = limits.max_recursion_depth;
     heap.max_int_bits = limits.max_int_bits;
     heap.charge_operations = [](std::uint64_t n) { return current().charge_ops(n); };
+    heap.charge_time = [](std::uint64_t ns) { return current().charge_time(ns); };
     tool_run = std::make_unique<tools::ToolRun>();
     tool_run->max_execution_time = limits.max_execution_time;
     tool_run->semaphore = std::make_shared<tools::ToolSemaphore>(limits.max_concurrent_tools);
@@ -113,29 +114,39 @@ EvalError InterpreterState::recursion_error() const {
     return EvalError::error(error::InterpreterError::recursion(limits.max_recursion_depth));
 }
 
+EvalError InterpreterState::time_exceeded() {
+    ops_exhausted = true;
+    ops_check_at = 0; // every later charge comes here and fails
+    return EvalError::error(
+        error::ErrorKind::LimitExceeded,
+        fill("execution time exceeded {}", tools::duration_text(*limits.max_execution_time)));
+}
+
 Result<void> InterpreterState::increment_ops_slow() {
     if (ops >= limits.max_operations || ops_exhausted) {
         ops_exhausted = true;
-        ops_check_at = 0; // every later charge comes here and fails
+        ops_check_at = 0;
         if (!limits.max_execution_time || ops >= limits.max_operations)
             return fail(error::ErrorKind::LimitExceeded,
                         fill("exceeded maximum of {} operations", limits.max_operations));
-        return fail(
-            error::ErrorKind::LimitExceeded,
-            fill("execution time exceeded {}", tools::duration_text(*limits.max_execution_time)));
+        return std::unexpected(time_exceeded());
     }
     // A bulk charge can pass the next check point by any amount: the checks run whenever one
     // is passed, so long builtin work still meets the time limit.
     ops_check_at = std::min<std::uint64_t>((ops / 100 + 1) * 100, limits.max_operations);
     QV_TRY(heap.check());
     if (tool_run->cancelled && tool_run->cancelled->load()) return fail(tools::cancelled_error());
-    if (deadline && Clock::now() > *deadline) {
-        ops_exhausted = true;
-        ops_check_at = 0;
-        return fail(
-            error::ErrorKind::LimitExceeded,
-            fill("execution time exceeded {}", tools::duration_text(*limits.max_execution_time)));
-    }
+    if (deadline && Clock::now() > *deadline) return std::unexpected(time_exceeded());
+    return {};
+}
+
+Result<void> InterpreterState::charge_time(std::uint64_t ns) {
+    QV_TRY(charge_ops(ns / NS_PER_OPERATION));
+    if (tool_run->cancelled && tool_run->cancelled->load()) return fail(tools::cancelled_error());
+    if (deadline && Clock::now() + std::chrono::nanoseconds(ns) > *deadline)
+        return std::unexpected(time_exceeded());
+    // The work runs now: the next operation reads the clock again.
+    ops_check_at = std::min(ops_check_at, ops + 1);
     return {};
 }
 

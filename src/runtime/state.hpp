@@ -96,6 +96,10 @@ public:
             return {};
         return increment_ops_slow();
     }
+    // Big-number work of about `ns` nanoseconds, before it runs: one operation per
+    // NS_PER_OPERATION, refused when the time left cannot hold it.
+    Result<void> charge_time(std::uint64_t ns);
+    static constexpr std::uint64_t NS_PER_OPERATION = 50;
 
     // Enters a user call: the call-depth limit, then the nesting depth restarts at 0 for the
     // callee. `leave_call` takes what `enter_call` handed back.
@@ -202,6 +206,8 @@ public:
 
 private:
     Result<void> increment_ops_slow();
+    // Marks the time limit passed and gives its error.
+    EvalError time_exceeded();
 };
 
 // The state of the run or host call in progress on this thread, installed by `StateScope`:

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "numeric/bigint_gmp.hpp"
+#include "numeric/bigint_work.hpp"
 #include "objects/exception_value.hpp"
 #include "text/fill.hpp"
 #include "types/support.hpp"
@@ -44,15 +45,18 @@ Result<Value> big_binary(ArithOp op, const Value& a, const Value& b) {
         break;
     case ArithOp::Mul:
         QV_TRY(check_room(value::bigint_cost(bits_of(x.z) + bits_of(y.z))));
+        QV_TRY(value::charge_work_time(value::mul_work_ns(bits_of(x.z), bits_of(y.z))));
         mpz_mul(r.z, x.z, y.z);
         break;
     case ArithOp::FloorDiv:
         if (mpz_sgn(y.z) == 0)
             return raise_error(Exc::ZeroDivisionError, std::string(FLOORDIV_BY_ZERO));
+        QV_TRY(value::charge_work_time(value::div_work_ns(bits_of(x.z), bits_of(y.z))));
         mpz_fdiv_q(r.z, x.z, y.z);
         break;
     case ArithOp::Mod:
         if (mpz_sgn(y.z) == 0) return raise_error(Exc::ZeroDivisionError, std::string(MOD_BY_ZERO));
+        QV_TRY(value::charge_work_time(value::div_work_ns(bits_of(x.z), bits_of(y.z))));
         mpz_fdiv_r(r.z, x.z, y.z);
         break;
     case ArithOp::BitAnd: mpz_and(r.z, x.z, y.z); break;
@@ -112,8 +116,10 @@ Result<Value> int_power(const Value& a, const Value& b) {
     const unsigned __int128 lower = static_cast<unsigned __int128>(nbits - 1) * e + 1;
     if (lower > limit) return int_limit_error(limit);
     const unsigned __int128 upper = static_cast<unsigned __int128>(nbits) * e;
-    QV_TRY(check_room(
-        value::bigint_cost(static_cast<std::uint64_t>(std::min<unsigned __int128>(upper, limit)))));
+    const auto result_bits = static_cast<std::uint64_t>(std::min<unsigned __int128>(upper, limit));
+    QV_TRY(check_room(value::bigint_cost(result_bits)));
+    // The squarings double in size, so the last one is about half the work.
+    QV_TRY(value::charge_work_time(2 * value::mul_work_ns(result_bits / 2, result_bits / 2)));
     Mpz r;
     mpz_pow_ui(r.z, base.z, e);
     return value::int_from_mpz_limited(r.z, limit);

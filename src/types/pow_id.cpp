@@ -1,7 +1,10 @@
 // Three-argument pow on ints of any size, and id().
 #include <gmp.h>
 
+#include <algorithm>
+
 #include "numeric/bigint_gmp.hpp"
+#include "numeric/bigint_work.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/value_key.hpp"
 #include "types/support.hpp"
@@ -10,6 +13,53 @@ namespace quorvane::types {
 
 using namespace detail;
 using value::raise_error;
+
+namespace {
+
+// One step of modular exponentiation: about this much work between two reads of the budget.
+constexpr std::uint64_t POWM_STEP_NS = 20'000'000;
+
+// r = b^e mod m for e >= 0, m > 0. One mpz_powm of a long exponent with a large modulus runs
+// for hours and cannot be stopped, so the exponent is taken in windows from its top bits,
+// r = r^(2^w) * b^window, each window charged to the budget before it runs.
+Result<void> power_modulo(mpz_t r, const mpz_t b, const mpz_t e, const mpz_t m) {
+    const std::uint64_t mod_bits = mpz_sizeinbase(m, 2);
+    // A modular multiplication costs a product and a reduction of the modulus' size.
+    const std::uint64_t step_ns =
+        value::mul_work_ns(mod_bits, mod_bits) + value::div_work_ns(2 * mod_bits, mod_bits);
+    const std::uint64_t exp_bits = mpz_sgn(e) == 0 ? 0 : mpz_sizeinbase(e, 2);
+    const std::uint64_t per_window =
+        std::max<std::uint64_t>(1, POWM_STEP_NS / std::max<std::uint64_t>(step_ns, 1));
+    if (exp_bits <= per_window) {
+        QV_TRY(value::charge_work_time(exp_bits * step_ns));
+        mpz_powm(r, b, e, m);
+        return {};
+    }
+    value::Mpz window, power, part;
+    mpz_set_ui(r, 1);
+    mpz_mod(r, r, m);
+    for (std::uint64_t high = exp_bits; high > 0;) {
+        const std::uint64_t width = std::min(per_window, high);
+        const std::uint64_t low = high - width;
+        QV_TRY(value::charge_work_time(2 * width * step_ns));
+        if (mpz_cmp_ui(r, 1) > 0) {
+            mpz_set_ui(power.z, 0);
+            mpz_setbit(power.z, width);
+            mpz_powm(r, r, power.z, m);
+        }
+        mpz_tdiv_q_2exp(window.z, e, low);
+        mpz_tdiv_r_2exp(window.z, window.z, width);
+        if (mpz_sgn(window.z) != 0) {
+            mpz_powm(part.z, b, window.z, m);
+            mpz_mul(r, r, part.z);
+            mpz_mod(r, r, m);
+        }
+        high = low;
+    }
+    return {};
+}
+
+} // namespace
 
 Result<Value> pow_mod(const Value& base, const Value& exp, const Value& mod) {
     if (!is_int_like(base) || !is_int_like(exp) || !is_int_like(mod))
@@ -27,7 +77,7 @@ Result<Value> pow_mod(const Value& base, const Value& exp, const Value& mod) {
             return raise_error(Exc::ValueError, "base is not invertible for the given modulus");
         mpz_neg(e.z, e.z);
     }
-    mpz_powm(r.z, b.z, e.z, magnitude.z); // 0 <= r < |mod|
+    QV_TRY(power_modulo(r.z, b.z, e.z, magnitude.z)); // 0 <= r < |mod|
     if (mpz_sgn(m.z) < 0 && mpz_sgn(r.z) != 0) mpz_add(r.z, r.z, m.z);
     return value::int_from_mpz(r.z);
 }

@@ -2,6 +2,7 @@
 #include "eval/abc_checks.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/dataclass.hpp"
+#include "eval/exception_bases.hpp"
 #include "eval/format.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
@@ -521,7 +522,7 @@ Result<bool> is_subclass(const Value& a, const Value& given) {
             return !b.is(Kind::ExceptionType) &&
                    types::issubclass_builtin(c->builtin_base, class_name_text(b)).value_or(false);
         return b.is(Kind::ExceptionType) && !c->builtin_base.empty() &&
-               exception_type_issubclass(c->builtin_base, class_name_text(b));
+               class_derives_exception(*c, class_name_text(b));
     }
     if (b.is(Kind::Class)) return false;
     if (a.is(Kind::ExceptionType) && b.is(Kind::ExceptionType))
@@ -563,6 +564,9 @@ Result<Value> b_type(Args args) {
     default: break;
     }
     const std::string_view name = type_name(v);
+    // The values of the datetime and re classes are of those classes.
+    if (name.starts_with("datetime.") || name.starts_with("re."))
+        if (auto cls = modules::module_class_value(name)) return *cls;
     Value builtin = builtin_value(name);
     if (!builtin.is_none()) return builtin;
     return value::make_str(name, Kind::Type);

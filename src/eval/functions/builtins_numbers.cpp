@@ -7,6 +7,7 @@
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
@@ -16,6 +17,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/records.hpp"
+#include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -70,29 +72,58 @@ Result<Value> min_max(Args args, bool is_max) {
                            fill("Cannot specify a default for {}() with multiple positional "
                                 "arguments",
                                 fn));
-    // One iterable is walked item by item, as CPython does, so it is never held whole.
-    const bool one = args.positional.size() == 1;
-    std::optional<Walk> walk;
-    if (one) walk = QV_TRY(Walk::start(args.positional[0]));
-    std::size_t next = 0;
-    auto step = [&](Value& item) -> Result<bool> {
-        if (one) return walk->next_charged(item);
-        if (next == args.positional.size()) return false;
-        item = args.positional[next++];
+    // One iterable is walked item by item, as CPython does, so it is never held whole. Without
+    // a key, a best int or float is held as a number (`held` is its kind) while items of its
+    // kind come, and strs compare in place.
+    Value best, best_key;
+    bool found = false;
+    Kind held = Kind::None;
+    std::int64_t best_int = 0;
+    double best_float = 0;
+    auto settle = [&] {
+        if (held == Kind::Int) best_key = best = Value::from_int(best_int);
+        if (held == Kind::Float) best_key = best = Value::from_float(best_float);
+        held = Kind::None;
+    };
+    auto consider = [&](const Value& item) -> Result<bool> {
+        if (held == Kind::Int && item.is(Kind::Int)) {
+            const std::int64_t v = item.int_value();
+            if (is_max ? v > best_int : v < best_int) best_int = v;
+            return true;
+        }
+        if (held == Kind::Float && item.is(Kind::Float)) {
+            const double v = item.float_value();
+            if (is_max ? v > best_float : v < best_float) best_float = v;
+            return true;
+        }
+        settle();
+        if (!found) {
+            best = item;
+            best_key = key.is_none() ? item : QV_TRY(call_value(key, Args{{&item, 1}, {}}));
+            found = true;
+        } else if (key.is_none() && item.is(Kind::String) && best.is(Kind::String)) {
+            const int c = value::str_view(item).compare(value::str_view(best));
+            if (is_max ? c > 0 : c < 0) best_key = best = item;
+        } else {
+            Value item_key = key.is_none() ? item : QV_TRY(call_value(key, Args{{&item, 1}, {}}));
+            if (is_max ? QV_TRY(greater(item_key, best_key)) : QV_TRY(less(item_key, best_key))) {
+                best = item;
+                best_key = std::move(item_key);
+            }
+        }
+        if (key.is_none() && (best.is(Kind::Int) || best.is(Kind::Float))) {
+            held = best.kind();
+            best_int = best.is(Kind::Int) ? best.int_value() : 0;
+            best_float = best.is(Kind::Float) ? best.float_value() : 0;
+        }
         return true;
     };
-    Value best, best_key, item;
-    bool found = false;
-    while (QV_TRY(step(item))) {
-        Value item_key = item;
-        if (!key.is_none()) item_key = QV_TRY(call_value(key, Args{{&item, 1}, {}}));
-        if (!found ||
-            (is_max ? QV_TRY(greater(item_key, best_key)) : QV_TRY(less(item_key, best_key)))) {
-            best = std::move(item);
-            best_key = std::move(item_key);
-            found = true;
-        }
+    if (args.positional.size() == 1) {
+        QV_TRY(each_item(args.positional[0], consider));
+    } else {
+        for (const Value& item : args.positional) QV_TRY(consider(item));
     }
+    settle();
     if (found) return best;
     if (fallback) return *fallback;
     return raise_error(Exc::ValueError, fill("{}() arg is an empty sequence", fn));
@@ -100,12 +131,15 @@ Result<Value> min_max(Args args, bool is_max) {
 
 Result<Value> any_all(Args args, bool want) {
     QV_TRY(exactly_one(want ? "all" : "any", args));
-    Walk w = QV_TRY(Walk::start(args.positional[0]));
-    Value item;
-    while (QV_TRY(w.next_charged(item))) {
-        if (QV_TRY(truthy(item)) != want) return Value::from_bool(!want);
-    }
-    return Value::from_bool(want);
+    const bool every = QV_TRY(each_item(args.positional[0], [&](const Value& item) -> Result<bool> {
+        switch (item.kind()) {
+        case Kind::Int: return (item.int_value() != 0) == want;
+        case Kind::Bool: return item.bool_value() == want;
+        case Kind::Float: return (item.float_value() != 0.0) == want;
+        default: return QV_TRY(truthy(item)) == want;
+        }
+    }));
+    return Value::from_bool(every ? want : !want);
 }
 
 } // namespace
@@ -233,9 +267,38 @@ Result<Value> b_sum(Args args) {
         return raise_error(Exc::TypeError, "sum() can't sum bytearray [use b''.join(seq) instead]");
     default: break;
     }
-    Walk w = QV_TRY(Walk::start(args.positional[0]));
-    Value item;
-    while (QV_TRY(w.next_charged(item))) total = QV_TRY(binary_op(ast::Operator::Add, total, item));
+    // Ints and floats add as numbers while the total keeps their kind (`held`), as `+` adds
+    // them; the total becomes a value again when an item of another kind comes.
+    Kind held = Kind::None;
+    std::int64_t int_total = 0;
+    double float_total = 0;
+    auto hold = [&] {
+        held = total.is(Kind::Int) || total.is(Kind::Float) ? total.kind() : Kind::None;
+        int_total = total.is(Kind::Int) ? total.int_value() : 0;
+        float_total = total.is(Kind::Float) ? total.float_value() : 0;
+    };
+    auto settle = [&] {
+        if (held == Kind::Int) total = Value::from_int(int_total);
+        if (held == Kind::Float) total = Value::from_float(float_total);
+    };
+    hold();
+    QV_TRY(each_item(args.positional[0], [&](const Value& item) -> Result<bool> {
+        if (held == Kind::Int && item.is(Kind::Int)) {
+            std::int64_t sum;
+            if (!__builtin_add_overflow(int_total, item.int_value(), &sum)) {
+                int_total = sum;
+                return true;
+            }
+        } else if (held == Kind::Float && item.is(Kind::Float)) {
+            float_total += item.float_value();
+            return true;
+        }
+        settle();
+        total = QV_TRY(binary_op(ast::Operator::Add, total, item));
+        hold();
+        return true;
+    }));
+    settle();
     return total;
 }
 

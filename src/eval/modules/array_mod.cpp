@@ -51,6 +51,7 @@ Result<std::optional<Value>> array_constant(std::string_view name) {
 
 constexpr Function ARRAY_FUNCTIONS[] = {
     {{"array", "array"}, array_new, "array"},
+    {{"array", "ArrayType"}, array_new, "array"},
 };
 
 } // namespace

@@ -1,9 +1,12 @@
 // base64: the standard and URL-safe Base64 alphabets and Base16, with the binascii.Error texts
 // CPython's decoder gives for bad input.
+#include <cctype>
+
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/modules/modules.hpp"
+#include "eval/operators.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/records.hpp"
 #include "objects/str_object.hpp"
@@ -124,12 +127,15 @@ Result<Value> b64decode(Args args) {
     const std::string_view text = QV_TRY(bytes_arg(*out[0], true));
     const std::string abc = QV_TRY(alphabet(out[1]));
     if (out[2] && out[2]->is(Kind::Bool) && out[2]->bool_value()) {
-        std::size_t end = text.size(), pads = 0;
-        while (end > 0 && text[end - 1] == '=' && pads < 2) --end, ++pads;
-        for (std::size_t i = 0; i < end; ++i) {
+        const std::size_t pad = text.find('=');
+        if (pad == 0 && !text.empty()) return fail(binascii_error("Leading padding not allowed"));
+        for (std::size_t i = 0; i < std::min(pad, text.size()); ++i) {
             if (abc.find(text[i]) == std::string::npos)
                 return fail(binascii_error("Only base64 data is allowed"));
         }
+        if (pad != std::string_view::npos &&
+            text.find_first_not_of('=', pad) != std::string_view::npos)
+            return fail(binascii_error("Excess data after padding"));
     }
     return value::make_bytes(QV_TRY(decode64(text, abc)));
 }
@@ -184,7 +190,113 @@ Result<Value> b16decode(Args args) {
     return value::make_bytes(bytes);
 }
 
+// Base32 of RFC 4648 in one of its two alphabets: eight characters per five bytes, "="
+// padding a last short group.
+std::string encode32(std::string_view data, std::string_view abc) {
+    std::string out;
+    for (std::size_t i = 0; i < data.size(); i += 5) {
+        std::uint64_t group = 0;
+        for (std::size_t k = 0; k < 5; ++k)
+            group =
+                group << 8 | (i + k < data.size() ? static_cast<unsigned char>(data[i + k]) : 0);
+        for (int k = 7; k >= 0; --k) out += abc[group >> (5 * k) & 31];
+    }
+    static constexpr std::size_t PADS[] = {0, 6, 4, 3, 1};
+    const std::size_t pads = PADS[data.size() % 5];
+    out.replace(out.size() - pads, pads, pads, '=');
+    return out;
+}
+
+Result<std::string> decode32(std::string text, std::string_view abc) {
+    if (text.size() % 8) return fail(binascii_error("Incorrect padding"));
+    const std::size_t length = text.size();
+    while (!text.empty() && text.back() == '=') text.pop_back();
+    const std::size_t pads = length - text.size();
+    std::string out;
+    std::uint64_t group = 0;
+    for (std::size_t i = 0; i < text.size(); i += 8) {
+        group = 0;
+        for (std::size_t k = i; k < std::min(i + 8, text.size()); ++k) {
+            const std::size_t v = abc.find(text[k]);
+            if (v == std::string_view::npos) return fail(binascii_error("Non-base32 digit found"));
+            group = group << 5 | v;
+        }
+        for (int k = 4; k >= 0; --k) out += static_cast<char>(group >> (8 * k) & 255);
+    }
+    if (pads != 0 && pads != 1 && pads != 3 && pads != 4 && pads != 6)
+        return fail(binascii_error("Incorrect padding"));
+    if (pads && !out.empty()) {
+        group <<= 5 * pads;
+        out.resize(out.size() - 5);
+        const std::size_t kept = (43 - 5 * pads) / 8;
+        for (std::size_t k = 0; k < kept; ++k)
+            out += static_cast<char>(group >> (8 * (4 - k)) & 255);
+    }
+    return out;
+}
+
+constexpr std::string_view BASE32 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
+constexpr std::string_view BASE32_HEX = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
+
+Result<Value> b32encode(Args args) {
+    QV_TRY(functions::exactly_one("b32encode", args));
+    return value::make_bytes(encode32(QV_TRY(bytes_arg(args.positional[0], false)), BASE32));
+}
+
+Result<Value> b32hexencode(Args args) {
+    QV_TRY(functions::exactly_one("b32hexencode", args));
+    return value::make_bytes(encode32(QV_TRY(bytes_arg(args.positional[0], false)), BASE32_HEX));
+}
+
+// b32decode(s, casefold=False, map01=None) and b32hexdecode(s, casefold=False).
+template <bool Hex>
+Result<Value> b32decode(Args args) {
+    static constexpr std::string_view NAMES[] = {"s", "casefold", "map01"};
+    std::optional<Value> out[3];
+    QV_TRY(functions::bind_args(Hex ? "b32hexdecode" : "b32decode", args,
+                                std::span(NAMES, Hex ? 2 : 3), 1, std::span(out, Hex ? 2 : 3)));
+    std::string text(QV_TRY(bytes_arg(*out[0], true)));
+    if (out[2] && !out[2]->is_none()) {
+        const std::string_view map01 = QV_TRY(bytes_arg(*out[2], true));
+        if (map01.size() != 1) return value::raise_error(Exc::AssertionError, "");
+        for (char& c : text) {
+            if (c == '0')
+                c = 'O';
+            else if (c == '1')
+                c = map01[0];
+        }
+    }
+    if (out[1] && QV_TRY(truthy(*out[1]))) {
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return value::make_bytes(QV_TRY(decode32(std::move(text), Hex ? BASE32_HEX : BASE32)));
+}
+
+// encodebytes(s): Base64 in lines of 76 characters, each ended by a newline.
+Result<Value> encodebytes(Args args) {
+    QV_TRY(functions::exactly_one("encodebytes", args));
+    const std::string_view data = QV_TRY(bytes_arg(args.positional[0], false));
+    std::string out;
+    for (std::size_t i = 0; i < data.size(); i += 57) {
+        out += encode64(data.substr(i, 57), STANDARD);
+        out += '\n';
+    }
+    return value::make_bytes(out);
+}
+
+Result<Value> decodebytes(Args args) {
+    QV_TRY(functions::exactly_one("decodebytes", args));
+    return value::make_bytes(
+        QV_TRY(decode64(QV_TRY(bytes_arg(args.positional[0], false)), STANDARD)));
+}
+
 constexpr Function BASE64_FUNCTIONS[] = {
+    {{"base64", "b32encode"}, b32encode},
+    {{"base64", "b32decode"}, b32decode<false>},
+    {{"base64", "b32hexencode"}, b32hexencode},
+    {{"base64", "b32hexdecode"}, b32decode<true>},
+    {{"base64", "encodebytes"}, encodebytes},
+    {{"base64", "decodebytes"}, decodebytes},
     {{"base64", "b64encode"}, b64encode},
     {{"base64", "b64decode"}, b64decode},
     {{"base64", "standard_b64encode"}, b64encode},

@@ -120,6 +120,12 @@ Result<std::optional<Value>> calendar_constant(std::string_view name) {
     for (std::size_t i = 0; i < 7; ++i) {
         if (DAY_CONSTANTS[i] == name) return Value::from_int(static_cast<std::int64_t>(i));
     }
+    if (name == "mdays") {
+        std::vector<Value> days;
+        for (int d : {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31})
+            days.push_back(Value::from_int(d));
+        return value::make_list(std::move(days));
+    }
     if (name == "month_name") return names(MONTH_NAMES, std::string_view::npos);
     if (name == "month_abbr") return names(MONTH_NAMES, 3);
     if (name == "day_name") return names(DAY_NAMES, std::string_view::npos);

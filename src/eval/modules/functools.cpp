@@ -9,6 +9,7 @@
 #include "eval/functions/call.hpp"
 #include "eval/functions/callables.hpp"
 #include "eval/internal.hpp"
+#include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/functools_ordering.hpp"
 #include "eval/modules/modules.hpp"
@@ -86,17 +87,20 @@ Result<Value> reduce(Args args) {
         return fail(type_error(fill("reduce expected at {} {} arguments, got {}",
                                     n < 2 ? "least" : "most", n < 2 ? 2 : 3, n)));
     const Value& function = args.positional[0];
-    Walk walk = QV_TRY(Walk::start(args.positional[1]));
-    Value accumulator, item;
-    if (n == 3) {
-        accumulator = args.positional[2];
-    } else if (!QV_TRY(walk.next_charged(accumulator))) {
-        return fail(type_error("reduce() of empty iterable with no initial value"));
-    }
-    while (QV_TRY(walk.next_charged(item))) {
-        const Value pair[] = {std::move(accumulator), std::move(item)};
+    Value accumulator;
+    bool started = n == 3;
+    if (started) accumulator = args.positional[2];
+    QV_TRY(each_item(args.positional[1], [&](const Value& item) -> Result<bool> {
+        if (!started) {
+            accumulator = item;
+            started = true;
+            return true;
+        }
+        const Value pair[] = {std::move(accumulator), item};
         accumulator = QV_TRY(functions::call_value(function, Args{pair, {}}));
-    }
+        return true;
+    }));
+    if (!started) return fail(type_error("reduce() of empty iterable with no initial value"));
     return accumulator;
 }
 

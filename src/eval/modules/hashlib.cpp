@@ -4,6 +4,7 @@
 
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
+#include "eval/functions/methods/value_attributes.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/records.hpp"
@@ -42,7 +43,7 @@ Result<Value> named_digest(Args args) {
     return new_digest(ALGORITHMS[I], out[0]);
 }
 
-// new(name, data=b''): the name compared without case, as OpenSSL does.
+// new(name, data=b''): Python's names without case, or OpenSSL's.
 Result<Value> hashlib_new(Args args) {
     static constexpr std::string_view NAMES[] = {"name", "data"};
     std::optional<Value> out[2];
@@ -50,18 +51,19 @@ Result<Value> hashlib_new(Args args) {
     if (!out[0]->is(Kind::String))
         return value::raise_error(Exc::TypeError, fill("new() argument 'name' must be str, not {}",
                                                        value::type_name(*out[0])));
-    std::string name(value::name_text(*out[0]));
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (std::string_view a : ALGORITHMS) {
-        if (a == name) return new_digest(a, out[1]);
-    }
-    return value::raise_error(Exc::ValueError, fill("unsupported hash type {}", name));
+    const std::string_view given = value::name_text(*out[0]);
+    if (const auto name = functions::methods::digest_name(given)) return new_digest(*name, out[1]);
+    return value::raise_error(Exc::ValueError, fill("unsupported hash type {}", given));
 }
 
 Result<std::optional<Value>> hashlib_constant(std::string_view name) {
     if (name != "algorithms_guaranteed" && name != "algorithms_available") return std::nullopt;
     std::vector<Value> names;
-    for (std::string_view a : ALGORITHMS) names.push_back(QV_TRY(value::make_str(a)));
+    // The truncated SHA-512 forms are available but not guaranteed.
+    for (std::string_view a : functions::methods::digest_names()) {
+        if (name == "algorithms_available" || !a.starts_with("sha512_"))
+            names.push_back(QV_TRY(value::make_str(a)));
+    }
     return value::make_set_from(Kind::Set, names);
 }
 

@@ -5,6 +5,7 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
@@ -147,18 +148,27 @@ Result<Value> contains(Args args) {
 // countOf and indexOf: items equal by identity or ==, as CPython compares them.
 Result<Value> count_or_index(std::string_view name, bool index, Args args) {
     QV_TRY(count_check(name, args, 2));
-    Walk walk = QV_TRY(Walk::start(args.positional[0]));
-    Value item;
+    const Value& needle = args.positional[1];
     std::int64_t count = 0, position = 0;
-    for (; QV_TRY(walk.next_charged(item)); ++position) {
-        const bool same = value::is_same(item, args.positional[1]) ||
-                          QV_TRY(truthy(QV_TRY(compare_op(CmpOp::Eq, item, args.positional[1]))));
-        if (!same) continue;
-        if (index) return Value::from_int(position);
-        ++count;
-    }
-    if (index) return value::raise_error(Exc::ValueError, "sequence.index(x): x not in sequence");
-    return Value::from_int(count);
+    const bool finished =
+        QV_TRY(each_item(args.positional[0], [&](const Value& item) -> Result<bool> {
+            bool same;
+            if (item.is(Kind::Int) && needle.is(Kind::Int)) {
+                same = item.int_value() == needle.int_value();
+            } else {
+                same = value::is_same(item, needle) ||
+                       QV_TRY(truthy(QV_TRY(compare_op(CmpOp::Eq, item, needle))));
+            }
+            if (same) {
+                if (index) return false;
+                ++count;
+            }
+            ++position;
+            return true;
+        }));
+    if (!index) return Value::from_int(count);
+    if (!finished) return Value::from_int(position);
+    return value::raise_error(Exc::ValueError, "sequence.index(x): x not in sequence");
 }
 
 Result<Value> count_of(Args args) {

@@ -1,141 +1,521 @@
-// statistics: mean (summed exactly, as CPython's _sum does, and given back in the type of the
-// data), fmean, the medians and the modes. Decimal data and the spread functions (stdev,
-// variance) are not offered yet.
-#include <algorithm>
+// statistics, written in the sandboxed language as CPython's module computes: sums are exact
+// (every value as a numerator/denominator pair, added as Fractions) and results come back in
+// the type of the data (int, Fraction, float or Decimal), so means, variances and standard
+// deviations agree with CPython to the last digit. The module runs its source once per
+// interpreter, on first use, and the functions are taken from the table it defines.
+#include <cmath>
 
-#include "eval/builtin_bases.hpp"
-#include "eval/eval.hpp"
 #include "eval/exception_types.hpp"
-#include "eval/functions/builtins_support.hpp"
-#include "eval/iterate.hpp"
+#include "eval/functions/builtins.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
+#include "numeric/bigint_gmp.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/records.hpp"
-#include "objects/value_convert.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
 #include "runtime/state.hpp"
-#include "text/fill.hpp"
-#include "text/value_text.hpp"
 #include "types/fraction_arith.hpp"
-#include "types/types.hpp"
 
 namespace quorvane::eval::modules {
 
 namespace {
 
-EvalError statistics_error(std::string message) {
-    return value::raise_new(Exc::StatisticsError, std::move(message));
+constexpr std::string_view STATISTICS_SOURCE = R"(
+from decimal import Decimal
+from fractions import Fraction
+from itertools import groupby, repeat
+from bisect import bisect_left, bisect_right
+from collections import Counter
+import math
+from statistics import StatisticsError, _exact_sums
+
+
+def _exact_ratio(x):
+    try:
+        return x.as_integer_ratio()
+    except AttributeError:
+        pass
+    except (OverflowError, ValueError):
+        return (x, None)
+    try:
+        return (x.numerator, x.denominator)
+    except AttributeError:
+        raise TypeError(f"can't convert type '{type(x).__name__}' to numerator/denominator")
+
+
+def _type(x):
+    if isinstance(x, Decimal):
+        return Decimal
+    if isinstance(x, Fraction):
+        return Fraction
+    return type(x)
+
+
+def _coerce(T, S):
+    if T is S:
+        return T
+    if S is int or S is bool:
+        return T
+    if T is int:
+        return S
+    if issubclass(S, T):
+        return S
+    if issubclass(T, S):
+        return T
+    if issubclass(T, int):
+        return S
+    if issubclass(S, int):
+        return T
+    if issubclass(T, Fraction) and issubclass(S, float):
+        return S
+    if issubclass(T, float) and issubclass(S, Fraction):
+        return T
+    raise TypeError("don't know how to coerce %s and %s" % (T.__name__, S.__name__))
+
+
+def _common_type(types):
+    T = int
+    for S in types:
+        T = _coerce(T, S)
+    return T
+
+
+def _sum(data):
+    if not isinstance(data, (list, tuple)):
+        data = list(data)
+    fast = _exact_sums(data)
+    if fast is not None:
+        types, total, _, count = fast
+        return (_common_type(types), total, count)
+    count = 0
+    types = []
+    partials = {}
+    for typ, values in groupby(data, _type):
+        if typ not in types:
+            types.append(typ)
+        for n, d in map(_exact_ratio, values):
+            count += 1
+            partials[d] = partials.get(d, 0) + n
+    if None in partials:
+        total = partials[None]
+    else:
+        total = sum(Fraction(n, d) for d, n in partials.items())
+    return (_common_type(types), total, count)
+
+
+def _ss(data, c=None):
+    if c is not None:
+        T, ssd, count = _sum((d := x - c) * d for x in data)
+        return (T, ssd, c, count)
+    if not isinstance(data, (list, tuple)):
+        data = list(data)
+    fast = _exact_sums(data)
+    if fast is not None:
+        types, sx, sxx, count = fast
+        if not count:
+            ssd = c = Fraction(0)
+        elif not isinstance(sx, Fraction):
+            ssd = c = sx
+        else:
+            ssd = (count * sxx - sx * sx) / count
+            c = sx / count
+        return (_common_type(types), ssd, c, count)
+    count = 0
+    types = []
+    sx_partials = {}
+    sxx_partials = {}
+    for typ, values in groupby(data, _type):
+        if typ not in types:
+            types.append(typ)
+        for n, d in map(_exact_ratio, values):
+            count += 1
+            sx_partials[d] = sx_partials.get(d, 0) + n
+            sxx_partials[d] = sxx_partials.get(d, 0) + n * n
+    if not count:
+        ssd = c = Fraction(0)
+    elif None in sx_partials:
+        ssd = c = sx_partials[None]
+    else:
+        sx = sum(Fraction(n, d) for d, n in sx_partials.items())
+        sxx = sum(Fraction(n, d * d) for d, n in sxx_partials.items())
+        ssd = (count * sxx - sx * sx) / count
+        c = sx / count
+    return (_common_type(types), ssd, c, count)
+
+
+def _convert(value, T):
+    if type(value) is T:
+        return value
+    if issubclass(T, int) and value.denominator != 1:
+        T = float
+    try:
+        return T(value)
+    except TypeError:
+        if issubclass(T, Decimal):
+            return T(value.numerator) / T(value.denominator)
+        raise
+
+
+def _fail_neg(values, errmsg='negative value'):
+    for x in values:
+        if x < 0:
+            raise StatisticsError(errmsg)
+        yield x
+
+
+def _integer_sqrt_of_frac_rto(n, m):
+    a = math.isqrt(n // m)
+    return a | (a * a * m != n)
+
+
+_sqrt_bit_width = 2 * 53 + 3
+
+
+def _float_sqrt_of_frac(n, m):
+    q, r = divmod(n.bit_length() - m.bit_length() - _sqrt_bit_width, 2)
+    if q >= 0:
+        numerator = _integer_sqrt_of_frac_rto(n, m << 2 * q) << q
+        denominator = 1
+    else:
+        numerator = _integer_sqrt_of_frac_rto(n << -2 * q, m)
+        denominator = 1 << -q
+    return numerator / denominator
+
+
+def _decimal_sqrt_of_frac(n, m):
+    if n <= 0:
+        if not n:
+            return Decimal('0.0')
+        n, m = -n, -m
+    root = (Decimal(n) / Decimal(m)).sqrt()
+    nr, dr = root.as_integer_ratio()
+    plus = root.next_plus()
+    np, dp = plus.as_integer_ratio()
+    if 4 * n * (dr * dp) ** 2 > m * (dr * np + dp * nr) ** 2:
+        return plus
+    minus = root.next_minus()
+    nm, dm = minus.as_integer_ratio()
+    if 4 * n * (dr * dm) ** 2 < m * (dr * nm + dm * nr) ** 2:
+        return minus
+    return root
+
+
+def mean(data):
+    T, total, n = _sum(data)
+    if n < 1:
+        raise StatisticsError('mean requires at least one data point')
+    return _convert(total / n, T)
+
+
+def fmean(data, weights=None):
+    try:
+        n = len(data)
+    except TypeError:
+        data = list(data)
+        n = len(data)
+    if weights is None:
+        total = math.fsum(data)
+        if not n:
+            raise StatisticsError('fmean requires at least one data point')
+        return total / n
+    try:
+        num_weights = len(weights)
+    except TypeError:
+        weights = list(weights)
+        num_weights = len(weights)
+    num = math.fsum(x * w for x, w in zip(data, weights))
+    if n != num_weights:
+        raise StatisticsError('data and weights must be the same length')
+    den = math.fsum(weights)
+    if not den:
+        raise StatisticsError('sum of weights must be non-zero')
+    return num / den
+
+
+def geometric_mean(data):
+    try:
+        return math.exp(fmean(map(math.log, data)))
+    except ValueError:
+        raise StatisticsError('geometric mean requires a non-empty dataset '
+                              'containing positive numbers') from None
+
+
+def harmonic_mean(data, weights=None):
+    if iter(data) is data:
+        data = list(data)
+    errmsg = 'harmonic mean does not support negative values'
+    n = len(data)
+    if n < 1:
+        raise StatisticsError('harmonic_mean requires at least one data point')
+    elif n == 1 and weights is None:
+        x = data[0]
+        if isinstance(x, (int, float, Fraction, Decimal)):
+            if x < 0:
+                raise StatisticsError(errmsg)
+            return x
+        else:
+            raise TypeError('unsupported type')
+    if weights is None:
+        weights = repeat(1, n)
+        sum_weights = n
+    else:
+        if iter(weights) is weights:
+            weights = list(weights)
+        if len(weights) != n:
+            raise StatisticsError('Number of weights does not match data size')
+        _, sum_weights, _ = _sum(w for w in _fail_neg(weights, errmsg))
+    try:
+        data = _fail_neg(data, errmsg)
+        T, total, count = _sum(w / x if w else 0 for w, x in zip(weights, data))
+    except ZeroDivisionError:
+        return 0
+    if total <= 0:
+        raise StatisticsError('Weighted sum must be positive')
+    return _convert(sum_weights / total, T)
+
+
+def median(data):
+    data = sorted(data)
+    n = len(data)
+    if n == 0:
+        raise StatisticsError("no median for empty data")
+    if n % 2 == 1:
+        return data[n // 2]
+    i = n // 2
+    return (data[i - 1] + data[i]) / 2
+
+
+def median_low(data):
+    data = sorted(data)
+    n = len(data)
+    if n == 0:
+        raise StatisticsError("no median for empty data")
+    if n % 2 == 1:
+        return data[n // 2]
+    return data[n // 2 - 1]
+
+
+def median_high(data):
+    data = sorted(data)
+    n = len(data)
+    if n == 0:
+        raise StatisticsError("no median for empty data")
+    return data[n // 2]
+
+
+def median_grouped(data, interval=1.0):
+    data = sorted(data)
+    n = len(data)
+    if not n:
+        raise StatisticsError("no median for empty data")
+    x = data[n // 2]
+    i = bisect_left(data, x)
+    j = bisect_right(data, x, lo=i)
+    try:
+        interval = float(interval)
+        x = float(x)
+    except ValueError:
+        raise TypeError(f'Value cannot be converted to a float')
+    L = x - interval / 2.0
+    return L + interval * (n / 2 - i) / (j - i)
+
+
+def mode(data):
+    pairs = Counter(iter(data)).most_common(1)
+    try:
+        return pairs[0][0]
+    except IndexError:
+        raise StatisticsError('no mode for empty data') from None
+
+
+def multimode(data):
+    counts = Counter(iter(data))
+    if not counts:
+        return []
+    maxcount = max(counts.values())
+    return [value for value, count in counts.items() if count == maxcount]
+
+
+def quantiles(data, *, n=4, method='exclusive'):
+    if n < 1:
+        raise StatisticsError('n must be at least 1')
+    data = sorted(data)
+    ld = len(data)
+    if ld < 2:
+        raise StatisticsError('must have at least two data points')
+    if method == 'inclusive':
+        m = ld - 1
+        result = []
+        for i in range(1, n):
+            j, delta = divmod(i * m, n)
+            result.append((data[j] * (n - delta) + data[j + 1] * delta) / n)
+        return result
+    if method == 'exclusive':
+        m = ld + 1
+        result = []
+        for i in range(1, n):
+            j = i * m // n
+            j = 1 if j < 1 else ld - 1 if j > ld - 1 else j
+            delta = i * m - j * n
+            result.append((data[j - 1] * (n - delta) + data[j] * delta) / n)
+        return result
+    raise ValueError(f'Unknown method: {method!r}')
+
+
+def variance(data, xbar=None):
+    T, ss, c, n = _ss(data, xbar)
+    if n < 2:
+        raise StatisticsError('variance requires at least two data points')
+    return _convert(ss / (n - 1), T)
+
+
+def pvariance(data, mu=None):
+    T, ss, c, n = _ss(data, mu)
+    if n < 1:
+        raise StatisticsError('pvariance requires at least one data point')
+    return _convert(ss / n, T)
+
+
+def stdev(data, xbar=None):
+    T, ss, c, n = _ss(data, xbar)
+    if n < 2:
+        raise StatisticsError('stdev requires at least two data points')
+    mss = ss / (n - 1)
+    if issubclass(T, Decimal):
+        return _decimal_sqrt_of_frac(mss.numerator, mss.denominator)
+    return _float_sqrt_of_frac(mss.numerator, mss.denominator)
+
+
+def pstdev(data, mu=None):
+    T, ss, c, n = _ss(data, mu)
+    if n < 1:
+        raise StatisticsError('pstdev requires at least one data point')
+    mss = ss / n
+    if issubclass(T, Decimal):
+        return _decimal_sqrt_of_frac(mss.numerator, mss.denominator)
+    return _float_sqrt_of_frac(mss.numerator, mss.denominator)
+
+
+functions = {
+    'mean': mean, 'fmean': fmean, 'geometric_mean': geometric_mean,
+    'harmonic_mean': harmonic_mean, 'median': median, 'median_low': median_low,
+    'median_high': median_high, 'median_grouped': median_grouped, 'mode': mode,
+    'multimode': multimode, 'quantiles': quantiles, 'variance': variance,
+    'pvariance': pvariance, 'stdev': stdev, 'pstdev': pstdev,
+}
+)";
+
+// A value as an exact rational; false for a NaN or an infinity.
+Result<bool> exact_ratio(const Value& x, mpq_t out) {
+    switch (x.kind()) {
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::BigInt: {
+        value::value_to_mpz(x, mpq_numref(out));
+        mpz_set_ui(mpq_denref(out), 1);
+        return true;
+    }
+    case Kind::Float:
+        if (!std::isfinite(x.float_value())) return false;
+        mpq_set_d(out, x.float_value());
+        return true;
+    case Kind::Decimal: {
+        const auto kind = x.as<value::DecimalObject>()->decimal_kind;
+        if (kind != value::DecimalKind::Normal && kind != value::DecimalKind::NegZero) return false;
+        const Value f = QV_TRY(fraction::fraction_from_value(x));
+        return exact_ratio(f, out);
+    }
+    default: {
+        const auto* f = x.as<value::FractionObject>();
+        value::value_to_mpz(f->numerator, mpq_numref(out));
+        value::value_to_mpz(f->denominator, mpq_denref(out));
+        return true;
+    }
+    }
 }
 
-Result<std::vector<Value>> data_arg(std::string_view name, Args args) {
-    QV_TRY(functions::exactly_one(name, args));
-    return collect(args.positional[0]);
+// type(x), with Decimal and Fraction as the constructors the library code compares with.
+Result<Value> type_of(const Value& x) {
+    if (x.is(Kind::Decimal)) return module_member(module_value(*find_module("decimal")), "Decimal");
+    if (x.is(Kind::Fraction))
+        return module_member(module_value(*find_module("fractions")), "Fraction");
+    return functions::call_value(functions::builtin_value("type"),
+                                 Args{std::span<const Value>(&x, 1), {}});
 }
 
-enum class DataType : std::uint8_t { Int, Fraction, Float };
+Result<Value> fraction_of(const mpq_t q) {
+    value::Mpz n, d;
+    mpz_set(n.z, mpq_numref(q));
+    mpz_set(d.z, mpq_denref(q));
+    return fraction::fraction_from_pair(QV_TRY(value::int_from_mpz(n.z)),
+                                        QV_TRY(value::int_from_mpz(d.z)));
+}
 
-// The exact sum of the data as a Fraction, and the type the result is given back in.
-Result<std::pair<Value, DataType>> exact_sum(const std::vector<Value>& data) {
-    DataType type = DataType::Int;
-    Value total = QV_TRY(fraction::fraction_from_pair(Value::from_int(0), Value::from_int(1)));
-    for (const Value& item : data) {
-        const Value& x = without_body(item);
-        switch (x.kind()) {
-        case Kind::Bool:
-        case Kind::Int:
-        case Kind::BigInt: break;
-        case Kind::Fraction: type = std::max(type, DataType::Fraction); break;
-        case Kind::Float: type = DataType::Float; break;
-        case Kind::Decimal: return fail(not_supported("statistics of Decimal data"));
-        default:
-            return value::raise_error(
-                Exc::TypeError,
-                fill("can't convert type '{}' to numerator/denominator", value::type_name(x)));
+// _exact_sums(data): for a list or tuple of ints, floats, Fractions and Decimals, the types in
+// first-seen order, the exact sums of the values and of their squares as Fractions, and the
+// count; NaNs and infinities make both sums the sum of those values alone. None for other
+// data, which the library code then sums itself, item by item.
+Result<Value> exact_sums(Args args) {
+    if (args.positional.size() != 1) return Value::none();
+    const Value& data = args.positional[0];
+    std::vector<Value> items;
+    if (data.is(Kind::List))
+        items = value::list_body(data)->items;
+    else if (data.is(Kind::Tuple))
+        items.assign(value::tuple_items(data).begin(), value::tuple_items(data).end());
+    else
+        return Value::none();
+    for (const Value& x : items) {
+        if (!x.is(Kind::Bool) && !x.is(Kind::Int) && !x.is(Kind::BigInt) && !x.is(Kind::Float) &&
+            !x.is(Kind::Fraction) && !x.is(Kind::Decimal))
+            return Value::none();
+    }
+    std::vector<Value> types;
+    std::optional<Kind> last;
+    mpq_t sx, sxx, q;
+    mpq_inits(sx, sxx, q, nullptr);
+    struct Clear {
+        mpq_t &a, &b, &c;
+        ~Clear() { mpq_clears(a, b, c, nullptr); }
+    } clear{sx, sxx, q};
+    std::optional<Value> special;
+    for (const Value& x : items) {
+        if (x.kind() != last) {
+            last = x.kind();
+            const Value t = QV_TRY(type_of(x));
+            bool seen = false;
+            for (const Value& u : types) seen = seen || (u.is_object() && u.object() == t.object());
+            if (!seen) types.push_back(t);
         }
-        total = QV_TRY(fraction::fraction_binary(types::ArithOp::Add, total,
-                                                 QV_TRY(fraction::fraction_from_value(x)),
-                                                 state::current().limits.max_int_bits));
+        QV_TRY(state::current().charge_ops(1));
+        if (!QV_TRY(exact_ratio(x, q))) {
+            special =
+                QV_TRY(binary_op(ast::Operator::Add, special.value_or(Value::from_int(0)), x));
+            continue;
+        }
+        mpq_add(sx, sx, q);
+        mpq_mul(q, q, q);
+        mpq_add(sxx, sxx, q);
     }
-    return std::pair{std::move(total), type};
+    const Value count = Value::from_int(static_cast<std::int64_t>(items.size()));
+    const Value type_list = QV_TRY(value::make_list(std::move(types)));
+    if (special) return value::make_tuple({type_list, *special, *special, count});
+    return value::make_tuple({type_list, QV_TRY(fraction_of(sx)), QV_TRY(fraction_of(sxx)), count});
 }
 
-Result<Value> mean(Args args) {
-    const std::vector<Value> data = QV_TRY(data_arg("mean", args));
-    if (data.empty()) return fail(statistics_error("mean requires at least one data point"));
-    auto [total, type] = QV_TRY(exact_sum(data));
-    const Value n = Value::from_int(static_cast<std::int64_t>(data.size()));
-    const Value m = QV_TRY(fraction::fraction_binary(types::ArithOp::TrueDiv, total, n,
-                                                     state::current().limits.max_int_bits));
-    const auto* f = m.as<value::FractionObject>();
-    const bool whole = f->denominator.is(Kind::Int) && f->denominator.int_value() == 1;
-    if (type == DataType::Fraction) return m;
-    if (type == DataType::Int && whole) return f->numerator;
-    return Value::from_float(*value::as_float(m));
-}
-
-Result<Value> fmean(Args args) {
-    const std::vector<Value> data = QV_TRY(data_arg("fmean", args));
-    if (data.empty()) return fail(statistics_error("fmean requires at least one data point"));
-    auto [total, type] = QV_TRY(exact_sum(data));
-    const Value n = Value::from_int(static_cast<std::int64_t>(data.size()));
-    return Value::from_float(*value::as_float(QV_TRY(fraction::fraction_binary(
-        types::ArithOp::TrueDiv, total, n, state::current().limits.max_int_bits))));
-}
-
-enum class Median : std::uint8_t { Middle, Low, High };
-
-template <Median M>
-Result<Value> median(Args args) {
-    static constexpr std::string_view NAMES[] = {"median", "median_low", "median_high"};
-    std::vector<Value> data = QV_TRY(data_arg(NAMES[static_cast<int>(M)], args));
-    if (data.empty()) return fail(statistics_error("no median for empty data"));
-    QV_TRY(types::sort_values(data, Value(), false));
-    const std::size_t n = data.size();
-    if (n % 2 == 1) return data[n / 2];
-    if (M == Median::Low) return data[n / 2 - 1];
-    if (M == Median::High) return data[n / 2];
-    const Value sum = QV_TRY(binary_op(ast::Operator::Add, data[n / 2 - 1], data[n / 2]));
-    return binary_op(ast::Operator::Div, sum, Value::from_int(2));
-}
-
-// The values and their counts in first-seen order.
-Result<std::vector<std::pair<Value, std::int64_t>>> counts(const std::vector<Value>& data) {
-    Value seen = QV_TRY(value::make_dict());
-    value::DictBody& d = *value::dict_body(seen);
-    for (const Value& x : data) {
-        value::DictEntry* e = QV_TRY(value::dict_find(d, x));
-        QV_TRY(value::dict_set(d, x, Value::from_int(e ? e->value.int_value() + 1 : 1)));
-    }
-    std::vector<std::pair<Value, std::int64_t>> out;
-    std::size_t pos = 0;
-    const value::DictEntry* e;
-    while (value::dict_next(d, pos, e)) out.emplace_back(e->key, e->value.int_value());
-    return out;
-}
-
-Result<Value> mode(Args args) {
-    const std::vector<Value> data = QV_TRY(data_arg("mode", args));
-    if (data.empty()) return fail(statistics_error("no mode for empty data"));
-    const auto c = QV_TRY(counts(data));
-    const auto* best = &c[0];
-    for (const auto& entry : c) {
-        if (entry.second > best->second) best = &entry;
-    }
-    return best->first;
-}
-
-Result<Value> multimode(Args args) {
-    const std::vector<Value> data = QV_TRY(data_arg("multimode", args));
-    const auto c = QV_TRY(counts(data));
-    std::int64_t top = 0;
-    for (const auto& entry : c) top = std::max(top, entry.second);
-    std::vector<Value> out;
-    for (const auto& [v, n] : c) {
-        if (n == top) out.push_back(v);
-    }
-    return value::make_list(std::move(out));
+// The function of that name in the table the source defines.
+template <const char* NAME>
+Result<Value> call(Args args) {
+    const Value table =
+        QV_TRY(library_definition("statistics.functions", "functions", STATISTICS_SOURCE));
+    const Value key = QV_TRY(value::make_str(NAME));
+    const value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(table), key));
+    return functions::call_value(e->value, args);
 }
 
 Result<std::optional<Value>> statistics_constant(std::string_view name) {
@@ -143,14 +523,45 @@ Result<std::optional<Value>> statistics_constant(std::string_view name) {
     return std::nullopt;
 }
 
+#define QV_STATISTICS(NAME)                                                                        \
+    constexpr char NAME##_NAME[] = #NAME;                                                          \
+    constexpr Function NAME##_ENTRY = {{"statistics", #NAME}, call<NAME##_NAME>};
+
+QV_STATISTICS(mean)
+QV_STATISTICS(fmean)
+QV_STATISTICS(geometric_mean)
+QV_STATISTICS(harmonic_mean)
+QV_STATISTICS(median)
+QV_STATISTICS(median_low)
+QV_STATISTICS(median_high)
+QV_STATISTICS(median_grouped)
+QV_STATISTICS(mode)
+QV_STATISTICS(multimode)
+QV_STATISTICS(quantiles)
+QV_STATISTICS(variance)
+QV_STATISTICS(pvariance)
+QV_STATISTICS(stdev)
+QV_STATISTICS(pstdev)
+
+#undef QV_STATISTICS
+
 constexpr Function STATISTICS_FUNCTIONS[] = {
-    {{"statistics", "mean"}, mean},
-    {{"statistics", "fmean"}, fmean},
-    {{"statistics", "median"}, median<Median::Middle>},
-    {{"statistics", "median_low"}, median<Median::Low>},
-    {{"statistics", "median_high"}, median<Median::High>},
-    {{"statistics", "mode"}, mode},
-    {{"statistics", "multimode"}, multimode},
+    {{"statistics", "_exact_sums"}, exact_sums},
+    mean_ENTRY,
+    fmean_ENTRY,
+    geometric_mean_ENTRY,
+    harmonic_mean_ENTRY,
+    median_ENTRY,
+    median_low_ENTRY,
+    median_high_ENTRY,
+    median_grouped_ENTRY,
+    mode_ENTRY,
+    multimode_ENTRY,
+    quantiles_ENTRY,
+    variance_ENTRY,
+    pvariance_ENTRY,
+    stdev_ENTRY,
+    pstdev_ENTRY,
 };
 
 } // namespace

@@ -1,6 +1,7 @@
-// string: the Template class and the character-class constants.
+// string: the Template class, capwords and the character-class constants.
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
+#include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
@@ -43,7 +44,14 @@ constexpr StringConstant CONSTANTS[] = {
                   ":;<=>?@[\\]^_`{|}~ \t\n\r\x0b\x0c"},
 };
 
+constexpr std::string_view CAPWORDS = R"py(
+def capwords(s, sep=None):
+    return (sep or ' ').join([word.capitalize() for word in s.split(sep)])
+)py";
+
 Result<std::optional<Value>> string_constant(std::string_view name) {
+    if (name == "capwords")
+        return QV_TRY(library_definition("string.capwords", "capwords", CAPWORDS));
     for (const StringConstant& c : CONSTANTS) {
         if (c.name == name) return value::make_str(c.text);
     }

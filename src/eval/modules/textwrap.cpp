@@ -4,6 +4,7 @@
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/modules/modules.hpp"
+#include "eval/modules/textwrap_wrap.hpp"
 #include "eval/operators.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
@@ -98,6 +99,6 @@ constexpr Function TEXTWRAP_FUNCTIONS[] = {
 
 } // namespace
 
-const Module TEXTWRAP_MODULE{"textwrap", TEXTWRAP_FUNCTIONS};
+const Module TEXTWRAP_MODULE{"textwrap", TEXTWRAP_FUNCTIONS, textwrap_filler};
 
 } // namespace quorvane::eval::modules

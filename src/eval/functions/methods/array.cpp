@@ -7,6 +7,7 @@
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/functions/methods/value_attributes.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
@@ -190,9 +191,11 @@ Result<Value> ar_tolist(const Value& self, Args args) {
     return value::make_list(items_of(self).items);
 }
 
+} // namespace
+
 // The machine form of items, as CPython stores them on this platform: little-endian, 'u' as
 // 4-byte code points, 'l' and 'L' as 8 bytes, 'f' as a 4-byte float.
-std::size_t item_size(char code) {
+std::size_t array_item_size(char code) {
     switch (code) {
     case 'b':
     case 'B': return 1;
@@ -205,6 +208,8 @@ std::size_t item_size(char code) {
     default: return 8;
     }
 }
+
+namespace {
 
 std::string hex_text(std::uint64_t n) {
     std::string out;
@@ -234,7 +239,7 @@ std::uint64_t item_bits(char code, const Value& v) {
 }
 
 Result<Value> item_of_bits(char code, std::uint64_t bits) {
-    const std::size_t size = item_size(code);
+    const std::size_t size = array_item_size(code);
     switch (code) {
     case 'f': return Value::from_float(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
     case 'd': return Value::from_float(std::bit_cast<double>(bits));
@@ -269,7 +274,7 @@ Result<Value> item_of_bits(char code, std::uint64_t bits) {
 Result<Value> ar_tobytes(const Value& self, Args args) {
     QV_TRY(no_args("array.tobytes", args));
     const char code = value::array_typecode(self);
-    const std::size_t size = item_size(code);
+    const std::size_t size = array_item_size(code);
     const std::vector<Value>& items = items_of(self).items;
     QV_TRY(ensure_room(items.size() * size));
     std::string out;
@@ -302,7 +307,7 @@ Result<Value> ar_frombytes(const Value& self, Args args) {
         return raise_error(Exc::TypeError, fill("a bytes-like object is required, not '{}'",
                                                 value::type_name(buffer)));
     const char code = value::array_typecode(self);
-    const std::size_t size = item_size(code);
+    const std::size_t size = array_item_size(code);
     if (bytes.size() % size != 0)
         return raise_error(Exc::ValueError, "bytes length not a multiple of item size");
     std::vector<Value> items;
@@ -316,7 +321,7 @@ Result<Value> ar_frombytes(const Value& self, Args args) {
 Result<Value> ar_byteswap(const Value& self, Args args) {
     QV_TRY(no_args("array.byteswap", args));
     const char code = value::array_typecode(self);
-    const std::size_t size = item_size(code);
+    const std::size_t size = array_item_size(code);
     if (size == 1) return Value::none();
     std::vector<Value> swapped = items_of(self).items;
     for (Value& v : swapped) {

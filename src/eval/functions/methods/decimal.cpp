@@ -443,6 +443,48 @@ Result<Value> transcendental(const Value& self, Args args) {
     return settled(out, c);
 }
 
+// next_plus and next_minus: the closest value of the context above (or below) x, found by
+// adding a quantity smaller than both x's last digit and the context's smallest step and rounding
+// toward that direction. Nothing is recorded in the context.
+Result<Value> next_toward(const Value& self, Args args, bool up) {
+    DecimalContext c = QV_TRY(context_only(args));
+    Dec d, out;
+    receiver(self, d);
+    if (d.special == decimal::core::Special::NaN) return decimal::core::store(d);
+    const std::int64_t etiny = c.emin - c.prec + 1;
+    if (d.special == decimal::core::Special::Inf) {
+        if (d.neg != up) return decimal::core::store(d);
+        // The largest finite value of that sign.
+        out.neg = d.neg;
+        mpz_ui_pow_ui(out.coef.z, 10, static_cast<unsigned long>(c.prec));
+        mpz_sub_ui(out.coef.z, out.coef.z, 1);
+        out.exp = c.emax - c.prec + 1;
+        return decimal::core::store(out);
+    }
+    if (d.is_zero() || decimal::core::adjusted(d) < etiny) {
+        // Below the smallest step: that step in the direction, or a zero of x's sign.
+        out.neg = d.is_zero() ? !up : d.neg;
+        mpz_set_ui(out.coef.z, d.is_zero() || d.neg != up ? 1 : 0);
+        out.exp = etiny;
+        return decimal::core::store(out);
+    }
+    Dec eps;
+    mpz_set_ui(eps.coef.z, 1);
+    eps.neg = !up;
+    eps.exp = std::max(std::min(d.exp, decimal::core::adjusted(d) - c.prec + 1), etiny) - 1;
+    c.rounding = up ? Rounding::Ceiling : Rounding::Floor;
+    c.tentative = true;
+    QV_TRY(decimal::core::add(d, eps, false, c, out));
+    return decimal::core::store(out);
+}
+
+Result<Value> dec_next_plus(const Value& self, Args args) {
+    return next_toward(self, args, true);
+}
+Result<Value> dec_next_minus(const Value& self, Args args) {
+    return next_toward(self, args, false);
+}
+
 // int(x) after rounding by the mode: __floor__, __ceil__, __trunc__ and __int__.
 template <Rounding MODE>
 Result<Value> integral(const Value& self, Args args, std::string_view qualname) {
@@ -513,6 +555,8 @@ void add_decimal_methods(MethodTable& t) {
     t.add(Kind::Decimal, SYM_to_integral_value, dec_to_integral);
     t.add(Kind::Decimal, SYM_to_integral_exact, dec_to_integral);
     t.add(Kind::Decimal, SYM_sqrt, dec_sqrt);
+    t.add(Kind::Decimal, SYM_next_plus, dec_next_plus);
+    t.add(Kind::Decimal, SYM_next_minus, dec_next_minus);
     t.add(Kind::Decimal, SYM_exp, transcendental<decimal::core::exp>);
     t.add(Kind::Decimal, SYM_ln, transcendental<decimal::core::ln>);
     t.add(Kind::Decimal, SYM_log10, transcendental<decimal::core::log10>);

@@ -2,6 +2,8 @@
 // digest keeps all its input and computes the digest with OpenSSL when asked.
 #include <openssl/evp.h>
 
+#include <cctype>
+
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
@@ -17,6 +19,31 @@ namespace quorvane::eval::functions::methods {
 using value::raise_error;
 
 namespace {
+
+// The digests by Python's name and OpenSSL's.
+constexpr std::pair<std::string_view, const char*> DIGESTS[] = {
+    {"md5", "MD5"},
+    {"sha1", "SHA1"},
+    {"sha224", "SHA224"},
+    {"sha256", "SHA256"},
+    {"sha384", "SHA384"},
+    {"sha512", "SHA512"},
+    {"sha512_224", "SHA512-224"},
+    {"sha512_256", "SHA512-256"},
+    {"sha3_224", "SHA3-224"},
+    {"sha3_256", "SHA3-256"},
+    {"sha3_384", "SHA3-384"},
+    {"sha3_512", "SHA3-512"},
+    {"blake2b", "BLAKE2B-512"},
+    {"blake2s", "BLAKE2S-256"},
+};
+
+const EVP_MD* openssl_digest(std::string_view python_name) {
+    for (const auto& [name, openssl] : DIGESTS) {
+        if (name == python_name) return EVP_get_digestbyname(openssl);
+    }
+    return nullptr;
+}
 
 value::HashDigestBody& digest_of(const Value& v) {
     return *v.as<value::HashDigestBody>();
@@ -41,7 +68,7 @@ Result<Value> hd_update(const Value& self, Args args) {
 }
 
 Result<std::string> compute(const value::HashDigestBody& d) {
-    const EVP_MD* md = EVP_get_digestbyname(d.algorithm.c_str());
+    const EVP_MD* md = openssl_digest(d.algorithm);
     if (!md) return raise_error(Exc::ValueError, "unsupported hash type " + d.algorithm);
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int n = 0;
@@ -87,10 +114,34 @@ Result<Value> lru_cache_clear(const Value& self, Args) {
 
 } // namespace
 
+std::optional<std::string_view> digest_name(std::string_view given) {
+    std::string lower(given);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const auto& [name, openssl] : DIGESTS) {
+        if (name == lower) return name;
+    }
+    // OpenSSL's own spellings ("SHA-256", "SHA3-256", "BLAKE2b512") name the same digests.
+    const EVP_MD* md = EVP_get_digestbyname(lower.c_str());
+    if (!md) return std::nullopt;
+    for (const auto& [name, openssl] : DIGESTS) {
+        const EVP_MD* known = EVP_get_digestbyname(openssl);
+        if (known && EVP_MD_get_type(known) == EVP_MD_get_type(md)) return name;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string_view> digest_names() {
+    std::vector<std::string_view> out;
+    for (const auto& [name, openssl] : DIGESTS) {
+        if (EVP_get_digestbyname(openssl)) out.push_back(name);
+    }
+    return out;
+}
+
 Result<std::optional<Value>> hash_digest_attribute(const Value& v, std::string_view name) {
     const value::HashDigestBody& d = digest_of(v);
     if (name == "name") return std::optional<Value>(QV_TRY(value::make_str(d.algorithm)));
-    const EVP_MD* md = EVP_get_digestbyname(d.algorithm.c_str());
+    const EVP_MD* md = openssl_digest(d.algorithm);
     if (!md) return std::nullopt;
     if (name == "digest_size") return std::optional<Value>(Value::from_int(EVP_MD_get_size(md)));
     if (name == "block_size")

@@ -116,13 +116,11 @@ Result<Value> list_sort(const Value& self, Args args) {
     value::ListBody& body = *list_body(self);
     // The list is empty while it is sorted, as in CPython: key functions see it empty, and
     // anything they add is dropped. The charge of the items stays, since they come back.
+    // A sort that fails leaves the items in the order it reached, as CPython's does.
     std::vector<Value>& live = value::list_items_for_reorder(body);
-    std::vector<Value> original = std::exchange(live, {});
-    Result<std::vector<Value>> sorted = original;
-    if (Result<void> done = types::sort_values(*sorted, key, reverse); !done)
-        sorted = std::unexpected(std::move(done).error());
-    std::vector<Value> added =
-        std::exchange(live, sorted ? std::move(*sorted) : std::move(original));
+    std::vector<Value> items = std::exchange(live, {});
+    Result<void> sorted = types::sort_values(items, key, reverse);
+    std::vector<Value> added = std::exchange(live, std::move(items));
     const bool changed = added.capacity() != 0;
     if (!added.empty())
         QV_TRY(value::recharge_object(

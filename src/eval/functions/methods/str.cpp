@@ -10,6 +10,7 @@
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/str_text.hpp"
+#include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
@@ -306,27 +307,41 @@ Result<Value> str_splitlines(const Value& self, Args args) {
 
 Result<Value> str_join(const Value& self, Args args) {
     const Value& iterable = *QV_TRY(one_arg("str.join", args));
-    std::vector<Value> items = QV_TRY(iterable_items(iterable, "can only join an iterable"));
-    std::string_view sep = str_view(self);
+    // A list or a tuple is read in place: nothing here runs code that could change it.
+    std::vector<Value> gathered;
+    std::span<const Value> items;
+    if (iterable.is(Kind::List) || iterable.is(Kind::Tuple)) {
+        items = iterable.is(Kind::List) ? std::span<const Value>(list_body(iterable)->items)
+                                        : value::tuple_items(iterable);
+        QV_TRY(charge_items(items.size()));
+    } else {
+        gathered = QV_TRY(iterable_items(iterable, "can only join an iterable"));
+        items = gathered;
+    }
+    const std::string_view sep = str_view(self);
     std::uint64_t size = items.empty() ? 0 : sep.size() * (items.size() - 1);
     std::uint64_t length = items.empty() ? 0 : str_length(self) * (items.size() - 1);
+    auto text_of = [](const Value& item) -> const Value& {
+        if (item.is(Kind::String)) return item;
+        const Value* body = builtin_body(item);
+        return body && body->is(Kind::String) ? *body : item;
+    };
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (const Value* body = builtin_body(items[i]); body && body->is(Kind::String))
-            items[i] = *body;
-        if (!items[i].is(Kind::String))
+        const Value& text = text_of(items[i]);
+        if (!text.is(Kind::String))
             return raise_error(Exc::TypeError,
                                fill("sequence item {}: expected str instance, {} found", i,
                                     value::type_name(items[i])));
-        size += str_view(items[i]).size();
-        length += str_length(items[i]);
+        size += str_view(text).size();
+        length += str_length(text);
     }
-    if (items.size() == 1) return items[0];
+    if (items.size() == 1) return text_of(items[0]);
     QV_TRY(ensure_room(size + value::STR_BASE));
     std::string out;
     out.reserve(size);
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i) out += sep;
-        out += str_view(items[i]);
+        out += str_view(text_of(items[i]));
     }
     return value::make_str_sized(out, length);
 }

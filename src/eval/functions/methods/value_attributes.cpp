@@ -87,6 +87,15 @@ Found container_attribute(const Value& v, std::string_view name) {
         if (name != "template") return std::nullopt;
         return std::optional<Value>(QV_TRY(value::make_str(value::name_text(v))));
     }
+    if (v.is(Kind::Array)) {
+        const char code = value::array_typecode(v);
+        if (name == "typecode")
+            return std::optional<Value>(QV_TRY(value::make_str(std::string(1, code))));
+        if (name == "itemsize")
+            return std::optional<Value>(
+                Value::from_int(static_cast<std::int64_t>(array_item_size(code))));
+        return std::nullopt;
+    }
     if (v.is(Kind::Deque)) {
         if (name != "maxlen") return std::nullopt;
         const auto& maxlen = v.as<value::DequeBody>()->maxlen;
