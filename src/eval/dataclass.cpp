@@ -65,6 +65,7 @@ Result<void> read_field(const Value& field, DataclassField& f) {
         f.default_factory = *v;
         f.has_factory = true;
     }
+    if (const Value* v = attrs.find(intern("metadata")); v && !v->is_none()) f.metadata = *v;
     flag("init", f.init);
     flag("repr", f.repr);
     flag("compare", f.compare);
@@ -455,15 +456,19 @@ Result<Value> missing_sentinel() {
                                        "MISSING = _MISSING_TYPE()\n");
 }
 
+Result<Value> field_class() {
+    state::InterpreterState& s = state::current();
+    if (s.field_class.is_none())
+        s.field_class = QV_TRY(value::make_class("Field", s.symbols.intern("Field")));
+    return s.field_class;
+}
+
 Result<Value> make_field(Args args) {
     if (!args.positional.empty())
         return value::raise_error(
             Exc::TypeError,
             fill("field() takes 0 positional arguments but {} were given", args.positional.size()));
-    state::InterpreterState& s = state::current();
-    if (s.field_class.is_none())
-        s.field_class = QV_TRY(value::make_class("Field", s.symbols.intern("Field")));
-    Value field = QV_TRY(value::make_instance(s.field_class));
+    Value field = QV_TRY(value::make_instance(QV_TRY(field_class())));
     auto& attrs = *field.as<value::InstanceObject>();
     const Value missing = QV_TRY(missing_sentinel());
     for (const auto& [name, v] : {std::pair{"name", Value()},
@@ -474,7 +479,8 @@ Result<Value> make_field(Args args) {
                                   {"repr", Value::from_bool(true)},
                                   {"hash", Value()},
                                   {"compare", Value::from_bool(true)},
-                                  {"kw_only", missing}})
+                                  {"kw_only", missing},
+                                  {"metadata", Value()}})
         QV_TRY(value::instance_set_attr(attrs, intern(name), v));
     bool has_default = false, has_factory = false;
     for (const Kwarg& k : args.keywords) {
@@ -490,6 +496,9 @@ Result<Value> make_field(Args args) {
     if (has_default && has_factory)
         return value::raise_error(Exc::ValueError,
                                   "cannot specify both default and default_factory");
+    // No metadata reads as an empty mapping.
+    if (const Value* m = attrs.attrs.find(intern("metadata")); !m || m->is_none())
+        QV_TRY(value::instance_set_attr(attrs, intern("metadata"), QV_TRY(value::make_dict())));
     return field;
 }
 
@@ -515,6 +524,7 @@ Result<Value> field_values(const Value& cls) {
         kw.push_back({intern("repr"), Value::from_bool(f.repr)});
         kw.push_back({intern("compare"), Value::from_bool(f.compare)});
         kw.push_back({intern("kw_only"), Value::from_bool(f.kw_only)});
+        if (!f.metadata.is_none()) kw.push_back({intern("metadata"), f.metadata});
         Value field = QV_TRY(make_field(Args{{}, kw}));
         auto& inst = *field.as<value::InstanceObject>();
         QV_TRY(value::instance_set_attr(inst, intern("name"),

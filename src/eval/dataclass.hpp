@@ -45,6 +45,8 @@ Result<Value> call_generated_method(const Value& method, Args args);
 // dataclasses.MISSING: what a Field holds for a default or factory not given.
 Result<Value> missing_sentinel();
 // dataclasses.field(...): a Field value carrying the options given.
+// The class of Field values, made once per interpreter.
+Result<Value> field_class();
 Result<Value> make_field(Args args);
 bool is_field(const Value& v);
 // True for an annotation `marker` or `marker[...]` (typing.ClassVar, dataclasses.InitVar).

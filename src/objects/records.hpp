@@ -77,6 +77,7 @@ struct DataclassField {
     Symbol name;
     Value default_value; // meaningful when has_default
     Value default_factory;
+    Value metadata; // the mapping given to field(); None without one
     bool has_default = false;
     bool has_factory = false;
     bool init = true;

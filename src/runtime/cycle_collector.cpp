@@ -150,6 +150,7 @@ void traverse(Object* o, Child&& child) {
             for (const DataclassField& f : *c->dataclass_fields) {
                 visit(f.default_value);
                 visit(f.default_factory);
+                visit(f.metadata);
             }
         }
         return;
@@ -363,6 +364,7 @@ void clear(Object* o, std::vector<Value>& out) {
             for (DataclassField& f : *c->dataclass_fields) {
                 take(f.default_value);
                 take(f.default_factory);
+                take(f.metadata);
             }
         }
         return;

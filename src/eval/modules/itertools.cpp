@@ -31,10 +31,6 @@ EvalError type_error(std::string message) {
     return value::raise_new(Exc::TypeError, std::move(message));
 }
 
-Result<Value> call1(const Value& f, const Value& a) {
-    return functions::call_value(f, Args{std::span<const Value>(&a, 1), {}});
-}
-
 // An r argument: None for "all", else a non-negative int.
 Result<std::optional<std::size_t>> length_arg(const std::optional<Value>& v) {
     if (!v || v->is_none()) return std::nullopt;
