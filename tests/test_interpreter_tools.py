@@ -251,3 +251,23 @@ def test_a_function_may_not_take_the_name_of_a_tool_of_the_run():
     # Without that tool the definition is ordinary.
     _, result = run(code, {"other": lambda **kwargs: "tool"})
     assert (result.error, result.stdout) == (None, "mine\n")
+
+
+def test_a_sync_tool_past_the_budget_releases_the_run_when_the_budget_ends():
+    release = threading.Event()
+
+    def stuck(**kwargs):
+        release.wait(10)
+        return 1
+
+    interp = quorvane.Interpreter(tools={"stuck": stuck},
+                                  config=quorvane.Config(max_execution_time=0.3))
+    started = time.monotonic()
+    result = interp.execute("x = stuck()")
+    elapsed = time.monotonic() - started
+    release.set()
+    assert isinstance(result.error, quorvane.ToolError) and result.error.tool_name == "stuck"
+    assert "tool timed out after" in str(result.error)
+    assert elapsed < 2
+    # The late answer is dropped; the interpreter goes on.
+    assert interp.execute("print('next')").stdout == "next\n"
