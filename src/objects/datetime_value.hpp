@@ -1,8 +1,8 @@
 // Dates, times, durations and fixed time zones held inline in the value.
 //   Date:      year << 9 | month << 5 | day
-//   Time:      microseconds since midnight
+//   Time:      microseconds since midnight; aux16 bit 1 is the fold
 //   DateTime:  date bits << 37 | microseconds since midnight; aux16 bit 0 marks an aware value,
-//              whose UTC offset in seconds is in aux32
+//              whose UTC offset in seconds is in aux32, and bit 1 is the fold
 //   TimeDelta: microseconds (signed, 96 bits: the low 64 in the payload, the high 32 in aux32)
 //   TimeZone:  the UTC offset in microseconds (signed)
 #pragma once
@@ -37,8 +37,16 @@ inline CivilDate date_of(const Value& v) {
     return date_of(v.bits());
 }
 
-inline Value make_time(std::int64_t us_of_day) {
-    return Value::inline_value(Kind::Time, static_cast<std::uint64_t>(us_of_day));
+inline constexpr std::uint16_t FOLD_BIT = 2;
+
+inline Value make_time(std::int64_t us_of_day, bool fold = false) {
+    return Value::inline_value(Kind::Time, static_cast<std::uint64_t>(us_of_day),
+                               fold ? FOLD_BIT : 0);
+}
+// The fold of a time or datetime: which of two equal wall times it is (0 or 1). It takes no
+// part in comparisons, as with the fixed offsets here it never changes an instant.
+inline bool value_fold(const Value& v) {
+    return (v.aux16() & FOLD_BIT) != 0;
 }
 inline std::int64_t time_us(const Value& v) {
     return static_cast<std::int64_t>(v.bits());
@@ -46,13 +54,14 @@ inline std::int64_t time_us(const Value& v) {
 
 // `offset_seconds` is used when `aware`.
 inline Value make_datetime(CivilDate d, std::int64_t us_of_day, bool aware = false,
-                           std::int32_t offset_seconds = 0) {
+                           std::int32_t offset_seconds = 0, bool fold = false) {
     const std::uint64_t date_bits = static_cast<std::uint64_t>(d.year) << 9 |
                                     static_cast<std::uint64_t>(d.month) << 5 |
                                     static_cast<std::uint64_t>(d.day);
     return Value::inline_value(Kind::DateTime,
                                date_bits << 37 | static_cast<std::uint64_t>(us_of_day),
-                               aware ? 1 : 0, static_cast<std::uint32_t>(offset_seconds));
+                               static_cast<std::uint16_t>((aware ? 1 : 0) | (fold ? FOLD_BIT : 0)),
+                               static_cast<std::uint32_t>(offset_seconds));
 }
 inline CivilDate datetime_date(const Value& v) {
     return date_of(v.bits() >> 37);

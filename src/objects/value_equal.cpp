@@ -362,9 +362,9 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         return items_equal(xs, ys);
     }
     case Kind::Date:
-    case Kind::Time:
     case Kind::TimeDelta:
     case Kind::TimeZone: return a.same_payload(b);
+    case Kind::Time: return b.is(Kind::Time) && time_us(a) == time_us(b);
     case Kind::DateTime:
         if (!b.is(Kind::DateTime)) return false;
         if (datetime_aware(a) != datetime_aware(b)) return false;

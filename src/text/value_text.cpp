@@ -571,6 +571,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         out += fill("datetime.datetime({}, {}, {}, {}, {}", d.year, d.month, d.day,
                     us / US_PER_SECOND / 3600, us / US_PER_SECOND / 60 % 60);
         write_seconds_parts(out, us);
+        if (value_fold(v)) out += ", fold=1";
         if (datetime_aware(v)) {
             out += ", tzinfo=";
             out += timezone_repr(datetime_offset(v) * US_PER_SECOND);
@@ -583,6 +584,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         out +=
             fill("datetime.time({}, {}", us / US_PER_SECOND / 3600, us / US_PER_SECOND / 60 % 60);
         write_seconds_parts(out, us);
+        if (value_fold(v)) out += ", fold=1";
         out += ')';
         return {};
     }

@@ -53,6 +53,18 @@ Result<std::optional<std::int32_t>> checked_tzinfo(const std::optional<Value>& t
     return static_cast<std::int32_t>(value::timezone_us(*tz) / value::US_PER_SECOND);
 }
 
+// fold=0 or 1, keyword-only after `positional` arguments.
+Result<bool> fold_arg(Args args, std::size_t positional, const std::optional<Value>& fold) {
+    if (args.positional.size() > positional)
+        return value::raise_error(Exc::TypeError,
+                                  fill("function takes at most {} positional arguments ({} given)",
+                                       positional, args.positional.size()));
+    if (!fold) return false;
+    const std::int64_t f = QV_TRY(int_field(*fold));
+    if (f != 0 && f != 1) return value::raise_error(Exc::ValueError, "fold must be either 0 or 1");
+    return f == 1;
+}
+
 Result<Value> date_new(Args args) {
     static constexpr std::string_view NAMES[] = {"year", "month", "day"};
     std::optional<Value> out[3];
@@ -62,24 +74,27 @@ Result<Value> date_new(Args args) {
 }
 
 Result<Value> datetime_new(Args args) {
-    static constexpr std::string_view NAMES[] = {"year",   "month",  "day",         "hour",
-                                                 "minute", "second", "microsecond", "tzinfo"};
-    std::optional<Value> out[8];
+    static constexpr std::string_view NAMES[] = {
+        "year", "month", "day", "hour", "minute", "second", "microsecond", "tzinfo", "fold"};
+    std::optional<Value> out[9];
+    const bool fold = QV_TRY(fold_arg(args, 8, std::nullopt));
     QV_TRY(functions::bind_args("function", args, NAMES, 3, out));
     const CivilDate d = QV_TRY(checked_date(*out[0], *out[1], *out[2]));
     const std::int64_t us = QV_TRY(checked_time(std::span(out + 3, 4)));
     const auto offset = QV_TRY(checked_tzinfo(out[7]));
-    return value::make_datetime(d, us, offset.has_value(), offset.value_or(0));
+    return value::make_datetime(d, us, offset.has_value(), offset.value_or(0),
+                                fold || QV_TRY(fold_arg(args, 8, out[8])));
 }
 
 Result<Value> time_new(Args args) {
-    static constexpr std::string_view NAMES[] = {"hour", "minute", "second", "microsecond",
-                                                 "tzinfo"};
-    std::optional<Value> out[5];
+    static constexpr std::string_view NAMES[] = {"hour",        "minute", "second",
+                                                 "microsecond", "tzinfo", "fold"};
+    std::optional<Value> out[6];
+    QV_TRY(fold_arg(args, 5, std::nullopt));
     QV_TRY(functions::bind_args("function", args, NAMES, 0, out));
     const std::int64_t us = QV_TRY(checked_time(std::span(out, 4)));
     if (QV_TRY(checked_tzinfo(out[4]))) return value::aware_time_refused();
-    return value::make_time(us);
+    return value::make_time(us, QV_TRY(fold_arg(args, 5, out[5])));
 }
 
 // date.fromordinal(n) and datetime.fromordinal(n): one positional int of C int range.
@@ -164,7 +179,8 @@ Result<Value> datetime_combine(Args args) {
             fill("combine() argument 2 must be datetime.time, not {}", value::type_name(clock)));
     const CivilDate d = day.is(Kind::Date) ? value::date_of(day) : value::datetime_date(day);
     const auto offset = QV_TRY(checked_tzinfo(out[2]));
-    return value::make_datetime(d, value::time_us(clock), offset.has_value(), offset.value_or(0));
+    return value::make_datetime(d, value::time_us(clock), offset.has_value(), offset.value_or(0),
+                                value::value_fold(clock));
 }
 
 // A day count beyond 32 bits, as CPython's conversion refuses it.

@@ -238,13 +238,12 @@ Result<void> positional_before_fold(Args args, std::size_t max) {
                             args.positional.size()));
 }
 
-// fold is checked but not kept: values carry no fold, and with fixed offsets it never
-// changes a result.
-Result<void> check_fold(const Value* fold) {
-    if (!fold) return {};
+// The fold given, or `current`.
+Result<bool> fold_arg(const Value* fold, bool current) {
+    if (!fold) return current;
     const std::int64_t f = QV_TRY(int_arg(*fold));
     if (f != 0 && f != 1) return raise_error(Exc::ValueError, "fold must be either 0 or 1");
-    return {};
+    return f == 1;
 }
 
 Result<Value> date_replace(const Value& self, Args args) {
@@ -266,8 +265,7 @@ Result<Value> time_replace(const Value& self, Args args) {
     const std::int64_t us = QV_TRY(time_of_day(a, value::time_us(self)));
     if (a[4]) QV_TRY(value::check_tzinfo(*a[4]));
     if (a[4] && a[4]->is(Kind::TimeZone)) return value::aware_time_refused();
-    QV_TRY(check_fold(a[5]));
-    return value::make_time(us);
+    return value::make_time(us, QV_TRY(fold_arg(a[5], value::value_fold(self))));
 }
 
 Result<Value> datetime_replace(const Value& self, Args args) {
@@ -284,7 +282,7 @@ Result<Value> datetime_replace(const Value& self, Args args) {
     QV_TRY(check_date(year, month, day));
     const std::int64_t us = QV_TRY(time_of_day(a + 3, value::datetime_us(self)));
     if (a[7]) QV_TRY(value::check_tzinfo(*a[7]));
-    QV_TRY(check_fold(a[8]));
+    const bool fold = QV_TRY(fold_arg(a[8], value::value_fold(self)));
     bool aware = value::datetime_aware(self);
     std::int32_t offset = value::datetime_offset(self);
     if (a[7]) {
@@ -292,8 +290,8 @@ Result<Value> datetime_replace(const Value& self, Args args) {
         offset = aware ? static_cast<std::int32_t>(value::timezone_us(*a[7]) / US_PER_SECOND) : 0;
     }
     return value::make_datetime(
-        {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)}, us, aware,
-        offset);
+        {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)}, us, aware, offset,
+        fold);
 }
 
 Result<Value> datetime_date(const Value& self, Args args) {
@@ -304,7 +302,7 @@ Result<Value> datetime_date(const Value& self, Args args) {
 
 Result<Value> datetime_time(const Value& self, Args args) {
     QV_TRY(no_args("datetime.time", args));
-    return value::make_time(value::datetime_us(self));
+    return value::make_time(value::datetime_us(self), value::value_fold(self));
 }
 
 Result<Value> dt_utcoffset(const Value& self, Args args) {

@@ -23,7 +23,6 @@ std::optional<Value> clock_part(std::int64_t us, std::string_view name) {
     if (name == "minute") return Value::from_int(s / 60 % 60);
     if (name == "second") return Value::from_int(s % 60);
     if (name == "microsecond") return Value::from_int(us % US_PER_SECOND);
-    if (name == "fold") return Value::from_int(0);
     return std::nullopt;
 }
 
@@ -56,6 +55,7 @@ Found datetime_attribute(const Value& v, std::string_view name) {
     case Kind::Date: return calendar_part(value::date_of(v), name);
     case Kind::Time:
         if (name == "tzinfo") return std::optional<Value>(Value::none());
+        if (name == "fold") return std::optional<Value>(Value::from_int(value::value_fold(v)));
         return clock_part(value::time_us(v), name);
     case Kind::DateTime:
         if (name == "tzinfo") {
@@ -63,6 +63,7 @@ Found datetime_attribute(const Value& v, std::string_view name) {
             return std::optional<Value>(value::make_timezone(
                 static_cast<std::int64_t>(value::datetime_offset(v)) * US_PER_SECOND));
         }
+        if (name == "fold") return std::optional<Value>(Value::from_int(value::value_fold(v)));
         if (auto part = calendar_part(value::datetime_date(v), name)) return part;
         return clock_part(value::datetime_us(v), name);
     case Kind::TimeDelta: {
