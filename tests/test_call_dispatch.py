@@ -47,15 +47,16 @@ def test_sort_emptied_while_sorting_keeps_the_charge_exact():
 @pytest.mark.parametrize(
     "code, message",
     [
-        ("def f(x): pass\nf(1, x=2)", "got multiple values for argument 'x'"),
-        ("def f(x): pass\nf(1, z=2)", "got an unexpected keyword argument 'z'"),
-        ("def f(*, p, q): pass\nf()", "missing required keyword argument: 'p'"),
-        ("def f(a, b=1): pass\nf(1, 2, 3)", "f() takes 2 positional arguments but 3 were given"),
-        # A missing positional parameter is reported before an unknown keyword.
-        ("def f(a): pass\nf(z=3)", "f() missing 1 required positional argument: 'a'"),
+        ("def f(x): pass\nf(1, x=2)", "f() got multiple values for argument 'x'"),
+        ("def f(x): pass\nf(1, z=2)", "f() got an unexpected keyword argument 'z'"),
+        ("def f(*, p, q): pass\nf()", "f() missing 2 required keyword-only arguments: 'p' and 'q'"),
+        ("def f(a, b=1): pass\nf(1, 2, 3)",
+         "f() takes from 1 to 2 positional arguments but 3 were given"),
+        # The keywords are checked before the positional arguments, as CPython checks them.
+        ("def f(a): pass\nf(z=3)", "f() got an unexpected keyword argument 'z'"),
     ],
 )
-def test_binding_messages_worded_by_the_sandbox(code, message):
+def test_binding_errors_reach_the_host_with_cpythons_wording(code, message):
     error = run(code).error
     assert isinstance(error, quorvane.SandboxTypeError)
     assert error.message == f"TypeError: {message} (at line 2)"

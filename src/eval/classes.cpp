@@ -113,7 +113,7 @@ Result<void> class_keywords(Frame& f, const ast::ClassDef* d, Value& meta,
 } // namespace
 
 Result<void> annotate_in_class(Frame& f, const ast::AnnAssign* a) {
-    Value annotation = QV_TRY(eval_expr(f, a->annotation));
+    Value annotation = QV_TRY(annotation_value(f, a->annotation));
     if (!a->simple || a->target->kind != ast::ExprKind::Name) return {};
     value::AttrMap& ns = *f.class_namespace;
     Value* table = ns.find(SYM___annotations__);

@@ -3,6 +3,7 @@
 #include "eval/dataclass.hpp"
 
 #include <algorithm>
+#include <cctype>
 
 #include "eval/class_lookup.hpp"
 #include "eval/functions/call.hpp"
@@ -98,7 +99,32 @@ Result<void> add_slots(ClassObject& c, const std::vector<DataclassField>& fields
     return {};
 }
 
+// A string annotation (`from __future__ import annotations`) names the marker by its text:
+// "ClassVar[int]" or "typing.ClassVar[int]", as dataclasses reads it.
+bool text_names(std::string_view text, std::string_view marker) {
+    auto word = [&](std::size_t& i) {
+        while (i < text.size() && text[i] == ' ') ++i;
+        const std::size_t start = i;
+        while (i < text.size() &&
+               (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_'))
+            ++i;
+        return text.substr(start, i - start);
+    };
+    std::size_t i = 0;
+    const std::string_view first = word(i);
+    std::size_t j = i;
+    while (j < text.size() && text[j] == ' ') ++j;
+    const std::string_view module = marker.substr(0, marker.find('.'));
+    const std::string_view name = marker.substr(marker.find('.') + 1);
+    if (j < text.size() && text[j] == '.') {
+        ++j;
+        return first == module && word(j) == name;
+    }
+    return first == name;
+}
+
 bool annotation_is(const Value& annotation, std::string_view marker) {
+    if (annotation.is(Kind::String)) return text_names(value::str_view(annotation), marker);
     if (!annotation.is(Kind::Type)) return false;
     const std::string_view name = value::name_text(annotation);
     return name == marker ||

@@ -13,7 +13,6 @@
 
 #include "objects/attr_map.hpp"
 #include "objects/error.hpp"
-#include "objects/exception_kind.hpp"
 #include "objects/value.hpp"
 #include "runtime/symbol.hpp"
 
@@ -119,9 +118,6 @@ struct ClassObject : Object {
     // The builtin type the class derives from ("Exception", "int", "dict", ...); empty when
     // none.
     std::string builtin_base;
-    // The builtin exception classes along the MRO when the bases join more than one line of
-    // them (class E(ValueError, KeyError)); empty when they are `builtin_base` and its own.
-    std::vector<Exc> exception_mro;
     // The abstract base classes of collections.abc and typing named among the bases.
     std::vector<std::string> abc_bases;
     // The builtin type (list, int, collections.deque, ...) whose values its instances extend,
@@ -303,10 +299,8 @@ struct SliceObject : Object {
 // (at awaits of futures) suspend whoever drives it with send.
 struct CoroutineObject : Object {
     Value function;
-    // The Generator running the body, its arguments bound; None for a coroutine read from a
-    // snapshot, whose body is made from `args` and `kwargs` when it is first driven.
-    Value body;
-    // The call's arguments, which a snapshot of a coroutine not yet started writes.
+    Value body; // the Generator running the body, its arguments bound
+    // The call's arguments as given, which the snapshot keeps to bind a body anew.
     std::vector<Value> args;
     std::vector<std::pair<Value, Value>> kwargs; // (name str, value) in order
     bool awaited = false;                        // awaited or closed: nothing may drive it again

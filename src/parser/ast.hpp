@@ -546,6 +546,8 @@ struct Tree {
     Span<Stmt*> body;
     // The text the tree was parsed from, when kept: definitions cut their source out of it.
     std::string source;
+    // `from __future__ import annotations`: annotations are kept as their text, unevaluated.
+    bool future_annotations = false;
 };
 
 } // namespace quorvane::ast

@@ -427,7 +427,8 @@ void Checker::expr_inner(Expr* e, const Context& cx) {
 
 // `from __future__ import` statements: only at the start of the module (after its docstring)
 // and only features Python knows.
-std::string check_future_imports(Span<Stmt*> body, const SymbolTable& symbols) {
+std::string check_future_imports(Tree& tree, const SymbolTable& symbols) {
+    const Span<Stmt*> body = tree.body;
     static constexpr std::string_view FEATURES[] = {
         "nested_scopes",  "generators",       "division",       "absolute_import", "with_statement",
         "print_function", "unicode_literals", "barry_as_FLUFL", "generator_stop",  "annotations"};
@@ -452,6 +453,7 @@ std::string check_future_imports(Span<Stmt*> body, const SymbolTable& symbols) {
             bool known = false;
             for (std::string_view f : FEATURES) known = known || f == feature;
             if (!known) return fill("future feature {} is not defined", feature);
+            if (feature == "annotations") tree.future_annotations = true;
         }
     }
     return {};
@@ -459,8 +461,8 @@ std::string check_future_imports(Span<Stmt*> body, const SymbolTable& symbols) {
 
 } // namespace
 
-std::string check_compile_rules(const Tree& tree, const SymbolTable& symbols) {
-    std::string future_error = check_future_imports(tree.body, symbols);
+std::string check_compile_rules(Tree& tree, const SymbolTable& symbols) {
+    std::string future_error = check_future_imports(tree, symbols);
     if (!future_error.empty()) return future_error;
     std::string scope_error = check_scope_rules(tree, symbols);
     if (!scope_error.empty()) return scope_error;

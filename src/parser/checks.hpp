@@ -10,8 +10,8 @@ namespace quorvane::parser {
 
 // The SyntaxError text of the first rule `tree` breaks, or empty when it breaks none. The
 // declaration rules of check_scope_rules come first, as CPython builds its symbol table
-// before it compiles.
-std::string check_compile_rules(const ast::Tree& tree, const SymbolTable& symbols);
+// before it compiles. The future features the module imports are recorded in the tree.
+std::string check_compile_rules(ast::Tree& tree, const SymbolTable& symbols);
 
 // `global` and `nonlocal` declarations: misplaced, on parameters or annotated names, or
 // (`nonlocal`) without a binding in an enclosing function.

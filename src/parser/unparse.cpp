@@ -144,11 +144,48 @@ bool delimiter_fits(std::string_view delimiter, std::string_view content) {
            (content.empty() || content.back() != q);
 }
 
+// Operator precedence, lowest first, as CPython's annotation printer ranks it.
+enum Precedence : int {
+    PR_TUPLE,
+    PR_TEST,
+    PR_OR,
+    PR_AND,
+    PR_NOT,
+    PR_CMP,
+    PR_BOR,
+    PR_BXOR,
+    PR_BAND,
+    PR_SHIFT,
+    PR_ARITH,
+    PR_TERM,
+    PR_FACTOR,
+    PR_POWER,
+    PR_ATOM
+};
+
+int binary_precedence(Operator op) {
+    switch (op) {
+    case Operator::Add:
+    case Operator::Sub: return PR_ARITH;
+    case Operator::LShift:
+    case Operator::RShift: return PR_SHIFT;
+    case Operator::BitOr: return PR_BOR;
+    case Operator::BitXor: return PR_BXOR;
+    case Operator::BitAnd: return PR_BAND;
+    case Operator::Pow: return PR_POWER;
+    default: return PR_TERM;
+    }
+}
+
 class Printer {
 public:
-    explicit Printer(const SymbolTable& symbols) : symbols_(symbols) {}
+    // `minimal`: parentheses only where precedence needs them, as CPython writes the text of
+    // an annotation; otherwise around every operation.
+    explicit Printer(const SymbolTable& symbols, bool minimal = false)
+        : symbols_(symbols), minimal_(minimal) {}
 
     Result<void> expr(const Expr* e, std::string& out) {
+        if (minimal_) return at_level(e, out, PR_TEST);
         return grow_stack([&]() -> Result<void> { return expr_here(e, out); });
     }
 
@@ -172,12 +209,113 @@ private:
     const SymbolTable& symbols_;
     // Above zero while printing the expression of an f-string field.
     int field_depth_ = 0;
+    bool minimal_;
+    // The precedence the expression being printed must have to stand without parentheses.
+    int level_ = PR_TEST;
+
+    Result<void> at_level(const Expr* e, std::string& out, int level) {
+        const int saved = level_;
+        level_ = level;
+        Result<void> r = grow_stack([&]() -> Result<void> { return expr_here(e, out); });
+        level_ = saved;
+        return r;
+    }
+
+    // The operations whose parentheses depend on precedence, in minimal mode.
+    Result<void> operation(const Expr* e, std::string& out) {
+        const int level = level_;
+        int pr = PR_ATOM;
+        switch (e->kind) {
+        case ExprKind::BoolOp: pr = e->as<BoolOp>()->op == BoolOpKind::And ? PR_AND : PR_OR; break;
+        case ExprKind::BinOp: pr = binary_precedence(e->as<BinOp>()->op); break;
+        case ExprKind::UnaryOp:
+            pr = e->as<UnaryOp>()->op == UnaryOpKind::Not ? PR_NOT : PR_FACTOR;
+            break;
+        case ExprKind::Lambda:
+        case ExprKind::IfExp: pr = PR_TEST; break;
+        case ExprKind::Compare: pr = PR_CMP; break;
+        default: pr = PR_TUPLE; break;
+        }
+        if (e->kind == ExprKind::Tuple && e->as<Tuple>()->elts.empty()) {
+            out += "()";
+            return {};
+        }
+        if (level > pr) out.push_back('(');
+        switch (e->kind) {
+        case ExprKind::BoolOp: {
+            const auto* b = e->as<BoolOp>();
+            for (std::uint32_t i = 0; i < b->values.size; ++i) {
+                if (i > 0) out += b->op == BoolOpKind::And ? " and " : " or ";
+                QV_TRY(at_level(b->values[i], out, pr + 1));
+            }
+            break;
+        }
+        case ExprKind::BinOp: {
+            const auto* b = e->as<BinOp>();
+            const int right_assoc = b->op == Operator::Pow ? 1 : 0;
+            QV_TRY(at_level(b->left, out, pr + right_assoc));
+            out.push_back(' ');
+            out += BINARY_OPERATORS[static_cast<int>(b->op)];
+            out.push_back(' ');
+            QV_TRY(at_level(b->right, out, pr + 1 - right_assoc));
+            break;
+        }
+        case ExprKind::UnaryOp: {
+            const auto* u = e->as<UnaryOp>();
+            out += UNARY_OPERATORS[static_cast<int>(u->op)];
+            QV_TRY(at_level(u->operand, out, pr));
+            break;
+        }
+        case ExprKind::Lambda: {
+            const auto* l = e->as<Lambda>();
+            const Arguments* a = l->args;
+            out += "lambda";
+            if (a->posonlyargs.size || a->args.size || a->vararg || a->kwonlyargs.size ||
+                a->kwarg) {
+                out.push_back(' ');
+                QV_TRY(parameters(a, out));
+            }
+            out += ": ";
+            QV_TRY(at_level(l->body, out, PR_TEST));
+            break;
+        }
+        case ExprKind::IfExp: {
+            const auto* c = e->as<IfExp>();
+            QV_TRY(at_level(c->body, out, PR_TEST + 1));
+            out += " if ";
+            QV_TRY(at_level(c->test, out, PR_TEST + 1));
+            out += " else ";
+            QV_TRY(at_level(c->orelse, out, PR_TEST));
+            break;
+        }
+        case ExprKind::Compare: {
+            const auto* c = e->as<Compare>();
+            QV_TRY(at_level(c->left, out, PR_CMP + 1));
+            for (std::uint32_t i = 0; i < c->ops.size; ++i) {
+                out.push_back(' ');
+                out += COMPARISONS[static_cast<int>(c->ops[i])];
+                out.push_back(' ');
+                QV_TRY(at_level(c->comparators[i], out, PR_CMP + 1));
+            }
+            break;
+        }
+        default: {
+            const auto* t = e->as<Tuple>();
+            QV_TRY(joined(t->elts, out));
+            if (t->elts.size == 1) out.push_back(',');
+            break;
+        }
+        }
+        if (level > pr) out.push_back(')');
+        return {};
+    }
 
     std::string_view text(Symbol s) const { return symbols_.text(s); }
 
     // `e` where it is the operand of an operator or the object of an attribute, subscript or
     // call: a unary operation or a lambda in parentheses, and an integer before a dot.
     Result<void> operand(const Expr* e, std::string& out, bool before_dot = false) {
+        if (minimal_) return at_level(e, out, PR_ATOM);
         const bool integer = e->kind == ExprKind::Constant &&
                              (e->as<Constant>()->value_kind == ConstantKind::Int ||
                               e->as<Constant>()->value_kind == ConstantKind::BigInt);
@@ -198,6 +336,18 @@ private:
     }
 
     Result<void> expr_here(const Expr* e, std::string& out) {
+        if (minimal_) {
+            switch (e->kind) {
+            case ExprKind::BoolOp:
+            case ExprKind::BinOp:
+            case ExprKind::UnaryOp:
+            case ExprKind::Lambda:
+            case ExprKind::IfExp:
+            case ExprKind::Compare:
+            case ExprKind::Tuple: return operation(e, out);
+            default: break;
+            }
+        }
         switch (e->kind) {
         case ExprKind::BoolOp: {
             const auto* b = e->as<BoolOp>();
@@ -350,6 +500,7 @@ private:
     // A subscript's index: a tuple without its parentheses, since it may hold slices.
     Result<void> index(const Expr* e, std::string& out) {
         if (e->kind != ExprKind::Tuple || e->as<Tuple>()->elts.empty()) return expr(e, out);
+        if (minimal_) return at_level(e, out, PR_TUPLE);
         const auto* t = e->as<Tuple>();
         QV_TRY(joined(t->elts, out));
         if (t->elts.size == 1) out.push_back(',');
@@ -566,6 +717,12 @@ private:
 Result<std::string> unparse_expr(const Expr* e, const SymbolTable& symbols) {
     std::string out;
     QV_TRY(Printer(symbols).expr(e, out));
+    return out;
+}
+
+Result<std::string> unparse_annotation(const Expr* e, const SymbolTable& symbols) {
+    std::string out;
+    QV_TRY(Printer(symbols, true).expr(e, out));
     return out;
 }
 

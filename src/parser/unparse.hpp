@@ -26,6 +26,9 @@ namespace quorvane::eval::functions {
 // The text of `e`. Walrus, await, yield and yield from, which a snapshot could not evaluate
 // again outside their function, are refused with a TypeError.
 Result<std::string> unparse_expr(const ast::Expr* e, const SymbolTable& symbols);
+// The text CPython keeps for an annotation under `from __future__ import annotations`: no
+// parentheses but those precedence needs.
+Result<std::string> unparse_annotation(const ast::Expr* e, const SymbolTable& symbols);
 // The clauses of a comprehension: "for T in I if C ...", "async for" where written so.
 Result<std::string> unparse_comprehensions(ast::Span<ast::Comprehension*> clauses,
                                            const SymbolTable& symbols);

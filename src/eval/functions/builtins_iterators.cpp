@@ -6,6 +6,7 @@
 #include "eval/builtin_iterators.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/generators.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
@@ -63,6 +64,8 @@ Result<Value> b_next(Args args) {
     const Value& it = args.positional[0];
     if (!is_iterator(it))
         return raise_error(Exc::TypeError, fill("'{}' object is not an iterator", type_name(it)));
+    // An ended generator's StopIteration carries its return value.
+    if (it.is(Kind::Generator) && args.positional.size() == 1) return generator_send(it, Value());
     std::optional<Value> item = QV_TRY(next_item(it));
     if (item) return std::move(*item);
     if (args.positional.size() == 2) return args.positional[1];

@@ -54,52 +54,67 @@ std::string quoted_list(const std::vector<Symbol>& names) {
 }
 
 // Binds the arguments into the first slots of `locals` (parameters in CPython's order). The
-// checks run in a fixed order, each failing at once: surplus positional arguments,
-// positional-only parameters passed by keyword, a parameter given twice, missing positional
-// parameters, the first missing keyword-only parameter, an unknown keyword. The messages
-// about counts and positional-only parameters name the function; the others do not.
+// checks run in CPython's order, each failing at once: the keywords in the order given (one
+// naming no parameter, a positional-only parameter, or a parameter a positional argument
+// fills), then surplus positional arguments, missing positional parameters and missing
+// keyword-only parameters.
 Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, Args args,
                             Value* locals) {
     const std::uint32_t P = code.positional_count, K = code.kwonly_count;
     const std::uint32_t S = std::min(code.posonly_count, P);
     const std::size_t G = args.positional.size();
-    // The common call: exactly the positional parameters, passed by position.
-    if (G == P && K == 0 && args.keywords.empty() && !code.has_vararg && !code.has_kwarg) {
-        for (std::uint32_t i = 0; i < P; ++i) locals[i] = args.positional[i];
-        return {};
-    }
+    // The parameter a keyword fills: none for the positional-only ones.
+    auto parameter_of = [&](Symbol name) -> std::uint32_t {
+        std::uint32_t j = S;
+        while (j < P + K && code.params[j] != name) ++j;
+        return j;
+    };
     auto keyword = [&](Symbol name) -> const Value* {
         for (const Kwarg& kw : args.keywords) {
             if (kw.name == name) return &kw.value;
         }
         return nullptr;
     };
-    if (!code.has_vararg && G > P)
-        return fail(
-            type_error(fill("{}() takes {} positional argument{} but {} {} given", fn.qualname, P,
-                            P != 1 ? "s" : "", G, G == 1 ? "was" : "were")));
-    if (S > 0 && !code.has_kwarg) {
-        std::string names;
-        for (std::uint32_t i = 0; i < S; ++i) {
-            if (keyword(code.params[i]))
-                names += (names.empty() ? "" : ", ") + std::string(text(code.params[i]));
-        }
-        if (!names.empty())
+    std::size_t kwonly_given = 0;
+    for (const Kwarg& kw : args.keywords) {
+        const std::uint32_t j = parameter_of(kw.name);
+        if (j == P + K) {
+            if (code.has_kwarg) continue;
+            std::string names;
+            for (std::uint32_t i = 0; i < S; ++i) {
+                if (keyword(code.params[i]))
+                    names += (names.empty() ? "" : ", ") + std::string(text(code.params[i]));
+            }
+            if (!names.empty())
+                return fail(type_error(fill(
+                    "{}() got some positional-only arguments passed as keyword arguments: '{}'",
+                    fn.qualname, names)));
             return fail(type_error(
-                fill("{}() got some positional-only arguments passed as keyword arguments: '{}'",
-                     fn.qualname, names)));
+                fill("{}() got an unexpected keyword argument '{}'", fn.qualname, text(kw.name))));
+        }
+        if (j < P && j < G)
+            return fail(type_error(
+                fill("{}() got multiple values for argument '{}'", fn.qualname, text(kw.name))));
+        if (j >= P) ++kwonly_given;
     }
     const std::size_t ndefaults = fn.defaults.size();
+    if (!code.has_vararg && G > P) {
+        const std::string takes =
+            ndefaults ? fill("from {} to {}", P - ndefaults, P) : fill("{}", P);
+        const std::string kwonly =
+            kwonly_given ? fill(" positional argument{} (and {} keyword-only argument{})",
+                                G != 1 ? "s" : "", kwonly_given, kwonly_given != 1 ? "s" : "")
+                         : std::string();
+        return fail(type_error(fill("{}() takes {} positional argument{} but {}{} {} given",
+                                    fn.qualname, takes, ndefaults || P != 1 ? "s" : "", G, kwonly,
+                                    G == 1 && !kwonly_given ? "was" : "were")));
+    }
     const std::size_t first_default = P > ndefaults ? P - ndefaults : 0;
     std::vector<Symbol> missing;
     for (std::uint32_t i = 0; i < P; ++i) {
-        const Value* given = i >= S ? keyword(code.params[i]) : nullptr;
         if (i < G) {
-            if (given)
-                return fail(type_error(
-                    fill("got multiple values for argument '{}'", text(code.params[i]))));
             locals[i] = args.positional[i];
-        } else if (given) {
+        } else if (const Value* given = i >= S ? keyword(code.params[i]) : nullptr) {
             locals[i] = *given;
         } else if (i >= first_default) {
             locals[i] = fn.defaults[i - first_default];
@@ -129,24 +144,21 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, Args a
                 continue;
             }
         }
+        missing.push_back(code.params[j]);
+    }
+    if (!missing.empty())
         return fail(
-            type_error(fill("missing required keyword argument: '{}'", text(code.params[j]))));
-    }
-    // Keywords that name no parameter they may fill go to **kwargs, or are refused.
-    Value kwdict;
+            type_error(fill("{}() missing {} required keyword-only argument{}: {}", fn.qualname,
+                            missing.size(), missing.size() == 1 ? "" : "s", quoted_list(missing))));
+    // Keywords that name no parameter they may fill go to **kwargs.
     if (code.has_kwarg) {
-        kwdict = QV_TRY(value::make_dict());
+        Value kwdict = QV_TRY(value::make_dict());
         locals[next] = kwdict;
-    }
-    const std::uint32_t fillable_from = code.has_kwarg ? S : 0;
-    for (const Kwarg& kw : args.keywords) {
-        std::uint32_t j = fillable_from;
-        while (j < P + K && code.params[j] != kw.name) ++j;
-        if (j < P + K) continue;
-        if (!code.has_kwarg)
-            return fail(type_error(fill("got an unexpected keyword argument '{}'", text(kw.name))));
-        Value key = QV_TRY(value::make_str(text(kw.name)));
-        QV_TRY(value::dict_set(*value::dict_body(kwdict), std::move(key), kw.value));
+        for (const Kwarg& kw : args.keywords) {
+            if (parameter_of(kw.name) < P + K) continue;
+            Value key = QV_TRY(value::make_str(text(kw.name)));
+            QV_TRY(value::dict_set(*value::dict_body(kwdict), std::move(key), kw.value));
+        }
     }
     return {};
 }
@@ -444,12 +456,12 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
             direct_method = functions::find_method(receiver.kind(), a->attr);
         if (direct_method) {
             method = a->attr;
-        } else if (const Value* fn =
-                       plain_method(receiver, a->attr, f.state->symbols.text(a->attr))) {
+        } else if (const std::string_view text = f.state->symbols.text(a->attr);
+                   const Value* fn = plain_method(receiver, a->attr, text)) {
             callee = *fn;
             with_self = true;
         } else {
-            callee = QV_TRY(get_attribute(receiver, a->attr));
+            callee = QV_TRY(get_attribute(receiver, a->attr, text));
         }
     } else if (Value tool = tool_in_call_position(f, c->func); !tool.is_none()) {
         callee = std::move(tool);
@@ -522,7 +534,7 @@ Result<Value> eval_annotations(Frame& f, const ast::FunctionDef* d) {
     Value out;
     auto one = [&](Symbol name, const ast::Expr* e) -> Result<void> {
         if (!e) return {};
-        Value v = QV_TRY(eval_expr(f, e));
+        Value v = QV_TRY(annotation_value(f, e));
         if (out.is_none()) out = QV_TRY(value::make_dict());
         Value key = QV_TRY(value::make_str(f.state->symbols.text(name)));
         return value::dict_set(*value::dict_body(out), std::move(key), std::move(v));

@@ -31,6 +31,7 @@ extern const Module OPERATOR_MODULE;
 extern const Module RANDOM_MODULE;
 extern const Module RE_MODULE;
 extern const Module STRUCT_MODULE;
+extern const Module FUTURE_MODULE;
 extern const Module STATISTICS_MODULE;
 extern const Module STRING_MODULE;
 extern const Module SYS_MODULE;
