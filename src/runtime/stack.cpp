@@ -173,16 +173,17 @@ void unmap_segment(const StackSegment& segment) {
 void run_on_new_segment(void (*body)(void*), void* data, std::size_t size) {
     std::size_t page = page_size();
     size = (size + page - 1) / page * page;
-    // A segment grown from another one counts against the run's memory limit while it is in
-    // use, so recursion under a raised depth limit cannot take native memory past it. The first
-    // segment over a thread's or a fiber's own stack is free, as those stacks are: ordinary
-    // recursion within the depth limit never meets the memory limit. A refusal unwinds to the
-    // run's boundary, which reports the memory limit.
+    // Recursion opens a segment when the one it runs on is all but full, so from then on that
+    // one counts against the run's memory limit, until the recursion returns to it: recursion
+    // under a raised depth limit cannot take native memory past the limit. (The thread's and
+    // fibers' own stacks are the host's or already charged.) A refusal unwinds to the run's
+    // boundary, which reports the memory limit.
+    const StackSegment* outer = active_segment();
+    const std::size_t charge = outer && outer->grown ? outer->size : 0;
+    value::Heap* heap = charge ? value::current_heap() : nullptr;
     StackSegment segment = take_segment(size);
     segment.grown = true;
-    const StackSegment* outer = active_segment();
-    value::Heap* heap = outer && outer->grown ? value::current_heap() : nullptr;
-    if (heap && !heap->charge(size)) {
+    if (heap && !heap->charge(charge)) {
         give_back(segment);
         throw std::bad_alloc();
     }
@@ -220,7 +221,7 @@ void run_on_new_segment(void (*body)(void*), void* data, std::size_t size) {
     // reached here is the current thread's.
     set_active_segment(outer);
     give_back(segment);
-    if (heap) heap->credit(size);
+    if (heap) heap->credit(charge);
     if (failure) std::rethrow_exception(failure);
 }
 

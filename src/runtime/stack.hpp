@@ -23,7 +23,7 @@ inline constexpr std::size_t STACK_SEGMENT_SIZE = 32 * 1024 * 1024;
 struct StackSegment {
     char* base = nullptr;
     std::size_t size = 0;
-    bool grown = false; // a segment of grow_stack, not a thread's or a fiber's own stack
+    bool grown = false; // opened by grow_stack (not a thread's or a fiber's own stack)
 };
 
 // Bytes of native stack left below the current frame on the current segment or thread stack;
