@@ -10,6 +10,7 @@
 #include "config.hpp"
 #include "convert.hpp"
 #include "errors.hpp"
+#include "host_exit.hpp"
 #include "host_text.hpp"
 #include "host_tools.hpp"
 #include "module_state.hpp"
@@ -282,7 +283,9 @@ struct AsyncRun {
 void run_async(AsyncRun run) {
     core::InterpreterResponse response =
         run.engine->execute(run.code, std::move(run.inputs), &run.registry, run.cancelled);
-    PyGILState_STATE gil = PyGILState_Ensure();
+    // An exiting host may no longer be entered: what the run holds is leaked.
+    Gil gil;
+    if (!gil.held()) return;
     run.registry = tools::Tools();
     { RunningGuard released(std::move(run.guard)); }
     PyObject* result =
@@ -311,7 +314,6 @@ void run_async(AsyncRun run) {
     Py_DECREF(run.future);
     Py_DECREF(run.owner);
     run.source.reset();
-    PyGILState_Release(gil);
 }
 
 PyObject* interpreter_execute_async(PyObject* self, PyObject* args, PyObject* kwds) {

@@ -4,6 +4,7 @@
 
 #include "config.hpp"
 #include "convert.hpp"
+#include "host_exit.hpp"
 #include "interpreter_object.hpp"
 #include "module_state.hpp"
 #include "result.hpp"
@@ -46,6 +47,7 @@ int exec_module(PyObject* module) {
     if (!add_type(module, "Interpreter", make_interpreter_type, state.interpreter_type)) {
         return -1;
     }
+    if (!register_exit_hook()) return -1;
     return 0;
 }
 

@@ -11,6 +11,7 @@
 
 #include "convert.hpp"
 #include "errors.hpp"
+#include "host_exit.hpp"
 #include "host_text.hpp"
 #include "interpreter_object.hpp"
 #include "module_state.hpp"
@@ -25,24 +26,18 @@ namespace quorvane::binding {
 
 namespace {
 
-// Holds the GIL for a scope, from any thread.
-class Gil {
-public:
-    Gil() : state_(PyGILState_Ensure()) {}
-    ~Gil() { PyGILState_Release(state_); }
-    Gil(const Gil&) = delete;
-    Gil& operator=(const Gil&) = delete;
+// What a call gives when the host is exiting and Python may no longer be entered.
+constexpr std::string_view HOST_EXITING = "RuntimeError: the host is exiting";
 
-private:
-    PyGILState_STATE state_;
-};
-
+// A worker that finalisation unwinds holds no GIL: what it held then is leaked, not released.
 struct Owned {
     PyObject* p;
     explicit Owned(PyObject* o = nullptr) : p(o) {}
     Owned(const Owned&) = delete;
     Owned& operator=(const Owned&) = delete;
-    ~Owned() { Py_XDECREF(p); }
+    ~Owned() {
+        if (p && holds_gil()) Py_DECREF(p);
+    }
     explicit operator bool() const { return p != nullptr; }
     PyObject* release() { return std::exchange(p, nullptr); }
     void reset() { Py_CLEAR(p); }
@@ -96,8 +91,10 @@ struct Channel {
     PyObject* awaitable = nullptr; // strong until scheduled
     PyObject* task = nullptr;      // strong once scheduled
 
-    // Dropped under the GIL: by a capsule or by a call holding the GIL.
+    // Dropped under the GIL: by a capsule or by a call holding the GIL (none once the host
+    // exits).
     ~Channel() {
+        if (!holds_gil()) return;
         Py_XDECREF(result);
         Py_XDECREF(awaitable);
         Py_XDECREF(task);
@@ -187,6 +184,7 @@ public:
         : func_(Py_NewRef(func)), kwargs_(kwargs), source_(std::move(source)) {}
     ~PyToolCall() override {
         Gil gil;
+        if (!gil.held()) return;
         Py_XDECREF(func_);
         Py_XDECREF(kwargs_);
         Py_XDECREF(result_);
@@ -196,6 +194,11 @@ public:
 
     tools::WaitEnd run(const tools::WaitLimit& limit) override {
         Gil gil;
+        if (!gil.held()) {
+            failed_ = true;
+            error_ = HOST_EXITING;
+            return tools::WaitEnd::Done;
+        }
         Owned returned(call());
         if (!returned) return fail();
         const int awaitable = is_awaitable(returned.p);
@@ -209,6 +212,8 @@ public:
 
     Result<tools::ToolAnswer> finish() override {
         Gil gil;
+        if (!gil.held())
+            return tools::ToolAnswer(std::unexpected(tools::ToolError{std::string(HOST_EXITING)}));
         PyObject* answer = result_;
         if (channel_) {
             if (channel_->failed) {
@@ -309,6 +314,7 @@ public:
         : func_(Py_NewRef(func)), source_(std::move(source)) {}
     ~PyToolHandler() override {
         Gil gil;
+        if (!gil.held()) return;
         Py_DECREF(func_);
         source_.reset();
     }
@@ -316,6 +322,7 @@ public:
     std::expected<std::unique_ptr<tools::ToolCall>, tools::ToolError>
     prepare(tools::ToolArguments args) override {
         Gil gil;
+        if (!gil.held()) return std::unexpected(tools::ToolError{std::string(HOST_EXITING)});
         Owned kwargs(PyDict_New());
         if (!kwargs) return std::unexpected(tools::ToolError{tool_error_text()});
         for (const auto& [name, v] : args) {
@@ -373,6 +380,7 @@ std::string tool_error_text() {
 ToolLoop::~ToolLoop() {
     if (!loop_) return;
     Gil gil;
+    if (!gil.held()) return;
     Owned stop(PyObject_GetAttrString(loop_, "stop"));
     Owned stopped(stop ? PyObject_CallMethod(loop_, "call_soon_threadsafe", "(O)", stop.p)
                        : nullptr);
@@ -427,6 +435,7 @@ PyObject* ToolLoop::loop() {
 LoopSource::~LoopSource() {
     if (!loop && !context && !dedicated) return;
     Gil gil;
+    if (!gil.held()) return;
     Py_XDECREF(loop);
     Py_XDECREF(context);
     dedicated.reset();
@@ -629,6 +638,7 @@ PyObject* call_tool_async_for_tests(PyObject* module, PyObject* args, PyObject* 
         heap.symbols = &symbols;
         value::HeapScope scope(heap);
         Gil gil;
+        if (!gil.held()) return;
         Result<Value> result = run_helper(helper->call, source, cancelled, symbols);
         Owned value(result ? value_to_py(*result) : nullptr);
         Owned exception;

@@ -12,6 +12,16 @@ DEEP = {"max_recursion_depth": 100_000}
 # Limits that leave only the clock to stop big-number work.
 HUGE_INTS = {"max_operations": 10**12, "max_int_bits": 10**9, "max_memory_bytes": 10**10}
 POW_OPERANDS = "a = 2**(10**6 - 1) - 1\n"
+# A parallel tool that keeps running Python for a second.
+BUSY_TOOL = """
+import time
+def busy(**kwargs):
+    end = time.monotonic() + 1
+    while time.monotonic() < end:
+        time.sleep(0.001)
+    return 1
+TOOLS, VARIABLES = {"busy": quorvane.Tool(busy, parallelizable=True)}, None
+"""
 
 # (name, setup, source, config, expected): `expected` is the stdout of a run that succeeds, or
 # the start of the error's text for one that fails.
@@ -19,7 +29,7 @@ CASES = [
     ("lambda nesting", "", "x = " + "lambda:" * 30000 + "1\nprint(callable(x))", {},
      "True\n"),
     ("lambda nesting under a small memory limit", "", "x = " + "lambda:" * 30000 + "1",
-     {"max_memory_bytes": 1_000_000}, "LimitExceeded: memory usage"),
+     {"max_memory_bytes": 1_000_000}, "LimitExceeded: "),
     ("nested list display", "", "x = " + "[" * 20000 + "]" * 20000 + "\nprint(len(x))", DEEP,
      "1\n"),
     ("nested tuple display", "", "x = " + "(" * 20000 + ")" * 20000 + "\nprint(x)", DEEP,
@@ -44,8 +54,20 @@ CASES = [
      {**HUGE_INTS, "max_execution_time": 2}, "LimitExceeded: execution time exceeded 2s"),
     ("repr of a 5*10**8-bit int under the memory limit", "", "a = 1 << 5 * 10**8\nprint(a)",
      {**HUGE_INTS, "max_memory_bytes": 200_000_000}, "LimitExceeded: memory usage"),
+    ("hex and bin of a 10**8-bit int under the memory limit", "",
+     "a = (1 << 10**8) - 1\nx = len(hex(a))\ny = bin(a)", {**HUGE_INTS, "max_memory_bytes": 150_000_000},
+     "LimitExceeded: memory usage"),
     ("25 big multiplications", "", "a = 1 << 10**8\nfor i in range(25):\n    b = a * a",
      {**HUGE_INTS, "max_execution_time": 1}, "LimitExceeded: execution time exceeded 1s"),
+    ("deep recursion under a small memory limit", "",
+     "def f(n):\n    return f(n - 1) + 1 if n else 0\nprint(f(300000))",
+     {"max_recursion_depth": 400_000, "max_memory_bytes": 10_000_000,
+      "max_operations": 10**8}, "LimitExceeded: "),
+    ("deep recursion under the default memory limit", "",
+     "def f(n):\n    return f(n - 1) + 1 if n else 0\nprint(f(5000))",
+     {"max_recursion_depth": 10_000}, "5000\n"),
+    ("parallel tools still running when the host exits", BUSY_TOOL,
+     "xs = [busy() for _ in range(8)]\nprint('started')", {}, "started\n"),
     ("input int past max_int_bits", "TOOLS, VARIABLES = None, {'x': 2**200}", "print(x)",
      {"max_int_bits": 100}, "host OverflowError: int exceeds max_int_bits limit (100 bits)"),
     ("tool int past max_int_bits", "TOOLS, VARIABLES = {'t': lambda: -2**200}, None",

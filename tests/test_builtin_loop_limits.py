@@ -2,6 +2,8 @@
 take is charged as an operation, so the time limit and the operation limit stop them mid-loop
 and the interpreter stays usable."""
 
+import asyncio
+
 import pytest
 
 import quorvane
@@ -76,3 +78,25 @@ def test_sorting_charges_its_items_and_its_comparisons(code):
     def needed(n):
         return operations_needed(f"n = {n}\n{code}")
     assert needed(2048) - needed(1024) == 1024 + 1024 // 64
+
+
+@pytest.mark.parametrize("code", ["sum(range(10**13))", "-1 in iter(range(10**13))",
+                                  "list(itertools.repeat(0))"])
+def test_cancelling_stops_an_endless_builtin_loop(code):
+    async def main():
+        interp = quorvane.Interpreter(
+            config=Config(max_operations=10**18, max_memory_bytes=2**40))
+        future = interp.execute_async(PRELUDE + code)
+        await asyncio.sleep(0.05)
+        future.cancel()
+        with pytest.raises(asyncio.CancelledError):
+            await future
+        for _ in range(500):
+            try:
+                result = interp.execute("print('free')")
+                break
+            except RuntimeError:
+                await asyncio.sleep(0.01)
+        assert result.stdout == "free\n"
+
+    asyncio.run(main())

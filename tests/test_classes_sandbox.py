@@ -98,3 +98,12 @@ def test_slots_refuse_new_attributes(code, output):
     result = quorvane.Interpreter().execute(code)
     assert result.error is None, result.error
     assert result.stdout == output
+
+
+def test_method_bound_from_a_cache_shows_the_function_name():
+    result = quorvane.Interpreter().execute(
+        "import functools\nclass A:\n    @functools.lru_cache\n    def m(self):\n        return 1\n"
+        "print(repr(A().m).split(' of ')[0], A().m())\n"
+    )
+    assert result.error is None, result.error
+    assert result.stdout == "<bound method A.m 1\n"

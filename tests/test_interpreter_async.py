@@ -154,3 +154,30 @@ def test_cancelling_reaches_a_run_inside_long_big_number_work():
         assert interp.execute("print('free')").stdout == "free\n"
 
     asyncio.run(main())
+
+
+def test_cancelling_while_a_plain_tool_runs_frees_the_interpreter_at_once():
+    async def main():
+        release = threading.Event()
+        started = threading.Event()
+
+        def stuck(**kwargs):
+            started.set()
+            release.wait(10)
+            return 1
+
+        interp = quorvane.Interpreter(tools={"stuck": stuck})
+        future = interp.execute_async("before = 1\nstuck()\nafter = 1")
+        await asyncio.get_running_loop().run_in_executor(None, started.wait, 5)
+        future.cancel()
+        for _ in range(100):
+            try:
+                keys = interp.state_keys()
+                break
+            except RuntimeError:
+                await asyncio.sleep(0.01)
+        release.set()
+        assert keys == ["before"]
+        assert interp.execute("print('free')").stdout == "free\n"
+
+    asyncio.run(main())

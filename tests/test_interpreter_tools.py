@@ -272,3 +272,23 @@ def test_pending_results_inside_containers_are_waited_for_when_printed_compared_
         "True [2, 6] x\n"
         '{"v": 4} True 10\n'
     )
+
+
+def test_a_sync_tool_past_the_budget_releases_the_run_when_the_budget_ends():
+    release = threading.Event()
+
+    def stuck(**kwargs):
+        release.wait(10)
+        return 1
+
+    interp = quorvane.Interpreter(tools={"stuck": stuck},
+                                  config=quorvane.Config(max_execution_time=0.3))
+    started = time.monotonic()
+    result = interp.execute("x = stuck()")
+    elapsed = time.monotonic() - started
+    release.set()
+    assert isinstance(result.error, quorvane.ToolError) and result.error.tool_name == "stuck"
+    assert "tool timed out after" in str(result.error)
+    assert elapsed < 2
+    # The late answer is dropped; the interpreter goes on.
+    assert interp.execute("print('next')").stdout == "next\n"

@@ -56,7 +56,7 @@ VALUES = [
     "array.array('i', [1, 2])", "memoryview(b'ab')", "{'a': 1}.keys()", "{'a': 1}.items()",
     "int", "len", "ValueError", "math", "math.sqrt", "ValueError('bad', 2)",
     "ExceptionGroup('g', [KeyError(1)])", "functools.partial(max, 1, key=abs)",
-    "hashlib.sha256(b'abc')", "io.StringIO('text')",
+    "hashlib.sha256(b'abc')", "io.StringIO('text')", "int.from_bytes", "dict.fromkeys",
 ]
 
 
@@ -218,6 +218,25 @@ print(g(2), h[0](), list(gen(3)), wait(coro(1)))
         "2 3\n"
         "10 7 [0, 1, 2] 2\n"
     )
+
+
+def test_decorated_functions_and_function_attributes():
+    code = """
+import functools
+def deco(fn):
+    @functools.wraps(fn)
+    def wrapper(*a):
+        return fn(*a) * 2
+    return wrapper
+def base(x):
+    "base doc"
+    return x
+held = [deco(base)]
+base.tag = 'marked'
+"""
+    show = "print(held[0](3), held[0].__wrapped__(4), held[0].__doc__, base.tag)"
+    source, target = moved(code)
+    assert run(target, show) == run(source, show) == "6 4 base doc marked\n"
 
 
 def test_classes_methods_properties_dataclasses_and_enums():
@@ -465,6 +484,7 @@ def test_import_replaces_everything_and_keeps_output_buffer_untouched():
     run(source, "new = 2")
     target.import_state(source.export_state())
     assert target.state_keys() == ["new"]
+    assert body(target.export_state())["classes"] == {}
     result = target.execute("print(new)\nOld")
     assert result.stdout == "2\n"
     assert "Old" in str(result.error)
@@ -523,6 +543,9 @@ def assert_untouched(interp):
          "no user class name"),
         (frame({"variables": {"x": {"Class": "nowhere.Thing"}}}), SandboxRuntimeError,
          "unknown class 'nowhere.Thing'"),
+        (frame({"variables": {"x": {"BoundMethod": {"receiver": {"Snapshot": {"Int": 1}},
+                                                    "method": "m", "function": {"Int": 3}}}}}),
+         SandboxRuntimeError, "a bound method of no function"),
         (frame({"variables": {"eval": {"Int": 1}}}), SecurityError,
          "SecurityError: imported state contains dangerous variable name 'eval'"),
         (frame({"variables": {"open": {"Int": 1}, "a": {"Int": 1}}}), SecurityError,
@@ -625,7 +648,7 @@ def function_blob():
         (lambda b: b["variables"]["f"]["Function"].update(name="h"), SecurityError,
          "imported function 'f' carries a mismatched inner name 'h'"),
         (lambda b: b["variables"]["g"]["Lambda"].update(source="lambda: (("), SandboxRuntimeError,
-         "failed to re-parse lambda 'g'"),
+         "failed to re-parse lambda '__lambda_"),
         (lambda b: b["variables"]["g"]["Lambda"].update(source="1 + 2"), SecurityError,
          "source does not parse as a lambda"),
         (lambda b: b["classes"]["C"]["methods"]["m"].update(source="x = 1"), SecurityError,
@@ -687,6 +710,13 @@ def test_memory_limit_applies_after_import():
     small = Interpreter(config=Config(max_memory_bytes=200_000))
     with pytest.raises(LimitExceededError, match="memory"):
         small.import_state(source.export_state())
+    # The state being replaced does not count against the one replacing it.
+    half = Interpreter()
+    run(half, "xs = list(range(1500))")
+    full = Interpreter(config=Config(max_memory_bytes=200_000))
+    run(full, "old = list(range(1500))")
+    full.import_state(half.export_state())
+    assert full.state_keys() == ["xs"]
     target = Interpreter()
     run(target, "print('x' * 1000)")
     target.import_state(source.export_state())

@@ -103,6 +103,38 @@ print(list(gen), found.span(1), found.group('w'), made[0].x, made[0], made[1].ge
 ERRORS = (SandboxRuntimeError, SecurityError, StateFormatError, LimitExceededError)
 
 
+# Values of every kind, odd ones included, to graft where the reader expects something else.
+ODD_VALUES = [
+    {"BoundMethod": {"receiver": {"Snapshot": {"Int": 1}}, "method": "append"}},
+    {"UnboundClassMethod": {"class": "Base", "method": "c", "function": "None"}},
+    {"Super": {"defining_class": "Base", "instance": {"class_name": "Nope", "fields": {}}}},
+    {"SuperClass": {"defining_class": "Zed", "class_name": "Base"}},
+    {"ExceptionMethod": {"method": "add_note", "exception": {"type_name": "Base", "message": ""}}},
+    {"EnumMember": {"class_name": "Base", "member_name": "X", "value": {"Int": 1}, "kind": "Flag"}},
+    {"ReMatch": {"groups": [{"text": "abc", "start": 5, "end": 1}, None], "named": {"g": 1}}},
+    {"Lazy": {"items": [], "cursor_id": 9, "kind": "Groupby"}},
+    {"MemoryView": {"ByteArray": [1, 2]}},
+    {"StringIO": {"buf": "h\u00e9llo", "pos": 99}},
+    {"Range": {"start": -9223372036854775808, "stop": 9223372036854775807, "step": -1}},
+    {"Decimal": ["1e-999999999999999", "Normal"]},
+    {"Deque": {"items": [{"Int": 1}, {"Int": 2}], "maxlen": 1}},
+    {"ChainMap": [{"Dict": []}]},
+    {"LruCache": {"func": {"Int": 1}, "maxsize": 0}},
+    {"SingleDispatch": {"name": "x", "default": "None", "registry": {"int": {"Int": 1}}}},
+    {"OperatorGetter": {"MethodCaller": {"name": "__class__", "args": [], "kwargs": {}}}},
+    {"Property": {"class_name": "Base", "name": "zz"}},
+    {"Coroutine": {"func": {"name": "co", "params": {"args": [], "defaults": [], "kwonlyargs": [],
+                                                     "kw_defaults": []},
+                            "closure": {}, "source": "def co():\n    yield 1"},
+                   "args": [], "kwargs": {}, "awaited": False}},
+    {"Instance": {"class_name": "Bag", "fields": {}, "body": {"Int": 5}}},
+    {"Generator": {"id": 0}},
+    {"BuiltinIter": {"id": 3, "kind": "Zip"}},
+    {"Dict": [[{"Instance": {"hash": 7, "value": {"Instance": {"class_name": "P", "fields": {}}}}},
+               "None"]]},
+]
+
+
 def nodes(doc, out):
     out.append(doc)
     children = doc.values() if isinstance(doc, dict) else doc if isinstance(doc, list) else []
@@ -116,7 +148,7 @@ def graft(blob, rng):
     records where the reader expects something else."""
     doc = json.loads(blob[4:])
     containers = [n for n in nodes(doc, []) if isinstance(n, (dict, list)) and n]
-    donors = nodes(doc, [])
+    donors = nodes(doc, []) + ODD_VALUES
     for _ in range(rng.randint(1, 3)):
         target = rng.choice(containers)
         key = rng.choice(list(target)) if isinstance(target, dict) else rng.randrange(len(target))

@@ -114,20 +114,24 @@ def test_a_coroutine_past_its_budget_is_cancelled():
     assert events == ["cancelled"]
 
 
-def test_a_plain_callable_runs_to_its_end_then_fails_past_its_budget():
-    done = []
+def test_a_plain_callable_past_its_budget_fails_at_the_budget_and_finishes_on_its_own():
+    done = threading.Event()
 
     def slow():
-        time.sleep(0.1)
-        done.append(True)
+        time.sleep(0.3)
+        done.set()
         return 1
 
+    started = time.monotonic()
     with pytest.raises(ToolError, match="tool timed out after"):
         _native._call_tool(slow, timeout=0.02)
-    assert done == [True]
+    assert time.monotonic() - started < 0.25
+    assert not done.is_set()
+    assert done.wait(5)
+    done.clear()
     with pytest.raises(ToolError, match=r"tool timed out \(no remaining execution budget\)"):
         _native._call_tool(slow, timeout=0)
-    assert done == [True]
+    assert not done.is_set()
     assert _native._call_tool(slow, timeout=None) == 1
 
 

@@ -61,6 +61,22 @@ Result<void> unpack(Frame& f, Span<Expr*> targets, const Value& v) {
     return {};
 }
 
+// A name target. Blocked names have their own refusal; comprehension targets bind in their
+// own scope and may shadow anything; other names may not rebind a protected builtin or a tool
+// (names past the predefined ones, with no tools in the run, need no look).
+Result<void> assign_name(Frame& f, const Name* n, Value v) {
+    const NameRef ref = NameRef::decode(n->slot);
+    const bool maybe_refused = n->id.id < sym::PREDEFINED_COUNT || f.state->run_tools;
+    if (maybe_refused && ref.kind != NameKind::Blocked &&
+        (!f.code || f.code->kind != CodeKind::Comprehension))
+        QV_TRY(check_assignable(f, n->id));
+    if (ref.kind == NameKind::Local) {
+        f.locals[ref.index] = std::move(v);
+        return {};
+    }
+    return store_name(f, n->id, ref, std::move(v));
+}
+
 // Targets a tuple or list of the exact length unpacks into without walking it, up to this many.
 constexpr std::uint32_t INLINE_UNPACK = 16;
 
@@ -88,8 +104,13 @@ bool unpack_exact(Span<Expr*> targets, const Value& v, Value* out) {
 Result<void> unpack_target(Frame& f, Span<Expr*> targets, const Value& v) {
     Value items[INLINE_UNPACK];
     if (unpack_exact(targets, v, items)) {
-        for (std::uint32_t i = 0; i < targets.size; ++i)
-            QV_TRY(assign_target(f, targets[i], std::move(items[i])));
+        for (std::uint32_t i = 0; i < targets.size; ++i) {
+            const Expr* t = targets[i];
+            if (t->kind == ExprKind::Name)
+                QV_TRY(assign_name(f, t->as<Name>(), std::move(items[i])));
+            else
+                QV_TRY(assign_target(f, t, std::move(items[i])));
+        }
         return {};
     }
     return grow_stack([&] { return unpack(f, targets, v); });
@@ -99,23 +120,11 @@ Result<void> unpack_target(Frame& f, Span<Expr*> targets, const Value& v) {
 
 Result<void> assign_target(Frame& f, const Expr* target, Value v) {
     switch (target->kind) {
-    case ExprKind::Name: {
-        auto* n = target->as<Name>();
-        const NameRef ref = NameRef::decode(n->slot);
-        // Blocked names have their own refusal; comprehension targets bind in their own scope
-        // and may shadow anything.
-        if (ref.kind != NameKind::Blocked && (!f.code || f.code->kind != CodeKind::Comprehension))
-            QV_TRY(check_assignable(f, n->id));
-        if (ref.kind == NameKind::Local) {
-            f.locals[ref.index] = std::move(v);
-            return {};
-        }
-        return store_name(f, n->id, ref, std::move(v));
-    }
+    case ExprKind::Name: return assign_name(f, target->as<Name>(), std::move(v));
     case ExprKind::Attribute: {
         auto* a = target->as<Attribute>();
         Value object = QV_TRY(eval_expr(f, a->value));
-        return set_attribute(object, a->attr, std::move(v));
+        return set_attribute(object, a->attr, f.state->symbols.text(a->attr), std::move(v));
     }
     case ExprKind::Subscript: {
         auto* s = target->as<Subscript>();

@@ -34,6 +34,8 @@ constexpr std::string_view EXTENDABLE[] = {"int",   "float",     "complex",  "st
                                            "set",   "frozenset", "bytearray"};
 constexpr std::string_view FINAL[] = {"bool", "range", "slice", "memoryview"};
 constexpr std::string_view COLLECTIONS[] = {"OrderedDict", "defaultdict", "Counter", "deque"};
+// The datetime classes that can be extended.
+constexpr std::string_view TEMPORAL[] = {"date", "datetime", "time", "timedelta"};
 // The typing aliases of builtin types, by the name before any subscript.
 constexpr std::pair<std::string_view, std::string_view> TYPING_ALIASES[] = {
     {"typing.List", "list"},
@@ -171,8 +173,11 @@ Result<bool> take_builtin_type(ClassObject& c, const Value& base) {
     }
     case Kind::ModuleFunction: {
         const modules::Function* fn = modules::function_of(base);
-        if (!fn || fn->names.first != "collections" || !listed(COLLECTIONS, fn->instance_type))
-            return false;
+        const bool collection =
+            fn && fn->names.first == "collections" && listed(COLLECTIONS, fn->instance_type);
+        const bool temporal =
+            fn && fn->names.first == "datetime" && listed(TEMPORAL, fn->instance_type);
+        if (!collection && !temporal) return false;
         QV_TRY(adopt(c, fn->instance_type, base));
         return true;
     }
@@ -373,7 +378,11 @@ Result<std::string> body_repr(const Value& instance) {
     case Kind::DefaultDict:
     case Kind::Counter:
     case Kind::Deque:
-    case Kind::ByteArray: return class_name(instance) + text.substr(text.find('('));
+    case Kind::ByteArray:
+    case Kind::Date:
+    case Kind::DateTime:
+    case Kind::Time:
+    case Kind::TimeDelta: return class_name(instance) + text.substr(text.find('('));
     default: return text;
     }
 }

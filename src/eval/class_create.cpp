@@ -13,6 +13,7 @@
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/abc_mixins.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/records.hpp"
@@ -153,6 +154,9 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
                                value::name_text(b).starts_with("typing.Protocol[");
                 if (types::is_abc_name(value::name_text(b)))
                     c.abc_bases.emplace_back(value::name_text(b));
+                // The mixin methods come from a library class taken as a base beside it.
+                if (Value mixin = QV_TRY(modules::abc_mixin(value::name_text(b))); !mixin.is_none())
+                    c.bases.push_back(std::move(mixin));
                 break;
             }
             return value::raise_error(Exc::TypeError,

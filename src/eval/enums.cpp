@@ -52,12 +52,15 @@ Result<void> drop_ignored(ClassObject& c) {
             if (end > pos) c.dict.remove(sym(std::string_view(text).substr(pos, end - pos)));
             pos = end + 1;
         }
+        class_namespace_changed();
         return {};
     }
     Walk walk = QV_TRY(Walk::start(names));
     Value item;
     while (QV_TRY(walk.next(item))) {
-        if (item.is(Kind::String)) c.dict.remove(sym(value::str_view(item)));
+        if (!item.is(Kind::String)) continue;
+        c.dict.remove(sym(value::str_view(item)));
+        class_namespace_changed();
     }
     return {};
 }

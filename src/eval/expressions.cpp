@@ -199,7 +199,7 @@ Result<Value> eval_expr_in_place(Frame& f, const Expr* e) {
     case ExprKind::Attribute: {
         auto* a = e->as<Attribute>();
         Value object = QV_TRY(tools::resolve(QV_TRY(eval_receiver(f, a->value))));
-        return get_attribute(object, a->attr);
+        return get_attribute(object, a->attr, f.state->symbols.text(a->attr));
     }
     case ExprKind::Subscript: return eval_subscript(f, e->as<Subscript>());
     case ExprKind::Starred: return eval_expr(f, e->as<Starred>()->value);

@@ -5,6 +5,7 @@
 #include "eval/eval.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/names.hpp"
+#include "eval/protocol.hpp"
 #include "objects/exception_value.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -91,8 +92,7 @@ Result<void> eval_import_from(Frame& f, const ast::ImportFrom* s) {
         }
         auto member = modules::module_member(module, name);
         if (!member) {
-            if (member.error().is_error() &&
-                member.error().interpreter_error().kind == error::ErrorKind::AttributeError)
+            if (is_raised(member.error(), Exc::AttributeError))
                 return fail(cannot_import(name, module_name));
             return fail(std::move(member).error());
         }

@@ -14,6 +14,7 @@
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
+#include "eval/modules/module.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/records.hpp"
@@ -464,7 +465,8 @@ Result<bool> user_str(std::string& out, const Value& v) {
     if (QV_TRY(user_text(out, v, SYM___str__, "__str__"))) return true;
     if (!v.is(Kind::Instance) && !v.is(Kind::Class)) return false;
     if (const Value* body = builtin_body(v);
-        body && (body->is(Kind::String) || body->is(Kind::Bytes))) {
+        body && (body->is(Kind::String) || body->is(Kind::Bytes) || body->is(Kind::Date) ||
+                 body->is(Kind::DateTime) || body->is(Kind::Time) || body->is(Kind::TimeDelta))) {
         QV_TRY(value::write_str(out, *body));
         return true;
     }
@@ -479,6 +481,7 @@ Result<bool> user_str(std::string& out, const Value& v) {
 void install_class_hooks(state::InterpreterState& s) {
     s.hooks.user_repr = user_repr;
     s.hooks.user_str = user_str;
+    s.hooks.module_class_name = modules::module_class_name;
 }
 
 } // namespace quorvane::eval

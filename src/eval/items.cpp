@@ -47,8 +47,7 @@ EvalError no_attribute(const Value& object, Symbol name) {
                                                       value::type_name(object), symbol_text(name)));
 }
 
-Result<void> check_attribute(Symbol name) {
-    const std::string_view text = symbol_text(name);
+Result<void> check_attribute(std::string_view text) {
     if (security::is_attribute_allowed(text)) return {};
     return fail(error::ErrorKind::SecurityError, security::attribute_refusal(text));
 }
@@ -155,12 +154,16 @@ Result<void> delete_item(const Value& container, const Value& key) {
 }
 
 Result<Value> get_attribute(const Value& object, Symbol name) {
+    return get_attribute(object, name, symbol_text(name));
+}
+
+Result<Value> get_attribute(const Value& object, Symbol name, std::string_view text) {
     // Reading `__class__` gives the value's type, as type(v) does; writing it is refused.
     if (name == SYM___class__) {
         const Value type = functions::builtin_value("type");
         return functions::call_builtin(type, Args{{&object, 1}, {}});
     }
-    QV_TRY(check_attribute(name));
+    QV_TRY(check_attribute(text));
     switch (object.kind()) {
     case Kind::Function:
     case Kind::Lambda: {
@@ -237,7 +240,11 @@ const Value* plain_method(const Value& object, Symbol name, std::string_view tex
 }
 
 Result<void> set_attribute(const Value& object, Symbol name, Value v) {
-    QV_TRY(check_attribute(name));
+    return set_attribute(object, name, symbol_text(name), std::move(v));
+}
+
+Result<void> set_attribute(const Value& object, Symbol name, std::string_view text, Value v) {
+    QV_TRY(check_attribute(text));
     switch (object.kind()) {
     case Kind::Function:
     case Kind::Lambda: {
@@ -277,7 +284,7 @@ Result<void> set_attribute(const Value& object, Symbol name, Value v) {
 }
 
 Result<void> delete_attribute(const Value& object, Symbol name) {
-    QV_TRY(check_attribute(name));
+    QV_TRY(check_attribute(symbol_text(name)));
     switch (object.kind()) {
     case Kind::Function:
     case Kind::Lambda: {

@@ -5,12 +5,15 @@
 #include "eval/class_lookup.hpp"
 #include "eval/format.hpp"
 #include "eval/functions/builtins.hpp"
+#include "eval/functions/call.hpp"
 #include "eval/inplace.hpp"
+#include "eval/internal.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
 #include "eval/type_union.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/records.hpp"
+#include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 
@@ -111,13 +114,40 @@ Result<Value> dunder_pair(Symbol forward, Symbol reflected, const Value& a, cons
 
 } // namespace
 
+// A date or datetime moved by a timedelta keeps the class of the operand deriving from it:
+// the result is made by calling that class with its fields, as CPython does.
+Result<Value> keep_temporal_class(const Value& a, const Value& b, Value result) {
+    if (!result.is(Kind::Date) && !result.is(Kind::DateTime)) return result;
+    const Value* from = nullptr;
+    for (const Value* v : {&a, &b}) {
+        const Value* body = builtin_body(*v);
+        if (body && body->kind() == result.kind()) from = v;
+    }
+    if (!from) return result;
+    static constexpr std::string_view FIELDS[] = {"year",   "month",  "day",        "hour",
+                                                  "minute", "second", "microsecond"};
+    const std::size_t count = result.is(Kind::Date) ? 3 : 7;
+    std::vector<Value> args;
+    for (std::size_t i = 0; i < count; ++i)
+        args.push_back(QV_TRY(get_attribute(result, state::current().symbols.intern(FIELDS[i]))));
+    std::vector<Kwarg> keywords;
+    if (result.is(Kind::DateTime)) {
+        Value tz = QV_TRY(get_attribute(result, state::current().symbols.intern("tzinfo")));
+        if (!tz.is_none()) keywords.push_back({state::current().symbols.intern("tzinfo"), tz});
+    }
+    return functions::call_value(from->as<value::InstanceObject>()->cls, Args{args, keywords});
+}
+
 Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool inplace) {
     if (op == Operator::Mod && (a.is(Kind::String) || a.is(Kind::Bytes) || a.is(Kind::ByteArray)))
         return format::percent_format(a, b);
     Value r = QV_TRY(binary_dunders(op, a, b));
     if (!r.is(Kind::NotImplemented)) return r;
-    if (Value x, y; body_operands(a, b, x, y))
-        return inplace ? inplace_op(op, x, y) : binary_op(op, x, y);
+    if (Value x, y; body_operands(a, b, x, y)) {
+        Value result = QV_TRY(inplace ? inplace_op(op, x, y) : binary_op(op, x, y));
+        if (op == Operator::Add || op == Operator::Sub) return keep_temporal_class(a, b, result);
+        return result;
+    }
     return builtin_fallback(op, a, b, inplace);
 }
 

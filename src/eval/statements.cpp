@@ -231,11 +231,12 @@ Result<void> eval_aug_assign(Frame& f, const AugAssign* a) {
     }
     case ExprKind::Attribute: {
         auto* at = t->as<Attribute>();
+        const std::string_view text = f.state->symbols.text(at->attr);
         Value object = QV_TRY(eval_expr(f, at->value));
-        Value current = QV_TRY(get_attribute(object, at->attr));
+        Value current = QV_TRY(get_attribute(object, at->attr, text));
         Value rhs = QV_TRY(eval_expr(f, a->value));
         Value result = QV_TRY(inplace_op(a->op, current, rhs));
-        return set_attribute(object, at->attr, std::move(result));
+        return set_attribute(object, at->attr, text, std::move(result));
     }
     case ExprKind::Subscript: {
         auto* s = t->as<Subscript>();

@@ -44,14 +44,20 @@ Result<void> charge_work_time(std::uint64_t ns) {
     return {};
 }
 
-Result<void> charge_bigint_text(const Value& v) {
+Result<void> charge_bigint_text(const Value& v, int base) {
     const std::uint64_t bits = bigint_bit_length(v);
     if (const Heap* h = current_heap()) {
-        // log10(2) < 0.30103: an upper bound of the digits, written once and copied once.
-        const std::uint64_t text = 2 * (bits * 30103 / 100000 + 2);
+        // log10(2) < 0.30103 bounds the decimal digits; the text exists three times at most.
+        const std::uint64_t digits = base == 10   ? bits * 30103 / 100000 + 2
+                                     : base == 16 ? bits / 4 + 2
+                                     : base == 8  ? bits / 3 + 2
+                                                  : bits + 2;
+        const std::uint64_t text = 3 * digits;
         if (h->accounted() > h->limit() || text > h->limit() - h->accounted())
             return std::unexpected(memory_limit_error(h->accounted() + text, h->limit()));
     }
+    // Other bases are a linear pass over the bits.
+    if (base != 10) return {};
     return charge_work_time(decimal_text_work_ns(bits));
 }
 

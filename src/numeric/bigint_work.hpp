@@ -24,8 +24,8 @@ std::uint64_t decimal_text_work_ns(std::uint64_t bits);
 // limit) and reads the cancellation flag; fails with the limit error when it cannot be held.
 Result<void> charge_work_time(std::uint64_t ns);
 
-// Before the decimal digits of a BigInt are written: their time, and room in the memory
-// account for the text and the str it becomes.
-Result<void> charge_bigint_text(const Value& v);
+// Before the digits of a BigInt in `base` (2, 8, 10 or 16) are written: their time, and room
+// in the memory account for the text and the copies on its way to a str.
+Result<void> charge_bigint_text(const Value& v, int base = 10);
 
 } // namespace quorvane::value

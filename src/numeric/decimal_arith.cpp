@@ -181,9 +181,10 @@ bool drop_digits(Dec& d, std::int64_t drop, Rounding r, std::int64_t ndigits) {
 Result<void> finalize(Dec& d, const DecimalContext& c) {
     if (!d.finite()) return {};
     const std::int64_t etiny = c.emin - c.prec + 1;
+    const std::int64_t top = c.clamp ? c.emax - c.prec + 1 : c.emax;
     if (mpz_sgn(d.coef.z) == 0) {
-        if (d.exp < etiny || d.exp > c.emax) {
-            d.exp = d.exp < etiny ? etiny : c.emax;
+        if (d.exp < etiny || d.exp > top) {
+            d.exp = d.exp < etiny ? etiny : top;
             status() |= signals::CLAMPED;
         }
         return {};
@@ -209,6 +210,11 @@ Result<void> finalize(Dec& d, const DecimalContext& c) {
     }
     if (subnormal) status() |= signals::SUBNORMAL;
     if (mpz_sgn(d.coef.z) != 0 && d.exp + n - 1 > c.emax) return overflow(c, d, d.neg);
+    if (d.exp > top) {
+        QV_TRY(scale_up(d.coef.z, d.exp - top));
+        d.exp = top;
+        status() |= signals::CLAMPED;
+    }
     return {};
 }
 

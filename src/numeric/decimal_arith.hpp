@@ -61,6 +61,8 @@ struct DecimalContext {
     Rounding rounding = Rounding::HalfEven;
     std::int64_t emax = 999999;
     std::int64_t emin = -999999;
+    // Exponents of results kept at most Emax - prec + 1, the coefficient padded with zeros.
+    bool clamp = false;
     std::uint32_t traps = signals::DEFAULT_TRAPS;
     // The decimal.Context instance whose flags record the conditions; none for the state's
     // context before one is made.

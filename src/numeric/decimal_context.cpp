@@ -63,6 +63,12 @@ DecimalContext context_of(const Value& instance) {
     if (rounding && rounding->is(Kind::String)) {
         if (auto r = rounding_from_name(value::str_view(*rounding))) c.rounding = *r;
     }
+    if (const Value* emin = find(inst, "Emin"); emin && emin->is(Kind::Int))
+        c.emin = emin->int_value();
+    if (const Value* emax = find(inst, "Emax"); emax && emax->is(Kind::Int))
+        c.emax = emax->int_value();
+    if (const Value* clamp = find(inst, "clamp"); clamp && clamp->is(Kind::Int))
+        c.clamp = clamp->int_value() != 0;
     if (const Value* traps = find(inst, "_traps"); traps && traps->is(Kind::Int))
         c.traps = bits_of(traps);
     return c;

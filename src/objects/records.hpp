@@ -303,10 +303,8 @@ struct SliceObject : Object {
 // (at awaits of futures) suspend whoever drives it with send.
 struct CoroutineObject : Object {
     Value function;
-    // The Generator running the body, its arguments bound; None for a coroutine read from a
-    // snapshot, whose body is made from `args` and `kwargs` when it is first driven.
-    Value body;
-    // The call's arguments, which a snapshot of a coroutine not yet started writes.
+    Value body; // the Generator running the body, its arguments bound
+    // The call's arguments as given, which the snapshot keeps to bind a body anew.
     std::vector<Value> args;
     std::vector<std::pair<Value, Value>> kwargs; // (name str, value) in order
     bool awaited = false;                        // awaited or closed: nothing may drive it again

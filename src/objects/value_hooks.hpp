@@ -43,6 +43,9 @@ struct ValueHooks {
     Result<std::optional<Value>> (*generator_next)(const Value& generator) = nullptr;
     // A call of any callable value: sort keys, defaultdict factories.
     Result<Value> (*call)(const Value& callable, Args args) = nullptr;
+    // The dotted name of the class a module-function value stands for ("datetime.date"), or
+    // nothing for a plain function: such values print as classes.
+    std::optional<std::string> (*module_class_name)(const Value& module_function) = nullptr;
     // `a % b` for a str, bytes or bytearray `a`: printf-style formatting.
     Result<Value> (*percent_format)(const Value& a, const Value& b) = nullptr;
     // A pending tool result waited for: the tool's value, or its failure.

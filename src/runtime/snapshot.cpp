@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "objects/exception_kind.hpp"
@@ -61,6 +62,21 @@ private:
 };
 
 using NamedValues = std::vector<std::pair<std::string, Value>>;
+
+// While the new state is built beside the old one, the old one's bytes do not count against
+// the limit: the limit applies to the imported state, once it has replaced the old.
+class LimitBeside {
+public:
+    explicit LimitBeside(value::Heap& heap) : heap_(heap), limit_(heap.limit()) {
+        const std::uint64_t held = heap.accounted();
+        heap.set_limit(limit_ > UINT64_MAX - held ? UINT64_MAX : limit_ + held);
+    }
+    ~LimitBeside() { heap_.set_limit(limit_); }
+
+private:
+    value::Heap& heap_;
+    std::uint64_t limit_;
+};
 
 // Instances and exceptions agree with their classes: an exception's class derives from a
 // builtin exception, an instance's does not, and an instance carries a builtin body exactly
@@ -140,6 +156,7 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob) {
     ClassTable classes(s);
     std::vector<PendingFunction> pending;
     std::vector<Value> made_with_class;
+    std::optional<LimitBeside> beside(std::in_place, s.heap);
     {
         NoUserHooks no_hooks(s.heap);
         // The classes first, so that every value naming a class or an enum member finds it.
@@ -186,16 +203,22 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob) {
         auto it = pending_of.find(v.object());
         if (it == pending_of.end()) continue;
         PendingFunction& p = pending[it->second];
-        QV_TRY(build_function(
-            p, v.is(Kind::Function) ? SourceRole::ModuleFunction : SourceRole::Lambda, name));
+        if (v.is(Kind::Function))
+            QV_TRY(build_function(p, SourceRole::ModuleFunction, name));
+        else
+            QV_TRY(build_function(p, SourceRole::Lambda, lambda_id(v)));
         p.function = Value();
     }
     for (const SourceRole role : {SourceRole::Method, SourceRole::Nested}) {
         for (auto& p : pending) {
             if (p.function.is_none() || p.role != role) continue;
-            const std::string name(s.symbols.text(p.function.as<value::FunctionObject>()->name));
-            QV_TRY(
-                build_function(p, p.function.is(Kind::Lambda) ? SourceRole::Lambda : role, name));
+            if (p.function.is(Kind::Lambda)) {
+                QV_TRY(build_function(p, SourceRole::Lambda, lambda_id(p.function)));
+            } else {
+                const std::string name(
+                    s.symbols.text(p.function.as<value::FunctionObject>()->name));
+                QV_TRY(build_function(p, role, name));
+            }
             p.function = Value();
         }
     }
@@ -207,10 +230,12 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob) {
         if (e.bound) old_names.push_back(e.name);
     for (const Symbol name : old_names) s.delete_variable(name);
     for (auto& [name, v] : variables) (void)s.set_variable(s.symbols.intern(name), std::move(v));
+    s.classes = state::Variables();
     classes.install(s.classes);
     // The account holds the new values alone: the output buffer stays, uncharged.
     s.heap.credit(s.output_charged);
     s.output_charged = 0;
+    beside.reset();
     return s.check_memory();
 }
 

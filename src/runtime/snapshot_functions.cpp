@@ -199,6 +199,16 @@ Result<void> write_function_record(ValueWriter& w, const value::FunctionObject& 
     }
     out += "],\"is_async\":";
     out += fn.is_async ? "true" : "false";
+    // What this system's functions keep beyond the record: attributes set on the function and
+    // the function functools.wraps named.
+    if (!fn.attrs.empty()) {
+        out += ",\"attributes\":";
+        QV_TRY(w.attr_map(fn.attrs));
+    }
+    if (!fn.wrapped.is_none()) {
+        out += ",\"wrapped\":";
+        QV_TRY(w.value(fn.wrapped));
+    }
     out += '}';
     return {};
 }
@@ -359,10 +369,10 @@ Result<Value> read_function_record(ValueReader& r, Kind kind) {
             "name",           "params",       "closure",         "source",
             "nonlocal_names", "is_generator", "wraps_name",      "nonlocal_cell_id",
             "assigned_names", "global_names", "is_module_level", "docstring",
-            "cell_refreshes", "qualname",     "annotations",     "is_async"};
-        static constexpr bool REQUIRED[] = {true,  true,  true,  true,  false, false, false, false,
-                                            false, false, false, false, false, false, false, false};
-        bool seen[16] = {};
+            "cell_refreshes", "qualname",     "annotations",     "is_async",
+            "attributes",     "wrapped"};
+        static constexpr bool REQUIRED[18] = {true, true, true, true};
+        bool seen[18] = {};
         QV_TRY(j.record(
             "struct FunctionDef with 16 elements", FIELDS, REQUIRED, 4,
             [&](std::size_t i) -> Result<void> {
@@ -388,7 +398,14 @@ Result<Value> read_function_record(ValueReader& r, Kind kind) {
                     return {};
                 case 12: return read_pairs(r, nullptr);
                 case 13: fn->qualname = QV_TRY(j.string()); return {};
-                default: return read_pairs(r, fn);
+                case 14: return read_pairs(r, fn);
+                case 16: {
+                    auto attrs = QV_TRY(r.name_map());
+                    for (auto& [name, v] : attrs)
+                        fn->attrs.set(r.s.symbols.intern(name), std::move(v));
+                    return {};
+                }
+                default: fn->wrapped = QV_TRY(r.value()); return {};
                 }
             },
             seen));
@@ -468,6 +485,10 @@ std::string wrapped(std::string_view source, const PendingFunction& p, bool lamb
 
 } // namespace
 
+std::string lambda_id(const Value& lambda) {
+    return fill("{}{}", LAMBDA_PREFIX, lambda.as<value::FunctionObject>()->serial);
+}
+
 Result<void> build_function(PendingFunction& p, SourceRole role, std::string_view name) {
     state::InterpreterState& s = state::current();
     auto* fn = p.function.as<value::FunctionObject>();
@@ -539,9 +560,8 @@ Result<void> build_function(PendingFunction& p, SourceRole role, std::string_vie
         def ? def->as<ast::FunctionDef>()->args : lam->as<ast::Lambda>()->args;
 
     if (fn->defaults.size() != a->defaults.size)
-        return fail(ErrorKind::RuntimeError,
-                    fill("imported function '{}' has {} default values for {} defaults", name,
-                         fn->defaults.size(), a->defaults.size));
+        return read_error_text(fill("function '{}' has {} default values for {} defaults", name,
+                                    fn->defaults.size(), a->defaults.size));
     for (std::uint32_t i = 0; i < a->kwonlyargs.size; ++i) {
         if (!a->kw_defaults[i]) continue;
         const std::string_view kw = s.symbols.text(a->kwonlyargs[i]->arg);
@@ -549,8 +569,7 @@ Result<void> build_function(PendingFunction& p, SourceRole role, std::string_vie
         for (std::size_t k = 0; k < p.kwonly_names.size() && k < p.kw_has_default.size(); ++k)
             if (p.kwonly_names[k] == kw && p.kw_has_default[k]) v = &p.kw_default_values[k];
         if (!v)
-            return fail(ErrorKind::RuntimeError,
-                        fill("imported function '{}' lacks the default value of '{}'", name, kw));
+            return read_error_text(fill("function '{}' lacks the default value of '{}'", name, kw));
         if (fn->kw_defaults.is_none()) fn->kw_defaults = QV_TRY(value::make_dict());
         Value key = QV_TRY(value::make_str(kw));
         QV_TRY(value::dict_set(*value::dict_body(fn->kw_defaults), std::move(key), *v));

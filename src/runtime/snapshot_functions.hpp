@@ -42,6 +42,9 @@ struct PendingFunction {
 // builds it with `build_function` once every check has passed.
 Result<Value> read_function_record(ValueReader& r, Kind kind);
 
+// The key a lambda is known by in messages: "__lambda_{}" with its number.
+std::string lambda_id(const Value& lambda);
+
 // Parses the pending function's source and completes the object: the definition, its code, its
 // defaults and its cells. `name` is the variable that holds it (a module function) or the
 // record's name; the checks and texts follow `role`.

@@ -166,10 +166,21 @@ Result<std::string> JsonReader::string() {
         if (static_cast<unsigned char>(c) < 0x20)
             return read_error("control character while parsing a string");
         if (c != '\\') {
-            const std::size_t n = utf8_sequence(text_, pos_);
-            if (n == 0) return read_error("invalid UTF-8 in a string");
-            out.append(text_.substr(pos_, n));
-            pos_ += n;
+            // A run of plain characters at once; other bytes one sequence at a time.
+            std::size_t end = pos_;
+            while (end < text_.size()) {
+                const auto b = static_cast<unsigned char>(text_[end]);
+                if (b == '"' || b == '\\' || b < 0x20) break;
+                if (b < 0x80) {
+                    ++end;
+                    continue;
+                }
+                const std::size_t n = utf8_sequence(text_, end);
+                if (n == 0) return read_error("invalid UTF-8 in a string");
+                end += n;
+            }
+            out.append(text_.substr(pos_, end - pos_));
+            pos_ = end;
             continue;
         }
         if (++pos_ >= text_.size()) return read_error("EOF while parsing a string");

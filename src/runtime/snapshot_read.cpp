@@ -10,6 +10,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "eval/functions/type_methods.hpp"
 #include "eval/modules/module.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "objects/datetime_value.hpp"
@@ -36,11 +37,17 @@ using value::Kind;
 
 // The 65 kind names a value may carry (every kind but LazyProxy).
 std::optional<Kind> kind_of_name(std::string_view name) {
-    for (int i = 0; i < value::KIND_COUNT; ++i) {
-        const auto k = static_cast<Kind>(i);
-        if (k != Kind::LazyProxy && value::kind_name(k) == name) return k;
-    }
-    return std::nullopt;
+    static const std::unordered_map<std::string_view, Kind> KINDS = [] {
+        std::unordered_map<std::string_view, Kind> out;
+        for (int i = 0; i < value::KIND_COUNT; ++i) {
+            const auto k = static_cast<Kind>(i);
+            if (k != Kind::LazyProxy) out.emplace(value::kind_name(k), k);
+        }
+        return out;
+    }();
+    const auto it = KINDS.find(name);
+    if (it == KINDS.end()) return std::nullopt;
+    return it->second;
 }
 
 bool unit_kind(Kind k) {
@@ -875,6 +882,21 @@ Result<Value> ValueReader::payload(std::string_view name) {
     }
     case Kind::Function:
     case Kind::Lambda: return read_function_record(*this, kind);
+    case Kind::BuiltinTypeMethod: {
+        static constexpr std::string_view FIELDS[] = {"type_name", "method"};
+        static constexpr bool REQUIRED[] = {true, true};
+        bool seen[2] = {};
+        std::string texts[2];
+        QV_TRY(j.record(
+            "struct BuiltinTypeMethod with 2 elements", FIELDS, REQUIRED, 2,
+            [&](std::size_t i) -> Result<void> {
+                texts[i] = QV_TRY(j.string());
+                return {};
+            },
+            seen));
+        const Value type = QV_TRY(named_builtin("BuiltinName", texts[0]));
+        return eval::functions::type_method(type, s.symbols.intern(texts[1]));
+    }
     case Kind::Coroutine: {
         static constexpr std::string_view FIELDS[] = {"func", "args", "kwargs", "awaited"};
         static constexpr bool REQUIRED[] = {true, true, true, true};
@@ -1037,6 +1059,18 @@ Result<Value> ValueReader::payload(std::string_view name) {
                 return {};
             },
             seen));
+        // Only what a class binds to an instance: user functions, their caches, the methods a
+        // class runtime generates and builtin methods.
+        switch (function.kind()) {
+        case Kind::None:
+        case Kind::Function:
+        case Kind::Lambda:
+        case Kind::LruCache:
+        case Kind::BuiltinTypeMethod:
+        case Kind::ModuleFunction:
+        case Kind::Property: break;
+        default: return read_error("invalid value: a bound method of no function");
+        }
         return make_bound_method(std::move(receiver), std::move(function), std::move(method));
     }
     case Kind::UnboundClassMethod: {

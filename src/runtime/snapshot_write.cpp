@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "eval/functions/coroutines.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/dict_body.hpp"
@@ -577,7 +578,7 @@ Result<void> ValueWriter::payload(const Value& v) {
         out += ",\"kwargs\":";
         QV_TRY(keyword_map(c->kwargs));
         out += ",\"awaited\":";
-        out += c->awaited ? "true" : "false";
+        out += c->awaited || eval::functions::coroutine_started(*c) ? "true" : "false";
         out += '}';
         break;
     }

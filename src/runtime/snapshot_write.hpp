@@ -37,6 +37,8 @@ public:
     Result<void> value(const Value& v);
     // A dict key in the key form; `hash` is the one stored with it.
     Result<void> key(const Value& k, std::int64_t hash);
+    // An attribute map as a map from names to values.
+    Result<void> attr_map(const value::AttrMap& attrs);
     // The name a class value is written by.
     std::string class_name(const Value& cls) const;
     // A map from names to values, in ascending byte order of the names.
@@ -58,7 +60,6 @@ private:
     Result<void> values(std::span<const Value> items);
     Result<void> dict_pairs(const value::DictBody& d);
     Result<void> set_items(const value::SetBody& body);
-    Result<void> attr_map(const value::AttrMap& attrs);
     Result<void> keyword_map(const std::vector<std::pair<Value, Value>>& entries);
     Result<void> instance_record(const Value& v);
     Result<void> exception_record(const Value& v);

@@ -1,5 +1,7 @@
 #include "runtime/stack.hpp"
 
+#include "runtime/memory.hpp"
+
 #include <boost/context/fiber.hpp>
 #include <boost/context/stack_context.hpp>
 
@@ -171,7 +173,15 @@ void unmap_segment(const StackSegment& segment) {
 void run_on_new_segment(void (*body)(void*), void* data, std::size_t size) {
     std::size_t page = page_size();
     size = (size + page - 1) / page * page;
+    // A segment counts against the run's memory limit while it is in use, so recursion under a
+    // raised depth limit cannot take native memory past it. A refusal unwinds to the run's
+    // boundary, which reports the memory limit.
     StackSegment segment = take_segment(size);
+    value::Heap* heap = value::current_heap();
+    if (heap && !heap->charge(size)) {
+        give_back(segment);
+        throw std::bad_alloc();
+    }
     const StackSegment* outer = active_segment();
     std::exception_ptr failure;
     {
@@ -207,6 +217,7 @@ void run_on_new_segment(void (*body)(void*), void* data, std::size_t size) {
     // reached here is the current thread's.
     set_active_segment(outer);
     give_back(segment);
+    if (heap) heap->credit(size);
     if (failure) std::rethrow_exception(failure);
 }
 

@@ -73,7 +73,7 @@ Value uncharged(Result<Value> v) {
 } // namespace
 
 InterpreterState::InterpreterState(const Limits& l, const SharedSymbols& base)
-    : limits(l), start_time(Clock::now()), symbols(base) {
+    : limits(l), symbols(base) {
     heap.symbols = &symbols;
     heap.hooks = &hooks;
     heap.set_limit(limits.max_memory_bytes);

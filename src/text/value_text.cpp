@@ -548,6 +548,12 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         out += fill("<function {}>", v.as<SingleDispatchObject>()->name);
         return {};
     case Kind::ModuleFunction: {
+        if (const ValueHooks* h = hooks(); h && h->module_class_name) {
+            if (auto cls = h->module_class_name(v)) {
+                out += fill("<class '{}'>", *cls);
+                return {};
+            }
+        }
         const std::string_view name = v.is_object()
                                           ? std::string_view(v.as<NamePairObject>()->second)
                                           : v.static_names()->second;
@@ -671,7 +677,14 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
             out += fill("<built-in method {} of {} object>", m->method, type_name(m->receiver));
             return {};
         }
-        out += fill("<bound method {} of ", m->function.as<FunctionObject>()->qualname);
+        // A method bound from an lru_cache wrapper shows the wrapped function's name; one bound
+        // from any other callable (a builtin type's method) its attribute name.
+        const Value* fn = &m->function;
+        if (fn->is(Kind::LruCache)) fn = &fn->as<LruCacheObject>()->function;
+        const bool user = fn->is(Kind::Function) || fn->is(Kind::Lambda);
+        out +=
+            fill("<bound method {} of ", user ? std::string_view(fn->as<FunctionObject>()->qualname)
+                                              : std::string_view(m->method));
         QV_TRY(write_repr(out, m->receiver));
         out += '>';
         return {};

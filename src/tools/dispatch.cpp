@@ -59,6 +59,39 @@ Result<Value> start_parallel(ToolRun& run, std::string_view name, const ToolDefi
     return proxy;
 }
 
+// A host callable cannot be interrupted, so under a time budget or in a run that can be
+// cancelled a sequential call runs on the pool while the run waits for it no longer than the
+// budget or until it is cancelled; a call that overruns is left to finish there and its late
+// answer is dropped with the task.
+Result<Value> call_within_budget(ToolRun& run, std::string_view name,
+                                 std::unique_ptr<ToolCall> call,
+                                 const std::optional<Duration>& budget) {
+    auto task = std::make_shared<ParallelTask>();
+    task->budget = budget;
+    task->call = std::move(call);
+    pool_submit([task, cancelled = run.cancelled] {
+        const CallEnd end = run_within(*task->call, task->budget, cancelled.get());
+        std::lock_guard lock(task->mutex);
+        task->end = end;
+        task->done = true;
+        task->finished.notify_all();
+    });
+    WaitLimit limit;
+    limit.cancelled = run.cancelled.get();
+    if (budget) limit.deadline = deadline_after(Clock::now(), *budget);
+    WaitEnd waited;
+    {
+        std::unique_lock lock(task->mutex);
+        waited = wait_until(task->finished, lock, limit, [&] { return task->done; });
+    }
+    if (waited == WaitEnd::Cancelled) return std::unexpected(cancelled_error());
+    const CallEnd end = waited == WaitEnd::TimedOut ? CallEnd::TimedOut : task->end;
+    if (end != CallEnd::Done) return std::unexpected(call_end_error(name, end, budget));
+    ToolAnswer answer = QV_TRY(task->call->finish());
+    if (!answer) return std::unexpected(tool_failure(name, std::move(answer.error().message)));
+    return std::move(*answer);
+}
+
 } // namespace
 
 ToolRunScope::ToolRunScope(const ToolRun& run) : saved_(current_run) {
@@ -181,6 +214,7 @@ Result<Value> call_tool(ToolRun& run, std::string_view name, const ToolDefinitio
         return std::unexpected(call_end_error(name, CallEnd::NoBudget, budget));
     auto prepared = definition.handler->prepare(std::move(arguments));
     if (!prepared) return std::unexpected(tool_failure(name, std::move(prepared.error().message)));
+    if (budget || run.cancelled) return call_within_budget(run, name, std::move(*prepared), budget);
     const CallEnd end = run_within(**prepared, budget, run.cancelled.get());
     if (end != CallEnd::Done) return std::unexpected(call_end_error(name, end, budget));
     ToolAnswer answer = QV_TRY((*prepared)->finish());

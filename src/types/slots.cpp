@@ -69,6 +69,9 @@ Result<Value> binary_op(ArithOp op, const Value& a0, const Value& b0) {
         const double y = QV_TRY(real_to_double(b)).value();
         return float_binary(op, x, y);
     }
+    // Text formatting whatever the argument: '%s' % Decimal(1) formats, it does not divide.
+    if (op == ArithOp::Mod && (ka == Kind::String || ka == Kind::Bytes || ka == Kind::ByteArray))
+        return value::current_heap()->hooks->percent_format(a, b);
     if (ka == Kind::Complex || kb == Kind::Complex) {
         if (is_bitwise(op)) return Value::not_implemented();
         return complex_binary(op, a, b);
@@ -86,8 +89,6 @@ Result<Value> binary_op(ArithOp op, const Value& a0, const Value& b0) {
         return decimal::decimal_binary(op, a, b, decimal::current_context());
     if (ka == Kind::Fraction || kb == Kind::Fraction)
         return fraction::fraction_binary(op, a, b, max_int_bits());
-    if (op == ArithOp::Mod && (ka == Kind::String || ka == Kind::Bytes || ka == Kind::ByteArray))
-        return value::current_heap()->hooks->percent_format(a, b);
     if (is_sequence(ka) || is_sequence(kb)) return sequence_binary(op, a, b);
     if (is_setlike(a) && is_setlike(b)) return set_binary(op, a, b);
     if (is_datetime(ka) || is_datetime(kb)) return datetime_binary(op, a, b);

@@ -195,21 +195,23 @@ TEST_F(ToolsTest, TimeBudgetOfACall) {
               "ToolError in 'quick': tool timed out (no remaining execution budget)");
     EXPECT_TRUE(records().empty());
 
-    // A plain call cannot be interrupted: past its budget it runs to its end and then fails.
-    // A waiting call is given up at the deadline.
+    // Neither call outlasts the budget for the run: a waiting call is given up at the deadline,
+    // and a plain one, which cannot be interrupted, is left to finish on its own.
     run.max_execution_time = Duration{0, 30'000'000};
     for (const char* name : {"slow", "waiting"}) {
         run.start = Clock::now();
         const std::string text = error_text(call(name));
+        EXPECT_LT(Clock::now() - run.start, 80ms);
         EXPECT_TRUE(
             text.starts_with(std::string("ToolError in '") + name + "': tool timed out after "))
             << text;
         EXPECT_TRUE(text.ends_with("ms (max_execution_time budget)")) << text;
     }
+    std::this_thread::sleep_for(100ms);
     auto r = records();
     ASSERT_EQ(r.size(), 2u);
-    EXPECT_GE(r[0].end - r[0].start, 80ms);
-    EXPECT_LT(r[1].end - r[1].start, 80ms);
+    // The late answer of the plain call was dropped.
+    EXPECT_EQ(log->finishes.load(), 0);
 
     // No time limit: a tool may take as long as it likes.
     run.max_execution_time.reset();

@@ -15,6 +15,7 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
+#include "numeric/bigint_work.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
@@ -129,6 +130,8 @@ Result<Value> int_digits(std::string_view fn, std::string_view spec, Args args) 
     else
         return raise_error(Exc::TypeError,
                            fill("'{}' object cannot be interpreted as an integer", type_name(v)));
+    if (v.is(Kind::BigInt))
+        QV_TRY(value::charge_bigint_text(v, spec == "#x" ? 16 : spec == "#o" ? 8 : 2));
     return value::make_str(QV_TRY(format::format_builtin(v, spec)));
 }
 

@@ -456,12 +456,12 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
             direct_method = functions::find_method(receiver.kind(), a->attr);
         if (direct_method) {
             method = a->attr;
-        } else if (const Value* fn =
-                       plain_method(receiver, a->attr, f.state->symbols.text(a->attr))) {
+        } else if (const std::string_view text = f.state->symbols.text(a->attr);
+                   const Value* fn = plain_method(receiver, a->attr, text)) {
             callee = *fn;
             with_self = true;
         } else {
-            callee = QV_TRY(get_attribute(receiver, a->attr));
+            callee = QV_TRY(get_attribute(receiver, a->attr, text));
         }
     } else if (Value tool = tool_in_call_position(f, c->func); !tool.is_none()) {
         callee = std::move(tool);

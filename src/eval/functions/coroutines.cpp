@@ -13,6 +13,7 @@
 #include "objects/str_object.hpp"
 #include "parser/ast.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "tools/lazy_proxy.hpp"
@@ -32,25 +33,25 @@ value::CoroutineObject& coroutine_of(const Value& v) {
     return *v.as<value::CoroutineObject>();
 }
 
+// A coroutine read from a snapshot has its recorded call and no body yet: it is bound at its
+// first use, in the run that uses it.
+Result<void> bind_body(value::CoroutineObject& c) {
+    if (c.body.is(Kind::Generator)) return {};
+    SymbolTable& symbols = state::current().symbols;
+    std::vector<Kwarg> keywords;
+    for (const auto& [name, value] : c.kwargs)
+        keywords.push_back(Kwarg{symbols.intern(value::name_text(name)), value});
+    c.body =
+        QV_TRY(make_generator(*c.function.as<value::FunctionObject>(), Args{c.args, keywords}));
+    return {};
+}
+
 bool body_started(const value::CoroutineObject& c) {
-    return !c.body.is_none() && c.body.as<value::GeneratorObject>()->started;
+    return c.body.as<value::GeneratorObject>()->started;
 }
 
 bool body_ended(const value::CoroutineObject& c) {
-    return !c.body.is_none() && c.body.as<value::GeneratorObject>()->frame == nullptr;
-}
-
-// The generator of the body, made from the kept arguments for a coroutine read from a
-// snapshot.
-Result<Value> body_of(value::CoroutineObject& c) {
-    if (!c.body.is_none()) return c.body;
-    SymbolTable& symbols = state::current().symbols;
-    std::vector<Kwarg> keywords;
-    for (const auto& [name, v] : c.kwargs)
-        keywords.push_back({symbols.intern(value::name_text(name)), v});
-    c.body =
-        QV_TRY(make_generator(*c.function.as<value::FunctionObject>(), Args{c.args, keywords}));
-    return c.body;
+    return c.body.as<value::GeneratorObject>()->frame == nullptr;
 }
 
 // A pending tool result inside a running loop: the task waits on the loop's future for it,
@@ -125,14 +126,19 @@ Result<Value> make_coroutine(value::FunctionObject& fn, Args args) {
     return coroutine;
 }
 
+bool coroutine_started(const value::CoroutineObject& c) {
+    return c.body.is(Kind::Generator) && body_started(c);
+}
+
 Result<Value> await_value(Frame& f, const Value& v) {
     switch (v.kind()) {
     case Kind::Coroutine: {
         auto& c = coroutine_of(v);
+        QV_TRY(bind_body(c));
         if (c.awaited || body_ended(c)) return fail(reused());
         c.awaited = true;
         if (body_started(c)) return yield_from_generator(f, c.body);
-        return run_inline(QV_TRY(body_of(c)), f.generator);
+        return run_inline(c.body, f.generator);
     }
     case Kind::LazyProxy: return await_tool(f, v);
     default: return await_awaitable(f, v);
@@ -146,24 +152,26 @@ Result<Value> eval_await(Frame& f, const ast::Await* a) {
 
 Result<Value> coroutine_send(const Value& coroutine, Value sent) {
     auto& c = coroutine_of(coroutine);
+    QV_TRY(bind_body(c));
     if (c.awaited || body_ended(c)) return fail(reused());
     if (!body_started(c) && !sent.is_none())
         return fail(error::ErrorKind::TypeError,
                     "can't send non-None value to a just-started coroutine");
-    return generator_send(QV_TRY(body_of(c)), std::move(sent));
+    return generator_send(c.body, std::move(sent));
 }
 
 Result<Value> coroutine_throw(const Value& coroutine, Value exception) {
     auto& c = coroutine_of(coroutine);
+    QV_TRY(bind_body(c));
     if (c.awaited || body_ended(c)) return fail(reused());
-    return generator_throw(QV_TRY(body_of(c)), std::move(exception));
+    return generator_throw(c.body, std::move(exception));
 }
 
 Result<Value> coroutine_close(const Value& coroutine) {
     auto& c = coroutine_of(coroutine);
     if (c.awaited) return Value();
     c.awaited = true;
-    if (c.body.is_none()) return Value();
+    if (!c.body.is(Kind::Generator)) return Value();
     return generator_close(c.body);
 }
 

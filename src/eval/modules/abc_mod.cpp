@@ -1,9 +1,15 @@
 // abc: ABC and ABCMeta, whose classes refuse instantiation while abstract methods remain, and
-// abstractmethod.
+// abstractmethod with its older spellings (abstractproperty, ...).
+#include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "eval/modules/library_source.hpp"
+#include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "runtime/state.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -19,15 +25,63 @@ Result<Value> abc_abstractmethod(Args args) {
     return *f;
 }
 
-Result<std::optional<Value>> abc_constant(std::string_view name) {
-    if (name == "ABC") return QV_TRY(module_class("abc.ABC"));
-    if (name == "ABCMeta") return QV_TRY(module_class("abc.ABCMeta"));
-    return std::nullopt;
-}
-
 constexpr Function ABC_FUNCTIONS[] = {
     {{"abc", "abstractmethod"}, abc_abstractmethod},
 };
+
+// The older spellings, on abstractmethod and the builtin descriptors.
+constexpr std::string_view MAKE_ABC = R"py(
+def make_abc(abstractmethod):
+    def abstractproperty(fget=None, fset=None, fdel=None, doc=None):
+        if fget is not None:
+            abstractmethod(fget)
+        return property(fget, fset, fdel, doc)
+
+    def abstractclassmethod(callable):
+        abstractmethod(callable)
+        return classmethod(callable)
+
+    def abstractstaticmethod(callable):
+        abstractmethod(callable)
+        return staticmethod(callable)
+
+    def get_cache_token():
+        return 0
+
+    def update_abstractmethods(cls):
+        return cls
+
+    return {'abstractproperty': abstractproperty, 'abstractclassmethod': abstractclassmethod,
+            'abstractstaticmethod': abstractstaticmethod, 'get_cache_token': get_cache_token,
+            'update_abstractmethods': update_abstractmethods}
+)py";
+
+constexpr std::string_view ABC_KEY = "abc.__library__";
+
+Result<std::optional<Value>> library_name(std::string_view name) {
+    state::InterpreterState& s = state::current();
+    Value names;
+    for (const auto& [kept, value] : s.module_classes) {
+        if (kept == ABC_KEY) names = value;
+    }
+    if (names.is_none()) {
+        const Value maker = QV_TRY(library_definition("abc.make_abc", "make_abc", MAKE_ABC));
+        const Value helpers[] = {function_value(ABC_FUNCTIONS[0])};
+        names = QV_TRY(functions::call_value(maker, Args{helpers, {}}));
+        s.module_classes.emplace_back(std::string(ABC_KEY), names);
+    }
+    Value key = QV_TRY(value::make_str(name));
+    value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(names), key));
+    if (!e) return std::nullopt;
+    return e->value;
+}
+
+Result<std::optional<Value>> abc_constant(std::string_view name) {
+    if (name == "ABC") return QV_TRY(module_class("abc.ABC"));
+    if (name == "ABCMeta") return QV_TRY(module_class("abc.ABCMeta"));
+    if (name == "abstractmethod" || name.starts_with("_")) return std::nullopt;
+    return library_name(name);
+}
 
 } // namespace
 

@@ -62,8 +62,9 @@ Result<Value> shallow_copy(const Value& x) {
     case Kind::DefaultDict:
     case Kind::Set:
     case Kind::ByteArray:
-    case Kind::Deque:
-    case Kind::Array: return functions::call_method(x, SYM_copy, Args{});
+    case Kind::Deque: return functions::call_method(x, SYM_copy, Args{});
+    case Kind::Array:
+        return value::make_array(value::array_typecode(x), value::list_body(x)->items);
     case Kind::Instance:
         if (class_defines(x, "__copy__")) return call_own_method(x, "__copy__", {});
         return rebuild_instance(x, [](const Value&, const Value& v) -> Result<Value> { return v; });

@@ -111,6 +111,10 @@ class Context:
                  clamp=None, flags=None, traps=None):
         self.prec = 28 if prec is None else prec
         self.rounding = "ROUND_HALF_EVEN" if rounding is None else rounding
+        self.Emin = -999999 if Emin is None else Emin
+        self.Emax = 999999 if Emax is None else Emax
+        self.capitals = 1 if capitals is None else capitals
+        self.clamp = 0 if clamp is None else clamp
         bits_of = self.SignalDict.bits_of
         object.__setattr__(self, "_flags", 0 if flags is None else bits_of(flags))
         object.__setattr__(self, "_traps", 0x19A | 0x4 | 0x800 if traps is None else bits_of(traps))
@@ -131,6 +135,18 @@ class Context:
                                 "  [ROUND_CEILING, ROUND_FLOOR, ROUND_UP, ROUND_DOWN,\n"
                                 "   ROUND_HALF_UP, ROUND_HALF_DOWN, ROUND_HALF_EVEN,\n"
                                 "   ROUND_05UP]")
+        elif name in ("Emin", "Emax", "capitals", "clamp"):
+            if not isinstance(value, int):
+                raise TypeError("an integer is required")
+            if value > 999999999999999999 or value < -999999999999999999:
+                raise OverflowError("Python int too large to convert to C ssize_t")
+            if name == "Emin" and not -999999999999999999 <= value <= 0:
+                raise ValueError("valid range for Emin is [MIN_EMIN, 0]")
+            if name == "Emax" and not 0 <= value <= 999999999999999999:
+                raise ValueError("valid range for Emax is [0, MAX_EMAX]")
+            if name in ("capitals", "clamp") and value not in (0, 1):
+                raise ValueError(f"valid values for {name} are 0 or 1")
+            value = int(value)
         elif name in ("flags", "traps"):
             if isinstance(value, list):
                 raise TypeError("argument must be a signal dict")
@@ -151,8 +167,119 @@ class Context:
     def clear_traps(self):
         object.__setattr__(self, "_traps", 0)
 
+    # The arithmetic of the context: each operation runs with this context current, so that
+    # its precision, rounding and traps apply and its flags are recorded here.
+    def _run(self, operation, *operands):
+        import decimal
+        values = [Context._operand(x) for x in operands]
+        saved = decimal.getcontext()
+        decimal.setcontext(self)
+        try:
+            return operation(*values)
+        finally:
+            decimal.setcontext(saved)
+
+    @staticmethod
+    def _operand(x):
+        import decimal
+        if isinstance(x, decimal.Decimal):
+            return x
+        if isinstance(x, int):
+            return decimal.Decimal(x)
+        raise TypeError(f"conversion from {type(x).__name__} to Decimal is not supported")
+
+    def _rounded(self, d):
+        # A zero keeps its sign, which unary plus would drop.
+        if d.is_zero() or d.is_nan():
+            return d
+        return self._run(lambda x: +x, d)
+
+    def create_decimal(self, num="0"):
+        import decimal
+        return self._rounded(decimal.Decimal(num))
+
+    def create_decimal_from_float(self, f):
+        import decimal
+        return self._rounded(decimal.Decimal.from_float(f))
+
+    def copy_decimal(self, a):
+        return Context._operand(a)
+
+    def add(self, a, b):
+        return self._run(lambda x, y: x + y, a, b)
+
+    def subtract(self, a, b):
+        return self._run(lambda x, y: x - y, a, b)
+
+    def multiply(self, a, b):
+        return self._run(lambda x, y: x * y, a, b)
+
+    def divide(self, a, b):
+        return self._run(lambda x, y: x / y, a, b)
+
+    def divide_int(self, a, b):
+        return self._run(lambda x, y: x // y, a, b)
+
+    def remainder(self, a, b):
+        return self._run(lambda x, y: x % y, a, b)
+
+    def divmod(self, a, b):
+        return self._run(lambda x, y: divmod(x, y), a, b)
+
+    def power(self, a, b):
+        return self._run(lambda x, y: x ** y, a, b)
+
+    def fma(self, a, b, c):
+        return self._run(lambda x, y, z: x.fma(y, z), a, b, c)
+
+    def plus(self, a):
+        return self._run(lambda x: +x, a)
+
+    def minus(self, a):
+        return self._run(lambda x: -x, a)
+
+    def abs(self, a):
+        return self._run(lambda x: abs(x), a)
+
+    def sqrt(self, a):
+        return self._run(lambda x: x.sqrt(), a)
+
+    def exp(self, a):
+        return self._run(lambda x: x.exp(), a)
+
+    def ln(self, a):
+        return self._run(lambda x: x.ln(), a)
+
+    def log10(self, a):
+        return self._run(lambda x: x.log10(), a)
+
+    def normalize(self, a):
+        return self._run(lambda x: x.normalize(), a)
+
+    def quantize(self, a, b):
+        return self._run(lambda x, y: x.quantize(y), a, b)
+
+    def to_integral_value(self, a):
+        return self._run(lambda x: x.to_integral_value(), a)
+
+    def compare(self, a, b):
+        return self._run(lambda x, y: x.compare(y), a, b)
+
+    def is_zero(self, a):
+        return Context._operand(a).is_zero()
+
+    def to_sci_string(self, a):
+        return str(Context._operand(a))
+
+    def Etiny(self):
+        return self.Emin - self.prec + 1
+
+    def Etop(self):
+        return self.Emax - self.prec + 1
+
     def copy(self):
-        made = type(self)(self.prec, self.rounding)
+        made = type(self)(self.prec, self.rounding, self.Emin, self.Emax, self.capitals,
+                          self.clamp)
         object.__setattr__(made, "_flags", self._flags)
         object.__setattr__(made, "_traps", self._traps)
         return made
@@ -169,9 +296,9 @@ class Context:
                     if bits & (1 << low) and mask & (1 << low) and name not in shown:
                         shown.append(name)
             return ", ".join(shown)
-        return (f"Context(prec={self.prec}, rounding={self.rounding}, Emin=-999999, "
-                f"Emax=999999, capitals=1, clamp=0, flags=[{listed(self._flags)}], "
-                f"traps=[{listed(self._traps)}])")
+        return (f"Context(prec={self.prec}, rounding={self.rounding}, Emin={self.Emin}, "
+                f"Emax={self.Emax}, capitals={self.capitals}, clamp={self.clamp}, "
+                f"flags=[{listed(self._flags)}], traps=[{listed(self._traps)}])")
 )py";
 
 Symbol sym(std::string_view name) {
@@ -201,8 +328,8 @@ Result<Value> copy_context(const Value& ctx) {
     const Value* prec = attribute(ctx, "prec");
     const Value* rounding = attribute(ctx, "rounding");
     Value made = QV_TRY(make_context(prec ? *prec : Value(), rounding ? *rounding : Value()));
-    for (std::string_view name : {"_flags", "_traps"}) {
-        if (const Value* bits = attribute(ctx, name)) QV_TRY(set(made, name, *bits));
+    for (std::string_view name : {"_flags", "_traps", "Emin", "Emax", "capitals", "clamp"}) {
+        if (const Value* v = attribute(ctx, name)) QV_TRY(set(made, name, *v));
     }
     return made;
 }

@@ -7,13 +7,64 @@
 #include "eval/modules/modules.hpp"
 #include "numeric/decimal_arith.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "objects/value_convert.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {
 
 namespace {
+
+std::span<const Value> sequence_items(const Value& v) {
+    if (v.is(Kind::Tuple)) return value::tuple_items(v);
+    return value::list_body(v)->items;
+}
+
+// Decimal((sign, digits, exponent)): the text the tuple stands for, read as a decimal string; the
+// exponent 'F' makes an infinity, 'n' and 'N' a NaN with the digits as its payload.
+Result<Value> decimal_from_tuple(const Value& t) {
+    const std::span<const Value> parts = sequence_items(t);
+    if (parts.size() != 3)
+        return value::raise_error(Exc::ValueError, "argument must be a sequence of length 3");
+    const auto sign = value::value_as_i64(parts[0]);
+    if (!(parts[0].is(Kind::Bool) || parts[0].is(Kind::Int)) || !sign || (*sign != 0 && *sign != 1))
+        return value::raise_error(Exc::ValueError, "sign must be an integer with the value 0 or 1");
+    std::string text = *sign ? "-" : "";
+    const Value& exponent = parts[2];
+    std::string_view special;
+    if (exponent.is(Kind::String)) {
+        special = value::str_view(exponent);
+        if (special != "F" && special != "n" && special != "N")
+            return value::raise_error(
+                Exc::ValueError, "string argument in the third position must be 'F', 'n' or 'N'");
+    } else if (!exponent.is(Kind::Int) && !exponent.is(Kind::Bool) && !exponent.is(Kind::BigInt)) {
+        return value::raise_error(Exc::ValueError, "exponent must be an integer");
+    }
+    if (!parts[1].is(Kind::Tuple) && !parts[1].is(Kind::List))
+        return value::raise_error(Exc::ValueError, "coefficient must be a tuple of digits");
+    std::string digits;
+    for (const Value& d : sequence_items(parts[1])) {
+        const auto i = value::value_as_i64(d);
+        if (!(d.is(Kind::Int) || d.is(Kind::Bool)) || !i || *i < 0 || *i > 9)
+            return value::raise_error(Exc::ValueError, "coefficient must be a tuple of digits");
+        digits.push_back(static_cast<char>('0' + *i));
+    }
+    if (special == "F") return decimal::decimal_from_text(text + "Infinity");
+    if (!special.empty()) {
+        const std::size_t first = digits.find_first_not_of('0');
+        return decimal::decimal_from_text(text + (special == "N" ? "sNaN" : "NaN") +
+                                          (first == std::string::npos ? "" : digits.substr(first)));
+    }
+    if (exponent.is(Kind::BigInt))
+        return value::raise_error(Exc::OverflowError,
+                                  "Python int too large to convert to C ssize_t");
+    if (digits.empty()) digits = "0";
+    return decimal::decimal_from_text(
+        fill("{}{}E{}", text, digits, *value::value_as_i64(exponent)));
+}
 
 // Decimal(value="0", context=None): exact, whatever the context precision.
 Result<Value> decimal_new(Args args) {
@@ -23,8 +74,7 @@ Result<Value> decimal_new(Args args) {
     if (!out[0]) return decimal::decimal_from_text("0");
     Value d = QV_TRY(decimal::decimal_from_value(without_body(*out[0])));
     if (d.is(Kind::NotImplemented)) {
-        if (out[0]->is(Kind::List) || out[0]->is(Kind::Tuple))
-            return value::raise_error(Exc::ValueError, "argument must be a sequence of length 3");
+        if (out[0]->is(Kind::List) || out[0]->is(Kind::Tuple)) return decimal_from_tuple(*out[0]);
         return value::raise_error(
             Exc::TypeError,
             fill("conversion from {} to Decimal is not supported", value::type_name(*out[0])));

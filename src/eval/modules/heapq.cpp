@@ -3,6 +3,7 @@
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
 #include "objects/exception_value.hpp"
@@ -151,8 +152,41 @@ constexpr Function HEAPQ_FUNCTIONS[] = {
     {{"heapq", "nlargest"}, nlargest},
 };
 
+// merge(*iterables, key=None, reverse=False): a generator over the sorted inputs, taking each
+// next item from the iterable whose head is smallest (largest when reversed), the earlier
+// iterable on ties, comparing with `<` only, as CPython's does.
+constexpr std::string_view MERGE = R"py(
+def merge(*iterables, key=None, reverse=False):
+    missing = object()
+    its, heads, keys = [], [], []
+    for it in iterables:
+        it = iter(it)
+        head = next(it, missing)
+        if head is not missing:
+            its.append(it)
+            heads.append(head)
+            keys.append(head if key is None else key(head))
+    while its:
+        best = 0
+        for i in range(1, len(its)):
+            if keys[best] < keys[i] if reverse else keys[i] < keys[best]:
+                best = i
+        yield heads[best]
+        head = next(its[best], missing)
+        if head is missing:
+            del its[best], heads[best], keys[best]
+        else:
+            heads[best] = head
+            keys[best] = head if key is None else key(head)
+)py";
+
+Result<std::optional<Value>> heapq_constant(std::string_view name) {
+    if (name != "merge") return std::nullopt;
+    return library_definition("heapq.merge", "merge", MERGE);
+}
+
 } // namespace
 
-const Module HEAPQ_MODULE{"heapq", HEAPQ_FUNCTIONS};
+const Module HEAPQ_MODULE{"heapq", HEAPQ_FUNCTIONS, heapq_constant};
 
 } // namespace quorvane::eval::modules

@@ -1,6 +1,5 @@
 // math: the float constants and the functions of one or two reals, with CPython's argument
 // checks and its domain and range errors ("math domain error", "math range error").
-#include <cerrno>
 #include <cmath>
 #include <numbers>
 
@@ -104,6 +103,8 @@ Result<Value> unary(std::string_view name, Args args) {
 
 QV_MATH_UNARY(exp, std::exp, true)
 QV_MATH_UNARY(expm1, std::expm1, true)
+QV_MATH_UNARY(exp2, std::exp2, true)
+QV_MATH_UNARY(cbrt, std::cbrt, false)
 QV_MATH_UNARY(sinh, std::sinh, true)
 QV_MATH_UNARY(cosh, std::cosh, true)
 QV_MATH_UNARY(tanh, std::tanh, false)
@@ -395,6 +396,8 @@ constexpr Function MATH_FUNCTIONS[] = {
     {{"math", "sqrt"}, math_sqrt},
     {{"math", "exp"}, math_exp},
     {{"math", "expm1"}, math_expm1},
+    {{"math", "exp2"}, math_exp2},
+    {{"math", "cbrt"}, math_cbrt},
     {{"math", "log"}, math_log},
     {{"math", "log1p"}, math_log1p},
     {{"math", "log2"}, math_log2},

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/math_support.hpp"

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "objects/args.hpp"
@@ -51,6 +52,12 @@ Result<Value> module_member(const Value& module, std::string_view name);
 // `Class.method` of a module class read as an attribute (`itertools.chain.from_iterable`):
 // the ModuleFunction implementing it, or AttributeError.
 Result<Value> module_function_member(const Value& module_function, std::string_view name);
+
+// The dotted name of the class a ModuleFunction value stands for ("datetime.date",
+// "collections.deque"), or nothing for a plain function.
+std::optional<std::string> module_class_name(const Value& module_function);
+// The ModuleFunction value of the module class of that dotted name, or nothing.
+std::optional<Value> module_class_value(std::string_view dotted);
 
 // The attributes of match and pattern values of re: their data, or their methods bound to
 // them; nothing for another name.

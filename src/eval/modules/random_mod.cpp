@@ -1,10 +1,12 @@
 // random: CPython's Mersenne Twister and the algorithms of its random module on top of it, so
 // that a seeded program draws the same numbers as under CPython. Every interpreter starts
 // seeded as random.seed(5489) seeds; the generator's state lives in the interpreter state.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <openssl/evp.h>
+#include <unordered_set>
 
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins.hpp"
@@ -263,10 +265,6 @@ Result<void> range_arg(const Value& given, std::string_view which, mpz_t out) {
     return {};
 }
 
-Result<Value> from_mpz(mpz_t z) {
-    return value::int_from_mpz(z);
-}
-
 std::string mpz_text(const mpz_t z) {
     std::string text(mpz_sizeinbase(z, 10) + 2, '\0');
     mpz_get_str(text.data(), 10, z);
@@ -286,7 +284,7 @@ Result<Value> randrange_of(const Value& a, const std::optional<Value>& b,
             return value::raise_error(Exc::ValueError, "empty range for randrange()");
         Twister t = twister();
         below_into(t, start.z, r.z);
-        return from_mpz(r.z);
+        return value::int_from_mpz(r.z);
     }
     QV_TRY(range_arg(*b, "stop", stop.z));
     mpz_sub(width.z, stop.z, start.z);
@@ -300,7 +298,7 @@ Result<Value> randrange_of(const Value& a, const std::optional<Value>& b,
         Twister t = twister();
         below_into(t, width.z, r.z);
         mpz_add(r.z, r.z, start.z);
-        return from_mpz(r.z);
+        return value::int_from_mpz(r.z);
     }
     if (mpz_sgn(step.z) == 0)
         return value::raise_error(Exc::ValueError, "zero step for randrange()");
@@ -317,7 +315,7 @@ Result<Value> randrange_of(const Value& a, const std::optional<Value>& b,
     below_into(t, n.z, r.z);
     mpz_mul(r.z, r.z, step.z);
     mpz_add(r.z, r.z, start.z);
-    return from_mpz(r.z);
+    return value::int_from_mpz(r.z);
 }
 
 Result<Value> randrange(Args args) {
@@ -335,7 +333,7 @@ Result<Value> randint(Args args) {
     value::Mpz b;
     QV_TRY(range_arg(*out[1], "stop", b.z));
     mpz_add_ui(b.z, b.z, 1);
-    return randrange_of(*out[0], QV_TRY(from_mpz(b.z)), std::nullopt);
+    return randrange_of(*out[0], QV_TRY(value::int_from_mpz(b.z)), std::nullopt);
 }
 
 Result<std::int64_t> length_of(const Value& v) {
@@ -368,7 +366,38 @@ Result<Value> shuffle(Args args) {
     return Value::none();
 }
 
-// sample(population, k): CPython's two strategies, chosen by the same size rule.
+// The positions sample(range(n), k) picks, by CPython's two strategies and its size rule.
+std::vector<std::int64_t> sample_positions(std::int64_t n, std::int64_t k) {
+    std::int64_t setsize = 21;
+    if (k > 5)
+        setsize +=
+            static_cast<std::int64_t>(std::pow(4.0, std::ceil(std::log(k * 3.0) / std::log(4.0))));
+    Twister t = twister();
+    std::vector<std::int64_t> result;
+    if (n <= setsize) {
+        std::vector<std::int64_t> pool(static_cast<std::size_t>(n));
+        for (std::int64_t i = 0; i < n; ++i) pool[static_cast<std::size_t>(i)] = i;
+        for (std::int64_t i = 0; i < k; ++i) {
+            const auto j = static_cast<std::size_t>(t.below(static_cast<std::uint64_t>(n - i)));
+            result.push_back(pool[j]);
+            pool[j] = pool[static_cast<std::size_t>(n - i - 1)];
+        }
+        return result;
+    }
+    std::unordered_set<std::int64_t> selected;
+    for (std::int64_t i = 0; i < k; ++i) {
+        auto j = static_cast<std::int64_t>(t.below(static_cast<std::uint64_t>(n)));
+        while (selected.contains(j))
+            j = static_cast<std::int64_t>(t.below(static_cast<std::uint64_t>(n)));
+        selected.insert(j);
+        result.push_back(j);
+    }
+    return result;
+}
+
+// sample(population, k, *, counts=None): the population is indexed, never copied whole, so a
+// huge range costs only its k picks. With counts, each item stands for as many places as its
+// count.
 Result<Value> sample(Args args) {
     static constexpr std::string_view NAMES[] = {"population", "k", "counts"};
     std::optional<Value> out[3];
@@ -377,34 +406,34 @@ Result<Value> sample(Args args) {
     if (population.is(Kind::Set) || population.is(Kind::Frozenset) || population.is(Kind::Dict))
         return value::raise_error(Exc::TypeError, "Population must be a sequence.  For dicts or "
                                                   "sets, use sorted(d).");
-    const std::vector<Value> pool_items = QV_TRY(collect(population));
-    const auto n = static_cast<std::int64_t>(pool_items.size());
+    std::int64_t n = QV_TRY(length_of(population));
+    std::vector<std::int64_t> cumulative;
+    if (out[2] && !out[2]->is_none()) {
+        std::int64_t total = 0;
+        for (const Value& c : QV_TRY(collect(*out[2]))) {
+            if (!c.is(Kind::Int) && !c.is(Kind::Bool))
+                return value::raise_error(Exc::TypeError, "Counts must be integers");
+            total += c.int_value();
+            cumulative.push_back(total);
+        }
+        if (static_cast<std::int64_t>(cumulative.size()) != n)
+            return value::raise_error(Exc::ValueError,
+                                      "The number of counts does not match the population");
+        if (total <= 0)
+            return value::raise_error(Exc::ValueError, "Total of counts must be greater than zero");
+        cumulative.pop_back();
+        n = total;
+    }
     const Value k_value = QV_TRY(functions::index_int(*out[1]));
     const std::int64_t k = k_value.is(Kind::BigInt) ? -1 : k_value.int_value();
     if (k < 0 || k > n)
         return value::raise_error(Exc::ValueError, "Sample larger than population or is negative");
-    std::int64_t setsize = 21;
-    if (k > 5)
-        setsize +=
-            static_cast<std::int64_t>(std::pow(4.0, std::ceil(std::log(k * 3.0) / std::log(4.0))));
-    Twister t = twister();
     std::vector<Value> result;
-    if (n <= setsize) {
-        std::vector<Value> pool = pool_items;
-        for (std::int64_t i = 0; i < k; ++i) {
-            const auto j = static_cast<std::size_t>(t.below(static_cast<std::uint64_t>(n - i)));
-            result.push_back(pool[j]);
-            pool[j] = pool[static_cast<std::size_t>(n - i - 1)];
-        }
-    } else {
-        std::vector<bool> selected(static_cast<std::size_t>(n), false);
-        for (std::int64_t i = 0; i < k; ++i) {
-            std::size_t j = static_cast<std::size_t>(t.below(static_cast<std::uint64_t>(n)));
-            while (selected[j])
-                j = static_cast<std::size_t>(t.below(static_cast<std::uint64_t>(n)));
-            selected[j] = true;
-            result.push_back(pool_items[j]);
-        }
+    for (std::int64_t j : sample_positions(n, k)) {
+        // With counts the place maps to the item whose cumulative count first passes it.
+        if (out[2] && !out[2]->is_none())
+            j = std::upper_bound(cumulative.begin(), cumulative.end(), j) - cumulative.begin();
+        result.push_back(QV_TRY(get_item(population, Value::from_int(j))));
     }
     return value::make_list(std::move(result));
 }

@@ -30,11 +30,20 @@ namespace quorvane::value {
 
 // The compiled program of a pattern with what the translation learnt of its groups. Shared by
 // the pattern values of one source and flags, and never changed once made.
+// The anchored forms (match and fullmatch) are compiled on first use: the machine-code
+// matcher serves anchoring only when it is compiled in.
 struct CompiledPattern {
     pcre2_code* code = nullptr;
+    pcre2_code* anchored[2] = {nullptr, nullptr}; // at the start; at both ends
+    std::string source;                           // the engine's pattern and options
+    std::uint32_t options = 0;
     std::uint32_t groups = 0;
     std::vector<std::pair<std::string, std::uint32_t>> named;
-    ~CompiledPattern() { pcre2_code_free(code); }
+    ~CompiledPattern() {
+        pcre2_code_free(code);
+        pcre2_code_free(anchored[0]);
+        pcre2_code_free(anchored[1]);
+    }
 };
 
 } // namespace quorvane::value
@@ -101,6 +110,8 @@ Result<CacheEntry> compile_source(std::string_view source, std::int64_t flags) {
     pcre2_jit_compile(compiled, PCRE2_JIT_COMPLETE);
     auto c = std::make_shared<value::CompiledPattern>();
     c->code = compiled;
+    c->source = std::move(t.source);
+    c->options = options;
     c->groups = t.groups;
     c->named = std::move(t.named);
     const std::int64_t all = t.flags | (t.flags & ASCII ? 0 : UNICODE);
@@ -190,8 +201,8 @@ Result<void> charge_match(std::uint64_t operations, bool now) {
 // backtracks without end stops at the run's limits and nowhere else.
 class Matcher {
 public:
-    Matcher(const Value& pattern, std::string_view text)
-        : positions(text), code_(program_of(pattern).code), text_(text) {
+    Matcher(const Value& pattern, std::string_view text, pcre2_code* code = nullptr)
+        : positions(text), code_(code ? code : program_of(pattern).code), text_(text) {
         md_ = pcre2_match_data_create_from_pattern(code_, nullptr);
         mc_ = pcre2_match_context_create(nullptr);
         pcre2_set_match_limit(mc_, limit_);
@@ -201,6 +212,7 @@ public:
     ~Matcher() {
         pcre2_match_data_free(md_);
         pcre2_match_context_free(mc_);
+        pcre2_jit_stack_free(jit_stack_);
     }
     Matcher(const Matcher&) = delete;
     Matcher& operator=(const Matcher&) = delete;
@@ -218,6 +230,19 @@ public:
             if (rc == PCRE2_ERROR_NOMATCH || rc == PCRE2_ERROR_PARTIAL) return false;
             if (rc == PCRE2_ERROR_HEAPLIMIT) {
                 QV_TRY(check_heap());
+                continue;
+            }
+            if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
+                // A larger machine stack first; past it, the interpreter, whose memory is
+                // the run's.
+                if (!jit_stack_ && check_room(JIT_STACK_MAX)) {
+                    jit_stack_ = pcre2_jit_stack_create(32 * 1024, JIT_STACK_MAX, nullptr);
+                    if (jit_stack_) {
+                        pcre2_jit_stack_assign(mc_, nullptr, jit_stack_);
+                        continue;
+                    }
+                }
+                options |= PCRE2_NO_JIT;
                 continue;
             }
             if (rc != PCRE2_ERROR_MATCHLIMIT && rc != PCRE2_ERROR_DEPTHLIMIT)
@@ -254,11 +279,13 @@ private:
     static constexpr std::uint64_t MAX_LIMIT = 1ULL << 31;
     static constexpr std::uint32_t HEAP_LIMIT_KIB = 8 * 1024;
     static constexpr std::uint64_t MAX_HEAP_KIB = 1ULL << 22;
+    static constexpr std::size_t JIT_STACK_MAX = 64 * 1024 * 1024;
 
     pcre2_code* code_;
     std::string_view text_;
     pcre2_match_data* md_ = nullptr;
     pcre2_match_context* mc_ = nullptr;
+    pcre2_jit_stack* jit_stack_ = nullptr;
     std::uint32_t count_ = 0;
     std::uint64_t limit_ = 1'000'000;
     std::uint64_t heap_kib_ = HEAP_LIMIT_KIB;
@@ -290,13 +317,32 @@ Result<Value> build_match(const Value& pattern, const Value& string, Matcher& m,
     return Value::adopt(Kind::ReMatch, out);
 }
 
+// The program for an anchored search, compiled once per pattern; the plain program (anchored
+// at match time) if that fails.
+pcre2_code* anchored_program(value::CompiledPattern& c, Anchor anchor) {
+    pcre2_code*& slot = c.anchored[anchor == Anchor::Full ? 1 : 0];
+    if (!slot) {
+        std::uint32_t options = c.options | PCRE2_ANCHORED;
+        if (anchor == Anchor::Full) options |= PCRE2_ENDANCHORED;
+        int code = 0;
+        PCRE2_SIZE offset = 0;
+        slot = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(c.source.data()), c.source.size(),
+                             options, &code, &offset, nullptr);
+        if (!slot) return c.code;
+        pcre2_jit_compile(slot, PCRE2_JIT_COMPLETE);
+    }
+    return slot;
+}
+
 // One match from byte `start`, or none.
 Result<std::optional<Value>> match_at(const Value& pattern, const Value& string, std::size_t start,
                                       std::size_t end, Anchor anchor) {
-    Matcher m(pattern, value::name_text(string));
+    auto& program = *pattern.as<RePatternObject>()->compiled;
+    pcre2_code* code = anchor == Anchor::None ? program.code : anchored_program(program, anchor);
+    Matcher m(pattern, value::name_text(string), code);
     std::uint32_t options = 0;
-    if (anchor != Anchor::None) options |= PCRE2_ANCHORED;
-    if (anchor == Anchor::Full) options |= PCRE2_ENDANCHORED;
+    if (code == program.code && anchor != Anchor::None) options |= PCRE2_ANCHORED;
+    if (code == program.code && anchor == Anchor::Full) options |= PCRE2_ENDANCHORED;
     if (!QV_TRY(m.find(start, end, options))) return std::nullopt;
     return QV_TRY(build_match(pattern, string, m, start, end));
 }

@@ -36,8 +36,9 @@ constexpr std::string_view ABSTRACT_CLASSES[] = {
     "MutableSet", "ValuesView", "MappingView", "MutableMapping", "MutableSequence",
 };
 
+// A Python AttributeError, so getattr with a default, hasattr and except clauses see it.
 EvalError no_attribute(std::string_view module, std::string_view name) {
-    return EvalError::error(error::ErrorKind::AttributeError,
+    return value::raise_new(Exc::AttributeError,
                             fill("module '{}' has no attribute '{}'", module, name));
 }
 
@@ -105,6 +106,26 @@ const Function* function_of(const Value& v) {
     auto [module, name] = pair_names(v);
     const Module* m = find_module(module);
     return m ? find_function(*m, name) : nullptr;
+}
+
+std::optional<std::string> module_class_name(const Value& module_function) {
+    const Function* fn = function_of(module_function);
+    if (!fn || fn->instance_type.empty()) return std::nullopt;
+    if (fn->instance_type.find('.') != std::string_view::npos)
+        return std::string(fn->instance_type);
+    return fill("{}.{}", fn->names.first, fn->instance_type);
+}
+
+std::optional<Value> module_class_value(std::string_view dotted) {
+    const std::size_t dot = dotted.find('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    const Module* m = find_module(dotted.substr(0, dot));
+    if (!m) return std::nullopt;
+    for (const Function& fn : m->functions) {
+        if (fn.instance_type == dotted || fn.instance_type == dotted.substr(dot + 1))
+            return function_value(fn);
+    }
+    return std::nullopt;
 }
 
 EvalError module_not_found(std::string_view name) {

@@ -1,11 +1,16 @@
 // typing: the names annotations use (List, Optional, Any, ...) as type markers, their
 // subscripts (read through the generic alias writer),
-// NamedTuple, TypeVar, cast and the identity decorators.
+// NamedTuple, TypeVar, cast, the identity decorators, and TypedDict, NewType and the
+// introspection functions written in the sandboxed language.
+#include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 
@@ -57,18 +62,137 @@ constexpr std::string_view MARKERS[] = {
     "Self",
     "AnyStr",
     "Text",
+    "Never",
+    "TypeGuard",
+    "Concatenate",
+    "LiteralString",
+    "Required",
+    "NotRequired",
+    "Unpack",
+    "SupportsInt",
+    "SupportsIndex",
+    "SupportsFloat",
+    "SupportsComplex",
+    "SupportsBytes",
+    "SupportsAbs",
+    "SupportsRound",
+    "AbstractSet",
+    "ByteString",
+    "AsyncGenerator",
+    "ContextManager",
+    "AsyncContextManager",
+    "MappingView",
+    "KeysView",
+    "ItemsView",
+    "ValuesView",
 };
+
+// The names with behaviour of their own, in the sandboxed language: TypedDict classes make
+// dicts, a NewType is callable and gives its argument back, get_type_hints reads annotations.
+constexpr std::string_view MAKE_TYPING = R"py(
+def make_typing():
+    class TypedDict:
+        def __new__(cls, *args, total=True, **kwargs):
+            if cls is TypedDict:
+                if not args:
+                    raise TypeError("TypedDict() missing 1 required positional argument: 'typename'")
+                fields = dict(args[1]) if len(args) > 1 else {}
+                fields.update(kwargs)
+                return type(args[0], (TypedDict,), {'__annotations__': fields, '__total__': total})
+            return dict(*args, **kwargs)
+
+    TypedDict.__module__ = 'typing'
+
+    def is_typeddict(tp):
+        return isinstance(tp, type) and tp is not TypedDict and issubclass(tp, TypedDict)
+
+    class NewType:
+        def __init__(self, name, tp):
+            self.__qualname__ = name
+            self.__name__ = name
+            self.__supertype__ = tp
+            self.__module__ = '__main__'
+
+        def __call__(self, x):
+            return x
+
+        def __repr__(self):
+            return f'{self.__module__}.{self.__qualname__}'
+
+    NewType.__module__ = 'typing'
+
+    builtin_names = {'int': int, 'str': str, 'float': float, 'bool': bool, 'bytes': bytes,
+                     'list': list, 'dict': dict, 'tuple': tuple, 'set': set,
+                     'frozenset': frozenset, 'complex': complex, 'object': object}
+
+    def hint(value):
+        if value is None:
+            return type(None)
+        if isinstance(value, str) and value in builtin_names:
+            return builtin_names[value]
+        return value
+
+    def get_type_hints(obj, globalns=None, localns=None, include_extras=False):
+        hints = {}
+        if isinstance(obj, type):
+            for base in reversed(obj.mro()):
+                own = getattr(base, '__annotations__', None) or {}
+                for name in own:
+                    hints[name] = hint(own[name])
+            return hints
+        own = getattr(obj, '__annotations__', None) or {}
+        for name in own:
+            hints[name] = hint(own[name])
+        return hints
+
+    def get_origin(tp):
+        return getattr(tp, '__origin__', None)
+
+    def get_args(tp):
+        return getattr(tp, '__args__', ())
+
+    def assert_never(arg):
+        raise AssertionError(f'Expected code to be unreachable, but got: {arg!r}')
+
+    def assert_type(val, typ):
+        return val
+
+    def reveal_type(obj):
+        return obj
+
+    def dataclass_transform(**kwargs):
+        return lambda cls: cls
+
+    return {'TypedDict': TypedDict, 'is_typeddict': is_typeddict, 'NewType': NewType,
+            'get_type_hints': get_type_hints, 'get_origin': get_origin, 'get_args': get_args,
+            'assert_never': assert_never, 'assert_type': assert_type,
+            'reveal_type': reveal_type, 'dataclass_transform': dataclass_transform}
+)py";
+
+constexpr std::string_view TYPING_KEY = "typing.__library__";
+
+Result<std::optional<Value>> library_name(std::string_view name) {
+    state::InterpreterState& s = state::current();
+    Value names;
+    for (const auto& [kept, value] : s.module_classes) {
+        if (kept == TYPING_KEY) names = value;
+    }
+    if (names.is_none()) {
+        const Value maker =
+            QV_TRY(library_definition("typing.make_typing", "make_typing", MAKE_TYPING));
+        names = QV_TRY(functions::call_value(maker, Args{}));
+        s.module_classes.emplace_back(std::string(TYPING_KEY), names);
+    }
+    Value key = QV_TRY(value::make_str(name));
+    value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(names), key));
+    if (!e) return std::nullopt;
+    return e->value;
+}
 
 // TypeVar("T", ...): a marker shown as ~T.
 Result<Value> typing_typevar(Args args) {
     const std::string_view name = QV_TRY(arg_str("TypeVar", args, 0));
     return value::make_str(fill("~{}", name), Kind::Type);
-}
-
-// NewType("UserId", int): a marker shown as __main__.UserId.
-Result<Value> typing_newtype(Args args) {
-    const std::string_view name = QV_TRY(arg_str("NewType", args, 0));
-    return value::make_str(fill("__main__.{}", name), Kind::Type);
 }
 
 Result<Value> typing_cast(Args args) {
@@ -84,6 +208,9 @@ Result<Value> typing_identity(Args args) {
 Result<std::optional<Value>> typing_constant(std::string_view name) {
     if (name == "NamedTuple") return QV_TRY(module_class("typing.NamedTuple"));
     if (name == "TYPE_CHECKING") return Value::from_bool(false);
+    if (!name.starts_with("_")) {
+        if (auto v = QV_TRY(library_name(name))) return v;
+    }
     for (std::string_view m : MARKERS) {
         if (m == name) return QV_TRY(value::make_str(fill("typing.{}", name), Kind::Type));
     }
@@ -93,7 +220,7 @@ Result<std::optional<Value>> typing_constant(std::string_view name) {
 constexpr Function TYPING_FUNCTIONS[] = {
     {{"typing", "TypeVar"}, typing_typevar},
     {{"typing", "ParamSpec"}, typing_typevar},
-    {{"typing", "NewType"}, typing_newtype},
+    {{"typing", "TypeVarTuple"}, typing_typevar},
     {{"typing", "cast"}, typing_cast},
     {{"typing", "overload"}, typing_identity},
     {{"typing", "final"}, typing_identity},

@@ -5,7 +5,7 @@ from fractions import Fraction
 from decimal import Decimal
 inf = float('inf'); nan = float('nan')
 vals = [0.0, -0.0, 0.5, -0.5, 1, -1, 2, -2.5, 3.7, 10, -10, 100, 710, -710, 1e-300, 5e-324, 1e308, -1e308, inf, -inf, nan, True, 10**400, Fraction(1, 3), Decimal('2.5'), 0.9999999999, 171, 171.7, -171.5, 1e-21, -3, 1e20, 2**60 + 1]
-one = ['sqrt', 'exp', 'expm1', 'log', 'log1p', 'log2', 'log10', 'sin', 'cos', 'tan', 'asin', 'acos', 'atan', 'sinh', 'cosh', 'tanh', 'asinh', 'acosh', 'atanh', 'fabs', 'floor', 'ceil', 'trunc', 'erf', 'erfc', 'gamma', 'lgamma', 'ulp', 'modf', 'frexp', 'degrees', 'radians', 'isnan', 'isinf', 'isfinite']
+one = ['sqrt', 'exp', 'exp2', 'cbrt', 'expm1', 'log', 'log1p', 'log2', 'log10', 'sin', 'cos', 'tan', 'asin', 'acos', 'atan', 'sinh', 'cosh', 'tanh', 'asinh', 'acosh', 'atanh', 'fabs', 'floor', 'ceil', 'trunc', 'erf', 'erfc', 'gamma', 'lgamma', 'ulp', 'modf', 'frexp', 'degrees', 'radians', 'isnan', 'isinf', 'isfinite']
 def show(f):
     try:
         r = f()

@@ -23,3 +23,5 @@ for g in [3, -1, "y", 1.0]:
 p: re.Pattern = re.compile("a")
 print(isinstance(p, re.Pattern), isinstance(m, re.Match), isinstance("a", re.Pattern))
 print(re.compile(r"\d").sub("#", "a1b22", 1), re.compile(r"\d").split("a1b2", 1), re.compile("o").subn("0", "foo"))
+deep = "ab" * 200_000
+print(len(re.match(r"(a|b)*", deep).group()), re.fullmatch(r"(?:(a)|b)*", deep) is not None, len(re.search(r"(?:a|b)*$", deep).group()))

@@ -1,0 +1,364 @@
+// The mixin methods of the collections.abc classes, written in the sandboxed language on the
+// abstract methods a subclass defines, as CPython's collections.abc writes them.
+#include "eval/modules/abc_mixins.hpp"
+
+#include "eval/functions/call.hpp"
+#include "eval/modules/library_source.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/str_object.hpp"
+#include "runtime/state.hpp"
+
+namespace quorvane::eval::modules {
+
+namespace {
+
+constexpr std::string_view MAKE_MIXINS = R"py(
+def make_abc_mixins():
+    from collections.abc import Mapping, Set, Sequence
+
+    class View:
+        def __init__(self, mapping):
+            self._mapping = mapping
+
+        def __len__(self):
+            return len(self._mapping)
+
+        def __repr__(self):
+            return f'{type(self).__name__}({self._mapping!r})'
+
+    class KeysView(View):
+        def __contains__(self, key):
+            return key in self._mapping
+
+        def __iter__(self):
+            yield from self._mapping
+
+    class ItemsView(View):
+        def __contains__(self, item):
+            key, value = item
+            try:
+                v = self._mapping[key]
+            except KeyError:
+                return False
+            return v is value or v == value
+
+        def __iter__(self):
+            for key in self._mapping:
+                yield (key, self._mapping[key])
+
+    class ValuesView(View):
+        def __contains__(self, value):
+            for key in self._mapping:
+                v = self._mapping[key]
+                if v is value or v == value:
+                    return True
+            return False
+
+        def __iter__(self):
+            for key in self._mapping:
+                yield self._mapping[key]
+
+    class Iterator:
+        def __iter__(self):
+            return self
+
+    class MappingMixin:
+        def get(self, key, default=None):
+            try:
+                return self[key]
+            except KeyError:
+                return default
+
+        def __contains__(self, key):
+            try:
+                self[key]
+            except KeyError:
+                return False
+            return True
+
+        def keys(self):
+            return KeysView(self)
+
+        def items(self):
+            return ItemsView(self)
+
+        def values(self):
+            return ValuesView(self)
+
+        def __eq__(self, other):
+            if not isinstance(other, Mapping):
+                return NotImplemented
+            return dict(self.items()) == dict(other.items())
+
+    missing = object()
+
+    class MutableMappingMixin(MappingMixin):
+        def pop(self, key, default=missing):
+            try:
+                value = self[key]
+            except KeyError:
+                if default is missing:
+                    raise
+                return default
+            del self[key]
+            return value
+
+        def popitem(self):
+            try:
+                key = next(iter(self))
+            except StopIteration:
+                raise KeyError from None
+            value = self[key]
+            del self[key]
+            return key, value
+
+        def clear(self):
+            try:
+                while True:
+                    self.popitem()
+            except KeyError:
+                pass
+
+        def update(self, other=(), /, **kwds):
+            if isinstance(other, Mapping):
+                for key in other:
+                    self[key] = other[key]
+            elif hasattr(other, 'keys'):
+                for key in other.keys():
+                    self[key] = other[key]
+            else:
+                for key, value in other:
+                    self[key] = value
+            for key, value in kwds.items():
+                self[key] = value
+
+        def setdefault(self, key, default=None):
+            try:
+                return self[key]
+            except KeyError:
+                self[key] = default
+            return default
+
+    class SequenceMixin:
+        def __iter__(self):
+            i = 0
+            try:
+                while True:
+                    v = self[i]
+                    yield v
+                    i += 1
+            except IndexError:
+                return
+
+        def __contains__(self, value):
+            for v in self:
+                if v is value or v == value:
+                    return True
+            return False
+
+        def __reversed__(self):
+            for i in reversed(range(len(self))):
+                yield self[i]
+
+        def index(self, value, start=0, stop=None):
+            if start is not None and start < 0:
+                start = max(len(self) + start, 0)
+            if stop is not None and stop < 0:
+                stop += len(self)
+            i = start
+            while stop is None or i < stop:
+                try:
+                    v = self[i]
+                except IndexError:
+                    break
+                if v is value or v == value:
+                    return i
+                i += 1
+            raise ValueError
+
+        def count(self, value):
+            return sum(1 for v in self if v is value or v == value)
+
+    class MutableSequenceMixin(SequenceMixin):
+        def append(self, value):
+            self.insert(len(self), value)
+
+        def clear(self):
+            try:
+                while True:
+                    self.pop()
+            except IndexError:
+                pass
+
+        def reverse(self):
+            n = len(self)
+            for i in range(n // 2):
+                self[i], self[n - i - 1] = self[n - i - 1], self[i]
+
+        def extend(self, values):
+            if values is self:
+                values = list(values)
+            for v in values:
+                self.append(v)
+
+        def pop(self, index=-1):
+            v = self[index]
+            del self[index]
+            return v
+
+        def remove(self, value):
+            del self[self.index(value)]
+
+        def __iadd__(self, values):
+            self.extend(values)
+            return self
+
+    class SetMixin:
+        def __le__(self, other):
+            if not isinstance(other, Set):
+                return NotImplemented
+            if len(self) > len(other):
+                return False
+            for elem in self:
+                if elem not in other:
+                    return False
+            return True
+
+        def __lt__(self, other):
+            if not isinstance(other, Set):
+                return NotImplemented
+            return len(self) < len(other) and self.__le__(other)
+
+        def __gt__(self, other):
+            if not isinstance(other, Set):
+                return NotImplemented
+            return len(self) > len(other) and self.__ge__(other)
+
+        def __ge__(self, other):
+            if not isinstance(other, Set):
+                return NotImplemented
+            if len(self) < len(other):
+                return False
+            for elem in other:
+                if elem not in self:
+                    return False
+            return True
+
+        def __eq__(self, other):
+            if not isinstance(other, Set):
+                return NotImplemented
+            return len(self) == len(other) and self.__le__(other)
+
+        @classmethod
+        def _from_iterable(cls, it):
+            return cls(it)
+
+        def __and__(self, other):
+            return self._from_iterable(value for value in other if value in self)
+
+        __rand__ = __and__
+
+        def isdisjoint(self, other):
+            for value in other:
+                if value in self:
+                    return False
+            return True
+
+        def __or__(self, other):
+            chain = [e for s in (self, other) for e in s]
+            return self._from_iterable(chain)
+
+        __ror__ = __or__
+
+        def __sub__(self, other):
+            return self._from_iterable(value for value in self if value not in other)
+
+        def __rsub__(self, other):
+            return self._from_iterable(value for value in other if value not in self)
+
+        def __xor__(self, other):
+            if not isinstance(other, Set):
+                other = self._from_iterable(other)
+            return (self - other) | (other - self)
+
+        __rxor__ = __xor__
+
+    class MutableSetMixin(SetMixin):
+        def remove(self, value):
+            if value not in self:
+                raise KeyError(value)
+            self.discard(value)
+
+        def pop(self):
+            it = iter(self)
+            try:
+                value = next(it)
+            except StopIteration:
+                raise KeyError from None
+            self.discard(value)
+            return value
+
+        def clear(self):
+            try:
+                while True:
+                    self.pop()
+            except KeyError:
+                pass
+
+        def __ior__(self, it):
+            for value in it:
+                self.add(value)
+            return self
+
+        def __iand__(self, it):
+            for value in (self - it):
+                self.discard(value)
+            return self
+
+        def __isub__(self, it):
+            for value in it:
+                self.discard(value)
+            return self
+
+    mixins = {
+        'Iterator': Iterator,
+        'Generator': Iterator,
+        'Mapping': MappingMixin,
+        'MutableMapping': MutableMappingMixin,
+        'Sequence': SequenceMixin,
+        'MutableSequence': MutableSequenceMixin,
+        'Set': SetMixin,
+        'MutableSet': MutableSetMixin,
+    }
+    for name in mixins:
+        mixins[name].__module__ = 'collections.abc'
+    for cls in (KeysView, ItemsView, ValuesView):
+        cls.__module__ = 'collections.abc'
+    return mixins
+)py";
+
+constexpr std::string_view MIXINS_KEY = "collections.abc.__mixins__";
+
+} // namespace
+
+Result<Value> abc_mixin(std::string_view abc) {
+    constexpr std::string_view PREFIX = "collections.abc.";
+    if (!abc.starts_with(PREFIX)) return Value();
+    state::InterpreterState& s = state::current();
+    Value mixins;
+    for (const auto& [kept, value] : s.module_classes) {
+        if (kept == MIXINS_KEY) mixins = value;
+    }
+    if (mixins.is_none()) {
+        const Value maker = QV_TRY(
+            library_definition("collections.make_abc_mixins", "make_abc_mixins", MAKE_MIXINS));
+        mixins = QV_TRY(functions::call_value(maker, Args{}));
+        s.module_classes.emplace_back(std::string(MIXINS_KEY), mixins);
+    }
+    Value key = QV_TRY(value::make_str(abc.substr(PREFIX.size())));
+    value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(mixins), key));
+    if (!e) return Value();
+    return e->value;
+}
+
+} // namespace quorvane::eval::modules

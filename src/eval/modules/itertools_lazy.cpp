@@ -1,0 +1,449 @@
+// The lazy itertools, written in the sandboxed language as classes with __next__: each reads
+// its input one item at a time, when its own next item is asked for, so they work over
+// endless iterators, run side effects when CPython's would, and every step is charged to the
+// run's limits like the script's own code.
+#include "eval/modules/itertools_lazy.hpp"
+
+#include "eval/functions/call.hpp"
+#include "eval/modules/library_source.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/records.hpp"
+#include "objects/str_object.hpp"
+#include "runtime/state.hpp"
+
+namespace quorvane::eval::modules {
+
+namespace {
+
+constexpr std::string_view LAZY_ITERTOOLS = R"py(
+def make_lazy_itertools():
+    missing = object()
+
+    def no_keywords(name, kwargs):
+        if kwargs:
+            raise TypeError(f'{name}() takes no keyword arguments')
+
+    def count_args(name, args, n):
+        if len(args) != n:
+            s = '' if n == 1 else 's'
+            raise TypeError(f'{name} expected {n} argument{s}, got {len(args)}')
+
+    class chain:
+        def __init__(self, *iterables, **kwargs):
+            no_keywords('chain', kwargs)
+            self._sources = iter(iterables)
+            self._active = None
+
+        @classmethod
+        def from_iterable(cls, iterable):
+            made = cls()
+            made._sources = iter(iterable)
+            return made
+
+        def __iter__(self):
+            return self
+
+        def __next__(self):
+            while True:
+                if self._active is None:
+                    self._active = iter(next(self._sources))
+                for item in self._active:
+                    return item
+                self._active = None
+
+    class islice:
+        def __init__(self, *args, **kwargs):
+            no_keywords('islice', kwargs)
+            n = len(args)
+            if n < 2:
+                raise TypeError(f'islice expected at least 2 arguments, got {n}')
+            if n > 4:
+                raise TypeError(f'islice expected at most 4 arguments, got {n}')
+            start, step = 0, 1
+            if n == 2:
+                stop = args[1]
+            else:
+                start, stop = args[1], args[2]
+                if n == 4:
+                    step = args[3]
+            def bound(v, what):
+                if v is None:
+                    return None
+                if isinstance(v, int):
+                    v = int(v)
+                elif hasattr(type(v), '__index__'):
+                    v = type(v).__index__(v)
+                else:
+                    v = -1
+                if v < 0:
+                    raise ValueError(f'{what} argument for islice() must be None or an '
+                                     'integer: 0 <= x <= sys.maxsize.')
+                return v
+            stop = bound(stop, 'Stop')
+            start = bound(start, 'Indices')
+            if start is None:
+                start = 0
+            if step is not None:
+                step = step.__index__() if isinstance(step, int) or hasattr(type(step), '__index__') else 0
+                if step <= 0:
+                    raise ValueError('Step for islice() must be a positive integer or None.')
+            else:
+                step = 1
+            self._it = iter(args[0])
+            self._next = start
+            self._stop = stop
+            self._step = step
+            self._index = 0
+
+        def __iter__(self):
+            return self
+
+        def __next__(self):
+            it = self._it
+            if it is None:
+                raise StopIteration
+            stop = self._stop
+            if stop is not None and self._next >= stop:
+                while self._index < stop:
+                    self._index += 1
+                    if next(it, missing) is missing:
+                        break
+                self._it = None
+                raise StopIteration
+            while self._index < self._next:
+                self._index += 1
+                if next(it, missing) is missing:
+                    self._it = None
+                    raise StopIteration
+            item = next(it, missing)
+            if item is missing:
+                self._it = None
+                raise StopIteration
+            self._index += 1
+            self._next += self._step
+            if stop is not None and self._next > stop:
+                self._next = stop
+            return item
+
+    class accumulate:
+        def __init__(self, iterable=missing, func=None, *, initial=None):
+            if iterable is missing:
+                raise TypeError("accumulate() missing required argument 'iterable' (pos 1)")
+            self._it = iter(iterable)
+            self._func = func
+            self._total = initial
+            self._started = initial is not None
+            self._initial = initial is not None
+
+        def __iter__(self):
+            return self
+
+        def __next__(self):
+            if self._initial:
+                self._initial = False
+                return self._total
+            item = next(self._it)
+            if not self._started:
+                self._started = True
+                self._total = item
+            elif self._func is None:
+                self._total = self._total + item
+            else:
+                self._total = self._func(self._total, item)
+            return self._total
+
+    class starmap:
+        def __init__(self, *args, **kwargs):
+            no_keywords('starmap', kwargs)
+            count_args('starmap', args, 2)
+            self._func = args[0]
+            self._it = iter(args[1])
+
+        def __iter__(self):
+            return self
+
+        def __next__(self):
+            return self._func(*next(self._it))
+
+    class takewhile:
+        def __init__(self, *args, **kwargs):
+            no_keywords('takewhile', kwargs)
+            count_args('takewhile', args, 2)
+            self._predicate = args[0]
+            self._it = iter(args[1])
+            self._stopped = False
+
+        def __iter__(self):
+            return self
+
+        def __next__(self):
+            if self._stopped:
+                raise StopIteration
+            item = next(self._it)
+            if self._predicate(item):
+                return item
+            self._stopped = True
+            raise StopIteration
+
+    class dropwhile:
+        def __init__(self, *args, **kwargs):
+            no_keywords('dropwhile', kwargs)
+            count_args('dropwhile', args, 2)
+            self._predicate = args[0]
+            self._it = iter(args[1])
+            self._dropping = True
+
+        def __iter__(self):
+            return self
+
+        def __next__(self):
+            while True:
+                item = next(self._it)
+                if not self._dropping:
+                    return item
+                if not self._predicate(item):
+                    self._dropping = False
+                    return item
+
+    class filterfalse:
+        def __init__(self, *args, **kwargs):
+            no_keywords('filterfalse', kwargs)
+            count_args('filterfalse', args, 2)
+            self._predicate = args[0]
+            self._it = iter(args[1])
+
+        def __iter__(self):
+            return self
+
+        def __next__(self):
+            predicate = self._predicate
+            while True:
+                item = next(self._it)
+                if not (item if predicate is None else predicate(item)):
+                    return item
+
+    class compress:
+        def __init__(self, data=missing, selectors=missing):
+            if data is missing:
+                raise TypeError("compress() missing required argument 'data' (pos 1)")
+            if selectors is missing:
+                raise TypeError("compress() missing required argument 'selectors' (pos 2)")
+            self._data = iter(data)
+            self._selectors = iter(selectors)
+
+        def __iter__(self):
+            return self
+
+        def __next__(self):
+            while True:
+                item = next(self._data)
+                if next(self._selectors):
+                    return item
+
+    class pairwise:
+        def __init__(self, *args, **kwargs):
+            no_keywords('pairwise', kwargs)
+            count_args('pairwise', args, 1)
+            self._it = iter(args[0])
+            self._last = missing
+
+        def __iter__(self):
+            return self
+
+        def __next__(self):
+            if self._it is None:
+                raise StopIteration
+            if self._last is missing:
+                self._last = next(self._it, missing)
+                if self._last is missing:
+                    self._it = None
+                    raise StopIteration
+            item = next(self._it, missing)
+            if item is missing:
+                self._it = None
+                self._last = missing
+                raise StopIteration
+            pair = (self._last, item)
+            self._last = item
+            return pair
+
+    class zip_longest:
+        def __init__(self, *iterables, **kwargs):
+            fillvalue = None
+            for name in kwargs:
+                if name != 'fillvalue':
+                    raise TypeError('zip_longest() got an unexpected keyword argument')
+                fillvalue = kwargs[name]
+            self._its = [iter(it) for it in iterables]
+            self._active = len(self._its)
+            self._fill = fillvalue
+
+        def __iter__(self):
+            return self
+
+        def __next__(self):
+            if not self._its or not self._active:
+                raise StopIteration
+            row = []
+            for index in range(len(self._its)):
+                it = self._its[index]
+                if it is None:
+                    row.append(self._fill)
+                    continue
+                item = next(it, missing)
+                if item is missing:
+                    self._active -= 1
+                    if not self._active:
+                        raise StopIteration
+                    self._its[index] = None
+                    item = self._fill
+                row.append(item)
+            return tuple(row)
+
+    class batched:
+        def __init__(self, iterable=missing, n=missing):
+            if iterable is missing:
+                raise TypeError("batched() missing required argument 'iterable' (pos 1)")
+            if n is missing:
+                raise TypeError("batched() missing required argument 'n' (pos 2)")
+            n = n.__index__()
+            if n < 1:
+                raise ValueError('n must be at least one')
+            self._it = iter(iterable)
+            self._n = n
+
+        def __iter__(self):
+            return self
+
+        def __next__(self):
+            batch = []
+            for item in self._it:
+                batch.append(item)
+                if len(batch) == self._n:
+                    break
+            if not batch:
+                raise StopIteration
+            return tuple(batch)
+
+    class grouper:
+        def __init__(self, parent, key):
+            self._parent = parent
+            self._key = key
+
+        def __iter__(self):
+            return self
+
+        def __next__(self):
+            parent = self._parent
+            if parent._group is not self:
+                raise StopIteration
+            if parent._value is missing:
+                parent._step()
+            if not self._key == parent._key:
+                raise StopIteration
+            item = parent._value
+            parent._value = missing
+            return item
+
+    class groupby:
+        def __init__(self, iterable=missing, key=None):
+            if iterable is missing:
+                raise TypeError("groupby() missing required argument 'iterable' (pos 1)")
+            self._it = iter(iterable)
+            self._keyfunc = key
+            self._target = missing
+            self._key = missing
+            self._value = missing
+            self._group = None
+
+        def __iter__(self):
+            return self
+
+        def _step(self):
+            item = next(self._it)
+            self._key = item if self._keyfunc is None else self._keyfunc(item)
+            self._value = item
+
+        def __next__(self):
+            self._group = None
+            while True:
+                if self._key is missing:
+                    self._step()
+                elif self._target is missing or not self._target == self._key:
+                    break
+                else:
+                    self._step()
+            self._target = self._key
+            group = grouper(self, self._target)
+            self._group = group
+            return (self._key, group)
+
+    def tee(*args, **kwargs):
+        no_keywords('tee', kwargs)
+        if not args:
+            raise TypeError('tee expected at least 1 argument, got 0')
+        if len(args) > 2:
+            raise TypeError(f'tee expected at most 2 arguments, got {len(args)}')
+        n = args[1].__index__() if len(args) == 2 else 2
+        if n < 0:
+            raise ValueError('n must be >= 0')
+        source = args[0]
+        if type(source) is _tee:
+            link, it = source._link, source._it
+        else:
+            link, it = [missing, None], iter(source)
+        return tuple(_tee(it, link) for i in range(n))
+
+    class _tee:
+        def __init__(self, it, link):
+            self._it = it
+            self._link = link
+
+        def __iter__(self):
+            return self
+
+        def __copy__(self):
+            return _tee(self._it, self._link)
+
+        def __next__(self):
+            link = self._link
+            if link[1] is None:
+                item = next(self._it)
+                link[0] = item
+                link[1] = [missing, None]
+            self._link = link[1]
+            return link[0]
+
+    grouper.__name__ = '_grouper'
+    names = {'tee': tee}
+    for cls in (chain, islice, accumulate, starmap, takewhile, dropwhile, filterfalse,
+                compress, pairwise, zip_longest, batched, groupby, _tee, grouper):
+        cls.__module__ = 'itertools'
+        names[cls.__name__] = cls
+    return names
+)py";
+
+constexpr std::string_view NAMES_KEY = "itertools.__lazy__";
+
+} // namespace
+
+Result<std::optional<Value>> lazy_itertool(std::string_view name) {
+    if (name.starts_with("_")) return std::nullopt;
+    state::InterpreterState& s = state::current();
+    Value names;
+    for (const auto& [kept, value] : s.module_classes) {
+        if (kept == NAMES_KEY) names = value;
+    }
+    if (names.is_none()) {
+        const Value maker = QV_TRY(library_definition("itertools.make_lazy_itertools",
+                                                      "make_lazy_itertools", LAZY_ITERTOOLS));
+        names = QV_TRY(functions::call_value(maker, Args{}));
+        s.module_classes.emplace_back(std::string(NAMES_KEY), names);
+    }
+    Value key = QV_TRY(value::make_str(name));
+    value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(names), key));
+    if (!e) return std::nullopt;
+    return e->value;
+}
+
+} // namespace quorvane::eval::modules

@@ -1,0 +1,55 @@
+// Symbol tables on a shared base: the predefined symbols keep their fixed ids, further shared
+// names follow them, and each table's own names follow the base without reaching other tables.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/symbol.hpp"
+
+using quorvane::SharedSymbols;
+using quorvane::Symbol;
+using quorvane::SymbolTable;
+
+TEST(SymbolTable, SharedNamesFollowThePredefinedOnesOnce) {
+    const std::vector<std::string_view> extra = {"alpha", "__init__", "beta", "alpha"};
+    SharedSymbols base(extra);
+    EXPECT_EQ(base.size(), quorvane::sym::PREDEFINED_COUNT + 2);
+    SymbolTable table(base);
+    EXPECT_EQ(table.intern("__init__"), quorvane::SYM___init__);
+    EXPECT_EQ(table.intern("alpha").id, quorvane::sym::PREDEFINED_COUNT);
+    EXPECT_EQ(table.intern("beta").id, quorvane::sym::PREDEFINED_COUNT + 1);
+    EXPECT_EQ(table.text(Symbol{quorvane::sym::PREDEFINED_COUNT + 1}), "beta");
+}
+
+TEST(SymbolTable, OwnNamesStayInTheirTable) {
+    SharedSymbols base(std::vector<std::string_view>{"shared"});
+    SymbolTable first(base), second(base);
+    const Symbol mine = first.intern("mine");
+    EXPECT_EQ(mine.id, base.size());
+    EXPECT_EQ(first.intern("mine"), mine);
+    Symbol found;
+    EXPECT_TRUE(first.find("mine", found));
+    EXPECT_EQ(found, mine);
+    EXPECT_FALSE(second.find("mine", found));
+    EXPECT_TRUE(second.find("shared", found));
+    EXPECT_EQ(second.intern("other").id, base.size());
+    EXPECT_EQ(first.text(mine), "mine");
+    EXPECT_EQ(second.text(Symbol{base.size()}), "other");
+}
+
+TEST(SymbolTable, ManyNamesOfEveryLengthKeepTheirIdsAndTexts) {
+    SymbolTable table;
+    std::vector<std::string> names;
+    for (int i = 0; i < 5000; ++i) names.push_back(std::string(i % 300, 'x') + std::to_string(i));
+    names.push_back("");
+    names.push_back(std::string(5000, 'y'));
+    std::vector<Symbol> ids;
+    for (const std::string& n : names) ids.push_back(table.intern(n));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(table.intern(names[i]), ids[i]);
+        EXPECT_EQ(table.text(ids[i]), names[i]);
+    }
+    EXPECT_EQ(table.size(), quorvane::sym::PREDEFINED_COUNT + names.size());
+}
