@@ -253,6 +253,27 @@ def test_a_function_may_not_take_the_name_of_a_tool_of_the_run():
     assert (result.error, result.stdout) == (None, "mine\n")
 
 
+def test_pending_results_inside_containers_are_waited_for_when_printed_compared_or_hashed():
+    def double(**kwargs):
+        return kwargs["arg0"] * 2
+
+    tools = {"double": quorvane.Tool(double, parallelizable=True)}
+    code = (
+        "xs = [double(1), {'k': double(3)}, (double(4),), {double(5)}]\n"
+        "print(xs, repr([double(6)]), f'{[double(7)]}', '%s' % [double(1)])\n"
+        "print([double(8)] == [16], sorted([double(3), double(1)]), {double(1): 'x'}[2])\n"
+        "import json\n"
+        "print(json.dumps({'v': double(2)}), double(9) in {18}, max([double(1), double(5)]))\n"
+    )
+    _, result = run(code, tools)
+    assert result.error is None, result.error
+    assert result.stdout == (
+        "[2, {'k': 6}, (8,), {10}] [12] [14] [2]\n"
+        "True [2, 6] x\n"
+        '{"v": 4} True 10\n'
+    )
+
+
 def test_a_sync_tool_past_the_budget_releases_the_run_when_the_budget_ends():
     release = threading.Event()
 

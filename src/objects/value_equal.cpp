@@ -522,6 +522,10 @@ bool is_same(const Value& a, const Value& b) {
 }
 
 Result<bool> values_equal(const Value& a, const Value& b) {
+    if (a.is(Kind::LazyProxy) || b.is(Kind::LazyProxy)) [[unlikely]] {
+        const Value x = QV_TRY(resolve_pending(a)), y = QV_TRY(resolve_pending(b));
+        if (!x.is(Kind::LazyProxy) && !y.is(Kind::LazyProxy)) return values_equal(x, y);
+    }
     // Comparisons of nested containers may start deep in the evaluator's recursion.
     if (a.is_object() && b.is_object()) return grow_stack([&] { return values_equal_here(a, b); });
     return values_equal_here(a, b);

@@ -48,6 +48,16 @@ struct ValueHooks {
     std::optional<std::string> (*module_class_name)(const Value& module_function) = nullptr;
     // `a % b` for a str, bytes or bytearray `a`: printf-style formatting.
     Result<Value> (*percent_format)(const Value& a, const Value& b) = nullptr;
+    // A pending tool result waited for: the tool's value, or its failure.
+    Result<Value> (*resolve_pending)(const Value& proxy) = nullptr;
 };
 
 } // namespace quorvane
+
+namespace quorvane::value {
+
+// `v` itself, or for a pending tool result (a `LazyProxy`, inside a container that is printed,
+// compared or hashed) the tool's value, waited for through the hook.
+Result<Value> resolve_pending(const Value& v);
+
+} // namespace quorvane::value

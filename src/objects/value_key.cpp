@@ -163,12 +163,24 @@ std::uint64_t identity_number(const Value& v) {
     return h->object_id(v.object());
 }
 
+Result<Value> resolve_pending(const Value& v) {
+    if (!v.is(Kind::LazyProxy)) return v;
+    const Heap* h = current_heap();
+    if (!h || !h->hooks || !h->hooks->resolve_pending) return v;
+    return h->hooks->resolve_pending(v);
+}
+
 std::int64_t identity_hash(const Value& v) {
     return pointer_hash(identity_number(v));
 }
 
 Result<std::int64_t> hash_value(const Value& v) {
     switch (v.kind()) {
+    case Kind::LazyProxy: {
+        const Value resolved = QV_TRY(resolve_pending(v));
+        if (resolved.is(Kind::LazyProxy)) return identity_hash(v);
+        return hash_value(resolved);
+    }
     case Kind::None: return pyhash::NONE_HASH;
     case Kind::Bool: return v.bool_value() ? 1 : 0;
     case Kind::Int: return pyhash::hash_int(v.int_value());

@@ -737,6 +737,10 @@ Result<std::string> plain_repr(const Value& v) {
 }
 
 Result<void> write_repr(std::string& out, const Value& v) {
+    if (v.is(Kind::LazyProxy)) {
+        const Value resolved = QV_TRY(resolve_pending(v));
+        if (!resolved.is(Kind::LazyProxy)) return write_repr(out, resolved);
+    }
     if (has_user_class(v)) {
         if (const ValueHooks* h = hooks(); h && h->user_repr) {
             if (QV_TRY(h->user_repr(out, v))) return {};
@@ -746,6 +750,10 @@ Result<void> write_repr(std::string& out, const Value& v) {
 }
 
 Result<void> write_str(std::string& out, const Value& v) {
+    if (v.is(Kind::LazyProxy)) {
+        const Value resolved = QV_TRY(resolve_pending(v));
+        if (!resolved.is(Kind::LazyProxy)) return write_str(out, resolved);
+    }
     if (has_user_class(v)) {
         if (const ValueHooks* h = hooks(); h && h->user_str) {
             if (QV_TRY(h->user_str(out, v))) return {};

@@ -225,6 +225,10 @@ Result<bool> element_order(CompareOp op, const Value& a, const Value& b) {
 } // namespace detail
 
 Result<Value> compare(CompareOp op, const Value& a0, const Value& b0) {
+    if (a0.is(Kind::LazyProxy) || b0.is(Kind::LazyProxy)) [[unlikely]] {
+        const Value x = QV_TRY(value::resolve_pending(a0)), y = QV_TRY(value::resolve_pending(b0));
+        if (!x.is(Kind::LazyProxy) && !y.is(Kind::LazyProxy)) return compare(op, x, y);
+    }
     const Value& a = unwrap_enum(a0);
     const Value& b = unwrap_enum(b0);
     if (has_user_class(a) || has_user_class(b)) return Value::not_implemented();

@@ -732,6 +732,7 @@ void install_builtin_names(state::InterpreterState& s) {
     s.hooks.generator_next = generator_next;
     s.hooks.call = call_value;
     s.hooks.percent_format = format::percent_format;
+    s.hooks.resolve_pending = [](const Value& v) { return tools::resolve(v); };
 }
 
 } // namespace quorvane::eval::functions

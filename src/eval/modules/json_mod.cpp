@@ -25,6 +25,7 @@
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
+#include "tools/resolver.hpp"
 #include "types/support.hpp"
 #include "types/types.hpp"
 
@@ -199,7 +200,8 @@ private:
         return {};
     }
 
-    Result<void> write_here(std::string& out, const Value& v, std::size_t depth) {
+    Result<void> write_here(std::string& out, const Value& v0, std::size_t depth) {
+        const Value v = QV_TRY(tools::resolve(v0));
         switch (v.kind()) {
         case Kind::None: out += "null"; return {};
         case Kind::Bool: out += v.bool_value() ? "true" : "false"; return {};
