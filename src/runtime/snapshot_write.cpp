@@ -569,12 +569,9 @@ Result<void> ValueWriter::payload(const Value& v) {
         QV_TRY(enter(c->function));
         QV_TRY(write_function_record(*this, *c->function.as<FunctionObject>()));
         leave(c->function);
-        out += ",\"args\":";
-        QV_TRY(values(c->args));
-        out += ",\"kwargs\":";
-        QV_TRY(keyword_map(c->kwargs));
-        out += ",\"awaited\":";
-        out += c->awaited ? "true" : "false";
+        // The arguments are bound in the suspended body, which stays behind: the imported
+        // coroutine cannot run again.
+        out += ",\"args\":[],\"kwargs\":{},\"awaited\":true";
         out += '}';
         break;
     }
