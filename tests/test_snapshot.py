@@ -357,13 +357,13 @@ print(bm(), cm(), ig([5, 6]), ag(a), mc(a), fib.cache_info().hits, fib(20), show
 print(pat.match('WORLD 3').groups(), pat.flags, mt.group('w'), mt.span(), mt.groups(), sp.m())
 try:
     c.send(None)
-except StopIteration as s:
-    print(s.value)
+except RuntimeError as e:
+    print(e)
 """)
     assert out == (
         "3 A (6, 5) 3 3 0 6765 int obj\n"
         "('WORLD', '3') 34 Hello (0, 8) ('Hello', '12') 3\n"
-        "5\n"
+        "cannot reuse already awaited coroutine\n"
     )
 
 
@@ -485,8 +485,8 @@ def test_import_replaces_everything_and_keeps_output_buffer_untouched():
     target.import_state(source.export_state())
     assert target.state_keys() == ["new"]
     assert body(target.export_state())["classes"] == {}
-    result = target.execute("print(new)\nOld")
-    assert result.stdout == "2\n"
+    result = target.execute("print(new, __name__)\nOld")
+    assert result.stdout == "2 __main__\n"
     assert "Old" in str(result.error)
 
 

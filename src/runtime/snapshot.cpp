@@ -225,9 +225,10 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob) {
 
     // Everything is read and checked: the new tables replace the old ones, whose values are
     // released once the state is consistent.
+    // The module's own __name__ stays, as every program may read it.
     std::vector<Symbol> old_names;
     for (const auto& e : s.variables.entries())
-        if (e.bound) old_names.push_back(e.name);
+        if (e.bound && e.name != SYM___name__) old_names.push_back(e.name);
     for (const Symbol name : old_names) s.delete_variable(name);
     for (auto& [name, v] : variables) (void)s.set_variable(s.symbols.intern(name), std::move(v));
     s.classes = state::Variables();

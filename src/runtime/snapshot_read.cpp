@@ -908,13 +908,18 @@ Result<Value> ValueReader::payload(std::string_view name) {
             [&](std::size_t i) -> Result<void> {
                 switch (i) {
                 case 0: c->function = QV_TRY(read_function_record(*this, Kind::Function)); break;
-                case 1: c->args = QV_TRY(values()); break;
-                case 2: c->kwargs = QV_TRY(keyword_map()); break;
-                default: c->awaited = QV_TRY(j.boolean()); break;
+                case 1: QV_TRY(values()); break;
+                case 2: QV_TRY(keyword_map()); break;
+                default: QV_TRY(j.boolean()); break;
                 }
                 return {};
             },
             seen));
+        // Its body, a suspended frame, stays behind: the coroutine counts as awaited.
+        GeneratorObject* body = QV_TRY(new_object<GeneratorObject>(24));
+        body->started = true;
+        c->body = Value::adopt(Kind::Generator, body);
+        c->awaited = true;
         return coroutine;
     }
     case Kind::OperatorGetter: {
