@@ -274,7 +274,7 @@ std::ptrdiff_t Sorter<Less>::count_run(std::ptrdiff_t lo, std::ptrdiff_t hi, boo
 template <typename Less>
 int Sorter<Less>::binary_sort(std::ptrdiff_t lo, std::ptrdiff_t hi, std::ptrdiff_t start) {
     if (lo == start) ++start;
-    alignas(Value) unsigned char pivot_key[sizeof(Value)], pivot_value[sizeof(Value)];
+    alignas(Value) unsigned char pivot_key[sizeof(Value)] = {}, pivot_value[sizeof(Value)] = {};
     for (; start < hi; ++start) {
         std::ptrdiff_t l = lo, r = start;
         const Value& pivot = base_.keys[start];

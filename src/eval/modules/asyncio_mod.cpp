@@ -605,9 +605,9 @@ Result<Value> poll_tools(Args args) {
         auto waited = tools::resolve(proxies[0]);
         if (!waited && !tools::pending_ended(proxies[0])) return fail(std::move(waited).error());
     }
-    std::vector<Value> ready;
-    for (const Value& proxy : proxies)
-        ready.push_back(Value::from_bool(tools::pending_ended(proxy)));
+    std::vector<Value> ready(proxies.size());
+    for (std::size_t i = 0; i < proxies.size(); ++i)
+        ready[i] = Value::from_bool(tools::pending_ended(proxies[i]));
     return value::make_list(std::move(ready));
 }
 
