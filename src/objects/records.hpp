@@ -13,6 +13,7 @@
 
 #include "objects/attr_map.hpp"
 #include "objects/error.hpp"
+#include "objects/exception_kind.hpp"
 #include "objects/value.hpp"
 #include "runtime/symbol.hpp"
 
@@ -119,6 +120,9 @@ struct ClassObject : Object {
     // The builtin type the class derives from ("Exception", "int", "dict", ...); empty when
     // none.
     std::string builtin_base;
+    // The builtin exception classes along the MRO when the bases join more than one line of
+    // them (class E(ValueError, KeyError)); empty when they are `builtin_base` and its own.
+    std::vector<Exc> exception_mro;
     // The abstract base classes of collections.abc and typing named among the bases.
     std::vector<std::string> abc_bases;
     // The builtin type (list, int, collections.deque, ...) whose values its instances extend,
