@@ -81,15 +81,16 @@ asyncio.run(main())
 
 
 @pytest.mark.parametrize(
-    "body, error",
+    "body, error, config",
     [
-        ("while True:\n        await asyncio.sleep(0)", quorvane.LimitExceededError),
-        ("return await work()", quorvane.PythonException),
+        ("while True:\n        await asyncio.sleep(0)", quorvane.LimitExceededError,
+         {"max_operations": 200_000}),
+        ("return await work()", quorvane.PythonException, {}),
         ("data = []\n    while True:\n        data.append('x' * 1000)\n        await asyncio.sleep(0)",
-         quorvane.LimitExceededError),
+         quorvane.LimitExceededError, {"max_memory_bytes": 8_000_000}),
     ],
 )
-def test_limits_hold_inside_tasks(body, error):
+def test_limits_hold_inside_tasks(body, error, config):
     code = f"""
 import asyncio
 async def work():
@@ -98,7 +99,7 @@ async def main():
     await asyncio.gather(work(), asyncio.sleep(1))
 asyncio.run(main())
 """
-    result = execute(code, max_operations=200_000, max_memory_bytes=8_000_000)
+    result = execute(code, **config)
     assert isinstance(result.error, error), result.error
     # The error names the script's line, not one of the library's.
     assert "(at line " in str(result.error)
