@@ -48,7 +48,8 @@ Result<Value> constant_value(const Constant* c) {
 namespace {
 
 // The elements of a list, tuple or set display, `*` unpacking included. List and tuple
-// displays name a value after `*` that cannot be iterated; set displays keep the plain message.
+// displays name a value after `*` whose type has neither __iter__ nor __getitem__; set displays,
+// and types whose own __iter__ failed, keep the error they got.
 Result<std::vector<Value>> display_elements(Frame& f, Span<Expr*> elts, bool name_star = true) {
     std::vector<Value> out;
     out.reserve(elts.size);
@@ -57,7 +58,8 @@ Result<std::vector<Value>> display_elements(Frame& f, Span<Expr*> elts, bool nam
             QV_TRY(f.state->increment_ops());
             Value v = QV_TRY(eval_expr(f, e->as<Starred>()->value));
             auto started = Walk::start(v);
-            if (!started && name_star)
+            if (!started && name_star && is_raised(started.error(), Exc::TypeError) &&
+                !find_dunder(v, SYM___iter__) && !find_dunder(v, SYM___getitem__))
                 return value::raise_error(
                     Exc::TypeError,
                     fill("Value after * must be an iterable, not {}", value::type_name(v)));

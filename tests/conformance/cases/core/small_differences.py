@@ -5,7 +5,33 @@ class Big:
         return 2**40
 
 
+class OwnError:
+    def __iter__(self):
+        raise TypeError("mine")
+
+
+class Items:
+    def __getitem__(self, i):
+        if i > 2:
+            raise IndexError
+        return i
+
+
+class NoIter:
+    __iter__ = None
+
+
+class BadIter:
+    def __iter__(self):
+        return 5
+
+
 cases = [
+    lambda: [*OwnError()],
+    lambda: [*Items()],
+    lambda: (*NoIter(),),
+    lambda: [*BadIter()],
+    lambda: {*OwnError()},
     lambda: [*5],
     lambda: (*None,),
     lambda: [1, *3.5],
