@@ -16,3 +16,4 @@ print(re.findall("a.b", "A\nB aXb", re.I | re.S), re.findall("a", "A", flags=re.
 print(re.compile("x", re.I | re.M).flags, type(re.compile("x", re.I).flags).__name__)
 print(re.compile("x", 2).flags == re.compile("x", re.I).flags)
 print(re.I in (re.I | re.M), re.S in (re.I | re.M), bool(re.NOFLAG), sorted([re.M, re.I]))
+print(~re.I, int(~re.I), re.RegexFlag(-3), list(re.RegexFlag))
