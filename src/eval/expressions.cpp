@@ -58,8 +58,7 @@ Result<std::vector<Value>> display_elements(Frame& f, Span<Expr*> elts, bool nam
             QV_TRY(f.state->increment_ops());
             Value v = QV_TRY(eval_expr(f, e->as<Starred>()->value));
             auto started = Walk::start(v);
-            if (!started && name_star && is_raised(started.error(), Exc::TypeError) &&
-                !find_dunder(v, SYM___iter__) && !find_dunder(v, SYM___getitem__))
+            if (!started && name_star && not_iterable_type(v, started.error()))
                 return value::raise_error(
                     Exc::TypeError,
                     fill("Value after * must be an iterable, not {}", value::type_name(v)));

@@ -73,6 +73,11 @@ bool is_raised(const EvalError& e, Exc type) {
     return kind && exc_derives(*kind, type);
 }
 
+bool not_iterable_type(const Value& v, const EvalError& e) {
+    return is_raised(e, Exc::TypeError) && !find_dunder(v, SYM___iter__) &&
+           !find_dunder(v, SYM___getitem__);
+}
+
 namespace {
 
 // Equality of containers' elements and dict keys: the full == of the operator layer,

@@ -37,6 +37,9 @@ Result<std::optional<Value>> call_unary_dunder(const Value& self, Symbol name);
 bool class_hashable(const Value& cls);
 // True when the raised exception of `e` is `type_name` or one of its subclasses.
 bool is_raised(const EvalError& e, Exc type);
+// True when starting to iterate `v` failed with `e` because its type has neither __iter__ nor
+// __getitem__: the failures a value after `*` reports as not an iterable.
+bool not_iterable_type(const Value& v, const EvalError& e);
 
 // `a op b` where a or b is an instance: forward and reflected dunders with CPython's
 // subclass-first rule, then the builtin layer's TypeError.

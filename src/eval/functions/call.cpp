@@ -493,6 +493,7 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
             }
             Value v = QV_TRY(eval_expr(f, e->as<ast::Starred>()->value));
             auto walk = Walk::start(v);
+            if (!walk && !not_iterable_type(v, walk.error())) return std::unexpected(walk.error());
             if (!walk)
                 return value::raise_error(Exc::TypeError,
                                           fill("{} argument after * must be an iterable, not {}",

@@ -32,6 +32,8 @@ cases = [
     lambda: (*NoIter(),),
     lambda: [*BadIter()],
     lambda: {*OwnError()},
+    lambda: print(*OwnError()),
+    lambda: print(*NoIter()),
     lambda: [*5],
     lambda: (*None,),
     lambda: [1, *3.5],
