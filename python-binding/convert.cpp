@@ -19,6 +19,7 @@
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/memoryview.hpp"
 
 namespace quorvane::binding {
 
@@ -542,13 +543,13 @@ PyObject* value_to_py(const Value& v) {
         return PyByteArray_FromStringAndSize(bytes.data(), static_cast<Py_ssize_t>(bytes.size()));
     }
     case Kind::MemoryView: {
-        const auto* view = v.as<value::MemoryViewObject>();
+        // The bytes the view shows: a slice gives its own part of the buffer, not all of it.
+        auto* view = const_cast<value::MemoryViewObject*>(v.as<value::MemoryViewObject>());
         if (view->released) {
-            PyErr_SetString(PyExc_ValueError, "operation forbidden on released memoryview object");
+            PyErr_SetString(PyExc_ValueError, types::RELEASED_VIEW.data());
             return nullptr;
         }
-        if (view->viewed.is(Kind::Bytes)) return bytes_to_py(value::bytes_view(view->viewed));
-        return bytes_to_py(view->viewed.as<value::ByteArrayBody>()->bytes);
+        return bytes_to_py(types::view_bytes(*view));
     }
     case Kind::List:
     case Kind::Array: {

@@ -55,10 +55,11 @@ CASES = [
      {**HUGE_INTS, "max_execution_time": 1}, "LimitExceeded: execution time exceeded 1s"),
     ("modular power under the default limits", "", POW_OPERANDS + "x = pow(a, a, a + 2)", {},
      "LimitExceeded: exceeded maximum of 10000000 operations"),
+    # Decimal text stops at CPython's digit limit before any digit is written.
     ("str of a 5*10**8-bit int", "", "a = 1 << 5 * 10**8\nx = str(a)",
-     {**HUGE_INTS, "max_execution_time": 2}, "LimitExceeded: execution time exceeded 2s"),
+     {**HUGE_INTS, "max_execution_time": 2}, "ValueError: Exceeds the limit (4300 digits)"),
     ("repr of a 5*10**8-bit int under the memory limit", "", "a = 1 << 5 * 10**8\nprint(a)",
-     {**HUGE_INTS, "max_memory_bytes": 200_000_000}, "LimitExceeded: memory usage"),
+     {**HUGE_INTS, "max_memory_bytes": 200_000_000}, "ValueError: Exceeds the limit (4300 digits)"),
     ("hex and bin of a 10**8-bit int under the memory limit", "",
      "a = (1 << 10**8) - 1\nx = len(hex(a))\ny = bin(a)", {**HUGE_INTS, "max_memory_bytes": 150_000_000},
      "LimitExceeded: memory usage"),

@@ -36,6 +36,20 @@ def test_variables_in_and_out_carry_over_between_runs():
     assert interp.execute("print(total * 2)").stdout == "32\n"
 
 
+def test_a_memoryview_comes_out_as_the_bytes_it_shows():
+    interp = quorvane.Interpreter()
+    code = ("buf = bytearray(b'abcdefgh')\nwhole = memoryview(buf)\npart = whole[2:5]\n"
+            "stepped = whole[::-3]\nwords = memoryview(bytes(range(8))).cast('H')[1:3]\n"
+            "done = memoryview(b'xy')\ndone.release()")
+    assert interp.execute(code).error is None
+    assert interp.get_variable("whole") == b"abcdefgh"
+    assert interp.get_variable("part") == b"cde"
+    assert interp.get_variable("stepped") == b"heb"
+    assert interp.get_variable("words") == bytes(range(2, 6))
+    with pytest.raises(ValueError, match="released memoryview"):
+        interp.get_variable("done")
+
+
 @pytest.mark.parametrize(
     "variables, error, message",
     [

@@ -139,6 +139,10 @@ CASES = [
     ("*a\n", "can't use starred expression here"),
     ("x = 1\nglobal x\n", "name 'x' is assigned to before global declaration"),
     ("def f():\n    print(x)\n    global x\n", "name 'x' is used prior to global declaration"),
+    # An import alone may precede `global`; an assignment after it may not.
+    ("def f():\n    import x\n    x = 2\n    global x\n",
+     "name 'x' is assigned to before global declaration"),
+    ("import x\nx.y\nglobal x\n", "name 'x' is used prior to global declaration"),
     ("def f(x):\n    global x\n", "name 'x' is parameter and global"),
     ("def f(x):\n    nonlocal x\n", "name 'x' is parameter and nonlocal"),
     ("def f():\n    global x\n    nonlocal x\n", "name 'x' is nonlocal and global"),

@@ -47,15 +47,23 @@ Result<Value> constant_value(const Constant* c) {
 
 namespace {
 
-// The elements of a list, tuple or set display, `*` unpacking included.
-Result<std::vector<Value>> display_elements(Frame& f, Span<Expr*> elts) {
+// The elements of a list, tuple or set display, `*` unpacking included. List and tuple
+// displays name a value after `*` whose type has neither __iter__ nor __getitem__; set displays,
+// and types whose own __iter__ failed, keep the error they got.
+Result<std::vector<Value>> display_elements(Frame& f, Span<Expr*> elts, bool name_star = true) {
     std::vector<Value> out;
     out.reserve(elts.size);
     for (const Expr* e : elts) {
         if (e->kind == ExprKind::Starred) {
             QV_TRY(f.state->increment_ops());
             Value v = QV_TRY(eval_expr(f, e->as<Starred>()->value));
-            Walk w = QV_TRY(Walk::start(v));
+            auto started = Walk::start(v);
+            if (!started && name_star && is_raised(started.error(), Exc::TypeError) &&
+                !find_dunder(v, SYM___iter__) && !find_dunder(v, SYM___getitem__))
+                return value::raise_error(
+                    Exc::TypeError,
+                    fill("Value after * must be an iterable, not {}", value::type_name(v)));
+            Walk w = QV_TRY(std::move(started));
             Value item;
             while (QV_TRY(w.next(item))) out.push_back(std::move(item));
         } else {
@@ -114,7 +122,7 @@ Result<Value> eval_set(Frame& f, const Set* s) {
         }
         if (constants.size() == s->elts.size) return value::make_constant_display(constants);
     }
-    std::vector<Value> items = QV_TRY(display_elements(f, s->elts));
+    std::vector<Value> items = QV_TRY(display_elements(f, s->elts, false));
     Value set = QV_TRY(value::make_set());
     for (Value& v : items) QV_TRY(value::set_add(*value::set_body(set), std::move(v)));
     return set;

@@ -46,7 +46,7 @@ namespace {
 
 using namespace ast;
 
-enum : std::uint8_t {
+enum : std::uint16_t {
     BOUND = 1,
     USED = 2,
     GLOBAL = 4,
@@ -55,12 +55,13 @@ enum : std::uint8_t {
     CAPTURED = 32,   // read by an inner scope as a free variable
     PASSED = 64,     // a free variable only handed on to inner scopes
     ITERATION = 128, // a comprehension's iteration variable
+    ASSIGNED = 256,  // bound other than by an import, which `global` may still follow
 };
 
 struct Scope {
     Scope* parent = nullptr;
     FunctionCode* code = nullptr; // null for the module
-    std::unordered_map<std::uint32_t, std::uint8_t> flags;
+    std::unordered_map<std::uint32_t, std::uint16_t> flags;
     std::vector<Symbol> order; // first-seen order, for a stable frame layout
     std::vector<Name*> name_nodes;
     std::unordered_map<std::uint32_t, NameRef> refs;
@@ -71,12 +72,12 @@ struct Scope {
     bool is_module() const { return code == nullptr; }
     bool is_class() const { return code && code->kind == CodeKind::Class; }
     bool is_comprehension() const { return code && code->kind == CodeKind::Comprehension; }
-    std::uint8_t& flag(Symbol s) {
+    std::uint16_t& flag(Symbol s) {
         auto [it, inserted] = flags.try_emplace(s.id, 0);
         if (inserted) order.push_back(s);
         return it->second;
     }
-    std::uint8_t get(Symbol s) const {
+    std::uint16_t get(Symbol s) const {
         auto it = flags.find(s.id);
         return it == flags.end() ? 0 : it->second;
     }
@@ -121,7 +122,8 @@ private:
 
     // ---- collection ----
 
-    void bind(Symbol s) { current_->flag(s) |= BOUND; }
+    void bind(Symbol s) { current_->flag(s) |= BOUND | ASSIGNED; }
+    void bind_import(Symbol s) { current_->flag(s) |= BOUND; }
     void use(Symbol s) { current_->flag(s) |= USED; }
 
     // The nearest enclosing function or class: comprehensions add no part to a qualified name.
@@ -191,7 +193,7 @@ private:
 
     void declare(Span<Symbol> names, bool global) {
         for (Symbol s : names) {
-            const std::uint8_t f = current_->get(s);
+            const std::uint16_t f = current_->get(s);
             const std::string_view what = global ? "global" : "nonlocal";
             if ((f & (global ? NONLOCAL : GLOBAL)) != 0)
                 error(fill("name '{}' is nonlocal and global", text(s)));
@@ -199,7 +201,7 @@ private:
                 error(fill("name '{}' is parameter and {}", text(s), what));
             else if (f & USED)
                 error(fill("name '{}' is used prior to {} declaration", text(s), what));
-            else if (f & BOUND)
+            else if (f & ASSIGNED)
                 error(fill("name '{}' is assigned to before {} declaration", text(s), what));
             current_->flag(s) |= global ? GLOBAL : NONLOCAL;
         }
@@ -344,21 +346,21 @@ private:
         case StmtKind::Import:
             for (Alias* a : s->as<Import>()->names) {
                 if (a->asname.present) {
-                    bind(a->asname.name);
+                    bind_import(a->asname.name);
                 } else {
                     // `import a.b` binds `a`.
                     const std::string_view full = text(a->name);
                     Symbol first = a->name;
                     if (auto dot = full.find('.'); dot != std::string_view::npos)
                         symbols_.find(full.substr(0, dot), first);
-                    bind(first);
+                    bind_import(first);
                 }
             }
             return;
         case StmtKind::ImportFrom:
             for (Alias* a : s->as<ImportFrom>()->names) {
                 if (text(a->name) == "*") continue;
-                bind(a->asname.present ? a->asname.name : a->name);
+                bind_import(a->asname.present ? a->asname.name : a->name);
             }
             return;
         case StmtKind::Global: declare(s->as<Global>()->names, true); return;
@@ -472,7 +474,7 @@ private:
                 if (s->is_class())
                     error("assignment expression within a comprehension cannot be used in a "
                           "class body");
-                s->flag(target->id) |= BOUND;
+                s->flag(target->id) |= BOUND | ASSIGNED;
                 use(target->id);
             } else {
                 bind(target->id);
@@ -611,7 +613,7 @@ private:
                 between.push_back(p);
                 continue;
             }
-            const std::uint8_t f = p->get(s);
+            const std::uint16_t f = p->get(s);
             if (f & GLOBAL) return false;
             if ((f & (BOUND | NONLOCAL)) || (f & PASSED)) {
                 p->flag(s) |= (f & NONLOCAL) ? 0 : CAPTURED;
@@ -626,7 +628,7 @@ private:
 
     void resolve(Scope& scope) {
         for (Symbol s : std::vector<Symbol>(scope.order)) {
-            const std::uint8_t f = scope.get(s);
+            const std::uint16_t f = scope.get(s);
             if (f & GLOBAL) continue;
             if (f & NONLOCAL) {
                 if (resolve_free(scope, s, true)) scope.flag(s) |= PASSED;
@@ -653,7 +655,7 @@ private:
             }
             code->local_count = static_cast<std::uint32_t>(code->params.size());
             for (Symbol s : scope.order) {
-                const std::uint8_t f = scope.get(s);
+                const std::uint16_t f = scope.get(s);
                 NameRef ref;
                 if (f & GLOBAL) {
                     ref = {NameKind::Global, 0};

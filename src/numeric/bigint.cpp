@@ -33,6 +33,23 @@ std::string bigint_to_string(const Value& v) {
     return out;
 }
 
+Result<void> check_decimal_digits(const Value& v) {
+    // 4300 decimal digits need between 14284 and 14286 bits; only that band needs the exact test.
+    const std::uint64_t bits = bigint_bit_length(v);
+    if (bits < 14284) return {};
+    bool over = bits > 14286;
+    if (!over) {
+        Mpz bound;
+        mpz_ui_pow_ui(bound.z, 10, INT_MAX_STR_DIGITS);
+        over = mpz_cmpabs(bigint_mpz(v), bound.z) >= 0;
+    }
+    if (!over) return {};
+    return raise_error(Exc::ValueError,
+                       fill("Exceeds the limit ({} digits) for integer string conversion; use "
+                            "sys.set_int_max_str_digits() to increase the limit",
+                            INT_MAX_STR_DIGITS));
+}
+
 std::uint64_t bigint_hash_residue(const Value& v) {
     return mpz_tdiv_ui(bigint_mpz(v), (std::uint64_t{1} << 61) - 1);
 }

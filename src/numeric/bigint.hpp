@@ -20,6 +20,9 @@ int bigint_sign(const Value& v);
 std::uint64_t bigint_bit_length(const Value& v);
 std::string bigint_to_string(const Value& v);
 void append_bigint(std::string& out, const Value& v);
+// CPython's limit on the decimal digits of an int converted to text: ValueError beyond it.
+inline constexpr std::size_t INT_MAX_STR_DIGITS = 4300;
+Result<void> check_decimal_digits(const Value& v);
 // |x| modulo 2^61 - 1, for the CPython hash.
 std::uint64_t bigint_hash_residue(const Value& v);
 // The correctly rounded nearest double; infinity of the sign beyond the double range.

@@ -45,6 +45,7 @@ Result<void> charge_work_time(std::uint64_t ns) {
 }
 
 Result<void> charge_bigint_text(const Value& v, int base) {
+    if (base == 10) QV_TRY(check_decimal_digits(v));
     const std::uint64_t bits = bigint_bit_length(v);
     if (const Heap* h = current_heap()) {
         // log10(2) < 0.30103 bounds the decimal digits; the text exists three times at most.

@@ -26,9 +26,6 @@ using value::raise_error;
 
 namespace {
 
-// CPython's default limit on decimal digits converted from or to text.
-constexpr std::size_t MAX_STR_DIGITS = 4300;
-
 bool is_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -81,12 +78,12 @@ Result<Value> int_from_text(std::string_view text, int base) {
                                                  text::repr_str(text)));
     const std::size_t n = parsed->digits.size();
     const int b = parsed->base;
-    if ((b & (b - 1)) != 0 && n > MAX_STR_DIGITS)
+    if ((b & (b - 1)) != 0 && n > value::INT_MAX_STR_DIGITS)
         return raise_error(Exc::ValueError,
                            fill("Exceeds the limit ({} digits) for integer string conversion: "
                                 "value has {} digits; use sys.set_int_max_str_digits() to "
                                 "increase the limit",
-                                MAX_STR_DIGITS, n));
+                                value::INT_MAX_STR_DIGITS, n));
     // Refused before GMP reads it when the value could pass the integer size limit.
     const std::uint64_t limit = max_int_bits();
     const double bits = static_cast<double>(n - 1) * std::log2(static_cast<double>(b));

@@ -7,6 +7,7 @@
 #include "numeric/bigint_work.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/value_key.hpp"
+#include "text/fill.hpp"
 #include "types/support.hpp"
 
 namespace quorvane::types {
@@ -62,9 +63,21 @@ Result<void> power_modulo(mpz_t r, const mpz_t b, const mpz_t e, const mpz_t m) 
 } // namespace
 
 Result<Value> pow_mod(const Value& base, const Value& exp, const Value& mod) {
-    if (!is_int_like(base) || !is_int_like(exp) || !is_int_like(mod))
+    if (!is_int_like(base) || !is_int_like(exp) || !is_int_like(mod)) {
+        // The first float or complex operand answers, as its own power does; other types
+        // leave all three unsupported.
+        for (const Value* v : {&base, &exp, &mod}) {
+            if (v->is(Kind::Float))
+                return raise_error(
+                    Exc::TypeError,
+                    "pow() 3rd argument not allowed unless all arguments are integers");
+            if (v->is(Kind::Complex)) return raise_error(Exc::ValueError, "complex modulo");
+        }
         return raise_error(Exc::TypeError,
-                           "pow() 3rd argument not allowed unless all arguments are integers");
+                           fill("unsupported operand type(s) for ** or pow(): '{}', '{}', '{}'",
+                                operand_type_name(base), operand_type_name(exp),
+                                operand_type_name(mod)));
+    }
     value::Mpz b, e, m, r;
     value::value_to_mpz(base, b.z);
     value::value_to_mpz(exp, e.z);

@@ -99,6 +99,7 @@ Result<std::string> format_int_value(const Value& v, const FormatSpec& spec) {
             Exc::ValueError, "Negative zero coercion (z) not allowed in integer format specifier");
     if (spec.type == 'c') return format_char(v, spec);
 
+    if (base == 10 && v.is(Kind::BigInt)) QV_TRY(value::check_decimal_digits(v));
     std::string digits = magnitude_digits(v, base);
     std::string prefix;
     if (spec.alternate && base != 10) prefix = base == 2 ? "0b" : base == 8 ? "0o" : "0x";

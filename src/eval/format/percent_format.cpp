@@ -154,13 +154,13 @@ Result<Value> integer_argument(const Value& v, char32_t ch) {
 }
 
 // The digits of an integer conversion: sign, base prefix (with '#'), precision zeros.
-std::string integer_text(const Value& n, const Conversion& c) {
+Result<std::string> integer_text(const Value& n, const Conversion& c) {
     const int base = c.ch == 'o' ? 8 : (c.ch == 'x' || c.ch == 'X') ? 16 : 10;
     std::string digits;
     if (n.is(Kind::BigInt)) {
         FormatSpec spec;
         spec.type = base == 8 ? 'o' : base == 16 ? 'x' : 'd';
-        digits = format_int_value(n, spec).value_or("");
+        digits = QV_TRY(format_int_value(n, spec));
     } else {
         digits = text::int64_to_text(n.int_value(), base);
     }

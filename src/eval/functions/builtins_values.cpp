@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
@@ -286,10 +287,12 @@ Result<Value> b_complex(Args args) {
 
 Result<Value> b_chr(Args args) {
     QV_TRY(exactly_one("chr", args));
-    const Value& v = args.positional[0];
-    if (v.is(Kind::BigInt))
+    const Value v = QV_TRY(index_int(args.positional[0]));
+    const std::int64_t cp = v.is(Kind::Bool)  ? v.bool_value()
+                            : v.is(Kind::Int) ? v.int_value()
+                                              : -1;
+    if (v.is(Kind::BigInt) || cp < INT32_MIN || cp > INT32_MAX)
         return raise_error(Exc::OverflowError, "Python int too large to convert to C int");
-    const std::int64_t cp = QV_TRY(index_value(v));
     if (cp < 0 || cp > 0x10FFFF)
         return raise_error(Exc::ValueError, "chr() arg not in range(0x110000)");
     std::string out;

@@ -59,12 +59,6 @@ Result<Value> int_as_integer_ratio(const Value& self, Args args) {
     return value::make_tuple({QV_TRY(plain_int(self)), Value::from_int(1)});
 }
 
-Result<Value> int_is_integer(const Value& self, Args args) {
-    QV_TRY(no_args("int.is_integer", args));
-    (void)self;
-    return Value::from_bool(true);
-}
-
 Result<Value> int_conjugate(const Value& self, Args args) {
     QV_TRY(no_args("int.conjugate", args));
     return plain_int(self);
@@ -250,7 +244,6 @@ void add_int_methods(MethodTable& t) {
     t.add(INT_KINDS, SYM_bit_length, int_bit_length);
     t.add(INT_KINDS, SYM_bit_count, int_bit_count);
     t.add(INT_KINDS, SYM_as_integer_ratio, int_as_integer_ratio);
-    t.add(INT_KINDS, SYM_is_integer, int_is_integer);
     t.add(INT_KINDS, SYM_conjugate, int_conjugate);
     t.add(INT_KINDS, SYM_to_bytes, int_to_bytes);
     t.add(INT_KINDS, SYM_from_bytes, int_from_bytes);
