@@ -52,7 +52,11 @@ print(asyncio.run(main()))
     tools = {"fetch": quorvane.Tool(fetch, parallelizable=True)}
     result = execute(code, tools)
     assert result.error is None, result.error
-    assert result.stdout == "start 1\nstart 2\nstart 3\nend 1\nend 2\nend 3\n[10, 20, 30]\n"
+    # The three calls end together: the tasks resume in the order their answers arrive.
+    lines = result.stdout.splitlines()
+    assert lines[:3] == ["start 1", "start 2", "start 3"]
+    assert sorted(lines[3:6]) == ["end 1", "end 2", "end 3"]
+    assert lines[6:] == ["[10, 20, 30]"]
     assert sorted(entered) == [1, 2, 3]
 
 

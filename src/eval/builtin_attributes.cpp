@@ -179,8 +179,7 @@ Found builtin_data_attribute(const Value& v, Symbol name) {
     case Kind::DefaultDict:
     case Kind::ChainMap:
     case Kind::StringIO:
-    case Kind::Array:
-    case Kind::Template: return functions::methods::container_attribute(v, text());
+    case Kind::Array: return functions::methods::container_attribute(v, text());
     case Kind::HashDigest: return functions::methods::hash_digest_attribute(v, text());
     case Kind::MemoryView: return functions::methods::memoryview_attribute(v, text());
     case Kind::BuiltinName:

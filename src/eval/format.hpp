@@ -1,10 +1,8 @@
-// String formatting: the format mini-language, str.format, printf-style `%` and
-// string.Template substitution.
+// String formatting: the format mini-language, str.format and printf-style `%`.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "objects/args.hpp"
 #include "objects/error.hpp"
@@ -30,16 +28,5 @@ Result<Value> percent_format(const Value& format, const Value& args);
 Result<std::string> str_format(std::string_view tmpl, Args args);
 // template.format_map(mapping): names are looked up by item access on the mapping.
 Result<std::string> str_format_map(std::string_view tmpl, const Value& mapping);
-
-// string.Template(tmpl).substitute(...) and .safe_substitute(...) (`safe`): at most one
-// positional mapping, keywords winning over it.
-Result<std::string> template_substitute(std::string_view tmpl, Args args, bool safe);
-// The placeholders' names, each once in order of appearance, and whether every "$" starts a
-// valid placeholder (Template.get_identifiers and Template.is_valid).
-struct TemplateNames {
-    std::vector<std::string> names;
-    bool valid = true;
-};
-TemplateNames template_names(std::string_view tmpl);
 
 } // namespace quorvane::eval::format

@@ -55,7 +55,6 @@ constexpr std::string_view KIND_NAMES[KIND_COUNT] = {
     "Deque",
     "DefaultDict",
     "ChainMap",
-    "Template",
     "EnumMember",
     "ReMatch",
     "RePattern",

@@ -58,7 +58,6 @@ enum class Kind : std::uint8_t {
     Deque,
     DefaultDict,
     ChainMap,
-    Template,
     EnumMember,
     ReMatch,
     RePattern,

@@ -12,7 +12,7 @@
 namespace quorvane::value {
 
 // What a heap object is; several value kinds share one object type (a Counter value holds a
-// dict body, a Template value a string).
+// dict body).
 enum class ObjType : std::uint8_t {
     Str,
     BigInt,

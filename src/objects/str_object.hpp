@@ -1,5 +1,5 @@
 // Immutable UTF-8 text with its code-point length, an ASCII flag (O(1) indexing of ASCII text)
-// and its hash cached once computed. Also the heap form of the name kinds and `Template`.
+// and its hash cached once computed. Also the heap form of the name kinds.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,7 @@ struct StrObject : Object {
 // Code points in valid UTF-8 (continuation bytes are not counted).
 std::uint64_t utf8_length(std::string_view utf8);
 
-// A `String` (or another text kind: `Template`, or a name kind held on the heap). The text must
+// A `String` (or another text kind: a name kind held on the heap). The text must
 // be valid UTF-8; the charge is 24 bytes plus its length.
 Result<Value> make_str(std::string_view utf8, Kind kind = Kind::String);
 // When the caller knows the code-point count.

@@ -178,7 +178,7 @@ static_assert(std::endian::native == std::endian::little && Kind::None == Kind{0
               "the head word of a value is laid out little-endian, kind None is 0");
 
 // The text of a value of a name kind (`Type`, `Module`, `BuiltinName`, `ExceptionType`,
-// `ToolName`, `String`, `Template`), static or on the heap.
+// `ToolName`, `String`), static or on the heap.
 std::string_view name_text(const Value& v);
 
 } // namespace quorvane::value

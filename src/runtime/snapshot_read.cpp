@@ -543,7 +543,6 @@ Result<Value> ValueReader::payload(std::string_view name) {
         return make_complex(parts[0], parts[1]);
     }
     case Kind::String:
-    case Kind::Template: return make_str(QV_TRY(j.string()), kind);
     case Kind::ToolName: return make_str(QV_TRY(j.string()), kind);
     case Kind::Type:
     case Kind::BuiltinName:

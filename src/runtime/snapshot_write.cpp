@@ -346,7 +346,6 @@ Result<void> ValueWriter::payload(const Value& v) {
         break;
     }
     case Kind::String:
-    case Kind::Template:
     case Kind::Type:
     case Kind::Module:
     case Kind::BuiltinName:

@@ -593,7 +593,6 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     case Kind::HashDigest:
         out += fill("<{} _hashlib.HASH object>", v.as<HashDigestBody>()->algorithm);
         return {};
-    case Kind::Template: out += "<string.Template object>"; return {};
     case Kind::EnumMember: {
         const auto* m = v.as<EnumMemberObject>();
         out += '<';
@@ -933,7 +932,6 @@ std::string_view type_name(const Value& v) {
     case Kind::Deque: return "collections.deque";
     case Kind::DefaultDict: return "collections.defaultdict";
     case Kind::ChainMap: return "ChainMap";
-    case Kind::Template: return "Template";
     case Kind::EnumMember: return class_name(v.as<EnumMemberObject>()->cls);
     case Kind::ReMatch: return "re.Match";
     case Kind::RePattern: return "re.Pattern";

@@ -1,4 +1,4 @@
-// str.format, str.format_map and string.Template substitution, checked against CPython's
+// str.format and str.format_map, checked against CPython's
 // results (recorded from the host interpreter); attribute fields go through the blocked-
 // attribute check.
 #include <gtest/gtest.h>
@@ -31,20 +31,14 @@ protected:
     ~FormatCallTest() override { heap.symbols = nullptr; }
 
     quorvane::Result<std::string> call(const char* tmpl, const std::vector<Value>& positional,
-                                       const Keywords& keywords, int which, bool safe = false) {
+                                       const Keywords& keywords) {
         std::vector<quorvane::Kwarg> kwargs;
         for (const auto& [name, v] : keywords) kwargs.push_back({symbols.intern(name), v});
-        const quorvane::Args args{positional, kwargs};
-        return which == 0 ? fmt::str_format(tmpl, args)
-                          : fmt::template_substitute(tmpl, args, safe);
+        return fmt::str_format(tmpl, quorvane::Args{positional, kwargs});
     }
     void check_format(const char* tmpl, const std::vector<Value>& positional,
                       const Keywords& keywords, const char* expected) {
-        EXPECT_EQ(outcome(call(tmpl, positional, keywords, 0)), expected) << tmpl;
-    }
-    void check_template(const char* tmpl, const std::vector<Value>& positional,
-                        const Keywords& keywords, bool safe, const char* expected) {
-        EXPECT_EQ(outcome(call(tmpl, positional, keywords, 1, safe)), expected) << tmpl;
+        EXPECT_EQ(outcome(call(tmpl, positional, keywords)), expected) << tmpl;
     }
 
     quorvane::SymbolTable symbols;
@@ -163,9 +157,9 @@ TEST_F(FormatCallTest, FormatMapLooksNamesUpInTheMapping) {
 
 TEST_F(FormatCallTest, ResultTextIsRefusedBeyondTheMemoryLimit) {
     heap.set_limit(5000);
-    EXPECT_EQ(outcome(call("{:3000}{:3000}", {I(1), I(2)}, {}, 0)),
+    EXPECT_EQ(outcome(call("{:3000}{:3000}", {I(1), I(2)}, {})),
               "!kind3: memory usage (6024 bytes) exceeds limit (5000 bytes)");
-    EXPECT_EQ(outcome(call("{:3000}", {I(1)}, {}, 0)).size(), 3000u);
+    EXPECT_EQ(outcome(call("{:3000}", {I(1)}, {})).size(), 3000u);
 }
 
 TEST_F(FormatCallTest, FieldConversionsComeBeforeTheSpec) {
@@ -174,65 +168,4 @@ TEST_F(FormatCallTest, FieldConversionsComeBeforeTheSpec) {
     EXPECT_EQ(outcome(fmt::format_field(F(0.5), 0, "%")), "50.000000%");
     EXPECT_EQ(outcome(fmt::format_field(I(1), 'x', "")),
               "!ValueError: Unknown conversion specifier x");
-}
-
-TEST_F(FormatCallTest, TemplateMatchesCPython) {
-    check_template("$who owes $amount", {}, {{"who", S("Ann")}, {"amount", I(5)}}, false,
-                   "Ann owes 5");
-    check_template("${noun}ification", {}, {{"noun", S("X")}}, false, "Xification");
-    check_template("$nounification", {}, {{"noun", S("X")}}, false, "!KeyError: 'nounification'");
-    check_template("$$5", {}, {}, false, "$5");
-    check_template("$5", {}, {}, false,
-                   "!ValueError: Invalid placeholder in string: line 1, col 1");
-    check_template("$5", {}, {}, true, "$5");
-    check_template("${}", {}, {}, true, "${}");
-    check_template("${a b}", {}, {{"a", I(1)}}, true, "${a b}");
-    check_template("$a", {D({{S("a"), I(1)}})}, {{"a", I(2)}}, false, "2");
-    check_template("$a", {D({{S("a"), I(1)}}), D({{S("a"), I(3)}})}, {}, false,
-                   "!TypeError: Template.substitute() takes from 1 to 2 positional arguments but 3 "
-                   "were given");
-    check_template("$\xc3"
-                   "\xa9"
-                   "",
-                   {}, {}, false, "!ValueError: Invalid placeholder in string: line 1, col 1");
-    check_template("$a$b", {}, {{"a", I(1)}}, true, "1$b");
-    check_template("${a}", {}, {}, true, "${a}");
-    check_template("cost: $", {}, {}, false,
-                   "!ValueError: Invalid placeholder in string: line 1, col 7");
-    check_template("cost: $", {}, {}, true, "cost: $");
-    check_template("x\x0a"
-                   "ab\x0d"
-                   "\x0a"
-                   "  $!",
-                   {}, {}, false, "!ValueError: Invalid placeholder in string: line 3, col 3");
-    check_template("\xc3"
-                   "\xa9"
-                   "\xe2"
-                   "\x80"
-                   "\xa8"
-                   "\xc3"
-                   "\xa9"
-                   "$",
-                   {}, {}, false, "!ValueError: Invalid placeholder in string: line 2, col 2");
-    check_template("$a $b $c", {}, {{"a", F(1.5)}, {"b", None_()}, {"c", L({I(1)})}}, false,
-                   "1.5 None [1]");
-    check_template("$a", {D({{I(1), S("x")}})}, {{"a", S("y")}}, false, "y");
-    check_template("$a", {D({{I(1), S("x")}})}, {}, false, "!KeyError: 'a'");
-    check_template("${a", {}, {{"a", I(1)}}, true, "${a");
-    check_template("$A_1x", {}, {{"A_1x", I(2)}}, false, "2");
-    check_template("\xc3"
-                   "\xa9"
-                   "$a",
-                   {},
-                   {{"a", S("\xc3"
-                            "\xbc"
-                            "")}},
-                   false,
-                   "\xc3"
-                   "\xa9"
-                   "\xc3"
-                   "\xbc"
-                   "");
-    check_template("$a", {D({})}, {}, true, "$a");
-    check_template("$a", {D({{S("a"), S("m")}})}, {}, false, "m");
 }

@@ -50,7 +50,6 @@ const methods::MethodTable& table() {
         methods::add_hash_digest_methods(*t);
         methods::add_generator_methods(*t);
         methods::add_exception_methods(*t);
-        methods::add_template_methods(*t);
         methods::add_lru_cache_methods(*t);
         methods::add_decimal_methods(*t);
         methods::add_date_methods(*t);

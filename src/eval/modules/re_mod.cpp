@@ -12,6 +12,7 @@
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/modules/modules.hpp"
+#include "eval/modules/re_flags.hpp"
 #include "eval/modules/re_syntax.hpp"
 #include "eval/modules/re_template.hpp"
 #include "objects/dict_body.hpp"
@@ -758,15 +759,7 @@ constexpr Function PATTERN_METHODS[] = {
 };
 
 Result<std::optional<Value>> re_constant(std::string_view name) {
-    static constexpr std::pair<std::string_view, std::int64_t> FLAGS[] = {
-        {"I", IGNORECASE}, {"IGNORECASE", IGNORECASE}, {"M", MULTILINE}, {"MULTILINE", MULTILINE},
-        {"S", DOTALL},     {"DOTALL", DOTALL},         {"X", VERBOSE},   {"VERBOSE", VERBOSE},
-        {"A", ASCII},      {"ASCII", ASCII},           {"U", UNICODE},   {"UNICODE", UNICODE},
-        {"L", LOCALE},     {"LOCALE", LOCALE},         {"DEBUG", DEBUG}, {"NOFLAG", 0},
-    };
-    for (const auto& [n, v] : FLAGS) {
-        if (n == name) return Value::from_int(v);
-    }
+    if (auto flag = QV_TRY(re_flag(name))) return flag;
     if (name == "error") return exc_type_value(Exc::ReError);
     return std::nullopt;
 }

@@ -1,30 +1,11 @@
 // string: the Template class, capwords and the character-class constants.
-#include "eval/builtin_bases.hpp"
-#include "eval/functions/builtins_support.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
-#include "text/fill.hpp"
-#include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {
 
 namespace {
-
-// Template(template): a template that is no str is refused at once with the error CPython
-// gives when it is first substituted.
-Result<Value> template_new(Args args) {
-    static constexpr std::string_view NAMES[] = {"template"};
-    std::optional<Value> out[1];
-    QV_TRY(functions::bind_args("Template", args, NAMES, 1, out));
-    const Value& text = without_body(*out[0]);
-    if (!text.is(Kind::String))
-        return value::raise_error(
-            Exc::TypeError,
-            fill("expected string or bytes-like object, got '{}'", value::type_name(*out[0])));
-    return value::make_str(value::name_text(text), Kind::Template);
-}
 
 struct StringConstant {
     std::string_view name;
@@ -44,12 +25,125 @@ constexpr StringConstant CONSTANTS[] = {
                   ":;<=>?@[\\]^_`{|}~ \t\n\r\x0b\x0c"},
 };
 
+// A class written in the sandboxed language so that subclasses can change `delimiter`,
+// `idpattern`, `braceidpattern`, `flags` or the whole `pattern`: each class compiles its
+// pattern when it is defined, as CPython's does.
+constexpr std::string_view TEMPLATE = R"py(
+import re as _re
+from collections import ChainMap as _ChainMap
+
+_sentinel_dict = {}
+
+
+class Template:
+    delimiter = '$'
+    idpattern = r'(?a:[_a-z][_a-z0-9]*)'
+    braceidpattern = None
+    flags = _re.IGNORECASE
+
+    def __init_subclass__(cls):
+        super().__init_subclass__()
+        if 'pattern' in vars(cls):
+            pattern = cls.pattern
+        else:
+            delim = _re.escape(cls.delimiter)
+            id = cls.idpattern
+            bid = cls.braceidpattern or cls.idpattern
+            pattern = fr"""
+            {delim}(?:
+              (?P<escaped>{delim})  |   # Escape sequence of two delimiters
+              (?P<named>{id})       |   # delimiter and a Python identifier
+              {{(?P<braced>{bid})}} |   # delimiter and a braced identifier
+              (?P<invalid>)             # Other ill-formed delimiter exprs
+            )
+            """
+        cls.pattern = _re.compile(pattern, cls.flags | _re.VERBOSE)
+
+    def __init__(self, template):
+        self.template = template
+
+    def _invalid(self, mo):
+        i = mo.start('invalid')
+        lines = self.template[:i].splitlines(keepends=True)
+        if not lines:
+            colno = 1
+            lineno = 1
+        else:
+            colno = i - len(''.join(lines[:-1]))
+            lineno = len(lines)
+        raise ValueError('Invalid placeholder in string: line %d, col %d' % (lineno, colno))
+
+    def substitute(self, mapping=_sentinel_dict, /, **kws):
+        if mapping is _sentinel_dict:
+            mapping = kws
+        elif kws:
+            mapping = _ChainMap(kws, mapping)
+
+        def convert(mo):
+            named = mo.group('named') or mo.group('braced')
+            if named is not None:
+                return str(mapping[named])
+            if mo.group('escaped') is not None:
+                return self.delimiter
+            if mo.group('invalid') is not None:
+                self._invalid(mo)
+            raise ValueError('Unrecognized named group in pattern', self.pattern)
+
+        return self.pattern.sub(convert, self.template)
+
+    def safe_substitute(self, mapping=_sentinel_dict, /, **kws):
+        if mapping is _sentinel_dict:
+            mapping = kws
+        elif kws:
+            mapping = _ChainMap(kws, mapping)
+
+        def convert(mo):
+            named = mo.group('named') or mo.group('braced')
+            if named is not None:
+                try:
+                    return str(mapping[named])
+                except KeyError:
+                    return mo.group()
+            if mo.group('escaped') is not None:
+                return self.delimiter
+            if mo.group('invalid') is not None:
+                return mo.group()
+            raise ValueError('Unrecognized named group in pattern', self.pattern)
+
+        return self.pattern.sub(convert, self.template)
+
+    def is_valid(self):
+        for mo in self.pattern.finditer(self.template):
+            if mo.group('invalid') is not None:
+                return False
+            if (mo.group('named') is None and mo.group('braced') is None
+                    and mo.group('escaped') is None):
+                raise ValueError('Unrecognized named group in pattern', self.pattern)
+        return True
+
+    def get_identifiers(self):
+        ids = []
+        for mo in self.pattern.finditer(self.template):
+            named = mo.group('named') or mo.group('braced')
+            if named is not None and named not in ids:
+                ids.append(named)
+            elif (named is None and mo.group('invalid') is None
+                    and mo.group('escaped') is None):
+                raise ValueError('Unrecognized named group in pattern', self.pattern)
+        return ids
+
+
+Template.__init_subclass__()
+)py";
+
 constexpr std::string_view CAPWORDS = R"py(
 def capwords(s, sep=None):
     return (sep or ' ').join([word.capitalize() for word in s.split(sep)])
 )py";
 
 Result<std::optional<Value>> string_constant(std::string_view name) {
+    if (name == "Template")
+        return QV_TRY(library_definition("string.Template", "Template", TEMPLATE));
     if (name == "capwords")
         return QV_TRY(library_definition("string.capwords", "capwords", CAPWORDS));
     for (const StringConstant& c : CONSTANTS) {
@@ -58,12 +152,8 @@ Result<std::optional<Value>> string_constant(std::string_view name) {
     return std::nullopt;
 }
 
-constexpr Function STRING_FUNCTIONS[] = {
-    {{"string", "Template"}, template_new},
-};
-
 } // namespace
 
-const Module STRING_MODULE{"string", STRING_FUNCTIONS, string_constant};
+const Module STRING_MODULE{"string", {}, string_constant};
 
 } // namespace quorvane::eval::modules

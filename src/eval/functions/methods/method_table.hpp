@@ -48,7 +48,6 @@ void add_exception_methods(MethodTable& t);
 // Whether the exception has the builtin method `name` (split, subgroup and derive only on
 // groups).
 bool exception_has_method(const Value& exception, Symbol name);
-void add_template_methods(MethodTable& t);
 void add_lru_cache_methods(MethodTable& t);
 void add_decimal_methods(MethodTable& t);
 void add_date_methods(MethodTable& t);

@@ -84,10 +84,6 @@ Found datetime_attribute(const Value& v, std::string_view name) {
 }
 
 Found container_attribute(const Value& v, std::string_view name) {
-    if (v.is(Kind::Template)) {
-        if (name != "template") return std::nullopt;
-        return std::optional<Value>(QV_TRY(value::make_str(value::name_text(v))));
-    }
     if (v.is(Kind::Array)) {
         const char code = value::array_typecode(v);
         if (name == "typecode")

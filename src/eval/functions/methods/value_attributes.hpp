@@ -16,7 +16,7 @@ namespace quorvane::eval::functions::methods {
 Result<std::optional<Value>> rational_attribute(const Value& v, std::string_view name);
 Result<std::optional<Value>> datetime_attribute(const Value& v, std::string_view name);
 // deque.maxlen; ChainMap.maps (the chain's own list) and ChainMap.parents;
-// StringIO.closed; Template.template; array.typecode and array.itemsize.
+// StringIO.closed; array.typecode and array.itemsize.
 Result<std::optional<Value>> container_attribute(const Value& v, std::string_view name);
 // The data attributes of a memoryview (obj, nbytes, readonly, format, shape, ...).
 Result<std::optional<Value>> memoryview_attribute(const Value& v, std::string_view name);
