@@ -7,7 +7,6 @@
 #include "objects/records.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
-#include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -16,15 +15,11 @@ namespace {
 // unique(cls): ValueError when a name of the class is an alias of another member.
 Result<Value> enum_unique(Args args) {
     const Value* cls = QV_TRY(need_arg("unique", args, 0));
-    // It reads the class's __members__, which only enum classes have.
-    if (!cls->is(Kind::Class))
-        return value::raise_error(
-            Exc::AttributeError,
-            fill("'{}' object has no attribute '__members__'", value::type_name(*cls)));
-    if (!cls->as<value::ClassObject>()->enum_kind)
-        return value::raise_error(Exc::AttributeError,
-                                  fill("type object '{}' has no attribute '__members__'",
-                                       cls->as<value::ClassObject>()->name));
+    // Anything but an enum class fails as reading its __members__ does.
+    if (!cls->is(Kind::Class) || !cls->as<value::ClassObject>()->enum_kind) {
+        QV_TRY(get_attribute(*cls, state::current().symbols.intern("__members__")));
+        return *cls;
+    }
     const auto& c = *cls->as<value::ClassObject>();
     std::string aliases;
     for (const auto& [name, v] : c.dict.entries()) {

@@ -333,7 +333,7 @@ class UserString:
         return type(self)(self.data.lower())
     def lstrip(self, chars=None):
         return type(self)(self.data.lstrip(chars))
-    maketrans = str.maketrans
+    maketrans = staticmethod(str.maketrans)
     def partition(self, sep):
         return self.data.partition(sep)
     def removeprefix(self, prefix, /):

@@ -6,7 +6,7 @@ class Plain:
     pass
 
 
-for target in [Plain, 5, "text"]:
+for target in [Plain, int, 5, "text"]:
     try:
         enum.unique(target)
     except AttributeError as e:

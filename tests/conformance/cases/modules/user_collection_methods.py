@@ -33,7 +33,7 @@ for name, args in [
     r = getattr(s, name)(*args)
     print(name, args, repr(r), type(r).__name__)
 print(repr(Tagged("a\xe9").encode("latin-1")), Tagged("Ab Cd").istitle(), Tagged("12").isdecimal())
-print(Tagged("abc").translate(str.maketrans("ab", "xy")), UserString.maketrans("a", "b"))
+print(Tagged("abc").translate(str.maketrans("ab", "xy")), UserString.maketrans("a", "b"), s.maketrans({"a": "z"}))
 print(repr(Tagged("%s=%d") % ("x", 3)), type(Tagged("%s") % 1).__name__, list(reversed(Tagged("abc"))))
 print(complex(UserString("1+2j")), UserString("ab").__getnewargs__())
 for call in [lambda: s.rindex("?"), lambda: s.encode("no-such-codec"), lambda: s.partition(""),
