@@ -3,12 +3,17 @@ fails its case instead of the suite. Every case must end with a clear error, a l
 CPython's result, and leave the interpreter usable for another run."""
 
 import json
+import os
 
 import pytest
 
 from isolated import run_host_program
 
 DEEP = {"max_recursion_depth": 100_000}
+# Under AddressSanitizer every native frame is several times larger, so deep nesting fills
+# (and charges) several times the stack segments: cases without a memory limit of their own get
+# room for that.
+SANITIZED = "libasan" in os.environ.get("LD_PRELOAD", "")
 # Limits that leave only the clock to stop big-number work.
 HUGE_INTS = {"max_operations": 10**12, "max_int_bits": 10**9, "max_memory_bytes": 10**10}
 POW_OPERANDS = "a = 2**(10**6 - 1) - 1\n"
@@ -97,6 +102,8 @@ print(json.dumps([outcome, elapsed, again.stdout]))
                          ids=[c[0] for c in CASES])
 def test_adversarial_input_ends_cleanly(name, setup, source, config, expected):
     setup = setup or "TOOLS, VARIABLES = None, None"
+    if SANITIZED and "max_memory_bytes" not in config:
+        config = {**config, "max_memory_bytes": 2**32}
     proc = run_host_program(PROGRAM.format(setup=setup, source=source, config=config))
     assert proc.returncode == 0, proc.stderr[-2000:]
     outcome, elapsed, again = json.loads(proc.stdout.splitlines()[-1])

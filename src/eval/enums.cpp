@@ -9,16 +9,19 @@
 #include "eval/class_lookup.hpp"
 #include "eval/enum_body.hpp"
 #include "eval/functions/builtins.hpp"
+#include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/module.hpp"
 #include "eval/protocol.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
+#include "objects/value_key.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -376,6 +379,18 @@ Result<void> check_enum_rebinding(const Value& cls, Symbol name, bool deleting) 
                               fill("cannot reassign member '{}'", symbol_text(name)));
 }
 
+namespace {
+
+// member.__hash__() of a member whose class defines none: the hash that hash(member) gives.
+Result<Value> member_hash(Args args) {
+    QV_TRY(functions::exactly_one("__hash__", args));
+    return Value::from_int(QV_TRY(value::hash_value(args.positional[0])));
+}
+
+constexpr modules::Function MEMBER_HASH{{"enum", "__hash__"}, member_hash};
+
+} // namespace
+
 Result<Value> enum_member_attribute(const Value& member, Symbol name) {
     const auto* m = member.as<EnumMemberObject>();
     const std::string_view text = symbol_text(name);
@@ -395,6 +410,8 @@ Result<Value> enum_member_attribute(const Value& member, Symbol name) {
         (m->enum_kind == EnumKind::Str || m->enum_kind == EnumKind::Int ||
          m->enum_kind == EnumKind::IntFlag))
         return get_attribute(m->value, name);
+    if (!r && is_attribute_error(r.error()) && name == SYM___hash__)
+        return value::make_bound_method(member, modules::function_value(MEMBER_HASH), "__hash__");
     return r;
 }
 

@@ -1,4 +1,4 @@
-// The 66 value kinds in their fixed order, and the small enumerations that payloads carry.
+// The 65 value kinds in their fixed order, and the small enumerations that payloads carry.
 #pragma once
 
 #include <cstdint>
@@ -75,7 +75,8 @@ enum class Kind : std::uint8_t {
     UnboundClassMethod,
 };
 
-inline constexpr int KIND_COUNT = 66;
+inline constexpr int KIND_COUNT = 65;
+static_assert(KIND_COUNT == static_cast<int>(Kind::UnboundClassMethod) + 1);
 
 // The kind's name as the snapshot writes it ("Int", "LazyProxy", ...).
 std::string_view kind_name(Kind kind);

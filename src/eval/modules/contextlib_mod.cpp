@@ -3,10 +3,14 @@
 // statement answers their protocol (builtin_managers).
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/internal.hpp"
 #include "eval/modules/exit_stack.hpp"
+#include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/records.hpp"
+#include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/state.hpp"
 
@@ -39,14 +43,44 @@ Result<Value> nullcontext_new(Args args) {
     return marker("nullcontext", "enter_result", out[0] ? std::move(*out[0]) : Value());
 }
 
+// Calling a generator-based manager on a function decorates it: each call of the function runs
+// inside a fresh manager made from the same generator function and arguments.
+constexpr std::string_view DECORATE = R"(
+def decorate(self, func):
+    from contextlib import _GeneratorContextManager
+    from functools import wraps
+    @wraps(func)
+    def inner(*args, **kwds):
+        with _GeneratorContextManager(self.func, *self.args, **self.kwds):
+            return func(*args, **kwds)
+    return inner
+)";
+
 // The call of a function decorated with contextmanager: the function is called with the
-// arguments and its generator wrapped, not started.
+// arguments and its generator wrapped, not started. The function and arguments are kept so that
+// the manager can decorate a function.
 Result<Value> generator_manager_new(Args args) {
     if (args.positional.empty())
         return value::raise_error(Exc::TypeError, "_GeneratorContextManager() missing function");
-    Value gen = QV_TRY(
-        functions::call_value(args.positional[0], Args{args.positional.subspan(1), args.keywords}));
-    return marker("_GeneratorContextManager", "gen", std::move(gen));
+    const Value func = args.positional[0];
+    const Args call{args.positional.subspan(1), args.keywords};
+    Value kwds = QV_TRY(value::make_dict());
+    for (const Kwarg& k : call.keywords) {
+        Value key = QV_TRY(value::make_str(symbol_text(k.name)));
+        QV_TRY(value::dict_set(*value::dict_body(kwds), std::move(key), k.value));
+    }
+    Value positional = QV_TRY(value::make_tuple(call.positional));
+    Value gen = QV_TRY(functions::call_value(func, call));
+    Value inst = QV_TRY(marker("_GeneratorContextManager", "gen", std::move(gen)));
+    state::InterpreterState& s = state::current();
+    auto& obj = *inst.as<value::InstanceObject>();
+    QV_TRY(value::instance_set_attr(obj, s.symbols.intern("func"), func));
+    QV_TRY(value::instance_set_attr(obj, s.symbols.intern("args"), std::move(positional)));
+    QV_TRY(value::instance_set_attr(obj, s.symbols.intern("kwds"), std::move(kwds)));
+    const Value decorate = QV_TRY(
+        library_definition("contextlib._GeneratorContextManager.__call__", "decorate", DECORATE));
+    obj.cls.as<value::ClassObject>()->dict.set(SYM___call__, decorate);
+    return inst;
 }
 
 // redirect_stdout(new_target): print writes into the StringIO new_target within the block;

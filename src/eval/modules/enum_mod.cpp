@@ -15,8 +15,11 @@ namespace {
 // unique(cls): ValueError when a name of the class is an alias of another member.
 Result<Value> enum_unique(Args args) {
     const Value* cls = QV_TRY(need_arg("unique", args, 0));
-    if (!cls->is(Kind::Class) || !cls->as<value::ClassObject>()->enum_kind)
-        return value::raise_error(Exc::TypeError, "unique() expects an enum class");
+    // Anything but an enum class fails as reading its __members__ does.
+    if (!cls->is(Kind::Class) || !cls->as<value::ClassObject>()->enum_kind) {
+        QV_TRY(get_attribute(*cls, state::current().symbols.intern("__members__")));
+        return *cls;
+    }
     const auto& c = *cls->as<value::ClassObject>();
     std::string aliases;
     for (const auto& [name, v] : c.dict.entries()) {

@@ -52,6 +52,24 @@ class UserDict:
         if isinstance(other, dict):
             return type(self)(self.data | other)
         return NotImplemented
+    def __ror__(self, other):
+        if isinstance(other, UserDict):
+            return type(self)(other.data | self.data)
+        if isinstance(other, dict):
+            return type(self)(other | self.data)
+        return NotImplemented
+    def __ior__(self, other):
+        if isinstance(other, UserDict):
+            self.data |= other.data
+        else:
+            self.data |= other
+        return self
+    @classmethod
+    def fromkeys(cls, iterable, value=None):
+        d = cls()
+        for key in iterable:
+            d[key] = value
+        return d
     def keys(self):
         return self.data.keys()
     def values(self):
@@ -147,6 +165,12 @@ class UserList:
     def __mul__(self, n):
         return type(self)(self.data * n)
     __rmul__ = __mul__
+    def __imul__(self, n):
+        self.data *= n
+        return self
+    def __reversed__(self):
+        for i in range(len(self.data) - 1, -1, -1):
+            yield self.data[i]
     def append(self, item):
         self.data.append(item)
     def insert(self, i, item):
@@ -190,6 +214,10 @@ class UserString:
         return int(self.data)
     def __float__(self):
         return float(self.data)
+    def __complex__(self):
+        return complex(self.data)
+    def __getnewargs__(self):
+        return (self.data[:],)
     def __hash__(self):
         return hash(self.data)
     def __eq__(self, string):
@@ -236,6 +264,13 @@ class UserString:
     def __mul__(self, n):
         return type(self)(self.data * n)
     __rmul__ = __mul__
+    def __mod__(self, args):
+        return type(self)(self.data % args)
+    def __rmod__(self, template):
+        return type(self)(str(template) % self)
+    def __reversed__(self):
+        for i in range(len(self.data) - 1, -1, -1):
+            yield self.data[i]
     def capitalize(self):
         return type(self)(self.data.capitalize())
     def casefold(self):
@@ -246,14 +281,22 @@ class UserString:
         if isinstance(sub, UserString):
             sub = sub.data
         return self.data.count(sub, start, len(self.data) if end is None else end)
+    def encode(self, encoding="utf-8", errors="strict"):
+        encoding = "utf-8" if encoding is None else encoding
+        errors = "strict" if errors is None else errors
+        return self.data.encode(encoding, errors)
     def endswith(self, suffix, start=0, end=None):
         return self.data.endswith(suffix, start, len(self.data) if end is None else end)
+    def expandtabs(self, tabsize=8):
+        return type(self)(self.data.expandtabs(tabsize))
     def find(self, sub, start=0, end=None):
         if isinstance(sub, UserString):
             sub = sub.data
         return self.data.find(sub, start, len(self.data) if end is None else end)
     def format(self, /, *args, **kwds):
         return self.data.format(*args, **kwds)
+    def format_map(self, mapping):
+        return self.data.format_map(mapping)
     def index(self, sub, start=0, end=None):
         if isinstance(sub, UserString):
             sub = sub.data
@@ -262,12 +305,24 @@ class UserString:
         return self.data.isalpha()
     def isalnum(self):
         return self.data.isalnum()
+    def isascii(self):
+        return self.data.isascii()
+    def isdecimal(self):
+        return self.data.isdecimal()
     def isdigit(self):
         return self.data.isdigit()
+    def isidentifier(self):
+        return self.data.isidentifier()
     def islower(self):
         return self.data.islower()
+    def isnumeric(self):
+        return self.data.isnumeric()
+    def isprintable(self):
+        return self.data.isprintable()
     def isspace(self):
         return self.data.isspace()
+    def istitle(self):
+        return self.data.istitle()
     def isupper(self):
         return self.data.isupper()
     def join(self, seq):
@@ -278,6 +333,17 @@ class UserString:
         return type(self)(self.data.lower())
     def lstrip(self, chars=None):
         return type(self)(self.data.lstrip(chars))
+    maketrans = staticmethod(str.maketrans)
+    def partition(self, sep):
+        return self.data.partition(sep)
+    def removeprefix(self, prefix, /):
+        if isinstance(prefix, UserString):
+            prefix = prefix.data
+        return type(self)(self.data.removeprefix(prefix))
+    def removesuffix(self, suffix, /):
+        if isinstance(suffix, UserString):
+            suffix = suffix.data
+        return type(self)(self.data.removesuffix(suffix))
     def replace(self, old, new, maxsplit=-1):
         if isinstance(old, UserString):
             old = old.data
@@ -288,8 +354,14 @@ class UserString:
         if isinstance(sub, UserString):
             sub = sub.data
         return self.data.rfind(sub, start, len(self.data) if end is None else end)
+    def rindex(self, sub, start=0, end=None):
+        if isinstance(sub, UserString):
+            sub = sub.data
+        return self.data.rindex(sub, start, len(self.data) if end is None else end)
     def rjust(self, width, *args):
         return type(self)(self.data.rjust(width, *args))
+    def rpartition(self, sep):
+        return self.data.rpartition(sep)
     def rstrip(self, chars=None):
         return type(self)(self.data.rstrip(chars))
     def split(self, sep=None, maxsplit=-1):
@@ -306,6 +378,8 @@ class UserString:
         return type(self)(self.data.swapcase())
     def title(self):
         return type(self)(self.data.title())
+    def translate(self, *args):
+        return type(self)(self.data.translate(*args))
     def upper(self):
         return type(self)(self.data.upper())
     def zfill(self, width):
