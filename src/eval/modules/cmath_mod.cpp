@@ -11,7 +11,7 @@
 
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
-#include "eval/modules/cmath_special_values.hpp"
+#include "eval/modules/cmath_edge_values.hpp"
 #include "eval/modules/math_support.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/protocol.hpp"
