@@ -34,7 +34,7 @@ test: build
 
 bench: build
 	$(PYTHON) bench/run.py --build $(BUILD)
-	$(PYTHON) bench/re_text.py
+	$(PYTHON) bench/re_text.py --build $(BUILD)
 	$(PYTHON) bench/startup.py --build $(BUILD)
 	$(PYTHON) bench/sorting.py --build $(BUILD)
 
