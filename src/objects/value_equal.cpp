@@ -517,6 +517,7 @@ bool is_same(const Value& a, const Value& b) {
     case Kind::ExceptionType: return b.is(a.kind()) && name_text(a) == name_text(b);
     case Kind::ModuleFunction:
     case Kind::BuiltinTypeMethod: return b.is(a.kind()) && pair_of(a) == pair_of(b);
+    case Kind::Tuple: return b.is(Kind::Tuple) && tuple_items(a).empty() && tuple_items(b).empty();
     default: return false;
     }
 }

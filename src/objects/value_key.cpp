@@ -141,6 +141,10 @@ std::uint64_t identity_number(const Value& v) {
         auto [a, b] = pair_names(v);
         return content_id(v.kind(), a, b);
     }
+    case Kind::Tuple:
+        // The empty tuple is one object, as in CPython.
+        if (tuple_items(v).empty()) return content_id(Kind::Tuple, "");
+        break;
     default: break;
     }
     if (!v.is_object()) return inline_id(v);
