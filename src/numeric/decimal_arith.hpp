@@ -69,6 +69,8 @@ struct DecimalContext {
     Value owner = Value();
     // A trial rounding whose conditions are neither recorded nor raised.
     bool tentative = false;
+    // Exponents written with 'E' (1) or 'e' (0).
+    bool capitals = true;
 };
 
 // The context in force: the precision of the interpreter state of the run (28 outside any).
@@ -105,7 +107,8 @@ Result<void> decimal_order_signals(const Value& a, const Value& b);
 // divmod of a finite non-zero Decimal by zero meets InvalidOperation and DivisionByZero at
 // once; raised together when either is trapped (untrapped, // and % each record their own).
 Result<void> decimal_divmod_signals(const Value& a, const Value& b);
-// == and != of a Decimal against a float set the FloatOperation flag and never trap.
+// == and != of a Decimal against a float set the FloatOperation flag and never trap; with a
+// signalling NaN they meet InvalidOperation.
 Result<void> decimal_equality_signals(const Value& a, const Value& b);
 
 // x.quantize(exp, rounding): x rounded to the exponent of `exp`; none means the context's

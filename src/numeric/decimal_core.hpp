@@ -11,9 +11,10 @@
 
 namespace quorvane::decimal::core {
 
-enum class Special : std::uint8_t { Finite, Inf, NaN };
+enum class Special : std::uint8_t { Finite, Inf, NaN, SNaN };
 
-// A decimal being computed: sign, magnitude and exponent (value = ±coef × 10^exp).
+// A decimal being computed: sign, magnitude and exponent (value = ±coef × 10^exp). A NaN keeps
+// its sign and its payload in `coef`.
 struct Dec {
     Special special = Special::Finite;
     bool neg = false;
@@ -21,11 +22,17 @@ struct Dec {
     std::int64_t exp = 0;
 
     bool finite() const { return special == Special::Finite; }
+    bool nan() const { return special == Special::NaN || special == Special::SNaN; }
     bool is_zero() const { return finite() && mpz_sgn(coef.z) == 0; }
 };
 
 void assign(Dec& d, const Dec& s);
 void set_special(Dec& d, Special s, bool neg);
+// The NaN an operation on these operands gives, as the decimal arithmetic picks it: the first
+// signalling NaN, made quiet, with InvalidOperation; else the first quiet NaN; its payload cut
+// to the context's precision. False, with `out` untouched, when no operand is a NaN.
+Result<bool> take_nan(const DecimalContext& c, Dec& out, const Dec& a, const Dec* b = nullptr,
+                      const Dec* third = nullptr);
 
 // A raised signal: the exception "decimal.X" with CPython's text "[<class 'decimal.X'>]".
 std::unexpected<EvalError> signal(std::string_view type, std::string_view condition);

@@ -313,10 +313,6 @@ Result<void> set(const Value& inst, std::string_view name, Value v) {
     return value::instance_set_attr(*inst.as<value::InstanceObject>(), sym(name), std::move(v));
 }
 
-bool is_instance_of(const Value& v, std::string_view dotted) {
-    return v.is(Kind::Instance) && is_module_class(v.as<value::InstanceObject>()->cls, dotted);
-}
-
 // A new context; the class checks the settings.
 Result<Value> make_context(Value prec, Value rounding) {
     const Value args[] = {std::move(prec), std::move(rounding)};
@@ -353,6 +349,19 @@ bool given(const std::optional<Value>& v) {
 
 } // namespace
 
+bool is_decimal_context(const Value& v) {
+    if (!v.is(Kind::Instance)) return false;
+    const auto is_context_class = [](const Value& c) {
+        const auto* k = c.as<value::ClassObject>();
+        return k->name == "Context" && k->module == "decimal";
+    };
+    const Value& cls = v.as<value::InstanceObject>()->cls;
+    if (is_context_class(cls)) return true;
+    for (const Value& base : cls.as<value::ClassObject>()->mro_rest)
+        if (base.is(Kind::Class) && is_context_class(base)) return true;
+    return false;
+}
+
 Result<Value> decimal_context_class() {
     state::InterpreterState& s = state::current();
     for (const auto& [name, cls] : s.module_classes) {
@@ -369,7 +378,7 @@ Result<Value> decimal_getcontext(Args args) {
 // setcontext(ctx): ctx itself becomes the current context.
 Result<Value> decimal_setcontext(Args args) {
     QV_TRY(functions::exactly_one("setcontext", args));
-    if (!is_instance_of(args.positional[0], "decimal.Context"))
+    if (!is_decimal_context(args.positional[0]))
         return value::raise_error(Exc::TypeError, "argument must be a context");
     state::current().decimal_context = args.positional[0];
     return Value();
@@ -381,7 +390,7 @@ Result<Value> decimal_localcontext(Args args) {
     static constexpr std::string_view NAMES[] = {"ctx", "prec", "rounding"};
     std::optional<Value> out[3];
     QV_TRY(functions::bind_args("localcontext", args, NAMES, 0, out));
-    if (given(out[0]) && !is_instance_of(*out[0], "decimal.Context"))
+    if (given(out[0]) && !is_decimal_context(*out[0]))
         return value::raise_error(Exc::TypeError, "optional argument must be a context");
     // The overrides are checked now, on a context of their own.
     if (given(out[1]) || given(out[2]))

@@ -5,6 +5,7 @@
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/predefined_record.hpp"
+#include "eval/modules/decimal_contexts.hpp"
 #include "numeric/decimal_core.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/records.hpp"
@@ -31,18 +32,12 @@ constexpr std::string_view ROUNDING_VALUES =
     "   ROUND_HALF_UP, ROUND_HALF_DOWN, ROUND_HALF_EVEN,\n"
     "   ROUND_05UP]";
 
-// A decimal.Context instance given as a method's context: its precision and rounding.
-bool is_context(const Value& v) {
-    if (!v.is(Kind::Instance)) return false;
-    const auto& c = *v.as<value::InstanceObject>()->cls.as<value::ClassObject>();
-    return c.name == "Context" && c.module == "decimal";
-}
-
 // Every method that takes a context starts a new operation: its conditions so far are none.
 Result<DecimalContext> context_arg(const Value* v) {
     decimal::core::status() = 0;
     if (!v || v->is_none()) return decimal::current_context();
-    if (!is_context(*v)) return raise_error(Exc::TypeError, "optional argument must be a context");
+    if (!modules::is_decimal_context(*v))
+        return raise_error(Exc::TypeError, "optional argument must be a context");
     return decimal::context_of(*v);
 }
 
@@ -116,12 +111,6 @@ Result<Value> from_int(long n) {
     return decimal::core::store(d);
 }
 
-Result<Value> nan_value() {
-    Dec d;
-    decimal::core::set_special(d, Special::NaN, false);
-    return decimal::core::store(d);
-}
-
 // A context wide enough that nothing rounds: fma's product is exact.
 DecimalContext exact_context() {
     DecimalContext c;
@@ -132,10 +121,13 @@ DecimalContext exact_context() {
 }
 
 bool is_nan(const Dec& d) {
+    return d.nan();
+}
+bool is_qnan(const Dec& d) {
     return d.special == Special::NaN;
 }
-bool is_snan(const Dec&) {
-    return false;
+bool is_snan(const Dec& d) {
+    return d.special == Special::SNaN;
 }
 bool is_finite(const Dec& d) {
     return d.finite();
@@ -162,7 +154,7 @@ Result<Value> dec_is_nan(const Value& self, Args args) {
     return answer(self, args, "Decimal.is_nan", is_nan);
 }
 Result<Value> dec_is_qnan(const Value& self, Args args) {
-    return answer(self, args, "Decimal.is_qnan", is_nan);
+    return answer(self, args, "Decimal.is_qnan", is_qnan);
 }
 Result<Value> dec_is_snan(const Value& self, Args args) {
     return answer(self, args, "Decimal.is_snan", is_snan);
@@ -194,8 +186,7 @@ Result<Value> dec_as_integer_ratio(const Value& self, Args args) {
     receiver(self, d);
     if (d.special == Special::Inf)
         return raise_error(Exc::OverflowError, "cannot convert Infinity to integer ratio");
-    if (d.special == Special::NaN)
-        return raise_error(Exc::ValueError, "cannot convert NaN to integer ratio");
+    if (d.nan()) return raise_error(Exc::ValueError, "cannot convert NaN to integer ratio");
     value::Mpz den;
     mpz_set_ui(den.z, 1);
     if (d.exp >= 0) {
@@ -220,7 +211,15 @@ Result<Value> dec_as_tuple(const Value& self, Args args) {
     std::vector<Value> digits;
     Value exponent;
     switch (d.special) {
-    case Special::NaN: exponent = QV_TRY(value::make_str("n")); break;
+    case Special::NaN:
+    case Special::SNaN: {
+        exponent = QV_TRY(value::make_str(d.special == Special::NaN ? "n" : "N"));
+        if (mpz_sgn(d.coef.z) == 0) break;
+        std::string text(mpz_sizeinbase(d.coef.z, 10) + 2, '\0');
+        mpz_get_str(text.data(), 10, d.coef.z);
+        for (const char* c = text.c_str(); *c; ++c) digits.push_back(Value::from_int(*c - '0'));
+        break;
+    }
     case Special::Inf:
         digits.push_back(Value::from_int(0));
         exponent = QV_TRY(value::make_str("F"));
@@ -253,7 +252,7 @@ Result<Value> dec_copy_negate(const Value& self, Args args) {
     QV_TRY(no_args("Decimal.copy_negate", args));
     Dec d;
     receiver(self, d);
-    if (d.special != Special::NaN) d.neg = !d.neg;
+    d.neg = !d.neg;
     return decimal::core::store(d);
 }
 
@@ -264,7 +263,7 @@ Result<Value> dec_copy_sign(const Value& self, Args args) {
     QV_TRY(operand(a[0], other));
     Dec d;
     receiver(self, d);
-    if (d.special != Special::NaN) d.neg = other.neg;
+    d.neg = other.neg;
     return decimal::core::store(d);
 }
 
@@ -277,6 +276,7 @@ Result<Value> dec_normalize(const Value& self, Args args) {
     const DecimalContext c = QV_TRY(context_only(args));
     Dec d;
     receiver(self, d);
+    if (QV_TRY(decimal::core::take_nan(c, d, d))) return settled(d, c);
     if (!d.finite()) return decimal::core::store(d);
     QV_TRY(decimal::core::finalize(d, c));
     if (d.is_zero()) {
@@ -297,9 +297,9 @@ Result<Value> dec_scaleb(const Value& self, Args args) {
     QV_TRY(operand(a[0], n));
     Dec d;
     receiver(self, d);
-    if (d.special == Special::NaN || n.special == Special::NaN) return nan_value();
-    if (!n.finite() || n.exp != 0) return decimal::core::invalid();
     const DecimalContext& c = b.context;
+    if (QV_TRY(decimal::core::take_nan(c, d, d, &n))) return settled(d, c);
+    if (!n.finite() || n.exp != 0) return decimal::core::invalid();
     // Past twice the exponent range every result overflows or vanishes; CPython refuses it.
     const std::int64_t bound = 2 * (c.emax + c.prec);
     if (mpz_cmpabs_ui(n.coef.z, static_cast<unsigned long>(bound)) > 0)
@@ -318,21 +318,30 @@ Result<Value> dec_compare(const Value& self, Args args) {
     QV_TRY(operand(a[0], other));
     Dec d;
     receiver(self, d);
-    const auto order = decimal::core::compare_dec(d, other);
-    if (!order) return nan_value();
-    return from_int(*order);
+    if (QV_TRY(decimal::core::take_nan(b.context, d, d, &other))) return settled(d, b.context);
+    return from_int(*decimal::core::compare_dec(d, other));
 }
 
-// CPython's total order: negatives below positives (zeros by sign too), NaN above infinity,
-// equal values by exponent (the smaller exponent first among positives).
+// CPython's total order: negatives below positives (zeros by sign too), then by magnitude
+// finite numbers, infinity, signalling NaNs and quiet NaNs (NaNs by payload), equal values by
+// exponent (the smaller exponent first among positives).
 int total_order(const Dec& a, const Dec& b) {
     if (a.neg != b.neg) return a.neg ? -1 : 1;
     auto rank = [](const Dec& d) {
-        return d.special == Special::NaN ? 2 : d.special == Special::Inf;
+        switch (d.special) {
+        case Special::Finite: return 0;
+        case Special::Inf: return 1;
+        case Special::SNaN: return 2;
+        case Special::NaN: return 3;
+        }
+        return 0;
     };
     int r;
     if (rank(a) != rank(b)) {
         r = rank(a) < rank(b) ? -1 : 1;
+    } else if (a.nan()) {
+        const int k = mpz_cmp(a.coef.z, b.coef.z);
+        r = (k > 0) - (k < 0);
     } else if (!a.finite()) {
         r = 0;
     } else {
@@ -379,7 +388,7 @@ Result<Value> dec_remainder_near(const Value& self, Args args) {
     Dec x;
     receiver(self, x);
     const DecimalContext& c = b.context;
-    if (x.special == Special::NaN || y.special == Special::NaN) return nan_value();
+    if (QV_TRY(decimal::core::take_nan(c, x, x, &y))) return settled(x, c);
     if (x.special == Special::Inf || y.is_zero()) return decimal::core::invalid();
     if (y.special == Special::Inf) {
         QV_TRY(decimal::core::finalize(x, c));
@@ -450,7 +459,7 @@ Result<Value> next_toward(const Value& self, Args args, bool up) {
     DecimalContext c = QV_TRY(context_only(args));
     Dec d, out;
     receiver(self, d);
-    if (d.special == decimal::core::Special::NaN) return decimal::core::store(d);
+    if (QV_TRY(decimal::core::take_nan(c, d, d))) return settled(d, c);
     const std::int64_t etiny = c.emin - c.prec + 1;
     if (d.special == decimal::core::Special::Inf) {
         if (d.neg != up) return decimal::core::store(d);
@@ -489,6 +498,8 @@ Result<Value> dec_next_minus(const Value& self, Args args) {
 template <Rounding MODE>
 Result<Value> integral(const Value& self, Args args, std::string_view qualname) {
     QV_TRY(no_args(qualname, args));
+    if (value::is_nan_kind(self.as<value::DecimalObject>()->decimal_kind))
+        return decimal::decimal_to_int(self);
     const Value rounded =
         QV_TRY(decimal::decimal_to_integral_value(self, MODE, decimal::current_context()));
     return decimal::decimal_to_int(rounded);
@@ -509,6 +520,10 @@ Result<Value> dec_int(const Value& self, Args args) {
 
 Result<Value> dec_float(const Value& self, Args args) {
     QV_TRY(no_args("Decimal.__float__", args));
+    Dec d;
+    receiver(self, d);
+    if (d.special == Special::SNaN)
+        return raise_error(Exc::ValueError, "cannot convert signaling NaN to float");
     return Value::from_float(decimal::decimal_to_double(self));
 }
 
