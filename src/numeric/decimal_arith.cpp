@@ -992,6 +992,15 @@ Result<Value> decimal_binary(ArithOp op, const Value& a, const Value& b,
     return settled(out, ctx);
 }
 
+Result<Value> decimal_pow_mod(const Value& a, const Value& b, const Value& m,
+                              const DecimalContext& ctx) {
+    Dec x, y, z, out;
+    if (!load(a, x) || !load(b, y) || !load(m, z)) return Value::not_implemented();
+    status() = 0;
+    QV_TRY(power_modulo(x, y, z, ctx, out));
+    return settled(out, ctx);
+}
+
 namespace {
 
 // 0 - x (negate) or 0 + x (plus), as CPython applies the context to unary operators.
@@ -1108,17 +1117,21 @@ Result<Value> decimal_quantize(const Value& xv, const Value& ev, std::optional<R
 }
 
 Result<Value> decimal_to_integral_value(const Value& xv, std::optional<Rounding> rounding,
-                                        const DecimalContext& ctx) {
+                                        const DecimalContext& ctx, bool exact) {
     Dec x;
     if (!load(xv, x)) return Value::not_implemented();
     status() = 0;
     if (QV_TRY(take_nan(ctx, x, x))) return settled(x, ctx);
     if (x.finite() && x.exp < 0) {
+        bool inexact = false;
         if (x.is_zero())
             x.exp = 0;
         else
-            drop_digits(x, -x.exp, rounding.value_or(ctx.rounding), digit_count(x.coef.z));
+            inexact =
+                drop_digits(x, -x.exp, rounding.value_or(ctx.rounding), digit_count(x.coef.z));
+        if (exact) status() |= signals::ROUNDED | (inexact ? signals::INEXACT : 0);
     }
+    if (exact) return settled(x, ctx);
     return store(x);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "numeric/bigint_gmp.hpp"
@@ -89,5 +90,31 @@ Result<void> ln(const Dec& x, const DecimalContext& c, Dec& out);
 Result<void> log10(const Dec& x, const DecimalContext& c, Dec& out);
 // x ** y for a finite y that is not an integer: e^(y ln x), x > 0.
 Result<void> power_fractional(const Dec& x, const Dec& y, const DecimalContext& c, Dec& out);
+
+// The digit-wise and, or and xor (op '&', '|', '^') of two logical operands (finite, positive,
+// exponent 0, digits 0 and 1), and the inversion of one over the precision's digits.
+Result<void> logical(const Dec& a, const Dec& b, char op, const DecimalContext& c, Dec& out);
+Result<void> logical_invert(const Dec& a, const DecimalContext& c, Dec& out);
+// The coefficient, padded to the precision's digits, rotated or shifted by n digits (left for
+// n > 0); n an integer within ±prec.
+Result<void> rotate_or_shift(const Dec& a, const Dec& n, bool rotate, const DecimalContext& c,
+                             Dec& out);
+// max, min, max_mag, min_mag: a quiet NaN gives way to a number; the result is rounded.
+Result<void> max_min(const Dec& a, const Dec& b, bool max, bool magnitude, const DecimalContext& c,
+                     Dec& out);
+// The adjusted exponent as a Decimal; -Infinity with DivisionByZero for a zero.
+Result<void> logb(const Dec& a, const DecimalContext& c, Dec& out);
+// "+Normal", "-Zero", "sNaN", ...
+std::string_view number_class(const Dec& a, const DecimalContext& c);
+// The closest value of the context above (`up`) or below d, nothing recorded in the context;
+// next_toward steps toward b and meets Overflow or Underflow as it lands.
+Result<void> next_step(const Dec& d, bool up, DecimalContext c, Dec& out);
+Result<void> next_toward(const Dec& a, const Dec& b, const DecimalContext& c, Dec& out);
+bool same_quantum(const Dec& a, const Dec& b);
+// The text of a finite value with an exponent that is a multiple of three.
+std::string engineering_text(const Dec& a, bool capitals);
+// pow(a, b, m) of integers: a ** b modulo m, exact, with the sign of a ** b.
+Result<void> power_modulo(const Dec& a, const Dec& b, const Dec& m, const DecimalContext& c,
+                          Dec& out);
 
 } // namespace quorvane::decimal::core
