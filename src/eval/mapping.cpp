@@ -8,7 +8,6 @@
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
 #include "objects/dict_body.hpp"
-#include "objects/records.hpp"
 
 namespace quorvane::eval {
 

@@ -6,7 +6,6 @@
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 

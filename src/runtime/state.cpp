@@ -1,6 +1,6 @@
 #include "runtime/state.hpp"
 
-#include "objects/records.hpp"
+#include "objects/generator_object.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "text/fill.hpp"

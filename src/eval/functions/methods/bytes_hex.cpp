@@ -4,8 +4,8 @@
 #include <string>
 
 #include "eval/functions/methods/method_args.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/symbol.hpp"

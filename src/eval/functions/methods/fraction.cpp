@@ -6,7 +6,7 @@
 #include "eval/functions/methods/method_table.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
 #include "objects/tuple.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
