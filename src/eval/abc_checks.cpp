@@ -9,6 +9,7 @@
 #include "eval/class_lookup.hpp"
 #include "eval/protocol.hpp"
 #include "objects/class_object.hpp"
+#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval {

@@ -8,6 +8,7 @@
 #include "eval/internal.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 

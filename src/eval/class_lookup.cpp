@@ -12,6 +12,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/function_object.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::eval {

@@ -9,6 +9,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 

@@ -16,6 +16,7 @@
 #include "objects/list_body.hpp"
 #include "objects/value_convert.hpp"
 #include "objects/value_equal.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "tools/resolver.hpp"

@@ -8,6 +8,7 @@
 #include "eval/protocol.hpp"
 #include "objects/class_object.hpp"
 #include "objects/value_equal.hpp"
+#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval {

@@ -6,6 +6,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/number_objects.hpp"
 #include "objects/value_convert.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 

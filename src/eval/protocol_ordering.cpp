@@ -5,6 +5,7 @@
 #include "eval/protocol.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval {
 

@@ -5,6 +5,7 @@
 #include "parser/ast.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
+#include "runtime/symbol_names.hpp"
 #include "security/validator.hpp"
 #include "text/fill.hpp"
 

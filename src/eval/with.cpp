@@ -17,6 +17,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/stringio_body.hpp"
 #include "runtime/stack.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 

@@ -19,6 +19,7 @@
 #include "runtime/snapshot_read.hpp"
 #include "runtime/snapshot_write.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "security/validator.hpp"
 #include "text/fill.hpp"
 

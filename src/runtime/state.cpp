@@ -3,6 +3,7 @@
 #include "objects/generator_object.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "tools/dispatch.hpp"
 #include "tools/duration_text.hpp"

@@ -3,6 +3,7 @@
 #include "numeric/decimal_arith.hpp"
 #include "objects/class_object.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 using namespace qvtest;

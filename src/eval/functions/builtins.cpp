@@ -38,6 +38,7 @@
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "tools/resolver.hpp"

@@ -30,6 +30,7 @@
 #include "objects/tuple.hpp"
 #include "objects/value_key.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "security/validator.hpp"
 #include "text/fill.hpp"
 #include "text/unicode.hpp"

@@ -14,6 +14,7 @@
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::modules {
 

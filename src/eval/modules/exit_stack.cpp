@@ -13,6 +13,7 @@
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 

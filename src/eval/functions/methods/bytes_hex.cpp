@@ -9,6 +9,7 @@
 #include "objects/str_object.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/symbol.hpp"
+#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {

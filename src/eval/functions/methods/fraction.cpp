@@ -8,6 +8,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/number_objects.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/fraction_arith.hpp"

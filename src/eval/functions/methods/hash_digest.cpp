@@ -15,6 +15,7 @@
 #include "objects/hash_digest.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::functions::methods {
 

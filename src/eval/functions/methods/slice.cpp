@@ -15,6 +15,7 @@
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
