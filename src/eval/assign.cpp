@@ -9,6 +9,7 @@
 #include "objects/tuple.hpp"
 #include "parser/unparse.hpp"
 #include "runtime/stack.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "objects/class_object.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
