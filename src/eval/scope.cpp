@@ -17,10 +17,20 @@ eval::NameRef FunctionCode::lookup(Symbol name) const {
     return {};
 }
 
+namespace {
+
+// A function's scope adds ".<locals>." to the names of what it encloses; a class or a
+// comprehension only ".", as in CPython 3.11 (`<listcomp>.<lambda>`).
+bool adds_locals(const FunctionCode& c) {
+    return c.kind != eval::CodeKind::Class && c.kind != eval::CodeKind::Comprehension;
+}
+
+} // namespace
+
 std::string FunctionCode::qualname() const {
     std::size_t size = name.size();
     for (const FunctionCode* c = outer; c; c = c->outer)
-        size += c->name.size() + (c->kind == eval::CodeKind::Class ? 1 : 10);
+        size += c->name.size() + (adds_locals(*c) ? 10 : 1);
     std::string out(size, '.');
     std::size_t end = size;
     auto put = [&](std::string_view part) {
@@ -29,10 +39,10 @@ std::string FunctionCode::qualname() const {
     };
     put(name);
     for (const FunctionCode* c = outer; c; c = c->outer) {
-        if (c->kind == eval::CodeKind::Class)
-            end -= 1;
-        else
+        if (adds_locals(*c))
             put(".<locals>.");
+        else
+            end -= 1;
         put(c->name);
     }
     return out;
@@ -126,12 +136,9 @@ private:
     void bind_import(Symbol s) { current_->flag(s) |= BOUND; }
     void use(Symbol s) { current_->flag(s) |= USED; }
 
-    // The nearest enclosing function or class: comprehensions add no part to a qualified name.
+    // The enclosing function, class or comprehension, whose name prefixes a qualified name.
     const FunctionCode* qualname_outer() const {
-        for (Scope* s = current_; s && !s->is_module(); s = s->parent) {
-            if (!s->is_comprehension()) return s->code;
-        }
-        return nullptr;
+        return current_ && !current_->is_module() ? current_->code : nullptr;
     }
 
     Scope* open(CodeKind kind, std::string_view name, void*& slot) {

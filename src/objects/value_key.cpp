@@ -129,7 +129,17 @@ EvalError unhashable(const Value& v) {
                             fill("unhashable type: '{}'", type_name(v)));
 }
 
+bool is_empty_singleton(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Tuple: return tuple_items(v).empty();
+    case Kind::String: return str_view(v).empty();
+    case Kind::Bytes: return bytes_view(v).empty();
+    default: return false;
+    }
+}
+
 std::uint64_t identity_number(const Value& v) {
+    if (is_empty_singleton(v)) return content_id(v.kind(), {});
     switch (v.kind()) {
     case Kind::Type:
     case Kind::Module:

@@ -233,7 +233,9 @@ Result<Value> b_int(Args args) {
     }
     const Value& v = args.positional[0];
     if (!base_value.is_none()) {
-        const std::int64_t base = QV_TRY(index_value(base_value));
+        // A base too big for a machine integer is out of range, as CPython clamps it.
+        const std::int64_t base =
+            base_value.kind() == Kind::BigInt ? 37 : QV_TRY(index_value(base_value));
         if (base != 0 && (base < 2 || base > 36))
             return raise_error(Exc::ValueError, "int() base must be >= 2 and <= 36, or 0");
         const Value& text = without_body(v);

@@ -9,6 +9,7 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
+#include "objects/cycle.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
@@ -77,6 +78,13 @@ public:
     Result<Value> copy(const Value& x) {
         if (!x.is_object()) return x;
         if (auto it = memo_.find(x.object()); it != memo_.end()) return it->second;
+        // CPython's deepcopy recurses in Python code, so nesting deeper than the recursion
+        // limit fails there.
+        cycle::DepthGuard depth;
+        if (!depth.ok())
+            return value::raise_error(
+                Exc::RecursionError,
+                "maximum recursion depth exceeded while calling a Python object");
         return grow_stack([&] { return copy_new(x); });
     }
 

@@ -13,6 +13,7 @@
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
+#include "objects/cycle.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
@@ -100,6 +101,11 @@ public:
     explicit Writer(const WriteOptions& o) : o_(o) {}
 
     Result<void> write(std::string& out, const Value& v, std::size_t depth) {
+        cycle::DepthGuard guard;
+        if (!guard.ok())
+            return value::raise_error(
+                Exc::RecursionError,
+                "maximum recursion depth exceeded while encoding a JSON object");
         return grow_stack([&] { return write_here(out, v, depth); });
     }
 

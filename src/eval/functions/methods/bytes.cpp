@@ -619,6 +619,8 @@ Result<Value> b_decode(const Value& self, Args args) {
         if (value::str_view(*bound[i]).find('\0') != std::string_view::npos)
             return raise_error(Exc::ValueError, "embedded null character");
     }
+    // Nothing to decode: CPython returns '' before looking the codec or the handler up.
+    if (data_of(self).empty()) return value::make_str("");
     return decode_bytes(data_of(self), bound[0] ? value::str_view(*bound[0]) : "utf-8",
                         bound[1] ? value::str_view(*bound[1]) : "strict");
 }
@@ -688,6 +690,7 @@ Result<void> check_resizable(const value::ByteArrayBody& b) {
 }
 
 Result<void> grow(value::ByteArrayBody& b, std::size_t added) {
+    if (added == 0) return {};
     QV_TRY(check_resizable(b));
     return value::charge_object(&b, added);
 }
