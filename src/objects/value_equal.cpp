@@ -25,6 +25,7 @@
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_hooks.hpp"
+#include "objects/value_key.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "types/memoryview.hpp"
@@ -516,6 +517,7 @@ bool is_truthy(const Value& v) {
 bool is_same(const Value& a, const Value& b) {
     // The kind takes part: a dict view holds the body of its dict, yet is another object.
     if (a.same_payload(b)) return true;
+    if (a.kind() == b.kind() && is_empty_singleton(a) && is_empty_singleton(b)) return true;
     // Types, modules and builtins are one object per name, however the value was made.
     switch (a.kind()) {
     case Kind::Type:
@@ -524,7 +526,6 @@ bool is_same(const Value& a, const Value& b) {
     case Kind::ExceptionType: return b.is(a.kind()) && name_text(a) == name_text(b);
     case Kind::ModuleFunction:
     case Kind::BuiltinTypeMethod: return b.is(a.kind()) && pair_of(a) == pair_of(b);
-    case Kind::Tuple: return b.is(Kind::Tuple) && tuple_items(a).empty() && tuple_items(b).empty();
     default: return false;
     }
 }

@@ -689,6 +689,7 @@ Result<void> check_resizable(const value::ByteArrayBody& b) {
 }
 
 Result<void> grow(value::ByteArrayBody& b, std::size_t added) {
+    if (added == 0) return {};
     QV_TRY(check_resizable(b));
     return value::charge_object(&b, added);
 }
