@@ -236,7 +236,7 @@ Result<Value> dec_as_tuple(const Value& self, Args args) {
         break;
     }
     }
-    QV_TRY(ensure_room(digits.size() * value::LIST_SLOT));
+    QV_TRY(value::check_room(digits.size() * value::LIST_SLOT));
     return make_predefined("DecimalTuple",
                            {{"sign", Value::from_int(d.neg ? 1 : 0)},
                             {"digits", QV_TRY(value::make_tuple(std::move(digits)))},

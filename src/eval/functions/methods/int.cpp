@@ -185,7 +185,7 @@ Result<Value> int_to_bytes(const Value& self, Args args) {
         fits = length > 0 ? mpz_cmp(z.z, lim.z) < 0 && mpz_cmp(z.z, neg.z) >= 0 : mpz_sgn(z.z) == 0;
     }
     if (!fits) return raise_error(Exc::OverflowError, "int too big to convert");
-    QV_TRY(ensure_room(static_cast<std::uint64_t>(length) + value::STR_BASE));
+    QV_TRY(value::check_room(static_cast<std::uint64_t>(length) + value::STR_BASE));
     std::string out(static_cast<std::size_t>(length), '\0');
     if (mpz_sgn(z.z) < 0) {
         Mpz m;

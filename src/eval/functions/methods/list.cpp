@@ -7,6 +7,7 @@
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/iterate.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/value_equal.hpp"
@@ -21,7 +22,6 @@ namespace quorvane::eval::functions::methods {
 using value::list_body;
 using value::raise_error;
 
-// Identity first, then Python equality, as CPython's containers compare.
 Result<bool> same_or_equal(const Value& a, const Value& b) {
     if (value::is_same(a, b)) return true;
     return value::values_equal(a, b);
@@ -37,7 +37,7 @@ Result<Value> list_append(const Value& self, Args args) {
 
 Result<Value> list_extend(const Value& self, Args args) {
     const Value& iterable = *QV_TRY(one_arg("list.extend", args));
-    std::vector<Value> items = QV_TRY(collect_items(iterable));
+    std::vector<Value> items = QV_TRY(collect(iterable));
     QV_TRY(value::list_extend(*list_body(self), items));
     return Value::none();
 }

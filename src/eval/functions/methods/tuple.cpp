@@ -7,8 +7,6 @@
 
 namespace quorvane::eval::functions::methods {
 
-Result<bool> same_or_equal(const Value& a, const Value& b);
-
 namespace {
 
 Result<Value> tuple_count(const Value& self, Args args) {
