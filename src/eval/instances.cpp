@@ -134,6 +134,14 @@ Result<Symbol> attribute_name(const Value& given) {
 
 Result<Value> type_call(const Value& cls, Args args) {
     const ClassObject& c = class_of(cls);
+    // A plain class (no enum, no abstract methods, no builtin base, no __new__) whose __init__
+    // is a function: the instance and the call, nothing else to decide.
+    if (!c.enum_kind && c.abstract_methods.empty() && c.builtin_base.empty() &&
+        c.body_type.is_none() && !lookup_in_mro(cls, SYM___new__)) {
+        if (const Value* init = lookup_in_mro(cls, SYM___init__);
+            init && (init->is(Kind::Function) || init->is(Kind::Lambda)))
+            return call_init(QV_TRY(value::make_instance(cls)), Value(*init), args);
+    }
     QV_TRY(check_abstract(c));
     if (auto member = QV_TRY(enum_lookup(cls, args))) return std::move(*member);
     const Value* new_entry = lookup_in_mro(cls, SYM___new__);

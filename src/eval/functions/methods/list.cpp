@@ -135,7 +135,8 @@ Result<Value> list_sort(const Value& self, Args args) {
 Result<Value> list_reverse(const Value& self, Args args) {
     QV_TRY(no_args("list.reverse", args));
     auto& items = value::list_items_for_reorder(*list_body(self));
-    std::reverse(items.begin(), items.end());
+    // Values swap as two words each; no count changes.
+    for (std::size_t i = 0, j = items.size(); i + 1 < j; ++i, --j) items[i].swap(items[j - 1]);
     return Value::none();
 }
 

@@ -338,13 +338,15 @@ Result<Value> str_join(const Value& self, Args args) {
     }
     if (items.size() == 1) return text_of(items[0]);
     QV_TRY(value::check_room(size + value::STR_BASE));
-    std::string out;
-    out.reserve(size);
+    // The pieces are written straight into the new string.
+    Value out = QV_TRY(value::make_str_for_writing(size, length));
+    char* at = const_cast<value::StrObject*>(value::str_object(out))->data();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i) out += sep;
-        out += str_view(text_of(items[i]));
+        if (i && !sep.empty()) at = std::copy(sep.begin(), sep.end(), at);
+        const std::string_view piece = str_view(text_of(items[i]));
+        at = std::copy(piece.begin(), piece.end(), at);
     }
-    return value::make_str_sized(out, length);
+    return out;
 }
 
 // strip, lstrip, rstrip: `which` 1 left, 2 right, 3 both.
