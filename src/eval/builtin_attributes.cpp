@@ -128,7 +128,7 @@ Value arg_at(const Value& args, std::size_t i) {
     return i < items.size() ? items[i] : Value();
 }
 
-// Attributes CPython derives from the arguments of SystemExit, StopIteration and OSError.
+// Attributes CPython derives from the arguments of SystemExit and StopIteration.
 Found exception_attribute(const Value& v, std::string_view name) {
     const auto* e = value::exception_object(v);
     if (name == "__traceback__") return Value();
@@ -142,13 +142,6 @@ Found exception_attribute(const Value& v, std::string_view name) {
     }
     if (name == "value" && (type == "StopIteration" || type == "StopAsyncIteration"))
         return arg_at(e->args, 0);
-    if (exception_type_issubclass(type, "OSError")) {
-        const bool split = n >= 2 && n <= 5;
-        if (name == "errno") return split ? arg_at(e->args, 0) : Value();
-        if (name == "strerror") return split ? arg_at(e->args, 1) : Value();
-        if (name == "filename") return split && n > 2 ? arg_at(e->args, 2) : Value();
-        if (name == "filename2") return split && n > 4 ? arg_at(e->args, 4) : Value();
-    }
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "eval/exception_groups.hpp"
 
+#include "eval/exception_os_error.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
@@ -113,6 +114,7 @@ bool is_exception_group(const Value& exception) {
 
 Result<Value> construct_exception(const Value& type, std::span<const Value> args) {
     if (is_group_class(type)) return construct_group(type, args);
+    if (made_by_os_error(type)) return construct_os_error(type, args);
     return value::new_exception_args(type, QV_TRY(value::make_tuple(args)));
 }
 
