@@ -14,9 +14,11 @@
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "objects/bytes_object.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/pyhash.hpp"
@@ -447,6 +449,120 @@ Result<Value> uniform(Args args) {
     return Value::from_float(a + (b - a) * twister().random());
 }
 
+// The functions CPython's random module writes over random() and getrandbits(), in the
+// sandboxed language, so they draw from the generator exactly as CPython's do.
+constexpr std::string_view DISTRIBUTIONS_SOURCE = R"(
+import math
+from bisect import bisect_right
+from itertools import accumulate, repeat
+from random import random, getrandbits
+
+
+def choices(population, weights=None, *, cum_weights=None, k=1):
+    n = len(population)
+    if cum_weights is None:
+        if weights is None:
+            n += 0.0
+            return [population[math.floor(random() * n)] for i in repeat(None, k)]
+        try:
+            cum_weights = list(accumulate(weights))
+        except TypeError:
+            if not isinstance(weights, int):
+                raise
+            k = weights
+            raise TypeError(f'The number of choices must be a keyword argument: {k=}') from None
+    elif weights is not None:
+        raise TypeError('Cannot specify both weights and cumulative weights')
+    if len(cum_weights) != n:
+        raise ValueError('The number of weights does not match the population')
+    total = cum_weights[-1] + 0.0
+    if total <= 0.0:
+        raise ValueError('Total of weights must be greater than zero')
+    if not math.isfinite(total):
+        raise ValueError('Total of weights must be finite')
+    hi = n - 1
+    return [population[bisect_right(cum_weights, random() * total, 0, hi)]
+            for i in repeat(None, k)]
+
+
+def triangular(low=0.0, high=1.0, mode=None):
+    u = random()
+    try:
+        c = 0.5 if mode is None else (mode - low) / (high - low)
+    except ZeroDivisionError:
+        return low
+    if u > c:
+        u = 1.0 - u
+        c = 1.0 - c
+        low, high = high, low
+    return low + (high - low) * math.sqrt(u * c)
+
+
+def normalvariate(mu=0.0, sigma=1.0):
+    # Kinderman and Monahan's ratio of uniforms.
+    while True:
+        u1 = random()
+        u2 = 1.0 - random()
+        z = 4 * math.exp(-0.5) / math.sqrt(2.0) * (u1 - 0.5) / u2
+        zz = z * z / 4.0
+        if zz <= -math.log(u2):
+            break
+    return mu + z * sigma
+
+
+def lognormvariate(mu, sigma):
+    return math.exp(normalvariate(mu, sigma))
+
+
+def expovariate(lambd):
+    return -math.log(1.0 - random()) / lambd
+
+
+def paretovariate(alpha):
+    u = 1.0 - random()
+    return u ** (-1.0 / alpha)
+
+
+def weibullvariate(alpha, beta):
+    u = 1.0 - random()
+    return alpha * (-math.log(u)) ** (1.0 / beta)
+
+
+def randbytes(n):
+    return getrandbits(n * 8).to_bytes(n, 'little')
+
+
+functions = {
+    'choices': choices, 'triangular': triangular, 'normalvariate': normalvariate,
+    'lognormvariate': lognormvariate, 'expovariate': expovariate,
+    'paretovariate': paretovariate, 'weibullvariate': weibullvariate, 'randbytes': randbytes,
+}
+)";
+
+template <const char* NAME>
+Result<Value> distribution(Args args) {
+    const Value table =
+        QV_TRY(library_definition("random.functions", "functions", DISTRIBUTIONS_SOURCE));
+    const Value key = QV_TRY(value::make_str(NAME));
+    const value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(table), key));
+    return functions::call_value(e->value, args);
+}
+
+#define QV_DISTRIBUTION(NAME)                                                                      \
+    constexpr char NAME##_NAME[] = #NAME;                                                          \
+    constexpr Function NAME##_ENTRY = {{"random", #NAME}, distribution<NAME##_NAME>};
+
+QV_DISTRIBUTION(choices)
+QV_DISTRIBUTION(triangular)
+QV_DISTRIBUTION(normalvariate)
+QV_DISTRIBUTION(lognormvariate)
+QV_DISTRIBUTION(expovariate)
+QV_DISTRIBUTION(paretovariate)
+QV_DISTRIBUTION(weibullvariate)
+QV_DISTRIBUTION(randbytes)
+
+#undef QV_DISTRIBUTION
+
 constexpr Function RANDOM_FUNCTIONS[] = {
     {{"random", "seed"}, seed},
     {{"random", "random"}, random},
@@ -457,6 +573,14 @@ constexpr Function RANDOM_FUNCTIONS[] = {
     {{"random", "shuffle"}, shuffle},
     {{"random", "sample"}, sample},
     {{"random", "uniform"}, uniform},
+    choices_ENTRY,
+    triangular_ENTRY,
+    normalvariate_ENTRY,
+    lognormvariate_ENTRY,
+    expovariate_ENTRY,
+    paretovariate_ENTRY,
+    weibullvariate_ENTRY,
+    randbytes_ENTRY,
 };
 
 } // namespace
