@@ -449,6 +449,35 @@ Result<Value> uniform(Args args) {
     return Value::from_float(a + (b - a) * twister().random());
 }
 
+// gauss(mu=0.0, sigma=1.0): Box and Muller's pair of values, the second one kept for the next
+// call, as CPython's gauss keeps it. It is kept after the generator's words, where seeding
+// the generator drops it.
+Result<Value> gauss(Args args) {
+    static constexpr std::string_view NAMES[] = {"mu", "sigma"};
+    std::optional<Value> out[2];
+    QV_TRY(functions::bind_args("gauss", args, NAMES, 0, out));
+    const double mu =
+        out[0] ? QV_TRY(arg_f64("gauss", Args{std::span<const Value>(&*out[0], 1), {}}, 0)) : 0.0;
+    const double sigma =
+        out[1] ? QV_TRY(arg_f64("gauss", Args{std::span<const Value>(&*out[1], 1), {}}, 0)) : 1.0;
+    Twister t = twister();
+    std::vector<std::uint32_t>& words = state::current().random_state;
+    double z;
+    if (words.size() == N + 3) {
+        z = std::bit_cast<double>(std::uint64_t{words[N + 1]} << 32 | words[N + 2]);
+        words.resize(N + 1);
+    } else {
+        const double x2pi = t.random() * 2.0 * M_PI;
+        const double g2rad = std::sqrt(-2.0 * std::log(1.0 - t.random()));
+        z = std::cos(x2pi) * g2rad;
+        const auto kept = std::bit_cast<std::uint64_t>(std::sin(x2pi) * g2rad);
+        words.resize(N + 3);
+        words[N + 1] = static_cast<std::uint32_t>(kept >> 32);
+        words[N + 2] = static_cast<std::uint32_t>(kept);
+    }
+    return Value::from_float(mu + z * sigma);
+}
+
 // The functions CPython's random module writes over random() and getrandbits(), in the
 // sandboxed language, so they draw from the generator exactly as CPython's do.
 constexpr std::string_view DISTRIBUTIONS_SOURCE = R"(
@@ -573,6 +602,7 @@ constexpr Function RANDOM_FUNCTIONS[] = {
     {{"random", "shuffle"}, shuffle},
     {{"random", "sample"}, sample},
     {{"random", "uniform"}, uniform},
+    {{"random", "gauss"}, gauss},
     choices_ENTRY,
     triangular_ENTRY,
     normalvariate_ENTRY,

@@ -1,5 +1,6 @@
 # choices, triangular and the continuous distributions drawn from a seeded generator, bit for
-# bit, with their errors; randbytes from getrandbits.
+# bit, with their errors; randbytes from getrandbits; gauss keeps its second value until the
+# next seed.
 import random
 
 
@@ -16,6 +17,8 @@ for label, f in [
                          random.choices('abc', cum_weights=[1, 2, 3], k=3), random.choices(range(7))]),
     ("triangular", lambda: [random.triangular(), random.triangular(0, 10, 3), random.triangular(1, 1), random.triangular(5, 1)]),
     ("normal", lambda: [random.normalvariate(), random.normalvariate(5, 2), random.lognormvariate(0, 1)]),
+    ("gauss", lambda: [random.gauss(), random.random(), random.gauss(5, 2), random.gauss(sigma=3),
+                       random.seed(1), random.gauss()]),
     ("others", lambda: [random.expovariate(1.5), random.paretovariate(2), random.weibullvariate(1, 2)]),
     ("randbytes", lambda: [random.randbytes(0), random.randbytes(5), random.randbytes(9)]),
     ("weights count", lambda: random.choices([1, 2], weights=[1], k=1)),
