@@ -23,6 +23,7 @@
 #include "objects/list_body.hpp"
 #include "objects/pyhash.hpp"
 #include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -478,6 +479,61 @@ Result<Value> gauss(Args args) {
     return Value::from_float(mu + z * sigma);
 }
 
+// getstate(): (3, the 624 words and the position, the value gauss keeps or None).
+Result<Value> getstate(Args args) {
+    QV_TRY(functions::bind_args("getstate", args, {}, 0, {}));
+    twister();
+    const std::vector<std::uint32_t>& words = state::current().random_state;
+    std::vector<Value> internal;
+    for (std::size_t i = 0; i <= N; ++i) internal.push_back(Value::from_int(words[i]));
+    Value kept = Value::none();
+    if (words.size() == N + 3)
+        kept = Value::from_float(
+            std::bit_cast<double>(std::uint64_t{words[N + 1]} << 32 | words[N + 2]));
+    return value::make_tuple(
+        {Value::from_int(3), QV_TRY(value::make_tuple(std::move(internal))), kept});
+}
+
+// setstate(state): a state getstate gave (version 3, or CPython's version 2).
+Result<Value> setstate(Args args) {
+    QV_TRY(functions::exactly_one("setstate", args));
+    const Value& st = args.positional[0];
+    const Value version = QV_TRY(get_item(st, Value::from_int(0)));
+    if (!(version.is(Kind::Int) && (version.int_value() == 2 || version.int_value() == 3)))
+        return value::raise_error(
+            Exc::ValueError, fill("state with version {} passed to Random.setstate() of version 3",
+                                  QV_TRY(value::str(version))));
+    const std::vector<Value> parts = QV_TRY(collect(st));
+    if (parts.size() != 3)
+        return value::raise_error(Exc::ValueError,
+                                  fill("{} values to unpack (expected 3, got {})",
+                                       parts.size() < 3 ? "not enough" : "too many", parts.size()));
+    if (!parts[1].is(Kind::Tuple))
+        return value::raise_error(Exc::TypeError, "state vector must be a tuple");
+    const std::span<const Value> items = value::tuple_items(parts[1]);
+    if (items.size() != N + 1)
+        return value::raise_error(Exc::ValueError, "state vector is the wrong size");
+    std::vector<std::uint32_t> words(N + 1);
+    for (std::size_t i = 0; i <= N; ++i) {
+        value::Mpz z;
+        if (!items[i].is(Kind::Int) && !items[i].is(Kind::BigInt) && !items[i].is(Kind::Bool))
+            return value::raise_error(Exc::TypeError, "an integer is required");
+        value::value_to_mpz(items[i], z.z);
+        words[i] = static_cast<std::uint32_t>(mpz_get_ui(z.z));
+        if (i == N && (mpz_sgn(z.z) < 0 || mpz_cmp_ui(z.z, N) > 0))
+            return value::raise_error(Exc::ValueError, "invalid state");
+    }
+    if (!parts[2].is_none()) {
+        const double kept =
+            QV_TRY(arg_f64("setstate", Args{std::span<const Value>(&parts[2], 1), {}}, 0));
+        const auto bits = std::bit_cast<std::uint64_t>(kept);
+        words.push_back(static_cast<std::uint32_t>(bits >> 32));
+        words.push_back(static_cast<std::uint32_t>(bits));
+    }
+    state::current().random_state = std::move(words);
+    return Value::none();
+}
+
 // The functions CPython's random module writes over random() and getrandbits(), in the
 // sandboxed language, so they draw from the generator exactly as CPython's do.
 constexpr std::string_view DISTRIBUTIONS_SOURCE = R"(
@@ -603,6 +659,8 @@ constexpr Function RANDOM_FUNCTIONS[] = {
     {{"random", "sample"}, sample},
     {{"random", "uniform"}, uniform},
     {{"random", "gauss"}, gauss},
+    {{"random", "getstate"}, getstate},
+    {{"random", "setstate"}, setstate},
     choices_ENTRY,
     triangular_ENTRY,
     normalvariate_ENTRY,
