@@ -364,7 +364,10 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
     case Kind::Date:
     case Kind::TimeDelta:
     case Kind::TimeZone: return a.same_payload(b);
-    case Kind::Time: return b.is(Kind::Time) && time_us(a) == time_us(b);
+    case Kind::Time:
+        if (!b.is(Kind::Time) || datetime_aware(a) != datetime_aware(b)) return false;
+        return time_us(a) - std::int64_t{datetime_offset(a)} * US_PER_SECOND ==
+               time_us(b) - std::int64_t{datetime_offset(b)} * US_PER_SECOND;
     case Kind::DateTime:
         if (!b.is(Kind::DateTime)) return false;
         if (datetime_aware(a) != datetime_aware(b)) return false;

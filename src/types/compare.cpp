@@ -167,7 +167,13 @@ Result<std::optional<std::pair<__int128, __int128>>> time_keys(const Value& a, c
     case Kind::Date:
         return Keys(
             {value::days_from_civil(value::date_of(a)), value::days_from_civil(value::date_of(b))});
-    case Kind::Time: return Keys({value::time_us(a), value::time_us(b)});
+    case Kind::Time:
+        if (value::datetime_aware(a) != value::datetime_aware(b))
+            return value::raise_error(Exc::TypeError,
+                                      "can't compare offset-naive and offset-aware times");
+        return Keys(
+            {value::time_us(a) - std::int64_t{value::datetime_offset(a)} * value::US_PER_SECOND,
+             value::time_us(b) - std::int64_t{value::datetime_offset(b)} * value::US_PER_SECOND});
     case Kind::TimeDelta: return Keys({value::timedelta_us(a), value::timedelta_us(b)});
     case Kind::DateTime:
         if (value::datetime_aware(a) != value::datetime_aware(b))

@@ -54,9 +54,6 @@ Found datetime_attribute(const Value& v, std::string_view name) {
     switch (v.kind()) {
     case Kind::Date: return calendar_part(value::date_of(v), name);
     case Kind::Time:
-        if (name == "tzinfo") return std::optional<Value>(Value::none());
-        if (name == "fold") return std::optional<Value>(Value::from_int(value::value_fold(v)));
-        return clock_part(value::time_us(v), name);
     case Kind::DateTime:
         if (name == "tzinfo") {
             if (!value::datetime_aware(v)) return std::optional<Value>(Value::none());
@@ -64,6 +61,7 @@ Found datetime_attribute(const Value& v, std::string_view name) {
                 static_cast<std::int64_t>(value::datetime_offset(v)) * US_PER_SECOND));
         }
         if (name == "fold") return std::optional<Value>(Value::from_int(value::value_fold(v)));
+        if (v.is(Kind::Time)) return clock_part(value::time_us(v), name);
         if (auto part = calendar_part(value::datetime_date(v), name)) return part;
         return clock_part(value::datetime_us(v), name);
     case Kind::TimeDelta: {
