@@ -361,6 +361,13 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         const Value ys[] = {y->start, y->stop, y->step};
         return items_equal(xs, ys);
     }
+    case Kind::RePattern: {
+        // Patterns of the same text and flags are equal, as CPython compares them.
+        if (!b.is(Kind::RePattern)) return false;
+        const auto* x = a.as<RePatternObject>();
+        const auto* y = b.as<RePatternObject>();
+        return x->flags == y->flags && str_view(x->pattern) == str_view(y->pattern);
+    }
     case Kind::Date:
     case Kind::TimeDelta:
     case Kind::TimeZone: return a.same_payload(b);
