@@ -162,6 +162,10 @@ std::int64_t utc_us(const Value& dt) {
 // A chronological key of a date or time value; none when the two have no common order.
 Result<std::optional<std::pair<__int128, __int128>>> time_keys(const Value& a, const Value& b) {
     using Keys = std::optional<std::pair<__int128, __int128>>;
+    // A datetime is a date to CPython, but the two refuse to be ordered.
+    if ((a.is(Kind::Date) && b.is(Kind::DateTime)) || (a.is(Kind::DateTime) && b.is(Kind::Date)))
+        return value::raise_error(Exc::TypeError,
+                                  "can't compare datetime.datetime to datetime.date");
     if (a.kind() != b.kind()) return Keys();
     switch (a.kind()) {
     case Kind::Date:

@@ -343,6 +343,7 @@ struct Hooks {
     Value parse_float;
     Value parse_int;
     Value parse_constant;
+    bool strict = true; // control characters are refused inside strings
 };
 
 Result<Value> call_hook(const Value& hook, const Value& arg) {
@@ -463,7 +464,7 @@ private:
                 ++pos_;
                 return value::make_str(out);
             }
-            if (static_cast<unsigned char>(c) < 0x20)
+            if (static_cast<unsigned char>(c) < 0x20 && hooks_.strict)
                 return fail(decode_error(document_, "Invalid control character at", pos_));
             if (c != '\\') {
                 out += c;
@@ -574,8 +575,8 @@ private:
     std::size_t pos_ = 0;
 };
 
-// loads(s, *, cls, object_hook, parse_float, parse_int, parse_constant, object_pairs_hook):
-// s is a str, or UTF-8 bytes.
+// loads(s, *, cls, object_hook, parse_float, parse_int, parse_constant, object_pairs_hook,
+// strict): s is a str, or UTF-8 bytes.
 Result<Value> loads(Args args) {
     static constexpr std::string_view NAMES[] = {"s",
                                                  "cls",
@@ -583,12 +584,13 @@ Result<Value> loads(Args args) {
                                                  "parse_float",
                                                  "parse_int",
                                                  "parse_constant",
-                                                 "object_pairs_hook"};
+                                                 "object_pairs_hook",
+                                                 "strict"};
     if (args.positional.size() > 1)
         return value::raise_error(
             Exc::TypeError,
             fill("loads() takes 1 positional argument but {} were given", args.positional.size()));
-    std::optional<Value> out[7];
+    std::optional<Value> out[8];
     QV_TRY(functions::bind_args("loads", args, NAMES, 1, out));
     const Value& s = without_body(*out[0]);
     Value document;
@@ -610,6 +612,7 @@ Result<Value> loads(Args args) {
     for (std::size_t i = 0; i < 5; ++i) {
         if (out[i + 2]) *slots[i] = *out[i + 2];
     }
+    if (out[7]) hooks.strict = QV_TRY(truthy(*out[7]));
     return Reader(document, value::name_text(document), hooks).document();
 }
 
