@@ -300,6 +300,9 @@ Result<std::optional<Value>> body_attribute(const Value& instance, Symbol name) 
     if (!body) return std::nullopt;
     if (name == SYM___init__ || functions::find_method(body->kind(), name))
         return QV_TRY(value::make_bound_method(instance, Value(), std::string(symbol_text(name))));
+    const Value& cls = instance.as<value::InstanceObject>()->cls;
+    if (is_class_builder(cls, symbol_text(name)))
+        return QV_TRY(value::make_bound_method(cls, Value(), std::string(symbol_text(name))));
     Result<Value> r = get_attribute(*body, name);
     if (!r && is_attribute_error(r.error())) return std::nullopt;
     return QV_TRY(std::move(r));

@@ -1,11 +1,15 @@
 #include "eval/functions/methods/value_attributes.hpp"
 
+#include <algorithm>
+
+#include "eval/modules/module.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
 #include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/memory.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::functions::methods {
 
@@ -33,6 +37,22 @@ std::optional<Value> calendar_part(value::CivilDate d, std::string_view name) {
     return std::nullopt;
 }
 
+// The class attributes read through a value, as CPython finds them on its type: the class
+// methods and min, max and resolution.
+Found class_attribute(const Value& v, std::string_view name) {
+    static constexpr std::string_view NAMES[] = {"fromordinal", "fromisoformat", "fromisocalendar",
+                                                 "combine",     "strptime",      "min",
+                                                 "max",         "resolution"};
+    if (std::find(std::begin(NAMES), std::end(NAMES), name) == std::end(NAMES)) return std::nullopt;
+    std::string_view type = value::type_name(v);
+    type.remove_prefix(type.rfind('.') + 1);
+    const Value cls = QV_TRY(
+        modules::module_member(modules::module_value(*modules::find_module("datetime")), type));
+    Result<Value> r = modules::module_function_member(cls, name);
+    if (!r) return std::nullopt;
+    return *r;
+}
+
 } // namespace
 
 Found rational_attribute(const Value& v, std::string_view name) {
@@ -51,6 +71,7 @@ Found rational_attribute(const Value& v, std::string_view name) {
 }
 
 Found datetime_attribute(const Value& v, std::string_view name) {
+    if (auto found = QV_TRY(class_attribute(v, name))) return found;
     switch (v.kind()) {
     case Kind::Date: return calendar_part(value::date_of(v), name);
     case Kind::Time:
