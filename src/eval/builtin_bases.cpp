@@ -37,9 +37,11 @@ constexpr std::string_view COLLECTIONS[] = {"OrderedDict", "defaultdict", "Count
 // The datetime classes that can be extended.
 constexpr std::string_view TEMPORAL[] = {"date", "datetime", "time", "timedelta"};
 // Their class methods that build a value of the class they are called on.
-constexpr std::string_view DATE_BUILDERS[] = {"fromordinal", "fromisoformat", "fromisocalendar"};
-constexpr std::string_view DATETIME_BUILDERS[] = {"fromordinal", "fromisoformat", "fromisocalendar",
-                                                  "combine", "strptime"};
+constexpr std::string_view DATE_BUILDERS[] = {"fromordinal", "fromisoformat", "fromisocalendar",
+                                              "fromtimestamp"};
+constexpr std::string_view DATETIME_BUILDERS[] = {
+    "fromordinal", "fromisoformat", "fromisocalendar", "combine",
+    "strptime",    "fromtimestamp", "utcfromtimestamp"};
 // Their methods whose result has the instance's class, made without calling the class, as
 // CPython's replace() and astimezone() make them from type(self).
 constexpr std::string_view SAME_CLASS_RESULTS[] = {"replace", "astimezone"};

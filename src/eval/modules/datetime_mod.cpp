@@ -1,12 +1,14 @@
 // datetime: the date, datetime, time, timedelta and timezone classes and their class
 // attributes. The values are held inline (datetime_value.hpp); their arithmetic is in the
-// builtin type semantics. There is no clock: nothing here reads the current time.
+// builtin type semantics. There is no clock: nothing here reads the current time (timestamps
+// are numbers the program gives).
 #include <cmath>
 
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/modules/datetime_fields.hpp"
 #include "eval/modules/datetime_parsing.hpp"
+#include "eval/modules/datetime_timestamp.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/exception_value.hpp"
@@ -286,10 +288,13 @@ constexpr Function DATETIME_FUNCTIONS[] = {
     {{"datetime", "date.fromisoformat"}, date_fromisoformat},
     {{"datetime", "date.fromordinal"}, date_fromordinal},
     {{"datetime", "date.fromisocalendar"}, date_fromisocalendar},
+    {{"datetime", "date.fromtimestamp"}, date_fromtimestamp},
     {{"datetime", "datetime"}, datetime_new, "datetime"},
     {{"datetime", "datetime.fromisoformat"}, datetime_fromisoformat},
     {{"datetime", "datetime.fromordinal"}, datetime_fromordinal},
     {{"datetime", "datetime.fromisocalendar"}, datetime_fromisocalendar},
+    {{"datetime", "datetime.fromtimestamp"}, datetime_fromtimestamp},
+    {{"datetime", "datetime.utcfromtimestamp"}, datetime_utcfromtimestamp},
     {{"datetime", "datetime.combine"}, datetime_combine},
     {{"datetime", "datetime.strptime"}, datetime_strptime},
     {{"datetime", "time"}, time_new, "time"},

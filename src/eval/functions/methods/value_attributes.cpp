@@ -40,9 +40,16 @@ std::optional<Value> calendar_part(value::CivilDate d, std::string_view name) {
 // The class attributes read through a value, as CPython finds them on its type: the class
 // methods and min, max and resolution.
 Found class_attribute(const Value& v, std::string_view name) {
-    static constexpr std::string_view NAMES[] = {"fromordinal", "fromisoformat", "fromisocalendar",
-                                                 "combine",     "strptime",      "min",
-                                                 "max",         "resolution"};
+    static constexpr std::string_view NAMES[] = {"fromordinal",
+                                                 "fromisoformat",
+                                                 "fromisocalendar",
+                                                 "fromtimestamp",
+                                                 "utcfromtimestamp",
+                                                 "combine",
+                                                 "strptime",
+                                                 "min",
+                                                 "max",
+                                                 "resolution"};
     if (std::find(std::begin(NAMES), std::end(NAMES), name) == std::end(NAMES)) return std::nullopt;
     std::string_view type = value::type_name(v);
     type.remove_prefix(type.rfind('.') + 1);
