@@ -628,6 +628,37 @@ constexpr Function JSON_FUNCTIONS[] = {
 
 } // namespace
 
+Result<Value> new_json_decode_error(std::span<const Value> args) {
+    static constexpr std::string_view NAMES[] = {"'msg'", "'doc'", "'pos'"};
+    if (args.size() > 3)
+        return value::raise_error(
+            Exc::TypeError,
+            fill("JSONDecodeError.__init__() takes 4 positional arguments but {} were given",
+                 args.size() + 1));
+    if (args.size() < 3) {
+        const std::size_t missing = 3 - args.size();
+        std::string names(NAMES[args.size()]);
+        if (missing == 3) names = "'msg', 'doc', and 'pos'";
+        if (missing == 2) names = fill("{} and {}", NAMES[1], NAMES[2]);
+        return value::raise_error(
+            Exc::TypeError,
+            fill("JSONDecodeError.__init__() missing {} required positional argument{}: {}",
+                 missing, missing == 1 ? "" : "s", names));
+    }
+    const Value& doc = without_body(args[1]);
+    if (!doc.is(Kind::String) || !args[2].is(Kind::Int) || args[2].int_value() < 0)
+        return value::raise_error(Exc::TypeError,
+                                  "JSONDecodeError() takes a str document and an int position");
+    // The position counts code points; the error is built from a byte offset.
+    const std::string_view text = value::name_text(doc);
+    std::size_t byte = 0;
+    for (std::int64_t n = args[2].int_value(); n > 0 && byte < text.size(); --n)
+        unicode::decode(text, byte);
+    EvalError e = decode_error(doc, QV_TRY(value::str(args[0])), byte);
+    if (!e.is_exception()) return fail(std::move(e));
+    return e.value();
+}
+
 const Module JSON_MODULE{"json", JSON_FUNCTIONS, json_constant};
 
 } // namespace quorvane::eval::modules

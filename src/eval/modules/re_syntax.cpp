@@ -13,6 +13,7 @@
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::modules::re_syntax {
 
@@ -38,6 +39,19 @@ EvalError re_error_with(std::string text, std::string_view message, Value patter
 
 EvalError re_error(std::string_view message) {
     return re_error_with(std::string(message), message, Value(), Value(), Value(), Value());
+}
+
+EvalError re_error_given(const Value& message, const Value& pattern, const Value& pos) {
+    auto text = value::str(message);
+    if (!text) return text.error();
+    std::string shown = *text;
+    if (!pattern.is_none() && pos.is(Kind::Int))
+        shown = fill("{} at position {}", shown, pos.int_value());
+    EvalError e = re_error_with(shown, *text, pattern, pos, Value(), Value());
+    if (e.is_exception())
+        value::exception_object(e.value())->attrs.set(state::current().symbols.intern("msg"),
+                                                      message);
+    return e;
 }
 
 EvalError re_error_at(std::string_view message, std::string_view pattern, std::size_t pos) {

@@ -29,6 +29,8 @@ EvalError re_error(std::string_view message);
 // re.error "{message} at position {pos}", the position in code points, with "(line {}, column
 // {})" after it for a pattern of several lines.
 EvalError re_error_at(std::string_view message, std::string_view pattern, std::size_t pos);
+// re.error with the attributes as given (pattern and pos None, or not text), the message alone.
+EvalError re_error_given(const Value& message, const Value& pattern, const Value& pos);
 // The same at byte `byte` of the pattern.
 EvalError error_at(std::string_view pattern, std::size_t byte, std::string_view message);
 
