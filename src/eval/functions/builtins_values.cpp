@@ -171,6 +171,7 @@ std::string escape_non_ascii(std::string_view utf8) {
 
 // True when the failure is a raised AttributeError (or a subclass of it).
 Result<bool> is_attribute_error(const EvalError& e) {
+    if (e.is_error()) return e.interpreter_error().kind == error::ErrorKind::AttributeError;
     if (!e.is_exception()) return false;
     return matches_handler(e.value(), exc_type_value(Exc::AttributeError));
 }

@@ -164,6 +164,11 @@ Result<Value> module_function_member(const Value& module_function, std::string_v
         }
         if (const Function* method = m ? find_function(*m, composite) : nullptr)
             return function_value(*method);
+        // The datetime classes are types to CPython, named by module and class.
+        if (fn->names.first == "datetime" && !fn->instance_type.empty())
+            return fail(EvalError::error(
+                error::ErrorKind::AttributeError,
+                fill("type object 'datetime.{}' has no attribute '{}'", own, name)));
     }
     return fail(EvalError::error(
         error::ErrorKind::AttributeError,
