@@ -52,6 +52,7 @@ VALUES = [
     "datetime.time(7, 5, tzinfo=datetime.timezone(datetime.timedelta(hours=-2)), fold=1)",
     "datetime.timedelta(seconds=1)", "decimal.Decimal('-1.25E-8')", "decimal.Decimal('0.000')",
     "decimal.Decimal('-0')", "decimal.Decimal('NaN')", "decimal.Decimal('1E+20')",
+    "decimal.Decimal('-sNaN12')", "decimal.Decimal('NaN7')", "decimal.Decimal('-NaN')",
     "fractions.Fraction(-3, 4)", "collections.deque([1, 2], maxlen=5)",
     "collections.OrderedDict(a=1)", "collections.Counter('abca')",
     "collections.defaultdict(list, {'k': [1]})", "collections.ChainMap({'a': 1}, {'b': 2})",
@@ -112,6 +113,10 @@ def test_values_round_trip_with_their_text():
         ("decimal.Decimal('1E16')", {"Decimal": ["1e16", "Normal"]}),
         ("decimal.Decimal('1E15')", {"Decimal": ["1000000000000000", "Normal"]}),
         ("decimal.Decimal('Infinity')", {"Decimal": ["0", "PosInf"]}),
+        ("decimal.Decimal('NaN')", {"Decimal": ["0", "Nan"]}),
+        ("decimal.Decimal('-NaN12')", {"Decimal": ["12", "NegNan"]}),
+        ("decimal.Decimal('sNaN3')", {"Decimal": ["3", "SNan"]}),
+        ("decimal.Decimal('-sNaN')", {"Decimal": ["0", "NegSNan"]}),
     ],
 )
 def test_value_encoding(expr, encoded):

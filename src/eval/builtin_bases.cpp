@@ -48,6 +48,9 @@ constexpr std::string_view DATETIME_BUILDERS[] = {
 // Their methods whose result has the instance's class, made without calling the class, as
 // CPython's replace() and astimezone() make them from type(self).
 constexpr std::string_view SAME_CLASS_RESULTS[] = {"replace", "astimezone"};
+// The number classes of decimal and fractions, by module.
+constexpr std::pair<std::string_view, std::string_view> NUMBERS[] = {{"decimal", "Decimal"},
+                                                                     {"fractions", "Fraction"}};
 // The typing aliases of builtin types, by the name before any subscript.
 constexpr std::pair<std::string_view, std::string_view> TYPING_ALIASES[] = {
     {"typing.List", "list"},
@@ -189,7 +192,10 @@ Result<bool> take_builtin_type(ClassObject& c, const Value& base) {
             fn && fn->names.first == "collections" && listed(COLLECTIONS, fn->instance_type);
         const bool temporal =
             fn && fn->names.first == "datetime" && listed(TEMPORAL, fn->instance_type);
-        if (!collection && !temporal) return false;
+        bool number = false;
+        for (const auto& [module, type] : NUMBERS)
+            number = number || (fn && fn->names.first == module && fn->instance_type == type);
+        if (!collection && !temporal && !number) return false;
         QV_TRY(adopt(c, fn->instance_type, base));
         return true;
     }
@@ -356,6 +362,8 @@ bool is_class_builder(const Value& cls, std::string_view method) {
     if (c.builtin_base == "date") return listed(DATE_BUILDERS, method);
     if (c.builtin_base == "datetime") return listed(DATETIME_BUILDERS, method);
     if (c.builtin_base == "time") return method == "fromisoformat";
+    if (method == "from_float") return c.builtin_base == "Decimal" || c.builtin_base == "Fraction";
+    if (method == "from_decimal") return c.builtin_base == "Fraction";
     return method == "fromhex" && (c.builtin_base == "bytes" || c.builtin_base == "bytearray");
 }
 
@@ -383,6 +391,12 @@ Result<Value> call_class_builder(const Value& cls, std::string_view method, Args
     if (listed(TEMPORAL, c.builtin_base)) {
         const Value builder = QV_TRY(modules::module_function_member(c.body_type, method));
         return call_class_with_fields(cls, QV_TRY(functions::call_value(builder, args)));
+    }
+    if (method == "from_float" || method == "from_decimal") {
+        // The base class's conversion, then the class called with its value, as CPython does.
+        const Value convert = QV_TRY(modules::module_function_member(c.body_type, method));
+        const Value raw = QV_TRY(functions::call_value(convert, args));
+        return instantiate(cls, Args{std::span<const Value>(&raw, 1), {}});
     }
     if (method == "fromhex") {
         // The type's own fromhex, then the class called with its value, as CPython does.
@@ -431,7 +445,8 @@ Result<std::string> body_repr(const Value& instance) {
     case Kind::Date:
     case Kind::DateTime:
     case Kind::Time:
-    case Kind::TimeDelta: return class_name(instance) + text.substr(text.find('('));
+    case Kind::TimeDelta:
+    case Kind::Fraction: return class_name(instance) + text.substr(text.find('('));
     default: return text;
     }
 }

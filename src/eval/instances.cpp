@@ -485,7 +485,8 @@ Result<bool> user_str(std::string& out, const Value& v) {
     if (!v.is(Kind::Instance) && !v.is(Kind::Class)) return false;
     if (const Value* body = builtin_body(v);
         body && (body->is(Kind::String) || body->is(Kind::Bytes) || body->is(Kind::Date) ||
-                 body->is(Kind::DateTime) || body->is(Kind::Time) || body->is(Kind::TimeDelta))) {
+                 body->is(Kind::DateTime) || body->is(Kind::Time) || body->is(Kind::TimeDelta) ||
+                 body->is(Kind::Decimal) || body->is(Kind::Fraction))) {
         QV_TRY(value::write_str(out, *body));
         return true;
     }

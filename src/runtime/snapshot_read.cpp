@@ -220,7 +220,8 @@ Result<Value> ValueReader::bigint() {
 
 Result<Value> ValueReader::decimal_text(std::string_view t, int decimal_kind) {
     const auto kind = static_cast<value::DecimalKind>(decimal_kind);
-    if (kind != value::DecimalKind::Normal && kind != value::DecimalKind::NegZero)
+    // An infinity has no digits; a NaN's are its payload.
+    if (kind == value::DecimalKind::PosInf || kind == value::DecimalKind::NegInf)
         return value::make_decimal(Value::from_int(0), 0, kind);
     std::size_t p = 0;
     bool negative = false;
