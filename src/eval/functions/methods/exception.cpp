@@ -1,14 +1,10 @@
 // The methods of exceptions: with_traceback and add_note on every exception; split,
 // subgroup and derive on exception groups only.
+#include "eval/api/core.hpp"
 #include "eval/exception_groups.hpp"
-#include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
-#include "runtime/memory.hpp"
-#include "text/fill.hpp"
-#include "text/value_text.hpp"
 
 namespace quorvane::eval::functions::methods {
 
@@ -25,7 +21,7 @@ Result<const Value*> one_group_arg(std::string_view name, Args args) {
 }
 
 Result<Value> exception_with_traceback(const Value& self, Args args) {
-    const Value& tb = *QV_TRY(one_arg("BaseException.with_traceback", args));
+    const Value& tb = *QV_TRY(one({"BaseException.with_traceback", 1, 1, Wording::Exact}, args));
     // No traceback objects exist in the sandbox, so None is the only traceback.
     if (!tb.is_none())
         return value::raise_error(Exc::TypeError, "__traceback__ must be a traceback or None");
@@ -33,7 +29,7 @@ Result<Value> exception_with_traceback(const Value& self, Args args) {
 }
 
 Result<Value> exception_add_note(const Value& self, Args args) {
-    const Value& note = *QV_TRY(one_arg("BaseException.add_note", args));
+    const Value& note = *QV_TRY(one({"BaseException.add_note", 1, 1, Wording::Exact}, args));
     if (!note.is(Kind::String))
         return value::raise_error(Exc::TypeError,
                                   fill("note must be a str, not '{}'", value::type_name(note)));

@@ -2,17 +2,15 @@
 
 #include <algorithm>
 
-#include "eval/functions/methods/method_args.hpp"
+#include "eval/api/core.hpp"
 #include "eval/iterate.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/dict_body.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/records.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
-#include "runtime/memory.hpp"
 #include "text/unicode.hpp"
 #include "types/types.hpp"
 
