@@ -8,7 +8,7 @@
 #include "eval/protocol.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/str_object.hpp"
 #include "objects/value_convert.hpp"
 #include "runtime/memory.hpp"

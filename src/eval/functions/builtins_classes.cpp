@@ -3,7 +3,9 @@
 #include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
-#include "objects/records.hpp"
+#include "objects/class_object.hpp"
+#include "objects/descriptor_objects.hpp"
+#include "objects/function_object.hpp"
 #include "runtime/state.hpp"
 
 namespace quorvane::eval::functions {

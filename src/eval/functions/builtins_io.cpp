@@ -7,6 +7,7 @@
 #include "eval/functions/builtins_support.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::functions {
 

@@ -9,8 +9,8 @@
 #include "eval/functions/generators.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
+#include "objects/class_object.hpp"
 #include "objects/iterator_object.hpp"
-#include "objects/records.hpp"
 #include "runtime/state.hpp"
 #include "types/types.hpp"
 

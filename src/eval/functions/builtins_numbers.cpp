@@ -13,9 +13,10 @@
 #include "numeric/decimal_arith.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions {

@@ -3,6 +3,7 @@
 #include "eval/api/core.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/modules/modules.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::modules {
 

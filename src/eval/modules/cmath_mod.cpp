@@ -15,7 +15,7 @@
 #include "eval/modules/math_support.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/protocol.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
 #include "objects/tuple.hpp"
 
 namespace quorvane::eval::modules {

@@ -1,7 +1,6 @@
 // io: StringIO, an in-memory text stream. There is no file access.
 #include "eval/api/core.hpp"
 #include "eval/modules/modules.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/stringio_body.hpp"
 

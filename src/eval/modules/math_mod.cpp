@@ -12,6 +12,7 @@
 #include "objects/tuple.hpp"
 #include "objects/value_convert.hpp"
 #include "runtime/symbol.hpp"
+#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::modules::math {

@@ -8,7 +8,7 @@
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/protocol.hpp"
-#include "objects/records.hpp"
+#include "objects/callable_wrappers.hpp"
 #include "objects/str_object.hpp"
 #include "objects/value_equal.hpp"
 #include "runtime/state.hpp"

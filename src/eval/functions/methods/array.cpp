@@ -9,9 +9,10 @@
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
 #include "numeric/bigint_gmp.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/unicode.hpp"
 
 namespace quorvane::eval::functions::methods {

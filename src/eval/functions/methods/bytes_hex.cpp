@@ -4,9 +4,10 @@
 #include <string>
 
 #include "eval/api/core.hpp"
-#include "objects/records.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/symbol.hpp"
+#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {

@@ -5,13 +5,14 @@
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
+#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {

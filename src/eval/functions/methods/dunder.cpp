@@ -8,6 +8,7 @@
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
+#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {

@@ -5,6 +5,7 @@
 #include "eval/functions/methods/method_table.hpp"
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::functions::methods {
 

@@ -8,11 +8,12 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "numeric/bigint_gmp.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
+#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {

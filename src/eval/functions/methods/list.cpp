@@ -8,6 +8,7 @@
 #include "eval/functions/methods/method_table.hpp"
 #include "objects/list_body.hpp"
 #include "objects/value_equal.hpp"
+#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {

@@ -4,6 +4,7 @@
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "objects/set_body.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::functions::methods {
 

@@ -15,6 +15,7 @@
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/unicode.hpp"
 #include "types/types.hpp"
 

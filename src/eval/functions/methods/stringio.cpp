@@ -8,11 +8,11 @@
 #include "objects/chainmap_view.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/stringio_body.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/unicode.hpp"
 #include "types/types.hpp"
 

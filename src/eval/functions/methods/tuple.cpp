@@ -2,6 +2,7 @@
 #include "objects/tuple.hpp"
 #include "eval/api/core.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::functions::methods {
 
