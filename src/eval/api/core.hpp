@@ -12,7 +12,6 @@
 #include "eval/api/signature.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/method_dispatch.hpp"
-#include "eval/internal.hpp"
 #include "eval/operators.hpp"
 #include "objects/args.hpp"
 #include "objects/error.hpp"

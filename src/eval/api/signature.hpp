@@ -6,9 +6,10 @@
 //     static constexpr Signature SPLIT{"str.split", "sep=None, maxsplit=-1", Wording::Keywords};
 //     auto [sep, maxsplit] = QV_TRY(bind<2>(SPLIT, args));
 //
-// The parameter list names each parameter in order; `=...` makes it optional, `/` ends the
-// positional-only ones, `*` starts the keyword-only ones and `*name` takes any further
-// positional arguments (left in `args.positional` after the named ones).
+// The parameter list names each parameter in order; `=default` makes it optional (a default
+// holds no comma), `/` ends the positional-only ones, `*` starts the keyword-only ones and
+// `*name` takes any further positional arguments (left in `args.positional` after the named
+// ones). A mistake in the list fails the build.
 #pragma once
 
 #include <array>

@@ -7,6 +7,7 @@
 #include "eval/format.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/generators.hpp"
+#include "eval/internal.hpp"
 
 #include <algorithm>
 #include <array>

@@ -5,6 +5,7 @@
 #include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
+#include "eval/internal.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"

@@ -7,6 +7,7 @@
 #include "eval/builtin_iterators.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/generators.hpp"
+#include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
 #include "objects/class_object.hpp"

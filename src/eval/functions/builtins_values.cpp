@@ -13,6 +13,7 @@
 #include "eval/format.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/builtins_support.hpp"
+#include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
 #include "numeric/bigint_work.hpp"

@@ -2,6 +2,7 @@
 // same order CPython compares, optionally through a key function.
 #include "eval/api/core.hpp"
 #include "eval/functions/builtins.hpp"
+#include "eval/internal.hpp"
 #include "eval/modules/modules.hpp"
 #include "runtime/symbol_names.hpp"
 

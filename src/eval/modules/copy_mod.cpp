@@ -5,6 +5,7 @@
 
 #include "eval/api/core.hpp"
 #include "eval/class_lookup.hpp"
+#include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/class_object.hpp"

@@ -8,6 +8,7 @@
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/callables.hpp"
+#include "eval/internal.hpp"
 #include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/functools_ordering.hpp"

@@ -152,9 +152,8 @@ Result<Value> dict_setdefault(const Value& self, Args args) {
 }
 
 Result<Value> dict_update(const Value& self, Args args) {
-    if (args.positional.size() > 1)
-        return raise_error(Exc::TypeError, fill("update expected at most 1 argument, got {}",
-                                                args.positional.size()));
+    // Keywords are items to set.
+    QV_TRY(check({"dict.update", 0, 1, Wording::Expected}, Args{args.positional, {}}));
     value::DictBody& d = *dict_body(self);
     if (!args.positional.empty()) {
         // The pairs are taken first, so a dict updated with itself is read before it changes.

@@ -3,6 +3,7 @@
 #include "eval/api/core.hpp"
 #include "eval/format.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"

@@ -11,16 +11,6 @@ namespace quorvane::eval::functions::methods {
 
 namespace {
 
-// "split expected 1 argument, got 0".
-Result<const Value*> one_group_arg(std::string_view name, Args args) {
-    if (!args.keywords.empty())
-        return value::raise_error(Exc::TypeError, fill("{}() takes no keyword arguments", name));
-    if (args.positional.size() != 1)
-        return value::raise_error(
-            Exc::TypeError, fill("{} expected 1 argument, got {}", name, args.positional.size()));
-    return &args.positional[0];
-}
-
 Result<Value> exception_with_traceback(const Value& self, Args args) {
     const Value& tb = *QV_TRY(one({"BaseException.with_traceback", 1, 1, Wording::Exact}, args));
     // No traceback objects exist in the sandbox, so None is the only traceback.
@@ -43,14 +33,14 @@ Result<Value> exception_add_note(const Value& self, Args args) {
 }
 
 Result<Value> group_split(const Value& self, Args args) {
-    const Value& arg = *QV_TRY(one_group_arg("split", args));
+    const Value& arg = *QV_TRY(one({"BaseExceptionGroup.split", 1, 1, Wording::Expected}, args));
     const GroupMatcher m = QV_TRY(group_matcher(arg));
     GroupSplit s = QV_TRY(split_group(self, m));
     return value::make_tuple({std::move(s.match), std::move(s.rest)});
 }
 
 Result<Value> group_subgroup(const Value& self, Args args) {
-    const Value& arg = *QV_TRY(one_group_arg("subgroup", args));
+    const Value& arg = *QV_TRY(one({"BaseExceptionGroup.subgroup", 1, 1, Wording::Expected}, args));
     const GroupMatcher m = QV_TRY(group_matcher(arg));
     return QV_TRY(split_group(self, m)).match;
 }

@@ -42,6 +42,9 @@ for label, f in [
     ("range(x=1)", lambda: range(x=1)),
     ("super(1, 2, 3)", lambda: super(1, 2, 3)),
     ("(3).__pow__()", lambda: (3).__pow__()),
+    ("{}.update(1, 2)", lambda: {}.update(1, 2)),
+    ("group.split(x=1)", lambda: ExceptionGroup("g", [ValueError()]).split(x=1)),
+    ("group.subgroup(1, 2)", lambda: ExceptionGroup("g", [ValueError()]).subgroup(1, 2)),
 ]:
     attempt(label, f)
 
