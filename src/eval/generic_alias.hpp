@@ -26,5 +26,12 @@ std::optional<Result<Value>> subscript_typing_name(const Value& type, const Valu
 Result<std::optional<Value>> collections_alias_origin(const Value& v);
 // The name of an alias's origin type ("list" for "list[int]"); nothing for other values.
 std::optional<std::string_view> alias_origin(const Value& v);
+// alias.__origin__, __args__, __parameters__ and, for Annotated, __metadata__, as CPython's
+// aliases answer them; nothing for another name or value.
+Result<std::optional<Value>> alias_attribute(const Value& v, std::string_view name);
+// typing.get_origin(tp) and typing.get_args(tp): the origin (None for a value that is no
+// alias) and the arguments as CPython gives them (Callable's parameters as a list).
+Result<Value> get_origin(const Value& tp);
+Result<Value> get_args(const Value& tp);
 
 } // namespace quorvane::eval

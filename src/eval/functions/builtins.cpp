@@ -450,8 +450,11 @@ Result<bool> is_instance(const Value& v, const Value& given) {
         return matches_handler(v, cls);
     case Kind::ModuleFunction:
         if (const modules::Function* fn = modules::function_of(cls);
-            fn && !fn->instance_type.empty())
+            fn && !fn->instance_type.empty()) {
+            if (auto own = QV_TRY(module_class_of(without_body(v))); own && own->same_payload(cls))
+                return true;
             return types::isinstance_builtin(without_body(v), fn->instance_type).value_or(false);
+        }
         return raise_error(Exc::TypeError,
                            "isinstance() arg 2 must be a type, a tuple of types, or "
                            "a union");
@@ -518,6 +521,10 @@ Result<bool> is_subclass(const Value& a, const Value& given) {
         if (b.is(Kind::Type))
             if (auto abstract = class_is_abc_subclass(a, class_name_text(b))) return *abstract;
         if (c->builtin_base == "type" && class_name_text(b) == "type") return true;
+        // Named-tuple classes derive from tuple, whose values their instances are.
+        if (c->named_tuple)
+            return !b.is(Kind::ExceptionType) &&
+                   types::issubclass_builtin("tuple", class_name_text(b)).value_or(false);
         if (!c->body_type.is_none())
             return !b.is(Kind::ExceptionType) &&
                    types::issubclass_builtin(c->builtin_base, class_name_text(b)).value_or(false);
@@ -563,10 +570,8 @@ Result<Value> b_type(Args args) {
         break;
     default: break;
     }
+    if (auto cls = QV_TRY(module_class_of(v))) return *cls;
     const std::string_view name = type_name(v);
-    // The values of the datetime and re classes are of those classes.
-    if (name.starts_with("datetime.") || name.starts_with("re."))
-        if (auto cls = modules::module_class_value(name)) return *cls;
     Value builtin = builtin_value(name);
     if (!builtin.is_none()) return builtin;
     return value::make_str(name, Kind::Type);

@@ -41,6 +41,10 @@ constexpr TypeKind TYPE_KINDS[] = {
     {"range", Kind::Range},
     {"slice", Kind::Slice},
     {"memoryview", Kind::MemoryView},
+    {"collections.deque", Kind::Deque},
+    {"collections.OrderedDict", Kind::OrderedDict},
+    {"collections.defaultdict", Kind::DefaultDict},
+    {"Counter", Kind::Counter},
 };
 
 std::optional<Kind> kind_of_type(std::string_view name) {

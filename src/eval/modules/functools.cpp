@@ -317,7 +317,7 @@ Result<Value> sd_dispatch(Args args) {
 }
 
 constexpr Function FUNCTOOLS_FUNCTIONS[] = {
-    {{"functools", "partial"}, partial_new},
+    {{"functools", "partial"}, partial_new, "partial"},
     {{"functools", "cached_property"}, functions::b_cached_property},
     {{"functools", "reduce"}, reduce},
     {{"functools", "wraps"}, wraps},

@@ -202,13 +202,15 @@ Result<Value> cycle(Args args) {
 }
 
 constexpr Function ITERTOOLS_FUNCTIONS[] = {
-    {{"itertools", "product"}, product},
-    {{"itertools", "permutations"}, permutations},
-    {{"itertools", "combinations"}, combinations},
-    {{"itertools", "combinations_with_replacement"}, combinations_with_replacement},
-    {{"itertools", "repeat"}, repeat},
-    {{"itertools", "count"}, count},
-    {{"itertools", "cycle"}, cycle},
+    {{"itertools", "product"}, product, "product"},
+    {{"itertools", "permutations"}, permutations, "permutations"},
+    {{"itertools", "combinations"}, combinations, "combinations"},
+    {{"itertools", "combinations_with_replacement"},
+     combinations_with_replacement,
+     "combinations_with_replacement"},
+    {{"itertools", "repeat"}, repeat, "repeat"},
+    {{"itertools", "count"}, count, "count"},
+    {{"itertools", "cycle"}, cycle, "cycle"},
 };
 
 } // namespace

@@ -438,6 +438,17 @@ Result<std::optional<Value>> lazy_itertool(std::string_view name) {
         const Value maker = QV_TRY(library_definition("itertools.make_lazy_itertools",
                                                       "make_lazy_itertools", LAZY_ITERTOOLS));
         names = QV_TRY(functions::call_value(maker, Args{}));
+        // The classes and tee are the module's own names, not locals of their maker.
+        std::size_t pos = 0;
+        const value::DictEntry* e = nullptr;
+        while (value::dict_next(*value::dict_body(names), pos, e)) {
+            if (e->value.is(Kind::Class)) {
+                auto* cls = e->value.as<value::ClassObject>();
+                cls->qualname = cls->name;
+            } else if (e->value.is(Kind::Function)) {
+                e->value.as<value::FunctionObject>()->qualname = "tee";
+            }
+        }
         s.module_classes.emplace_back(std::string(NAMES_KEY), names);
     }
     Value key = QV_TRY(value::make_str(name));

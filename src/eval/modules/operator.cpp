@@ -286,9 +286,9 @@ constexpr Function OPERATOR_FUNCTIONS[] = {
     {{"operator", "contains"}, contains},
     {{"operator", "countOf"}, count_of},
     {{"operator", "indexOf"}, index_of},
-    {{"operator", "itemgetter"}, itemgetter},
-    {{"operator", "attrgetter"}, attrgetter},
-    {{"operator", "methodcaller"}, methodcaller},
+    {{"operator", "itemgetter"}, itemgetter, "itemgetter"},
+    {{"operator", "attrgetter"}, attrgetter, "attrgetter"},
+    {{"operator", "methodcaller"}, methodcaller, "methodcaller"},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // module-function values answer for attribute reads and calls.
 #include <array>
 
+#include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/exception_value.hpp"
@@ -164,6 +165,12 @@ Result<Value> module_function_member(const Value& module_function, std::string_v
         }
         if (const Function* method = m ? find_function(*m, composite) : nullptr)
             return function_value(*method);
+        if (auto method = QV_TRY(module_class_method(module_function, name)))
+            return std::move(*method);
+        if (auto dotted = module_class_name(module_function))
+            return fail(
+                EvalError::error(error::ErrorKind::AttributeError,
+                                 fill("type object '{}' has no attribute '{}'", *dotted, name)));
     }
     return fail(EvalError::error(
         error::ErrorKind::AttributeError,

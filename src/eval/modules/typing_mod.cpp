@@ -3,6 +3,7 @@
 // NamedTuple, TypeVar, cast, the identity decorators, and TypedDict, NewType and the
 // introspection functions written in the sandboxed language.
 #include "eval/functions/call.hpp"
+#include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
@@ -145,12 +146,6 @@ def make_typing():
             hints[name] = hint(own[name])
         return hints
 
-    def get_origin(tp):
-        return getattr(tp, '__origin__', None)
-
-    def get_args(tp):
-        return getattr(tp, '__args__', ())
-
     def assert_never(arg):
         raise AssertionError(f'Expected code to be unreachable, but got: {arg!r}')
 
@@ -164,7 +159,7 @@ def make_typing():
         return lambda cls: cls
 
     return {'TypedDict': TypedDict, 'is_typeddict': is_typeddict, 'NewType': NewType,
-            'get_type_hints': get_type_hints, 'get_origin': get_origin, 'get_args': get_args,
+            'get_type_hints': get_type_hints,
             'assert_never': assert_never, 'assert_type': assert_type,
             'reveal_type': reveal_type, 'dataclass_transform': dataclass_transform}
 )py";
@@ -195,6 +190,38 @@ Result<Value> typing_typevar(Args args) {
     return value::make_str(fill("~{}", name), Kind::Type);
 }
 
+// The one argument `tp` of get_origin and get_args, with the errors of a Python function.
+Result<Value> type_argument(std::string_view fn, Args args) {
+    std::optional<Value> tp;
+    if (args.positional.size() > 1)
+        return value::raise_error(
+            Exc::TypeError,
+            fill("{}() takes 1 positional argument but {} were given", fn, args.positional.size()));
+    if (!args.positional.empty()) tp = args.positional[0];
+    for (const Kwarg& k : args.keywords) {
+        const std::string_view name = state::current().symbols.text(k.name);
+        if (name != "tp")
+            return value::raise_error(
+                Exc::TypeError, fill("{}() got an unexpected keyword argument '{}'", fn, name));
+        if (tp)
+            return value::raise_error(Exc::TypeError,
+                                      fill("{}() got multiple values for argument 'tp'", fn));
+        tp = k.value;
+    }
+    if (!tp)
+        return value::raise_error(Exc::TypeError,
+                                  fill("{}() missing 1 required positional argument: 'tp'", fn));
+    return *tp;
+}
+
+Result<Value> typing_get_origin(Args args) {
+    return get_origin(QV_TRY(type_argument("get_origin", args)));
+}
+
+Result<Value> typing_get_args(Args args) {
+    return get_args(QV_TRY(type_argument("get_args", args)));
+}
+
 Result<Value> typing_cast(Args args) {
     QV_TRY(need_arg("cast", args, 0));
     return *QV_TRY(need_arg("cast", args, 1));
@@ -222,6 +249,8 @@ constexpr Function TYPING_FUNCTIONS[] = {
     {{"typing", "ParamSpec"}, typing_typevar},
     {{"typing", "TypeVarTuple"}, typing_typevar},
     {{"typing", "cast"}, typing_cast},
+    {{"typing", "get_origin"}, typing_get_origin},
+    {{"typing", "get_args"}, typing_get_args},
     {{"typing", "overload"}, typing_identity},
     {{"typing", "final"}, typing_identity},
     {{"typing", "runtime_checkable"}, typing_identity},
