@@ -13,6 +13,7 @@
 #include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "objects/value_equal.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
@@ -180,6 +181,32 @@ Result<Value> alias(std::string_view origin, const Value& arguments, bool typing
     return value::make_str(text, Kind::Type);
 }
 
+// Union[...]: its arguments without repeats (None as NoneType); a union of one type is that
+// type, and one of a type and None is written as Optional of that type.
+Result<Value> union_of(const Value& arguments) {
+    std::vector<Value> members;
+    for (Value v : argument_items(arguments)) {
+        if (v.is_none()) v = QV_TRY(value::make_str("NoneType", Kind::Type));
+        bool seen = false;
+        for (const Value& m : members) {
+            if (QV_TRY(value::values_equal(m, v))) seen = true;
+        }
+        if (!seen) members.push_back(std::move(v));
+    }
+    if (members.size() == 1) return members[0];
+    const Value origin = QV_TRY(value::make_str("typing.Union", Kind::Type));
+    const Value args = QV_TRY(value::make_tuple(std::vector<Value>(members)));
+    Value made;
+    if (members.size() == 2 && (value::name_text(members[0]) == "NoneType" ||
+                                value::name_text(members[1]) == "NoneType")) {
+        const bool first = value::name_text(members[0]) == "NoneType";
+        made = QV_TRY(alias("typing.Optional", members[first ? 1 : 0], true));
+    } else {
+        made = QV_TRY(alias("typing.Union", args, true));
+    }
+    return remember(std::move(made), origin, args, true, false);
+}
+
 } // namespace
 
 Result<Value> subscript_type(const Value& origin, const Value& arguments) {
@@ -218,16 +245,9 @@ std::optional<Result<Value>> subscript_typing_name(const Value& type, const Valu
     if (!name.starts_with("typing.") && !name.starts_with("collections.abc.") &&
         name != "dataclasses.InitVar")
         return std::nullopt;
+    if (name == "typing.Union") return union_of(arguments);
     return [&]() -> Result<Value> {
-        // A union of one type and None is written as Optional of that type.
-        const std::vector<Value> items = argument_items(arguments);
-        Value made;
-        if (name == "typing.Union" && items.size() == 2 &&
-            (items[0].is_none() || items[1].is_none()) &&
-            !(items[0].is_none() && items[1].is_none()))
-            made = QV_TRY(alias("typing.Optional", items[0].is_none() ? items[1] : items[0], true));
-        else
-            made = QV_TRY(alias(name, arguments, name != "typing.Literal"));
+        Value made = QV_TRY(alias(name, arguments, name != "typing.Literal"));
         auto origin = QV_TRY(typing_origin(name));
         if (!origin) return made;
         return remember(std::move(made), std::move(*origin), arguments, true,

@@ -102,6 +102,9 @@ def make_typing():
                 return type(args[0], (TypedDict,), {'__annotations__': fields, '__total__': total})
             return dict(*args, **kwargs)
 
+        def __init_subclass__(cls, total=True, **kwargs):
+            cls.__total__ = total
+
     TypedDict.__module__ = 'typing'
 
     def is_typeddict(tp):
@@ -176,6 +179,7 @@ Result<std::optional<Value>> library_name(std::string_view name) {
         const Value maker =
             QV_TRY(library_definition("typing.make_typing", "make_typing", MAKE_TYPING));
         names = QV_TRY(functions::call_value(maker, Args{}));
+        own_library_names(names, "make_typing");
         s.module_classes.emplace_back(std::string(TYPING_KEY), names);
     }
     Value key = QV_TRY(value::make_str(name));
@@ -222,9 +226,36 @@ Result<Value> typing_get_args(Args args) {
     return get_args(QV_TRY(type_argument("get_args", args)));
 }
 
+// cast(typ, val): val itself, with the errors of a Python function of two parameters.
 Result<Value> typing_cast(Args args) {
-    QV_TRY(need_arg("cast", args, 0));
-    return *QV_TRY(need_arg("cast", args, 1));
+    static constexpr std::string_view NAMES[] = {"typ", "val"};
+    std::optional<Value> out[2];
+    if (args.positional.size() > 2)
+        return value::raise_error(
+            Exc::TypeError,
+            fill("cast() takes 2 positional arguments but {} were given", args.positional.size()));
+    for (std::size_t i = 0; i < args.positional.size(); ++i) out[i] = args.positional[i];
+    for (const Kwarg& k : args.keywords) {
+        const std::string_view name = state::current().symbols.text(k.name);
+        const std::size_t i = name == "typ" ? 0 : name == "val" ? 1 : 2;
+        if (i == 2)
+            return value::raise_error(Exc::TypeError,
+                                      fill("cast() got an unexpected keyword argument '{}'", name));
+        if (out[i])
+            return value::raise_error(Exc::TypeError,
+                                      fill("cast() got multiple values for argument '{}'", name));
+        out[i] = k.value;
+    }
+    if (!out[0] && !out[1])
+        return value::raise_error(
+            Exc::TypeError, "cast() missing 2 required positional arguments: 'typ' and 'val'");
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (!out[i])
+            return value::raise_error(
+                Exc::TypeError,
+                fill("cast() missing 1 required positional argument: '{}'", NAMES[i]));
+    }
+    return *out[1];
 }
 
 // overload, final, runtime_checkable, no_type_check: the decorated value itself.
