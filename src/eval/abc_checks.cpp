@@ -8,7 +8,9 @@
 
 #include "eval/class_lookup.hpp"
 #include "eval/protocol.hpp"
+#include "objects/list_body.hpp"
 #include "objects/records.hpp"
+#include "runtime/state.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval {
@@ -94,6 +96,14 @@ std::optional<bool> value_is_abc_instance(const Value& v, std::string_view abc) 
     // A builtin exception is hashable and nothing more.
     if (v.is(Kind::Exception)) return short_name(abc) == "Hashable";
     return std::nullopt;
+}
+
+const std::vector<Value>* abc_registry(const Value& abc) {
+    if (!abc.is(Kind::Class)) return nullptr;
+    const Value* registry =
+        abc.as<value::ClassObject>()->dict.find(state::current().symbols.intern("_abc_registry"));
+    if (!registry || !registry->is(Kind::List)) return nullptr;
+    return &value::list_body(*registry)->items;
 }
 
 } // namespace quorvane::eval

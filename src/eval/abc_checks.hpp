@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "objects/value.hpp"
 
@@ -13,5 +14,8 @@ std::optional<bool> class_is_abc_subclass(const Value& cls, std::string_view abc
 // isinstance(v, abc) for an instance, enum member or exception; none for builtin values
 // (their kinds decide) and for names of no abstract base class.
 std::optional<bool> value_is_abc_instance(const Value& v, std::string_view abc);
+
+// The classes ABCMeta.register recorded for the class `abc`, or null when it has none.
+const std::vector<Value>* abc_registry(const Value& abc);
 
 } // namespace quorvane::eval

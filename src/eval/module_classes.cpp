@@ -4,6 +4,7 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
+#include "eval/modules/library_source.hpp"
 #include "eval/modules/module.hpp"
 #include "objects/attr_map.hpp"
 #include "objects/exception_value.hpp"
@@ -34,6 +35,15 @@ constexpr ModuleClass TABLE[] = {
     {"enum.auto", "", "", std::nullopt},         {"typing.NamedTuple", "", "", std::nullopt},
 };
 
+// ABCMeta.register(cls, subclass): `subclass` counts as a subclass of `cls`; it is returned,
+// so that register serves as a class decorator.
+constexpr std::string_view REGISTER = R"(
+from abc import _abc_register
+
+def register(cls, subclass):
+    return _abc_register(cls, subclass)
+)";
+
 Result<Value> build(const ModuleClass& m) {
     const std::size_t dot = m.dotted.find('.');
     const std::string_view module = m.dotted.substr(0, dot);
@@ -44,6 +54,9 @@ Result<Value> build(const ModuleClass& m) {
     if (!m.metaclass.empty()) meta = QV_TRY(module_class(m.metaclass));
     value::AttrMap ns;
     ns.set(SYM___module__, QV_TRY(value::make_str(module)));
+    if (m.dotted == "abc.ABCMeta")
+        ns.set(state::current().symbols.intern("register"),
+               QV_TRY(modules::library_definition("abc.ABCMeta.register", "register", REGISTER)));
     Value cls = QV_TRY(create_class(meta, name, std::move(bases), std::move(ns), Args{}));
     cls.as<value::ClassObject>()->enum_kind = m.enum_kind;
     return cls;

@@ -422,6 +422,9 @@ Result<std::optional<bool>> metaclass_check(const Value& cls, Symbol hook, const
     return QV_TRY(truthy(QV_TRY(call_special(cls, Value(*m), hook, Args{arg, {}}))));
 }
 
+Result<bool> is_subclass(const Value& a, const Value& given);
+Result<Value> b_type(Args args);
+
 Result<bool> is_instance(const Value& v, const Value& given) {
     const Value& cls = without_body(given);
     if (auto members = QV_TRY(union_members(cls))) return is_instance(v, *members);
@@ -464,10 +467,18 @@ Result<bool> is_instance(const Value& v, const Value& given) {
             if (auto hooked = QV_TRY(metaclass_check(cls, SYM___instancecheck__, v)))
                 return *hooked;
         }
-        if (t.is_none()) return false;
-        if (t.same_payload(cls)) return true;
-        for (const Value& base : t.as<value::ClassObject>()->mro_rest) {
-            if (base.same_payload(cls)) return true;
+        if (!t.is_none()) {
+            if (t.same_payload(cls)) return true;
+            for (const Value& base : t.as<value::ClassObject>()->mro_rest) {
+                if (base.same_payload(cls)) return true;
+            }
+        }
+        // Classes registered with an ABC count as its subclasses.
+        if (const std::vector<Value>* registry = abc_registry(cls)) {
+            const Value type = QV_TRY(b_type(Args{std::span<const Value>(&v, 1), {}}));
+            for (const Value& r : *registry) {
+                if (QV_TRY(is_subclass(type, r))) return true;
+            }
         }
         return false;
     }
@@ -493,6 +504,16 @@ std::string_view class_name_text(const Value& v) {
     return value::name_text(v);
 }
 
+// issubclass(a, abc) by the classes registered with `abc`.
+Result<bool> registered_subclass(const Value& a, const Value& abc) {
+    const std::vector<Value>* registry = abc_registry(abc);
+    if (!registry) return false;
+    for (const Value& r : *registry) {
+        if (QV_TRY(is_subclass(a, r))) return true;
+    }
+    return false;
+}
+
 Result<bool> is_subclass(const Value& a, const Value& given) {
     const Value& b = without_body(given);
     if (auto members = QV_TRY(union_members(b))) return is_subclass(a, *members);
@@ -515,7 +536,7 @@ Result<bool> is_subclass(const Value& a, const Value& given) {
             for (const Value& base : c->mro_rest) {
                 if (base.same_payload(b)) return true;
             }
-            return false;
+            return registered_subclass(a, b);
         }
         if (class_name_text(b) == "object") return true;
         if (b.is(Kind::Type))
@@ -531,7 +552,7 @@ Result<bool> is_subclass(const Value& a, const Value& given) {
         return b.is(Kind::ExceptionType) && !c->builtin_base.empty() &&
                class_derives_exception(*c, class_name_text(b));
     }
-    if (b.is(Kind::Class)) return false;
+    if (b.is(Kind::Class)) return registered_subclass(a, b);
     if (a.is(Kind::ExceptionType) && b.is(Kind::ExceptionType))
         return exception_type_issubclass(class_name_text(a), class_name_text(b));
     if (class_name_text(b) == "object") return true;
