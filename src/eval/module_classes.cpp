@@ -28,11 +28,16 @@ struct ModuleClass {
 };
 
 constexpr ModuleClass TABLE[] = {
-    {"abc.ABCMeta", "type", "", std::nullopt},   {"abc.ABC", "", "abc.ABCMeta", std::nullopt},
-    {"enum.EnumMeta", "type", "", std::nullopt}, {"enum.Enum", "", "", EnumKind::Plain},
-    {"enum.IntEnum", "", "", EnumKind::Int},     {"enum.StrEnum", "", "", EnumKind::Str},
-    {"enum.Flag", "", "", EnumKind::Flag},       {"enum.IntFlag", "", "", EnumKind::IntFlag},
-    {"enum.auto", "", "", std::nullopt},         {"typing.NamedTuple", "", "", std::nullopt},
+    {"abc.ABCMeta", "type", "", std::nullopt},
+    {"abc.ABC", "", "abc.ABCMeta", std::nullopt},
+    {"enum.EnumType", "type", "", std::nullopt},
+    {"enum.Enum", "", "enum.EnumType", EnumKind::Plain},
+    {"enum.IntEnum", "", "enum.EnumType", EnumKind::Int},
+    {"enum.StrEnum", "", "enum.EnumType", EnumKind::Str},
+    {"enum.Flag", "", "enum.EnumType", EnumKind::Flag},
+    {"enum.IntFlag", "", "enum.EnumType", EnumKind::IntFlag},
+    {"enum.auto", "", "", std::nullopt},
+    {"typing.NamedTuple", "", "", std::nullopt},
 };
 
 // ABCMeta.register(cls, subclass): `subclass` counts as a subclass of `cls`; it is returned,
@@ -141,6 +146,8 @@ Result<std::optional<Value>> module_class_method(const Value& cls, std::string_v
 }
 
 Result<Value> module_class(std::string_view dotted) {
+    // EnumMeta is the older name of EnumType.
+    if (dotted == "enum.EnumMeta") dotted = "enum.EnumType";
     state::InterpreterState& s = state::current();
     for (const auto& [name, cls] : s.module_classes) {
         if (name == dotted) return cls;
