@@ -8,9 +8,10 @@
 
 #include "eval/class_lookup.hpp"
 #include "eval/protocol.hpp"
+#include "objects/class_object.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval {

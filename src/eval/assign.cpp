@@ -1,5 +1,6 @@
 // Assignment and deletion targets. A store is one step on one object: `a.b[i] = v` evaluates
 // `a.b` once and stores into that object.
+#include "eval/attribute_cache.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/names.hpp"
@@ -9,6 +10,7 @@
 #include "objects/tuple.hpp"
 #include "parser/unparse.hpp"
 #include "runtime/stack.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 
@@ -124,7 +126,7 @@ Result<void> assign_target(Frame& f, const Expr* target, Value v) {
     case ExprKind::Attribute: {
         auto* a = target->as<Attribute>();
         Value object = QV_TRY(eval_expr(f, a->value));
-        return set_attribute(object, a->attr, f.state->symbols.text(a->attr), std::move(v));
+        return site_set_attribute(object, a, std::move(v));
     }
     case ExprKind::Subscript: {
         auto* s = target->as<Subscript>();

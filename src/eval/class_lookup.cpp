@@ -1,15 +1,18 @@
 // Lookups along the method resolution order and the descriptor protocol of class entries.
 #include "eval/class_lookup.hpp"
 
-#include <atomic>
 #include <memory>
 
+#include "eval/class_epoch.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "objects/class_object.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/function_object.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::eval {
@@ -50,11 +53,9 @@ Value user_type_of(const Value& v) {
     }
 }
 
-namespace {
-
-// Advanced by every change of any class namespace. Classes of every interpreter compare their
-// caches against it, hence atomic; a class's namespace and MRO change nowhere else.
 std::atomic<std::uint64_t> namespace_epoch{1};
+
+namespace {
 
 // The walk itself: the entry and the MRO position of its class (-1 for `c` itself).
 const Value* walk_mro(const ClassObject& c, Symbol name, std::size_t from, std::int32_t& at) {
@@ -89,7 +90,7 @@ const Value* lookup_in_mro(const Value& cls, Symbol name, std::size_t from, Valu
     } else {
         if (!c.mro_cache) c.mro_cache = std::make_unique<value::MroCache>();
         value::MroCache& cache = *c.mro_cache;
-        const std::uint64_t epoch = namespace_epoch.load(std::memory_order_relaxed);
+        const std::uint64_t epoch = current_namespace_epoch();
         if (cache.epoch != epoch) {
             for (auto& slot : cache.slots) slot.key = 0;
             cache.epoch = epoch;

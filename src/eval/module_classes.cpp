@@ -7,10 +7,12 @@
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/module.hpp"
 #include "objects/attr_map.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/lazy_iterator.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 

@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "eval/code.hpp"
 #include "parser/ast.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
+#include "runtime/symbol_names.hpp"
 #include "security/validator.hpp"
 #include "text/fill.hpp"
 
@@ -17,10 +19,19 @@ eval::NameRef FunctionCode::lookup(Symbol name) const {
     return {};
 }
 
+namespace {
+
+// Names made inside a function or lambda say "<locals>"; inside a class or comprehension not.
+bool locals_part(eval::CodeKind kind) {
+    return kind == eval::CodeKind::Function || kind == eval::CodeKind::Lambda;
+}
+
+} // namespace
+
 std::string FunctionCode::qualname() const {
     std::size_t size = name.size();
     for (const FunctionCode* c = outer; c; c = c->outer)
-        size += c->name.size() + (c->kind == eval::CodeKind::Class ? 1 : 10);
+        size += c->name.size() + (locals_part(c->kind) ? 10 : 1);
     std::string out(size, '.');
     std::size_t end = size;
     auto put = [&](std::string_view part) {
@@ -29,10 +40,10 @@ std::string FunctionCode::qualname() const {
     };
     put(name);
     for (const FunctionCode* c = outer; c; c = c->outer) {
-        if (c->kind == eval::CodeKind::Class)
-            end -= 1;
-        else
+        if (locals_part(c->kind))
             put(".<locals>.");
+        else
+            end -= 1;
         put(c->name);
     }
     return out;
@@ -58,6 +69,9 @@ enum : std::uint16_t {
     ASSIGNED = 256,  // bound other than by an import, which `global` may still follow
 };
 
+// What one entry of `Scope::unbound_above` costs the memory account.
+constexpr std::uint64_t UNBOUND_ENTRY_BYTES = 16;
+
 struct Scope {
     Scope* parent = nullptr;
     FunctionCode* code = nullptr; // null for the module
@@ -68,6 +82,9 @@ struct Scope {
     // A class body handing on a free variable while binding the same name in its namespace:
     // where its inner scopes find the cell.
     std::unordered_map<std::uint32_t, NameRef> passed_refs;
+    // Names no function scope above this one binds, found by walks that passed through it: a
+    // later walk for one of them stops here, so each scope is walked once per distinct name.
+    std::unordered_set<std::uint32_t> unbound_above;
 
     bool is_module() const { return code == nullptr; }
     bool is_class() const { return code && code->kind == CodeKind::Class; }
@@ -96,14 +113,12 @@ public:
         Scope root;
         current_ = &root;
         body(module_.tree->body);
-        if (analysis_bytes_ > memory_limit_ - std::min(memory_used_, memory_limit_))
-            return std::unexpected(
-                std::move(value::memory_limit_error(memory_used_ + analysis_bytes_, memory_limit_)
-                              .interpreter_error()));
+        if (over_limit()) return memory_failure();
         if (!error_.empty()) return fail();
         // Scopes were opened in depth-first order, so each comes after the scope enclosing it,
         // as resolution and layout need; walking the list keeps deep nesting off the stack.
         for (auto& scope : scopes_) resolve(*scope);
+        if (over_limit()) return memory_failure();
         if (!error_.empty()) return fail();
         layout_and_patch(root);
         for (auto& scope : scopes_) layout_and_patch(*scope);
@@ -111,6 +126,14 @@ public:
     }
 
 private:
+    bool over_limit() const {
+        return analysis_bytes_ > memory_limit_ - std::min(memory_used_, memory_limit_);
+    }
+    std::unexpected<error::InterpreterError> memory_failure() const {
+        return std::unexpected(
+            std::move(value::memory_limit_error(memory_used_ + analysis_bytes_, memory_limit_)
+                          .interpreter_error()));
+    }
     std::unexpected<error::InterpreterError> fail() {
         return std::unexpected(
             error::InterpreterError::with_message(error::ErrorKind::SyntaxError, error_));
@@ -126,12 +149,9 @@ private:
     void bind_import(Symbol s) { current_->flag(s) |= BOUND; }
     void use(Symbol s) { current_->flag(s) |= USED; }
 
-    // The nearest enclosing function or class: comprehensions add no part to a qualified name.
+    // The enclosing function, lambda, class or comprehension that prefixes a qualified name.
     const FunctionCode* qualname_outer() const {
-        for (Scope* s = current_; s && !s->is_module(); s = s->parent) {
-            if (!s->is_comprehension()) return s->code;
-        }
-        return nullptr;
+        return current_ && !current_->is_module() ? current_->code : nullptr;
     }
 
     Scope* open(CodeKind kind, std::string_view name, void*& slot) {
@@ -602,27 +622,38 @@ private:
     // scope's binding as captured and every scope in between as handing it on. Class scopes
     // are skipped: their names are not visible to the functions defined in them.
     bool resolve_free(Scope& scope, Symbol s, bool nonlocal) {
-        std::vector<Scope*> between;
+        between_.clear();
+        if (find_binding(scope, s)) {
+            for (Scope* b : between_) b->flag(s) |= PASSED;
+            return true;
+        }
+        for (Scope* b : between_) b->unbound_above.insert(s.id);
+        analysis_bytes_ += between_.size() * UNBOUND_ENTRY_BYTES;
+        if (nonlocal) error(fill("no binding for nonlocal '{}' found", text(s)));
+        return false;
+    }
+
+    // Walks up from `scope` to the function scope that binds `s` (marking it captured) or to
+    // the first class for `__class__`; the scopes passed on the way are left in `between_`.
+    bool find_binding(Scope& scope, Symbol s) {
         for (Scope* p = scope.parent; p && !p->is_module(); p = p->parent) {
             if (p->is_class() && s == SYM___class__) {
                 p->flag(s) |= BOUND | CAPTURED;
-                for (Scope* b : between) b->flag(s) |= PASSED;
                 return true;
             }
+            if (p->unbound_above.contains(s.id)) return false;
             if (p->is_class()) {
-                between.push_back(p);
+                between_.push_back(p);
                 continue;
             }
             const std::uint16_t f = p->get(s);
             if (f & GLOBAL) return false;
             if ((f & (BOUND | NONLOCAL)) || (f & PASSED)) {
                 p->flag(s) |= (f & NONLOCAL) ? 0 : CAPTURED;
-                for (Scope* b : between) b->flag(s) |= PASSED;
                 return true;
             }
-            between.push_back(p);
+            between_.push_back(p);
         }
-        if (nonlocal) error(fill("no binding for nonlocal '{}' found", text(s)));
         return false;
     }
 
@@ -711,6 +742,7 @@ private:
     const SymbolTable& symbols_;
     Scope* current_ = nullptr;
     std::vector<std::unique_ptr<Scope>> scopes_; // every scope but the module's, in order
+    std::vector<Scope*> between_;                // the scopes the last walk passed through
     std::uint64_t analysis_bytes_ = 0;
     std::uint64_t memory_used_ = 0;
     std::uint64_t memory_limit_ = UINT64_MAX;

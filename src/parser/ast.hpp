@@ -237,10 +237,23 @@ struct Constant : ExprOf<ExprKind::Constant> {
     double float_value = 0;
     std::string_view text; // Str and Bytes contents, BigInt digits
 };
+// What an attribute site found on the last instance of a user class it met, so that the next
+// access on an instance of the same class skips the lookups along the MRO. Filled and read by
+// eval/attribute_cache.cpp; `epoch` ties it to the state of every class namespace.
+struct AttributeCache {
+    std::uint64_t cls = 0; // the serial of the class
+    std::uint64_t epoch = 0;
+    const void* entry = nullptr; // the class's entry of the name (a Value), or null
+    std::uint32_t hint = 0;      // where the instance's own map held the name last
+    std::uint8_t read = 0;
+    std::uint8_t write = 0;
+};
+
 struct Attribute : ExprOf<ExprKind::Attribute> {
     Expr* value;
     Symbol attr;
     ExprContext ctx;
+    mutable AttributeCache cache;
 };
 struct Subscript : ExprOf<ExprKind::Subscript> {
     Expr* value;

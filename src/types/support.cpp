@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "numeric/bigint.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "objects/value_hooks.hpp"
 #include "runtime/memory.hpp"
 #include "text/value_text.hpp"

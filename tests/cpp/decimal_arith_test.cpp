@@ -9,7 +9,7 @@
 #include "numeric/bigint.hpp"
 #include "numeric/decimal_arith.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
 #include "runtime/memory.hpp"
 #include "text/value_text.hpp"
 

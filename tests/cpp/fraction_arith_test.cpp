@@ -8,7 +8,7 @@
 
 #include "numeric/bigint.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/memory.hpp"
 #include "text/value_text.hpp"

@@ -7,12 +7,14 @@
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
+#include "objects/class_object.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -33,6 +35,8 @@ Result<Value> abc_abstractmethod(Args args) {
 Result<Value> abc_register(Args args) {
     const Value cls = *QV_TRY(need_arg("register", args, 0));
     const Value subclass = *QV_TRY(need_arg("register", args, 1));
+    if (!cls.is(Kind::Class))
+        return value::raise_error(Exc::TypeError, "register() needs a class to register with");
     if (!functions::is_class_value(subclass))
         return value::raise_error(Exc::TypeError, "Can only register classes");
     const Symbol name = state::current().symbols.intern("_abc_registry");

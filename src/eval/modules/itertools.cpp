@@ -17,7 +17,7 @@
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/lazy_iterator.hpp"
 #include "objects/tuple.hpp"
 #include "text/fill.hpp"
 

@@ -3,12 +3,14 @@
 
 #include "eval/code.hpp"
 #include "eval/eval.hpp"
+#include "objects/class_object.hpp"
 #include "objects/dict_body.hpp"
-#include "objects/records.hpp"
+#include "objects/function_object.hpp"
 #include "objects/str_object.hpp"
 #include "parser/front_end.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -10,11 +10,12 @@
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/str_text.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/memoryview.hpp"
@@ -688,6 +689,7 @@ Result<void> check_resizable(const value::ByteArrayBody& b) {
 }
 
 Result<void> grow(value::ByteArrayBody& b, std::size_t added) {
+    if (added == 0) return {};
     QV_TRY(check_resizable(b));
     return value::charge_object(&b, added);
 }

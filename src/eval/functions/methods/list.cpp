@@ -11,6 +11,7 @@
 #include "objects/list_body.hpp"
 #include "objects/value_equal.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/types.hpp"

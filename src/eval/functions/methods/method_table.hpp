@@ -7,6 +7,7 @@
 
 #include "eval/functions/method_dispatch.hpp"
 #include "runtime/symbol.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::functions::methods {
 

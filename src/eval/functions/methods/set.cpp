@@ -5,6 +5,7 @@
 #include "eval/functions/methods/method_table.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/set_body.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::functions::methods {
 
