@@ -741,3 +741,19 @@ class D:
     older = Interpreter()
     older.import_state(frame(doc))
     assert run(older, show) == "[{}, {}] D(a=1, b=2)\n"
+
+
+def test_aliases_of_user_classes_stand_for_their_class_after_import():
+    code = """
+import typing
+T = typing.TypeVar('T')
+class G(typing.Generic[T]):
+    pass
+class L(list):
+    pass
+A = G[int]
+B = L[int]
+"""
+    _, target = moved(code)
+    show = "class H(A): pass\nprint(A, type(A()).__name__, B([1]), type(B()).__name__, H.__name__)"
+    assert run(target, show) == "__main__.G[int] G [1] L H\n"

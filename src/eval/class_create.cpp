@@ -11,6 +11,7 @@
 #include "eval/dataclass.hpp"
 #include "eval/exception_bases.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/abc_mixins.hpp"
@@ -99,6 +100,10 @@ bool derives_from_enum(const std::vector<Value>& bases) {
 // Sorts the bases: user classes are kept, `object` is dropped, a builtin exception class or
 // `type` becomes the builtin base.
 Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
+    // An alias of a user class (G[int]) stands for that class, as its __mro_entries__ gives.
+    for (Value& b : bases) {
+        if (auto origin = QV_TRY(class_alias_origin(b))) b = std::move(*origin);
+    }
     for (std::size_t i = 0; i < bases.size(); ++i) {
         const Value& b = bases[i];
         for (std::size_t j = 0; j < i; ++j) {

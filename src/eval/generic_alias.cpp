@@ -240,6 +240,56 @@ std::optional<Result<Value>> subscript_generic_class(const Value& cls, const Val
     }();
 }
 
+Result<Value> subscript_generic_user_class(const Value& cls, const Value& arguments) {
+    const auto* c = cls.as<value::ClassObject>();
+    Value made = QV_TRY(alias(fill("{}.{}", c->module, c->qualname), arguments, true));
+    return remember(std::move(made), cls, arguments, true, false);
+}
+
+Result<std::optional<Value>> typing_union_members(const Value& v) {
+    if (!v.is(Kind::Type) || !value::name_text(v).ends_with(']')) return std::nullopt;
+    auto parts = QV_TRY(parts_of(v));
+    if (!parts) return std::nullopt;
+    const auto pair = value::tuple_items(*parts);
+    if (!pair[0].is(Kind::Type) || value::name_text(pair[0]) != "typing.Union") return std::nullopt;
+    return pair[1];
+}
+
+Result<void> refuse_alias_check(const Value& cls, std::string_view fn) {
+    if (!cls.is(Kind::Type) || !value::name_text(cls).ends_with(']')) return {};
+    auto parts = QV_TRY(parts_of(cls));
+    if (!parts) return {};
+    const Value& origin = value::tuple_items(*parts)[0];
+    const std::string_view text = value::name_text(cls);
+    if (origin.is(Kind::Type) && value::name_text(origin) == "typing.Union") return {};
+    if (text.starts_with("typing.") ||
+        (origin.is(Kind::Class) && origin.as<value::ClassObject>()->is_generic))
+        return value::raise_error(
+            Exc::TypeError, "Subscripted generics cannot be used with class and instance checks");
+    return value::raise_error(Exc::TypeError,
+                              fill("{}() argument 2 cannot be a parameterized generic", fn));
+}
+
+Result<std::optional<Value>> class_alias_origin(const Value& v) {
+    if (!v.is(Kind::Type) || !value::name_text(v).ends_with(']')) return std::nullopt;
+    auto parts = QV_TRY(parts_of(v));
+    if (!parts) {
+        // An alias brought in by an imported state names its class: the state's class of that
+        // name stands for it.
+        const std::string_view text = value::name_text(v);
+        if (!text.starts_with("__main__.")) return std::nullopt;
+        const std::string_view name = text.substr(9, text.find('[') - 9);
+        if (name.find('.') != std::string_view::npos) return std::nullopt;
+        state::InterpreterState& s = state::current();
+        const Value* cls = s.classes.find(s.symbols.intern(name));
+        if (!cls || !cls->is(Kind::Class)) return std::nullopt;
+        return *cls;
+    }
+    const Value& origin = value::tuple_items(*parts)[0];
+    if (!origin.is(Kind::Class)) return std::nullopt;
+    return origin;
+}
+
 std::optional<Result<Value>> subscript_typing_name(const Value& type, const Value& arguments) {
     const std::string_view name = value::name_text(type);
     if (!name.starts_with("typing.") && !name.starts_with("collections.abc.") &&

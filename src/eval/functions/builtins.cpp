@@ -8,6 +8,7 @@
 #include "eval/functions/call.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/generic_alias.hpp"
 
 #include <algorithm>
 #include <array>
@@ -433,6 +434,8 @@ Result<Value> b_type(Args args);
 Result<bool> is_instance(const Value& v, const Value& given) {
     const Value& cls = without_body(given);
     if (auto members = QV_TRY(union_members(cls))) return is_instance(v, *members);
+    if (auto members = QV_TRY(typing_union_members(cls))) return is_instance(v, *members);
+    QV_TRY(refuse_alias_check(cls, "isinstance"));
     switch (cls.kind()) {
     case Kind::Tuple:
         for (const Value& c : value::tuple_items(cls)) {
@@ -522,6 +525,8 @@ Result<bool> registered_subclass(const Value& a, const Value& abc) {
 Result<bool> is_subclass(const Value& a, const Value& given) {
     const Value& b = without_body(given);
     if (auto members = QV_TRY(union_members(b))) return is_subclass(a, *members);
+    if (auto members = QV_TRY(typing_union_members(b))) return is_subclass(a, *members);
+    QV_TRY(refuse_alias_check(b, "issubclass"));
     if (b.is(Kind::Tuple)) {
         for (const Value& c : value::tuple_items(b)) {
             if (QV_TRY(is_subclass(a, c))) return true;
