@@ -316,6 +316,11 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
     state::InterpreterState& s = state::current();
     Value cls = QV_TRY(value::make_class(std::string(name), s.symbols.intern(name)));
     ClassObject& c = *cls.as<ClassObject>();
+    // A class naming Protocol among its bases is a protocol (its subclasses are not).
+    const bool protocol = std::any_of(bases.begin(), bases.end(), [](const Value& b) {
+        return b.is(Kind::Type) && (value::name_text(b) == "typing.Protocol" ||
+                                    value::name_text(b).starts_with("typing.Protocol["));
+    });
     QV_TRY(set_bases(c, std::move(bases)));
     c.metaclass = metaclass;
     if (c.metaclass.is_none()) {
@@ -344,6 +349,7 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
         charge += symbol_text(key).size() + value::inline_size(v);
     QV_TRY(value::charge_object(&c, charge));
     c.dict = std::move(ns);
+    if (protocol) c.dict.set(s.symbols.intern("_is_protocol"), Value::from_bool(true));
     class_namespace_changed();
     if (const Value* slots = c.dict.find(SYM___slots__)) QV_TRY(read_slots(c, Value(*slots)));
     for (const Value& b : class_of(cls).bases) {

@@ -475,6 +475,9 @@ Result<bool> is_instance(const Value& v, const Value& given) {
             if (auto hooked = QV_TRY(metaclass_check(cls, SYM___instancecheck__, v)))
                 return *hooked;
         }
+        if (!t.same_payload(cls)) {
+            if (auto structural = QV_TRY(protocol_check(v, cls, false))) return *structural;
+        }
         if (!t.is_none()) {
             if (t.same_payload(cls)) return true;
             for (const Value& base : t.as<value::ClassObject>()->mro_rest) {
@@ -535,6 +538,8 @@ Result<bool> is_subclass(const Value& a, const Value& given) {
     }
     if (b.is(Kind::Class)) {
         if (auto hooked = QV_TRY(metaclass_check(b, SYM___subclasscheck__, a))) return *hooked;
+        if (!a.same_payload(b))
+            if (auto structural = QV_TRY(protocol_check(a, b, true))) return *structural;
     }
     if (!is_class_value(b))
         return raise_error(Exc::TypeError,

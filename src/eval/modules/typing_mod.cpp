@@ -7,6 +7,7 @@
 #include "eval/internal.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
+#include "objects/class_object.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
@@ -258,7 +259,25 @@ Result<Value> typing_cast(Args args) {
     return *out[1];
 }
 
-// overload, final, runtime_checkable, no_type_check: the decorated value itself.
+// runtime_checkable(cls): marks a protocol class for isinstance and issubclass.
+Result<Value> typing_runtime_checkable(Args args) {
+    const Value cls = *QV_TRY(need_arg("runtime_checkable", args, 0));
+    state::InterpreterState& s = state::current();
+    const Value* protocol =
+        cls.is(Kind::Class)
+            ? cls.as<value::ClassObject>()->dict.find(s.symbols.intern("_is_protocol"))
+            : nullptr;
+    if (!protocol)
+        return value::raise_error(
+            Exc::TypeError,
+            fill("@runtime_checkable can be only applied to protocol classes, got {}",
+                 QV_TRY(value::repr(cls))));
+    QV_TRY(set_attribute(cls, s.symbols.intern("_is_runtime_protocol"), "_is_runtime_protocol",
+                         Value::from_bool(true)));
+    return cls;
+}
+
+// overload, final, no_type_check: the decorated value itself.
 Result<Value> typing_identity(Args args) {
     return *QV_TRY(need_arg("decorator", args, 0));
 }
@@ -284,7 +303,7 @@ constexpr Function TYPING_FUNCTIONS[] = {
     {{"typing", "get_args"}, typing_get_args},
     {{"typing", "overload"}, typing_identity},
     {{"typing", "final"}, typing_identity},
-    {{"typing", "runtime_checkable"}, typing_identity},
+    {{"typing", "runtime_checkable"}, typing_runtime_checkable},
     {{"typing", "no_type_check"}, typing_identity},
 };
 
