@@ -180,7 +180,8 @@ Result<bool> take_builtin_type(ClassObject& c, const Value& base) {
             fn && fn->names.first == "collections" && listed(COLLECTIONS, fn->instance_type);
         const bool temporal =
             fn && fn->names.first == "datetime" && listed(TEMPORAL, fn->instance_type);
-        if (!collection && !temporal) return false;
+        const bool partial = fn && fn->names.first == "functools" && fn->instance_type == "partial";
+        if (!collection && !temporal && !partial) return false;
         QV_TRY(adopt(c, fn->instance_type, base));
         return true;
     }
@@ -402,6 +403,7 @@ Result<std::string> body_repr(const Value& instance) {
     case Kind::DefaultDict:
     case Kind::Counter:
     case Kind::Deque:
+    case Kind::Partial:
     case Kind::ByteArray:
     case Kind::Date:
     case Kind::DateTime:

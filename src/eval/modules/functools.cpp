@@ -57,6 +57,9 @@ Result<Value> partial_new(Args args) {
     Value function = args.positional[0];
     if (!functions::is_callable(function))
         return fail(type_error("the first argument must be callable"));
+    // A partial of a class deriving from partial is flattened like a partial.
+    if (const Value* body = builtin_body(function); body && body->is(Kind::Partial))
+        function = *body;
     std::vector<Value> stored;
     std::vector<std::pair<Value, Value>> keywords;
     if (function.is(Kind::Partial)) {
