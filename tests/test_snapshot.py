@@ -749,3 +749,39 @@ def test_memory_limit_applies_after_import():
     run(target, "print('x' * 1000)")
     target.import_state(source.export_state())
     assert target.accounted_bytes() < source.accounted_bytes() + 1000
+
+
+def test_dataclass_field_metadata_survives_and_older_blobs_import():
+    code = """
+import dataclasses
+@dataclasses.dataclass
+class D:
+    a: int = dataclasses.field(default=1, metadata={'unit': 'm'})
+    b: int = 2
+"""
+    show = "print([dict(f.metadata) for f in dataclasses.fields(D)], D())"
+    source, target = moved(code)
+    assert run(target, show) == "[{'unit': 'm'}, {}] D(a=1, b=2)\n"
+    # A blob from before fields kept their metadata imports with empty metadata.
+    doc = body(source.export_state())
+    for f in doc["classes"]["D"]["dataclass_fields"]:
+        f.pop("metadata", None)
+    older = Interpreter()
+    older.import_state(frame(doc))
+    assert run(older, show) == "[{}, {}] D(a=1, b=2)\n"
+
+
+def test_aliases_of_user_classes_stand_for_their_class_after_import():
+    code = """
+import typing
+T = typing.TypeVar('T')
+class G(typing.Generic[T]):
+    pass
+class L(list):
+    pass
+A = G[int]
+B = L[int]
+"""
+    _, target = moved(code)
+    show = "class H(A): pass\nprint(A, type(A()).__name__, B([1]), type(B()).__name__, H.__name__)"
+    assert run(target, show) == "__main__.G[int] G [1] L H\n"

@@ -195,7 +195,8 @@ Result<bool> take_builtin_type(ClassObject& c, const Value& base) {
         bool number = false;
         for (const auto& [module, type] : NUMBERS)
             number = number || (fn && fn->names.first == module && fn->instance_type == type);
-        if (!collection && !temporal && !number) return false;
+        const bool partial = fn && fn->names.first == "functools" && fn->instance_type == "partial";
+        if (!collection && !temporal && !number && !partial) return false;
         QV_TRY(adopt(c, fn->instance_type, base));
         return true;
     }
@@ -417,8 +418,29 @@ Result<Value> call_class_builder(const Value& cls, std::string_view method, Args
     return made;
 }
 
+Result<Value> keep_deque_class(const Value& a, const Value& b, Value result) {
+    if (!result.is(Kind::Deque)) return result;
+    const Value* body = builtin_body(a);
+    const Value& owner = body && body->is(Kind::Deque) ? a : b;
+    body = builtin_body(owner);
+    if (!body || !body->is(Kind::Deque)) return result;
+    const Value& cls = owner.as<value::InstanceObject>()->cls;
+    const auto& maxlen = body->as<value::DequeBody>()->maxlen;
+    if (!maxlen) return instantiate(cls, Args{std::span<const Value>(&result, 1), {}});
+    const Value args[] = {result, Value::from_int(static_cast<std::int64_t>(*maxlen))};
+    return instantiate(cls, Args{args, {}});
+}
+
 Result<Value> body_getitem(const Value& instance, const Value& key) {
     const Value& body = *builtin_body(instance);
+    if (body.is(Kind::DefaultDict) || body.is(Kind::Counter)) {
+        // A __missing__ of the class's own stands in for the type's default.
+        if (const Value* missing = find_special(instance, SYM___missing__)) {
+            if (!QV_TRY(value::dict_find(*value::dict_body(body), key)))
+                return call_special(instance, Value(*missing), SYM___missing__,
+                                    Args{std::span<const Value>(&key, 1), {}});
+        }
+    }
     Result<Value> r = get_item(body, key);
     if (r || !(body.is(Kind::Dict) || body.is(Kind::OrderedDict)) ||
         !is_raised(r.error(), Exc::KeyError))
@@ -441,6 +463,7 @@ Result<std::string> body_repr(const Value& instance) {
     case Kind::DefaultDict:
     case Kind::Counter:
     case Kind::Deque:
+    case Kind::Partial:
     case Kind::ByteArray:
     case Kind::Date:
     case Kind::DateTime:

@@ -178,6 +178,9 @@ Result<Value> instantiate(const Value& cls, Args args) {
 Result<Value> call_instance(const Value& instance, Args args) {
     if (const Value* call = find_special(instance, SYM___call__))
         return call_special(instance, Value(*call), SYM___call__, args);
+    // An instance of a class deriving from functools.partial calls its partial.
+    if (const Value* body = builtin_body(instance); body && body->is(Kind::Partial))
+        return functions::call_value(*body, args);
     return value::raise_error(Exc::TypeError,
                               fill("'{}' object is not callable", value::type_name(instance)));
 }

@@ -343,6 +343,10 @@ Result<Value> ValueReader::named_builtin(std::string_view kind, std::string name
     if (kind == "ExceptionType") {
         if (auto exc = find_exc(name)) return exc_type_value(*exc);
     }
+    // An alias (list[int], typing.Optional[int], __main__.G[int]) and a type variable (~T)
+    // are known by their texts.
+    if (kind == "Type" && (name.ends_with(']') || name.starts_with('~')))
+        return value::make_str(name, Kind::Type);
     return read_error(fill("unknown {} '{}'", kind, name));
 }
 

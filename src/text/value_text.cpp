@@ -467,6 +467,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         } else if (it->name == BuiltinIterName::Repeat) {
             out += "repeat(";
             QV_TRY(write_repr(out, it->source));
+            if (it->expected_size >= 0) out += fill(", {}", it->expected_size);
             out += ')';
         } else {
             out += fill("<{} object>", type_name(v));

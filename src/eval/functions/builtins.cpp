@@ -7,6 +7,8 @@
 #include "eval/format.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/generators.hpp"
+#include "eval/functions/method_dispatch.hpp"
+#include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
 
 #include <algorithm>
@@ -344,9 +346,14 @@ Result<std::optional<bool>> metaclass_check(const Value& cls, Symbol hook, const
     return QV_TRY(truthy(QV_TRY(call_special(cls, Value(*m), hook, Args{arg, {}}))));
 }
 
+Result<bool> is_subclass(const Value& a, const Value& given);
+Result<Value> b_type(Args args);
+
 Result<bool> is_instance(const Value& v, const Value& given) {
     const Value& cls = without_body(given);
     if (auto members = QV_TRY(union_members(cls))) return is_instance(v, *members);
+    if (auto members = QV_TRY(typing_union_members(cls))) return is_instance(v, *members);
+    QV_TRY(refuse_alias_check(cls, "isinstance"));
     switch (cls.kind()) {
     case Kind::Tuple:
         for (const Value& c : value::tuple_items(cls)) {
@@ -372,8 +379,11 @@ Result<bool> is_instance(const Value& v, const Value& given) {
         return matches_handler(v, cls);
     case Kind::ModuleFunction:
         if (const modules::Function* fn = modules::function_of(cls);
-            fn && !fn->instance_type.empty())
+            fn && !fn->instance_type.empty()) {
+            if (auto own = QV_TRY(module_class_of(without_body(v))); own && own->same_payload(cls))
+                return true;
             return types::isinstance_builtin(without_body(v), fn->instance_type).value_or(false);
+        }
         return raise_error(Exc::TypeError,
                            "isinstance() arg 2 must be a type, a tuple of types, or "
                            "a union");
@@ -383,10 +393,21 @@ Result<bool> is_instance(const Value& v, const Value& given) {
             if (auto hooked = QV_TRY(metaclass_check(cls, SYM___instancecheck__, v)))
                 return *hooked;
         }
-        if (t.is_none()) return false;
-        if (t.same_payload(cls)) return true;
-        for (const Value& base : t.as<value::ClassObject>()->mro_rest) {
-            if (base.same_payload(cls)) return true;
+        if (!t.same_payload(cls)) {
+            if (auto structural = QV_TRY(protocol_check(v, cls, false))) return *structural;
+        }
+        if (!t.is_none()) {
+            if (t.same_payload(cls)) return true;
+            for (const Value& base : t.as<value::ClassObject>()->mro_rest) {
+                if (base.same_payload(cls)) return true;
+            }
+        }
+        // Classes registered with an ABC count as its subclasses.
+        if (const std::vector<Value>* registry = abc_registry(cls)) {
+            const Value type = QV_TRY(b_type(Args{std::span<const Value>(&v, 1), {}}));
+            for (const Value& r : *registry) {
+                if (QV_TRY(is_subclass(type, r))) return true;
+            }
         }
         return false;
     }
@@ -409,9 +430,21 @@ std::string_view class_name_text(const Value& v) {
     return value::name_text(v);
 }
 
+// issubclass(a, abc) by the classes registered with `abc`.
+Result<bool> registered_subclass(const Value& a, const Value& abc) {
+    const std::vector<Value>* registry = abc_registry(abc);
+    if (!registry) return false;
+    for (const Value& r : *registry) {
+        if (QV_TRY(is_subclass(a, r))) return true;
+    }
+    return false;
+}
+
 Result<bool> is_subclass(const Value& a, const Value& given) {
     const Value& b = without_body(given);
     if (auto members = QV_TRY(union_members(b))) return is_subclass(a, *members);
+    if (auto members = QV_TRY(typing_union_members(b))) return is_subclass(a, *members);
+    QV_TRY(refuse_alias_check(b, "issubclass"));
     if (b.is(Kind::Tuple)) {
         for (const Value& c : value::tuple_items(b)) {
             if (QV_TRY(is_subclass(a, c))) return true;
@@ -420,6 +453,8 @@ Result<bool> is_subclass(const Value& a, const Value& given) {
     }
     if (b.is(Kind::Class)) {
         if (auto hooked = QV_TRY(metaclass_check(b, SYM___subclasscheck__, a))) return *hooked;
+        if (!a.same_payload(b))
+            if (auto structural = QV_TRY(protocol_check(a, b, true))) return *structural;
     }
     if (!is_class_value(b))
         return raise_error(Exc::TypeError,
@@ -431,19 +466,23 @@ Result<bool> is_subclass(const Value& a, const Value& given) {
             for (const Value& base : c->mro_rest) {
                 if (base.same_payload(b)) return true;
             }
-            return false;
+            return registered_subclass(a, b);
         }
         if (class_name_text(b) == "object") return true;
         if (b.is(Kind::Type))
             if (auto abstract = class_is_abc_subclass(a, class_name_text(b))) return *abstract;
         if (c->builtin_base == "type" && class_name_text(b) == "type") return true;
+        // Named-tuple classes derive from tuple, whose values their instances are.
+        if (c->named_tuple)
+            return !b.is(Kind::ExceptionType) &&
+                   types::issubclass_builtin("tuple", class_name_text(b)).value_or(false);
         if (!c->body_type.is_none())
             return !b.is(Kind::ExceptionType) &&
                    types::issubclass_builtin(c->builtin_base, class_name_text(b)).value_or(false);
         return b.is(Kind::ExceptionType) && !c->builtin_base.empty() &&
                class_derives_exception(*c, class_name_text(b));
     }
-    if (b.is(Kind::Class)) return false;
+    if (b.is(Kind::Class)) return registered_subclass(a, b);
     if (a.is(Kind::ExceptionType) && b.is(Kind::ExceptionType))
         return exception_type_issubclass(class_name_text(a), class_name_text(b));
     if (class_name_text(b) == "object") return true;
@@ -479,6 +518,7 @@ Result<Value> b_type(Args args) {
         break;
     default: break;
     }
+    if (auto cls = QV_TRY(module_class_of(v))) return *cls;
     const std::string_view name = type_name(v);
     // The values of the datetime, re, decimal and fractions classes are of those classes.
     if (name.starts_with("datetime.") || name.starts_with("re.") || name.starts_with("decimal."))

@@ -206,6 +206,8 @@ bool is_callable(const Value& v) {
     default: break;
     }
     if (!value::user_class_of(v)) return false;
+    // An instance of a class deriving from functools.partial calls its partial.
+    if (const Value* body = builtin_body(v); body && body->is(Kind::Partial)) return true;
     return get_attribute(v, state::current().symbols.intern("__call__")).has_value();
 }
 

@@ -46,6 +46,10 @@ constexpr TypeKind TYPE_KINDS[] = {
     {"memoryview", Kind::MemoryView},
     {"decimal.Decimal", Kind::Decimal},
     {"Fraction", Kind::Fraction},
+    {"collections.deque", Kind::Deque},
+    {"collections.OrderedDict", Kind::OrderedDict},
+    {"collections.defaultdict", Kind::DefaultDict},
+    {"Counter", Kind::Counter},
 };
 
 std::optional<Kind> kind_of_type(std::string_view name) {

@@ -9,7 +9,6 @@
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/callables.hpp"
 #include "eval/internal.hpp"
-#include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/functools_ordering.hpp"
 #include "eval/modules/modules.hpp"
@@ -19,6 +18,7 @@
 #include "objects/dict_body.hpp"
 #include "objects/function_object.hpp"
 #include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
 #include "parser/ast.hpp"
 #include "runtime/state.hpp"
 
@@ -52,6 +52,9 @@ Result<Value> partial_new(Args args) {
     Value function = args.positional[0];
     if (!functions::is_callable(function))
         return fail(type_error("the first argument must be callable"));
+    // A partial of a class deriving from partial is flattened like a partial.
+    if (const Value* body = builtin_body(function); body && body->is(Kind::Partial))
+        function = *body;
     std::vector<Value> stored;
     std::vector<std::pair<Value, Value>> keywords;
     if (function.is(Kind::Partial)) {
@@ -83,16 +86,20 @@ Result<Value> reduce(Args args) {
     Value accumulator;
     bool started = n == 3;
     if (started) accumulator = args.positional[2];
-    QV_TRY(each_item(args.positional[1], [&](const Value& item) -> Result<bool> {
+    Result<Walk> walk = Walk::start(args.positional[1]);
+    if (!walk && is_raised(walk.error(), Exc::TypeError))
+        return fail(type_error("reduce() arg 2 must support iteration"));
+    if (!walk) return fail(std::move(walk).error());
+    Value item;
+    while (QV_TRY(walk->next_charged(item))) {
         if (!started) {
-            accumulator = item;
+            accumulator = std::move(item);
             started = true;
-            return true;
+            continue;
         }
-        const Value pair[] = {std::move(accumulator), item};
+        const Value pair[] = {std::move(accumulator), std::move(item)};
         accumulator = QV_TRY(functions::call_value(function, Args{pair, {}}));
-        return true;
-    }));
+    }
     if (!started) return fail(type_error("reduce() of empty iterable with no initial value"));
     return accumulator;
 }
@@ -306,7 +313,7 @@ Result<Value> sd_dispatch(Args args) {
 }
 
 constexpr Function FUNCTOOLS_FUNCTIONS[] = {
-    {{"functools", "partial"}, partial_new},
+    {{"functools", "partial"}, partial_new, "partial"},
     {{"functools", "cached_property"}, functions::b_cached_property},
     {{"functools", "reduce"}, reduce},
     {{"functools", "wraps"}, wraps},
@@ -333,6 +340,24 @@ Result<Value> dispatcher_dispatch(const Value& dispatcher) {
     return value::make_partial(function_value(SD_DISPATCH), {dispatcher}, {});
 }
 
-const Module FUNCTOOLS_MODULE{"functools", FUNCTOOLS_FUNCTIONS};
+namespace {
+
+// The attribute names update_wrapper copies and updates by default.
+Result<std::optional<Value>> functools_constant(std::string_view name) {
+    if (name == "WRAPPER_ASSIGNMENTS") {
+        std::vector<Value> names;
+        for (std::string_view n :
+             {"__module__", "__name__", "__qualname__", "__doc__", "__annotations__"})
+            names.push_back(QV_TRY(value::make_str(n)));
+        return QV_TRY(value::make_tuple(std::move(names)));
+    }
+    if (name == "WRAPPER_UPDATES")
+        return QV_TRY(value::make_tuple({QV_TRY(value::make_str("__dict__"))}));
+    return std::nullopt;
+}
+
+} // namespace
+
+const Module FUNCTOOLS_MODULE{"functools", FUNCTOOLS_FUNCTIONS, functools_constant};
 
 } // namespace quorvane::eval::modules

@@ -3,13 +3,18 @@
 // builders itemgetter, attrgetter and methodcaller.
 #include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
+#include "eval/class_lookup.hpp"
 #include "eval/functions/builtins.hpp"
+#include "eval/functions/builtins_support.hpp"
+#include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/protocol.hpp"
 #include "objects/callable_wrappers.hpp"
+#include "objects/class_object.hpp"
+#include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "objects/value_equal.hpp"
 #include "runtime/state.hpp"
@@ -167,6 +172,37 @@ Result<Value> index_of(Args args) {
     return count_or_index("_operator.indexOf", true, args);
 }
 
+// length_hint(obj, default=0): len(obj), else what the class's __length_hint__ gives (a
+// non-negative int; NotImplemented stands for no hint), else the default.
+Result<Value> length_hint(Args args) {
+    if (!args.keywords.empty())
+        return value::raise_error(Exc::TypeError,
+                                  "_operator.length_hint() takes no keyword arguments");
+    const std::size_t n = args.positional.size();
+    if (n < 1 || n > 2)
+        return value::raise_error(
+            Exc::TypeError, fill("length_hint expected at {} {} argument{}, got {}",
+                                 n < 1 ? "least" : "most", n < 1 ? 1 : 2, n < 1 ? "" : "s", n));
+    const Value fallback = n == 2
+                               ? Value::from_int(QV_TRY(functions::index_value(args.positional[1])))
+                               : Value::from_int(0);
+    const Value& v = args.positional[0];
+    Result<Value> length =
+        functions::call_value(functions::builtin_value("len"), {args.positional.first(1), {}});
+    if (length || !is_raised(length.error(), Exc::TypeError)) return length;
+    const Symbol hint_name = state::current().symbols.intern("__length_hint__");
+    const Value* hint = value::user_class_of(v) ? find_special(v, hint_name) : nullptr;
+    if (!hint) return fallback;
+    const Value hinted = QV_TRY(call_special(v, *hint, hint_name, {}));
+    if (hinted.is(Kind::NotImplemented)) return fallback;
+    if (!hinted.is(Kind::Int) && !hinted.is(Kind::Bool))
+        return value::raise_error(Exc::TypeError, fill("__length_hint__ must be an integer, not {}",
+                                                       value::type_name(hinted)));
+    if (hinted.int_value() < 0)
+        return value::raise_error(Exc::ValueError, "__length_hint__() should return >= 0");
+    return Value::from_int(hinted.int_value());
+}
+
 Result<Value> itemgetter(Args args) {
     QV_TRY(check(Signature::any_positional("itemgetter"), args));
     if (args.positional.empty())
@@ -273,13 +309,33 @@ constexpr Function OPERATOR_FUNCTIONS[] = {
     {{"operator", "contains"}, contains},
     {{"operator", "countOf"}, count_of},
     {{"operator", "indexOf"}, index_of},
-    {{"operator", "itemgetter"}, itemgetter},
-    {{"operator", "attrgetter"}, attrgetter},
-    {{"operator", "methodcaller"}, methodcaller},
+    {{"operator", "length_hint"}, length_hint},
+    {{"operator", "itemgetter"}, itemgetter, "itemgetter"},
+    {{"operator", "attrgetter"}, attrgetter, "attrgetter"},
+    {{"operator", "methodcaller"}, methodcaller, "methodcaller"},
 };
+
+// The dunder names of the operator functions (operator.__add__ is operator.add), which the
+// functions named for their results (truth, is_, countOf, ...) and the getters lack.
+Result<std::optional<Value>> dunder_alias(std::string_view name) {
+    static constexpr std::string_view UNDUNDERED[] = {"truth",      "is_",        "is_not",
+                                                      "countOf",    "indexOf",    "length_hint",
+                                                      "itemgetter", "attrgetter", "methodcaller"};
+    if (name.size() < 5 || !name.starts_with("__") || !name.ends_with("__")) return std::nullopt;
+    const std::string_view inner = name.substr(2, name.size() - 4);
+    for (const Function& fn : OPERATOR_FUNCTIONS) {
+        const std::string_view own = fn.names.second;
+        if (own != inner && own != fill("{}_", inner)) continue;
+        for (std::string_view u : UNDUNDERED) {
+            if (u == own) return std::nullopt;
+        }
+        return function_value(fn);
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
-const Module OPERATOR_MODULE{"operator", OPERATOR_FUNCTIONS};
+const Module OPERATOR_MODULE{"operator", OPERATOR_FUNCTIONS, dunder_alias};
 
 } // namespace quorvane::eval::modules
