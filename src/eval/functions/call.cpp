@@ -236,7 +236,14 @@ Result<Value> run_bound_body(FunctionObject& fn, Value* locals,
     frame.globals = fn.globals;
     frame.generator = generator;
     if (fn.lambda) return eval_expr(frame, fn.lambda->as<ast::Lambda>()->body);
-    auto r = eval_body(frame, fn.def->as<ast::FunctionDef>()->body);
+    // A return among the body's own statements ends the call with its value directly; one in
+    // a nested block leaves it as the Return flow.
+    Result<void> r;
+    for (const ast::Stmt* s : fn.def->as<ast::FunctionDef>()->body) {
+        if (s->kind == ast::StmtKind::Return) return eval_return(frame, s->as<ast::Return>());
+        r = eval_stmt(frame, s);
+        if (!r) break;
+    }
     if (r) return Value();
     if (r.error().is_flow(error::FlowKind::Return)) return std::move(r.error().value());
     if (r.error().is_flow() && !is_generator_unwind(r.error())) {
@@ -470,7 +477,7 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
     } else if (is_import_builtin(f, c->func)) {
         import_call = true;
     } else {
-        callee = QV_TRY(eval_expr(f, c->func));
+        callee = QV_TRY(eval_operand(f, c->func));
     }
     const Callee described{callee, direct_method ? &receiver : nullptr, method};
     // Up to six arguments (and the receiver before them) in place; only the slots filled are
@@ -482,16 +489,16 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
     for (const ast::Expr* e : c->args) simple = simple && e->kind != ast::ExprKind::Starred;
     if (simple) {
         if (with_self) small.push(receiver);
-        for (const ast::Expr* e : c->args) small.push(QV_TRY(eval_expr(f, e)));
+        for (const ast::Expr* e : c->args) small.push(QV_TRY(eval_operand(f, e)));
         positional = small.view();
     } else {
         if (with_self) many.push_back(receiver);
         for (const ast::Expr* e : c->args) {
             if (e->kind != ast::ExprKind::Starred) {
-                many.push_back(QV_TRY(eval_expr(f, e)));
+                many.push_back(QV_TRY(eval_operand(f, e)));
                 continue;
             }
-            Value v = QV_TRY(eval_expr(f, e->as<ast::Starred>()->value));
+            Value v = QV_TRY(eval_operand(f, e->as<ast::Starred>()->value));
             auto walk = Walk::start(v);
             if (!walk && !not_iterable_type(v, walk.error())) return std::unexpected(walk.error());
             if (!walk)
@@ -505,7 +512,7 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
     }
     std::vector<Kwarg> keywords;
     for (const ast::Keyword* k : c->keywords) {
-        Value v = QV_TRY(eval_expr(f, k->value));
+        Value v = QV_TRY(eval_operand(f, k->value));
         if (k->has_arg) {
             QV_TRY(add_keyword(keywords, described, k->arg, std::move(v)));
             continue;
@@ -556,11 +563,11 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
                             const ast::Stmt* def, const ast::Expr* lambda) {
     const auto* code = static_cast<const FunctionCode*>(scope);
     std::vector<Value> defaults;
-    for (const ast::Expr* e : a->defaults) defaults.push_back(QV_TRY(eval_expr(f, e)));
+    for (const ast::Expr* e : a->defaults) defaults.push_back(QV_TRY(eval_operand(f, e)));
     Value kw_defaults;
     for (std::uint32_t i = 0; i < a->kwonlyargs.size; ++i) {
         if (!a->kw_defaults[i]) continue;
-        Value v = QV_TRY(eval_expr(f, a->kw_defaults[i]));
+        Value v = QV_TRY(eval_operand(f, a->kw_defaults[i]));
         if (kw_defaults.is_none()) kw_defaults = QV_TRY(value::make_dict());
         Value key = QV_TRY(value::make_str(f.state->symbols.text(a->kwonlyargs[i]->arg)));
         QV_TRY(value::dict_set(*value::dict_body(kw_defaults), std::move(key), std::move(v)));
