@@ -97,6 +97,10 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, Args a
                 fill("{}() got multiple values for argument '{}'", fn.qualname, text(kw.name))));
         if (j >= P) ++kwonly_given;
     }
+    if (G == P && K == 0 && args.keywords.empty() && !code.has_vararg && !code.has_kwarg) {
+        for (std::uint32_t i = 0; i < P; ++i) locals[i] = args.positional[i];
+        return {};
+    }
     const std::size_t ndefaults = fn.defaults.size();
     if (!code.has_vararg && G > P) {
         const std::string takes =
@@ -434,13 +438,36 @@ Value tool_in_call_position(Frame& f, const ast::Expr* callee) {
     return Value::static_name(Kind::ToolName, text);
 }
 
-// super() with no arguments, the name not rebound: it needs the calling frame.
-bool is_super_call(Frame& f, const ast::Call* c) {
-    if (c->func->kind != ast::ExprKind::Name || !c->args.empty() || !c->keywords.empty())
-        return false;
-    const auto* n = c->func->as<ast::Name>();
-    return n->id == SYM_super && NameRef::decode(n->slot).kind == NameKind::Global &&
-           !globals_of(f).find(n->id);
+// What a call node's shape says, decided on its first evaluation.
+enum CallShape : std::uint8_t {
+    SHAPE_KNOWN = 1,
+    // The callee is a bare name, which may name one of the run's tools.
+    SHAPE_NAMED = 2,
+    // `super()` with no arguments, when the name is not rebound: it needs the calling frame.
+    SHAPE_SUPER = 4,
+    // `__import__(...)`.
+    SHAPE_IMPORT = 8,
+    // At most six positional arguments, none starred: they are built in place.
+    SHAPE_SMALL = 16,
+};
+
+std::uint8_t call_shape(Frame& f, const ast::Call* c) {
+    if (c->shape) [[likely]]
+        return c->shape;
+    std::uint8_t shape = SHAPE_KNOWN;
+    if (c->func->kind == ast::ExprKind::Name) {
+        shape |= SHAPE_NAMED;
+        const auto* n = c->func->as<ast::Name>();
+        if (c->args.empty() && c->keywords.empty() && n->id == SYM_super &&
+            NameRef::decode(n->slot).kind == NameKind::Global)
+            shape |= SHAPE_SUPER;
+        if (is_import_builtin(f, c->func)) shape |= SHAPE_IMPORT;
+    }
+    bool small = c->args.size <= 6;
+    for (const ast::Expr* e : c->args) small = small && e->kind != ast::ExprKind::Starred;
+    if (small) shape |= SHAPE_SMALL;
+    c->shape = shape;
+    return shape;
 }
 
 } // namespace
@@ -455,10 +482,12 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
     // A method of an instance's class called on it: the function runs with the instance as its
     // first argument, as the bound method would pass it.
     bool with_self = false;
+    const std::uint8_t shape = call_shape(f, c);
     if (c->func->kind == ast::ExprKind::Attribute) {
         auto* a = c->func->as<ast::Attribute>();
         QV_TRY(f.state->increment_ops());
-        receiver = QV_TRY(tools::resolve(QV_TRY(eval_receiver(f, a->value))));
+        const Value* leaf = leaf_value(f, a->value);
+        receiver = QV_TRY(tools::resolve(leaf ? *leaf : QV_TRY(eval_receiver(f, a->value))));
         if (functions::has_kind_methods(receiver))
             direct_method = functions::find_method(receiver.kind(), a->attr);
         if (direct_method) {
@@ -470,11 +499,12 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
         } else {
             callee = QV_TRY(get_attribute(receiver, a->attr, text));
         }
-    } else if (Value tool = tool_in_call_position(f, c->func); !tool.is_none()) {
+    } else if (Value tool = shape & SHAPE_NAMED ? tool_in_call_position(f, c->func) : Value();
+               !tool.is_none()) {
         callee = std::move(tool);
-    } else if (is_super_call(f, c)) {
+    } else if (shape & SHAPE_SUPER && !globals_of(f).find(SYM_super)) {
         return eval_super(f);
-    } else if (is_import_builtin(f, c->func)) {
+    } else if (shape & SHAPE_IMPORT) {
         import_call = true;
     } else {
         callee = QV_TRY(eval_operand(f, c->func));
@@ -485,9 +515,7 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
     ArgSlots small;
     std::vector<Value> many;
     std::span<const Value> positional;
-    bool simple = c->args.size <= 6;
-    for (const ast::Expr* e : c->args) simple = simple && e->kind != ast::ExprKind::Starred;
-    if (simple) {
+    if (shape & SHAPE_SMALL) {
         if (with_self) small.push(receiver);
         for (const ast::Expr* e : c->args) small.push(QV_TRY(eval_operand(f, e)));
         positional = small.view();
