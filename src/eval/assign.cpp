@@ -132,13 +132,13 @@ Result<void> assign_target(Frame& f, const Expr* target, Value v) {
     case ExprKind::Name: return assign_name(f, target->as<Name>(), std::move(v));
     case ExprKind::Attribute: {
         auto* a = target->as<Attribute>();
-        Value object = QV_TRY(eval_expr(f, a->value));
+        Value object = QV_TRY(eval_operand(f, a->value));
         return set_attribute(object, a->attr, f.state->symbols.text(a->attr), std::move(v));
     }
     case ExprKind::Subscript: {
         auto* s = target->as<Subscript>();
-        Value container = QV_TRY(eval_expr(f, s->value));
-        Value key = QV_TRY(eval_expr(f, s->slice));
+        Value container = QV_TRY(eval_operand(f, s->value));
+        Value key = QV_TRY(eval_operand(f, s->slice));
         return set_item(container, key, std::move(v));
     }
     case ExprKind::Tuple: return unpack_target(f, target->as<Tuple>()->elts, v);
@@ -155,14 +155,14 @@ Result<Value> annotation_value(Frame& f, const Expr* annotation) {
 
 Result<void> eval_ann_assign(Frame& f, const AnnAssign* a) {
     if (a->value) {
-        Value v = QV_TRY(eval_expr(f, a->value));
+        Value v = QV_TRY(eval_operand(f, a->value));
         QV_TRY(assign_target(f, a->target, std::move(v)));
     } else if (a->target->kind == ExprKind::Attribute) {
-        QV_TRY(eval_expr(f, a->target->as<Attribute>()->value));
+        QV_TRY(eval_operand(f, a->target->as<Attribute>()->value));
     } else if (a->target->kind == ExprKind::Subscript) {
         auto* s = a->target->as<Subscript>();
-        QV_TRY(eval_expr(f, s->value));
-        QV_TRY(eval_expr(f, s->slice));
+        QV_TRY(eval_operand(f, s->value));
+        QV_TRY(eval_operand(f, s->slice));
     }
     // Annotations are evaluated in module and class bodies, not in functions.
     if (f.class_namespace) return annotate_in_class(f, a);
@@ -178,13 +178,13 @@ Result<void> delete_target(Frame& f, const Expr* target) {
     }
     case ExprKind::Attribute: {
         auto* a = target->as<Attribute>();
-        Value object = QV_TRY(eval_expr(f, a->value));
+        Value object = QV_TRY(eval_operand(f, a->value));
         return delete_attribute(object, a->attr);
     }
     case ExprKind::Subscript: {
         auto* s = target->as<Subscript>();
-        Value container = QV_TRY(eval_expr(f, s->value));
-        Value key = QV_TRY(eval_expr(f, s->slice));
+        Value container = QV_TRY(eval_operand(f, s->value));
+        Value key = QV_TRY(eval_operand(f, s->slice));
         return delete_item(container, key);
     }
     case ExprKind::Tuple:

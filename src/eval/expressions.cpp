@@ -147,12 +147,27 @@ Result<Value> eval_boolop(Frame& f, const BoolOp* b) {
     return v;
 }
 
+// An ordering or equality of two ints, decided in place; false when `op` is another.
+bool compare_ints(CmpOp op, std::int64_t a, std::int64_t b, Value& out) {
+    switch (op) {
+    case CmpOp::Eq: out = Value::from_bool(a == b); return true;
+    case CmpOp::NotEq: out = Value::from_bool(a != b); return true;
+    case CmpOp::Lt: out = Value::from_bool(a < b); return true;
+    case CmpOp::LtE: out = Value::from_bool(a <= b); return true;
+    case CmpOp::Gt: out = Value::from_bool(a > b); return true;
+    case CmpOp::GtE: out = Value::from_bool(a >= b); return true;
+    default: return false;
+    }
+}
+
 Result<Value> eval_compare(Frame& f, const Compare* c) {
     Value left = QV_TRY(eval_operand(f, c->left));
     Value result;
     for (std::uint32_t i = 0; i < c->ops.size; ++i) {
         Value right = QV_TRY(eval_operand(f, c->comparators[i]));
-        result = QV_TRY(compare_op(c->ops[i], left, right));
+        if (!left.is(Kind::Int) || !right.is(Kind::Int) ||
+            !compare_ints(c->ops[i], left.int_value(), right.int_value(), result))
+            result = QV_TRY(compare_op(c->ops[i], left, right));
         if (i + 1 == c->ops.size) break;
         if (!QV_TRY(truthy(result))) return result;
         left = std::move(right);
@@ -223,7 +238,8 @@ Result<Value> eval_expr_in_place(Frame& f, const Expr* e) {
     case ExprKind::Constant: return literal_value(f, e->as<Constant>());
     case ExprKind::Attribute: {
         auto* a = e->as<Attribute>();
-        Value object = QV_TRY(tools::resolve(QV_TRY(eval_receiver(f, a->value))));
+        const Value* leaf = leaf_value(f, a->value);
+        Value object = QV_TRY(tools::resolve(leaf ? *leaf : QV_TRY(eval_receiver(f, a->value))));
         return get_attribute(object, a->attr, f.state->symbols.text(a->attr));
     }
     case ExprKind::Subscript: return eval_subscript(f, e->as<Subscript>());
