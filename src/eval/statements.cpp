@@ -224,6 +224,13 @@ Result<void> eval_aug_assign(Frame& f, const AugAssign* a) {
     case ExprKind::Name: {
         auto* n = t->as<Name>();
         const NameRef ref = NameRef::decode(n->slot);
+        if (ref.kind == NameKind::Local && !is_unbound(f.locals[ref.index])) {
+            // The value is read before the right side runs, which may rebind the name (:=).
+            Value current = f.locals[ref.index];
+            Value rhs = QV_TRY(eval_operand(f, a->value));
+            f.locals[ref.index] = QV_TRY(inplace_op(a->op, current, rhs));
+            return {};
+        }
         Value current = QV_TRY(load_name(f, n->id, ref));
         Value rhs = QV_TRY(eval_operand(f, a->value));
         Value result = QV_TRY(inplace_op(a->op, current, rhs));
