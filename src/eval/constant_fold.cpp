@@ -9,7 +9,7 @@
 #include "eval/internal.hpp"
 #include "eval/operators.hpp"
 #include "numeric/bigint.hpp"
-#include "objects/records.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/stack.hpp"

@@ -1,3 +1,4 @@
+#include "eval/attribute_cache.hpp"
 #include "eval/comprehensions.hpp"
 #include "eval/constant_fold.hpp"
 #include "eval/functions/coroutines.hpp"
@@ -9,10 +10,13 @@
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
 #include "numeric/bigint.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/function_object.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
+#include "objects/range_slice.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -240,7 +244,7 @@ Result<Value> eval_expr_in_place(Frame& f, const Expr* e) {
         auto* a = e->as<Attribute>();
         const Value* leaf = leaf_value(f, a->value);
         Value object = QV_TRY(tools::resolve(leaf ? *leaf : QV_TRY(eval_receiver(f, a->value))));
-        return get_attribute(object, a->attr, f.state->symbols.text(a->attr));
+        return site_get_attribute(object, a);
     }
     case ExprKind::Subscript: return eval_subscript(f, e->as<Subscript>());
     case ExprKind::Starred: return eval_expr(f, e->as<Starred>()->value);

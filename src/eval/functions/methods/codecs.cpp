@@ -6,8 +6,8 @@
 #include <string>
 
 #include "eval/functions/methods/str_text.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
