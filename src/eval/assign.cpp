@@ -67,12 +67,15 @@ Result<void> unpack(Frame& f, Span<Expr*> targets, const Value& v) {
 
 // A name target. Blocked names have their own refusal; comprehension targets bind in their
 // own scope and may shadow anything; other names may not rebind a protected builtin or a tool
-// (names past the predefined ones, with no tools in the run, need no look).
+// (other names, with no tools in the run, need no look).
+bool maybe_refused(const Frame& f, Symbol name) {
+    const tools::Tools* registry = f.state->run_tools;
+    return is_protected_name(name) || (registry && !registry->empty());
+}
+
 Result<void> assign_name(Frame& f, const Name* n, Value v) {
     const NameRef ref = NameRef::decode(n->slot);
-    const tools::Tools* registry = f.state->run_tools;
-    const bool maybe_refused = n->id.id < sym::PREDEFINED_COUNT || (registry && !registry->empty());
-    if (maybe_refused && ref.kind != NameKind::Blocked &&
+    if (maybe_refused(f, n->id) && ref.kind != NameKind::Blocked &&
         (!f.code || f.code->kind != CodeKind::Comprehension))
         QV_TRY(check_assignable(f, n->id));
     if (ref.kind == NameKind::Local) {
@@ -106,10 +109,16 @@ bool exact_items(Span<Expr*> targets, const Value& v, std::span<const Value>& it
 Result<void> assign_items(Frame& f, Span<Expr*> targets, const Value* items) {
     for (std::uint32_t i = 0; i < targets.size; ++i) {
         const Expr* t = targets[i];
-        if (t->kind == ExprKind::Name)
-            QV_TRY(assign_name(f, t->as<Name>(), items[i]));
-        else
+        if (t->kind != ExprKind::Name) {
             QV_TRY(assign_target(f, t, items[i]));
+            continue;
+        }
+        const Name* n = t->as<Name>();
+        if (const NameRef ref = NameRef::decode(n->slot);
+            ref.kind == NameKind::Local && !maybe_refused(f, n->id))
+            f.locals[ref.index] = items[i];
+        else
+            QV_TRY(assign_name(f, n, items[i]));
     }
     return {};
 }
