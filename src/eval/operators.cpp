@@ -220,7 +220,7 @@ Result<Value> unary_op(ast::UnaryOpKind op, const Value& v) {
                                             NAMES[static_cast<int>(op)], type_name(v)));
 }
 
-Result<bool> truthy(const Value& v) {
+Result<bool> object_truthy(const Value& v) {
     if (v.is(Kind::LazyProxy)) [[unlikely]]
         return truthy(QV_TRY(tools::resolve(v)));
     if (v.is(Kind::Instance)) [[unlikely]]
