@@ -231,18 +231,6 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
     return fail(no_attribute(object, name));
 }
 
-const Value* plain_method(const Value& object, Symbol name, std::string_view text) {
-    if (!object.is(Kind::Instance) || name == SYM___class__ ||
-        !security::is_attribute_allowed(text))
-        return nullptr;
-    const auto* inst = object.as<value::InstanceObject>();
-    if (lookup_in_mro(inst->cls, SYM___getattribute__)) return nullptr;
-    const Value* entry = lookup_in_mro(inst->cls, name);
-    if (!entry || !(entry->is(Kind::Function) || entry->is(Kind::Lambda))) return nullptr;
-    if (inst->attrs.find(name)) return nullptr;
-    return entry;
-}
-
 Result<void> set_attribute(const Value& object, Symbol name, Value v) {
     return set_attribute(object, name, symbol_text(name), std::move(v));
 }

@@ -20,10 +20,19 @@ eval::NameRef FunctionCode::lookup(Symbol name) const {
     return {};
 }
 
+namespace {
+
+// Names made inside a function or lambda say "<locals>"; inside a class or comprehension not.
+bool locals_part(eval::CodeKind kind) {
+    return kind == eval::CodeKind::Function || kind == eval::CodeKind::Lambda;
+}
+
+} // namespace
+
 std::string FunctionCode::qualname() const {
     std::size_t size = name.size();
     for (const FunctionCode* c = outer; c; c = c->outer)
-        size += c->name.size() + (c->kind == eval::CodeKind::Class ? 1 : 10);
+        size += c->name.size() + (locals_part(c->kind) ? 10 : 1);
     std::string out(size, '.');
     std::size_t end = size;
     auto put = [&](std::string_view part) {
@@ -32,10 +41,10 @@ std::string FunctionCode::qualname() const {
     };
     put(name);
     for (const FunctionCode* c = outer; c; c = c->outer) {
-        if (c->kind == eval::CodeKind::Class)
-            end -= 1;
-        else
+        if (locals_part(c->kind))
             put(".<locals>.");
+        else
+            end -= 1;
         put(c->name);
     }
     return out;
@@ -141,12 +150,9 @@ private:
     void bind_import(Symbol s) { current_->flag(s) |= BOUND; }
     void use(Symbol s) { current_->flag(s) |= USED; }
 
-    // The nearest enclosing function or class: comprehensions add no part to a qualified name.
+    // The enclosing function, lambda, class or comprehension that prefixes a qualified name.
     const FunctionCode* qualname_outer() const {
-        for (Scope* s = current_; s && !s->is_module(); s = s->parent) {
-            if (!s->is_comprehension()) return s->code;
-        }
-        return nullptr;
+        return current_ && !current_->is_module() ? current_->code : nullptr;
     }
 
     Scope* open(CodeKind kind, std::string_view name, void*& slot) {

@@ -1,5 +1,7 @@
 #include "objects/class_object.hpp"
 
+#include <atomic>
+
 #include "objects/exception_value.hpp"
 #include "runtime/memory.hpp"
 
@@ -19,6 +21,8 @@ Result<Value> make_class(std::string name, Symbol name_symbol) {
     c->qualname = name;
     c->name = std::move(name);
     c->name_symbol = name_symbol;
+    static std::atomic<std::uint64_t> next_serial{1};
+    c->serial = next_serial.fetch_add(1, std::memory_order_relaxed);
     return Value::adopt(Kind::Class, c);
 }
 

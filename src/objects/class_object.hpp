@@ -88,6 +88,8 @@ struct ClassObject : Object {
     bool named_tuple = false; // a typing.NamedTuple class: `dataclass_fields` are its fields
     bool enum_mixin = false;  // an enum deriving from str or int besides Enum
     std::unique_ptr<MroCache> mro_cache; // made by the first lookup
+    // Unique among the classes of the process, so caches can name a class that may be gone.
+    std::uint64_t serial = 0;
 
     ClassObject() : Object(ObjType::Class) {}
 };

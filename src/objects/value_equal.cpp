@@ -21,10 +21,12 @@
 #include "objects/name_pair.hpp"
 #include "objects/number_objects.hpp"
 #include "objects/range_slice.hpp"
+#include "objects/re_objects.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_hooks.hpp"
+#include "objects/value_key.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "types/memoryview.hpp"
@@ -368,10 +370,20 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         const Value ys[] = {y->start, y->stop, y->step};
         return items_equal(xs, ys);
     }
+    case Kind::RePattern: {
+        // Patterns of the same text and flags are equal, as CPython compares them.
+        if (!b.is(Kind::RePattern)) return false;
+        const auto* x = a.as<RePatternObject>();
+        const auto* y = b.as<RePatternObject>();
+        return x->flags == y->flags && str_view(x->pattern) == str_view(y->pattern);
+    }
     case Kind::Date:
     case Kind::TimeDelta:
     case Kind::TimeZone: return a.same_payload(b);
-    case Kind::Time: return b.is(Kind::Time) && time_us(a) == time_us(b);
+    case Kind::Time:
+        if (!b.is(Kind::Time) || datetime_aware(a) != datetime_aware(b)) return false;
+        return time_us(a) - std::int64_t{datetime_offset(a)} * US_PER_SECOND ==
+               time_us(b) - std::int64_t{datetime_offset(b)} * US_PER_SECOND;
     case Kind::DateTime:
         if (!b.is(Kind::DateTime)) return false;
         if (datetime_aware(a) != datetime_aware(b)) return false;
@@ -516,6 +528,7 @@ bool is_truthy(const Value& v) {
 bool is_same(const Value& a, const Value& b) {
     // The kind takes part: a dict view holds the body of its dict, yet is another object.
     if (a.same_payload(b)) return true;
+    if (a.kind() == b.kind() && is_empty_singleton(a) && is_empty_singleton(b)) return true;
     // Types, modules and builtins are one object per name, however the value was made.
     switch (a.kind()) {
     case Kind::Type:
