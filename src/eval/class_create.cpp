@@ -208,9 +208,7 @@ Result<void> read_slots(ClassObject& c, const Value& slots) {
     if (slots.is(Kind::String)) {
         names.push_back(slots);
     } else {
-        Walk walk = QV_TRY(Walk::start(slots));
-        Value item;
-        while (QV_TRY(walk.next(item))) names.push_back(std::move(item));
+        names = QV_TRY(collect(slots));
     }
     bool with_dict = false;
     for (const Value& n : names) {
