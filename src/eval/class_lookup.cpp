@@ -2,6 +2,7 @@
 #include "eval/class_lookup.hpp"
 
 #include <memory>
+#include <new>
 
 #include "eval/class_epoch.hpp"
 #include "eval/exception_types.hpp"
@@ -196,20 +197,23 @@ Result<Value> call_special(const Value& v, const Value& entry, Symbol name, Args
 }
 
 Result<Value> call_with_first(const Value& callee, const Value& first, Args args) {
-    Value small[7];
-    std::vector<Value> many;
-    std::span<const Value> positional;
-    if (args.positional.size() < 7) {
-        small[0] = first;
-        for (std::size_t i = 0; i < args.positional.size(); ++i) small[i + 1] = args.positional[i];
-        positional = std::span<const Value>(small, args.positional.size() + 1);
-    } else {
-        many.reserve(args.positional.size() + 1);
+    const std::size_t count = args.positional.size() + 1;
+    if (count > 8) {
+        std::vector<Value> many;
+        many.reserve(count);
         many.push_back(first);
         many.insert(many.end(), args.positional.begin(), args.positional.end());
-        positional = many;
+        return functions::call_value(callee, Args{many, args.keywords});
     }
-    return functions::call_value(callee, Args{positional, args.keywords});
+    // Up to eight in place: only the slots used are made and destroyed.
+    alignas(Value) unsigned char raw[8 * sizeof(Value)];
+    Value* slots = reinterpret_cast<Value*>(raw);
+    ::new (static_cast<void*>(slots)) Value(first);
+    for (std::size_t i = 1; i < count; ++i)
+        ::new (static_cast<void*>(slots + i)) Value(args.positional[i - 1]);
+    Result<Value> r = functions::call_value(callee, Args{{slots, count}, args.keywords});
+    std::destroy_n(slots, count);
+    return r;
 }
 
 bool is_abstract(const Value& entry) {

@@ -8,6 +8,7 @@
 #include "eval/class_lookup.hpp"
 #include "eval/exception_bases.hpp"
 #include "eval/exception_groups.hpp"
+#include "eval/exception_os_error.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
@@ -134,6 +135,14 @@ Result<Symbol> attribute_name(const Value& given) {
 
 Result<Value> type_call(const Value& cls, Args args) {
     const ClassObject& c = class_of(cls);
+    // A plain class (no enum, no abstract methods, no builtin base, no __new__) whose __init__
+    // is a function: the instance and the call, nothing else to decide.
+    if (!c.enum_kind && c.abstract_methods.empty() && c.builtin_base.empty() &&
+        c.body_type.is_none() && !lookup_in_mro(cls, SYM___new__)) {
+        if (const Value* init = lookup_in_mro(cls, SYM___init__);
+            init && (init->is(Kind::Function) || init->is(Kind::Lambda)))
+            return call_init(QV_TRY(value::make_instance(cls)), Value(*init), args);
+    }
     QV_TRY(check_abstract(c));
     if (auto member = QV_TRY(enum_lookup(cls, args))) return std::move(*member);
     const Value* new_entry = lookup_in_mro(cls, SYM___new__);
@@ -188,6 +197,10 @@ Result<Value> object_init(const Value& receiver, Args args) {
         if (!args.keywords.empty())
             return value::raise_error(Exc::TypeError, fill("{}() takes no keyword arguments",
                                                            value::type_name(receiver)));
+        if (made_by_os_error(value::exception_object(receiver)->type)) {
+            QV_TRY(init_os_error(receiver, args.positional));
+            return Value();
+        }
         value::exception_object(receiver)->args = QV_TRY(value::make_tuple(args.positional));
         return Value();
     }
@@ -435,15 +448,10 @@ Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, Args 
             return value::raise_error(
                 Exc::TypeError, fill("descriptor '{}' requires a '{}' object but received a '{}'",
                                      m.method, owner, value::type_name(self)));
-        if (exception_type && m.method == "__str__" && self.is(Kind::Exception) &&
-            args.positional.size() == 1 && args.keywords.empty()) {
-            // Only KeyError and OSError have a __str__ of their own; the rest is BaseException's.
-            const std::optional<Exc> kind = exc_of(m.receiver);
-            const bool own =
-                kind && (exc_derives(*kind, Exc::KeyError) || exc_derives(*kind, Exc::OSError));
-            return value::make_str(QV_TRY(value::exception_message(self, !own)));
-        }
-        return apply_builtin(self, m.method, Args{args.positional.subspan(1), args.keywords});
+        const Args rest{args.positional.subspan(1), args.keywords};
+        if (exception_type && m.method == "__str__" && self.is(Kind::Exception))
+            return exception_class_str(m.receiver, self, rest);
+        return apply_builtin(self, m.method, rest);
     }
     return apply_builtin(m.receiver, m.method, args);
 }
@@ -480,7 +488,8 @@ Result<bool> user_str(std::string& out, const Value& v) {
     if (!v.is(Kind::Instance) && !v.is(Kind::Class)) return false;
     if (const Value* body = builtin_body(v);
         body && (body->is(Kind::String) || body->is(Kind::Bytes) || body->is(Kind::Date) ||
-                 body->is(Kind::DateTime) || body->is(Kind::Time) || body->is(Kind::TimeDelta))) {
+                 body->is(Kind::DateTime) || body->is(Kind::Time) || body->is(Kind::TimeDelta) ||
+                 body->is(Kind::Decimal) || body->is(Kind::Fraction))) {
         QV_TRY(value::write_str(out, *body));
         return true;
     }

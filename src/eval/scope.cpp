@@ -4,6 +4,7 @@
 
 #include "eval/code.hpp"
 #include "parser/ast.hpp"
+#include "parser/visit.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/symbol_names.hpp"
@@ -227,6 +228,14 @@ private:
         }
     }
 
+    // Walks each child of a node in the current scope.
+    struct Children {
+        Analyser& analyser;
+        void operator()(Stmt* s) const { analyser.stmt(s); }
+        void operator()(Expr* e) const { analyser.expr(e); }
+        void operator()(Pattern* p) const { analyser.pattern(p); }
+    };
+
     void body(Span<Stmt*> stmts) {
         for (Stmt* s : stmts) stmt(s);
     }
@@ -263,12 +272,6 @@ private:
             current_ = saved;
             return;
         }
-        case StmtKind::Return:
-            if (auto* r = s->as<Return>(); r->value) expr(r->value);
-            return;
-        case StmtKind::Delete:
-            for (Expr* e : s->as<Delete>()->targets) expr(e);
-            return;
         case StmtKind::Assign: {
             auto* a = s->as<Assign>();
             expr(a->value);
@@ -304,46 +307,6 @@ private:
             body(f->orelse);
             return;
         }
-        case StmtKind::While: {
-            auto* w = s->as<While>();
-            expr(w->test);
-            body(w->body);
-            body(w->orelse);
-            return;
-        }
-        case StmtKind::If: {
-            auto* i = s->as<If>();
-            expr(i->test);
-            body(i->body);
-            body(i->orelse);
-            return;
-        }
-        case StmtKind::With:
-        case StmtKind::AsyncWith: {
-            auto* w = s->as<With>();
-            for (WithItem* item : w->items) {
-                expr(item->context_expr);
-                if (item->optional_vars) expr(item->optional_vars);
-            }
-            body(w->body);
-            return;
-        }
-        case StmtKind::Match: {
-            auto* m = s->as<Match>();
-            expr(m->subject);
-            for (MatchCase* c : m->cases) {
-                pattern(c->pattern);
-                if (c->guard) expr(c->guard);
-                body(c->body);
-            }
-            return;
-        }
-        case StmtKind::Raise: {
-            auto* r = s->as<Raise>();
-            if (r->exc) expr(r->exc);
-            if (r->cause) expr(r->cause);
-            return;
-        }
         case StmtKind::Try:
         case StmtKind::TryStar: {
             auto* t = s->as<Try>();
@@ -355,12 +318,6 @@ private:
             }
             body(t->orelse);
             body(t->finalbody);
-            return;
-        }
-        case StmtKind::Assert: {
-            auto* a = s->as<Assert>();
-            expr(a->test);
-            if (a->msg) expr(a->msg);
             return;
         }
         case StmtKind::Import:
@@ -385,47 +342,23 @@ private:
             return;
         case StmtKind::Global: declare(s->as<Global>()->names, true); return;
         case StmtKind::Nonlocal: declare(s->as<Nonlocal>()->names, false); return;
-        case StmtKind::Expr: expr(s->as<ExprStmt>()->value); return;
-        case StmtKind::Pass:
-        case StmtKind::Break:
-        case StmtKind::Continue: return;
+        default: for_each_child(s, Children{*this}); return;
         }
     }
 
     void pattern(Pattern* p) {
-        if (!p) return;
+        for_each_child(p, Children{*this});
         switch (p->kind) {
-        case PatternKind::MatchValue: expr(p->as<MatchValue>()->value); return;
-        case PatternKind::MatchSingleton: return;
-        case PatternKind::MatchSequence:
-            for (Pattern* q : p->as<MatchSequence>()->patterns) pattern(q);
+        case PatternKind::MatchMapping:
+            if (auto* m = p->as<MatchMapping>(); m->rest.present) bind(m->rest.name);
             return;
-        case PatternKind::MatchMapping: {
-            auto* m = p->as<MatchMapping>();
-            for (Expr* k : m->keys) expr(k);
-            for (Pattern* q : m->patterns) pattern(q);
-            if (m->rest.present) bind(m->rest.name);
-            return;
-        }
-        case PatternKind::MatchClass: {
-            auto* m = p->as<MatchClass>();
-            expr(m->cls);
-            for (Pattern* q : m->patterns) pattern(q);
-            for (Pattern* q : m->kwd_patterns) pattern(q);
-            return;
-        }
         case PatternKind::MatchStar:
             if (auto* m = p->as<MatchStar>(); m->name.present) bind(m->name.name);
             return;
-        case PatternKind::MatchAs: {
-            auto* m = p->as<MatchAs>();
-            pattern(m->pattern);
-            if (m->name.present) bind(m->name.name);
+        case PatternKind::MatchAs:
+            if (auto* m = p->as<MatchAs>(); m->name.present) bind(m->name.name);
             return;
-        }
-        case PatternKind::MatchOr:
-            for (Pattern* q : p->as<MatchOr>()->patterns) pattern(q);
-            return;
+        default: return;
         }
     }
 
@@ -474,7 +407,6 @@ private:
 
     void expr_in_place(Expr* e) {
         switch (e->kind) {
-        case ExprKind::BoolOp: exprs(e->as<BoolOp>()->values); return;
         case ExprKind::NamedExpr: {
             auto* n = e->as<NamedExpr>();
             expr(n->value);
@@ -502,13 +434,6 @@ private:
             current_->name_nodes.push_back(target);
             return;
         }
-        case ExprKind::BinOp: {
-            auto* b = e->as<BinOp>();
-            expr(b->left);
-            expr(b->right);
-            return;
-        }
-        case ExprKind::UnaryOp: expr(e->as<UnaryOp>()->operand); return;
         case ExprKind::Lambda: {
             auto* l = e->as<Lambda>();
             defaults(l->args);
@@ -519,22 +444,6 @@ private:
             current_ = saved;
             return;
         }
-        case ExprKind::IfExp: {
-            auto* i = e->as<IfExp>();
-            expr(i->test);
-            expr(i->body);
-            expr(i->orelse);
-            return;
-        }
-        case ExprKind::Dict: {
-            auto* d = e->as<Dict>();
-            for (Expr* k : d->keys) {
-                if (k) expr(k);
-            }
-            exprs(d->values);
-            return;
-        }
-        case ExprKind::Set: exprs(e->as<Set>()->elts); return;
         case ExprKind::ListComp: {
             auto* c = e->as<ListComp>();
             comprehension(c->generators, {c->elt}, "<listcomp>", c->scope);
@@ -555,44 +464,11 @@ private:
             comprehension(c->generators, {c->elt}, "<genexpr>", c->scope);
             return;
         }
-        case ExprKind::Await: expr(e->as<Await>()->value); return;
         case ExprKind::Yield:
-            if (current_->code) current_->code->is_generator = true;
-            if (auto* y = e->as<Yield>(); y->value) expr(y->value);
-            return;
         case ExprKind::YieldFrom:
             if (current_->code) current_->code->is_generator = true;
-            expr(e->as<YieldFrom>()->value);
+            for_each_child(e, Children{*this});
             return;
-        case ExprKind::Compare: {
-            auto* c = e->as<Compare>();
-            expr(c->left);
-            exprs(c->comparators);
-            return;
-        }
-        case ExprKind::Call: {
-            auto* c = e->as<Call>();
-            expr(c->func);
-            exprs(c->args);
-            for (Keyword* k : c->keywords) expr(k->value);
-            return;
-        }
-        case ExprKind::FormattedValue: {
-            auto* f = e->as<FormattedValue>();
-            expr(f->value);
-            if (f->format_spec) expr(f->format_spec);
-            return;
-        }
-        case ExprKind::JoinedStr: exprs(e->as<JoinedStr>()->values); return;
-        case ExprKind::Constant: return;
-        case ExprKind::Attribute: expr(e->as<Attribute>()->value); return;
-        case ExprKind::Subscript: {
-            auto* s = e->as<Subscript>();
-            expr(s->value);
-            expr(s->slice);
-            return;
-        }
-        case ExprKind::Starred: expr(e->as<Starred>()->value); return;
         case ExprKind::Name: {
             auto* n = e->as<Name>();
             if (n->ctx == ExprContext::Load)
@@ -604,15 +480,7 @@ private:
             current_->name_nodes.push_back(n);
             return;
         }
-        case ExprKind::List: exprs(e->as<List>()->elts); return;
-        case ExprKind::Tuple: exprs(e->as<Tuple>()->elts); return;
-        case ExprKind::Slice: {
-            auto* s = e->as<Slice>();
-            if (s->lower) expr(s->lower);
-            if (s->upper) expr(s->upper);
-            if (s->step) expr(s->step);
-            return;
-        }
+        default: for_each_child(e, Children{*this}); return;
         }
     }
 

@@ -82,16 +82,6 @@ Result<std::optional<double>> real_to_double(const Value& v0) {
     }
 }
 
-Result<void> check_room(std::uint64_t bytes) {
-    if (const value::Heap* h = value::current_heap()) {
-        const std::uint64_t used = h->accounted();
-        if (bytes > h->limit() || used > h->limit() - bytes)
-            return std::unexpected(value::memory_limit_error(
-                bytes > UINT64_MAX - used ? UINT64_MAX : used + bytes, h->limit()));
-    }
-    return {};
-}
-
 std::uint64_t max_int_bits() {
     const value::Heap* h = value::current_heap();
     return h ? h->max_int_bits : 1'048'576;
