@@ -98,6 +98,8 @@ std::string_view class_name_of(const Value& v) {
     case Kind::Counter: return "collections.Counter";
     case Kind::ChainMap: return "collections.ChainMap";
     case Kind::Partial: return "functools.partial";
+    case Kind::Decimal: return "decimal.Decimal";
+    case Kind::Fraction: return "fractions.Fraction";
     case Kind::OperatorGetter:
     case Kind::Array:
     case Kind::Date:

@@ -520,11 +520,6 @@ Result<Value> b_type(Args args) {
     }
     if (auto cls = QV_TRY(module_class_of(v))) return *cls;
     const std::string_view name = type_name(v);
-    // The values of the datetime, re, decimal and fractions classes are of those classes.
-    if (name.starts_with("datetime.") || name.starts_with("re.") || name.starts_with("decimal."))
-        if (auto cls = modules::module_class_value(name)) return *cls;
-    if (v.is(Kind::Fraction))
-        if (auto cls = modules::module_class_value("fractions.Fraction")) return *cls;
     Value builtin = builtin_value(name);
     if (!builtin.is_none()) return builtin;
     return value::make_str(name, Kind::Type);

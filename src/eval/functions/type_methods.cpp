@@ -44,12 +44,12 @@ constexpr TypeKind TYPE_KINDS[] = {
     {"range", Kind::Range},
     {"slice", Kind::Slice},
     {"memoryview", Kind::MemoryView},
-    {"decimal.Decimal", Kind::Decimal},
-    {"Fraction", Kind::Fraction},
     {"collections.deque", Kind::Deque},
     {"collections.OrderedDict", Kind::OrderedDict},
     {"collections.defaultdict", Kind::DefaultDict},
     {"Counter", Kind::Counter},
+    {"decimal.Decimal", Kind::Decimal},
+    {"Fraction", Kind::Fraction},
 };
 
 std::optional<Kind> kind_of_type(std::string_view name) {

@@ -18,6 +18,8 @@
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
+#include "text/fill.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -53,7 +55,24 @@ Result<Value> rebuild_instance(const Value& instance, F&& each) {
     return copy;
 }
 
+// Modules, generators, coroutines and dict views have no copies: CPython's copy falls back on
+// pickling them, which refuses.
+bool uncopyable(const Value& x) {
+    switch (x.kind()) {
+    case Kind::Module:
+    case Kind::Generator:
+    case Kind::Coroutine:
+    case Kind::DictView: return true;
+    default: return false;
+    }
+}
+
+EvalError cannot_pickle(const Value& x) {
+    return value::raise_new(Exc::TypeError, fill("cannot pickle '{}' object", value::type_name(x)));
+}
+
 Result<Value> shallow_copy(const Value& x) {
+    if (uncopyable(x)) return fail(cannot_pickle(x));
     switch (x.kind()) {
     case Kind::List: return value::make_list(value::list_body(x)->items);
     case Kind::Dict:
@@ -75,6 +94,7 @@ Result<Value> shallow_copy(const Value& x) {
 class DeepCopy {
 public:
     Result<Value> copy(const Value& x) {
+        if (uncopyable(x)) return fail(cannot_pickle(x));
         if (!x.is_object()) return x;
         if (auto it = memo_.find(x.object()); it != memo_.end()) return it->second;
         cycle::DepthGuard depth(2);

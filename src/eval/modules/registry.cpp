@@ -167,6 +167,11 @@ Result<Value> module_function_member(const Value& module_function, std::string_v
         }
         if (const Function* method = m ? find_function(*m, composite) : nullptr)
             return function_value(*method);
+        // The datetime classes are types to CPython, named by module and class.
+        if (fn->names.first == "datetime" && !fn->instance_type.empty())
+            return fail(EvalError::error(
+                error::ErrorKind::AttributeError,
+                fill("type object 'datetime.{}' has no attribute '{}'", own, name)));
         // The methods of the values a number class makes, unbound (`Decimal.sqrt`).
         if (own == "Decimal" || own == "Fraction") {
             const Value type = QV_TRY(
@@ -174,11 +179,6 @@ Result<Value> module_function_member(const Value& module_function, std::string_v
             Result<Value> r = functions::type_method(type, state::current().symbols.intern(name));
             if (r) return r;
         }
-        // The datetime classes are types to CPython, named by module and class.
-        if (fn->names.first == "datetime" && !fn->instance_type.empty())
-            return fail(EvalError::error(
-                error::ErrorKind::AttributeError,
-                fill("type object 'datetime.{}' has no attribute '{}'", own, name)));
         if (auto method = QV_TRY(module_class_method(module_function, name)))
             return std::move(*method);
         if (auto dotted = module_class_name(module_function))
