@@ -15,13 +15,16 @@
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
+#include "objects/class_object.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/function_object.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "security/validator.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -131,6 +134,14 @@ Result<Symbol> attribute_name(const Value& given) {
 
 Result<Value> type_call(const Value& cls, Args args) {
     const ClassObject& c = class_of(cls);
+    // A plain class (no enum, no abstract methods, no builtin base, no __new__) whose __init__
+    // is a function: the instance and the call, nothing else to decide.
+    if (!c.enum_kind && c.abstract_methods.empty() && c.builtin_base.empty() &&
+        c.body_type.is_none() && !lookup_in_mro(cls, SYM___new__)) {
+        if (const Value* init = lookup_in_mro(cls, SYM___init__);
+            init && (init->is(Kind::Function) || init->is(Kind::Lambda)))
+            return call_init(QV_TRY(value::make_instance(cls)), Value(*init), args);
+    }
     QV_TRY(check_abstract(c));
     if (auto member = QV_TRY(enum_lookup(cls, args))) return std::move(*member);
     const Value* new_entry = lookup_in_mro(cls, SYM___new__);
@@ -429,6 +440,14 @@ Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, Args 
             return value::raise_error(
                 Exc::TypeError, fill("descriptor '{}' requires a '{}' object but received a '{}'",
                                      m.method, owner, value::type_name(self)));
+        if (exception_type && m.method == "__str__" && self.is(Kind::Exception) &&
+            args.positional.size() == 1 && args.keywords.empty()) {
+            // Only KeyError and OSError have a __str__ of their own; the rest is BaseException's.
+            const std::optional<Exc> kind = exc_of(m.receiver);
+            const bool own =
+                kind && (exc_derives(*kind, Exc::KeyError) || exc_derives(*kind, Exc::OSError));
+            return value::make_str(QV_TRY(value::exception_message(self, !own)));
+        }
         return apply_builtin(self, m.method, Args{args.positional.subspan(1), args.keywords});
     }
     return apply_builtin(m.receiver, m.method, args);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "objects/class_object.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
@@ -23,15 +23,45 @@ Result<Value> build(Value type, Value args) {
     return Value::adopt(Kind::Exception, e);
 }
 
-// KeyError and the user classes derived from it show the repr of their one argument.
-bool shows_repr(const ExceptionObject& e) {
+} // namespace
+
+Exc builtin_kind(const ExceptionObject& e) {
+    const std::optional<Exc> kind =
+        e.type.is(Kind::Class) ? find_exc(e.type.as<ClassObject>()->builtin_base) : exc_of(e.type);
+    return kind.value_or(Exc::Exception);
+}
+
+bool derives_from(const ExceptionObject& e, Exc kind) {
     if (e.type.is(Kind::Class)) {
         const ClassObject& c = *e.type.as<ClassObject>();
-        return c.builtin_base == "KeyError" ||
-               std::find(c.exception_mro.begin(), c.exception_mro.end(), Exc::KeyError) !=
+        const std::optional<Exc> base = find_exc(c.builtin_base);
+        return (base && exc_derives(*base, kind)) ||
+               std::find(c.exception_mro.begin(), c.exception_mro.end(), kind) !=
                    c.exception_mro.end();
     }
-    return name_text(e.type) == "KeyError";
+    const std::optional<Exc> own = exc_of(e.type);
+    return own && exc_derives(*own, kind);
+}
+
+namespace {
+
+// OSError's "[Errno 2] No such file: 'f'" form, when its arguments carry an errno and a text.
+Result<bool> write_os_error(std::string& out, const ExceptionObject& e) {
+    const std::span<const Value> args = tuple_items(e.args);
+    if (args.size() < 2 || args.size() > 5) return false;
+    out += "[Errno ";
+    QV_TRY(write_str(out, args[0]));
+    out += "] ";
+    QV_TRY(write_str(out, args[1]));
+    if (args.size() > 2 && !args[2].is_none()) {
+        out += ": ";
+        QV_TRY(write_repr(out, args[2]));
+        if (args.size() > 4 && !args[4].is_none()) {
+            out += " -> ";
+            QV_TRY(write_repr(out, args[4]));
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -82,7 +112,7 @@ EvalError raise_new(Exc type, std::string message) {
     return EvalError::raise(std::move(*e));
 }
 
-Result<std::string> exception_message(const Value& exception) {
+Result<std::string> exception_message(const Value& exception, bool base_form) {
     const ExceptionObject& e = *exception_object(exception);
     const std::span<const Value> args = tuple_items(e.args);
     if (!e.exceptions.is_none()) {
@@ -92,9 +122,11 @@ Result<std::string> exception_message(const Value& exception) {
         return fill("{} ({} sub-exception{})", message, n, n == 1 ? "" : "s");
     }
     std::string out;
+    if (!base_form && exc_derives(builtin_kind(e), Exc::OSError) && QV_TRY(write_os_error(out, e)))
+        return out;
     if (args.empty()) return out;
     if (args.size() == 1) {
-        if (shows_repr(e))
+        if (!base_form && derives_from(e, Exc::KeyError))
             QV_TRY(write_repr(out, args[0]));
         else
             QV_TRY(write_str(out, args[0]));

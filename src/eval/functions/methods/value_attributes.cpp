@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "eval/modules/module.hpp"
+#include "objects/chainmap_body.hpp"
 #include "objects/datetime_value.hpp"
+#include "objects/deque_body.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
 #include "objects/str_object.hpp"
+#include "objects/stringio_body.hpp"
 #include "runtime/memory.hpp"
 #include "text/value_text.hpp"
 
