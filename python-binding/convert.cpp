@@ -220,16 +220,19 @@ Inbound decimal_to_value(PyObject* object) {
     Owned exponent(PySequence_GetItem(parts.p, 2));
     if (!sign || !digits || !exponent) return host_failed();
     const bool negative = PyObject_IsTrue(sign.p) == 1;
-    if (PyUnicode_Check(exponent.p)) { // 'n', 'N' (NaN, signalling or not) or 'F' (infinity)
-        std::string code;
+    std::string code; // 'n', 'N' (NaN, quiet or signalling) or 'F' (infinity)
+    long long exp = 0;
+    if (PyUnicode_Check(exponent.p)) {
         if (!str_text(exponent.p, code)) return host_failed();
-        value::DecimalKind kind = value::DecimalKind::Nan;
-        if (code == "F") kind = negative ? value::DecimalKind::NegInf : value::DecimalKind::PosInf;
-        return QV_MADE(value::make_decimal(Value::from_int(0), 0, kind));
+        if (code == "F")
+            return QV_MADE(value::make_decimal(Value::from_int(0), 0,
+                                               negative ? value::DecimalKind::NegInf
+                                                        : value::DecimalKind::PosInf));
+    } else {
+        exp = PyLong_AsLongLong(exponent.p);
+        if (exp == -1 && PyErr_Occurred()) return host_failed();
     }
-    const long long exp = PyLong_AsLongLong(exponent.p);
-    if (exp == -1 && PyErr_Occurred()) return host_failed();
-    std::string text = negative ? "-" : "";
+    std::string text = negative && code.empty() ? "-" : "";
     const Py_ssize_t n = PySequence_Size(digits.p);
     if (n < 0) return host_failed();
     for (Py_ssize_t i = 0; i < n; ++i) {
@@ -239,8 +242,14 @@ Inbound decimal_to_value(PyObject* object) {
         if (value == -1 && PyErr_Occurred()) return host_failed();
         text += static_cast<char>('0' + value % 10);
     }
-    if (n == 0) text += '0';
+    if (text.empty() || text == "-") text += '0';
     Value coefficient = QV_MADE(value::int_from_decimal_text(text));
+    if (!code.empty()) { // the digits are the NaN's payload
+        const auto kind = code == "n"
+                              ? (negative ? value::DecimalKind::NegNan : value::DecimalKind::Nan)
+                              : (negative ? value::DecimalKind::NegSNan : value::DecimalKind::SNan);
+        return QV_MADE(value::make_decimal(std::move(coefficient), 0, kind));
+    }
     const bool zero = coefficient.is(Kind::Int) && coefficient.int_value() == 0;
     const auto kind = zero && negative ? value::DecimalKind::NegZero : value::DecimalKind::Normal;
     return QV_MADE(value::make_decimal(std::move(coefficient), -exp, kind));

@@ -76,9 +76,12 @@ def test_host_values_cross_and_come_back(obj, text):
         assert list(back) == list(obj)
 
 
-@pytest.mark.parametrize("obj", [decimal.Decimal("NaN"), decimal.Decimal("-sNaN")])
-def test_decimal_nans_become_quiet_nan(obj):
-    assert str(_native._roundtrip(obj)) == "NaN"
+@pytest.mark.parametrize(
+    "obj", [decimal.Decimal("NaN"), decimal.Decimal("-sNaN"), decimal.Decimal("-NaN120")]
+)
+def test_decimal_nans_keep_sign_kind_and_payload(obj):
+    back = _native._roundtrip(obj)
+    assert str(back) == str(obj) and back.as_tuple() == obj.as_tuple()
 
 
 @pytest.mark.parametrize(

@@ -4,6 +4,7 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/names.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
@@ -155,6 +156,23 @@ Result<Value> annotation_value(Frame& f, const Expr* annotation) {
     return eval_expr(f, annotation);
 }
 
+namespace {
+
+// A module keeps the annotations of its simple names in its `__annotations__`, made by the
+// first one.
+Result<void> annotate_in_module(Frame& f, const AnnAssign* a) {
+    Value annotation = QV_TRY(annotation_value(f, a->annotation));
+    if (!a->simple || a->target->kind != ExprKind::Name) return {};
+    state::Variables& globals = globals_of(f);
+    if (!globals.find(SYM___annotations__))
+        QV_TRY(f.state->set_variable(globals, SYM___annotations__, QV_TRY(value::make_dict())));
+    const Value table = *globals.find(SYM___annotations__);
+    Value key = QV_TRY(value::make_str(f.state->symbols.text(a->target->as<Name>()->id)));
+    return set_item(table, key, std::move(annotation));
+}
+
+} // namespace
+
 Result<void> eval_ann_assign(Frame& f, const AnnAssign* a) {
     if (a->value) {
         Value v = QV_TRY(eval_expr(f, a->value));
@@ -168,7 +186,7 @@ Result<void> eval_ann_assign(Frame& f, const AnnAssign* a) {
     }
     // Annotations are evaluated in module and class bodies, not in functions.
     if (f.class_namespace) return annotate_in_class(f, a);
-    if (!f.code) QV_TRY(annotation_value(f, a->annotation));
+    if (!f.code) return annotate_in_module(f, a);
     return {};
 }
 

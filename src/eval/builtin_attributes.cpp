@@ -133,7 +133,7 @@ Value arg_at(const Value& args, std::size_t i) {
     return i < items.size() ? items[i] : Value();
 }
 
-// Attributes CPython derives from the arguments of SystemExit, StopIteration and OSError.
+// Attributes CPython derives from the arguments of SystemExit and StopIteration.
 Found exception_attribute(const Value& v, std::string_view name) {
     const auto* e = value::exception_object(v);
     if (name == "__traceback__") return Value();
@@ -147,14 +147,6 @@ Found exception_attribute(const Value& v, std::string_view name) {
     if (name == "value" &&
         (exc_derives(kind, Exc::StopIteration) || exc_derives(kind, Exc::StopAsyncIteration)))
         return arg_at(e->args, 0);
-    if (value::derives_from(*e, Exc::OSError)) {
-        // The fields exist on every OSError; only OSError's own __init__ fills them.
-        const bool split = exc_derives(kind, Exc::OSError) && n >= 2 && n <= 5;
-        if (name == "errno") return split ? arg_at(e->args, 0) : Value();
-        if (name == "strerror") return split ? arg_at(e->args, 1) : Value();
-        if (name == "filename") return split && n > 2 ? arg_at(e->args, 2) : Value();
-        if (name == "filename2") return split && n > 4 ? arg_at(e->args, 4) : Value();
-    }
     return std::nullopt;
 }
 

@@ -48,6 +48,9 @@ constexpr std::string_view DATETIME_BUILDERS[] = {
 // Their methods whose result has the instance's class, made without calling the class, as
 // CPython's replace() and astimezone() make them from type(self).
 constexpr std::string_view SAME_CLASS_RESULTS[] = {"replace", "astimezone"};
+// The number classes of decimal and fractions, by module.
+constexpr std::pair<std::string_view, std::string_view> NUMBERS[] = {{"decimal", "Decimal"},
+                                                                     {"fractions", "Fraction"}};
 // The typing aliases of builtin types, by the name before any subscript.
 constexpr std::pair<std::string_view, std::string_view> TYPING_ALIASES[] = {
     {"typing.List", "list"},
@@ -189,7 +192,11 @@ Result<bool> take_builtin_type(ClassObject& c, const Value& base) {
             fn && fn->names.first == "collections" && listed(COLLECTIONS, fn->instance_type);
         const bool temporal =
             fn && fn->names.first == "datetime" && listed(TEMPORAL, fn->instance_type);
-        if (!collection && !temporal) return false;
+        bool number = false;
+        for (const auto& [module, type] : NUMBERS)
+            number = number || (fn && fn->names.first == module && fn->instance_type == type);
+        const bool partial = fn && fn->names.first == "functools" && fn->instance_type == "partial";
+        if (!collection && !temporal && !number && !partial) return false;
         QV_TRY(adopt(c, fn->instance_type, base));
         return true;
     }
@@ -356,6 +363,8 @@ bool is_class_builder(const Value& cls, std::string_view method) {
     if (c.builtin_base == "date") return listed(DATE_BUILDERS, method);
     if (c.builtin_base == "datetime") return listed(DATETIME_BUILDERS, method);
     if (c.builtin_base == "time") return method == "fromisoformat";
+    if (method == "from_float") return c.builtin_base == "Decimal" || c.builtin_base == "Fraction";
+    if (method == "from_decimal") return c.builtin_base == "Fraction";
     return method == "fromhex" && (c.builtin_base == "bytes" || c.builtin_base == "bytearray");
 }
 
@@ -384,6 +393,12 @@ Result<Value> call_class_builder(const Value& cls, std::string_view method, Args
         const Value builder = QV_TRY(modules::module_function_member(c.body_type, method));
         return call_class_with_fields(cls, QV_TRY(functions::call_value(builder, args)));
     }
+    if (method == "from_float" || method == "from_decimal") {
+        // The base class's conversion, then the class called with its value, as CPython does.
+        const Value convert = QV_TRY(modules::module_function_member(c.body_type, method));
+        const Value raw = QV_TRY(functions::call_value(convert, args));
+        return instantiate(cls, Args{std::span<const Value>(&raw, 1), {}});
+    }
     if (method == "fromhex") {
         // The type's own fromhex, then the class called with its value, as CPython does.
         const Value fromhex =
@@ -403,8 +418,29 @@ Result<Value> call_class_builder(const Value& cls, std::string_view method, Args
     return made;
 }
 
+Result<Value> keep_deque_class(const Value& a, const Value& b, Value result) {
+    if (!result.is(Kind::Deque)) return result;
+    const Value* body = builtin_body(a);
+    const Value& owner = body && body->is(Kind::Deque) ? a : b;
+    body = builtin_body(owner);
+    if (!body || !body->is(Kind::Deque)) return result;
+    const Value& cls = owner.as<value::InstanceObject>()->cls;
+    const auto& maxlen = body->as<value::DequeBody>()->maxlen;
+    if (!maxlen) return instantiate(cls, Args{std::span<const Value>(&result, 1), {}});
+    const Value args[] = {result, Value::from_int(static_cast<std::int64_t>(*maxlen))};
+    return instantiate(cls, Args{args, {}});
+}
+
 Result<Value> body_getitem(const Value& instance, const Value& key) {
     const Value& body = *builtin_body(instance);
+    if (body.is(Kind::DefaultDict) || body.is(Kind::Counter)) {
+        // A __missing__ of the class's own stands in for the type's default.
+        if (const Value* missing = find_special(instance, SYM___missing__)) {
+            if (!QV_TRY(value::dict_find(*value::dict_body(body), key)))
+                return call_special(instance, Value(*missing), SYM___missing__,
+                                    Args{std::span<const Value>(&key, 1), {}});
+        }
+    }
     Result<Value> r = get_item(body, key);
     if (r || !(body.is(Kind::Dict) || body.is(Kind::OrderedDict)) ||
         !is_raised(r.error(), Exc::KeyError))
@@ -427,11 +463,13 @@ Result<std::string> body_repr(const Value& instance) {
     case Kind::DefaultDict:
     case Kind::Counter:
     case Kind::Deque:
+    case Kind::Partial:
     case Kind::ByteArray:
     case Kind::Date:
     case Kind::DateTime:
     case Kind::Time:
-    case Kind::TimeDelta: return class_name(instance) + text.substr(text.find('('));
+    case Kind::TimeDelta:
+    case Kind::Fraction: return class_name(instance) + text.substr(text.find('('));
     default: return text;
     }
 }

@@ -1,5 +1,6 @@
 #include "eval/exception_groups.hpp"
 
+#include "eval/exception_os_error.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
@@ -113,45 +114,14 @@ bool is_exception_group(const Value& exception) {
            is_group_class(value::exception_object(exception)->type);
 }
 
-namespace {
-
-// OSError(errno, text) makes the subclass CPython maps the errno to (Linux numbers).
-Value os_error_class(const Value& type, std::span<const Value> args) {
-    if (args.size() < 2 || args.size() > 5 || !args[0].is(Kind::Int) ||
-        exc_of(type) != Exc::OSError)
-        return type;
-    switch (args[0].int_value()) {
-    case 1:
-    case 13: return exc_type_value(Exc::PermissionError);
-    case 2: return exc_type_value(Exc::FileNotFoundError);
-    case 3: return exc_type_value(Exc::ProcessLookupError);
-    case 4: return exc_type_value(Exc::InterruptedError);
-    case 10: return exc_type_value(Exc::ChildProcessError);
-    case 11:
-    case 114:
-    case 115: return exc_type_value(Exc::BlockingIOError);
-    case 17: return exc_type_value(Exc::FileExistsError);
-    case 20: return exc_type_value(Exc::NotADirectoryError);
-    case 21: return exc_type_value(Exc::IsADirectoryError);
-    case 32:
-    case 108: return exc_type_value(Exc::BrokenPipeError);
-    case 103: return exc_type_value(Exc::ConnectionAbortedError);
-    case 104: return exc_type_value(Exc::ConnectionResetError);
-    case 110: return exc_type_value(Exc::TimeoutError);
-    case 111: return exc_type_value(Exc::ConnectionRefusedError);
-    default: return type;
-    }
-}
-
-} // namespace
-
 Result<Value> construct_exception(const Value& type, std::span<const Value> args) {
     if (is_group_class(type)) return construct_group(type, args);
+    if (made_by_os_error(type)) return construct_os_error(type, args);
     if (const auto kind = exc_of(type)) {
         if (*kind == Exc::ReError) return modules::new_re_error(args);
         if (*kind == Exc::JSONDecodeError) return modules::new_json_decode_error(args);
     }
-    return value::new_exception_args(os_error_class(type, args), QV_TRY(value::make_tuple(args)));
+    return value::new_exception_args(type, QV_TRY(value::make_tuple(args)));
 }
 
 Result<Value> new_group(std::vector<Value> members) {

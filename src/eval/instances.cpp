@@ -8,6 +8,7 @@
 #include "eval/class_lookup.hpp"
 #include "eval/exception_bases.hpp"
 #include "eval/exception_groups.hpp"
+#include "eval/exception_os_error.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
@@ -177,6 +178,9 @@ Result<Value> instantiate(const Value& cls, Args args) {
 Result<Value> call_instance(const Value& instance, Args args) {
     if (const Value* call = find_special(instance, SYM___call__))
         return call_special(instance, Value(*call), SYM___call__, args);
+    // An instance of a class deriving from functools.partial calls its partial.
+    if (const Value* body = builtin_body(instance); body && body->is(Kind::Partial))
+        return functions::call_value(*body, args);
     return value::raise_error(Exc::TypeError,
                               fill("'{}' object is not callable", value::type_name(instance)));
 }
@@ -193,6 +197,10 @@ Result<Value> object_init(const Value& receiver, Args args) {
         if (!args.keywords.empty())
             return value::raise_error(Exc::TypeError, fill("{}() takes no keyword arguments",
                                                            value::type_name(receiver)));
+        if (made_by_os_error(value::exception_object(receiver)->type)) {
+            QV_TRY(init_os_error(receiver, args.positional));
+            return Value();
+        }
         value::exception_object(receiver)->args = QV_TRY(value::make_tuple(args.positional));
         return Value();
     }
@@ -440,15 +448,10 @@ Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, Args 
             return value::raise_error(
                 Exc::TypeError, fill("descriptor '{}' requires a '{}' object but received a '{}'",
                                      m.method, owner, value::type_name(self)));
-        if (exception_type && m.method == "__str__" && self.is(Kind::Exception) &&
-            args.positional.size() == 1 && args.keywords.empty()) {
-            // Only KeyError and OSError have a __str__ of their own; the rest is BaseException's.
-            const std::optional<Exc> kind = exc_of(m.receiver);
-            const bool own =
-                kind && (exc_derives(*kind, Exc::KeyError) || exc_derives(*kind, Exc::OSError));
-            return value::make_str(QV_TRY(value::exception_message(self, !own)));
-        }
-        return apply_builtin(self, m.method, Args{args.positional.subspan(1), args.keywords});
+        const Args rest{args.positional.subspan(1), args.keywords};
+        if (exception_type && m.method == "__str__" && self.is(Kind::Exception))
+            return exception_class_str(m.receiver, self, rest);
+        return apply_builtin(self, m.method, rest);
     }
     return apply_builtin(m.receiver, m.method, args);
 }
@@ -485,7 +488,8 @@ Result<bool> user_str(std::string& out, const Value& v) {
     if (!v.is(Kind::Instance) && !v.is(Kind::Class)) return false;
     if (const Value* body = builtin_body(v);
         body && (body->is(Kind::String) || body->is(Kind::Bytes) || body->is(Kind::Date) ||
-                 body->is(Kind::DateTime) || body->is(Kind::Time) || body->is(Kind::TimeDelta))) {
+                 body->is(Kind::DateTime) || body->is(Kind::Time) || body->is(Kind::TimeDelta) ||
+                 body->is(Kind::Decimal) || body->is(Kind::Fraction))) {
         QV_TRY(value::write_str(out, *body));
         return true;
     }

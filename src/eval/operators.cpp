@@ -19,6 +19,7 @@
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "runtime/memory.hpp"
 #include "tools/resolver.hpp"
 
 namespace quorvane::eval {
@@ -86,10 +87,12 @@ std::optional<Value> int_fast(Operator op, std::int64_t x, std::int64_t y) {
     }
 }
 
-// `x ** e` for a small exponent while the result fits 64 bits (results of 64 bits are never
-// refused by the int limit); nothing otherwise (the general power decides).
+// `x ** e` for a small exponent while the result fits 64 bits and the int limit allows 64
+// bits; nothing otherwise (the general power decides).
 std::optional<Value> int_power_fast(std::int64_t x, std::int64_t e) {
     if (e < 0 || e > 63) return std::nullopt;
+    if (const value::Heap* h = value::current_heap(); h && h->max_int_bits < 64)
+        return std::nullopt;
     std::int64_t result = 1, base = x;
     for (std::int64_t n = e;;) {
         if ((n & 1) && __builtin_mul_overflow(result, base, &result)) return std::nullopt;
@@ -255,6 +258,18 @@ Result<bool> contains(const Value& container, const Value& needle) {
         (container.is(Kind::String) || container.is(Kind::Bytes) || container.is(Kind::ByteArray)))
         return types::contains(container, *body);
     if (is_flag(container)) return flag_contains(container, needle);
+    // An enum class holds its own members; CPython 3.11 refuses values that are no members.
+    if (container.is(Kind::Class) && container.as<value::ClassObject>()->enum_kind &&
+        !find_dunder(container, SYM___contains__)) {
+        if (!needle.is(Kind::EnumMember))
+            return raise_error(Exc::TypeError,
+                               fill("unsupported operand type(s) for 'in': '{}' and 'EnumType'",
+                                    value::python_type_name(needle)));
+        for (const Value& m : container.as<value::ClassObject>()->enum_members) {
+            if (m.same_payload(needle)) return true;
+        }
+        return false;
+    }
     if (container.is(Kind::Class) && !container.as<value::ClassObject>()->enum_kind &&
         !find_dunder(container, SYM___iter__)) {
         const Value meta = user_type_of(container);

@@ -136,7 +136,10 @@ Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool i
     if (!r.is(Kind::NotImplemented)) return r;
     if (Value x, y; body_operands(a, b, x, y)) {
         Value result = QV_TRY(inplace ? inplace_op(op, x, y) : binary_op(op, x, y));
-        if (op == Operator::Add || op == Operator::Sub) return keep_temporal_class(a, b, result);
+        if (op == Operator::Add || op == Operator::Sub)
+            result = QV_TRY(keep_temporal_class(a, b, result));
+        if (!inplace && (op == Operator::Add || op == Operator::Mult))
+            return keep_deque_class(a, b, std::move(result));
         return result;
     }
     return builtin_fallback(op, a, b, inplace);

@@ -103,7 +103,11 @@ Result<std::int64_t> hash_decimal_value(const Value& v) {
     switch (d->decimal_kind) {
     case DecimalKind::PosInf: return pyhash::HASH_INF;
     case DecimalKind::NegInf: return -pyhash::HASH_INF;
-    case DecimalKind::Nan: return identity_hash(v); // CPython hashes a NaN Decimal by identity
+    case DecimalKind::Nan:
+    case DecimalKind::NegNan: return identity_hash(v); // CPython hashes a NaN Decimal by identity
+    case DecimalKind::SNan:
+    case DecimalKind::NegSNan:
+        return raise_error(Exc::TypeError, "Cannot hash a signaling NaN value");
     case DecimalKind::NegZero: return 0;
     case DecimalKind::Normal: break;
     }

@@ -220,7 +220,8 @@ Result<Value> ValueReader::bigint() {
 
 Result<Value> ValueReader::decimal_text(std::string_view t, int decimal_kind) {
     const auto kind = static_cast<value::DecimalKind>(decimal_kind);
-    if (kind != value::DecimalKind::Normal && kind != value::DecimalKind::NegZero)
+    // An infinity has no digits; a NaN's are its payload.
+    if (kind == value::DecimalKind::PosInf || kind == value::DecimalKind::NegInf)
         return value::make_decimal(Value::from_int(0), 0, kind);
     std::size_t p = 0;
     bool negative = false;
@@ -342,6 +343,10 @@ Result<Value> ValueReader::named_builtin(std::string_view kind, std::string name
     if (kind == "ExceptionType") {
         if (auto exc = find_exc(name)) return exc_type_value(*exc);
     }
+    // An alias (list[int], typing.Optional[int], __main__.G[int]) and a type variable (~T)
+    // are known by their texts.
+    if (kind == "Type" && (name.ends_with(']') || name.starts_with('~')))
+        return value::make_str(name, Kind::Type);
     return read_error(fill("unknown {} '{}'", kind, name));
 }
 

@@ -302,6 +302,7 @@ Result<Value> call_value(const Value& callee, Args args) {
         if (auto origin = alias_origin(callee)) return call_builtin(builtin_value(*origin), args);
         if (auto origin = QV_TRY(collections_alias_origin(callee)))
             return call_value(*origin, args);
+        if (auto origin = QV_TRY(class_alias_origin(callee))) return instantiate(*origin, args);
         if (auto made = call_singleton_type(callee, args)) return std::move(*made);
         break;
     case Kind::ExceptionType: return construct_exception(callee, args);
