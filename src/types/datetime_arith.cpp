@@ -1,5 +1,6 @@
 // Arithmetic of dates, datetimes and timedeltas, in microseconds, with the datetime module's
 // range checks.
+#include <algorithm>
 #include <cmath>
 
 #include "numeric/bigint.hpp"
@@ -86,8 +87,16 @@ Result<Value> scale_by_float(__int128 us, double f, bool divide) {
         return timedelta(divide_even(product, static_cast<__int128>(1) << -e));
     }
     if (e < 0) {
-        if (bits(us) - e > 126) return too_large();
-        return timedelta(divide_even(us << -e, m));
+        // (us << k) / m in two steps when the shifted value passes 126 bits: a quotient of
+        // 2^80 or more is out of range anyway, and below that the remainder's shift fits.
+        const int k = -e;
+        if (bits(us) + k - 53 > 80) return too_large();
+        const int first = std::min(k, 126 - bits(us));
+        const __int128 sign = us < 0 ? -1 : 1;
+        const __int128 n = (us < 0 ? -us : us) << first;
+        const __int128 q = n / m, r = n % m;
+        const int rest = k - first;
+        return timedelta(sign * ((q << rest) + divide_even(r << rest, m)));
     }
     if (e > 125 - 53) return timedelta(0);
     return timedelta(divide_even(us, m << e));

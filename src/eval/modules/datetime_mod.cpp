@@ -2,6 +2,7 @@
 // attributes. The values are held inline (datetime_value.hpp); their arithmetic is in the
 // builtin type semantics. There is no clock: nothing here reads the current time (timestamps
 // are numbers the program gives).
+#include <bit>
 #include <cmath>
 
 #include "eval/builtin_bases.hpp"
@@ -10,6 +11,7 @@
 #include "eval/modules/datetime_parsing.hpp"
 #include "eval/modules/datetime_timestamp.hpp"
 #include "eval/modules/modules.hpp"
+#include "numeric/bigint.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/exception_value.hpp"
 #include "text/fill.hpp"
@@ -191,6 +193,15 @@ Result<Value> datetime_combine(Args args) {
                                 value::value_fold(clock));
 }
 
+// A big int of at most 70 bits.
+__int128 big_value(const Value& v) {
+    const std::string digits = value::bigint_to_string(v);
+    __int128 n = 0;
+    for (char c : digits)
+        if (c >= '0' && c <= '9') n = n * 10 + (c - '0');
+    return digits.starts_with('-') ? -n : n;
+}
+
 // A day count beyond 32 bits, as CPython's conversion refuses it.
 std::unexpected<EvalError> too_many_days() {
     return value::raise_error(Exc::OverflowError, "Python int too large to convert to C int");
@@ -214,7 +225,11 @@ Result<Value> timedelta_new(Args args) {
         if (v.is(Kind::Int) || v.is(Kind::Bool)) {
             exact += static_cast<__int128>(v.int_value()) * UNITS[i];
         } else if (v.is(Kind::BigInt)) {
-            return too_many_days();
+            // Past 2^70 microseconds the day count leaves 32 bits, as it does in CPython.
+            const auto unit_bits =
+                static_cast<std::uint64_t>(std::bit_width(static_cast<std::uint64_t>(UNITS[i])));
+            if (value::bigint_bit_length(v) + unit_bits > 70) return too_many_days();
+            exact += big_value(v) * UNITS[i];
         } else if (v.is(Kind::Float)) {
             const double whole = std::trunc(v.float_value());
             if (std::isnan(whole))

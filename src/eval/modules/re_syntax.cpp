@@ -129,16 +129,20 @@ enum class Last : std::uint8_t { Nothing, Atom, Repeat, RepeatModified };
 
 // The least and the most characters a part of the pattern matches, capped as CPython's parser
 // caps them, so that look-behinds can be checked for a fixed width as CPython checks them.
+// MAXREPEAT is the bound of an unbounded repeat; MAXWIDTH (CPython's 2^64) is held as the
+// largest 64-bit value; a look-behind may reach back at most MAXCODE characters.
 constexpr std::uint64_t MAXREPEAT = 4294967295;
+constexpr std::uint64_t MAXCODE = 4294967295;
+constexpr std::uint64_t MAXWIDTH = UINT64_MAX;
 struct Width {
     std::uint64_t lo = 0, hi = 0;
 };
-std::uint64_t capped(unsigned __int128 n, std::uint64_t cap) {
-    return n > cap ? cap : static_cast<std::uint64_t>(n);
+std::uint64_t capped(unsigned __int128 n) {
+    return n > MAXWIDTH ? MAXWIDTH : static_cast<std::uint64_t>(n);
 }
 Width plus(Width a, Width b) {
-    return {capped(static_cast<unsigned __int128>(a.lo) + b.lo, MAXREPEAT - 1),
-            capped(static_cast<unsigned __int128>(a.hi) + b.hi, MAXREPEAT)};
+    return {capped(static_cast<unsigned __int128>(a.lo) + b.lo),
+            capped(static_cast<unsigned __int128>(a.hi) + b.hi)};
 }
 
 // An open group as the widths see it: look-arounds match no width of their own, and a
@@ -146,10 +150,11 @@ Width plus(Width a, Width b) {
 enum class GroupKind : std::uint8_t { Plain, Ahead, Behind, Conditional };
 struct Frame {
     GroupKind kind = GroupKind::Plain;
-    bool alternatives = false; // a '|' was seen
-    Width done;                // the alternatives before the current one
-    Width seq;                 // the current alternative before its last item
-    Width last;                // its last item, which a quantifier repeats
+    bool opened_lookbehind = false; // the outermost look-behind
+    bool alternatives = false;      // a '|' was seen
+    Width done;                     // the alternatives before the current one
+    Width seq;                      // the current alternative before its last item
+    Width last;                     // its last item, which a quantifier repeats
 
     Width total() const {
         const Width here = plus(seq, last);
@@ -176,7 +181,7 @@ public:
         }
         // CPython checks look-behinds when it compiles the parsed pattern, after every error
         // of the syntax, and names no position.
-        if (variable_lookbehind_) return fail(re_error("look-behind requires fixed-width pattern"));
+        if (lookbehind_error_) return fail(re_error(lookbehind_error_));
         out_.groups = groups_;
         out_.flags = flags_;
         std::string prefix;
@@ -281,6 +286,14 @@ private:
         }
     }
 
+    // A reference to group `g` at i_, inside a look-behind that defines it: CPython's error.
+    Result<void> check_lookbehind_reference(std::uint32_t g) const {
+        if (lookbehind_groups_ && g >= *lookbehind_groups_)
+            return fail(
+                error(i_, "cannot refer to group defined in the same lookbehind subpattern"));
+        return {};
+    }
+
     // An item of the current alternative matching `w` characters.
     void atom(Width w) {
         Frame& f = frames_.back();
@@ -294,7 +307,13 @@ private:
         const Frame f = frames_.back();
         frames_.pop_back();
         const Width w = f.total();
-        if (f.kind == GroupKind::Behind && w.lo != w.hi) variable_lookbehind_ = true;
+        if (f.kind == GroupKind::Behind && !lookbehind_error_) {
+            if (w.lo > MAXCODE)
+                lookbehind_error_ = "looks too much behind";
+            else if (w.lo != w.hi)
+                lookbehind_error_ = "look-behind requires fixed-width pattern";
+        }
+        if (f.kind == GroupKind::Behind && f.opened_lookbehind) lookbehind_groups_.reset();
         if (group) group_widths_[group] = w;
         atom(f.kind == GroupKind::Ahead || f.kind == GroupKind::Behind ? Width{} : w);
     }
@@ -316,9 +335,8 @@ private:
         if (last_ != Last::Repeat) {
             Width& w = frames_.back().last;
             const bool unbounded = q.max == MAXREPEAT && w.hi != 0;
-            w = {capped(static_cast<unsigned __int128>(w.lo) * q.min, MAXREPEAT - 1),
-                 unbounded ? MAXREPEAT
-                           : capped(static_cast<unsigned __int128>(w.hi) * q.max, MAXREPEAT)};
+            w = {capped(static_cast<unsigned __int128>(w.lo) * q.min),
+                 unbounded ? MAXWIDTH : capped(static_cast<unsigned __int128>(w.hi) * q.max)};
         }
         last_ = last_ == Last::Repeat ? Last::RepeatModified : Last::Repeat;
         emit(q.text, at);
@@ -416,9 +434,13 @@ private:
     void push(std::size_t at, const std::string& text, std::uint32_t group = 0) {
         emit(text, at);
         Frame f;
-        if (text.starts_with("(?<=") || text.starts_with("(?<!"))
+        if (text.starts_with("(?<=") || text.starts_with("(?<!")) {
             f.kind = GroupKind::Behind;
-        else if (text.starts_with("(?=") || text.starts_with("(?!"))
+            if (!lookbehind_groups_) {
+                lookbehind_groups_ = groups_ + 1;
+                f.opened_lookbehind = true;
+            }
+        } else if (text.starts_with("(?=") || text.starts_with("(?!"))
             f.kind = GroupKind::Ahead;
         else if (text.starts_with("(?("))
             f.kind = GroupKind::Conditional;
@@ -477,6 +499,7 @@ private:
             if (!g) return fail(error(name_at, fill("unknown group name '{}'", name)));
             if (std::find(open_groups_.begin(), open_groups_.end(), *g) != open_groups_.end())
                 return fail(error(name_at, "cannot refer to an open group"));
+            QV_TRY(check_lookbehind_reference(*g));
             emit(fill("(?:\\g{{{}}})", *g), at);
             last_ = Last::Atom;
             atom(group_widths_[*g]);
@@ -507,6 +530,7 @@ private:
             if (!found) return fail(error(name_at, fill("unknown group name '{}'", name)));
             g = *found;
         }
+        QV_TRY(check_lookbehind_reference(g));
         push(at, fill("(?({})", g));
         return {};
     }
@@ -781,6 +805,7 @@ private:
             if (g > groups_) return fail(error(at + 1, fill("invalid group reference {}", g)));
             if (std::find(open_groups_.begin(), open_groups_.end(), g) != open_groups_.end())
                 return fail(error(at, "cannot refer to an open group"));
+            QV_TRY(check_lookbehind_reference(g));
             frames_.back().last = {};
             emit(fill("(?:\\g{{{}}})", g), at);
             atom(group_widths_[g]);
@@ -806,9 +831,12 @@ private:
     std::vector<std::pair<std::uint32_t, std::size_t>> forward_; // conditions' groups
     std::vector<bool> verbose_;                                  // verbose mode, per open group
     Last last_ = Last::Nothing;
-    std::vector<Frame> frames_;       // the whole pattern, then each open group
-    std::vector<Width> group_widths_; // of each closed capture group, by number
-    bool variable_lookbehind_ = false;
+    std::vector<Frame> frames_;              // the whole pattern, then each open group
+    std::vector<Width> group_widths_;        // of each closed capture group, by number
+    const char* lookbehind_error_ = nullptr; // raised once the whole pattern is read
+    // The first group written inside the outermost open look-behind, which no reference inside
+    // it may name.
+    std::optional<std::uint32_t> lookbehind_groups_;
     std::size_t counted_byte_ = 0, counted_cp_ = 0; // code points before a byte, for `origin`
 };
 
