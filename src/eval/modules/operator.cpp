@@ -175,17 +175,10 @@ Result<Value> index_of(Args args) {
 // length_hint(obj, default=0): len(obj), else what the class's __length_hint__ gives (a
 // non-negative int; NotImplemented stands for no hint), else the default.
 Result<Value> length_hint(Args args) {
-    if (!args.keywords.empty())
-        return value::raise_error(Exc::TypeError,
-                                  "_operator.length_hint() takes no keyword arguments");
+    QV_TRY(check({"_operator.length_hint", 1, 2, Wording::Expected}, args));
     const std::size_t n = args.positional.size();
-    if (n < 1 || n > 2)
-        return value::raise_error(
-            Exc::TypeError, fill("length_hint expected at {} {} argument{}, got {}",
-                                 n < 1 ? "least" : "most", n < 1 ? 1 : 2, n < 1 ? "" : "s", n));
-    const Value fallback = n == 2
-                               ? Value::from_int(QV_TRY(functions::index_value(args.positional[1])))
-                               : Value::from_int(0);
+    const Value fallback =
+        n == 2 ? Value::from_int(QV_TRY(index_arg(args.positional[1]))) : Value::from_int(0);
     const Value& v = args.positional[0];
     Result<Value> length =
         functions::call_value(functions::builtin_value("len"), {args.positional.first(1), {}});
@@ -196,10 +189,10 @@ Result<Value> length_hint(Args args) {
     const Value hinted = QV_TRY(call_special(v, *hint, hint_name, {}));
     if (hinted.is(Kind::NotImplemented)) return fallback;
     if (!hinted.is(Kind::Int) && !hinted.is(Kind::Bool))
-        return value::raise_error(Exc::TypeError, fill("__length_hint__ must be an integer, not {}",
-                                                       value::type_name(hinted)));
+        return raise_error(Exc::TypeError, fill("__length_hint__ must be an integer, not {}",
+                                                value::type_name(hinted)));
     if (hinted.int_value() < 0)
-        return value::raise_error(Exc::ValueError, "__length_hint__() should return >= 0");
+        return raise_error(Exc::ValueError, "__length_hint__() should return >= 0");
     return Value::from_int(hinted.int_value());
 }
 

@@ -37,6 +37,8 @@ for label, f in [
     ("math.pow(1)", lambda: math.pow(1)),
     ("heapq.heappush(x=1)", lambda: heapq.heappush(x=1)),
     ("operator.add(1)", lambda: operator.add(1)),
+    ("operator.length_hint()", lambda: operator.length_hint()),
+    ("operator.length_hint([], 2**70)", lambda: operator.length_hint([], 2**70)),
     ("format(1, 2, 3)", lambda: format(1, 2, 3)),
     ("format(1, 2)", lambda: format(1, 2)),
     ("range(x=1)", lambda: range(x=1)),
