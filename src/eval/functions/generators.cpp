@@ -319,7 +319,8 @@ Result<Value> make_generator(value::FunctionObject& fn, Args args) {
     frame->function = Value::share(fn.lambda ? Kind::Lambda : Kind::Function, &fn);
     frame->locals = std::make_unique<Value[]>(code.local_count);
     for (std::uint32_t i = 0; i < code.local_count; ++i) frame->locals[i] = unbound_slot();
-    frame->cells = std::make_unique<value::Ref<value::CellObject>[]>(code.cell_count);
+    if (code.cell_count)
+        frame->cells = std::make_unique<value::Ref<value::CellObject>[]>(code.cell_count);
     QV_TRY(bind_frame(fn, args, frame->locals.get(), frame->cells.get()));
     GeneratorObject* obj = QV_TRY(
         register_generator(s, std::move(frame), fn.qualname, code.local_count + code.cell_count));
@@ -381,17 +382,22 @@ Result<Value> yield_value(Frame& f, Value v) {
     g->yielded = std::move(v);
     g->nesting = s.nesting_depth;
     g->calls_inside = s.call_depth - g->call_base;
-    auto own = s.active_exceptions.begin() +
-               static_cast<std::ptrdiff_t>(std::min(g->exception_base, s.active_exceptions.size()));
-    g->exceptions.assign(std::make_move_iterator(own),
-                         std::make_move_iterator(s.active_exceptions.end()));
-    s.active_exceptions.erase(own, s.active_exceptions.end());
+    // The handlers the body is inside travel with it (most yields are inside none).
+    const bool in_handlers = g->exception_base < s.active_exceptions.size();
+    if (in_handlers) {
+        auto own = s.active_exceptions.begin() + static_cast<std::ptrdiff_t>(g->exception_base);
+        g->exceptions.assign(std::make_move_iterator(own),
+                             std::make_move_iterator(s.active_exceptions.end()));
+        s.active_exceptions.erase(own, s.active_exceptions.end());
+    }
     const Fiber::Wake wake = g->fiber.suspend();
     // Resumed, perhaps in a later run on another thread: the state is the same object.
     s.nesting_depth = g->nesting;
     s.call_depth = g->call_base + g->calls_inside;
-    for (Value& e : g->exceptions) s.active_exceptions.push_back(std::move(e));
-    g->exceptions.clear();
+    if (in_handlers) {
+        for (Value& e : g->exceptions) s.active_exceptions.push_back(std::move(e));
+        g->exceptions.clear();
+    }
     if (wake == Fiber::Wake::Unwind) return fail(unwind_signal());
     Value message = std::move(g->message);
     if (g->throwing) return fail(EvalError::raise(std::move(message)));
