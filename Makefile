@@ -7,7 +7,7 @@ STAMP := .stamp
 JOBS ?= $(shell nproc)
 PLATLIB = $(shell $(PYTHON) -c 'import sysconfig; print(sysconfig.get_paths()["platlib"])')
 
-.PHONY: all build demo test dev-test bench asan fuzz format clean
+.PHONY: all build demo test dev-test bench asan-build asan asan-slice fuzz format clean
 
 all: build
 
@@ -46,13 +46,22 @@ dev-test:
 	ctest --test-dir $(DEV_BUILD) --output-on-failure
 	$(PYTHON) scripts/pytest-build.py $(DEV_BUILD) -q
 
-asan: $(STAMP)/pip
+SANITIZED_PYTHON = ASAN_OPTIONS=detect_leaks=0 \
+  LD_PRELOAD="$$(g++ -print-file-name=libasan.so) $$(g++ -print-file-name=libubsan.so)" $(PYTHON)
+
+asan-build: $(STAMP)/pip
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DQUORVANE_TESTS=ON -DQUORVANE_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure
-	ASAN_OPTIONS=detect_leaks=0 LD_PRELOAD="$$(g++ -print-file-name=libasan.so) $$(g++ -print-file-name=libubsan.so)" \
-	  $(PYTHON) scripts/pytest-build.py $(ASAN_BUILD) -q -x
+
+asan: asan-build
+	$(SANITIZED_PYTHON) scripts/pytest-build.py $(ASAN_BUILD) -q -x
+
+# The part of `make asan` that CI runs: the C++ tests, the adversarial table and the fuzz slice.
+asan-slice: asan-build
+	$(SANITIZED_PYTHON) scripts/pytest-build.py $(ASAN_BUILD) -q -x \
+	  tests/test_adversarial.py tests/test_fuzz_slice.py
 
 # Differential fuzzing against the host for FUZZ_MINUTES; findings go to build/fuzz.
 FUZZ_MINUTES ?= 60

@@ -36,6 +36,27 @@ def test_results_within_the_configured_bits_are_computed():
     assert result.error is None and result.stdout == "1000 1000 300\n"
 
 
+@pytest.mark.parametrize(
+    "code, stdout, refused",
+    [
+        ("print(2 ** 15, (-2) ** 15, 1 << 15, -1 << 15)", "32768 -32768 32768 -32768\n", False),
+        ("print((-1) ** 99, 0 ** 99, 7 >> 1, 2 ** -20)", "-1 0 3 9.5367431640625e-07\n", False),
+        ("x = 2 ** 16", "", True),
+        ("x = 3\nx **= 11", "", True),
+        ("x = pow(2, 16)", "", True),
+        ("x = 1 << 16", "", True),
+        ("x = -1 << 16", "", True),
+    ],
+)
+def test_a_limit_below_64_bits_bounds_results_that_fit_a_machine_word(code, stdout, refused):
+    result = run(code, max_int_bits=16)
+    assert result.stdout == stdout
+    if refused:
+        assert "OverflowError: int exceeds max_int_bits limit (16 bits)" in str(result.error)
+    else:
+        assert result.error is None
+
+
 def test_the_default_bound_is_the_default_max_int_bits():
     result = run("print((2 ** 1000000).bit_length())\nx = 3 ** 1000000")
     assert result.stdout == "1000001\n"

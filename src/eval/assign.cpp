@@ -4,14 +4,17 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/names.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "parser/unparse.hpp"
 #include "runtime/stack.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "tools/registry.hpp"
 
 namespace quorvane::eval {
 
@@ -67,7 +70,8 @@ Result<void> unpack(Frame& f, Span<Expr*> targets, const Value& v) {
 // (names past the predefined ones, with no tools in the run, need no look).
 Result<void> assign_name(Frame& f, const Name* n, Value v) {
     const NameRef ref = NameRef::decode(n->slot);
-    const bool maybe_refused = n->id.id < sym::PREDEFINED_COUNT || f.state->run_tools;
+    const tools::Tools* registry = f.state->run_tools;
+    const bool maybe_refused = n->id.id < sym::PREDEFINED_COUNT || (registry && !registry->empty());
     if (maybe_refused && ref.kind != NameKind::Blocked &&
         (!f.code || f.code->kind != CodeKind::Comprehension))
         QV_TRY(check_assignable(f, n->id));
@@ -81,12 +85,10 @@ Result<void> assign_name(Frame& f, const Name* n, Value v) {
 // Targets a tuple or list of the exact length unpacks into without walking it, up to this many.
 constexpr std::uint32_t INLINE_UNPACK = 16;
 
-// The items of a tuple or list of exactly `count` items, copied out first so that stores into
-// the targets cannot change what is unpacked; false when the value needs the general walk
-// (another kind or length, a starred or nested target).
-bool unpack_exact(Span<Expr*> targets, const Value& v, Value* out) {
+// The items of a tuple or list of exactly as many items as the targets; false when the value
+// needs the general walk (another kind or length, a starred or nested target).
+bool exact_items(Span<Expr*> targets, const Value& v, std::span<const Value>& items) {
     if (targets.size > INLINE_UNPACK) return false;
-    std::span<const Value> items;
     if (v.is(Kind::Tuple))
         items = value::tuple_items(v);
     else if (v.is(Kind::List))
@@ -98,23 +100,32 @@ bool unpack_exact(Span<Expr*> targets, const Value& v, Value* out) {
         if (t->kind == ExprKind::Starred || t->kind == ExprKind::Tuple || t->kind == ExprKind::List)
             return false;
     }
-    for (std::size_t i = 0; i < items.size(); ++i) out[i] = items[i];
     return true;
 }
 
-Result<void> unpack_target(Frame& f, Span<Expr*> targets, const Value& v) {
-    Value items[INLINE_UNPACK];
-    if (unpack_exact(targets, v, items)) {
-        for (std::uint32_t i = 0; i < targets.size; ++i) {
-            const Expr* t = targets[i];
-            if (t->kind == ExprKind::Name)
-                QV_TRY(assign_name(f, t->as<Name>(), std::move(items[i])));
-            else
-                QV_TRY(assign_target(f, t, std::move(items[i])));
-        }
-        return {};
+Result<void> assign_items(Frame& f, Span<Expr*> targets, const Value* items) {
+    for (std::uint32_t i = 0; i < targets.size; ++i) {
+        const Expr* t = targets[i];
+        if (t->kind == ExprKind::Name)
+            QV_TRY(assign_name(f, t->as<Name>(), items[i]));
+        else
+            QV_TRY(assign_target(f, t, items[i]));
     }
-    return grow_stack([&] { return unpack(f, targets, v); });
+    return {};
+}
+
+// A tuple, which the caller holds, stays as it is while the targets are stored; a list's
+// items are copied out first, so that stores into the targets cannot change what is unpacked.
+Result<void> unpack_target(Frame& f, Span<Expr*> targets, const Value& v) {
+    std::span<const Value> items;
+    if (!exact_items(targets, v, items)) return grow_stack([&] { return unpack(f, targets, v); });
+    if (v.is(Kind::Tuple)) return assign_items(f, targets, items.data());
+    alignas(Value) unsigned char raw[INLINE_UNPACK * sizeof(Value)];
+    Value* copy = reinterpret_cast<Value*>(raw);
+    std::uninitialized_copy(items.begin(), items.end(), copy);
+    auto r = assign_items(f, targets, copy);
+    std::destroy_n(copy, targets.size);
+    return r;
 }
 
 } // namespace
@@ -145,6 +156,23 @@ Result<Value> annotation_value(Frame& f, const Expr* annotation) {
     return eval_expr(f, annotation);
 }
 
+namespace {
+
+// A module keeps the annotations of its simple names in its `__annotations__`, made by the
+// first one.
+Result<void> annotate_in_module(Frame& f, const AnnAssign* a) {
+    Value annotation = QV_TRY(annotation_value(f, a->annotation));
+    if (!a->simple || a->target->kind != ExprKind::Name) return {};
+    state::Variables& globals = globals_of(f);
+    if (!globals.find(SYM___annotations__))
+        QV_TRY(f.state->set_variable(globals, SYM___annotations__, QV_TRY(value::make_dict())));
+    const Value table = *globals.find(SYM___annotations__);
+    Value key = QV_TRY(value::make_str(f.state->symbols.text(a->target->as<Name>()->id)));
+    return set_item(table, key, std::move(annotation));
+}
+
+} // namespace
+
 Result<void> eval_ann_assign(Frame& f, const AnnAssign* a) {
     if (a->value) {
         Value v = QV_TRY(eval_expr(f, a->value));
@@ -158,7 +186,7 @@ Result<void> eval_ann_assign(Frame& f, const AnnAssign* a) {
     }
     // Annotations are evaluated in module and class bodies, not in functions.
     if (f.class_namespace) return annotate_in_class(f, a);
-    if (!f.code) QV_TRY(annotation_value(f, a->annotation));
+    if (!f.code) return annotate_in_module(f, a);
     return {};
 }
 

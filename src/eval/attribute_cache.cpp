@@ -10,8 +10,10 @@
 #include "eval/class_epoch.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/internal.hpp"
-#include "objects/records.hpp"
+#include "objects/class_object.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "parser/ast.hpp"
+#include "runtime/symbol_names.hpp"
 #include "security/validator.hpp"
 
 namespace quorvane::eval {

@@ -10,6 +10,7 @@
 #include "objects/str_object.hpp"
 #include "objects/value_key.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 
@@ -68,6 +69,18 @@ bool is_base_method(std::string_view method) {
 
 bool is_exception_base_method(std::string_view method) {
     return method == "with_traceback" || method == "add_note";
+}
+
+Result<Value> exception_class_str(const Value& type, const Value& self, Args args) {
+    QV_TRY(check_count("__str__", args, 0));
+    // KeyError, OSError and the exception groups define __str__ of their own; every other
+    // builtin exception class inherits BaseException's.
+    const std::optional<Exc> kind = exc_of(type);
+    const bool own =
+        kind && (exc_derives(*kind, Exc::KeyError) || exc_derives(*kind, Exc::OSError) ||
+                 exc_derives(*kind, Exc::BaseExceptionGroup));
+    return value::make_str(own ? QV_TRY(value::exception_message(self))
+                               : QV_TRY(value::base_exception_str(self)));
 }
 
 Result<Value> call_base_method(const Value& self, std::string_view method, Args args) {

@@ -8,9 +8,12 @@
 #include "eval/exception_types.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "objects/class_object.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/function_object.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::eval {

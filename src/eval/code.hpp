@@ -61,7 +61,8 @@ namespace quorvane::value {
 struct FunctionCode {
     eval::CodeKind kind = eval::CodeKind::Function;
     // The qualified name is built on demand from the scope's own name and the nearest
-    // enclosing function or class, so deep nesting costs memory linear in the depth.
+    // enclosing function, class or comprehension, so deep nesting costs memory linear in the
+    // depth.
     std::string name;                    // "inner", "method", "<lambda>", "<listcomp>"
     const FunctionCode* outer = nullptr; // null at module level
     // Parameters, in CPython's order: positional (positional-only first), keyword-only, then

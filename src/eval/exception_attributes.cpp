@@ -1,18 +1,21 @@
 // Attributes of exception values: the fields every exception has (args, __cause__,
 // __context__, __suppress_context__, __notes__, __traceback__), message and exceptions of
-// groups, the members of user exception classes, then the builtin exception methods.
+// groups, the OSError fields, the members of user exception classes, then the builtin exception
+// methods.
 #include "eval/exceptions.hpp"
 
 #include "eval/builtin_attributes.hpp"
 #include "eval/exception_groups.hpp"
+#include "eval/exception_os_error.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 
@@ -51,6 +54,11 @@ Result<Value> exception_get_attribute(const Value& exception, Symbol name) {
             return args.empty() ? Value() : args[0];
         }
     }
+    // The OSError fields its arguments did not set.
+    if ((name == SYM_errno || name == SYM_strerror || name == SYM_filename ||
+         name == SYM_filename2) &&
+        is_os_error_class(e.type))
+        return Value();
     if (auto found = QV_TRY(builtin_data_attribute(exception, name))) return std::move(*found);
     if (name == SYM_value && value::exception_type_name(e) == "StopIteration") {
         const auto args = value::tuple_items(e.args);

@@ -1,17 +1,19 @@
 #include "eval/exception_groups.hpp"
 
+#include "eval/exception_os_error.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/stack.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 
@@ -113,6 +115,7 @@ bool is_exception_group(const Value& exception) {
 
 Result<Value> construct_exception(const Value& type, std::span<const Value> args) {
     if (is_group_class(type)) return construct_group(type, args);
+    if (made_by_os_error(type)) return construct_os_error(type, args);
     return value::new_exception_args(type, QV_TRY(value::make_tuple(args)));
 }
 

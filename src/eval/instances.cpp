@@ -8,6 +8,7 @@
 #include "eval/class_lookup.hpp"
 #include "eval/exception_bases.hpp"
 #include "eval/exception_groups.hpp"
+#include "eval/exception_os_error.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
@@ -15,13 +16,16 @@
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
+#include "objects/class_object.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/function_object.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "security/validator.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -190,6 +194,10 @@ Result<Value> object_init(const Value& receiver, Args args) {
         if (!args.keywords.empty())
             return value::raise_error(Exc::TypeError, fill("{}() takes no keyword arguments",
                                                            value::type_name(receiver)));
+        if (made_by_os_error(value::exception_object(receiver)->type)) {
+            QV_TRY(init_os_error(receiver, args.positional));
+            return Value();
+        }
         value::exception_object(receiver)->args = QV_TRY(value::make_tuple(args.positional));
         return Value();
     }
@@ -437,7 +445,10 @@ Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, Args 
             return value::raise_error(
                 Exc::TypeError, fill("descriptor '{}' requires a '{}' object but received a '{}'",
                                      m.method, owner, value::type_name(self)));
-        return apply_builtin(self, m.method, Args{args.positional.subspan(1), args.keywords});
+        const Args rest{args.positional.subspan(1), args.keywords};
+        if (exception_type && m.method == "__str__" && self.is(Kind::Exception))
+            return exception_class_str(m.receiver, self, rest);
+        return apply_builtin(self, m.method, rest);
     }
     return apply_builtin(m.receiver, m.method, args);
 }

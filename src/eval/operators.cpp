@@ -10,13 +10,16 @@
 #include "eval/protocol.hpp"
 #include "eval/type_union.hpp"
 #include "numeric/bigint.hpp"
+#include "objects/bytes_object.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/value_convert.hpp"
 #include "objects/value_equal.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "runtime/memory.hpp"
 #include "tools/resolver.hpp"
 
 namespace quorvane::eval {
@@ -84,10 +87,12 @@ std::optional<Value> int_fast(Operator op, std::int64_t x, std::int64_t y) {
     }
 }
 
-// `x ** e` for a small exponent while the result fits 64 bits (results of 64 bits are never
-// refused by the int limit); nothing otherwise (the general power decides).
+// `x ** e` for a small exponent while the result fits 64 bits and the int limit allows 64
+// bits; nothing otherwise (the general power decides).
 std::optional<Value> int_power_fast(std::int64_t x, std::int64_t e) {
     if (e < 0 || e > 63) return std::nullopt;
+    if (const value::Heap* h = value::current_heap(); h && h->max_int_bits < 64)
+        return std::nullopt;
     std::int64_t result = 1, base = x;
     for (std::int64_t n = e;;) {
         if ((n & 1) && __builtin_mul_overflow(result, base, &result)) return std::nullopt;

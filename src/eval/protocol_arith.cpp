@@ -11,11 +11,13 @@
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
 #include "eval/type_union.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval {
 
@@ -169,9 +171,8 @@ Result<Value> user_pow_mod(const Value& a, const Value& b, const Value& m) {
         if (!x.is(Kind::Instance) && !y.is(Kind::Instance) && !args[2].is(Kind::Instance))
             return functions::call_builtin(functions::builtin_value("pow"), Args{args, {}});
     }
-    return value::raise_error(Exc::TypeError,
-                              fill("unsupported operand type(s) for ** or pow(): '{}', '{}', '{}'",
-                                   value::type_name(a), value::type_name(b), value::type_name(m)));
+    return types::pow_mod_unsupported(value::type_name(a), value::type_name(b),
+                                      value::type_name(m));
 }
 
 Result<Value> user_divmod(const Value& a, const Value& b) {

@@ -13,7 +13,7 @@
 #include "eval/try_star.hpp"
 #include "eval/with.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/function_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/stack.hpp"
 #include "security/validator.hpp"

@@ -7,7 +7,7 @@
 
 #include "numeric/decimal_core.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/unicode.hpp"

@@ -5,7 +5,7 @@
 // the builtin exception classes "decimal.X" with CPython's text "[<class 'decimal.X'>, ...]",
 // and the others only shape the result (NaN, an infinity, a rounded value).
 //
-// Values are `Decimal` values (records.hpp); operands are borrowed. A function that meets an
+// Values are `Decimal` values (number_objects.hpp); operands are borrowed. A function that meets an
 // operand kind it does not serve answers `Value::not_implemented()`.
 #pragma once
 

@@ -5,8 +5,8 @@
 #include <array>
 
 #include "numeric/decimal_arith.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"

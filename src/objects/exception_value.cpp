@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "objects/class_object.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 
@@ -23,18 +24,50 @@ Result<Value> build(Value type, Value args) {
     return Value::adopt(Kind::Exception, e);
 }
 
-// KeyError and the user classes derived from it show the repr of their one argument.
-bool shows_repr(const ExceptionObject& e) {
+// True when the exception's class is the builtin class `ancestor`, derives from it, or is a
+// user class deriving from it.
+bool derives(const ExceptionObject& e, Exc ancestor) {
     if (e.type.is(Kind::Class)) {
         const ClassObject& c = *e.type.as<ClassObject>();
-        return c.builtin_base == "KeyError" ||
-               std::find(c.exception_mro.begin(), c.exception_mro.end(), Exc::KeyError) !=
+        const std::optional<Exc> base = find_exc(c.builtin_base);
+        return (base && exc_derives(*base, ancestor)) ||
+               std::find(c.exception_mro.begin(), c.exception_mro.end(), ancestor) !=
                    c.exception_mro.end();
     }
-    return name_text(e.type) == "KeyError";
+    const std::optional<Exc> kind = exc_of(e.type);
+    return kind && exc_derives(*kind, ancestor);
+}
+
+// OSError.__str__: "[Errno {}] {}", with ": {!r}" for a filename and " -> {!r}" for a second
+// one; nothing when neither a filename nor both errno and strerror are set, for
+// BaseException's form.
+Result<std::optional<std::string>> os_error_text(const ExceptionObject& e) {
+    const Value* errno_value = e.attrs.find(SYM_errno);
+    const Value* strerror = e.attrs.find(SYM_strerror);
+    const Value* filename = e.attrs.find(SYM_filename);
+    if (!filename && !(errno_value && strerror)) return std::nullopt;
+    std::string out = "[Errno ";
+    QV_TRY(write_str(out, errno_value ? *errno_value : Value()));
+    out += "] ";
+    QV_TRY(write_str(out, strerror ? *strerror : Value()));
+    if (filename) {
+        out += ": ";
+        QV_TRY(write_repr(out, *filename));
+        if (const Value* filename2 = e.attrs.find(SYM_filename2)) {
+            out += " -> ";
+            QV_TRY(write_repr(out, *filename2));
+        }
+    }
+    return out;
 }
 
 } // namespace
+
+Exc builtin_kind(const ExceptionObject& e) {
+    const std::optional<Exc> kind =
+        e.type.is(Kind::Class) ? find_exc(e.type.as<ClassObject>()->builtin_base) : exc_of(e.type);
+    return kind.value_or(Exc::Exception);
+}
 
 std::string_view exception_type_name(const ExceptionObject& e) {
     if (e.type.is(Kind::Class)) return e.type.as<ClassObject>()->name;
@@ -82,6 +115,15 @@ EvalError raise_new(Exc type, std::string message) {
     return EvalError::raise(std::move(*e));
 }
 
+Result<std::string> base_exception_str(const Value& exception) {
+    const ExceptionObject& e = *exception_object(exception);
+    const std::span<const Value> args = tuple_items(e.args);
+    std::string out;
+    if (args.empty()) return out;
+    QV_TRY(args.size() == 1 ? write_str(out, args[0]) : write_repr(out, e.args));
+    return out;
+}
+
 Result<std::string> exception_message(const Value& exception) {
     const ExceptionObject& e = *exception_object(exception);
     const std::span<const Value> args = tuple_items(e.args);
@@ -91,17 +133,14 @@ Result<std::string> exception_message(const Value& exception) {
         if (!args.empty()) QV_TRY(write_str(message, args[0]));
         return fill("{} ({} sub-exception{})", message, n, n == 1 ? "" : "s");
     }
-    std::string out;
-    if (args.empty()) return out;
-    if (args.size() == 1) {
-        if (shows_repr(e))
-            QV_TRY(write_repr(out, args[0]));
-        else
-            QV_TRY(write_str(out, args[0]));
+    if (derives(e, Exc::OSError)) {
+        if (auto text = QV_TRY(os_error_text(e))) return std::move(*text);
+    } else if (args.size() == 1 && derives(e, Exc::KeyError)) {
+        std::string out;
+        QV_TRY(write_repr(out, args[0]));
         return out;
     }
-    QV_TRY(write_repr(out, e.args));
-    return out;
+    return base_exception_str(exception);
 }
 
 } // namespace quorvane::value

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "numeric/bigint_gmp.hpp"
-#include "objects/records.hpp"
+#include "objects/bytes_object.hpp"
+#include "objects/class_object.hpp"
+#include "objects/number_objects.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::value {

@@ -7,17 +7,25 @@
 
 #include "numeric/bigint_gmp.hpp"
 #include "numeric/decimal_arith.hpp"
+#include "objects/bytes_object.hpp"
+#include "objects/chainmap_body.hpp"
 #include "objects/chainmap_view.hpp"
+#include "objects/class_object.hpp"
 #include "objects/cycle.hpp"
 #include "objects/datetime_value.hpp"
+#include "objects/deque_body.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
+#include "objects/name_pair.hpp"
+#include "objects/number_objects.hpp"
+#include "objects/range_slice.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_hooks.hpp"
+#include "objects/value_key.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "types/memoryview.hpp"
@@ -509,6 +517,7 @@ bool is_truthy(const Value& v) {
 bool is_same(const Value& a, const Value& b) {
     // The kind takes part: a dict view holds the body of its dict, yet is another object.
     if (a.same_payload(b)) return true;
+    if (a.kind() == b.kind() && is_empty_singleton(a) && is_empty_singleton(b)) return true;
     // Types, modules and builtins are one object per name, however the value was made.
     switch (a.kind()) {
     case Kind::Type:

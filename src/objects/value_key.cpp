@@ -3,12 +3,18 @@
 #include <vector>
 
 #include "numeric/bigint.hpp"
+#include "objects/bytes_object.hpp"
+#include "objects/class_object.hpp"
 #include "objects/cycle.hpp"
 #include "objects/datetime_value.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/name_pair.hpp"
+#include "objects/number_objects.hpp"
 #include "objects/pyhash.hpp"
-#include "objects/records.hpp"
+#include "objects/range_slice.hpp"
+#include "objects/re_objects.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -129,7 +135,17 @@ EvalError unhashable(const Value& v) {
                             fill("unhashable type: '{}'", type_name(v)));
 }
 
+bool is_empty_singleton(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Tuple: return tuple_items(v).empty();
+    case Kind::String: return str_view(v).empty();
+    case Kind::Bytes: return bytes_view(v).empty();
+    default: return false;
+    }
+}
+
 std::uint64_t identity_number(const Value& v) {
+    if (is_empty_singleton(v)) return content_id(v.kind(), {});
     switch (v.kind()) {
     case Kind::Type:
     case Kind::Module:

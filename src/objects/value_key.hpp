@@ -17,6 +17,8 @@ Result<std::int64_t> hash_value(const Value& v);
 // id(v): the same number for every copy of one object; a counter of the interpreter for heap
 // objects, derived from the kind and payload for inline values.
 std::uint64_t identity_number(const Value& v);
+// The empty tuple, str and bytes, which CPython keeps as one object each: `() is ()`.
+bool is_empty_singleton(const Value& v);
 // The hash of objects hashed by identity: id >> 4, -1 turned into -2.
 std::int64_t identity_hash(const Value& v);
 

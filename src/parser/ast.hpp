@@ -81,6 +81,17 @@ enum class ExprKind : std::uint8_t {
     Slice
 };
 
+// What the evaluator keeps for a node it computes once: a literal's object or a constant
+// expression CPython folds. `value` points at a value the tree owns (in `node_values`); `ops`
+// and `depth` are the operations evaluating the node charges and the nesting levels below it.
+struct FoldCache {
+    enum State : std::uint8_t { Untried, Folded, Never };
+    mutable const void* value = nullptr;
+    mutable std::uint32_t ops = 0;
+    mutable std::uint16_t depth = 0;
+    mutable State state = Untried;
+};
+
 struct Expr {
     ExprKind kind;
     Pos pos;
@@ -142,10 +153,12 @@ struct BinOp : ExprOf<ExprKind::BinOp> {
     Expr* left;
     Operator op;
     Expr* right;
+    FoldCache fold;
 };
 struct UnaryOp : ExprOf<ExprKind::UnaryOp> {
     UnaryOpKind op;
     Expr* operand;
+    FoldCache fold;
 };
 struct Lambda : ExprOf<ExprKind::Lambda> {
     Arguments* args;
@@ -236,6 +249,7 @@ struct Constant : ExprOf<ExprKind::Constant> {
     std::int64_t int_value = 0;
     double float_value = 0;
     std::string_view text; // Str and Bytes contents, BigInt digits
+    FoldCache fold;        // the built object of a Str, Bytes, BigInt or Complex literal
 };
 // What an attribute site found on instances of the last few user classes it met, so that the
 // next access on an instance of one of them skips the lookups along the MRO. Filled and read by
@@ -281,6 +295,7 @@ struct List : ExprOf<ExprKind::List> {
 struct Tuple : ExprOf<ExprKind::Tuple> {
     Span<Expr*> elts;
     ExprContext ctx;
+    FoldCache fold;
 };
 struct Slice : ExprOf<ExprKind::Slice> {
     Expr* lower;
@@ -566,6 +581,9 @@ struct Tree {
     std::string source;
     // `from __future__ import annotations`: annotations are kept as their text, unevaluated.
     bool future_annotations = false;
+    // The values the evaluator computed once for nodes of this tree (see FoldCache), released
+    // before the nodes.
+    mutable std::shared_ptr<void> node_values;
 };
 
 } // namespace quorvane::ast

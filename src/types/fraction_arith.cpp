@@ -6,8 +6,9 @@
 #include <string>
 
 #include "numeric/bigint_gmp.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/str_repr.hpp"

@@ -3,6 +3,7 @@
 // correctly rounded true division.
 #include <gmp.h>
 
+#include <bit>
 #include <cmath>
 
 #include "numeric/bigint_gmp.hpp"
@@ -125,6 +126,15 @@ Result<Value> int_power(const Value& a, const Value& b) {
     return value::int_from_mpz_limited(r.z, limit);
 }
 
+// A power or left shift that fits 64 bits still obeys a max_int_bits below 64.
+Result<Value> within_limit(std::int64_t r) {
+    const std::uint64_t limit = max_int_bits();
+    const std::uint64_t magnitude = r < 0 ? 0 - static_cast<std::uint64_t>(r) : r;
+    if (limit < 64 && static_cast<std::uint64_t>(std::bit_width(magnitude)) > limit)
+        return int_limit_error(limit);
+    return Value::from_int(r);
+}
+
 std::int64_t floor_div64(std::int64_t x, std::int64_t y) {
     std::int64_t q = x / y;
     if ((x % y != 0) && ((x < 0) != (y < 0))) --q;
@@ -224,8 +234,8 @@ Result<Value> int_binary(ArithOp op, const Value& a, const Value& b) {
                 e >>= 1;
                 if (e > 0 && !overflow) overflow = __builtin_mul_overflow(base, base, &base);
             }
-            if (!overflow) return Value::from_int(result);
-            break;
+            if (overflow) break;
+            return within_limit(result);
         }
         case ArithOp::RShift:
             if (y < 0) return raise_error(Exc::ValueError, "negative shift count");
@@ -235,7 +245,7 @@ Result<Value> int_binary(ArithOp op, const Value& a, const Value& b) {
             if (y < 63) {
                 const std::int64_t shifted =
                     static_cast<std::int64_t>(static_cast<std::uint64_t>(x) << y);
-                if ((shifted >> y) == x) return Value::from_int(shifted);
+                if ((shifted >> y) == x) return within_limit(shifted);
             }
             return shift(true, a, b);
         default: break;

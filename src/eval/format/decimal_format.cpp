@@ -7,7 +7,7 @@
 #include "eval/format/mini_language.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
 #include "objects/str_object.hpp"
 #include "text/fill.hpp"
 #include "text/unicode.hpp"

@@ -26,16 +26,19 @@
 #include "numeric/bigint.hpp"
 #include "numeric/float_text.hpp"
 #include "numeric/number_text.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/chainmap_view.hpp"
+#include "objects/class_object.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
+#include "objects/range_slice.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "tools/resolver.hpp"
@@ -233,7 +236,9 @@ Result<Value> b_int(Args args) {
     }
     const Value& v = args.positional[0];
     if (!base_value.is_none()) {
-        const std::int64_t base = QV_TRY(index_value(base_value));
+        // A base of any size is read: one past the C range is out of range, not a TypeError.
+        const Value base_int = QV_TRY(index_int(base_value));
+        const std::int64_t base = base_int.kind() == Kind::Int ? base_int.int_value() : -1;
         if (base != 0 && (base < 2 || base > 36))
             return raise_error(Exc::ValueError, "int() base must be >= 2 and <= 36, or 0");
         const Value& text = without_body(v);

@@ -8,6 +8,7 @@
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
 #include "objects/exception_value.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -16,7 +16,7 @@
 #include "eval/modules/modules.hpp"
 #include "eval/protocol.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
 #include "objects/tuple.hpp"
 #include "text/fill.hpp"
 

@@ -9,14 +9,17 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
+#include "objects/class_object.hpp"
+#include "objects/cycle.hpp"
+#include "objects/deque_body.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/set_body.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::eval::modules {
@@ -77,6 +80,11 @@ public:
     Result<Value> copy(const Value& x) {
         if (!x.is_object()) return x;
         if (auto it = memo_.find(x.object()); it != memo_.end()) return it->second;
+        cycle::DepthGuard depth(2);
+        if (!depth.ok())
+            return value::raise_error(
+                Exc::RecursionError,
+                "maximum recursion depth exceeded while calling a Python object");
         return grow_stack([&] { return copy_new(x); });
     }
 

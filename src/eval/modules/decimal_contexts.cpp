@@ -7,8 +7,8 @@
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/library_source.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
 

@@ -7,7 +7,6 @@
 #include "eval/modules/library_source.hpp"
 #include "eval/protocol.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 
 namespace quorvane::eval::modules {
 

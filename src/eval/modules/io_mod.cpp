@@ -2,7 +2,6 @@
 #include "eval/functions/builtins_support.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/stringio_body.hpp"
 #include "runtime/memory.hpp"

@@ -13,10 +13,11 @@
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
+#include "objects/bytes_object.hpp"
+#include "objects/cycle.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_convert.hpp"
@@ -135,6 +136,11 @@ private:
         }
     }
 
+    static Result<void> too_deep() {
+        return value::raise_error(Exc::RecursionError,
+                                  "maximum recursion depth exceeded while encoding a JSON object");
+    }
+
     // Containers are entered once at a time: a container met again inside itself is a cycle.
     Result<void> enter(const Value& v) {
         if (!active_.insert(v.object()).second)
@@ -147,6 +153,8 @@ private:
             out += "[]";
             return {};
         }
+        cycle::DepthGuard level;
+        if (!level.ok()) return too_deep();
         out += '[';
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (i) out += o_.item_separator;
@@ -168,6 +176,8 @@ private:
             out += "{}";
             return {};
         }
+        cycle::DepthGuard level;
+        if (!level.ok()) return too_deep();
         if (o_.sort_keys) {
             std::vector<Value> keys;
             for (const auto& [k, v] : entries) keys.push_back(k);
@@ -383,8 +393,16 @@ private:
         if (pos_ >= doc_.size()) return fail(decode_error(document_, "Expecting value", pos_));
         const char c = doc_[pos_];
         if (c == '"') return string_at();
-        if (c == '{') return object_at();
-        if (c == '[') return array_at();
+        if (c == '{' || c == '[') {
+            cycle::DepthGuard depth;
+            if (!depth.ok())
+                return value::raise_error(
+                    Exc::RecursionError,
+                    fill("maximum recursion depth exceeded while decoding a JSON {} from a "
+                         "unicode string",
+                         c == '{' ? "object" : "array"));
+            return c == '{' ? object_at() : array_at();
+        }
         if (take("null")) return Value();
         if (take("true")) return Value::from_bool(true);
         if (take("false")) return Value::from_bool(false);

@@ -14,6 +14,7 @@
 #include "objects/tuple.hpp"
 #include "objects/value_convert.hpp"
 #include "runtime/symbol.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/types.hpp"

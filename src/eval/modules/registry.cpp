@@ -5,7 +5,7 @@
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/name_pair.hpp"
 #include "objects/str_object.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"

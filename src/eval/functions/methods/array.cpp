@@ -8,11 +8,14 @@
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
+#include "eval/iterate.hpp"
 #include "numeric/bigint_gmp.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
@@ -20,9 +23,6 @@
 namespace quorvane::eval::functions::methods {
 
 using value::raise_error;
-
-Result<bool> same_or_equal(const Value& a, const Value& b);
-Result<std::string_view> viewed_bytes(const Value& view);
 
 namespace {
 
@@ -106,7 +106,7 @@ Result<Value> ar_extend(const Value& self, Args args) {
     char code = value::array_typecode(self);
     if (it.is(Kind::Array) && value::array_typecode(it) != code)
         return raise_error(Exc::TypeError, "can only extend with array of same kind");
-    std::vector<Value> items = QV_TRY(collect_items(it));
+    std::vector<Value> items = QV_TRY(collect(it));
     std::size_t valid = 0;
     Result<Value> refused = Value::none();
     for (; valid < items.size(); ++valid) {
@@ -276,7 +276,7 @@ Result<Value> ar_tobytes(const Value& self, Args args) {
     const char code = value::array_typecode(self);
     const std::size_t size = array_item_size(code);
     const std::vector<Value>& items = items_of(self).items;
-    QV_TRY(ensure_room(items.size() * size));
+    QV_TRY(value::check_room(items.size() * size));
     std::string out;
     out.reserve(items.size() * size);
     for (const Value& v : items) {

@@ -10,11 +10,12 @@
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/str_text.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/memoryview.hpp"
@@ -57,7 +58,7 @@ Result<std::string_view> bytes_arg(const Value& v) {
 
 // A result of the receiver's kind.
 Result<Value> same_kind(const Value& self, std::string_view bytes) {
-    QV_TRY(ensure_room(bytes.size() + value::STR_BASE));
+    QV_TRY(value::check_room(bytes.size() + value::STR_BASE));
     if (self.is(Kind::Bytes)) return value::make_bytes(bytes);
     return value::make_bytearray(std::string(bytes));
 }
@@ -177,7 +178,7 @@ Result<Value> b_endswith(const Value& s, Args a) {
 }
 
 Result<Value> parts_list(const Value& self, const std::vector<std::string_view>& parts) {
-    QV_TRY(ensure_room(parts.size() * (value::LIST_SLOT + value::STR_BASE)));
+    QV_TRY(value::check_room(parts.size() * (value::LIST_SLOT + value::STR_BASE)));
     std::vector<Value> items;
     for (std::string_view p : parts) items.push_back(QV_TRY(same_kind(self, p)));
     return value::make_list(std::move(items));
@@ -289,7 +290,7 @@ Result<Value> b_join(const Value& self, Args args) {
                                     value::type_name(items[i])));
         size += data_of(items[i]).size();
     }
-    QV_TRY(ensure_room(size + value::STR_BASE));
+    QV_TRY(value::check_room(size + value::STR_BASE));
     std::string out;
     out.reserve(size);
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -382,32 +383,14 @@ Result<Value> b_replace(const Value& self, Args args) {
     QV_TRY(positional(qualified(self, "replace"), args, 2, 3));
     std::string_view old_s = QV_TRY(bytes_arg(args.positional[0]));
     std::string_view new_s = QV_TRY(bytes_arg(args.positional[1]));
-    std::int64_t count = args.positional.size() > 2 ? QV_TRY(int_arg(args.positional[2])) : -1;
-    if (count < 0) count = INT64_MAX;
+    const std::int64_t count =
+        args.positional.size() > 2 ? QV_TRY(int_arg(args.positional[2])) : -1;
     std::string_view text = data_of(self);
-    std::vector<std::size_t> at;
-    if (old_s.empty()) {
-        for (std::size_t i = 0; i <= text.size() && static_cast<std::int64_t>(at.size()) < count;
-             ++i)
-            at.push_back(i);
-    } else {
-        for (std::size_t p = text.find(old_s);
-             p != std::string_view::npos && static_cast<std::int64_t>(at.size()) < count;
-             p = text.find(old_s, p + old_s.size()))
-            at.push_back(p);
-    }
-    std::uint64_t size = text.size() + at.size() * new_s.size() - at.size() * old_s.size();
-    QV_TRY(ensure_room(size + value::STR_BASE));
-    std::string out;
-    out.reserve(size);
-    std::size_t prev = 0;
-    for (std::size_t p : at) {
-        out.append(text.substr(prev, p - prev));
-        out.append(new_s);
-        prev = p + old_s.size();
-    }
-    out.append(text.substr(prev));
-    return same_kind(self, out);
+    std::optional<std::string> out = QV_TRY(replace_text(text, old_s, new_s, count, false));
+    if (out) return same_kind(self, *out);
+    // Nothing matched: a copy of the same kind.
+    QV_TRY(value::check_room(text.size() + value::STR_BASE));
+    return same_kind(self, text);
 }
 
 Result<Value> justify(const Value& self, Args args, std::string_view name, int where) {
@@ -427,7 +410,7 @@ Result<Value> justify(const Value& self, Args args, std::string_view name, int w
     if (width <= len) return self.is(Kind::Bytes) ? self : same_kind(self, text);
     std::int64_t total = width - len;
     std::int64_t left = where < 0 ? 0 : where > 0 ? total : total / 2 + (total & width & 1);
-    QV_TRY(ensure_room(static_cast<std::uint64_t>(width) + value::STR_BASE));
+    QV_TRY(value::check_room(static_cast<std::uint64_t>(width) + value::STR_BASE));
     std::string out(static_cast<std::size_t>(left), fillc);
     out += text;
     out.append(static_cast<std::size_t>(total - left), fillc);
@@ -449,7 +432,7 @@ Result<Value> b_zfill(const Value& self, Args args) {
     std::string_view text = data_of(self);
     std::int64_t len = static_cast<std::int64_t>(text.size());
     if (width <= len) return self.is(Kind::Bytes) ? self : same_kind(self, text);
-    QV_TRY(ensure_room(static_cast<std::uint64_t>(width) + value::STR_BASE));
+    QV_TRY(value::check_room(static_cast<std::uint64_t>(width) + value::STR_BASE));
     std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
     std::string out(text.substr(0, sign));
     out.append(static_cast<std::size_t>(width - len), '0');
@@ -669,7 +652,7 @@ Result<Value> b_expandtabs(const Value& self, Args args) {
         if (c == '\t') {
             if (tab > 0) {
                 std::uint64_t n = tab - column % tab;
-                QV_TRY(ensure_room(out.size() + n + value::STR_BASE));
+                QV_TRY(value::check_room(out.size() + n + value::STR_BASE));
                 out.append(n, ' ');
                 column += n;
             }
@@ -688,6 +671,7 @@ Result<void> check_resizable(const value::ByteArrayBody& b) {
 }
 
 Result<void> grow(value::ByteArrayBody& b, std::size_t added) {
+    if (added == 0) return {};
     QV_TRY(check_resizable(b));
     return value::charge_object(&b, added);
 }

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "eval/functions/methods/method_args.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/symbol.hpp"
+#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -49,7 +50,7 @@ Result<Value> hex_of_bytes(std::string_view data, Args args, std::string_view qu
     const bool grouped = separated && g != 0;
     if (g == 0) g = 1;
     const std::uint64_t size = data.size() * 2 + (grouped ? data.size() / g : 0);
-    QV_TRY(ensure_room(size + value::STR_BASE));
+    QV_TRY(value::check_room(size + value::STR_BASE));
     std::string out;
     out.reserve(size);
     static constexpr char HEX[] = "0123456789abcdef";

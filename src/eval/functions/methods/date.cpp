@@ -7,6 +7,7 @@
 #include "numeric/bigint.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/datetime_format.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"

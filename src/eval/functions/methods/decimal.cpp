@@ -6,11 +6,13 @@
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/predefined_record.hpp"
 #include "numeric/decimal_core.hpp"
+#include "objects/bytes_object.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/types.hpp"
@@ -234,7 +236,7 @@ Result<Value> dec_as_tuple(const Value& self, Args args) {
         break;
     }
     }
-    QV_TRY(ensure_room(digits.size() * value::LIST_SLOT));
+    QV_TRY(value::check_room(digits.size() * value::LIST_SLOT));
     return make_predefined("DecimalTuple",
                            {{"sign", Value::from_int(d.neg ? 1 : 0)},
                             {"digits", QV_TRY(value::make_tuple(std::move(digits)))},

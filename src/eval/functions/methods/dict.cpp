@@ -5,14 +5,15 @@
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/types.hpp"
@@ -62,12 +63,12 @@ Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other) {
     if (other.is(Kind::ChainMap)) {
         return update_pairs(QV_TRY(value::chainmap_contents(other)));
     }
-    std::vector<Value> items = QV_TRY(collect_items(other));
+    std::vector<Value> items = QV_TRY(collect(other));
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Value& item = items[i];
         if (item.is(Kind::Tuple) || item.is(Kind::List) || item.is(Kind::String) ||
             item.is(Kind::Bytes)) {
-            std::vector<Value> pair = QV_TRY(collect_items(item));
+            std::vector<Value> pair = QV_TRY(collect(item));
             if (pair.size() != 2)
                 return raise_error(Exc::ValueError,
                                    fill("dictionary update sequence element #{} has length {}; 2 "
@@ -75,7 +76,7 @@ Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other) {
                                         i, pair.size()));
             out.emplace_back(pair[0], pair[1]);
         } else {
-            auto pair = collect_items(item);
+            auto pair = collect(item);
             if (!pair)
                 return raise_error(Exc::TypeError,
                                    fill("cannot convert dictionary update sequence element #{} to "
@@ -186,7 +187,7 @@ Result<Value> dict_fromkeys(const Value& self, Args args) {
                        : is_dict_kind(self)       ? value::make_dict(self.kind())
                                                   : value::make_dict());
     Value v = args.positional.size() > 1 ? args.positional[1] : Value::none();
-    for (const Value& k : QV_TRY(collect_items(args.positional[0])))
+    for (const Value& k : QV_TRY(collect(args.positional[0])))
         QV_TRY(value::dict_set(*dict_body(out), k, v));
     return out;
 }

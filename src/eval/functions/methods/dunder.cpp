@@ -10,6 +10,7 @@
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/types.hpp"

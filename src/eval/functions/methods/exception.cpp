@@ -7,6 +7,7 @@
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 

@@ -11,6 +11,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 

@@ -8,11 +8,14 @@
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
+#include "objects/bytes_object.hpp"
+#include "objects/callable_wrappers.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/hash_digest.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::functions::methods {
 

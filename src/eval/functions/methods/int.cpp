@@ -9,13 +9,14 @@
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "numeric/bigint_gmp.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/types.hpp"
@@ -184,7 +185,7 @@ Result<Value> int_to_bytes(const Value& self, Args args) {
         fits = length > 0 ? mpz_cmp(z.z, lim.z) < 0 && mpz_cmp(z.z, neg.z) >= 0 : mpz_sgn(z.z) == 0;
     }
     if (!fits) return raise_error(Exc::OverflowError, "int too big to convert");
-    QV_TRY(ensure_room(static_cast<std::uint64_t>(length) + value::STR_BASE));
+    QV_TRY(value::check_room(static_cast<std::uint64_t>(length) + value::STR_BASE));
     std::string out(static_cast<std::size_t>(length), '\0');
     if (mpz_sgn(z.z) < 0) {
         Mpz m;

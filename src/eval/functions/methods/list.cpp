@@ -7,10 +7,12 @@
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/iterate.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/value_equal.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/types.hpp"
@@ -20,7 +22,6 @@ namespace quorvane::eval::functions::methods {
 using value::list_body;
 using value::raise_error;
 
-// Identity first, then Python equality, as CPython's containers compare.
 Result<bool> same_or_equal(const Value& a, const Value& b) {
     if (value::is_same(a, b)) return true;
     return value::values_equal(a, b);
@@ -36,7 +37,7 @@ Result<Value> list_append(const Value& self, Args args) {
 
 Result<Value> list_extend(const Value& self, Args args) {
     const Value& iterable = *QV_TRY(one_arg("list.extend", args));
-    std::vector<Value> items = QV_TRY(collect_items(iterable));
+    std::vector<Value> items = QV_TRY(collect(iterable));
     QV_TRY(value::list_extend(*list_body(self), items));
     return Value::none();
 }

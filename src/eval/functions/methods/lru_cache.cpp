@@ -3,10 +3,11 @@
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/predefined_record.hpp"
+#include "objects/callable_wrappers.hpp"
 #include "objects/dict_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::functions::methods {
 

@@ -9,12 +9,13 @@
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -46,7 +47,7 @@ Result<Value> mv_tobytes(const Value& self, Args args) {
 Result<Value> mv_tolist(const Value& self, Args args) {
     QV_TRY(no_args("memoryview.tolist", args));
     const MemoryViewObject* m = QV_TRY(types::usable_view(self));
-    QV_TRY(ensure_room(static_cast<std::uint64_t>(m->count) * value::LIST_SLOT));
+    QV_TRY(value::check_room(static_cast<std::uint64_t>(m->count) * value::LIST_SLOT));
     std::vector<Value> items;
     items.reserve(static_cast<std::size_t>(m->count));
     for (std::int64_t i = 0; i < m->count; ++i) items.push_back(QV_TRY(types::view_item(*m, i)));

@@ -178,14 +178,4 @@ Result<std::int64_t> index_position(const Value* v, std::int64_t length, std::in
     return slice_position(v, length, fallback);
 }
 
-Result<void> ensure_room(std::uint64_t bytes) {
-    value::Heap* heap = value::current_heap();
-    if (!heap) return {};
-    if (bytes > heap->limit() || heap->accounted() > heap->limit() - bytes)
-        return std::unexpected(value::memory_limit_error(
-            bytes > UINT64_MAX - heap->accounted() ? UINT64_MAX : heap->accounted() + bytes,
-            heap->limit()));
-    return {};
-}
-
 } // namespace quorvane::eval::functions::methods

@@ -55,8 +55,4 @@ Result<std::int64_t> slice_position(const Value* v, std::int64_t length, std::in
 // refused: "slice indices must be integers or have an __index__ method".
 Result<std::int64_t> index_position(const Value* v, std::int64_t length, std::int64_t fallback);
 
-// Fails with the memory-limit error when `bytes` more could not be charged now: results that
-// would be huge are refused before they are built.
-Result<void> ensure_room(std::uint64_t bytes);
-
 } // namespace quorvane::eval::functions::methods

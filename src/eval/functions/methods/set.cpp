@@ -3,14 +3,14 @@
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/iterate.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/set_body.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::functions::methods {
 
 using value::set_body;
-
-std::unexpected<EvalError> raise_key_error(const Value& key);
 
 namespace {
 
@@ -23,7 +23,7 @@ bool is_set(const Value& v) {
 // `other` as a set body to test membership in: itself when it is a set.
 Result<Value> as_set(const Value& other) {
     if (is_set(other)) return other;
-    std::vector<Value> items = QV_TRY(collect_items(other));
+    std::vector<Value> items = QV_TRY(collect(other));
     return value::make_set_from(Kind::Set, items);
 }
 
@@ -87,8 +87,7 @@ Result<Value> set_union(const Value& self, Args args) {
     QV_TRY(positional(qual(self, "set.union", "frozenset.union"), args, 0, SIZE_MAX));
     Value out = QV_TRY(value::set_copy(*set_body(self), self.kind()));
     for (const Value& other : args.positional)
-        for (const Value& x : QV_TRY(collect_items(other)))
-            QV_TRY(value::set_add(*set_body(out), x));
+        for (const Value& x : QV_TRY(collect(other))) QV_TRY(value::set_add(*set_body(out), x));
     return out;
 }
 
@@ -98,7 +97,7 @@ Result<Value> intersect(const Value& self, const Value& other, Kind kind) {
     Value walked = other, probed = self;
     if (is_set(other) && set_body(other)->table.size() > set_body(self)->table.size())
         walked = self, probed = other;
-    for (const Value& x : QV_TRY(collect_items(walked)))
+    for (const Value& x : QV_TRY(collect(walked)))
         if (QV_TRY(value::set_contains(*set_body(probed), x)))
             QV_TRY(value::set_add(*set_body(out), x));
     return out;
@@ -129,7 +128,7 @@ Result<Value> set_difference(const Value& self, Args args) {
 
 Result<Value> symmetric(const Value& self, const Value& other, Kind kind) {
     Value out = is_set(other) ? QV_TRY(value::set_copy(*set_body(other), kind))
-                              : QV_TRY(value::make_set_from(kind, QV_TRY(collect_items(other))));
+                              : QV_TRY(value::make_set_from(kind, QV_TRY(collect(other))));
     Value original = QV_TRY(value::set_copy(*set_body(out), Kind::Set));
     for (const Value& x : elements(self)) {
         if (QV_TRY(value::set_contains(*set_body(original), x)))
@@ -160,8 +159,7 @@ Result<Value> set_update(const Value& self, Args args) {
     QV_TRY(positional("set.update", args, 0, SIZE_MAX));
     for (const Value& other : args.positional) {
         if (QV_TRY(value::set_update_from(*set_body(self), other))) continue;
-        for (const Value& x : QV_TRY(collect_items(other)))
-            QV_TRY(value::set_add(*set_body(self), x));
+        for (const Value& x : QV_TRY(collect(other))) QV_TRY(value::set_add(*set_body(self), x));
     }
     return Value::none();
 }
@@ -178,7 +176,7 @@ Result<Value> set_difference_update(const Value& self, Args args) {
             value::set_clear(*set_body(self));
             continue;
         }
-        for (const Value& x : QV_TRY(collect_items(other)))
+        for (const Value& x : QV_TRY(collect(other)))
             QV_TRY(value::set_discard(*set_body(self), x));
     }
     QV_TRY(value::set_recharge(*set_body(self)));
@@ -208,7 +206,7 @@ Result<Value> set_issubset(const Value& self, Args args) {
 Result<Value> set_issuperset(const Value& self, Args args) {
     const Value& other =
         *QV_TRY(one_arg(qual(self, "set.issuperset", "frozenset.issuperset"), args));
-    for (const Value& x : QV_TRY(collect_items(other)))
+    for (const Value& x : QV_TRY(collect(other)))
         if (!QV_TRY(value::set_contains(*set_body(self), x))) return Value::from_bool(false);
     return Value::from_bool(true);
 }
@@ -216,7 +214,7 @@ Result<Value> set_issuperset(const Value& self, Args args) {
 Result<Value> set_isdisjoint(const Value& self, Args args) {
     const Value& other =
         *QV_TRY(one_arg(qual(self, "set.isdisjoint", "frozenset.isdisjoint"), args));
-    for (const Value& x : QV_TRY(collect_items(other)))
+    for (const Value& x : QV_TRY(collect(other)))
         if (QV_TRY(value::set_contains(*set_body(self), x))) return Value::from_bool(false);
     return Value::from_bool(true);
 }

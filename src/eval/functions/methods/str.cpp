@@ -17,6 +17,7 @@
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
@@ -177,7 +178,7 @@ CodePoints code_points(std::string_view text) {
 }
 
 Result<Value> make_str_list(std::vector<std::string_view> parts) {
-    QV_TRY(ensure_room(parts.size() * (value::LIST_SLOT + value::STR_BASE)));
+    QV_TRY(value::check_room(parts.size() * (value::LIST_SLOT + value::STR_BASE)));
     std::vector<Value> items;
     items.reserve(parts.size());
     for (std::string_view p : parts) items.push_back(QV_TRY(new_str(p)));
@@ -336,7 +337,7 @@ Result<Value> str_join(const Value& self, Args args) {
         length += str_length(text);
     }
     if (items.size() == 1) return text_of(items[0]);
-    QV_TRY(ensure_room(size + value::STR_BASE));
+    QV_TRY(value::check_room(size + value::STR_BASE));
     // The pieces are written straight into the new string.
     Value out = QV_TRY(value::make_str_for_writing(size, length));
     char* at = const_cast<value::StrObject*>(value::str_object(out))->data();
@@ -391,35 +392,12 @@ Result<Value> str_replace(const Value& self, Args args) {
     QV_TRY(positional("str.replace", args, 2, 3));
     const Value& old_v = *QV_TRY(str_arg(args.positional[0], "replace() argument 1 "));
     const Value& new_v = *QV_TRY(str_arg(args.positional[1], "replace() argument 2 "));
-    std::int64_t count = args.positional.size() > 2 ? QV_TRY(int_arg(args.positional[2])) : -1;
-    if (count < 0) count = INT64_MAX;
-    std::string_view text = str_view(self), old_s = str_view(old_v), new_s = str_view(new_v);
-    // Where the matches are, first: the result's size is known before it is built.
-    std::vector<std::size_t> at;
-    if (old_s.empty()) {
-        CodePoints cp = code_points(text);
-        for (std::size_t i = 0;
-             i < cp.offsets.size() && static_cast<std::int64_t>(at.size()) < count; ++i)
-            at.push_back(cp.offsets[i]);
-    } else {
-        for (std::size_t pos = text.find(old_s);
-             pos != std::string_view::npos && static_cast<std::int64_t>(at.size()) < count;
-             pos = text.find(old_s, pos + old_s.size()))
-            at.push_back(pos);
-    }
-    if (at.empty()) return self;
-    std::uint64_t size = text.size() + at.size() * new_s.size() - at.size() * old_s.size();
-    QV_TRY(ensure_room(size + value::STR_BASE));
-    std::string out;
-    out.reserve(size);
-    std::size_t prev = 0;
-    for (std::size_t pos : at) {
-        out.append(text.substr(prev, pos - prev));
-        out.append(new_s);
-        prev = pos + old_s.size();
-    }
-    out.append(text.substr(prev));
-    return new_str(out);
+    const std::int64_t count =
+        args.positional.size() > 2 ? QV_TRY(int_arg(args.positional[2])) : -1;
+    std::optional<std::string> out =
+        QV_TRY(replace_text(str_view(self), str_view(old_v), str_view(new_v), count, true));
+    if (!out) return self;
+    return new_str(*out);
 }
 
 // The fill character of center, ljust and rjust.
@@ -438,7 +416,7 @@ Result<std::string_view> fill_char(const Value* v) {
 Result<Value> pad(const Value& self, std::int64_t left, std::int64_t right,
                   std::string_view fillc) {
     std::uint64_t size = str_view(self).size() + (left + right) * fillc.size();
-    QV_TRY(ensure_room(size + value::STR_BASE));
+    QV_TRY(value::check_room(size + value::STR_BASE));
     std::string out;
     out.reserve(size);
     for (std::int64_t i = 0; i < left; ++i) out += fillc;
@@ -475,7 +453,7 @@ Result<Value> str_zfill(const Value& self, Args args) {
     if (width <= len) return self;
     std::string_view text = str_view(self);
     std::uint64_t zeros = static_cast<std::uint64_t>(width - len);
-    QV_TRY(ensure_room(text.size() + zeros + value::STR_BASE));
+    QV_TRY(value::check_room(text.size() + zeros + value::STR_BASE));
     std::string out;
     std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
     out.append(text.substr(0, sign));
@@ -505,7 +483,7 @@ Result<Value> str_expandtabs(const Value& self, Args args) {
         }
         if (size > (std::uint64_t{1} << 62)) break;
     }
-    QV_TRY(ensure_room(size + value::STR_BASE));
+    QV_TRY(value::check_room(size + value::STR_BASE));
     std::string out;
     out.reserve(size);
     column = 0;
@@ -640,7 +618,7 @@ Result<Value> str_translate(const Value& self, Args args) {
             return raise_error(Exc::TypeError,
                                "character mapping must return integer, None or str");
         }
-        QV_TRY(ensure_room(out.size() + value::STR_BASE));
+        QV_TRY(value::check_room(out.size() + value::STR_BASE));
     }
     return new_str(out);
 }

@@ -11,6 +11,7 @@
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/str_text.hpp"
 #include "parser/identifier.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/unicode.hpp"
 
 namespace quorvane::eval::functions::methods {

@@ -3,10 +3,9 @@
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "objects/exception_value.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::functions::methods {
-
-Result<bool> same_or_equal(const Value& a, const Value& b);
 
 namespace {
 

@@ -1,10 +1,13 @@
 #include "eval/functions/methods/value_attributes.hpp"
 
+#include "objects/chainmap_body.hpp"
 #include "objects/datetime_value.hpp"
+#include "objects/deque_body.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
 #include "objects/str_object.hpp"
+#include "objects/stringio_body.hpp"
 #include "runtime/memory.hpp"
 
 namespace quorvane::eval::functions::methods {
