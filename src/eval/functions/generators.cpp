@@ -20,6 +20,7 @@
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "tools/resolver.hpp"
@@ -419,6 +420,16 @@ Result<Value> eval_yield_from(Frame& f, const ast::YieldFrom* y) {
                     "'yield from' outside function: yield from can only appear inside a "
                     "generator function");
     if (source.is(Kind::Generator)) return delegate(f, source);
+    // An instance whose __iter__ is a generator function delegates to the generator it makes,
+    // send and throw included, as CPython's iter() then `yield from` does.
+    if (source.is(Kind::Instance)) {
+        if (std::optional<Value> iter = find_dunder(source, SYM___iter__);
+            iter && iter->is(Kind::Function) && iter->as<value::FunctionObject>()->is_generator &&
+            !iter->as<value::FunctionObject>()->is_async) {
+            Value generator = QV_TRY(call_dunder(*iter, source, {}));
+            if (generator.is(Kind::Generator)) return delegate(f, generator);
+        }
+    }
     // Any other iterable is walked one item per step; it has no send or throw of its own.
     Walk walk = QV_TRY(Walk::start(source));
     Value item;
