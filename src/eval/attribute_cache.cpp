@@ -38,13 +38,10 @@ enum Write : std::uint8_t {
     WRITE_OWN, // straight into the instance's map
 };
 
-// The way of `site`'s cache for the class of serial `serial` (with CLASS_RECEIVER when the
-// class itself is read), taken over from the oldest class met when it has none yet.
-ast::AttributeCache::Way& cache_for(std::uint64_t serial, const ast::Attribute* site) {
-    ast::AttributeCache& cache = site->cache;
-    const std::uint64_t epoch = current_namespace_epoch();
-    if (cache.epoch == epoch && cache.ways[0].cls == serial) [[likely]]
-        return cache.ways[0];
+// The way for `serial` when the first one is not it: another way holding it, or the way of the
+// oldest class met, taken over; every way is emptied first once the epoch has moved.
+[[gnu::noinline]] ast::AttributeCache::Way& other_way(ast::AttributeCache& cache,
+                                                      std::uint64_t serial, std::uint64_t epoch) {
     if (cache.epoch != epoch) {
         cache = ast::AttributeCache{};
         cache.epoch = epoch;
@@ -57,6 +54,16 @@ ast::AttributeCache::Way& cache_for(std::uint64_t serial, const ast::Attribute* 
     way = ast::AttributeCache::Way{};
     way.cls = serial;
     return way;
+}
+
+// The way of `site`'s cache for the class of serial `serial` (with CLASS_RECEIVER when the
+// class itself is read).
+inline ast::AttributeCache::Way& cache_for(std::uint64_t serial, const ast::Attribute* site) {
+    ast::AttributeCache& cache = site->cache;
+    const std::uint64_t epoch = current_namespace_epoch();
+    if (cache.epoch == epoch && cache.ways[0].cls == serial) [[likely]]
+        return cache.ways[0];
+    return other_way(cache, serial, epoch);
 }
 
 ast::AttributeCache::Way& cache_for(const InstanceObject& inst, const ast::Attribute* site) {
@@ -129,11 +136,10 @@ bool same_charge(const Value& old, const Value& v) {
     }
 }
 
-// The instance's own attribute, looked for first where the site found it last.
-Value* own_attribute(InstanceObject& inst, Symbol name, ast::AttributeCache::Way& cache) {
+// The instance's own attribute searched for, remembering where it was found.
+[[gnu::noinline]] Value* search_own(InstanceObject& inst, Symbol name,
+                                    ast::AttributeCache::Way& cache) {
     auto& entries = inst.attrs.entries();
-    if (cache.hint < entries.size() && entries[cache.hint].first == name)
-        return &entries[cache.hint].second;
     if (entries.size() > 16) return inst.attrs.find(name);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].first == name) {
@@ -142,6 +148,14 @@ Value* own_attribute(InstanceObject& inst, Symbol name, ast::AttributeCache::Way
         }
     }
     return nullptr;
+}
+
+// The instance's own attribute, looked for first where the site found it last.
+inline Value* own_attribute(InstanceObject& inst, Symbol name, ast::AttributeCache::Way& cache) {
+    auto& entries = inst.attrs.entries();
+    if (cache.hint < entries.size() && entries[cache.hint].first == name) [[likely]]
+        return &entries[cache.hint].second;
+    return search_own(inst, name, cache);
 }
 
 } // namespace
