@@ -185,6 +185,9 @@ Result<Value> instantiate(const Value& cls, Args args) {
 Result<Value> call_instance(const Value& instance, Args args) {
     if (const Value* call = find_special(instance, SYM___call__))
         return call_special(instance, Value(*call), SYM___call__, args);
+    // An instance of a class deriving from functools.partial calls its partial.
+    if (const Value* body = builtin_body(instance); body && body->is(Kind::Partial))
+        return functions::call_value(*body, args);
     return value::raise_error(Exc::TypeError,
                               fill("'{}' object is not callable", value::type_name(instance)));
 }
@@ -492,7 +495,8 @@ Result<bool> user_str(std::string& out, const Value& v) {
     if (!v.is(Kind::Instance) && !v.is(Kind::Class)) return false;
     if (const Value* body = builtin_body(v);
         body && (body->is(Kind::String) || body->is(Kind::Bytes) || body->is(Kind::Date) ||
-                 body->is(Kind::DateTime) || body->is(Kind::Time) || body->is(Kind::TimeDelta))) {
+                 body->is(Kind::DateTime) || body->is(Kind::Time) || body->is(Kind::TimeDelta) ||
+                 body->is(Kind::Decimal) || body->is(Kind::Fraction))) {
         QV_TRY(value::write_str(out, *body));
         return true;
     }

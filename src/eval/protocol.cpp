@@ -151,10 +151,10 @@ Result<std::optional<Value>> hook_format(const Value& v, std::string_view spec) 
         const Value* body = builtin_body(v);
         if (!body) return std::nullopt;
         if (spec.empty()) return QV_TRY(value::make_str(QV_TRY(value::str(v))));
-        const bool formats = body->is(Kind::Int) || body->is(Kind::BigInt) ||
-                             body->is(Kind::Float) || body->is(Kind::Complex) ||
-                             body->is(Kind::String) || body->is(Kind::Date) ||
-                             body->is(Kind::DateTime) || body->is(Kind::Time);
+        const bool formats =
+            body->is(Kind::Int) || body->is(Kind::BigInt) || body->is(Kind::Float) ||
+            body->is(Kind::Complex) || body->is(Kind::String) || body->is(Kind::Date) ||
+            body->is(Kind::DateTime) || body->is(Kind::Time) || body->is(Kind::Decimal);
         if (!formats)
             return value::raise_error(
                 Exc::TypeError,

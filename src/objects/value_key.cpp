@@ -103,7 +103,11 @@ Result<std::int64_t> hash_decimal_value(const Value& v) {
     switch (d->decimal_kind) {
     case DecimalKind::PosInf: return pyhash::HASH_INF;
     case DecimalKind::NegInf: return -pyhash::HASH_INF;
-    case DecimalKind::Nan: return identity_hash(v); // CPython hashes a NaN Decimal by identity
+    case DecimalKind::Nan:
+    case DecimalKind::NegNan: return identity_hash(v); // CPython hashes a NaN Decimal by identity
+    case DecimalKind::SNan:
+    case DecimalKind::NegSNan:
+        return raise_error(Exc::TypeError, "Cannot hash a signaling NaN value");
     case DecimalKind::NegZero: return 0;
     case DecimalKind::Normal: break;
     }
@@ -232,7 +236,7 @@ Result<std::int64_t> hash_value(const Value& v) {
     case Kind::Frozenset: return hash_frozenset_body(*set_body(v));
     case Kind::Range: return types::range_hash(*v.as<RangeObject>());
     case Kind::Date: return hash_date(date_of(v));
-    case Kind::Time: return hash_time(time_us(v));
+    case Kind::Time: return hash_time(v);
     case Kind::DateTime: return hash_datetime(v);
     case Kind::TimeDelta: return hash_timedelta(timedelta_us(v));
     case Kind::TimeZone: return hash_timedelta(timezone_us(v));

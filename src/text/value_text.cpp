@@ -7,6 +7,7 @@
 
 #include "numeric/bigint.hpp"
 #include "numeric/bigint_work.hpp"
+#include "numeric/decimal_arith.hpp"
 #include "numeric/float_text.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/callable_wrappers.hpp"
@@ -466,6 +467,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         } else if (it->name == BuiltinIterName::Repeat) {
             out += "repeat(";
             QV_TRY(write_repr(out, it->source));
+            if (it->expected_size >= 0) out += fill(", {}", it->expected_size);
             out += ')';
         } else {
             out += fill("<{} object>", type_name(v));
@@ -598,6 +600,10 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         out +=
             fill("datetime.time({}, {}", us / US_PER_SECOND / 3600, us / US_PER_SECOND / 60 % 60);
         write_seconds_parts(out, us);
+        if (datetime_aware(v)) {
+            out += ", tzinfo=";
+            out += timezone_repr(datetime_offset(v) * US_PER_SECOND);
+        }
         if (value_fold(v)) out += ", fold=1";
         out += ')';
         return {};
@@ -673,7 +679,8 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     case Kind::Decimal: {
         const auto* d = v.as<DecimalObject>();
         out += "Decimal('";
-        write_decimal(out, d->coefficient, d->scale, d->decimal_kind);
+        write_decimal(out, d->coefficient, d->scale, d->decimal_kind,
+                      decimal::current_context().capitals);
         out += "')";
         return {};
     }
@@ -804,7 +811,10 @@ Result<void> write_str(std::string& out, const Value& v) {
     }
     case Kind::Date: write_date(out, date_of(v)); return {};
     case Kind::DateTime: write_datetime_str(out, v); return {};
-    case Kind::Time: write_time_of_day(out, time_us(v)); return {};
+    case Kind::Time:
+        write_time_of_day(out, time_us(v));
+        if (datetime_aware(v)) write_tz_offset(out, datetime_offset(v) * US_PER_SECOND);
+        return {};
     case Kind::TimeDelta: write_timedelta(out, timedelta_us(v)); return {};
     case Kind::TimeZone:
         out += "UTC";
@@ -812,7 +822,8 @@ Result<void> write_str(std::string& out, const Value& v) {
         return {};
     case Kind::Decimal: {
         const auto* d = v.as<DecimalObject>();
-        write_decimal(out, d->coefficient, d->scale, d->decimal_kind);
+        write_decimal(out, d->coefficient, d->scale, d->decimal_kind,
+                      decimal::current_context().capitals);
         return {};
     }
     case Kind::Fraction: {
@@ -840,16 +851,24 @@ Result<std::string> str(const Value& v) {
     return out;
 }
 
-void write_decimal(std::string& out, const Value& coefficient, std::int64_t scale,
-                   DecimalKind kind) {
+void write_decimal(std::string& out, const Value& coefficient, std::int64_t scale, DecimalKind kind,
+                   bool capitals) {
+    std::string digits = coefficient.is(Kind::BigInt) ? bigint_to_string(coefficient)
+                                                      : std::to_string(coefficient.int_value());
     switch (kind) {
     case DecimalKind::PosInf: out += "Infinity"; return;
     case DecimalKind::NegInf: out += "-Infinity"; return;
-    case DecimalKind::Nan: out += "NaN"; return;
+    case DecimalKind::Nan:
+    case DecimalKind::NegNan:
+    case DecimalKind::SNan:
+    case DecimalKind::NegSNan:
+        if (kind == DecimalKind::NegNan || kind == DecimalKind::NegSNan) out += '-';
+        if (kind == DecimalKind::SNan || kind == DecimalKind::NegSNan) out += 's';
+        out += "NaN";
+        if (digits != "0") out += digits;
+        return;
     default: break;
     }
-    std::string digits = coefficient.is(Kind::BigInt) ? bigint_to_string(coefficient)
-                                                      : std::to_string(coefficient.int_value());
     bool negative = kind == DecimalKind::NegZero;
     if (digits.starts_with('-')) {
         negative = true;
@@ -865,7 +884,8 @@ void write_decimal(std::string& out, const Value& coefficient, std::int64_t scal
             out += '.';
             out.append(digits, 1);
         }
-        out += adjusted < 0 ? "E-" : "E+";
+        out += capitals ? 'E' : 'e';
+        out += adjusted < 0 ? '-' : '+';
         out += std::to_string(adjusted < 0 ? -adjusted : adjusted);
     } else if (scale == 0) {
         out += digits;

@@ -5,6 +5,7 @@
 
 #include "numeric/bigint_gmp.hpp"
 #include "numeric/bigint_work.hpp"
+#include "numeric/decimal_arith.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/value_key.hpp"
 #include "text/fill.hpp"
@@ -79,6 +80,10 @@ Result<Value> pow_mod(const Value& base, const Value& exp, const Value& mod) {
                     Exc::TypeError,
                     "pow() 3rd argument not allowed unless all arguments are integers");
             if (v->is(Kind::Complex)) return raise_error(Exc::ValueError, "complex modulo");
+        }
+        if (base.is(Kind::Decimal) || exp.is(Kind::Decimal) || mod.is(Kind::Decimal)) {
+            Value r = QV_TRY(decimal::decimal_pow_mod(base, exp, mod, decimal::current_context()));
+            if (!r.is(Kind::NotImplemented)) return r;
         }
         return pow_mod_unsupported(operand_type_name(base), operand_type_name(exp),
                                    operand_type_name(mod));

@@ -292,7 +292,8 @@ TEST(DecimalArith, ParsesAsCPython) {
         {"1.50", "1.50"},
         {"-1E+3", "-1E+3"},
         {"0.0000001", "1E-7"},
-        {"-sNaN", "NaN"}, // one NaN kind: CPython keeps the sign and the signalling flag
+        {"-sNaN", "-sNaN"},
+        {"nan00120", "NaN120"},
     };
     for (const auto& c : cases) EXPECT_EQ(outcome(decimal::decimal_from_text(c.text)), c.expected);
 }

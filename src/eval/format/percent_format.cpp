@@ -102,7 +102,7 @@ Result<Value> integer_argument(const Value& v, char32_t ch) {
     case Kind::Decimal: {
         if (index_only) return wrong_type();
         const auto* dec = v.as<value::DecimalObject>();
-        if (dec->decimal_kind == value::DecimalKind::Nan)
+        if (value::is_nan_kind(dec->decimal_kind))
             return value::raise_error(Exc::ValueError, "cannot convert NaN to integer");
         if (dec->decimal_kind == value::DecimalKind::PosInf ||
             dec->decimal_kind == value::DecimalKind::NegInf)

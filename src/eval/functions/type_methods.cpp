@@ -44,6 +44,12 @@ constexpr TypeKind TYPE_KINDS[] = {
     {"range", Kind::Range},
     {"slice", Kind::Slice},
     {"memoryview", Kind::MemoryView},
+    {"decimal.Decimal", Kind::Decimal},
+    {"Fraction", Kind::Fraction},
+    {"collections.deque", Kind::Deque},
+    {"collections.OrderedDict", Kind::OrderedDict},
+    {"collections.defaultdict", Kind::DefaultDict},
+    {"Counter", Kind::Counter},
 };
 
 std::optional<Kind> kind_of_type(std::string_view name) {
@@ -85,7 +91,9 @@ std::pair<std::string_view, std::string_view> names_of(const Value& callee) {
 bool applies_to(std::string_view type, const Value& receiver) {
     std::string_view own = value::type_name(receiver);
     // An instance of a class deriving from a builtin type is a value of that type.
-    if (receiver.is(Kind::Instance))
+    if (const Value* body = eval::builtin_body(receiver))
+        own = value::type_name(*body);
+    else if (receiver.is(Kind::Instance))
         own = receiver.as<value::InstanceObject>()->cls.as<value::ClassObject>()->builtin_base;
     return own == type || types::issubclass_builtin(own, type).value_or(false);
 }
