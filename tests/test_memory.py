@@ -28,3 +28,23 @@ def test_printing_into_a_text_buffer_is_charged_and_bounded():
     error = limited.execute(
         "import io\nbuf = io.StringIO()\nfor k in range(1000):\n    print('x' * 1000, file=buf)").error
     assert isinstance(error, quorvane.LimitExceededError)
+
+
+def test_rebinding_instance_attributes_keeps_the_charge_exact():
+    # The same attribute sites store ints, floats, bools, None, strings and lists in turn; each
+    # pass ends on the values it started with, so the account comes back to the same figure.
+    interp = quorvane.Interpreter()
+    interp.execute(
+        "class P:\n    def __init__(self):\n        self.a = 1\n        self.b = 'text'\n"
+        "p = P()\n"
+        "def store(values):\n    for v in values:\n        p.a = v\n        p.b = v\n"
+        "        if isinstance(v, (int, float)):\n            p.a += v\n"
+        "def reset():\n    p.a = 1\n    p.b = 'text'\n"
+        "store([1.5, [3]])\nreset()")
+    start = interp.accounted_bytes()
+    for values in ["[2, 3.5, True, None, 'abc', [1, 2]]", "[None, 7, 'x' * 100, False, 2.5]"]:
+        result = interp.execute(f"store([]); vals = {values}\nstore(vals)\ndel vals\nreset()")
+        assert result.error is None, result.error
+        assert interp.accounted_bytes() == start
+    interp.execute("p.a = 'x' * 1000")
+    assert interp.accounted_bytes() >= start + 1000

@@ -48,6 +48,8 @@ VALUES = [
     "datetime.date(2024, 3, 9)", "datetime.time(7, 5, 0, 250000)",
     "datetime.datetime(2024, 3, 5, 14, 15, 9, 1)",
     "datetime.datetime(2024, 3, 5, tzinfo=datetime.timezone(datetime.timedelta(hours=2)))",
+    "datetime.datetime(2024, 3, 5, 1, fold=1)", "datetime.time(7, fold=1)",
+    "datetime.time(7, 5, tzinfo=datetime.timezone(datetime.timedelta(hours=-2)), fold=1)",
     "datetime.timedelta(seconds=1)", "decimal.Decimal('-1.25E-8')", "decimal.Decimal('0.000')",
     "decimal.Decimal('-0')", "decimal.Decimal('NaN')", "decimal.Decimal('1E+20')",
     "decimal.Decimal('-sNaN12')", "decimal.Decimal('NaN7')", "decimal.Decimal('-NaN')",
@@ -99,6 +101,10 @@ def test_values_round_trip_with_their_text():
         ("datetime.time(7, 5, 0, 125)", {"Time": "07:05:00.000125"}),
         ("datetime.datetime(2024, 3, 5, 14, 15, 9)",
          {"DateTime": {"dt": "2024-03-05T14:15:09", "tz_offset_secs": None}}),
+        ("datetime.datetime(2024, 3, 5, fold=1)",
+         {"DateTime": {"dt": "2024-03-05T00:00:00", "tz_offset_secs": None, "fold": 1}}),
+        ("datetime.time(7, tzinfo=datetime.timezone.utc)",
+         {"Time": {"t": "07:00:00", "tz_offset_secs": 0}}),
         ("datetime.timedelta(seconds=1)", {"TimeDelta": 1000000}),
         ("fractions.Fraction(3, 4)", {"Fraction": [[1, [3]], [1, [4]]]}),
         ("decimal.Decimal('0.000001')", {"Decimal": ["0.000001", "Normal"]}),
@@ -117,6 +123,23 @@ def test_value_encoding(expr, encoded):
     interp = Interpreter()
     run(interp, f"import datetime, decimal, fractions, math\nv = {expr}")
     assert body(interp.export_state())["variables"]["v"] == encoded
+
+
+@pytest.mark.parametrize(
+    "encoded, text",
+    [
+        ({"DateTime": ["2024-03-05T01:00:00", 3600]},
+         "datetime.datetime(2024, 3, 5, 1, 0, tzinfo=datetime.timezone(datetime.timedelta(seconds=3600)))"),
+        ({"DateTime": {"dt": "2024-03-05T01:00:00", "tz_offset_secs": None}},
+         "datetime.datetime(2024, 3, 5, 1, 0)"),
+        ({"Time": ["07:00:00", None, 1]}, "datetime.time(7, 0, fold=1)"),
+        ({"Time": "07:00:00"}, "datetime.time(7, 0)"),
+    ],
+)
+def test_times_read_from_blobs_with_and_without_a_fold(encoded, text):
+    interp = Interpreter()
+    interp.import_state(frame({"variables": {"v": encoded}}))
+    assert run(interp, "print(repr(v))") == text + "\n"
 
 
 def test_blob_is_compact_sorted_and_skips_private_and_pending_names():
@@ -726,3 +749,39 @@ def test_memory_limit_applies_after_import():
     run(target, "print('x' * 1000)")
     target.import_state(source.export_state())
     assert target.accounted_bytes() < source.accounted_bytes() + 1000
+
+
+def test_dataclass_field_metadata_survives_and_older_blobs_import():
+    code = """
+import dataclasses
+@dataclasses.dataclass
+class D:
+    a: int = dataclasses.field(default=1, metadata={'unit': 'm'})
+    b: int = 2
+"""
+    show = "print([dict(f.metadata) for f in dataclasses.fields(D)], D())"
+    source, target = moved(code)
+    assert run(target, show) == "[{'unit': 'm'}, {}] D(a=1, b=2)\n"
+    # A blob from before fields kept their metadata imports with empty metadata.
+    doc = body(source.export_state())
+    for f in doc["classes"]["D"]["dataclass_fields"]:
+        f.pop("metadata", None)
+    older = Interpreter()
+    older.import_state(frame(doc))
+    assert run(older, show) == "[{}, {}] D(a=1, b=2)\n"
+
+
+def test_aliases_of_user_classes_stand_for_their_class_after_import():
+    code = """
+import typing
+T = typing.TypeVar('T')
+class G(typing.Generic[T]):
+    pass
+class L(list):
+    pass
+A = G[int]
+B = L[int]
+"""
+    _, target = moved(code)
+    show = "class H(A): pass\nprint(A, type(A()).__name__, B([1]), type(B()).__name__, H.__name__)"
+    assert run(target, show) == "__main__.G[int] G [1] L H\n"

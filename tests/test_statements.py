@@ -117,27 +117,26 @@ def test_while_limit_counts_the_tests_of_one_loop():
 
 
 
-def test_async_for_steps_generators_and_builtin_iterators():
+def test_async_for_refuses_plain_iterators():
     code = """\
         def gen():
             yield 1
-            yield 2
-        async def main():
-            seen = []
-            async for x in gen():
-                seen.append(x)
-            async for x in (c.upper() for c in "ab"):
-                seen.append(x)
-            return seen
-        c = main()
-        try:
-            c.send(None)
-        except StopIteration as stop:
-            print(stop.value)
+        async def main(x):
+            async for v in x:
+                pass
+        for x in (gen(), (c for c in "ab"), map(str, [1]), iter([1]), [1]):
+            c = main(x)
+            try:
+                c.send(None)
+            except TypeError as e:
+                print(e)
         """
     result = run(code)
     assert result.error is None
-    assert result.stdout == "[1, 2, 'A', 'B']\n"
+    assert result.stdout == "".join(
+        f"'async for' requires an object with __aiter__ method, got {name}\n"
+        for name in ("generator", "generator", "map", "list_iterator", "list")
+    )
 
 
 def test_deeply_nested_groups_are_split_without_exhausting_the_stack():

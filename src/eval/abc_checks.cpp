@@ -7,8 +7,15 @@
 #include <initializer_list>
 
 #include "eval/class_lookup.hpp"
+#include "eval/internal.hpp"
 #include "eval/protocol.hpp"
 #include "objects/class_object.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/list_body.hpp"
+#include "objects/str_object.hpp"
+#include "objects/value_equal.hpp"
+#include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
@@ -95,6 +102,67 @@ std::optional<bool> value_is_abc_instance(const Value& v, std::string_view abc) 
     // A builtin exception is hashable and nothing more.
     if (v.is(Kind::Exception)) return short_name(abc) == "Hashable";
     return std::nullopt;
+}
+
+Result<std::optional<bool>> protocol_check(const Value& candidate, const Value& cls,
+                                           bool subclass) {
+    static constexpr std::string_view NOT_MEMBERS[] = {"__module__",
+                                                       "__qualname__",
+                                                       "__doc__",
+                                                       "__init__",
+                                                       "__new__",
+                                                       "__annotations__",
+                                                       "__slots__",
+                                                       "__dict__",
+                                                       "__weakref__",
+                                                       "__class_getitem__",
+                                                       "__init_subclass__",
+                                                       "__subclasshook__",
+                                                       "__abstractmethods__",
+                                                       "__parameters__",
+                                                       "_is_protocol",
+                                                       "_is_runtime_protocol"};
+    if (!cls.is(Kind::Class)) return std::nullopt;
+    state::InterpreterState& s = state::current();
+    const auto& dict = cls.as<value::ClassObject>()->dict;
+    if (!dict.find(s.symbols.intern("_is_protocol"))) return std::nullopt;
+    const Value* runtime = lookup_in_mro(cls, s.symbols.intern("_is_runtime_protocol"));
+    if (!runtime || !value::is_truthy(*runtime))
+        return value::raise_error(
+            Exc::TypeError,
+            "Instance and class checks can only be used with @runtime_checkable protocols");
+    std::vector<Symbol> members;
+    for (const auto& [name, v] : dict.entries()) members.push_back(name);
+    if (const Value* ann = dict.find(SYM___annotations__); ann && ann->is(Kind::Dict)) {
+        std::size_t pos = 0;
+        const value::DictEntry* e = nullptr;
+        while (value::dict_next(*value::dict_body(*ann), pos, e)) {
+            if (e->key.is(Kind::String))
+                members.push_back(s.symbols.intern(value::str_view(e->key)));
+        }
+    }
+    for (Symbol name : members) {
+        const std::string_view text = s.symbols.text(name);
+        bool special = text.starts_with("_abc_");
+        for (std::string_view n : NOT_MEMBERS) special = special || n == text;
+        if (special) continue;
+        Result<Value> found = get_attribute(candidate, name);
+        if (!found) {
+            if (is_attribute_error(found.error())) return false;
+            return fail(std::move(found).error());
+        }
+        // A method the protocol names must not be None where the candidate has it.
+        if (found->is_none() && subclass) return false;
+    }
+    return true;
+}
+
+const std::vector<Value>* abc_registry(const Value& abc) {
+    if (!abc.is(Kind::Class)) return nullptr;
+    const Value* registry =
+        abc.as<value::ClassObject>()->dict.find(state::current().symbols.intern("_abc_registry"));
+    if (!registry || !registry->is(Kind::List)) return nullptr;
+    return &value::list_body(*registry)->items;
 }
 
 } // namespace quorvane::eval

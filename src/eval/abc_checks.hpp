@@ -3,7 +3,9 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
+#include "objects/error.hpp"
 #include "objects/value.hpp"
 
 namespace quorvane::eval {
@@ -13,5 +15,14 @@ std::optional<bool> class_is_abc_subclass(const Value& cls, std::string_view abc
 // isinstance(v, abc) for an instance, enum member or exception; none for builtin values
 // (their kinds decide) and for names of no abstract base class.
 std::optional<bool> value_is_abc_instance(const Value& v, std::string_view abc);
+
+// isinstance(v, cls) and issubclass(c, cls) for a typing.Protocol class: whether every member
+// the protocol defines (its methods, attributes and annotated names) is there; none when `cls`
+// is no protocol. TypeError "Instance and class checks can only be used with
+// @runtime_checkable protocols" for a protocol not so marked.
+Result<std::optional<bool>> protocol_check(const Value& candidate, const Value& cls, bool subclass);
+
+// The classes ABCMeta.register recorded for the class `abc`, or null when it has none.
+const std::vector<Value>* abc_registry(const Value& abc);
 
 } // namespace quorvane::eval

@@ -67,12 +67,15 @@ Result<void> unpack(Frame& f, Span<Expr*> targets, const Value& v) {
 
 // A name target. Blocked names have their own refusal; comprehension targets bind in their
 // own scope and may shadow anything; other names may not rebind a protected builtin or a tool
-// (names past the predefined ones, with no tools in the run, need no look).
+// (other names, with no tools in the run, need no look).
+bool maybe_refused(const Frame& f, Symbol name) {
+    const tools::Tools* registry = f.state->run_tools;
+    return is_protected_name(name) || (registry && !registry->empty());
+}
+
 Result<void> assign_name(Frame& f, const Name* n, Value v) {
     const NameRef ref = NameRef::decode(n->slot);
-    const tools::Tools* registry = f.state->run_tools;
-    const bool maybe_refused = n->id.id < sym::PREDEFINED_COUNT || (registry && !registry->empty());
-    if (maybe_refused && ref.kind != NameKind::Blocked &&
+    if (maybe_refused(f, n->id) && ref.kind != NameKind::Blocked &&
         (!f.code || f.code->kind != CodeKind::Comprehension))
         QV_TRY(check_assignable(f, n->id));
     if (ref.kind == NameKind::Local) {
@@ -106,10 +109,16 @@ bool exact_items(Span<Expr*> targets, const Value& v, std::span<const Value>& it
 Result<void> assign_items(Frame& f, Span<Expr*> targets, const Value* items) {
     for (std::uint32_t i = 0; i < targets.size; ++i) {
         const Expr* t = targets[i];
-        if (t->kind == ExprKind::Name)
-            QV_TRY(assign_name(f, t->as<Name>(), items[i]));
-        else
+        if (t->kind != ExprKind::Name) {
             QV_TRY(assign_target(f, t, items[i]));
+            continue;
+        }
+        const Name* n = t->as<Name>();
+        if (const NameRef ref = NameRef::decode(n->slot);
+            ref.kind == NameKind::Local && !maybe_refused(f, n->id))
+            f.locals[ref.index] = items[i];
+        else
+            QV_TRY(assign_name(f, n, items[i]));
     }
     return {};
 }
@@ -135,13 +144,13 @@ Result<void> assign_target(Frame& f, const Expr* target, Value v) {
     case ExprKind::Name: return assign_name(f, target->as<Name>(), std::move(v));
     case ExprKind::Attribute: {
         auto* a = target->as<Attribute>();
-        Value object = QV_TRY(eval_expr(f, a->value));
+        Value object = QV_TRY(eval_operand(f, a->value));
         return site_set_attribute(object, a, std::move(v));
     }
     case ExprKind::Subscript: {
         auto* s = target->as<Subscript>();
-        Value container = QV_TRY(eval_expr(f, s->value));
-        Value key = QV_TRY(eval_expr(f, s->slice));
+        Value container = QV_TRY(eval_operand(f, s->value));
+        Value key = QV_TRY(eval_operand(f, s->slice));
         return set_item(container, key, std::move(v));
     }
     case ExprKind::Tuple: return unpack_target(f, target->as<Tuple>()->elts, v);
@@ -175,14 +184,14 @@ Result<void> annotate_in_module(Frame& f, const AnnAssign* a) {
 
 Result<void> eval_ann_assign(Frame& f, const AnnAssign* a) {
     if (a->value) {
-        Value v = QV_TRY(eval_expr(f, a->value));
+        Value v = QV_TRY(eval_operand(f, a->value));
         QV_TRY(assign_target(f, a->target, std::move(v)));
     } else if (a->target->kind == ExprKind::Attribute) {
-        QV_TRY(eval_expr(f, a->target->as<Attribute>()->value));
+        QV_TRY(eval_operand(f, a->target->as<Attribute>()->value));
     } else if (a->target->kind == ExprKind::Subscript) {
         auto* s = a->target->as<Subscript>();
-        QV_TRY(eval_expr(f, s->value));
-        QV_TRY(eval_expr(f, s->slice));
+        QV_TRY(eval_operand(f, s->value));
+        QV_TRY(eval_operand(f, s->slice));
     }
     // Annotations are evaluated in module and class bodies, not in functions.
     if (f.class_namespace) return annotate_in_class(f, a);
@@ -198,13 +207,13 @@ Result<void> delete_target(Frame& f, const Expr* target) {
     }
     case ExprKind::Attribute: {
         auto* a = target->as<Attribute>();
-        Value object = QV_TRY(eval_expr(f, a->value));
+        Value object = QV_TRY(eval_operand(f, a->value));
         return delete_attribute(object, a->attr);
     }
     case ExprKind::Subscript: {
         auto* s = target->as<Subscript>();
-        Value container = QV_TRY(eval_expr(f, s->value));
-        Value key = QV_TRY(eval_expr(f, s->slice));
+        Value container = QV_TRY(eval_operand(f, s->value));
+        Value key = QV_TRY(eval_operand(f, s->slice));
         return delete_item(container, key);
     }
     case ExprKind::Tuple:

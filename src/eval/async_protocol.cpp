@@ -43,12 +43,6 @@ bool has_special_method(const Value& v, Symbol name) {
 
 Result<AsyncSteps> AsyncSteps::start(const Value& iterable) {
     AsyncSteps steps;
-    switch (iterable.kind()) {
-    case Kind::Generator:
-    case Kind::Lazy:
-    case Kind::BuiltinIter: steps.walk_ = QV_TRY(Walk::start(iterable)); return steps;
-    default: break;
-    }
     if (!has_special_method(iterable, SYM___aiter__))
         return value::raise_error(
             Exc::TypeError, fill("'async for' requires an object with __aiter__ method, got {}",
@@ -64,7 +58,6 @@ Result<AsyncSteps> AsyncSteps::start(const Value& iterable) {
 }
 
 Result<bool> AsyncSteps::next(Frame& f, Value& item) {
-    if (walk_) return walk_->next(item);
     auto step = call_method_of_type(iterator_, SYM___anext__);
     if (step) step = functions::await_value(f, *step);
     if (step) {

@@ -2,10 +2,7 @@
 // class, awaiting what an async method returned, and the steps of an async for loop.
 #pragma once
 
-#include <optional>
-
 #include "eval/frame.hpp"
-#include "eval/iterate.hpp"
 #include "objects/error.hpp"
 #include "runtime/symbol.hpp"
 
@@ -15,8 +12,8 @@ namespace quorvane::eval {
 // methods; a StringIO is its own context manager.
 bool has_special_method(const Value& v, Symbol name);
 
-// The items of an async for loop: generators and builtin iterators stepped with __next__,
-// objects with __aiter__ through their __anext__, awaited.
+// The items of an async for loop: those of an object with __aiter__, through its __anext__,
+// awaited.
 class AsyncSteps {
 public:
     // TypeError "'async for' requires an object with __aiter__ method, got {}" for others.
@@ -25,8 +22,7 @@ public:
     Result<bool> next(Frame& f, Value& item);
 
 private:
-    Value iterator_;           // the object whose __anext__ gives the items
-    std::optional<Walk> walk_; // generators and builtin iterators
+    Value iterator_; // the object whose __anext__ gives the items
 };
 
 } // namespace quorvane::eval

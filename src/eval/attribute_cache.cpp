@@ -38,14 +38,10 @@ enum Write : std::uint8_t {
     WRITE_OWN, // straight into the instance's map
 };
 
-// The way of `site`'s cache for the class of `inst`, taken over from the oldest class met when
-// it has none yet.
-ast::AttributeCache::Way& cache_for(const InstanceObject& inst, const ast::Attribute* site) {
-    ast::AttributeCache& cache = site->cache;
-    const std::uint64_t serial = inst.cls.as<ClassObject>()->serial;
-    const std::uint64_t epoch = current_namespace_epoch();
-    if (cache.epoch == epoch && cache.ways[0].cls == serial) [[likely]]
-        return cache.ways[0];
+// The way for `serial` when the first one is not it: another way holding it, or the way of the
+// oldest class met, taken over; every way is emptied first once the epoch has moved.
+[[gnu::noinline]] ast::AttributeCache::Way& other_way(ast::AttributeCache& cache,
+                                                      std::uint64_t serial, std::uint64_t epoch) {
     if (cache.epoch != epoch) {
         cache = ast::AttributeCache{};
         cache.epoch = epoch;
@@ -59,6 +55,23 @@ ast::AttributeCache::Way& cache_for(const InstanceObject& inst, const ast::Attri
     way.cls = serial;
     return way;
 }
+
+// The way of `site`'s cache for the class of serial `serial` (with CLASS_RECEIVER when the
+// class itself is read).
+inline ast::AttributeCache::Way& cache_for(std::uint64_t serial, const ast::Attribute* site) {
+    ast::AttributeCache& cache = site->cache;
+    const std::uint64_t epoch = current_namespace_epoch();
+    if (cache.epoch == epoch && cache.ways[0].cls == serial) [[likely]]
+        return cache.ways[0];
+    return other_way(cache, serial, epoch);
+}
+
+ast::AttributeCache::Way& cache_for(const InstanceObject& inst, const ast::Attribute* site) {
+    return cache_for(inst.cls.as<ClassObject>()->serial, site);
+}
+
+// Marks the ways of reads on a class itself (class serials stay far below it).
+constexpr std::uint64_t CLASS_RECEIVER = std::uint64_t{1} << 63;
 
 // A name the general path treats specially, or refuses.
 bool needs_general_path(Symbol name) {
@@ -75,6 +88,21 @@ std::uint8_t read_shape(const Value& cls, Symbol name, ast::AttributeCache::Way&
     case Kind::Lambda: return READ_METHOD;
     case Kind::LruCache:
     case Kind::BuiltinTypeMethod:
+    case Kind::Property:
+    case Kind::Instance: return READ_GENERAL;
+    default: return READ_PLAIN;
+    }
+}
+
+// A read on a class without a metaclass: entries that bind to nothing without an instance
+// are the entry itself.
+std::uint8_t class_read_shape(const Value& cls, Symbol name, ast::AttributeCache::Way& cache) {
+    if (needs_general_path(name) || name == SYM___name__ || name == SYM___qualname__)
+        return READ_GENERAL;
+    const Value* entry = lookup_in_mro(cls, name);
+    if (!entry) return READ_GENERAL;
+    cache.entry = entry;
+    switch (entry->kind()) {
     case Kind::Property:
     case Kind::Instance: return READ_GENERAL;
     default: return READ_PLAIN;
@@ -108,11 +136,10 @@ bool same_charge(const Value& old, const Value& v) {
     }
 }
 
-// The instance's own attribute, looked for first where the site found it last.
-Value* own_attribute(InstanceObject& inst, Symbol name, ast::AttributeCache::Way& cache) {
+// The instance's own attribute searched for, remembering where it was found.
+[[gnu::noinline]] Value* search_own(InstanceObject& inst, Symbol name,
+                                    ast::AttributeCache::Way& cache) {
     auto& entries = inst.attrs.entries();
-    if (cache.hint < entries.size() && entries[cache.hint].first == name)
-        return &entries[cache.hint].second;
     if (entries.size() > 16) return inst.attrs.find(name);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].first == name) {
@@ -121,6 +148,14 @@ Value* own_attribute(InstanceObject& inst, Symbol name, ast::AttributeCache::Way
         }
     }
     return nullptr;
+}
+
+// The instance's own attribute, looked for first where the site found it last.
+inline Value* own_attribute(InstanceObject& inst, Symbol name, ast::AttributeCache::Way& cache) {
+    auto& entries = inst.attrs.entries();
+    if (cache.hint < entries.size() && entries[cache.hint].first == name) [[likely]]
+        return &entries[cache.hint].second;
+    return search_own(inst, name, cache);
 }
 
 } // namespace
@@ -138,6 +173,12 @@ Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site
                 return value::make_bound_method(object, *entry,
                                                 std::string(symbol_text(site->attr)));
         }
+    }
+    if (object.is(Kind::Class) && object.as<ClassObject>()->metaclass.is_none()) {
+        ast::AttributeCache::Way& cache =
+            cache_for(object.as<ClassObject>()->serial | CLASS_RECEIVER, site);
+        if (cache.read == READ_UNKNOWN) cache.read = class_read_shape(object, site->attr, cache);
+        if (cache.read == READ_PLAIN) return *static_cast<const Value*>(cache.entry);
     }
     return get_attribute(object, site->attr, symbol_text(site->attr));
 }

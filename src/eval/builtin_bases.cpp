@@ -39,6 +39,15 @@ constexpr std::string_view FINAL[] = {"bool", "range", "slice", "memoryview"};
 constexpr std::string_view COLLECTIONS[] = {"OrderedDict", "defaultdict", "Counter", "deque"};
 // The datetime classes that can be extended.
 constexpr std::string_view TEMPORAL[] = {"date", "datetime", "time", "timedelta"};
+// Their class methods that build a value of the class they are called on.
+constexpr std::string_view DATE_BUILDERS[] = {"fromordinal", "fromisoformat", "fromisocalendar",
+                                              "fromtimestamp"};
+constexpr std::string_view DATETIME_BUILDERS[] = {
+    "fromordinal", "fromisoformat", "fromisocalendar", "combine",
+    "strptime",    "fromtimestamp", "utcfromtimestamp"};
+// Their methods whose result has the instance's class, made without calling the class, as
+// CPython's replace() and astimezone() make them from type(self).
+constexpr std::string_view SAME_CLASS_RESULTS[] = {"replace", "astimezone"};
 // The number classes of decimal and fractions, by module.
 constexpr std::pair<std::string_view, std::string_view> NUMBERS[] = {{"decimal", "Decimal"},
                                                                      {"fractions", "Fraction"}};
@@ -186,7 +195,8 @@ Result<bool> take_builtin_type(ClassObject& c, const Value& base) {
         bool number = false;
         for (const auto& [module, type] : NUMBERS)
             number = number || (fn && fn->names.first == module && fn->instance_type == type);
-        if (!collection && !temporal && !number) return false;
+        const bool partial = fn && fn->names.first == "functools" && fn->instance_type == "partial";
+        if (!collection && !temporal && !number && !partial) return false;
         QV_TRY(adopt(c, fn->instance_type, base));
         return true;
     }
@@ -302,6 +312,9 @@ Result<std::optional<Value>> body_attribute(const Value& instance, Symbol name) 
     if (!body) return std::nullopt;
     if (name == SYM___init__ || functions::find_method(body->kind(), name))
         return QV_TRY(value::make_bound_method(instance, Value(), std::string(symbol_text(name))));
+    const Value& cls = instance.as<value::InstanceObject>()->cls;
+    if (is_class_builder(cls, symbol_text(name)))
+        return QV_TRY(value::make_bound_method(cls, Value(), std::string(symbol_text(name))));
     Result<Value> r = get_attribute(*body, name);
     if (!r && is_attribute_error(r.error())) return std::nullopt;
     return QV_TRY(std::move(r));
@@ -321,7 +334,14 @@ Result<Value> call_body_method(const Value& instance, Symbol name, Args args) {
         return Value::from_int(QV_TRY(body_hash(instance)));
     if (name == SYM_copy && args.positional.empty() && args.keywords.empty())
         return copy_of(instance);
-    return functions::call_method(body, name, args);
+    Value result = QV_TRY(functions::call_method(body, name, args));
+    if (result.kind() == body.kind() && listed(SAME_CLASS_RESULTS, symbol_text(name)) &&
+        (body.is(Kind::Date) || body.is(Kind::DateTime) || body.is(Kind::Time))) {
+        Value made = QV_TRY(value::make_instance(instance.as<value::InstanceObject>()->cls));
+        made.as<value::InstanceObject>()->body = std::move(result);
+        return made;
+    }
+    return result;
 }
 
 Result<std::optional<Value>> class_builtin_attribute(const Value& cls, Symbol name) {
@@ -340,16 +360,42 @@ bool is_class_builder(const Value& cls, std::string_view method) {
     const ClassObject& c = *cls.as<ClassObject>();
     if (c.body_type.is_none()) return false;
     if (method == "fromkeys") return is_dict_type(c.builtin_base);
+    if (c.builtin_base == "date") return listed(DATE_BUILDERS, method);
+    if (c.builtin_base == "datetime") return listed(DATETIME_BUILDERS, method);
+    if (c.builtin_base == "time") return method == "fromisoformat";
     if (method == "from_float") return c.builtin_base == "Decimal" || c.builtin_base == "Fraction";
     if (method == "from_decimal") return c.builtin_base == "Fraction";
     return method == "fromhex" && (c.builtin_base == "bytes" || c.builtin_base == "bytearray");
 }
 
+Result<Value> call_class_with_fields(const Value& cls, const Value& plain) {
+    static constexpr std::string_view DATE_FIELDS[] = {"year",   "month",  "day",        "hour",
+                                                       "minute", "second", "microsecond"};
+    const std::span<const std::string_view> fields =
+        plain.is(Kind::Date)       ? std::span(DATE_FIELDS, 3)
+        : plain.is(Kind::DateTime) ? std::span(DATE_FIELDS)
+                                   : std::span(DATE_FIELDS + 3, 4);
+    auto& symbols = state::current().symbols;
+    std::vector<Value> args;
+    for (std::string_view field : fields)
+        args.push_back(QV_TRY(get_attribute(plain, symbols.intern(field))));
+    std::vector<Kwarg> keywords;
+    if (!plain.is(Kind::Date)) {
+        Value tz = QV_TRY(get_attribute(plain, SYM_tzinfo));
+        if (!tz.is_none()) keywords.push_back({SYM_tzinfo, tz});
+    }
+    return functions::call_value(cls, Args{args, keywords});
+}
+
 Result<Value> call_class_builder(const Value& cls, std::string_view method, Args args) {
+    const ClassObject& c = *cls.as<ClassObject>();
+    if (listed(TEMPORAL, c.builtin_base)) {
+        const Value builder = QV_TRY(modules::module_function_member(c.body_type, method));
+        return call_class_with_fields(cls, QV_TRY(functions::call_value(builder, args)));
+    }
     if (method == "from_float" || method == "from_decimal") {
         // The base class's conversion, then the class called with its value, as CPython does.
-        const Value convert =
-            QV_TRY(modules::module_function_member(cls.as<ClassObject>()->body_type, method));
+        const Value convert = QV_TRY(modules::module_function_member(c.body_type, method));
         const Value raw = QV_TRY(functions::call_value(convert, args));
         return instantiate(cls, Args{std::span<const Value>(&raw, 1), {}});
     }
@@ -372,8 +418,29 @@ Result<Value> call_class_builder(const Value& cls, std::string_view method, Args
     return made;
 }
 
+Result<Value> keep_deque_class(const Value& a, const Value& b, Value result) {
+    if (!result.is(Kind::Deque)) return result;
+    const Value* body = builtin_body(a);
+    const Value& owner = body && body->is(Kind::Deque) ? a : b;
+    body = builtin_body(owner);
+    if (!body || !body->is(Kind::Deque)) return result;
+    const Value& cls = owner.as<value::InstanceObject>()->cls;
+    const auto& maxlen = body->as<value::DequeBody>()->maxlen;
+    if (!maxlen) return instantiate(cls, Args{std::span<const Value>(&result, 1), {}});
+    const Value args[] = {result, Value::from_int(static_cast<std::int64_t>(*maxlen))};
+    return instantiate(cls, Args{args, {}});
+}
+
 Result<Value> body_getitem(const Value& instance, const Value& key) {
     const Value& body = *builtin_body(instance);
+    if (body.is(Kind::DefaultDict) || body.is(Kind::Counter)) {
+        // A __missing__ of the class's own stands in for the type's default.
+        if (const Value* missing = find_special(instance, SYM___missing__)) {
+            if (!QV_TRY(value::dict_find(*value::dict_body(body), key)))
+                return call_special(instance, Value(*missing), SYM___missing__,
+                                    Args{std::span<const Value>(&key, 1), {}});
+        }
+    }
     Result<Value> r = get_item(body, key);
     if (r || !(body.is(Kind::Dict) || body.is(Kind::OrderedDict)) ||
         !is_raised(r.error(), Exc::KeyError))
@@ -396,6 +463,7 @@ Result<std::string> body_repr(const Value& instance) {
     case Kind::DefaultDict:
     case Kind::Counter:
     case Kind::Deque:
+    case Kind::Partial:
     case Kind::ByteArray:
     case Kind::Date:
     case Kind::DateTime:

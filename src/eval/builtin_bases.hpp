@@ -67,7 +67,18 @@ Result<std::optional<Value>> class_builtin_attribute(const Value& cls, Symbol na
 bool is_class_builder(const Value& cls, std::string_view method);
 Result<Value> call_class_builder(const Value& cls, std::string_view method, Args args);
 
-// instance[key] by the body; for a dict body, an absent key goes to the class's __missing__.
+// A date, datetime or time as a value of `cls`, a class deriving from its type: `cls` called
+// with the value's fields and tzinfo= when set, as CPython 3.11's class methods and arithmetic
+// make them (the fold is not passed on).
+Result<Value> call_class_with_fields(const Value& cls, const Value& plain);
+
+// The deque a builtin + or * made from an operand whose body is a deque, as a value of that
+// operand's class (its copy() extended or repeated, as CPython's deque does); `result` as it
+// is for other operands.
+Result<Value> keep_deque_class(const Value& a, const Value& b, Value result);
+
+// instance[key] by the body; for a dict body, an absent key goes to the class's __missing__,
+// and so does it for a defaultdict or Counter body when the class defines its own.
 Result<Value> body_getitem(const Value& instance, const Value& key);
 // The body's repr as CPython shows it for a subclass: the class's name in place of the type's
 // for the types whose repr names it ("S({1})", "D(<class 'int'>, {})"), else the body's own.

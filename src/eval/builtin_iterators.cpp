@@ -336,9 +336,10 @@ Result<Value> make_cycle(const Value& iterable) {
     return value::iterator_value(it);
 }
 
-Result<Value> make_repeat(Value object) {
+Result<Value> make_repeat(Value object, std::int64_t times) {
     IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::Repeat));
     it->source = std::move(object);
+    it->expected_size = times;
     return value::iterator_value(it);
 }
 
@@ -410,7 +411,11 @@ Result<std::optional<Value>> step_builtin_iterator(const Value& iterator) {
         it.source = QV_TRY(binary_op(ast::Operator::Add, item, it.function));
         return Out(std::move(item));
     }
-    case BuiltinIterName::Repeat: QV_TRY(state::current().increment_ops()); return Out(it.source);
+    case BuiltinIterName::Repeat:
+        QV_TRY(state::current().increment_ops());
+        if (it.expected_size == 0) return Out();
+        if (it.expected_size > 0) --it.expected_size;
+        return Out(it.source);
     case BuiltinIterName::Cycle: return step_cycle(it);
     }
     return Out();

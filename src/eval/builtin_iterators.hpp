@@ -22,7 +22,8 @@ Result<Value> reverse_sequence_iterator(const Value& object, std::int64_t length
 // and repeat(object) without a count: the endless iterators.
 Result<Value> make_count(Value start, Value step);
 Result<Value> make_cycle(const Value& iterable);
-Result<Value> make_repeat(Value object);
+// repeat(object) when `times` is negative, else repeat(object, times).
+Result<Value> make_repeat(Value object, std::int64_t times = -1);
 // The next item of a BuiltinIter value; none once it is exhausted.
 Result<std::optional<Value>> step_builtin_iterator(const Value& iterator);
 

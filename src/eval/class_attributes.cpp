@@ -17,6 +17,7 @@
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
+#include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
@@ -253,7 +254,7 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
     if (name == SYM___abstractmethods__ && !c.abstract_methods.empty()) {
         std::vector<Value> names;
         for (Symbol s : c.abstract_methods) names.push_back(QV_TRY(name_str(s)));
-        return value::make_tuple(std::move(names));
+        return value::make_set_from(Kind::Frozenset, names);
     }
     // What object or the builtin exception class gives every class deriving from it, unbound.
     const std::optional<Exc> exception = find_exc(c.builtin_base);

@@ -11,6 +11,7 @@
 #include "eval/dataclass.hpp"
 #include "eval/exception_bases.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/abc_mixins.hpp"
@@ -99,6 +100,10 @@ bool derives_from_enum(const std::vector<Value>& bases) {
 // Sorts the bases: user classes are kept, `object` is dropped, a builtin exception class or
 // `type` becomes the builtin base.
 Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
+    // An alias of a user class (G[int]) stands for that class, as its __mro_entries__ gives.
+    for (Value& b : bases) {
+        if (auto origin = QV_TRY(class_alias_origin(b))) b = std::move(*origin);
+    }
     for (std::size_t i = 0; i < bases.size(); ++i) {
         const Value& b = bases[i];
         for (std::size_t j = 0; j < i; ++j) {
@@ -203,9 +208,7 @@ Result<void> read_slots(ClassObject& c, const Value& slots) {
     if (slots.is(Kind::String)) {
         names.push_back(slots);
     } else {
-        Walk walk = QV_TRY(Walk::start(slots));
-        Value item;
-        while (QV_TRY(walk.next(item))) names.push_back(std::move(item));
+        names = QV_TRY(collect(slots));
     }
     bool with_dict = false;
     for (const Value& n : names) {
@@ -311,6 +314,11 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
     state::InterpreterState& s = state::current();
     Value cls = QV_TRY(value::make_class(std::string(name), s.symbols.intern(name)));
     ClassObject& c = *cls.as<ClassObject>();
+    // A class naming Protocol among its bases is a protocol (its subclasses are not).
+    const bool protocol = std::any_of(bases.begin(), bases.end(), [](const Value& b) {
+        return b.is(Kind::Type) && (value::name_text(b) == "typing.Protocol" ||
+                                    value::name_text(b).starts_with("typing.Protocol["));
+    });
     QV_TRY(set_bases(c, std::move(bases)));
     c.metaclass = metaclass;
     if (c.metaclass.is_none()) {
@@ -339,6 +347,7 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
         charge += symbol_text(key).size() + value::inline_size(v);
     QV_TRY(value::charge_object(&c, charge));
     c.dict = std::move(ns);
+    if (protocol) c.dict.set(s.symbols.intern("_is_protocol"), Value::from_bool(true));
     class_namespace_changed();
     if (const Value* slots = c.dict.find(SYM___slots__)) QV_TRY(read_slots(c, Value(*slots)));
     for (const Value& b : class_of(cls).bases) {

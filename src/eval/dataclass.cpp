@@ -459,10 +459,26 @@ Result<Value> missing_sentinel() {
                                        "MISSING = _MISSING_TYPE()\n");
 }
 
+// Field's repr, as CPython writes it: every attribute, the metadata as its read-only view.
+constexpr std::string_view FIELD_REPR = R"(
+def __repr__(self):
+    return (f'Field(name={self.name!r},type={self.type!r},default={self.default!r},'
+            f'default_factory={self.default_factory!r},init={self.init!r},repr={self.repr!r},'
+            f'hash={self.hash!r},compare={self.compare!r},'
+            f'metadata=mappingproxy({self.metadata!r}),kw_only={self.kw_only!r},'
+            f'_field_type=_FIELD)')
+)";
+
 Result<Value> field_class() {
     state::InterpreterState& s = state::current();
-    if (s.field_class.is_none())
-        s.field_class = QV_TRY(value::make_class("Field", s.symbols.intern("Field")));
+    if (s.field_class.is_none()) {
+        Value cls = QV_TRY(value::make_class("Field", s.symbols.intern("Field")));
+        auto* c = cls.as<ClassObject>();
+        c->module = "dataclasses";
+        c->dict.set(SYM___repr__, QV_TRY(modules::library_definition("dataclasses.Field.__repr__",
+                                                                     "__repr__", FIELD_REPR)));
+        s.field_class = std::move(cls);
+    }
     return s.field_class;
 }
 

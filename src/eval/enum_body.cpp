@@ -125,9 +125,7 @@ Result<void> read_ignore(EnumBody& body, const Value& names) {
             pos = end + 1;
         }
     } else {
-        Walk walk = QV_TRY(Walk::start(names));
-        Value item;
-        while (QV_TRY(walk.next(item))) items.push_back(std::move(item));
+        items = QV_TRY(collect(names));
     }
     body.ignored.clear();
     for (const Value& item : items) {

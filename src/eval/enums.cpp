@@ -310,8 +310,7 @@ Result<Value> class_get_item(const Value& cls, const Value& key) {
         const Value arg[] = {key};
         return functions::call_value(fn, Args{arg, {}});
     }
-    // A class deriving from typing.Generic[...] stands for itself when parameterised.
-    if (c.is_generic) return cls;
+    if (c.is_generic) return subscript_generic_user_class(cls, key);
     if (auto alias = subscript_generic_class(cls, key)) return std::move(*alias);
     return value::raise_error(Exc::TypeError, fill("type '{}' is not subscriptable", c.name));
 }

@@ -14,7 +14,46 @@
 namespace quorvane::eval {
 
 Result<Value> eval_expr(Frame& f, const ast::Expr* e);
+
+// The commonest leaves read in place, charged as eval_expr charges them: a bound local slot, a
+// bound module variable or a literal already built (kept in its node). Null for other nodes, and
+// when the operation charged would reach a check point, so eval_expr makes the checks.
+inline const Value* leaf_value(Frame& f, const ast::Expr* e) {
+    const Value* v;
+    if (e->kind == ast::ExprKind::Name) {
+        const auto* n = e->as<ast::Name>();
+        const NameRef ref = NameRef::decode(n->slot);
+        if (ref.kind == NameKind::Local) {
+            v = &f.locals[ref.index];
+            if (is_unbound(*v)) return nullptr;
+        } else if (ref.kind == NameKind::Global) {
+            v = globals_of(f).find(n->id);
+            if (!v) return nullptr;
+        } else {
+            return nullptr;
+        }
+    } else if (e->kind == ast::ExprKind::Constant) {
+        v = static_cast<const Value*>(e->as<ast::Constant>()->fold.value);
+        if (!v) return nullptr;
+    } else {
+        return nullptr;
+    }
+    state::InterpreterState& s = *f.state;
+    if (s.ops + 1 >= s.ops_check_at) [[unlikely]]
+        return nullptr;
+    ++s.ops;
+    return v;
+}
+
+// eval_expr with the leaves of `leaf_value` read without a call.
+inline Result<Value> eval_operand(Frame& f, const ast::Expr* e) {
+    if (const Value* v = leaf_value(f, e)) return *v;
+    return eval_expr(f, e);
+}
 Result<void> eval_stmt(Frame& f, const ast::Stmt* s);
+// A `return` statement run as eval_stmt runs it, giving the value it returns rather than the
+// Return flow: for the statements of a function body itself, whose return ends the call.
+Result<Value> eval_return(Frame& f, const ast::Return* r);
 // Runs a block: the first failure (control flow included) ends it.
 Result<void> eval_body(Frame& f, ast::Span<ast::Stmt*> body);
 

@@ -6,6 +6,7 @@
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
@@ -116,6 +117,10 @@ bool is_exception_group(const Value& exception) {
 Result<Value> construct_exception(const Value& type, std::span<const Value> args) {
     if (is_group_class(type)) return construct_group(type, args);
     if (made_by_os_error(type)) return construct_os_error(type, args);
+    if (const auto kind = exc_of(type)) {
+        if (*kind == Exc::ReError) return modules::new_re_error(args);
+        if (*kind == Exc::JSONDecodeError) return modules::new_json_decode_error(args);
+    }
     return value::new_exception_args(type, QV_TRY(value::make_tuple(args)));
 }
 

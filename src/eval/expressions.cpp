@@ -51,21 +51,13 @@ Result<Value> constant_value(const Constant* c) {
 
 namespace {
 
-// A literal's value: scalars are made inline, objects (text, bytes, big and complex numbers)
-// are built once and kept in the node.
+// A literal's value, built once and kept in the node (its text, bytes or big number is made
+// and hashed once).
 Result<Value> literal_value(Frame& f, const Constant* c) {
-    switch (c->value_kind) {
-    case ConstantKind::Str:
-    case ConstantKind::Bytes:
-    case ConstantKind::BigInt:
-    case ConstantKind::Complex: {
-        if (c->fold.value) return *static_cast<const Value*>(c->fold.value);
-        Value v = QV_TRY(constant_value(c));
-        if (c->fold.state == FoldCache::Untried) keep_fold(f, c, c->fold, v);
-        return v;
-    }
-    default: return constant_value(c);
-    }
+    if (c->fold.value) return *static_cast<const Value*>(c->fold.value);
+    Value v = QV_TRY(constant_value(c));
+    if (c->fold.state == FoldCache::Untried) keep_fold(f, c, c->fold, v);
+    return v;
 }
 
 // The elements of a list, tuple or set display, `*` unpacking included. List and tuple
@@ -77,7 +69,7 @@ Result<std::vector<Value>> display_elements(Frame& f, Span<Expr*> elts, bool nam
     for (const Expr* e : elts) {
         if (e->kind == ExprKind::Starred) {
             QV_TRY(f.state->increment_ops());
-            Value v = QV_TRY(eval_expr(f, e->as<Starred>()->value));
+            Value v = QV_TRY(eval_operand(f, e->as<Starred>()->value));
             auto started = Walk::start(v);
             if (!started && name_star && not_iterable_type(v, started.error()))
                 return value::raise_error(
@@ -87,7 +79,7 @@ Result<std::vector<Value>> display_elements(Frame& f, Span<Expr*> elts, bool nam
             Value item;
             while (QV_TRY(w.next(item))) out.push_back(std::move(item));
         } else {
-            out.push_back(QV_TRY(eval_expr(f, e)));
+            out.push_back(QV_TRY(eval_operand(f, e)));
         }
     }
     return out;
@@ -108,7 +100,7 @@ Result<Value> eval_dict(Frame& f, const Dict* d) {
     for (std::uint32_t i = 0; i < d->values.size; ++i) {
         if (!d->keys[i]) {
             QV_TRY(flush());
-            Value m = QV_TRY(eval_expr(f, d->values[i]));
+            Value m = QV_TRY(eval_operand(f, d->values[i]));
             if (auto mapping = QV_TRY(user_mapping_as_dict(m))) m = std::move(*mapping);
             if (!m.is(Kind::Dict) && !m.is(Kind::OrderedDict) && !m.is(Kind::DefaultDict) &&
                 !m.is(Kind::Counter))
@@ -124,8 +116,8 @@ Result<Value> eval_dict(Frame& f, const Dict* d) {
                                               std::move(entry.value)));
             continue;
         }
-        pending.push_back(QV_TRY(eval_expr(f, d->keys[i])));
-        pending.push_back(QV_TRY(eval_expr(f, d->values[i])));
+        pending.push_back(QV_TRY(eval_operand(f, d->keys[i])));
+        pending.push_back(QV_TRY(eval_operand(f, d->values[i])));
     }
     QV_TRY(flush());
     return dict;
@@ -151,7 +143,7 @@ Result<Value> eval_set(Frame& f, const Set* s) {
 Result<Value> eval_boolop(Frame& f, const BoolOp* b) {
     Value v;
     for (std::uint32_t i = 0; i < b->values.size; ++i) {
-        v = QV_TRY(eval_expr(f, b->values[i]));
+        v = QV_TRY(eval_operand(f, b->values[i]));
         if (i + 1 == b->values.size) break;
         const bool t = QV_TRY(truthy(v));
         if (b->op == BoolOpKind::And ? !t : t) break;
@@ -159,12 +151,27 @@ Result<Value> eval_boolop(Frame& f, const BoolOp* b) {
     return v;
 }
 
+// An ordering or equality of two ints, decided in place; false when `op` is another.
+bool compare_ints(CmpOp op, std::int64_t a, std::int64_t b, Value& out) {
+    switch (op) {
+    case CmpOp::Eq: out = Value::from_bool(a == b); return true;
+    case CmpOp::NotEq: out = Value::from_bool(a != b); return true;
+    case CmpOp::Lt: out = Value::from_bool(a < b); return true;
+    case CmpOp::LtE: out = Value::from_bool(a <= b); return true;
+    case CmpOp::Gt: out = Value::from_bool(a > b); return true;
+    case CmpOp::GtE: out = Value::from_bool(a >= b); return true;
+    default: return false;
+    }
+}
+
 Result<Value> eval_compare(Frame& f, const Compare* c) {
-    Value left = QV_TRY(eval_expr(f, c->left));
+    Value left = QV_TRY(eval_operand(f, c->left));
     Value result;
     for (std::uint32_t i = 0; i < c->ops.size; ++i) {
-        Value right = QV_TRY(eval_expr(f, c->comparators[i]));
-        result = QV_TRY(compare_op(c->ops[i], left, right));
+        Value right = QV_TRY(eval_operand(f, c->comparators[i]));
+        if (!left.is(Kind::Int) || !right.is(Kind::Int) ||
+            !compare_ints(c->ops[i], left.int_value(), right.int_value(), result))
+            result = QV_TRY(compare_op(c->ops[i], left, right));
         if (i + 1 == c->ops.size) break;
         if (!QV_TRY(truthy(result))) return result;
         left = std::move(right);
@@ -173,13 +180,13 @@ Result<Value> eval_compare(Frame& f, const Compare* c) {
 }
 
 Result<Value> eval_subscript(Frame& f, const Subscript* s) {
-    Value container = QV_TRY(tools::resolve(QV_TRY(eval_expr(f, s->value))));
-    Value key = QV_TRY(tools::resolve(QV_TRY(eval_expr(f, s->slice))));
+    Value container = QV_TRY(tools::resolve(QV_TRY(eval_operand(f, s->value))));
+    Value key = QV_TRY(tools::resolve(QV_TRY(eval_operand(f, s->slice))));
     return get_item(container, key);
 }
 
 Result<Value> eval_named(Frame& f, const NamedExpr* n) {
-    Value v = QV_TRY(eval_expr(f, n->value));
+    Value v = QV_TRY(eval_operand(f, n->value));
     const Name* target = n->target->as<Name>();
     QV_TRY(store_name(f, target->id, NameRef::decode(target->slot), v));
     return v;
@@ -193,8 +200,8 @@ Result<Value> eval_expr_in_place(Frame& f, const Expr* e) {
         auto* b = e->as<BinOp>();
         if (const Value* kept = folded_value(*f.state, b->fold)) return *kept;
         Value operands[2];
-        operands[0] = QV_TRY(eval_expr(f, b->left));
-        operands[1] = QV_TRY(eval_expr(f, b->right));
+        operands[0] = QV_TRY(eval_operand(f, b->left));
+        operands[1] = QV_TRY(eval_operand(f, b->right));
         Value v = QV_TRY(binary_op(b->op, operands[0], operands[1]));
         if (b->fold.state == FoldCache::Untried) [[unlikely]]
             keep_fold(f, b, b->fold, v, operands);
@@ -203,7 +210,7 @@ Result<Value> eval_expr_in_place(Frame& f, const Expr* e) {
     case ExprKind::UnaryOp: {
         auto* u = e->as<UnaryOp>();
         if (const Value* kept = folded_value(*f.state, u->fold)) return *kept;
-        Value operand = QV_TRY(eval_expr(f, u->operand));
+        Value operand = QV_TRY(eval_operand(f, u->operand));
         Value v = QV_TRY(unary_op(u->op, operand));
         if (u->fold.state == FoldCache::Untried) [[unlikely]]
             keep_fold(f, u, u->fold, v);
@@ -215,7 +222,7 @@ Result<Value> eval_expr_in_place(Frame& f, const Expr* e) {
     }
     case ExprKind::IfExp: {
         auto* i = e->as<IfExp>();
-        Value test = QV_TRY(eval_expr(f, i->test));
+        Value test = QV_TRY(eval_operand(f, i->test));
         return eval_expr(f, QV_TRY(truthy(test)) ? i->body : i->orelse);
     }
     case ExprKind::Dict: return eval_dict(f, e->as<Dict>());
@@ -235,7 +242,8 @@ Result<Value> eval_expr_in_place(Frame& f, const Expr* e) {
     case ExprKind::Constant: return literal_value(f, e->as<Constant>());
     case ExprKind::Attribute: {
         auto* a = e->as<Attribute>();
-        Value object = QV_TRY(tools::resolve(QV_TRY(eval_receiver(f, a->value))));
+        const Value* leaf = leaf_value(f, a->value);
+        Value object = QV_TRY(tools::resolve(leaf ? *leaf : QV_TRY(eval_receiver(f, a->value))));
         return site_get_attribute(object, a);
     }
     case ExprKind::Subscript: return eval_subscript(f, e->as<Subscript>());
@@ -296,9 +304,9 @@ Result<Value> eval_expr(Frame& f, const Expr* e) {
 
 Result<Value> eval_slice(Frame& f, const Slice* s) {
     Value lower, upper, step;
-    if (s->lower) lower = QV_TRY(eval_expr(f, s->lower));
-    if (s->upper) upper = QV_TRY(eval_expr(f, s->upper));
-    if (s->step) step = QV_TRY(eval_expr(f, s->step));
+    if (s->lower) lower = QV_TRY(eval_operand(f, s->lower));
+    if (s->upper) upper = QV_TRY(eval_operand(f, s->upper));
+    if (s->step) step = QV_TRY(eval_operand(f, s->step));
     return value::make_slice(std::move(lower), std::move(upper), std::move(step));
 }
 

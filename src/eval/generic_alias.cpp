@@ -1,14 +1,21 @@
 // Builtin generic aliases: `list[int]`, `dict[str, int]`, `tuple[int, ...]`. An alias is a
-// `Type` value named by its full text; called, it builds a value of its origin type.
+// `Type` value named by its full text; called, it builds a value of its origin type. Its
+// origin and arguments are kept by that text in a table of the interpreter, for
+// `__origin__`, `__args__` and typing's get_origin and get_args.
 #include "eval/generic_alias.hpp"
 
+#include "eval/functions/builtins.hpp"
 #include "eval/modules/module.hpp"
+#include "eval/type_union.hpp"
 #include "objects/class_object.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "objects/value_equal.hpp"
 #include "runtime/stack.hpp"
+#include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 
@@ -58,6 +65,105 @@ Result<void> write_argument(std::string& out, const Value& v, bool typing) {
     return value::write_repr(out, v);
 }
 
+// The typing names that stand for a builtin or collections type, and that type.
+constexpr std::pair<std::string_view, std::string_view> TYPING_ORIGINS[] = {
+    {"List", "list"},
+    {"Dict", "dict"},
+    {"Set", "set"},
+    {"FrozenSet", "frozenset"},
+    {"Tuple", "tuple"},
+    {"Type", "type"},
+    {"Deque", "collections.deque"},
+    {"DefaultDict", "collections.defaultdict"},
+    {"OrderedDict", "collections.OrderedDict"},
+    {"Counter", "collections.Counter"},
+    {"ChainMap", "collections.ChainMap"},
+    {"AbstractSet", "collections.abc.Set"},
+};
+// The typing names that stand for the abstract class of collections.abc of the same name.
+constexpr std::string_view TYPING_ABCS[] = {
+    "Callable",        "Iterable",       "Iterator",       "Generator",  "Sequence",
+    "MutableSequence", "Mapping",        "MutableMapping", "Collection", "Container",
+    "Reversible",      "MutableSet",     "Awaitable",      "Coroutine",  "AsyncIterable",
+    "AsyncIterator",   "AsyncGenerator", "KeysView",       "ItemsView",  "ValuesView",
+    "MappingView"};
+// The special forms, which are the origin of their own subscripts.
+constexpr std::string_view SPECIAL_FORMS[] = {
+    "Union",       "Literal",  "ClassVar",    "Final",  "Annotated", "TypeGuard",
+    "Concatenate", "Required", "NotRequired", "Unpack", "Generic",   "Protocol"};
+
+constexpr std::string_view PARTS_KEY = "typing.__alias_parts__";
+
+Result<Value> named_type(std::string_view dotted) {
+    if (dotted.starts_with("collections.") && !dotted.starts_with("collections.abc."))
+        return modules::module_member(modules::module_value(*modules::find_module("collections")),
+                                      dotted.substr(dotted.find('.') + 1));
+    if (dotted.find('.') == std::string_view::npos) return functions::builtin_value(dotted);
+    return value::make_str(dotted, Kind::Type);
+}
+
+// The origin of a subscript of the typing name `name` ("typing.List" gives list, "typing.Optional"
+// typing.Union); nothing for a name whose subscripts have none.
+Result<std::optional<Value>> typing_origin(std::string_view name) {
+    if (name.starts_with("collections.abc.")) return QV_TRY(value::make_str(name, Kind::Type));
+    if (!name.starts_with("typing.")) return std::nullopt;
+    const std::string_view own = name.substr(7);
+    for (const auto& [alias, type] : TYPING_ORIGINS) {
+        if (alias == own) return QV_TRY(named_type(type));
+    }
+    if (listed(TYPING_ABCS, own))
+        return QV_TRY(value::make_str(fill("collections.abc.{}", own), Kind::Type));
+    if (own == "Optional") return QV_TRY(value::make_str("typing.Union", Kind::Type));
+    if (listed(SPECIAL_FORMS, own)) return QV_TRY(value::make_str(name, Kind::Type));
+    return std::nullopt;
+}
+
+Result<value::DictBody*> parts_table() {
+    state::InterpreterState& s = state::current();
+    for (const auto& [kept, table] : s.module_classes) {
+        if (kept == PARTS_KEY) return value::dict_body(table);
+    }
+    Value table = QV_TRY(value::make_dict());
+    s.module_classes.emplace_back(std::string(PARTS_KEY), table);
+    return value::dict_body(table);
+}
+
+// The (origin, arguments) pair kept for an alias, or nothing.
+Result<std::optional<Value>> parts_of(const Value& alias) {
+    if (!alias.is(Kind::Type)) return std::nullopt;
+    const Value key = QV_TRY(value::make_str(value::name_text(alias)));
+    value::DictEntry* e = QV_TRY(value::dict_find(*QV_TRY(parts_table()), key));
+    if (!e) return std::nullopt;
+    return e->value;
+}
+
+std::vector<Value> argument_items(const Value& arguments) {
+    if (!arguments.is(Kind::Tuple)) return {arguments};
+    const auto items = value::tuple_items(arguments);
+    return {items.begin(), items.end()};
+}
+
+// Keeps the origin and arguments of `made`. Typing names take None among their arguments as
+// NoneType, except as a Literal's value or an Annotated's metadata.
+Result<Value> remember(Value made, Value origin, const Value& arguments, bool typing,
+                       bool optional) {
+    std::vector<Value> args = argument_items(arguments);
+    if (optional) args.push_back(Value());
+    const std::string_view form = value::name_text(origin);
+    if (typing && form != "typing.Literal") {
+        const std::size_t end =
+            form == "typing.Annotated" ? std::min<std::size_t>(args.size(), 1) : args.size();
+        for (std::size_t i = 0; i < end; ++i) {
+            if (args[i].is_none()) args[i] = QV_TRY(value::make_str("NoneType", Kind::Type));
+        }
+    }
+    const Value parts =
+        QV_TRY(value::make_tuple({std::move(origin), QV_TRY(value::make_tuple(std::move(args)))}));
+    QV_TRY(value::dict_set(*QV_TRY(parts_table()), QV_TRY(value::make_str(value::name_text(made))),
+                           parts));
+    return made;
+}
+
 // origin[arguments]: a tuple of arguments is written as its items.
 Result<Value> alias(std::string_view origin, const Value& arguments, bool typing) {
     std::string text = fill("{}[", origin);
@@ -75,13 +181,39 @@ Result<Value> alias(std::string_view origin, const Value& arguments, bool typing
     return value::make_str(text, Kind::Type);
 }
 
+// Union[...]: its arguments without repeats (None as NoneType); a union of one type is that
+// type, and one of a type and None is written as Optional of that type.
+Result<Value> union_of(const Value& arguments) {
+    std::vector<Value> members;
+    for (Value v : argument_items(arguments)) {
+        if (v.is_none()) v = QV_TRY(value::make_str("NoneType", Kind::Type));
+        bool seen = false;
+        for (const Value& m : members) {
+            if (QV_TRY(value::values_equal(m, v))) seen = true;
+        }
+        if (!seen) members.push_back(std::move(v));
+    }
+    if (members.size() == 1) return members[0];
+    const Value origin = QV_TRY(value::make_str("typing.Union", Kind::Type));
+    const Value args = QV_TRY(value::make_tuple(std::vector<Value>(members)));
+    Value made;
+    if (members.size() == 2 && (value::name_text(members[0]) == "NoneType" ||
+                                value::name_text(members[1]) == "NoneType")) {
+        const bool first = value::name_text(members[0]) == "NoneType";
+        made = QV_TRY(alias("typing.Optional", members[first ? 1 : 0], true));
+    } else {
+        made = QV_TRY(alias("typing.Union", args, true));
+    }
+    return remember(std::move(made), origin, args, true, false);
+}
+
 } // namespace
 
 Result<Value> subscript_type(const Value& origin, const Value& arguments) {
     const std::string_view name = value::name_text(origin);
     if (!listed(GENERIC_TYPES, name))
         return value::raise_error(Exc::TypeError, fill("type '{}' is not subscriptable", name));
-    return alias(name, arguments, false);
+    return remember(QV_TRY(alias(name, arguments, false)), origin, arguments, false, false);
 }
 
 std::optional<Result<Value>> subscript_generic_class(const Value& cls, const Value& arguments) {
@@ -90,14 +222,72 @@ std::optional<Result<Value>> subscript_generic_class(const Value& cls, const Val
         if (!fn || fn->names.first != "collections" ||
             !listed(GENERIC_COLLECTIONS, fn->instance_type))
             return std::nullopt;
-        return alias(fill("collections.{}", fn->instance_type), arguments, false);
+        return [&]() -> Result<Value> {
+            return remember(
+                QV_TRY(alias(fill("collections.{}", fn->instance_type), arguments, false)), cls,
+                arguments, false, false);
+        }();
     }
     if (!cls.is(Kind::Class)) return std::nullopt;
     const std::string& base = cls.as<value::ClassObject>()->builtin_base;
     if (cls.as<value::ClassObject>()->body_type.is_none() ||
         (!listed(GENERIC_TYPES, base) && !listed(GENERIC_COLLECTIONS, base)))
         return std::nullopt;
-    return alias(fill("__main__.{}", value::python_type_name(cls)), arguments, false);
+    return [&]() -> Result<Value> {
+        return remember(
+            QV_TRY(alias(fill("__main__.{}", value::python_type_name(cls)), arguments, false)), cls,
+            arguments, false, false);
+    }();
+}
+
+Result<Value> subscript_generic_user_class(const Value& cls, const Value& arguments) {
+    const auto* c = cls.as<value::ClassObject>();
+    Value made = QV_TRY(alias(fill("{}.{}", c->module, c->qualname), arguments, true));
+    return remember(std::move(made), cls, arguments, true, false);
+}
+
+Result<std::optional<Value>> typing_union_members(const Value& v) {
+    if (!v.is(Kind::Type) || !value::name_text(v).ends_with(']')) return std::nullopt;
+    auto parts = QV_TRY(parts_of(v));
+    if (!parts) return std::nullopt;
+    const auto pair = value::tuple_items(*parts);
+    if (!pair[0].is(Kind::Type) || value::name_text(pair[0]) != "typing.Union") return std::nullopt;
+    return pair[1];
+}
+
+Result<void> refuse_alias_check(const Value& cls, std::string_view fn) {
+    if (!cls.is(Kind::Type) || !value::name_text(cls).ends_with(']')) return {};
+    auto parts = QV_TRY(parts_of(cls));
+    if (!parts) return {};
+    const Value& origin = value::tuple_items(*parts)[0];
+    const std::string_view text = value::name_text(cls);
+    if (origin.is(Kind::Type) && value::name_text(origin) == "typing.Union") return {};
+    if (text.starts_with("typing.") ||
+        (origin.is(Kind::Class) && origin.as<value::ClassObject>()->is_generic))
+        return value::raise_error(
+            Exc::TypeError, "Subscripted generics cannot be used with class and instance checks");
+    return value::raise_error(Exc::TypeError,
+                              fill("{}() argument 2 cannot be a parameterized generic", fn));
+}
+
+Result<std::optional<Value>> class_alias_origin(const Value& v) {
+    if (!v.is(Kind::Type) || !value::name_text(v).ends_with(']')) return std::nullopt;
+    auto parts = QV_TRY(parts_of(v));
+    if (!parts) {
+        // An alias brought in by an imported state names its class: the state's class of that
+        // name stands for it.
+        const std::string_view text = value::name_text(v);
+        if (!text.starts_with("__main__.")) return std::nullopt;
+        const std::string_view name = text.substr(9, text.find('[') - 9);
+        if (name.find('.') != std::string_view::npos) return std::nullopt;
+        state::InterpreterState& s = state::current();
+        const Value* cls = s.classes.find(s.symbols.intern(name));
+        if (!cls || !cls->is(Kind::Class)) return std::nullopt;
+        return *cls;
+    }
+    const Value& origin = value::tuple_items(*parts)[0];
+    if (!origin.is(Kind::Class)) return std::nullopt;
+    return origin;
 }
 
 std::optional<Result<Value>> subscript_typing_name(const Value& type, const Value& arguments) {
@@ -105,7 +295,14 @@ std::optional<Result<Value>> subscript_typing_name(const Value& type, const Valu
     if (!name.starts_with("typing.") && !name.starts_with("collections.abc.") &&
         name != "dataclasses.InitVar")
         return std::nullopt;
-    return alias(name, arguments, true);
+    if (name == "typing.Union") return union_of(arguments);
+    return [&]() -> Result<Value> {
+        Value made = QV_TRY(alias(name, arguments, name != "typing.Literal"));
+        auto origin = QV_TRY(typing_origin(name));
+        if (!origin) return made;
+        return remember(std::move(made), std::move(*origin), arguments, true,
+                        name == "typing.Optional");
+    }();
 }
 
 Result<std::optional<Value>> collections_alias_origin(const Value& v) {
@@ -128,6 +325,49 @@ std::optional<std::string_view> alias_origin(const Value& v) {
         if (g == origin) return g;
     }
     return std::nullopt;
+}
+
+Result<std::optional<Value>> alias_attribute(const Value& v, std::string_view name) {
+    if (name != "__origin__" && name != "__args__" && name != "__parameters__" &&
+        name != "__metadata__")
+        return std::nullopt;
+    auto parts = QV_TRY(parts_of(v));
+    if (!parts) return std::nullopt;
+    const auto pair = value::tuple_items(*parts);
+    const auto args = value::tuple_items(pair[1]);
+    const bool annotated = value::name_text(pair[0]) == "typing.Annotated";
+    if (name == "__parameters__") return QV_TRY(value::make_tuple({}));
+    if (name == "__metadata__") {
+        if (!annotated) return std::nullopt;
+        return QV_TRY(value::make_tuple(args.subspan(1)));
+    }
+    if (name == "__origin__") return annotated ? args[0] : pair[0];
+    // Callable[[int], str] lists its parameter types among its arguments.
+    if (value::name_text(pair[0]) != "collections.abc.Callable" || args.empty() ||
+        !args[0].is(Kind::List))
+        return pair[1];
+    std::vector<Value> flat = value::list_body(args[0])->items;
+    flat.insert(flat.end(), args.begin() + 1, args.end());
+    return QV_TRY(value::make_tuple(std::move(flat)));
+}
+
+Result<Value> get_origin(const Value& tp) {
+    if (QV_TRY(union_members(tp))) return value::make_str("types.UnionType", Kind::Type);
+    if (auto parts = QV_TRY(parts_of(tp))) return value::tuple_items(*parts)[0];
+    // A bare typing name of a generic type has that type as its origin.
+    if (tp.is(Kind::Type)) {
+        const std::string_view name = value::name_text(tp);
+        if (name.starts_with("typing.") && !listed(SPECIAL_FORMS, name.substr(7)) &&
+            name != "typing.Optional")
+            if (auto origin = QV_TRY(typing_origin(name))) return std::move(*origin);
+    }
+    return Value();
+}
+
+Result<Value> get_args(const Value& tp) {
+    if (auto members = QV_TRY(union_members(tp))) return std::move(*members);
+    if (auto parts = QV_TRY(parts_of(tp))) return value::tuple_items(*parts)[1];
+    return value::make_tuple({});
 }
 
 } // namespace quorvane::eval

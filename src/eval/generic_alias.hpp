@@ -18,6 +18,19 @@ Result<Value> subscript_type(const Value& origin, const Value& arguments);
 // OrderedDict or Counter, and for those collections types: the `Type` "__main__.L[int]",
 // "collections.deque[int]"; nothing for other values.
 std::optional<Result<Value>> subscript_generic_class(const Value& cls, const Value& arguments);
+// cls[arguments] for a class deriving from typing.Generic: the `Type` "__main__.G[int]", as
+// typing writes its aliases.
+Result<Value> subscript_generic_user_class(const Value& cls, const Value& arguments);
+// The user class an alias such as "__main__.G[int]" or "__main__.L[int]" was made from, which
+// calls and class statements take in its place; nothing for other values.
+Result<std::optional<Value>> class_alias_origin(const Value& v);
+// The members of typing.Union[...] (and Optional[...]), which isinstance and issubclass take
+// as a tuple of classes; nothing for other values.
+Result<std::optional<Value>> typing_union_members(const Value& v);
+// isinstance and issubclass refuse aliases other than unions: TypeError "Subscripted generics
+// cannot be used with class and instance checks" for typing's, "{fn}() argument 2 cannot be a
+// parameterized generic" for the others (`fn` is "isinstance" or "issubclass").
+Result<void> refuse_alias_check(const Value& cls, std::string_view fn);
 // typing_name[arguments] for a `Type` named "typing.*": the `Type` "typing.Dict[str, int]";
 // nothing for other types.
 std::optional<Result<Value>> subscript_typing_name(const Value& type, const Value& arguments);
@@ -26,5 +39,12 @@ std::optional<Result<Value>> subscript_typing_name(const Value& type, const Valu
 Result<std::optional<Value>> collections_alias_origin(const Value& v);
 // The name of an alias's origin type ("list" for "list[int]"); nothing for other values.
 std::optional<std::string_view> alias_origin(const Value& v);
+// alias.__origin__, __args__, __parameters__ and, for Annotated, __metadata__, as CPython's
+// aliases answer them; nothing for another name or value.
+Result<std::optional<Value>> alias_attribute(const Value& v, std::string_view name);
+// typing.get_origin(tp) and typing.get_args(tp): the origin (None for a value that is no
+// alias) and the arguments as CPython gives them (Callable's parameters as a list).
+Result<Value> get_origin(const Value& tp);
+Result<Value> get_args(const Value& tp);
 
 } // namespace quorvane::eval

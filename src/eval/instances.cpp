@@ -140,8 +140,15 @@ Result<Value> type_call(const Value& cls, Args args) {
     if (!c.enum_kind && c.abstract_methods.empty() && c.builtin_base.empty() &&
         c.body_type.is_none() && !lookup_in_mro(cls, SYM___new__)) {
         if (const Value* init = lookup_in_mro(cls, SYM___init__);
-            init && (init->is(Kind::Function) || init->is(Kind::Lambda)))
-            return call_init(QV_TRY(value::make_instance(cls)), Value(*init), args);
+            init && (init->is(Kind::Function) || init->is(Kind::Lambda))) {
+            Value self = QV_TRY(value::make_instance(cls));
+            auto& attrs = self.as<value::InstanceObject>()->attrs.entries();
+            attrs.reserve(c.instance_attrs);
+            Value made = QV_TRY(call_init(self, Value(*init), args));
+            cls.as<ClassObject>()->instance_attrs =
+                static_cast<std::uint32_t>(std::min<std::size_t>(attrs.size(), 32));
+            return made;
+        }
     }
     QV_TRY(check_abstract(c));
     if (auto member = QV_TRY(enum_lookup(cls, args))) return std::move(*member);
@@ -178,6 +185,9 @@ Result<Value> instantiate(const Value& cls, Args args) {
 Result<Value> call_instance(const Value& instance, Args args) {
     if (const Value* call = find_special(instance, SYM___call__))
         return call_special(instance, Value(*call), SYM___call__, args);
+    // An instance of a class deriving from functools.partial calls its partial.
+    if (const Value* body = builtin_body(instance); body && body->is(Kind::Partial))
+        return functions::call_value(*body, args);
     return value::raise_error(Exc::TypeError,
                               fill("'{}' object is not callable", value::type_name(instance)));
 }

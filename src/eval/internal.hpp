@@ -69,6 +69,12 @@ Result<Value> create_class_from_dict(const Value& metaclass, const Value& name, 
 // `is_module_class` tells whether `v` is that class.
 Result<Value> module_class(std::string_view dotted);
 bool is_module_class(const Value& v, std::string_view dotted);
+// The module class whose value `v` is (collections.deque for a deque, itertools.count for a
+// count iterator, `type` for a module class itself); nothing for other values.
+Result<std::optional<Value>> module_class_of(const Value& v);
+// `Class.name` for a module class whose values are of a builtin kind with methods
+// (collections.deque.append): the unbound method; nothing for another name or class.
+Result<std::optional<Value>> module_class_method(const Value& cls, std::string_view name);
 // Enum classes: members made from the namespace when the class is created, lookup by value
 // and by name, iteration and length.
 Result<void> make_enum_members(const Value& cls);

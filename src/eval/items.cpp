@@ -197,6 +197,7 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
             return value::make_bound_method(object, Value(), std::string(symbol_text(name)));
         if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);
         if (functions::has_type_methods(object)) return functions::type_method(object, name);
+        if (auto part = QV_TRY(alias_attribute(object, symbol_text(name)))) return std::move(*part);
         break;
     case Kind::Class: return class_get_attribute(object, name);
     case Kind::Instance: return instance_get_attribute(object, name);

@@ -1,13 +1,20 @@
 // The classes that modules define and user classes derive from (abc.ABC and its metaclass,
 // enum.Enum and its kinds, the enum.auto marker), made once per interpreter on first use.
+#include "eval/class_lookup.hpp"
+#include "eval/functions/builtins.hpp"
+#include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
+#include "eval/modules/library_source.hpp"
+#include "eval/modules/module.hpp"
 #include "objects/attr_map.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/lazy_iterator.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval {
 
@@ -23,12 +30,26 @@ struct ModuleClass {
 };
 
 constexpr ModuleClass TABLE[] = {
-    {"abc.ABCMeta", "type", "", std::nullopt},   {"abc.ABC", "", "abc.ABCMeta", std::nullopt},
-    {"enum.EnumMeta", "type", "", std::nullopt}, {"enum.Enum", "", "", EnumKind::Plain},
-    {"enum.IntEnum", "", "", EnumKind::Int},     {"enum.StrEnum", "", "", EnumKind::Str},
-    {"enum.Flag", "", "", EnumKind::Flag},       {"enum.IntFlag", "", "", EnumKind::IntFlag},
-    {"enum.auto", "", "", std::nullopt},         {"typing.NamedTuple", "", "", std::nullopt},
+    {"abc.ABCMeta", "type", "", std::nullopt},
+    {"abc.ABC", "", "abc.ABCMeta", std::nullopt},
+    {"enum.EnumType", "type", "", std::nullopt},
+    {"enum.Enum", "", "enum.EnumType", EnumKind::Plain},
+    {"enum.IntEnum", "", "enum.EnumType", EnumKind::Int},
+    {"enum.StrEnum", "", "enum.EnumType", EnumKind::Str},
+    {"enum.Flag", "", "enum.EnumType", EnumKind::Flag},
+    {"enum.IntFlag", "", "enum.EnumType", EnumKind::IntFlag},
+    {"enum.auto", "", "", std::nullopt},
+    {"typing.NamedTuple", "", "", std::nullopt},
 };
+
+// ABCMeta.register(cls, subclass): `subclass` counts as a subclass of `cls`; it is returned,
+// so that register serves as a class decorator.
+constexpr std::string_view REGISTER = R"(
+from abc import _abc_register
+
+def register(cls, subclass):
+    return _abc_register(cls, subclass)
+)";
 
 Result<Value> build(const ModuleClass& m) {
     const std::size_t dot = m.dotted.find('.');
@@ -40,14 +61,97 @@ Result<Value> build(const ModuleClass& m) {
     if (!m.metaclass.empty()) meta = QV_TRY(module_class(m.metaclass));
     value::AttrMap ns;
     ns.set(SYM___module__, QV_TRY(value::make_str(module)));
+    if (m.dotted == "abc.ABCMeta")
+        ns.set(state::current().symbols.intern("register"),
+               QV_TRY(modules::library_definition("abc.ABCMeta.register", "register", REGISTER)));
     Value cls = QV_TRY(create_class(meta, name, std::move(bases), std::move(ns), Args{}));
     cls.as<value::ClassObject>()->enum_kind = m.enum_kind;
     return cls;
 }
 
+// The dotted name of the module class of an itertools iterator, or empty.
+std::string_view itertools_class(const Value& v) {
+    if (v.is(Kind::BuiltinIter)) {
+        switch (static_cast<value::BuiltinIterName>(v.aux16())) {
+        case value::BuiltinIterName::Count: return "itertools.count";
+        case value::BuiltinIterName::Cycle: return "itertools.cycle";
+        case value::BuiltinIterName::Repeat: return "itertools.repeat";
+        default: return {};
+        }
+    }
+    switch (v.as<value::LazyObject>()->lazy_kind) {
+    case value::LazyKind::Combinations: return "itertools.combinations";
+    case value::LazyKind::CombinationsWithReplacement:
+        return "itertools.combinations_with_replacement";
+    case value::LazyKind::Permutations: return "itertools.permutations";
+    case value::LazyKind::Product: return "itertools.product";
+    default: return {};
+    }
+}
+
+// The dotted name of the module class whose value `v` is, or empty.
+std::string_view class_name_of(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Deque: return "collections.deque";
+    case Kind::OrderedDict: return "collections.OrderedDict";
+    case Kind::DefaultDict: return "collections.defaultdict";
+    case Kind::Counter: return "collections.Counter";
+    case Kind::ChainMap: return "collections.ChainMap";
+    case Kind::Partial: return "functools.partial";
+    case Kind::Decimal: return "decimal.Decimal";
+    case Kind::Fraction: return "fractions.Fraction";
+    case Kind::OperatorGetter:
+    case Kind::Array:
+    case Kind::Date:
+    case Kind::DateTime:
+    case Kind::Time:
+    case Kind::TimeDelta:
+    case Kind::TimeZone:
+    case Kind::ReMatch:
+    case Kind::RePattern: return value::type_name(v);
+    case Kind::BuiltinIter:
+    case Kind::Lazy: return itertools_class(v);
+    default: return {};
+    }
+}
+
 } // namespace
 
+Result<std::optional<Value>> module_class_of(const Value& v) {
+    if (v.is(Kind::ModuleFunction)) {
+        const std::optional<std::string> dotted = modules::module_class_name(v);
+        if (!dotted) return std::nullopt;
+        // ChainMap is a MutableMapping, whose metaclass is ABCMeta.
+        if (*dotted == "collections.ChainMap") return QV_TRY(module_class("abc.ABCMeta"));
+        return functions::builtin_value("type");
+    }
+    const std::string_view dotted = class_name_of(v);
+    if (dotted.empty()) return std::nullopt;
+    return modules::module_class_value(dotted);
+}
+
+Result<std::optional<Value>> module_class_method(const Value& cls, std::string_view name) {
+    // The module classes by the type names their values report.
+    static constexpr std::pair<std::string_view, std::string_view> VALUE_TYPES[] = {
+        {"collections.deque", "collections.deque"},
+        {"collections.OrderedDict", "collections.OrderedDict"},
+        {"collections.defaultdict", "collections.defaultdict"},
+        {"collections.Counter", "Counter"}};
+    const std::optional<std::string> dotted = modules::module_class_name(cls);
+    if (!dotted) return std::nullopt;
+    for (const auto& [class_name, type_text] : VALUE_TYPES) {
+        if (class_name != *dotted) continue;
+        const Value type = QV_TRY(value::make_str(type_text, Kind::Type));
+        Result<Value> r = functions::type_method(type, state::current().symbols.intern(name));
+        if (!r && is_attribute_error(r.error())) return std::nullopt;
+        return QV_TRY(std::move(r));
+    }
+    return std::nullopt;
+}
+
 Result<Value> module_class(std::string_view dotted) {
+    // EnumMeta is the older name of EnumType.
+    if (dotted == "enum.EnumMeta") dotted = "enum.EnumType";
     state::InterpreterState& s = state::current();
     for (const auto& [name, cls] : s.module_classes) {
         if (name == dotted) return cls;

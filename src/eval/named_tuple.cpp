@@ -278,10 +278,7 @@ Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, c
                                       fill("_make() takes 2 positional arguments but "
                                            "{} were given",
                                            pos.size() + 1));
-        std::vector<Value> values;
-        Walk walk = QV_TRY(Walk::start(pos[0]));
-        Value item;
-        while (QV_TRY(walk.next(item))) values.push_back(std::move(item));
+        std::vector<Value> values = QV_TRY(collect(pos[0]));
         if (values.size() != fields_of(cls).size())
             return value::raise_error(Exc::TypeError, fill("Expected {} arguments, got {}",
                                                            fields_of(cls).size(), values.size()));

@@ -38,8 +38,7 @@ EvalError unbound_free(Frame& f, Symbol name) {
                                  f.state->symbols.text(name)));
 }
 
-// The builtins no assignment may bind, by predefined symbol id.
-constexpr auto PROTECTED_NAMES = [] {
+constexpr auto PROTECTED_TABLE = [] {
     std::array<bool, sym::PREDEFINED_COUNT> table{};
     for (Symbol s :
          {SYM_print,    SYM_len,  SYM_range,      SYM_str,        SYM_int,   SYM_float,
@@ -54,8 +53,11 @@ constexpr auto PROTECTED_NAMES = [] {
 
 } // namespace
 
+const std::uint32_t PREDEFINED_NAME_COUNT = sym::PREDEFINED_COUNT;
+const bool* const PROTECTED_NAMES = PROTECTED_TABLE.data();
+
 Result<void> check_assignable(Frame& f, Symbol name) {
-    const bool is_protected = name.id < sym::PREDEFINED_COUNT && PROTECTED_NAMES[name.id];
+    const bool is_protected = is_protected_name(name);
     const tools::Tools* registry = f.state->run_tools;
     if (!is_protected && (!registry || registry->empty())) [[likely]]
         return {};

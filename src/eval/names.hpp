@@ -2,6 +2,8 @@
 // array index, a global a lookup by symbol id; nothing hashes a string.
 #pragma once
 
+#include <cstdint>
+
 #include "eval/frame.hpp"
 #include "objects/error.hpp"
 
@@ -13,6 +15,12 @@ Result<void> delete_name(Frame& f, Symbol name, NameRef ref);
 // Assignment targets may not bind the builtins that stand in for tools, nor the run's tools:
 // SecurityError "cannot assign to name '{}': doing this would erase the existing tool".
 Result<void> check_assignable(Frame& f, Symbol name);
+// The builtins no assignment may bind: a flag per predefined symbol id.
+extern const bool* const PROTECTED_NAMES;
+extern const std::uint32_t PREDEFINED_NAME_COUNT;
+inline bool is_protected_name(Symbol name) {
+    return name.id < PREDEFINED_NAME_COUNT && PROTECTED_NAMES[name.id];
+}
 // The storage of a binding that is no Name node (def, except-as) in the frame's scope.
 NameRef binding_ref(const Frame& f, Symbol name);
 

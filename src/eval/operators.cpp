@@ -220,7 +220,7 @@ Result<Value> unary_op(ast::UnaryOpKind op, const Value& v) {
                                             NAMES[static_cast<int>(op)], type_name(v)));
 }
 
-Result<bool> truthy(const Value& v) {
+Result<bool> object_truthy(const Value& v) {
     if (v.is(Kind::LazyProxy)) [[unlikely]]
         return truthy(QV_TRY(tools::resolve(v)));
     if (v.is(Kind::Instance)) [[unlikely]]
@@ -258,6 +258,18 @@ Result<bool> contains(const Value& container, const Value& needle) {
         (container.is(Kind::String) || container.is(Kind::Bytes) || container.is(Kind::ByteArray)))
         return types::contains(container, *body);
     if (is_flag(container)) return flag_contains(container, needle);
+    // An enum class holds its own members; CPython 3.11 refuses values that are no members.
+    if (container.is(Kind::Class) && container.as<value::ClassObject>()->enum_kind &&
+        !find_dunder(container, SYM___contains__)) {
+        if (!needle.is(Kind::EnumMember))
+            return raise_error(Exc::TypeError,
+                               fill("unsupported operand type(s) for 'in': '{}' and 'EnumType'",
+                                    value::python_type_name(needle)));
+        for (const Value& m : container.as<value::ClassObject>()->enum_members) {
+            if (m.same_payload(needle)) return true;
+        }
+        return false;
+    }
     if (container.is(Kind::Class) && !container.as<value::ClassObject>()->enum_kind &&
         !find_dunder(container, SYM___iter__)) {
         const Value meta = user_type_of(container);

@@ -15,8 +15,17 @@ Result<Value> inplace_op(ast::Operator op, const Value& a, const Value& b);
 Result<Value> unary_op(ast::UnaryOpKind op, const Value& v);
 // One comparison of a chain; `in`, `not in`, `is` and `is not` included.
 Result<Value> compare_op(ast::CmpOp op, const Value& a, const Value& b);
-// bool(v).
-Result<bool> truthy(const Value& v);
+// bool(v) of any value: user __bool__ and __len__, flags, proxies.
+Result<bool> object_truthy(const Value& v);
+// bool(v), with bools, ints and None decided in place.
+inline Result<bool> truthy(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Bool: return v.bool_value();
+    case Kind::Int: return v.int_value() != 0;
+    case Kind::None: return false;
+    default: return object_truthy(v);
+    }
+}
 
 // The operator's symbol as CPython's messages write it ("+", "//", "**").
 std::string_view operator_symbol(ast::Operator op);

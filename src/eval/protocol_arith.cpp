@@ -126,18 +126,7 @@ Result<Value> keep_temporal_class(const Value& a, const Value& b, Value result) 
         if (body && body->kind() == result.kind()) from = v;
     }
     if (!from) return result;
-    static constexpr std::string_view FIELDS[] = {"year",   "month",  "day",        "hour",
-                                                  "minute", "second", "microsecond"};
-    const std::size_t count = result.is(Kind::Date) ? 3 : 7;
-    std::vector<Value> args;
-    for (std::size_t i = 0; i < count; ++i)
-        args.push_back(QV_TRY(get_attribute(result, state::current().symbols.intern(FIELDS[i]))));
-    std::vector<Kwarg> keywords;
-    if (result.is(Kind::DateTime)) {
-        Value tz = QV_TRY(get_attribute(result, state::current().symbols.intern("tzinfo")));
-        if (!tz.is_none()) keywords.push_back({state::current().symbols.intern("tzinfo"), tz});
-    }
-    return functions::call_value(from->as<value::InstanceObject>()->cls, Args{args, keywords});
+    return call_class_with_fields(from->as<value::InstanceObject>()->cls, result);
 }
 
 Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool inplace) {
@@ -147,7 +136,10 @@ Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool i
     if (!r.is(Kind::NotImplemented)) return r;
     if (Value x, y; body_operands(a, b, x, y)) {
         Value result = QV_TRY(inplace ? inplace_op(op, x, y) : binary_op(op, x, y));
-        if (op == Operator::Add || op == Operator::Sub) return keep_temporal_class(a, b, result);
+        if (op == Operator::Add || op == Operator::Sub)
+            result = QV_TRY(keep_temporal_class(a, b, result));
+        if (!inplace && (op == Operator::Add || op == Operator::Mult))
+            return keep_deque_class(a, b, std::move(result));
         return result;
     }
     return builtin_fallback(op, a, b, inplace);

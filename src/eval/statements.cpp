@@ -69,7 +69,7 @@ Result<void> eval_while(Frame& f, const While* w) {
         if (count > limit)
             return fail(error::ErrorKind::LimitExceeded,
                         fill("while loop exceeded maximum iterations ({})", limit));
-        Value test = QV_TRY(eval_expr(f, w->test));
+        Value test = QV_TRY(eval_operand(f, w->test));
         if (!QV_TRY(truthy(test))) break;
         if (!QV_TRY(run_pass(f, w->body))) return {};
     }
@@ -77,7 +77,7 @@ Result<void> eval_while(Frame& f, const While* w) {
 }
 
 Result<void> eval_for(Frame& f, const For* loop) {
-    Value iterable = QV_TRY(eval_expr(f, loop->iter));
+    Value iterable = QV_TRY(eval_operand(f, loop->iter));
     Walk walk = QV_TRY(Walk::start(iterable));
     const Expr* target = loop->target;
     const bool local_target = target->kind == ExprKind::Name &&
@@ -94,7 +94,7 @@ Result<void> eval_for(Frame& f, const For* loop) {
 }
 
 Result<void> eval_async_for(Frame& f, const For* loop) {
-    Value iterable = QV_TRY(eval_expr(f, loop->iter));
+    Value iterable = QV_TRY(eval_operand(f, loop->iter));
     AsyncSteps steps = QV_TRY(AsyncSteps::start(iterable));
     Value item;
     while (QV_TRY(steps.next(f, item))) {
@@ -105,12 +105,12 @@ Result<void> eval_async_for(Frame& f, const For* loop) {
 }
 
 Result<void> eval_if(Frame& f, const If* s) {
-    Value test = QV_TRY(eval_expr(f, s->test));
+    Value test = QV_TRY(eval_operand(f, s->test));
     return eval_body(f, QV_TRY(truthy(test)) ? s->body : s->orelse);
 }
 
 Result<bool> clause_matches(Frame& f, const Expr* type, const Value& exception) {
-    return matches_handler(exception, QV_TRY(eval_expr(f, type)));
+    return matches_handler(exception, QV_TRY(eval_operand(f, type)));
 }
 
 // Runs the handler that matches the body's failure; `pending` is what leaves the statement
@@ -182,14 +182,14 @@ Result<void> eval_raise(Frame& f, const Raise* r) {
             return fail(error::ErrorKind::RuntimeError, "No active exception to reraise");
         return fail(EvalError::raise(s.active_exceptions.back()));
     }
-    const Value raised = QV_TRY(eval_expr(f, r->exc));
+    const Value raised = QV_TRY(eval_operand(f, r->exc));
     Value exception = QV_TRY(exception_from(raised));
     if (exception.is_none())
         return fail(
             error::ErrorKind::TypeError,
             fill("exceptions must derive from BaseException, not '{}'", value::type_name(raised)));
     if (r->cause) {
-        Value cause = QV_TRY(eval_expr(f, r->cause));
+        Value cause = QV_TRY(eval_operand(f, r->cause));
         if (!cause.is_none()) {
             cause = QV_TRY(exception_from(cause));
             if (cause.is_none())
@@ -204,13 +204,13 @@ Result<void> eval_raise(Frame& f, const Raise* r) {
 }
 
 Result<void> eval_assert(Frame& f, const Assert* a) {
-    Value test = QV_TRY(eval_expr(f, a->test));
+    Value test = QV_TRY(eval_operand(f, a->test));
     if (QV_TRY(truthy(test))) return {};
     if (!a->msg) {
         Value e = QV_TRY(value::new_exception(Exc::AssertionError, ""));
         return fail(EvalError::raise(std::move(e)));
     }
-    Value message = QV_TRY(eval_expr(f, a->msg));
+    Value message = QV_TRY(eval_operand(f, a->msg));
     Value args = QV_TRY(value::make_tuple({std::move(message)}));
     Value e =
         QV_TRY(value::new_exception_args(exc_type_value(Exc::AssertionError), std::move(args)));
@@ -225,25 +225,32 @@ Result<void> eval_aug_assign(Frame& f, const AugAssign* a) {
     case ExprKind::Name: {
         auto* n = t->as<Name>();
         const NameRef ref = NameRef::decode(n->slot);
+        if (ref.kind == NameKind::Local && !is_unbound(f.locals[ref.index])) {
+            // The value is read before the right side runs, which may rebind the name (:=).
+            Value current = f.locals[ref.index];
+            Value rhs = QV_TRY(eval_operand(f, a->value));
+            f.locals[ref.index] = QV_TRY(inplace_op(a->op, current, rhs));
+            return {};
+        }
         Value current = QV_TRY(load_name(f, n->id, ref));
-        Value rhs = QV_TRY(eval_expr(f, a->value));
+        Value rhs = QV_TRY(eval_operand(f, a->value));
         Value result = QV_TRY(inplace_op(a->op, current, rhs));
         return store_name(f, n->id, ref, std::move(result));
     }
     case ExprKind::Attribute: {
         auto* at = t->as<Attribute>();
-        Value object = QV_TRY(eval_expr(f, at->value));
+        Value object = QV_TRY(eval_operand(f, at->value));
         Value current = QV_TRY(site_get_attribute(object, at));
-        Value rhs = QV_TRY(eval_expr(f, a->value));
+        Value rhs = QV_TRY(eval_operand(f, a->value));
         Value result = QV_TRY(inplace_op(a->op, current, rhs));
         return site_set_attribute(object, at, std::move(result));
     }
     case ExprKind::Subscript: {
         auto* s = t->as<Subscript>();
-        Value container = QV_TRY(eval_expr(f, s->value));
-        Value key = QV_TRY(eval_expr(f, s->slice));
+        Value container = QV_TRY(eval_operand(f, s->value));
+        Value key = QV_TRY(eval_operand(f, s->slice));
         Value current = QV_TRY(get_item(container, key));
-        Value rhs = QV_TRY(eval_expr(f, a->value));
+        Value rhs = QV_TRY(eval_operand(f, a->value));
         Value result = QV_TRY(inplace_op(a->op, current, rhs));
         return set_item(container, key, std::move(result));
     }
@@ -294,7 +301,7 @@ Result<void> run_stmt(Frame& f, const Stmt* s) {
     case StmtKind::Return: {
         auto* r = s->as<Return>();
         Value v;
-        if (r->value) v = QV_TRY(eval_expr(f, r->value));
+        if (r->value) v = QV_TRY(eval_operand(f, r->value));
         return fail(EvalError::flow(FlowKind::Return, std::move(v)));
     }
     case StmtKind::Delete:
@@ -302,7 +309,7 @@ Result<void> run_stmt(Frame& f, const Stmt* s) {
         return {};
     case StmtKind::Assign: {
         auto* a = s->as<Assign>();
-        Value v = QV_TRY(eval_expr(f, a->value));
+        Value v = QV_TRY(eval_operand(f, a->value));
         for (const Expr* t : a->targets) QV_TRY(assign_target(f, t, v));
         return {};
     }
@@ -331,7 +338,7 @@ Result<void> run_stmt(Frame& f, const Stmt* s) {
     case StmtKind::Expr: {
         const Expr* e = s->as<ExprStmt>()->value;
         if (e->kind == ExprKind::Constant) return {};
-        QV_TRY(eval_expr(f, e));
+        QV_TRY(eval_operand(f, e));
         return {};
     }
     case StmtKind::Break: return fail(EvalError::flow(FlowKind::Break));
@@ -368,6 +375,18 @@ EvalError stamp_script_line(const Frame& f, EvalError e, std::uint32_t line) {
 }
 
 } // namespace
+
+Result<Value> eval_return(Frame& f, const Return* r) {
+    state::InterpreterState& st = *f.state;
+    QV_TRY(st.increment_ops());
+    if (!st.unreachable_generators.empty()) [[unlikely]]
+        functions::close_unreachable_generators(st);
+    if (!r->value) return Value();
+    auto v = eval_operand(f, r->value);
+    if (!v) [[unlikely]]
+        return fail(stamp_script_line(f, std::move(v).error(), r->pos.lineno));
+    return v;
+}
 
 Result<void> eval_stmt(Frame& f, const Stmt* s) {
     state::InterpreterState& st = *f.state;

@@ -90,6 +90,9 @@ struct ClassObject : Object {
     std::unique_ptr<MroCache> mro_cache; // made by the first lookup
     // Unique among the classes of the process, so caches can name a class that may be gone.
     std::uint64_t serial = 0;
+    // How many attributes the last instance made by a plain __init__ ended with: room for them
+    // is made when the next one is created, so its map grows once.
+    std::uint32_t instance_attrs = 0;
 
     ClassObject() : Object(ObjType::Class) {}
 };

@@ -8,7 +8,8 @@
 //  - Map: `function` and one iterator per argument in `parts`; Filter: `function` (or None) and
 //    `parts[0]`; Zip: `parts`, `strict`; Enumerate: `parts[0]` and the next number in `function`;
 //  - CallableIterator: the callable in `source`, the sentinel in `function`;
-//  - Count: the next number in `source`, the step in `function`; Repeat: `source`; Cycle: the
+//  - Count: the next number in `source`, the step in `function`; Repeat: `source`, and the
+//    times left in `expected_size` (-1: endless); Cycle: the
 //    iterator drained in `source`, the items seen so far in `parts`, then `position` in them.
 // A finished walk drops its source (`exhausted`), so a list that grows afterwards is not seen.
 #pragma once

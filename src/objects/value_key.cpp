@@ -236,7 +236,7 @@ Result<std::int64_t> hash_value(const Value& v) {
     case Kind::Frozenset: return hash_frozenset_body(*set_body(v));
     case Kind::Range: return types::range_hash(*v.as<RangeObject>());
     case Kind::Date: return hash_date(date_of(v));
-    case Kind::Time: return hash_time(time_us(v));
+    case Kind::Time: return hash_time(v);
     case Kind::DateTime: return hash_datetime(v);
     case Kind::TimeDelta: return hash_timedelta(timedelta_us(v));
     case Kind::TimeZone: return hash_timedelta(timezone_us(v));

@@ -216,6 +216,7 @@ struct Call : ExprOf<ExprKind::Call> {
     Expr* func;
     Span<Expr*> args;
     Span<Keyword*> keywords;
+    mutable std::uint8_t shape = 0; // what the evaluator decides about the call once
 };
 // Conversion is -1 (none) or the character code of `s`, `r` or `a`, as in Python's ast.
 struct FormattedValue : ExprOf<ExprKind::FormattedValue> {

@@ -157,10 +157,9 @@ Fiber::Step Fiber::switch_in(Wake wake) {
     wake_ = wake;
     // The resumer's bookkeeping: this frame stays on this thread, so the body's switch back
     // lands here on the same thread.
-    const StackSegment* owner_segment = active_segment();
+    const StackSegment* owner_segment = exchange_active_segment(resume_segment_);
     Fiber* owner_fiber = current_fiber;
     std::uint32_t owner_depth = cycle::detail::walk_depth;
-    set_active_segment(resume_segment_);
     current_fiber = this;
     cycle::detail::walk_depth = owner_depth + walk_depth_;
     state_ = State::Running;
@@ -179,11 +178,11 @@ Fiber::Step Fiber::switch_in(Wake wake) {
         resume_segment_ = nullptr;
     } else {
         state_ = State::Suspended;
-        resume_segment_ = active_segment();
         walk_depth_ = cycle::detail::walk_depth - owner_depth;
         step = Step::Suspended;
     }
-    set_active_segment(owner_segment);
+    const StackSegment* body_segment = exchange_active_segment(owner_segment);
+    if (step == Step::Suspended) resume_segment_ = body_segment;
     current_fiber = owner_fiber;
     cycle::detail::walk_depth = owner_depth;
     if (step == Step::Finished) {

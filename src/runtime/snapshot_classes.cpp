@@ -189,6 +189,10 @@ Result<void> write_class_record(ValueWriter& w, const ClassObject& c) {
             write_bool(out, "init_only", f.init_only);
             write_bool(out, "hash", f.hash_field);
             write_bool(out, "kw_only", f.kw_only);
+            if (!f.metadata.is_none()) {
+                out += ",\"metadata\":";
+                QV_TRY(w.value(f.metadata));
+            }
             out += '}';
         }
         out += ']';
@@ -297,11 +301,12 @@ Result<void> read_property(ValueReader& r, const Value& cls, Symbol name) {
 }
 
 Result<value::DataclassField> read_dataclass_field(ValueReader& r) {
-    static constexpr std::string_view FIELDS[] = {"name",      "default", "default_factory",
-                                                  "init",      "repr",    "compare",
-                                                  "init_only", "hash",    "kw_only"};
-    static constexpr bool REQUIRED[] = {true, false, false, true, true, true, false, false, false};
-    bool seen[9] = {};
+    static constexpr std::string_view FIELDS[] = {"name",    "default", "default_factory", "init",
+                                                  "repr",    "compare", "init_only",       "hash",
+                                                  "kw_only", "metadata"};
+    static constexpr bool REQUIRED[] = {true, false, false, true,  true,
+                                        true, false, false, false, false};
+    bool seen[10] = {};
     value::DataclassField f;
     QV_TRY(r.j.record(
         "struct DataclassField with 7 elements", FIELDS, REQUIRED, 6,
@@ -325,7 +330,8 @@ Result<value::DataclassField> read_dataclass_field(ValueReader& r) {
             case 5: f.compare = QV_TRY(r.j.boolean()); break;
             case 6: f.init_only = QV_TRY(r.j.boolean()); break;
             case 7: f.hash_field = QV_TRY(r.j.boolean()); break;
-            default: f.kw_only = QV_TRY(r.j.boolean()); break;
+            case 8: f.kw_only = QV_TRY(r.j.boolean()); break;
+            default: f.metadata = QV_TRY(r.value()); break;
             }
             return {};
         },

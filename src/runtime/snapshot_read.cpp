@@ -113,6 +113,36 @@ std::optional<std::int64_t> parse_time(std::string_view t) {
     return us + frac;
 }
 
+// The record of a time or datetime: its clock text, its UTC offset in seconds (null when naive)
+// and its fold (absent in blobs written before folds were kept, and when 0).
+struct Clock {
+    std::string text;
+    std::optional<std::int64_t> offset;
+    bool fold = false;
+};
+
+Result<Clock> read_clock(JsonReader& j, std::string_view text_field, std::string_view record) {
+    const std::string_view fields[] = {text_field, "tz_offset_secs", "fold"};
+    static constexpr bool REQUIRED[] = {true, false, false};
+    bool seen[3] = {};
+    Clock c;
+    QV_TRY(j.record(
+        record, fields, REQUIRED, 2,
+        [&](std::size_t i) -> Result<void> {
+            if (i == 0)
+                c.text = QV_TRY(j.string());
+            else if (i == 2)
+                c.fold = QV_TRY(j.u32()) != 0;
+            else if (!j.null())
+                c.offset = QV_TRY(j.i64());
+            return {};
+        },
+        seen));
+    if (c.offset && (*c.offset <= -86400 || *c.offset >= 86400))
+        return read_error(fill("invalid value: UTC offset {}", *c.offset));
+    return c;
+}
+
 // Whether an array of `code` can hold `v` as the array module stores its items.
 bool fits_typecode(char code, const Value& v) {
     struct Range {
@@ -313,6 +343,10 @@ Result<Value> ValueReader::named_builtin(std::string_view kind, std::string name
     if (kind == "ExceptionType") {
         if (auto exc = find_exc(name)) return exc_type_value(*exc);
     }
+    // An alias (list[int], typing.Optional[int], __main__.G[int]) and a type variable (~T)
+    // are known by their texts.
+    if (kind == "Type" && (name.ends_with(']') || name.starts_with('~')))
+        return value::make_str(name, Kind::Type);
     return read_error(fill("unknown {} '{}'", kind, name));
 }
 
@@ -753,35 +787,28 @@ Result<Value> ValueReader::payload(std::string_view name) {
         return make_date(d->year, d->month, d->day);
     }
     case Kind::Time: {
-        const std::string t = QV_TRY(j.string());
-        const auto us = parse_time(t);
-        if (!us) return read_error(fill("invalid time \"{}\"", t));
-        return make_time(*us);
+        // A naive time without a fold is its text alone; any other is a record like DateTime's.
+        if (j.peek() == JsonReader::Next::String) {
+            const std::string t = QV_TRY(j.string());
+            const auto us = parse_time(t);
+            if (!us) return read_error(fill("invalid time \"{}\"", t));
+            return make_time(*us);
+        }
+        const Clock c = QV_TRY(read_clock(j, "t", "struct Time with 3 elements"));
+        const auto us = parse_time(c.text);
+        if (!us) return read_error(fill("invalid time \"{}\"", c.text));
+        return make_time(*us, c.fold, c.offset.has_value(),
+                         static_cast<std::int32_t>(c.offset.value_or(0)));
     }
     case Kind::DateTime: {
-        static constexpr std::string_view FIELDS[] = {"dt", "tz_offset_secs"};
-        static constexpr bool REQUIRED[] = {true, false};
-        bool seen[2] = {};
-        std::string t;
-        std::optional<std::int64_t> offset;
-        QV_TRY(j.record(
-            "struct DateTime with 2 elements", FIELDS, REQUIRED, 2,
-            [&](std::size_t i) -> Result<void> {
-                if (i == 0)
-                    t = QV_TRY(j.string());
-                else if (!j.null())
-                    offset = QV_TRY(j.i64());
-                return {};
-            },
-            seen));
+        const Clock c = QV_TRY(read_clock(j, "dt", "struct DateTime with 3 elements"));
+        const std::string& t = c.text;
         const auto d = parse_date(t);
         const auto us = t.size() > 11 && t[10] == 'T' ? parse_time(std::string_view(t).substr(11))
                                                       : std::nullopt;
         if (!d || !us) return read_error(fill("invalid date-time \"{}\"", t));
-        if (offset && (*offset <= -86400 || *offset >= 86400))
-            return read_error(fill("invalid value: UTC offset {}", *offset));
-        return make_datetime(*d, *us, offset.has_value(),
-                             static_cast<std::int32_t>(offset.value_or(0)));
+        return make_datetime(*d, *us, c.offset.has_value(),
+                             static_cast<std::int32_t>(c.offset.value_or(0)), c.fold);
     }
     case Kind::TimeDelta: return make_timedelta(QV_TRY(j.i64()));
     case Kind::TimeZone: {

@@ -159,6 +159,17 @@ void ValueWriter::date_text(const Value& v) {
     value::write_date(out, value::date_of(v));
 }
 
+// The fields after the clock of a time or datetime record, and its closing brace.
+void ValueWriter::zone_fields(const Value& v) {
+    out += ",\"tz_offset_secs\":";
+    if (datetime_aware(v))
+        write_json_i64(out, datetime_offset(v));
+    else
+        out += "null";
+    if (value_fold(v)) out += ",\"fold\":1";
+    out += '}';
+}
+
 void ValueWriter::time_text(std::int64_t us_of_day) {
     char buf[32];
     const std::int64_t s = us_of_day / value::US_PER_SECOND;
@@ -483,21 +494,25 @@ Result<void> ValueWriter::payload(const Value& v) {
         out += '"';
         break;
     case Kind::Time:
-        out += '"';
+        // A naive time without a fold is its text alone, as blobs have always held it.
+        if (!datetime_aware(v) && !value_fold(v)) {
+            out += '"';
+            time_text(time_us(v));
+            out += '"';
+            break;
+        }
+        out += "{\"t\":\"";
         time_text(time_us(v));
         out += '"';
+        zone_fields(v);
         break;
     case Kind::DateTime: {
         out += "{\"dt\":\"";
         write_date(out, datetime_date(v));
         out += 'T';
         time_text(datetime_us(v));
-        out += "\",\"tz_offset_secs\":";
-        if (datetime_aware(v))
-            write_json_i64(out, datetime_offset(v));
-        else
-            out += "null";
-        out += '}';
+        out += '"';
+        zone_fields(v);
         break;
     }
     case Kind::TimeDelta: write_json_i64(out, timedelta_us(v)); break;

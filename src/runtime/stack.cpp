@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <exception>
 #include <new>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -166,13 +167,18 @@ const StackSegment* active_segment() {
 }
 
 void set_active_segment(const StackSegment* segment) {
+    (void)exchange_active_segment(segment);
+}
+
+const StackSegment* exchange_active_segment(const StackSegment* segment) {
     ThreadStacks& t = this_thread();
-    t.active = segment;
+    const StackSegment* previous = std::exchange(t.active, segment);
     // The thread's own stack is looked up on first need only.
     if (segment || t.thread_stack_known)
         find_red_zone(t);
     else
         t.red_zone_known = false;
+    return previous;
 }
 
 StackSegment map_segment(std::size_t size) {

@@ -40,6 +40,8 @@ std::size_t stack_red_zone();
 // reads the variable of the thread it is on now.
 const StackSegment* active_segment();
 void set_active_segment(const StackSegment* segment);
+// set_active_segment(segment) that answers the segment active before, in one call.
+const StackSegment* exchange_active_segment(const StackSegment* segment);
 
 // Maps a segment of `size` usable bytes (rounded up to pages) above a guard page; throws
 // std::bad_alloc when the system refuses. unmap_segment releases it.

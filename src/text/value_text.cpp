@@ -467,6 +467,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         } else if (it->name == BuiltinIterName::Repeat) {
             out += "repeat(";
             QV_TRY(write_repr(out, it->source));
+            if (it->expected_size >= 0) out += fill(", {}", it->expected_size);
             out += ')';
         } else {
             out += fill("<{} object>", type_name(v));
@@ -599,6 +600,10 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         out +=
             fill("datetime.time({}, {}", us / US_PER_SECOND / 3600, us / US_PER_SECOND / 60 % 60);
         write_seconds_parts(out, us);
+        if (datetime_aware(v)) {
+            out += ", tzinfo=";
+            out += timezone_repr(datetime_offset(v) * US_PER_SECOND);
+        }
         if (value_fold(v)) out += ", fold=1";
         out += ')';
         return {};
@@ -806,7 +811,10 @@ Result<void> write_str(std::string& out, const Value& v) {
     }
     case Kind::Date: write_date(out, date_of(v)); return {};
     case Kind::DateTime: write_datetime_str(out, v); return {};
-    case Kind::Time: write_time_of_day(out, time_us(v)); return {};
+    case Kind::Time:
+        write_time_of_day(out, time_us(v));
+        if (datetime_aware(v)) write_tz_offset(out, datetime_offset(v) * US_PER_SECOND);
+        return {};
     case Kind::TimeDelta: write_timedelta(out, timedelta_us(v)); return {};
     case Kind::TimeZone:
         out += "UTC";

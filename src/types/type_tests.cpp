@@ -187,6 +187,12 @@ unsigned abcs_of_type(std::string_view t) {
     if (t == "dict_values") return COLL | MAPPING_VIEW | VALUES_VIEW | REVERSIBLE | HASHABLE;
     if (t == "type") return CALLABLE | HASHABLE;
     if (t == "generator") return ITERABLE | ITERATOR | GENERATOR | HASHABLE;
+    // The iterator classes of itertools, and the callables of functools and operator.
+    if (t == "count" || t == "cycle" || t == "repeat" || t == "product" || t == "permutations" ||
+        t == "combinations" || t == "combinations_with_replacement")
+        return ITERABLE | ITERATOR | HASHABLE;
+    if (t == "partial" || t == "itemgetter" || t == "attrgetter" || t == "methodcaller")
+        return CALLABLE | HASHABLE;
     if (t == "object" || t == "NoneType" || t == "int" || t == "bool" || t == "float" ||
         t == "complex" || t == "Decimal" || t == "Fraction" || t == "date" || t == "datetime" ||
         t == "time" || t == "timedelta" || t == "timezone")

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "eval/generic_alias.hpp"
+#include "runtime/state.hpp"
 #include "types_test_support.hpp"
 
 using namespace qvtest;
@@ -9,7 +10,12 @@ using quorvane::Kind;
 
 namespace {
 
-class TypingNames : public ValueTest {};
+// Aliases keep their parts in the interpreter state.
+class TypingNames : public ::testing::Test {
+protected:
+    quorvane::state::InterpreterState state{quorvane::Limits{}};
+    quorvane::state::StateScope scope{state};
+};
 
 Value type_named(std::string_view name) {
     return ok(value::make_str(name, Kind::Type));

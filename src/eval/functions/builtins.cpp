@@ -1,13 +1,15 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/abc_checks.hpp"
+#include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/dataclass.hpp"
 #include "eval/exception_bases.hpp"
 #include "eval/format.hpp"
 #include "eval/functions/builtins_support.hpp"
-#include "eval/functions/call.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/generic_alias.hpp"
+#include "eval/internal.hpp"
 
 #include <algorithm>
 #include <array>
@@ -16,11 +18,8 @@
 #include "eval/class_lookup.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/exceptions.hpp"
-#include "eval/functions/method_dispatch.hpp"
-#include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
-#include "eval/operators.hpp"
 #include "eval/protocol.hpp"
 #include "eval/type_union.hpp"
 #include "numeric/bigint.hpp"
@@ -30,7 +29,6 @@
 #include "objects/chainmap_view.hpp"
 #include "objects/class_object.hpp"
 #include "objects/dict_body.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/range_slice.hpp"
 #include "objects/set_body.hpp"
@@ -39,8 +37,6 @@
 #include "objects/value_equal.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
-#include "text/fill.hpp"
-#include "text/value_text.hpp"
 #include "tools/resolver.hpp"
 #include "types/memoryview.hpp"
 #include "types/types.hpp"
@@ -51,75 +47,14 @@ using value::EnumKind;
 using value::raise_error;
 using value::type_name;
 
-Result<void> no_keywords(std::string_view name, Args args) {
-    if (args.keywords.empty()) return {};
-    return raise_error(Exc::TypeError, fill("{}() takes no keyword arguments", name));
-}
-
-Result<void> exactly_one(std::string_view name, Args args) {
-    QV_TRY(no_keywords(name, args));
-    if (args.positional.size() == 1) return {};
-    return raise_error(Exc::TypeError, fill("{}() takes exactly one argument ({} given)", name,
-                                            args.positional.size()));
-}
-
-Result<std::int64_t> index_value(const Value& v) {
-    if (v.is(Kind::Int)) return v.int_value();
-    if (v.is(Kind::Bool)) return std::int64_t(v.bool_value());
-    if (auto i = QV_TRY(types::index_int(v)); i && !i->is(Kind::BigInt)) return index_value(*i);
-    return raise_error(Exc::TypeError,
-                       fill("'{}' object cannot be interpreted as an integer", type_name(v)));
-}
-
-Result<Value> index_int(const Value& v) {
-    if (auto i = QV_TRY(types::index_int(v))) return std::move(*i);
-    return raise_error(Exc::TypeError,
-                       fill("'{}' object cannot be interpreted as an integer", type_name(v)));
-}
-
-Result<void> bind_args(std::string_view fn, Args args, std::span<const std::string_view> names,
-                       std::size_t required, std::span<std::optional<Value>> out) {
-    const std::size_t given = args.positional.size() + args.keywords.size();
-    if (given > names.size())
-        return raise_error(Exc::TypeError, fill("{}() takes at most {} argument{} ({} given)", fn,
-                                                names.size(), names.size() == 1 ? "" : "s", given));
-    for (std::size_t i = 0; i < args.positional.size(); ++i) out[i] = args.positional[i];
-    for (const Kwarg& k : args.keywords) {
-        const std::string_view name = symbol_text(k.name);
-        std::size_t i = 0;
-        while (i < names.size() && names[i] != name) ++i;
-        if (i == names.size())
-            return raise_error(Exc::TypeError,
-                               fill("'{}' is an invalid keyword argument for {}()", name, fn));
-        if (out[i])
-            return raise_error(
-                Exc::TypeError,
-                fill("argument for {}() given by name ('{}') and position ({})", fn, name, i + 1));
-        out[i] = k.value;
-    }
-    for (std::size_t i = 0; i < required; ++i) {
-        if (!out[i])
-            return raise_error(Exc::TypeError, fill("{}() missing required argument '{}' (pos {})",
-                                                    fn, names[i], i + 1));
-    }
-    return {};
-}
-
 namespace {
 
 std::string_view text(Symbol s) {
     return symbol_text(s);
 }
 
-Result<void> at_most_one(std::string_view name, Args args) {
-    QV_TRY(no_keywords(name, args));
-    if (args.positional.size() <= 1) return {};
-    return raise_error(Exc::TypeError, fill("{} expected at most 1 argument, got {}", name,
-                                            args.positional.size()));
-}
-
 Result<Value> b_len(Args args) {
-    QV_TRY(exactly_one("len", args));
+    QV_TRY(check({"len", 1, 1, Wording::Exact}, args));
     const Value& v = args.positional[0];
     switch (v.kind()) {
     case Kind::List: return Value::from_int(std::int64_t(value::list_body(v)->items.size()));
@@ -140,18 +75,15 @@ Result<Value> b_len(Args args) {
 }
 
 Result<Value> b_range(Args args) {
-    QV_TRY(no_keywords("range", args));
+    QV_TRY(check({"range", 1, 3, Wording::Expected}, args));
     const std::size_t n = args.positional.size();
-    if (n == 0) return raise_error(Exc::TypeError, "range expected at least 1 argument, got 0");
-    if (n > 3)
-        return raise_error(Exc::TypeError, fill("range expected at most 3 arguments, got {}", n));
     Value start = Value::from_int(0), stop, step = Value::from_int(1);
     if (n == 1) {
-        stop = QV_TRY(index_int(args.positional[0]));
+        stop = QV_TRY(int_arg(args.positional[0]));
     } else {
-        start = QV_TRY(index_int(args.positional[0]));
-        stop = QV_TRY(index_int(args.positional[1]));
-        if (n == 3) step = QV_TRY(index_int(args.positional[2]));
+        start = QV_TRY(int_arg(args.positional[0]));
+        stop = QV_TRY(int_arg(args.positional[1]));
+        if (n == 3) step = QV_TRY(int_arg(args.positional[2]));
     }
     if (step.is(Kind::Int) && step.int_value() == 0)
         return raise_error(Exc::ValueError, "range() arg 3 must not be zero");
@@ -159,14 +91,14 @@ Result<Value> b_range(Args args) {
 }
 
 Result<Value> b_repr(Args args) {
-    QV_TRY(exactly_one("repr", args));
+    QV_TRY(check({"repr", 1, 1, Wording::Exact}, args));
     return value::make_str(QV_TRY(value::repr(args.positional[0])));
 }
 
 Result<Value> b_str(Args args) {
-    static constexpr std::array<std::string_view, 3> NAMES = {"object", "encoding", "errors"};
-    std::array<std::optional<Value>, 3> a;
-    QV_TRY(bind_args("str", args, NAMES, 0, a));
+    static constexpr Signature STR{"str", "object='', encoding='utf-8', errors='strict'",
+                                   Wording::Keywords};
+    const Bound<3> a = QV_TRY(bind<3>(STR, args));
     if (!a[0] && !a[1] && !a[2]) return value::make_str("");
     if (!a[1] && !a[2]) {
         if (a[0]->is(Kind::String)) return *a[0];
@@ -178,7 +110,7 @@ Result<Value> b_str(Args args) {
         if (!a[i]) continue;
         if (!without_body(*a[i]).is(Kind::String))
             return raise_error(Exc::TypeError, fill("str() argument '{}' must be str, not {}",
-                                                    NAMES[i], type_name(*a[i])));
+                                                    STR.name(i), type_name(*a[i])));
         codec.push_back(without_body(*a[i]));
     }
     if (!a[1]) codec.insert(codec.begin(), QV_TRY(value::make_str("utf-8")));
@@ -195,7 +127,7 @@ Result<Value> b_str(Args args) {
 }
 
 Result<Value> b_bool(Args args) {
-    QV_TRY(at_most_one("bool", args));
+    QV_TRY(check({"bool", 0, 1, Wording::Expected}, args));
     if (args.positional.empty()) return Value::from_bool(false);
     return Value::from_bool(QV_TRY(truthy(args.positional[0])));
 }
@@ -218,27 +150,15 @@ bool is_text_like(const Value& v) {
 }
 
 Result<Value> b_int(Args args) {
-    Value base_value;
-    for (const Kwarg& k : args.keywords) {
-        if (text(k.name) != "base")
-            return raise_error(Exc::TypeError,
-                               fill("'{}' is an invalid keyword argument for int()", text(k.name)));
-        base_value = k.value;
-    }
-    if (args.positional.size() > 2)
-        return raise_error(Exc::TypeError, fill("int() takes at most 2 arguments ({} given)",
-                                                args.positional.size()));
-    if (args.positional.size() == 2) base_value = args.positional[1];
-    if (args.positional.empty()) {
-        if (!base_value.is_none())
-            return raise_error(Exc::TypeError, "int() missing string argument");
+    static constexpr Signature INT{"int", "x=0, /, base=10", Wording::Keywords};
+    const auto [given, base_value] = QV_TRY(bind<2>(INT, args));
+    if (!given) {
+        if (base_value) return raise_error(Exc::TypeError, "int() missing string argument");
         return Value::from_int(0);
     }
-    const Value& v = args.positional[0];
-    if (!base_value.is_none()) {
-        // A base of any size is read: one past the C range is out of range, not a TypeError.
-        const Value base_int = QV_TRY(index_int(base_value));
-        const std::int64_t base = base_int.kind() == Kind::Int ? base_int.int_value() : -1;
+    const Value& v = *given;
+    if (base_value) {
+        const std::int64_t base = QV_TRY(index_arg(*base_value, true));
         if (base != 0 && (base < 2 || base > 36))
             return raise_error(Exc::ValueError, "int() base must be >= 2 and <= 36, or 0");
         const Value& text = without_body(v);
@@ -287,7 +207,7 @@ Result<Value> b_int(Args args) {
 }
 
 Result<Value> b_float(Args args) {
-    QV_TRY(at_most_one("float", args));
+    QV_TRY(check({"float", 0, 1, Wording::Expected}, args));
     if (args.positional.empty()) return Value::from_float(0.0);
     const Value& v = args.positional[0];
     switch (v.kind()) {
@@ -331,20 +251,20 @@ Result<Value> b_float(Args args) {
 }
 
 Result<Value> b_list(Args args) {
-    QV_TRY(at_most_one("list", args));
+    QV_TRY(check({"list", 0, 1, Wording::Expected}, args));
     if (args.positional.empty()) return value::make_list();
     return value::make_list(QV_TRY(collect_charged(args.positional[0])));
 }
 
 Result<Value> b_tuple(Args args) {
-    QV_TRY(at_most_one("tuple", args));
+    QV_TRY(check({"tuple", 0, 1, Wording::Expected}, args));
     if (args.positional.empty()) return value::make_tuple(std::span<const Value>());
     if (args.positional[0].is(Kind::Tuple)) return args.positional[0];
     return value::make_tuple(QV_TRY(collect_charged(args.positional[0])));
 }
 
 Result<Value> b_set(Args args) {
-    QV_TRY(at_most_one("set", args));
+    QV_TRY(check({"set", 0, 1, Wording::Expected}, args));
     Value set = QV_TRY(value::make_set());
     if (args.positional.empty()) return set;
     if (QV_TRY(value::set_update_from(*value::set_body(set), args.positional[0]))) return set;
@@ -355,9 +275,8 @@ Result<Value> b_set(Args args) {
 }
 
 Result<Value> b_dict(Args args) {
-    if (args.positional.size() > 1)
-        return raise_error(Exc::TypeError, fill("dict expected at most 1 argument, got {}",
-                                                args.positional.size()));
+    // Keywords are the dict's items.
+    QV_TRY(check({"dict", 0, 1, Wording::Expected}, Args{args.positional, {}}));
     Value dict = QV_TRY(value::make_dict());
     value::DictBody& body = *value::dict_body(dict);
     if (!args.positional.empty()) {
@@ -427,9 +346,14 @@ Result<std::optional<bool>> metaclass_check(const Value& cls, Symbol hook, const
     return QV_TRY(truthy(QV_TRY(call_special(cls, Value(*m), hook, Args{arg, {}}))));
 }
 
+Result<bool> is_subclass(const Value& a, const Value& given);
+Result<Value> b_type(Args args);
+
 Result<bool> is_instance(const Value& v, const Value& given) {
     const Value& cls = without_body(given);
     if (auto members = QV_TRY(union_members(cls))) return is_instance(v, *members);
+    if (auto members = QV_TRY(typing_union_members(cls))) return is_instance(v, *members);
+    QV_TRY(refuse_alias_check(cls, "isinstance"));
     switch (cls.kind()) {
     case Kind::Tuple:
         for (const Value& c : value::tuple_items(cls)) {
@@ -455,8 +379,11 @@ Result<bool> is_instance(const Value& v, const Value& given) {
         return matches_handler(v, cls);
     case Kind::ModuleFunction:
         if (const modules::Function* fn = modules::function_of(cls);
-            fn && !fn->instance_type.empty())
+            fn && !fn->instance_type.empty()) {
+            if (auto own = QV_TRY(module_class_of(without_body(v))); own && own->same_payload(cls))
+                return true;
             return types::isinstance_builtin(without_body(v), fn->instance_type).value_or(false);
+        }
         return raise_error(Exc::TypeError,
                            "isinstance() arg 2 must be a type, a tuple of types, or "
                            "a union");
@@ -466,10 +393,21 @@ Result<bool> is_instance(const Value& v, const Value& given) {
             if (auto hooked = QV_TRY(metaclass_check(cls, SYM___instancecheck__, v)))
                 return *hooked;
         }
-        if (t.is_none()) return false;
-        if (t.same_payload(cls)) return true;
-        for (const Value& base : t.as<value::ClassObject>()->mro_rest) {
-            if (base.same_payload(cls)) return true;
+        if (!t.same_payload(cls)) {
+            if (auto structural = QV_TRY(protocol_check(v, cls, false))) return *structural;
+        }
+        if (!t.is_none()) {
+            if (t.same_payload(cls)) return true;
+            for (const Value& base : t.as<value::ClassObject>()->mro_rest) {
+                if (base.same_payload(cls)) return true;
+            }
+        }
+        // Classes registered with an ABC count as its subclasses.
+        if (const std::vector<Value>* registry = abc_registry(cls)) {
+            const Value type = QV_TRY(b_type(Args{std::span<const Value>(&v, 1), {}}));
+            for (const Value& r : *registry) {
+                if (QV_TRY(is_subclass(type, r))) return true;
+            }
         }
         return false;
     }
@@ -481,10 +419,7 @@ Result<bool> is_instance(const Value& v, const Value& given) {
 }
 
 Result<Value> b_isinstance(Args args) {
-    QV_TRY(no_keywords("isinstance", args));
-    if (args.positional.size() != 2)
-        return raise_error(Exc::TypeError,
-                           fill("isinstance expected 2 arguments, got {}", args.positional.size()));
+    QV_TRY(check({"isinstance", 2, 2, Wording::Expected}, args));
     return Value::from_bool(QV_TRY(is_instance(args.positional[0], args.positional[1])));
 }
 
@@ -495,9 +430,21 @@ std::string_view class_name_text(const Value& v) {
     return value::name_text(v);
 }
 
+// issubclass(a, abc) by the classes registered with `abc`.
+Result<bool> registered_subclass(const Value& a, const Value& abc) {
+    const std::vector<Value>* registry = abc_registry(abc);
+    if (!registry) return false;
+    for (const Value& r : *registry) {
+        if (QV_TRY(is_subclass(a, r))) return true;
+    }
+    return false;
+}
+
 Result<bool> is_subclass(const Value& a, const Value& given) {
     const Value& b = without_body(given);
     if (auto members = QV_TRY(union_members(b))) return is_subclass(a, *members);
+    if (auto members = QV_TRY(typing_union_members(b))) return is_subclass(a, *members);
+    QV_TRY(refuse_alias_check(b, "issubclass"));
     if (b.is(Kind::Tuple)) {
         for (const Value& c : value::tuple_items(b)) {
             if (QV_TRY(is_subclass(a, c))) return true;
@@ -506,6 +453,8 @@ Result<bool> is_subclass(const Value& a, const Value& given) {
     }
     if (b.is(Kind::Class)) {
         if (auto hooked = QV_TRY(metaclass_check(b, SYM___subclasscheck__, a))) return *hooked;
+        if (!a.same_payload(b))
+            if (auto structural = QV_TRY(protocol_check(a, b, true))) return *structural;
     }
     if (!is_class_value(b))
         return raise_error(Exc::TypeError,
@@ -517,19 +466,23 @@ Result<bool> is_subclass(const Value& a, const Value& given) {
             for (const Value& base : c->mro_rest) {
                 if (base.same_payload(b)) return true;
             }
-            return false;
+            return registered_subclass(a, b);
         }
         if (class_name_text(b) == "object") return true;
         if (b.is(Kind::Type))
             if (auto abstract = class_is_abc_subclass(a, class_name_text(b))) return *abstract;
         if (c->builtin_base == "type" && class_name_text(b) == "type") return true;
+        // Named-tuple classes derive from tuple, whose values their instances are.
+        if (c->named_tuple)
+            return !b.is(Kind::ExceptionType) &&
+                   types::issubclass_builtin("tuple", class_name_text(b)).value_or(false);
         if (!c->body_type.is_none())
             return !b.is(Kind::ExceptionType) &&
                    types::issubclass_builtin(c->builtin_base, class_name_text(b)).value_or(false);
         return b.is(Kind::ExceptionType) && !c->builtin_base.empty() &&
                class_derives_exception(*c, class_name_text(b));
     }
-    if (b.is(Kind::Class)) return false;
+    if (b.is(Kind::Class)) return registered_subclass(a, b);
     if (a.is(Kind::ExceptionType) && b.is(Kind::ExceptionType))
         return exception_type_issubclass(class_name_text(a), class_name_text(b));
     if (class_name_text(b) == "object") return true;
@@ -538,10 +491,7 @@ Result<bool> is_subclass(const Value& a, const Value& given) {
 }
 
 Result<Value> b_issubclass(Args args) {
-    QV_TRY(no_keywords("issubclass", args));
-    if (args.positional.size() != 2)
-        return raise_error(Exc::TypeError,
-                           fill("issubclass expected 2 arguments, got {}", args.positional.size()));
+    QV_TRY(check({"issubclass", 2, 2, Wording::Expected}, args));
     if (!is_class_value(args.positional[0]))
         return raise_error(Exc::TypeError, "issubclass() arg 1 must be a class");
     return Value::from_bool(QV_TRY(is_subclass(args.positional[0], args.positional[1])));
@@ -549,7 +499,7 @@ Result<Value> b_issubclass(Args args) {
 
 Result<Value> b_type(Args args) {
     if (args.positional.size() == 3) return type_new(args);
-    QV_TRY(no_keywords("type", args));
+    QV_TRY(check(Signature::any_positional("type"), args));
     if (args.positional.size() != 1)
         return raise_error(Exc::TypeError, "type() takes 1 or 3 arguments");
     const Value& v = args.positional[0];
@@ -568,12 +518,8 @@ Result<Value> b_type(Args args) {
         break;
     default: break;
     }
+    if (auto cls = QV_TRY(module_class_of(v))) return *cls;
     const std::string_view name = type_name(v);
-    // The values of the datetime, re, decimal and fractions classes are of those classes.
-    if (name.starts_with("datetime.") || name.starts_with("re.") || name.starts_with("decimal."))
-        if (auto cls = modules::module_class_value(name)) return *cls;
-    if (v.is(Kind::Fraction))
-        if (auto cls = modules::module_class_value("fractions.Fraction")) return *cls;
     Value builtin = builtin_value(name);
     if (!builtin.is_none()) return builtin;
     return value::make_str(name, Kind::Type);

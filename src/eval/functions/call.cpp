@@ -104,6 +104,10 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, Args a
                 fill("{}() got multiple values for argument '{}'", fn.qualname, text(kw.name))));
         if (j >= P) ++kwonly_given;
     }
+    if (G == P && K == 0 && args.keywords.empty() && !code.has_vararg && !code.has_kwarg) {
+        for (std::uint32_t i = 0; i < P; ++i) locals[i] = args.positional[i];
+        return {};
+    }
     const std::size_t ndefaults = fn.defaults.size();
     if (!code.has_vararg && G > P) {
         const std::string takes =
@@ -243,7 +247,14 @@ Result<Value> run_bound_body(FunctionObject& fn, Value* locals,
     frame.globals = fn.globals;
     frame.generator = generator;
     if (fn.lambda) return eval_expr(frame, fn.lambda->as<ast::Lambda>()->body);
-    auto r = eval_body(frame, fn.def->as<ast::FunctionDef>()->body);
+    // A return among the body's own statements ends the call with its value directly; one in
+    // a nested block leaves it as the Return flow.
+    Result<void> r;
+    for (const ast::Stmt* s : fn.def->as<ast::FunctionDef>()->body) {
+        if (s->kind == ast::StmtKind::Return) return eval_return(frame, s->as<ast::Return>());
+        r = eval_stmt(frame, s);
+        if (!r) break;
+    }
     if (r) return Value();
     if (r.error().is_flow(error::FlowKind::Return)) return std::move(r.error().value());
     if (r.error().is_flow() && !is_generator_unwind(r.error())) {
@@ -302,6 +313,7 @@ Result<Value> call_value(const Value& callee, Args args) {
         if (auto origin = alias_origin(callee)) return call_builtin(builtin_value(*origin), args);
         if (auto origin = QV_TRY(collections_alias_origin(callee)))
             return call_value(*origin, args);
+        if (auto origin = QV_TRY(class_alias_origin(callee))) return instantiate(*origin, args);
         if (auto made = call_singleton_type(callee, args)) return std::move(*made);
         break;
     case Kind::ExceptionType: return construct_exception(callee, args);
@@ -434,13 +446,36 @@ Value tool_in_call_position(Frame& f, const ast::Expr* callee) {
     return Value::static_name(Kind::ToolName, text);
 }
 
-// super() with no arguments, the name not rebound: it needs the calling frame.
-bool is_super_call(Frame& f, const ast::Call* c) {
-    if (c->func->kind != ast::ExprKind::Name || !c->args.empty() || !c->keywords.empty())
-        return false;
-    const auto* n = c->func->as<ast::Name>();
-    return n->id == SYM_super && NameRef::decode(n->slot).kind == NameKind::Global &&
-           !globals_of(f).find(n->id);
+// What a call node's shape says, decided on its first evaluation.
+enum CallShape : std::uint8_t {
+    SHAPE_KNOWN = 1,
+    // The callee is a bare name, which may name one of the run's tools.
+    SHAPE_NAMED = 2,
+    // `super()` with no arguments, when the name is not rebound: it needs the calling frame.
+    SHAPE_SUPER = 4,
+    // `__import__(...)`.
+    SHAPE_IMPORT = 8,
+    // At most six positional arguments, none starred: they are built in place.
+    SHAPE_SMALL = 16,
+};
+
+std::uint8_t call_shape(Frame& f, const ast::Call* c) {
+    if (c->shape) [[likely]]
+        return c->shape;
+    std::uint8_t shape = SHAPE_KNOWN;
+    if (c->func->kind == ast::ExprKind::Name) {
+        shape |= SHAPE_NAMED;
+        const auto* n = c->func->as<ast::Name>();
+        if (c->args.empty() && c->keywords.empty() && n->id == SYM_super &&
+            NameRef::decode(n->slot).kind == NameKind::Global)
+            shape |= SHAPE_SUPER;
+        if (is_import_builtin(f, c->func)) shape |= SHAPE_IMPORT;
+    }
+    bool small = c->args.size <= 6;
+    for (const ast::Expr* e : c->args) small = small && e->kind != ast::ExprKind::Starred;
+    if (small) shape |= SHAPE_SMALL;
+    c->shape = shape;
+    return shape;
 }
 
 } // namespace
@@ -455,10 +490,12 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
     // A method of an instance's class called on it: the function runs with the instance as its
     // first argument, as the bound method would pass it.
     bool with_self = false;
+    const std::uint8_t shape = call_shape(f, c);
     if (c->func->kind == ast::ExprKind::Attribute) {
         auto* a = c->func->as<ast::Attribute>();
         QV_TRY(f.state->increment_ops());
-        receiver = QV_TRY(tools::resolve(QV_TRY(eval_receiver(f, a->value))));
+        const Value* leaf = leaf_value(f, a->value);
+        receiver = QV_TRY(tools::resolve(leaf ? *leaf : QV_TRY(eval_receiver(f, a->value))));
         if (functions::has_kind_methods(receiver))
             direct_method = functions::find_method(receiver.kind(), a->attr);
         if (direct_method) {
@@ -469,14 +506,15 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
         } else {
             callee = QV_TRY(site_get_attribute(receiver, a));
         }
-    } else if (Value tool = tool_in_call_position(f, c->func); !tool.is_none()) {
+    } else if (Value tool = shape & SHAPE_NAMED ? tool_in_call_position(f, c->func) : Value();
+               !tool.is_none()) {
         callee = std::move(tool);
-    } else if (is_super_call(f, c)) {
+    } else if (shape & SHAPE_SUPER && !globals_of(f).find(SYM_super)) {
         return eval_super(f);
-    } else if (is_import_builtin(f, c->func)) {
+    } else if (shape & SHAPE_IMPORT) {
         import_call = true;
     } else {
-        callee = QV_TRY(eval_expr(f, c->func));
+        callee = QV_TRY(eval_operand(f, c->func));
     }
     const Callee described{callee, direct_method ? &receiver : nullptr, method};
     // Up to six arguments (and the receiver before them) in place; only the slots filled are
@@ -484,20 +522,18 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
     ArgSlots small;
     std::vector<Value> many;
     std::span<const Value> positional;
-    bool simple = c->args.size <= 6;
-    for (const ast::Expr* e : c->args) simple = simple && e->kind != ast::ExprKind::Starred;
-    if (simple) {
+    if (shape & SHAPE_SMALL) {
         if (with_self) small.push(receiver);
-        for (const ast::Expr* e : c->args) small.push(QV_TRY(eval_expr(f, e)));
+        for (const ast::Expr* e : c->args) small.push(QV_TRY(eval_operand(f, e)));
         positional = small.view();
     } else {
         if (with_self) many.push_back(receiver);
         for (const ast::Expr* e : c->args) {
             if (e->kind != ast::ExprKind::Starred) {
-                many.push_back(QV_TRY(eval_expr(f, e)));
+                many.push_back(QV_TRY(eval_operand(f, e)));
                 continue;
             }
-            Value v = QV_TRY(eval_expr(f, e->as<ast::Starred>()->value));
+            Value v = QV_TRY(eval_operand(f, e->as<ast::Starred>()->value));
             auto walk = Walk::start(v);
             if (!walk && !not_iterable_type(v, walk.error())) return std::unexpected(walk.error());
             if (!walk)
@@ -511,7 +547,7 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
     }
     std::vector<Kwarg> keywords;
     for (const ast::Keyword* k : c->keywords) {
-        Value v = QV_TRY(eval_expr(f, k->value));
+        Value v = QV_TRY(eval_operand(f, k->value));
         if (k->has_arg) {
             QV_TRY(add_keyword(keywords, described, k->arg, std::move(v)));
             continue;
@@ -562,11 +598,11 @@ Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* a
                             const ast::Stmt* def, const ast::Expr* lambda) {
     const auto* code = static_cast<const FunctionCode*>(scope);
     std::vector<Value> defaults;
-    for (const ast::Expr* e : a->defaults) defaults.push_back(QV_TRY(eval_expr(f, e)));
+    for (const ast::Expr* e : a->defaults) defaults.push_back(QV_TRY(eval_operand(f, e)));
     Value kw_defaults;
     for (std::uint32_t i = 0; i < a->kwonlyargs.size; ++i) {
         if (!a->kw_defaults[i]) continue;
-        Value v = QV_TRY(eval_expr(f, a->kw_defaults[i]));
+        Value v = QV_TRY(eval_operand(f, a->kw_defaults[i]));
         if (kw_defaults.is_none()) kw_defaults = QV_TRY(value::make_dict());
         Value key = QV_TRY(value::make_str(f.state->symbols.text(a->kwonlyargs[i]->arg)));
         QV_TRY(value::dict_set(*value::dict_body(kw_defaults), std::move(key), std::move(v)));

@@ -20,6 +20,7 @@
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "tools/resolver.hpp"
@@ -321,7 +322,8 @@ Result<Value> make_generator(value::FunctionObject& fn, Args args) {
     frame->function = Value::share(fn.lambda ? Kind::Lambda : Kind::Function, &fn);
     frame->locals = std::make_unique<Value[]>(code.local_count);
     for (std::uint32_t i = 0; i < code.local_count; ++i) frame->locals[i] = unbound_slot();
-    frame->cells = std::make_unique<value::Ref<value::CellObject>[]>(code.cell_count);
+    if (code.cell_count)
+        frame->cells = std::make_unique<value::Ref<value::CellObject>[]>(code.cell_count);
     QV_TRY(bind_frame(fn, args, frame->locals.get(), frame->cells.get()));
     GeneratorObject* obj = QV_TRY(
         register_generator(s, std::move(frame), fn.qualname, code.local_count + code.cell_count));
@@ -383,17 +385,22 @@ Result<Value> yield_value(Frame& f, Value v) {
     g->yielded = std::move(v);
     g->nesting = s.nesting_depth;
     g->calls_inside = s.call_depth - g->call_base;
-    auto own = s.active_exceptions.begin() +
-               static_cast<std::ptrdiff_t>(std::min(g->exception_base, s.active_exceptions.size()));
-    g->exceptions.assign(std::make_move_iterator(own),
-                         std::make_move_iterator(s.active_exceptions.end()));
-    s.active_exceptions.erase(own, s.active_exceptions.end());
+    // The handlers the body is inside travel with it (most yields are inside none).
+    const bool in_handlers = g->exception_base < s.active_exceptions.size();
+    if (in_handlers) {
+        auto own = s.active_exceptions.begin() + static_cast<std::ptrdiff_t>(g->exception_base);
+        g->exceptions.assign(std::make_move_iterator(own),
+                             std::make_move_iterator(s.active_exceptions.end()));
+        s.active_exceptions.erase(own, s.active_exceptions.end());
+    }
     const Fiber::Wake wake = g->fiber.suspend();
     // Resumed, perhaps in a later run on another thread: the state is the same object.
     s.nesting_depth = g->nesting;
     s.call_depth = g->call_base + g->calls_inside;
-    for (Value& e : g->exceptions) s.active_exceptions.push_back(std::move(e));
-    g->exceptions.clear();
+    if (in_handlers) {
+        for (Value& e : g->exceptions) s.active_exceptions.push_back(std::move(e));
+        g->exceptions.clear();
+    }
     if (wake == Fiber::Wake::Unwind) return fail(unwind_signal());
     Value message = std::move(g->message);
     if (g->throwing) return fail(EvalError::raise(std::move(message)));
@@ -413,6 +420,16 @@ Result<Value> eval_yield_from(Frame& f, const ast::YieldFrom* y) {
                     "'yield from' outside function: yield from can only appear inside a "
                     "generator function");
     if (source.is(Kind::Generator)) return delegate(f, source);
+    // An instance whose __iter__ is a generator function delegates to the generator it makes,
+    // send and throw included, as CPython's iter() then `yield from` does.
+    if (source.is(Kind::Instance)) {
+        if (std::optional<Value> iter = find_dunder(source, SYM___iter__);
+            iter && iter->is(Kind::Function) && iter->as<value::FunctionObject>()->is_generator &&
+            !iter->as<value::FunctionObject>()->is_async) {
+            Value generator = QV_TRY(call_dunder(*iter, source, {}));
+            if (generator.is(Kind::Generator)) return delegate(f, generator);
+        }
+    }
     // Any other iterable is walked one item per step; it has no send or throw of its own.
     Walk walk = QV_TRY(Walk::start(source));
     Value item;

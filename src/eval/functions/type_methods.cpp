@@ -44,6 +44,10 @@ constexpr TypeKind TYPE_KINDS[] = {
     {"range", Kind::Range},
     {"slice", Kind::Slice},
     {"memoryview", Kind::MemoryView},
+    {"collections.deque", Kind::Deque},
+    {"collections.OrderedDict", Kind::OrderedDict},
+    {"collections.defaultdict", Kind::DefaultDict},
+    {"Counter", Kind::Counter},
     {"decimal.Decimal", Kind::Decimal},
     {"Fraction", Kind::Fraction},
 };

@@ -1,13 +1,17 @@
 // abc: ABC and ABCMeta, whose classes refuse instantiation while abstract methods remain, and
 // abstractmethod with its older spellings (abstractproperty, ...).
+#include "eval/class_lookup.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
+#include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
@@ -26,8 +30,28 @@ Result<Value> abc_abstractmethod(Args args) {
     return *f;
 }
 
+// _abc_register(cls, subclass), behind ABCMeta.register: records `subclass` in the class's
+// _abc_registry list, which isinstance and issubclass consult.
+Result<Value> abc_register(Args args) {
+    const Value cls = *QV_TRY(need_arg("register", args, 0));
+    const Value subclass = *QV_TRY(need_arg("register", args, 1));
+    if (!cls.is(Kind::Class))
+        return value::raise_error(Exc::TypeError, "register() needs a class to register with");
+    if (!functions::is_class_value(subclass))
+        return value::raise_error(Exc::TypeError, "Can only register classes");
+    const Symbol name = state::current().symbols.intern("_abc_registry");
+    auto& dict = cls.as<value::ClassObject>()->dict;
+    if (!dict.find(name)) {
+        dict.set(name, QV_TRY(value::make_list({})));
+        class_namespace_changed();
+    }
+    QV_TRY(value::list_append(*value::list_body(*dict.find(name)), subclass));
+    return subclass;
+}
+
 constexpr Function ABC_FUNCTIONS[] = {
     {{"abc", "abstractmethod"}, abc_abstractmethod},
+    {{"abc", "_abc_register"}, abc_register},
 };
 
 // The older spellings, on abstractmethod and the builtin descriptors.
@@ -69,6 +93,7 @@ Result<std::optional<Value>> library_name(std::string_view name) {
         const Value maker = QV_TRY(library_definition("abc.make_abc", "make_abc", MAKE_ABC));
         const Value helpers[] = {function_value(ABC_FUNCTIONS[0])};
         names = QV_TRY(functions::call_value(maker, Args{helpers, {}}));
+        own_library_names(names, "make_abc");
         s.module_classes.emplace_back(std::string(ABC_KEY), names);
     }
     Value key = QV_TRY(value::make_str(name));

@@ -623,6 +623,7 @@ Result<Value> exports() {
         QV_TRY(library_definition("asyncio.make_asyncio", "make_asyncio", MAKE_ASYNCIO));
     const Value helpers[] = {function_value(HELPERS[0])};
     Value names = QV_TRY(functions::call_value(maker, Args{helpers, {}}));
+    own_library_names(names, "make_asyncio");
     s.module_classes.emplace_back(std::string(EXPORTS), names);
     return names;
 }

@@ -1,6 +1,7 @@
 // contextlib: suppress, nullcontext, contextmanager, redirect_stdout and ExitStack. Their managers
 // are instances of the module's marker classes holding their state in attributes; the with
-// statement answers their protocol (builtin_managers).
+// statement answers their protocol (builtin_managers). AbstractContextManager, ContextDecorator
+// and closing are classes written in the sandboxed language.
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
@@ -114,8 +115,54 @@ Result<Value> contextmanager(Args args) {
                                     "contextmanager");
 }
 
+constexpr std::string_view ABSTRACT_CONTEXT_MANAGER = R"(
+import abc
+
+class AbstractContextManager(abc.ABC):
+    def __enter__(self):
+        return self
+
+    @abc.abstractmethod
+    def __exit__(self, exc_type, exc_value, traceback):
+        return None
+)";
+
+constexpr std::string_view CONTEXT_DECORATOR = R"(
+class ContextDecorator:
+    def _recreate_cm(self):
+        return self
+
+    def __call__(self, func):
+        from functools import wraps
+        @wraps(func)
+        def inner(*args, **kwds):
+            with self._recreate_cm():
+                return func(*args, **kwds)
+        return inner
+)";
+
+constexpr std::string_view CLOSING = R"(
+from contextlib import AbstractContextManager
+
+class closing(AbstractContextManager):
+    def __init__(self, thing):
+        self.thing = thing
+
+    def __enter__(self):
+        return self.thing
+
+    def __exit__(self, *exc_info):
+        self.thing.close()
+)";
+
 Result<std::optional<Value>> contextlib_constant(std::string_view name) {
     if (name == "ExitStack") return QV_TRY(exit_stack_class());
+    if (name == "AbstractContextManager")
+        return QV_TRY(library_definition("contextlib.AbstractContextManager", name,
+                                         ABSTRACT_CONTEXT_MANAGER));
+    if (name == "ContextDecorator")
+        return QV_TRY(library_definition("contextlib.ContextDecorator", name, CONTEXT_DECORATOR));
+    if (name == "closing") return QV_TRY(library_definition("contextlib.closing", name, CLOSING));
     return std::nullopt;
 }
 

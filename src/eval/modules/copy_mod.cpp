@@ -3,9 +3,8 @@
 // and keep their shape. User classes may define __copy__ and __deepcopy__.
 #include <unordered_map>
 
+#include "eval/api/core.hpp"
 #include "eval/class_lookup.hpp"
-#include "eval/functions/call.hpp"
-#include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
@@ -13,7 +12,6 @@
 #include "objects/cycle.hpp"
 #include "objects/deque_body.hpp"
 #include "objects/dict_body.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/set_body.hpp"
 #include "objects/tuple.hpp"
@@ -21,6 +19,7 @@
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -56,7 +55,24 @@ Result<Value> rebuild_instance(const Value& instance, F&& each) {
     return copy;
 }
 
+// Modules, generators, coroutines and dict views have no copies: CPython's copy falls back on
+// pickling them, which refuses.
+bool uncopyable(const Value& x) {
+    switch (x.kind()) {
+    case Kind::Module:
+    case Kind::Generator:
+    case Kind::Coroutine:
+    case Kind::DictView: return true;
+    default: return false;
+    }
+}
+
+EvalError cannot_pickle(const Value& x) {
+    return value::raise_new(Exc::TypeError, fill("cannot pickle '{}' object", value::type_name(x)));
+}
+
 Result<Value> shallow_copy(const Value& x) {
+    if (uncopyable(x)) return fail(cannot_pickle(x));
     switch (x.kind()) {
     case Kind::List: return value::make_list(value::list_body(x)->items);
     case Kind::Dict:
@@ -78,6 +94,7 @@ Result<Value> shallow_copy(const Value& x) {
 class DeepCopy {
 public:
     Result<Value> copy(const Value& x) {
+        if (uncopyable(x)) return fail(cannot_pickle(x));
         if (!x.is_object()) return x;
         if (auto it = memo_.find(x.object()); it != memo_.end()) return it->second;
         cycle::DepthGuard depth(2);
@@ -186,18 +203,16 @@ private:
 };
 
 Result<Value> copy(Args args) {
-    if (args.positional.size() != 1 || !args.keywords.empty())
-        return value::raise_error(
-            Exc::TypeError,
-            fill("copy() takes 1 positional argument but {} were given", args.positional.size()));
-    return shallow_copy(args.positional[0]);
+    static constexpr Signature COPY{"copy", "x", Wording::Python};
+    const Bound<1> x = QV_TRY(bind<1>(COPY, args));
+    return shallow_copy(*x[0]);
 }
 
 Result<Value> deepcopy(Args args) {
-    if (args.positional.empty() || args.positional.size() > 2)
-        return value::raise_error(Exc::TypeError,
-                                  "deepcopy() missing 1 required positional argument: 'x'");
-    return DeepCopy().copy(args.positional[0]);
+    // The memo is CPython's own bookkeeping; this copy keeps its own.
+    static constexpr Signature DEEPCOPY{"deepcopy", "x, memo=None, _nil=[]", Wording::Python};
+    const Bound<3> a = QV_TRY(bind<3>(DEEPCOPY, args));
+    return DeepCopy().copy(*a[0]);
 }
 
 constexpr Function COPY_FUNCTIONS[] = {

@@ -56,10 +56,9 @@ Result<std::optional<Value>> enum_constant(std::string_view name) {
         return QV_TRY(class_get_attribute(boundary, state::current().symbols.intern(name)));
     }
     for (std::string_view known :
-         {"Enum", "IntEnum", "StrEnum", "Flag", "IntFlag", "auto", "EnumMeta"}) {
+         {"Enum", "IntEnum", "StrEnum", "Flag", "IntFlag", "auto", "EnumMeta", "EnumType"}) {
         if (name == known) return QV_TRY(module_class(fill("enum.{}", name)));
     }
-    if (name == "EnumType") return QV_TRY(module_class("enum.EnumMeta"));
     return std::nullopt;
 }
 

@@ -179,9 +179,7 @@ Result<Value> repeat(Args args) {
     std::optional<Value> out[2];
     QV_TRY(functions::bind_args("repeat", args, NAMES, 1, out));
     if (!out[1]) return make_repeat(*out[0]);
-    const std::int64_t times = std::max<std::int64_t>(0, QV_TRY(functions::index_value(*out[1])));
-    QV_TRY(room_for(static_cast<double>(times), 0));
-    return lazy(LazyKind::Generator, std::vector<Value>(static_cast<std::size_t>(times), *out[0]));
+    return make_repeat(*out[0], std::max<std::int64_t>(0, QV_TRY(functions::index_value(*out[1]))));
 }
 
 // count(start=0, step=1) and cycle(iterable): endless builtin iterators.
@@ -203,13 +201,15 @@ Result<Value> cycle(Args args) {
 }
 
 constexpr Function ITERTOOLS_FUNCTIONS[] = {
-    {{"itertools", "product"}, product},
-    {{"itertools", "permutations"}, permutations},
-    {{"itertools", "combinations"}, combinations},
-    {{"itertools", "combinations_with_replacement"}, combinations_with_replacement},
-    {{"itertools", "repeat"}, repeat},
-    {{"itertools", "count"}, count},
-    {{"itertools", "cycle"}, cycle},
+    {{"itertools", "product"}, product, "product"},
+    {{"itertools", "permutations"}, permutations, "permutations"},
+    {{"itertools", "combinations"}, combinations, "combinations"},
+    {{"itertools", "combinations_with_replacement"},
+     combinations_with_replacement,
+     "combinations_with_replacement"},
+    {{"itertools", "repeat"}, repeat, "repeat"},
+    {{"itertools", "count"}, count, "count"},
+    {{"itertools", "cycle"}, cycle, "cycle"},
 };
 
 } // namespace

@@ -104,13 +104,13 @@ def make_lazy_itertools():
                 raise StopIteration
             stop = self._stop
             if stop is not None and self._next >= stop:
-                while self._index < stop:
+                for _ in range(stop - self._index):
                     self._index += 1
                     if next(it, missing) is missing:
                         break
                 self._it = None
                 raise StopIteration
-            while self._index < self._next:
+            for _ in range(self._next - self._index):
                 self._index += 1
                 if next(it, missing) is missing:
                     self._it = None
@@ -163,7 +163,7 @@ def make_lazy_itertools():
             return self
 
         def __next__(self):
-            return self._func(*next(self._it))
+            return self._func(*tuple(next(self._it)))
 
     class takewhile:
         def __init__(self, *args, **kwargs):
@@ -438,6 +438,7 @@ Result<std::optional<Value>> lazy_itertool(std::string_view name) {
         const Value maker = QV_TRY(library_definition("itertools.make_lazy_itertools",
                                                       "make_lazy_itertools", LAZY_ITERTOOLS));
         names = QV_TRY(functions::call_value(maker, Args{}));
+        own_library_names(names, "make_lazy_itertools");
         s.module_classes.emplace_back(std::string(NAMES_KEY), names);
     }
     Value key = QV_TRY(value::make_str(name));

@@ -3,6 +3,9 @@
 
 #include "eval/code.hpp"
 #include "eval/eval.hpp"
+#include "objects/class_object.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/function_object.hpp"
 #include "objects/str_object.hpp"
 #include "parser/front_end.hpp"
 #include "runtime/stack.hpp"
@@ -39,7 +42,30 @@ Result<Value> run_definition(state::InterpreterState& s, std::string_view dotted
     return *globals.find(s.symbols.intern(name));
 }
 
+void strip_prefix(std::string& qualname, std::string_view prefix) {
+    if (qualname.starts_with(prefix)) qualname.erase(0, prefix.size());
+}
+
 } // namespace
+
+void own_library_names(const Value& names, std::string_view maker) {
+    const std::string prefix = std::string(maker) + ".<locals>.";
+    std::size_t pos = 0;
+    const value::DictEntry* e = nullptr;
+    while (value::dict_next(*value::dict_body(names), pos, e)) {
+        if (e->value.is(Kind::Function)) {
+            strip_prefix(e->value.as<value::FunctionObject>()->qualname, prefix);
+            continue;
+        }
+        if (!e->value.is(Kind::Class)) continue;
+        auto* cls = e->value.as<value::ClassObject>();
+        cls->qualname = cls->name;
+        for (const auto& [name, member] : cls->dict.entries()) {
+            if (member.is(Kind::Function))
+                strip_prefix(member.as<value::FunctionObject>()->qualname, prefix);
+        }
+    }
+}
 
 Result<Value> library_definition(std::string_view dotted, std::string_view name,
                                  std::string_view source) {

@@ -14,4 +14,9 @@ namespace quorvane::eval::modules {
 Result<Value> library_definition(std::string_view dotted, std::string_view name,
                                  std::string_view source);
 
+// Makes the classes and functions of `names` (a dict a maker function of a library source
+// returned) the module's own: their qualified names, and those of the classes' methods, lose
+// the "maker.<locals>." prefix.
+void own_library_names(const Value& names, std::string_view maker);
+
 } // namespace quorvane::eval::modules

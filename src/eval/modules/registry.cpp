@@ -3,6 +3,7 @@
 #include <array>
 
 #include "eval/functions/type_methods.hpp"
+#include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/exception_value.hpp"
@@ -166,6 +167,11 @@ Result<Value> module_function_member(const Value& module_function, std::string_v
         }
         if (const Function* method = m ? find_function(*m, composite) : nullptr)
             return function_value(*method);
+        // The datetime classes are types to CPython, named by module and class.
+        if (fn->names.first == "datetime" && !fn->instance_type.empty())
+            return fail(EvalError::error(
+                error::ErrorKind::AttributeError,
+                fill("type object 'datetime.{}' has no attribute '{}'", own, name)));
         // The methods of the values a number class makes, unbound (`Decimal.sqrt`).
         if (own == "Decimal" || own == "Fraction") {
             const Value type = QV_TRY(
@@ -173,6 +179,12 @@ Result<Value> module_function_member(const Value& module_function, std::string_v
             Result<Value> r = functions::type_method(type, state::current().symbols.intern(name));
             if (r) return r;
         }
+        if (auto method = QV_TRY(module_class_method(module_function, name)))
+            return std::move(*method);
+        if (auto dotted = module_class_name(module_function))
+            return fail(
+                EvalError::error(error::ErrorKind::AttributeError,
+                                 fill("type object '{}' has no attribute '{}'", *dotted, name)));
     }
     return fail(EvalError::error(
         error::ErrorKind::AttributeError,

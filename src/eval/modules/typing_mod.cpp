@@ -3,9 +3,11 @@
 // NamedTuple, TypeVar, cast, the identity decorators, and TypedDict, NewType and the
 // introspection functions written in the sandboxed language.
 #include "eval/functions/call.hpp"
+#include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
+#include "objects/class_object.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
@@ -101,6 +103,9 @@ def make_typing():
                 return type(args[0], (TypedDict,), {'__annotations__': fields, '__total__': total})
             return dict(*args, **kwargs)
 
+        def __init_subclass__(cls, total=True, **kwargs):
+            cls.__total__ = total
+
     TypedDict.__module__ = 'typing'
 
     def is_typeddict(tp):
@@ -145,12 +150,6 @@ def make_typing():
             hints[name] = hint(own[name])
         return hints
 
-    def get_origin(tp):
-        return getattr(tp, '__origin__', None)
-
-    def get_args(tp):
-        return getattr(tp, '__args__', ())
-
     def assert_never(arg):
         raise AssertionError(f'Expected code to be unreachable, but got: {arg!r}')
 
@@ -164,7 +163,7 @@ def make_typing():
         return lambda cls: cls
 
     return {'TypedDict': TypedDict, 'is_typeddict': is_typeddict, 'NewType': NewType,
-            'get_type_hints': get_type_hints, 'get_origin': get_origin, 'get_args': get_args,
+            'get_type_hints': get_type_hints,
             'assert_never': assert_never, 'assert_type': assert_type,
             'reveal_type': reveal_type, 'dataclass_transform': dataclass_transform}
 )py";
@@ -181,6 +180,7 @@ Result<std::optional<Value>> library_name(std::string_view name) {
         const Value maker =
             QV_TRY(library_definition("typing.make_typing", "make_typing", MAKE_TYPING));
         names = QV_TRY(functions::call_value(maker, Args{}));
+        own_library_names(names, "make_typing");
         s.module_classes.emplace_back(std::string(TYPING_KEY), names);
     }
     Value key = QV_TRY(value::make_str(name));
@@ -195,12 +195,89 @@ Result<Value> typing_typevar(Args args) {
     return value::make_str(fill("~{}", name), Kind::Type);
 }
 
-Result<Value> typing_cast(Args args) {
-    QV_TRY(need_arg("cast", args, 0));
-    return *QV_TRY(need_arg("cast", args, 1));
+// The one argument `tp` of get_origin and get_args, with the errors of a Python function.
+Result<Value> type_argument(std::string_view fn, Args args) {
+    std::optional<Value> tp;
+    if (args.positional.size() > 1)
+        return value::raise_error(
+            Exc::TypeError,
+            fill("{}() takes 1 positional argument but {} were given", fn, args.positional.size()));
+    if (!args.positional.empty()) tp = args.positional[0];
+    for (const Kwarg& k : args.keywords) {
+        const std::string_view name = state::current().symbols.text(k.name);
+        if (name != "tp")
+            return value::raise_error(
+                Exc::TypeError, fill("{}() got an unexpected keyword argument '{}'", fn, name));
+        if (tp)
+            return value::raise_error(Exc::TypeError,
+                                      fill("{}() got multiple values for argument 'tp'", fn));
+        tp = k.value;
+    }
+    if (!tp)
+        return value::raise_error(Exc::TypeError,
+                                  fill("{}() missing 1 required positional argument: 'tp'", fn));
+    return *tp;
 }
 
-// overload, final, runtime_checkable, no_type_check: the decorated value itself.
+Result<Value> typing_get_origin(Args args) {
+    return get_origin(QV_TRY(type_argument("get_origin", args)));
+}
+
+Result<Value> typing_get_args(Args args) {
+    return get_args(QV_TRY(type_argument("get_args", args)));
+}
+
+// cast(typ, val): val itself, with the errors of a Python function of two parameters.
+Result<Value> typing_cast(Args args) {
+    static constexpr std::string_view NAMES[] = {"typ", "val"};
+    std::optional<Value> out[2];
+    if (args.positional.size() > 2)
+        return value::raise_error(
+            Exc::TypeError,
+            fill("cast() takes 2 positional arguments but {} were given", args.positional.size()));
+    for (std::size_t i = 0; i < args.positional.size(); ++i) out[i] = args.positional[i];
+    for (const Kwarg& k : args.keywords) {
+        const std::string_view name = state::current().symbols.text(k.name);
+        const std::size_t i = name == "typ" ? 0 : name == "val" ? 1 : 2;
+        if (i == 2)
+            return value::raise_error(Exc::TypeError,
+                                      fill("cast() got an unexpected keyword argument '{}'", name));
+        if (out[i])
+            return value::raise_error(Exc::TypeError,
+                                      fill("cast() got multiple values for argument '{}'", name));
+        out[i] = k.value;
+    }
+    if (!out[0] && !out[1])
+        return value::raise_error(
+            Exc::TypeError, "cast() missing 2 required positional arguments: 'typ' and 'val'");
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (!out[i])
+            return value::raise_error(
+                Exc::TypeError,
+                fill("cast() missing 1 required positional argument: '{}'", NAMES[i]));
+    }
+    return *out[1];
+}
+
+// runtime_checkable(cls): marks a protocol class for isinstance and issubclass.
+Result<Value> typing_runtime_checkable(Args args) {
+    const Value cls = *QV_TRY(need_arg("runtime_checkable", args, 0));
+    state::InterpreterState& s = state::current();
+    const Value* protocol =
+        cls.is(Kind::Class)
+            ? cls.as<value::ClassObject>()->dict.find(s.symbols.intern("_is_protocol"))
+            : nullptr;
+    if (!protocol)
+        return value::raise_error(
+            Exc::TypeError,
+            fill("@runtime_checkable can be only applied to protocol classes, got {}",
+                 QV_TRY(value::repr(cls))));
+    QV_TRY(set_attribute(cls, s.symbols.intern("_is_runtime_protocol"), "_is_runtime_protocol",
+                         Value::from_bool(true)));
+    return cls;
+}
+
+// overload, final, no_type_check: the decorated value itself.
 Result<Value> typing_identity(Args args) {
     return *QV_TRY(need_arg("decorator", args, 0));
 }
@@ -222,9 +299,11 @@ constexpr Function TYPING_FUNCTIONS[] = {
     {{"typing", "ParamSpec"}, typing_typevar},
     {{"typing", "TypeVarTuple"}, typing_typevar},
     {{"typing", "cast"}, typing_cast},
+    {{"typing", "get_origin"}, typing_get_origin},
+    {{"typing", "get_args"}, typing_get_args},
     {{"typing", "overload"}, typing_identity},
     {{"typing", "final"}, typing_identity},
-    {{"typing", "runtime_checkable"}, typing_identity},
+    {{"typing", "runtime_checkable"}, typing_runtime_checkable},
     {{"typing", "no_type_check"}, typing_identity},
 };
 

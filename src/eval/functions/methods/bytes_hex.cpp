@@ -3,11 +3,9 @@
 
 #include <string>
 
-#include "eval/functions/methods/method_args.hpp"
+#include "eval/api/core.hpp"
 #include "objects/bytes_object.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
-#include "runtime/memory.hpp"
 #include "runtime/symbol.hpp"
 #include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
@@ -41,8 +39,9 @@ Result<char> separator_of(const Value& given) {
 } // namespace
 
 Result<Value> hex_of_bytes(std::string_view data, Args args, std::string_view qualname) {
-    const Value* bound[2];
-    QV_TRY(bind(qualname, args, {SYM_sep, SYM_bytes_per_sep}, 0, bound));
+    static constexpr Signature HEX_SIGNATURE{"bytes.hex", "sep=, bytes_per_sep=1",
+                                             Wording::Keywords};
+    const Bound<2> bound = QV_TRY(bind<2>(HEX_SIGNATURE.renamed(qualname), args));
     const std::int64_t group = bound[1] ? QV_TRY(c_int_arg(*bound[1])) : 1;
     const bool separated = bound[0] != nullptr;
     const char sep = separated ? QV_TRY(separator_of(*bound[0])) : '\0';

@@ -2,20 +2,18 @@
 
 #include <algorithm>
 
-#include "eval/functions/methods/method_args.hpp"
+#include "eval/api/core.hpp"
 #include "eval/iterate.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/deque_body.hpp"
 #include "objects/dict_body.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/lazy_iterator.hpp"
 #include "objects/list_body.hpp"
 #include "objects/range_slice.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
-#include "runtime/memory.hpp"
 #include "text/unicode.hpp"
 #include "types/types.hpp"
 

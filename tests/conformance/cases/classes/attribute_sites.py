@@ -111,3 +111,55 @@ try:
     read(object())
 except AttributeError as e:
     print("AttributeError", e)
+
+# One site reading classes and instances of them: plain values, functions, static and class
+# methods, properties and descriptors read on the class, and the class changing.
+
+
+class Getter:
+    def __get__(self, obj, owner):
+        return ("got", obj is None, owner.__name__)
+
+
+class Base:
+    plain = 1
+    desc = Getter()
+
+    def method(self):
+        return "method"
+
+    @staticmethod
+    def static():
+        return "static"
+
+    @classmethod
+    def klass(cls):
+        return cls.__name__
+
+    @property
+    def prop(self):
+        return "prop"
+
+
+class Derived(Base):
+    plain = 2
+
+
+def read_all(o):
+    return (o.plain, o.desc, o.static(), o.klass(), o.__name__ if isinstance(o, type) else o.prop,
+            o.method if isinstance(o, type) else o.method())
+
+
+for o in [Base, Derived, Base(), Derived(), Base, Derived]:
+    r = read_all(o)
+    print(r[0], r[1], r[2], r[3], r[4], r[5] if isinstance(r[5], str) else r[5].__name__)
+Base.plain = 10
+Base.static = staticmethod(lambda: "restatic")
+print(read_all(Base)[:3], read_all(Derived)[:3])
+del Derived.plain
+print(read_all(Derived)[0])
+try:
+    del Base.plain
+    read_all(Derived)
+except AttributeError as e:
+    print("AttributeError", e)
