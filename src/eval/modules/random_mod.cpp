@@ -613,6 +613,72 @@ def weibullvariate(alpha, beta):
     return alpha * (-math.log(u)) ** (1.0 / beta)
 
 
+def vonmisesvariate(mu, kappa):
+    if kappa <= 1e-6:
+        return 2.0 * math.pi * random()
+    s = 0.5 / kappa
+    r = s + math.sqrt(1.0 + s * s)
+    while True:
+        u1 = random()
+        z = math.cos(math.pi * u1)
+        d = z / (r + z)
+        u2 = random()
+        if u2 < 1.0 - d * d or u2 <= (1.0 - d) * math.exp(d):
+            break
+    q = 1.0 / r
+    f = (q + z) / (1.0 + q * z)
+    u3 = random()
+    if u3 > 0.5:
+        return (mu + math.acos(f)) % (2.0 * math.pi)
+    return (mu - math.acos(f)) % (2.0 * math.pi)
+
+
+def gammavariate(alpha, beta):
+    if alpha <= 0.0 or beta <= 0.0:
+        raise ValueError('gammavariate: alpha and beta must be > 0.0')
+    if alpha > 1.0:
+        # Cheng's rejection method.
+        ainv = math.sqrt(2.0 * alpha - 1.0)
+        bbb = alpha - math.log(4.0)
+        ccc = alpha + ainv
+        while True:
+            u1 = random()
+            if not 1e-7 < u1 < 0.9999999:
+                continue
+            u2 = 1.0 - random()
+            v = math.log(u1 / (1.0 - u1)) / ainv
+            x = alpha * math.exp(v)
+            z = u1 * u1 * u2
+            r = bbb + ccc * v - x
+            if r + 1.0 + math.log(4.5) - 4.5 * z >= 0.0 or r >= math.log(z):
+                return x * beta
+    if alpha == 1.0:
+        return -math.log(1.0 - random()) * beta
+    # Ahrens and Dieter's method for alpha below 1.
+    while True:
+        u = random()
+        b = (math.e + alpha) / math.e
+        p = b * u
+        if p <= 1.0:
+            x = p ** (1.0 / alpha)
+        else:
+            x = -math.log((b - p) / alpha)
+        u1 = random()
+        if p > 1.0:
+            if u1 <= x ** (alpha - 1.0):
+                break
+        elif u1 <= math.exp(-x):
+            break
+    return x * beta
+
+
+def betavariate(alpha, beta):
+    y = gammavariate(alpha, 1.0)
+    if y:
+        return y / (y + gammavariate(beta, 1.0))
+    return 0.0
+
+
 def randbytes(n):
     return getrandbits(n * 8).to_bytes(n, 'little')
 
@@ -621,6 +687,8 @@ functions = {
     'choices': choices, 'triangular': triangular, 'normalvariate': normalvariate,
     'lognormvariate': lognormvariate, 'expovariate': expovariate,
     'paretovariate': paretovariate, 'weibullvariate': weibullvariate, 'randbytes': randbytes,
+    'vonmisesvariate': vonmisesvariate, 'gammavariate': gammavariate,
+    'betavariate': betavariate,
 }
 )";
 
@@ -645,6 +713,9 @@ QV_DISTRIBUTION(expovariate)
 QV_DISTRIBUTION(paretovariate)
 QV_DISTRIBUTION(weibullvariate)
 QV_DISTRIBUTION(randbytes)
+QV_DISTRIBUTION(vonmisesvariate)
+QV_DISTRIBUTION(gammavariate)
+QV_DISTRIBUTION(betavariate)
 
 #undef QV_DISTRIBUTION
 
@@ -669,6 +740,9 @@ constexpr Function RANDOM_FUNCTIONS[] = {
     paretovariate_ENTRY,
     weibullvariate_ENTRY,
     randbytes_ENTRY,
+    vonmisesvariate_ENTRY,
+    gammavariate_ENTRY,
+    betavariate_ENTRY,
 };
 
 } // namespace
