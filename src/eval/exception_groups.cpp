@@ -2,6 +2,7 @@
 
 #include "eval/exception_os_error.hpp"
 #include "eval/exception_types.hpp"
+#include "eval/exception_unicode.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
@@ -115,6 +116,7 @@ bool is_exception_group(const Value& exception) {
 Result<Value> construct_exception(const Value& type, std::span<const Value> args) {
     if (is_group_class(type)) return construct_group(type, args);
     if (made_by_os_error(type)) return construct_os_error(type, args);
+    if (is_unicode_error_class(type)) return construct_unicode_error(type, args);
     return value::new_exception_args(type, QV_TRY(value::make_tuple(args)));
 }
 

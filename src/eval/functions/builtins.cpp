@@ -215,7 +215,8 @@ bool is_text_like(const Value& v) {
 }
 
 Result<Value> b_int(Args args) {
-    Value base_value;
+    // A base given as None is an error of its own, not an absent base.
+    std::optional<Value> base_value;
     for (const Kwarg& k : args.keywords) {
         if (text(k.name) != "base")
             return raise_error(Exc::TypeError,
@@ -227,15 +228,14 @@ Result<Value> b_int(Args args) {
                                                 args.positional.size()));
     if (args.positional.size() == 2) base_value = args.positional[1];
     if (args.positional.empty()) {
-        if (!base_value.is_none())
-            return raise_error(Exc::TypeError, "int() missing string argument");
+        if (base_value) return raise_error(Exc::TypeError, "int() missing string argument");
         return Value::from_int(0);
     }
     const Value& v = args.positional[0];
-    if (!base_value.is_none()) {
+    if (base_value) {
         // A base too big for a machine integer is out of range, as CPython clamps it.
         const std::int64_t base =
-            base_value.kind() == Kind::BigInt ? 37 : QV_TRY(index_value(base_value));
+            base_value->kind() == Kind::BigInt ? 37 : QV_TRY(index_value(*base_value));
         if (base != 0 && (base < 2 || base > 36))
             return raise_error(Exc::ValueError, "int() base must be >= 2 and <= 36, or 0");
         const Value& text = without_body(v);

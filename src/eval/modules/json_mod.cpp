@@ -389,8 +389,17 @@ private:
         if (pos_ >= doc_.size()) return fail(decode_error(document_, "Expecting value", pos_));
         const char c = doc_[pos_];
         if (c == '"') return string_at();
-        if (c == '{') return object_at();
-        if (c == '[') return array_at();
+        if (c == '{' || c == '[') {
+            // CPython's decoder recurses into containers, up to the recursion limit.
+            cycle::DepthGuard depth;
+            if (!depth.ok())
+                return value::raise_error(
+                    Exc::RecursionError,
+                    fill("maximum recursion depth exceeded while decoding a JSON {} from a "
+                         "unicode string",
+                         c == '{' ? "object" : "array"));
+            return c == '{' ? object_at() : array_at();
+        }
         if (take("null")) return Value();
         if (take("true")) return Value::from_bool(true);
         if (take("false")) return Value::from_bool(false);
