@@ -1,5 +1,6 @@
-"""Loads the extension of a given CMake build directory into this process, and times
-callables against each other, interleaved, best of several rounds."""
+"""The timing helper of the benchmarks: loads the extension of a given CMake build directory
+into this process, and times callables against each other in it, interleaved, best of several
+rounds (no process start-up on either side)."""
 
 import pathlib
 import statistics
@@ -9,23 +10,34 @@ import time
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 
 
-def load(build: str):
-    """The `quorvane` package with the extension of `build` (not the editable install's)."""
-    build_dir = pathlib.Path(build).resolve()
-    package = build_dir / "pkg" / "quorvane"
-    package.mkdir(parents=True, exist_ok=True)
-    for source in list((ROOT / "python" / "quorvane").iterdir()) + list(
-        build_dir.glob("_native*.so")
-    ):
-        if source.is_file():
-            target = package / source.name
-            target.unlink(missing_ok=True)
-            target.symlink_to(source)
-    sys.meta_path[:] = [f for f in sys.meta_path if not type(f).__name__.startswith("ScikitBuild")]
-    sys.path.insert(0, str(build_dir / "pkg"))
+def load(build):
+    """The `quorvane` package with the extension of `build` (not the editable install's); the
+    installed package when `build` is None."""
+    if build is not None:
+        build_dir = pathlib.Path(build).resolve()
+        package = build_dir / "pkg" / "quorvane"
+        package.mkdir(parents=True, exist_ok=True)
+        for source in list((ROOT / "python" / "quorvane").iterdir()) + list(
+            build_dir.glob("_native*.so")
+        ):
+            if source.is_file():
+                target = package / source.name
+                target.unlink(missing_ok=True)
+                target.symlink_to(source)
+        sys.meta_path[:] = [
+            f for f in sys.meta_path if not type(f).__name__.startswith("ScikitBuild")
+        ]
+        sys.path.insert(0, str(build_dir / "pkg"))
     import quorvane
 
     return quorvane
+
+
+def timed(fn) -> float:
+    """The time of one call of `fn`, in seconds."""
+    start = time.perf_counter()
+    fn()
+    return time.perf_counter() - start
 
 
 def median_us(fn, calls: int) -> float:
@@ -39,7 +51,7 @@ def median_us(fn, calls: int) -> float:
     return statistics.median(times) / 1000
 
 
-def best_of(cases: dict, rounds: int, measure) -> dict:
+def best_of(cases: dict, rounds: int, measure=timed) -> dict:
     """`measure(fn)` for each case, the cases interleaved in each round; the best per case."""
     best = {name: float("inf") for name in cases}
     for _ in range(rounds):

@@ -12,46 +12,24 @@ import io
 import math
 import pathlib
 import sys
-import time
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
-
-def load_quorvane(build: pathlib.Path):
-    """Imports `quorvane` with the extension of the given build directory."""
-    package = build / "pkg" / "quorvane"
-    package.mkdir(parents=True, exist_ok=True)
-    links = list((HERE.parent / "python" / "quorvane").iterdir()) + list(build.glob("_native*.so"))
-    for source in links:
-        if source.is_file():
-            target = package / source.name
-            target.unlink(missing_ok=True)
-            target.symlink_to(source)
-    sys.meta_path[:] = [f for f in sys.meta_path if not type(f).__name__.startswith("ScikitBuild")]
-    sys.path.insert(0, str(build / "pkg"))
-    import quorvane
-
-    return quorvane
+import inprocess  # noqa: E402
 
 
-def host_run(code) -> tuple[float, str]:
+def host_run(code, outputs: list) -> None:
     out = io.StringIO()
     namespace = {"__name__": "__main__"}
     with contextlib.redirect_stdout(out):
-        start = time.perf_counter()
         exec(code, namespace)
-        elapsed = time.perf_counter() - start
-    return elapsed, out.getvalue()
+    outputs.append(out.getvalue())
 
 
-def sandbox_run(interpreter, source: str) -> tuple[float, str]:
-    start = time.perf_counter()
+def sandbox_run(interpreter, source: str, outputs: list) -> None:
     result = interpreter.execute(source)
-    elapsed = time.perf_counter() - start
-    if not result.ok:
-        return elapsed, f"{result.stdout}<error: {result.error!r}>"
-    return elapsed, result.stdout
+    outputs.append(result.stdout if result.ok else f"{result.stdout}<error: {result.error!r}>")
 
 
 def compare(quorvane, name: str, source: str, repeat: int) -> float | None:
@@ -59,14 +37,15 @@ def compare(quorvane, name: str, source: str, repeat: int) -> float | None:
     code = compile(source, name, "exec")
     config = quorvane.Config(max_operations=10**12, max_while_iterations=10**12,
                              max_memory_bytes=4 << 30, max_stdout_bytes=1 << 24)
-    interpreters = [quorvane.Interpreter(config=config) for _ in range(repeat)]
-    host_best = ours_best = math.inf
-    host_out = ours_out = ""
-    for interpreter in interpreters:
-        elapsed, host_out = host_run(code)
-        host_best = min(host_best, elapsed)
-        elapsed, ours_out = sandbox_run(interpreter, source)
-        ours_best = min(ours_best, elapsed)
+    # A fresh interpreter for each round, made beforehand.
+    interpreters = iter([quorvane.Interpreter(config=config) for _ in range(repeat)])
+    host_outs, ours_outs = [], []
+    best = inprocess.best_of({
+        "host": lambda: host_run(code, host_outs),
+        "ours": lambda: sandbox_run(next(interpreters), source, ours_outs),
+    }, repeat)
+    host_best, ours_best = best["host"], best["ours"]
+    host_out, ours_out = host_outs[-1], ours_outs[-1]
     ratio = ours_best / host_best
     if ours_out != host_out:
         print(f"{name:28} host {host_best * 1e3:8.1f} ms  OUTPUT DIFFERS: "
@@ -89,7 +68,7 @@ def main() -> None:
     parser.add_argument("--no-parse", action="store_true", help="skip the parser benchmark")
     args = parser.parse_args()
     build = pathlib.Path(args.build).resolve()
-    quorvane = load_quorvane(build)
+    quorvane = inprocess.load(build)
     import benchmarks
 
     if not args.no_parse and not args.only:

@@ -4,7 +4,6 @@ sides, interleaved, best of several rounds; the figure is our time over the host
 
 import argparse
 import random
-import time
 
 import inprocess
 
@@ -49,12 +48,7 @@ def main() -> None:
             outcome = ours.execute(source)
             assert outcome.error is None, outcome.error
 
-        def timed(fn):
-            start = time.perf_counter()
-            fn()
-            return time.perf_counter() - start
-
-        best = inprocess.best_of({"ours": sandbox, "host": host}, args.rounds, timed)
+        best = inprocess.best_of({"ours": sandbox, "host": host}, args.rounds)
         print(
             f"sort {name} ({N} items): ours {best['ours'] * 1e3:.2f} ms, "
             f"host {best['host'] * 1e3:.2f} ms, ratio {best['ours'] / best['host']:.2f}x",

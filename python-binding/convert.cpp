@@ -8,11 +8,13 @@
 
 #include "host_text.hpp"
 #include "numeric/bigint_gmp.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
+#include "objects/range_slice.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -174,24 +176,40 @@ bool civil_date(PyObject* object, value::CivilDate& d) {
     return true;
 }
 
-// A datetime: aware exactly when its utcoffset() is not None, so zones of the time-zone
-// database, which answer only for a given datetime, convert as aware.
-Inbound datetime_to_value(PyObject* object) {
-    value::CivilDate d;
-    std::int64_t us = 0;
-    if (!civil_date(object, d) || !time_of_day(object, us)) return host_failed();
+// The zone and fold of a time or datetime: aware exactly when its utcoffset() is not None, so
+// zones of the time-zone database, which answer only for a given datetime, convert as aware.
+struct HostZone {
+    bool aware = false;
+    std::int32_t offset_seconds = 0;
+    bool fold = false;
+};
+
+bool host_zone(PyObject* object, HostZone& zone) {
+    long long fold = 0;
+    if (!int_attr(object, "fold", fold)) return false;
+    zone.fold = fold != 0;
     Owned offset(PyObject_CallMethod(object, "utcoffset", nullptr));
-    if (!offset) return host_failed();
-    if (offset.p == Py_None) return value::make_datetime(d, us);
+    if (!offset) return false;
+    if (offset.p == Py_None) return true;
     value::Micros offset_us = 0;
-    if (!timedelta_micros(offset.p, offset_us)) return host_failed();
+    if (!timedelta_micros(offset.p, offset_us)) return false;
     if (offset_us % value::US_PER_SECOND != 0) {
         PyErr_SetString(PyExc_TypeError,
                         "a UTC offset with a fraction of a second is not supported");
-        return host_failed();
+        return false;
     }
-    return value::make_datetime(d, us, true,
-                                static_cast<std::int32_t>(offset_us / value::US_PER_SECOND));
+    zone.aware = true;
+    zone.offset_seconds = static_cast<std::int32_t>(offset_us / value::US_PER_SECOND);
+    return true;
+}
+
+Inbound datetime_to_value(PyObject* object) {
+    value::CivilDate d;
+    std::int64_t us = 0;
+    HostZone zone;
+    if (!civil_date(object, d) || !time_of_day(object, us) || !host_zone(object, zone))
+        return host_failed();
+    return value::make_datetime(d, us, zone.aware, zone.offset_seconds, zone.fold);
 }
 
 Inbound decimal_to_value(PyObject* object) {
@@ -202,16 +220,19 @@ Inbound decimal_to_value(PyObject* object) {
     Owned exponent(PySequence_GetItem(parts.p, 2));
     if (!sign || !digits || !exponent) return host_failed();
     const bool negative = PyObject_IsTrue(sign.p) == 1;
-    if (PyUnicode_Check(exponent.p)) { // 'n', 'N' (NaN, signalling or not) or 'F' (infinity)
-        std::string code;
+    std::string code; // 'n', 'N' (NaN, quiet or signalling) or 'F' (infinity)
+    long long exp = 0;
+    if (PyUnicode_Check(exponent.p)) {
         if (!str_text(exponent.p, code)) return host_failed();
-        value::DecimalKind kind = value::DecimalKind::Nan;
-        if (code == "F") kind = negative ? value::DecimalKind::NegInf : value::DecimalKind::PosInf;
-        return QV_MADE(value::make_decimal(Value::from_int(0), 0, kind));
+        if (code == "F")
+            return QV_MADE(value::make_decimal(Value::from_int(0), 0,
+                                               negative ? value::DecimalKind::NegInf
+                                                        : value::DecimalKind::PosInf));
+    } else {
+        exp = PyLong_AsLongLong(exponent.p);
+        if (exp == -1 && PyErr_Occurred()) return host_failed();
     }
-    const long long exp = PyLong_AsLongLong(exponent.p);
-    if (exp == -1 && PyErr_Occurred()) return host_failed();
-    std::string text = negative ? "-" : "";
+    std::string text = negative && code.empty() ? "-" : "";
     const Py_ssize_t n = PySequence_Size(digits.p);
     if (n < 0) return host_failed();
     for (Py_ssize_t i = 0; i < n; ++i) {
@@ -221,8 +242,14 @@ Inbound decimal_to_value(PyObject* object) {
         if (value == -1 && PyErr_Occurred()) return host_failed();
         text += static_cast<char>('0' + value % 10);
     }
-    if (n == 0) text += '0';
+    if (text.empty() || text == "-") text += '0';
     Value coefficient = QV_MADE(value::int_from_decimal_text(text));
+    if (!code.empty()) { // the digits are the NaN's payload
+        const auto kind = code == "n"
+                              ? (negative ? value::DecimalKind::NegNan : value::DecimalKind::Nan)
+                              : (negative ? value::DecimalKind::NegSNan : value::DecimalKind::SNan);
+        return QV_MADE(value::make_decimal(std::move(coefficient), 0, kind));
+    }
     const bool zero = coefficient.is(Kind::Int) && coefficient.int_value() == 0;
     const auto kind = zero && negative ? value::DecimalKind::NegZero : value::DecimalKind::Normal;
     return QV_MADE(value::make_decimal(std::move(coefficient), -exp, kind));
@@ -316,16 +343,10 @@ Inbound library_to_value(PyObject* object) {
     }
     if ((r = is_instance_of(object, "datetime", "time")) < 0) return host_failed();
     if (r) {
-        Owned tz(PyObject_GetAttrString(object, "tzinfo"));
-        if (!tz) return host_failed();
-        if (tz.p != Py_None) {
-            PyErr_SetString(PyExc_TypeError, "tz-aware datetime.time is not supported (the "
-                                             "interpreter models only naive time)");
-            return host_failed();
-        }
         std::int64_t us = 0;
-        if (!time_of_day(object, us)) return host_failed();
-        return value::make_time(us);
+        HostZone zone;
+        if (!time_of_day(object, us) || !host_zone(object, zone)) return host_failed();
+        return value::make_time(us, zone.fold, zone.aware, zone.offset_seconds);
     }
     if ((r = is_instance_of(object, "datetime", "timedelta")) < 0) return host_failed();
     if (r) {
@@ -442,6 +463,26 @@ PyObject* timezone_of_seconds(std::int64_t seconds) {
     return call_module("datetime", "timezone", PyTuple_Pack(1, delta.p));
 }
 
+// The keyword arguments tzinfo= and fold= of a time or datetime.
+PyObject* zone_kwargs(const Value& v) {
+    Owned kwargs(PyDict_New());
+    if (!kwargs) return nullptr;
+    if (value::datetime_aware(v)) {
+        const std::int64_t offset = value::datetime_offset(v);
+        if (offset < -MAX_OFFSET_SECONDS || offset > MAX_OFFSET_SECONDS) {
+            raise_text(PyExc_TypeError, fill("invalid UTC offset: {} seconds", offset));
+            return nullptr;
+        }
+        Owned tz(timezone_of_seconds(offset));
+        if (!tz || PyDict_SetItemString(kwargs.p, "tzinfo", tz.p) < 0) return nullptr;
+    }
+    if (value::value_fold(v)) {
+        Owned one(PyLong_FromLong(1));
+        if (!one || PyDict_SetItemString(kwargs.p, "fold", one.p) < 0) return nullptr;
+    }
+    return kwargs.release();
+}
+
 PyObject* datetime_to_py(const Value& v) {
     const value::CivilDate d = value::datetime_date(v);
     const std::int64_t us = value::datetime_us(v);
@@ -450,12 +491,11 @@ PyObject* datetime_to_py(const Value& v) {
                       static_cast<int>(us / 60'000'000 % 60), static_cast<int>(us / 1'000'000 % 60),
                       static_cast<int>(us % 1'000'000)));
     if (!args) return nullptr;
-    if (!value::datetime_aware(v)) return call_module("datetime", "datetime", args.release());
+    Owned kwargs(zone_kwargs(v));
+    if (!kwargs) return nullptr;
+    if (!value::datetime_aware(v))
+        return call_module("datetime", "datetime", args.release(), kwargs.p);
     const std::int64_t offset = value::datetime_offset(v);
-    if (offset < -MAX_OFFSET_SECONDS || offset > MAX_OFFSET_SECONDS) {
-        raise_text(PyExc_TypeError, fill("invalid UTC offset: {} seconds", offset));
-        return nullptr;
-    }
     // The UTC instant must lie within the years 1 to 9999.
     const std::int64_t instant =
         (value::days_from_civil(d) - 1) * 86400 + us / value::US_PER_SECOND - offset;
@@ -464,10 +504,6 @@ PyObject* datetime_to_py(const Value& v) {
         PyErr_SetString(PyExc_TypeError, "datetime is not representable at that UTC offset");
         return nullptr;
     }
-    Owned tz(timezone_of_seconds(offset));
-    if (!tz) return nullptr;
-    Owned kwargs(Py_BuildValue("{sO}", "tzinfo", tz.p));
-    if (!kwargs) return nullptr;
     return call_module("datetime", "datetime", args.release(), kwargs.p);
 }
 
@@ -602,11 +638,14 @@ PyObject* value_to_py(const Value& v) {
     case Kind::DateTime: return datetime_to_py(v);
     case Kind::Time: {
         const std::int64_t us = value::time_us(v);
+        Owned kwargs(zone_kwargs(v));
+        if (!kwargs) return nullptr;
         return call_module("datetime", "time",
                            Py_BuildValue("(iiii)", static_cast<int>(us / 3'600'000'000),
                                          static_cast<int>(us / 60'000'000 % 60),
                                          static_cast<int>(us / 1'000'000 % 60),
-                                         static_cast<int>(us % 1'000'000)));
+                                         static_cast<int>(us % 1'000'000)),
+                           kwargs.p);
     }
     case Kind::TimeDelta: {
         const value::Micros us = value::timedelta_us(v);

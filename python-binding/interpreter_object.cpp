@@ -10,6 +10,7 @@
 #include "config.hpp"
 #include "convert.hpp"
 #include "errors.hpp"
+#include "future_link.hpp"
 #include "host_exit.hpp"
 #include "host_text.hpp"
 #include "host_tools.hpp"
@@ -233,38 +234,6 @@ struct Owned {
     explicit operator bool() const { return p != nullptr; }
 };
 
-const char CANCEL_FLAG[] = "quorvane.run_cancel_flag";
-
-void drop_cancel_flag(PyObject* capsule) {
-    delete static_cast<std::shared_ptr<std::atomic<bool>>*>(
-        PyCapsule_GetPointer(capsule, CANCEL_FLAG));
-}
-
-// The future's done callback: a cancelled future cancels its run.
-PyObject* on_run_future_done(PyObject* capsule, PyObject* future) {
-    Owned cancelled(PyObject_CallMethod(future, "cancelled", nullptr));
-    if (!cancelled) return nullptr;
-    auto* flag = static_cast<std::shared_ptr<std::atomic<bool>>*>(
-        PyCapsule_GetPointer(capsule, CANCEL_FLAG));
-    if (flag != nullptr && PyObject_IsTrue(cancelled.p) == 1) (*flag)->store(true);
-    Py_RETURN_NONE;
-}
-
-PyMethodDef ON_RUN_FUTURE_DONE_DEF = {"on_run_future_done", on_run_future_done, METH_O, nullptr};
-
-// On the caller's loop: the outcome becomes the future's, unless it was cancelled meanwhile.
-PyObject* deliver_run(PyObject*, PyObject* args) {
-    PyObject *future, *result, *exception;
-    if (!PyArg_ParseTuple(args, "OOO", &future, &result, &exception)) return nullptr;
-    Owned done(PyObject_CallMethod(future, "done", nullptr));
-    if (!done) return nullptr;
-    if (PyObject_IsTrue(done.p) == 1) Py_RETURN_NONE;
-    if (exception != Py_None) return PyObject_CallMethod(future, "set_exception", "(O)", exception);
-    return PyObject_CallMethod(future, "set_result", "(O)", result);
-}
-
-PyMethodDef DELIVER_RUN_DEF = {"deliver_run", deliver_run, METH_VARARGS, nullptr};
-
 // Everything a run on a thread of its own holds until it has handed its result over.
 struct AsyncRun {
     RunningGuard guard;
@@ -300,14 +269,7 @@ void run_async(AsyncRun run) {
         Py_XDECREF(traceback);
         if (exception == nullptr) exception = Py_NewRef(PyExc_RuntimeError);
     }
-    {
-        Owned deliver(PyCFunction_NewEx(&DELIVER_RUN_DEF, nullptr, nullptr));
-        Owned scheduled(deliver
-                            ? PyObject_CallMethod(run.source->loop, "call_soon_threadsafe", "OOOO",
-                                                  deliver.p, run.future, result ? result : Py_None,
-                                                  exception ? exception : Py_None)
-                            : nullptr);
-    }
+    schedule_delivery(run.source->loop, run.future, result, exception);
     PyErr_Clear();
     Py_XDECREF(result);
     Py_XDECREF(exception);
@@ -346,14 +308,7 @@ PyObject* interpreter_execute_async(PyObject* self, PyObject* args, PyObject* kw
         return future.p;
     }
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
-    auto* box = new std::shared_ptr<std::atomic<bool>>(cancelled);
-    Owned capsule(PyCapsule_New(box, CANCEL_FLAG, drop_cancel_flag));
-    if (!capsule) delete box;
-    Owned on_done(capsule ? PyCFunction_NewEx(&ON_RUN_FUTURE_DONE_DEF, capsule.p, nullptr)
-                          : nullptr);
-    Owned added(on_done ? PyObject_CallMethod(future.p, "add_done_callback", "(O)", on_done.p)
-                        : nullptr);
-    if (!added) return nullptr;
+    if (!link_cancel_flag(future.p, cancelled)) return nullptr;
     auto source = std::make_shared<LoopSource>();
     source->loop = Py_NewRef(loop.p);
     source->context = Py_NewRef(context.p);

@@ -11,6 +11,7 @@
 
 #include "convert.hpp"
 #include "errors.hpp"
+#include "future_link.hpp"
 #include "host_exit.hpp"
 #include "host_text.hpp"
 #include "interpreter_object.hpp"
@@ -556,39 +557,6 @@ struct AsyncHelper {
     std::atomic<bool> cancelled{false};
 };
 
-template <>
-const char* capsule_name<std::atomic<bool>>() {
-    return "quorvane.cancel_flag";
-}
-template <>
-void drop_capsule<std::atomic<bool>>(PyObject* capsule) {
-    delete static_cast<std::shared_ptr<std::atomic<bool>>*>(
-        PyCapsule_GetPointer(capsule, capsule_name<std::atomic<bool>>()));
-}
-
-// The future's done callback: a cancelled future cancels the run.
-PyObject* on_future_done(PyObject* capsule, PyObject* future) {
-    Owned cancelled(PyObject_CallMethod(future, "cancelled", nullptr));
-    if (!cancelled) return nullptr;
-    if (PyObject_IsTrue(cancelled.p) == 1) capsule_value<std::atomic<bool>>(capsule)->store(true);
-    Py_RETURN_NONE;
-}
-
-PyMethodDef ON_FUTURE_DONE_DEF = {"on_future_done", on_future_done, METH_O, nullptr};
-
-// On the caller's loop: hands the outcome to the future unless it was cancelled meanwhile.
-PyObject* deliver(PyObject*, PyObject* args) {
-    PyObject *future, *value, *exception;
-    if (!PyArg_ParseTuple(args, "OOO", &future, &value, &exception)) return nullptr;
-    Owned done(PyObject_CallMethod(future, "done", nullptr));
-    if (!done) return nullptr;
-    if (PyObject_IsTrue(done.p) == 1) Py_RETURN_NONE;
-    if (exception != Py_None) return PyObject_CallMethod(future, "set_exception", "(O)", exception);
-    return PyObject_CallMethod(future, "set_result", "(O)", value);
-}
-
-PyMethodDef DELIVER_DEF = {"deliver", deliver, METH_VARARGS, nullptr};
-
 } // namespace
 
 PyObject* call_tool_for_tests(PyObject* module, PyObject* args, PyObject* kwargs) {
@@ -621,11 +589,7 @@ PyObject* call_tool_async_for_tests(PyObject* module, PyObject* args, PyObject* 
     Owned future(context ? PyObject_CallMethod(loop.p, "create_future", nullptr) : nullptr);
     if (!future) return nullptr;
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
-    Owned capsule(new_capsule(cancelled));
-    Owned on_done(capsule ? bound_function(&ON_FUTURE_DONE_DEF, capsule.p) : nullptr);
-    Owned added(on_done ? PyObject_CallMethod(future.p, "add_done_callback", "(O)", on_done.p)
-                        : nullptr);
-    if (!added) return nullptr;
+    if (!link_cancel_flag(future.p, cancelled)) return nullptr;
     auto source = std::make_shared<LoopSource>();
     source->loop = Py_NewRef(loop.p);
     source->context = Py_NewRef(context.p);
@@ -656,10 +620,7 @@ PyObject* call_tool_async_for_tests(PyObject* module, PyObject* args, PyObject* 
                 exception.p = raised ? raised : Py_NewRef(PyExc_RuntimeError);
             }
         }
-        Owned deliver_fn(bound_function(&DELIVER_DEF, nullptr));
-        Owned delivered(PyObject_CallMethod(source->loop, "call_soon_threadsafe", "OOOO",
-                                            deliver_fn.p, future, value ? value.p : Py_None,
-                                            exception ? exception.p : Py_None));
+        schedule_delivery(source->loop, future, value.p, exception.p);
         PyErr_Clear();
         result = Value();
         Py_DECREF(future);

@@ -33,6 +33,8 @@ TOOLS, VARIABLES = {"busy": quorvane.Tool(busy, parallelizable=True)}, None
 CASES = [
     ("lambda nesting", "", "x = " + "lambda:" * 30000 + "1\nprint(callable(x))", {},
      "True\n"),
+    ("free name at every level of lambda nesting", "",
+     "y = 1\nx = " + "lambda:y if y else " * 25000 + "1\nprint(callable(x))", {}, "True\n"),
     ("lambda nesting under a small memory limit", "", "x = " + "lambda:" * 30000 + "1",
      {"max_memory_bytes": 1_000_000}, "LimitExceeded: "),
     ("nested list display", "", "x = " + "[" * 20000 + "]" * 20000 + "\nprint(len(x))", DEEP,

@@ -62,7 +62,8 @@ def operations_needed(code):
 @pytest.mark.parametrize(
     "code",
     ["sum(range(n))", "sum([1] * n)", "max((0,) * n)", "list(range(n))", "''.join(['a'] * n)",
-     "all(range(1, n + 1))", "operator.countOf(iter(range(n)), -1)"],
+     "all(range(1, n + 1))", "operator.countOf(iter(range(n)), -1)", "-1 in [0] * n",
+     "'x' in ('y',) * n", "-1 in [0.5] * n"],
 )
 def test_one_operation_per_item(code):
     # The same builtin over n and 2n items: the difference is n operations, whatever the

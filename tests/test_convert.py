@@ -76,9 +76,27 @@ def test_host_values_cross_and_come_back(obj, text):
         assert list(back) == list(obj)
 
 
-@pytest.mark.parametrize("obj", [decimal.Decimal("NaN"), decimal.Decimal("-sNaN")])
-def test_decimal_nans_become_quiet_nan(obj):
-    assert str(_native._roundtrip(obj)) == "NaN"
+@pytest.mark.parametrize(
+    "obj", [decimal.Decimal("NaN"), decimal.Decimal("-sNaN"), decimal.Decimal("-NaN120")]
+)
+def test_decimal_nans_keep_sign_kind_and_payload(obj):
+    back = _native._roundtrip(obj)
+    assert str(back) == str(obj) and back.as_tuple() == obj.as_tuple()
+
+
+@pytest.mark.parametrize(
+    "obj",
+    [
+        dt.time(1, 2, tzinfo=UTC2),
+        dt.time(1, 2, 3, 4, fold=1),
+        dt.time(23, tzinfo=dt.timezone(-dt.timedelta(hours=5, seconds=30)), fold=1),
+        dt.datetime(2024, 1, 2, 3, fold=1),
+        dt.datetime(2024, 1, 2, 3, tzinfo=UTC2, fold=1),
+    ],
+)
+def test_times_keep_their_zone_and_fold(obj):
+    back = _native._roundtrip(obj)
+    assert repr(back) == repr(obj) and back.fold == obj.fold
 
 
 def test_aware_datetimes_keep_their_offset_and_wall_clock():
@@ -105,7 +123,6 @@ class NoOffset(dt.tzinfo):
         (object(), "cannot pass a Python object of type 'object' into the sandbox"),
         (NotImplemented, "of type 'NotImplementedType' into the sandbox"),
         ([1, 2j, Color], "of type 'EnumType' into the sandbox"),
-        (dt.time(1, tzinfo=UTC2), "tz-aware datetime.time is not supported"),
         (zoneinfo.ZoneInfo("Europe/Paris"), "of type 'ZoneInfo' into the sandbox"),
         ({HashableList([1]): 0}, "TypeError: unhashable type: 'list'"),
     ],

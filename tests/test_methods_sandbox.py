@@ -32,11 +32,6 @@ def test_huge_results_are_refused_by_the_memory_limit(expression):
     assert "memory" in str(result.error)
 
 
-def test_a_time_takes_no_zone_in_replace():
-    result = run("import datetime\nt = datetime.time(1).replace(tzinfo=datetime.timezone.utc)\n")
-    assert "aware times are not supported" in str(result.error)
-
-
 @pytest.mark.parametrize(
     "expression",
     ["2 ** 2000", "(2).__pow__(2000)", "(2000).__rpow__(2)", "(1).__lshift__(2000)", "int('9' * 700)"],

@@ -48,8 +48,11 @@ VALUES = [
     "datetime.date(2024, 3, 9)", "datetime.time(7, 5, 0, 250000)",
     "datetime.datetime(2024, 3, 5, 14, 15, 9, 1)",
     "datetime.datetime(2024, 3, 5, tzinfo=datetime.timezone(datetime.timedelta(hours=2)))",
+    "datetime.datetime(2024, 3, 5, 1, fold=1)", "datetime.time(7, fold=1)",
+    "datetime.time(7, 5, tzinfo=datetime.timezone(datetime.timedelta(hours=-2)), fold=1)",
     "datetime.timedelta(seconds=1)", "decimal.Decimal('-1.25E-8')", "decimal.Decimal('0.000')",
     "decimal.Decimal('-0')", "decimal.Decimal('NaN')", "decimal.Decimal('1E+20')",
+    "decimal.Decimal('-sNaN12')", "decimal.Decimal('NaN7')", "decimal.Decimal('-NaN')",
     "fractions.Fraction(-3, 4)", "collections.deque([1, 2], maxlen=5)",
     "collections.OrderedDict(a=1)", "collections.Counter('abca')",
     "collections.defaultdict(list, {'k': [1]})", "collections.ChainMap({'a': 1}, {'b': 2})",
@@ -98,6 +101,10 @@ def test_values_round_trip_with_their_text():
         ("datetime.time(7, 5, 0, 125)", {"Time": "07:05:00.000125"}),
         ("datetime.datetime(2024, 3, 5, 14, 15, 9)",
          {"DateTime": {"dt": "2024-03-05T14:15:09", "tz_offset_secs": None}}),
+        ("datetime.datetime(2024, 3, 5, fold=1)",
+         {"DateTime": {"dt": "2024-03-05T00:00:00", "tz_offset_secs": None, "fold": 1}}),
+        ("datetime.time(7, tzinfo=datetime.timezone.utc)",
+         {"Time": {"t": "07:00:00", "tz_offset_secs": 0}}),
         ("datetime.timedelta(seconds=1)", {"TimeDelta": 1000000}),
         ("fractions.Fraction(3, 4)", {"Fraction": [[1, [3]], [1, [4]]]}),
         ("decimal.Decimal('0.000001')", {"Decimal": ["0.000001", "Normal"]}),
@@ -106,12 +113,33 @@ def test_values_round_trip_with_their_text():
         ("decimal.Decimal('1E16')", {"Decimal": ["1e16", "Normal"]}),
         ("decimal.Decimal('1E15')", {"Decimal": ["1000000000000000", "Normal"]}),
         ("decimal.Decimal('Infinity')", {"Decimal": ["0", "PosInf"]}),
+        ("decimal.Decimal('NaN')", {"Decimal": ["0", "Nan"]}),
+        ("decimal.Decimal('-NaN12')", {"Decimal": ["12", "NegNan"]}),
+        ("decimal.Decimal('sNaN3')", {"Decimal": ["3", "SNan"]}),
+        ("decimal.Decimal('-sNaN')", {"Decimal": ["0", "NegSNan"]}),
     ],
 )
 def test_value_encoding(expr, encoded):
     interp = Interpreter()
     run(interp, f"import datetime, decimal, fractions, math\nv = {expr}")
     assert body(interp.export_state())["variables"]["v"] == encoded
+
+
+@pytest.mark.parametrize(
+    "encoded, text",
+    [
+        ({"DateTime": ["2024-03-05T01:00:00", 3600]},
+         "datetime.datetime(2024, 3, 5, 1, 0, tzinfo=datetime.timezone(datetime.timedelta(seconds=3600)))"),
+        ({"DateTime": {"dt": "2024-03-05T01:00:00", "tz_offset_secs": None}},
+         "datetime.datetime(2024, 3, 5, 1, 0)"),
+        ({"Time": ["07:00:00", None, 1]}, "datetime.time(7, 0, fold=1)"),
+        ({"Time": "07:00:00"}, "datetime.time(7, 0)"),
+    ],
+)
+def test_times_read_from_blobs_with_and_without_a_fold(encoded, text):
+    interp = Interpreter()
+    interp.import_state(frame({"variables": {"v": encoded}}))
+    assert run(interp, "print(repr(v))") == text + "\n"
 
 
 def test_blob_is_compact_sorted_and_skips_private_and_pending_names():

@@ -8,7 +8,8 @@
 
 #include "eval/class_lookup.hpp"
 #include "eval/protocol.hpp"
-#include "objects/records.hpp"
+#include "objects/class_object.hpp"
+#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval {

@@ -1,5 +1,6 @@
 // Assignment and deletion targets. A store is one step on one object: `a.b[i] = v` evaluates
 // `a.b` once and stores into that object.
+#include "eval/attribute_cache.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/names.hpp"
@@ -10,8 +11,10 @@
 #include "objects/tuple.hpp"
 #include "parser/unparse.hpp"
 #include "runtime/stack.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "tools/registry.hpp"
 
 namespace quorvane::eval {
 
@@ -67,7 +70,8 @@ Result<void> unpack(Frame& f, Span<Expr*> targets, const Value& v) {
 // (names past the predefined ones, with no tools in the run, need no look).
 Result<void> assign_name(Frame& f, const Name* n, Value v) {
     const NameRef ref = NameRef::decode(n->slot);
-    const bool maybe_refused = n->id.id < sym::PREDEFINED_COUNT || f.state->run_tools;
+    const tools::Tools* registry = f.state->run_tools;
+    const bool maybe_refused = n->id.id < sym::PREDEFINED_COUNT || (registry && !registry->empty());
     if (maybe_refused && ref.kind != NameKind::Blocked &&
         (!f.code || f.code->kind != CodeKind::Comprehension))
         QV_TRY(check_assignable(f, n->id));
@@ -81,12 +85,10 @@ Result<void> assign_name(Frame& f, const Name* n, Value v) {
 // Targets a tuple or list of the exact length unpacks into without walking it, up to this many.
 constexpr std::uint32_t INLINE_UNPACK = 16;
 
-// The items of a tuple or list of exactly `count` items, copied out first so that stores into
-// the targets cannot change what is unpacked; false when the value needs the general walk
-// (another kind or length, a starred or nested target).
-bool unpack_exact(Span<Expr*> targets, const Value& v, Value* out) {
+// The items of a tuple or list of exactly as many items as the targets; false when the value
+// needs the general walk (another kind or length, a starred or nested target).
+bool exact_items(Span<Expr*> targets, const Value& v, std::span<const Value>& items) {
     if (targets.size > INLINE_UNPACK) return false;
-    std::span<const Value> items;
     if (v.is(Kind::Tuple))
         items = value::tuple_items(v);
     else if (v.is(Kind::List))
@@ -98,23 +100,32 @@ bool unpack_exact(Span<Expr*> targets, const Value& v, Value* out) {
         if (t->kind == ExprKind::Starred || t->kind == ExprKind::Tuple || t->kind == ExprKind::List)
             return false;
     }
-    for (std::size_t i = 0; i < items.size(); ++i) out[i] = items[i];
     return true;
 }
 
-Result<void> unpack_target(Frame& f, Span<Expr*> targets, const Value& v) {
-    Value items[INLINE_UNPACK];
-    if (unpack_exact(targets, v, items)) {
-        for (std::uint32_t i = 0; i < targets.size; ++i) {
-            const Expr* t = targets[i];
-            if (t->kind == ExprKind::Name)
-                QV_TRY(assign_name(f, t->as<Name>(), std::move(items[i])));
-            else
-                QV_TRY(assign_target(f, t, std::move(items[i])));
-        }
-        return {};
+Result<void> assign_items(Frame& f, Span<Expr*> targets, const Value* items) {
+    for (std::uint32_t i = 0; i < targets.size; ++i) {
+        const Expr* t = targets[i];
+        if (t->kind == ExprKind::Name)
+            QV_TRY(assign_name(f, t->as<Name>(), items[i]));
+        else
+            QV_TRY(assign_target(f, t, items[i]));
     }
-    return grow_stack([&] { return unpack(f, targets, v); });
+    return {};
+}
+
+// A tuple, which the caller holds, stays as it is while the targets are stored; a list's
+// items are copied out first, so that stores into the targets cannot change what is unpacked.
+Result<void> unpack_target(Frame& f, Span<Expr*> targets, const Value& v) {
+    std::span<const Value> items;
+    if (!exact_items(targets, v, items)) return grow_stack([&] { return unpack(f, targets, v); });
+    if (v.is(Kind::Tuple)) return assign_items(f, targets, items.data());
+    alignas(Value) unsigned char raw[INLINE_UNPACK * sizeof(Value)];
+    Value* copy = reinterpret_cast<Value*>(raw);
+    std::uninitialized_copy(items.begin(), items.end(), copy);
+    auto r = assign_items(f, targets, copy);
+    std::destroy_n(copy, targets.size);
+    return r;
 }
 
 } // namespace
@@ -125,7 +136,7 @@ Result<void> assign_target(Frame& f, const Expr* target, Value v) {
     case ExprKind::Attribute: {
         auto* a = target->as<Attribute>();
         Value object = QV_TRY(eval_expr(f, a->value));
-        return set_attribute(object, a->attr, f.state->symbols.text(a->attr), std::move(v));
+        return site_set_attribute(object, a, std::move(v));
     }
     case ExprKind::Subscript: {
         auto* s = target->as<Subscript>();

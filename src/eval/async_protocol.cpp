@@ -6,8 +6,9 @@
 #include "eval/functions/call.hpp"
 #include "eval/functions/coroutines.hpp"
 #include "eval/internal.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 

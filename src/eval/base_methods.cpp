@@ -10,6 +10,7 @@
 #include "objects/str_object.hpp"
 #include "objects/value_key.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 

@@ -6,9 +6,14 @@
 #include "eval/exception_types.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
+#include "objects/bytes_object.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/function_object.hpp"
+#include "objects/name_pair.hpp"
+#include "objects/number_objects.hpp"
+#include "objects/range_slice.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/state.hpp"
@@ -133,14 +138,14 @@ Found exception_attribute(const Value& v, std::string_view name) {
     const auto* e = value::exception_object(v);
     if (name == "__traceback__") return Value();
     if (name == "exceptions" && e->exceptions.is_none()) return value::make_tuple({});
-    if (!e->type.is(Kind::ExceptionType)) return std::nullopt;
-    const std::string_view type = value::name_text(e->type);
     const std::size_t n = value::tuple_items(e->args).size();
-    if (name == "code" && type == "SystemExit") {
+    const Exc kind = value::builtin_kind(*e);
+    if (name == "code" && exc_derives(kind, Exc::SystemExit)) {
         if (n == 0) return Value();
         return n == 1 ? arg_at(e->args, 0) : e->args;
     }
-    if (name == "value" && (type == "StopIteration" || type == "StopAsyncIteration"))
+    if (name == "value" &&
+        (exc_derives(kind, Exc::StopIteration) || exc_derives(kind, Exc::StopAsyncIteration)))
         return arg_at(e->args, 0);
     return std::nullopt;
 }

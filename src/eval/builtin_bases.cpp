@@ -11,13 +11,16 @@
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/protocol.hpp"
+#include "objects/class_object.hpp"
+#include "objects/deque_body.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/types.hpp"
@@ -36,6 +39,18 @@ constexpr std::string_view FINAL[] = {"bool", "range", "slice", "memoryview"};
 constexpr std::string_view COLLECTIONS[] = {"OrderedDict", "defaultdict", "Counter", "deque"};
 // The datetime classes that can be extended.
 constexpr std::string_view TEMPORAL[] = {"date", "datetime", "time", "timedelta"};
+// Their class methods that build a value of the class they are called on.
+constexpr std::string_view DATE_BUILDERS[] = {"fromordinal", "fromisoformat", "fromisocalendar",
+                                              "fromtimestamp"};
+constexpr std::string_view DATETIME_BUILDERS[] = {
+    "fromordinal", "fromisoformat", "fromisocalendar", "combine",
+    "strptime",    "fromtimestamp", "utcfromtimestamp"};
+// Their methods whose result has the instance's class, made without calling the class, as
+// CPython's replace() and astimezone() make them from type(self).
+constexpr std::string_view SAME_CLASS_RESULTS[] = {"replace", "astimezone"};
+// The number classes of decimal and fractions, by module.
+constexpr std::pair<std::string_view, std::string_view> NUMBERS[] = {{"decimal", "Decimal"},
+                                                                     {"fractions", "Fraction"}};
 // The typing aliases of builtin types, by the name before any subscript.
 constexpr std::pair<std::string_view, std::string_view> TYPING_ALIASES[] = {
     {"typing.List", "list"},
@@ -177,7 +192,10 @@ Result<bool> take_builtin_type(ClassObject& c, const Value& base) {
             fn && fn->names.first == "collections" && listed(COLLECTIONS, fn->instance_type);
         const bool temporal =
             fn && fn->names.first == "datetime" && listed(TEMPORAL, fn->instance_type);
-        if (!collection && !temporal) return false;
+        bool number = false;
+        for (const auto& [module, type] : NUMBERS)
+            number = number || (fn && fn->names.first == module && fn->instance_type == type);
+        if (!collection && !temporal && !number) return false;
         QV_TRY(adopt(c, fn->instance_type, base));
         return true;
     }
@@ -293,6 +311,9 @@ Result<std::optional<Value>> body_attribute(const Value& instance, Symbol name) 
     if (!body) return std::nullopt;
     if (name == SYM___init__ || functions::find_method(body->kind(), name))
         return QV_TRY(value::make_bound_method(instance, Value(), std::string(symbol_text(name))));
+    const Value& cls = instance.as<value::InstanceObject>()->cls;
+    if (is_class_builder(cls, symbol_text(name)))
+        return QV_TRY(value::make_bound_method(cls, Value(), std::string(symbol_text(name))));
     Result<Value> r = get_attribute(*body, name);
     if (!r && is_attribute_error(r.error())) return std::nullopt;
     return QV_TRY(std::move(r));
@@ -312,7 +333,14 @@ Result<Value> call_body_method(const Value& instance, Symbol name, Args args) {
         return Value::from_int(QV_TRY(body_hash(instance)));
     if (name == SYM_copy && args.positional.empty() && args.keywords.empty())
         return copy_of(instance);
-    return functions::call_method(body, name, args);
+    Value result = QV_TRY(functions::call_method(body, name, args));
+    if (result.kind() == body.kind() && listed(SAME_CLASS_RESULTS, symbol_text(name)) &&
+        (body.is(Kind::Date) || body.is(Kind::DateTime) || body.is(Kind::Time))) {
+        Value made = QV_TRY(value::make_instance(instance.as<value::InstanceObject>()->cls));
+        made.as<value::InstanceObject>()->body = std::move(result);
+        return made;
+    }
+    return result;
 }
 
 Result<std::optional<Value>> class_builtin_attribute(const Value& cls, Symbol name) {
@@ -331,10 +359,45 @@ bool is_class_builder(const Value& cls, std::string_view method) {
     const ClassObject& c = *cls.as<ClassObject>();
     if (c.body_type.is_none()) return false;
     if (method == "fromkeys") return is_dict_type(c.builtin_base);
+    if (c.builtin_base == "date") return listed(DATE_BUILDERS, method);
+    if (c.builtin_base == "datetime") return listed(DATETIME_BUILDERS, method);
+    if (c.builtin_base == "time") return method == "fromisoformat";
+    if (method == "from_float") return c.builtin_base == "Decimal" || c.builtin_base == "Fraction";
+    if (method == "from_decimal") return c.builtin_base == "Fraction";
     return method == "fromhex" && (c.builtin_base == "bytes" || c.builtin_base == "bytearray");
 }
 
+Result<Value> call_class_with_fields(const Value& cls, const Value& plain) {
+    static constexpr std::string_view DATE_FIELDS[] = {"year",   "month",  "day",        "hour",
+                                                       "minute", "second", "microsecond"};
+    const std::span<const std::string_view> fields =
+        plain.is(Kind::Date)       ? std::span(DATE_FIELDS, 3)
+        : plain.is(Kind::DateTime) ? std::span(DATE_FIELDS)
+                                   : std::span(DATE_FIELDS + 3, 4);
+    auto& symbols = state::current().symbols;
+    std::vector<Value> args;
+    for (std::string_view field : fields)
+        args.push_back(QV_TRY(get_attribute(plain, symbols.intern(field))));
+    std::vector<Kwarg> keywords;
+    if (!plain.is(Kind::Date)) {
+        Value tz = QV_TRY(get_attribute(plain, SYM_tzinfo));
+        if (!tz.is_none()) keywords.push_back({SYM_tzinfo, tz});
+    }
+    return functions::call_value(cls, Args{args, keywords});
+}
+
 Result<Value> call_class_builder(const Value& cls, std::string_view method, Args args) {
+    const ClassObject& c = *cls.as<ClassObject>();
+    if (listed(TEMPORAL, c.builtin_base)) {
+        const Value builder = QV_TRY(modules::module_function_member(c.body_type, method));
+        return call_class_with_fields(cls, QV_TRY(functions::call_value(builder, args)));
+    }
+    if (method == "from_float" || method == "from_decimal") {
+        // The base class's conversion, then the class called with its value, as CPython does.
+        const Value convert = QV_TRY(modules::module_function_member(c.body_type, method));
+        const Value raw = QV_TRY(functions::call_value(convert, args));
+        return instantiate(cls, Args{std::span<const Value>(&raw, 1), {}});
+    }
     if (method == "fromhex") {
         // The type's own fromhex, then the class called with its value, as CPython does.
         const Value fromhex =
@@ -382,7 +445,8 @@ Result<std::string> body_repr(const Value& instance) {
     case Kind::Date:
     case Kind::DateTime:
     case Kind::Time:
-    case Kind::TimeDelta: return class_name(instance) + text.substr(text.find('('));
+    case Kind::TimeDelta:
+    case Kind::Fraction: return class_name(instance) + text.substr(text.find('('));
     default: return text;
     }
 }

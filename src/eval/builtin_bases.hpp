@@ -67,6 +67,11 @@ Result<std::optional<Value>> class_builtin_attribute(const Value& cls, Symbol na
 bool is_class_builder(const Value& cls, std::string_view method);
 Result<Value> call_class_builder(const Value& cls, std::string_view method, Args args);
 
+// A date, datetime or time as a value of `cls`, a class deriving from its type: `cls` called
+// with the value's fields and tzinfo= when set, as CPython 3.11's class methods and arithmetic
+// make them (the fold is not passed on).
+Result<Value> call_class_with_fields(const Value& cls, const Value& plain);
+
 // instance[key] by the body; for a dict body, an absent key goes to the class's __missing__.
 Result<Value> body_getitem(const Value& instance, const Value& key);
 // The body's repr as CPython shows it for a subclass: the class's name in place of the type's

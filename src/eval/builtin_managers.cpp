@@ -3,11 +3,12 @@
 #include "eval/exceptions.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/modules/decimal_contexts.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 

@@ -1,15 +1,19 @@
 // Lookups along the method resolution order and the descriptor protocol of class entries.
 #include "eval/class_lookup.hpp"
 
-#include <atomic>
 #include <memory>
+#include <new>
 
+#include "eval/class_epoch.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "objects/class_object.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/function_object.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::eval {
@@ -50,11 +54,9 @@ Value user_type_of(const Value& v) {
     }
 }
 
-namespace {
-
-// Advanced by every change of any class namespace. Classes of every interpreter compare their
-// caches against it, hence atomic; a class's namespace and MRO change nowhere else.
 std::atomic<std::uint64_t> namespace_epoch{1};
+
+namespace {
 
 // The walk itself: the entry and the MRO position of its class (-1 for `c` itself).
 const Value* walk_mro(const ClassObject& c, Symbol name, std::size_t from, std::int32_t& at) {
@@ -89,7 +91,7 @@ const Value* lookup_in_mro(const Value& cls, Symbol name, std::size_t from, Valu
     } else {
         if (!c.mro_cache) c.mro_cache = std::make_unique<value::MroCache>();
         value::MroCache& cache = *c.mro_cache;
-        const std::uint64_t epoch = namespace_epoch.load(std::memory_order_relaxed);
+        const std::uint64_t epoch = current_namespace_epoch();
         if (cache.epoch != epoch) {
             for (auto& slot : cache.slots) slot.key = 0;
             cache.epoch = epoch;
@@ -195,20 +197,23 @@ Result<Value> call_special(const Value& v, const Value& entry, Symbol name, Args
 }
 
 Result<Value> call_with_first(const Value& callee, const Value& first, Args args) {
-    Value small[7];
-    std::vector<Value> many;
-    std::span<const Value> positional;
-    if (args.positional.size() < 7) {
-        small[0] = first;
-        for (std::size_t i = 0; i < args.positional.size(); ++i) small[i + 1] = args.positional[i];
-        positional = std::span<const Value>(small, args.positional.size() + 1);
-    } else {
-        many.reserve(args.positional.size() + 1);
+    const std::size_t count = args.positional.size() + 1;
+    if (count > 8) {
+        std::vector<Value> many;
+        many.reserve(count);
         many.push_back(first);
         many.insert(many.end(), args.positional.begin(), args.positional.end());
-        positional = many;
+        return functions::call_value(callee, Args{many, args.keywords});
     }
-    return functions::call_value(callee, Args{positional, args.keywords});
+    // Up to eight in place: only the slots used are made and destroyed.
+    alignas(Value) unsigned char raw[8 * sizeof(Value)];
+    Value* slots = reinterpret_cast<Value*>(raw);
+    ::new (static_cast<void*>(slots)) Value(first);
+    for (std::size_t i = 1; i < count; ++i)
+        ::new (static_cast<void*>(slots + i)) Value(args.positional[i - 1]);
+    Result<Value> r = functions::call_value(callee, Args{{slots, count}, args.keywords});
+    std::destroy_n(slots, count);
+    return r;
 }
 
 bool is_abstract(const Value& entry) {

@@ -9,8 +9,8 @@
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
 #include "objects/dict_body.hpp"
+#include "objects/function_object.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/set_body.hpp"
 
 namespace quorvane::eval {

@@ -2,12 +2,14 @@
 
 #include <bit>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <vector>
 
 #include "eval/internal.hpp"
 #include "eval/operators.hpp"
 #include "numeric/bigint.hpp"
-#include "objects/records.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/stack.hpp"
@@ -109,23 +111,7 @@ std::optional<Value> fold_binop(Frame& f, const BinOp* b) {
     if (!left) return std::nullopt;
     auto right = fold_constant(f, b->right);
     if (!right) return std::nullopt;
-    switch (b->op) {
-    case Operator::MatMult: return std::nullopt;
-    case Operator::Mult:
-        if (!multiply_folds(*left, *right)) return std::nullopt;
-        break;
-    case Operator::Pow:
-        if (!power_folds(*left, *right)) return std::nullopt;
-        break;
-    case Operator::LShift:
-        if (!lshift_folds(*left, *right)) return std::nullopt;
-        break;
-    case Operator::Mod:
-        // `%` formatting of text is left to run time.
-        if (left->is(Kind::String) || left->is(Kind::Bytes)) return std::nullopt;
-        break;
-    default: break;
-    }
+    if (!binop_folds(b->op, *left, *right)) return std::nullopt;
     return folded(binary_op(b->op, *left, *right));
 }
 
@@ -162,7 +148,83 @@ std::optional<Value> fold_in_place(Frame& f, const Expr* e) {
     }
 }
 
+// The operations and nesting levels below the node of a folded operand, none when the operand
+// is not constant. Literals are charged one operation and enter no nesting level.
+std::optional<std::pair<std::uint32_t, std::uint16_t>> operand_fold(const Expr* e) {
+    const FoldCache* c;
+    switch (e->kind) {
+    case ExprKind::Constant: return std::pair<std::uint32_t, std::uint16_t>{1, 0};
+    case ExprKind::BinOp: c = &e->as<BinOp>()->fold; break;
+    case ExprKind::UnaryOp: c = &e->as<UnaryOp>()->fold; break;
+    case ExprKind::Tuple: c = &e->as<Tuple>()->fold; break;
+    default: return std::nullopt;
+    }
+    if (c->state != FoldCache::Folded) return std::nullopt;
+    return std::pair<std::uint32_t, std::uint16_t>{c->ops, c->depth + 1};
+}
+
+// The operations and nesting depth of a node over `operands`, none when one is not constant
+// or the counts would not fit.
+std::optional<std::pair<std::uint32_t, std::uint16_t>> node_fold(Span<Expr*> operands) {
+    std::uint64_t ops = 1;
+    std::uint16_t depth = 0;
+    for (const Expr* e : operands) {
+        auto o = operand_fold(e);
+        if (!o) return std::nullopt;
+        ops += o->first;
+        depth = std::max(depth, o->second);
+    }
+    if (ops > UINT32_MAX / 2 || depth > UINT16_MAX / 2) return std::nullopt;
+    return std::pair<std::uint32_t, std::uint16_t>{static_cast<std::uint32_t>(ops), depth};
+}
+
 } // namespace
+
+bool binop_folds(Operator op, const Value& a, const Value& b) {
+    switch (op) {
+    case Operator::MatMult: return false;
+    case Operator::Mult: return multiply_folds(a, b);
+    case Operator::Pow: return power_folds(a, b);
+    case Operator::LShift: return lshift_folds(a, b);
+    // `%` formatting of text is left to run time.
+    case Operator::Mod: return !a.is(Kind::String) && !a.is(Kind::Bytes);
+    default: return true;
+    }
+}
+
+void keep_fold(Frame& f, const Expr* e, const FoldCache& cache, const Value& v,
+               const Value* operands) {
+    std::optional<std::pair<std::uint32_t, std::uint16_t>> counts;
+    switch (e->kind) {
+    case ExprKind::Constant: counts = std::pair<std::uint32_t, std::uint16_t>{1, 0}; break;
+    case ExprKind::BinOp: {
+        const auto* b = e->as<BinOp>();
+        Expr* nodes[] = {b->left, b->right};
+        counts = node_fold(Span<Expr*>{nodes, 2});
+        if (counts && !binop_folds(b->op, operands[0], operands[1])) counts.reset();
+        break;
+    }
+    case ExprKind::UnaryOp: {
+        Expr* operand = e->as<UnaryOp>()->operand;
+        counts = node_fold(Span<Expr*>{&operand, 1});
+        break;
+    }
+    case ExprKind::Tuple: counts = node_fold(e->as<Tuple>()->elts); break;
+    default: break;
+    }
+    if (!counts || !f.tree || !*f.tree) {
+        cache.state = FoldCache::Never;
+        return;
+    }
+    const ast::Tree& tree = **f.tree;
+    if (!tree.node_values) tree.node_values = std::make_shared<std::deque<Value>>();
+    auto& kept = *static_cast<std::deque<Value>*>(tree.node_values.get());
+    kept.push_back(v);
+    cache.value = &kept.back();
+    cache.ops = counts->first;
+    cache.depth = counts->second;
+    cache.state = FoldCache::Folded;
+}
 
 // Each node is charged as evaluating it would be; a charge over the limit stops folding and
 // the evaluation that follows reports it.

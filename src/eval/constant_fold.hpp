@@ -1,15 +1,43 @@
 // Constant folding as CPython's compiler does it before code generation: constants, tuples of
 // constants, and unary, binary and subscript operations on constants whose result is cheap.
+//
+// Nodes CPython folds are computed once: the first evaluation runs in full, then `keep_fold`
+// keeps the value in the node's FoldCache (owned by the tree) and later evaluations take it
+// from there, charging the same operations.
 #pragma once
 
 #include <optional>
 
 #include "eval/eval.hpp"
+#include "runtime/state.hpp"
 
 namespace quorvane::eval {
 
 // The value CPython folds `e` to, or none when it leaves `e` to run time (a name, a call, an
 // operation that fails or whose result would be large).
 std::optional<Value> fold_constant(Frame& f, const ast::Expr* e);
+
+// Whether CPython folds `a op b` on constants: results that would be large are left to run
+// time, as are `%` formatting of text and `@`.
+bool binop_folds(ast::Operator op, const Value& a, const Value& b);
+
+// Records `v`, what the Constant, BinOp, UnaryOp or Tuple node `e` just evaluated to, when the
+// node folds: its operands are folded nodes or literals and, for a BinOp, whose two operand
+// values are `operands`, `binop_folds` holds.
+void keep_fold(Frame& f, const ast::Expr* e, const ast::FoldCache& cache, const Value& v,
+               const Value* operands = nullptr);
+
+// The kept value of a folded node whose own operation is charged and whose nesting level is
+// entered: the operations of its operands are charged at once. Null when the node must be
+// evaluated in full, because a check point of the operation count or the nesting limit falls
+// within it, so limits and their errors stay as the full evaluation gives them.
+inline const Value* folded_value(state::InterpreterState& s, const ast::FoldCache& c) {
+    if (c.state != ast::FoldCache::Folded) return nullptr;
+    const std::uint64_t rest = c.ops - 1;
+    if (s.ops + rest >= s.ops_check_at || s.nesting_depth + c.depth > s.limits.max_recursion_depth)
+        return nullptr;
+    s.ops += rest;
+    return static_cast<const Value*>(c.value);
+}
 
 } // namespace quorvane::eval

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::eval {

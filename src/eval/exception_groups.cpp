@@ -7,13 +7,15 @@
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/stack.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 
@@ -117,6 +119,10 @@ Result<Value> construct_exception(const Value& type, std::span<const Value> args
     if (is_group_class(type)) return construct_group(type, args);
     if (made_by_os_error(type)) return construct_os_error(type, args);
     if (is_unicode_error_class(type)) return construct_unicode_error(type, args);
+    if (const auto kind = exc_of(type)) {
+        if (*kind == Exc::ReError) return modules::new_re_error(args);
+        if (*kind == Exc::JSONDecodeError) return modules::new_json_decode_error(args);
+    }
     return value::new_exception_args(type, QV_TRY(value::make_tuple(args)));
 }
 

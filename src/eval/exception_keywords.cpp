@@ -6,8 +6,8 @@
 #include "eval/exception_bases.hpp"
 #include "eval/exception_groups.hpp"
 #include "eval/exceptions.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
 

@@ -5,8 +5,9 @@
 #include "eval/exception_bases.hpp"
 #include "eval/exceptions.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/class_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval {
 

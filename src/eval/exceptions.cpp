@@ -4,8 +4,8 @@
 #include "eval/eval.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/generators.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 

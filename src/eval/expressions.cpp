@@ -1,3 +1,4 @@
+#include "eval/attribute_cache.hpp"
 #include "eval/comprehensions.hpp"
 #include "eval/constant_fold.hpp"
 #include "eval/functions/coroutines.hpp"
@@ -9,10 +10,13 @@
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
 #include "numeric/bigint.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/function_object.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
+#include "objects/range_slice.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -46,6 +50,23 @@ Result<Value> constant_value(const Constant* c) {
 }
 
 namespace {
+
+// A literal's value: scalars are made inline, objects (text, bytes, big and complex numbers)
+// are built once and kept in the node.
+Result<Value> literal_value(Frame& f, const Constant* c) {
+    switch (c->value_kind) {
+    case ConstantKind::Str:
+    case ConstantKind::Bytes:
+    case ConstantKind::BigInt:
+    case ConstantKind::Complex: {
+        if (c->fold.value) return *static_cast<const Value*>(c->fold.value);
+        Value v = QV_TRY(constant_value(c));
+        if (c->fold.state == FoldCache::Untried) keep_fold(f, c, c->fold, v);
+        return v;
+    }
+    default: return constant_value(c);
+    }
+}
 
 // The elements of a list, tuple or set display, `*` unpacking included. List and tuple
 // displays name a value after `*` whose type has neither __iter__ nor __getitem__; set displays,
@@ -170,14 +191,23 @@ Result<Value> eval_expr_in_place(Frame& f, const Expr* e) {
     case ExprKind::NamedExpr: return eval_named(f, e->as<NamedExpr>());
     case ExprKind::BinOp: {
         auto* b = e->as<BinOp>();
-        Value left = QV_TRY(eval_expr(f, b->left));
-        Value right = QV_TRY(eval_expr(f, b->right));
-        return binary_op(b->op, left, right);
+        if (const Value* kept = folded_value(*f.state, b->fold)) return *kept;
+        Value operands[2];
+        operands[0] = QV_TRY(eval_expr(f, b->left));
+        operands[1] = QV_TRY(eval_expr(f, b->right));
+        Value v = QV_TRY(binary_op(b->op, operands[0], operands[1]));
+        if (b->fold.state == FoldCache::Untried) [[unlikely]]
+            keep_fold(f, b, b->fold, v, operands);
+        return v;
     }
     case ExprKind::UnaryOp: {
         auto* u = e->as<UnaryOp>();
-        Value v = QV_TRY(eval_expr(f, u->operand));
-        return unary_op(u->op, v);
+        if (const Value* kept = folded_value(*f.state, u->fold)) return *kept;
+        Value operand = QV_TRY(eval_expr(f, u->operand));
+        Value v = QV_TRY(unary_op(u->op, operand));
+        if (u->fold.state == FoldCache::Untried) [[unlikely]]
+            keep_fold(f, u, u->fold, v);
+        return v;
     }
     case ExprKind::Lambda: {
         auto* l = e->as<Lambda>();
@@ -202,11 +232,11 @@ Result<Value> eval_expr_in_place(Frame& f, const Expr* e) {
     case ExprKind::Call: return eval_call(f, e->as<Call>());
     case ExprKind::FormattedValue: return eval_formatted_value(f, e->as<FormattedValue>());
     case ExprKind::JoinedStr: return eval_joined_str(f, e->as<JoinedStr>());
-    case ExprKind::Constant: return constant_value(e->as<Constant>());
+    case ExprKind::Constant: return literal_value(f, e->as<Constant>());
     case ExprKind::Attribute: {
         auto* a = e->as<Attribute>();
         Value object = QV_TRY(tools::resolve(QV_TRY(eval_receiver(f, a->value))));
-        return get_attribute(object, a->attr, f.state->symbols.text(a->attr));
+        return site_get_attribute(object, a);
     }
     case ExprKind::Subscript: return eval_subscript(f, e->as<Subscript>());
     case ExprKind::Starred: return eval_expr(f, e->as<Starred>()->value);
@@ -219,8 +249,13 @@ Result<Value> eval_expr_in_place(Frame& f, const Expr* e) {
         return value::make_list(std::move(items));
     }
     case ExprKind::Tuple: {
-        std::vector<Value> items = QV_TRY(display_elements(f, e->as<Tuple>()->elts));
-        return value::make_tuple(std::move(items));
+        auto* t = e->as<Tuple>();
+        if (const Value* kept = folded_value(*f.state, t->fold)) return *kept;
+        std::vector<Value> items = QV_TRY(display_elements(f, t->elts));
+        Value v = QV_TRY(value::make_tuple(std::move(items)));
+        if (t->fold.state == FoldCache::Untried) [[unlikely]]
+            keep_fold(f, t, t->fold, v);
+        return v;
     }
     case ExprKind::Slice: return eval_slice(f, e->as<Slice>());
     }
@@ -240,7 +275,11 @@ Result<Value> eval_expr(Frame& f, const Expr* e) {
             return f.locals[ref.index];
         return load_name(f, n->id, ref);
     }
-    if (e->kind == ExprKind::Constant) return constant_value(e->as<Constant>());
+    if (e->kind == ExprKind::Constant) {
+        auto* c = e->as<Constant>();
+        if (c->fold.value) return *static_cast<const Value*>(c->fold.value);
+        return literal_value(f, c);
+    }
     // Every other kind has operands, so may nest arbitrarily deep: it runs under the stack
     // check and counts against the nesting limit.
     if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]

@@ -6,7 +6,8 @@
 #include <memory>
 
 #include "eval/code.hpp"
-#include "objects/records.hpp"
+#include "objects/function_object.hpp"
+#include "objects/generator_object.hpp"
 #include "runtime/state.hpp"
 
 namespace quorvane::eval {

@@ -3,9 +3,9 @@
 #include "eval/generic_alias.hpp"
 
 #include "eval/modules/module.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/stack.hpp"

@@ -3,11 +3,13 @@
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
+#include "objects/bytes_object.hpp"
+#include "objects/deque_body.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 
@@ -50,14 +52,12 @@ Result<Value> replace_entries(const Value& a, const Value& fresh) {
 }
 
 // The bytes of the bytearray `fresh` become those of `a`; a bytearray with live memoryviews
-// cannot change size. `b += b` exports `b` to itself while it grows, as in CPython.
-Result<Value> replace_bytes(const Value& a, const Value& operand, const Value& fresh) {
+// cannot change size, nor one that lends its buffer to the operation itself (`b += b`).
+Result<Value> replace_bytes(const Value& a, const Value& fresh, bool lent) {
     if (!fresh.is(Kind::ByteArray)) return fresh;
     auto* body = a.as<value::ByteArrayBody>();
     std::string& bytes = fresh.as<value::ByteArrayBody>()->bytes;
-    const bool exported = body->exports != 0 || (operand.is(Kind::ByteArray) &&
-                                                 operand.as<value::ByteArrayBody>() == body);
-    if (exported && bytes.size() != body->bytes.size())
+    if ((body->exports != 0 || lent) && bytes.size() != body->bytes.size())
         return value::raise_error(Exc::BufferError,
                                   "Existing exports of data: object cannot be re-sized");
     QV_TRY(value::recharge_object(body, static_cast<std::int64_t>(bytes.size()) -
@@ -150,7 +150,7 @@ Result<std::optional<Value>> builtin_inplace_op(Operator op, const Value& a, con
         return std::nullopt;
     case Kind::ByteArray:
         if (op != Operator::Add && !(op == Operator::Mult && is_int_like(b))) return std::nullopt;
-        return replace_bytes(a, b, QV_TRY(binary_op(op, a, b)));
+        return replace_bytes(a, QV_TRY(binary_op(op, a, b)), b.same_payload(a));
     default: return std::nullopt;
     }
 }

@@ -16,13 +16,16 @@
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
+#include "objects/class_object.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/function_object.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "security/validator.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -132,6 +135,14 @@ Result<Symbol> attribute_name(const Value& given) {
 
 Result<Value> type_call(const Value& cls, Args args) {
     const ClassObject& c = class_of(cls);
+    // A plain class (no enum, no abstract methods, no builtin base, no __new__) whose __init__
+    // is a function: the instance and the call, nothing else to decide.
+    if (!c.enum_kind && c.abstract_methods.empty() && c.builtin_base.empty() &&
+        c.body_type.is_none() && !lookup_in_mro(cls, SYM___new__)) {
+        if (const Value* init = lookup_in_mro(cls, SYM___init__);
+            init && (init->is(Kind::Function) || init->is(Kind::Lambda)))
+            return call_init(QV_TRY(value::make_instance(cls)), Value(*init), args);
+    }
     QV_TRY(check_abstract(c));
     if (auto member = QV_TRY(enum_lookup(cls, args))) return std::move(*member);
     const Value* new_entry = lookup_in_mro(cls, SYM___new__);
@@ -474,7 +485,8 @@ Result<bool> user_str(std::string& out, const Value& v) {
     if (!v.is(Kind::Instance) && !v.is(Kind::Class)) return false;
     if (const Value* body = builtin_body(v);
         body && (body->is(Kind::String) || body->is(Kind::Bytes) || body->is(Kind::Date) ||
-                 body->is(Kind::DateTime) || body->is(Kind::Time) || body->is(Kind::TimeDelta))) {
+                 body->is(Kind::DateTime) || body->is(Kind::Time) || body->is(Kind::TimeDelta) ||
+                 body->is(Kind::Decimal) || body->is(Kind::Fraction))) {
         QV_TRY(value::write_str(out, *body));
         return true;
     }

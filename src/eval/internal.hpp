@@ -27,11 +27,6 @@ Result<Value> get_attribute(const Value& object, Symbol name);
 // The same with the name's text at hand (the evaluator reads it from its frame's state).
 Result<Value> get_attribute(const Value& object, Symbol name, std::string_view text);
 Result<void> set_attribute(const Value& object, Symbol name, std::string_view text, Value v);
-// The function of the class that a call `object.name(...)` on an instance runs with the
-// instance as first argument, when reading the attribute would only bind that function (no
-// `__getattribute__` hook, no instance attribute of the name, the name not refused); null
-// otherwise. `text` is the name's text.
-const Value* plain_method(const Value& object, Symbol name, std::string_view text);
 Result<void> set_attribute(const Value& object, Symbol name, Value v);
 Result<void> delete_attribute(const Value& object, Symbol name);
 

@@ -7,7 +7,7 @@
 
 #include "eval/iterate.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
+#include "objects/range_slice.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/state.hpp"
 

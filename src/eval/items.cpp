@@ -15,14 +15,18 @@
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/protocol.hpp"
+#include "objects/chainmap_body.hpp"
+#include "objects/class_object.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/function_object.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "security/validator.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -225,18 +229,6 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
         return Value::adopt(Kind::BoundMethod, m);
     }
     return fail(no_attribute(object, name));
-}
-
-const Value* plain_method(const Value& object, Symbol name, std::string_view text) {
-    if (!object.is(Kind::Instance) || name == SYM___class__ ||
-        !security::is_attribute_allowed(text))
-        return nullptr;
-    const auto* inst = object.as<value::InstanceObject>();
-    if (lookup_in_mro(inst->cls, SYM___getattribute__)) return nullptr;
-    const Value* entry = lookup_in_mro(inst->cls, name);
-    if (!entry || !(entry->is(Kind::Function) || entry->is(Kind::Lambda))) return nullptr;
-    if (inst->attrs.find(name)) return nullptr;
-    return entry;
 }
 
 Result<void> set_attribute(const Value& object, Symbol name, Value v) {

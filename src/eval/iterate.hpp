@@ -62,7 +62,8 @@ private:
     std::optional<types::Iteration> other_;
 };
 
-// Every item of an iterable, in order.
+// Every item of an iterable, in order: builtin containers read directly, anything else
+// through the walk.
 Result<std::vector<Value>> collect(const Value& iterable);
 // collect(), charging one operation per item, for the builtins that gather an iterable.
 Result<std::vector<Value>> collect_charged(const Value& iterable);

@@ -8,7 +8,7 @@
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
 #include "objects/dict_body.hpp"
-#include "objects/records.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval {
 

@@ -2,10 +2,11 @@
 // enum.Enum and its kinds, the enum.auto marker), made once per interpreter on first use.
 #include "eval/internal.hpp"
 #include "objects/attr_map.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::eval {

@@ -6,6 +6,7 @@
 #include "eval/internal.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/symbol_names.hpp"
 #include "security/validator.hpp"
 #include "text/fill.hpp"
 #include "tools/dispatch.hpp"

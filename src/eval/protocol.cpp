@@ -10,12 +10,13 @@
 #include "eval/functions/call.hpp"
 #include "eval/operators.hpp"
 #include "numeric/bigint.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/pyhash.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/value_key.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 
@@ -150,10 +151,10 @@ Result<std::optional<Value>> hook_format(const Value& v, std::string_view spec) 
         const Value* body = builtin_body(v);
         if (!body) return std::nullopt;
         if (spec.empty()) return QV_TRY(value::make_str(QV_TRY(value::str(v))));
-        const bool formats = body->is(Kind::Int) || body->is(Kind::BigInt) ||
-                             body->is(Kind::Float) || body->is(Kind::Complex) ||
-                             body->is(Kind::String) || body->is(Kind::Date) ||
-                             body->is(Kind::DateTime) || body->is(Kind::Time);
+        const bool formats =
+            body->is(Kind::Int) || body->is(Kind::BigInt) || body->is(Kind::Float) ||
+            body->is(Kind::Complex) || body->is(Kind::String) || body->is(Kind::Date) ||
+            body->is(Kind::DateTime) || body->is(Kind::Time) || body->is(Kind::Decimal);
         if (!formats)
             return value::raise_error(
                 Exc::TypeError,

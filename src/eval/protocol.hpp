@@ -46,7 +46,7 @@ bool not_iterable_type(const Value& v, const EvalError& e);
 // `inplace` names the augmented operator ("+=") in the TypeError.
 Result<Value> user_binary_op(ast::Operator op, const Value& a, const Value& b, bool inplace);
 // pow(a, b, m) where an operand is an instance: a's __pow__(b, m), as CPython tries only the
-// base; TypeError "unsupported operand type(s) for ** or pow(): '{}', '{}', '{}'" otherwise.
+// base; otherwise the TypeError of types::pow_mod_unsupported.
 Result<Value> user_pow_mod(const Value& a, const Value& b, const Value& m);
 // divmod(a, b) where a or b is an instance: __divmod__ and __rdivmod__ as a binary operator.
 Result<Value> user_divmod(const Value& a, const Value& b);

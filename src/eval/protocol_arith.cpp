@@ -11,11 +11,13 @@
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
 #include "eval/type_union.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval {
 
@@ -124,18 +126,7 @@ Result<Value> keep_temporal_class(const Value& a, const Value& b, Value result) 
         if (body && body->kind() == result.kind()) from = v;
     }
     if (!from) return result;
-    static constexpr std::string_view FIELDS[] = {"year",   "month",  "day",        "hour",
-                                                  "minute", "second", "microsecond"};
-    const std::size_t count = result.is(Kind::Date) ? 3 : 7;
-    std::vector<Value> args;
-    for (std::size_t i = 0; i < count; ++i)
-        args.push_back(QV_TRY(get_attribute(result, state::current().symbols.intern(FIELDS[i]))));
-    std::vector<Kwarg> keywords;
-    if (result.is(Kind::DateTime)) {
-        Value tz = QV_TRY(get_attribute(result, state::current().symbols.intern("tzinfo")));
-        if (!tz.is_none()) keywords.push_back({state::current().symbols.intern("tzinfo"), tz});
-    }
-    return functions::call_value(from->as<value::InstanceObject>()->cls, Args{args, keywords});
+    return call_class_with_fields(from->as<value::InstanceObject>()->cls, result);
 }
 
 Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool inplace) {
@@ -169,9 +160,8 @@ Result<Value> user_pow_mod(const Value& a, const Value& b, const Value& m) {
         if (!x.is(Kind::Instance) && !y.is(Kind::Instance) && !args[2].is(Kind::Instance))
             return functions::call_builtin(functions::builtin_value("pow"), Args{args, {}});
     }
-    return value::raise_error(Exc::TypeError,
-                              fill("unsupported operand type(s) for ** or pow(): '{}', '{}', '{}'",
-                                   value::type_name(a), value::type_name(b), value::type_name(m)));
+    return types::pow_mod_unsupported(value::type_name(a), value::type_name(b),
+                                      value::type_name(m));
 }
 
 Result<Value> user_divmod(const Value& a, const Value& b) {

@@ -10,8 +10,8 @@
 
 #include "eval/class_lookup.hpp"
 #include "eval/protocol.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"

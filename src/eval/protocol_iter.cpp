@@ -6,7 +6,7 @@
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 

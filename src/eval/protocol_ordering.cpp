@@ -3,8 +3,9 @@
 #include "eval/class_lookup.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval {
 

@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "eval/code.hpp"
 #include "parser/ast.hpp"
+#include "parser/visit.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
+#include "runtime/symbol_names.hpp"
 #include "security/validator.hpp"
 #include "text/fill.hpp"
 
@@ -19,10 +22,9 @@ eval::NameRef FunctionCode::lookup(Symbol name) const {
 
 namespace {
 
-// A function's scope adds ".<locals>." to the names of what it encloses; a class or a
-// comprehension only ".", as in CPython 3.11 (`<listcomp>.<lambda>`).
-bool adds_locals(const FunctionCode& c) {
-    return c.kind != eval::CodeKind::Class && c.kind != eval::CodeKind::Comprehension;
+// Names made inside a function or lambda say "<locals>"; inside a class or comprehension not.
+bool locals_part(eval::CodeKind kind) {
+    return kind == eval::CodeKind::Function || kind == eval::CodeKind::Lambda;
 }
 
 } // namespace
@@ -30,7 +32,7 @@ bool adds_locals(const FunctionCode& c) {
 std::string FunctionCode::qualname() const {
     std::size_t size = name.size();
     for (const FunctionCode* c = outer; c; c = c->outer)
-        size += c->name.size() + (adds_locals(*c) ? 10 : 1);
+        size += c->name.size() + (locals_part(c->kind) ? 10 : 1);
     std::string out(size, '.');
     std::size_t end = size;
     auto put = [&](std::string_view part) {
@@ -39,7 +41,7 @@ std::string FunctionCode::qualname() const {
     };
     put(name);
     for (const FunctionCode* c = outer; c; c = c->outer) {
-        if (adds_locals(*c))
+        if (locals_part(c->kind))
             put(".<locals>.");
         else
             end -= 1;
@@ -68,6 +70,9 @@ enum : std::uint16_t {
     ASSIGNED = 256,  // bound other than by an import, which `global` may still follow
 };
 
+// What one entry of `Scope::unbound_above` costs the memory account.
+constexpr std::uint64_t UNBOUND_ENTRY_BYTES = 16;
+
 struct Scope {
     Scope* parent = nullptr;
     FunctionCode* code = nullptr; // null for the module
@@ -78,6 +83,9 @@ struct Scope {
     // A class body handing on a free variable while binding the same name in its namespace:
     // where its inner scopes find the cell.
     std::unordered_map<std::uint32_t, NameRef> passed_refs;
+    // Names no function scope above this one binds, found by walks that passed through it: a
+    // later walk for one of them stops here, so each scope is walked once per distinct name.
+    std::unordered_set<std::uint32_t> unbound_above;
 
     bool is_module() const { return code == nullptr; }
     bool is_class() const { return code && code->kind == CodeKind::Class; }
@@ -106,14 +114,12 @@ public:
         Scope root;
         current_ = &root;
         body(module_.tree->body);
-        if (analysis_bytes_ > memory_limit_ - std::min(memory_used_, memory_limit_))
-            return std::unexpected(
-                std::move(value::memory_limit_error(memory_used_ + analysis_bytes_, memory_limit_)
-                              .interpreter_error()));
+        if (over_limit()) return memory_failure();
         if (!error_.empty()) return fail();
         // Scopes were opened in depth-first order, so each comes after the scope enclosing it,
         // as resolution and layout need; walking the list keeps deep nesting off the stack.
         for (auto& scope : scopes_) resolve(*scope);
+        if (over_limit()) return memory_failure();
         if (!error_.empty()) return fail();
         layout_and_patch(root);
         for (auto& scope : scopes_) layout_and_patch(*scope);
@@ -121,6 +127,14 @@ public:
     }
 
 private:
+    bool over_limit() const {
+        return analysis_bytes_ > memory_limit_ - std::min(memory_used_, memory_limit_);
+    }
+    std::unexpected<error::InterpreterError> memory_failure() const {
+        return std::unexpected(
+            std::move(value::memory_limit_error(memory_used_ + analysis_bytes_, memory_limit_)
+                          .interpreter_error()));
+    }
     std::unexpected<error::InterpreterError> fail() {
         return std::unexpected(
             error::InterpreterError::with_message(error::ErrorKind::SyntaxError, error_));
@@ -136,7 +150,7 @@ private:
     void bind_import(Symbol s) { current_->flag(s) |= BOUND; }
     void use(Symbol s) { current_->flag(s) |= USED; }
 
-    // The enclosing function, class or comprehension, whose name prefixes a qualified name.
+    // The enclosing function, lambda, class or comprehension that prefixes a qualified name.
     const FunctionCode* qualname_outer() const {
         return current_ && !current_->is_module() ? current_->code : nullptr;
     }
@@ -214,6 +228,14 @@ private:
         }
     }
 
+    // Walks each child of a node in the current scope.
+    struct Children {
+        Analyser& analyser;
+        void operator()(Stmt* s) const { analyser.stmt(s); }
+        void operator()(Expr* e) const { analyser.expr(e); }
+        void operator()(Pattern* p) const { analyser.pattern(p); }
+    };
+
     void body(Span<Stmt*> stmts) {
         for (Stmt* s : stmts) stmt(s);
     }
@@ -250,12 +272,6 @@ private:
             current_ = saved;
             return;
         }
-        case StmtKind::Return:
-            if (auto* r = s->as<Return>(); r->value) expr(r->value);
-            return;
-        case StmtKind::Delete:
-            for (Expr* e : s->as<Delete>()->targets) expr(e);
-            return;
         case StmtKind::Assign: {
             auto* a = s->as<Assign>();
             expr(a->value);
@@ -291,46 +307,6 @@ private:
             body(f->orelse);
             return;
         }
-        case StmtKind::While: {
-            auto* w = s->as<While>();
-            expr(w->test);
-            body(w->body);
-            body(w->orelse);
-            return;
-        }
-        case StmtKind::If: {
-            auto* i = s->as<If>();
-            expr(i->test);
-            body(i->body);
-            body(i->orelse);
-            return;
-        }
-        case StmtKind::With:
-        case StmtKind::AsyncWith: {
-            auto* w = s->as<With>();
-            for (WithItem* item : w->items) {
-                expr(item->context_expr);
-                if (item->optional_vars) expr(item->optional_vars);
-            }
-            body(w->body);
-            return;
-        }
-        case StmtKind::Match: {
-            auto* m = s->as<Match>();
-            expr(m->subject);
-            for (MatchCase* c : m->cases) {
-                pattern(c->pattern);
-                if (c->guard) expr(c->guard);
-                body(c->body);
-            }
-            return;
-        }
-        case StmtKind::Raise: {
-            auto* r = s->as<Raise>();
-            if (r->exc) expr(r->exc);
-            if (r->cause) expr(r->cause);
-            return;
-        }
         case StmtKind::Try:
         case StmtKind::TryStar: {
             auto* t = s->as<Try>();
@@ -342,12 +318,6 @@ private:
             }
             body(t->orelse);
             body(t->finalbody);
-            return;
-        }
-        case StmtKind::Assert: {
-            auto* a = s->as<Assert>();
-            expr(a->test);
-            if (a->msg) expr(a->msg);
             return;
         }
         case StmtKind::Import:
@@ -372,47 +342,23 @@ private:
             return;
         case StmtKind::Global: declare(s->as<Global>()->names, true); return;
         case StmtKind::Nonlocal: declare(s->as<Nonlocal>()->names, false); return;
-        case StmtKind::Expr: expr(s->as<ExprStmt>()->value); return;
-        case StmtKind::Pass:
-        case StmtKind::Break:
-        case StmtKind::Continue: return;
+        default: for_each_child(s, Children{*this}); return;
         }
     }
 
     void pattern(Pattern* p) {
-        if (!p) return;
+        for_each_child(p, Children{*this});
         switch (p->kind) {
-        case PatternKind::MatchValue: expr(p->as<MatchValue>()->value); return;
-        case PatternKind::MatchSingleton: return;
-        case PatternKind::MatchSequence:
-            for (Pattern* q : p->as<MatchSequence>()->patterns) pattern(q);
+        case PatternKind::MatchMapping:
+            if (auto* m = p->as<MatchMapping>(); m->rest.present) bind(m->rest.name);
             return;
-        case PatternKind::MatchMapping: {
-            auto* m = p->as<MatchMapping>();
-            for (Expr* k : m->keys) expr(k);
-            for (Pattern* q : m->patterns) pattern(q);
-            if (m->rest.present) bind(m->rest.name);
-            return;
-        }
-        case PatternKind::MatchClass: {
-            auto* m = p->as<MatchClass>();
-            expr(m->cls);
-            for (Pattern* q : m->patterns) pattern(q);
-            for (Pattern* q : m->kwd_patterns) pattern(q);
-            return;
-        }
         case PatternKind::MatchStar:
             if (auto* m = p->as<MatchStar>(); m->name.present) bind(m->name.name);
             return;
-        case PatternKind::MatchAs: {
-            auto* m = p->as<MatchAs>();
-            pattern(m->pattern);
-            if (m->name.present) bind(m->name.name);
+        case PatternKind::MatchAs:
+            if (auto* m = p->as<MatchAs>(); m->name.present) bind(m->name.name);
             return;
-        }
-        case PatternKind::MatchOr:
-            for (Pattern* q : p->as<MatchOr>()->patterns) pattern(q);
-            return;
+        default: return;
         }
     }
 
@@ -461,7 +407,6 @@ private:
 
     void expr_in_place(Expr* e) {
         switch (e->kind) {
-        case ExprKind::BoolOp: exprs(e->as<BoolOp>()->values); return;
         case ExprKind::NamedExpr: {
             auto* n = e->as<NamedExpr>();
             expr(n->value);
@@ -489,13 +434,6 @@ private:
             current_->name_nodes.push_back(target);
             return;
         }
-        case ExprKind::BinOp: {
-            auto* b = e->as<BinOp>();
-            expr(b->left);
-            expr(b->right);
-            return;
-        }
-        case ExprKind::UnaryOp: expr(e->as<UnaryOp>()->operand); return;
         case ExprKind::Lambda: {
             auto* l = e->as<Lambda>();
             defaults(l->args);
@@ -506,22 +444,6 @@ private:
             current_ = saved;
             return;
         }
-        case ExprKind::IfExp: {
-            auto* i = e->as<IfExp>();
-            expr(i->test);
-            expr(i->body);
-            expr(i->orelse);
-            return;
-        }
-        case ExprKind::Dict: {
-            auto* d = e->as<Dict>();
-            for (Expr* k : d->keys) {
-                if (k) expr(k);
-            }
-            exprs(d->values);
-            return;
-        }
-        case ExprKind::Set: exprs(e->as<Set>()->elts); return;
         case ExprKind::ListComp: {
             auto* c = e->as<ListComp>();
             comprehension(c->generators, {c->elt}, "<listcomp>", c->scope);
@@ -542,44 +464,11 @@ private:
             comprehension(c->generators, {c->elt}, "<genexpr>", c->scope);
             return;
         }
-        case ExprKind::Await: expr(e->as<Await>()->value); return;
         case ExprKind::Yield:
-            if (current_->code) current_->code->is_generator = true;
-            if (auto* y = e->as<Yield>(); y->value) expr(y->value);
-            return;
         case ExprKind::YieldFrom:
             if (current_->code) current_->code->is_generator = true;
-            expr(e->as<YieldFrom>()->value);
+            for_each_child(e, Children{*this});
             return;
-        case ExprKind::Compare: {
-            auto* c = e->as<Compare>();
-            expr(c->left);
-            exprs(c->comparators);
-            return;
-        }
-        case ExprKind::Call: {
-            auto* c = e->as<Call>();
-            expr(c->func);
-            exprs(c->args);
-            for (Keyword* k : c->keywords) expr(k->value);
-            return;
-        }
-        case ExprKind::FormattedValue: {
-            auto* f = e->as<FormattedValue>();
-            expr(f->value);
-            if (f->format_spec) expr(f->format_spec);
-            return;
-        }
-        case ExprKind::JoinedStr: exprs(e->as<JoinedStr>()->values); return;
-        case ExprKind::Constant: return;
-        case ExprKind::Attribute: expr(e->as<Attribute>()->value); return;
-        case ExprKind::Subscript: {
-            auto* s = e->as<Subscript>();
-            expr(s->value);
-            expr(s->slice);
-            return;
-        }
-        case ExprKind::Starred: expr(e->as<Starred>()->value); return;
         case ExprKind::Name: {
             auto* n = e->as<Name>();
             if (n->ctx == ExprContext::Load)
@@ -591,15 +480,7 @@ private:
             current_->name_nodes.push_back(n);
             return;
         }
-        case ExprKind::List: exprs(e->as<List>()->elts); return;
-        case ExprKind::Tuple: exprs(e->as<Tuple>()->elts); return;
-        case ExprKind::Slice: {
-            auto* s = e->as<Slice>();
-            if (s->lower) expr(s->lower);
-            if (s->upper) expr(s->upper);
-            if (s->step) expr(s->step);
-            return;
-        }
+        default: for_each_child(e, Children{*this}); return;
         }
     }
 
@@ -609,27 +490,38 @@ private:
     // scope's binding as captured and every scope in between as handing it on. Class scopes
     // are skipped: their names are not visible to the functions defined in them.
     bool resolve_free(Scope& scope, Symbol s, bool nonlocal) {
-        std::vector<Scope*> between;
+        between_.clear();
+        if (find_binding(scope, s)) {
+            for (Scope* b : between_) b->flag(s) |= PASSED;
+            return true;
+        }
+        for (Scope* b : between_) b->unbound_above.insert(s.id);
+        analysis_bytes_ += between_.size() * UNBOUND_ENTRY_BYTES;
+        if (nonlocal) error(fill("no binding for nonlocal '{}' found", text(s)));
+        return false;
+    }
+
+    // Walks up from `scope` to the function scope that binds `s` (marking it captured) or to
+    // the first class for `__class__`; the scopes passed on the way are left in `between_`.
+    bool find_binding(Scope& scope, Symbol s) {
         for (Scope* p = scope.parent; p && !p->is_module(); p = p->parent) {
             if (p->is_class() && s == SYM___class__) {
                 p->flag(s) |= BOUND | CAPTURED;
-                for (Scope* b : between) b->flag(s) |= PASSED;
                 return true;
             }
+            if (p->unbound_above.contains(s.id)) return false;
             if (p->is_class()) {
-                between.push_back(p);
+                between_.push_back(p);
                 continue;
             }
             const std::uint16_t f = p->get(s);
             if (f & GLOBAL) return false;
             if ((f & (BOUND | NONLOCAL)) || (f & PASSED)) {
                 p->flag(s) |= (f & NONLOCAL) ? 0 : CAPTURED;
-                for (Scope* b : between) b->flag(s) |= PASSED;
                 return true;
             }
-            between.push_back(p);
+            between_.push_back(p);
         }
-        if (nonlocal) error(fill("no binding for nonlocal '{}' found", text(s)));
         return false;
     }
 
@@ -718,6 +610,7 @@ private:
     const SymbolTable& symbols_;
     Scope* current_ = nullptr;
     std::vector<std::unique_ptr<Scope>> scopes_; // every scope but the module's, in order
+    std::vector<Scope*> between_;                // the scopes the last walk passed through
     std::uint64_t analysis_bytes_ = 0;
     std::uint64_t memory_used_ = 0;
     std::uint64_t memory_limit_ = UINT64_MAX;

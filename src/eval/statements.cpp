@@ -1,4 +1,5 @@
 #include "eval/async_protocol.hpp"
+#include "eval/attribute_cache.hpp"
 #include "eval/exception_groups.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
@@ -12,7 +13,7 @@
 #include "eval/try_star.hpp"
 #include "eval/with.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/function_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/stack.hpp"
 #include "security/validator.hpp"
@@ -231,12 +232,11 @@ Result<void> eval_aug_assign(Frame& f, const AugAssign* a) {
     }
     case ExprKind::Attribute: {
         auto* at = t->as<Attribute>();
-        const std::string_view text = f.state->symbols.text(at->attr);
         Value object = QV_TRY(eval_expr(f, at->value));
-        Value current = QV_TRY(get_attribute(object, at->attr, text));
+        Value current = QV_TRY(site_get_attribute(object, at));
         Value rhs = QV_TRY(eval_expr(f, a->value));
         Value result = QV_TRY(inplace_op(a->op, current, rhs));
-        return set_attribute(object, at->attr, text, std::move(result));
+        return site_set_attribute(object, at, std::move(result));
     }
     case ExprKind::Subscript: {
         auto* s = t->as<Subscript>();

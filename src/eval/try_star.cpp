@@ -12,7 +12,6 @@
 #include "eval/functions/generators.hpp"
 #include "eval/names.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/stack.hpp"
 

@@ -6,7 +6,7 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/modules/library_source.hpp"
-#include "objects/records.hpp"
+#include "objects/class_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
 #include "runtime/state.hpp"

@@ -3,8 +3,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "objects/bytes_object.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
 

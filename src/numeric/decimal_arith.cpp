@@ -7,7 +7,7 @@
 
 #include "numeric/decimal_core.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
@@ -40,6 +40,27 @@ void set_special(Dec& d, Special s, bool neg) {
     d.neg = neg;
     mpz_set_ui(d.coef.z, 0);
     d.exp = 0;
+}
+
+Result<bool> take_nan(const DecimalContext& c, Dec& out, const Dec& a, const Dec* b,
+                      const Dec* third) {
+    const Dec* operands[] = {&a, b, third};
+    const Dec* pick = nullptr;
+    for (const Dec* d : operands)
+        if (!pick && d && d->special == Special::SNaN) pick = d;
+    if (pick) QV_TRY(signal_at(c, signals::INVALID_OPERATION));
+    for (const Dec* d : operands)
+        if (!pick && d && d->special == Special::NaN) pick = d;
+    if (!pick) return false;
+    assign(out, *pick);
+    out.special = Special::NaN;
+    const std::int64_t room = c.prec - (c.clamp ? 1 : 0);
+    if (mpz_sgn(out.coef.z) != 0 && digit_count(out.coef.z) > room) {
+        Mpz p;
+        mpz_ui_pow_ui(p.z, 10, static_cast<unsigned long>(room));
+        mpz_tdiv_r(out.coef.z, out.coef.z, p.z);
+    }
+    return true;
 }
 
 std::unexpected<EvalError> signal(Exc type, std::string_view condition) {
@@ -225,7 +246,17 @@ bool load(const Value& v, Dec& d) {
         switch (o->decimal_kind) {
         case DecimalKind::PosInf: set_special(d, Special::Inf, false); return true;
         case DecimalKind::NegInf: set_special(d, Special::Inf, true); return true;
-        case DecimalKind::Nan: set_special(d, Special::NaN, false); return true;
+        case DecimalKind::Nan:
+        case DecimalKind::NegNan:
+        case DecimalKind::SNan:
+        case DecimalKind::NegSNan: {
+            const bool quiet = o->decimal_kind <= DecimalKind::NegNan;
+            set_special(d, quiet ? Special::NaN : Special::SNaN,
+                        o->decimal_kind == DecimalKind::NegNan ||
+                            o->decimal_kind == DecimalKind::NegSNan);
+            value::value_to_mpz(o->coefficient, d.coef.z);
+            return true;
+        }
         case DecimalKind::Normal:
         case DecimalKind::NegZero: break;
         }
@@ -250,7 +281,13 @@ Result<Value> store(Dec& d) {
     case Special::Inf:
         return value::make_decimal(Value::from_int(0), 0,
                                    d.neg ? DecimalKind::NegInf : DecimalKind::PosInf);
-    case Special::NaN: return value::make_decimal(Value::from_int(0), 0, DecimalKind::Nan);
+    case Special::NaN:
+    case Special::SNaN: {
+        const DecimalKind kind = d.special == Special::NaN
+                                     ? (d.neg ? DecimalKind::NegNan : DecimalKind::Nan)
+                                     : (d.neg ? DecimalKind::NegSNan : DecimalKind::SNan);
+        return value::make_decimal(QV_TRY(value::int_from_mpz(d.coef.z)), 0, kind);
+    }
     case Special::Finite: break;
     }
     const bool zero = mpz_sgn(d.coef.z) == 0;
@@ -308,7 +345,8 @@ bool parse(std::string_view text, Dec& d, bool& exponent_too_large) {
         if (!std::string_view(rest).starts_with(nan)) continue;
         for (std::size_t j = nan.size(); j < rest.size(); ++j)
             if (rest[j] < '0' || rest[j] > '9') return false;
-        set_special(d, Special::NaN, false);
+        set_special(d, nan == "nan" ? Special::NaN : Special::SNaN, d.neg);
+        if (rest.size() > nan.size()) mpz_set_str(d.coef.z, rest.c_str() + nan.size(), 10);
         return true;
     }
     std::string digits;
@@ -396,10 +434,7 @@ Result<void> add_finite(const Dec& a, const Dec& b, bool b_neg, const DecimalCon
 
 Result<void> add(const Dec& a, const Dec& b, bool subtract, const DecimalContext& c, Dec& out) {
     const bool b_neg = b.neg != subtract;
-    if (a.special == Special::NaN || b.special == Special::NaN) {
-        set_special(out, Special::NaN, false);
-        return {};
-    }
+    if (QV_TRY(take_nan(c, out, a, &b))) return {};
     if (a.special == Special::Inf) {
         if (b.special == Special::Inf && a.neg != b_neg) return invalid(c, out);
         set_special(out, Special::Inf, a.neg);
@@ -414,10 +449,7 @@ Result<void> add(const Dec& a, const Dec& b, bool subtract, const DecimalContext
 
 Result<void> multiply(const Dec& a, const Dec& b, const DecimalContext& c, Dec& out) {
     const bool neg = a.neg != b.neg;
-    if (a.special == Special::NaN || b.special == Special::NaN) {
-        set_special(out, Special::NaN, false);
-        return {};
-    }
+    if (QV_TRY(take_nan(c, out, a, &b))) return {};
     if (a.special == Special::Inf || b.special == Special::Inf) {
         if (a.is_zero() || b.is_zero()) return invalid(c, out);
         set_special(out, Special::Inf, neg);
@@ -477,10 +509,7 @@ Result<void> divide_by_zero(const Dec& a, bool neg, const DecimalContext& c, Dec
 
 Result<void> divide(const Dec& a, const Dec& b, const DecimalContext& c, Dec& out) {
     const bool neg = a.neg != b.neg;
-    if (a.special == Special::NaN || b.special == Special::NaN) {
-        set_special(out, Special::NaN, false);
-        return {};
-    }
+    if (QV_TRY(take_nan(c, out, a, &b))) return {};
     if (a.special == Special::Inf) {
         if (b.special == Special::Inf) return invalid(c, out);
         set_special(out, Special::Inf, neg);
@@ -549,10 +578,7 @@ Result<void> divide_integer(const Dec& a, const Dec& b, const DecimalContext& c,
 
 Result<void> floor_divide(const Dec& a, const Dec& b, const DecimalContext& c, Dec& out) {
     const bool neg = a.neg != b.neg;
-    if (a.special == Special::NaN || b.special == Special::NaN) {
-        set_special(out, Special::NaN, false);
-        return {};
-    }
+    if (QV_TRY(take_nan(c, out, a, &b))) return {};
     if (a.special == Special::Inf) {
         if (b.special == Special::Inf) return invalid(c, out);
         set_special(out, Special::Inf, neg);
@@ -570,10 +596,7 @@ Result<void> floor_divide(const Dec& a, const Dec& b, const DecimalContext& c, D
 }
 
 Result<void> remainder(const Dec& a, const Dec& b, const DecimalContext& c, Dec& out) {
-    if (a.special == Special::NaN || b.special == Special::NaN) {
-        set_special(out, Special::NaN, false);
-        return {};
-    }
+    if (QV_TRY(take_nan(c, out, a, &b))) return {};
     if (a.special == Special::Inf) return invalid(c, out);
     if (b.special == Special::Inf) {
         assign(out, a);
@@ -736,10 +759,7 @@ bool integral_exponent(const Dec& y, Mpz& n, bool& huge) {
 }
 
 Result<void> power(const Dec& x, const Dec& y, const DecimalContext& c, Dec& out) {
-    if (x.special == Special::NaN || y.special == Special::NaN) {
-        set_special(out, Special::NaN, false);
-        return {};
-    }
+    if (QV_TRY(take_nan(c, out, x, &y))) return {};
     if (y.special == Special::Inf) {
         if (x.neg && !x.is_zero()) return invalid(c, out);
         // |x| against 1 decides: above grows without bound, below vanishes.
@@ -823,7 +843,7 @@ int sign_of(const Dec& d) {
 }
 
 std::optional<int> compare_dec(const Dec& a, const Dec& b) {
-    if (a.special == Special::NaN || b.special == Special::NaN) return std::nullopt;
+    if (a.nan() || b.nan()) return std::nullopt;
     const int ia = a.special == Special::Inf ? (a.neg ? -1 : 1) : 0;
     const int ib = b.special == Special::Inf ? (b.neg ? -1 : 1) : 0;
     if (ia || ib) return (ia > ib) - (ia < ib);
@@ -836,7 +856,7 @@ std::optional<int> compare_dec(const Dec& a, const Dec& b) {
 
 // A Decimal against a Fraction n/d.
 std::optional<int> compare_fraction(const Dec& a, const FractionObject& f) {
-    if (a.special == Special::NaN) return std::nullopt;
+    if (a.nan()) return std::nullopt;
     if (a.special == Special::Inf) return a.neg ? -1 : 1;
     Mpz num, den;
     value::value_to_mpz(f.numerator, num.z);
@@ -972,13 +992,23 @@ Result<Value> decimal_binary(ArithOp op, const Value& a, const Value& b,
     return settled(out, ctx);
 }
 
+Result<Value> decimal_pow_mod(const Value& a, const Value& b, const Value& m,
+                              const DecimalContext& ctx) {
+    Dec x, y, z, out;
+    if (!load(a, x) || !load(b, y) || !load(m, z)) return Value::not_implemented();
+    status() = 0;
+    QV_TRY(power_modulo(x, y, z, ctx, out));
+    return settled(out, ctx);
+}
+
 namespace {
 
 // 0 - x (negate) or 0 + x (plus), as CPython applies the context to unary operators.
 Result<Value> unary(const Value& v, bool negate, bool absolute, const DecimalContext& ctx) {
     Dec x;
     if (!v.is(Kind::Decimal) || !load(v, x)) return Value::not_implemented();
-    if (x.special == Special::NaN) return store(x);
+    status() = 0;
+    if (QV_TRY(take_nan(ctx, x, x))) return settled(x, ctx);
     if (absolute) negate = x.neg;
     if (x.special == Special::Inf) {
         x.neg = x.neg != negate;
@@ -1023,7 +1053,7 @@ std::optional<int> decimal_compare(const Value& a, const Value& b) {
 Result<void> decimal_order_signals(const Value& a, const Value& b) {
     const auto nan = [](const Value& v) {
         if (v.is(Kind::Float)) return std::isnan(v.float_value());
-        return v.is(Kind::Decimal) && v.as<DecimalObject>()->decimal_kind == DecimalKind::Nan;
+        return v.is(Kind::Decimal) && value::is_nan_kind(v.as<DecimalObject>()->decimal_kind);
     };
     std::uint32_t met = 0;
     if (a.is(Kind::Float) || b.is(Kind::Float)) met |= signals::FLOAT_OPERATION;
@@ -1043,6 +1073,13 @@ Result<void> decimal_divmod_signals(const Value& a, const Value& b) {
 }
 
 Result<void> decimal_equality_signals(const Value& a, const Value& b) {
+    const auto signalling = [](const Value& v) {
+        if (!v.is(Kind::Decimal)) return false;
+        const DecimalKind k = v.as<DecimalObject>()->decimal_kind;
+        return k == DecimalKind::SNan || k == DecimalKind::NegSNan;
+    };
+    if (signalling(a) || signalling(b))
+        return raise_signals(current_context(), signals::INVALID_OPERATION);
     if (!(a.is(Kind::Float) && b.is(Kind::Decimal)) && !(a.is(Kind::Decimal) && b.is(Kind::Float)))
         return {};
     DecimalContext untrapped = current_context();
@@ -1055,10 +1092,7 @@ Result<Value> decimal_quantize(const Value& xv, const Value& ev, std::optional<R
     Dec x, e;
     if (!load(xv, x) || !load(ev, e)) return Value::not_implemented();
     status() = 0;
-    if (x.special == Special::NaN || e.special == Special::NaN) {
-        set_special(x, Special::NaN, false);
-        return store(x);
-    }
+    if (QV_TRY(take_nan(ctx, x, x, &e))) return settled(x, ctx);
     if (x.special == Special::Inf || e.special == Special::Inf) {
         if (x.special == Special::Inf && e.special == Special::Inf) return store(x);
         return invalid_result(ctx);
@@ -1083,15 +1117,21 @@ Result<Value> decimal_quantize(const Value& xv, const Value& ev, std::optional<R
 }
 
 Result<Value> decimal_to_integral_value(const Value& xv, std::optional<Rounding> rounding,
-                                        const DecimalContext& ctx) {
+                                        const DecimalContext& ctx, bool exact) {
     Dec x;
     if (!load(xv, x)) return Value::not_implemented();
+    status() = 0;
+    if (QV_TRY(take_nan(ctx, x, x))) return settled(x, ctx);
     if (x.finite() && x.exp < 0) {
+        bool inexact = false;
         if (x.is_zero())
             x.exp = 0;
         else
-            drop_digits(x, -x.exp, rounding.value_or(ctx.rounding), digit_count(x.coef.z));
+            inexact =
+                drop_digits(x, -x.exp, rounding.value_or(ctx.rounding), digit_count(x.coef.z));
+        if (exact) status() |= signals::ROUNDED | (inexact ? signals::INEXACT : 0);
     }
+    if (exact) return settled(x, ctx);
     return store(x);
 }
 
@@ -1102,7 +1142,7 @@ Result<Value> decimal_sqrt(const Value& xv, const DecimalContext& context) {
     Dec x;
     if (!load(xv, x)) return Value::not_implemented();
     status() = 0;
-    if (x.special == Special::NaN) return store(x);
+    if (QV_TRY(take_nan(ctx, x, x))) return settled(x, ctx);
     if (x.is_zero()) {
         x.exp = x.exp >= 0 ? x.exp / 2 : -((-x.exp + 1) / 2);
         QV_TRY(finalize(x, ctx));
@@ -1144,8 +1184,7 @@ Result<Value> decimal_sqrt(const Value& xv, const DecimalContext& context) {
 Result<Value> decimal_to_int(const Value& xv) {
     Dec x;
     if (!load(xv, x)) return Value::not_implemented();
-    if (x.special == Special::NaN)
-        return raise_error(Exc::ValueError, "cannot convert NaN to integer");
+    if (x.nan()) return raise_error(Exc::ValueError, "cannot convert NaN to integer");
     if (x.special == Special::Inf)
         return raise_error(Exc::OverflowError, "cannot convert Infinity to integer");
     if (x.exp < 0) {
@@ -1163,6 +1202,9 @@ double decimal_to_double(const Value& xv) {
     case DecimalKind::PosInf: return HUGE_VAL;
     case DecimalKind::NegInf: return -HUGE_VAL;
     case DecimalKind::Nan: return std::nan("");
+    case DecimalKind::NegNan: return -std::nan("");
+    case DecimalKind::SNan:
+    case DecimalKind::NegSNan: return std::nan("");
     case DecimalKind::NegZero: return -0.0;
     case DecimalKind::Normal: break;
     }
@@ -1174,6 +1216,7 @@ double decimal_to_double(const Value& xv) {
 Result<Value> decimal_round(const Value& xv, std::optional<std::int64_t> ndigits,
                             const DecimalContext& ctx) {
     if (!ndigits) {
+        if (value::is_nan_kind(xv.as<DecimalObject>()->decimal_kind)) return decimal_to_int(xv);
         Value integral = QV_TRY(decimal_to_integral_value(xv, Rounding::HalfEven, ctx));
         return decimal_to_int(integral);
     }

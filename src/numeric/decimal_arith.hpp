@@ -5,7 +5,7 @@
 // the builtin exception classes "decimal.X" with CPython's text "[<class 'decimal.X'>, ...]",
 // and the others only shape the result (NaN, an infinity, a rounded value).
 //
-// Values are `Decimal` values (records.hpp); operands are borrowed. A function that meets an
+// Values are `Decimal` values (number_objects.hpp); operands are borrowed. A function that meets an
 // operand kind it does not serve answers `Value::not_implemented()`.
 #pragma once
 
@@ -69,6 +69,8 @@ struct DecimalContext {
     Value owner = Value();
     // A trial rounding whose conditions are neither recorded nor raised.
     bool tentative = false;
+    // Exponents written with 'E' (1) or 'e' (0).
+    bool capitals = true;
 };
 
 // The context in force: the precision of the interpreter state of the run (28 outside any).
@@ -91,6 +93,10 @@ Result<Value> decimal_from_double(double d);
 // not_implemented, so the dispatcher reports CPython's TypeError.
 Result<Value> decimal_binary(types::ArithOp op, const Value& a, const Value& b,
                              const DecimalContext& ctx);
+// pow(a, b, m) with a Decimal among three Decimal, bool or int operands: exact, all integers
+// (InvalidOperation otherwise); another kind answers not_implemented.
+Result<Value> decimal_pow_mod(const Value& a, const Value& b, const Value& m,
+                              const DecimalContext& ctx);
 // Unary -, + (both round to the context) and abs().
 Result<Value> decimal_negate(const Value& v, const DecimalContext& ctx);
 Result<Value> decimal_plus(const Value& v, const DecimalContext& ctx);
@@ -105,16 +111,18 @@ Result<void> decimal_order_signals(const Value& a, const Value& b);
 // divmod of a finite non-zero Decimal by zero meets InvalidOperation and DivisionByZero at
 // once; raised together when either is trapped (untrapped, // and % each record their own).
 Result<void> decimal_divmod_signals(const Value& a, const Value& b);
-// == and != of a Decimal against a float set the FloatOperation flag and never trap.
+// == and != of a Decimal against a float set the FloatOperation flag and never trap; with a
+// signalling NaN they meet InvalidOperation.
 Result<void> decimal_equality_signals(const Value& a, const Value& b);
 
 // x.quantize(exp, rounding): x rounded to the exponent of `exp`; none means the context's
 // rounding. InvalidOperation when the result would not fit the precision.
 Result<Value> decimal_quantize(const Value& x, const Value& exp, std::optional<Rounding> rounding,
                                const DecimalContext& ctx);
-// x.to_integral_value(rounding): rounded to exponent 0 when it has a fractional part.
+// x.to_integral_value(rounding): rounded to exponent 0 when it has a fractional part; `exact`
+// (to_integral_exact) meets Rounded and Inexact as it does.
 Result<Value> decimal_to_integral_value(const Value& x, std::optional<Rounding> rounding,
-                                        const DecimalContext& ctx);
+                                        const DecimalContext& ctx, bool exact = false);
 // x.sqrt(): correctly rounded half even to the context precision, exact roots at their ideal
 // exponent.
 Result<Value> decimal_sqrt(const Value& x, const DecimalContext& ctx);

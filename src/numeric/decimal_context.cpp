@@ -5,8 +5,8 @@
 #include <array>
 
 #include "numeric/decimal_arith.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
@@ -69,6 +69,8 @@ DecimalContext context_of(const Value& instance) {
         c.emax = emax->int_value();
     if (const Value* clamp = find(inst, "clamp"); clamp && clamp->is(Kind::Int))
         c.clamp = clamp->int_value() != 0;
+    if (const Value* capitals = find(inst, "capitals"); capitals && capitals->is(Kind::Int))
+        c.capitals = capitals->int_value() != 0;
     if (const Value* traps = find(inst, "_traps"); traps && traps->is(Kind::Int))
         c.traps = bits_of(traps);
     return c;

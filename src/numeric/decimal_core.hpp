@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "numeric/bigint_gmp.hpp"
@@ -11,9 +12,10 @@
 
 namespace quorvane::decimal::core {
 
-enum class Special : std::uint8_t { Finite, Inf, NaN };
+enum class Special : std::uint8_t { Finite, Inf, NaN, SNaN };
 
-// A decimal being computed: sign, magnitude and exponent (value = ±coef × 10^exp).
+// A decimal being computed: sign, magnitude and exponent (value = ±coef × 10^exp). A NaN keeps
+// its sign and its payload in `coef`.
 struct Dec {
     Special special = Special::Finite;
     bool neg = false;
@@ -21,11 +23,17 @@ struct Dec {
     std::int64_t exp = 0;
 
     bool finite() const { return special == Special::Finite; }
+    bool nan() const { return special == Special::NaN || special == Special::SNaN; }
     bool is_zero() const { return finite() && mpz_sgn(coef.z) == 0; }
 };
 
 void assign(Dec& d, const Dec& s);
 void set_special(Dec& d, Special s, bool neg);
+// The NaN an operation on these operands gives, as the decimal arithmetic picks it: the first
+// signalling NaN, made quiet, with InvalidOperation; else the first quiet NaN; its payload cut
+// to the context's precision. False, with `out` untouched, when no operand is a NaN.
+Result<bool> take_nan(const DecimalContext& c, Dec& out, const Dec& a, const Dec* b = nullptr,
+                      const Dec* third = nullptr);
 
 // A raised signal: the exception "decimal.X" with CPython's text "[<class 'decimal.X'>]".
 std::unexpected<EvalError> signal(std::string_view type, std::string_view condition);
@@ -82,5 +90,31 @@ Result<void> ln(const Dec& x, const DecimalContext& c, Dec& out);
 Result<void> log10(const Dec& x, const DecimalContext& c, Dec& out);
 // x ** y for a finite y that is not an integer: e^(y ln x), x > 0.
 Result<void> power_fractional(const Dec& x, const Dec& y, const DecimalContext& c, Dec& out);
+
+// The digit-wise and, or and xor (op '&', '|', '^') of two logical operands (finite, positive,
+// exponent 0, digits 0 and 1), and the inversion of one over the precision's digits.
+Result<void> logical(const Dec& a, const Dec& b, char op, const DecimalContext& c, Dec& out);
+Result<void> logical_invert(const Dec& a, const DecimalContext& c, Dec& out);
+// The coefficient, padded to the precision's digits, rotated or shifted by n digits (left for
+// n > 0); n an integer within ±prec.
+Result<void> rotate_or_shift(const Dec& a, const Dec& n, bool rotate, const DecimalContext& c,
+                             Dec& out);
+// max, min, max_mag, min_mag: a quiet NaN gives way to a number; the result is rounded.
+Result<void> max_min(const Dec& a, const Dec& b, bool max, bool magnitude, const DecimalContext& c,
+                     Dec& out);
+// The adjusted exponent as a Decimal; -Infinity with DivisionByZero for a zero.
+Result<void> logb(const Dec& a, const DecimalContext& c, Dec& out);
+// "+Normal", "-Zero", "sNaN", ...
+std::string_view number_class(const Dec& a, const DecimalContext& c);
+// The closest value of the context above (`up`) or below d, nothing recorded in the context;
+// next_toward steps toward b and meets Overflow or Underflow as it lands.
+Result<void> next_step(const Dec& d, bool up, DecimalContext c, Dec& out);
+Result<void> next_toward(const Dec& a, const Dec& b, const DecimalContext& c, Dec& out);
+bool same_quantum(const Dec& a, const Dec& b);
+// The text of a finite value with an exponent that is a multiple of three.
+std::string engineering_text(const Dec& a, bool capitals);
+// pow(a, b, m) of integers: a ** b modulo m, exact, with the sign of a ** b.
+Result<void> power_modulo(const Dec& a, const Dec& b, const Dec& m, const DecimalContext& c,
+                          Dec& out);
 
 } // namespace quorvane::decimal::core

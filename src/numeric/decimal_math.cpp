@@ -291,10 +291,7 @@ void set_finite(Dec& d, long coef, std::int64_t exp, bool neg) {
 
 // The shared cases of ln and log10; true when `out` is the answer.
 Result<bool> log_special(const Dec& x, const DecimalContext& c, Dec& out) {
-    if (x.special == Special::NaN) {
-        set_special(out, Special::NaN, false);
-        return true;
-    }
+    if (QV_TRY(take_nan(c, out, x))) return true;
     if (x.is_zero()) {
         set_special(out, Special::Inf, true);
         return true;
@@ -314,10 +311,7 @@ Result<bool> log_special(const Dec& x, const DecimalContext& c, Dec& out) {
 
 Result<void> exp(const Dec& x, const DecimalContext& c0, Dec& out) {
     const DecimalContext c = half_even(c0);
-    if (x.special == Special::NaN) {
-        set_special(out, Special::NaN, false);
-        return {};
-    }
+    if (QV_TRY(take_nan(c, out, x))) return {};
     if (x.special == Special::Inf) {
         if (x.neg)
             set_finite(out, 0, 0, false);

@@ -1,7 +1,7 @@
 #include "objects/chainmap_view.hpp"
 
+#include "objects/chainmap_body.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "runtime/memory.hpp"
 
 namespace quorvane::value {

@@ -46,18 +46,22 @@ namespace detail {
 inline thread_local std::uint32_t walk_depth = 0;
 }
 
+// One level of a walk into nested values, counted against the recursion limit as the frames
+// CPython would spend on it (`weight` of them: deepcopy spends two per container).
 class DepthGuard {
 public:
-    DepthGuard() {
+    explicit DepthGuard(std::uint32_t weight = 1) : weight_(weight) {
         const value::Heap* h = value::current_heap();
-        ok_ = ++detail::walk_depth <= (h ? h->walk_depth_limit : 1000);
+        detail::walk_depth += weight;
+        ok_ = detail::walk_depth <= (h ? h->walk_depth_limit : 1000);
     }
-    ~DepthGuard() { --detail::walk_depth; }
+    ~DepthGuard() { detail::walk_depth -= weight_; }
     DepthGuard(const DepthGuard&) = delete;
     DepthGuard& operator=(const DepthGuard&) = delete;
     bool ok() const { return ok_; }
 
 private:
+    std::uint32_t weight_;
     bool ok_;
 };
 

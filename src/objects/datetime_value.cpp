@@ -33,10 +33,6 @@ std::pair<std::int64_t, std::int64_t> days_and_rest(Micros us) {
 
 } // namespace
 
-std::unexpected<EvalError> aware_time_refused() {
-    return raise_error(Exc::ValueError, "aware times are not supported");
-}
-
 std::int64_t days_from_civil(CivilDate d) {
     // Days since 1970-01-01 in the proleptic Gregorian calendar, counted from March.
     const std::int64_t y = d.year - (d.month <= 2 ? 1 : 0);
@@ -128,9 +124,13 @@ void time_bytes(char* out, std::int64_t us_of_day) {
 
 } // namespace
 
-std::int64_t hash_time(std::int64_t us_of_day) {
+std::int64_t hash_time(const Value& v) {
+    // An aware time hashes as the timedelta of its UTC time of day, which may be negative.
+    if (datetime_aware(v))
+        return hash_timedelta(time_us(v) -
+                              static_cast<std::int64_t>(datetime_offset(v)) * US_PER_SECOND);
     char data[6];
-    time_bytes(data, us_of_day);
+    time_bytes(data, time_us(v));
     return pyhash::hash_bytes({data, sizeof data});
 }
 

@@ -1,6 +1,7 @@
 // Dates, times, durations and fixed time zones held inline in the value.
 //   Date:      year << 9 | month << 5 | day
-//   Time:      microseconds since midnight; aux16 bit 1 is the fold
+//   Time:      microseconds since midnight; aux16 bit 0 marks an aware value, whose UTC offset
+//              in seconds is in aux32, and bit 1 is the fold
 //   DateTime:  date bits << 37 | microseconds since midnight; aux16 bit 0 marks an aware value,
 //              whose UTC offset in seconds is in aux32, and bit 1 is the fold
 //   TimeDelta: microseconds (signed, 96 bits: the low 64 in the payload, the high 32 in aux32)
@@ -37,11 +38,16 @@ inline CivilDate date_of(const Value& v) {
     return date_of(v.bits());
 }
 
+inline constexpr std::uint16_t AWARE_BIT = 1;
 inline constexpr std::uint16_t FOLD_BIT = 2;
 
-inline Value make_time(std::int64_t us_of_day, bool fold = false) {
-    return Value::inline_value(Kind::Time, static_cast<std::uint64_t>(us_of_day),
-                               fold ? FOLD_BIT : 0);
+// `offset_seconds` is used when `aware`.
+inline Value make_time(std::int64_t us_of_day, bool fold = false, bool aware = false,
+                       std::int32_t offset_seconds = 0) {
+    return Value::inline_value(
+        Kind::Time, static_cast<std::uint64_t>(us_of_day),
+        static_cast<std::uint16_t>((aware ? AWARE_BIT : 0) | (fold ? FOLD_BIT : 0)),
+        static_cast<std::uint32_t>(offset_seconds));
 }
 // The fold of a time or datetime: which of two equal wall times it is (0 or 1). It takes no
 // part in comparisons, as with the fixed offsets here it never changes an instant.
@@ -51,6 +57,7 @@ inline bool value_fold(const Value& v) {
 inline std::int64_t time_us(const Value& v) {
     return static_cast<std::int64_t>(v.bits());
 }
+// A time and a datetime keep their zone alike: `datetime_aware` and `datetime_offset` read both.
 
 // `offset_seconds` is used when `aware`.
 inline Value make_datetime(CivilDate d, std::int64_t us_of_day, bool aware = false,
@@ -58,10 +65,10 @@ inline Value make_datetime(CivilDate d, std::int64_t us_of_day, bool aware = fal
     const std::uint64_t date_bits = static_cast<std::uint64_t>(d.year) << 9 |
                                     static_cast<std::uint64_t>(d.month) << 5 |
                                     static_cast<std::uint64_t>(d.day);
-    return Value::inline_value(Kind::DateTime,
-                               date_bits << 37 | static_cast<std::uint64_t>(us_of_day),
-                               static_cast<std::uint16_t>((aware ? 1 : 0) | (fold ? FOLD_BIT : 0)),
-                               static_cast<std::uint32_t>(offset_seconds));
+    return Value::inline_value(
+        Kind::DateTime, date_bits << 37 | static_cast<std::uint64_t>(us_of_day),
+        static_cast<std::uint16_t>((aware ? AWARE_BIT : 0) | (fold ? FOLD_BIT : 0)),
+        static_cast<std::uint32_t>(offset_seconds));
 }
 inline CivilDate datetime_date(const Value& v) {
     return date_of(v.bits() >> 37);
@@ -70,7 +77,7 @@ inline std::int64_t datetime_us(const Value& v) {
     return static_cast<std::int64_t>(v.bits() & ((std::uint64_t{1} << 37) - 1));
 }
 inline bool datetime_aware(const Value& v) {
-    return (v.aux16() & 1) != 0;
+    return (v.aux16() & AWARE_BIT) != 0;
 }
 inline std::int32_t datetime_offset(const Value& v) {
     return static_cast<std::int32_t>(v.aux32());
@@ -96,10 +103,6 @@ inline std::int64_t timezone_us(const Value& v) {
     return v.int_value();
 }
 
-// Time values carry no zone: a time given a tzinfo fails with ValueError "aware times are not
-// supported".
-std::unexpected<EvalError> aware_time_refused();
-
 // Days since 0001-01-01 plus one (date.toordinal()).
 std::int64_t days_from_civil(CivilDate d);
 CivilDate civil_from_days(std::int64_t ordinal);
@@ -119,7 +122,7 @@ IsoWeekDate iso_calendar(CivilDate d);
 // hash() as CPython's datetime module computes it.
 std::int64_t hash_timedelta(Micros us);
 std::int64_t hash_date(CivilDate d);
-std::int64_t hash_time(std::int64_t us_of_day);
+std::int64_t hash_time(const Value& v);
 std::int64_t hash_datetime(const Value& v);
 
 // Text forms.

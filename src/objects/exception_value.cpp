@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "objects/bytes_object.hpp"
+#include "objects/class_object.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
@@ -114,6 +116,12 @@ Result<std::optional<std::string>> unicode_error_text(const ExceptionObject& e, 
 }
 
 } // namespace
+
+Exc builtin_kind(const ExceptionObject& e) {
+    const std::optional<Exc> kind =
+        e.type.is(Kind::Class) ? find_exc(e.type.as<ClassObject>()->builtin_base) : exc_of(e.type);
+    return kind.value_or(Exc::Exception);
+}
 
 std::string_view exception_type_name(const ExceptionObject& e) {
     if (e.type.is(Kind::Class)) return e.type.as<ClassObject>()->name;

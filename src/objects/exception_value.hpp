@@ -62,6 +62,10 @@ inline std::unexpected<EvalError> raise_error(Exc type, std::string message) {
     return std::unexpected<EvalError>(raise_new(type, std::move(message)));
 }
 
+// The first builtin exception class of the exception's MRO: the one whose __init__ reads the
+// arguments (StopIteration's value, SystemExit's code).
+Exc builtin_kind(const ExceptionObject& e);
+
 // What str() of the exception shows, by CPython's rules for its class: no args '', one arg
 // str(arg) (repr(arg) for KeyError), several str(args); a group "msg (n sub-exceptions)";
 // OSError "[Errno {}] {}" with its filenames.

@@ -83,7 +83,20 @@ std::string_view kind_name(Kind kind);
 
 enum class DictViewKind : std::uint8_t { Keys, Values, Items };
 enum class EnumKind : std::uint8_t { Plain, Int, Str, Flag, IntFlag };
-enum class DecimalKind : std::uint8_t { Normal, NegZero, PosInf, NegInf, Nan };
+// The NaN kinds carry their payload as the coefficient (0 or more); a signalling NaN is sNaN.
+enum class DecimalKind : std::uint8_t {
+    Normal,
+    NegZero,
+    PosInf,
+    NegInf,
+    Nan,
+    NegNan,
+    SNan,
+    NegSNan
+};
+inline bool is_nan_kind(DecimalKind k) {
+    return k >= DecimalKind::Nan;
+}
 // The builtin iterators, one per Python type: the walks of the builtin iterables, the reverse
 // walks, the lazy builtins and the counters of itertools.
 enum class BuiltinIterName : std::uint8_t {

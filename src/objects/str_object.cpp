@@ -12,15 +12,28 @@ std::uint64_t utf8_length(std::string_view utf8) {
     return n;
 }
 
-Result<Value> make_str_sized(std::string_view utf8, std::uint64_t length, Kind kind) {
-    const std::uint64_t cost = STR_BASE + utf8.size();
+namespace {
+
+Result<StrObject*> new_str(std::uint64_t size, std::uint64_t length) {
+    const std::uint64_t cost = STR_BASE + size;
     QV_TRY(charge_new(cost));
-    void* raw = ::operator new(sizeof(StrObject) + utf8.size() + 1);
-    auto* s = new (raw) StrObject(utf8.size(), length);
-    if (!utf8.empty()) std::memcpy(s->data(), utf8.data(), utf8.size());
-    s->data()[utf8.size()] = '\0';
+    void* raw = ::operator new(sizeof(StrObject) + size + 1);
+    auto* s = new (raw) StrObject(size, length);
+    s->data()[size] = '\0';
     record_new(s, cost);
+    return s;
+}
+
+} // namespace
+
+Result<Value> make_str_sized(std::string_view utf8, std::uint64_t length, Kind kind) {
+    StrObject* s = QV_TRY(new_str(utf8.size(), length));
+    if (!utf8.empty()) std::memcpy(s->data(), utf8.data(), utf8.size());
     return Value::adopt(kind, s);
+}
+
+Result<Value> make_str_for_writing(std::uint64_t size, std::uint64_t length) {
+    return Value::adopt(Kind::String, QV_TRY(new_str(size, length)));
 }
 
 Result<Value> make_str(std::string_view utf8, Kind kind) {

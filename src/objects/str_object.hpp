@@ -31,6 +31,9 @@ std::uint64_t utf8_length(std::string_view utf8);
 Result<Value> make_str(std::string_view utf8, Kind kind = Kind::String);
 // When the caller knows the code-point count.
 Result<Value> make_str_sized(std::string_view utf8, std::uint64_t length, Kind kind = Kind::String);
+// A `String` of `size` bytes and `length` code points whose bytes the caller then writes
+// through `data()`, before anything else sees the value.
+Result<Value> make_str_for_writing(std::uint64_t size, std::uint64_t length);
 
 inline const StrObject* str_object(const Value& v) {
     return v.as<StrObject>();

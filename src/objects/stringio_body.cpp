@@ -1,11 +1,17 @@
 #include "objects/stringio_body.hpp"
 
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/memory.hpp"
 #include "text/unicode.hpp"
 
 namespace quorvane::value {
+
+Result<Value> make_stringio(std::string initial) {
+    StringIoBody* b = QV_TRY(new_object<StringIoBody>(STR_BASE + initial.size()));
+    b->buf = std::move(initial);
+    return Value::adopt(Kind::StringIO, b);
+}
 
 std::size_t stringio_offset(const std::string& buf, std::uint64_t cp, bool& inside) {
     std::size_t pos = 0;

@@ -1,4 +1,4 @@
-// Reading the buffer of an io.StringIO: positions count code points while the buffer stays
+// io.StringIO. Reading its buffer: positions count code points while the buffer stays
 // UTF-8, so each read walks only to the byte offsets it needs.
 #pragma once
 
@@ -10,7 +10,19 @@
 
 namespace quorvane::value {
 
-struct StringIoBody;
+struct StringIoBody : Object {
+    std::string buf;
+    std::uint64_t pos = 0; // in code points, as io.StringIO counts
+    bool closed = false;
+    // The newline argument: lines end at it ("" ends them at \r, \r\n or \n); written "\n"
+    // becomes it. `translate` (newline None) makes every \r\n and \r written a "\n".
+    std::string newline = "\n";
+    bool translate = false;
+    StringIoBody() : Object(ObjType::StringIO) {}
+};
+
+// A StringIO holding `initial`; charges the memory account first.
+Result<Value> make_stringio(std::string initial = {});
 
 // The byte offset of code point `cp` of the buffer, and whether the buffer is that long.
 std::size_t stringio_offset(const std::string& buf, std::uint64_t cp, bool& inside);

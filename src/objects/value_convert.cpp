@@ -6,7 +6,9 @@
 #include <string>
 
 #include "numeric/bigint_gmp.hpp"
-#include "objects/records.hpp"
+#include "objects/bytes_object.hpp"
+#include "objects/class_object.hpp"
+#include "objects/number_objects.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::value {
@@ -76,7 +78,10 @@ std::optional<double> as_float(const Value& v0) {
         switch (d->decimal_kind) {
         case DecimalKind::PosInf: return HUGE_VAL;
         case DecimalKind::NegInf: return -HUGE_VAL;
-        case DecimalKind::Nan: return std::nan("");
+        case DecimalKind::Nan:
+        case DecimalKind::SNan: return std::nan("");
+        case DecimalKind::NegNan:
+        case DecimalKind::NegSNan: return -std::nan("");
         case DecimalKind::NegZero: return -0.0;
         case DecimalKind::Normal: break;
         }

@@ -7,13 +7,21 @@
 
 #include "numeric/bigint_gmp.hpp"
 #include "numeric/decimal_arith.hpp"
+#include "objects/bytes_object.hpp"
+#include "objects/chainmap_body.hpp"
 #include "objects/chainmap_view.hpp"
+#include "objects/class_object.hpp"
 #include "objects/cycle.hpp"
 #include "objects/datetime_value.hpp"
+#include "objects/deque_body.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
+#include "objects/name_pair.hpp"
+#include "objects/number_objects.hpp"
+#include "objects/range_slice.hpp"
+#include "objects/re_objects.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -362,10 +370,20 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         const Value ys[] = {y->start, y->stop, y->step};
         return items_equal(xs, ys);
     }
+    case Kind::RePattern: {
+        // Patterns of the same text and flags are equal, as CPython compares them.
+        if (!b.is(Kind::RePattern)) return false;
+        const auto* x = a.as<RePatternObject>();
+        const auto* y = b.as<RePatternObject>();
+        return x->flags == y->flags && str_view(x->pattern) == str_view(y->pattern);
+    }
     case Kind::Date:
     case Kind::TimeDelta:
     case Kind::TimeZone: return a.same_payload(b);
-    case Kind::Time: return b.is(Kind::Time) && time_us(a) == time_us(b);
+    case Kind::Time:
+        if (!b.is(Kind::Time) || datetime_aware(a) != datetime_aware(b)) return false;
+        return time_us(a) - std::int64_t{datetime_offset(a)} * US_PER_SECOND ==
+               time_us(b) - std::int64_t{datetime_offset(b)} * US_PER_SECOND;
     case Kind::DateTime:
         if (!b.is(Kind::DateTime)) return false;
         if (datetime_aware(a) != datetime_aware(b)) return false;

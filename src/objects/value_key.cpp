@@ -3,12 +3,18 @@
 #include <vector>
 
 #include "numeric/bigint.hpp"
+#include "objects/bytes_object.hpp"
+#include "objects/class_object.hpp"
 #include "objects/cycle.hpp"
 #include "objects/datetime_value.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/name_pair.hpp"
+#include "objects/number_objects.hpp"
 #include "objects/pyhash.hpp"
-#include "objects/records.hpp"
+#include "objects/range_slice.hpp"
+#include "objects/re_objects.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -97,7 +103,11 @@ Result<std::int64_t> hash_decimal_value(const Value& v) {
     switch (d->decimal_kind) {
     case DecimalKind::PosInf: return pyhash::HASH_INF;
     case DecimalKind::NegInf: return -pyhash::HASH_INF;
-    case DecimalKind::Nan: return identity_hash(v); // CPython hashes a NaN Decimal by identity
+    case DecimalKind::Nan:
+    case DecimalKind::NegNan: return identity_hash(v); // CPython hashes a NaN Decimal by identity
+    case DecimalKind::SNan:
+    case DecimalKind::NegSNan:
+        return raise_error(Exc::TypeError, "Cannot hash a signaling NaN value");
     case DecimalKind::NegZero: return 0;
     case DecimalKind::Normal: break;
     }
@@ -226,7 +236,7 @@ Result<std::int64_t> hash_value(const Value& v) {
     case Kind::Frozenset: return hash_frozenset_body(*set_body(v));
     case Kind::Range: return types::range_hash(*v.as<RangeObject>());
     case Kind::Date: return hash_date(date_of(v));
-    case Kind::Time: return hash_time(time_us(v));
+    case Kind::Time: return hash_time(v);
     case Kind::DateTime: return hash_datetime(v);
     case Kind::TimeDelta: return hash_timedelta(timedelta_us(v));
     case Kind::TimeZone: return hash_timedelta(timezone_us(v));

@@ -81,6 +81,17 @@ enum class ExprKind : std::uint8_t {
     Slice
 };
 
+// What the evaluator keeps for a node it computes once: a literal's object or a constant
+// expression CPython folds. `value` points at a value the tree owns (in `node_values`); `ops`
+// and `depth` are the operations evaluating the node charges and the nesting levels below it.
+struct FoldCache {
+    enum State : std::uint8_t { Untried, Folded, Never };
+    mutable const void* value = nullptr;
+    mutable std::uint32_t ops = 0;
+    mutable std::uint16_t depth = 0;
+    mutable State state = Untried;
+};
+
 struct Expr {
     ExprKind kind;
     Pos pos;
@@ -142,10 +153,12 @@ struct BinOp : ExprOf<ExprKind::BinOp> {
     Expr* left;
     Operator op;
     Expr* right;
+    FoldCache fold;
 };
 struct UnaryOp : ExprOf<ExprKind::UnaryOp> {
     UnaryOpKind op;
     Expr* operand;
+    FoldCache fold;
 };
 struct Lambda : ExprOf<ExprKind::Lambda> {
     Arguments* args;
@@ -236,11 +249,30 @@ struct Constant : ExprOf<ExprKind::Constant> {
     std::int64_t int_value = 0;
     double float_value = 0;
     std::string_view text; // Str and Bytes contents, BigInt digits
+    FoldCache fold;        // the built object of a Str, Bytes, BigInt or Complex literal
 };
+// What an attribute site found on instances of the last few user classes it met, so that the
+// next access on an instance of one of them skips the lookups along the MRO. Filled and read by
+// eval/attribute_cache.cpp; `epoch` ties it to the state of every class namespace.
+struct AttributeCache {
+    struct Way {
+        std::uint64_t cls = 0;       // the serial of the class; 0 for an empty way
+        const void* entry = nullptr; // the class's entry of the name (a Value), or null
+        std::uint32_t hint = 0;      // where the instance's own map held the name last
+        std::uint8_t read = 0;
+        std::uint8_t write = 0;
+    };
+    static constexpr std::uint8_t WAYS = 4;
+    std::uint64_t epoch = 0;
+    Way ways[WAYS];
+    std::uint8_t next = 0; // the way the next class met takes
+};
+
 struct Attribute : ExprOf<ExprKind::Attribute> {
     Expr* value;
     Symbol attr;
     ExprContext ctx;
+    mutable AttributeCache cache;
 };
 struct Subscript : ExprOf<ExprKind::Subscript> {
     Expr* value;
@@ -263,6 +295,7 @@ struct List : ExprOf<ExprKind::List> {
 struct Tuple : ExprOf<ExprKind::Tuple> {
     Span<Expr*> elts;
     ExprContext ctx;
+    FoldCache fold;
 };
 struct Slice : ExprOf<ExprKind::Slice> {
     Expr* lower;
@@ -548,6 +581,9 @@ struct Tree {
     std::string source;
     // `from __future__ import annotations`: annotations are kept as their text, unevaluated.
     bool future_annotations = false;
+    // The values the evaluator computed once for nodes of this tree (see FoldCache), released
+    // before the nodes.
+    mutable std::shared_ptr<void> node_values;
 };
 
 } // namespace quorvane::ast

@@ -1,6 +1,7 @@
 #include "parser/checks.hpp"
 
 #include "parser/pattern_keys.hpp"
+#include "parser/visit.hpp"
 #include "runtime/stack.hpp"
 #include "text/fill.hpp"
 
@@ -41,7 +42,7 @@ public:
     void body(Span<Stmt*> stmts, const Context& cx) {
         for (Stmt* s : stmts) {
             if (!error.empty()) return;
-            grow_stack([&] { stmt(s, cx); });
+            statement(s, cx);
         }
     }
 
@@ -68,8 +69,19 @@ private:
             }
         }
     }
+    void statement(Stmt* s, const Context& cx) {
+        grow_stack([&] { stmt(s, cx); });
+    }
+    // Checks each child of a node in the node's own context.
+    struct Children {
+        Checker& checker;
+        const Context& cx;
+        void operator()(Stmt* s) const { checker.statement(s, cx); }
+        void operator()(Expr* e) const { checker.expr(e, cx); }
+        void operator()(Pattern* p) const { checker.pattern(p); }
+    };
     void arguments(const Arguments* a, const Context& cx);
-    void pattern(const Pattern* p);
+    void pattern(Pattern* p);
     void stmt(Stmt* s, const Context& cx);
     void expr(Expr* e, const Context& cx) {
         grow_stack([&] { expr_inner(e, cx); });
@@ -105,28 +117,19 @@ void Checker::arguments(const Arguments* a, const Context& cx) {
     }
 }
 
-void Checker::pattern(const Pattern* p) {
-    if (!p || !error.empty()) return;
-    auto each = [&](Span<Pattern*> list) {
-        for (const Pattern* q : list) pattern(q);
-    };
-    switch (p->kind) {
-    case PatternKind::MatchSequence: return each(p->as<MatchSequence>()->patterns);
-    case PatternKind::MatchMapping: {
-        const auto* m = p->as<MatchMapping>();
-        if (auto key = duplicate_mapping_key(*m))
+// Only the patterns inside a pattern are checked: the values it compares with are not.
+void Checker::pattern(Pattern* p) {
+    if (!error.empty()) return;
+    if (p->kind == PatternKind::MatchMapping) {
+        if (auto key = duplicate_mapping_key(*p->as<MatchMapping>()))
             return fail(fill("mapping pattern checks duplicate key ({})", *key));
-        return each(m->patterns);
     }
-    case PatternKind::MatchClass:
-        each(p->as<MatchClass>()->patterns);
-        return each(p->as<MatchClass>()->kwd_patterns);
-    case PatternKind::MatchAs: return pattern(p->as<MatchAs>()->pattern);
-    case PatternKind::MatchOr: return each(p->as<MatchOr>()->patterns);
-    case PatternKind::MatchValue:
-    case PatternKind::MatchSingleton:
-    case PatternKind::MatchStar: return;
-    }
+    struct SubPatterns {
+        Checker& checker;
+        void operator()(Pattern* q) const { checker.pattern(q); }
+        void operator()(Expr*) const {}
+    };
+    for_each_child(p, SubPatterns{*this});
 }
 
 void Checker::stmt(Stmt* s, const Context& cx) {
@@ -166,7 +169,6 @@ void Checker::stmt(Stmt* s, const Context& cx) {
         }
         return;
     }
-    case StmtKind::Delete: exprs(s->as<Delete>()->targets, cx); return;
     case StmtKind::Assign: {
         auto* a = s->as<Assign>();
         for (Expr* t : a->targets) {
@@ -175,18 +177,6 @@ void Checker::stmt(Stmt* s, const Context& cx) {
             expr(t, cx);
         }
         expr(a->value, cx);
-        return;
-    }
-    case StmtKind::TypeAlias: expr(s->as<TypeAlias>()->value, cx); return;
-    case StmtKind::AugAssign:
-        expr(s->as<AugAssign>()->target, cx);
-        expr(s->as<AugAssign>()->value, cx);
-        return;
-    case StmtKind::AnnAssign: {
-        auto* a = s->as<AnnAssign>();
-        expr(a->target, cx);
-        expr(a->annotation, cx);
-        if (a->value) expr(a->value, cx);
         return;
     }
     case StmtKind::For:
@@ -215,41 +205,9 @@ void Checker::stmt(Stmt* s, const Context& cx) {
         body(w->orelse, cx);
         return;
     }
-    case StmtKind::If: {
-        auto* i = s->as<If>();
-        expr(i->test, cx);
-        body(i->body, cx);
-        body(i->orelse, cx);
-        return;
-    }
-    case StmtKind::With:
-    case StmtKind::AsyncWith: {
-        auto* w = s->as<With>();
-        if (s->kind == StmtKind::AsyncWith && cx.function != FunctionKind::Async)
-            return fail("'async with' outside async function");
-        for (WithItem* item : w->items) {
-            expr(item->context_expr, cx);
-            if (item->optional_vars) expr(item->optional_vars, cx);
-        }
-        body(w->body, cx);
-        return;
-    }
-    case StmtKind::Match: {
-        auto* m = s->as<Match>();
-        expr(m->subject, cx);
-        for (MatchCase* c : m->cases) {
-            pattern(c->pattern);
-            if (c->guard) expr(c->guard, cx);
-            body(c->body, cx);
-        }
-        return;
-    }
-    case StmtKind::Raise: {
-        auto* r = s->as<Raise>();
-        if (r->exc) expr(r->exc, cx);
-        if (r->cause) expr(r->cause, cx);
-        return;
-    }
+    case StmtKind::AsyncWith:
+        if (cx.function != FunctionKind::Async) return fail("'async with' outside async function");
+        break;
     case StmtKind::Try:
     case StmtKind::TryStar: {
         auto* t = s->as<Try>();
@@ -269,11 +227,6 @@ void Checker::stmt(Stmt* s, const Context& cx) {
         body(t->finalbody, cx);
         return;
     }
-    case StmtKind::Assert:
-        expr(s->as<Assert>()->test, cx);
-        if (s->as<Assert>()->msg) expr(s->as<Assert>()->msg, cx);
-        return;
-    case StmtKind::Expr: expr(s->as<ExprStmt>()->value, cx); return;
     case StmtKind::Break:
         if (cx.in_except_star && !cx.loop_in_except_star) return fail(EXCEPT_STAR_EXIT);
         if (!cx.in_loop) fail("'break' outside loop");
@@ -282,12 +235,9 @@ void Checker::stmt(Stmt* s, const Context& cx) {
         if (cx.in_except_star && !cx.loop_in_except_star) return fail(EXCEPT_STAR_EXIT);
         if (!cx.in_loop) fail("'continue' not properly in loop");
         return;
-    case StmtKind::Import:
-    case StmtKind::ImportFrom:
-    case StmtKind::Global:
-    case StmtKind::Nonlocal:
-    case StmtKind::Pass: return;
+    default: break;
     }
+    for_each_child(s, Children{*this, cx});
 }
 
 void Checker::comprehension(Span<Comprehension*> generators, Span<Expr*> elts, const char* what,
@@ -309,13 +259,6 @@ void Checker::comprehension(Span<Comprehension*> generators, Span<Expr*> elts, c
 void Checker::expr_inner(Expr* e, const Context& cx) {
     if (!error.empty()) return;
     switch (e->kind) {
-    case ExprKind::BoolOp: exprs(e->as<BoolOp>()->values, cx); return;
-    case ExprKind::NamedExpr: expr(e->as<NamedExpr>()->value, cx); return;
-    case ExprKind::BinOp:
-        expr(e->as<BinOp>()->left, cx);
-        expr(e->as<BinOp>()->right, cx);
-        return;
-    case ExprKind::UnaryOp: expr(e->as<UnaryOp>()->operand, cx); return;
     case ExprKind::Lambda: {
         auto* l = e->as<Lambda>();
         arguments(l->args, cx);
@@ -326,15 +269,6 @@ void Checker::expr_inner(Expr* e, const Context& cx) {
         expr(l->body, inner);
         return;
     }
-    case ExprKind::IfExp:
-        expr(e->as<IfExp>()->test, cx);
-        expr(e->as<IfExp>()->body, cx);
-        expr(e->as<IfExp>()->orelse, cx);
-        return;
-    case ExprKind::Dict:
-        exprs(e->as<Dict>()->keys, cx);
-        exprs(e->as<Dict>()->values, cx);
-        return;
     case ExprKind::Set: elements(e->as<Set>()->elts, cx, false); return;
     case ExprKind::ListComp: {
         auto* c = e->as<ListComp>();
@@ -375,10 +309,6 @@ void Checker::expr_inner(Expr* e, const Context& cx) {
         if (value) expr(value, cx);
         return;
     }
-    case ExprKind::Compare:
-        expr(e->as<Compare>()->left, cx);
-        exprs(e->as<Compare>()->comparators, cx);
-        return;
     case ExprKind::Call: {
         auto* c = e->as<Call>();
         expr(c->func, cx);
@@ -393,18 +323,6 @@ void Checker::expr_inner(Expr* e, const Context& cx) {
         }
         return;
     }
-    case ExprKind::FormattedValue:
-        expr(e->as<FormattedValue>()->value, cx);
-        if (e->as<FormattedValue>()->format_spec) expr(e->as<FormattedValue>()->format_spec, cx);
-        return;
-    case ExprKind::JoinedStr: exprs(e->as<JoinedStr>()->values, cx); return;
-    case ExprKind::Constant:
-    case ExprKind::Name: return;
-    case ExprKind::Attribute: expr(e->as<Attribute>()->value, cx); return;
-    case ExprKind::Subscript:
-        expr(e->as<Subscript>()->value, cx);
-        expr(e->as<Subscript>()->slice, cx);
-        return;
     case ExprKind::Starred:
         if (e->as<Starred>()->ctx == ExprContext::Store)
             return fail("starred assignment target must be in a list or tuple");
@@ -415,14 +333,9 @@ void Checker::expr_inner(Expr* e, const Context& cx) {
     case ExprKind::Tuple:
         elements(e->as<Tuple>()->elts, cx, e->as<Tuple>()->ctx == ExprContext::Store);
         return;
-    case ExprKind::Slice: {
-        auto* s = e->as<Slice>();
-        if (s->lower) expr(s->lower, cx);
-        if (s->upper) expr(s->upper, cx);
-        if (s->step) expr(s->step, cx);
-        return;
+    default: break;
     }
-    }
+    for_each_child(e, Children{*this, cx});
 }
 
 // `from __future__ import` statements: only at the start of the module (after its docstring)

@@ -1,6 +1,7 @@
 // Patterns of `case` clauses.
 #include "parser/parser_impl.hpp"
 #include "runtime/stack.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::parser {

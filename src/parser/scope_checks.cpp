@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "parser/checks.hpp"
+#include "parser/visit.hpp"
 #include "runtime/stack.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::parser {
@@ -106,10 +108,7 @@ private:
     }
 
     void body(Span<Stmt*> stmts, Scope* scope) {
-        for (Stmt* s : stmts) {
-            if (!error_.empty()) return;
-            grow_stack([&] { stmt(s, scope); });
-        }
+        for (Stmt* s : stmts) statement(s, scope);
     }
     void exprs(Span<Expr*> items, Scope* scope) {
         for (Expr* e : items)
@@ -137,6 +136,18 @@ private:
         each(a->kwarg);
     }
 
+    // Walks each child of a node in the node's own scope.
+    struct Children {
+        ScopeChecker& checker;
+        Scope* scope;
+        void operator()(Stmt* s) const { checker.statement(s, scope); }
+        void operator()(Expr* e) const { checker.expr(e, scope); }
+        void operator()(Pattern* p) const { checker.pattern(p, scope); }
+    };
+    void statement(Stmt* s, Scope* scope) {
+        if (error_.empty()) grow_stack([&] { stmt(s, scope); });
+    }
+
     void pattern(Pattern* p, Scope* scope);
     void stmt(Stmt* s, Scope* scope);
     void expr_inner(Expr* e, Scope* scope);
@@ -149,30 +160,12 @@ private:
 
 void ScopeChecker::pattern(Pattern* p, Scope* scope) {
     switch (p->kind) {
-    case PatternKind::MatchValue: expr(p->as<MatchValue>()->value, scope); return;
-    case PatternKind::MatchSingleton: return;
-    case PatternKind::MatchSequence:
-        for (Pattern* q : p->as<MatchSequence>()->patterns) pattern(q, scope);
-        return;
-    case PatternKind::MatchMapping:
-        exprs(p->as<MatchMapping>()->keys, scope);
-        for (Pattern* q : p->as<MatchMapping>()->patterns) pattern(q, scope);
-        add_name(scope, p->as<MatchMapping>()->rest, ASSIGNED);
-        return;
-    case PatternKind::MatchClass:
-        expr(p->as<MatchClass>()->cls, scope);
-        for (Pattern* q : p->as<MatchClass>()->patterns) pattern(q, scope);
-        for (Pattern* q : p->as<MatchClass>()->kwd_patterns) pattern(q, scope);
-        return;
-    case PatternKind::MatchStar: add_name(scope, p->as<MatchStar>()->name, ASSIGNED); return;
-    case PatternKind::MatchAs:
-        if (p->as<MatchAs>()->pattern) pattern(p->as<MatchAs>()->pattern, scope);
-        add_name(scope, p->as<MatchAs>()->name, ASSIGNED);
-        return;
-    case PatternKind::MatchOr:
-        for (Pattern* q : p->as<MatchOr>()->patterns) pattern(q, scope);
-        return;
+    case PatternKind::MatchMapping: add_name(scope, p->as<MatchMapping>()->rest, ASSIGNED); break;
+    case PatternKind::MatchStar: add_name(scope, p->as<MatchStar>()->name, ASSIGNED); break;
+    case PatternKind::MatchAs: add_name(scope, p->as<MatchAs>()->name, ASSIGNED); break;
+    default: break;
     }
+    for_each_child(p, Children{*this, scope});
 }
 
 void ScopeChecker::stmt(Stmt* s, Scope* scope) {
@@ -197,20 +190,6 @@ void ScopeChecker::stmt(Stmt* s, Scope* scope) {
         body(c->body, open(ScopeKind::Class, scope));
         return;
     }
-    case StmtKind::Return: opt(s->as<Return>()->value, scope); return;
-    case StmtKind::Delete: exprs(s->as<Delete>()->targets, scope); return;
-    case StmtKind::Assign:
-        expr(s->as<Assign>()->value, scope);
-        exprs(s->as<Assign>()->targets, scope);
-        return;
-    case StmtKind::TypeAlias:
-        expr(s->as<TypeAlias>()->name, scope);
-        expr(s->as<TypeAlias>()->value, scope);
-        return;
-    case StmtKind::AugAssign:
-        expr(s->as<AugAssign>()->value, scope);
-        expr(s->as<AugAssign>()->target, scope);
-        return;
     case StmtKind::AnnAssign: {
         auto* a = s->as<AnnAssign>();
         if (a->target->kind == ExprKind::Name && a->simple) {
@@ -227,62 +206,10 @@ void ScopeChecker::stmt(Stmt* s, Scope* scope) {
         opt(a->value, scope);
         return;
     }
-    case StmtKind::For:
-    case StmtKind::AsyncFor: {
-        auto* f = s->as<For>();
-        expr(f->iter, scope);
-        expr(f->target, scope);
-        body(f->body, scope);
-        body(f->orelse, scope);
-        return;
-    }
-    case StmtKind::While:
-        expr(s->as<While>()->test, scope);
-        body(s->as<While>()->body, scope);
-        body(s->as<While>()->orelse, scope);
-        return;
-    case StmtKind::If:
-        expr(s->as<If>()->test, scope);
-        body(s->as<If>()->body, scope);
-        body(s->as<If>()->orelse, scope);
-        return;
-    case StmtKind::With:
-    case StmtKind::AsyncWith:
-        for (WithItem* item : s->as<With>()->items) {
-            expr(item->context_expr, scope);
-            opt(item->optional_vars, scope);
-        }
-        body(s->as<With>()->body, scope);
-        return;
-    case StmtKind::Match:
-        expr(s->as<Match>()->subject, scope);
-        for (MatchCase* c : s->as<Match>()->cases) {
-            pattern(c->pattern, scope);
-            opt(c->guard, scope);
-            body(c->body, scope);
-        }
-        return;
-    case StmtKind::Raise:
-        opt(s->as<Raise>()->exc, scope);
-        opt(s->as<Raise>()->cause, scope);
-        return;
     case StmtKind::Try:
-    case StmtKind::TryStar: {
-        auto* t = s->as<Try>();
-        body(t->body, scope);
-        for (ExceptHandler* h : t->handlers) {
-            opt(h->type, scope);
-            add_name(scope, h->name, ASSIGNED);
-            body(h->body, scope);
-        }
-        body(t->orelse, scope);
-        body(t->finalbody, scope);
-        return;
-    }
-    case StmtKind::Assert:
-        expr(s->as<Assert>()->test, scope);
-        opt(s->as<Assert>()->msg, scope);
-        return;
+    case StmtKind::TryStar:
+        for (ExceptHandler* h : s->as<Try>()->handlers) add_name(scope, h->name, ASSIGNED);
+        break;
     case StmtKind::Import:
     case StmtKind::ImportFrom: {
         Span<Alias*> names =
@@ -297,11 +224,9 @@ void ScopeChecker::stmt(Stmt* s, Scope* scope) {
             return fail("nonlocal declaration not allowed at module level");
         declare(scope, s->as<Nonlocal>()->names, false);
         return;
-    case StmtKind::Expr: expr(s->as<ExprStmt>()->value, scope); return;
-    case StmtKind::Pass:
-    case StmtKind::Break:
-    case StmtKind::Continue: return;
+    default: break;
     }
+    for_each_child(s, Children{*this, scope});
 }
 
 void ScopeChecker::comprehension(Span<Comprehension*> generators, Span<Expr*> elts, Scope* scope) {
@@ -318,7 +243,6 @@ void ScopeChecker::comprehension(Span<Comprehension*> generators, Span<Expr*> el
 
 void ScopeChecker::expr_inner(Expr* e, Scope* scope) {
     switch (e->kind) {
-    case ExprKind::BoolOp: exprs(e->as<BoolOp>()->values, scope); return;
     case ExprKind::NamedExpr: {
         expr(e->as<NamedExpr>()->value, scope);
         // The target binds in the nearest scope that is not a comprehension.
@@ -327,11 +251,6 @@ void ScopeChecker::expr_inner(Expr* e, Scope* scope) {
         add(target, e->as<NamedExpr>()->target->as<Name>()->id, ASSIGNED);
         return;
     }
-    case ExprKind::BinOp:
-        expr(e->as<BinOp>()->left, scope);
-        expr(e->as<BinOp>()->right, scope);
-        return;
-    case ExprKind::UnaryOp: expr(e->as<UnaryOp>()->operand, scope); return;
     case ExprKind::Lambda: {
         auto* l = e->as<Lambda>();
         Scope* inner = open(ScopeKind::Function, scope);
@@ -339,16 +258,6 @@ void ScopeChecker::expr_inner(Expr* e, Scope* scope) {
         expr(l->body, inner);
         return;
     }
-    case ExprKind::IfExp:
-        expr(e->as<IfExp>()->test, scope);
-        expr(e->as<IfExp>()->body, scope);
-        expr(e->as<IfExp>()->orelse, scope);
-        return;
-    case ExprKind::Dict:
-        exprs(e->as<Dict>()->keys, scope);
-        exprs(e->as<Dict>()->values, scope);
-        return;
-    case ExprKind::Set: exprs(e->as<Set>()->elts, scope); return;
     case ExprKind::ListComp:
         comprehension(e->as<ListComp>()->generators, Span<Expr*>{&e->as<ListComp>()->elt, 1},
                       scope);
@@ -364,42 +273,12 @@ void ScopeChecker::expr_inner(Expr* e, Scope* scope) {
         comprehension(e->as<GeneratorExp>()->generators,
                       Span<Expr*>{&e->as<GeneratorExp>()->elt, 1}, scope);
         return;
-    case ExprKind::Await: expr(e->as<Await>()->value, scope); return;
-    case ExprKind::Yield: opt(e->as<Yield>()->value, scope); return;
-    case ExprKind::YieldFrom: expr(e->as<YieldFrom>()->value, scope); return;
-    case ExprKind::Compare:
-        expr(e->as<Compare>()->left, scope);
-        exprs(e->as<Compare>()->comparators, scope);
-        return;
-    case ExprKind::Call:
-        expr(e->as<Call>()->func, scope);
-        exprs(e->as<Call>()->args, scope);
-        for (Keyword* k : e->as<Call>()->keywords) expr(k->value, scope);
-        return;
-    case ExprKind::FormattedValue:
-        expr(e->as<FormattedValue>()->value, scope);
-        opt(e->as<FormattedValue>()->format_spec, scope);
-        return;
-    case ExprKind::JoinedStr: exprs(e->as<JoinedStr>()->values, scope); return;
-    case ExprKind::Constant: return;
-    case ExprKind::Attribute: expr(e->as<Attribute>()->value, scope); return;
-    case ExprKind::Subscript:
-        expr(e->as<Subscript>()->value, scope);
-        expr(e->as<Subscript>()->slice, scope);
-        return;
-    case ExprKind::Starred: expr(e->as<Starred>()->value, scope); return;
     case ExprKind::Name: {
         auto* n = e->as<Name>();
         add(scope, n->id, n->ctx == ExprContext::Load ? USED : ASSIGNED);
         return;
     }
-    case ExprKind::List: exprs(e->as<List>()->elts, scope); return;
-    case ExprKind::Tuple: exprs(e->as<Tuple>()->elts, scope); return;
-    case ExprKind::Slice:
-        opt(e->as<Slice>()->lower, scope);
-        opt(e->as<Slice>()->upper, scope);
-        opt(e->as<Slice>()->step, scope);
-        return;
+    default: for_each_child(e, Children{*this, scope}); return;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "parser/parser_impl.hpp"
 #include "runtime/stack.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::parser {

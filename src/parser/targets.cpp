@@ -2,6 +2,7 @@
 // changing its context, after checking that it can be one (CPython's texts for what cannot).
 #include "parser/parser_impl.hpp"
 #include "runtime/stack.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::parser {

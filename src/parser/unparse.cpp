@@ -12,7 +12,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "objects/records.hpp"
+#include "objects/function_object.hpp"
 #include "parser/ast.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/symbol.hpp"

@@ -11,12 +11,22 @@
 // keeps its target alive, so missing one is safe and following an uncounted one never happens.
 #include <vector>
 
+#include "objects/bytes_object.hpp"
+#include "objects/callable_wrappers.hpp"
+#include "objects/chainmap_body.hpp"
 #include "objects/chainmap_view.hpp"
+#include "objects/class_object.hpp"
+#include "objects/deque_body.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/function_object.hpp"
+#include "objects/generator_object.hpp"
 #include "objects/iterator_object.hpp"
+#include "objects/lazy_iterator.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
+#include "objects/range_slice.hpp"
+#include "objects/re_objects.hpp"
 #include "objects/set_body.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"

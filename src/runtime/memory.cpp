@@ -83,6 +83,16 @@ EvalError memory_limit_error(std::uint64_t used, std::uint64_t limit) {
                             fill("memory usage ({} bytes) exceeds limit ({} bytes)", used, limit));
 }
 
+Result<void> check_room(std::uint64_t bytes) {
+    if (const value::Heap* h = current_heap()) {
+        const std::uint64_t used = h->accounted();
+        if (bytes > h->limit() || used > h->limit() - bytes)
+            return std::unexpected(memory_limit_error(
+                bytes > UINT64_MAX - used ? UINT64_MAX : used + bytes, h->limit()));
+    }
+    return {};
+}
+
 Result<void> Heap::charge(std::uint64_t bytes) {
     std::uint64_t total = accounted_ + bytes < accounted_ ? UINT64_MAX : accounted_ + bytes;
     if (total > limit_ && !collecting_) {

@@ -173,6 +173,8 @@ inline Result<void> set_object_charge(Object* o, std::uint64_t total) {
 
 // "memory usage ({} bytes) exceeds limit ({} bytes)"
 EvalError memory_limit_error(std::uint64_t used, std::uint64_t limit);
+// Refuses a result of `bytes` before it is built when it would pass the memory limit.
+Result<void> check_room(std::uint64_t bytes);
 // The refusal of a single object larger than an object can record (2^40 bytes).
 EvalError object_too_large();
 

@@ -8,15 +8,18 @@
 #include <optional>
 #include <unordered_map>
 
+#include "objects/bytes_object.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_kind.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/function_object.hpp"
 #include "runtime/snapshot_classes.hpp"
 #include "runtime/snapshot_functions.hpp"
 #include "runtime/snapshot_json.hpp"
 #include "runtime/snapshot_read.hpp"
 #include "runtime/snapshot_write.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "security/validator.hpp"
 #include "text/fill.hpp"
 

@@ -4,8 +4,9 @@
 #include <charconv>
 
 #include "eval/code.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/dict_body.hpp"
-#include "objects/records.hpp"
+#include "objects/function_object.hpp"
 #include "objects/str_object.hpp"
 #include "parser/ast.hpp"
 #include "parser/bracket_depth.hpp"

@@ -10,8 +10,8 @@ namespace quorvane::snapshot {
 
 inline constexpr std::array<std::string_view, 5> ENUM_KIND_NAMES = {"Plain", "Int", "Str", "Flag",
                                                                     "IntFlag"};
-inline constexpr std::array<std::string_view, 5> DECIMAL_KIND_NAMES = {"Normal", "NegZero",
-                                                                       "PosInf", "NegInf", "Nan"};
+inline constexpr std::array<std::string_view, 8> DECIMAL_KIND_NAMES = {
+    "Normal", "NegZero", "PosInf", "NegInf", "Nan", "NegNan", "SNan", "NegSNan"};
 inline constexpr std::array<std::string_view, 3> DICT_VIEW_KIND_NAMES = {"Keys", "Values", "Items"};
 inline constexpr std::array<std::string_view, 36> LAZY_KIND_NAMES = {
     "Generator",

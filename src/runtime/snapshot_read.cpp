@@ -13,14 +13,26 @@
 #include "eval/functions/type_methods.hpp"
 #include "eval/modules/module.hpp"
 #include "numeric/bigint_gmp.hpp"
+#include "objects/bytes_object.hpp"
+#include "objects/callable_wrappers.hpp"
+#include "objects/chainmap_body.hpp"
+#include "objects/class_object.hpp"
 #include "objects/datetime_value.hpp"
+#include "objects/deque_body.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/generator_object.hpp"
+#include "objects/hash_digest.hpp"
 #include "objects/iterator_object.hpp"
+#include "objects/lazy_iterator.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
+#include "objects/range_slice.hpp"
+#include "objects/re_objects.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
+#include "objects/stringio_body.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_key.hpp"
 #include "runtime/memory.hpp"
@@ -101,6 +113,36 @@ std::optional<std::int64_t> parse_time(std::string_view t) {
     return us + frac;
 }
 
+// The record of a time or datetime: its clock text, its UTC offset in seconds (null when naive)
+// and its fold (absent in blobs written before folds were kept, and when 0).
+struct Clock {
+    std::string text;
+    std::optional<std::int64_t> offset;
+    bool fold = false;
+};
+
+Result<Clock> read_clock(JsonReader& j, std::string_view text_field, std::string_view record) {
+    const std::string_view fields[] = {text_field, "tz_offset_secs", "fold"};
+    static constexpr bool REQUIRED[] = {true, false, false};
+    bool seen[3] = {};
+    Clock c;
+    QV_TRY(j.record(
+        record, fields, REQUIRED, 2,
+        [&](std::size_t i) -> Result<void> {
+            if (i == 0)
+                c.text = QV_TRY(j.string());
+            else if (i == 2)
+                c.fold = QV_TRY(j.u32()) != 0;
+            else if (!j.null())
+                c.offset = QV_TRY(j.i64());
+            return {};
+        },
+        seen));
+    if (c.offset && (*c.offset <= -86400 || *c.offset >= 86400))
+        return read_error(fill("invalid value: UTC offset {}", *c.offset));
+    return c;
+}
+
 // Whether an array of `code` can hold `v` as the array module stores its items.
 bool fits_typecode(char code, const Value& v) {
     struct Range {
@@ -178,7 +220,8 @@ Result<Value> ValueReader::bigint() {
 
 Result<Value> ValueReader::decimal_text(std::string_view t, int decimal_kind) {
     const auto kind = static_cast<value::DecimalKind>(decimal_kind);
-    if (kind != value::DecimalKind::Normal && kind != value::DecimalKind::NegZero)
+    // An infinity has no digits; a NaN's are its payload.
+    if (kind == value::DecimalKind::PosInf || kind == value::DecimalKind::NegInf)
         return value::make_decimal(Value::from_int(0), 0, kind);
     std::size_t p = 0;
     bool negative = false;
@@ -740,35 +783,28 @@ Result<Value> ValueReader::payload(std::string_view name) {
         return make_date(d->year, d->month, d->day);
     }
     case Kind::Time: {
-        const std::string t = QV_TRY(j.string());
-        const auto us = parse_time(t);
-        if (!us) return read_error(fill("invalid time \"{}\"", t));
-        return make_time(*us);
+        // A naive time without a fold is its text alone; any other is a record like DateTime's.
+        if (j.peek() == JsonReader::Next::String) {
+            const std::string t = QV_TRY(j.string());
+            const auto us = parse_time(t);
+            if (!us) return read_error(fill("invalid time \"{}\"", t));
+            return make_time(*us);
+        }
+        const Clock c = QV_TRY(read_clock(j, "t", "struct Time with 3 elements"));
+        const auto us = parse_time(c.text);
+        if (!us) return read_error(fill("invalid time \"{}\"", c.text));
+        return make_time(*us, c.fold, c.offset.has_value(),
+                         static_cast<std::int32_t>(c.offset.value_or(0)));
     }
     case Kind::DateTime: {
-        static constexpr std::string_view FIELDS[] = {"dt", "tz_offset_secs"};
-        static constexpr bool REQUIRED[] = {true, false};
-        bool seen[2] = {};
-        std::string t;
-        std::optional<std::int64_t> offset;
-        QV_TRY(j.record(
-            "struct DateTime with 2 elements", FIELDS, REQUIRED, 2,
-            [&](std::size_t i) -> Result<void> {
-                if (i == 0)
-                    t = QV_TRY(j.string());
-                else if (!j.null())
-                    offset = QV_TRY(j.i64());
-                return {};
-            },
-            seen));
+        const Clock c = QV_TRY(read_clock(j, "dt", "struct DateTime with 3 elements"));
+        const std::string& t = c.text;
         const auto d = parse_date(t);
         const auto us = t.size() > 11 && t[10] == 'T' ? parse_time(std::string_view(t).substr(11))
                                                       : std::nullopt;
         if (!d || !us) return read_error(fill("invalid date-time \"{}\"", t));
-        if (offset && (*offset <= -86400 || *offset >= 86400))
-            return read_error(fill("invalid value: UTC offset {}", *offset));
-        return make_datetime(*d, *us, offset.has_value(),
-                             static_cast<std::int32_t>(offset.value_or(0)));
+        return make_datetime(*d, *us, c.offset.has_value(),
+                             static_cast<std::int32_t>(c.offset.value_or(0)), c.fold);
     }
     case Kind::TimeDelta: return make_timedelta(QV_TRY(j.i64()));
     case Kind::TimeZone: {

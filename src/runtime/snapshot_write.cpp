@@ -14,14 +14,28 @@
 
 #include "eval/functions/coroutines.hpp"
 #include "numeric/bigint_gmp.hpp"
+#include "objects/bytes_object.hpp"
+#include "objects/callable_wrappers.hpp"
+#include "objects/chainmap_body.hpp"
+#include "objects/class_object.hpp"
 #include "objects/datetime_value.hpp"
+#include "objects/deque_body.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/function_object.hpp"
+#include "objects/generator_object.hpp"
+#include "objects/hash_digest.hpp"
 #include "objects/iterator_object.hpp"
+#include "objects/lazy_iterator.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
+#include "objects/name_pair.hpp"
+#include "objects/number_objects.hpp"
+#include "objects/range_slice.hpp"
+#include "objects/re_objects.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
+#include "objects/stringio_body.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/snapshot.hpp"
 #include "runtime/snapshot_functions.hpp"
@@ -143,6 +157,17 @@ void ValueWriter::decimal_text(const value::DecimalObject& d) {
 
 void ValueWriter::date_text(const Value& v) {
     value::write_date(out, value::date_of(v));
+}
+
+// The fields after the clock of a time or datetime record, and its closing brace.
+void ValueWriter::zone_fields(const Value& v) {
+    out += ",\"tz_offset_secs\":";
+    if (datetime_aware(v))
+        write_json_i64(out, datetime_offset(v));
+    else
+        out += "null";
+    if (value_fold(v)) out += ",\"fold\":1";
+    out += '}';
 }
 
 void ValueWriter::time_text(std::int64_t us_of_day) {
@@ -469,21 +494,25 @@ Result<void> ValueWriter::payload(const Value& v) {
         out += '"';
         break;
     case Kind::Time:
-        out += '"';
+        // A naive time without a fold is its text alone, as blobs have always held it.
+        if (!datetime_aware(v) && !value_fold(v)) {
+            out += '"';
+            time_text(time_us(v));
+            out += '"';
+            break;
+        }
+        out += "{\"t\":\"";
         time_text(time_us(v));
         out += '"';
+        zone_fields(v);
         break;
     case Kind::DateTime: {
         out += "{\"dt\":\"";
         write_date(out, datetime_date(v));
         out += 'T';
         time_text(datetime_us(v));
-        out += "\",\"tz_offset_secs\":";
-        if (datetime_aware(v))
-            write_json_i64(out, datetime_offset(v));
-        else
-            out += "null";
-        out += '}';
+        out += '"';
+        zone_fields(v);
         break;
     }
     case Kind::TimeDelta: write_json_i64(out, timedelta_us(v)); break;

@@ -57,6 +57,7 @@ private:
     void decimal_text(const value::DecimalObject& d);
     void date_text(const Value& v);
     void time_text(std::int64_t us_of_day);
+    void zone_fields(const Value& v);
     Result<void> values(std::span<const Value> items);
     Result<void> dict_pairs(const value::DictBody& d);
     Result<void> set_items(const value::SetBody& body);

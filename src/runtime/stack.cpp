@@ -45,6 +45,10 @@ struct ThreadStacks {
     StackSegment thread_stack;
     bool thread_stack_known = false;
     const StackSegment* active = nullptr;
+    // Where the red zone of the active stack begins (0 when its bounds are unknown), found
+    // again after every change of `active`, so the check is one compare.
+    std::uintptr_t red_zone_top = 0;
+    bool red_zone_known = false;
     SegmentCache cache;
 };
 
@@ -125,27 +129,36 @@ std::size_t remaining_stack() {
     return static_cast<std::size_t>(here - segment->base);
 }
 
-bool stack_is_low() {
-    ThreadStacks& t = this_thread();
-    const StackSegment* segment = t.active;
-    std::size_t red_zone = STACK_RED_ZONE;
-    if (segment) {
-        if (segment->size / 4 < red_zone) red_zone = segment->size / 4;
-    } else {
-        if (!t.thread_stack_known)
-            segment = current_segment();
-        else if (t.thread_stack.base)
-            segment = &t.thread_stack;
-        if (!segment) return false;
-    }
-    char* here = static_cast<char*>(__builtin_frame_address(0));
-    return here < segment->base || static_cast<std::size_t>(here - segment->base) < red_zone;
-}
-
 std::size_t stack_red_zone() {
     const StackSegment* segment = this_thread().active;
     if (segment && segment->size / 4 < STACK_RED_ZONE) return segment->size / 4;
     return STACK_RED_ZONE;
+}
+
+namespace {
+
+// Finds where the red zone of the active stack begins, once the bounds are known.
+void find_red_zone(ThreadStacks& t) {
+    const StackSegment* segment = t.active;
+    std::size_t red_zone = STACK_RED_ZONE;
+    if (segment) {
+        if (segment->size / 4 < red_zone) red_zone = segment->size / 4;
+    } else if (!t.thread_stack_known) {
+        segment = current_segment();
+    } else if (t.thread_stack.base) {
+        segment = &t.thread_stack;
+    }
+    t.red_zone_top = segment ? reinterpret_cast<std::uintptr_t>(segment->base) + red_zone : 0;
+    t.red_zone_known = true;
+}
+
+} // namespace
+
+bool stack_is_low() {
+    ThreadStacks& t = this_thread();
+    if (!t.red_zone_known) [[unlikely]]
+        find_red_zone(t);
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < t.red_zone_top;
 }
 
 const StackSegment* active_segment() {
@@ -153,7 +166,13 @@ const StackSegment* active_segment() {
 }
 
 void set_active_segment(const StackSegment* segment) {
-    this_thread().active = segment;
+    ThreadStacks& t = this_thread();
+    t.active = segment;
+    // The thread's own stack is looked up on first need only.
+    if (segment || t.thread_stack_known)
+        find_red_zone(t);
+    else
+        t.red_zone_known = false;
 }
 
 StackSegment map_segment(std::size_t size) {

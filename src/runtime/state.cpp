@@ -1,8 +1,9 @@
 #include "runtime/state.hpp"
 
-#include "objects/records.hpp"
+#include "objects/generator_object.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "tools/dispatch.hpp"
 #include "tools/duration_text.hpp"

@@ -15,20 +15,6 @@ struct Symbol {
     friend bool operator==(Symbol, Symbol) = default;
 };
 
-// Symbols every table knows, at fixed ids, so code can name them as constants (`SYM___init__`).
-namespace sym {
-enum : std::uint32_t {
-#define QV_SYMBOL(name) name##_id,
-#include "runtime/symbols.def"
-#undef QV_SYMBOL
-    PREDEFINED_COUNT
-};
-} // namespace sym
-
-#define QV_SYMBOL(name) inline constexpr Symbol SYM_##name{sym::name##_id};
-#include "runtime/symbols.def"
-#undef QV_SYMBOL
-
 // An open-addressed index from text to a position in a text array, keyed by a seeded hash.
 class SymbolIndex {
 public:
@@ -50,7 +36,8 @@ private:
 };
 
 // An immutable table of names made once per process and shared by every interpreter's table:
-// the predefined symbols first, at their fixed ids, then any further names given.
+// the predefined symbols first, at their fixed ids (symbol_names.hpp), then any further names
+// given.
 class SharedSymbols {
 public:
     explicit SharedSymbols(std::span<const std::string_view> extra = {});

@@ -7,15 +7,30 @@
 
 #include "numeric/bigint.hpp"
 #include "numeric/bigint_work.hpp"
+#include "numeric/decimal_arith.hpp"
 #include "numeric/float_text.hpp"
+#include "objects/bytes_object.hpp"
+#include "objects/callable_wrappers.hpp"
+#include "objects/chainmap_body.hpp"
 #include "objects/chainmap_view.hpp"
+#include "objects/class_object.hpp"
 #include "objects/cycle.hpp"
 #include "objects/datetime_value.hpp"
+#include "objects/deque_body.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/function_object.hpp"
+#include "objects/generator_object.hpp"
+#include "objects/hash_digest.hpp"
 #include "objects/iterator_object.hpp"
+#include "objects/lazy_iterator.hpp"
+#include "objects/lazy_proxy_object.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
+#include "objects/name_pair.hpp"
+#include "objects/number_objects.hpp"
+#include "objects/range_slice.hpp"
+#include "objects/re_objects.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -584,6 +599,10 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         out +=
             fill("datetime.time({}, {}", us / US_PER_SECOND / 3600, us / US_PER_SECOND / 60 % 60);
         write_seconds_parts(out, us);
+        if (datetime_aware(v)) {
+            out += ", tzinfo=";
+            out += timezone_repr(datetime_offset(v) * US_PER_SECOND);
+        }
         if (value_fold(v)) out += ", fold=1";
         out += ')';
         return {};
@@ -659,7 +678,8 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     case Kind::Decimal: {
         const auto* d = v.as<DecimalObject>();
         out += "Decimal('";
-        write_decimal(out, d->coefficient, d->scale, d->decimal_kind);
+        write_decimal(out, d->coefficient, d->scale, d->decimal_kind,
+                      decimal::current_context().capitals);
         out += "')";
         return {};
     }
@@ -790,7 +810,10 @@ Result<void> write_str(std::string& out, const Value& v) {
     }
     case Kind::Date: write_date(out, date_of(v)); return {};
     case Kind::DateTime: write_datetime_str(out, v); return {};
-    case Kind::Time: write_time_of_day(out, time_us(v)); return {};
+    case Kind::Time:
+        write_time_of_day(out, time_us(v));
+        if (datetime_aware(v)) write_tz_offset(out, datetime_offset(v) * US_PER_SECOND);
+        return {};
     case Kind::TimeDelta: write_timedelta(out, timedelta_us(v)); return {};
     case Kind::TimeZone:
         out += "UTC";
@@ -798,7 +821,8 @@ Result<void> write_str(std::string& out, const Value& v) {
         return {};
     case Kind::Decimal: {
         const auto* d = v.as<DecimalObject>();
-        write_decimal(out, d->coefficient, d->scale, d->decimal_kind);
+        write_decimal(out, d->coefficient, d->scale, d->decimal_kind,
+                      decimal::current_context().capitals);
         return {};
     }
     case Kind::Fraction: {
@@ -826,16 +850,24 @@ Result<std::string> str(const Value& v) {
     return out;
 }
 
-void write_decimal(std::string& out, const Value& coefficient, std::int64_t scale,
-                   DecimalKind kind) {
+void write_decimal(std::string& out, const Value& coefficient, std::int64_t scale, DecimalKind kind,
+                   bool capitals) {
+    std::string digits = coefficient.is(Kind::BigInt) ? bigint_to_string(coefficient)
+                                                      : std::to_string(coefficient.int_value());
     switch (kind) {
     case DecimalKind::PosInf: out += "Infinity"; return;
     case DecimalKind::NegInf: out += "-Infinity"; return;
-    case DecimalKind::Nan: out += "NaN"; return;
+    case DecimalKind::Nan:
+    case DecimalKind::NegNan:
+    case DecimalKind::SNan:
+    case DecimalKind::NegSNan:
+        if (kind == DecimalKind::NegNan || kind == DecimalKind::NegSNan) out += '-';
+        if (kind == DecimalKind::SNan || kind == DecimalKind::NegSNan) out += 's';
+        out += "NaN";
+        if (digits != "0") out += digits;
+        return;
     default: break;
     }
-    std::string digits = coefficient.is(Kind::BigInt) ? bigint_to_string(coefficient)
-                                                      : std::to_string(coefficient.int_value());
     bool negative = kind == DecimalKind::NegZero;
     if (digits.starts_with('-')) {
         negative = true;
@@ -851,7 +883,8 @@ void write_decimal(std::string& out, const Value& coefficient, std::int64_t scal
             out += '.';
             out.append(digits, 1);
         }
-        out += adjusted < 0 ? "E-" : "E+";
+        out += capitals ? 'E' : 'e';
+        out += adjusted < 0 ? '-' : '+';
         out += std::to_string(adjusted < 0 ? -adjusted : adjusted);
     } else if (scale == 0) {
         out += digits;

@@ -30,8 +30,9 @@ std::string_view python_type_name(const Value& v);
 // The 26 builtin names that are types (int, str, list, ..., staticmethod).
 bool is_builtin_type_name(std::string_view name);
 
-// The text of a Decimal: coefficient × 10^-scale, or its special kind.
-void write_decimal(std::string& out, const Value& coefficient, std::int64_t scale,
-                   DecimalKind kind);
+// The text of a Decimal: coefficient × 10^-scale, or its special kind (a NaN's coefficient is
+// its payload); the exponent's letter is 'E' with `capitals`, else 'e'.
+void write_decimal(std::string& out, const Value& coefficient, std::int64_t scale, DecimalKind kind,
+                   bool capitals = true);
 
 } // namespace quorvane::value

@@ -1,6 +1,6 @@
 #include "tools/lazy_proxy.hpp"
 
-#include "objects/records.hpp"
+#include "objects/lazy_proxy_object.hpp"
 #include "runtime/memory.hpp"
 
 namespace quorvane::tools {

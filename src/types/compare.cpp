@@ -5,12 +5,13 @@
 
 #include "numeric/bigint.hpp"
 #include "numeric/decimal_arith.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/datetime_value.hpp"
+#include "objects/deque_body.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -162,12 +163,22 @@ std::int64_t utc_us(const Value& dt) {
 // A chronological key of a date or time value; none when the two have no common order.
 Result<std::optional<std::pair<__int128, __int128>>> time_keys(const Value& a, const Value& b) {
     using Keys = std::optional<std::pair<__int128, __int128>>;
+    // A datetime is a date to CPython, but the two refuse to be ordered.
+    if ((a.is(Kind::Date) && b.is(Kind::DateTime)) || (a.is(Kind::DateTime) && b.is(Kind::Date)))
+        return value::raise_error(Exc::TypeError,
+                                  "can't compare datetime.datetime to datetime.date");
     if (a.kind() != b.kind()) return Keys();
     switch (a.kind()) {
     case Kind::Date:
         return Keys(
             {value::days_from_civil(value::date_of(a)), value::days_from_civil(value::date_of(b))});
-    case Kind::Time: return Keys({value::time_us(a), value::time_us(b)});
+    case Kind::Time:
+        if (value::datetime_aware(a) != value::datetime_aware(b))
+            return value::raise_error(Exc::TypeError,
+                                      "can't compare offset-naive and offset-aware times");
+        return Keys(
+            {value::time_us(a) - std::int64_t{value::datetime_offset(a)} * value::US_PER_SECOND,
+             value::time_us(b) - std::int64_t{value::datetime_offset(b)} * value::US_PER_SECOND});
     case Kind::TimeDelta: return Keys({value::timedelta_us(a), value::timedelta_us(b)});
     case Kind::DateTime:
         if (value::datetime_aware(a) != value::datetime_aware(b))

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
 #include "types/support.hpp"
 
 namespace quorvane::types::detail {

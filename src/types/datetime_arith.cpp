@@ -49,6 +49,50 @@ __int128 divide_even(__int128 n, __int128 d) {
     return q;
 }
 
+// The microseconds `us` times or divided by the float `f`, exactly as CPython computes them from
+// f.as_integer_ratio(), rounded half to even.
+Result<Value> scale_by_float(__int128 us, double f, bool divide) {
+    if (std::isnan(f)) return raise_error(Exc::ValueError, "cannot convert NaN to integer ratio");
+    if (std::isinf(f))
+        return raise_error(Exc::OverflowError, "cannot convert Infinity to integer ratio");
+    if (f == 0.0 && divide)
+        return raise_error(Exc::ZeroDivisionError, "integer division or modulo by zero");
+    if (f == 0.0 || us == 0) return timedelta(0);
+    // f = m * 2^e with m an odd integer of at most 53 bits.
+    int e = 0;
+    const double frac = std::frexp(f, &e);
+    auto m = static_cast<__int128>(std::ldexp(frac, 53));
+    e -= 53;
+    while ((m & 1) == 0) {
+        m >>= 1;
+        ++e;
+    }
+    // |us| < 2^68 and |m| < 2^53, so their product fits; a shift past 126 bits is out of range.
+    auto bits = [](__int128 n) {
+        int b = 0;
+        for (unsigned __int128 u = n < 0 ? -static_cast<unsigned __int128>(n) : n; u; u >>= 1) ++b;
+        return b;
+    };
+    auto too_large = [] {
+        return raise_error(Exc::OverflowError, "Python int too large to convert to C int");
+    };
+    if (!divide) {
+        const __int128 product = us * m;
+        if (e >= 0) {
+            if (bits(product) + e > 126) return too_large();
+            return timedelta(product << e);
+        }
+        if (-e > 125) return timedelta(0);
+        return timedelta(divide_even(product, static_cast<__int128>(1) << -e));
+    }
+    if (e < 0) {
+        if (bits(us) - e > 126) return too_large();
+        return timedelta(divide_even(us << -e, m));
+    }
+    if (e > 125 - 53) return timedelta(0);
+    return timedelta(divide_even(us, m << e));
+}
+
 Result<Value> shift_date(const Value& date, __int128 us, bool subtract) {
     const __int128 delta = subtract ? -static_cast<__int128>(us) : us;
     if (date.is(Kind::Date)) {
@@ -124,9 +168,7 @@ Result<Value> datetime_binary(ArithOp op, const Value& a, const Value& b) {
         if (!td_int) return Value::not_implemented();
         if (op == ArithOp::FloorDiv || op == ArithOp::TrueDiv) {
             if (n == 0)
-                return raise_error(Exc::ZeroDivisionError,
-                                   op == ArithOp::TrueDiv ? "division by zero"
-                                                          : "integer division or modulo by zero");
+                return raise_error(Exc::ZeroDivisionError, "integer division or modulo by zero");
             if (op == ArithOp::TrueDiv) return timedelta(divide_even(us, n));
             __int128 q = us / n;
             if (us % n != 0 && ((us % n < 0) != (n < 0))) --q;
@@ -136,19 +178,7 @@ Result<Value> datetime_binary(ArithOp op, const Value& a, const Value& b) {
     }
     if (ka == Kind::TimeDelta && kb == Kind::Float &&
         (op == ArithOp::Mul || op == ArithOp::TrueDiv)) {
-        const double f = b.float_value();
-        if (op == ArithOp::TrueDiv && f == 0.0)
-            return raise_error(Exc::ZeroDivisionError, "division by zero");
-        const double r = std::nearbyint(op == ArithOp::Mul ? value::timedelta_us(a) * f
-                                                           : value::timedelta_us(a) / f);
-        if (std::isnan(r))
-            return raise_error(Exc::ValueError, "cannot convert float NaN to integer");
-        if (std::isinf(r) && std::isinf(f))
-            return raise_error(Exc::OverflowError, "cannot convert float infinity to integer");
-        if (std::isinf(r))
-            return raise_error(Exc::OverflowError, "Python int too large to convert to C int");
-        // Far past the range either way: the day count's error is what matters.
-        return timedelta(static_cast<__int128>(std::fabs(r) > 1e30 ? std::copysign(1e30, r) : r));
+        return scale_by_float(value::timedelta_us(a), b.float_value(), op == ArithOp::TrueDiv);
     }
     if (ka == Kind::Float && kb == Kind::TimeDelta && op == ArithOp::Mul)
         return datetime_binary(op, b, a);

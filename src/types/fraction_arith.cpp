@@ -6,8 +6,9 @@
 #include <string>
 
 #include "numeric/bigint_gmp.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/str_repr.hpp"
@@ -304,7 +305,7 @@ Result<Value> fraction_from_value(const Value& v) {
     }
     case Kind::Decimal: {
         const auto* o = v.as<DecimalObject>();
-        if (o->decimal_kind == DecimalKind::Nan)
+        if (value::is_nan_kind(o->decimal_kind))
             return raise_error(Exc::ValueError, "cannot convert NaN to integer ratio");
         if (o->decimal_kind == DecimalKind::PosInf || o->decimal_kind == DecimalKind::NegInf)
             return raise_error(Exc::OverflowError, "cannot convert Infinity to integer ratio");

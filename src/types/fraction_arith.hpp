@@ -1,7 +1,7 @@
 // Fraction arithmetic as CPython's `fractions` module computes it: exact rationals in lowest
 // terms with ints and Fractions, float arithmetic as soon as a float takes part. Values are
-// `Fraction` values (records.hpp); operands are borrowed. A function that meets an operand kind
-// it does not serve answers `Value::not_implemented()`.
+// `Fraction` values (number_objects.hpp); operands are borrowed. A function that meets an operand
+// kind it does not serve answers `Value::not_implemented()`.
 #pragma once
 
 #include <cstdint>

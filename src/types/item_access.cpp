@@ -3,12 +3,16 @@
 #include <vector>
 
 #include "numeric/bigint.hpp"
+#include "objects/bytes_object.hpp"
+#include "objects/chainmap_body.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/cycle.hpp"
+#include "objects/deque_body.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
+#include "objects/range_slice.hpp"
+#include "objects/re_objects.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_hooks.hpp"

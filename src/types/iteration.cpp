@@ -4,12 +4,16 @@
 #include <vector>
 
 #include "numeric/bigint.hpp"
+#include "objects/bytes_object.hpp"
+#include "objects/chainmap_body.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/cycle.hpp"
+#include "objects/deque_body.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/lazy_iterator.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
+#include "objects/range_slice.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/stringio_body.hpp"
@@ -36,11 +40,40 @@ std::optional<std::string_view> bytes_of(const Value& v) {
     return std::nullopt;
 }
 
+// An int item against an int needle is decided by the payloads; anything else compares.
+Result<bool> item_equal(const Value& item, const Value& needle) {
+    if (item.is(Kind::Int) && needle.is(Kind::Int)) return item.int_value() == needle.int_value();
+    return element_equal(item, needle);
+}
+
+// Compares the items with the needle in order, one operation charged per item compared.
 Result<bool> scan(std::span<const Value> items, const Value& needle) {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (QV_TRY(element_equal(items[i], needle))) return true;
+    std::size_t i = 0;
+    Result<bool> found = false;
+    while (i < items.size()) {
+        found = item_equal(items[i++], needle);
+        if (!found || *found) break;
     }
-    return false;
+    QV_TRY(charge_work(i));
+    return found;
+}
+
+// The same over a list read live by index, as CPython does: an __eq__ may change the list.
+Result<bool> scan_list(const value::ListBody& body, const Value& needle) {
+    std::size_t i = 0;
+    Result<bool> found = false;
+    while (i < body.items.size()) {
+        const Value& live = body.items[i++];
+        if (live.is(Kind::Int) && needle.is(Kind::Int)) {
+            found = live.int_value() == needle.int_value();
+        } else {
+            const Value item = live; // held while an __eq__ runs
+            found = element_equal(item, needle);
+        }
+        if (!found || *found) break;
+    }
+    QV_TRY(charge_work(i));
+    return found;
 }
 
 Result<bool> range_contains(const value::RangeObject& r, const Value& needle) {
@@ -108,10 +141,7 @@ Result<bool> contains(const Value& container, const Value& needle) {
                                                 value::type_name(needle)));
     }
     case Kind::List:
-    case Kind::Array: {
-        const std::vector<Value> items = value::list_body(container)->items;
-        return scan(items, needle);
-    }
+    case Kind::Array: return scan_list(*value::list_body(container), needle);
     case Kind::Tuple: return scan(value::tuple_items(container), needle);
     case Kind::Deque: {
         const auto& d = container.as<value::DequeBody>()->items;

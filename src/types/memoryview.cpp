@@ -5,9 +5,9 @@
 #include <string>
 
 #include "numeric/bigint.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/pyhash.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/value_equal.hpp"
 #include "text/fill.hpp"

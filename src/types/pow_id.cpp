@@ -5,6 +5,7 @@
 
 #include "numeric/bigint_gmp.hpp"
 #include "numeric/bigint_work.hpp"
+#include "numeric/decimal_arith.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/value_key.hpp"
 #include "text/fill.hpp"
@@ -62,6 +63,13 @@ Result<void> power_modulo(mpz_t r, const mpz_t b, const mpz_t e, const mpz_t m) 
 
 } // namespace
 
+Result<Value> pow_mod_unsupported(std::string_view base, std::string_view exp,
+                                  std::string_view mod) {
+    return raise_error(
+        Exc::TypeError,
+        fill("unsupported operand type(s) for ** or pow(): '{}', '{}', '{}'", base, exp, mod));
+}
+
 Result<Value> pow_mod(const Value& base, const Value& exp, const Value& mod) {
     if (!is_int_like(base) || !is_int_like(exp) || !is_int_like(mod)) {
         // The first float or complex operand answers, as its own power does; other types
@@ -73,10 +81,12 @@ Result<Value> pow_mod(const Value& base, const Value& exp, const Value& mod) {
                     "pow() 3rd argument not allowed unless all arguments are integers");
             if (v->is(Kind::Complex)) return raise_error(Exc::ValueError, "complex modulo");
         }
-        return raise_error(Exc::TypeError,
-                           fill("unsupported operand type(s) for ** or pow(): '{}', '{}', '{}'",
-                                operand_type_name(base), operand_type_name(exp),
-                                operand_type_name(mod)));
+        if (base.is(Kind::Decimal) || exp.is(Kind::Decimal) || mod.is(Kind::Decimal)) {
+            Value r = QV_TRY(decimal::decimal_pow_mod(base, exp, mod, decimal::current_context()));
+            if (!r.is(Kind::NotImplemented)) return r;
+        }
+        return pow_mod_unsupported(operand_type_name(base), operand_type_name(exp),
+                                   operand_type_name(mod));
     }
     value::Mpz b, e, m, r;
     value::value_to_mpz(base, b.z);

@@ -6,7 +6,7 @@
 #include "numeric/bigint_gmp.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/pyhash.hpp"
-#include "objects/records.hpp"
+#include "objects/range_slice.hpp"
 #include "objects/value_hooks.hpp"
 #include "objects/value_key.hpp"
 #include "runtime/memory.hpp"

@@ -8,7 +8,7 @@
 #include "numeric/bigint_gmp.hpp"
 #include "numeric/decimal_arith.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
 #include "types/support.hpp"
 
 namespace quorvane::types {

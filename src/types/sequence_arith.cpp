@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "objects/bytes_object.hpp"
+#include "objects/chainmap_body.hpp"
 #include "objects/chainmap_view.hpp"
+#include "objects/deque_body.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"

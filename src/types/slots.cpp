@@ -6,7 +6,7 @@
 #include "objects/datetime_value.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
 #include "objects/value_hooks.hpp"
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"

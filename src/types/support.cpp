@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "numeric/bigint.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "objects/value_hooks.hpp"
 #include "runtime/memory.hpp"
 #include "text/value_text.hpp"
@@ -80,16 +80,6 @@ Result<std::optional<double>> real_to_double(const Value& v0) {
     }
     default: return std::optional<double>();
     }
-}
-
-Result<void> check_room(std::uint64_t bytes) {
-    if (const value::Heap* h = value::current_heap()) {
-        const std::uint64_t used = h->accounted();
-        if (bytes > h->limit() || used > h->limit() - bytes)
-            return std::unexpected(value::memory_limit_error(
-                bytes > UINT64_MAX - used ? UINT64_MAX : used + bytes, h->limit()));
-    }
-    return {};
 }
 
 std::uint64_t max_int_bits() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "objects/error.hpp"
+#include "runtime/memory.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::types::detail {
@@ -24,8 +25,7 @@ const Value& unwrap_enum(const Value& v);
 // float" for an int beyond the double range; none for a value that is no real number.
 Result<std::optional<double>> real_to_double(const Value& v);
 
-// Refuses a result of `bytes` before it is built when it would pass the memory limit.
-Result<void> check_room(std::uint64_t bytes);
+using value::check_room;
 // The current interpreter's max_int_bits.
 std::uint64_t max_int_bits();
 // Charges quadratic work to the run, when the interpreter has asked for it.

@@ -154,6 +154,9 @@ bool is_abc_name(std::string_view name);
 
 // pow(base, exp, mod) for ints of any size, with Python's signs and modular inverses.
 Result<Value> pow_mod(const Value& base, const Value& exp, const Value& mod);
+// TypeError "unsupported operand type(s) for ** or pow(): ..." naming the three operand types.
+Result<Value> pow_mod_unsupported(std::string_view base, std::string_view exp,
+                                  std::string_view mod);
 // id(v): never an address.
 Value object_id(const Value& v);
 

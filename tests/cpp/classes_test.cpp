@@ -3,7 +3,7 @@
 // across runs.
 #include <gtest/gtest.h>
 
-#include "objects/records.hpp"
+#include "objects/class_object.hpp"
 #include "run_script.hpp"
 #include "runtime/state.hpp"
 

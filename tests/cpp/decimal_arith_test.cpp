@@ -8,8 +8,8 @@
 
 #include "numeric/bigint.hpp"
 #include "numeric/decimal_arith.hpp"
-#include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
+#include "outcome.hpp"
 #include "runtime/memory.hpp"
 #include "text/value_text.hpp"
 
@@ -26,15 +26,9 @@ Value dec(const char* text) {
     return r ? *r : Value();
 }
 
-// The str() of a Decimal result, or "!Type:message" of a raised exception.
+// The str() of a Decimal result, or the failure text of outcome.hpp.
 std::string outcome(const Result<Value>& r) {
-    if (!r) {
-        if (!r.error().is_exception()) return "!host error";
-        const Value& e = r.error().value();
-        std::string name(value::exception_type_name(*value::exception_object(e)));
-        if (name.starts_with("decimal.")) name.erase(0, 8);
-        return "!" + name + ":" + value::exception_message(e).value_or("?");
-    }
+    if (!r) return qvtest::failure_outcome(r.error());
     return value::str(*r).value_or("?");
 }
 
@@ -57,19 +51,20 @@ const BinaryCase BINARY_CASES[] = {
     {"1e999999", "1", ArithOp::Add, "1.000000000000000000000000000E+999999"},
     {"1e999999", "1", ArithOp::Sub, "1.000000000000000000000000000E+999999"},
     {"1", "1e-999999", ArithOp::Sub, "1.000000000000000000000000000"},
-    {"9e999999", "10", ArithOp::Mul, "!Overflow:[<class 'decimal.Overflow'>]"},
+    {"9e999999", "10", ArithOp::Mul, "!decimal.Overflow: [<class 'decimal.Overflow'>]"},
     {"1e-999999", "1e30", ArithOp::TrueDiv, "0E-1000026"},
     {"1e-999999", "1e-10", ArithOp::Mul, "1E-1000009"},
     {"1.5E-1000026", "1", ArithOp::Mul, "2E-1000026"},
     {"2.5E-1000026", "1", ArithOp::Mul, "2E-1000026"},
-    {"1", "0", ArithOp::TrueDiv, "!DivisionByZero:[<class 'decimal.DivisionByZero'>]"},
-    {"0", "0", ArithOp::TrueDiv, "!InvalidOperation:[<class 'decimal.DivisionUndefined'>]"},
-    {"1", "0", ArithOp::Mod, "!InvalidOperation:[<class 'decimal.InvalidOperation'>]"},
-    {"0", "0", ArithOp::Mod, "!InvalidOperation:[<class 'decimal.DivisionUndefined'>]"},
-    {"1", "0", ArithOp::FloorDiv, "!DivisionByZero:[<class 'decimal.DivisionByZero'>]"},
+    {"1", "0", ArithOp::TrueDiv, "!decimal.DivisionByZero: [<class 'decimal.DivisionByZero'>]"},
+    {"0", "0", ArithOp::TrueDiv,
+     "!decimal.InvalidOperation: [<class 'decimal.DivisionUndefined'>]"},
+    {"1", "0", ArithOp::Mod, "!decimal.InvalidOperation: [<class 'decimal.InvalidOperation'>]"},
+    {"0", "0", ArithOp::Mod, "!decimal.InvalidOperation: [<class 'decimal.DivisionUndefined'>]"},
+    {"1", "0", ArithOp::FloorDiv, "!decimal.DivisionByZero: [<class 'decimal.DivisionByZero'>]"},
     {"0", "-1", ArithOp::Pow, "Infinity"},
     {"-0", "-1", ArithOp::Pow, "-Infinity"},
-    {"0", "0", ArithOp::Pow, "!InvalidOperation:[<class 'decimal.InvalidOperation'>]"},
+    {"0", "0", ArithOp::Pow, "!decimal.InvalidOperation: [<class 'decimal.InvalidOperation'>]"},
     {"-7", "2", ArithOp::FloorDiv, "-3"},
     {"-7", "2", ArithOp::Mod, "-1"},
     {"7", "-2", ArithOp::Mod, "1"},
@@ -77,21 +72,24 @@ const BinaryCase BINARY_CASES[] = {
     {"1", "10.00", ArithOp::Mod, "1.00"},
     {"1e-5", "1e5", ArithOp::Mod, "0.00001"},
     {"1e999999", "3", ArithOp::FloorDiv,
-     "!InvalidOperation:[<class 'decimal.DivisionImpossible'>]"},
-    {"1e999999", "3", ArithOp::Mod, "!InvalidOperation:[<class 'decimal.DivisionImpossible'>]"},
+     "!decimal.InvalidOperation: [<class 'decimal.DivisionImpossible'>]"},
+    {"1e999999", "3", ArithOp::Mod,
+     "!decimal.InvalidOperation: [<class 'decimal.DivisionImpossible'>]"},
     {"12345678901234567890123456789", "1", ArithOp::FloorDiv,
-     "!InvalidOperation:[<class 'decimal.DivisionImpossible'>]"},
+     "!decimal.InvalidOperation: [<class 'decimal.DivisionImpossible'>]"},
     {"-1", "3", ArithOp::FloorDiv, "-0"},
     {"Infinity", "Infinity", ArithOp::Sub,
-     "!InvalidOperation:[<class 'decimal.InvalidOperation'>]"},
+     "!decimal.InvalidOperation: [<class 'decimal.InvalidOperation'>]"},
     {"Infinity", "-Infinity", ArithOp::Add,
-     "!InvalidOperation:[<class 'decimal.InvalidOperation'>]"},
-    {"Infinity", "0", ArithOp::Mul, "!InvalidOperation:[<class 'decimal.InvalidOperation'>]"},
+     "!decimal.InvalidOperation: [<class 'decimal.InvalidOperation'>]"},
+    {"Infinity", "0", ArithOp::Mul,
+     "!decimal.InvalidOperation: [<class 'decimal.InvalidOperation'>]"},
     {"Infinity", "Infinity", ArithOp::TrueDiv,
-     "!InvalidOperation:[<class 'decimal.InvalidOperation'>]"},
+     "!decimal.InvalidOperation: [<class 'decimal.InvalidOperation'>]"},
     {"1", "-Infinity", ArithOp::TrueDiv, "-0E-1000026"},
     {"NaN", "1", ArithOp::Add, "NaN"},
-    {"Infinity", "1", ArithOp::Mod, "!InvalidOperation:[<class 'decimal.InvalidOperation'>]"},
+    {"Infinity", "1", ArithOp::Mod,
+     "!decimal.InvalidOperation: [<class 'decimal.InvalidOperation'>]"},
     {"5", "Infinity", ArithOp::Mod, "5"},
     {"Infinity", "3", ArithOp::FloorDiv, "Infinity"},
     {"3", "-Infinity", ArithOp::FloorDiv, "-0"},
@@ -111,19 +109,20 @@ const BinaryCase BINARY_CASES[] = {
     {"-0", "0.5", ArithOp::Pow, "0"},
     {"0", "-0.5", ArithOp::Pow, "Infinity"},
     {"Infinity", "-0.5", ArithOp::Pow, "0"},
-    {"-Infinity", "0.5", ArithOp::Pow, "!InvalidOperation:[<class 'decimal.InvalidOperation'>]"},
+    {"-Infinity", "0.5", ArithOp::Pow,
+     "!decimal.InvalidOperation: [<class 'decimal.InvalidOperation'>]"},
     {"2", "-0.5", ArithOp::Pow, "0.7071067811865475244008443621"},
     {"10", "1.5", ArithOp::Pow, "31.62277660168379331998893544"},
     {"12345678901234567890123456789", "0.5", ArithOp::Pow, "111111110611111.1099361111058"},
     {"1.0000001", "12345678.9", ArithOp::Pow, "3.436892871767828773155517758"},
-    {"2", "3333333.5", ArithOp::Pow, "!Overflow:[<class 'decimal.Overflow'>]"},
+    {"2", "3333333.5", ArithOp::Pow, "!decimal.Overflow: [<class 'decimal.Overflow'>]"},
     {"2", "-3333333.5", ArithOp::Pow, "0E-1000026"},
     {"7", "1E-40", ArithOp::Pow, "1.000000000000000000000000000"},
     {"1E+10", "0.1", ArithOp::Pow, "10.00000000000000000000000000"},
     {"1.0", "1000000", ArithOp::Pow, "1.000000000000000000000000000"},
     {"0.1", "10000000", ArithOp::Pow, "0E-1000026"},
-    {"0.1", "-1000005", ArithOp::Pow, "!Overflow:[<class 'decimal.Overflow'>]"},
-    {"10", "1000000", ArithOp::Pow, "!Overflow:[<class 'decimal.Overflow'>]"},
+    {"0.1", "-1000005", ArithOp::Pow, "!decimal.Overflow: [<class 'decimal.Overflow'>]"},
+    {"10", "1000000", ArithOp::Pow, "!decimal.Overflow: [<class 'decimal.Overflow'>]"},
     {"3", "1e5", ArithOp::Pow, "1.334971414230401469458914390E+47712"},
     {"7", "2.0", ArithOp::Pow, "49"},
     {"1.1", "2.0", ArithOp::Pow, "1.21"},
@@ -134,10 +133,11 @@ const BinaryCase BINARY_CASES[] = {
     {"-0", "3", ArithOp::Pow, "-0"},
     {"2", "Infinity", ArithOp::Pow, "Infinity"},
     {"0.5", "Infinity", ArithOp::Pow, "0"},
-    {"-2", "Infinity", ArithOp::Pow, "!InvalidOperation:[<class 'decimal.InvalidOperation'>]"},
+    {"-2", "Infinity", ArithOp::Pow,
+     "!decimal.InvalidOperation: [<class 'decimal.InvalidOperation'>]"},
     {"1", "Infinity", ArithOp::Pow, "1.000000000000000000000000000"},
     {"2", "-Infinity", ArithOp::Pow, "0"},
-    {"-2", "0.5", ArithOp::Pow, "!InvalidOperation:[<class 'decimal.InvalidOperation'>]"},
+    {"-2", "0.5", ArithOp::Pow, "!decimal.InvalidOperation: [<class 'decimal.InvalidOperation'>]"},
     {"1.23456789012345678901234567890", "0", ArithOp::Add, "1.234567890123456789012345679"},
     {"0.5", "0.5", ArithOp::Add, "1.0"},
     {"99999999999999999999999999995", "1", ArithOp::Mul, "1.000000000000000000000000000E+29"},
@@ -160,7 +160,7 @@ const BinaryCase BINARY_CASES[] = {
     {"84983581320377335927357950655191756e-32", "-55374761194511149674e-3", ArithOp::Add,
      "-55374761194510299.83818679623"},
     {"93269742399348455391367508543388308e-4", "-4300670908407753401e-17", ArithOp::FloorDiv,
-     "!InvalidOperation:[<class 'decimal.DivisionImpossible'>]"},
+     "!decimal.InvalidOperation: [<class 'decimal.DivisionImpossible'>]"},
     {"-80194103080008761980575310006131678e-1", "93624671807484835295e-3", ArithOp::TrueDiv,
      "-85654882983095952.56403942370"},
     {"94586305499713804452426019346347800e-11", "-39130042682738431656e5", ArithOp::Sub,
@@ -170,7 +170,7 @@ const BinaryCase BINARY_CASES[] = {
     {"70118799132925561208854343140031800e-14", "6200505410809165012e-16", ArithOp::TrueDiv,
      "1130856188121204600.296295127"},
     {"90420496041250118559522527551352710e10", "7329675040651169879e-10", ArithOp::Mod,
-     "!InvalidOperation:[<class 'decimal.DivisionImpossible'>]"},
+     "!decimal.InvalidOperation: [<class 'decimal.DivisionImpossible'>]"},
     {"92703212994925790953754389429701243e-11", "-66058585132733140271e10", ArithOp::Mul,
      "-6.123843087703198504438690425E+53"},
     {"-78400052662339304247326724612783575e-37", "-13272779863332404721e0", ArithOp::FloorDiv, "0"},
@@ -277,21 +277,23 @@ TEST(DecimalArith, ParsesAsCPython) {
         {"\u00a01\u2003", "1"},
         {".5", "0.5"},
         {"5.", "5"},
-        {".", "!InvalidOperation:[<class 'decimal.ConversionSyntax'>]"},
-        {"e5", "!InvalidOperation:[<class 'decimal.ConversionSyntax'>]"},
-        {"1e", "!InvalidOperation:[<class 'decimal.ConversionSyntax'>]"},
+        {".", "!decimal.InvalidOperation: [<class 'decimal.ConversionSyntax'>]"},
+        {"e5", "!decimal.InvalidOperation: [<class 'decimal.ConversionSyntax'>]"},
+        {"1e", "!decimal.InvalidOperation: [<class 'decimal.ConversionSyntax'>]"},
         {"+.5e-3", "0.0005"},
         {"-0.00", "-0.00"},
         {"Inf", "Infinity"},
         {"-infinity", "-Infinity"},
-        {"infinit", "!InvalidOperation:[<class 'decimal.ConversionSyntax'>]"},
-        {"1e9999999999999999999", "!InvalidOperation:[<class 'decimal.InvalidOperation'>]"},
+        {"infinit", "!decimal.InvalidOperation: [<class 'decimal.ConversionSyntax'>]"},
+        {"1e9999999999999999999",
+         "!decimal.InvalidOperation: [<class 'decimal.InvalidOperation'>]"},
         {"1e999999999999999999", "1E+999999999999999999"},
-        {"1 2", "!InvalidOperation:[<class 'decimal.ConversionSyntax'>]"},
+        {"1 2", "!decimal.InvalidOperation: [<class 'decimal.ConversionSyntax'>]"},
         {"1.50", "1.50"},
         {"-1E+3", "-1E+3"},
         {"0.0000001", "1E-7"},
-        {"-sNaN", "NaN"}, // one NaN kind: CPython keeps the sign and the signalling flag
+        {"-sNaN", "-sNaN"},
+        {"nan00120", "NaN120"},
     };
     for (const auto& c : cases) EXPECT_EQ(outcome(decimal::decimal_from_text(c.text)), c.expected);
 }
@@ -337,8 +339,8 @@ TEST(DecimalArith, SquareRoots) {
         {"-0", "-0"},
         {"1e-999999", "3.162277660168379331998893544E-500000"},
         {"1e999999", "3.162277660168379331998893544E+499999"},
-        {"-1", "!InvalidOperation:[<class 'decimal.InvalidOperation'>]"},
-        {"-Infinity", "!InvalidOperation:[<class 'decimal.InvalidOperation'>]"},
+        {"-1", "!decimal.InvalidOperation: [<class 'decimal.InvalidOperation'>]"},
+        {"-Infinity", "!decimal.InvalidOperation: [<class 'decimal.InvalidOperation'>]"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(outcome(decimal::decimal_sqrt(dec(c.text), {})), c.expected) << c.text;
@@ -362,9 +364,12 @@ TEST(DecimalArith, Quantize) {
         {"123.456", "1e2", Rounding::Down, "1E+2"},
         {"0", "1e-5", std::nullopt, "0.00000"},
         {"2.675", "0.01", std::nullopt, "2.68"},
-        {"1", "1e-30", std::nullopt, "!InvalidOperation:[<class 'decimal.InvalidOperation'>]"},
-        {"1e999999", "1", std::nullopt, "!InvalidOperation:[<class 'decimal.InvalidOperation'>]"},
-        {"Infinity", "1", std::nullopt, "!InvalidOperation:[<class 'decimal.InvalidOperation'>]"},
+        {"1", "1e-30", std::nullopt,
+         "!decimal.InvalidOperation: [<class 'decimal.InvalidOperation'>]"},
+        {"1e999999", "1", std::nullopt,
+         "!decimal.InvalidOperation: [<class 'decimal.InvalidOperation'>]"},
+        {"Infinity", "1", std::nullopt,
+         "!decimal.InvalidOperation: [<class 'decimal.InvalidOperation'>]"},
         {"Infinity", "Infinity", std::nullopt, "Infinity"},
     };
     for (const auto& c : cases)
@@ -398,9 +403,9 @@ TEST(DecimalArith, IntegralsAndConversions) {
     EXPECT_EQ(outcome(decimal::decimal_round(dec("2.675"), 2, {})), "2.68");
     EXPECT_EQ(outcome(decimal::decimal_round(dec("1234.5"), -2, {})), "1.2E+3");
     EXPECT_EQ(outcome(decimal::decimal_to_int(dec("Infinity"))),
-              "!OverflowError:cannot convert Infinity to integer");
+              "!OverflowError: cannot convert Infinity to integer");
     EXPECT_EQ(outcome(decimal::decimal_round(dec("NaN"), std::nullopt, {})),
-              "!ValueError:cannot convert NaN to integer");
+              "!ValueError: cannot convert NaN to integer");
     EXPECT_EQ(decimal::decimal_to_double(dec("0.1")), 0.1);
     EXPECT_EQ(decimal::decimal_to_double(dec("1e999999")), HUGE_VAL);
 }
@@ -444,7 +449,7 @@ TEST(DecimalArith, ComparesExactlyWithOtherNumbers) {
     auto order = decimal::decimal_order_signals(dec("1"), Value::from_float(std::nan("")));
     ASSERT_FALSE(order.has_value());
     EXPECT_EQ(outcome(std::unexpected(order.error())),
-              "!InvalidOperation:[<class 'decimal.InvalidOperation'>]");
+              "!decimal.InvalidOperation: [<class 'decimal.InvalidOperation'>]");
 }
 
 TEST(DecimalArith, HugeResultsAreRefusedBeforeTheyAreBuilt) {

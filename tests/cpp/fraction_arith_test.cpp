@@ -7,9 +7,9 @@
 #include <string>
 
 #include "numeric/bigint.hpp"
-#include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
 #include "objects/str_object.hpp"
+#include "outcome.hpp"
 #include "runtime/memory.hpp"
 #include "text/value_text.hpp"
 #include "types/fraction_arith.hpp"
@@ -28,12 +28,7 @@ Value frac(std::int64_t n, std::int64_t d) {
 }
 
 std::string outcome(const Result<Value>& r) {
-    if (!r) {
-        if (!r.error().is_exception()) return "!host error";
-        const Value& e = r.error().value();
-        return "!" + std::string(value::exception_type_name(*value::exception_object(e))) + ":" +
-               value::exception_message(e).value_or("?");
-    }
+    if (!r) return qvtest::failure_outcome(r.error());
     return value::repr(*r).value_or("?");
 }
 
@@ -49,11 +44,12 @@ TEST(FractionArith, BinaryOperationsMatchCPython) {
         {frac(1, 2), Value::from_int(2), ArithOp::Add, "Fraction(5, 2)"},
         {frac(1, 2), frac(-1, 3), ArithOp::Sub, "Fraction(5, 6)"},
         {frac(2, 3), frac(-7, 2), ArithOp::Mul, "Fraction(-7, 3)"},
-        {frac(1, 2), Value::from_int(0), ArithOp::TrueDiv, "!ZeroDivisionError:Fraction(1, 0)"},
-        {frac(5, 2), Value::from_int(0), ArithOp::TrueDiv, "!ZeroDivisionError:Fraction(1, 0)"},
+        {frac(1, 2), Value::from_int(0), ArithOp::TrueDiv, "!ZeroDivisionError: Fraction(1, 0)"},
+        {frac(5, 2), Value::from_int(0), ArithOp::TrueDiv, "!ZeroDivisionError: Fraction(1, 0)"},
         {frac(1, 2), Value::from_int(0), ArithOp::FloorDiv,
-         "!ZeroDivisionError:integer division or modulo by zero"},
-        {frac(1, 2), Value::from_int(0), ArithOp::Mod, "!ZeroDivisionError:integer modulo by zero"},
+         "!ZeroDivisionError: integer division or modulo by zero"},
+        {frac(1, 2), Value::from_int(0), ArithOp::Mod,
+         "!ZeroDivisionError: integer modulo by zero"},
         {frac(-7, 2), Value::from_int(2), ArithOp::Mod, "Fraction(1, 2)"},
         {frac(-7, 2), Value::from_float(2.0), ArithOp::Mod, "0.5"},
         {frac(-7, 2), Value::from_int(2), ArithOp::FloorDiv, "-2"},
@@ -62,11 +58,11 @@ TEST(FractionArith, BinaryOperationsMatchCPython) {
         {frac(5, 2), frac(-1, 3), ArithOp::Mod, "Fraction(-1, 6)"},
         {frac(1, 2), Value::from_float(0.25), ArithOp::Add, "0.75"},
         {frac(1, 2), Value::from_float(0.0), ArithOp::TrueDiv,
-         "!ZeroDivisionError:float division by zero"},
+         "!ZeroDivisionError: float division by zero"},
         {frac(1, 2), Value::from_int(-2), ArithOp::Pow, "Fraction(4, 1)"},
         {frac(-7, 2), frac(2, 3), ArithOp::Mul, "Fraction(-7, 3)"},
         {frac(2, 3), Value::from_int(2), ArithOp::Pow, "Fraction(4, 9)"},
-        {frac(0, 1), Value::from_int(-1), ArithOp::Pow, "!ZeroDivisionError:Fraction(1, 0)"},
+        {frac(0, 1), Value::from_int(-1), ArithOp::Pow, "!ZeroDivisionError: Fraction(1, 0)"},
         {frac(4, 1), frac(1, 2), ArithOp::Pow, "2.0"},
         {Value::from_int(2), frac(1, 2), ArithOp::Pow, "1.4142135623730951"},
         {Value::from_int(-2), frac(-1, 3), ArithOp::Pow, "(0.39685026299205-0.6873648184993013j)"},
@@ -92,7 +88,7 @@ TEST(FractionArith, DeclinesOtherKindsAndRefusesHugePowers) {
     EXPECT_TRUE(r->is(Kind::NotImplemented));
     EXPECT_EQ(outcome(fraction::fraction_binary(ArithOp::Pow, frac(2, 3),
                                                 Value::from_int(std::int64_t{1} << 40), INT_BITS)),
-              "!OverflowError:integer power result too large to represent");
+              "!OverflowError: integer power result too large to represent");
     EXPECT_EQ(outcome(fraction::fraction_binary(ArithOp::Pow, frac(-1, 1),
                                                 Value::from_int(std::int64_t{1} << 40), INT_BITS)),
               "Fraction(1, 1)");
@@ -113,20 +109,20 @@ TEST(FractionArith, ParsesAsCPython) {
         {"5.", "Fraction(5, 1)"},
         {"-.5", "Fraction(-1, 2)"},
         {"2E+2", "Fraction(200, 1)"},
-        {"3 / 4", "!ValueError:Invalid literal for Fraction: '3 / 4'"},
-        {"1__0", "!ValueError:Invalid literal for Fraction: '1__0'"},
-        {"3/+4", "!ValueError:Invalid literal for Fraction: '3/+4'"},
-        {"-1/-2", "!ValueError:Invalid literal for Fraction: '-1/-2'"},
-        {".", "!ValueError:Invalid literal for Fraction: '.'"},
-        {"e5", "!ValueError:Invalid literal for Fraction: 'e5'"},
-        {"1e", "!ValueError:Invalid literal for Fraction: '1e'"},
-        {"1e+", "!ValueError:Invalid literal for Fraction: '1e+'"},
-        {"1.2.3", "!ValueError:Invalid literal for Fraction: '1.2.3'"},
-        {"inf", "!ValueError:Invalid literal for Fraction: 'inf'"},
-        {"", "!ValueError:Invalid literal for Fraction: ''"},
-        {"1/0", "!ZeroDivisionError:Fraction(1, 0)"},
-        {"1_", "!ValueError:Invalid literal for Fraction: '1_'"},
-        {"_1", "!ValueError:Invalid literal for Fraction: '_1'"},
+        {"3 / 4", "!ValueError: Invalid literal for Fraction: '3 / 4'"},
+        {"1__0", "!ValueError: Invalid literal for Fraction: '1__0'"},
+        {"3/+4", "!ValueError: Invalid literal for Fraction: '3/+4'"},
+        {"-1/-2", "!ValueError: Invalid literal for Fraction: '-1/-2'"},
+        {".", "!ValueError: Invalid literal for Fraction: '.'"},
+        {"e5", "!ValueError: Invalid literal for Fraction: 'e5'"},
+        {"1e", "!ValueError: Invalid literal for Fraction: '1e'"},
+        {"1e+", "!ValueError: Invalid literal for Fraction: '1e+'"},
+        {"1.2.3", "!ValueError: Invalid literal for Fraction: '1.2.3'"},
+        {"inf", "!ValueError: Invalid literal for Fraction: 'inf'"},
+        {"", "!ValueError: Invalid literal for Fraction: ''"},
+        {"1/0", "!ZeroDivisionError: Fraction(1, 0)"},
+        {"1_", "!ValueError: Invalid literal for Fraction: '1_'"},
+        {"_1", "!ValueError: Invalid literal for Fraction: '_1'"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(outcome(fraction::fraction_from_text(c.text)), c.expected) << c.text;
@@ -137,9 +133,9 @@ TEST(FractionArith, ConstructsFromNumbers) {
               "Fraction(3602879701896397, 36028797018963968)");
     EXPECT_EQ(outcome(fraction::fraction_from_value(Value::from_float(-0.0))), "Fraction(0, 1)");
     EXPECT_EQ(outcome(fraction::fraction_from_value(Value::from_float(std::nan("")))),
-              "!ValueError:cannot convert NaN to integer ratio");
+              "!ValueError: cannot convert NaN to integer ratio");
     EXPECT_EQ(outcome(fraction::fraction_from_value(Value::from_float(-HUGE_VAL))),
-              "!OverflowError:cannot convert Infinity to integer ratio");
+              "!OverflowError: cannot convert Infinity to integer ratio");
     EXPECT_EQ(
         outcome(fraction::fraction_from_value(
             value::make_decimal(Value::from_int(125), 2, value::DecimalKind::Normal).value())),
@@ -149,14 +145,14 @@ TEST(FractionArith, ConstructsFromNumbers) {
             value::make_decimal(Value::from_int(12), -2, value::DecimalKind::Normal).value())),
         "Fraction(1200, 1)");
     EXPECT_EQ(outcome(fraction::fraction_from_value(Value::none())),
-              "!TypeError:argument should be a string or a Rational instance");
+              "!TypeError: argument should be a string or a Rational instance");
     EXPECT_EQ(outcome(fraction::fraction_from_pair(Value::from_int(3), Value::from_int(-6))),
               "Fraction(-1, 2)");
     EXPECT_EQ(outcome(fraction::fraction_from_pair(frac(1, 2), frac(1, 3))), "Fraction(3, 2)");
     EXPECT_EQ(outcome(fraction::fraction_from_pair(Value::from_int(7), Value::from_int(0))),
-              "!ZeroDivisionError:Fraction(7, 0)");
+              "!ZeroDivisionError: Fraction(7, 0)");
     EXPECT_EQ(outcome(fraction::fraction_from_pair(Value::from_float(1.5), Value::from_int(2))),
-              "!TypeError:both arguments should be Rational instances");
+              "!TypeError: both arguments should be Rational instances");
 }
 
 TEST(FractionArith, ComparesExactly) {
@@ -176,7 +172,7 @@ TEST(FractionArith, LimitDenominator) {
     EXPECT_EQ(outcome(fraction::fraction_limit_denominator(frac(1, 3), Value::from_int(10))),
               "Fraction(1, 3)");
     EXPECT_EQ(outcome(fraction::fraction_limit_denominator(frac(1, 3), Value::from_int(0))),
-              "!ValueError:max_denominator should be at least 1");
+              "!ValueError: max_denominator should be at least 1");
 }
 
 } // namespace

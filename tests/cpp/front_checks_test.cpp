@@ -113,6 +113,7 @@ TEST(InterpreterError, StampLineOnce) {
 }
 
 #include "runtime/symbol.hpp"
+#include "runtime/symbol_names.hpp"
 
 TEST(SymbolTable, PredefinedAndInterned) {
     quorvane::SymbolTable table;

@@ -1,5 +1,10 @@
 // deque, Counter, ChainMap, StringIO and the small kinds, against CPython 3.11.
 #include "methods_test_support.hpp"
+#include "objects/chainmap_body.hpp"
+#include "objects/deque_body.hpp"
+#include "objects/hash_digest.hpp"
+#include "objects/range_slice.hpp"
+#include "objects/stringio_body.hpp"
 #include "types/types.hpp"
 
 using namespace qvtest;

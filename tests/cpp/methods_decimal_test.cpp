@@ -1,7 +1,9 @@
 // Decimal methods against CPython's decimal module in its default context.
 #include "methods_test_support.hpp"
 #include "numeric/decimal_arith.hpp"
+#include "objects/class_object.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 using namespace qvtest;

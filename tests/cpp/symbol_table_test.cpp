@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/symbol.hpp"
+#include "runtime/symbol_names.hpp"
 
 using quorvane::SharedSymbols;
 using quorvane::Symbol;

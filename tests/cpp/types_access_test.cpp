@@ -2,6 +2,9 @@
 // texts are the host python3's.
 #include <gtest/gtest.h>
 
+#include "objects/bytes_object.hpp"
+#include "objects/chainmap_body.hpp"
+#include "objects/range_slice.hpp"
 #include "types_test_support.hpp"
 
 using namespace qvtest;

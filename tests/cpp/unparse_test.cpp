@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "objects/records.hpp"
+#include "objects/function_object.hpp"
 #include "parser/ast.hpp"
 #include "parser/front_end.hpp"
 #include "parser/unparse.hpp"

@@ -1,6 +1,8 @@
 // The cycle collector frees unreachable reference cycles and nothing that is still reachable.
 #include <gtest/gtest.h>
 
+#include "objects/class_object.hpp"
+#include "objects/function_object.hpp"
 #include "value_test_values.hpp"
 
 using namespace qvtest;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "objects/class_object.hpp"
 #include "objects/value_convert.hpp"
 #include "value_test_values.hpp"
 

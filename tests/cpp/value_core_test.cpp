@@ -1,8 +1,11 @@
 // The value model's core: layout, sharing of bodies, the memory account and safe release.
 #include <gtest/gtest.h>
 
+#include "objects/bytes_object.hpp"
+#include "objects/deque_body.hpp"
 #include "objects/error.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/function_object.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
 #include "value_test_values.hpp"

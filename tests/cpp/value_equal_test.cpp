@@ -3,6 +3,9 @@
 
 #include <cmath>
 
+#include "objects/bytes_object.hpp"
+#include "objects/class_object.hpp"
+#include "objects/range_slice.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
 #include "value_test_values.hpp"

@@ -5,7 +5,11 @@
 #include <cmath>
 #include <limits>
 
+#include "objects/bytes_object.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/function_object.hpp"
+#include "objects/range_slice.hpp"
 #include "value_test_values.hpp"
 
 using namespace qvtest;

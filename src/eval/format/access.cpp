@@ -2,9 +2,9 @@
 
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "objects/class_object.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/state.hpp"

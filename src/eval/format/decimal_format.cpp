@@ -7,10 +7,11 @@
 #include "eval/format/mini_language.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
 #include "objects/str_object.hpp"
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::format {
 
@@ -221,12 +222,15 @@ Result<std::string> format_decimal(const Value& v, std::string_view spec_text) {
     DecimalSpec s = QV_TRY(parse_decimal_spec(spec_text));
     const auto* d = v.as<value::DecimalObject>();
     std::string out;
-    if (d->decimal_kind == value::DecimalKind::Nan ||
-        d->decimal_kind == value::DecimalKind::PosInf ||
+    if (value::is_nan_kind(d->decimal_kind) || d->decimal_kind == value::DecimalKind::PosInf ||
         d->decimal_kind == value::DecimalKind::NegInf) {
-        std::string body = d->decimal_kind == value::DecimalKind::Nan ? "NaN" : "Infinity";
+        // The special text as str() writes it, its sign apart.
+        std::string body;
+        value::write_decimal(body, d->coefficient, d->scale, d->decimal_kind);
+        const bool negative = body.starts_with('-');
+        if (negative) body.erase(0, 1);
         if (s.type == '%') body += '%';
-        append_align(out, sign_text(d->decimal_kind == value::DecimalKind::NegInf, s), body, s);
+        append_align(out, sign_text(negative, s), body, s);
         return out;
     }
 

@@ -3,8 +3,9 @@
 
 #include "eval/format/access.hpp"
 #include "eval/format/mini_language.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
 #include "objects/str_object.hpp"
 #include "objects/value_hooks.hpp"
 #include "runtime/memory.hpp"

@@ -11,8 +11,10 @@
 #include "numeric/bigint.hpp"
 #include "numeric/float_text.hpp"
 #include "numeric/number_text.hpp"
+#include "objects/bytes_object.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "text/fill.hpp"
@@ -100,7 +102,7 @@ Result<Value> integer_argument(const Value& v, char32_t ch) {
     case Kind::Decimal: {
         if (index_only) return wrong_type();
         const auto* dec = v.as<value::DecimalObject>();
-        if (dec->decimal_kind == value::DecimalKind::Nan)
+        if (value::is_nan_kind(dec->decimal_kind))
             return value::raise_error(Exc::ValueError, "cannot convert NaN to integer");
         if (dec->decimal_kind == value::DecimalKind::PosInf ||
             dec->decimal_kind == value::DecimalKind::NegInf)

@@ -1,13 +1,13 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/abc_checks.hpp"
+#include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/dataclass.hpp"
 #include "eval/exception_bases.hpp"
 #include "eval/format.hpp"
 #include "eval/functions/builtins_support.hpp"
-#include "eval/functions/call.hpp"
 #include "eval/functions/generators.hpp"
-#include "eval/functions/method_dispatch.hpp"
+#include "eval/internal.hpp"
 
 #include <algorithm>
 #include <array>
@@ -16,28 +16,25 @@
 #include "eval/class_lookup.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/exceptions.hpp"
-#include "eval/functions/method_dispatch.hpp"
-#include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
-#include "eval/operators.hpp"
 #include "eval/protocol.hpp"
 #include "eval/type_union.hpp"
 #include "numeric/bigint.hpp"
 #include "numeric/float_text.hpp"
 #include "numeric/number_text.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/chainmap_view.hpp"
+#include "objects/class_object.hpp"
 #include "objects/dict_body.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
+#include "objects/range_slice.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
 #include "runtime/state.hpp"
-#include "text/fill.hpp"
-#include "text/value_text.hpp"
+#include "runtime/symbol_names.hpp"
 #include "tools/resolver.hpp"
 #include "types/memoryview.hpp"
 #include "types/types.hpp"
@@ -48,75 +45,14 @@ using value::EnumKind;
 using value::raise_error;
 using value::type_name;
 
-Result<void> no_keywords(std::string_view name, Args args) {
-    if (args.keywords.empty()) return {};
-    return raise_error(Exc::TypeError, fill("{}() takes no keyword arguments", name));
-}
-
-Result<void> exactly_one(std::string_view name, Args args) {
-    QV_TRY(no_keywords(name, args));
-    if (args.positional.size() == 1) return {};
-    return raise_error(Exc::TypeError, fill("{}() takes exactly one argument ({} given)", name,
-                                            args.positional.size()));
-}
-
-Result<std::int64_t> index_value(const Value& v) {
-    if (v.is(Kind::Int)) return v.int_value();
-    if (v.is(Kind::Bool)) return std::int64_t(v.bool_value());
-    if (auto i = QV_TRY(types::index_int(v)); i && !i->is(Kind::BigInt)) return index_value(*i);
-    return raise_error(Exc::TypeError,
-                       fill("'{}' object cannot be interpreted as an integer", type_name(v)));
-}
-
-Result<Value> index_int(const Value& v) {
-    if (auto i = QV_TRY(types::index_int(v))) return std::move(*i);
-    return raise_error(Exc::TypeError,
-                       fill("'{}' object cannot be interpreted as an integer", type_name(v)));
-}
-
-Result<void> bind_args(std::string_view fn, Args args, std::span<const std::string_view> names,
-                       std::size_t required, std::span<std::optional<Value>> out) {
-    const std::size_t given = args.positional.size() + args.keywords.size();
-    if (given > names.size())
-        return raise_error(Exc::TypeError, fill("{}() takes at most {} argument{} ({} given)", fn,
-                                                names.size(), names.size() == 1 ? "" : "s", given));
-    for (std::size_t i = 0; i < args.positional.size(); ++i) out[i] = args.positional[i];
-    for (const Kwarg& k : args.keywords) {
-        const std::string_view name = symbol_text(k.name);
-        std::size_t i = 0;
-        while (i < names.size() && names[i] != name) ++i;
-        if (i == names.size())
-            return raise_error(Exc::TypeError,
-                               fill("'{}' is an invalid keyword argument for {}()", name, fn));
-        if (out[i])
-            return raise_error(
-                Exc::TypeError,
-                fill("argument for {}() given by name ('{}') and position ({})", fn, name, i + 1));
-        out[i] = k.value;
-    }
-    for (std::size_t i = 0; i < required; ++i) {
-        if (!out[i])
-            return raise_error(Exc::TypeError, fill("{}() missing required argument '{}' (pos {})",
-                                                    fn, names[i], i + 1));
-    }
-    return {};
-}
-
 namespace {
 
 std::string_view text(Symbol s) {
     return symbol_text(s);
 }
 
-Result<void> at_most_one(std::string_view name, Args args) {
-    QV_TRY(no_keywords(name, args));
-    if (args.positional.size() <= 1) return {};
-    return raise_error(Exc::TypeError, fill("{} expected at most 1 argument, got {}", name,
-                                            args.positional.size()));
-}
-
 Result<Value> b_len(Args args) {
-    QV_TRY(exactly_one("len", args));
+    QV_TRY(check({"len", 1, 1, Wording::Exact}, args));
     const Value& v = args.positional[0];
     switch (v.kind()) {
     case Kind::List: return Value::from_int(std::int64_t(value::list_body(v)->items.size()));
@@ -137,18 +73,15 @@ Result<Value> b_len(Args args) {
 }
 
 Result<Value> b_range(Args args) {
-    QV_TRY(no_keywords("range", args));
+    QV_TRY(check({"range", 1, 3, Wording::Expected}, args));
     const std::size_t n = args.positional.size();
-    if (n == 0) return raise_error(Exc::TypeError, "range expected at least 1 argument, got 0");
-    if (n > 3)
-        return raise_error(Exc::TypeError, fill("range expected at most 3 arguments, got {}", n));
     Value start = Value::from_int(0), stop, step = Value::from_int(1);
     if (n == 1) {
-        stop = QV_TRY(index_int(args.positional[0]));
+        stop = QV_TRY(int_arg(args.positional[0]));
     } else {
-        start = QV_TRY(index_int(args.positional[0]));
-        stop = QV_TRY(index_int(args.positional[1]));
-        if (n == 3) step = QV_TRY(index_int(args.positional[2]));
+        start = QV_TRY(int_arg(args.positional[0]));
+        stop = QV_TRY(int_arg(args.positional[1]));
+        if (n == 3) step = QV_TRY(int_arg(args.positional[2]));
     }
     if (step.is(Kind::Int) && step.int_value() == 0)
         return raise_error(Exc::ValueError, "range() arg 3 must not be zero");
@@ -156,14 +89,14 @@ Result<Value> b_range(Args args) {
 }
 
 Result<Value> b_repr(Args args) {
-    QV_TRY(exactly_one("repr", args));
+    QV_TRY(check({"repr", 1, 1, Wording::Exact}, args));
     return value::make_str(QV_TRY(value::repr(args.positional[0])));
 }
 
 Result<Value> b_str(Args args) {
-    static constexpr std::array<std::string_view, 3> NAMES = {"object", "encoding", "errors"};
-    std::array<std::optional<Value>, 3> a;
-    QV_TRY(bind_args("str", args, NAMES, 0, a));
+    static constexpr Signature STR{"str", "object='', encoding='utf-8', errors='strict'",
+                                   Wording::Keywords};
+    const Bound<3> a = QV_TRY(bind<3>(STR, args));
     if (!a[0] && !a[1] && !a[2]) return value::make_str("");
     if (!a[1] && !a[2]) {
         if (a[0]->is(Kind::String)) return *a[0];
@@ -175,7 +108,7 @@ Result<Value> b_str(Args args) {
         if (!a[i]) continue;
         if (!without_body(*a[i]).is(Kind::String))
             return raise_error(Exc::TypeError, fill("str() argument '{}' must be str, not {}",
-                                                    NAMES[i], type_name(*a[i])));
+                                                    STR.name(i), type_name(*a[i])));
         codec.push_back(without_body(*a[i]));
     }
     if (!a[1]) codec.insert(codec.begin(), QV_TRY(value::make_str("utf-8")));
@@ -192,7 +125,7 @@ Result<Value> b_str(Args args) {
 }
 
 Result<Value> b_bool(Args args) {
-    QV_TRY(at_most_one("bool", args));
+    QV_TRY(check({"bool", 0, 1, Wording::Expected}, args));
     if (args.positional.empty()) return Value::from_bool(false);
     return Value::from_bool(QV_TRY(truthy(args.positional[0])));
 }
@@ -215,27 +148,15 @@ bool is_text_like(const Value& v) {
 }
 
 Result<Value> b_int(Args args) {
-    // A base given as None is an error of its own, not an absent base.
-    std::optional<Value> base_value;
-    for (const Kwarg& k : args.keywords) {
-        if (text(k.name) != "base")
-            return raise_error(Exc::TypeError,
-                               fill("'{}' is an invalid keyword argument for int()", text(k.name)));
-        base_value = k.value;
-    }
-    if (args.positional.size() > 2)
-        return raise_error(Exc::TypeError, fill("int() takes at most 2 arguments ({} given)",
-                                                args.positional.size()));
-    if (args.positional.size() == 2) base_value = args.positional[1];
-    if (args.positional.empty()) {
+    static constexpr Signature INT{"int", "x=0, /, base=10", Wording::Keywords};
+    const auto [given, base_value] = QV_TRY(bind<2>(INT, args));
+    if (!given) {
         if (base_value) return raise_error(Exc::TypeError, "int() missing string argument");
         return Value::from_int(0);
     }
-    const Value& v = args.positional[0];
+    const Value& v = *given;
     if (base_value) {
-        // A base too big for a machine integer is out of range, as CPython clamps it.
-        const std::int64_t base =
-            base_value->kind() == Kind::BigInt ? 37 : QV_TRY(index_value(*base_value));
+        const std::int64_t base = QV_TRY(index_arg(*base_value, true));
         if (base != 0 && (base < 2 || base > 36))
             return raise_error(Exc::ValueError, "int() base must be >= 2 and <= 36, or 0");
         const Value& text = without_body(v);
@@ -284,7 +205,7 @@ Result<Value> b_int(Args args) {
 }
 
 Result<Value> b_float(Args args) {
-    QV_TRY(at_most_one("float", args));
+    QV_TRY(check({"float", 0, 1, Wording::Expected}, args));
     if (args.positional.empty()) return Value::from_float(0.0);
     const Value& v = args.positional[0];
     switch (v.kind()) {
@@ -328,20 +249,20 @@ Result<Value> b_float(Args args) {
 }
 
 Result<Value> b_list(Args args) {
-    QV_TRY(at_most_one("list", args));
+    QV_TRY(check({"list", 0, 1, Wording::Expected}, args));
     if (args.positional.empty()) return value::make_list();
     return value::make_list(QV_TRY(collect_charged(args.positional[0])));
 }
 
 Result<Value> b_tuple(Args args) {
-    QV_TRY(at_most_one("tuple", args));
+    QV_TRY(check({"tuple", 0, 1, Wording::Expected}, args));
     if (args.positional.empty()) return value::make_tuple(std::span<const Value>());
     if (args.positional[0].is(Kind::Tuple)) return args.positional[0];
     return value::make_tuple(QV_TRY(collect_charged(args.positional[0])));
 }
 
 Result<Value> b_set(Args args) {
-    QV_TRY(at_most_one("set", args));
+    QV_TRY(check({"set", 0, 1, Wording::Expected}, args));
     Value set = QV_TRY(value::make_set());
     if (args.positional.empty()) return set;
     if (QV_TRY(value::set_update_from(*value::set_body(set), args.positional[0]))) return set;
@@ -352,9 +273,8 @@ Result<Value> b_set(Args args) {
 }
 
 Result<Value> b_dict(Args args) {
-    if (args.positional.size() > 1)
-        return raise_error(Exc::TypeError, fill("dict expected at most 1 argument, got {}",
-                                                args.positional.size()));
+    // Keywords are the dict's items.
+    QV_TRY(check({"dict", 0, 1, Wording::Expected}, Args{args.positional, {}}));
     Value dict = QV_TRY(value::make_dict());
     value::DictBody& body = *value::dict_body(dict);
     if (!args.positional.empty()) {
@@ -478,10 +398,7 @@ Result<bool> is_instance(const Value& v, const Value& given) {
 }
 
 Result<Value> b_isinstance(Args args) {
-    QV_TRY(no_keywords("isinstance", args));
-    if (args.positional.size() != 2)
-        return raise_error(Exc::TypeError,
-                           fill("isinstance expected 2 arguments, got {}", args.positional.size()));
+    QV_TRY(check({"isinstance", 2, 2, Wording::Expected}, args));
     return Value::from_bool(QV_TRY(is_instance(args.positional[0], args.positional[1])));
 }
 
@@ -535,10 +452,7 @@ Result<bool> is_subclass(const Value& a, const Value& given) {
 }
 
 Result<Value> b_issubclass(Args args) {
-    QV_TRY(no_keywords("issubclass", args));
-    if (args.positional.size() != 2)
-        return raise_error(Exc::TypeError,
-                           fill("issubclass expected 2 arguments, got {}", args.positional.size()));
+    QV_TRY(check({"issubclass", 2, 2, Wording::Expected}, args));
     if (!is_class_value(args.positional[0]))
         return raise_error(Exc::TypeError, "issubclass() arg 1 must be a class");
     return Value::from_bool(QV_TRY(is_subclass(args.positional[0], args.positional[1])));
@@ -546,7 +460,7 @@ Result<Value> b_issubclass(Args args) {
 
 Result<Value> b_type(Args args) {
     if (args.positional.size() == 3) return type_new(args);
-    QV_TRY(no_keywords("type", args));
+    QV_TRY(check(Signature::any_positional("type"), args));
     if (args.positional.size() != 1)
         return raise_error(Exc::TypeError, "type() takes 1 or 3 arguments");
     const Value& v = args.positional[0];
@@ -566,9 +480,11 @@ Result<Value> b_type(Args args) {
     default: break;
     }
     const std::string_view name = type_name(v);
-    // The values of the datetime and re classes are of those classes.
-    if (name.starts_with("datetime.") || name.starts_with("re."))
+    // The values of the datetime, re, decimal and fractions classes are of those classes.
+    if (name.starts_with("datetime.") || name.starts_with("re.") || name.starts_with("decimal."))
         if (auto cls = modules::module_class_value(name)) return *cls;
+    if (v.is(Kind::Fraction))
+        if (auto cls = modules::module_class_value("fractions.Fraction")) return *cls;
     Value builtin = builtin_value(name);
     if (!builtin.is_none()) return builtin;
     return value::make_str(name, Kind::Type);

@@ -1,31 +1,31 @@
 // The builtins of the class runtime: property, staticmethod, classmethod, super with
 // arguments, and type(name, bases, dict).
+#include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/internal.hpp"
-#include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/class_object.hpp"
+#include "objects/descriptor_objects.hpp"
+#include "objects/function_object.hpp"
 #include "runtime/state.hpp"
-#include "text/fill.hpp"
-#include "text/value_text.hpp"
 
 namespace quorvane::eval::functions {
 
 using value::raise_error;
 
 Result<Value> b_property(Args args) {
-    static constexpr std::string_view NAMES[] = {"fget", "fset", "fdel", "doc"};
-    std::optional<Value> slots[4];
-    QV_TRY(bind_args("property", args, NAMES, 0, slots));
-    Value getter = slots[0].value_or(Value());
-    Value doc = slots[3].value_or(Value());
-    if (!slots[3] && getter.is(Kind::Function)) doc = getter.as<value::FunctionObject>()->doc;
-    return value::make_property(std::move(getter), slots[1].value_or(Value()),
-                                slots[2].value_or(Value()), std::move(doc));
+    static constexpr Signature PROPERTY{"property", "fget=None, fset=None, fdel=None, doc=None",
+                                        Wording::Keywords};
+    const auto [fget, fset, fdel, given_doc] = QV_TRY(bind<4>(PROPERTY, args));
+    Value getter = fget ? *fget : Value();
+    Value doc = given_doc ? *given_doc : Value();
+    if (!given_doc && getter.is(Kind::Function)) doc = getter.as<value::FunctionObject>()->doc;
+    return value::make_property(std::move(getter), fset ? *fset : Value(), fdel ? *fdel : Value(),
+                                std::move(doc));
 }
 
 Result<Value> b_cached_property(Args args) {
-    QV_TRY(no_keywords("cached_property", args));
+    QV_TRY(check(Signature::any_positional("cached_property"), args));
     if (args.positional.size() != 1)
         return raise_error(Exc::TypeError, fill("cached_property() takes 1 positional argument "
                                                 "but {} were given",
@@ -40,10 +40,7 @@ Result<Value> b_cached_property(Args args) {
 namespace {
 
 Result<Value> method_wrapper(std::string_view name, value::DescriptorKind kind, Args args) {
-    QV_TRY(no_keywords(name, args));
-    if (args.positional.size() != 1)
-        return raise_error(Exc::TypeError,
-                           fill("{} expected 1 argument, got {}", name, args.positional.size()));
+    QV_TRY(check({name, 1, 1, Wording::Expected}, args));
     return value::make_method_wrapper(kind, args.positional[0]);
 }
 
@@ -58,8 +55,11 @@ Result<Value> b_classmethod(Args args) {
 }
 
 Result<Value> b_super(Args args) {
-    QV_TRY(no_keywords("super", args));
+    QV_TRY(check(Signature::any_positional("super"), args));
     if (args.positional.empty()) return raise_error(Exc::RuntimeError, "super(): no arguments");
+    if (args.positional.size() > 2)
+        return raise_error(Exc::TypeError, fill("super() expected at most 2 arguments, got {}",
+                                                args.positional.size()));
     if (args.positional.size() != 2)
         return raise_error(Exc::TypeError, fill("super() takes at most 2 arguments ({} given)",
                                                 args.positional.size()));

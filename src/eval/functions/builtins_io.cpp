@@ -2,17 +2,13 @@
 // and terminated, to the captured output (or the innermost redirect_stdout target), discards
 // them for sys.stderr, or hands them to the write method of a `file` object; input() is
 // refused, as a sandboxed program has no console.
+#include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
-#include "eval/functions/call.hpp"
-#include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
-#include "eval/operators.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
-#include "text/fill.hpp"
-#include "text/value_text.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::functions {
 
@@ -28,25 +24,20 @@ struct PrintOptions {
 };
 
 Result<PrintOptions> print_options(Args args) {
+    static constexpr Signature PRINT{"print", "*args, sep=' ', end='\\n', file=None, flush=False",
+                                     Wording::Keywords};
+    const Bound<4> a = QV_TRY(bind<4>(PRINT, args));
     PrintOptions o;
-    for (const Kwarg& k : args.keywords) {
-        const std::string_view name = symbol_text(k.name);
-        if (name == "sep" || name == "end") {
-            if (k.value.is_none()) continue;
-            const Value& text = without_body(k.value);
-            if (!text.is(Kind::String))
-                return raise_error(Exc::TypeError, fill("{} must be None or a string, not {}", name,
-                                                        value::type_name(k.value)));
-            (name == "sep" ? o.sep : o.end) = std::string(value::str_view(text));
-        } else if (name == "file") {
-            o.file = k.value;
-        } else if (name == "flush") {
-            o.flush = k.value;
-        } else {
-            return raise_error(Exc::TypeError,
-                               fill("'{}' is an invalid keyword argument for print()", name));
-        }
+    for (int i = 0; i < 2; ++i) {
+        if (!given(a[i])) continue;
+        const Value& text = without_body(*a[i]);
+        if (!text.is(Kind::String))
+            return raise_error(Exc::TypeError, fill("{} must be None or a string, not {}",
+                                                    PRINT.name(i), value::type_name(*a[i])));
+        (i == 0 ? o.sep : o.end) = std::string(value::str_view(text));
     }
+    if (a[2]) o.file = *a[2];
+    if (a[3]) o.flush = *a[3];
     return o;
 }
 

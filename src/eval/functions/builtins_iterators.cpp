@@ -3,20 +3,16 @@
 // iterators of its arguments, as CPython's do.
 #include <array>
 
+#include "eval/api/core.hpp"
 #include "eval/builtin_iterators.hpp"
 #include "eval/functions/builtins_support.hpp"
-#include "eval/functions/call.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
-#include "eval/operators.hpp"
 #include "eval/protocol.hpp"
-#include "objects/exception_value.hpp"
+#include "objects/class_object.hpp"
 #include "objects/iterator_object.hpp"
-#include "objects/records.hpp"
 #include "runtime/state.hpp"
-#include "text/fill.hpp"
-#include "text/value_text.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions {
@@ -27,28 +23,16 @@ using value::type_name;
 
 namespace {
 
-Result<void> arg_count(std::string_view fn, Args args, std::size_t least, std::size_t most) {
-    const std::size_t n = args.positional.size();
-    if (n < least)
-        return raise_error(Exc::TypeError, fill("{} expected at least {} argument{}, got {}", fn,
-                                                least, least == 1 ? "" : "s", n));
-    if (n > most)
-        return raise_error(Exc::TypeError,
-                           fill("{} expected at most {} arguments, got {}", fn, most, n));
-    return {};
-}
-
 // The start of enumerate: an int of any size, or an object with __index__.
 Result<Value> count_start(const Value& v) {
     if (v.is(Kind::Int) || v.is(Kind::BigInt)) return v;
-    return Value::from_int(QV_TRY(index_value(v)));
+    return int_arg(v);
 }
 
 } // namespace
 
 Result<Value> b_iter(Args args) {
-    QV_TRY(no_keywords("iter", args));
-    QV_TRY(arg_count("iter", args, 1, 2));
+    QV_TRY(check({"iter", 1, 2, Wording::Expected}, args));
     if (args.positional.size() == 1) return make_iterator(args.positional[0]);
     if (!is_callable(args.positional[0]))
         return raise_error(Exc::TypeError, "iter(v, w): v must be callable");
@@ -59,8 +43,7 @@ Result<Value> b_iter(Args args) {
 }
 
 Result<Value> b_next(Args args) {
-    QV_TRY(no_keywords("next", args));
-    QV_TRY(arg_count("next", args, 1, 2));
+    QV_TRY(check({"next", 1, 2, Wording::Expected}, args));
     const Value& it = args.positional[0];
     if (!is_iterator(it))
         return raise_error(Exc::TypeError, fill("'{}' object is not an iterator", type_name(it)));
@@ -73,7 +56,7 @@ Result<Value> b_next(Args args) {
 }
 
 Result<Value> b_map(Args args) {
-    QV_TRY(no_keywords("map", args));
+    QV_TRY(check(Signature::any_positional("map"), args));
     const std::size_t n = args.positional.size();
     if (n < 2) return raise_error(Exc::TypeError, "map() must have at least two arguments.");
     value::IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::Map, n - 1));
@@ -85,10 +68,7 @@ Result<Value> b_map(Args args) {
 }
 
 Result<Value> b_filter(Args args) {
-    QV_TRY(no_keywords("filter", args));
-    if (args.positional.size() != 2)
-        return raise_error(Exc::TypeError,
-                           fill("filter expected 2 arguments, got {}", args.positional.size()));
+    QV_TRY(check({"filter", 2, 2, Wording::Expected}, args));
     value::IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::Filter, 1));
     Value out = value::iterator_value(it);
     it->function = args.positional[0];
@@ -117,13 +97,9 @@ Result<Value> b_zip(Args args) {
 }
 
 Result<Value> b_enumerate(Args args) {
-    static constexpr std::array<std::string_view, 2> NAMES = {"iterable", "start"};
-    std::array<std::optional<Value>, 2> a;
-    const std::size_t given = args.positional.size() + args.keywords.size();
-    if (given > 2)
-        return raise_error(Exc::TypeError,
-                           fill("enumerate() takes at most 2 arguments ({} given)", given));
-    QV_TRY(bind_args("enumerate", args, NAMES, 0, a));
+    // CPython names the missing iterable without its position.
+    static constexpr Signature ENUMERATE{"enumerate", "iterable=, start=0", Wording::Keywords};
+    const Bound<2> a = QV_TRY(bind<2>(ENUMERATE, args));
     if (!a[0])
         return raise_error(Exc::TypeError, "enumerate() missing required argument 'iterable'");
     Value start = a[1] ? QV_TRY(count_start(*a[1])) : Value::from_int(0);
@@ -135,10 +111,7 @@ Result<Value> b_enumerate(Args args) {
 }
 
 Result<Value> b_reversed(Args args) {
-    QV_TRY(no_keywords("reversed", args));
-    if (args.positional.size() != 1)
-        return raise_error(Exc::TypeError,
-                           fill("reversed expected 1 argument, got {}", args.positional.size()));
+    QV_TRY(check({"reversed", 1, 1, Wording::Expected}, args));
     const Value& v = args.positional[0];
     if (v.is(Kind::Instance)) return user_reversed(v);
     // An enum class runs backwards over its members; another class asks its metaclass.

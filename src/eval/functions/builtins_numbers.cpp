@@ -3,24 +3,20 @@
 #include <array>
 #include <cmath>
 
+#include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
-#include "eval/functions/call.hpp"
-#include "eval/internal.hpp"
 #include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
-#include "eval/operators.hpp"
 #include "eval/protocol.hpp"
 #include "numeric/bigint.hpp"
 #include "numeric/decimal_arith.hpp"
 #include "objects/datetime_value.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
-#include "text/fill.hpp"
-#include "text/value_text.hpp"
+#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions {
@@ -52,21 +48,12 @@ Result<bool> greater(const Value& a, const Value& b) {
 
 Result<Value> min_max(Args args, bool is_max) {
     const std::string_view fn = is_max ? "max" : "min";
-    Value key;
-    std::optional<Value> fallback;
-    for (const Kwarg& k : args.keywords) {
-        const std::string_view name = symbol_text(k.name);
-        if (name == "key") {
-            key = k.value;
-        } else if (name == "default") {
-            fallback = k.value;
-        } else {
-            return raise_error(Exc::TypeError,
-                               fill("'{}' is an invalid keyword argument for {}()", name, fn));
-        }
-    }
-    if (args.positional.empty())
-        return raise_error(Exc::TypeError, fill("{} expected at least 1 argument, got 0", fn));
+    // The positional count is checked first, then the keywords alone.
+    QV_TRY(check({fn, 1, -1, Wording::Expected}, Args{args.positional, {}}));
+    static constexpr Signature KEYWORDS{"max", "*, key=None, default=", Wording::Keywords};
+    const auto [given_key, fallback] =
+        QV_TRY(bind<2>(KEYWORDS.renamed(fn), Args{{}, args.keywords}));
+    Value key = given_key ? *given_key : Value();
     if (args.positional.size() > 1 && fallback)
         return raise_error(Exc::TypeError,
                            fill("Cannot specify a default for {}() with multiple positional "
@@ -130,7 +117,7 @@ Result<Value> min_max(Args args, bool is_max) {
 }
 
 Result<Value> any_all(Args args, bool want) {
-    QV_TRY(exactly_one(want ? "all" : "any", args));
+    QV_TRY(check({want ? "all" : "any", 1, 1, Wording::Exact}, args));
     const bool every = QV_TRY(each_item(args.positional[0], [&](const Value& item) -> Result<bool> {
         switch (item.kind()) {
         case Kind::Int: return (item.int_value() != 0) == want;
@@ -145,7 +132,7 @@ Result<Value> any_all(Args args, bool want) {
 } // namespace
 
 Result<Value> b_abs(Args args) {
-    QV_TRY(exactly_one("abs", args));
+    QV_TRY(check({"abs", 1, 1, Wording::Exact}, args));
     const Value& v = args.positional[0];
     switch (v.kind()) {
     case Kind::Float: return Value::from_float(std::fabs(v.float_value()));
@@ -172,16 +159,16 @@ Result<Value> b_abs(Args args) {
 }
 
 Result<Value> b_round(Args args) {
-    static constexpr std::array<std::string_view, 2> NAMES = {"number", "ndigits"};
-    std::array<std::optional<Value>, 2> a;
-    QV_TRY(bind_args("round", args, NAMES, 1, a));
-    if (auto r = QV_TRY(user_round(*a[0], a[1]))) return std::move(*r);
+    static constexpr Signature ROUND{"round", "number, ndigits=None", Wording::Keywords};
+    const Bound<2> a = QV_TRY(bind<2>(ROUND, args));
+    if (auto r = QV_TRY(user_round(*a[0], a[1] ? std::optional<Value>(*a[1]) : std::nullopt)))
+        return std::move(*r);
     std::optional<std::int64_t> ndigits;
     if (a[1] && a[1]->is(Kind::BigInt)) {
         // Digits beyond any 64-bit count round as the largest one does.
         ndigits = value::bigint_sign(*a[1]) < 0 ? INT64_MIN : INT64_MAX;
     } else if (a[1] && !a[1]->is_none()) {
-        ndigits = QV_TRY(index_value(*a[1]));
+        ndigits = QV_TRY(index_arg(*a[1], true));
     }
     Value r = QV_TRY(types::round_number(*a[0], ndigits));
     if (r.is(Kind::NotImplemented))
@@ -191,9 +178,8 @@ Result<Value> b_round(Args args) {
 }
 
 Result<Value> b_pow(Args args) {
-    static constexpr std::array<std::string_view, 3> NAMES = {"base", "exp", "mod"};
-    std::array<std::optional<Value>, 3> a;
-    QV_TRY(bind_args("pow", args, NAMES, 2, a));
+    static constexpr Signature POW{"pow", "base, exp, mod=None", Wording::Keywords};
+    const Bound<3> a = QV_TRY(bind<3>(POW, args));
     if (!a[2] || a[2]->is_none()) return binary_op(ast::Operator::Pow, *a[0], *a[1]);
     if (a[0]->is(Kind::Instance) || a[1]->is(Kind::Instance) || a[2]->is(Kind::Instance))
         return user_pow_mod(*a[0], *a[1], *a[2]);
@@ -201,10 +187,7 @@ Result<Value> b_pow(Args args) {
 }
 
 Result<Value> b_divmod(Args args) {
-    QV_TRY(no_keywords("divmod", args));
-    if (args.positional.size() != 2)
-        return raise_error(Exc::TypeError,
-                           fill("divmod expected 2 arguments, got {}", args.positional.size()));
+    QV_TRY(check({"divmod", 2, 2, Wording::Expected}, args));
     const Value& a = args.positional[0];
     const Value& b = args.positional[1];
     if (a.is(Kind::Instance) || b.is(Kind::Instance)) return user_divmod(a, b);
@@ -243,21 +226,9 @@ Result<Value> b_divmod(Args args) {
 }
 
 Result<Value> b_sum(Args args) {
-    const std::size_t given = args.positional.size() + args.keywords.size();
-    if (given > 2)
-        return raise_error(Exc::TypeError,
-                           fill("sum() takes at most 2 arguments ({} given)", given));
-    Value total = Value::from_int(0);
-    if (args.positional.size() == 2) total = args.positional[1];
-    for (const Kwarg& k : args.keywords) {
-        const std::string_view name = symbol_text(k.name);
-        if (name != "start")
-            return raise_error(Exc::TypeError,
-                               fill("'{}' is an invalid keyword argument for sum()", name));
-        total = k.value;
-    }
-    if (args.positional.empty())
-        return raise_error(Exc::TypeError, "sum() takes at least 1 positional argument (0 given)");
+    static constexpr Signature SUM{"sum", "iterable, /, start=0", Wording::Keywords};
+    const auto [iterable, start] = QV_TRY(bind<2>(SUM, args));
+    Value total = start ? *start : Value::from_int(0);
     switch (total.kind()) {
     case Kind::String:
         return raise_error(Exc::TypeError, "sum() can't sum strings [use ''.join(seq) instead]");
@@ -282,7 +253,7 @@ Result<Value> b_sum(Args args) {
         if (held == Kind::Float) total = Value::from_float(float_total);
     };
     hold();
-    QV_TRY(each_item(args.positional[0], [&](const Value& item) -> Result<bool> {
+    QV_TRY(each_item(*iterable, [&](const Value& item) -> Result<bool> {
         if (held == Kind::Int && item.is(Kind::Int)) {
             std::int64_t sum;
             if (!__builtin_add_overflow(int_total, item.int_value(), &sum)) {
@@ -311,22 +282,12 @@ Result<Value> b_max(Args args) {
 }
 
 Result<Value> b_sorted(Args args) {
-    if (args.positional.size() != 1)
-        return raise_error(Exc::TypeError,
-                           fill("sorted expected 1 argument, got {}", args.positional.size()));
-    Value key;
-    bool reverse = false;
-    for (const Kwarg& k : args.keywords) {
-        const std::string_view name = symbol_text(k.name);
-        if (name == "key") {
-            key = k.value;
-        } else if (name == "reverse") {
-            reverse = QV_TRY(index_value(k.value)) != 0;
-        } else {
-            return raise_error(Exc::TypeError,
-                               fill("'{}' is an invalid keyword argument for sort()", name));
-        }
-    }
+    // The iterable is counted here; the keywords are list.sort's.
+    QV_TRY(check({"sorted", 1, 1, Wording::Expected}, Args{args.positional, {}}));
+    static constexpr Signature SORT{"list.sort", "*, key=None, reverse=False", Wording::Keywords};
+    const auto [given_key, given_reverse] = QV_TRY(bind<2>(SORT, Args{{}, args.keywords}));
+    const Value key = given_key ? *given_key : Value();
+    const bool reverse = given_reverse && QV_TRY(index_arg(*given_reverse, true)) != 0;
     std::vector<Value> items = QV_TRY(collect_charged(args.positional[0]));
     QV_TRY(types::sort_values(items, key, reverse));
     return value::make_list(std::move(items));

@@ -6,30 +6,32 @@
 #include <cmath>
 #include <cstdint>
 
+#include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/format.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/builtins_support.hpp"
-#include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
 #include "numeric/bigint_work.hpp"
+#include "objects/bytes_object.hpp"
+#include "objects/class_object.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
+#include "objects/range_slice.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_key.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "security/validator.hpp"
-#include "text/fill.hpp"
 #include "text/unicode.hpp"
-#include "text/value_text.hpp"
 #include "types/memoryview.hpp"
 #include "types/types.hpp"
 
@@ -49,7 +51,7 @@ std::string_view byte_data(const Value& v) {
 Result<std::string> zero_bytes(const Value& count) {
     if (count.is(Kind::BigInt))
         return raise_error(Exc::OverflowError, "cannot fit 'int' into an index-sized integer");
-    const std::int64_t n = QV_TRY(index_value(count));
+    const std::int64_t n = QV_TRY(index_arg(count));
     if (n < 0) return raise_error(Exc::ValueError, "negative count");
     QV_TRY(state::current().heap.charge(static_cast<std::uint64_t>(n)));
     return std::string(static_cast<std::size_t>(n), '\0');
@@ -58,9 +60,8 @@ Result<std::string> zero_bytes(const Value& count) {
 // The bytes of bytes(x) and bytearray(x): a count of zeros, an encoded str, or the ints of
 // any iterable.
 Result<std::string> byte_content(std::string_view fn, Args args) {
-    static constexpr std::array<std::string_view, 3> NAMES = {"source", "encoding", "errors"};
-    std::array<std::optional<Value>, 3> a;
-    QV_TRY(bind_args(fn, args, NAMES, 0, a));
+    static constexpr Signature BYTES{"bytes", "source=, encoding=, errors=", Wording::Keywords};
+    const Bound<3> a = QV_TRY(bind<3>(BYTES.renamed(fn), args));
     if (!a[0]) {
         if (a[1]) return raise_error(Exc::TypeError, "encoding without a string argument");
         if (a[2]) return raise_error(Exc::TypeError, "errors without a string argument");
@@ -110,7 +111,7 @@ Result<std::string> byte_content(std::string_view fn, Args args) {
                 Exc::TypeError,
                 fill("'{}' object cannot be interpreted as an integer", type_name(item)));
         if (!item.is(Kind::BigInt)) {
-            const std::int64_t b = QV_TRY(index_value(item));
+            const std::int64_t b = QV_TRY(index_arg(item));
             if (b >= 0 && b < 256) {
                 out.push_back(static_cast<char>(b));
                 continue;
@@ -124,7 +125,7 @@ Result<std::string> byte_content(std::string_view fn, Args args) {
 
 // hex, oct and bin: an int's digits with their prefix.
 Result<Value> int_digits(std::string_view fn, std::string_view spec, Args args) {
-    QV_TRY(exactly_one(fn, args));
+    QV_TRY(check({fn, 1, 1, Wording::Exact}, args));
     Value v = args.positional[0];
     if (auto i = QV_TRY(types::index_int(v)))
         v = std::move(*i);
@@ -166,6 +167,7 @@ std::string escape_non_ascii(std::string_view utf8) {
 
 // True when the failure is a raised AttributeError (or a subclass of it).
 Result<bool> is_attribute_error(const EvalError& e) {
+    if (e.is_error()) return e.interpreter_error().kind == error::ErrorKind::AttributeError;
     if (!e.is_exception()) return false;
     return matches_handler(e.value(), exc_type_value(Exc::AttributeError));
 }
@@ -208,10 +210,7 @@ bool is_callable(const Value& v) {
 }
 
 Result<Value> b_frozenset(Args args) {
-    QV_TRY(no_keywords("frozenset", args));
-    if (args.positional.size() > 1)
-        return raise_error(Exc::TypeError, fill("frozenset expected at most 1 argument, got {}",
-                                                args.positional.size()));
+    QV_TRY(check({"frozenset", 0, 1, Wording::Expected}, args));
     if (args.positional.empty()) return value::make_set(Kind::Frozenset);
     if (args.positional[0].is(Kind::Frozenset)) return args.positional[0];
     Value set = QV_TRY(value::make_set(Kind::Frozenset));
@@ -233,9 +232,8 @@ Result<Value> b_bytearray(Args args) {
 }
 
 Result<Value> b_complex(Args args) {
-    static constexpr std::array<std::string_view, 2> NAMES = {"real", "imag"};
-    std::array<std::optional<Value>, 2> a;
-    QV_TRY(bind_args("complex", args, NAMES, 0, a));
+    static constexpr Signature COMPLEX{"complex", "real=0, imag=0", Wording::Keywords};
+    const Bound<2> a = QV_TRY(bind<2>(COMPLEX, args));
     if (!a[0] && !a[1]) return value::make_complex(0.0, 0.0);
     if (a[0] && !a[1]) {
         if (auto r = QV_TRY(user_complex(*a[0]))) return std::move(*r);
@@ -286,8 +284,8 @@ Result<Value> b_complex(Args args) {
 }
 
 Result<Value> b_chr(Args args) {
-    QV_TRY(exactly_one("chr", args));
-    const Value v = QV_TRY(index_int(args.positional[0]));
+    QV_TRY(check({"chr", 1, 1, Wording::Exact}, args));
+    const Value v = QV_TRY(int_arg(args.positional[0]));
     const std::int64_t cp = v.is(Kind::Bool)  ? v.bool_value()
                             : v.is(Kind::Int) ? v.int_value()
                                               : -1;
@@ -301,7 +299,7 @@ Result<Value> b_chr(Args args) {
 }
 
 Result<Value> b_ord(Args args) {
-    QV_TRY(exactly_one("ord", args));
+    QV_TRY(check({"ord", 1, 1, Wording::Exact}, args));
     const Value& v = without_body(args.positional[0]);
     if (v.is(Kind::String)) {
         const std::uint64_t n = value::str_length(v);
@@ -342,61 +340,44 @@ Result<Value> b_bin(Args args) {
 }
 
 Result<Value> b_hash(Args args) {
-    QV_TRY(exactly_one("hash", args));
+    QV_TRY(check({"hash", 1, 1, Wording::Exact}, args));
     return Value::from_int(QV_TRY(value::hash_value(args.positional[0])));
 }
 
 Result<Value> b_id(Args args) {
-    QV_TRY(exactly_one("id", args));
+    QV_TRY(check({"id", 1, 1, Wording::Exact}, args));
     return types::object_id(args.positional[0]);
 }
 
 Result<Value> b_callable(Args args) {
-    QV_TRY(exactly_one("callable", args));
+    QV_TRY(check({"callable", 1, 1, Wording::Exact}, args));
     return Value::from_bool(is_callable(args.positional[0]));
 }
 
 Result<Value> b_ascii(Args args) {
-    QV_TRY(exactly_one("ascii", args));
+    QV_TRY(check({"ascii", 1, 1, Wording::Exact}, args));
     return value::make_str(escape_non_ascii(QV_TRY(value::repr(args.positional[0]))));
 }
 
 Result<Value> b_format(Args args) {
-    QV_TRY(no_keywords("format", args));
-    const std::size_t n = args.positional.size();
-    if (n == 0 || n > 2)
-        return raise_error(Exc::TypeError, fill("format expected at {} 1 argument{}, got {}",
-                                                n == 0 ? "least" : "most", n == 0 ? "" : "s", n));
-    std::string_view spec;
-    if (n == 2) {
-        const Value& text = without_body(args.positional[1]);
-        if (!text.is(Kind::String))
-            return raise_error(Exc::TypeError, fill("format() argument 2 must be str, not {}",
-                                                    type_name(args.positional[1])));
-        spec = value::str_view(text);
-    }
+    static constexpr Signature FORMAT{"format", "value, format_spec='', /", Wording::Expected};
+    QV_TRY(check(FORMAT, args));
+    const std::string_view spec =
+        args.positional.size() == 2 ? QV_TRY(str_arg(FORMAT, 1, args.positional[1])) : "";
     return value::make_str(QV_TRY(format::format_value(args.positional[0], spec)));
 }
 
 Result<Value> b_slice(Args args) {
-    QV_TRY(no_keywords("slice", args));
+    QV_TRY(check({"slice", 1, 3, Wording::Expected}, args));
     const std::size_t n = args.positional.size();
-    if (n == 0) return raise_error(Exc::TypeError, "slice expected at least 1 argument, got 0");
-    if (n > 3)
-        return raise_error(Exc::TypeError, fill("slice expected at most 3 arguments, got {}", n));
     if (n == 1) return value::make_slice(Value(), args.positional[0], Value());
     return value::make_slice(args.positional[0], args.positional[1],
                              n == 3 ? args.positional[2] : Value());
 }
 
 Result<Value> b_getattr(Args args) {
-    QV_TRY(no_keywords("getattr", args));
+    QV_TRY(check({"getattr", 2, 3, Wording::Expected}, args));
     const std::size_t n = args.positional.size();
-    if (n < 2)
-        return raise_error(Exc::TypeError,
-                           fill("getattr expected at least 2 arguments, got {}", n));
-    if (n > 3)
-        return raise_error(Exc::TypeError, fill("getattr expected at most 3 arguments, got {}", n));
     const Symbol name = QV_TRY(attribute_name(args.positional[1]));
     auto found = get_attribute(args.positional[0], name);
     if (found || n == 2) return found;
@@ -405,10 +386,7 @@ Result<Value> b_getattr(Args args) {
 }
 
 Result<Value> b_hasattr(Args args) {
-    QV_TRY(no_keywords("hasattr", args));
-    if (args.positional.size() != 2)
-        return raise_error(Exc::TypeError,
-                           fill("hasattr expected 2 arguments, got {}", args.positional.size()));
+    QV_TRY(check({"hasattr", 2, 2, Wording::Expected}, args));
     const Symbol name = QV_TRY(attribute_name(args.positional[1]));
     // Every value has a class; a blocked name is absent rather than an error, since asking
     // reveals nothing; any callable has __call__.
@@ -422,20 +400,14 @@ Result<Value> b_hasattr(Args args) {
 }
 
 Result<Value> b_setattr(Args args) {
-    QV_TRY(no_keywords("setattr", args));
-    if (args.positional.size() != 3)
-        return raise_error(Exc::TypeError,
-                           fill("setattr expected 3 arguments, got {}", args.positional.size()));
+    QV_TRY(check({"setattr", 3, 3, Wording::Expected}, args));
     const Symbol name = QV_TRY(attribute_name(args.positional[1]));
     QV_TRY(set_attribute(args.positional[0], name, args.positional[2]));
     return Value();
 }
 
 Result<Value> b_delattr(Args args) {
-    QV_TRY(no_keywords("delattr", args));
-    if (args.positional.size() != 2)
-        return raise_error(Exc::TypeError,
-                           fill("delattr expected 2 arguments, got {}", args.positional.size()));
+    QV_TRY(check({"delattr", 2, 2, Wording::Expected}, args));
     const Symbol name = QV_TRY(attribute_name(args.positional[1]));
     QV_TRY(delete_attribute(args.positional[0], name));
     return Value();
@@ -444,10 +416,7 @@ Result<Value> b_delattr(Args args) {
 // vars(x): a new dict of an instance's attributes or a class's namespace, in the order they
 // were first bound. The sandbox has no local scope to show, so vars() is refused.
 Result<Value> b_vars(Args args) {
-    QV_TRY(no_keywords("vars", args));
-    if (args.positional.size() > 1)
-        return raise_error(Exc::TypeError, fill("vars expected at most 1 argument, got {}",
-                                                args.positional.size()));
+    QV_TRY(check({"vars", 0, 1, Wording::Expected}, args));
     if (args.positional.empty())
         return fail(error::ErrorKind::TypeError,
                     "vars() with no arguments is not supported in the sandboxed interpreter "
@@ -466,9 +435,8 @@ Result<Value> b_vars(Args args) {
 }
 
 Result<Value> b_memoryview(Args args) {
-    static constexpr std::array<std::string_view, 1> NAMES = {"object"};
-    std::array<std::optional<Value>, 1> a;
-    QV_TRY(bind_args("memoryview", args, NAMES, 1, a));
+    static constexpr Signature MEMORYVIEW{"memoryview", "object", Wording::Keywords};
+    const Bound<1> a = QV_TRY(bind<1>(MEMORYVIEW, args));
     const Value& v = without_body(*a[0]);
     if (v.is(Kind::MemoryView)) return types::copy_view(v);
     if (!v.is(Kind::Bytes) && !v.is(Kind::ByteArray))

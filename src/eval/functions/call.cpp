@@ -2,6 +2,7 @@
 // dispatch of any callable value, and the frame of a user function: its slots, its cells and
 // the binding of the arguments with CPython's rules and messages.
 #include "eval/functions/call.hpp"
+#include "eval/attribute_cache.hpp"
 
 #include "eval/dataclass.hpp"
 #include "eval/exception_keywords.hpp"
@@ -19,12 +20,18 @@
 #include "eval/modules/module.hpp"
 #include "eval/names.hpp"
 #include "eval/protocol.hpp"
+#include "objects/bytes_object.hpp"
+#include "objects/class_object.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/function_object.hpp"
+#include "objects/generator_object.hpp"
+#include "objects/name_pair.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/stack.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "tools/dispatch.hpp"
@@ -448,12 +455,11 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
             direct_method = functions::find_method(receiver.kind(), a->attr);
         if (direct_method) {
             method = a->attr;
-        } else if (const std::string_view text = f.state->symbols.text(a->attr);
-                   const Value* fn = plain_method(receiver, a->attr, text)) {
+        } else if (const Value* fn = site_plain_method(receiver, a)) {
             callee = *fn;
             with_self = true;
         } else {
-            callee = QV_TRY(get_attribute(receiver, a->attr, text));
+            callee = QV_TRY(site_get_attribute(receiver, a));
         }
     } else if (Value tool = tool_in_call_position(f, c->func); !tool.is_none()) {
         callee = std::move(tool);

@@ -5,6 +5,7 @@
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "objects/exception_value.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 

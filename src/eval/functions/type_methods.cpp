@@ -3,12 +3,15 @@
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "objects/bytes_object.hpp"
+#include "objects/class_object.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/name_pair.hpp"
 #include "objects/str_object.hpp"
 #include "objects/value_equal.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/types.hpp"
@@ -41,6 +44,8 @@ constexpr TypeKind TYPE_KINDS[] = {
     {"range", Kind::Range},
     {"slice", Kind::Slice},
     {"memoryview", Kind::MemoryView},
+    {"decimal.Decimal", Kind::Decimal},
+    {"Fraction", Kind::Fraction},
 };
 
 std::optional<Kind> kind_of_type(std::string_view name) {
@@ -82,7 +87,9 @@ std::pair<std::string_view, std::string_view> names_of(const Value& callee) {
 bool applies_to(std::string_view type, const Value& receiver) {
     std::string_view own = value::type_name(receiver);
     // An instance of a class deriving from a builtin type is a value of that type.
-    if (receiver.is(Kind::Instance))
+    if (const Value* body = eval::builtin_body(receiver))
+        own = value::type_name(*body);
+    else if (receiver.is(Kind::Instance))
         own = receiver.as<value::InstanceObject>()->cls.as<value::ClassObject>()->builtin_base;
     return own == type || types::issubclass_builtin(own, type).value_or(false);
 }

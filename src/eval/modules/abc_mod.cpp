@@ -5,11 +5,12 @@
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -5,6 +5,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 

@@ -11,7 +11,6 @@
 #include "eval/modules/modules.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
 #include "tools/lazy_proxy.hpp"

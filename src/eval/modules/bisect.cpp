@@ -1,13 +1,10 @@
 // bisect: binary search and insertion in sorted sequences, comparing with `<` only, in the
 // same order CPython compares, optionally through a key function.
+#include "eval/api/core.hpp"
 #include "eval/functions/builtins.hpp"
-#include "eval/functions/builtins_support.hpp"
-#include "eval/functions/call.hpp"
-#include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/modules.hpp"
-#include "eval/operators.hpp"
-#include "objects/exception_value.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -25,16 +22,16 @@ struct Search {
     Value key;
 };
 
-// (a, x, lo=0, hi=len(a), *, key=None).
+// The arguments of `name`, bisect_right and its kin.
 Result<Search> search_args(std::string_view name, Args args) {
-    static constexpr std::string_view NAMES[] = {"a", "x", "lo", "hi", "key"};
-    std::optional<Value> out[5];
-    QV_TRY(functions::bind_args(name, args, NAMES, 2, out));
+    static constexpr Signature SEARCH{"bisect_right", "a, x, lo=0, hi=None, *, key=None",
+                                      Wording::Keywords};
+    const Bound<5> out = QV_TRY(bind<5>(SEARCH.renamed(name), args));
     Search s{*out[0], *out[1], 0, 0, Value()};
-    if (out[2]) s.lo = QV_TRY(functions::index_value(*out[2]));
+    if (out[2]) s.lo = QV_TRY(index_arg(*out[2]));
     if (s.lo < 0) return value::raise_error(Exc::ValueError, "lo must be non-negative");
     if (out[3] && !out[3]->is_none()) {
-        s.hi = QV_TRY(functions::index_value(*out[3]));
+        s.hi = QV_TRY(index_arg(*out[3]));
     } else {
         const Value len = QV_TRY(functions::call_value(
             functions::builtin_value("len"), Args{std::span<const Value>(&s.sequence, 1), {}}));

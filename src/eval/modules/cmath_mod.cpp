@@ -9,16 +9,14 @@
 #include <complex>
 #include <numbers>
 
+#include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
-#include "eval/functions/builtins_support.hpp"
 #include "eval/modules/cmath_edge_values.hpp"
 #include "eval/modules/math_support.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/protocol.hpp"
-#include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
 #include "objects/tuple.hpp"
-#include "text/fill.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -292,14 +290,12 @@ Result<Complex> complex_arg(const Value& given) {
             return Complex{c->real, c->imag};
         }
     }
-    return Complex{QV_TRY(math::real(v)), 0.0};
+    return Complex{QV_TRY(float_arg(v)), 0.0};
 }
 
-Result<Complex> one_complex(std::string_view name, Args args) {
-    const std::string qualified = fill("cmath.{}", name);
-    QV_TRY(functions::no_keywords(qualified, args));
-    QV_TRY(functions::exactly_one(qualified, args));
-    return complex_arg(args.positional[0]);
+// The one argument of `qualname` ("cmath.sqrt").
+Result<Complex> one_complex(std::string_view qualname, Args args) {
+    return complex_arg(*QV_TRY(one({qualname, 1, 1, Wording::Exact}, args)));
 }
 
 Result<Value> result(Complex r, Fault fault) {
@@ -341,7 +337,7 @@ Result<Value> unary(std::string_view name, Args args) {
 
 #define QV_CMATH(NAME, F)                                                                          \
     Result<Value> cmath_##NAME(Args args) {                                                        \
-        return unary<F>(#NAME, args);                                                              \
+        return unary<F>("cmath." #NAME, args);                                                     \
     }
 
 QV_CMATH(sqrt, f_sqrt)
@@ -364,12 +360,8 @@ QV_CMATH(tanh, c_tanh)
 
 // log(z[, base]): the fault of the last logarithm taken, then that of the quotient.
 Result<Value> cmath_log(Args args) {
-    QV_TRY(functions::no_keywords("cmath.log", args));
+    QV_TRY(check({"cmath.log", 1, 2, Wording::Expected}, args));
     const std::size_t n = args.positional.size();
-    if (n < 1 || n > 2)
-        return value::raise_error(Exc::TypeError,
-                                  n < 1 ? fill("log expected at least 1 argument, got {}", n)
-                                        : fill("log expected at most 2 arguments, got {}", n));
     const Complex z = QV_TRY(complex_arg(args.positional[0]));
     Fault fault = Fault::None;
     Complex r = c_log(z, fault);
@@ -391,12 +383,12 @@ Result<double> phase_of(Complex z) {
 }
 
 Result<Value> cmath_phase(Args args) {
-    const Complex z = QV_TRY(one_complex("phase", args));
+    const Complex z = QV_TRY(one_complex("cmath.phase", args));
     return Value::from_float(QV_TRY(phase_of(z)));
 }
 
 Result<Value> cmath_polar(Args args) {
-    const Complex z = QV_TRY(one_complex("polar", args));
+    const Complex z = QV_TRY(one_complex("cmath.polar", args));
     Fault fault = Fault::None;
     const double r = c_abs(z, fault);
     if (fault != Fault::None) return fail(math::range_error());
@@ -408,9 +400,9 @@ Result<Value> cmath_polar(Args args) {
 // rect(r, phi) = r (cos phi + i sin phi); an infinite r with a finite non-zero phi takes the
 // signs of cos phi and sin phi.
 Result<Value> cmath_rect(Args args) {
-    QV_TRY(math::arguments("rect", args, 2));
-    const double r = QV_TRY(math::real(args.positional[0]));
-    const double phi = QV_TRY(math::real(args.positional[1]));
+    QV_TRY(check({"cmath.rect", 2, 2, Wording::Expected}, args));
+    const double r = QV_TRY(float_arg(args.positional[0]));
+    const double phi = QV_TRY(float_arg(args.positional[1]));
     if (std::isinf(r) && std::isfinite(phi) && phi != 0) {
         const double sign = r > 0 ? 1.0 : -1.0;
         return value::make_complex(sign * std::copysign(HUGE_VAL, std::cos(phi)),
@@ -436,27 +428,23 @@ bool c_isinf(Complex z) {
     return std::isinf(z.real()) || std::isinf(z.imag());
 }
 Result<Value> cmath_isnan(Args args) {
-    return predicate<c_isnan>("isnan", args);
+    return predicate<c_isnan>("cmath.isnan", args);
 }
 Result<Value> cmath_isinf(Args args) {
-    return predicate<c_isinf>("isinf", args);
+    return predicate<c_isinf>("cmath.isinf", args);
 }
 Result<Value> cmath_isfinite(Args args) {
-    return predicate<finite>("isfinite", args);
+    return predicate<finite>("cmath.isfinite", args);
 }
 
 // isclose(a, b, *, rel_tol=1e-09, abs_tol=0.0).
 Result<Value> cmath_isclose(Args args) {
-    if (args.positional.size() > 2)
-        return value::raise_error(Exc::TypeError,
-                                  fill("isclose() takes exactly 2 positional arguments ({} given)",
-                                       args.positional.size()));
-    static constexpr std::string_view NAMES[] = {"a", "b", "rel_tol", "abs_tol"};
-    std::optional<Value> out[4];
-    QV_TRY(functions::bind_args("isclose", args, NAMES, 2, out));
+    static constexpr Signature ISCLOSE{"cmath.isclose", "a, b, *, rel_tol=1e-09, abs_tol=0.0",
+                                       Wording::Keywords};
+    const Bound<4> out = QV_TRY(bind<4>(ISCLOSE, args));
     const Complex a = QV_TRY(complex_arg(*out[0])), b = QV_TRY(complex_arg(*out[1]));
-    const double rel = out[2] ? QV_TRY(math::real(*out[2])) : 1e-9;
-    const double abs = out[3] ? QV_TRY(math::real(*out[3])) : 0.0;
+    const double rel = out[2] ? QV_TRY(float_arg(*out[2])) : 1e-9;
+    const double abs = out[3] ? QV_TRY(float_arg(*out[3])) : 0.0;
     if (rel < 0 || abs < 0)
         return value::raise_error(Exc::ValueError, "tolerances must be non-negative");
     if (a == b) return Value::from_bool(true);

@@ -9,9 +9,11 @@
 #include "eval/modules/modules.hpp"
 #include "eval/modules/namedtuple.hpp"
 #include "eval/modules/user_collections.hpp"
+#include "objects/chainmap_body.hpp"
+#include "objects/deque_body.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::eval::modules {

@@ -7,12 +7,14 @@
 #include "eval/modules/exit_stack.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
+#include "objects/class_object.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -3,22 +3,21 @@
 // and keep their shape. User classes may define __copy__ and __deepcopy__.
 #include <unordered_map>
 
+#include "eval/api/core.hpp"
 #include "eval/class_lookup.hpp"
-#include "eval/functions/call.hpp"
-#include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
+#include "objects/class_object.hpp"
 #include "objects/cycle.hpp"
+#include "objects/deque_body.hpp"
 #include "objects/dict_body.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/set_body.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
-#include "text/fill.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -78,9 +77,7 @@ public:
     Result<Value> copy(const Value& x) {
         if (!x.is_object()) return x;
         if (auto it = memo_.find(x.object()); it != memo_.end()) return it->second;
-        // CPython's deepcopy recurses in Python code, so nesting deeper than the recursion
-        // limit fails there.
-        cycle::DepthGuard depth;
+        cycle::DepthGuard depth(2);
         if (!depth.ok())
             return value::raise_error(
                 Exc::RecursionError,
@@ -186,18 +183,16 @@ private:
 };
 
 Result<Value> copy(Args args) {
-    if (args.positional.size() != 1 || !args.keywords.empty())
-        return value::raise_error(
-            Exc::TypeError,
-            fill("copy() takes 1 positional argument but {} were given", args.positional.size()));
-    return shallow_copy(args.positional[0]);
+    static constexpr Signature COPY{"copy", "x", Wording::Python};
+    const Bound<1> x = QV_TRY(bind<1>(COPY, args));
+    return shallow_copy(*x[0]);
 }
 
 Result<Value> deepcopy(Args args) {
-    if (args.positional.empty() || args.positional.size() > 2)
-        return value::raise_error(Exc::TypeError,
-                                  "deepcopy() missing 1 required positional argument: 'x'");
-    return DeepCopy().copy(args.positional[0]);
+    // The memo is CPython's own bookkeeping; this copy keeps its own.
+    static constexpr Signature DEEPCOPY{"deepcopy", "x, memo=None, _nil=[]", Wording::Python};
+    const Bound<3> a = QV_TRY(bind<3>(DEEPCOPY, args));
+    return DeepCopy().copy(*a[0]);
 }
 
 constexpr Function COPY_FUNCTIONS[] = {

@@ -229,11 +229,13 @@ Result<Value> time_fromisoformat(Args args) {
     const std::size_t skip = !text.empty() && text[0] == 'T' ? 1 : 0;
     ClockParse clock;
     if (!parse_time(text.c_str() + skip, text.size() - skip, clock)) return invalid(arg);
-    QV_TRY(clock_timezone(clock));
+    const Value tz = QV_TRY(clock_timezone(clock));
     const std::int64_t us =
         QV_TRY(checked_clock(clock.fields[0], clock.fields[1], clock.fields[2], clock.fields[3]));
-    if (clock.aware) return value::aware_time_refused();
-    return value::make_time(us);
+    if (!clock.aware) return value::make_time(us);
+    const std::int64_t offset = tz.is_none() ? 0 : value::timezone_us(tz);
+    return value::make_time(us, false, true,
+                            static_cast<std::int32_t>(offset / value::US_PER_SECOND));
 }
 
 } // namespace quorvane::eval::modules

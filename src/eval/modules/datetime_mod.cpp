@@ -1,12 +1,14 @@
 // datetime: the date, datetime, time, timedelta and timezone classes and their class
 // attributes. The values are held inline (datetime_value.hpp); their arithmetic is in the
-// builtin type semantics. There is no clock: nothing here reads the current time.
+// builtin type semantics. There is no clock: nothing here reads the current time (timestamps
+// are numbers the program gives).
 #include <cmath>
 
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/modules/datetime_fields.hpp"
 #include "eval/modules/datetime_parsing.hpp"
+#include "eval/modules/datetime_timestamp.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/exception_value.hpp"
@@ -93,8 +95,9 @@ Result<Value> time_new(Args args) {
     QV_TRY(fold_arg(args, 5, std::nullopt));
     QV_TRY(functions::bind_args("function", args, NAMES, 0, out));
     const std::int64_t us = QV_TRY(checked_time(std::span(out, 4)));
-    if (QV_TRY(checked_tzinfo(out[4]))) return value::aware_time_refused();
-    return value::make_time(us, QV_TRY(fold_arg(args, 5, out[5])));
+    const auto offset = QV_TRY(checked_tzinfo(out[4]));
+    return value::make_time(us, QV_TRY(fold_arg(args, 5, out[5])), offset.has_value(),
+                            offset.value_or(0));
 }
 
 // date.fromordinal(n) and datetime.fromordinal(n): one positional int of C int range.
@@ -162,7 +165,8 @@ Result<Value> datetime_fromisocalendar(Args args) {
     return value::make_datetime(QV_TRY(isocalendar_args(args)), 0);
 }
 
-// datetime.combine(date, time, tzinfo=None): a datetime's own time and zone are dropped.
+// datetime.combine(date, time, tzinfo=None): a datetime's own time and zone are dropped; the
+// time's zone is kept unless a tzinfo is given.
 Result<Value> datetime_combine(Args args) {
     static constexpr std::string_view NAMES[] = {"date", "time", "tzinfo"};
     std::optional<Value> out[3];
@@ -178,7 +182,11 @@ Result<Value> datetime_combine(Args args) {
             Exc::TypeError,
             fill("combine() argument 2 must be datetime.time, not {}", value::type_name(clock)));
     const CivilDate d = day.is(Kind::Date) ? value::date_of(day) : value::datetime_date(day);
-    const auto offset = QV_TRY(checked_tzinfo(out[2]));
+    std::optional<std::int32_t> offset;
+    if (out[2])
+        offset = QV_TRY(checked_tzinfo(out[2]));
+    else if (value::datetime_aware(clock))
+        offset = value::datetime_offset(clock);
     return value::make_datetime(d, value::time_us(clock), offset.has_value(), offset.value_or(0),
                                 value::value_fold(clock));
 }
@@ -280,10 +288,13 @@ constexpr Function DATETIME_FUNCTIONS[] = {
     {{"datetime", "date.fromisoformat"}, date_fromisoformat},
     {{"datetime", "date.fromordinal"}, date_fromordinal},
     {{"datetime", "date.fromisocalendar"}, date_fromisocalendar},
+    {{"datetime", "date.fromtimestamp"}, date_fromtimestamp},
     {{"datetime", "datetime"}, datetime_new, "datetime"},
     {{"datetime", "datetime.fromisoformat"}, datetime_fromisoformat},
     {{"datetime", "datetime.fromordinal"}, datetime_fromordinal},
     {{"datetime", "datetime.fromisocalendar"}, datetime_fromisocalendar},
+    {{"datetime", "datetime.fromtimestamp"}, datetime_fromtimestamp},
+    {{"datetime", "datetime.utcfromtimestamp"}, datetime_utcfromtimestamp},
     {{"datetime", "datetime.combine"}, datetime_combine},
     {{"datetime", "datetime.strptime"}, datetime_strptime},
     {{"datetime", "time"}, time_new, "time"},

@@ -7,8 +7,8 @@
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/library_source.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
 
@@ -226,8 +226,10 @@ class Context:
     def divmod(self, a, b):
         return self._run(lambda x, y: divmod(x, y), a, b)
 
-    def power(self, a, b):
-        return self._run(lambda x, y: x ** y, a, b)
+    def power(self, a, b, modulo=None):
+        if modulo is None:
+            return self._run(lambda x, y: x ** y, a, b)
+        return self._run(lambda x, y, m: pow(x, y, m), a, b, modulo)
 
     def fma(self, a, b, c):
         return self._run(lambda x, y, z: x.fma(y, z), a, b, c)
@@ -267,6 +269,129 @@ class Context:
 
     def is_zero(self, a):
         return Context._operand(a).is_zero()
+
+    # The methods of a Decimal operand, in this context where they take one.
+
+    def canonical(self, a):
+        import decimal
+        if not isinstance(a, decimal.Decimal):
+            raise TypeError("argument must be a Decimal")
+        return a.canonical()
+
+    def copy_abs(self, a):
+        return Context._operand(a).copy_abs()
+
+    def copy_negate(self, a):
+        return Context._operand(a).copy_negate()
+
+    def is_canonical(self, a):
+        import decimal
+        if not isinstance(a, decimal.Decimal):
+            raise TypeError("argument must be a Decimal")
+        return a.is_canonical()
+
+    def is_finite(self, a):
+        return Context._operand(a).is_finite()
+
+    def is_infinite(self, a):
+        return Context._operand(a).is_infinite()
+
+    def is_nan(self, a):
+        return Context._operand(a).is_nan()
+
+    def is_qnan(self, a):
+        return Context._operand(a).is_qnan()
+
+    def is_signed(self, a):
+        return Context._operand(a).is_signed()
+
+    def is_snan(self, a):
+        return Context._operand(a).is_snan()
+
+    def logb(self, a):
+        return Context._operand(a).logb(context=self)
+
+    def logical_invert(self, a):
+        return Context._operand(a).logical_invert(context=self)
+
+    def next_minus(self, a):
+        return Context._operand(a).next_minus(context=self)
+
+    def next_plus(self, a):
+        return Context._operand(a).next_plus(context=self)
+
+    def number_class(self, a):
+        return Context._operand(a).number_class(context=self)
+
+    def to_eng_string(self, a):
+        return Context._operand(a).to_eng_string(context=self)
+
+    def is_normal(self, a):
+        return Context._operand(a).is_normal(context=self)
+
+    def is_subnormal(self, a):
+        return Context._operand(a).is_subnormal(context=self)
+
+    def compare_signal(self, a, b):
+        return Context._operand(a).compare_signal(b, context=self)
+
+    def compare_total(self, a, b):
+        return Context._operand(a).compare_total(b, context=self)
+
+    def compare_total_mag(self, a, b):
+        return Context._operand(a).compare_total_mag(b, context=self)
+
+    def copy_sign(self, a, b):
+        return Context._operand(a).copy_sign(b, context=self)
+
+    def logical_and(self, a, b):
+        return Context._operand(a).logical_and(b, context=self)
+
+    def logical_or(self, a, b):
+        return Context._operand(a).logical_or(b, context=self)
+
+    def logical_xor(self, a, b):
+        return Context._operand(a).logical_xor(b, context=self)
+
+    def max(self, a, b):
+        return Context._operand(a).max(b, context=self)
+
+    def max_mag(self, a, b):
+        return Context._operand(a).max_mag(b, context=self)
+
+    def min(self, a, b):
+        return Context._operand(a).min(b, context=self)
+
+    def min_mag(self, a, b):
+        return Context._operand(a).min_mag(b, context=self)
+
+    def next_toward(self, a, b):
+        return Context._operand(a).next_toward(b, context=self)
+
+    def remainder_near(self, a, b):
+        return Context._operand(a).remainder_near(b, context=self)
+
+    def rotate(self, a, b):
+        return Context._operand(a).rotate(b, context=self)
+
+    def same_quantum(self, a, b):
+        return Context._operand(a).same_quantum(b, context=self)
+
+    def scaleb(self, a, b):
+        return Context._operand(a).scaleb(b, context=self)
+
+    def shift(self, a, b):
+        return Context._operand(a).shift(b, context=self)
+
+    def to_integral(self, a):
+        return Context._operand(a).to_integral(context=self)
+
+    def to_integral_exact(self, a):
+        return Context._operand(a).to_integral_exact(context=self)
+
+    def radix(self):
+        import decimal
+        return decimal.Decimal(10)
 
     def to_sci_string(self, a):
         return str(Context._operand(a))
@@ -313,10 +438,6 @@ Result<void> set(const Value& inst, std::string_view name, Value v) {
     return value::instance_set_attr(*inst.as<value::InstanceObject>(), sym(name), std::move(v));
 }
 
-bool is_instance_of(const Value& v, std::string_view dotted) {
-    return v.is(Kind::Instance) && is_module_class(v.as<value::InstanceObject>()->cls, dotted);
-}
-
 // A new context; the class checks the settings.
 Result<Value> make_context(Value prec, Value rounding) {
     const Value args[] = {std::move(prec), std::move(rounding)};
@@ -353,6 +474,19 @@ bool given(const std::optional<Value>& v) {
 
 } // namespace
 
+bool is_decimal_context(const Value& v) {
+    if (!v.is(Kind::Instance)) return false;
+    const auto is_context_class = [](const Value& c) {
+        const auto* k = c.as<value::ClassObject>();
+        return k->name == "Context" && k->module == "decimal";
+    };
+    const Value& cls = v.as<value::InstanceObject>()->cls;
+    if (is_context_class(cls)) return true;
+    for (const Value& base : cls.as<value::ClassObject>()->mro_rest)
+        if (base.is(Kind::Class) && is_context_class(base)) return true;
+    return false;
+}
+
 Result<Value> decimal_context_class() {
     state::InterpreterState& s = state::current();
     for (const auto& [name, cls] : s.module_classes) {
@@ -369,7 +503,7 @@ Result<Value> decimal_getcontext(Args args) {
 // setcontext(ctx): ctx itself becomes the current context.
 Result<Value> decimal_setcontext(Args args) {
     QV_TRY(functions::exactly_one("setcontext", args));
-    if (!is_instance_of(args.positional[0], "decimal.Context"))
+    if (!is_decimal_context(args.positional[0]))
         return value::raise_error(Exc::TypeError, "argument must be a context");
     state::current().decimal_context = args.positional[0];
     return Value();
@@ -381,7 +515,7 @@ Result<Value> decimal_localcontext(Args args) {
     static constexpr std::string_view NAMES[] = {"ctx", "prec", "rounding"};
     std::optional<Value> out[3];
     QV_TRY(functions::bind_args("localcontext", args, NAMES, 0, out));
-    if (given(out[0]) && !is_instance_of(*out[0], "decimal.Context"))
+    if (given(out[0]) && !is_decimal_context(*out[0]))
         return value::raise_error(Exc::TypeError, "optional argument must be a context");
     // The overrides are checked now, on a context of their own.
     if (given(out[1]) || given(out[2]))

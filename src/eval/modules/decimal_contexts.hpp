@@ -9,6 +9,8 @@ namespace quorvane::eval::modules {
 
 // The class decimal.Context, made once per interpreter on first use.
 Result<Value> decimal_context_class();
+// An instance of decimal.Context or of a class deriving from it.
+bool is_decimal_context(const Value& v);
 Result<Value> decimal_getcontext(Args args);
 Result<Value> decimal_setcontext(Args args);
 Result<Value> decimal_localcontext(Args args);

@@ -10,9 +10,10 @@
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/with.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 

@@ -4,9 +4,9 @@
 // (`_lru_wrap`, `_wraps_apply`, `_sd_register_typed`), applying it does the work.
 #include <algorithm>
 
+#include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
-#include "eval/functions/call.hpp"
 #include "eval/functions/callables.hpp"
 #include "eval/internal.hpp"
 #include "eval/item_loop.hpp"
@@ -14,17 +14,13 @@
 #include "eval/modules/functools_ordering.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/names.hpp"
-#include "eval/operators.hpp"
 #include "eval/protocol.hpp"
+#include "objects/callable_wrappers.hpp"
 #include "objects/dict_body.hpp"
-#include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/function_object.hpp"
 #include "objects/str_object.hpp"
 #include "parser/ast.hpp"
-#include "runtime/memory.hpp"
 #include "runtime/state.hpp"
-#include "text/fill.hpp"
-#include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -81,11 +77,8 @@ Result<Value> partial_new(Args args) {
 
 // reduce(function, iterable[, initial]).
 Result<Value> reduce(Args args) {
-    QV_TRY(functions::no_keywords("reduce", args));
+    QV_TRY(check({"reduce", 2, 3, Wording::Expected}, args));
     const std::size_t n = args.positional.size();
-    if (n < 2 || n > 3)
-        return fail(type_error(fill("reduce expected at {} {} arguments, got {}",
-                                    n < 2 ? "least" : "most", n < 2 ? 2 : 3, n)));
     const Value& function = args.positional[0];
     Value accumulator;
     bool started = n == 3;
@@ -129,18 +122,17 @@ Result<Value> update_wrapper_of(const Value& wrapper, const Value& wrapped) {
 }
 
 Result<Value> update_wrapper(Args args) {
-    static constexpr std::string_view NAMES[] = {"wrapper", "wrapped", "assigned", "updated"};
-    std::optional<Value> out[4];
-    QV_TRY(functions::bind_args("update_wrapper", args, NAMES, 2, out));
+    static constexpr Signature UPDATE_WRAPPER{
+        "update_wrapper", "wrapper, wrapped, assigned=WRAPPER_ASSIGNMENTS, updated=WRAPPER_UPDATES",
+        Wording::Python};
+    const Bound<4> out = QV_TRY(bind<4>(UPDATE_WRAPPER, args));
     return update_wrapper_of(*out[0], *out[1]);
 }
 
 Result<Value> wraps(Args args) {
-    static constexpr std::string_view NAMES[] = {"wrapped", "assigned", "updated"};
-    std::optional<Value> out[3];
-    if (args.positional.empty() && args.keywords.empty())
-        return fail(type_error("wraps() missing 1 required positional argument: 'wrapped'"));
-    QV_TRY(functions::bind_args("wraps", args, NAMES, 1, out));
+    static constexpr Signature WRAPS{
+        "wraps", "wrapped, assigned=WRAPPER_ASSIGNMENTS, updated=WRAPPER_UPDATES", Wording::Python};
+    const Bound<3> out = QV_TRY(bind<3>(WRAPS, args));
     return value::make_partial(function_value(WRAPS_APPLY), {*out[0]}, {});
 }
 
@@ -166,9 +158,8 @@ std::optional<std::uint64_t> decode_maxsize(const Value& v) {
 
 // lru_cache(maxsize=128, typed=False), or lru_cache(user_function) at once.
 Result<Value> lru_cache(Args args) {
-    static constexpr std::string_view NAMES[] = {"maxsize", "typed"};
-    std::optional<Value> out[2];
-    QV_TRY(functions::bind_args("lru_cache", args, NAMES, 0, out));
+    static constexpr Signature LRU_CACHE{"lru_cache", "maxsize=128, typed=False", Wording::Python};
+    const Bound<2> out = QV_TRY(bind<2>(LRU_CACHE, args));
     const Value typed = out[1] ? *out[1] : Value::from_bool(false);
     const bool is_typed = QV_TRY(truthy(typed));
     Value maxsize = out[0] ? *out[0] : Value::from_int(128);
@@ -194,9 +185,8 @@ Result<Value> lru_wrap(Args args) {
 
 // cache(user_function): an unbounded cache.
 Result<Value> cache(Args args) {
-    if (args.positional.size() != 1 || !args.keywords.empty())
-        return fail(type_error("cache() missing 1 required positional argument: 'user_function'"));
-    return make_cache(args.positional[0], std::nullopt, false);
+    static constexpr Signature CACHE{"cache", "user_function", Wording::Python};
+    return make_cache(*QV_TRY(bind<1>(CACHE, args))[0], std::nullopt, false);
 }
 
 std::string dispatcher_name(const Value& function) {
@@ -206,9 +196,8 @@ std::string dispatcher_name(const Value& function) {
 }
 
 Result<Value> singledispatch(Args args) {
-    if (args.positional.size() != 1 || !args.keywords.empty())
-        return fail(type_error("singledispatch() missing 1 required positional argument: 'func'"));
-    const Value& function = args.positional[0];
+    static constexpr Signature SINGLEDISPATCH{"singledispatch", "func", Wording::Python};
+    const Value& function = *QV_TRY(bind<1>(SINGLEDISPATCH, args))[0];
     auto* sd =
         QV_TRY(value::new_object<value::SingleDispatchObject>(48 + value::inline_size(function)));
     sd->name = dispatcher_name(function);

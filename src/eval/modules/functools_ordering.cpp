@@ -2,12 +2,10 @@
 // functools writes it, and total_ordering, which marks a class for the comparison protocol to
 // derive the orderings it lacks.
 #include "eval/modules/functools_ordering.hpp"
+#include "eval/api/core.hpp"
 
-#include "eval/functions/call.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/protocol.hpp"
-#include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -40,9 +38,8 @@ def cmp_to_key(mycmp):
 } // namespace
 
 Result<Value> cmp_to_key(Args args) {
-    if (args.positional.size() + args.keywords.size() != 1)
-        return value::raise_error(Exc::TypeError,
-                                  "cmp_to_key() missing required argument 'mycmp' (pos 1)");
+    static constexpr Signature CMP_TO_KEY_SIGNATURE{"cmp_to_key", "mycmp", Wording::Keywords};
+    QV_TRY(bind<1>(CMP_TO_KEY_SIGNATURE, args));
     const Value maker =
         QV_TRY(library_definition("functools.cmp_to_key", "cmp_to_key", CMP_TO_KEY));
     return functions::call_value(maker, args);
@@ -50,8 +47,10 @@ Result<Value> cmp_to_key(Args args) {
 
 // total_ordering(cls): the class must define or inherit one ordering.
 Result<Value> total_ordering(Args args) {
-    if (args.positional.size() != 1 || !args.positional[0].is(Kind::Class))
-        return value::raise_error(Exc::TypeError, "total_ordering() argument must be a class");
+    static constexpr Signature TOTAL_ORDERING{"total_ordering", "cls", Wording::Python};
+    QV_TRY(bind<1>(TOTAL_ORDERING, args));
+    if (!args.positional[0].is(Kind::Class))
+        return raise_error(Exc::TypeError, "total_ordering() argument must be a class");
     QV_TRY(add_total_ordering(args.positional[0]));
     return args.positional[0];
 }

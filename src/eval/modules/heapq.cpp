@@ -1,15 +1,11 @@
 // heapq: binary min-heaps kept in a list, with CPython's sift algorithms so that the list
 // holds its items in the same order CPython leaves them; nsmallest and nlargest.
+#include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
-#include "eval/functions/builtins_support.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
-#include "eval/operators.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "text/fill.hpp"
-#include "text/value_text.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::modules {
@@ -26,7 +22,7 @@ Result<bool> less(const Value& a, const Value& b) {
 // A comparison may run user code that resizes the list; CPython refuses to go on then.
 Result<void> check_size(const ListBody& heap, std::size_t size) {
     if (heap.items.size() != size)
-        return value::raise_error(Exc::RuntimeError, "list changed size during iteration");
+        return raise_error(Exc::RuntimeError, "list changed size during iteration");
     return {};
 }
 
@@ -65,34 +61,27 @@ Result<void> sift_up(ListBody& heap, std::size_t pos) {
     return sift_down(heap, start, pos);
 }
 
-Result<ListBody*> heap_arg(std::string_view name, Args args, std::size_t count) {
-    QV_TRY(functions::no_keywords(name, args));
-    if (args.positional.size() != count) {
-        if (count == 1)
-            return value::raise_error(
-                Exc::TypeError,
-                fill("{}() takes exactly one argument ({} given)", name, args.positional.size()));
-        return value::raise_error(Exc::TypeError, fill("{} expected {} arguments, got {}", name,
-                                                       count, args.positional.size()));
-    }
+// The heap argument of a function of the heap and an item, or of the heap alone.
+Result<ListBody*> heap_arg(const Signature& sig, Args args) {
+    QV_TRY(check(sig, args));
     const Value& heap = without_body(args.positional[0]);
     if (!heap.is(Kind::List))
-        return value::raise_error(Exc::TypeError, fill("{}() argument{} must be list, not {}", name,
-                                                       count == 1 ? "" : " 1",
-                                                       value::type_name(args.positional[0])));
+        return raise_error(Exc::TypeError,
+                           fill("{}() argument{} must be list, not {}", sig.bare(),
+                                sig.count == 1 ? "" : " 1", value::type_name(args.positional[0])));
     return value::list_body(heap);
 }
 
 Result<Value> heappush(Args args) {
-    ListBody& heap = *QV_TRY(heap_arg("heappush", args, 2));
+    ListBody& heap = *QV_TRY(heap_arg({"_heapq.heappush", 2, 2, Wording::Expected}, args));
     QV_TRY(value::list_append(heap, args.positional[1]));
     QV_TRY(sift_down(heap, 0, heap.items.size() - 1));
     return Value::none();
 }
 
 Result<Value> heappop(Args args) {
-    ListBody& heap = *QV_TRY(heap_arg("heappop", args, 1));
-    if (heap.items.empty()) return value::raise_error(Exc::IndexError, "index out of range");
+    ListBody& heap = *QV_TRY(heap_arg({"_heapq.heappop", 1, 1, Wording::Exact}, args));
+    if (heap.items.empty()) return raise_error(Exc::IndexError, "index out of range");
     Value last = value::list_pop(heap, heap.items.size() - 1);
     if (heap.items.empty()) return last;
     Value top = std::exchange(heap.items[0], std::move(last));
@@ -101,8 +90,8 @@ Result<Value> heappop(Args args) {
 }
 
 Result<Value> heapreplace(Args args) {
-    ListBody& heap = *QV_TRY(heap_arg("heapreplace", args, 2));
-    if (heap.items.empty()) return value::raise_error(Exc::IndexError, "index out of range");
+    ListBody& heap = *QV_TRY(heap_arg({"_heapq.heapreplace", 2, 2, Wording::Expected}, args));
+    if (heap.items.empty()) return raise_error(Exc::IndexError, "index out of range");
     Value top = heap.items[0];
     QV_TRY(value::list_set(heap, 0, args.positional[1]));
     QV_TRY(sift_up(heap, 0));
@@ -110,7 +99,7 @@ Result<Value> heapreplace(Args args) {
 }
 
 Result<Value> heappushpop(Args args) {
-    ListBody& heap = *QV_TRY(heap_arg("heappushpop", args, 2));
+    ListBody& heap = *QV_TRY(heap_arg({"_heapq.heappushpop", 2, 2, Wording::Expected}, args));
     Value item = args.positional[1];
     if (heap.items.empty() || !QV_TRY(less(heap.items[0], item))) return item;
     Value top = heap.items[0];
@@ -120,17 +109,16 @@ Result<Value> heappushpop(Args args) {
 }
 
 Result<Value> heapify(Args args) {
-    ListBody& heap = *QV_TRY(heap_arg("heapify", args, 1));
+    ListBody& heap = *QV_TRY(heap_arg({"_heapq.heapify", 1, 1, Wording::Exact}, args));
     for (std::size_t i = heap.items.size() / 2; i-- > 0;) QV_TRY(sift_up(heap, i));
     return Value::none();
 }
 
 // nsmallest and nlargest(n, iterable, key=None): the first n of the stably sorted items.
 Result<Value> n_best(std::string_view name, bool largest, Args args) {
-    static constexpr std::string_view NAMES[] = {"n", "iterable", "key"};
-    std::optional<Value> out[3];
-    QV_TRY(functions::bind_args(name, args, NAMES, 2, out));
-    const std::int64_t n = QV_TRY(functions::index_value(*out[0]));
+    static constexpr Signature N_BEST{"nsmallest", "n, iterable, key=None", Wording::Python};
+    const Bound<3> out = QV_TRY(bind<3>(N_BEST.renamed(name), args));
+    const std::int64_t n = QV_TRY(index_arg(*out[0], true));
     std::vector<Value> items = QV_TRY(collect(*out[1]));
     if (n <= 0) return value::make_list();
     QV_TRY(types::sort_values(items, out[2] ? *out[2] : Value(), largest));

@@ -1,13 +1,8 @@
 // io: StringIO, an in-memory text stream. There is no file access.
-#include "eval/functions/builtins_support.hpp"
+#include "eval/api/core.hpp"
 #include "eval/modules/modules.hpp"
-#include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/stringio_body.hpp"
-#include "runtime/memory.hpp"
-#include "text/fill.hpp"
-#include "text/value_text.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -15,25 +10,25 @@ namespace {
 
 // StringIO(initial_value='', newline='\n'): the stream starts at position 0.
 Result<Value> stringio_new(Args args) {
-    static constexpr std::string_view NAMES[] = {"initial_value", "newline"};
-    std::optional<Value> out[2];
-    QV_TRY(functions::bind_args("StringIO", args, NAMES, 0, out));
+    static constexpr Signature STRINGIO{"StringIO", "initial_value='', newline='\\n'",
+                                        Wording::Keywords};
+    const Bound<2> out = QV_TRY(bind<2>(STRINGIO, args));
     std::string newline = "\n";
     bool translate = false;
     if (out[1] && out[1]->is_none()) {
         translate = true;
     } else if (out[1]) {
         if (!out[1]->is(Kind::String))
-            return value::raise_error(Exc::TypeError, fill("newline must be str or None, not {}",
-                                                           value::type_name(*out[1])));
+            return raise_error(Exc::TypeError, fill("newline must be str or None, not {}",
+                                                    value::type_name(*out[1])));
         newline = std::string(value::str_view(*out[1]));
         if (newline != "" && newline != "\n" && newline != "\r" && newline != "\r\n")
-            return value::raise_error(
-                Exc::ValueError, fill("illegal newline value: {}", QV_TRY(value::repr(*out[1]))));
+            return raise_error(Exc::ValueError,
+                               fill("illegal newline value: {}", QV_TRY(value::repr(*out[1]))));
     }
     if (out[0] && !out[0]->is_none() && !out[0]->is(Kind::String))
-        return value::raise_error(Exc::TypeError, fill("initial_value must be str or None, not {}",
-                                                       value::type_name(*out[0])));
+        return raise_error(Exc::TypeError, fill("initial_value must be str or None, not {}",
+                                                value::type_name(*out[0])));
     Value stream = QV_TRY(value::make_stringio());
     auto& body = *stream.as<value::StringIoBody>();
     body.newline = std::move(newline);

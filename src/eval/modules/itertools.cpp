@@ -17,8 +17,9 @@
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/lazy_iterator.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/memory.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::eval::modules {
@@ -42,8 +43,8 @@ Result<std::optional<std::size_t>> length_arg(const std::optional<Value>& v) {
 // Refuses results whose items alone would pass the memory limit, before they are made.
 Result<void> room_for(double count, double width) {
     const double bytes = count * (24.0 + 16.0 * width);
-    if (bytes > 1e18) return functions::methods::ensure_room(UINT64_MAX / 2);
-    return functions::methods::ensure_room(static_cast<std::uint64_t>(bytes));
+    if (bytes > 1e18) return value::check_room(UINT64_MAX / 2);
+    return value::check_room(static_cast<std::uint64_t>(bytes));
 }
 
 Result<Value> lazy(LazyKind kind, std::vector<Value> items) {

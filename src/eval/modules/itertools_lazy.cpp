@@ -6,8 +6,8 @@
 
 #include "eval/functions/call.hpp"
 #include "eval/modules/library_source.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/dict_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
 

@@ -13,11 +13,11 @@
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/cycle.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_convert.hpp"
@@ -101,11 +101,6 @@ public:
     explicit Writer(const WriteOptions& o) : o_(o) {}
 
     Result<void> write(std::string& out, const Value& v, std::size_t depth) {
-        cycle::DepthGuard guard;
-        if (!guard.ok())
-            return value::raise_error(
-                Exc::RecursionError,
-                "maximum recursion depth exceeded while encoding a JSON object");
         return grow_stack([&] { return write_here(out, v, depth); });
     }
 
@@ -141,6 +136,11 @@ private:
         }
     }
 
+    static Result<void> too_deep() {
+        return value::raise_error(Exc::RecursionError,
+                                  "maximum recursion depth exceeded while encoding a JSON object");
+    }
+
     // Containers are entered once at a time: a container met again inside itself is a cycle.
     Result<void> enter(const Value& v) {
         if (!active_.insert(v.object()).second)
@@ -153,6 +153,8 @@ private:
             out += "[]";
             return {};
         }
+        cycle::DepthGuard level;
+        if (!level.ok()) return too_deep();
         out += '[';
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (i) out += o_.item_separator;
@@ -174,6 +176,8 @@ private:
             out += "{}";
             return {};
         }
+        cycle::DepthGuard level;
+        if (!level.ok()) return too_deep();
         if (o_.sort_keys) {
             std::vector<Value> keys;
             for (const auto& [k, v] : entries) keys.push_back(k);
@@ -349,6 +353,7 @@ struct Hooks {
     Value parse_float;
     Value parse_int;
     Value parse_constant;
+    bool strict = true; // control characters are refused inside strings
 };
 
 Result<Value> call_hook(const Value& hook, const Value& arg) {
@@ -478,7 +483,7 @@ private:
                 ++pos_;
                 return value::make_str(out);
             }
-            if (static_cast<unsigned char>(c) < 0x20)
+            if (static_cast<unsigned char>(c) < 0x20 && hooks_.strict)
                 return fail(decode_error(document_, "Invalid control character at", pos_));
             if (c != '\\') {
                 out += c;
@@ -589,8 +594,8 @@ private:
     std::size_t pos_ = 0;
 };
 
-// loads(s, *, cls, object_hook, parse_float, parse_int, parse_constant, object_pairs_hook):
-// s is a str, or UTF-8 bytes.
+// loads(s, *, cls, object_hook, parse_float, parse_int, parse_constant, object_pairs_hook,
+// strict): s is a str, or UTF-8 bytes.
 Result<Value> loads(Args args) {
     static constexpr std::string_view NAMES[] = {"s",
                                                  "cls",
@@ -598,12 +603,13 @@ Result<Value> loads(Args args) {
                                                  "parse_float",
                                                  "parse_int",
                                                  "parse_constant",
-                                                 "object_pairs_hook"};
+                                                 "object_pairs_hook",
+                                                 "strict"};
     if (args.positional.size() > 1)
         return value::raise_error(
             Exc::TypeError,
             fill("loads() takes 1 positional argument but {} were given", args.positional.size()));
-    std::optional<Value> out[7];
+    std::optional<Value> out[8];
     QV_TRY(functions::bind_args("loads", args, NAMES, 1, out));
     const Value& s = without_body(*out[0]);
     Value document;
@@ -625,6 +631,7 @@ Result<Value> loads(Args args) {
     for (std::size_t i = 0; i < 5; ++i) {
         if (out[i + 2]) *slots[i] = *out[i + 2];
     }
+    if (out[7]) hooks.strict = QV_TRY(truthy(*out[7]));
     return Reader(document, value::name_text(document), hooks).document();
 }
 
@@ -639,6 +646,37 @@ constexpr Function JSON_FUNCTIONS[] = {
 };
 
 } // namespace
+
+Result<Value> new_json_decode_error(std::span<const Value> args) {
+    static constexpr std::string_view NAMES[] = {"'msg'", "'doc'", "'pos'"};
+    if (args.size() > 3)
+        return value::raise_error(
+            Exc::TypeError,
+            fill("JSONDecodeError.__init__() takes 4 positional arguments but {} were given",
+                 args.size() + 1));
+    if (args.size() < 3) {
+        const std::size_t missing = 3 - args.size();
+        std::string names(NAMES[args.size()]);
+        if (missing == 3) names = "'msg', 'doc', and 'pos'";
+        if (missing == 2) names = fill("{} and {}", NAMES[1], NAMES[2]);
+        return value::raise_error(
+            Exc::TypeError,
+            fill("JSONDecodeError.__init__() missing {} required positional argument{}: {}",
+                 missing, missing == 1 ? "" : "s", names));
+    }
+    const Value& doc = without_body(args[1]);
+    if (!doc.is(Kind::String) || !args[2].is(Kind::Int) || args[2].int_value() < 0)
+        return value::raise_error(Exc::TypeError,
+                                  "JSONDecodeError() takes a str document and an int position");
+    // The position counts code points; the error is built from a byte offset.
+    const std::string_view text = value::name_text(doc);
+    std::size_t byte = 0;
+    for (std::int64_t n = args[2].int_value(); n > 0 && byte < text.size(); --n)
+        unicode::decode(text, byte);
+    EvalError e = decode_error(doc, QV_TRY(value::str(args[0])), byte);
+    if (!e.is_exception()) return fail(std::move(e));
+    return e.value();
+}
 
 const Module JSON_MODULE{"json", JSON_FUNCTIONS, json_constant};
 

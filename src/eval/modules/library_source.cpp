@@ -7,6 +7,7 @@
 #include "parser/front_end.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::modules {
 

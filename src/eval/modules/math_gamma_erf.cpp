@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "eval/api/core.hpp"
 #include "eval/modules/math_support.hpp"
 
 namespace quorvane::eval::modules::math {
@@ -186,8 +187,8 @@ double lgamma(double x, Fault& fault) {
 // OverflowError unless the result is small (an underflow).
 template <double (*F)(double, Fault&)>
 Result<Value> special(std::string_view name, Args args) {
-    QV_TRY(one_argument(name, args));
-    const double x = QV_TRY(real(args.positional[0]));
+    QV_TRY(check({name, 1, 1, Wording::Exact}, args));
+    const double x = QV_TRY(float_arg(args.positional[0]));
     Fault fault = Fault::None;
     const double r = F(x, fault);
     if (fault == Fault::Domain) return fail(domain_error());
@@ -205,16 +206,16 @@ double erfc_of(double x, Fault&) {
 } // namespace
 
 Result<Value> math_gamma(Args args) {
-    return special<tgamma>("gamma", args);
+    return special<tgamma>("math.gamma", args);
 }
 Result<Value> math_lgamma(Args args) {
-    return special<lgamma>("lgamma", args);
+    return special<lgamma>("math.lgamma", args);
 }
 Result<Value> math_erf(Args args) {
-    return special<erf_of>("erf", args);
+    return special<erf_of>("math.erf", args);
 }
 Result<Value> math_erfc(Args args) {
-    return special<erfc_of>("erfc", args);
+    return special<erfc_of>("math.erfc", args);
 }
 
 } // namespace quorvane::eval::modules::math

@@ -4,11 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "eval/functions/builtins_support.hpp"
+#include "eval/api/core.hpp"
 #include "eval/modules/math_support.hpp"
 #include "numeric/bigint_gmp.hpp"
-#include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 #include "types/support.hpp"
 
 namespace quorvane::eval::modules::math {
@@ -18,7 +16,7 @@ namespace {
 // An integer argument through __index__ (TypeError "'{}' object cannot be interpreted as an
 // integer").
 Result<void> integer(const Value& v, mpz_t out) {
-    const Value i = QV_TRY(functions::index_int(v));
+    const Value i = QV_TRY(int_arg(v));
     value::value_to_mpz(i, out);
     return {};
 }
@@ -40,7 +38,7 @@ double log2_of(const mpz_t z) {
 }
 
 Result<Value> fold(std::string_view name, Args args, bool lcm) {
-    QV_TRY(functions::no_keywords(fill("math.{}", name), args));
+    QV_TRY(check(Signature::any_positional(name), args));
     value::Mpz acc, x;
     mpz_set_ui(acc.z, lcm ? 1 : 0);
     for (const Value& v : args.positional) {
@@ -75,15 +73,15 @@ Result<void> nonneg(const Value& v, std::string_view which, mpz_t out) {
 } // namespace
 
 Result<Value> math_gcd(Args args) {
-    return fold("gcd", args, false);
+    return fold("math.gcd", args, false);
 }
 
 Result<Value> math_lcm(Args args) {
-    return fold("lcm", args, true);
+    return fold("math.lcm", args, true);
 }
 
 Result<Value> math_isqrt(Args args) {
-    QV_TRY(one_argument("isqrt", args));
+    QV_TRY(check({"math.isqrt", 1, 1, Wording::Exact}, args));
     value::Mpz n;
     QV_TRY(integer(args.positional[0], n.z));
     if (mpz_sgn(n.z) < 0)
@@ -93,7 +91,7 @@ Result<Value> math_isqrt(Args args) {
 }
 
 Result<Value> math_factorial(Args args) {
-    QV_TRY(one_argument("factorial", args));
+    QV_TRY(check({"math.factorial", 1, 1, Wording::Exact}, args));
     value::Mpz n;
     QV_TRY(integer(args.positional[0], n.z));
     if (mpz_sgn(n.z) < 0)
@@ -112,7 +110,7 @@ Result<Value> math_factorial(Args args) {
 
 // comb(n, k): n! / (k! (n - k)!), 0 for k > n.
 Result<Value> math_comb(Args args) {
-    QV_TRY(arguments("comb", args, 2));
+    QV_TRY(check({"math.comb", 2, 2, Wording::Expected}, args));
     value::Mpz n, k, r;
     QV_TRY(nonneg(args.positional[0], "n", n.z));
     QV_TRY(nonneg(args.positional[1], "k", k.z));
@@ -130,12 +128,8 @@ Result<Value> math_comb(Args args) {
 
 // perm(n, k=None): n! / (n - k)!, 0 for k > n.
 Result<Value> math_perm(Args args) {
-    QV_TRY(functions::no_keywords("math.perm", args));
+    QV_TRY(check({"math.perm", 1, 2, Wording::Expected}, args));
     const std::size_t count = args.positional.size();
-    if (count < 1 || count > 2)
-        return value::raise_error(
-            Exc::TypeError, fill("perm expected {}, got {}",
-                                 count < 1 ? "at least 1 argument" : "at most 2 arguments", count));
     value::Mpz n, k, r;
     QV_TRY(nonneg(args.positional[0], "n", n.z));
     if (count == 2 && !args.positional[1].is_none())

@@ -3,62 +3,19 @@
 #include <cmath>
 #include <numbers>
 
+#include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
-#include "eval/functions/builtins_support.hpp"
-#include "eval/functions/method_dispatch.hpp"
 #include "eval/modules/math_support.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/protocol.hpp"
 #include "numeric/bigint_gmp.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_convert.hpp"
 #include "runtime/symbol.hpp"
-#include "text/fill.hpp"
-#include "text/value_text.hpp"
+#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::modules::math {
-
-Result<double> real(const Value& given) {
-    const Value* body = builtin_body(given);
-    const Value& v = body ? *body : given;
-    switch (v.kind()) {
-    case Kind::Float: return v.float_value();
-    case Kind::Bool: return v.bool_value() ? 1.0 : 0.0;
-    case Kind::Int: return static_cast<double>(v.int_value());
-    case Kind::BigInt: {
-        const double d = value::bigint_to_double(v);
-        if (std::isinf(d))
-            return value::raise_error(Exc::OverflowError, "int too large to convert to float");
-        return d;
-    }
-    case Kind::Instance:
-        if (auto r = QV_TRY(user_float(v))) return r->float_value();
-        break;
-    case Kind::String:
-    case Kind::Complex: break;
-    default:
-        if (auto d = value::as_float(v)) return *d;
-        break;
-    }
-    return value::raise_error(Exc::TypeError,
-                              fill("must be real number, not {}", value::type_name(v)));
-}
-
-Result<void> one_argument(std::string_view name, Args args) {
-    const std::string qualified = fill("math.{}", name);
-    QV_TRY(functions::no_keywords(qualified, args));
-    return functions::exactly_one(qualified, args);
-}
-
-Result<void> arguments(std::string_view name, Args args, std::size_t count) {
-    QV_TRY(functions::no_keywords(fill("math.{}", name), args));
-    if (args.positional.size() != count)
-        return value::raise_error(Exc::TypeError, fill("{} expected {} arguments, got {}", name,
-                                                       count, args.positional.size()));
-    return {};
-}
 
 EvalError domain_error() {
     return value::raise_new(Exc::ValueError, "math domain error");
@@ -88,8 +45,8 @@ Result<Value> checked2(double x, double y, double r) {
 
 template <double (*F)(double), bool CAN_OVERFLOW>
 Result<Value> unary(std::string_view name, Args args) {
-    QV_TRY(one_argument(name, args));
-    const double x = QV_TRY(real(args.positional[0]));
+    QV_TRY(check({name, 1, 1, Wording::Exact}, args));
+    const double x = QV_TRY(float_arg(args.positional[0]));
     return checked(x, F(x), CAN_OVERFLOW);
 }
 
@@ -98,7 +55,7 @@ Result<Value> unary(std::string_view name, Args args) {
         return F(x);                                                                               \
     }                                                                                              \
     Result<Value> math_##NAME(Args args) {                                                         \
-        return unary<NAME##_of, OVERFLOW>(#NAME, args);                                            \
+        return unary<NAME##_of, OVERFLOW>("math." #NAME, args);                                    \
     }
 
 QV_MATH_UNARY(exp, std::exp, true)
@@ -131,12 +88,12 @@ double radians_of(double x) {
 }
 // Plain products: an overflow to infinity is no error.
 Result<Value> math_degrees(Args args) {
-    QV_TRY(one_argument("degrees", args));
-    return Value::from_float(degrees_of(QV_TRY(real(args.positional[0]))));
+    QV_TRY(check({"math.degrees", 1, 1, Wording::Exact}, args));
+    return Value::from_float(degrees_of(QV_TRY(float_arg(args.positional[0]))));
 }
 Result<Value> math_radians(Args args) {
-    QV_TRY(one_argument("radians", args));
-    return Value::from_float(radians_of(QV_TRY(real(args.positional[0]))));
+    QV_TRY(check({"math.radians", 1, 1, Wording::Exact}, args));
+    return Value::from_float(radians_of(QV_TRY(float_arg(args.positional[0]))));
 }
 
 // The logarithm of an argument: ints beyond the float range through their binary exponent,
@@ -168,7 +125,7 @@ Result<double> log_of(const Value& given, double (*f)(double)) {
         }
         return f(m) + f(2.0) * static_cast<double>(e);
     }
-    const double x = QV_TRY(real(v));
+    const double x = QV_TRY(float_arg(v));
     if (std::isnan(x)) return x;
     if (x <= 0) return fail(domain_error());
     return f(x);
@@ -186,7 +143,7 @@ double lg10(double x) {
 
 // log(x[, base]): the natural logarithm, or in the given base.
 Result<Value> math_log(Args args) {
-    QV_TRY(functions::no_keywords("log", args));
+    QV_TRY(check(Signature::any_positional("math.log"), args));
     const std::size_t n = args.positional.size();
     if (n < 1 || n > 2)
         return value::raise_error(Exc::TypeError, "math.log requires 1 to 2 arguments");
@@ -198,18 +155,18 @@ Result<Value> math_log(Args args) {
 }
 
 Result<Value> math_log2(Args args) {
-    QV_TRY(one_argument("log2", args));
+    QV_TRY(check({"math.log2", 1, 1, Wording::Exact}, args));
     return Value::from_float(QV_TRY(log_of(args.positional[0], lg2)));
 }
 Result<Value> math_log10(Args args) {
-    QV_TRY(one_argument("log10", args));
+    QV_TRY(check({"math.log10", 1, 1, Wording::Exact}, args));
     return Value::from_float(QV_TRY(log_of(args.positional[0], lg10)));
 }
 
 // floor and ceil: ints as they are, __floor__/__ceil__ of Decimals, Fractions and classes,
 // else the float rounded; trunc only through __trunc__.
 Result<Value> to_int(std::string_view name, Symbol method, double (*f)(double), Args args) {
-    QV_TRY(one_argument(name, args));
+    QV_TRY(check({name, 1, 1, Wording::Exact}, args));
     const Value& v = without_body(args.positional[0]);
     if (v.is(Kind::Int) || v.is(Kind::BigInt)) return v;
     if (v.is(Kind::Bool)) return Value::from_int(v.bool_value());
@@ -222,23 +179,23 @@ Result<Value> to_int(std::string_view name, Symbol method, double (*f)(double), 
     if (method == SYM___trunc__)
         return value::raise_error(
             Exc::TypeError, fill("type {} doesn't define __trunc__ method", value::type_name(v)));
-    return types::float_to_int(f(QV_TRY(real(v))));
+    return types::float_to_int(f(QV_TRY(float_arg(v))));
 }
 
 Result<Value> math_floor(Args args) {
-    return to_int("floor", SYM___floor__, std::floor, args);
+    return to_int("math.floor", SYM___floor__, std::floor, args);
 }
 Result<Value> math_ceil(Args args) {
-    return to_int("ceil", SYM___ceil__, std::ceil, args);
+    return to_int("math.ceil", SYM___ceil__, std::ceil, args);
 }
 Result<Value> math_trunc(Args args) {
-    return to_int("trunc", SYM___trunc__, std::trunc, args);
+    return to_int("math.trunc", SYM___trunc__, std::trunc, args);
 }
 
 template <bool (*F)(double)>
 Result<Value> predicate(std::string_view name, Args args) {
-    QV_TRY(one_argument(name, args));
-    return Value::from_bool(F(QV_TRY(real(args.positional[0]))));
+    QV_TRY(check({name, 1, 1, Wording::Exact}, args));
+    return Value::from_bool(F(QV_TRY(float_arg(args.positional[0]))));
 }
 
 bool is_nan(double x) {
@@ -251,25 +208,25 @@ bool is_finite(double x) {
     return std::isfinite(x);
 }
 Result<Value> math_isnan(Args args) {
-    return predicate<is_nan>("isnan", args);
+    return predicate<is_nan>("math.isnan", args);
 }
 Result<Value> math_isinf(Args args) {
-    return predicate<is_inf>("isinf", args);
+    return predicate<is_inf>("math.isinf", args);
 }
 Result<Value> math_isfinite(Args args) {
-    return predicate<is_finite>("isfinite", args);
+    return predicate<is_finite>("math.isfinite", args);
 }
 
 Result<std::pair<double, double>> two_reals(std::string_view name, Args args) {
-    QV_TRY(arguments(name, args, 2));
-    const double x = QV_TRY(real(args.positional[0]));
-    const double y = QV_TRY(real(args.positional[1]));
+    QV_TRY(check({name, 2, 2, Wording::Expected}, args));
+    const double x = QV_TRY(float_arg(args.positional[0]));
+    const double y = QV_TRY(float_arg(args.positional[1]));
     return std::pair{x, y};
 }
 
 // pow(x, y): IEEE specials decided here, finite**finite by the platform.
 Result<Value> math_pow(Args args) {
-    const auto [x, y] = QV_TRY(two_reals("pow", args));
+    const auto [x, y] = QV_TRY(two_reals("math.pow", args));
     if (!std::isfinite(x) || !std::isfinite(y)) {
         if (std::isnan(x)) return Value::from_float(y == 0 ? 1.0 : x);
         if (std::isnan(y)) return Value::from_float(x == 1 ? 1.0 : y);
@@ -291,32 +248,32 @@ Result<Value> math_pow(Args args) {
 }
 
 Result<Value> math_atan2(Args args) {
-    const auto [y, x] = QV_TRY(two_reals("atan2", args));
+    const auto [y, x] = QV_TRY(two_reals("math.atan2", args));
     return checked2(y, x, std::atan2(y, x));
 }
 Result<Value> math_copysign(Args args) {
-    const auto [x, y] = QV_TRY(two_reals("copysign", args));
+    const auto [x, y] = QV_TRY(two_reals("math.copysign", args));
     return Value::from_float(std::copysign(x, y));
 }
 Result<Value> math_remainder(Args args) {
-    const auto [x, y] = QV_TRY(two_reals("remainder", args));
+    const auto [x, y] = QV_TRY(two_reals("math.remainder", args));
     return checked2(x, y, std::remainder(x, y));
 }
 Result<Value> math_fmod(Args args) {
-    const auto [x, y] = QV_TRY(two_reals("fmod", args));
+    const auto [x, y] = QV_TRY(two_reals("math.fmod", args));
     if (std::isinf(y) && std::isfinite(x)) return Value::from_float(x);
     const double r = std::fmod(x, y);
     if (std::isnan(r) && !std::isnan(x) && !std::isnan(y)) return fail(domain_error());
     return Value::from_float(r);
 }
 Result<Value> math_nextafter(Args args) {
-    const auto [x, y] = QV_TRY(two_reals("nextafter", args));
+    const auto [x, y] = QV_TRY(two_reals("math.nextafter", args));
     return Value::from_float(std::nextafter(x, y));
 }
 
 Result<Value> math_ulp(Args args) {
-    QV_TRY(one_argument("ulp", args));
-    double x = QV_TRY(real(args.positional[0]));
+    QV_TRY(check({"math.ulp", 1, 1, Wording::Exact}, args));
+    double x = QV_TRY(float_arg(args.positional[0]));
     if (std::isnan(x)) return Value::from_float(x);
     x = std::fabs(x);
     if (std::isinf(x)) return Value::from_float(x);
@@ -330,8 +287,8 @@ Result<Value> float_pair(double a, double b) {
 }
 
 Result<Value> math_modf(Args args) {
-    QV_TRY(one_argument("modf", args));
-    const double x = QV_TRY(real(args.positional[0]));
+    QV_TRY(check({"math.modf", 1, 1, Wording::Exact}, args));
+    const double x = QV_TRY(float_arg(args.positional[0]));
     if (std::isinf(x)) return float_pair(std::copysign(0.0, x), x);
     double whole;
     const double frac = std::modf(x, &whole);
@@ -339,8 +296,8 @@ Result<Value> math_modf(Args args) {
 }
 
 Result<Value> math_frexp(Args args) {
-    QV_TRY(one_argument("frexp", args));
-    const double x = QV_TRY(real(args.positional[0]));
+    QV_TRY(check({"math.frexp", 1, 1, Wording::Exact}, args));
+    const double x = QV_TRY(float_arg(args.positional[0]));
     int e = 0;
     const double m = std::isfinite(x) && x != 0 ? std::frexp(x, &e) : x;
     return value::make_tuple({Value::from_float(m), Value::from_int(e)});
@@ -348,8 +305,8 @@ Result<Value> math_frexp(Args args) {
 
 // ldexp(x, i): i must be an int; exponents beyond a C int overflow or underflow outright.
 Result<Value> math_ldexp(Args args) {
-    QV_TRY(arguments("ldexp", args, 2));
-    const double x = QV_TRY(real(args.positional[0]));
+    QV_TRY(check({"math.ldexp", 2, 2, Wording::Expected}, args));
+    const double x = QV_TRY(float_arg(args.positional[0]));
     const Value& i = without_body(args.positional[1]);
     value::Mpz e;
     if (!value::value_to_mpz(i, e.z))
@@ -364,16 +321,12 @@ Result<Value> math_ldexp(Args args) {
 
 // isclose(a, b, *, rel_tol=1e-09, abs_tol=0.0).
 Result<Value> math_isclose(Args args) {
-    if (args.positional.size() > 2)
-        return value::raise_error(Exc::TypeError,
-                                  fill("isclose() takes exactly 2 positional arguments ({} given)",
-                                       args.positional.size()));
-    static constexpr std::string_view NAMES[] = {"a", "b", "rel_tol", "abs_tol"};
-    std::optional<Value> out[4];
-    QV_TRY(functions::bind_args("isclose", args, NAMES, 2, out));
-    const double a = QV_TRY(real(*out[0])), b = QV_TRY(real(*out[1]));
-    const double rel = out[2] ? QV_TRY(real(*out[2])) : 1e-9;
-    const double abs = out[3] ? QV_TRY(real(*out[3])) : 0.0;
+    static constexpr Signature ISCLOSE{"math.isclose", "a, b, *, rel_tol=1e-09, abs_tol=0.0",
+                                       Wording::Keywords};
+    const Bound<4> out = QV_TRY(bind<4>(ISCLOSE, args));
+    const double a = QV_TRY(float_arg(*out[0])), b = QV_TRY(float_arg(*out[1]));
+    const double rel = out[2] ? QV_TRY(float_arg(*out[2])) : 1e-9;
+    const double abs = out[3] ? QV_TRY(float_arg(*out[3])) : 0.0;
     if (rel < 0 || abs < 0)
         return value::raise_error(Exc::ValueError, "tolerances must be non-negative");
     if (a == b) return Value::from_bool(true);

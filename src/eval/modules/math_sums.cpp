@@ -4,12 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "eval/functions/builtins_support.hpp"
+#include "eval/api/core.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/math_support.hpp"
-#include "eval/operators.hpp"
-#include "objects/exception_value.hpp"
-#include "text/fill.hpp"
 
 namespace quorvane::eval::modules::math {
 
@@ -81,14 +78,14 @@ struct Coordinates {
 } // namespace
 
 Result<Value> math_hypot(Args args) {
-    QV_TRY(functions::no_keywords("math.hypot", args));
+    QV_TRY(check(Signature::any_positional("math.hypot"), args));
     Coordinates c;
-    for (const Value& v : args.positional) c.add(QV_TRY(real(v)));
+    for (const Value& v : args.positional) c.add(QV_TRY(float_arg(v)));
     return Value::from_float(vector_norm(c.values, c.max, c.found_nan));
 }
 
 Result<Value> math_dist(Args args) {
-    QV_TRY(arguments("dist", args, 2));
+    QV_TRY(check({"math.dist", 2, 2, Wording::Expected}, args));
     const std::vector<Value> p = QV_TRY(collect(args.positional[0]));
     const std::vector<Value> q = QV_TRY(collect(args.positional[1]));
     if (p.size() != q.size())
@@ -96,8 +93,8 @@ Result<Value> math_dist(Args args) {
                                   "both points must have the same number of dimensions");
     Coordinates c;
     for (std::size_t i = 0; i < p.size(); ++i) {
-        const double px = QV_TRY(real(p[i]));
-        const double qx = QV_TRY(real(q[i]));
+        const double px = QV_TRY(float_arg(p[i]));
+        const double qx = QV_TRY(float_arg(q[i]));
         c.add(px - qx);
     }
     return Value::from_float(vector_norm(c.values, c.max, c.found_nan));
@@ -106,12 +103,12 @@ Result<Value> math_dist(Args args) {
 // fsum: Shewchuk's exact partials; the top partials are added until the sum becomes inexact,
 // and a half-way case is settled by the sign of the next partial.
 Result<Value> math_fsum(Args args) {
-    QV_TRY(one_argument("fsum", args));
+    QV_TRY(check({"math.fsum", 1, 1, Wording::Exact}, args));
     const std::vector<Value> items = QV_TRY(collect(args.positional[0]));
     std::vector<double> p;
     double special_sum = 0.0, inf_sum = 0.0;
     for (const Value& item : items) {
-        double x = QV_TRY(real(item));
+        double x = QV_TRY(float_arg(item));
         const double xsave = x;
         std::size_t i = 0;
         for (double y : p) {
@@ -163,15 +160,10 @@ Result<Value> math_fsum(Args args) {
 
 // prod(iterable, *, start=1): the product by the * operator, left to right.
 Result<Value> math_prod(Args args) {
-    if (args.positional.size() != 1)
-        return value::raise_error(
-            Exc::TypeError,
-            fill("prod() takes exactly 1 positional argument ({} given)", args.positional.size()));
-    static constexpr std::string_view NAMES[] = {"start"};
-    std::optional<Value> start[1];
-    QV_TRY(functions::bind_args("prod", Args{{}, args.keywords}, NAMES, 0, start));
-    Value acc = start[0] ? *start[0] : Value::from_int(1);
-    const std::vector<Value> items = QV_TRY(collect(args.positional[0]));
+    static constexpr Signature PROD{"math.prod", "iterable, /, *, start=1", Wording::Keywords};
+    const auto [iterable, start] = QV_TRY(bind<2>(PROD, args));
+    Value acc = start ? *start : Value::from_int(1);
+    const std::vector<Value> items = QV_TRY(collect(*iterable));
     for (const Value& item : items) acc = QV_TRY(binary_op(ast::Operator::Mult, acc, item));
     return acc;
 }

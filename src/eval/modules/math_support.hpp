@@ -1,5 +1,5 @@
-// What the files of the math module share: CPython's argument checks and conversions, its two
-// error texts, and the functions the table in math_mod.cpp names.
+// What the files of the math module share: its two error texts, and the functions the table in
+// math_mod.cpp names.
 #pragma once
 
 #include <span>
@@ -9,16 +9,6 @@
 #include "objects/error.hpp"
 
 namespace quorvane::eval::modules::math {
-
-// A real argument as CPython's float conversion reads it: ints exactly rounded (OverflowError
-// "int too large to convert to float" beyond the range), floats, Decimals, Fractions, __float__
-// and __index__; TypeError "must be real number, not {}" for anything else.
-Result<double> real(const Value& v);
-
-// The positional arguments of `math.name`, none by keyword: exactly one ("math.{}() takes
-// exactly one argument ({} given)") or exactly `count` ("{} expected {} arguments, got {}").
-Result<void> one_argument(std::string_view name, Args args);
-Result<void> arguments(std::string_view name, Args args, std::size_t count);
 
 // ValueError "math domain error" and OverflowError "math range error".
 EvalError domain_error();

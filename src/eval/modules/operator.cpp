@@ -1,22 +1,18 @@
 // operator: Python's operators as functions, each computing exactly what its expression does
 // (user dunder methods, reflected operands and in-place forms included), and the getter
 // builders itemgetter, attrgetter and methodcaller.
+#include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins.hpp"
-#include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/item_loop.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
-#include "eval/operators.hpp"
 #include "eval/protocol.hpp"
-#include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/callable_wrappers.hpp"
 #include "objects/str_object.hpp"
 #include "objects/value_equal.hpp"
 #include "runtime/state.hpp"
-#include "text/fill.hpp"
-#include "text/value_text.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::modules {
@@ -27,18 +23,9 @@ using ast::CmpOp;
 using ast::Operator;
 using ast::UnaryOpKind;
 
-// The argument checks of CPython's _operator functions.
-Result<void> count_check(std::string_view name, Args args, std::size_t n) {
-    if (!args.keywords.empty())
-        return value::raise_error(Exc::TypeError,
-                                  fill("_operator.{}() takes no keyword arguments", name));
-    if (args.positional.size() == n) return {};
-    if (n == 1)
-        return value::raise_error(Exc::TypeError,
-                                  fill("_operator.{}() takes exactly one argument ({} given)", name,
-                                       args.positional.size()));
-    return value::raise_error(
-        Exc::TypeError, fill("{} expected {} arguments, got {}", name, n, args.positional.size()));
+// The argument check of CPython's _operator functions: `qualname` is "_operator.add".
+Result<void> count_check(std::string_view qualname, Args args, int n) {
+    return check({qualname, n, n, n == 1 ? Wording::Exact : Wording::Expected}, args);
 }
 
 template <Operator OP, bool INPLACE, const char* NAME>
@@ -60,16 +47,22 @@ Result<Value> unary(Args args) {
     return unary_op(OP, args.positional[0]);
 }
 
-constexpr char ADD[] = "add", SUB[] = "sub", MUL[] = "mul", MATMUL[] = "matmul",
-               TRUEDIV[] = "truediv", FLOORDIV[] = "floordiv", MOD[] = "mod", POW[] = "pow",
-               LSHIFT[] = "lshift", RSHIFT[] = "rshift", AND[] = "and_", OR[] = "or_",
-               XOR[] = "xor", IADD[] = "iadd", ISUB[] = "isub", IMUL[] = "imul",
-               IMATMUL[] = "imatmul", ITRUEDIV[] = "itruediv", IFLOORDIV[] = "ifloordiv",
-               IMOD[] = "imod", IPOW[] = "ipow", ILSHIFT[] = "ilshift", IRSHIFT[] = "irshift",
-               IAND[] = "iand", IOR[] = "ior", IXOR[] = "ixor", CONCAT[] = "concat",
-               ICONCAT[] = "iconcat", EQ[] = "eq", NE[] = "ne", LT[] = "lt", LE[] = "le",
-               GT[] = "gt", GE[] = "ge", IS[] = "is_", IS_NOT[] = "is_not", NEG[] = "neg",
-               POS[] = "pos", INVERT[] = "invert", INV[] = "inv";
+constexpr char ADD[] = "_operator.add", SUB[] = "_operator.sub", MUL[] = "_operator.mul",
+               MATMUL[] = "_operator.matmul", TRUEDIV[] = "_operator.truediv",
+               FLOORDIV[] = "_operator.floordiv", MOD[] = "_operator.mod", POW[] = "_operator.pow",
+               LSHIFT[] = "_operator.lshift", RSHIFT[] = "_operator.rshift",
+               AND[] = "_operator.and_", OR[] = "_operator.or_", XOR[] = "_operator.xor",
+               IADD[] = "_operator.iadd", ISUB[] = "_operator.isub", IMUL[] = "_operator.imul",
+               IMATMUL[] = "_operator.imatmul", ITRUEDIV[] = "_operator.itruediv",
+               IFLOORDIV[] = "_operator.ifloordiv", IMOD[] = "_operator.imod",
+               IPOW[] = "_operator.ipow", ILSHIFT[] = "_operator.ilshift",
+               IRSHIFT[] = "_operator.irshift", IAND[] = "_operator.iand", IOR[] = "_operator.ior",
+               IXOR[] = "_operator.ixor", CONCAT[] = "_operator.concat",
+               ICONCAT[] = "_operator.iconcat", EQ[] = "_operator.eq", NE[] = "_operator.ne",
+               LT[] = "_operator.lt", LE[] = "_operator.le", GT[] = "_operator.gt",
+               GE[] = "_operator.ge", IS[] = "_operator.is_", IS_NOT[] = "_operator.is_not",
+               NEG[] = "_operator.neg", POS[] = "_operator.pos", INVERT[] = "_operator.invert",
+               INV[] = "_operator.inv";
 
 // concat(a, b): a + b for sequences only.
 Result<Value> concat_of(std::string_view name, bool inplace, Args args) {
@@ -85,8 +78,8 @@ Result<Value> concat_of(std::string_view name, bool inplace, Args args) {
     case Kind::Array:
     case Kind::Instance: break;
     default:
-        return value::raise_error(Exc::TypeError,
-                                  fill("'{}' object can't be concatenated", value::type_name(a)));
+        return raise_error(Exc::TypeError,
+                           fill("'{}' object can't be concatenated", value::type_name(a)));
     }
     if (inplace) return inplace_op(Operator::Add, a, args.positional[1]);
     return binary_op(Operator::Add, a, args.positional[1]);
@@ -100,48 +93,44 @@ Result<Value> iconcat(Args args) {
 }
 
 Result<Value> not_(Args args) {
-    QV_TRY(count_check("not_", args, 1));
+    QV_TRY(count_check("_operator.not_", args, 1));
     return Value::from_bool(!QV_TRY(truthy(args.positional[0])));
 }
 
 Result<Value> truth(Args args) {
-    QV_TRY(count_check("truth", args, 1));
+    QV_TRY(count_check("_operator.truth", args, 1));
     return Value::from_bool(QV_TRY(truthy(args.positional[0])));
 }
 
 Result<Value> abs_of(Args args) {
-    QV_TRY(count_check("abs", args, 1));
+    QV_TRY(count_check("_operator.abs", args, 1));
     return functions::call_value(functions::builtin_value("abs"), args);
 }
 
 Result<Value> index_of_value(Args args) {
-    QV_TRY(count_check("index", args, 1));
-    const Value& v = args.positional[0];
-    if (auto i = QV_TRY(types::index_int(v))) return std::move(*i);
-    return value::raise_error(
-        Exc::TypeError,
-        fill("'{}' object cannot be interpreted as an integer", value::type_name(v)));
+    QV_TRY(count_check("_operator.index", args, 1));
+    return int_arg(args.positional[0]);
 }
 
 Result<Value> getitem(Args args) {
-    QV_TRY(count_check("getitem", args, 2));
+    QV_TRY(count_check("_operator.getitem", args, 2));
     return get_item(args.positional[0], args.positional[1]);
 }
 
 Result<Value> setitem(Args args) {
-    QV_TRY(count_check("setitem", args, 3));
+    QV_TRY(count_check("_operator.setitem", args, 3));
     QV_TRY(set_item(args.positional[0], args.positional[1], args.positional[2]));
     return Value::none();
 }
 
 Result<Value> delitem(Args args) {
-    QV_TRY(count_check("delitem", args, 2));
+    QV_TRY(count_check("_operator.delitem", args, 2));
     QV_TRY(delete_item(args.positional[0], args.positional[1]));
     return Value::none();
 }
 
 Result<Value> contains(Args args) {
-    QV_TRY(count_check("contains", args, 2));
+    QV_TRY(count_check("_operator.contains", args, 2));
     return compare_op(CmpOp::In, args.positional[1], args.positional[0]);
 }
 
@@ -168,21 +157,20 @@ Result<Value> count_or_index(std::string_view name, bool index, Args args) {
         }));
     if (!index) return Value::from_int(count);
     if (!finished) return Value::from_int(position);
-    return value::raise_error(Exc::ValueError, "sequence.index(x): x not in sequence");
+    return raise_error(Exc::ValueError, "sequence.index(x): x not in sequence");
 }
 
 Result<Value> count_of(Args args) {
-    return count_or_index("countOf", false, args);
+    return count_or_index("_operator.countOf", false, args);
 }
 Result<Value> index_of(Args args) {
-    return count_or_index("indexOf", true, args);
+    return count_or_index("_operator.indexOf", true, args);
 }
 
 Result<Value> itemgetter(Args args) {
-    if (!args.keywords.empty())
-        return value::raise_error(Exc::TypeError, "itemgetter() takes no keyword arguments");
+    QV_TRY(check(Signature::any_positional("itemgetter"), args));
     if (args.positional.empty())
-        return value::raise_error(Exc::TypeError, "itemgetter expected 1 argument, got 0");
+        return raise_error(Exc::TypeError, "itemgetter expected 1 argument, got 0");
     auto* g =
         QV_TRY(value::new_object<value::OperatorGetterObject>(16 + 16 * args.positional.size()));
     g->getter = value::GetterKind::Item;
@@ -191,16 +179,15 @@ Result<Value> itemgetter(Args args) {
 }
 
 Result<Value> attrgetter(Args args) {
-    if (!args.keywords.empty())
-        return value::raise_error(Exc::TypeError, "attrgetter() takes no keyword arguments");
+    QV_TRY(check(Signature::any_positional("attrgetter"), args));
     if (args.positional.empty())
-        return value::raise_error(Exc::TypeError, "attrgetter expected 1 argument, got 0");
+        return raise_error(Exc::TypeError, "attrgetter expected 1 argument, got 0");
     std::vector<std::vector<std::string>> paths;
     std::uint64_t cost = 16;
     for (const Value& given : args.positional) {
         const Value& v = without_body(given);
         if (!v.is(Kind::String))
-            return value::raise_error(Exc::TypeError, "attribute name must be a string");
+            return raise_error(Exc::TypeError, "attribute name must be a string");
         const std::string_view text = value::name_text(v);
         cost += 16 + text.size();
         std::vector<std::string> path;
@@ -219,10 +206,10 @@ Result<Value> attrgetter(Args args) {
 
 Result<Value> methodcaller(Args args) {
     if (args.positional.empty())
-        return value::raise_error(Exc::TypeError, "methodcaller needs at least one argument, the "
-                                                  "method name");
+        return raise_error(Exc::TypeError, "methodcaller needs at least one argument, the "
+                                           "method name");
     if (!without_body(args.positional[0]).is(Kind::String))
-        return value::raise_error(Exc::TypeError, "method name must be a string");
+        return raise_error(Exc::TypeError, "method name must be a string");
     const std::string_view name = value::name_text(without_body(args.positional[0]));
     auto* g = QV_TRY(value::new_object<value::OperatorGetterObject>(
         16 + name.size() + 16 * (args.positional.size() + args.keywords.size())));

@@ -15,10 +15,13 @@
 #include "eval/modules/re_flags.hpp"
 #include "eval/modules/re_syntax.hpp"
 #include "eval/modules/re_template.hpp"
+#include "objects/bytes_object.hpp"
+#include "objects/callable_wrappers.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/lazy_iterator.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
+#include "objects/re_objects.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
@@ -40,6 +43,7 @@ struct CompiledPattern {
     std::uint32_t options = 0;
     std::uint32_t groups = 0;
     std::vector<std::pair<std::string, std::uint32_t>> named;
+    std::vector<std::uint32_t> parents; // the group each group is written in (0: none)
     ~CompiledPattern() {
         pcre2_code_free(code);
         pcre2_code_free(anchored[0]);
@@ -58,12 +62,8 @@ using value::ReMatchObject;
 using value::RePatternObject;
 using namespace re_syntax;
 
-EvalError re_error(std::string message) {
-    return value::raise_new(Exc::ReError, std::move(message));
-}
-
 // The engine's refusal of a translated pattern, with the position mapped back.
-EvalError engine_error(const Translated& t, int code, PCRE2_SIZE offset) {
+EvalError engine_error(std::string_view pattern, const Translated& t, int code, PCRE2_SIZE offset) {
     if (code == PCRE2_ERROR_LOOKBEHIND_NOT_FIXED_LENGTH)
         return re_error("look-behind requires fixed-width pattern");
     PCRE2_UCHAR message[256];
@@ -71,7 +71,7 @@ EvalError engine_error(const Translated& t, int code, PCRE2_SIZE offset) {
     const std::uint32_t pos = t.origin.empty()           ? 0
                               : offset < t.origin.size() ? t.origin[offset]
                                                          : t.origin.back() + 1;
-    return re_error(fill("{} at position {}", reinterpret_cast<char*>(message), pos));
+    return re_error_at(reinterpret_cast<char*>(message), pattern, pos);
 }
 
 // Recently compiled programs by flags and source, so a pattern used in a loop compiles once.
@@ -107,7 +107,7 @@ Result<CacheEntry> compile_source(std::string_view source, std::int64_t flags) {
     PCRE2_SIZE offset = 0;
     pcre2_code* compiled = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(t.source.data()),
                                          t.source.size(), options, &code, &offset, nullptr);
-    if (!compiled) return fail(engine_error(t, code, offset));
+    if (!compiled) return fail(engine_error(source, t, code, offset));
     pcre2_jit_compile(compiled, PCRE2_JIT_COMPLETE);
     auto c = std::make_shared<value::CompiledPattern>();
     c->code = compiled;
@@ -115,6 +115,7 @@ Result<CacheEntry> compile_source(std::string_view source, std::int64_t flags) {
     c->options = options;
     c->groups = t.groups;
     c->named = std::move(t.named);
+    c->parents = std::move(t.parents);
     const std::int64_t all = t.flags | (t.flags & ASCII ? 0 : UNICODE);
     CacheEntry entry{flags, std::string(source), c, all};
     if (compile_cache.size() == CACHE_SIZE) compile_cache.pop_back();
@@ -545,13 +546,15 @@ Result<std::pair<std::string, std::int64_t>> substitute(std::string_view name, A
                         expand_into(result, *tmpl, m);
                     } else {
                         const Value mv = QV_TRY(build_match(pattern, string, m, 0, text.size()));
-                        const Value r = QV_TRY(
+                        const Value given = QV_TRY(
                             functions::call_value(repl, Args{std::span<const Value>(&mv, 1), {}}));
-                        if (!r.is(Kind::String))
+                        // None replaces the match by nothing, as CPython's sub allows.
+                        const Value& r = without_body(given);
+                        if (!r.is(Kind::String) && !r.is_none())
                             return value::raise_error(
                                 Exc::TypeError,
-                                fill("expected str instance, {} found", value::type_name(r)));
-                        result += value::name_text(r);
+                                fill("expected str instance, {} found", value::type_name(given)));
+                        if (r.is(Kind::String)) result += value::name_text(r);
                     }
                     if (result.size() > checked + 65536) {
                         QV_TRY(check_room(result.size()));
@@ -606,6 +609,12 @@ Result<Value> split(Args args) {
 }
 
 // A backslash before each character that has a meaning in a pattern, as Python escapes.
+// re.purge(): forgets the compiled patterns kept for reuse.
+Result<Value> purge(Args) {
+    compile_cache.clear();
+    return Value();
+}
+
 Result<Value> escape(Args args) {
     QV_TRY(functions::exactly_one("escape", args));
     const Value& v = QV_TRY(string_arg(args.positional[0]));
@@ -783,11 +792,58 @@ constexpr Function RE_FUNCTIONS[] = {
     {{"re", "subn"}, subn},
     {{"re", "split"}, split},
     {{"re", "escape"}, escape},
+    {{"re", "purge"}, purge},
     {{"re", "Pattern"}, no_instances<0>, "re.Pattern"},
     {{"re", "Match"}, no_instances<1>, "re.Match"},
 };
 
+// The group that closed last in the match, CPython's lastindex; 0 for none. Of the groups that
+// matched, the one ending last; of those ending together, the enclosing one, which closes after
+// the groups inside it, or else the later one.
+std::uint32_t last_closed(const ReMatchObject& m) {
+    const std::vector<std::uint32_t>& parents = program_of(m.pattern).parents;
+    auto inside = [&](std::uint32_t g, std::uint32_t outer) {
+        while (g && g < parents.size()) {
+            g = parents[g];
+            if (g == outer) return true;
+        }
+        return false;
+    };
+    std::uint32_t best = 0;
+    for (std::uint32_t g = 1; g < m.groups.size(); ++g) {
+        if (!m.groups[g]) continue;
+        if (!best || m.groups[g]->end > m.groups[best]->end ||
+            (m.groups[g]->end == m.groups[best]->end && !inside(g, best)))
+            best = g;
+    }
+    return best;
+}
+
 } // namespace
+
+Result<Value> new_re_error(std::span<const Value> args) {
+    if (args.empty())
+        return value::raise_error(Exc::TypeError,
+                                  "error.__init__() missing 1 required positional argument: 'msg'");
+    if (args.size() > 3)
+        return value::raise_error(
+            Exc::TypeError,
+            fill("error.__init__() takes from 2 to 4 positional arguments but {} were given",
+                 args.size() + 1));
+    const Value pattern = args.size() > 1 ? args[1] : Value();
+    const Value pos = args.size() > 2 ? args[2] : Value();
+    if (!pattern.is_none() && !pos.is_none() && !pos.is(Kind::Int) && !pos.is(Kind::Bool))
+        return value::raise_error(
+            Exc::TypeError,
+            fill("%d format: a real number is required, not {}", value::type_name(pos)));
+    EvalError e = pattern.is(Kind::String) && (pos.is(Kind::Int) || pos.is(Kind::Bool)) &&
+                          pos.int_value() >= 0 && args[0].is(Kind::String)
+                      ? re_error_at(value::name_text(args[0]), value::name_text(pattern),
+                                    static_cast<std::size_t>(pos.int_value()))
+                      : re_error_given(args[0], pattern, pos);
+    if (!e.is_exception()) return fail(std::move(e));
+    return e.value();
+}
 
 // Attributes of match and pattern values: data, or a method bound to the value.
 Result<std::optional<Value>> re_attribute(const Value& v, std::string_view name) {
@@ -797,10 +853,22 @@ Result<std::optional<Value>> re_attribute(const Value& v, std::string_view name)
         if (name == "re") return m->pattern;
         if (name == "pos") return Value::from_int(static_cast<std::int64_t>(m->pos));
         if (name == "endpos") return Value::from_int(static_cast<std::int64_t>(m->endpos));
-        if (name == "lastindex") {
-            for (std::size_t i = m->groups.size(); i-- > 1;) {
-                if (m->groups[i]) return Value::from_int(static_cast<std::int64_t>(i));
+        if (name == "regs") {
+            std::vector<Value> spans;
+            for (const auto& g : m->groups) {
+                const std::int64_t a = g ? static_cast<std::int64_t>(g->start) : -1;
+                const std::int64_t b = g ? static_cast<std::int64_t>(g->end) : -1;
+                spans.push_back(
+                    QV_TRY(value::make_tuple({Value::from_int(a), Value::from_int(b)})));
             }
+            return QV_TRY(value::make_tuple(std::move(spans)));
+        }
+        if (name == "lastindex" || name == "lastgroup") {
+            const std::uint32_t last = last_closed(*m);
+            if (!last) return Value();
+            if (name == "lastindex") return Value::from_int(last);
+            for (const auto& [group_name, g] : m->named)
+                if (g == last) return QV_TRY(value::make_str(group_name));
             return Value();
         }
         for (const Function& f : MATCH_METHODS) {

@@ -9,14 +9,74 @@
 #include <optional>
 
 #include "objects/exception_value.hpp"
+#include "objects/str_object.hpp"
+#include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::modules::re_syntax {
 
+namespace {
+
+EvalError re_error_with(std::string text, std::string_view message, Value pattern, Value pos,
+                        Value lineno, Value colno) {
+    auto made = value::new_exception(Exc::ReError, text);
+    if (!made) return made.error();
+    auto msg = value::make_str(message);
+    if (!msg) return msg.error();
+    auto& symbols = state::current().symbols;
+    auto& attrs = value::exception_object(*made)->attrs;
+    attrs.set(symbols.intern("msg"), *msg);
+    attrs.set(symbols.intern("pattern"), pattern);
+    attrs.set(symbols.intern("pos"), pos);
+    attrs.set(symbols.intern("lineno"), lineno);
+    attrs.set(symbols.intern("colno"), colno);
+    return EvalError::raise(*made);
+}
+
+} // namespace
+
+EvalError re_error(std::string_view message) {
+    return re_error_with(std::string(message), message, Value(), Value(), Value(), Value());
+}
+
+EvalError re_error_given(const Value& message, const Value& pattern, const Value& pos) {
+    auto text = value::str(message);
+    if (!text) return text.error();
+    std::string shown = *text;
+    if (!pattern.is_none() && pos.is(Kind::Int))
+        shown = fill("{} at position {}", shown, pos.int_value());
+    EvalError e = re_error_with(shown, *text, pattern, pos, Value(), Value());
+    if (e.is_exception())
+        value::exception_object(e.value())->attrs.set(state::current().symbols.intern("msg"),
+                                                      message);
+    return e;
+}
+
+EvalError re_error_at(std::string_view message, std::string_view pattern, std::size_t pos) {
+    // Line and column as CPython counts them: code points, lines split at "\n" only.
+    std::size_t line = 1, column = pos + 1, at = 0;
+    for (std::size_t cp = 0; cp < pos && at < pattern.size(); ++cp) {
+        if (pattern[at] == '\n') {
+            ++line;
+            column = pos - cp;
+        }
+        unicode::decode(pattern, at);
+    }
+    std::string text = fill("{} at position {}", message, pos);
+    if (pattern.find('\n') != std::string_view::npos)
+        text += fill(" (line {}, column {})", line, column);
+    auto source = value::make_str(pattern);
+    if (!source) return source.error();
+    return re_error_with(std::move(text), message, *source,
+                         Value::from_int(static_cast<std::int64_t>(pos)),
+                         Value::from_int(static_cast<std::int64_t>(line)),
+                         Value::from_int(static_cast<std::int64_t>(column)));
+}
+
 EvalError error_at(std::string_view pattern, std::size_t byte, std::string_view message) {
-    const std::size_t pos = unicode::code_point_count(pattern.substr(0, byte));
-    return value::raise_new(Exc::ReError, fill("{} at position {}", message, pos));
+    return re_error_at(message, pattern, unicode::code_point_count(pattern.substr(0, byte)));
 }
 
 namespace {
@@ -67,10 +127,44 @@ std::string code_point_escape(char32_t c) {
 // What came last, for the checks of quantifiers.
 enum class Last : std::uint8_t { Nothing, Atom, Repeat, RepeatModified };
 
+// The least and the most characters a part of the pattern matches, capped as CPython's parser
+// caps them, so that look-behinds can be checked for a fixed width as CPython checks them.
+constexpr std::uint64_t MAXREPEAT = 4294967295;
+struct Width {
+    std::uint64_t lo = 0, hi = 0;
+};
+std::uint64_t capped(unsigned __int128 n, std::uint64_t cap) {
+    return n > cap ? cap : static_cast<std::uint64_t>(n);
+}
+Width plus(Width a, Width b) {
+    return {capped(static_cast<unsigned __int128>(a.lo) + b.lo, MAXREPEAT - 1),
+            capped(static_cast<unsigned __int128>(a.hi) + b.hi, MAXREPEAT)};
+}
+
+// An open group as the widths see it: look-arounds match no width of their own, and a
+// conditional group without a "no" branch may match nothing.
+enum class GroupKind : std::uint8_t { Plain, Ahead, Behind, Conditional };
+struct Frame {
+    GroupKind kind = GroupKind::Plain;
+    bool alternatives = false; // a '|' was seen
+    Width done;                // the alternatives before the current one
+    Width seq;                 // the current alternative before its last item
+    Width last;                // its last item, which a quantifier repeats
+
+    Width total() const {
+        const Width here = plus(seq, last);
+        if (!alternatives) return kind == GroupKind::Conditional ? Width{0, here.hi} : here;
+        return {std::min(done.lo, here.lo), std::max(done.hi, here.hi)};
+    }
+};
+
 class Translator {
 public:
     Translator(std::string_view pattern, std::int64_t flags) : p_(pattern), flags_(flags) {
         verbose_.push_back((flags & VERBOSE) != 0);
+        frames_.emplace_back();
+        out_.parents.push_back(0);
+        group_widths_.emplace_back();
     }
 
     Result<Translated> run() {
@@ -80,6 +174,9 @@ public:
         for (const auto& [g, at] : forward_) {
             if (g > groups_) return fail(error(at, fill("invalid group reference {}", g)));
         }
+        // CPython checks look-behinds when it compiles the parsed pattern, after every error
+        // of the syntax, and names no position.
+        if (variable_lookbehind_) return fail(re_error("look-behind requires fixed-width pattern"));
         out_.groups = groups_;
         out_.flags = flags_;
         std::string prefix;
@@ -126,8 +223,9 @@ private:
         case '\\': return escape();
         case '[': return char_class();
         case '(': return open_group();
-        case ')':
+        case ')': {
             if (opens_.empty()) return fail(error(at, "unbalanced parenthesis"));
+            close_frame(open_groups_.back());
             opens_.pop_back();
             open_groups_.pop_back();
             verbose_.pop_back();
@@ -135,20 +233,30 @@ private:
             ++i_;
             last_ = Last::Atom;
             return {};
-        case '|':
+        }
+        case '|': {
+            Frame& f = frames_.back();
+            const Width here = plus(f.seq, f.last);
+            f.done = f.alternatives
+                         ? Width{std::min(f.done.lo, here.lo), std::max(f.done.hi, here.hi)}
+                         : here;
+            f.alternatives = true;
+            f.seq = f.last = {};
             emit("|", at);
             ++i_;
             last_ = Last::Nothing;
             return {};
-        case '*':
-        case '+':
-        case '?': return repeat(std::string(1, c), 1);
+        }
+        case '*': return repeat({"*", 1, 0, MAXREPEAT});
+        case '+': return repeat({"+", 1, 1, MAXREPEAT});
+        case '?': return repeat({"?", 1, 0, 1});
         case '{': {
             auto q = QV_TRY(braces());
-            if (q) return repeat(q->first, q->second);
+            if (q) return repeat(*q);
             emit("\\{", at);
             ++i_;
             last_ = Last::Atom;
+            atom(1);
             return {};
         }
         case '^':
@@ -156,6 +264,7 @@ private:
             emit(std::string(1, c), at);
             ++i_;
             last_ = Last::Nothing;
+            atom(0);
             return {};
         default: {
             std::size_t next = i_;
@@ -166,27 +275,60 @@ private:
                 emit(p_.substr(i_, next - i_), at);
             i_ = next;
             last_ = Last::Atom;
+            atom(1);
             return {};
         }
         }
     }
 
-    // A quantifier of `length` pattern bytes, written `text` for the engine.
-    Result<void> repeat(const std::string& text, std::size_t length) {
+    // An item of the current alternative matching `w` characters.
+    void atom(Width w) {
+        Frame& f = frames_.back();
+        f.seq = plus(f.seq, f.last);
+        f.last = w;
+    }
+    void atom(std::uint64_t n) { atom(Width{n, n}); }
+
+    // The group of capture number `group` (0: none) closes: its width goes to the enclosing one.
+    void close_frame(std::uint32_t group) {
+        const Frame f = frames_.back();
+        frames_.pop_back();
+        const Width w = f.total();
+        if (f.kind == GroupKind::Behind && w.lo != w.hi) variable_lookbehind_ = true;
+        if (group) group_widths_[group] = w;
+        atom(f.kind == GroupKind::Ahead || f.kind == GroupKind::Behind ? Width{} : w);
+    }
+
+    // A quantifier: `length` pattern bytes, written `text` for the engine, repeating from
+    // `min` to `max` times.
+    struct Quantifier {
+        std::string text;
+        std::size_t length;
+        std::uint64_t min, max;
+    };
+
+    Result<void> repeat(const Quantifier& q) {
         const std::size_t at = i_;
-        const bool modifier = text.size() == 1 && (text[0] == '?' || text[0] == '+');
+        const bool modifier = q.text.size() == 1 && (q.text[0] == '?' || q.text[0] == '+');
         if (last_ == Last::Nothing) return fail(error(at, "nothing to repeat"));
         if (last_ == Last::RepeatModified || (last_ == Last::Repeat && !modifier))
             return fail(error(at, "multiple repeat"));
+        if (last_ != Last::Repeat) {
+            Width& w = frames_.back().last;
+            const bool unbounded = q.max == MAXREPEAT && w.hi != 0;
+            w = {capped(static_cast<unsigned __int128>(w.lo) * q.min, MAXREPEAT - 1),
+                 unbounded ? MAXREPEAT
+                           : capped(static_cast<unsigned __int128>(w.hi) * q.max, MAXREPEAT)};
+        }
         last_ = last_ == Last::Repeat ? Last::RepeatModified : Last::Repeat;
-        emit(text, at);
-        i_ += length;
+        emit(q.text, at);
+        i_ += q.length;
         return {};
     }
 
-    // `{m}`, `{m,}`, `{,n}` or `{m,n}` at i_: the engine's quantifier text and the length of
-    // the source, or none when the braces are literal.
-    Result<std::optional<std::pair<std::string, std::size_t>>> braces() {
+    // `{m}`, `{m,}`, `{,n}` or `{m,n}` at i_: the engine's quantifier, or none when the braces
+    // are literal.
+    Result<std::optional<Quantifier>> braces() {
         std::size_t j = i_ + 1;
         const std::size_t lo_at = j;
         while (j < p_.size() && is_digit(p_[j])) ++j;
@@ -208,10 +350,11 @@ private:
         const std::uint64_t min = lo.empty() ? 0 : QV_TRY(number(lo));
         if (!hi.empty() && QV_TRY(number(hi)) < min)
             return fail(error(lo_at, "min repeat greater than max repeat"));
+        const std::uint64_t max = !comma ? min : hi.empty() ? MAXREPEAT : QV_TRY(number(hi));
         std::string q = "{" + std::to_string(min);
         if (comma) q += "," + std::string(hi);
         q += "}";
-        return std::pair{q, j + 1 - i_};
+        return Quantifier{q, j + 1 - i_, min, max};
     }
 
     Result<void> open_group() {
@@ -219,8 +362,7 @@ private:
         ++i_;
         if (i_ < p_.size() && p_[i_] == '*') return fail(error(i_, "nothing to repeat"));
         if (i_ >= p_.size() || p_[i_] != '?') {
-            ++groups_;
-            push(at, "(", groups_);
+            push(at, "(", new_group());
             return {};
         }
         ++i_;
@@ -261,8 +403,26 @@ private:
         return "unknown extension ?" + std::string(p_.substr(i_, end - i_));
     }
 
+    // A new capture group, written inside the innermost open one.
+    std::uint32_t new_group() {
+        std::uint32_t parent = 0;
+        for (std::uint32_t g : open_groups_)
+            if (g) parent = g;
+        out_.parents.push_back(parent);
+        group_widths_.emplace_back();
+        return ++groups_;
+    }
+
     void push(std::size_t at, const std::string& text, std::uint32_t group = 0) {
         emit(text, at);
+        Frame f;
+        if (text.starts_with("(?<=") || text.starts_with("(?<!"))
+            f.kind = GroupKind::Behind;
+        else if (text.starts_with("(?=") || text.starts_with("(?!"))
+            f.kind = GroupKind::Ahead;
+        else if (text.starts_with("(?("))
+            f.kind = GroupKind::Conditional;
+        frames_.push_back(f);
         opens_.push_back(at);
         open_groups_.push_back(group);
         verbose_.push_back(verbose_.back());
@@ -298,13 +458,13 @@ private:
             const std::string_view name = QV_TRY(group_name('>'));
             if (!is_identifier(name))
                 return fail(error(name_at, fill("bad character in group name '{}'", name)));
-            ++groups_;
             if (auto was = group_of(name))
                 return fail(error(name_at, fill("redefinition of group name '{}' as group {}; "
                                                 "was group {}",
-                                                name, groups_, *was)));
-            out_.named.emplace_back(std::string(name), groups_);
-            push(at, "(", groups_);
+                                                name, groups_ + 1, *was)));
+            const std::uint32_t g = new_group();
+            out_.named.emplace_back(std::string(name), g);
+            push(at, "(", g);
             return {};
         }
         if (i_ < p_.size() && p_[i_] == '=') {
@@ -319,6 +479,7 @@ private:
                 return fail(error(name_at, "cannot refer to an open group"));
             emit(fill("(?:\\g{{{}}})", *g), at);
             last_ = Last::Atom;
+            atom(group_widths_[*g]);
             return {};
         }
         if (i_ >= p_.size()) return fail(error(i_, "unexpected end of pattern"));
@@ -436,27 +597,45 @@ private:
         bool first = true;
         for (;;) {
             if (i_ >= p_.size()) return fail(error(at, "unterminated character set"));
-            const char c = p_[i_];
-            if (c == ']' && !first) break;
+            if (p_[i_] == ']' && !first) break;
             first = false;
-            if (c == '\\') {
-                text += QV_TRY(class_escape());
-                continue;
-            }
-            std::size_t next = i_;
-            unicode::decode(p_, next);
-            if (c == '[' || c == ']') text += '\\';
-            text += p_.substr(i_, next - i_);
-            i_ = next;
+            const std::size_t from = i_;
+            std::optional<char32_t> lo;
+            text += QV_TRY(class_item(lo));
+            // A range: an item, '-' and an item that is not the closing bracket.
+            if (i_ + 1 >= p_.size() || p_[i_] != '-' || p_[i_ + 1] == ']') continue;
+            ++i_;
+            const std::size_t to = i_;
+            std::optional<char32_t> hi;
+            const std::string last = QV_TRY(class_item(hi));
+            if (!lo || !hi || *hi < *lo)
+                return fail(
+                    error(from, fill("bad character range {}-{}", p_.substr(from, to - 1 - from),
+                                     p_.substr(to, i_ - to))));
+            text += '-';
+            text += last;
         }
         ++i_;
         text += ']';
         emit(text, at);
         last_ = Last::Atom;
+        atom(1);
         return {};
     }
 
-    Result<std::string> class_escape() {
+    // One character or escape of a set, for the engine; `c` is the character it stands for, none
+    // for a class such as \\d.
+    Result<std::string> class_item(std::optional<char32_t>& c) {
+        if (p_[i_] == '\\') return class_escape(c);
+        std::size_t next = i_;
+        c = unicode::decode(p_, next);
+        std::string text = p_[i_] == '[' || p_[i_] == ']' || p_[i_] == '-' ? "\\" : "";
+        text += p_.substr(i_, next - i_);
+        i_ = next;
+        return text;
+    }
+
+    Result<std::string> class_escape(std::optional<char32_t>& c) {
         const std::size_t at = i_;
         if (i_ + 1 >= p_.size()) return fail(error(at, "bad escape (end of pattern)"));
         const char e = p_[i_ + 1];
@@ -472,21 +651,30 @@ private:
         case 't':
         case 'r':
         case 'f':
-        case 'a': return std::string("\\") + e;
-        case 'b': return std::string("\\x08");
-        case 'v': return std::string("\\x0b");
+        case 'a': {
+            static constexpr std::string_view CONTROLS = "\n\t\r\f\a";
+            const std::size_t k = std::string_view("ntrfa").find(e);
+            if (k != std::string_view::npos) c = static_cast<char32_t>(CONTROLS[k]);
+            return std::string("\\") + e;
+        }
+        case 'b': c = 8; return std::string("\\x08");
+        case 'v': c = 11; return std::string("\\x0b");
         default: break;
         }
-        if (auto c = QV_TRY(character_escape(at, e))) return code_point_escape(*c);
+        if (auto ch = QV_TRY(character_escape(at, e))) {
+            c = *ch;
+            return code_point_escape(*ch);
+        }
         if (is_digit(e)) {
             if (!is_octal(e)) return fail(error(at, fill("bad escape \\{}", e)));
             i_ -= 1;
-            return code_point_escape(QV_TRY(octal(at)));
+            c = QV_TRY(octal(at));
+            return code_point_escape(*c);
         }
         if (is_ascii_letter(e)) return fail(error(at, fill("bad escape \\{}", e)));
         i_ -= 1;
         std::size_t next = i_;
-        unicode::decode(p_, next);
+        c = unicode::decode(p_, next);
         std::string text(p_.substr(i_, next - i_));
         i_ = next;
         return static_cast<unsigned char>(e) < 0x80 ? "\\" + text : text;
@@ -540,6 +728,13 @@ private:
         i_ += 2;
         last_ = Last::Atom;
         switch (e) {
+        case 'A':
+        case 'b':
+        case 'B':
+        case 'Z': atom(0); break;
+        default: atom(1); break;
+        }
+        switch (e) {
         case 'd':
         case 'D':
         case 's':
@@ -586,7 +781,9 @@ private:
             if (g > groups_) return fail(error(at + 1, fill("invalid group reference {}", g)));
             if (std::find(open_groups_.begin(), open_groups_.end(), g) != open_groups_.end())
                 return fail(error(at, "cannot refer to an open group"));
+            frames_.back().last = {};
             emit(fill("(?:\\g{{{}}})", g), at);
+            atom(group_widths_[g]);
             return {};
         }
         if (is_ascii_letter(e)) return fail(error(at, fill("bad escape \\{}", e)));
@@ -609,6 +806,9 @@ private:
     std::vector<std::pair<std::uint32_t, std::size_t>> forward_; // conditions' groups
     std::vector<bool> verbose_;                                  // verbose mode, per open group
     Last last_ = Last::Nothing;
+    std::vector<Frame> frames_;       // the whole pattern, then each open group
+    std::vector<Width> group_widths_; // of each closed capture group, by number
+    bool variable_lookbehind_ = false;
     std::size_t counted_byte_ = 0, counted_cp_ = 0; // code points before a byte, for `origin`
 };
 

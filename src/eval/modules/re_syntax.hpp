@@ -20,10 +20,18 @@ struct Translated {
     std::int64_t flags = 0;   // the flags given plus the global inline ones
     std::uint32_t groups = 0; // capture groups
     std::vector<std::pair<std::string, std::uint32_t>> named; // by group number
-    std::vector<std::uint32_t> origin; // for each byte of `source`, its code point in the pattern
+    std::vector<std::uint32_t> parents; // for each group, the group it is written in (0: none)
+    std::vector<std::uint32_t> origin;  // for each byte of `source`, its code point in the pattern
 };
 
-// re.error "{message} at position {pos}", the position in code points.
+// re.error with CPython's attributes msg, pattern, pos, lineno and colno, all None here.
+EvalError re_error(std::string_view message);
+// re.error "{message} at position {pos}", the position in code points, with "(line {}, column
+// {})" after it for a pattern of several lines.
+EvalError re_error_at(std::string_view message, std::string_view pattern, std::size_t pos);
+// re.error with the attributes as given (pattern and pos None, or not text), the message alone.
+EvalError re_error_given(const Value& message, const Value& pattern, const Value& pos);
+// The same at byte `byte` of the pattern.
 EvalError error_at(std::string_view pattern, std::size_t byte, std::string_view message);
 
 // A group name as Python accepts it: an identifier.

@@ -2,11 +2,13 @@
 // module-function values answer for attribute reads and calls.
 #include <array>
 
+#include "eval/functions/type_methods.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/name_pair.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "tools/resolver.hpp"
@@ -164,6 +166,18 @@ Result<Value> module_function_member(const Value& module_function, std::string_v
         }
         if (const Function* method = m ? find_function(*m, composite) : nullptr)
             return function_value(*method);
+        // The datetime classes are types to CPython, named by module and class.
+        if (fn->names.first == "datetime" && !fn->instance_type.empty())
+            return fail(EvalError::error(
+                error::ErrorKind::AttributeError,
+                fill("type object 'datetime.{}' has no attribute '{}'", own, name)));
+        // The methods of the values a number class makes, unbound (`Decimal.sqrt`).
+        if (own == "Decimal" || own == "Fraction") {
+            const Value type = QV_TRY(
+                value::make_str(own == "Decimal" ? "decimal.Decimal" : "Fraction", Kind::Type));
+            Result<Value> r = functions::type_method(type, state::current().symbols.intern(name));
+            if (r) return r;
+        }
     }
     return fail(EvalError::error(
         error::ErrorKind::AttributeError,

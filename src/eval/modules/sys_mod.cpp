@@ -1,8 +1,8 @@
 // sys: exit and five constants. It gives no access to the interpreter or the host; its stream
 // constants are markers that print recognises.
+#include "eval/api/core.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/modules/modules.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 
@@ -13,6 +13,7 @@ namespace {
 // exit([code]): SystemExit whose args are (code,), or () when the code is missing or None, as
 // CPython raises it.
 Result<Value> sys_exit(Args args) {
+    QV_TRY(check({"sys.exit", 0, 1, Wording::Expected}, args));
     const bool has_code = !args.positional.empty() && !args.positional[0].is_none();
     Value exception_args = has_code ? QV_TRY(value::make_tuple({args.positional[0]}))
                                     : QV_TRY(value::make_tuple(std::span<const Value>()));

@@ -2,7 +2,7 @@
 #include "eval/modules/user_collections.hpp"
 
 #include "eval/modules/library_source.hpp"
-#include "objects/records.hpp"
+#include "objects/bytes_object.hpp"
 
 namespace quorvane::eval::modules {
 

@@ -4,25 +4,22 @@
 #include <bit>
 #include <cmath>
 
+#include "eval/api/core.hpp"
 #include "eval/functions/methods/iterate.hpp"
-#include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
+#include "eval/iterate.hpp"
 #include "numeric/bigint_gmp.hpp"
-#include "objects/exception_value.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
-#include "text/fill.hpp"
+#include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/unicode.hpp"
-#include "text/value_text.hpp"
 
 namespace quorvane::eval::functions::methods {
 
 using value::raise_error;
-
-Result<bool> same_or_equal(const Value& a, const Value& b);
-Result<std::string_view> viewed_bytes(const Value& view);
 
 namespace {
 
@@ -94,7 +91,7 @@ value::ListBody& items_of(const Value& v) {
 }
 
 Result<Value> ar_append(const Value& self, Args args) {
-    const Value& v = *QV_TRY(one_arg("array.append", args));
+    const Value& v = *QV_TRY(one({"array.append", 1, 1, Wording::Exact}, args));
     QV_TRY(
         value::list_append(items_of(self), QV_TRY(checked_item(value::array_typecode(self), v))));
     return Value::none();
@@ -102,11 +99,11 @@ Result<Value> ar_append(const Value& self, Args args) {
 
 // Items are appended in order, as CPython does: those before a refused item stay.
 Result<Value> ar_extend(const Value& self, Args args) {
-    const Value& it = *QV_TRY(one_arg("array.extend", args));
+    const Value& it = *QV_TRY(one({"array.extend", 1, 1, Wording::Exact}, args));
     char code = value::array_typecode(self);
     if (it.is(Kind::Array) && value::array_typecode(it) != code)
         return raise_error(Exc::TypeError, "can only extend with array of same kind");
-    std::vector<Value> items = QV_TRY(collect_items(it));
+    std::vector<Value> items = QV_TRY(collect(it));
     std::size_t valid = 0;
     Result<Value> refused = Value::none();
     for (; valid < items.size(); ++valid) {
@@ -123,8 +120,8 @@ Result<Value> ar_extend(const Value& self, Args args) {
 }
 
 Result<Value> ar_insert(const Value& self, Args args) {
-    QV_TRY(positional("array.insert", args, 2, 2));
-    std::int64_t i = QV_TRY(int_arg(args.positional[0], true));
+    QV_TRY(check({"array.insert", 2, 2, Wording::Expected}, args));
+    std::int64_t i = QV_TRY(index_arg(args.positional[0], true));
     Value v = QV_TRY(checked_item(value::array_typecode(self), args.positional[1]));
     value::ListBody& body = items_of(self);
     std::int64_t n = static_cast<std::int64_t>(body.items.size());
@@ -135,8 +132,8 @@ Result<Value> ar_insert(const Value& self, Args args) {
 }
 
 Result<Value> ar_pop(const Value& self, Args args) {
-    QV_TRY(positional("array.pop", args, 0, 1));
-    std::int64_t i = args.positional.empty() ? -1 : QV_TRY(int_arg(args.positional[0]));
+    QV_TRY(check({"array.pop", 0, 1, Wording::Expected}, args));
+    std::int64_t i = args.positional.empty() ? -1 : QV_TRY(index_arg(args.positional[0]));
     value::ListBody& body = items_of(self);
     std::int64_t n = static_cast<std::int64_t>(body.items.size());
     if (n == 0) return raise_error(Exc::IndexError, "pop from empty array");
@@ -155,21 +152,21 @@ Result<std::int64_t> find(const Value& self, const Value& x) {
 }
 
 Result<Value> ar_remove(const Value& self, Args args) {
-    std::int64_t i = QV_TRY(find(self, *QV_TRY(one_arg("array.remove", args))));
+    std::int64_t i = QV_TRY(find(self, *QV_TRY(one({"array.remove", 1, 1, Wording::Exact}, args))));
     if (i < 0) return raise_error(Exc::ValueError, "array.remove(x): x not in array");
     value::list_pop(items_of(self), static_cast<std::size_t>(i));
     return Value::none();
 }
 
 Result<Value> ar_index(const Value& self, Args args) {
-    QV_TRY(positional("array.index", args, 1, 1));
+    QV_TRY(check({"array.index", 1, 1, Wording::Expected}, args));
     std::int64_t i = QV_TRY(find(self, args.positional[0]));
     if (i < 0) return raise_error(Exc::ValueError, "array.index(x): x not in array");
     return Value::from_int(i);
 }
 
 Result<Value> ar_count(const Value& self, Args args) {
-    const Value& x = *QV_TRY(one_arg("array.count", args));
+    const Value& x = *QV_TRY(one({"array.count", 1, 1, Wording::Exact}, args));
     std::int64_t n = 0;
     value::ListBody& body = items_of(self);
     for (std::size_t i = 0; i < body.items.size(); ++i) {
@@ -180,14 +177,14 @@ Result<Value> ar_count(const Value& self, Args args) {
 }
 
 Result<Value> ar_reverse(const Value& self, Args args) {
-    QV_TRY(no_args("array.reverse", args));
+    QV_TRY(check({"array.reverse", 0, 0, Wording::Exact}, args));
     auto& items = value::list_items_for_reorder(items_of(self));
     std::reverse(items.begin(), items.end());
     return Value::none();
 }
 
 Result<Value> ar_tolist(const Value& self, Args args) {
-    QV_TRY(no_args("array.tolist", args));
+    QV_TRY(check({"array.tolist", 0, 0, Wording::Exact}, args));
     return value::make_list(items_of(self).items);
 }
 
@@ -272,11 +269,11 @@ Result<Value> item_of_bits(char code, std::uint64_t bits) {
 }
 
 Result<Value> ar_tobytes(const Value& self, Args args) {
-    QV_TRY(no_args("array.tobytes", args));
+    QV_TRY(check({"array.tobytes", 0, 0, Wording::Exact}, args));
     const char code = value::array_typecode(self);
     const std::size_t size = array_item_size(code);
     const std::vector<Value>& items = items_of(self).items;
-    QV_TRY(ensure_room(items.size() * size));
+    QV_TRY(value::check_room(items.size() * size));
     std::string out;
     out.reserve(items.size() * size);
     for (const Value& v : items) {
@@ -295,7 +292,7 @@ std::uint64_t read_item(std::string_view bytes, std::size_t at, std::size_t size
 
 // Every item is decoded before any is stored: a failing call adds nothing.
 Result<Value> ar_frombytes(const Value& self, Args args) {
-    const Value& buffer = *QV_TRY(one_arg("array.frombytes", args));
+    const Value& buffer = *QV_TRY(one({"array.frombytes", 1, 1, Wording::Exact}, args));
     std::string_view bytes;
     if (buffer.is(Kind::Bytes))
         bytes = value::bytes_view(buffer);
@@ -319,7 +316,7 @@ Result<Value> ar_frombytes(const Value& self, Args args) {
 }
 
 Result<Value> ar_byteswap(const Value& self, Args args) {
-    QV_TRY(no_args("array.byteswap", args));
+    QV_TRY(check({"array.byteswap", 0, 0, Wording::Exact}, args));
     const char code = value::array_typecode(self);
     const std::size_t size = array_item_size(code);
     if (size == 1) return Value::none();

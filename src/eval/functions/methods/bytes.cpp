@@ -4,19 +4,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/methods/bytes_hex.hpp"
 #include "eval/functions/methods/iterate.hpp"
-#include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/str_text.hpp"
-#include "objects/exception_value.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/tuple.hpp"
-#include "runtime/memory.hpp"
-#include "text/fill.hpp"
-#include "text/value_text.hpp"
+#include "runtime/symbol_names.hpp"
 #include "types/memoryview.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -37,33 +34,20 @@ std::string_view data_of(const Value& v) {
     return v.is(Kind::Bytes) ? value::bytes_view(v) : std::string_view(body_of(v).bytes);
 }
 
-// Arguments that stand for bytes; a released memoryview no longer does.
 // A method's dotted name in argument errors: CPython names the receiver's own type.
 std::string qualified(const Value& self, std::string_view name) {
     return std::string(self.is(Kind::Bytes) ? "bytes." : "bytearray.") + std::string(name);
 }
 
-bool bytes_like(const Value& v) {
-    if (v.is(Kind::MemoryView)) return !v.as<value::MemoryViewObject>()->released;
-    return v.is(Kind::Bytes) || v.is(Kind::ByteArray);
-}
-
-Result<std::string_view> bytes_arg(const Value& v) {
-    if (bytes_like(v)) return data_of(v);
-    if (const Value* body = builtin_body(v); body && bytes_like(*body)) return data_of(*body);
-    return raise_error(Exc::TypeError,
-                       fill("a bytes-like object is required, not '{}'", value::type_name(v)));
-}
-
 // A result of the receiver's kind.
 Result<Value> same_kind(const Value& self, std::string_view bytes) {
-    QV_TRY(ensure_room(bytes.size() + value::STR_BASE));
+    QV_TRY(value::check_room(bytes.size() + value::STR_BASE));
     if (self.is(Kind::Bytes)) return value::make_bytes(bytes);
     return value::make_bytearray(std::string(bytes));
 }
 
 Result<std::uint8_t> byte_value(const Value& v) {
-    std::int64_t x = QV_TRY(int_arg(v, true));
+    std::int64_t x = QV_TRY(index_arg(v, true));
     if (x < 0 || x > 255) return raise_error(Exc::ValueError, "byte must be in range(0, 256)");
     return static_cast<std::uint8_t>(x);
 }
@@ -101,7 +85,7 @@ Result<std::string> needle_of(const Value& v) {
 
 Result<std::int64_t> find_impl(const Value& self, Args args, std::string_view qualname,
                                bool reverse, bool count) {
-    QV_TRY(positional_old(qualname, args, 1, 3));
+    QV_TRY(check({qualname, 1, 3, Wording::Takes}, args));
     std::string_view data = data_of(self);
     std::int64_t len = static_cast<std::int64_t>(data.size());
     // As CPython parses them, the window's bounds are read before the needle.
@@ -144,7 +128,7 @@ Result<Value> b_rindex(const Value& s, Args a) {
 }
 
 Result<Value> tail_match(const Value& self, Args args, std::string_view qualname, bool suffix) {
-    QV_TRY(positional_old(qualname, args, 1, 3));
+    QV_TRY(check({qualname, 1, 3, Wording::Takes}, args));
     const std::string_view name = qualname.substr(qualname.find('.') + 1);
     std::string_view data = data_of(self);
     std::int64_t len = static_cast<std::int64_t>(data.size());
@@ -177,16 +161,16 @@ Result<Value> b_endswith(const Value& s, Args a) {
 }
 
 Result<Value> parts_list(const Value& self, const std::vector<std::string_view>& parts) {
-    QV_TRY(ensure_room(parts.size() * (value::LIST_SLOT + value::STR_BASE)));
+    QV_TRY(value::check_room(parts.size() * (value::LIST_SLOT + value::STR_BASE)));
     std::vector<Value> items;
     for (std::string_view p : parts) items.push_back(QV_TRY(same_kind(self, p)));
     return value::make_list(std::move(items));
 }
 
 Result<Value> split_impl(const Value& self, Args args, std::string_view qualname, bool reverse) {
-    const Value* bound[2];
-    QV_TRY(bind(qualname, args, {SYM_sep, SYM_maxsplit}, 0, bound));
-    std::int64_t maxsplit = bound[1] ? QV_TRY(int_arg(*bound[1])) : -1;
+    static constexpr Signature SPLIT{"bytes.split", "sep=None, maxsplit=-1", Wording::Keywords};
+    const Bound<2> bound = QV_TRY(bind<2>(SPLIT.renamed(qualname), args));
+    std::int64_t maxsplit = bound[1] ? QV_TRY(index_arg(*bound[1])) : -1;
     if (maxsplit < 0) maxsplit = INT64_MAX;
     std::string_view text = data_of(self);
     std::vector<std::string_view> parts;
@@ -257,9 +241,9 @@ Result<Value> b_rsplit(const Value& s, Args a) {
 }
 
 Result<Value> b_splitlines(const Value& self, Args args) {
-    const Value* bound[1];
-    QV_TRY(bind(qualified(self, "splitlines"), args, {SYM_keepends}, 0, bound));
-    bool keep = bound[0] && QV_TRY(int_arg(*bound[0], true)) != 0;
+    static constexpr Signature SPLITLINES{"bytes.splitlines", "keepends=False", Wording::Keywords};
+    const Bound<1> bound = QV_TRY(bind<1>(SPLITLINES, args));
+    bool keep = bound[0] && QV_TRY(index_arg(*bound[0], true)) != 0;
     std::string_view text = data_of(self);
     std::vector<std::string_view> parts;
     for (std::size_t i = 0; i < text.size();) {
@@ -277,7 +261,7 @@ Result<Value> b_splitlines(const Value& self, Args args) {
 }
 
 Result<Value> b_join(const Value& self, Args args) {
-    const Value& iterable = *QV_TRY(one_arg(qualified(self, "join"), args));
+    const Value& iterable = *QV_TRY(one({qualified(self, "join"), 1, 1, Wording::Exact}, args));
     std::vector<Value> items = QV_TRY(iterable_items(iterable, "can only join an iterable"));
     std::string_view sep = data_of(self);
     std::uint64_t size = items.empty() ? 0 : sep.size() * (items.size() - 1);
@@ -289,7 +273,7 @@ Result<Value> b_join(const Value& self, Args args) {
                                     value::type_name(items[i])));
         size += data_of(items[i]).size();
     }
-    QV_TRY(ensure_room(size + value::STR_BASE));
+    QV_TRY(value::check_room(size + value::STR_BASE));
     std::string out;
     out.reserve(size);
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -300,7 +284,7 @@ Result<Value> b_join(const Value& self, Args args) {
 }
 
 Result<Value> strip_impl(const Value& self, Args args, std::string_view qualname, int which) {
-    QV_TRY(positional(qualname, args, 0, 1));
+    QV_TRY(check({qualname, 0, 1, Wording::Expected}, args));
     const Value* chars = arg_at(args, 0);
     std::string_view set;
     bool whitespace = !chars || chars->is_none();
@@ -331,22 +315,10 @@ Result<Value> b_rstrip(const Value& s, Args a) {
 
 // translate(table, /, delete=b''): a 256-byte table or None, the deleted bytes first.
 Result<Value> b_translate(const Value& self, Args args) {
-    const std::size_t given = args.positional.size() + args.keywords.size();
-    if (given > 2)
-        return raise_error(Exc::TypeError,
-                           fill("translate() takes at most 2 arguments ({} given)", given));
-    if (args.positional.empty())
-        return raise_error(Exc::TypeError,
-                           "translate() takes at least 1 positional argument (0 given)");
-    const Value* del = arg_at(args, 1);
-    for (const Kwarg& kw : args.keywords) {
-        if (symbol_text(kw.name) != "delete")
-            return raise_error(
-                Exc::TypeError,
-                fill("'{}' is an invalid keyword argument for translate()", symbol_text(kw.name)));
-        del = &kw.value;
-    }
-    const Value& table = args.positional[0];
+    static constexpr Signature TRANSLATE{"bytes.translate", "table, /, delete=b''",
+                                         Wording::Keywords};
+    const auto [given_table, del] = QV_TRY(bind<2>(TRANSLATE, args));
+    const Value& table = *given_table;
     std::string_view map;
     if (!table.is_none()) {
         map = QV_TRY(bytes_arg(table));
@@ -366,7 +338,7 @@ Result<Value> b_translate(const Value& self, Args args) {
 
 // maketrans(from, to): the identity table with each byte of `from` mapped to the one of `to`.
 Result<Value> b_maketrans(const Value& self, Args args) {
-    QV_TRY(positional(qualified(self, "maketrans"), args, 2, 2));
+    QV_TRY(check({qualified(self, "maketrans"), 2, 2, Wording::Expected}, args));
     const std::string_view from = QV_TRY(bytes_arg(args.positional[0]));
     const std::string_view to = QV_TRY(bytes_arg(args.positional[1]));
     if (from.size() != to.size())
@@ -379,40 +351,22 @@ Result<Value> b_maketrans(const Value& self, Args args) {
 }
 
 Result<Value> b_replace(const Value& self, Args args) {
-    QV_TRY(positional(qualified(self, "replace"), args, 2, 3));
+    QV_TRY(check({qualified(self, "replace"), 2, 3, Wording::Expected}, args));
     std::string_view old_s = QV_TRY(bytes_arg(args.positional[0]));
     std::string_view new_s = QV_TRY(bytes_arg(args.positional[1]));
-    std::int64_t count = args.positional.size() > 2 ? QV_TRY(int_arg(args.positional[2])) : -1;
-    if (count < 0) count = INT64_MAX;
+    const std::int64_t count =
+        args.positional.size() > 2 ? QV_TRY(index_arg(args.positional[2])) : -1;
     std::string_view text = data_of(self);
-    std::vector<std::size_t> at;
-    if (old_s.empty()) {
-        for (std::size_t i = 0; i <= text.size() && static_cast<std::int64_t>(at.size()) < count;
-             ++i)
-            at.push_back(i);
-    } else {
-        for (std::size_t p = text.find(old_s);
-             p != std::string_view::npos && static_cast<std::int64_t>(at.size()) < count;
-             p = text.find(old_s, p + old_s.size()))
-            at.push_back(p);
-    }
-    std::uint64_t size = text.size() + at.size() * new_s.size() - at.size() * old_s.size();
-    QV_TRY(ensure_room(size + value::STR_BASE));
-    std::string out;
-    out.reserve(size);
-    std::size_t prev = 0;
-    for (std::size_t p : at) {
-        out.append(text.substr(prev, p - prev));
-        out.append(new_s);
-        prev = p + old_s.size();
-    }
-    out.append(text.substr(prev));
-    return same_kind(self, out);
+    std::optional<std::string> out = QV_TRY(replace_text(text, old_s, new_s, count, false));
+    if (out) return same_kind(self, *out);
+    // Nothing matched: a copy of the same kind.
+    QV_TRY(value::check_room(text.size() + value::STR_BASE));
+    return same_kind(self, text);
 }
 
 Result<Value> justify(const Value& self, Args args, std::string_view name, int where) {
-    QV_TRY(positional(name, args, 1, 2));
-    std::int64_t width = QV_TRY(int_arg(args.positional[0]));
+    QV_TRY(check({name, 1, 2, Wording::Expected}, args));
+    std::int64_t width = QV_TRY(index_arg(args.positional[0]));
     char fillc = ' ';
     if (const Value* f = arg_at(args, 1)) {
         f = &without_body(*f);
@@ -427,7 +381,7 @@ Result<Value> justify(const Value& self, Args args, std::string_view name, int w
     if (width <= len) return self.is(Kind::Bytes) ? self : same_kind(self, text);
     std::int64_t total = width - len;
     std::int64_t left = where < 0 ? 0 : where > 0 ? total : total / 2 + (total & width & 1);
-    QV_TRY(ensure_room(static_cast<std::uint64_t>(width) + value::STR_BASE));
+    QV_TRY(value::check_room(static_cast<std::uint64_t>(width) + value::STR_BASE));
     std::string out(static_cast<std::size_t>(left), fillc);
     out += text;
     out.append(static_cast<std::size_t>(total - left), fillc);
@@ -445,11 +399,12 @@ Result<Value> b_center(const Value& s, Args a) {
 }
 
 Result<Value> b_zfill(const Value& self, Args args) {
-    std::int64_t width = QV_TRY(int_arg(*QV_TRY(one_arg(qualified(self, "zfill"), args))));
+    std::int64_t width =
+        QV_TRY(index_arg(*QV_TRY(one({qualified(self, "zfill"), 1, 1, Wording::Exact}, args))));
     std::string_view text = data_of(self);
     std::int64_t len = static_cast<std::int64_t>(text.size());
     if (width <= len) return self.is(Kind::Bytes) ? self : same_kind(self, text);
-    QV_TRY(ensure_room(static_cast<std::uint64_t>(width) + value::STR_BASE));
+    QV_TRY(value::check_room(static_cast<std::uint64_t>(width) + value::STR_BASE));
     std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
     std::string out(text.substr(0, sign));
     out.append(static_cast<std::size_t>(width - len), '0');
@@ -459,7 +414,7 @@ Result<Value> b_zfill(const Value& self, Args args) {
 
 Result<Value> partition_impl(const Value& self, Args args, std::string_view qualname,
                              bool reverse) {
-    std::string_view sep = QV_TRY(bytes_arg(*QV_TRY(one_arg(qualname, args))));
+    std::string_view sep = QV_TRY(bytes_arg(*QV_TRY(one({qualname, 1, 1, Wording::Exact}, args))));
     if (sep.empty()) return raise_error(Exc::ValueError, "empty separator");
     std::string_view text = data_of(self);
     std::size_t at = reverse ? text.rfind(sep) : text.find(sep);
@@ -483,7 +438,7 @@ Result<Value> b_rpartition(const Value& s, Args a) {
 }
 
 Result<Value> affix(const Value& self, Args args, std::string_view qualname, bool suffix) {
-    std::string_view a = QV_TRY(bytes_arg(*QV_TRY(one_arg(qualname, args))));
+    std::string_view a = QV_TRY(bytes_arg(*QV_TRY(one({qualname, 1, 1, Wording::Exact}, args))));
     std::string_view text = data_of(self);
     if (!a.empty() && (suffix ? text.ends_with(a) : text.starts_with(a)))
         return same_kind(self,
@@ -501,7 +456,7 @@ Result<Value> b_removesuffix(const Value& s, Args a) {
 enum class Case { Upper, Lower, Swap, Title, Capitalize };
 
 Result<Value> convert(const Value& self, Args args, std::string_view qualname, Case how) {
-    QV_TRY(no_args(qualname, args));
+    QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));
     std::string out(data_of(self));
     bool previous_cased = false;
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -545,7 +500,7 @@ bool is_alnum(unsigned char c) {
 
 template <bool (*TEST)(unsigned char)>
 Result<Value> every(const Value& self, Args args, std::string_view qualname) {
-    QV_TRY(no_args(qualname, args));
+    QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));
     std::string_view text = data_of(self);
     if (text.empty()) return Value::from_bool(false);
     for (unsigned char c : text)
@@ -566,14 +521,14 @@ Result<Value> b_isspace(const Value& s, Args a) {
 }
 
 Result<Value> b_isascii(const Value& self, Args args) {
-    QV_TRY(no_args(qualified(self, "isascii"), args));
+    QV_TRY(check({qualified(self, "isascii"), 0, 0, Wording::Exact}, args));
     for (unsigned char c : data_of(self))
         if (c >= 0x80) return Value::from_bool(false);
     return Value::from_bool(true);
 }
 
 Result<Value> case_test(const Value& self, Args args, bool upper) {
-    QV_TRY(no_args(qualified(self, upper ? "isupper" : "islower"), args));
+    QV_TRY(check({qualified(self, upper ? "isupper" : "islower"), 0, 0, Wording::Exact}, args));
     bool cased = false;
     for (unsigned char c : data_of(self)) {
         if (upper ? is_lower(c) : is_upper(c)) return Value::from_bool(false);
@@ -589,7 +544,7 @@ Result<Value> b_islower(const Value& s, Args a) {
 }
 
 Result<Value> b_istitle(const Value& self, Args args) {
-    QV_TRY(no_args(qualified(self, "istitle"), args));
+    QV_TRY(check({qualified(self, "istitle"), 0, 0, Wording::Exact}, args));
     bool cased = false, previous = false;
     for (unsigned char c : data_of(self)) {
         if (is_upper(c)) {
@@ -606,8 +561,9 @@ Result<Value> b_istitle(const Value& self, Args args) {
 }
 
 Result<Value> b_decode(const Value& self, Args args) {
-    const Value* bound[2];
-    QV_TRY(bind(qualified(self, "decode"), args, {SYM_encoding, SYM_errors}, 0, bound));
+    static constexpr Signature DECODE{"bytes.decode", "encoding='utf-8', errors='strict'",
+                                      Wording::Keywords};
+    Bound<2> bound = QV_TRY(bind<2>(DECODE, args));
     for (int i = 0; i < 2; ++i) {
         if (!bound[i]) continue;
         bound[i] = &without_body(*bound[i]);
@@ -619,8 +575,6 @@ Result<Value> b_decode(const Value& self, Args args) {
         if (value::str_view(*bound[i]).find('\0') != std::string_view::npos)
             return raise_error(Exc::ValueError, "embedded null character");
     }
-    // Nothing to decode: CPython returns '' before looking the codec or the handler up.
-    if (data_of(self).empty()) return value::make_str("");
     return decode_bytes(data_of(self), bound[0] ? value::str_view(*bound[0]) : "utf-8",
                         bound[1] ? value::str_view(*bound[1]) : "strict");
 }
@@ -631,7 +585,7 @@ Result<Value> b_hex(const Value& self, Args args) {
 
 // bytes.fromhex is a class method: the receiver gives the kind of the result.
 Result<Value> b_fromhex(const Value& self, Args args) {
-    const Value& given = *QV_TRY(one_arg(qualified(self, "fromhex"), args));
+    const Value& given = *QV_TRY(one({qualified(self, "fromhex"), 1, 1, Wording::Exact}, args));
     const Value& s = without_body(given);
     if (!s.is(Kind::String))
         return raise_error(Exc::TypeError,
@@ -662,8 +616,8 @@ Result<Value> b_fromhex(const Value& self, Args args) {
 }
 
 Result<Value> b_expandtabs(const Value& self, Args args) {
-    const Value* bound[1];
-    QV_TRY(bind(qualified(self, "expandtabs"), args, {SYM_tabsize}, 0, bound));
+    static constexpr Signature EXPANDTABS{"bytes.expandtabs", "tabsize=8", Wording::Keywords};
+    const Bound<1> bound = QV_TRY(bind<1>(EXPANDTABS, args));
     std::int64_t tab = bound[0] ? QV_TRY(c_int_arg(*bound[0])) : 8;
     std::string out;
     std::uint64_t column = 0;
@@ -671,7 +625,7 @@ Result<Value> b_expandtabs(const Value& self, Args args) {
         if (c == '\t') {
             if (tab > 0) {
                 std::uint64_t n = tab - column % tab;
-                QV_TRY(ensure_room(out.size() + n + value::STR_BASE));
+                QV_TRY(value::check_room(out.size() + n + value::STR_BASE));
                 out.append(n, ' ');
                 column += n;
             }
@@ -700,7 +654,8 @@ void shrink(value::ByteArrayBody& b, std::size_t removed) {
 }
 
 Result<Value> ba_append(const Value& self, Args args) {
-    std::uint8_t x = QV_TRY(byte_value(*QV_TRY(one_arg("bytearray.append", args))));
+    std::uint8_t x =
+        QV_TRY(byte_value(*QV_TRY(one({"bytearray.append", 1, 1, Wording::Exact}, args))));
     value::ByteArrayBody& b = body_of(self);
     QV_TRY(grow(b, 1));
     b.bytes.push_back(static_cast<char>(x));
@@ -708,7 +663,7 @@ Result<Value> ba_append(const Value& self, Args args) {
 }
 
 Result<Value> ba_extend(const Value& self, Args args) {
-    const Value& it = *QV_TRY(one_arg("bytearray.extend", args));
+    const Value& it = *QV_TRY(one({"bytearray.extend", 1, 1, Wording::Exact}, args));
     std::string add;
     if (bytes_like(it)) {
         add = std::string(data_of(it));
@@ -724,8 +679,8 @@ Result<Value> ba_extend(const Value& self, Args args) {
 }
 
 Result<Value> ba_insert(const Value& self, Args args) {
-    QV_TRY(positional("bytearray.insert", args, 2, 2));
-    std::int64_t i = QV_TRY(int_arg(args.positional[0]));
+    QV_TRY(check({"bytearray.insert", 2, 2, Wording::Expected}, args));
+    std::int64_t i = QV_TRY(index_arg(args.positional[0]));
     std::uint8_t x = QV_TRY(byte_value(args.positional[1]));
     value::ByteArrayBody& b = body_of(self);
     std::int64_t n = static_cast<std::int64_t>(b.bytes.size());
@@ -737,8 +692,8 @@ Result<Value> ba_insert(const Value& self, Args args) {
 }
 
 Result<Value> ba_pop(const Value& self, Args args) {
-    QV_TRY(positional("bytearray.pop", args, 0, 1));
-    std::int64_t i = args.positional.empty() ? -1 : QV_TRY(int_arg(args.positional[0]));
+    QV_TRY(check({"bytearray.pop", 0, 1, Wording::Expected}, args));
+    std::int64_t i = args.positional.empty() ? -1 : QV_TRY(index_arg(args.positional[0]));
     value::ByteArrayBody& b = body_of(self);
     QV_TRY(check_resizable(b));
     std::int64_t n = static_cast<std::int64_t>(b.bytes.size());
@@ -752,7 +707,8 @@ Result<Value> ba_pop(const Value& self, Args args) {
 }
 
 Result<Value> ba_remove(const Value& self, Args args) {
-    std::uint8_t x = QV_TRY(byte_value(*QV_TRY(one_arg("bytearray.remove", args))));
+    std::uint8_t x =
+        QV_TRY(byte_value(*QV_TRY(one({"bytearray.remove", 1, 1, Wording::Exact}, args))));
     value::ByteArrayBody& b = body_of(self);
     QV_TRY(check_resizable(b));
     std::size_t at = b.bytes.find(static_cast<char>(x));
@@ -764,7 +720,7 @@ Result<Value> ba_remove(const Value& self, Args args) {
 }
 
 Result<Value> ba_clear(const Value& self, Args args) {
-    QV_TRY(no_args("bytearray.clear", args));
+    QV_TRY(check({"bytearray.clear", 0, 0, Wording::Exact}, args));
     value::ByteArrayBody& b = body_of(self);
     QV_TRY(check_resizable(b));
     shrink(b, b.bytes.size());
@@ -773,12 +729,12 @@ Result<Value> ba_clear(const Value& self, Args args) {
 }
 
 Result<Value> ba_copy(const Value& self, Args args) {
-    QV_TRY(no_args("bytearray.copy", args));
+    QV_TRY(check({"bytearray.copy", 0, 0, Wording::Exact}, args));
     return value::make_bytearray(body_of(self).bytes);
 }
 
 Result<Value> ba_reverse(const Value& self, Args args) {
-    QV_TRY(no_args("bytearray.reverse", args));
+    QV_TRY(check({"bytearray.reverse", 0, 0, Wording::Exact}, args));
     std::string& bytes = body_of(self).bytes;
     std::reverse(bytes.begin(), bytes.end());
     return Value::none();

@@ -3,12 +3,11 @@
 
 #include <string>
 
-#include "eval/functions/methods/method_args.hpp"
-#include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "eval/api/core.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/str_object.hpp"
-#include "runtime/memory.hpp"
 #include "runtime/symbol.hpp"
+#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -40,8 +39,9 @@ Result<char> separator_of(const Value& given) {
 } // namespace
 
 Result<Value> hex_of_bytes(std::string_view data, Args args, std::string_view qualname) {
-    const Value* bound[2];
-    QV_TRY(bind(qualname, args, {SYM_sep, SYM_bytes_per_sep}, 0, bound));
+    static constexpr Signature HEX_SIGNATURE{"bytes.hex", "sep=, bytes_per_sep=1",
+                                             Wording::Keywords};
+    const Bound<2> bound = QV_TRY(bind<2>(HEX_SIGNATURE.renamed(qualname), args));
     const std::int64_t group = bound[1] ? QV_TRY(c_int_arg(*bound[1])) : 1;
     const bool separated = bound[0] != nullptr;
     const char sep = separated ? QV_TRY(separator_of(*bound[0])) : '\0';
@@ -49,7 +49,7 @@ Result<Value> hex_of_bytes(std::string_view data, Args args, std::string_view qu
     const bool grouped = separated && g != 0;
     if (g == 0) g = 1;
     const std::uint64_t size = data.size() * 2 + (grouped ? data.size() / g : 0);
-    QV_TRY(ensure_room(size + value::STR_BASE));
+    QV_TRY(value::check_room(size + value::STR_BASE));
     std::string out;
     out.reserve(size);
     static constexpr char HEX[] = "0123456789abcdef";

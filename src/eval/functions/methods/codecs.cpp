@@ -6,8 +6,8 @@
 #include <string>
 
 #include "eval/functions/methods/str_text.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
@@ -650,6 +650,8 @@ Result<Value> encode_text(std::string_view text, std::string_view encoding,
 
 Result<Value> decode_bytes(std::string_view bytes, std::string_view encoding,
                            std::string_view errors) {
+    // Nothing to decode: no codec is looked up, as in CPython.
+    if (bytes.empty()) return value::make_str("");
     QV_TRY(find_codec(encoding));
     return through_registry(decode_in(bytes, encoding, errors), encoding, "decoding");
 }

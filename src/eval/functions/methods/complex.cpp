@@ -2,22 +2,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "eval/functions/methods/method_args.hpp"
+#include "eval/api/core.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/dict_body.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
 #include "objects/str_object.hpp"
 #include "objects/stringio_body.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
-#include "runtime/memory.hpp"
-#include "text/fill.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/unicode.hpp"
-#include "text/value_text.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -27,13 +24,13 @@ using value::raise_error;
 namespace {
 
 Result<Value> complex_conjugate(const Value& self, Args args) {
-    QV_TRY(no_args("complex.conjugate", args));
+    QV_TRY(check({"complex.conjugate", 0, 0, Wording::Exact}, args));
     const auto* c = self.as<value::ComplexObject>();
     return value::make_complex(c->real, -c->imag);
 }
 
 Result<Value> complex_abs(const Value& self, Args args) {
-    QV_TRY(no_args("complex.__abs__", args));
+    QV_TRY(check({"complex.__abs__", 0, 0, Wording::Exact}, args));
     const auto* c = self.as<value::ComplexObject>();
     const double r = std::hypot(c->real, c->imag);
     if (std::isinf(r) && std::isfinite(c->real) && std::isfinite(c->imag))

@@ -6,14 +6,16 @@
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/ordering.hpp"
+#include "eval/iterate.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/lazy_iterator.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/types.hpp"
@@ -102,7 +104,7 @@ Result<Value> update_impl(const Value& self, Args args, std::string_view qualnam
             for (auto& [k, v] : QV_TRY(update_pairs(other)))
                 QV_TRY(plain ? value::dict_set(d, k, v) : bump(d, k, v, subtract));
         } else {
-            for (const Value& k : QV_TRY(collect_items(other)))
+            for (const Value& k : QV_TRY(collect(other)))
                 QV_TRY(bump(d, k, Value::from_int(1), subtract));
         }
     }
@@ -190,7 +192,7 @@ Result<Value> counter_elements(const Value& self, Args args) {
         if (total > (std::uint64_t{1} << 56)) total = std::uint64_t{1} << 56;
         runs.emplace_back(e->key, n);
     }
-    QV_TRY(ensure_room(total * value::LIST_SLOT));
+    QV_TRY(value::check_room(total * value::LIST_SLOT));
     std::vector<Value> items;
     items.reserve(total);
     for (auto& [k, n] : runs)

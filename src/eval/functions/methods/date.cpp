@@ -7,6 +7,7 @@
 #include "numeric/bigint.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/datetime_format.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -22,16 +23,17 @@ using value::US_PER_SECOND;
 
 namespace {
 
+// The UTC offset of an aware time or datetime.
+std::optional<std::int64_t> offset_of(const Value& v) {
+    if (!value::datetime_aware(v)) return std::nullopt;
+    return static_cast<std::int64_t>(value::datetime_offset(v)) * US_PER_SECOND;
+}
+
 DateTimeFields fields(const Value& v) {
     switch (v.kind()) {
     case Kind::Date: return {value::date_of(v), 0, std::nullopt};
-    case Kind::Time: return {{1900, 1, 1}, value::time_us(v), std::nullopt};
-    default: {
-        std::optional<std::int64_t> offset;
-        if (value::datetime_aware(v))
-            offset = static_cast<std::int64_t>(value::datetime_offset(v)) * US_PER_SECOND;
-        return {value::datetime_date(v), value::datetime_us(v), offset};
-    }
+    case Kind::Time: return {{1900, 1, 1}, value::time_us(v), offset_of(v)};
+    default: return {value::datetime_date(v), value::datetime_us(v), offset_of(v)};
     }
 }
 
@@ -177,6 +179,7 @@ Result<Value> time_isoformat(const Value& self, Args args) {
     QV_TRY(bind("isoformat", args, {SYM_timespec}, 0, a));
     std::string out;
     QV_TRY(write_time(out, value::time_us(self), a[0], 1));
+    if (auto offset = offset_of(self)) value::write_tz_offset(out, *offset, true);
     return text(out);
 }
 
@@ -195,7 +198,7 @@ Result<Value> datetime_isoformat(const Value& self, Args args) {
     value::write_date(out, value::datetime_date(self));
     out += sep;
     QV_TRY(write_time(out, value::datetime_us(self), a[1], 2));
-    if (auto offset = fields(self).offset_us) value::write_tz_offset(out, *offset, true);
+    if (auto offset = offset_of(self)) value::write_tz_offset(out, *offset, true);
     return text(out);
 }
 
@@ -246,6 +249,13 @@ Result<bool> fold_arg(const Value* fold, bool current) {
     return f == 1;
 }
 
+// The zone of a replace() result: `self`'s, or the tzinfo given (None or a timezone).
+std::pair<bool, std::int32_t> zone_of(const Value& self, const Value* tzinfo) {
+    if (!tzinfo) return {value::datetime_aware(self), value::datetime_offset(self)};
+    if (!tzinfo->is(Kind::TimeZone)) return {false, 0};
+    return {true, static_cast<std::int32_t>(value::timezone_us(*tzinfo) / US_PER_SECOND)};
+}
+
 Result<Value> date_replace(const Value& self, Args args) {
     const Value* a[3];
     QV_TRY(bind("replace", args, {SYM_year, SYM_month, SYM_day}, 0, a));
@@ -264,8 +274,9 @@ Result<Value> time_replace(const Value& self, Args args) {
                 {SYM_hour, SYM_minute, SYM_second, SYM_microsecond, SYM_tzinfo, SYM_fold}, 0, a));
     const std::int64_t us = QV_TRY(time_of_day(a, value::time_us(self)));
     if (a[4]) QV_TRY(value::check_tzinfo(*a[4]));
-    if (a[4] && a[4]->is(Kind::TimeZone)) return value::aware_time_refused();
-    return value::make_time(us, QV_TRY(fold_arg(a[5], value::value_fold(self))));
+    const bool fold = QV_TRY(fold_arg(a[5], value::value_fold(self)));
+    auto [aware, offset] = zone_of(self, a[4]);
+    return value::make_time(us, fold, aware, offset);
 }
 
 Result<Value> datetime_replace(const Value& self, Args args) {
@@ -283,12 +294,7 @@ Result<Value> datetime_replace(const Value& self, Args args) {
     const std::int64_t us = QV_TRY(time_of_day(a + 3, value::datetime_us(self)));
     if (a[7]) QV_TRY(value::check_tzinfo(*a[7]));
     const bool fold = QV_TRY(fold_arg(a[8], value::value_fold(self)));
-    bool aware = value::datetime_aware(self);
-    std::int32_t offset = value::datetime_offset(self);
-    if (a[7]) {
-        aware = a[7]->is(Kind::TimeZone);
-        offset = aware ? static_cast<std::int32_t>(value::timezone_us(*a[7]) / US_PER_SECOND) : 0;
-    }
+    auto [aware, offset] = zone_of(self, a[7]);
     return value::make_datetime(
         {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)}, us, aware, offset,
         fold);
@@ -305,17 +311,21 @@ Result<Value> datetime_time(const Value& self, Args args) {
     return value::make_time(value::datetime_us(self), value::value_fold(self));
 }
 
+Result<Value> datetime_timetz(const Value& self, Args args) {
+    QV_TRY(no_args("datetime.timetz", args));
+    return value::make_time(value::datetime_us(self), value::value_fold(self),
+                            value::datetime_aware(self), value::datetime_offset(self));
+}
+
 Result<Value> dt_utcoffset(const Value& self, Args args) {
     QV_TRY(no_args(qualified(self, "utcoffset"), args));
-    if (auto offset = self.is(Kind::DateTime) ? fields(self).offset_us : std::nullopt)
-        return value::make_timedelta(*offset);
+    if (auto offset = offset_of(self)) return value::make_timedelta(*offset);
     return Value::none();
 }
 
 Result<Value> dt_tzname(const Value& self, Args args) {
     QV_TRY(no_args(qualified(self, "tzname"), args));
-    if (auto offset = self.is(Kind::DateTime) ? fields(self).offset_us : std::nullopt)
-        return text(value::utc_offset_name(*offset));
+    if (auto offset = offset_of(self)) return text(value::utc_offset_name(*offset));
     return Value::none();
 }
 
@@ -397,6 +407,7 @@ void add_date_methods(MethodTable& t) {
     t.add(Kind::DateTime, SYM_replace, datetime_replace);
     t.add(Kind::DateTime, SYM_date, datetime_date);
     t.add(Kind::DateTime, SYM_time, datetime_time);
+    t.add(Kind::DateTime, SYM_timetz, datetime_timetz);
     t.add(Kind::DateTime, SYM_timestamp, datetime_timestamp);
     t.add({Kind::DateTime, Kind::Time}, SYM_utcoffset, dt_utcoffset);
     t.add({Kind::DateTime, Kind::Time}, SYM_tzname, dt_tzname);

@@ -5,12 +5,16 @@
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/predefined_record.hpp"
+#include "eval/modules/decimal_contexts.hpp"
 #include "numeric/decimal_core.hpp"
+#include "objects/bytes_object.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/types.hpp"
@@ -31,18 +35,12 @@ constexpr std::string_view ROUNDING_VALUES =
     "   ROUND_HALF_UP, ROUND_HALF_DOWN, ROUND_HALF_EVEN,\n"
     "   ROUND_05UP]";
 
-// A decimal.Context instance given as a method's context: its precision and rounding.
-bool is_context(const Value& v) {
-    if (!v.is(Kind::Instance)) return false;
-    const auto& c = *v.as<value::InstanceObject>()->cls.as<value::ClassObject>();
-    return c.name == "Context" && c.module == "decimal";
-}
-
 // Every method that takes a context starts a new operation: its conditions so far are none.
 Result<DecimalContext> context_arg(const Value* v) {
     decimal::core::status() = 0;
     if (!v || v->is_none()) return decimal::current_context();
-    if (!is_context(*v)) return raise_error(Exc::TypeError, "optional argument must be a context");
+    if (!modules::is_decimal_context(*v))
+        return raise_error(Exc::TypeError, "optional argument must be a context");
     return decimal::context_of(*v);
 }
 
@@ -116,12 +114,6 @@ Result<Value> from_int(long n) {
     return decimal::core::store(d);
 }
 
-Result<Value> nan_value() {
-    Dec d;
-    decimal::core::set_special(d, Special::NaN, false);
-    return decimal::core::store(d);
-}
-
 // A context wide enough that nothing rounds: fma's product is exact.
 DecimalContext exact_context() {
     DecimalContext c;
@@ -132,10 +124,13 @@ DecimalContext exact_context() {
 }
 
 bool is_nan(const Dec& d) {
+    return d.nan();
+}
+bool is_qnan(const Dec& d) {
     return d.special == Special::NaN;
 }
-bool is_snan(const Dec&) {
-    return false;
+bool is_snan(const Dec& d) {
+    return d.special == Special::SNaN;
 }
 bool is_finite(const Dec& d) {
     return d.finite();
@@ -162,7 +157,7 @@ Result<Value> dec_is_nan(const Value& self, Args args) {
     return answer(self, args, "Decimal.is_nan", is_nan);
 }
 Result<Value> dec_is_qnan(const Value& self, Args args) {
-    return answer(self, args, "Decimal.is_qnan", is_nan);
+    return answer(self, args, "Decimal.is_qnan", is_qnan);
 }
 Result<Value> dec_is_snan(const Value& self, Args args) {
     return answer(self, args, "Decimal.is_snan", is_snan);
@@ -194,8 +189,7 @@ Result<Value> dec_as_integer_ratio(const Value& self, Args args) {
     receiver(self, d);
     if (d.special == Special::Inf)
         return raise_error(Exc::OverflowError, "cannot convert Infinity to integer ratio");
-    if (d.special == Special::NaN)
-        return raise_error(Exc::ValueError, "cannot convert NaN to integer ratio");
+    if (d.nan()) return raise_error(Exc::ValueError, "cannot convert NaN to integer ratio");
     value::Mpz den;
     mpz_set_ui(den.z, 1);
     if (d.exp >= 0) {
@@ -220,7 +214,15 @@ Result<Value> dec_as_tuple(const Value& self, Args args) {
     std::vector<Value> digits;
     Value exponent;
     switch (d.special) {
-    case Special::NaN: exponent = QV_TRY(value::make_str("n")); break;
+    case Special::NaN:
+    case Special::SNaN: {
+        exponent = QV_TRY(value::make_str(d.special == Special::NaN ? "n" : "N"));
+        if (mpz_sgn(d.coef.z) == 0) break;
+        std::string text(mpz_sizeinbase(d.coef.z, 10) + 2, '\0');
+        mpz_get_str(text.data(), 10, d.coef.z);
+        for (const char* c = text.c_str(); *c; ++c) digits.push_back(Value::from_int(*c - '0'));
+        break;
+    }
     case Special::Inf:
         digits.push_back(Value::from_int(0));
         exponent = QV_TRY(value::make_str("F"));
@@ -234,7 +236,7 @@ Result<Value> dec_as_tuple(const Value& self, Args args) {
         break;
     }
     }
-    QV_TRY(ensure_room(digits.size() * value::LIST_SLOT));
+    QV_TRY(value::check_room(digits.size() * value::LIST_SLOT));
     return make_predefined("DecimalTuple",
                            {{"sign", Value::from_int(d.neg ? 1 : 0)},
                             {"digits", QV_TRY(value::make_tuple(std::move(digits)))},
@@ -253,7 +255,7 @@ Result<Value> dec_copy_negate(const Value& self, Args args) {
     QV_TRY(no_args("Decimal.copy_negate", args));
     Dec d;
     receiver(self, d);
-    if (d.special != Special::NaN) d.neg = !d.neg;
+    d.neg = !d.neg;
     return decimal::core::store(d);
 }
 
@@ -264,7 +266,7 @@ Result<Value> dec_copy_sign(const Value& self, Args args) {
     QV_TRY(operand(a[0], other));
     Dec d;
     receiver(self, d);
-    if (d.special != Special::NaN) d.neg = other.neg;
+    d.neg = other.neg;
     return decimal::core::store(d);
 }
 
@@ -277,6 +279,7 @@ Result<Value> dec_normalize(const Value& self, Args args) {
     const DecimalContext c = QV_TRY(context_only(args));
     Dec d;
     receiver(self, d);
+    if (QV_TRY(decimal::core::take_nan(c, d, d))) return settled(d, c);
     if (!d.finite()) return decimal::core::store(d);
     QV_TRY(decimal::core::finalize(d, c));
     if (d.is_zero()) {
@@ -297,9 +300,9 @@ Result<Value> dec_scaleb(const Value& self, Args args) {
     QV_TRY(operand(a[0], n));
     Dec d;
     receiver(self, d);
-    if (d.special == Special::NaN || n.special == Special::NaN) return nan_value();
-    if (!n.finite() || n.exp != 0) return decimal::core::invalid();
     const DecimalContext& c = b.context;
+    if (QV_TRY(decimal::core::take_nan(c, d, d, &n))) return settled(d, c);
+    if (!n.finite() || n.exp != 0) return decimal::core::invalid();
     // Past twice the exponent range every result overflows or vanishes; CPython refuses it.
     const std::int64_t bound = 2 * (c.emax + c.prec);
     if (mpz_cmpabs_ui(n.coef.z, static_cast<unsigned long>(bound)) > 0)
@@ -318,21 +321,30 @@ Result<Value> dec_compare(const Value& self, Args args) {
     QV_TRY(operand(a[0], other));
     Dec d;
     receiver(self, d);
-    const auto order = decimal::core::compare_dec(d, other);
-    if (!order) return nan_value();
-    return from_int(*order);
+    if (QV_TRY(decimal::core::take_nan(b.context, d, d, &other))) return settled(d, b.context);
+    return from_int(*decimal::core::compare_dec(d, other));
 }
 
-// CPython's total order: negatives below positives (zeros by sign too), NaN above infinity,
-// equal values by exponent (the smaller exponent first among positives).
+// CPython's total order: negatives below positives (zeros by sign too), then by magnitude
+// finite numbers, infinity, signalling NaNs and quiet NaNs (NaNs by payload), equal values by
+// exponent (the smaller exponent first among positives).
 int total_order(const Dec& a, const Dec& b) {
     if (a.neg != b.neg) return a.neg ? -1 : 1;
     auto rank = [](const Dec& d) {
-        return d.special == Special::NaN ? 2 : d.special == Special::Inf;
+        switch (d.special) {
+        case Special::Finite: return 0;
+        case Special::Inf: return 1;
+        case Special::SNaN: return 2;
+        case Special::NaN: return 3;
+        }
+        return 0;
     };
     int r;
     if (rank(a) != rank(b)) {
         r = rank(a) < rank(b) ? -1 : 1;
+    } else if (a.nan()) {
+        const int k = mpz_cmp(a.coef.z, b.coef.z);
+        r = (k > 0) - (k < 0);
     } else if (!a.finite()) {
         r = 0;
     } else {
@@ -379,7 +391,7 @@ Result<Value> dec_remainder_near(const Value& self, Args args) {
     Dec x;
     receiver(self, x);
     const DecimalContext& c = b.context;
-    if (x.special == Special::NaN || y.special == Special::NaN) return nan_value();
+    if (QV_TRY(decimal::core::take_nan(c, x, x, &y))) return settled(x, c);
     if (x.special == Special::Inf || y.is_zero()) return decimal::core::invalid();
     if (y.special == Special::Inf) {
         QV_TRY(decimal::core::finalize(x, c));
@@ -422,12 +434,12 @@ Result<Value> dec_quantize(const Value& self, Args args) {
     return decimal::decimal_quantize(self, *a[0], rounding, b.context);
 }
 
+template <bool EXACT>
 Result<Value> dec_to_integral(const Value& self, Args args) {
     const auto b =
         QV_TRY(bind_args(args, std::array<std::string_view, 2>{"rounding", "context"}, 0));
-    const auto& a = b.a;
-    const std::optional<Rounding> rounding = QV_TRY(rounding_arg(a[0]));
-    return decimal::decimal_to_integral_value(self, rounding, b.context);
+    const std::optional<Rounding> rounding = QV_TRY(rounding_arg(b.a[0]));
+    return decimal::decimal_to_integral_value(self, rounding, b.context, EXACT);
 }
 
 Result<Value> dec_sqrt(const Value& self, Args args) {
@@ -443,52 +455,28 @@ Result<Value> transcendental(const Value& self, Args args) {
     return settled(out, c);
 }
 
-// next_plus and next_minus: the closest value of the context above (or below) x, found by
-// adding a quantity smaller than both x's last digit and the context's smallest step and rounding
-// toward that direction. Nothing is recorded in the context.
-Result<Value> next_toward(const Value& self, Args args, bool up) {
-    DecimalContext c = QV_TRY(context_only(args));
+// next_plus and next_minus: nothing is recorded in the context.
+Result<Value> next_one(const Value& self, Args args, bool up) {
+    const DecimalContext c = QV_TRY(context_only(args));
     Dec d, out;
     receiver(self, d);
-    if (d.special == decimal::core::Special::NaN) return decimal::core::store(d);
-    const std::int64_t etiny = c.emin - c.prec + 1;
-    if (d.special == decimal::core::Special::Inf) {
-        if (d.neg != up) return decimal::core::store(d);
-        // The largest finite value of that sign.
-        out.neg = d.neg;
-        mpz_ui_pow_ui(out.coef.z, 10, static_cast<unsigned long>(c.prec));
-        mpz_sub_ui(out.coef.z, out.coef.z, 1);
-        out.exp = c.emax - c.prec + 1;
-        return decimal::core::store(out);
-    }
-    if (d.is_zero() || decimal::core::adjusted(d) < etiny) {
-        // Below the smallest step: that step in the direction, or a zero of x's sign.
-        out.neg = d.is_zero() ? !up : d.neg;
-        mpz_set_ui(out.coef.z, d.is_zero() || d.neg != up ? 1 : 0);
-        out.exp = etiny;
-        return decimal::core::store(out);
-    }
-    Dec eps;
-    mpz_set_ui(eps.coef.z, 1);
-    eps.neg = !up;
-    eps.exp = std::max(std::min(d.exp, decimal::core::adjusted(d) - c.prec + 1), etiny) - 1;
-    c.rounding = up ? Rounding::Ceiling : Rounding::Floor;
-    c.tentative = true;
-    QV_TRY(decimal::core::add(d, eps, false, c, out));
+    QV_TRY(decimal::core::next_step(d, up, c, out));
     return decimal::core::store(out);
 }
 
 Result<Value> dec_next_plus(const Value& self, Args args) {
-    return next_toward(self, args, true);
+    return next_one(self, args, true);
 }
 Result<Value> dec_next_minus(const Value& self, Args args) {
-    return next_toward(self, args, false);
+    return next_one(self, args, false);
 }
 
 // int(x) after rounding by the mode: __floor__, __ceil__, __trunc__ and __int__.
 template <Rounding MODE>
 Result<Value> integral(const Value& self, Args args, std::string_view qualname) {
     QV_TRY(no_args(qualname, args));
+    if (value::is_nan_kind(self.as<value::DecimalObject>()->decimal_kind))
+        return decimal::decimal_to_int(self);
     const Value rounded =
         QV_TRY(decimal::decimal_to_integral_value(self, MODE, decimal::current_context()));
     return decimal::decimal_to_int(rounded);
@@ -509,6 +497,10 @@ Result<Value> dec_int(const Value& self, Args args) {
 
 Result<Value> dec_float(const Value& self, Args args) {
     QV_TRY(no_args("Decimal.__float__", args));
+    Dec d;
+    receiver(self, d);
+    if (d.special == Special::SNaN)
+        return raise_error(Exc::ValueError, "cannot convert signaling NaN to float");
     return Value::from_float(decimal::decimal_to_double(self));
 }
 
@@ -526,6 +518,132 @@ Result<Value> dec_abs(const Value& self, Args args) {
 Result<Value> dec_conjugate(const Value& self, Args args) {
     QV_TRY(no_args("Decimal.conjugate", args));
     return self;
+}
+
+// A method of one Decimal operand and a context: its result settled in that context.
+template <Result<void> (*fn)(const Dec&, const Dec&, const DecimalContext&, Dec&)>
+Result<Value> binary(const Value& self, Args args) {
+    const auto b = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    Dec d, other, out;
+    QV_TRY(operand(b.a[0], other));
+    receiver(self, d);
+    QV_TRY(fn(d, other, b.context, out));
+    return settled(out, b.context);
+}
+
+template <char OP>
+Result<void> logical_op(const Dec& a, const Dec& b, const DecimalContext& c, Dec& out) {
+    return decimal::core::logical(a, b, OP, c, out);
+}
+
+template <bool ROTATE>
+Result<void> rotate_op(const Dec& a, const Dec& b, const DecimalContext& c, Dec& out) {
+    return decimal::core::rotate_or_shift(a, b, ROTATE, c, out);
+}
+
+template <bool MAX, bool MAGNITUDE>
+Result<void> max_min_op(const Dec& a, const Dec& b, const DecimalContext& c, Dec& out) {
+    return decimal::core::max_min(a, b, MAX, MAGNITUDE, c, out);
+}
+
+// compare() that meets InvalidOperation for quiet NaNs too.
+Result<void> compare_signal_op(const Dec& a, const Dec& b, const DecimalContext& c, Dec& out) {
+    if (a.nan() || b.nan()) {
+        QV_TRY(decimal::core::signal_at(c, decimal::signals::INVALID_OPERATION));
+        QV_TRY(decimal::core::take_nan(c, out, a, &b));
+        return {};
+    }
+    const int r = *decimal::core::compare_dec(a, b);
+    decimal::core::set_special(out, Special::Finite, r < 0);
+    mpz_set_ui(out.coef.z, r != 0);
+    return {};
+}
+
+Result<Value> dec_compare_total_mag(const Value& self, Args args) {
+    const auto b = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    Dec other;
+    QV_TRY(operand(b.a[0], other));
+    Dec d;
+    receiver(self, d);
+    d.neg = other.neg = false;
+    return from_int(total_order(d, other));
+}
+
+Result<Value> dec_logical_invert(const Value& self, Args args) {
+    const DecimalContext c = QV_TRY(context_only(args));
+    Dec d, out;
+    receiver(self, d);
+    QV_TRY(decimal::core::logical_invert(d, c, out));
+    return settled(out, c);
+}
+
+Result<Value> dec_logb(const Value& self, Args args) {
+    const DecimalContext c = QV_TRY(context_only(args));
+    Dec d, out;
+    receiver(self, d);
+    QV_TRY(decimal::core::logb(d, c, out));
+    return settled(out, c);
+}
+
+Result<Value> dec_number_class(const Value& self, Args args) {
+    const DecimalContext c = QV_TRY(context_only(args));
+    Dec d;
+    receiver(self, d);
+    return value::make_str(decimal::core::number_class(d, c));
+}
+
+Result<Value> dec_is_normal(const Value& self, Args args) {
+    const DecimalContext c = QV_TRY(context_only(args));
+    Dec d;
+    receiver(self, d);
+    return Value::from_bool(d.finite() && !d.is_zero() && decimal::core::adjusted(d) >= c.emin);
+}
+
+Result<Value> dec_is_subnormal(const Value& self, Args args) {
+    const DecimalContext c = QV_TRY(context_only(args));
+    Dec d;
+    receiver(self, d);
+    return Value::from_bool(d.finite() && !d.is_zero() && decimal::core::adjusted(d) < c.emin);
+}
+
+Result<Value> dec_same_quantum(const Value& self, Args args) {
+    const auto b = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    Dec d, other;
+    QV_TRY(operand(b.a[0], other));
+    receiver(self, d);
+    return Value::from_bool(decimal::core::same_quantum(d, other));
+}
+
+Result<Value> dec_to_eng_string(const Value& self, Args args) {
+    const DecimalContext c = QV_TRY(context_only(args));
+    Dec d;
+    receiver(self, d);
+    if (!d.finite()) return value::make_str(QV_TRY(value::str(self)));
+    return value::make_str(decimal::core::engineering_text(d, c.capitals));
+}
+
+Result<Value> dec_canonical(const Value& self, Args args) {
+    QV_TRY(no_args("Decimal.canonical", args));
+    return self;
+}
+
+Result<Value> dec_is_canonical(const Value&, Args args) {
+    QV_TRY(no_args("Decimal.is_canonical", args));
+    return Value::from_bool(true);
+}
+
+Result<Value> dec_radix(const Value&, Args args) {
+    QV_TRY(no_args("Decimal.radix", args));
+    return from_int(10);
+}
+
+// Decimal.from_float read through a value.
+Result<Value> dec_from_float(const Value&, Args args) {
+    QV_TRY(positional("Decimal.from_float", args, 1, 1));
+    const Value& v = args.positional[0];
+    if (!v.is(Kind::Float) && !v.is(Kind::Int) && !v.is(Kind::BigInt) && !v.is(Kind::Bool))
+        return raise_error(Exc::TypeError, "argument must be int or float");
+    return decimal::decimal_from_value(v);
 }
 
 } // namespace
@@ -551,9 +669,9 @@ void add_decimal_methods(MethodTable& t) {
     t.add(Kind::Decimal, SYM_fma, dec_fma);
     t.add(Kind::Decimal, SYM_remainder_near, dec_remainder_near);
     t.add(Kind::Decimal, SYM_quantize, dec_quantize);
-    t.add(Kind::Decimal, SYM_to_integral, dec_to_integral);
-    t.add(Kind::Decimal, SYM_to_integral_value, dec_to_integral);
-    t.add(Kind::Decimal, SYM_to_integral_exact, dec_to_integral);
+    t.add(Kind::Decimal, SYM_to_integral, dec_to_integral<false>);
+    t.add(Kind::Decimal, SYM_to_integral_value, dec_to_integral<false>);
+    t.add(Kind::Decimal, SYM_to_integral_exact, dec_to_integral<true>);
     t.add(Kind::Decimal, SYM_sqrt, dec_sqrt);
     t.add(Kind::Decimal, SYM_next_plus, dec_next_plus);
     t.add(Kind::Decimal, SYM_next_minus, dec_next_minus);
@@ -568,6 +686,29 @@ void add_decimal_methods(MethodTable& t) {
     t.add(Kind::Decimal, SYM___round__, dec_round);
     t.add(Kind::Decimal, SYM___abs__, dec_abs);
     t.add(Kind::Decimal, SYM_conjugate, dec_conjugate);
+    t.add(Kind::Decimal, SYM_logical_and, binary<logical_op<'&'>>);
+    t.add(Kind::Decimal, SYM_logical_or, binary<logical_op<'|'>>);
+    t.add(Kind::Decimal, SYM_logical_xor, binary<logical_op<'^'>>);
+    t.add(Kind::Decimal, SYM_logical_invert, dec_logical_invert);
+    t.add(Kind::Decimal, SYM_rotate, binary<rotate_op<true>>);
+    t.add(Kind::Decimal, SYM_shift, binary<rotate_op<false>>);
+    t.add(Kind::Decimal, SYM_max, binary<max_min_op<true, false>>);
+    t.add(Kind::Decimal, SYM_min, binary<max_min_op<false, false>>);
+    t.add(Kind::Decimal, SYM_max_mag, binary<max_min_op<true, true>>);
+    t.add(Kind::Decimal, SYM_min_mag, binary<max_min_op<false, true>>);
+    t.add(Kind::Decimal, SYM_next_toward, binary<decimal::core::next_toward>);
+    t.add(Kind::Decimal, SYM_compare_signal, binary<compare_signal_op>);
+    t.add(Kind::Decimal, SYM_compare_total_mag, dec_compare_total_mag);
+    t.add(Kind::Decimal, SYM_logb, dec_logb);
+    t.add(Kind::Decimal, SYM_number_class, dec_number_class);
+    t.add(Kind::Decimal, SYM_is_normal, dec_is_normal);
+    t.add(Kind::Decimal, SYM_is_subnormal, dec_is_subnormal);
+    t.add(Kind::Decimal, SYM_same_quantum, dec_same_quantum);
+    t.add(Kind::Decimal, SYM_to_eng_string, dec_to_eng_string);
+    t.add(Kind::Decimal, SYM_canonical, dec_canonical);
+    t.add(Kind::Decimal, SYM_is_canonical, dec_is_canonical);
+    t.add(Kind::Decimal, SYM_radix, dec_radix);
+    t.add(Kind::Decimal, SYM_from_float, dec_from_float);
 }
 
 } // namespace quorvane::eval::functions::methods

@@ -5,18 +5,18 @@
 #include "eval/functions/methods/iterate.hpp"
 #include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/iterate.hpp"
+#include "objects/deque_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval::functions::methods {
 
 using value::raise_error;
-
-Result<bool> same_or_equal(const Value& a, const Value& b);
 
 namespace {
 
@@ -61,11 +61,11 @@ Result<Value> dq_appendleft(const Value& self, Args args) {
 
 Result<Value> extend_impl(const Value& self, Args args, bool left) {
     const Value& it = *QV_TRY(one_arg(left ? "deque.extendleft" : "deque.extend", args));
-    std::vector<Value> items = QV_TRY(collect_items(it));
+    std::vector<Value> items = QV_TRY(collect(it));
     value::DequeBody& d = body_of(self);
     std::uint64_t cost = 0;
     for (const Value& v : items) cost += slot_cost(v);
-    QV_TRY(ensure_room(cost));
+    QV_TRY(value::check_room(cost));
     for (Value& v : items) QV_TRY(push(d, std::move(v), left));
     return Value::none();
 }

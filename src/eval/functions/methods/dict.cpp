@@ -1,20 +1,18 @@
 // The methods of dict and its kin (OrderedDict, defaultdict, Counter share the body; Counter's
 // own methods are in counter.cpp). Views are live: they share the receiver's body.
+#include "eval/api/core.hpp"
 #include "eval/functions/methods/iterate.hpp"
-#include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/dict_body.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
-#include "text/fill.hpp"
-#include "text/value_text.hpp"
+#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -62,12 +60,12 @@ Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other) {
     if (other.is(Kind::ChainMap)) {
         return update_pairs(QV_TRY(value::chainmap_contents(other)));
     }
-    std::vector<Value> items = QV_TRY(collect_items(other));
+    std::vector<Value> items = QV_TRY(collect(other));
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Value& item = items[i];
         if (item.is(Kind::Tuple) || item.is(Kind::List) || item.is(Kind::String) ||
             item.is(Kind::Bytes)) {
-            std::vector<Value> pair = QV_TRY(collect_items(item));
+            std::vector<Value> pair = QV_TRY(collect(item));
             if (pair.size() != 2)
                 return raise_error(Exc::ValueError,
                                    fill("dictionary update sequence element #{} has length {}; 2 "
@@ -75,7 +73,7 @@ Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other) {
                                         i, pair.size()));
             out.emplace_back(pair[0], pair[1]);
         } else {
-            auto pair = collect_items(item);
+            auto pair = collect(item);
             if (!pair)
                 return raise_error(Exc::TypeError,
                                    fill("cannot convert dictionary update sequence element #{} to "
@@ -95,7 +93,7 @@ Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other) {
 namespace {
 
 Result<Value> dict_get(const Value& self, Args args) {
-    QV_TRY(positional("dict.get", args, 1, 2));
+    QV_TRY(check({"dict.get", 1, 2, Wording::Expected}, args));
     value::DictEntry* e = QV_TRY(value::dict_find(*dict_body(self), args.positional[0]));
     if (e) return e->value;
     return args.positional.size() > 1 ? args.positional[1] : Value::none();
@@ -103,7 +101,7 @@ Result<Value> dict_get(const Value& self, Args args) {
 
 Result<Value> view(const Value& self, Args args, std::string_view qualname,
                    value::DictViewKind kind) {
-    QV_TRY(no_args(qualname, args));
+    QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));
     return value::make_dict_view(self, kind);
 }
 Result<Value> dict_keys(const Value& self, Args args) {
@@ -117,7 +115,7 @@ Result<Value> dict_items(const Value& self, Args args) {
 }
 
 Result<Value> dict_pop(const Value& self, Args args) {
-    QV_TRY(positional("dict.pop", args, 1, 2));
+    QV_TRY(check({"dict.pop", 1, 2, Wording::Expected}, args));
     auto removed = QV_TRY(value::dict_remove(*dict_body(self), args.positional[0]));
     if (removed) return removed->second;
     if (args.positional.size() > 1) return args.positional[1];
@@ -127,11 +125,11 @@ Result<Value> dict_pop(const Value& self, Args args) {
 Result<Value> dict_popitem(const Value& self, Args args) {
     bool last = true;
     if (self.is(Kind::OrderedDict)) {
-        const Value* bound[1];
-        QV_TRY(bind("OrderedDict.popitem", args, {SYM_last}, 0, bound));
+        static constexpr Signature POPITEM{"OrderedDict.popitem", "last=True", Wording::Keywords};
+        const Bound<1> bound = QV_TRY(bind<1>(POPITEM, args));
         last = !bound[0] || value::is_truthy(*bound[0]);
     } else {
-        QV_TRY(no_args("dict.popitem", args));
+        QV_TRY(check({"dict.popitem", 0, 0, Wording::Exact}, args));
     }
     auto entry = value::dict_pop_end(*dict_body(self), last);
     if (!entry) {
@@ -145,7 +143,7 @@ Result<Value> dict_popitem(const Value& self, Args args) {
 }
 
 Result<Value> dict_setdefault(const Value& self, Args args) {
-    QV_TRY(positional("dict.setdefault", args, 1, 2));
+    QV_TRY(check({"dict.setdefault", 1, 2, Wording::Expected}, args));
     value::DictBody& d = *dict_body(self);
     if (value::DictEntry* e = QV_TRY(value::dict_find(d, args.positional[0]))) return e->value;
     Value v = args.positional.size() > 1 ? args.positional[1] : Value::none();
@@ -154,9 +152,8 @@ Result<Value> dict_setdefault(const Value& self, Args args) {
 }
 
 Result<Value> dict_update(const Value& self, Args args) {
-    if (args.positional.size() > 1)
-        return raise_error(Exc::TypeError, fill("update expected at most 1 argument, got {}",
-                                                args.positional.size()));
+    // Keywords are items to set.
+    QV_TRY(check({"dict.update", 0, 1, Wording::Expected}, Args{args.positional, {}}));
     value::DictBody& d = *dict_body(self);
     if (!args.positional.empty()) {
         // The pairs are taken first, so a dict updated with itself is read before it changes.
@@ -164,36 +161,37 @@ Result<Value> dict_update(const Value& self, Args args) {
         for (auto& [k, v] : pairs) QV_TRY(value::dict_set(d, k, v));
     }
     for (const Kwarg& kw : args.keywords)
-        QV_TRY(value::dict_set(d, QV_TRY(value::make_str(symbol_text(kw.name))), kw.value));
+        QV_TRY(value::dict_set(d, QV_TRY(value::make_str(keyword_text(kw.name))), kw.value));
     return Value::none();
 }
 
 Result<Value> dict_copy(const Value& self, Args args) {
-    QV_TRY(no_args("dict.copy", args));
+    QV_TRY(check({"dict.copy", 0, 0, Wording::Exact}, args));
     return copy_dict(self);
 }
 
 Result<Value> dict_clear(const Value& self, Args args) {
-    QV_TRY(no_args("dict.clear", args));
+    QV_TRY(check({"dict.clear", 0, 0, Wording::Exact}, args));
     value::dict_clear(*dict_body(self));
     return Value::none();
 }
 
 // dict.fromkeys is a class method: the receiver only gives the kind of the result.
 Result<Value> dict_fromkeys(const Value& self, Args args) {
-    QV_TRY(positional("dict.fromkeys", args, 1, 2));
+    QV_TRY(check({"dict.fromkeys", 1, 2, Wording::Expected}, args));
     Value out = QV_TRY(self.is(Kind::DefaultDict) ? value::make_defaultdict(Value::none())
                        : is_dict_kind(self)       ? value::make_dict(self.kind())
                                                   : value::make_dict());
     Value v = args.positional.size() > 1 ? args.positional[1] : Value::none();
-    for (const Value& k : QV_TRY(collect_items(args.positional[0])))
+    for (const Value& k : QV_TRY(collect(args.positional[0])))
         QV_TRY(value::dict_set(*dict_body(out), k, v));
     return out;
 }
 
 Result<Value> ordereddict_move_to_end(const Value& self, Args args) {
-    const Value* bound[2];
-    QV_TRY(bind("OrderedDict.move_to_end", args, {SYM_key, SYM_last}, 1, bound));
+    static constexpr Signature MOVE_TO_END{"OrderedDict.move_to_end", "key, last=True",
+                                           Wording::Keywords};
+    const Bound<2> bound = QV_TRY(bind<2>(MOVE_TO_END, args));
     bool last = !bound[1] || value::is_truthy(*bound[1]);
     value::DictBody& d = *dict_body(self);
     auto removed = QV_TRY(value::dict_remove(d, *bound[0]));
@@ -219,7 +217,7 @@ Result<Value> view_isdisjoint(const Value& self, Args args) {
         return raise_error(Exc::AttributeError, fill("'{}' object has no attribute 'isdisjoint'",
                                                      value::type_name(self)));
     const std::string qualname = fill("{}.isdisjoint", value::type_name(self));
-    const Value& other = *QV_TRY(one_arg(qualname, args));
+    const Value& other = *QV_TRY(one({qualname, 1, 1, Wording::Exact}, args));
     const Value contents = QV_TRY(value::view_contents(self));
     Walk walk = QV_TRY(Walk::start(other));
     Value item;

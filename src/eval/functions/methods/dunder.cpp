@@ -1,17 +1,15 @@
 // Explicit dunder calls on builtin values (`(1).__add__(2)`, `xs.__len__()`): each behaves as
 // the Python operation it names, with NotImplemented where the operand kinds do not match.
+#include "eval/api/core.hpp"
 #include "eval/format.hpp"
-#include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
-#include "text/fill.hpp"
-#include "text/value_text.hpp"
+#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -135,7 +133,8 @@ Result<Value> dunder_contains(const Value& self, Args args) {
 }
 
 Result<Value> dunder_getitem(const Value& self, Args args) {
-    const Value& key = *QV_TRY(one_arg(fill("{}.__getitem__", value::type_name(self)), args));
+    const Value& key =
+        *QV_TRY(one({fill("{}.__getitem__", value::type_name(self)), 1, 1, Wording::Exact}, args));
     return types::getitem(self, key);
 }
 
@@ -174,7 +173,8 @@ Result<Value> dunder_hash(const Value& self, Args args) {
 }
 
 Result<Value> dunder_format(const Value& self, Args args) {
-    const Value& spec = *QV_TRY(one_arg(fill("{}.__format__", value::type_name(self)), args));
+    const Value& spec =
+        *QV_TRY(one({fill("{}.__format__", value::type_name(self)), 1, 1, Wording::Exact}, args));
     if (!spec.is(Kind::String))
         return value::raise_error(
             Exc::TypeError,

@@ -1,31 +1,18 @@
 // The methods of exceptions: with_traceback and add_note on every exception; split,
 // subgroup and derive on exception groups only.
+#include "eval/api/core.hpp"
 #include "eval/exception_groups.hpp"
-#include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
-#include "runtime/memory.hpp"
-#include "text/fill.hpp"
-#include "text/value_text.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::functions::methods {
 
 namespace {
 
-// "split expected 1 argument, got 0".
-Result<const Value*> one_group_arg(std::string_view name, Args args) {
-    if (!args.keywords.empty())
-        return value::raise_error(Exc::TypeError, fill("{}() takes no keyword arguments", name));
-    if (args.positional.size() != 1)
-        return value::raise_error(
-            Exc::TypeError, fill("{} expected 1 argument, got {}", name, args.positional.size()));
-    return &args.positional[0];
-}
-
 Result<Value> exception_with_traceback(const Value& self, Args args) {
-    const Value& tb = *QV_TRY(one_arg("BaseException.with_traceback", args));
+    const Value& tb = *QV_TRY(one({"BaseException.with_traceback", 1, 1, Wording::Exact}, args));
     // No traceback objects exist in the sandbox, so None is the only traceback.
     if (!tb.is_none())
         return value::raise_error(Exc::TypeError, "__traceback__ must be a traceback or None");
@@ -33,7 +20,7 @@ Result<Value> exception_with_traceback(const Value& self, Args args) {
 }
 
 Result<Value> exception_add_note(const Value& self, Args args) {
-    const Value& note = *QV_TRY(one_arg("BaseException.add_note", args));
+    const Value& note = *QV_TRY(one({"BaseException.add_note", 1, 1, Wording::Exact}, args));
     if (!note.is(Kind::String))
         return value::raise_error(Exc::TypeError,
                                   fill("note must be a str, not '{}'", value::type_name(note)));
@@ -46,14 +33,14 @@ Result<Value> exception_add_note(const Value& self, Args args) {
 }
 
 Result<Value> group_split(const Value& self, Args args) {
-    const Value& arg = *QV_TRY(one_group_arg("split", args));
+    const Value& arg = *QV_TRY(one({"BaseExceptionGroup.split", 1, 1, Wording::Expected}, args));
     const GroupMatcher m = QV_TRY(group_matcher(arg));
     GroupSplit s = QV_TRY(split_group(self, m));
     return value::make_tuple({std::move(s.match), std::move(s.rest)});
 }
 
 Result<Value> group_subgroup(const Value& self, Args args) {
-    const Value& arg = *QV_TRY(one_group_arg("subgroup", args));
+    const Value& arg = *QV_TRY(one({"BaseExceptionGroup.subgroup", 1, 1, Wording::Expected}, args));
     const GroupMatcher m = QV_TRY(group_matcher(arg));
     return QV_TRY(split_group(self, m)).match;
 }

@@ -4,15 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "eval/functions/methods/method_args.hpp"
+#include "eval/api/core.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "numeric/float_text.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
-#include "text/fill.hpp"
-#include "text/value_text.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::functions::methods {
 
@@ -21,7 +19,7 @@ using value::raise_error;
 namespace {
 
 Result<Value> float_is_integer(const Value& self, Args args) {
-    QV_TRY(no_args("float.is_integer", args));
+    QV_TRY(check({"float.is_integer", 0, 0, Wording::Exact}, args));
     double d = self.float_value();
     return Value::from_bool(std::isfinite(d) && d == std::floor(d));
 }
@@ -43,7 +41,7 @@ Result<void> check_finite(double d) {
 }
 
 Result<Value> float_as_integer_ratio(const Value& self, Args args) {
-    QV_TRY(no_args("float.as_integer_ratio", args));
+    QV_TRY(check({"float.as_integer_ratio", 0, 0, Wording::Exact}, args));
     double d = self.float_value();
     if (std::isnan(d)) return raise_error(Exc::ValueError, "cannot convert NaN to integer ratio");
     if (std::isinf(d))
@@ -64,12 +62,12 @@ Result<Value> float_as_integer_ratio(const Value& self, Args args) {
 }
 
 Result<Value> float_hex(const Value& self, Args args) {
-    QV_TRY(no_args("float.hex", args));
+    QV_TRY(check({"float.hex", 0, 0, Wording::Exact}, args));
     return value::make_str(text::float_to_hex(self.float_value()));
 }
 
 Result<Value> float_fromhex(const Value&, Args args) {
-    const Value& s = *QV_TRY(one_arg("float.fromhex", args));
+    const Value& s = *QV_TRY(one({"float.fromhex", 1, 1, Wording::Exact}, args));
     if (!s.is(Kind::String))
         return raise_error(Exc::TypeError, fill("bad argument type for built-in operation"));
     auto d = text::float_from_hex(value::str_view(s));
@@ -80,38 +78,38 @@ Result<Value> float_fromhex(const Value&, Args args) {
 }
 
 Result<Value> float_conjugate(const Value& self, Args args) {
-    QV_TRY(no_args("float.conjugate", args));
+    QV_TRY(check({"float.conjugate", 0, 0, Wording::Exact}, args));
     return self;
 }
 
 template <double (*ROUND)(double)>
 Result<Value> float_integral(const Value& self, Args args) {
-    QV_TRY(no_args("float.__trunc__", args));
+    QV_TRY(check({"float.__trunc__", 0, 0, Wording::Exact}, args));
     double d = self.float_value();
     QV_TRY(check_finite(d));
     return int_of(ROUND(d));
 }
 
 Result<Value> float_float(const Value& self, Args args) {
-    QV_TRY(no_args("float.__float__", args));
+    QV_TRY(check({"float.__float__", 0, 0, Wording::Exact}, args));
     return self;
 }
 
 Result<Value> float_abs(const Value& self, Args args) {
-    QV_TRY(no_args("float.__abs__", args));
+    QV_TRY(check({"float.__abs__", 0, 0, Wording::Exact}, args));
     return Value::from_float(std::fabs(self.float_value()));
 }
 
 // round(x[, ndigits]) with CPython's correctly rounded result: through the shortest decimal
 // text, half to even.
 Result<Value> float_round(const Value& self, Args args) {
-    QV_TRY(positional("float.__round__", args, 0, 1));
+    QV_TRY(check({"float.__round__", 0, 1, Wording::Expected}, args));
     double d = self.float_value();
     if (args.positional.empty() || args.positional[0].is_none()) {
         QV_TRY(check_finite(d));
         return int_of(std::nearbyint(d));
     }
-    std::int64_t nd = QV_TRY(int_arg(args.positional[0], true));
+    std::int64_t nd = QV_TRY(index_arg(args.positional[0], true));
     if (!std::isfinite(d) || d == 0.0) return self;
     if (nd > 323) return self;
     if (nd < -308) return Value::from_float(std::copysign(0.0, d));

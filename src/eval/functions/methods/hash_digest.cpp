@@ -4,15 +4,16 @@
 
 #include <cctype>
 
+#include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
-#include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
+#include "objects/bytes_object.hpp"
+#include "objects/callable_wrappers.hpp"
 #include "objects/dict_body.hpp"
-#include "objects/exception_value.hpp"
-#include "objects/records.hpp"
+#include "objects/hash_digest.hpp"
 #include "objects/str_object.hpp"
-#include "runtime/memory.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::functions::methods {
 
@@ -50,7 +51,7 @@ value::HashDigestBody& digest_of(const Value& v) {
 }
 
 Result<Value> hd_update(const Value& self, Args args) {
-    QV_TRY(positional("HASH.update", args, 1, 1));
+    QV_TRY(check({"HASH.update", 1, 1, Wording::Expected}, args));
     const Value& data = without_body(args.positional[0]);
     std::string_view bytes;
     if (data.is(Kind::Bytes))
@@ -78,12 +79,12 @@ Result<std::string> compute(const value::HashDigestBody& d) {
 }
 
 Result<Value> hd_digest(const Value& self, Args args) {
-    QV_TRY(no_args("HASH.digest", args));
+    QV_TRY(check({"HASH.digest", 0, 0, Wording::Exact}, args));
     return value::make_bytes(QV_TRY(compute(digest_of(self))));
 }
 
 Result<Value> hd_hexdigest(const Value& self, Args args) {
-    QV_TRY(no_args("HASH.hexdigest", args));
+    QV_TRY(check({"HASH.hexdigest", 0, 0, Wording::Exact}, args));
     std::string raw = QV_TRY(compute(digest_of(self)));
     std::string out;
     for (unsigned char c : raw) {
@@ -94,7 +95,7 @@ Result<Value> hd_hexdigest(const Value& self, Args args) {
 }
 
 Result<Value> hd_copy(const Value& self, Args args) {
-    QV_TRY(no_args("HASH.copy", args));
+    QV_TRY(check({"HASH.copy", 0, 0, Wording::Exact}, args));
     const value::HashDigestBody& d = digest_of(self);
     auto* c = QV_TRY(value::new_object<value::HashDigestBody>(d.charged()));
     c->algorithm = d.algorithm;

@@ -3,21 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins.hpp"
-#include "eval/functions/call.hpp"
-#include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "numeric/bigint_gmp.hpp"
-#include "objects/exception_value.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
-#include "runtime/memory.hpp"
-#include "text/fill.hpp"
-#include "text/value_text.hpp"
+#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -39,7 +35,7 @@ Result<Value> plain_int(const Value& self) {
 }
 
 Result<Value> int_bit_length(const Value& self, Args args) {
-    QV_TRY(no_args("int.bit_length", args));
+    QV_TRY(check({"int.bit_length", 0, 0, Wording::Exact}, args));
     Mpz z;
     to_mpz(self, z.z);
     return Value::from_int(mpz_sgn(z.z) == 0 ? 0
@@ -47,7 +43,7 @@ Result<Value> int_bit_length(const Value& self, Args args) {
 }
 
 Result<Value> int_bit_count(const Value& self, Args args) {
-    QV_TRY(no_args("int.bit_count", args));
+    QV_TRY(check({"int.bit_count", 0, 0, Wording::Exact}, args));
     Mpz z;
     to_mpz(self, z.z);
     mpz_abs(z.z, z.z);
@@ -55,22 +51,22 @@ Result<Value> int_bit_count(const Value& self, Args args) {
 }
 
 Result<Value> int_as_integer_ratio(const Value& self, Args args) {
-    QV_TRY(no_args("int.as_integer_ratio", args));
+    QV_TRY(check({"int.as_integer_ratio", 0, 0, Wording::Exact}, args));
     return value::make_tuple({QV_TRY(plain_int(self)), Value::from_int(1)});
 }
 
 Result<Value> int_conjugate(const Value& self, Args args) {
-    QV_TRY(no_args("int.conjugate", args));
+    QV_TRY(check({"int.conjugate", 0, 0, Wording::Exact}, args));
     return plain_int(self);
 }
 
 Result<Value> int_identity(const Value& self, Args args) {
-    QV_TRY(no_args("int.__int__", args));
+    QV_TRY(check({"int.__int__", 0, 0, Wording::Exact}, args));
     return plain_int(self);
 }
 
 Result<Value> int_abs(const Value& self, Args args) {
-    QV_TRY(no_args("int.__abs__", args));
+    QV_TRY(check({"int.__abs__", 0, 0, Wording::Exact}, args));
     Mpz z;
     to_mpz(self, z.z);
     mpz_abs(z.z, z.z);
@@ -78,9 +74,9 @@ Result<Value> int_abs(const Value& self, Args args) {
 }
 
 Result<Value> int_float(const Value& self, Args args) {
-    QV_TRY(no_args("int.__float__", args));
+    QV_TRY(check({"int.__float__", 0, 0, Wording::Exact}, args));
     if (!self.is(Kind::BigInt))
-        return Value::from_float(static_cast<double>(QV_TRY(int_arg(self))));
+        return Value::from_float(static_cast<double>(QV_TRY(index_arg(self))));
     double d = value::bigint_to_double(self);
     if (std::isinf(d)) return raise_error(Exc::OverflowError, "int too large to convert to float");
     return Value::from_float(d);
@@ -88,9 +84,9 @@ Result<Value> int_float(const Value& self, Args args) {
 
 // round(n, ndigits): a negative ndigits rounds to a power of ten, half to even.
 Result<Value> int_round(const Value& self, Args args) {
-    QV_TRY(positional("int.__round__", args, 0, 1));
+    QV_TRY(check({"int.__round__", 0, 1, Wording::Expected}, args));
     if (args.positional.empty() || args.positional[0].is_none()) return plain_int(self);
-    std::int64_t nd = QV_TRY(int_arg(args.positional[0], true));
+    std::int64_t nd = QV_TRY(index_arg(args.positional[0], true));
     if (nd >= 0) return plain_int(self);
     Mpz z, p, q, r, twice;
     to_mpz(self, z.z);
@@ -107,7 +103,7 @@ Result<Value> int_round(const Value& self, Args args) {
 // (b).__pow__(e[, m]): with a modulus the result is computed modulo m, never in full.
 Result<Value> int_pow(const Value& self, Args args) {
     // CPython's parser of this slot names no function: " expected at least 1 argument".
-    QV_TRY(positional("int.", args, 1, 2));
+    QV_TRY(check({"int.", 1, 2, Wording::Expected}, args));
     auto is_int = [](const Value& v) {
         return v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt);
     };
@@ -137,7 +133,7 @@ Result<Value> int_pow(const Value& self, Args args) {
 
 // (e).__rpow__(b[, m]): pow(b, e[, m]).
 Result<Value> int_rpow(const Value& self, Args args) {
-    QV_TRY(positional("int.", args, 1, 2));
+    QV_TRY(check({"int.", 1, 2, Wording::Expected}, args));
     const Value& base = args.positional[0];
     if (!base.is(Kind::Int) && !base.is(Kind::Bool) && !base.is(Kind::BigInt))
         return Value::not_implemented();
@@ -161,9 +157,10 @@ Result<std::string> byteorder_of(const Value* v) {
 }
 
 Result<Value> int_to_bytes(const Value& self, Args args) {
-    const Value* bound[3];
-    QV_TRY(bind("int.to_bytes", args, {SYM_length, SYM_byteorder, SYM_signed}, 0, bound));
-    std::int64_t length = bound[0] ? QV_TRY(int_arg(*bound[0])) : 1;
+    static constexpr Signature TO_BYTES{
+        "int.to_bytes", "length=1, byteorder='big', *, signed=False", Wording::Keywords};
+    const Bound<3> bound = QV_TRY(bind<3>(TO_BYTES, args));
+    std::int64_t length = bound[0] ? QV_TRY(index_arg(*bound[0])) : 1;
     std::string order = QV_TRY(byteorder_of(bound[1]));
     bool is_signed = bound[2] && value::is_truthy(*bound[2]);
     if (length < 0) return raise_error(Exc::ValueError, "length argument must be non-negative");
@@ -184,7 +181,7 @@ Result<Value> int_to_bytes(const Value& self, Args args) {
         fits = length > 0 ? mpz_cmp(z.z, lim.z) < 0 && mpz_cmp(z.z, neg.z) >= 0 : mpz_sgn(z.z) == 0;
     }
     if (!fits) return raise_error(Exc::OverflowError, "int too big to convert");
-    QV_TRY(ensure_room(static_cast<std::uint64_t>(length) + value::STR_BASE));
+    QV_TRY(value::check_room(static_cast<std::uint64_t>(length) + value::STR_BASE));
     std::string out(static_cast<std::size_t>(length), '\0');
     if (mpz_sgn(z.z) < 0) {
         Mpz m;
@@ -198,8 +195,9 @@ Result<Value> int_to_bytes(const Value& self, Args args) {
 }
 
 Result<Value> int_from_bytes(const Value&, Args args) {
-    const Value* bound[3];
-    QV_TRY(bind("int.from_bytes", args, {SYM_bytes, SYM_byteorder, SYM_signed}, 1, bound));
+    static constexpr Signature FROM_BYTES{
+        "int.from_bytes", "bytes, byteorder='big', *, signed=False", Wording::Keywords};
+    const Bound<3> bound = QV_TRY(bind<3>(FROM_BYTES, args));
     std::string order = QV_TRY(byteorder_of(bound[1]));
     bool is_signed = bound[2] && value::is_truthy(*bound[2]);
     std::string data;
@@ -213,7 +211,7 @@ Result<Value> int_from_bytes(const Value&, Args args) {
                                            ? std::span<const Value>(value::list_body(b)->items)
                                            : value::tuple_items(b);
         for (const Value& item : items) {
-            std::int64_t x = QV_TRY(int_arg(item));
+            std::int64_t x = QV_TRY(index_arg(item));
             if (x < 0 || x > 255)
                 return raise_error(Exc::ValueError, "bytes must be in range(0, 256)");
             data.push_back(static_cast<char>(x));

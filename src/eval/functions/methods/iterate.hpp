@@ -1,5 +1,5 @@
-// The items of any iterable argument, taken at once: builtin containers directly, anything
-// else through the builtin iteration of the type layer.
+// The items of an iterable argument for the methods that refuse one with a message of their own
+// (the items of any other iterable come from eval::collect).
 #pragma once
 
 #include <string_view>
@@ -9,7 +9,6 @@
 
 namespace quorvane::eval::functions::methods {
 
-Result<std::vector<Value>> collect_items(const Value& iterable);
 // The items of an argument that CPython refuses with a message of its own when it cannot be
 // iterated at all (join's "can only join an iterable"): that failure becomes TypeError
 // `refusal`, while a failure during the iteration passes through.

@@ -2,6 +2,7 @@
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/iterate.hpp"
 #include "objects/exception_value.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 
 namespace quorvane::eval::functions::methods {

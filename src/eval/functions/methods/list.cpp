@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "eval/functions/call.hpp"
+#include "eval/api/core.hpp"
 #include "eval/functions/methods/iterate.hpp"
-#include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/iterate.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/value_equal.hpp"
-#include "runtime/memory.hpp"
-#include "text/fill.hpp"
-#include "text/value_text.hpp"
+#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -20,7 +18,6 @@ namespace quorvane::eval::functions::methods {
 using value::list_body;
 using value::raise_error;
 
-// Identity first, then Python equality, as CPython's containers compare.
 Result<bool> same_or_equal(const Value& a, const Value& b) {
     if (value::is_same(a, b)) return true;
     return value::values_equal(a, b);
@@ -29,21 +26,21 @@ Result<bool> same_or_equal(const Value& a, const Value& b) {
 namespace {
 
 Result<Value> list_append(const Value& self, Args args) {
-    const Value& item = *QV_TRY(one_arg("list.append", args));
+    const Value& item = *QV_TRY(one({"list.append", 1, 1, Wording::Exact}, args));
     QV_TRY(value::list_append(*list_body(self), item));
     return Value::none();
 }
 
 Result<Value> list_extend(const Value& self, Args args) {
-    const Value& iterable = *QV_TRY(one_arg("list.extend", args));
-    std::vector<Value> items = QV_TRY(collect_items(iterable));
+    const Value& iterable = *QV_TRY(one({"list.extend", 1, 1, Wording::Exact}, args));
+    std::vector<Value> items = QV_TRY(collect(iterable));
     QV_TRY(value::list_extend(*list_body(self), items));
     return Value::none();
 }
 
 Result<Value> list_insert(const Value& self, Args args) {
-    QV_TRY(positional("list.insert", args, 2, 2));
-    std::int64_t i = QV_TRY(int_arg(args.positional[0], true));
+    QV_TRY(check({"list.insert", 2, 2, Wording::Expected}, args));
+    std::int64_t i = QV_TRY(index_arg(args.positional[0], true));
     value::ListBody& body = *list_body(self);
     std::int64_t n = static_cast<std::int64_t>(body.items.size());
     if (i < 0) i = std::max<std::int64_t>(0, i + n);
@@ -53,8 +50,8 @@ Result<Value> list_insert(const Value& self, Args args) {
 }
 
 Result<Value> list_pop(const Value& self, Args args) {
-    QV_TRY(positional("list.pop", args, 0, 1));
-    std::int64_t i = args.positional.empty() ? -1 : QV_TRY(int_arg(args.positional[0]));
+    QV_TRY(check({"list.pop", 0, 1, Wording::Expected}, args));
+    std::int64_t i = args.positional.empty() ? -1 : QV_TRY(index_arg(args.positional[0]));
     value::ListBody& body = *list_body(self);
     std::int64_t n = static_cast<std::int64_t>(body.items.size());
     if (n == 0) return raise_error(Exc::IndexError, "pop from empty list");
@@ -76,7 +73,7 @@ Result<std::int64_t> position_of(const Value& self, const Value& x, std::int64_t
 }
 
 Result<Value> list_remove(const Value& self, Args args) {
-    const Value& x = *QV_TRY(one_arg("list.remove", args));
+    const Value& x = *QV_TRY(one({"list.remove", 1, 1, Wording::Exact}, args));
     std::int64_t i = QV_TRY(position_of(self, x, 0, INT64_MAX));
     if (i < 0) return raise_error(Exc::ValueError, "list.remove(x): x not in list");
     value::list_pop(*list_body(self), static_cast<std::size_t>(i));
@@ -84,7 +81,7 @@ Result<Value> list_remove(const Value& self, Args args) {
 }
 
 Result<Value> list_index(const Value& self, Args args) {
-    QV_TRY(positional("list.index", args, 1, 3));
+    QV_TRY(check({"list.index", 1, 3, Wording::Expected}, args));
     std::int64_t n = static_cast<std::int64_t>(list_body(self)->items.size());
     const Value* start_v = args.positional.size() > 1 ? &args.positional[1] : nullptr;
     const Value* stop_v = args.positional.size() > 2 ? &args.positional[2] : nullptr;
@@ -98,7 +95,7 @@ Result<Value> list_index(const Value& self, Args args) {
 }
 
 Result<Value> list_count(const Value& self, Args args) {
-    const Value& x = *QV_TRY(one_arg("list.count", args));
+    const Value& x = *QV_TRY(one({"list.count", 1, 1, Wording::Exact}, args));
     value::ListBody& body = *list_body(self);
     std::int64_t n = 0;
     for (std::size_t i = 0; i < body.items.size(); ++i) {
@@ -109,9 +106,9 @@ Result<Value> list_count(const Value& self, Args args) {
 }
 
 Result<Value> list_sort(const Value& self, Args args) {
-    const Value* bound[2];
-    QV_TRY(bind_keywords_only("list.sort", args, {SYM_key, SYM_reverse}, bound));
-    bool reverse = bound[1] && QV_TRY(int_arg(*bound[1], true)) != 0;
+    static constexpr Signature SORT{"list.sort", "*, key=None, reverse=False", Wording::Keywords};
+    const Bound<2> bound = QV_TRY(bind<2>(SORT, args));
+    bool reverse = bound[1] && QV_TRY(index_arg(*bound[1], true)) != 0;
     const Value key = bound[0] ? *bound[0] : Value::none();
     value::ListBody& body = *list_body(self);
     // The list is empty while it is sorted, as in CPython: key functions see it empty, and
@@ -132,19 +129,20 @@ Result<Value> list_sort(const Value& self, Args args) {
 }
 
 Result<Value> list_reverse(const Value& self, Args args) {
-    QV_TRY(no_args("list.reverse", args));
+    QV_TRY(check({"list.reverse", 0, 0, Wording::Exact}, args));
     auto& items = value::list_items_for_reorder(*list_body(self));
-    std::reverse(items.begin(), items.end());
+    // Values swap as two words each; no count changes.
+    for (std::size_t i = 0, j = items.size(); i + 1 < j; ++i, --j) items[i].swap(items[j - 1]);
     return Value::none();
 }
 
 Result<Value> list_copy(const Value& self, Args args) {
-    QV_TRY(no_args("list.copy", args));
+    QV_TRY(check({"list.copy", 0, 0, Wording::Exact}, args));
     return value::make_list(list_body(self)->items);
 }
 
 Result<Value> list_clear(const Value& self, Args args) {
-    QV_TRY(no_args("list.clear", args));
+    QV_TRY(check({"list.clear", 0, 0, Wording::Exact}, args));
     value::ListBody& body = *list_body(self);
     QV_TRY(value::list_splice(body, 0, body.items.size(), {}));
     return Value::none();

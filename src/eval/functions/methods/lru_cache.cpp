@@ -1,19 +1,20 @@
 // cache_info() of cache wrappers (functools.lru_cache): a CacheInfo of the hits, misses,
 // bound and current size.
-#include "eval/functions/methods/method_args.hpp"
+#include "eval/api/core.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/predefined_record.hpp"
+#include "objects/callable_wrappers.hpp"
 #include "objects/dict_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::functions::methods {
 
 namespace {
 
 Result<Value> lru_cache_info(const Value& self, Args args) {
-    QV_TRY(no_args("_lru_cache_wrapper.cache_info", args));
+    QV_TRY(check({"_lru_cache_wrapper.cache_info", 0, 0, Wording::Exact}, args));
     const auto* cache = self.as<value::LruCacheObject>();
     const std::int64_t size =
         cache->cache.is(Kind::Dict)
@@ -30,7 +31,7 @@ Result<Value> lru_cache_info(const Value& self, Args args) {
 
 // cache_parameters(): the maxsize and typed the cache was made with.
 Result<Value> lru_cache_parameters(const Value& self, Args args) {
-    QV_TRY(no_args("_lru_cache_wrapper.cache_parameters", args));
+    QV_TRY(check({"_lru_cache_wrapper.cache_parameters", 0, 0, Wording::Exact}, args));
     const auto* cache = self.as<value::LruCacheObject>();
     Value out = QV_TRY(value::make_dict());
     const Value maxsize =

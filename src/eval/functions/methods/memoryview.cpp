@@ -1,21 +1,18 @@
 // The methods and data attributes of memoryview values; the view semantics themselves live in
 // types/memoryview.
 #include "types/memoryview.hpp"
-#include "text/value_text.hpp"
 #include <algorithm>
 #include <iterator>
 
+#include "eval/api/core.hpp"
 #include "eval/functions/methods/bytes_hex.hpp"
-#include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
-#include "objects/exception_value.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
-#include "runtime/memory.hpp"
-#include "text/fill.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::functions::methods {
 
@@ -29,8 +26,8 @@ Result<std::string_view> viewed_bytes(const Value& view) {
 namespace {
 
 Result<Value> mv_tobytes(const Value& self, Args args) {
-    const Value* bound[1];
-    QV_TRY(bind("memoryview.tobytes", args, {SYM_order}, 0, bound));
+    static constexpr Signature TOBYTES{"memoryview.tobytes", "order='C'", Wording::Keywords};
+    const Bound<1> bound = QV_TRY(bind<1>(TOBYTES, args));
     if (bound[0] && !bound[0]->is_none()) {
         if (!bound[0]->is(Kind::String))
             return raise_error(Exc::TypeError,
@@ -44,9 +41,9 @@ Result<Value> mv_tobytes(const Value& self, Args args) {
 }
 
 Result<Value> mv_tolist(const Value& self, Args args) {
-    QV_TRY(no_args("memoryview.tolist", args));
+    QV_TRY(check({"memoryview.tolist", 0, 0, Wording::Exact}, args));
     const MemoryViewObject* m = QV_TRY(types::usable_view(self));
-    QV_TRY(ensure_room(static_cast<std::uint64_t>(m->count) * value::LIST_SLOT));
+    QV_TRY(value::check_room(static_cast<std::uint64_t>(m->count) * value::LIST_SLOT));
     std::vector<Value> items;
     items.reserve(static_cast<std::size_t>(m->count));
     for (std::int64_t i = 0; i < m->count; ++i) items.push_back(QV_TRY(types::view_item(*m, i)));
@@ -58,15 +55,15 @@ Result<Value> mv_hex(const Value& self, Args args) {
 }
 
 Result<Value> mv_release(const Value& self, Args args) {
-    QV_TRY(no_args("memoryview.release", args));
+    QV_TRY(check({"memoryview.release", 0, 0, Wording::Exact}, args));
     self.as<MemoryViewObject>()->release();
     return Value::none();
 }
 
 // cast(format[, shape]): only one-dimensional shapes, the one a buffer of bytes can take.
 Result<Value> mv_cast(const Value& self, Args args) {
-    const Value* bound[2];
-    QV_TRY(bind("memoryview.cast", args, {SYM_format, SYM_shape}, 1, bound));
+    static constexpr Signature CAST{"memoryview.cast", "format, shape=", Wording::Keywords};
+    const Bound<2> bound = QV_TRY(bind<2>(CAST, args));
     if (!bound[0]->is(Kind::String))
         return raise_error(Exc::TypeError, fill("cast() argument 'format' must be str, not {}",
                                                 argument_type_name(*bound[0])));
@@ -93,12 +90,12 @@ Result<Value> mv_cast(const Value& self, Args args) {
 }
 
 Result<Value> mv_toreadonly(const Value& self, Args args) {
-    QV_TRY(no_args("memoryview.toreadonly", args));
+    QV_TRY(check({"memoryview.toreadonly", 0, 0, Wording::Exact}, args));
     return types::readonly_view(self);
 }
 
 Result<Value> mv_enter(const Value& self, Args args) {
-    QV_TRY(no_args("memoryview.__enter__", args));
+    QV_TRY(check({"memoryview.__enter__", 0, 0, Wording::Exact}, args));
     QV_TRY(types::usable_view(self));
     return self;
 }

@@ -7,6 +7,7 @@
 
 #include "eval/functions/method_dispatch.hpp"
 #include "runtime/symbol.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::functions::methods {
 
@@ -53,6 +54,12 @@ void add_decimal_methods(MethodTable& t);
 void add_date_methods(MethodTable& t);
 void add_fraction_methods(MethodTable& t);
 void add_iterator_methods(MethodTable& t);
+
+// Identity first, then Python equality, as CPython's sequences compare an item with the one
+// sought (count, index, remove).
+Result<bool> same_or_equal(const Value& a, const Value& b);
+// The bytes a memoryview shows (ValueError once it is released).
+Result<std::string_view> viewed_bytes(const Value& view);
 
 // Dict helpers the other mapping kinds share: KeyError(key) raised, and a shallow copy keeping
 // the kind (and a defaultdict's factory).

@@ -3,9 +3,9 @@
 #include <span>
 
 #include "eval/operators.hpp"
+#include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"

@@ -5,9 +5,10 @@
 #include "eval/dataclass.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
-#include "objects/records.hpp"
+#include "objects/class_object.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::functions::methods {
 

@@ -2,22 +2,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "eval/functions/methods/method_args.hpp"
+#include "eval/api/core.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/dict_body.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
+#include "objects/range_slice.hpp"
 #include "objects/str_object.hpp"
 #include "objects/stringio_body.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
-#include "runtime/memory.hpp"
-#include "text/fill.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/unicode.hpp"
-#include "text/value_text.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -61,7 +58,7 @@ Result<std::optional<Value>> range_walk(const value::RangeObject& r, const Value
 }
 
 Result<Value> range_count(const Value& self, Args args) {
-    const Value& x = *QV_TRY(one_arg("range.count", args));
+    const Value& x = *QV_TRY(one({"range.count", 1, 1, Wording::Exact}, args));
     const auto& r = *self.as<value::RangeObject>();
     std::int64_t n = 0;
     switch (range_search(x)) {
@@ -73,7 +70,7 @@ Result<Value> range_count(const Value& self, Args args) {
 }
 
 Result<Value> range_index(const Value& self, Args args) {
-    const Value& x = *QV_TRY(one_arg("range.index", args));
+    const Value& x = *QV_TRY(one({"range.index", 1, 1, Wording::Exact}, args));
     const auto& r = *self.as<value::RangeObject>();
     std::int64_t n = 0;
     std::optional<Value> i;

@@ -1,16 +1,16 @@
 // The methods of set and frozenset. Results are built by inserting in CPython's order, so they
 // iterate and print as CPython's do.
+#include "eval/api/core.hpp"
 #include "eval/functions/methods/iterate.hpp"
-#include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/iterate.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/set_body.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::functions::methods {
 
 using value::set_body;
-
-std::unexpected<EvalError> raise_key_error(const Value& key);
 
 namespace {
 
@@ -23,7 +23,7 @@ bool is_set(const Value& v) {
 // `other` as a set body to test membership in: itself when it is a set.
 Result<Value> as_set(const Value& other) {
     if (is_set(other)) return other;
-    std::vector<Value> items = QV_TRY(collect_items(other));
+    std::vector<Value> items = QV_TRY(collect(other));
     return value::make_set_from(Kind::Set, items);
 }
 
@@ -36,25 +36,25 @@ std::vector<Value> elements(const Value& s) {
 }
 
 Result<Value> set_add(const Value& self, Args args) {
-    const Value& x = *QV_TRY(one_arg("set.add", args));
+    const Value& x = *QV_TRY(one({"set.add", 1, 1, Wording::Exact}, args));
     QV_TRY(value::set_add(*set_body(self), x));
     return Value::none();
 }
 
 Result<Value> set_discard(const Value& self, Args args) {
-    const Value& x = *QV_TRY(one_arg("set.discard", args));
+    const Value& x = *QV_TRY(one({"set.discard", 1, 1, Wording::Exact}, args));
     QV_TRY(value::set_discard(*set_body(self), x));
     return Value::none();
 }
 
 Result<Value> set_remove(const Value& self, Args args) {
-    const Value& x = *QV_TRY(one_arg("set.remove", args));
+    const Value& x = *QV_TRY(one({"set.remove", 1, 1, Wording::Exact}, args));
     if (!QV_TRY(value::set_discard(*set_body(self), x))) return raise_key_error(x);
     return Value::none();
 }
 
 Result<Value> set_pop(const Value& self, Args args) {
-    QV_TRY(no_args("set.pop", args));
+    QV_TRY(check({"set.pop", 0, 0, Wording::Exact}, args));
     auto item = value::set_pop(*set_body(self));
     if (!item) {
         auto e = value::new_exception(Exc::KeyError, "pop from an empty set");
@@ -66,14 +66,14 @@ Result<Value> set_pop(const Value& self, Args args) {
 }
 
 Result<Value> set_clear(const Value& self, Args args) {
-    QV_TRY(no_args("set.clear", args));
+    QV_TRY(check({"set.clear", 0, 0, Wording::Exact}, args));
     value::set_clear(*set_body(self));
     QV_TRY(value::set_recharge(*set_body(self)));
     return Value::none();
 }
 
 Result<Value> set_copy(const Value& self, Args args) {
-    QV_TRY(no_args(self.is(Kind::Set) ? "set.copy" : "frozenset.copy", args));
+    QV_TRY(check({self.is(Kind::Set) ? "set.copy" : "frozenset.copy", 0, 0, Wording::Exact}, args));
     // A frozenset cannot change: its copy is itself.
     if (self.is(Kind::Frozenset)) return self;
     return value::set_copy(*set_body(self), self.kind());
@@ -84,11 +84,10 @@ const char* qual(const Value& self, const char* set_name, const char* frozen_nam
 }
 
 Result<Value> set_union(const Value& self, Args args) {
-    QV_TRY(positional(qual(self, "set.union", "frozenset.union"), args, 0, SIZE_MAX));
+    QV_TRY(check({qual(self, "set.union", "frozenset.union"), 0, -1, Wording::Expected}, args));
     Value out = QV_TRY(value::set_copy(*set_body(self), self.kind()));
     for (const Value& other : args.positional)
-        for (const Value& x : QV_TRY(collect_items(other)))
-            QV_TRY(value::set_add(*set_body(out), x));
+        for (const Value& x : QV_TRY(collect(other))) QV_TRY(value::set_add(*set_body(out), x));
     return out;
 }
 
@@ -98,14 +97,16 @@ Result<Value> intersect(const Value& self, const Value& other, Kind kind) {
     Value walked = other, probed = self;
     if (is_set(other) && set_body(other)->table.size() > set_body(self)->table.size())
         walked = self, probed = other;
-    for (const Value& x : QV_TRY(collect_items(walked)))
+    for (const Value& x : QV_TRY(collect(walked)))
         if (QV_TRY(value::set_contains(*set_body(probed), x)))
             QV_TRY(value::set_add(*set_body(out), x));
     return out;
 }
 
 Result<Value> set_intersection(const Value& self, Args args) {
-    QV_TRY(positional(qual(self, "set.intersection", "frozenset.intersection"), args, 0, SIZE_MAX));
+    QV_TRY(
+        check({qual(self, "set.intersection", "frozenset.intersection"), 0, -1, Wording::Expected},
+              args));
     Value out = QV_TRY(value::set_copy(*set_body(self), self.kind()));
     for (const Value& other : args.positional) out = QV_TRY(intersect(out, other, self.kind()));
     return out;
@@ -121,7 +122,8 @@ Result<Value> subtract(const Value& self, const Value& other, Kind kind) {
 }
 
 Result<Value> set_difference(const Value& self, Args args) {
-    QV_TRY(positional(qual(self, "set.difference", "frozenset.difference"), args, 0, SIZE_MAX));
+    QV_TRY(check({qual(self, "set.difference", "frozenset.difference"), 0, -1, Wording::Expected},
+                 args));
     Value out = QV_TRY(value::set_copy(*set_body(self), self.kind()));
     for (const Value& other : args.positional) out = QV_TRY(subtract(out, other, self.kind()));
     return out;
@@ -129,7 +131,7 @@ Result<Value> set_difference(const Value& self, Args args) {
 
 Result<Value> symmetric(const Value& self, const Value& other, Kind kind) {
     Value out = is_set(other) ? QV_TRY(value::set_copy(*set_body(other), kind))
-                              : QV_TRY(value::make_set_from(kind, QV_TRY(collect_items(other))));
+                              : QV_TRY(value::make_set_from(kind, QV_TRY(collect(other))));
     Value original = QV_TRY(value::set_copy(*set_body(out), Kind::Set));
     for (const Value& x : elements(self)) {
         if (QV_TRY(value::set_contains(*set_body(original), x)))
@@ -142,8 +144,10 @@ Result<Value> symmetric(const Value& self, const Value& other, Kind kind) {
 }
 
 Result<Value> set_symmetric_difference(const Value& self, Args args) {
-    const Value& other = *QV_TRY(
-        one_arg(qual(self, "set.symmetric_difference", "frozenset.symmetric_difference"), args));
+    const Value& other =
+        *QV_TRY(one({qual(self, "set.symmetric_difference", "frozenset.symmetric_difference"), 1, 1,
+                     Wording::Exact},
+                    args));
     return symmetric(self, other, self.kind());
 }
 
@@ -157,11 +161,10 @@ Result<Value> replace_contents(const Value& self, const Value& result) {
 }
 
 Result<Value> set_update(const Value& self, Args args) {
-    QV_TRY(positional("set.update", args, 0, SIZE_MAX));
+    QV_TRY(check({"set.update", 0, -1, Wording::Expected}, args));
     for (const Value& other : args.positional) {
         if (QV_TRY(value::set_update_from(*set_body(self), other))) continue;
-        for (const Value& x : QV_TRY(collect_items(other)))
-            QV_TRY(value::set_add(*set_body(self), x));
+        for (const Value& x : QV_TRY(collect(other))) QV_TRY(value::set_add(*set_body(self), x));
     }
     return Value::none();
 }
@@ -172,13 +175,13 @@ Result<Value> set_intersection_update(const Value& self, Args args) {
 }
 
 Result<Value> set_difference_update(const Value& self, Args args) {
-    QV_TRY(positional("set.difference_update", args, 0, SIZE_MAX));
+    QV_TRY(check({"set.difference_update", 0, -1, Wording::Expected}, args));
     for (const Value& other : args.positional) {
         if (other.same_payload(self)) {
             value::set_clear(*set_body(self));
             continue;
         }
-        for (const Value& x : QV_TRY(collect_items(other)))
+        for (const Value& x : QV_TRY(collect(other)))
             QV_TRY(value::set_discard(*set_body(self), x));
     }
     QV_TRY(value::set_recharge(*set_body(self)));
@@ -186,7 +189,8 @@ Result<Value> set_difference_update(const Value& self, Args args) {
 }
 
 Result<Value> set_symmetric_difference_update(const Value& self, Args args) {
-    const Value& other = *QV_TRY(one_arg("set.symmetric_difference_update", args));
+    const Value& other =
+        *QV_TRY(one({"set.symmetric_difference_update", 1, 1, Wording::Exact}, args));
     if (other.same_payload(self)) return replace_contents(self, QV_TRY(value::make_set()));
     Value items = QV_TRY(as_set(other));
     for (const Value& x : elements(items)) {
@@ -198,7 +202,8 @@ Result<Value> set_symmetric_difference_update(const Value& self, Args args) {
 }
 
 Result<Value> set_issubset(const Value& self, Args args) {
-    const Value& other = *QV_TRY(one_arg(qual(self, "set.issubset", "frozenset.issubset"), args));
+    const Value& other = *QV_TRY(
+        one({qual(self, "set.issubset", "frozenset.issubset"), 1, 1, Wording::Exact}, args));
     Value big = QV_TRY(as_set(other));
     for (const Value& x : elements(self))
         if (!QV_TRY(value::set_contains(*set_body(big), x))) return Value::from_bool(false);
@@ -206,17 +211,17 @@ Result<Value> set_issubset(const Value& self, Args args) {
 }
 
 Result<Value> set_issuperset(const Value& self, Args args) {
-    const Value& other =
-        *QV_TRY(one_arg(qual(self, "set.issuperset", "frozenset.issuperset"), args));
-    for (const Value& x : QV_TRY(collect_items(other)))
+    const Value& other = *QV_TRY(
+        one({qual(self, "set.issuperset", "frozenset.issuperset"), 1, 1, Wording::Exact}, args));
+    for (const Value& x : QV_TRY(collect(other)))
         if (!QV_TRY(value::set_contains(*set_body(self), x))) return Value::from_bool(false);
     return Value::from_bool(true);
 }
 
 Result<Value> set_isdisjoint(const Value& self, Args args) {
-    const Value& other =
-        *QV_TRY(one_arg(qual(self, "set.isdisjoint", "frozenset.isdisjoint"), args));
-    for (const Value& x : QV_TRY(collect_items(other)))
+    const Value& other = *QV_TRY(
+        one({qual(self, "set.isdisjoint", "frozenset.isdisjoint"), 1, 1, Wording::Exact}, args));
+    for (const Value& x : QV_TRY(collect(other)))
         if (QV_TRY(value::set_contains(*set_body(self), x))) return Value::from_bool(false);
     return Value::from_bool(true);
 }

@@ -2,22 +2,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "eval/functions/methods/method_args.hpp"
+#include "eval/api/core.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/dict_body.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
+#include "objects/range_slice.hpp"
 #include "objects/str_object.hpp"
 #include "objects/stringio_body.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
-#include "runtime/memory.hpp"
-#include "text/fill.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/unicode.hpp"
-#include "text/value_text.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -28,14 +25,15 @@ namespace {
 
 // slice.indices(length): CPython's clamping of start, stop and step.
 Result<Value> slice_indices(const Value& self, Args args) {
-    std::int64_t length = QV_TRY(int_arg(*QV_TRY(one_arg("slice.indices", args))));
+    std::int64_t length =
+        QV_TRY(index_arg(*QV_TRY(one({"slice.indices", 1, 1, Wording::Exact}, args))));
     if (length < 0) return raise_error(Exc::ValueError, "length should not be negative");
     const auto* s = self.as<value::SliceObject>();
     auto index_of = [](const Value& v) -> Result<std::int64_t> {
         if (!(v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt)))
             return raise_error(Exc::TypeError, "slice indices must be integers or None or have an "
                                                "__index__ method");
-        return int_arg(v, true);
+        return index_arg(v, true);
     };
     std::int64_t step = s->step.is_none() ? 1 : QV_TRY(index_of(s->step));
     if (step == 0) return raise_error(Exc::ValueError, "slice step cannot be zero");

@@ -4,22 +4,19 @@
 #include <algorithm>
 #include <vector>
 
+#include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/format.hpp"
 #include "eval/functions/methods/iterate.hpp"
-#include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/str_text.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
 #include "objects/dict_body.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
-#include "runtime/memory.hpp"
-#include "text/fill.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/unicode.hpp"
-#include "text/value_text.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -77,7 +74,7 @@ Result<void> check_window_args(Args args) {
 
 Result<std::int64_t> find_in(const Value& self, Args args, std::string_view qualname,
                              bool reverse) {
-    QV_TRY(positional_old(qualname, args, 1, 3));
+    QV_TRY(check({qualname, 1, 3, Wording::Takes}, args));
     QV_TRY(check_window_args(args));
     const Value& sub = *QV_TRY(str_arg(args.positional[0], ""));
     Window w = QV_TRY(search_window(self, arg_at(args, 1), arg_at(args, 2),
@@ -106,7 +103,7 @@ Result<Value> str_rindex(const Value& self, Args args) {
 }
 
 Result<Value> str_count(const Value& self, Args args) {
-    QV_TRY(positional_old("str.count", args, 1, 3));
+    QV_TRY(check({"str.count", 1, 3, Wording::Takes}, args));
     QV_TRY(check_window_args(args));
     const Value& sub = *QV_TRY(str_arg(args.positional[0], ""));
     std::int64_t sub_len = static_cast<std::int64_t>(str_length(sub));
@@ -123,7 +120,7 @@ Result<Value> str_count(const Value& self, Args args) {
 
 // startswith / endswith with a str or a tuple of str.
 Result<Value> tail_match(const Value& self, Args args, std::string_view qualname, bool suffix) {
-    QV_TRY(positional_old(qualname, args, 1, 3));
+    QV_TRY(check({qualname, 1, 3, Wording::Takes}, args));
     std::string_view name = qualname.substr(4);
     const Value& what = without_body(args.positional[0]);
     // The window is read before the affix is examined, as CPython parses its arguments.
@@ -177,7 +174,7 @@ CodePoints code_points(std::string_view text) {
 }
 
 Result<Value> make_str_list(std::vector<std::string_view> parts) {
-    QV_TRY(ensure_room(parts.size() * (value::LIST_SLOT + value::STR_BASE)));
+    QV_TRY(value::check_room(parts.size() * (value::LIST_SLOT + value::STR_BASE)));
     std::vector<Value> items;
     items.reserve(parts.size());
     for (std::string_view p : parts) items.push_back(QV_TRY(new_str(p)));
@@ -186,12 +183,12 @@ Result<Value> make_str_list(std::vector<std::string_view> parts) {
 
 Result<std::int64_t> maxsplit_of(const Value* v) {
     if (!v) return -1;
-    return int_arg(*v);
+    return index_arg(*v);
 }
 
 Result<Value> split_impl(const Value& self, Args args, std::string_view qualname, bool reverse) {
-    const Value* bound[2];
-    QV_TRY(bind(qualname, args, {SYM_sep, SYM_maxsplit}, 0, bound));
+    static constexpr Signature SPLIT{"str.split", "sep=None, maxsplit=-1", Wording::Keywords};
+    const Bound<2> bound = QV_TRY(bind<2>(SPLIT.renamed(qualname), args));
     std::int64_t maxsplit = QV_TRY(maxsplit_of(bound[1]));
     if (maxsplit < 0) maxsplit = INT64_MAX;
     std::string_view text = str_view(self);
@@ -284,9 +281,9 @@ bool is_line_break(char32_t c) {
 }
 
 Result<Value> str_splitlines(const Value& self, Args args) {
-    const Value* bound[1];
-    QV_TRY(bind("str.splitlines", args, {SYM_keepends}, 0, bound));
-    bool keep = bound[0] && QV_TRY(int_arg(*bound[0], true)) != 0;
+    static constexpr Signature SPLITLINES{"str.splitlines", "keepends=False", Wording::Keywords};
+    const Bound<1> bound = QV_TRY(bind<1>(SPLITLINES, args));
+    bool keep = bound[0] && QV_TRY(index_arg(*bound[0], true)) != 0;
     std::string_view text = str_view(self);
     CodePoints cp = code_points(text);
     std::vector<std::string_view> parts;
@@ -306,7 +303,7 @@ Result<Value> str_splitlines(const Value& self, Args args) {
 }
 
 Result<Value> str_join(const Value& self, Args args) {
-    const Value& iterable = *QV_TRY(one_arg("str.join", args));
+    const Value& iterable = *QV_TRY(one({"str.join", 1, 1, Wording::Exact}, args));
     // A list or a tuple is read in place: nothing here runs code that could change it.
     std::vector<Value> gathered;
     std::span<const Value> items;
@@ -336,19 +333,21 @@ Result<Value> str_join(const Value& self, Args args) {
         length += str_length(text);
     }
     if (items.size() == 1) return text_of(items[0]);
-    QV_TRY(ensure_room(size + value::STR_BASE));
-    std::string out;
-    out.reserve(size);
+    QV_TRY(value::check_room(size + value::STR_BASE));
+    // The pieces are written straight into the new string.
+    Value out = QV_TRY(value::make_str_for_writing(size, length));
+    char* at = const_cast<value::StrObject*>(value::str_object(out))->data();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i) out += sep;
-        out += str_view(text_of(items[i]));
+        if (i && !sep.empty()) at = std::copy(sep.begin(), sep.end(), at);
+        const std::string_view piece = str_view(text_of(items[i]));
+        at = std::copy(piece.begin(), piece.end(), at);
     }
-    return value::make_str_sized(out, length);
+    return out;
 }
 
 // strip, lstrip, rstrip: `which` 1 left, 2 right, 3 both.
 Result<Value> strip_impl(const Value& self, Args args, std::string_view qualname, int which) {
-    QV_TRY(positional(qualname, args, 0, 1));
+    QV_TRY(check({qualname, 0, 1, Wording::Expected}, args));
     const Value* chars = arg_at(args, 0);
     if (chars) chars = &without_body(*chars);
     std::vector<char32_t> set;
@@ -386,38 +385,15 @@ Result<Value> str_rstrip(const Value& self, Args args) {
 }
 
 Result<Value> str_replace(const Value& self, Args args) {
-    QV_TRY(positional("str.replace", args, 2, 3));
+    QV_TRY(check({"str.replace", 2, 3, Wording::Expected}, args));
     const Value& old_v = *QV_TRY(str_arg(args.positional[0], "replace() argument 1 "));
     const Value& new_v = *QV_TRY(str_arg(args.positional[1], "replace() argument 2 "));
-    std::int64_t count = args.positional.size() > 2 ? QV_TRY(int_arg(args.positional[2])) : -1;
-    if (count < 0) count = INT64_MAX;
-    std::string_view text = str_view(self), old_s = str_view(old_v), new_s = str_view(new_v);
-    // Where the matches are, first: the result's size is known before it is built.
-    std::vector<std::size_t> at;
-    if (old_s.empty()) {
-        CodePoints cp = code_points(text);
-        for (std::size_t i = 0;
-             i < cp.offsets.size() && static_cast<std::int64_t>(at.size()) < count; ++i)
-            at.push_back(cp.offsets[i]);
-    } else {
-        for (std::size_t pos = text.find(old_s);
-             pos != std::string_view::npos && static_cast<std::int64_t>(at.size()) < count;
-             pos = text.find(old_s, pos + old_s.size()))
-            at.push_back(pos);
-    }
-    if (at.empty()) return self;
-    std::uint64_t size = text.size() + at.size() * new_s.size() - at.size() * old_s.size();
-    QV_TRY(ensure_room(size + value::STR_BASE));
-    std::string out;
-    out.reserve(size);
-    std::size_t prev = 0;
-    for (std::size_t pos : at) {
-        out.append(text.substr(prev, pos - prev));
-        out.append(new_s);
-        prev = pos + old_s.size();
-    }
-    out.append(text.substr(prev));
-    return new_str(out);
+    const std::int64_t count =
+        args.positional.size() > 2 ? QV_TRY(index_arg(args.positional[2])) : -1;
+    std::optional<std::string> out =
+        QV_TRY(replace_text(str_view(self), str_view(old_v), str_view(new_v), count, true));
+    if (!out) return self;
+    return new_str(*out);
 }
 
 // The fill character of center, ljust and rjust.
@@ -436,7 +412,7 @@ Result<std::string_view> fill_char(const Value* v) {
 Result<Value> pad(const Value& self, std::int64_t left, std::int64_t right,
                   std::string_view fillc) {
     std::uint64_t size = str_view(self).size() + (left + right) * fillc.size();
-    QV_TRY(ensure_room(size + value::STR_BASE));
+    QV_TRY(value::check_room(size + value::STR_BASE));
     std::string out;
     out.reserve(size);
     for (std::int64_t i = 0; i < left; ++i) out += fillc;
@@ -447,8 +423,8 @@ Result<Value> pad(const Value& self, std::int64_t left, std::int64_t right,
 
 // ljust (-1), center (0), rjust (1).
 Result<Value> justify(const Value& self, Args args, std::string_view qualname, int where) {
-    QV_TRY(positional(qualname, args, 1, 2));
-    std::int64_t width = QV_TRY(int_arg(args.positional[0]));
+    QV_TRY(check({qualname, 1, 2, Wording::Expected}, args));
+    std::int64_t width = QV_TRY(index_arg(args.positional[0]));
     std::string_view fillc = QV_TRY(fill_char(arg_at(args, 1)));
     std::int64_t len = static_cast<std::int64_t>(str_length(self));
     if (width <= len) return self;
@@ -468,12 +444,12 @@ Result<Value> str_center(const Value& self, Args args) {
 }
 
 Result<Value> str_zfill(const Value& self, Args args) {
-    std::int64_t width = QV_TRY(int_arg(*QV_TRY(one_arg("str.zfill", args))));
+    std::int64_t width = QV_TRY(index_arg(*QV_TRY(one({"str.zfill", 1, 1, Wording::Exact}, args))));
     std::int64_t len = static_cast<std::int64_t>(str_length(self));
     if (width <= len) return self;
     std::string_view text = str_view(self);
     std::uint64_t zeros = static_cast<std::uint64_t>(width - len);
-    QV_TRY(ensure_room(text.size() + zeros + value::STR_BASE));
+    QV_TRY(value::check_room(text.size() + zeros + value::STR_BASE));
     std::string out;
     std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
     out.append(text.substr(0, sign));
@@ -483,8 +459,8 @@ Result<Value> str_zfill(const Value& self, Args args) {
 }
 
 Result<Value> str_expandtabs(const Value& self, Args args) {
-    const Value* bound[1];
-    QV_TRY(bind("str.expandtabs", args, {SYM_tabsize}, 0, bound));
+    static constexpr Signature EXPANDTABS{"str.expandtabs", "tabsize=8", Wording::Keywords};
+    const Bound<1> bound = QV_TRY(bind<1>(EXPANDTABS, args));
     std::int64_t tab = bound[0] ? QV_TRY(c_int_arg(*bound[0])) : 8;
     std::string_view text = str_view(self);
     // The result's length, counted before it is built.
@@ -503,7 +479,7 @@ Result<Value> str_expandtabs(const Value& self, Args args) {
         }
         if (size > (std::uint64_t{1} << 62)) break;
     }
-    QV_TRY(ensure_room(size + value::STR_BASE));
+    QV_TRY(value::check_room(size + value::STR_BASE));
     std::string out;
     out.reserve(size);
     column = 0;
@@ -526,7 +502,7 @@ Result<Value> str_expandtabs(const Value& self, Args args) {
 
 Result<Value> partition_impl(const Value& self, Args args, std::string_view qualname,
                              bool reverse) {
-    const Value& sep = *QV_TRY(str_arg(*QV_TRY(one_arg(qualname, args)), ""));
+    const Value& sep = *QV_TRY(str_arg(*QV_TRY(one({qualname, 1, 1, Wording::Exact}, args)), ""));
     std::string_view text = str_view(self), s = str_view(sep);
     if (s.empty()) return raise_error(Exc::ValueError, "empty separator");
     std::size_t at = reverse ? text.rfind(s) : text.find(s);
@@ -547,7 +523,7 @@ Result<Value> str_rpartition(const Value& self, Args args) {
 }
 
 Result<Value> affix_impl(const Value& self, Args args, std::string_view qualname, bool suffix) {
-    const Value& given = *QV_TRY(one_arg(qualname, args));
+    const Value& given = *QV_TRY(one({qualname, 1, 1, Wording::Exact}, args));
     const Value& a = without_body(given);
     if (!a.is(Kind::String))
         return raise_error(Exc::TypeError, fill("{}() argument must be str, not {}",
@@ -567,8 +543,9 @@ Result<Value> str_removesuffix(const Value& self, Args args) {
 }
 
 Result<Value> str_encode(const Value& self, Args args) {
-    const Value* bound[2];
-    QV_TRY(bind("str.encode", args, {SYM_encoding, SYM_errors}, 0, bound));
+    static constexpr Signature ENCODE{"str.encode", "encoding='utf-8', errors='strict'",
+                                      Wording::Keywords};
+    Bound<2> bound = QV_TRY(bind<2>(ENCODE, args));
     for (int i = 0; i < 2; ++i) {
         if (!bound[i]) continue;
         bound[i] = &without_body(*bound[i]);
@@ -614,7 +591,7 @@ Result<std::optional<Value>> table_lookup(const Value& table, char32_t c) {
 }
 
 Result<Value> str_translate(const Value& self, Args args) {
-    const Value& table = *QV_TRY(one_arg("str.translate", args));
+    const Value& table = *QV_TRY(one({"str.translate", 1, 1, Wording::Exact}, args));
     std::string_view text = str_view(self);
     std::string out;
     for (std::size_t pos = 0; pos < text.size();) {
@@ -630,7 +607,7 @@ Result<Value> str_translate(const Value& self, Args args) {
         if (m.is(Kind::String)) {
             out.append(str_view(m));
         } else if (m.is(Kind::Int) || m.is(Kind::Bool) || m.is(Kind::BigInt)) {
-            std::int64_t cp = m.is(Kind::BigInt) ? -1 : QV_TRY(int_arg(m));
+            std::int64_t cp = m.is(Kind::BigInt) ? -1 : QV_TRY(index_arg(m));
             if (cp < 0 || cp > 0x10FFFF)
                 return raise_error(Exc::ValueError, "character mapping must be in range(0x110000)");
             unicode::append_utf8(out, static_cast<char32_t>(cp));
@@ -638,14 +615,14 @@ Result<Value> str_translate(const Value& self, Args args) {
             return raise_error(Exc::TypeError,
                                "character mapping must return integer, None or str");
         }
-        QV_TRY(ensure_room(out.size() + value::STR_BASE));
+        QV_TRY(value::check_room(out.size() + value::STR_BASE));
     }
     return new_str(out);
 }
 
 // str.maketrans(x[, y[, z]]): a static method, so the receiver is not used.
 Result<Value> str_maketrans(const Value&, Args args) {
-    QV_TRY(positional("str.maketrans", args, 1, 3));
+    QV_TRY(check({"str.maketrans", 1, 3, Wording::Expected}, args));
     Value result = QV_TRY(value::make_dict());
     value::DictBody& d = *value::dict_body(result);
     const Value& x = args.positional[0];
@@ -702,7 +679,7 @@ Result<Value> str_maketrans(const Value&, Args args) {
 }
 
 Result<Value> str_isascii(const Value& self, Args args) {
-    QV_TRY(no_args("str.isascii", args));
+    QV_TRY(check({"str.isascii", 0, 0, Wording::Exact}, args));
     return Value::from_bool(value::str_object(self)->ascii);
 }
 
@@ -713,7 +690,7 @@ Result<Value> str_format(const Value& self, Args args) {
 }
 
 Result<Value> str_format_map(const Value& self, Args args) {
-    const Value& mapping = *QV_TRY(one_arg("str.format_map", args));
+    const Value& mapping = *QV_TRY(one({"str.format_map", 1, 1, Wording::Exact}, args));
     return value::make_str(QV_TRY(format::str_format_map(str_view(self), mapping)));
 }
 

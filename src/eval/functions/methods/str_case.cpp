@@ -7,10 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "eval/functions/methods/method_args.hpp"
+#include "eval/api/core.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/str_text.hpp"
 #include "parser/identifier.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/unicode.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -131,7 +132,7 @@ std::string_view self_text(const Value& self) {
 enum class Convert { Upper, Lower, Fold, Swap, Title, Capitalize };
 
 Result<Value> convert(const Value& self, Args args, std::string_view qualname, Convert how) {
-    QV_TRY(no_args(qualname, args));
+    QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));
     std::string_view text = self_text(self);
     std::vector<char32_t> cps = code_points_of(text);
     std::string out;
@@ -221,7 +222,7 @@ bool is_alnum(char32_t c) {
 // True when the text is not empty and every character passes.
 Result<Value> every(const Value& self, Args args, std::string_view qualname,
                     bool (*test)(char32_t)) {
-    QV_TRY(no_args(qualname, args));
+    QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));
     std::string_view text = self_text(self);
     if (text.empty()) return Value::from_bool(false);
     for (std::size_t pos = 0; pos < text.size();)
@@ -249,7 +250,7 @@ Result<Value> str_isspace(const Value& self, Args args) {
 }
 
 Result<Value> str_isprintable(const Value& self, Args args) {
-    QV_TRY(no_args("str.isprintable", args));
+    QV_TRY(check({"str.isprintable", 0, 0, Wording::Exact}, args));
     std::string_view text = self_text(self);
     for (std::size_t pos = 0; pos < text.size();)
         if (!unicode::is_printable(unicode::decode(text, pos))) return Value::from_bool(false);
@@ -257,7 +258,7 @@ Result<Value> str_isprintable(const Value& self, Args args) {
 }
 
 Result<Value> str_isidentifier(const Value& self, Args args) {
-    QV_TRY(no_args("str.isidentifier", args));
+    QV_TRY(check({"str.isidentifier", 0, 0, Wording::Exact}, args));
     std::string_view text = self_text(self);
     if (text.empty()) return Value::from_bool(false);
     std::size_t pos = 0;
@@ -270,7 +271,7 @@ Result<Value> str_isidentifier(const Value& self, Args args) {
 
 // isupper and islower: some cased character, none of the other case and no titlecase letter.
 Result<Value> case_test(const Value& self, Args args, std::string_view qualname, bool upper) {
-    QV_TRY(no_args(qualname, args));
+    QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));
     std::string_view text = self_text(self);
     bool cased = false;
     for (std::size_t pos = 0; pos < text.size();) {
@@ -289,7 +290,7 @@ Result<Value> str_islower(const Value& self, Args args) {
 }
 
 Result<Value> str_istitle(const Value& self, Args args) {
-    QV_TRY(no_args("str.istitle", args));
+    QV_TRY(check({"str.istitle", 0, 0, Wording::Exact}, args));
     std::string_view text = self_text(self);
     bool cased = false, previous_cased = false;
     for (std::size_t pos = 0; pos < text.size();) {

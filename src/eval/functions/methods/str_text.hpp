@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,14 @@ inline Result<Value> new_str(std::string_view text) {
 
 // TypeError "{}must be str, not {}" style helpers: the argument when it is a str.
 Result<const Value*> str_arg(const Value& v, std::string_view prefix);
+
+// str.replace and bytes.replace: `text` with `replacement` in place of the first `count`
+// occurrences of `old` (every one when count < 0), none when nothing matched. An empty `old`
+// matches before each character (each code point when `code_points`, else each byte) and at
+// the end. The result's size is checked against the memory limit before it is built.
+Result<std::optional<std::string>> replace_text(std::string_view text, std::string_view old,
+                                                std::string_view replacement, std::int64_t count,
+                                                bool code_points);
 
 // Case mapping and classification (ICU): the str methods of that family.
 class MethodTable;

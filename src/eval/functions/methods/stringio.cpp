@@ -2,22 +2,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "eval/functions/methods/method_args.hpp"
+#include "eval/api/core.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/chainmap_view.hpp"
 #include "objects/dict_body.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
 #include "objects/str_object.hpp"
 #include "objects/stringio_body.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
-#include "runtime/memory.hpp"
-#include "text/fill.hpp"
+#include "runtime/symbol_names.hpp"
 #include "text/unicode.hpp"
-#include "text/value_text.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {
@@ -39,7 +35,7 @@ Result<std::int64_t> size_arg(Args args, std::int64_t fallback) {
     if (!v.is(Kind::Int) && !v.is(Kind::Bool) && !v.is(Kind::BigInt))
         return raise_error(Exc::TypeError, fill("argument should be integer or None, not '{}'",
                                                 value::type_name(v)));
-    return int_arg(v);
+    return index_arg(v);
 }
 
 Result<void> check_open(const value::StringIoBody& b) {
@@ -47,7 +43,7 @@ Result<void> check_open(const value::StringIoBody& b) {
 }
 
 Result<Value> sio_write(const Value& self, Args args) {
-    const Value& s = *QV_TRY(one_arg("StringIO.write", args));
+    const Value& s = *QV_TRY(one({"StringIO.write", 1, 1, Wording::Exact}, args));
     value::StringIoBody& b = sio(self);
     QV_TRY(check_open(b));
     if (!s.is(Kind::String))
@@ -76,7 +72,7 @@ Result<Value> sio_write(const Value& self, Args args) {
 }
 
 Result<Value> sio_writelines(const Value& self, Args args) {
-    const Value& lines = *QV_TRY(one_arg("StringIO.writelines", args));
+    const Value& lines = *QV_TRY(one({"StringIO.writelines", 1, 1, Wording::Exact}, args));
     if (!lines.is(Kind::List) && !lines.is(Kind::Tuple))
         return raise_error(Exc::TypeError,
                            fill("'{}' object is not iterable", value::type_name(lines)));
@@ -89,13 +85,13 @@ Result<Value> sio_writelines(const Value& self, Args args) {
 }
 
 Result<Value> sio_getvalue(const Value& self, Args args) {
-    QV_TRY(no_args("StringIO.getvalue", args));
+    QV_TRY(check({"StringIO.getvalue", 0, 0, Wording::Exact}, args));
     QV_TRY(check_open(sio(self)));
     return value::make_str(sio(self).buf);
 }
 
 Result<Value> sio_read(const Value& self, Args args) {
-    QV_TRY(positional("StringIO.read", args, 0, 1));
+    QV_TRY(check({"StringIO.read", 0, 1, Wording::Expected}, args));
     value::StringIoBody& b = sio(self);
     QV_TRY(check_open(b));
     std::int64_t n = QV_TRY(size_arg(args, -1));
@@ -113,13 +109,13 @@ Result<Value> sio_read(const Value& self, Args args) {
 }
 
 Result<Value> sio_readline(const Value& self, Args args) {
-    QV_TRY(positional("StringIO.readline", args, 0, 1));
+    QV_TRY(check({"StringIO.readline", 0, 1, Wording::Expected}, args));
     std::int64_t n = QV_TRY(size_arg(args, -1));
     return value::stringio_readline(sio(self), n);
 }
 
 Result<Value> sio_readlines(const Value& self, Args args) {
-    QV_TRY(positional("StringIO.readlines", args, 0, 1));
+    QV_TRY(check({"StringIO.readlines", 0, 1, Wording::Expected}, args));
     // A positive hint stops the reading once more than that many characters have been read.
     const std::int64_t hint = QV_TRY(size_arg(args, -1));
     std::vector<Value> lines;
@@ -134,11 +130,11 @@ Result<Value> sio_readlines(const Value& self, Args args) {
 }
 
 Result<Value> sio_seek(const Value& self, Args args) {
-    QV_TRY(positional("StringIO.seek", args, 1, 2));
+    QV_TRY(check({"StringIO.seek", 1, 2, Wording::Expected}, args));
     value::StringIoBody& b = sio(self);
     QV_TRY(check_open(b));
-    std::int64_t pos = QV_TRY(int_arg(args.positional[0]));
-    std::int64_t whence = args.positional.size() > 1 ? QV_TRY(int_arg(args.positional[1])) : 0;
+    std::int64_t pos = QV_TRY(index_arg(args.positional[0]));
+    std::int64_t whence = args.positional.size() > 1 ? QV_TRY(index_arg(args.positional[1])) : 0;
     if (whence == 0) {
         if (pos < 0) return raise_error(Exc::ValueError, fill("Negative seek position {}", pos));
         b.pos = static_cast<std::uint64_t>(pos);
@@ -153,13 +149,13 @@ Result<Value> sio_seek(const Value& self, Args args) {
 }
 
 Result<Value> sio_tell(const Value& self, Args args) {
-    QV_TRY(no_args("StringIO.tell", args));
+    QV_TRY(check({"StringIO.tell", 0, 0, Wording::Exact}, args));
     QV_TRY(check_open(sio(self)));
     return Value::from_int(static_cast<std::int64_t>(sio(self).pos));
 }
 
 Result<Value> sio_truncate(const Value& self, Args args) {
-    QV_TRY(positional("StringIO.truncate", args, 0, 1));
+    QV_TRY(check({"StringIO.truncate", 0, 1, Wording::Expected}, args));
     value::StringIoBody& b = sio(self);
     QV_TRY(check_open(b));
     std::int64_t size = QV_TRY(size_arg(args, static_cast<std::int64_t>(b.pos)));
@@ -174,14 +170,14 @@ Result<Value> sio_truncate(const Value& self, Args args) {
 }
 
 Result<Value> sio_close(const Value& self, Args args) {
-    QV_TRY(no_args("StringIO.close", args));
+    QV_TRY(check({"StringIO.close", 0, 0, Wording::Exact}, args));
     sio(self).closed = true;
     return Value::none();
 }
 
 template <bool ANSWER>
 Result<Value> sio_answer(const Value& self, Args args) {
-    QV_TRY(no_args("StringIO.readable", args));
+    QV_TRY(check({"StringIO.readable", 0, 0, Wording::Exact}, args));
     QV_TRY(check_open(sio(self)));
     return Value::from_bool(ANSWER);
 }

@@ -1,17 +1,15 @@
 // The tuple methods: count and index.
 #include "objects/tuple.hpp"
-#include "eval/functions/methods/method_args.hpp"
+#include "eval/api/core.hpp"
 #include "eval/functions/methods/method_table.hpp"
-#include "objects/exception_value.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::functions::methods {
-
-Result<bool> same_or_equal(const Value& a, const Value& b);
 
 namespace {
 
 Result<Value> tuple_count(const Value& self, Args args) {
-    const Value& x = *QV_TRY(one_arg("tuple.count", args));
+    const Value& x = *QV_TRY(one({"tuple.count", 1, 1, Wording::Exact}, args));
     std::int64_t n = 0;
     for (const Value& item : value::tuple_items(self))
         if (QV_TRY(same_or_equal(item, x))) ++n;
@@ -19,7 +17,7 @@ Result<Value> tuple_count(const Value& self, Args args) {
 }
 
 Result<Value> tuple_index(const Value& self, Args args) {
-    QV_TRY(positional("tuple.index", args, 1, 3));
+    QV_TRY(check({"tuple.index", 1, 3, Wording::Expected}, args));
     auto items = value::tuple_items(self);
     std::int64_t n = static_cast<std::int64_t>(items.size());
     std::int64_t start =

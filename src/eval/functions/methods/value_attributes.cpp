@@ -1,11 +1,18 @@
 #include "eval/functions/methods/value_attributes.hpp"
 
+#include <algorithm>
+
+#include "eval/modules/module.hpp"
+#include "objects/chainmap_body.hpp"
 #include "objects/datetime_value.hpp"
+#include "objects/deque_body.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
-#include "objects/records.hpp"
+#include "objects/number_objects.hpp"
 #include "objects/str_object.hpp"
+#include "objects/stringio_body.hpp"
 #include "runtime/memory.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval::functions::methods {
 
@@ -33,6 +40,29 @@ std::optional<Value> calendar_part(value::CivilDate d, std::string_view name) {
     return std::nullopt;
 }
 
+// The class attributes read through a value, as CPython finds them on its type: the class
+// methods and min, max and resolution.
+Found class_attribute(const Value& v, std::string_view name) {
+    static constexpr std::string_view NAMES[] = {"fromordinal",
+                                                 "fromisoformat",
+                                                 "fromisocalendar",
+                                                 "fromtimestamp",
+                                                 "utcfromtimestamp",
+                                                 "combine",
+                                                 "strptime",
+                                                 "min",
+                                                 "max",
+                                                 "resolution"};
+    if (std::find(std::begin(NAMES), std::end(NAMES), name) == std::end(NAMES)) return std::nullopt;
+    std::string_view type = value::type_name(v);
+    type.remove_prefix(type.rfind('.') + 1);
+    const Value cls = QV_TRY(
+        modules::module_member(modules::module_value(*modules::find_module("datetime")), type));
+    Result<Value> r = modules::module_function_member(cls, name);
+    if (!r) return std::nullopt;
+    return *r;
+}
+
 } // namespace
 
 Found rational_attribute(const Value& v, std::string_view name) {
@@ -51,12 +81,10 @@ Found rational_attribute(const Value& v, std::string_view name) {
 }
 
 Found datetime_attribute(const Value& v, std::string_view name) {
+    if (auto found = QV_TRY(class_attribute(v, name))) return found;
     switch (v.kind()) {
     case Kind::Date: return calendar_part(value::date_of(v), name);
     case Kind::Time:
-        if (name == "tzinfo") return std::optional<Value>(Value::none());
-        if (name == "fold") return std::optional<Value>(Value::from_int(value::value_fold(v)));
-        return clock_part(value::time_us(v), name);
     case Kind::DateTime:
         if (name == "tzinfo") {
             if (!value::datetime_aware(v)) return std::optional<Value>(Value::none());
@@ -64,6 +92,7 @@ Found datetime_attribute(const Value& v, std::string_view name) {
                 static_cast<std::int64_t>(value::datetime_offset(v)) * US_PER_SECOND));
         }
         if (name == "fold") return std::optional<Value>(Value::from_int(value::value_fold(v)));
+        if (v.is(Kind::Time)) return clock_part(value::time_us(v), name);
         if (auto part = calendar_part(value::datetime_date(v), name)) return part;
         return clock_part(value::datetime_us(v), name);
     case Kind::TimeDelta: {

@@ -1,0 +1,171 @@
+// Inline caches of attribute sites. A site remembers, for the classes of the last few instances
+// it met, what reading or writing the name comes to when nothing but the instance's own map can
+// change the answer: no __getattribute__ or __setattr__ along the MRO, no data descriptor of
+// the name, the name allowed. Every class namespace change advances the epoch the caches are
+// tagged with, so a stale shape is never used.
+#include "eval/attribute_cache.hpp"
+
+#include <utility>
+
+#include "eval/class_epoch.hpp"
+#include "eval/class_lookup.hpp"
+#include "eval/internal.hpp"
+#include "objects/class_object.hpp"
+#include "objects/descriptor_objects.hpp"
+#include "parser/ast.hpp"
+#include "runtime/symbol_names.hpp"
+#include "security/validator.hpp"
+
+namespace quorvane::eval {
+
+using value::ClassObject;
+using value::InstanceObject;
+
+namespace {
+
+// What a read of the name comes to once the instance's own map has no entry of it.
+enum Read : std::uint8_t {
+    READ_UNKNOWN,
+    READ_GENERAL, // the general path decides
+    READ_OWN,     // nothing in the class: the instance's map or the general path's error
+    READ_METHOD,  // a function of the class, bound to the instance
+    READ_PLAIN,   // a class value that binds to nothing: the value itself
+};
+
+enum Write : std::uint8_t {
+    WRITE_UNKNOWN,
+    WRITE_GENERAL,
+    WRITE_OWN, // straight into the instance's map
+};
+
+// The way of `site`'s cache for the class of `inst`, taken over from the oldest class met when
+// it has none yet.
+ast::AttributeCache::Way& cache_for(const InstanceObject& inst, const ast::Attribute* site) {
+    ast::AttributeCache& cache = site->cache;
+    const std::uint64_t serial = inst.cls.as<ClassObject>()->serial;
+    const std::uint64_t epoch = current_namespace_epoch();
+    if (cache.epoch == epoch && cache.ways[0].cls == serial) [[likely]]
+        return cache.ways[0];
+    if (cache.epoch != epoch) {
+        cache = ast::AttributeCache{};
+        cache.epoch = epoch;
+    }
+    for (ast::AttributeCache::Way& way : cache.ways) {
+        if (way.cls == serial) return way;
+    }
+    ast::AttributeCache::Way& way = cache.ways[cache.next];
+    cache.next = static_cast<std::uint8_t>((cache.next + 1) % ast::AttributeCache::WAYS);
+    way = ast::AttributeCache::Way{};
+    way.cls = serial;
+    return way;
+}
+
+// A name the general path treats specially, or refuses.
+bool needs_general_path(Symbol name) {
+    return name == SYM___class__ || !security::is_attribute_allowed(symbol_text(name));
+}
+
+std::uint8_t read_shape(const Value& cls, Symbol name, ast::AttributeCache::Way& cache) {
+    if (needs_general_path(name) || lookup_in_mro(cls, SYM___getattribute__)) return READ_GENERAL;
+    const Value* entry = lookup_in_mro(cls, name);
+    if (!entry) return READ_OWN;
+    cache.entry = entry;
+    switch (entry->kind()) {
+    case Kind::Function:
+    case Kind::Lambda: return READ_METHOD;
+    case Kind::LruCache:
+    case Kind::BuiltinTypeMethod:
+    case Kind::Property:
+    case Kind::Instance: return READ_GENERAL;
+    default: return READ_PLAIN;
+    }
+}
+
+std::uint8_t write_shape(const Value& cls, Symbol name) {
+    if (needs_general_path(name) || lookup_in_mro(cls, SYM___setattr__)) return WRITE_GENERAL;
+    if (const Value* entry = lookup_in_mro(cls, name);
+        entry && (entry->is(Kind::Property) || entry->is(Kind::Instance)))
+        return WRITE_GENERAL;
+    const ClassObject& c = *cls.as<ClassObject>();
+    if (!c.has_slots) return WRITE_OWN;
+    for (Symbol s : c.slot_names) {
+        if (s == name) return WRITE_OWN;
+    }
+    return WRITE_GENERAL;
+}
+
+// True when replacing `old` by `v` leaves the instance's charge as it is (see inline_size): two
+// heap values, or two values of one inline kind of fixed size.
+bool same_charge(const Value& old, const Value& v) {
+    if (old.is_object() || v.is_object()) return old.is_object() && v.is_object();
+    if (old.kind() != v.kind()) return false;
+    switch (v.kind()) {
+    case Kind::None:
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::Float: return true;
+    default: return false;
+    }
+}
+
+// The instance's own attribute, looked for first where the site found it last.
+Value* own_attribute(InstanceObject& inst, Symbol name, ast::AttributeCache::Way& cache) {
+    auto& entries = inst.attrs.entries();
+    if (cache.hint < entries.size() && entries[cache.hint].first == name)
+        return &entries[cache.hint].second;
+    if (entries.size() > 16) return inst.attrs.find(name);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].first == name) {
+            cache.hint = static_cast<std::uint32_t>(i);
+            return &entries[i].second;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site) {
+    if (object.is(Kind::Instance)) {
+        auto& inst = *object.as<InstanceObject>();
+        ast::AttributeCache::Way& cache = cache_for(inst, site);
+        if (cache.read == READ_UNKNOWN) cache.read = read_shape(inst.cls, site->attr, cache);
+        if (cache.read != READ_GENERAL) {
+            if (const Value* own = own_attribute(inst, site->attr, cache)) return *own;
+            const auto* entry = static_cast<const Value*>(cache.entry);
+            if (cache.read == READ_PLAIN) return *entry;
+            if (cache.read == READ_METHOD)
+                return value::make_bound_method(object, *entry,
+                                                std::string(symbol_text(site->attr)));
+        }
+    }
+    return get_attribute(object, site->attr, symbol_text(site->attr));
+}
+
+Result<void> site_set_attribute(const Value& object, const ast::Attribute* site, Value v) {
+    if (object.is(Kind::Instance)) {
+        auto& inst = *object.as<InstanceObject>();
+        ast::AttributeCache::Way& cache = cache_for(inst, site);
+        if (cache.write == WRITE_UNKNOWN) cache.write = write_shape(inst.cls, site->attr);
+        if (cache.write == WRITE_OWN) {
+            // Rebinding to a value of the same charge needs no accounting.
+            if (Value* old = own_attribute(inst, site->attr, cache); old && same_charge(*old, v)) {
+                const Value previous = std::exchange(*old, std::move(v));
+                return {};
+            }
+            return value::instance_set_attr(inst, site->attr, std::move(v));
+        }
+    }
+    return set_attribute(object, site->attr, symbol_text(site->attr), std::move(v));
+}
+
+const Value* site_plain_method(const Value& object, const ast::Attribute* site) {
+    if (!object.is(Kind::Instance)) return nullptr;
+    auto& inst = *object.as<InstanceObject>();
+    ast::AttributeCache::Way& cache = cache_for(inst, site);
+    if (cache.read == READ_UNKNOWN) cache.read = read_shape(inst.cls, site->attr, cache);
+    if (cache.read != READ_METHOD || own_attribute(inst, site->attr, cache)) return nullptr;
+    return static_cast<const Value*>(cache.entry);
+}
+
+} // namespace quorvane::eval

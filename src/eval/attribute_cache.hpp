@@ -1,0 +1,24 @@
+// Inline caches of attribute sites: reads, writes and method calls of `obj.name` on instances
+// of user classes remember what the class lookup found, checked against the instance's class
+// and the epoch of class namespaces, and fall back to the general path otherwise.
+#pragma once
+
+#include "objects/error.hpp"
+
+namespace quorvane::ast {
+struct Attribute;
+}
+
+namespace quorvane::eval {
+
+// `object.name` at `site`, as get_attribute reads it.
+Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site);
+// `object.name = v` at `site`, as set_attribute stores it.
+Result<void> site_set_attribute(const Value& object, const ast::Attribute* site, Value v);
+// The function of the class that a call `object.name(...)` at `site` on an instance runs with
+// the instance as first argument, when reading the attribute would only bind that function (no
+// `__getattribute__` hook, no instance attribute of the name, the name not refused); null
+// otherwise.
+const Value* site_plain_method(const Value& object, const ast::Attribute* site);
+
+} // namespace quorvane::eval

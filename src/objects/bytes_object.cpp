@@ -1,0 +1,41 @@
+#include "objects/bytes_object.hpp"
+
+#include <cstring>
+#include <new>
+
+#include "runtime/memory.hpp"
+
+namespace quorvane::value {
+
+Result<Value> make_bytes(std::string_view bytes) {
+    const std::uint64_t cost = STR_BASE + bytes.size();
+    QV_TRY(charge_new(cost));
+    void* raw = ::operator new(sizeof(BytesObject) + bytes.size() + 1);
+    auto* b = new (raw) BytesObject(bytes.size());
+    if (!bytes.empty()) std::memcpy(b->data(), bytes.data(), bytes.size());
+    b->data()[bytes.size()] = '\0';
+    record_new(b, cost);
+    return Value::adopt(Kind::Bytes, b);
+}
+
+Result<Value> make_bytearray(std::string bytes) {
+    ByteArrayBody* b = QV_TRY(new_object<ByteArrayBody>(STR_BASE + bytes.size()));
+    b->bytes = std::move(bytes);
+    return Value::adopt(Kind::ByteArray, b);
+}
+
+Result<Value> make_memoryview(Value viewed) {
+    MemoryViewObject* m = QV_TRY(new_object<MemoryViewObject>(16));
+    if (viewed.is(Kind::ByteArray)) {
+        auto* body = viewed.as<ByteArrayBody>();
+        ++body->exports;
+        m->count = static_cast<std::int64_t>(body->bytes.size());
+        m->readonly = false;
+    } else {
+        m->count = static_cast<std::int64_t>(viewed.as<BytesObject>()->size);
+    }
+    m->viewed = std::move(viewed);
+    return Value::adopt(Kind::MemoryView, m);
+}
+
+} // namespace quorvane::value

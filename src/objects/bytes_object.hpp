@@ -1,0 +1,62 @@
+// bytes, bytearray and memoryview bodies.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "objects/error.hpp"
+#include "objects/value.hpp"
+
+namespace quorvane::value {
+
+struct BytesObject : Object {
+    std::uint64_t size;
+    std::int64_t hash = 0; // valid with OBJ_HASHED
+    explicit BytesObject(std::uint64_t n) : Object(ObjType::Bytes), size(n) {}
+    char* data() { return reinterpret_cast<char*>(this + 1); }
+    const char* data() const { return reinterpret_cast<const char*>(this + 1); }
+    std::string_view view() const { return {data(), size}; }
+};
+
+struct ByteArrayBody : Object {
+    std::string bytes;
+    std::uint32_t exports = 0; // live memoryviews, which forbid resizing
+    ByteArrayBody() : Object(ObjType::ByteArray) {}
+};
+
+// A one-dimensional view of the bytes of a bytes or bytearray value: `count` items of
+// `itemsize` bytes in `format` (a struct code), the first at byte `start`, each `stride` bytes
+// after the one before (negative for a reversed slice). A view of a bytearray is one of its
+// exports while it lives unreleased.
+struct MemoryViewObject : Object {
+    Value viewed; // Bytes or ByteArray: the view's obj
+    std::int64_t start = 0;
+    std::int64_t count = 0;
+    std::int64_t stride = 1;
+    std::uint8_t itemsize = 1;
+    char format = 'B';
+    bool readonly = true;
+    bool released = false;
+    std::string gathered; // the bytes of a strided view, gathered on demand
+    MemoryViewObject() : Object(ObjType::MemoryView) {}
+    ~MemoryViewObject() { release(); }
+    // Ends the export; the view shows nothing from then on.
+    void release() {
+        if (!released && viewed.is(Kind::ByteArray)) {
+            auto* body = viewed.as<ByteArrayBody>();
+            if (body->exports) --body->exports;
+        }
+        released = true;
+    }
+};
+
+// Each maker charges the memory account first.
+Result<Value> make_bytes(std::string_view bytes);
+Result<Value> make_bytearray(std::string bytes = {});
+Result<Value> make_memoryview(Value viewed);
+inline std::string_view bytes_view(const Value& v) {
+    return v.as<BytesObject>()->view();
+}
+
+} // namespace quorvane::value

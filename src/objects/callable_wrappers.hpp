@@ -1,0 +1,55 @@
+// The callables functools and operator make around others: partial, itemgetter, attrgetter,
+// methodcaller, lru_cache and singledispatch.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "objects/error.hpp"
+#include "objects/value.hpp"
+
+namespace quorvane::value {
+
+struct PartialObject : Object {
+    Value function;
+    std::vector<Value> args;
+    std::vector<std::pair<Value, Value>> keywords; // (name str, value) in order
+    PartialObject() : Object(ObjType::Partial) {}
+};
+
+enum class GetterKind : std::uint8_t { Item, Attr, Method };
+
+struct OperatorGetterObject : Object {
+    GetterKind getter = GetterKind::Item;
+    std::vector<Value> items;                    // Item: the keys; Method: the arguments
+    std::vector<std::vector<std::string>> paths; // Attr: each dotted name split at its dots
+    std::string method;                          // Method: the name
+    std::vector<std::pair<Value, Value>> kwargs; // Method: keyword arguments
+    OperatorGetterObject() : Object(ObjType::OperatorGetter) {}
+};
+
+struct LruCacheObject : Object {
+    Value function;
+    std::optional<std::uint64_t> maxsize; // none: unbounded
+    Value cache;                          // a Dict from argument tuples to results
+    std::uint64_t hits = 0;
+    std::uint64_t misses = 0;
+    bool typed = false;
+    LruCacheObject() : Object(ObjType::LruCache) {}
+};
+
+struct SingleDispatchObject : Object {
+    std::string name;
+    Value default_function;
+    std::vector<std::pair<Value, Value>> registry; // (type, implementation) in order
+    SingleDispatchObject() : Object(ObjType::SingleDispatch) {}
+};
+
+// Each maker charges the memory account first.
+Result<Value> make_partial(Value function, std::vector<Value> args,
+                           std::vector<std::pair<Value, Value>> keywords);
+
+} // namespace quorvane::value

@@ -1,0 +1,79 @@
+#include "objects/class_object.hpp"
+
+#include <atomic>
+
+#include "objects/exception_value.hpp"
+#include "runtime/memory.hpp"
+
+namespace quorvane::value {
+
+namespace {
+
+std::uint64_t symbol_length(Symbol s) {
+    const Heap* h = current_heap();
+    return h && h->symbols ? h->symbols->text(s).size() : 0;
+}
+
+} // namespace
+
+Result<Value> make_class(std::string name, Symbol name_symbol) {
+    ClassObject* c = QV_TRY(new_object<ClassObject>(8 + name.size()));
+    c->qualname = name;
+    c->name = std::move(name);
+    c->name_symbol = name_symbol;
+    static std::atomic<std::uint64_t> next_serial{1};
+    c->serial = next_serial.fetch_add(1, std::memory_order_relaxed);
+    return Value::adopt(Kind::Class, c);
+}
+
+Result<Value> make_instance(const Value& cls) {
+    const auto* c = cls.as<ClassObject>();
+    InstanceObject* inst = QV_TRY(new_object<InstanceObject>(INSTANCE_BASE + c->name.size()));
+    inst->cls = cls;
+    return Value::adopt(Kind::Instance, inst);
+}
+
+Result<Value> make_enum_member(const Value& cls, std::string name, Value value, EnumKind kind) {
+    const auto* c = cls.as<ClassObject>();
+    EnumMemberObject* m = QV_TRY(
+        new_object<EnumMemberObject>(32 + c->name.size() + name.size() + inline_size(value)));
+    m->cls = cls;
+    m->name = std::move(name);
+    m->value = std::move(value);
+    m->enum_kind = kind;
+    return Value::adopt(Kind::EnumMember, m);
+}
+
+Result<void> instance_set_attr(InstanceObject& inst, Symbol name, Value v) {
+    if (Value* old = inst.attrs.find(name)) {
+        // Rebinding: the value is replaced in place; the old one goes once the map holds the new.
+        QV_TRY(recharge_object(&inst, static_cast<std::int64_t>(inline_size(v)) -
+                                          static_cast<std::int64_t>(inline_size(*old))));
+        Value previous = std::exchange(*old, std::move(v));
+        return {};
+    }
+    QV_TRY(recharge_object(&inst, static_cast<std::int64_t>(inline_size(v) + symbol_length(name))));
+    Value previous = inst.attrs.set(name, std::move(v));
+    return {};
+}
+
+bool instance_remove_attr(InstanceObject& inst, Symbol name) {
+    Value removed;
+    if (!inst.attrs.remove(name, &removed)) return false;
+    credit_object(&inst, symbol_length(name) + inline_size(removed));
+    return true;
+}
+
+const ClassObject* user_class_of(const Value& v) {
+    switch (v.kind()) {
+    case Kind::Instance: return v.as<InstanceObject>()->cls.as<ClassObject>();
+    case Kind::EnumMember: return v.as<EnumMemberObject>()->cls.as<ClassObject>();
+    case Kind::Exception: {
+        const Value& t = v.as<ExceptionObject>()->type;
+        return t.is(Kind::Class) ? t.as<ClassObject>() : nullptr;
+    }
+    default: return nullptr;
+    }
+}
+
+} // namespace quorvane::value

@@ -1,0 +1,128 @@
+// User classes, their instances and enum members. Kinds that name a class hold the class object
+// itself, never a name to look up, so two classes of one name stay distinct.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "objects/attr_map.hpp"
+#include "objects/error.hpp"
+#include "objects/exception_kind.hpp"
+#include "objects/value.hpp"
+#include "runtime/symbol.hpp"
+
+namespace quorvane::value {
+
+// A dataclass field.
+struct DataclassField {
+    Symbol name;
+    Value default_value; // meaningful when has_default
+    Value default_factory;
+    Value metadata; // the mapping given to field(); None without one
+    bool has_default = false;
+    bool has_factory = false;
+    bool init = true;
+    bool repr = true;
+    bool compare = true;
+    bool hash_field = true;
+    bool kw_only = false;
+    bool init_only = false; // an InitVar
+};
+
+// The lookups along a class's MRO answered so far, direct-mapped by symbol id (see
+// eval/class_lookup): `entry` points into the namespace of the class itself (`owner` -1) or
+// of its MRO entry `owner`, or is null for a name no class defines. Valid while `epoch`
+// equals the epoch of class namespaces, which every change of one advances.
+struct MroCache {
+    struct Slot {
+        std::uint32_t key = 0; // the symbol id plus one; 0 for an empty slot
+        std::int32_t owner = -1;
+        const Value* entry = nullptr;
+    };
+    static constexpr std::uint32_t SLOTS = 64;
+    std::uint64_t epoch = 0;
+    Slot slots[SLOTS];
+};
+
+// A user class (kind `Class`).
+struct ClassObject : Object {
+    std::string name;
+    Symbol name_symbol;
+    std::string qualname;
+    std::string module = "__main__";
+    std::vector<Value> bases; // Class values (builtin bases by `builtin_base`)
+    // The method resolution order after the class itself (Class values): the class does not
+    // hold a reference to itself.
+    std::vector<Value> mro_rest;
+    // The class namespace in definition order: functions, property, staticmethod and
+    // classmethod objects and every other class attribute, as CPython's class __dict__.
+    AttrMap dict;
+    Value metaclass; // None, or a Class deriving from type
+    // The builtin type the class derives from ("Exception", "int", "dict", ...); empty when
+    // none.
+    std::string builtin_base;
+    // The builtin exception classes along the MRO when the bases join more than one line of
+    // them (class E(ValueError, KeyError)); empty when they are `builtin_base` and its own.
+    std::vector<Exc> exception_mro;
+    // The abstract base classes of collections.abc and typing named among the bases.
+    std::vector<std::string> abc_bases;
+    // The builtin type (list, int, collections.deque, ...) whose values its instances extend,
+    // None when they extend none: a BuiltinName or a ModuleFunction.
+    Value body_type;
+    std::optional<EnumKind> enum_kind;
+    std::vector<Value> enum_members; // EnumMember values in definition order
+    // Flag combinations that are no member, made once each so that equal ones are identical.
+    std::vector<Value> flag_pseudo_members;
+    std::vector<Symbol> annotations; // annotated class-level names in order
+    std::optional<std::vector<DataclassField>> dataclass_fields;
+    std::vector<Symbol> slot_names;
+    std::vector<Symbol> abstract_methods;
+    bool has_slots = false;
+    bool frozen = false;
+    bool order = false;
+    bool total_ordering = false;
+    bool is_generic = false;
+    bool named_tuple = false; // a typing.NamedTuple class: `dataclass_fields` are its fields
+    bool enum_mixin = false;  // an enum deriving from str or int besides Enum
+    std::unique_ptr<MroCache> mro_cache; // made by the first lookup
+    // Unique among the classes of the process, so caches can name a class that may be gone.
+    std::uint64_t serial = 0;
+
+    ClassObject() : Object(ObjType::Class) {}
+};
+
+// An instance of a user class. Its attribute map is its identity.
+struct InstanceObject : Object {
+    Value cls; // a Class
+    AttrMap attrs;
+    // The builtin value it extends when its class derives from a builtin type (see
+    // `ClassObject::body_type`); None otherwise.
+    Value body;
+    InstanceObject() : Object(ObjType::Instance) {}
+};
+
+// A member of a user enum class.
+struct EnumMemberObject : Object {
+    Value cls;
+    std::string name;
+    Value value;
+    AttrMap attrs; // what the class's __init__ or later code set on the member
+    EnumKind enum_kind = EnumKind::Plain;
+    EnumMemberObject() : Object(ObjType::EnumMember) {}
+};
+
+// Each maker charges the memory account first.
+Result<Value> make_class(std::string name, Symbol name_symbol);
+Result<Value> make_instance(const Value& cls);
+Result<Value> make_enum_member(const Value& cls, std::string name, Value value, EnumKind kind);
+// Sets or removes an instance attribute, keeping the charge: the attribute name's length plus
+// the inline size of the value.
+Result<void> instance_set_attr(InstanceObject& inst, Symbol name, Value v);
+bool instance_remove_attr(InstanceObject& inst, Symbol name);
+// The class of an Instance, EnumMember or user Exception (null for other values).
+const ClassObject* user_class_of(const Value& v);
+
+} // namespace quorvane::value

@@ -1,0 +1,27 @@
+// collections.deque.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "objects/error.hpp"
+#include "objects/value.hpp"
+
+namespace quorvane::value {
+
+struct DequeBody : Object {
+    std::deque<Value> items;
+    std::optional<std::uint64_t> maxlen;
+    DequeBody() : Object(ObjType::Deque) {}
+};
+
+// Each maker charges the memory account first.
+// A deque of the items; a bounded one keeps the last `maxlen` of them.
+Result<Value> make_deque(std::vector<Value> items, std::optional<std::uint64_t> maxlen);
+// Appends at one end; a full bounded deque drops an item from the other end.
+Result<void> deque_push(DequeBody& d, Value item, bool front);
+std::optional<Value> deque_pop(DequeBody& d, bool front);
+
+} // namespace quorvane::value

@@ -1,0 +1,20 @@
+#include "objects/function_object.hpp"
+
+#include "runtime/memory.hpp"
+
+namespace quorvane::value {
+
+Result<Value> make_function(Kind kind) {
+    FunctionObject* f = QV_TRY(new_object<FunctionObject>(FUNCTION_COST));
+    if (Heap* h = current_heap()) f->serial = h->next_serial();
+    return Value::adopt(kind, f);
+}
+
+Result<Ref<CellObject>> make_cell(Value v, bool bound) {
+    CellObject* c = QV_TRY(new_object<CellObject>(inline_size(v)));
+    c->value = std::move(v);
+    c->bound = bound;
+    return Ref<CellObject>::adopt(c);
+}
+
+} // namespace quorvane::value

@@ -1,0 +1,72 @@
+// A def function or lambda and the cells it shares with the functions defined in it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "objects/attr_map.hpp"
+#include "objects/error.hpp"
+#include "objects/value.hpp"
+#include "runtime/symbol.hpp"
+
+namespace quorvane::ast {
+struct Tree;
+struct Stmt;
+struct Expr;
+} // namespace quorvane::ast
+
+namespace quorvane::state {
+class Variables;
+} // namespace quorvane::state
+
+namespace quorvane::value {
+
+// Defined by the code that analyses function bodies (slots of locals, cells, ...); shared by
+// every function object made from one definition.
+struct FunctionCode;
+
+// A closure cell: a variable shared between a function and the functions defined in it.
+struct CellObject : Object {
+    Value value;
+    bool bound = false;
+    CellObject() : Object(ObjType::Cell) {}
+};
+
+// A function made by a def statement or a lambda expression (kinds `Function`, `Lambda`).
+struct FunctionObject : Object {
+    Symbol name; // "<lambda>" for lambdas
+    std::string qualname;
+    std::string module = "__main__";
+    // The definition: a def statement or a lambda expression of `tree`, which it keeps alive.
+    const ast::Stmt* def = nullptr;
+    const ast::Expr* lambda = nullptr;
+    std::shared_ptr<const ast::Tree> tree;
+    std::shared_ptr<const FunctionCode> code;
+    std::string source;          // the source text of the definition (for the state snapshot)
+    std::vector<Value> defaults; // positional defaults, for the last parameters
+    Value kw_defaults;           // keyword-only defaults by name: a Dict, or None
+    std::vector<Ref<CellObject>> closure;
+    // The module namespace the function reads its globals in: null for the script's variables,
+    // else a library module's own (owned by the state).
+    state::Variables* globals = nullptr;
+    Value doc;                // __doc__
+    Value annotations;        // __annotations__: a Dict, or None until asked for
+    Value wrapped;            // __wrapped__ set by functools.wraps
+    AttrMap attrs;            // attributes assigned to the function
+    std::uint64_t serial = 0; // unique for the life of the interpreter (lambda and body keys)
+    bool is_generator = false;
+    bool is_async = false;
+
+    FunctionObject() : Object(ObjType::Function) {}
+};
+
+// The fixed charges of these records.
+inline constexpr std::uint64_t FUNCTION_COST = 64;
+
+// Each maker charges the memory account first.
+Result<Value> make_function(Kind kind = Kind::Function); // an empty record to fill
+Result<Ref<CellObject>> make_cell(Value v = Value(), bool bound = false);
+
+} // namespace quorvane::value

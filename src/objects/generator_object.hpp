@@ -1,0 +1,51 @@
+// Generators and coroutines; the evaluator runs their bodies.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "objects/value.hpp"
+
+namespace quorvane::state {
+class InterpreterState;
+} // namespace quorvane::state
+
+namespace quorvane::value {
+
+// `Coroutine`: the result of calling an async function. Its body is a generator whose yields
+// (at awaits of futures) suspend whoever drives it with send.
+struct CoroutineObject : Object {
+    Value function;
+    Value body; // the Generator running the body, its arguments bound
+    // The call's arguments as given, which the snapshot keeps to bind a body anew.
+    std::vector<Value> args;
+    std::vector<std::pair<Value, Value>> kwargs; // (name str, value) in order
+    bool awaited = false;                        // awaited or closed: nothing may drive it again
+    CoroutineObject() : Object(ObjType::Coroutine) {}
+};
+
+// Defined by the evaluator: the body of a generator, its frame and the stack it runs on.
+struct GeneratorFrame;
+
+// `Generator`: a generator function's call or a generator expression. `id` keys it in the
+// interpreter state's table of live generators; ids are never reused. The frame is dropped as
+// soon as the body ends, so a finished generator holds nothing but its name.
+struct GeneratorObject : Object {
+    std::uint64_t id = 0;
+    std::string qualname;
+    GeneratorFrame* frame = nullptr;          // owned; null once the body has ended
+    state::InterpreterState* owner = nullptr; // whose table lists it; null once it is gone
+    bool started = false;
+    GeneratorObject() : Object(ObjType::Generator) {}
+};
+
+// Frees a generator whose last reference is gone. One suspended in its body is handed to its
+// interpreter to be closed (its finally blocks run) before it is freed.
+void destroy_generator(GeneratorObject* g) noexcept;
+// Ends a generator's body without running any more of its code and leaves its interpreter's
+// table: the interpreter is going away.
+void abandon_generator(GeneratorObject* g) noexcept;
+
+} // namespace quorvane::value

@@ -1,0 +1,41 @@
+// Compiled regular expressions and their matches.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "objects/value.hpp"
+
+namespace quorvane::value {
+
+struct MatchGroup {
+    std::string text;
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+};
+
+struct ReMatchObject : Object {
+    std::vector<std::optional<MatchGroup>> groups;            // group 0 (the whole match) first
+    std::vector<std::pair<std::string, std::uint32_t>> named; // name, group number, in order
+    Value string;                                             // the searched string
+    Value pattern;                                            // the RePattern
+    std::uint64_t pos = 0;
+    std::uint64_t endpos = 0;
+    ReMatchObject() : Object(ObjType::ReMatch) {}
+};
+
+// Defined by the regular-expression module: the compiled program.
+struct CompiledPattern;
+
+struct RePatternObject : Object {
+    Value pattern; // the source: a String or Bytes
+    std::uint32_t flags = 0;
+    std::shared_ptr<CompiledPattern> compiled;
+    RePatternObject() : Object(ObjType::RePattern) {}
+};
+
+} // namespace quorvane::value

@@ -1,0 +1,60 @@
+"""Literals and constant expressions are built once per node and reused: every later
+evaluation charges the operations, reaches the limits and fails exactly as the full evaluation
+does. Names stand in for the constants in a twin program: a name costs one operation, as a
+literal does, so both programs must behave alike under every limit."""
+
+import pytest
+
+import quorvane
+from quorvane import Config
+
+NAMES = "A = 'a'\nB = 'b'\nC = 'c'\nBX = b'x'\nONE = 1\nTWO = 2\nTHREE = 3\nTEN = 10\nBIG = 10 ** 30\n"
+
+TWINS = [
+    ("x = ('a' + 'b', -1, (1, (2, 'c')), 2 ** 10, b'x' * 3)",
+     "x = (A + B, -ONE, (ONE, (TWO, C)), TWO ** TEN, BX * THREE)"),
+    ("x = 'a' * 10 + 'b'", "x = A * TEN + B"),
+    ("x = (1, 2) * 3", "x = (ONE, TWO) * THREE"),
+    ("x = 1000000000000000000000000000000 + 1", "x = BIG + ONE"),
+    ("x = not 1", "x = not ONE"),
+]
+
+
+def outcome(code, **limits):
+    result = quorvane.Interpreter(config=Config(**limits)).execute(NAMES + code)
+    return result.stdout, str(result.error)
+
+
+@pytest.mark.parametrize("constants, names", TWINS)
+def test_folded_expressions_charge_as_their_full_evaluation(constants, names):
+    body = "for i in range(4):\n    {}\n    print(i, x)\n"
+    full = outcome(body.format(constants))
+    assert full[1] == "None" and full == outcome(body.format(names))
+    for limit in range(20, 140):
+        assert outcome(body.format(constants), max_operations=limit) == outcome(
+            body.format(names), max_operations=limit), limit
+
+
+@pytest.mark.parametrize("code, printed", [
+    # Operations that fail are never kept: each evaluation raises again.
+    ("for i in range(3):\n    try:\n        1 / 0\n    except ZeroDivisionError as e:\n"
+     "        print(i, e)", "0 division by zero\n1 division by zero\n2 division by zero\n"),
+    # Text formatting with % and large results are left to run time, and still compute.
+    ("for i in range(2):\n    print('%s' % 'a', len('ab' * 5000), len((1,) * 300))",
+     "a 10000 300\na 10000 300\n"),
+    # A kept tuple is the value the display makes; containers are never kept.
+    ("r = []\nfor i in range(2):\n    r.append([1, 2])\nr[0].append(3)\nprint(r, (1, 2) == (1, 2))",
+     "[[1, 2, 3], [1, 2]] True\n"),
+    # Literals of a function body outlive the run that defined it.
+    ("def f():\n    return 'x' + 'y', 12345678901234567890123, 2j, (1, 'z')", None),
+])
+def test_kept_values_behave_as_fresh_ones(code, printed):
+    interp = quorvane.Interpreter()
+    result = interp.execute(code)
+    assert result.error is None
+    if printed is None:
+        for _ in range(3):
+            again = interp.execute("print(f())")
+            assert again.stdout == "('xy', 12345678901234567890123, 2j, (1, 'z'))\n"
+    else:
+        assert result.stdout == printed
