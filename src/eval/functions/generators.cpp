@@ -19,6 +19,7 @@
 #include "objects/generator_object.hpp"
 #include "objects/range_slice.hpp"
 #include "objects/tuple.hpp"
+#include "objects/value_equal.hpp"
 #include "runtime/fiber.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
@@ -262,13 +263,19 @@ bool walks_as_long_range(const value::RangeObject& r) {
     return r.step > 0 ? r.stop > INT64_MAX - (r.step - 1) : r.stop < INT64_MIN + (-1 - r.step);
 }
 
-// The type name of the iterator CPython would make for `v`, for the message of a value sent
-// to a `yield from` over something that is not a generator.
-std::string iterator_type_name(const Value& v) {
+// The type name of the iterator CPython would make for `v`, walked as `walked`, for the message
+// of a value sent to a `yield from` over something that is not a generator. An instance with
+// only __getitem__ is walked by CPython's plain `iterator`.
+std::string iterator_type_name(const Value& v, const Value& walked) {
+    if (v.is(Kind::Instance)) {
+        if (walked.is(Kind::Instance) && value::is_same(walked, v) && !find_dunder(v, SYM___iter__))
+            return "iterator";
+        return std::string(value::type_name(walked));
+    }
     if (v.is(Kind::Range) && walks_as_long_range(*v.as<value::RangeObject>()))
         return "longrange_iterator";
     if (v.is(Kind::DictView) && value::dict_view_ordered(v)) return "odict_iterator";
-    if (v.is(Kind::BuiltinIter) || v.is(Kind::Instance)) return std::string(value::type_name(v));
+    if (v.is(Kind::BuiltinIter)) return std::string(value::type_name(v));
     Result<Value> iterator = builtin_iterator(v);
     return std::string(value::type_name(iterator ? *iterator : v));
 }
@@ -441,9 +448,9 @@ Result<Value> eval_yield_from(Frame& f, const ast::YieldFrom* y) {
     while (QV_TRY(walk.next(item))) {
         Value sent = QV_TRY(yield_value(f, std::move(item)));
         if (!sent.is_none())
-            return value::raise_error(
-                Exc::AttributeError,
-                fill("'{}' object has no attribute 'send'", iterator_type_name(source)));
+            return value::raise_error(Exc::AttributeError,
+                                      fill("'{}' object has no attribute 'send'",
+                                           iterator_type_name(source, walk.walked())));
     }
     return Value();
 }

@@ -31,3 +31,43 @@ sources = [
 ]
 for source in sources:
     print(send_into(source))
+
+
+class ListBacked:
+    def __iter__(self):
+        return iter([1, 2])
+
+
+class Indexed:
+    def __getitem__(self, i):
+        if i < 3:
+            return i
+        raise IndexError
+
+
+class Countdown:
+    def __init__(self):
+        self.n = 3
+
+    def __iter__(self):
+        return self
+
+    def __next__(self):
+        self.n -= 1
+        if self.n < 0:
+            raise StopIteration
+        return self.n
+
+
+class NextOnly:
+    def __next__(self):
+        return 1
+
+
+class GivesNextOnly:
+    def __iter__(self):
+        return NextOnly()
+
+
+for source in (ListBacked(), Indexed(), Countdown(), GivesNextOnly()):
+    print(send_into(source))
