@@ -36,6 +36,8 @@ public:
     // Generators and user iterators charge for their own code, so their items are not charged
     // again.
     Result<bool> next_charged(Value& item);
+    // What the walk steps: the iterable itself, or what the __iter__ of an instance returned.
+    const Value& walked() const { return iterable_; }
 
 private:
     // Iterator steps an iterator value (builtin iterators); UserNext steps an iterator instance

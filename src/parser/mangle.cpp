@@ -73,17 +73,36 @@ void mangle_private_names(Span<Stmt*> body, SymbolTable& symbols) {
     for (Stmt* s : body) fold_stmt(m, s);
 }
 
-void mangle_ident(PrivateNameMangler& m, Symbol& ident) {
-    if (m.class_stack.empty() || m.class_stack.back().empty()) return;
-    std::string_view text = m.symbols.text(ident);
-    if (text.size() < 2 || !text.starts_with("__") || text.ends_with("__")) return;
-    if (text.find('.') != std::string_view::npos) return;
+namespace {
+
+bool is_private_name(std::string_view class_name, std::string_view text) {
+    if (class_name.empty() || text.size() < 2) return false;
+    if (!text.starts_with("__") || text.ends_with("__")) return false;
+    return text.find('.') == std::string_view::npos;
+}
+
+} // namespace
+
+std::string_view private_prefix(std::string_view class_name) {
+    std::size_t skip = class_name.find_first_not_of('_');
+    return skip == std::string_view::npos ? std::string_view{} : class_name.substr(skip);
+}
+
+std::string mangled_name(std::string_view class_name, std::string_view text) {
+    if (!is_private_name(class_name, text)) return std::string(text);
     std::string mangled;
-    mangled.reserve(1 + m.class_stack.back().size() + text.size());
+    mangled.reserve(1 + class_name.size() + text.size());
     mangled.push_back('_');
-    mangled += m.class_stack.back();
+    mangled += class_name;
     mangled += text;
-    ident = m.symbols.intern(mangled);
+    return mangled;
+}
+
+void mangle_ident(PrivateNameMangler& m, Symbol& ident) {
+    if (m.class_stack.empty()) return;
+    std::string_view text = m.symbols.text(ident);
+    if (!is_private_name(m.class_stack.back(), text)) return;
+    ident = m.symbols.intern(mangled_name(m.class_stack.back(), text));
 }
 
 Stmt* fold_stmt_inner(PrivateNameMangler& m, Stmt* s) {
@@ -98,10 +117,7 @@ Stmt* fold_stmt_inner(PrivateNameMangler& m, Stmt* s) {
     }
     case StmtKind::ClassDef: {
         auto* c = s->as<ClassDef>();
-        std::string_view written = m.symbols.text(c->written_name);
-        std::size_t skip = written.find_first_not_of('_');
-        std::string stored(skip == std::string_view::npos ? std::string_view{}
-                                                          : written.substr(skip));
+        std::string stored(private_prefix(m.symbols.text(c->written_name)));
         mangle_ident(m, c->name);
         for (Expr* b : c->bases) fold_expr(m, b);
         for (Keyword* k : c->keywords) fold_expr(m, k->value);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "parser/ast.hpp"
@@ -19,6 +20,12 @@ struct PrivateNameMangler {
 void mangle_private_names(ast::Span<ast::Stmt*> body, SymbolTable& symbols);
 
 void mangle_ident(PrivateNameMangler& m, Symbol& ident);
+
+// The part of a class name private names are rewritten with: the name without its leading
+// underscores (empty for a name of underscores only, which rewrites nothing).
+std::string_view private_prefix(std::string_view class_name);
+// `text` as written inside a class whose private prefix is `class_name`: `_A__x` for `__x`.
+std::string mangled_name(std::string_view class_name, std::string_view text);
 ast::Stmt* fold_stmt_inner(PrivateNameMangler& m, ast::Stmt* s);
 ast::Expr* fold_expr(PrivateNameMangler& m, ast::Expr* e);
 

@@ -3,10 +3,13 @@
 // enclosing function binds. Names are collected per scope in source order, and `nonlocal`
 // declarations are resolved once every scope is complete.
 #include <deque>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "parser/checks.hpp"
+#include "parser/mangle.hpp"
 #include "parser/visit.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/symbol_names.hpp"
@@ -35,6 +38,8 @@ struct Scope {
     Scope* parent;
     std::unordered_map<std::uint32_t, std::uint8_t> names;
     std::vector<Symbol> nonlocals;
+    // The class whose private names this scope rewrites (see mangle.hpp); empty outside one.
+    std::string_view private_class;
 };
 
 class ScopeChecker {
@@ -45,12 +50,14 @@ public:
         Scope* module = open(ScopeKind::Module, nullptr);
         body(tree.body, module);
         if (!error_.empty()) return error_;
+        // CPython resolves these after rewriting private names, so they name `_A__x`.
         for (Scope& scope : scopes_) {
             for (Symbol name : scope.nonlocals) {
+                const std::string shown = mangle::mangled_name(scope.private_class, text(name));
                 if (scope.names[name.id] & GLOBAL)
-                    return fill("name '{}' is nonlocal and global", text(name));
+                    return fill("name '{}' is nonlocal and global", shown);
                 if (!bound_in_enclosing_function(scope.parent, name))
-                    return fill("no binding for nonlocal '{}' found", text(name));
+                    return fill("no binding for nonlocal '{}' found", shown);
             }
         }
         return {};
@@ -60,7 +67,7 @@ private:
     std::string_view text(Symbol s) const { return symbols_.text(s); }
 
     Scope* open(ScopeKind kind, Scope* parent) {
-        scopes_.push_back(Scope{kind, parent, {}, {}});
+        scopes_.push_back(Scope{kind, parent, {}, {}, parent ? parent->private_class : ""});
         return &scopes_.back();
     }
 
@@ -187,7 +194,9 @@ void ScopeChecker::stmt(Stmt* s, Scope* scope) {
         exprs(c->bases, scope);
         for (Keyword* k : c->keywords) expr(k->value, scope);
         add(scope, c->name, ASSIGNED);
-        body(c->body, open(ScopeKind::Class, scope));
+        Scope* inner = open(ScopeKind::Class, scope);
+        inner->private_class = mangle::private_prefix(text(c->written_name));
+        body(c->body, inner);
         return;
     }
     case StmtKind::AnnAssign: {

@@ -6,16 +6,20 @@
 #include <utility>
 #include <vector>
 
+#include "eval/builtin_iterators.hpp"
 #include "eval/comprehensions.hpp"
 #include "eval/eval.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/iterate.hpp"
 #include "objects/bytes_object.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/function_object.hpp"
 #include "objects/generator_object.hpp"
+#include "objects/range_slice.hpp"
 #include "objects/tuple.hpp"
+#include "objects/value_equal.hpp"
 #include "runtime/fiber.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
@@ -24,6 +28,7 @@
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "tools/resolver.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::value {
 
@@ -248,24 +253,31 @@ GeneratorObject& generator_of(const Value& v) {
     return *v.as<GeneratorObject>();
 }
 
-// The type name of the iterator CPython would make for `v`, for the message of a value sent
-// to a `yield from` over something that is not a generator.
-std::string iterator_type_name(const Value& v) {
-    switch (v.kind()) {
-    case Kind::List:
-    case Kind::Tuple:
-    case Kind::Set:
-    case Kind::Frozenset:
-    case Kind::Range:
-    case Kind::Bytes:
-    case Kind::ByteArray: return fill("{}_iterator", value::type_name(v));
-    case Kind::String: return "str_ascii_iterator";
-    case Kind::Dict:
-    case Kind::OrderedDict:
-    case Kind::Counter:
-    case Kind::DefaultDict: return "dict_keyiterator";
-    default: return std::string(value::type_name(v));
+// CPython walks a range whose bounds, length or last step leave a C long with its
+// `longrange_iterator`.
+bool walks_as_long_range(const value::RangeObject& r) {
+    if (r.wide) return true;
+    const unsigned __int128 n = types::range_size(r);
+    if (n > INT64_MAX) return true;
+    if (n == 0) return false;
+    return r.step > 0 ? r.stop > INT64_MAX - (r.step - 1) : r.stop < INT64_MIN + (-1 - r.step);
+}
+
+// The type name of the iterator CPython would make for `v`, walked as `walked`, for the message
+// of a value sent to a `yield from` over something that is not a generator. An instance with
+// only __getitem__ is walked by CPython's plain `iterator`.
+std::string iterator_type_name(const Value& v, const Value& walked) {
+    if (v.is(Kind::Instance)) {
+        if (walked.is(Kind::Instance) && value::is_same(walked, v) && !find_dunder(v, SYM___iter__))
+            return "iterator";
+        return std::string(value::type_name(walked));
     }
+    if (v.is(Kind::Range) && walks_as_long_range(*v.as<value::RangeObject>()))
+        return "longrange_iterator";
+    if (v.is(Kind::DictView) && value::dict_view_ordered(v)) return "odict_iterator";
+    if (v.is(Kind::BuiltinIter)) return std::string(value::type_name(v));
+    Result<Value> iterator = builtin_iterator(v);
+    return std::string(value::type_name(iterator ? *iterator : v));
 }
 
 // `yield from` a generator: every step of the outer generator goes to the inner one until it
@@ -436,9 +448,9 @@ Result<Value> eval_yield_from(Frame& f, const ast::YieldFrom* y) {
     while (QV_TRY(walk.next(item))) {
         Value sent = QV_TRY(yield_value(f, std::move(item)));
         if (!sent.is_none())
-            return value::raise_error(
-                Exc::AttributeError,
-                fill("'{}' object has no attribute 'send'", iterator_type_name(source)));
+            return value::raise_error(Exc::AttributeError,
+                                      fill("'{}' object has no attribute 'send'",
+                                           iterator_type_name(source, walk.walked())));
     }
     return Value();
 }

@@ -1,13 +1,16 @@
 // copy: shallow and deep copies. Immutable values are their own copies; containers and
 // instances are rebuilt, a deep copy keeping a memo so shared and cyclic parts are copied once
 // and keep their shape. User classes may define __copy__ and __deepcopy__.
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "eval/api/core.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
+#include "eval/protocol.hpp"
 #include "objects/class_object.hpp"
 #include "objects/cycle.hpp"
 #include "objects/deque_body.hpp"
@@ -15,11 +18,13 @@
 #include "objects/list_body.hpp"
 #include "objects/set_body.hpp"
 #include "objects/tuple.hpp"
+#include "objects/value_equal.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -91,24 +96,114 @@ Result<Value> shallow_copy(const Value& x) {
     }
 }
 
+// The memo is CPython's: a mapping from id(original) to its copy, read with `memo.get(id,
+// nil)` and written with `memo[id] = copy`, plus under id(memo) the list of originals kept
+// alive so their ids stay unique. A dict memo is read and written directly; any other object
+// is asked through its own get and item assignment. Without a memo from the caller the copy
+// keeps its own table, and turns it into such a dict when a __deepcopy__ method is to see it.
 class DeepCopy {
 public:
+    DeepCopy(Value memo, Value nil) : memo_(std::move(memo)), nil_(std::move(nil)) {}
+
     Result<Value> copy(const Value& x) {
+        if (std::optional<Value> known = QV_TRY(recall(x))) return *known;
         if (uncopyable(x)) return fail(cannot_pickle(x));
         if (!x.is_object()) return x;
-        if (auto it = memo_.find(x.object()); it != memo_.end()) return it->second;
         cycle::DepthGuard depth(2);
         if (!depth.ok())
             return value::raise_error(
                 Exc::RecursionError,
                 "maximum recursion depth exceeded while calling a Python object");
-        return grow_stack([&] { return copy_new(x); });
+        Value y = QV_TRY(grow_stack([&] { return copy_new(x); }));
+        if (!value::is_same(y, x)) {
+            QV_TRY(remember(x, y));
+            QV_TRY(keep_alive(x));
+        }
+        return y;
     }
 
 private:
+    struct Entry {
+        Value original;
+        Value copy;
+    };
+
+    bool own_table() const { return memo_.is_none(); }
+
+    Result<std::optional<Value>> recall(const Value& x) {
+        if (own_table()) {
+            if (!x.is_object()) return std::optional<Value>();
+            auto it = index_.find(x.object());
+            if (it == index_.end()) return std::optional<Value>();
+            return std::optional<Value>(entries_[it->second].copy);
+        }
+        const Value id = types::object_id(x);
+        if (memo_.is(Kind::Dict)) {
+            const value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(memo_), id));
+            if (!e) return std::optional<Value>();
+            return std::optional<Value>(e->value);
+        }
+        const Value get = QV_TRY(get_attribute(memo_, SYM_get));
+        const Value call_args[] = {id, nil_};
+        Value y = QV_TRY(functions::call_value(get, Args{call_args, {}}));
+        if (value::is_same(y, nil_)) return std::optional<Value>();
+        return std::optional<Value>(std::move(y));
+    }
+
     Result<Value> remember(const Value& x, Value copy) {
-        memo_.emplace(x.object(), copy);
+        if (own_table()) {
+            auto [it, added] = index_.emplace(x.object(), entries_.size());
+            if (added)
+                entries_.push_back({x, copy});
+            else
+                entries_[it->second].copy = copy;
+            return copy;
+        }
+        QV_TRY(store(types::object_id(x), copy));
         return copy;
+    }
+
+    Result<void> store(const Value& key, Value v) {
+        if (memo_.is(Kind::Dict)) return value::dict_set(*value::dict_body(memo_), key, v);
+        return set_item(memo_, key, std::move(v));
+    }
+
+    Result<void> keep_alive(const Value& x) {
+        if (own_table()) {
+            if (kept_.empty()) kept_at_ = entries_.size();
+            kept_.push_back(x);
+            return {};
+        }
+        const Value key = types::object_id(memo_);
+        Result<Value> kept = get_item(memo_, key);
+        if (!kept) {
+            if (!is_raised(kept.error(), Exc::KeyError)) return fail(std::move(kept.error()));
+            return store(key, QV_TRY(value::make_list(std::vector<Value>{x})));
+        }
+        const Value append = QV_TRY(get_attribute(*kept, SYM_append));
+        QV_TRY(functions::call_value(append, Args{{&x, 1}, {}}));
+        return {};
+    }
+
+    // The memo as a dict holding what the own table holds, in the order CPython's would; the
+    // copy goes on with that dict.
+    Result<Value> shared_memo() {
+        if (!own_table()) return memo_;
+        Value memo = QV_TRY(value::make_dict());
+        value::DictBody& body = *value::dict_body(memo);
+        for (std::size_t k = 0; k <= entries_.size(); ++k) {
+            if (!kept_.empty() && k == kept_at_)
+                QV_TRY(
+                    value::dict_set(body, types::object_id(memo), QV_TRY(value::make_list(kept_))));
+            if (k < entries_.size())
+                QV_TRY(value::dict_set(body, types::object_id(entries_[k].original),
+                                       entries_[k].copy));
+        }
+        memo_ = memo;
+        index_.clear();
+        entries_.clear();
+        kept_.clear();
+        return memo;
     }
 
     Result<std::vector<Value>> copy_all(const std::vector<Value>& items) {
@@ -153,10 +248,10 @@ private:
                 copies.push_back(QV_TRY(copy(v)));
                 same = same && copies.back().same_payload(v);
             }
-            if (same) return x;
             // A cycle through the tuple may have copied it meanwhile.
-            if (auto it = memo_.find(x.object()); it != memo_.end()) return it->second;
-            return remember(x, QV_TRY(value::make_tuple(std::move(copies))));
+            if (std::optional<Value> known = QV_TRY(recall(x))) return *known;
+            if (same) return x;
+            return value::make_tuple(std::move(copies));
         }
         case Kind::Dict:
         case Kind::OrderedDict:
@@ -168,7 +263,7 @@ private:
             Value item;
             Walk walk = QV_TRY(Walk::start(x));
             while (QV_TRY(walk.next(item))) items.push_back(QV_TRY(copy(item)));
-            return remember(x, QV_TRY(value::make_set_from(x.kind(), items)));
+            return value::make_set_from(x.kind(), items);
         }
         case Kind::Deque: {
             const auto* d = x.as<value::DequeBody>();
@@ -180,11 +275,11 @@ private:
             return out;
         }
         case Kind::ByteArray:
-        case Kind::Array: return remember(x, QV_TRY(shallow_copy(x)));
+        case Kind::Array: return shallow_copy(x);
         case Kind::Instance: {
             if (class_defines(x, "__deepcopy__")) {
-                const Value memo = QV_TRY(value::make_dict());
-                return remember(x, QV_TRY(call_own_method(x, "__deepcopy__", {&memo, 1})));
+                const Value memo = QV_TRY(shared_memo());
+                return call_own_method(x, "__deepcopy__", {&memo, 1});
             }
             const auto* from = x.as<InstanceObject>();
             Value out = QV_TRY(value::make_instance(from->cls));
@@ -199,7 +294,12 @@ private:
         }
     }
 
-    std::unordered_map<const value::Object*, Value> memo_;
+    Value memo_;
+    Value nil_;
+    std::unordered_map<const value::Object*, std::size_t> index_;
+    std::vector<Entry> entries_;
+    std::vector<Value> kept_;
+    std::size_t kept_at_ = 0;
 };
 
 Result<Value> copy(Args args) {
@@ -209,10 +309,10 @@ Result<Value> copy(Args args) {
 }
 
 Result<Value> deepcopy(Args args) {
-    // The memo is CPython's own bookkeeping; this copy keeps its own.
     static constexpr Signature DEEPCOPY{"deepcopy", "x, memo=None, _nil=[]", Wording::Python};
     const Bound<3> a = QV_TRY(bind<3>(DEEPCOPY, args));
-    return DeepCopy().copy(*a[0]);
+    Value nil = a[2] ? *a[2] : QV_TRY(value::make_list());
+    return DeepCopy(a[1] ? *a[1] : Value(), std::move(nil)).copy(*a[0]);
 }
 
 constexpr Function COPY_FUNCTIONS[] = {

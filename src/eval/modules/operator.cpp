@@ -14,7 +14,10 @@
 #include "eval/protocol.hpp"
 #include "objects/callable_wrappers.hpp"
 #include "objects/class_object.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/iterator_object.hpp"
+#include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/value_equal.hpp"
 #include "runtime/state.hpp"
@@ -25,6 +28,7 @@ namespace quorvane::eval::modules {
 namespace {
 
 using ast::CmpOp;
+using value::BuiltinIterName;
 using ast::Operator;
 using ast::UnaryOpKind;
 
@@ -172,8 +176,109 @@ Result<Value> index_of(Args args) {
     return count_or_index("_operator.indexOf", true, args);
 }
 
+// The length of a sequence as len() gives it (a user __len__ included).
+Result<std::int64_t> sequence_length(const Value& v) {
+    const Value n =
+        QV_TRY(functions::call_value(functions::builtin_value("len"), {std::span(&v, 1), {}}));
+    return n.int_value();
+}
+
+// The live entries of a dict or set from walk position `pos` on.
+template <typename Body, typename Entry, typename Next>
+std::int64_t count_from(const Body& body, std::size_t pos, Next next) {
+    std::int64_t n = 0;
+    const Entry* e;
+    while (next(body, pos, e)) ++n;
+    return n;
+}
+
+// What a builtin iterator has left, as its __length_hint__ gives it in CPython: sequences
+// count from the position against their current length, dict and set walks give nothing left
+// once their container changed size. Iterators CPython gives no hint for have none.
+Result<std::optional<std::int64_t>> iterator_remaining(const Value& v) {
+    using Out = std::optional<std::int64_t>;
+    const auto& it = *v.as<value::IteratorObject>();
+    auto left = [](std::int64_t n) { return Out(std::max<std::int64_t>(n, 0)); };
+    switch (it.name) {
+    case BuiltinIterName::Repeat: return it.expected_size < 0 ? Out() : left(it.expected_size);
+    case BuiltinIterName::ListIterator:
+    case BuiltinIterName::TupleIterator:
+    case BuiltinIterName::BytesIterator:
+    case BuiltinIterName::BytearrayIterator:
+    case BuiltinIterName::StrAsciiIterator:
+    case BuiltinIterName::StrIterator:
+    case BuiltinIterName::RangeIterator:
+    case BuiltinIterName::SetIterator:
+    case BuiltinIterName::DictKeyIterator:
+    case BuiltinIterName::DictValueIterator:
+    case BuiltinIterName::DictItemIterator:
+    case BuiltinIterName::DictReverseKeyIterator:
+    case BuiltinIterName::DictReverseValueIterator:
+    case BuiltinIterName::DictReverseItemIterator:
+    case BuiltinIterName::DequeIterator:
+    case BuiltinIterName::DequeReverseIterator:
+    case BuiltinIterName::ListReverseIterator:
+    case BuiltinIterName::Reversed:
+    case BuiltinIterName::SeqIterator:
+        if (it.exhausted) return Out(0);
+        break;
+    default: return Out();
+    }
+    const Value& source = it.source;
+    switch (it.name) {
+    case BuiltinIterName::StrAsciiIterator:
+    case BuiltinIterName::StrIterator: {
+        const std::string_view text = value::str_object(source)->view();
+        const auto at = static_cast<std::size_t>(it.position);
+        return Out(at >= text.size() ? 0 : value::utf8_length(text.substr(at)));
+    }
+    case BuiltinIterName::RangeIterator: {
+        const unsigned __int128 n = types::range_size(*source.as<value::RangeObject>());
+        const auto at = static_cast<unsigned __int128>(it.position);
+        if (at >= n) return Out(0);
+        if (n - at > INT64_MAX)
+            return raise_error(Exc::OverflowError, "Python int too large to convert to C ssize_t");
+        return Out(static_cast<std::int64_t>(n - at));
+    }
+    case BuiltinIterName::SetIterator: {
+        const value::SetBody& body = *value::set_body(source);
+        if (static_cast<std::int64_t>(body.table.size()) != it.expected_size) return Out(0);
+        return Out(count_from<value::SetBody, Value>(body, static_cast<std::size_t>(it.position),
+                                                     value::set_next));
+    }
+    case BuiltinIterName::DictKeyIterator:
+    case BuiltinIterName::DictValueIterator:
+    case BuiltinIterName::DictItemIterator: {
+        const value::DictBody& body = *value::dict_body(source);
+        if (static_cast<std::int64_t>(body.size()) != it.expected_size) return Out(0);
+        return Out(count_from<value::DictBody, value::DictEntry>(
+            body, static_cast<std::size_t>(it.position), value::dict_next));
+    }
+    case BuiltinIterName::DictReverseKeyIterator:
+    case BuiltinIterName::DictReverseValueIterator:
+    case BuiltinIterName::DictReverseItemIterator: {
+        const value::DictBody& body = *value::dict_body(source);
+        if (static_cast<std::int64_t>(body.size()) != it.expected_size) return Out(0);
+        std::int64_t n = 0;
+        for (std::int64_t k = 0; k < it.position; ++k)
+            n += body.entries[static_cast<std::size_t>(k)].hash != value::DELETED_HASH;
+        return Out(n);
+    }
+    // A deque walk counts down from the length it started with.
+    case BuiltinIterName::DequeIterator: return left(it.expected_size - it.position);
+    case BuiltinIterName::DequeReverseIterator: return left(it.position + 1);
+    case BuiltinIterName::ListReverseIterator:
+    case BuiltinIterName::Reversed: {
+        const std::int64_t n = it.position + 1;
+        return Out(n <= 0 || QV_TRY(sequence_length(source)) < n ? 0 : n);
+    }
+    default: return left(QV_TRY(sequence_length(source)) - it.position);
+    }
+}
+
 // length_hint(obj, default=0): len(obj), else what the class's __length_hint__ gives (a
-// non-negative int; NotImplemented stands for no hint), else the default.
+// non-negative int; NotImplemented stands for no hint), or what a builtin iterator has left,
+// else the default.
 Result<Value> length_hint(Args args) {
     QV_TRY(check({"_operator.length_hint", 1, 2, Wording::Expected}, args));
     const std::size_t n = args.positional.size();
@@ -183,6 +288,12 @@ Result<Value> length_hint(Args args) {
     Result<Value> length =
         functions::call_value(functions::builtin_value("len"), {args.positional.first(1), {}});
     if (length || !is_raised(length.error(), Exc::TypeError)) return length;
+    if (v.is(Kind::BuiltinIter)) {
+        Result<std::optional<std::int64_t>> left = iterator_remaining(v);
+        if (!left && is_raised(left.error(), Exc::TypeError)) return fallback;
+        const std::optional<std::int64_t> n = QV_TRY(std::move(left));
+        return n ? Value::from_int(*n) : fallback;
+    }
     const Symbol hint_name = state::current().symbols.intern("__length_hint__");
     const Value* hint = value::user_class_of(v) ? find_special(v, hint_name) : nullptr;
     if (!hint) return fallback;
