@@ -211,8 +211,7 @@ bool host_zone(PyObject* object, HostZone& zone) {
     value::Micros offset_us = 0;
     if (!timedelta_micros(offset.p, offset_us)) return false;
     if (offset_us % value::US_PER_SECOND != 0) {
-        PyErr_SetString(PyExc_TypeError,
-                        "a UTC offset with a fraction of a second is not supported");
+        PyErr_SetString(PyExc_TypeError, value::SUBSECOND_OFFSET_REFUSED.data());
         return false;
     }
     zone.aware = true;

@@ -247,8 +247,14 @@ std::string_view zone_name_text(std::uint32_t zone_name) {
     return heap->symbols->text(Symbol{zone_name - 1});
 }
 
+Result<void> check_whole_second_offset(std::int64_t offset_us) {
+    if (offset_us % US_PER_SECOND == 0) return {};
+    return raise_error(Exc::ValueError, std::string(SUBSECOND_OFFSET_REFUSED));
+}
+
 Result<void> check_tzinfo(const Value& tz) {
-    if (tz.is_none() || tz.is(Kind::TimeZone)) return {};
+    if (tz.is_none()) return {};
+    if (tz.is(Kind::TimeZone)) return check_whole_second_offset(timezone_us(tz));
     return raise_error(
         Exc::TypeError,
         fill("tzinfo argument must be None or of a tzinfo subclass, not type '{}'", type_name(tz)));

@@ -166,7 +166,11 @@ std::string timezone_repr(std::int64_t offset_us, std::uint32_t zone_name = 0);
 void write_date(std::string& out, CivilDate d);
 // "HH:MM:SS" and ".ffffff" when the microseconds are not zero.
 void write_time_of_day(std::string& out, std::int64_t us_of_day);
-// The TypeError of a tzinfo argument that is neither None nor a timezone.
+// The TypeError of a tzinfo argument that is neither None nor a timezone, and the refusal of a
+// zone whose offset has a fraction of a second, which times and datetimes cannot hold.
 Result<void> check_tzinfo(const Value& tz);
+inline constexpr std::string_view SUBSECOND_OFFSET_REFUSED =
+    "a UTC offset with a fraction of a second is not supported";
+Result<void> check_whole_second_offset(std::int64_t offset_us);
 
 } // namespace quorvane::value
