@@ -22,6 +22,13 @@ print(repr(t), t.tzname(), t.strftime("%H:%M %Z"), str(t), repr(t.replace(minute
 print(f"{d:%Y-%m-%d %Z}", format(t, "%Z"))
 print(repr(datetime.fromtimestamp(0, cet)), repr(datetime.fromtimestamp(86400, tz=cet).tzname()))
 
+# Zones with one offset and different names: the instants compare and hash alike.
+a, b = timezone(timedelta(hours=1), "A"), timezone(timedelta(hours=1), "B")
+d1, d2 = datetime(2024, 1, 1, tzinfo=a), datetime(2024, 1, 1, tzinfo=b)
+print(d1 == d2, hash(d1) == hash(d2), len({d1, d2}), d1 < d2 + timedelta(1), d1 - d2, {a: 1}[b])
+print(time(1, tzinfo=a) == time(1, tzinfo=b), sorted([d2, d1])[0].tzname(), d1.isoformat())
+print(repr(datetime.combine(d1, d1.timetz())), repr(d1.replace(tzinfo=b).tzinfo), format(a), f"{a!r:.30}")
+
 for bad in [None, 5, b"x"]:
     try:
         timezone(timedelta(0), bad)
