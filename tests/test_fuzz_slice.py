@@ -17,3 +17,27 @@ def test_generated_programs_never_crash_hang_or_leave_the_interpreter_unusable()
     assert tried == 2000
     faults = [(kind, program) for kind, program, _ in findings if kind != "differs"]
     assert faults == []
+
+
+# Minimised programs on which the fuzzer once found the sandbox differing from the host.
+FOUND_DIFFERENCES = [
+    "print(int('1', 2**70))",
+    "print(int('1', -2**70))",
+    "print(int(10**20, None))",
+    "b = bytearray(b'x')\nm = memoryview(b)\nb += b'y'",
+    "b = bytearray(b'x')\nb += b",
+    "b = bytearray(b'')\nb += b\nprint(b)",
+    "b = bytearray(b'xy')\nm = memoryview(b)\nb.extend(b'')\nprint(b)",
+    "print(repr(str(b'', 'bad-enc')), repr(b''.decode('bad-enc')))",
+    "print(str(b'a', 'bad-enc'))",
+    "x = ()\nprint(x is tuple(), tuple([]) is x, '' is str())",
+    "print(1.5 in {1j: 0}, 1j in {1.5: 0}, 1.5 in {1.5 + 0j})",
+    "print([lambda: 0 for _ in 'a'][0].__qualname__)",
+    "print({k: lambda: 0 for k in 'a'}['a'].__qualname__)",
+]
+
+
+def test_the_differences_found_before_stay_mended():
+    tried, findings = fuzz.fuzz(iter(FOUND_DIFFERENCES), PRELUDE, log=lambda s: None)
+    assert tried == len(FOUND_DIFFERENCES)
+    assert findings == []

@@ -89,3 +89,18 @@ def test_decimal_work_at_moderate_precisions_completes():
     )
     result = run(code)
     assert result.error is None and result.stdout == "0.6931471805 1.4142135623\n"
+
+
+@pytest.mark.parametrize(
+    "call",
+    ["D(1).logical_invert(context=c)", "D(5).rotate(3, context=c)", "D(5).shift(-3, context=c)",
+     "D('Inf').next_minus(context=c)"],
+)
+def test_decimal_digit_padding_to_a_huge_precision_is_refused_before_it_is_built(call):
+    code = (
+        "import decimal\nfrom decimal import Decimal as D\n"
+        "c = decimal.Context(prec=10**17, Emax=10**17, Emin=-10**17)\n"
+        f"x = {call}\n"
+    )
+    result = run(code, max_memory_bytes=64 * 1024 * 1024)
+    assert result.error is not None and "LimitExceeded" in str(result.error)

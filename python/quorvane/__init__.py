@@ -53,11 +53,15 @@ class SandboxNameError(SandboxError):
 
 
 class SandboxTypeError(SandboxError):
-    """An operation got a value of the wrong type."""
+    """The interpreter itself refused a value of the wrong type: arguments that do not bind
+    to a function defined in sandboxed source, an unhashable key, raising what is no
+    exception. A TypeError raised as a Python exception (by a builtin, a module function or
+    the program) and left uncaught is a `PythonException` instead."""
 
 
 class SandboxValueError(SandboxError):
-    """An operation got a value of the right type but a wrong value."""
+    """The interpreter itself refused a value of the right type but a wrong value; a
+    ValueError raised as a Python exception and left uncaught is a `PythonException`."""
 
 
 class SandboxAttributeError(SandboxError):
@@ -69,7 +73,8 @@ class SandboxAssertionError(SandboxError):
 
 
 class PythonException(SandboxError):
-    """Any other exception the sandboxed program left uncaught."""
+    """A Python exception the sandboxed program left uncaught, whoever raised it: a builtin,
+    a module function or a raise statement. `type_name` is its class name."""
 
     def __init__(self, message: str, type_name: str) -> None:
         super().__init__(message, type_name)

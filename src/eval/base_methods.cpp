@@ -3,9 +3,11 @@
 #include <array>
 
 #include "eval/class_lookup.hpp"
+#include "eval/exception_bases.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/operators.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "objects/value_key.hpp"
@@ -73,14 +75,26 @@ bool is_exception_base_method(std::string_view method) {
 
 Result<Value> exception_class_str(const Value& type, const Value& self, Args args) {
     QV_TRY(check_count("__str__", args, 0));
-    // KeyError, OSError and the exception groups define __str__ of their own; every other
-    // builtin exception class inherits BaseException's.
+    // KeyError, OSError and the exception groups define __str__ of their own, which applies
+    // only to their exceptions; every other builtin exception class has BaseException's.
     const std::optional<Exc> kind = exc_of(type);
-    const bool own =
-        kind && (exc_derives(*kind, Exc::KeyError) || exc_derives(*kind, Exc::OSError) ||
-                 exc_derives(*kind, Exc::BaseExceptionGroup));
-    return value::make_str(own ? QV_TRY(value::exception_message(self))
-                               : QV_TRY(value::base_exception_str(self)));
+    if (!kind) return value::make_str(QV_TRY(value::base_exception_str(self)));
+    for (Exc owner : {Exc::KeyError, Exc::OSError, Exc::BaseExceptionGroup}) {
+        if (!exc_derives(*kind, owner)) continue;
+        const Value& own = value::exception_object(self)->type;
+        const std::optional<Exc> self_kind =
+            own.is(Kind::ExceptionType) ? exc_of(own) : std::nullopt;
+        const bool applies = own.is(Kind::Class)
+                                 ? class_derives_exception(*own.as<value::ClassObject>(), owner)
+                                 : self_kind && exc_derives(*self_kind, owner);
+        if (!applies)
+            return value::raise_error(
+                Exc::TypeError,
+                fill("descriptor '__str__' requires a '{}' object but received a '{}'",
+                     exc_name(owner), value::type_name(self)));
+        return value::make_str(QV_TRY(value::exception_message(self)));
+    }
+    return value::make_str(QV_TRY(value::base_exception_str(self)));
 }
 
 Result<Value> call_base_method(const Value& self, std::string_view method, Args args) {

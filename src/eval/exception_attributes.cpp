@@ -6,6 +6,7 @@
 
 #include "eval/builtin_attributes.hpp"
 #include "eval/exception_groups.hpp"
+#include "eval/exception_keywords.hpp"
 #include "eval/exception_os_error.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/internal.hpp"
@@ -59,6 +60,7 @@ Result<Value> exception_get_attribute(const Value& exception, Symbol name) {
          name == SYM_filename2) &&
         is_os_error_class(e.type))
         return Value();
+    if (std::optional<Value> unset = unset_keyword_attribute(exception, name)) return *unset;
     if (auto found = QV_TRY(builtin_data_attribute(exception, name))) return std::move(*found);
     if (name == SYM_value && value::exception_type_name(e) == "StopIteration") {
         const auto args = value::tuple_items(e.args);

@@ -81,6 +81,7 @@ Result<void> logical(const Dec& a, const Dec& b, char op, const DecimalContext& 
 
 Result<void> logical_invert(const Dec& a, const DecimalContext& c, Dec& out) {
     if (!logical_operand(a)) return invalid(c, out);
+    QV_TRY(room_for_digits(static_cast<std::uint64_t>(c.prec)));
     std::string x = low_digits(a, c.prec);
     x.insert(0, static_cast<std::size_t>(c.prec) - x.size(), '0');
     for (char& ch : x) ch = ch == '1' ? '0' : '1';
@@ -96,6 +97,7 @@ Result<void> rotate_or_shift(const Dec& a, const Dec& n, bool rotate, const Deci
     if (!count_of(n, c.prec, k)) return invalid(c, out);
     assign(out, a);
     if (!a.finite()) return {};
+    QV_TRY(room_for_digits(static_cast<std::uint64_t>(c.prec)));
     std::string x = low_digits(a, c.prec);
     const auto p = static_cast<std::size_t>(c.prec);
     x.insert(0, p - x.size(), '0');
@@ -166,6 +168,7 @@ Result<void> next_step(const Dec& d, bool up, DecimalContext c, Dec& out) {
             return {};
         }
         // The largest finite value of that sign.
+        QV_TRY(room_for_digits(static_cast<std::uint64_t>(c.prec)));
         set_special(out, Special::Finite, d.neg);
         mpz_ui_pow_ui(out.coef.z, 10, static_cast<unsigned long>(c.prec));
         mpz_sub_ui(out.coef.z, out.coef.z, 1);
@@ -273,7 +276,7 @@ Result<void> power_modulo(const Dec& a, const Dec& b, const Dec& m, const Decima
     if (mpz_sgn(n.z) == 0 || (b.neg && !b.is_zero()) || (mpz_sgn(x.z) == 0 && mpz_sgn(e.z) == 0) ||
         digit_count(n.z) > c.prec)
         return invalid(c, out);
-    QV_TRY(digit_work(static_cast<std::int64_t>(mpz_sizeinbase(e.z, 2)) * c.prec));
+    QV_TRY(digit_work(static_cast<std::int64_t>(mpz_sizeinbase(e.z, 2)) * digit_count(n.z)));
     set_special(out, Special::Finite, a.neg && mpz_odd_p(e.z));
     mpz_powm(out.coef.z, x.z, e.z, n.z);
     return {};

@@ -1,7 +1,9 @@
 #include "objects/exception_value.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
@@ -9,6 +11,7 @@
 #include "runtime/memory.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
+#include "text/unicode.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::value {
@@ -59,6 +62,57 @@ Result<std::optional<std::string>> os_error_text(const ExceptionObject& e) {
         }
     }
     return out;
+}
+
+std::string hex_digits(std::uint32_t value, int width) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%0*x", width, value);
+    return digits;
+}
+
+// The first builtin exception class along the MRO, which gives a user class its __str__ as
+// much as its construction.
+std::optional<Exc> made_as(const ExceptionObject& e) {
+    if (!e.type.is(Kind::Class)) return exc_of(e.type);
+    const ClassObject& c = *e.type.as<ClassObject>();
+    if (!c.exception_mro.empty()) return c.exception_mro.front();
+    return find_exc(c.builtin_base);
+}
+
+// The text of UnicodeEncodeError, UnicodeDecodeError and UnicodeTranslateError from their
+// attributes; nothing when one is missing or of another type, for BaseException's form.
+Result<std::optional<std::string>> unicode_error_text(const ExceptionObject& e, Exc kind) {
+    const Value* encoding = e.attrs.find(SYM_encoding);
+    const Value* object = e.attrs.find(SYM_object);
+    const Value* start = e.attrs.find(SYM_start);
+    const Value* end = e.attrs.find(SYM_end);
+    const Value* reason = e.attrs.find(SYM_reason);
+    const bool decode = kind == Exc::UnicodeDecodeError;
+    const bool translate = kind == Exc::UnicodeTranslateError;
+    if (!object || !start || !end || !reason || !start->is(Kind::Int) || !end->is(Kind::Int) ||
+        !reason->is(Kind::String) || !object->is(decode ? Kind::Bytes : Kind::String) ||
+        (!translate && !(encoding && encoding->is(Kind::String))))
+        return std::nullopt;
+    const std::int64_t from = start->int_value(), to = end->int_value();
+    const std::uint64_t size = decode ? bytes_view(*object).size() : str_length(*object);
+    const std::string codec = translate ? "" : fill("'{}' codec ", str_view(*encoding));
+    const std::string_view verb = decode ? "decode" : translate ? "translate" : "encode";
+    if (from >= 0 && static_cast<std::uint64_t>(from) < size && to == from + 1) {
+        if (decode)
+            return fill("{}can't decode byte 0x{} in position {}: {}", codec,
+                        hex_digits(static_cast<unsigned char>(bytes_view(*object)[from]), 2), from,
+                        str_view(*reason));
+        const StrObject& text = *str_object(*object);
+        std::size_t at = str_byte_offset(text, static_cast<std::uint64_t>(from));
+        const char32_t c = unicode::decode(text.view(), at);
+        const std::string shown = c <= 0xff     ? "\\x" + hex_digits(c, 2)
+                                  : c <= 0xffff ? "\\u" + hex_digits(c, 4)
+                                                : "\\U" + hex_digits(c, 8);
+        return fill("{}can't {} character '{}' in position {}: {}", codec, verb, shown, from,
+                    str_view(*reason));
+    }
+    return fill("{}can't {} {} in position {}-{}: {}", codec, verb,
+                std::string_view(decode ? "bytes" : "characters"), from, to - 1, str_view(*reason));
 }
 
 } // namespace
@@ -133,7 +187,11 @@ Result<std::string> exception_message(const Value& exception) {
         if (!args.empty()) QV_TRY(write_str(message, args[0]));
         return fill("{} ({} sub-exception{})", message, n, n == 1 ? "" : "s");
     }
-    if (derives(e, Exc::OSError)) {
+    if (const std::optional<Exc> kind = made_as(e);
+        kind && (*kind == Exc::UnicodeEncodeError || *kind == Exc::UnicodeDecodeError ||
+                 *kind == Exc::UnicodeTranslateError)) {
+        if (auto text = QV_TRY(unicode_error_text(e, *kind))) return std::move(*text);
+    } else if (derives(e, Exc::OSError)) {
         if (auto text = QV_TRY(os_error_text(e))) return std::move(*text);
     } else if (args.size() == 1 && derives(e, Exc::KeyError)) {
         std::string out;

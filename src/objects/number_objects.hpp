@@ -14,7 +14,8 @@ struct ComplexObject : Object {
     ComplexObject(double r, double i) : Object(ObjType::Complex), real(r), imag(i) {}
 };
 
-// A Decimal: coefficient × 10^-scale, or one of the special kinds (whose coefficient is 0).
+// A Decimal: coefficient × 10^-scale, or one of the special kinds (an infinity has coefficient
+// 0, a NaN its payload).
 struct DecimalObject : Object {
     Value coefficient; // an Int or BigInt; its sign is the number's (NegZero marks -0)
     std::int64_t scale = 0;

@@ -13,6 +13,7 @@
 #include "text/fill.hpp"
 #include "text/str_repr.hpp"
 #include "text/unicode.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::fraction {
 
@@ -203,11 +204,15 @@ Result<Value> fraction_from_pair(const Value& numerator, const Value& denominato
     return reduced(n.z, d.z);
 }
 
-Result<Value> fraction_from_text(std::string_view text) {
+Result<Value> fraction_from_text(std::string_view original) {
     auto refuse = [&]() -> Result<Value> {
-        std::string quoted = text::repr_str(text);
+        std::string quoted = text::repr_str(original);
         return raise_error(Exc::ValueError, fill("Invalid literal for Fraction: {}", quoted));
     };
+    // Digits of any script read as ASCII ones, as the literal's pattern and int() take them.
+    const std::optional<std::string> ascii = unicode::ascii_digits_and_spaces(original);
+    if (!ascii) return refuse();
+    const std::string_view text = *ascii;
     // Strip white space at both ends.
     std::size_t start = 0, end = text.size();
     while (start < end) {
@@ -339,6 +344,18 @@ Result<Value> fraction_binary(ArithOp op, const Value& a, const Value& b,
     if (!a.is(Kind::Fraction) && !b.is(Kind::Fraction)) return Value::not_implemented();
     Mpq x, y;
     const bool xa = load(a, x.q), yb = load(b, y.q);
+    // Fraction's fallbacks: // and % with a complex operand run on two complex numbers, and a
+    // Fraction raised to anything else is its float raised to it.
+    if ((op == ArithOp::FloorDiv || op == ArithOp::Mod) &&
+        (a.is(Kind::Complex) || b.is(Kind::Complex)))
+        return raise_error(Exc::TypeError,
+                           fill("unsupported operand type(s) for {}: 'complex' and 'complex'",
+                                op == ArithOp::Mod ? "%" : "//"));
+    if (op == ArithOp::Pow && xa && a.is(Kind::Fraction) && !yb && !b.is(Kind::Float) &&
+        !b.is(Kind::Complex) && !b.is(Kind::Instance) && !b.is(Kind::Decimal))
+        return raise_error(Exc::TypeError,
+                           fill("unsupported operand type(s) for ** or pow(): 'float' and '{}'",
+                                value::type_name(b)));
     if ((!xa && !a.is(Kind::Float)) || (!yb && !b.is(Kind::Float))) return Value::not_implemented();
     if (!xa || !yb) return float_binary(op, value_to_double(a), value_to_double(b));
     Mpq out;

@@ -74,6 +74,10 @@ Result<Value> binary_op(ArithOp op, const Value& a0, const Value& b0) {
         return value::current_heap()->hooks->percent_format(a, b);
     if (ka == Kind::Complex || kb == Kind::Complex) {
         if (is_bitwise(op)) return Value::not_implemented();
+        // Fraction's // and % take a complex operand to a complex pair, which refuses them.
+        if ((ka == Kind::Fraction || kb == Kind::Fraction) &&
+            (op == ArithOp::FloorDiv || op == ArithOp::Mod))
+            return fraction::fraction_binary(op, a, b, max_int_bits());
         return complex_binary(op, a, b);
     }
     if (op == ArithOp::Pow && ka == Kind::Decimal && kb == Kind::Fraction) {

@@ -163,6 +163,17 @@ Result<Value> b_round(Args args) {
     const Bound<2> a = QV_TRY(bind<2>(ROUND, args));
     if (auto r = QV_TRY(user_round(*a[0], a[1] ? std::optional<Value>(*a[1]) : std::nullopt)))
         return std::move(*r);
+    if (a[1] && !a[1]->is_none() && !a[1]->is(Kind::Int) && !a[1]->is(Kind::BigInt) &&
+        !a[1]->is(Kind::Bool)) {
+        // Decimal's __round__ takes ints only; Fraction's computes 10 ** abs(ndigits).
+        if (a[0]->is(Kind::Decimal))
+            return raise_error(Exc::TypeError, "optional arg must be an integer");
+        if (a[0]->is(Kind::Fraction)) {
+            if (a[1]->is(Kind::Float) || a[1]->is(Kind::Complex))
+                return raise_error(Exc::TypeError, "both arguments should be Rational instances");
+            QV_TRY(b_abs(Args{std::span<const Value>(&*a[1], 1), {}}));
+        }
+    }
     std::optional<std::int64_t> ndigits;
     if (a[1] && a[1]->is(Kind::BigInt)) {
         // Digits beyond any 64-bit count round as the largest one does.

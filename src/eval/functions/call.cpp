@@ -5,7 +5,7 @@
 #include "eval/attribute_cache.hpp"
 
 #include "eval/dataclass.hpp"
-#include "eval/exception_groups.hpp"
+#include "eval/exception_keywords.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/callables.hpp"
@@ -276,14 +276,6 @@ Result<Value> run_function(FunctionObject& fn, Args args) {
     return run_function_body(fn, args);
 }
 
-// Calling a builtin exception class: the arguments become its args.
-Result<Value> construct_exception(const Value& type, Args args) {
-    if (!args.keywords.empty())
-        return value::raise_error(Exc::TypeError,
-                                  fill("{}() takes no keyword arguments", value::name_text(type)));
-    return eval::construct_exception(type, args.positional);
-}
-
 // A call of a tool by name, with the run's tools; a tool gone since the name was read (a
 // later run without it) is no longer defined.
 Result<Value> call_tool_name(const Value& callee, Args args) {
@@ -316,7 +308,7 @@ Result<Value> call_value(const Value& callee, Args args) {
         if (auto origin = QV_TRY(class_alias_origin(callee))) return instantiate(*origin, args);
         if (auto made = call_singleton_type(callee, args)) return std::move(*made);
         break;
-    case Kind::ExceptionType: return construct_exception(callee, args);
+    case Kind::ExceptionType: return eval::construct_builtin_exception(callee, args);
     case Kind::ToolName: return call_tool_name(callee, args);
     case Kind::LazyProxy: return call_value(QV_TRY(tools::resolve(callee)), args);
     case Kind::Class: return instantiate(callee, args);

@@ -4,8 +4,10 @@
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/modules/decimal_contexts.hpp"
+#include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "numeric/decimal_arith.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
@@ -96,8 +98,38 @@ constexpr std::string_view ROUNDING_NAMES[] = {
     "ROUND_HALF_UP", "ROUND_HALF_DOWN", "ROUND_HALF_EVEN", "ROUND_05UP",
 };
 
+// The library's limits, as CPython's 64-bit build has them.
+constexpr std::pair<std::string_view, std::int64_t> LIMITS[] = {
+    {"MAX_PREC", 999999999999999999},
+    {"MAX_EMAX", 999999999999999999},
+    {"MIN_EMIN", -999999999999999999},
+    {"MIN_ETINY", -1999999999999999997},
+};
+
+// The three named contexts, made once per interpreter.
+constexpr std::string_view NAMED_CONTEXTS = R"py(
+from decimal import (Context, ROUND_HALF_UP, Clamped, DivisionByZero, InvalidOperation,
+                     Overflow, Underflow)
+contexts = {
+    "DefaultContext": Context(),
+    "BasicContext": Context(prec=9, rounding=ROUND_HALF_UP,
+                            traps=[Clamped, DivisionByZero, InvalidOperation, Overflow,
+                                   Underflow]),
+    "ExtendedContext": Context(prec=9, traps=[]),
+}
+)py";
+
 Result<std::optional<Value>> decimal_constant(std::string_view name) {
     if (name == "Context") return QV_TRY(decimal_context_class());
+    for (const auto& [limit, v] : LIMITS)
+        if (limit == name) return Value::from_int(v);
+    if (name == "HAVE_THREADS" || name == "HAVE_CONTEXTVAR") return Value::from_bool(true);
+    if (name == "DefaultContext" || name == "BasicContext" || name == "ExtendedContext") {
+        const Value table =
+            QV_TRY(library_definition("decimal.contexts", "contexts", NAMED_CONTEXTS));
+        const Value key = QV_TRY(value::make_str(name));
+        return QV_TRY(value::dict_find(*value::dict_body(table), key))->value;
+    }
     for (std::string_view r : ROUNDING_NAMES) {
         if (r == name) return value::make_str(r);
     }

@@ -12,10 +12,21 @@ namespace quorvane::eval::modules {
 
 namespace {
 
+// type(v).__name__: the class's own name, without its module.
+std::string_view short_type_name(const Value& v) {
+    const std::string_view name = value::type_name(v);
+    return name.substr(name.rfind('.') + 1);
+}
+
 // Fraction(numerator=0, denominator=None).
 Result<Value> fraction_new(Args args) {
     static constexpr std::string_view NAMES[] = {"numerator", "denominator"};
     std::optional<Value> out[2];
+    if (args.positional.size() > 2)
+        return value::raise_error(
+            Exc::TypeError,
+            fill("Fraction.__new__() takes from 1 to 3 positional arguments but {} were given",
+                 args.positional.size() + 1));
     QV_TRY(functions::bind_args("Fraction", args, NAMES, 0, out));
     if (!out[0]) return fraction::fraction_from_pair(Value::from_int(0), Value::from_int(1));
     if (!out[1] || out[1]->is_none()) return fraction::fraction_from_value(without_body(*out[0]));
@@ -29,7 +40,7 @@ Result<Value> from_typed(std::string_view method, std::string_view wanted, Kind 
     if (!v.is(kind) && !v.is(Kind::Int) && !v.is(Kind::BigInt) && !v.is(Kind::Bool))
         return value::raise_error(Exc::TypeError,
                                   fill("Fraction.{}() only takes {}, not {} ({})", method, wanted,
-                                       QV_TRY(value::repr(v)), value::type_name(v)));
+                                       QV_TRY(value::repr(v)), short_type_name(v)));
     return fraction::fraction_from_value(v);
 }
 

@@ -395,6 +395,7 @@ private:
         const char c = doc_[pos_];
         if (c == '"') return string_at();
         if (c == '{' || c == '[') {
+            // CPython's decoder recurses into containers, up to the recursion limit.
             cycle::DepthGuard depth;
             if (!depth.ok())
                 return value::raise_error(

@@ -14,13 +14,16 @@
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "objects/bytes_object.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/pyhash.hpp"
 #include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -447,6 +450,275 @@ Result<Value> uniform(Args args) {
     return Value::from_float(a + (b - a) * twister().random());
 }
 
+// gauss(mu=0.0, sigma=1.0): Box and Muller's pair of values, the second one kept for the next
+// call, as CPython's gauss keeps it. It is kept after the generator's words, where seeding
+// the generator drops it.
+Result<Value> gauss(Args args) {
+    static constexpr std::string_view NAMES[] = {"mu", "sigma"};
+    std::optional<Value> out[2];
+    QV_TRY(functions::bind_args("gauss", args, NAMES, 0, out));
+    const double mu =
+        out[0] ? QV_TRY(arg_f64("gauss", Args{std::span<const Value>(&*out[0], 1), {}}, 0)) : 0.0;
+    const double sigma =
+        out[1] ? QV_TRY(arg_f64("gauss", Args{std::span<const Value>(&*out[1], 1), {}}, 0)) : 1.0;
+    Twister t = twister();
+    std::vector<std::uint32_t>& words = state::current().random_state;
+    double z;
+    if (words.size() == N + 3) {
+        z = std::bit_cast<double>(std::uint64_t{words[N + 1]} << 32 | words[N + 2]);
+        words.resize(N + 1);
+    } else {
+        const double x2pi = t.random() * 2.0 * M_PI;
+        const double g2rad = std::sqrt(-2.0 * std::log(1.0 - t.random()));
+        z = std::cos(x2pi) * g2rad;
+        const auto kept = std::bit_cast<std::uint64_t>(std::sin(x2pi) * g2rad);
+        words.resize(N + 3);
+        words[N + 1] = static_cast<std::uint32_t>(kept >> 32);
+        words[N + 2] = static_cast<std::uint32_t>(kept);
+    }
+    return Value::from_float(mu + z * sigma);
+}
+
+// getstate(): (3, the 624 words and the position, the value gauss keeps or None).
+Result<Value> getstate(Args args) {
+    QV_TRY(functions::bind_args("getstate", args, {}, 0, {}));
+    twister();
+    const std::vector<std::uint32_t>& words = state::current().random_state;
+    std::vector<Value> internal;
+    for (std::size_t i = 0; i <= N; ++i) internal.push_back(Value::from_int(words[i]));
+    Value kept = Value::none();
+    if (words.size() == N + 3)
+        kept = Value::from_float(
+            std::bit_cast<double>(std::uint64_t{words[N + 1]} << 32 | words[N + 2]));
+    return value::make_tuple(
+        {Value::from_int(3), QV_TRY(value::make_tuple(std::move(internal))), kept});
+}
+
+// setstate(state): a state getstate gave (version 3, or CPython's version 2).
+Result<Value> setstate(Args args) {
+    QV_TRY(functions::exactly_one("setstate", args));
+    const Value& st = args.positional[0];
+    const Value version = QV_TRY(get_item(st, Value::from_int(0)));
+    if (!(version.is(Kind::Int) && (version.int_value() == 2 || version.int_value() == 3)))
+        return value::raise_error(
+            Exc::ValueError, fill("state with version {} passed to Random.setstate() of version 3",
+                                  QV_TRY(value::str(version))));
+    const std::vector<Value> parts = QV_TRY(collect(st));
+    if (parts.size() != 3)
+        return value::raise_error(Exc::ValueError,
+                                  fill("{} values to unpack (expected 3, got {})",
+                                       parts.size() < 3 ? "not enough" : "too many", parts.size()));
+    if (!parts[1].is(Kind::Tuple))
+        return value::raise_error(Exc::TypeError, "state vector must be a tuple");
+    const std::span<const Value> items = value::tuple_items(parts[1]);
+    if (items.size() != N + 1)
+        return value::raise_error(Exc::ValueError, "state vector is the wrong size");
+    std::vector<std::uint32_t> words(N + 1);
+    for (std::size_t i = 0; i <= N; ++i) {
+        value::Mpz z;
+        if (!items[i].is(Kind::Int) && !items[i].is(Kind::BigInt) && !items[i].is(Kind::Bool))
+            return value::raise_error(Exc::TypeError, "an integer is required");
+        value::value_to_mpz(items[i], z.z);
+        words[i] = static_cast<std::uint32_t>(mpz_get_ui(z.z));
+        if (i == N && (mpz_sgn(z.z) < 0 || mpz_cmp_ui(z.z, N) > 0))
+            return value::raise_error(Exc::ValueError, "invalid state");
+    }
+    if (!parts[2].is_none()) {
+        const double kept =
+            QV_TRY(arg_f64("setstate", Args{std::span<const Value>(&parts[2], 1), {}}, 0));
+        const auto bits = std::bit_cast<std::uint64_t>(kept);
+        words.push_back(static_cast<std::uint32_t>(bits >> 32));
+        words.push_back(static_cast<std::uint32_t>(bits));
+    }
+    state::current().random_state = std::move(words);
+    return Value::none();
+}
+
+// The functions CPython's random module writes over random() and getrandbits(), in the
+// sandboxed language, so they draw from the generator exactly as CPython's do.
+constexpr std::string_view DISTRIBUTIONS_SOURCE = R"(
+import math
+from bisect import bisect_right
+from itertools import accumulate, repeat
+from random import random, getrandbits
+
+
+def choices(population, weights=None, *, cum_weights=None, k=1):
+    n = len(population)
+    if cum_weights is None:
+        if weights is None:
+            n += 0.0
+            return [population[math.floor(random() * n)] for i in repeat(None, k)]
+        try:
+            cum_weights = list(accumulate(weights))
+        except TypeError:
+            if not isinstance(weights, int):
+                raise
+            k = weights
+            raise TypeError(f'The number of choices must be a keyword argument: {k=}') from None
+    elif weights is not None:
+        raise TypeError('Cannot specify both weights and cumulative weights')
+    if len(cum_weights) != n:
+        raise ValueError('The number of weights does not match the population')
+    total = cum_weights[-1] + 0.0
+    if total <= 0.0:
+        raise ValueError('Total of weights must be greater than zero')
+    if not math.isfinite(total):
+        raise ValueError('Total of weights must be finite')
+    hi = n - 1
+    return [population[bisect_right(cum_weights, random() * total, 0, hi)]
+            for i in repeat(None, k)]
+
+
+def triangular(low=0.0, high=1.0, mode=None):
+    u = random()
+    try:
+        c = 0.5 if mode is None else (mode - low) / (high - low)
+    except ZeroDivisionError:
+        return low
+    if u > c:
+        u = 1.0 - u
+        c = 1.0 - c
+        low, high = high, low
+    return low + (high - low) * math.sqrt(u * c)
+
+
+def normalvariate(mu=0.0, sigma=1.0):
+    # Kinderman and Monahan's ratio of uniforms.
+    while True:
+        u1 = random()
+        u2 = 1.0 - random()
+        z = 4 * math.exp(-0.5) / math.sqrt(2.0) * (u1 - 0.5) / u2
+        zz = z * z / 4.0
+        if zz <= -math.log(u2):
+            break
+    return mu + z * sigma
+
+
+def lognormvariate(mu, sigma):
+    return math.exp(normalvariate(mu, sigma))
+
+
+def expovariate(lambd):
+    return -math.log(1.0 - random()) / lambd
+
+
+def paretovariate(alpha):
+    u = 1.0 - random()
+    return u ** (-1.0 / alpha)
+
+
+def weibullvariate(alpha, beta):
+    u = 1.0 - random()
+    return alpha * (-math.log(u)) ** (1.0 / beta)
+
+
+def vonmisesvariate(mu, kappa):
+    if kappa <= 1e-6:
+        return 2.0 * math.pi * random()
+    s = 0.5 / kappa
+    r = s + math.sqrt(1.0 + s * s)
+    while True:
+        u1 = random()
+        z = math.cos(math.pi * u1)
+        d = z / (r + z)
+        u2 = random()
+        if u2 < 1.0 - d * d or u2 <= (1.0 - d) * math.exp(d):
+            break
+    q = 1.0 / r
+    f = (q + z) / (1.0 + q * z)
+    u3 = random()
+    if u3 > 0.5:
+        return (mu + math.acos(f)) % (2.0 * math.pi)
+    return (mu - math.acos(f)) % (2.0 * math.pi)
+
+
+def gammavariate(alpha, beta):
+    if alpha <= 0.0 or beta <= 0.0:
+        raise ValueError('gammavariate: alpha and beta must be > 0.0')
+    if alpha > 1.0:
+        # Cheng's rejection method.
+        ainv = math.sqrt(2.0 * alpha - 1.0)
+        bbb = alpha - math.log(4.0)
+        ccc = alpha + ainv
+        while True:
+            u1 = random()
+            if not 1e-7 < u1 < 0.9999999:
+                continue
+            u2 = 1.0 - random()
+            v = math.log(u1 / (1.0 - u1)) / ainv
+            x = alpha * math.exp(v)
+            z = u1 * u1 * u2
+            r = bbb + ccc * v - x
+            if r + 1.0 + math.log(4.5) - 4.5 * z >= 0.0 or r >= math.log(z):
+                return x * beta
+    if alpha == 1.0:
+        return -math.log(1.0 - random()) * beta
+    # Ahrens and Dieter's method for alpha below 1.
+    while True:
+        u = random()
+        b = (math.e + alpha) / math.e
+        p = b * u
+        if p <= 1.0:
+            x = p ** (1.0 / alpha)
+        else:
+            x = -math.log((b - p) / alpha)
+        u1 = random()
+        if p > 1.0:
+            if u1 <= x ** (alpha - 1.0):
+                break
+        elif u1 <= math.exp(-x):
+            break
+    return x * beta
+
+
+def betavariate(alpha, beta):
+    y = gammavariate(alpha, 1.0)
+    if y:
+        return y / (y + gammavariate(beta, 1.0))
+    return 0.0
+
+
+def randbytes(n):
+    return getrandbits(n * 8).to_bytes(n, 'little')
+
+
+functions = {
+    'choices': choices, 'triangular': triangular, 'normalvariate': normalvariate,
+    'lognormvariate': lognormvariate, 'expovariate': expovariate,
+    'paretovariate': paretovariate, 'weibullvariate': weibullvariate, 'randbytes': randbytes,
+    'vonmisesvariate': vonmisesvariate, 'gammavariate': gammavariate,
+    'betavariate': betavariate,
+}
+)";
+
+template <const char* NAME>
+Result<Value> distribution(Args args) {
+    const Value table =
+        QV_TRY(library_definition("random.functions", "functions", DISTRIBUTIONS_SOURCE));
+    const Value key = QV_TRY(value::make_str(NAME));
+    const value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(table), key));
+    return functions::call_value(e->value, args);
+}
+
+#define QV_DISTRIBUTION(NAME)                                                                      \
+    constexpr char NAME##_NAME[] = #NAME;                                                          \
+    constexpr Function NAME##_ENTRY = {{"random", #NAME}, distribution<NAME##_NAME>};
+
+QV_DISTRIBUTION(choices)
+QV_DISTRIBUTION(triangular)
+QV_DISTRIBUTION(normalvariate)
+QV_DISTRIBUTION(lognormvariate)
+QV_DISTRIBUTION(expovariate)
+QV_DISTRIBUTION(paretovariate)
+QV_DISTRIBUTION(weibullvariate)
+QV_DISTRIBUTION(randbytes)
+QV_DISTRIBUTION(vonmisesvariate)
+QV_DISTRIBUTION(gammavariate)
+QV_DISTRIBUTION(betavariate)
+
+#undef QV_DISTRIBUTION
+
 constexpr Function RANDOM_FUNCTIONS[] = {
     {{"random", "seed"}, seed},
     {{"random", "random"}, random},
@@ -457,6 +729,20 @@ constexpr Function RANDOM_FUNCTIONS[] = {
     {{"random", "shuffle"}, shuffle},
     {{"random", "sample"}, sample},
     {{"random", "uniform"}, uniform},
+    {{"random", "gauss"}, gauss},
+    {{"random", "getstate"}, getstate},
+    {{"random", "setstate"}, setstate},
+    choices_ENTRY,
+    triangular_ENTRY,
+    normalvariate_ENTRY,
+    lognormvariate_ENTRY,
+    expovariate_ENTRY,
+    paretovariate_ENTRY,
+    weibullvariate_ENTRY,
+    randbytes_ENTRY,
+    vonmisesvariate_ENTRY,
+    gammavariate_ENTRY,
+    betavariate_ENTRY,
 };
 
 } // namespace

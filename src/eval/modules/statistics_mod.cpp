@@ -402,7 +402,62 @@ def pstdev(data, mu=None):
     return _float_sqrt_of_frac(mss.numerator, mss.denominator)
 
 
+def _paired(x, y, what):
+    x, y = list(x), list(y)
+    n = len(x)
+    if len(y) != n:
+        raise StatisticsError(f'{what} requires that both inputs have same number of data points')
+    if n < 2:
+        raise StatisticsError(f'{what} requires at least two data points')
+    return x, y, n
+
+
+# The sums of products of the deviations from the means, in floats.
+def _deviations(x, y, n):
+    xbar = math.fsum(x) / n
+    ybar = math.fsum(y) / n
+    sxy = math.fsum((xi - xbar) * (yi - ybar) for xi, yi in zip(x, y))
+    sxx = math.fsum((xi - xbar) * (xi - xbar) for xi in x)
+    syy = math.fsum((yi - ybar) * (yi - ybar) for yi in y)
+    return xbar, ybar, sxy, sxx, syy
+
+
+def covariance(x, y, /):
+    x, y, n = _paired(x, y, 'covariance')
+    return _deviations(x, y, n)[2] / (n - 1)
+
+
+def correlation(x, y, /):
+    x, y, n = _paired(x, y, 'correlation')
+    xbar, ybar, sxy, sxx, syy = _deviations(x, y, n)
+    try:
+        return sxy / math.sqrt(sxx * syy)
+    except ZeroDivisionError:
+        raise StatisticsError('at least one of the inputs is constant')
+
+
+def linear_regression(x, y, /, *, proportional=False):
+    x, y, n = _paired(x, y, 'linear regression')
+    if proportional:
+        sxy = math.fsum(xi * yi for xi, yi in zip(x, y))
+        sxx = math.fsum(xi * xi for xi in x)
+    else:
+        xbar, ybar, sxy, sxx, syy = _deviations(x, y, n)
+    try:
+        slope = sxy / sxx
+    except ZeroDivisionError:
+        raise StatisticsError('x is constant')
+    intercept = 0.0 if proportional else ybar - slope * xbar
+    return LinearRegression(slope=slope, intercept=intercept)
+
+
+from collections import namedtuple
+LinearRegression = namedtuple('LinearRegression', ('slope', 'intercept'))
+LinearRegression.__module__ = 'statistics'
+
 functions = {
+    'covariance': covariance, 'correlation': correlation,
+    'linear_regression': linear_regression,
     'mean': mean, 'fmean': fmean, 'geometric_mean': geometric_mean,
     'harmonic_mean': harmonic_mean, 'median': median, 'median_low': median_low,
     'median_high': median_high, 'median_grouped': median_grouped, 'mode': mode,
@@ -543,6 +598,9 @@ QV_STATISTICS(variance)
 QV_STATISTICS(pvariance)
 QV_STATISTICS(stdev)
 QV_STATISTICS(pstdev)
+QV_STATISTICS(covariance)
+QV_STATISTICS(correlation)
+QV_STATISTICS(linear_regression)
 
 #undef QV_STATISTICS
 
@@ -563,6 +621,9 @@ constexpr Function STATISTICS_FUNCTIONS[] = {
     pvariance_ENTRY,
     stdev_ENTRY,
     pstdev_ENTRY,
+    covariance_ENTRY,
+    correlation_ENTRY,
+    linear_regression_ENTRY,
 };
 
 } // namespace

@@ -61,3 +61,12 @@ try:
     raise OSError(13, "Permission denied", "/etc/x")
 except PermissionError as caught:
     print("caught", caught, caught.errno, caught.strerror, caught.filename)
+for own_str in [lambda: OSError.__str__(ValueError("v")), lambda: KeyError.__str__(OSError(2, "x")),
+                lambda: LookupError.__str__(ValueError("v")),
+                lambda: FileNotFoundError.__str__(KeyError("k")),
+                lambda: ExceptionGroup.__str__(ValueError("v")),
+                lambda: OSError.__str__(PermissionError(13, "p"))]:
+    try:
+        print(repr(own_str()))
+    except TypeError as error:
+        print("TypeError", error)

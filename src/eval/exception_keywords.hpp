@@ -1,0 +1,22 @@
+// The keyword arguments of the builtin exception classes: ImportError and its subclasses take
+// name and path, NameError name, AttributeError name and obj; each becomes an attribute, None
+// when not given.
+#pragma once
+
+#include <optional>
+
+#include "objects/args.hpp"
+#include "objects/error.hpp"
+
+namespace quorvane::eval {
+
+// Calling the builtin exception class `type` with `args`. TypeError "{}() takes no keyword
+// arguments" for a class without keywords, "'{}' is an invalid keyword argument for {}()" for
+// a keyword the class does not take.
+Result<Value> construct_builtin_exception(const Value& type, Args args);
+
+// The value of a keyword attribute that the construction did not set (None), or nothing when
+// `name` is no keyword attribute of the exception's class.
+std::optional<Value> unset_keyword_attribute(const Value& exception, Symbol name);
+
+} // namespace quorvane::eval
