@@ -182,7 +182,24 @@ struct HostZone {
     bool aware = false;
     std::int32_t offset_seconds = 0;
     bool fold = false;
+    std::uint32_t name = 0;
 };
+
+// The name a host datetime.timezone was made with, interned (0 for none, and for zones of
+// other classes): its __getinitargs__() is (offset, name) exactly when it was given one.
+std::expected<std::uint32_t, InboundError> host_zone_name(PyObject* tz) {
+    const int r = is_instance_of(tz, "datetime", "timezone");
+    if (r < 0) return host_failed();
+    if (r == 0) return 0u;
+    Owned init(PyObject_CallMethod(tz, "__getinitargs__", nullptr));
+    if (!init) return host_failed();
+    if (!PyTuple_Check(init.p) || PyTuple_Size(init.p) < 2) return 0u;
+    std::string text;
+    if (!str_text(PyTuple_GetItem(init.p, 1), text)) return host_failed();
+    auto name = value::intern_zone_name(text);
+    if (!name) return sandbox_failed(std::move(name).error());
+    return *name;
+}
 
 bool host_zone(PyObject* object, HostZone& zone) {
     long long fold = 0;
@@ -194,8 +211,7 @@ bool host_zone(PyObject* object, HostZone& zone) {
     value::Micros offset_us = 0;
     if (!timedelta_micros(offset.p, offset_us)) return false;
     if (offset_us % value::US_PER_SECOND != 0) {
-        PyErr_SetString(PyExc_TypeError,
-                        "a UTC offset with a fraction of a second is not supported");
+        PyErr_SetString(PyExc_TypeError, value::SUBSECOND_OFFSET_REFUSED.data());
         return false;
     }
     zone.aware = true;
@@ -203,13 +219,26 @@ bool host_zone(PyObject* object, HostZone& zone) {
     return true;
 }
 
+// host_zone and the zone's name.
+std::expected<HostZone, InboundError> host_named_zone(PyObject* object) {
+    HostZone zone;
+    if (!host_zone(object, zone)) return host_failed();
+    if (!zone.aware) return zone;
+    Owned tz(PyObject_GetAttrString(object, "tzinfo"));
+    if (!tz) return host_failed();
+    auto name = host_zone_name(tz.p);
+    if (!name) return std::unexpected(std::move(name).error());
+    zone.name = *name;
+    return zone;
+}
+
 Inbound datetime_to_value(PyObject* object) {
     value::CivilDate d;
     std::int64_t us = 0;
-    HostZone zone;
-    if (!civil_date(object, d) || !time_of_day(object, us) || !host_zone(object, zone))
-        return host_failed();
-    return value::make_datetime(d, us, zone.aware, zone.offset_seconds, zone.fold);
+    if (!civil_date(object, d) || !time_of_day(object, us)) return host_failed();
+    const auto zone = host_named_zone(object);
+    if (!zone) return std::unexpected(zone.error());
+    return value::make_datetime(d, us, zone->aware, zone->offset_seconds, zone->fold, zone->name);
 }
 
 Inbound decimal_to_value(PyObject* object) {
@@ -344,9 +373,10 @@ Inbound library_to_value(PyObject* object) {
     if ((r = is_instance_of(object, "datetime", "time")) < 0) return host_failed();
     if (r) {
         std::int64_t us = 0;
-        HostZone zone;
-        if (!time_of_day(object, us) || !host_zone(object, zone)) return host_failed();
-        return value::make_time(us, zone.fold, zone.aware, zone.offset_seconds);
+        if (!time_of_day(object, us)) return host_failed();
+        const auto zone = host_named_zone(object);
+        if (!zone) return std::unexpected(zone.error());
+        return value::make_time(us, zone->fold, zone->aware, zone->offset_seconds, zone->name);
     }
     if ((r = is_instance_of(object, "datetime", "timedelta")) < 0) return host_failed();
     if (r) {
@@ -362,7 +392,9 @@ Inbound library_to_value(PyObject* object) {
         if (r) {
             value::Micros us = 0;
             if (!timedelta_micros(offset.p, us)) return host_failed();
-            return value::make_timezone(static_cast<std::int64_t>(us));
+            const auto name = host_zone_name(object);
+            if (!name) return std::unexpected(name.error());
+            return value::make_timezone(static_cast<std::int64_t>(us), *name);
         }
         return unsupported_inbound(object);
     }
@@ -456,11 +488,21 @@ PyObject* call_module(const char* module, const char* name, PyObject* args,
 
 constexpr std::int64_t MAX_OFFSET_SECONDS = 86399;
 
-PyObject* timezone_of_seconds(std::int64_t seconds) {
+// datetime.timezone(delta), or timezone(delta, name) for a named zone.
+PyObject* host_timezone(PyObject* delta, std::uint32_t name) {
+    if (name == 0) return call_module("datetime", "timezone", PyTuple_Pack(1, delta));
+    const std::string_view text = value::zone_name_text(name);
+    Owned name_object(
+        PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size())));
+    if (!name_object) return nullptr;
+    return call_module("datetime", "timezone", PyTuple_Pack(2, delta, name_object.p));
+}
+
+PyObject* timezone_of_seconds(std::int64_t seconds, std::uint32_t name) {
     Owned delta(call_module("datetime", "timedelta",
                             Py_BuildValue("(iL)", 0, static_cast<long long>(seconds))));
     if (!delta) return nullptr;
-    return call_module("datetime", "timezone", PyTuple_Pack(1, delta.p));
+    return host_timezone(delta.p, name);
 }
 
 // The keyword arguments tzinfo= and fold= of a time or datetime.
@@ -473,7 +515,7 @@ PyObject* zone_kwargs(const Value& v) {
             raise_text(PyExc_TypeError, fill("invalid UTC offset: {} seconds", offset));
             return nullptr;
         }
-        Owned tz(timezone_of_seconds(offset));
+        Owned tz(timezone_of_seconds(offset, value::zone_name(v)));
         if (!tz || PyDict_SetItemString(kwargs.p, "tzinfo", tz.p) < 0) return nullptr;
     }
     if (value::value_fold(v)) {
@@ -666,7 +708,7 @@ PyObject* value_to_py(const Value& v) {
         Owned delta(call_module("datetime", "timedelta",
                                 Py_BuildValue("(iiL)", 0, 0, static_cast<long long>(us))));
         if (!delta) return nullptr;
-        return call_module("datetime", "timezone", PyTuple_Pack(1, delta.p));
+        return host_timezone(delta.p, value::zone_name(v));
     }
     case Kind::Decimal: return decimal_to_py(v);
     case Kind::Fraction: {

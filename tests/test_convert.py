@@ -8,7 +8,7 @@ import zoneinfo
 
 import pytest
 
-from quorvane import _native
+from quorvane import Interpreter, _native
 
 UTC2 = dt.timezone(dt.timedelta(hours=2))
 NESTED = "quorvane: value is nested too deeply to convert across the sandbox boundary"
@@ -110,6 +110,18 @@ def test_aware_datetimes_keep_their_offset_and_wall_clock():
     assert back == paris and back.utcoffset() == dt.timedelta(hours=2)
     winter = _native._roundtrip(paris.replace(month=1))
     assert winter.utcoffset() == dt.timedelta(hours=1)
+
+
+def test_named_zones_keep_their_name_both_ways():
+    cet = dt.timezone(dt.timedelta(hours=1), "CET")
+    values = {"z": cet, "d": dt.datetime(2024, 1, 2, tzinfo=cet), "t": dt.time(1, tzinfo=cet),
+              "e": dt.timezone(dt.timedelta(0), "")}
+    interp = Interpreter()
+    result = interp.execute("print(z, d.tzname(), t.tzname(), repr(e))\nout = [z, d, t, e]",
+                            values)
+    assert result.error is None and result.stdout == "CET CET CET datetime.timezone(datetime.timedelta(0), '')\n"
+    back = interp.get_variable("out")
+    assert [repr(v) for v in back] == [repr(values[k]) for k in "zdte"]
 
 
 class NoOffset(dt.tzinfo):

@@ -2,7 +2,10 @@
 
 #include "objects/exception_value.hpp"
 #include "objects/pyhash.hpp"
+#include "runtime/memory.hpp"
+#include "runtime/symbol.hpp"
 #include "text/fill.hpp"
+#include "text/str_repr.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::value {
@@ -218,13 +221,40 @@ void write_tz_offset(std::string& out, std::int64_t offset_us, bool with_colon) 
     }
 }
 
-std::string timezone_repr(std::int64_t offset_us) {
-    if (offset_us == 0) return "datetime.timezone.utc";
-    return fill("datetime.timezone({})", timedelta_repr(offset_us));
+std::string timezone_repr(std::int64_t offset_us, std::uint32_t zone_name) {
+    if (zone_name == 0) {
+        if (offset_us == 0) return "datetime.timezone.utc";
+        return fill("datetime.timezone({})", timedelta_repr(offset_us));
+    }
+    std::string out = fill("datetime.timezone({}, ", timedelta_repr(offset_us));
+    text::append_repr_str(out, zone_name_text(zone_name));
+    out += ')';
+    return out;
+}
+
+Result<std::uint32_t> intern_zone_name(std::string_view name) {
+    Heap* heap = current_heap();
+    if (!heap || !heap->symbols) return 0u;
+    Symbol s;
+    if (!heap->symbols->find(name, s)) QV_TRY(heap->charge(name.size() + 16));
+    s = heap->symbols->intern(name);
+    return s.id + 1 < ZONE_NAME_LIMIT ? s.id + 1 : 0u;
+}
+
+std::string_view zone_name_text(std::uint32_t zone_name) {
+    const Heap* heap = current_heap();
+    if (zone_name == 0 || !heap || !heap->symbols) return {};
+    return heap->symbols->text(Symbol{zone_name - 1});
+}
+
+Result<void> check_whole_second_offset(std::int64_t offset_us) {
+    if (offset_us % US_PER_SECOND == 0) return {};
+    return raise_error(Exc::ValueError, std::string(SUBSECOND_OFFSET_REFUSED));
 }
 
 Result<void> check_tzinfo(const Value& tz) {
-    if (tz.is_none() || tz.is(Kind::TimeZone)) return {};
+    if (tz.is_none()) return {};
+    if (tz.is(Kind::TimeZone)) return check_whole_second_offset(timezone_us(tz));
     return raise_error(
         Exc::TypeError,
         fill("tzinfo argument must be None or of a tzinfo subclass, not type '{}'", type_name(tz)));

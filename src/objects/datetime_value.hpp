@@ -1,15 +1,18 @@
 // Dates, times, durations and fixed time zones held inline in the value.
 //   Date:      year << 9 | month << 5 | day
-//   Time:      microseconds since midnight; aux16 bit 0 marks an aware value, whose UTC offset
-//              in seconds is in aux32, and bit 1 is the fold
-//   DateTime:  date bits << 37 | microseconds since midnight; aux16 bit 0 marks an aware value,
-//              whose UTC offset in seconds is in aux32, and bit 1 is the fold
+//   Time:      microseconds since midnight; aux16 bit 0 marks an aware value, bit 1 is the
+//              fold; the zone is in aux32 and the rest of aux16 (see below)
+//   DateTime:  date bits << 37 | microseconds since midnight; aux16 as for Time
 //   TimeDelta: microseconds (signed, 96 bits: the low 64 in the payload, the high 32 in aux32)
-//   TimeZone:  the UTC offset in microseconds (signed)
+//   TimeZone:  the UTC offset in microseconds (signed); aux32 holds the zone's name
+// A zone's name is an interned text of the interpreter's symbol table, held as its id plus one
+// (0: no name). An aware time or datetime keeps its UTC offset in seconds in the low 18 bits of
+// aux32 (signed) and the 28 bits of the name in the high 14 bits of aux32 and aux16 bits 2..15.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "objects/error.hpp"
 #include "objects/value.hpp"
@@ -40,14 +43,27 @@ inline CivilDate date_of(const Value& v) {
 
 inline constexpr std::uint16_t AWARE_BIT = 1;
 inline constexpr std::uint16_t FOLD_BIT = 2;
+inline constexpr int OFFSET_BITS = 18;
+inline constexpr int NAME_LOW_BITS = 14;
+// Names past this many interned texts are not kept.
+inline constexpr std::uint32_t ZONE_NAME_LIMIT = std::uint32_t{1} << 28;
 
-// `offset_seconds` is used when `aware`.
+inline std::uint16_t clock_aux16(bool aware, bool fold, std::uint32_t zone_name) {
+    return static_cast<std::uint16_t>((aware ? AWARE_BIT : 0) | (fold ? FOLD_BIT : 0) |
+                                      (zone_name & ((1u << NAME_LOW_BITS) - 1)) << 2);
+}
+inline std::uint32_t clock_aux32(std::int32_t offset_seconds, std::uint32_t zone_name) {
+    return (static_cast<std::uint32_t>(offset_seconds) & ((1u << OFFSET_BITS) - 1)) |
+           (zone_name >> NAME_LOW_BITS) << OFFSET_BITS;
+}
+
+// `offset_seconds` and `zone_name` are used when `aware`.
 inline Value make_time(std::int64_t us_of_day, bool fold = false, bool aware = false,
-                       std::int32_t offset_seconds = 0) {
-    return Value::inline_value(
-        Kind::Time, static_cast<std::uint64_t>(us_of_day),
-        static_cast<std::uint16_t>((aware ? AWARE_BIT : 0) | (fold ? FOLD_BIT : 0)),
-        static_cast<std::uint32_t>(offset_seconds));
+                       std::int32_t offset_seconds = 0, std::uint32_t zone_name = 0) {
+    if (!aware) zone_name = 0;
+    return Value::inline_value(Kind::Time, static_cast<std::uint64_t>(us_of_day),
+                               clock_aux16(aware, fold, zone_name),
+                               aware ? clock_aux32(offset_seconds, zone_name) : 0);
 }
 // The fold of a time or datetime: which of two equal wall times it is (0 or 1). It takes no
 // part in comparisons, as with the fixed offsets here it never changes an instant.
@@ -59,16 +75,17 @@ inline std::int64_t time_us(const Value& v) {
 }
 // A time and a datetime keep their zone alike: `datetime_aware` and `datetime_offset` read both.
 
-// `offset_seconds` is used when `aware`.
+// `offset_seconds` and `zone_name` are used when `aware`.
 inline Value make_datetime(CivilDate d, std::int64_t us_of_day, bool aware = false,
-                           std::int32_t offset_seconds = 0, bool fold = false) {
+                           std::int32_t offset_seconds = 0, bool fold = false,
+                           std::uint32_t zone_name = 0) {
+    if (!aware) zone_name = 0;
     const std::uint64_t date_bits = static_cast<std::uint64_t>(d.year) << 9 |
                                     static_cast<std::uint64_t>(d.month) << 5 |
                                     static_cast<std::uint64_t>(d.day);
     return Value::inline_value(
         Kind::DateTime, date_bits << 37 | static_cast<std::uint64_t>(us_of_day),
-        static_cast<std::uint16_t>((aware ? AWARE_BIT : 0) | (fold ? FOLD_BIT : 0)),
-        static_cast<std::uint32_t>(offset_seconds));
+        clock_aux16(aware, fold, zone_name), aware ? clock_aux32(offset_seconds, zone_name) : 0);
 }
 inline CivilDate datetime_date(const Value& v) {
     return date_of(v.bits() >> 37);
@@ -80,7 +97,8 @@ inline bool datetime_aware(const Value& v) {
     return (v.aux16() & AWARE_BIT) != 0;
 }
 inline std::int32_t datetime_offset(const Value& v) {
-    return static_cast<std::int32_t>(v.aux32());
+    const auto low = static_cast<std::int32_t>(v.aux32() << (32 - OFFSET_BITS));
+    return low >> (32 - OFFSET_BITS);
 }
 
 // Microseconds of a timedelta: up to 999999999 days pass 64 bits.
@@ -96,12 +114,26 @@ inline Micros timedelta_us(const Value& v) {
            static_cast<Micros>(v.bits());
 }
 
-inline Value make_timezone(std::int64_t offset_us) {
-    return Value::inline_value(Kind::TimeZone, static_cast<std::uint64_t>(offset_us));
+inline Value make_timezone(std::int64_t offset_us, std::uint32_t zone_name = 0) {
+    return Value::inline_value(Kind::TimeZone, static_cast<std::uint64_t>(offset_us), 0, zone_name);
 }
 inline std::int64_t timezone_us(const Value& v) {
     return v.int_value();
 }
+// The name of a timezone, or of the zone of an aware time or datetime (0: none).
+inline std::uint32_t zone_name(const Value& v) {
+    if (v.is(Kind::TimeZone)) return v.aux32();
+    return static_cast<std::uint32_t>(v.aux16() >> 2) | (v.aux32() >> OFFSET_BITS) << NAME_LOW_BITS;
+}
+// The timezone of an aware time or datetime.
+inline Value timezone_of(const Value& v) {
+    return make_timezone(std::int64_t{datetime_offset(v)} * US_PER_SECOND, zone_name(v));
+}
+// Interns `name` in the current interpreter's symbol table, charging its memory the first time;
+// 0 when there is no interpreter or the table is too large to hold it in a value.
+Result<std::uint32_t> intern_zone_name(std::string_view name);
+// The text of a zone name (empty for 0 or when there is no interpreter).
+std::string_view zone_name_text(std::uint32_t zone_name);
 
 // Days since 0001-01-01 plus one (date.toordinal()).
 std::int64_t days_from_civil(CivilDate d);
@@ -130,11 +162,15 @@ void write_timedelta(std::string& out, Micros us);
 std::string timedelta_repr(Micros us);
 // "+HH:MM", with ":SS" and ".ffffff" when the offset has them.
 void write_tz_offset(std::string& out, std::int64_t offset_us, bool with_colon = true);
-std::string timezone_repr(std::int64_t offset_us);
+std::string timezone_repr(std::int64_t offset_us, std::uint32_t zone_name = 0);
 void write_date(std::string& out, CivilDate d);
 // "HH:MM:SS" and ".ffffff" when the microseconds are not zero.
 void write_time_of_day(std::string& out, std::int64_t us_of_day);
-// The TypeError of a tzinfo argument that is neither None nor a timezone.
+// The TypeError of a tzinfo argument that is neither None nor a timezone, and the refusal of a
+// zone whose offset has a fraction of a second, which times and datetimes cannot hold.
 Result<void> check_tzinfo(const Value& tz);
+inline constexpr std::string_view SUBSECOND_OFFSET_REFUSED =
+    "a UTC offset with a fraction of a second is not supported";
+Result<void> check_whole_second_offset(std::int64_t offset_us);
 
 } // namespace quorvane::value

@@ -378,8 +378,9 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         return x->flags == y->flags && str_view(x->pattern) == str_view(y->pattern);
     }
     case Kind::Date:
-    case Kind::TimeDelta:
-    case Kind::TimeZone: return a.same_payload(b);
+    case Kind::TimeDelta: return a.same_payload(b);
+    // Zones with one offset are equal whatever their names.
+    case Kind::TimeZone: return b.is(Kind::TimeZone) && timezone_us(a) == timezone_us(b);
     case Kind::Time:
         if (!b.is(Kind::Time) || datetime_aware(a) != datetime_aware(b)) return false;
         return time_us(a) - std::int64_t{datetime_offset(a)} * US_PER_SECOND ==

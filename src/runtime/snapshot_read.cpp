@@ -119,12 +119,13 @@ struct Clock {
     std::string text;
     std::optional<std::int64_t> offset;
     bool fold = false;
+    std::uint32_t zone_name = 0;
 };
 
 Result<Clock> read_clock(JsonReader& j, std::string_view text_field, std::string_view record) {
-    const std::string_view fields[] = {text_field, "tz_offset_secs", "fold"};
-    static constexpr bool REQUIRED[] = {true, false, false};
-    bool seen[3] = {};
+    const std::string_view fields[] = {text_field, "tz_offset_secs", "fold", "tz_name"};
+    static constexpr bool REQUIRED[] = {true, false, false, false};
+    bool seen[4] = {};
     Clock c;
     QV_TRY(j.record(
         record, fields, REQUIRED, 2,
@@ -133,12 +134,35 @@ Result<Clock> read_clock(JsonReader& j, std::string_view text_field, std::string
                 c.text = QV_TRY(j.string());
             else if (i == 2)
                 c.fold = QV_TRY(j.u32()) != 0;
+            else if (i == 3)
+                c.zone_name = QV_TRY(value::intern_zone_name(QV_TRY(j.string())));
             else if (!j.null())
                 c.offset = QV_TRY(j.i64());
             return {};
         },
         seen));
     if (c.offset && (*c.offset <= -86400 || *c.offset >= 86400))
+        return read_error(fill("invalid value: UTC offset {}", *c.offset));
+    return c;
+}
+
+// A named timezone: {"tz_offset_secs": n, "tz_name": text}.
+Result<Clock> read_named_zone(JsonReader& j) {
+    static constexpr std::string_view FIELDS[] = {"tz_offset_secs", "tz_name"};
+    static constexpr bool REQUIRED[] = {true, true};
+    bool seen[2] = {};
+    Clock c;
+    QV_TRY(j.record(
+        "struct TimeZone with 2 elements", FIELDS, REQUIRED, 2,
+        [&](std::size_t i) -> Result<void> {
+            if (i == 0)
+                c.offset = QV_TRY(j.i64());
+            else
+                c.zone_name = QV_TRY(value::intern_zone_name(QV_TRY(j.string())));
+            return {};
+        },
+        seen));
+    if (*c.offset <= -86400 || *c.offset >= 86400)
         return read_error(fill("invalid value: UTC offset {}", *c.offset));
     return c;
 }
@@ -798,7 +822,7 @@ Result<Value> ValueReader::payload(std::string_view name) {
         const auto us = parse_time(c.text);
         if (!us) return read_error(fill("invalid time \"{}\"", c.text));
         return make_time(*us, c.fold, c.offset.has_value(),
-                         static_cast<std::int32_t>(c.offset.value_or(0)));
+                         static_cast<std::int32_t>(c.offset.value_or(0)), c.zone_name);
     }
     case Kind::DateTime: {
         const Clock c = QV_TRY(read_clock(j, "dt", "struct DateTime with 3 elements"));
@@ -808,14 +832,19 @@ Result<Value> ValueReader::payload(std::string_view name) {
                                                       : std::nullopt;
         if (!d || !us) return read_error(fill("invalid date-time \"{}\"", t));
         return make_datetime(*d, *us, c.offset.has_value(),
-                             static_cast<std::int32_t>(c.offset.value_or(0)), c.fold);
+                             static_cast<std::int32_t>(c.offset.value_or(0)), c.fold, c.zone_name);
     }
     case Kind::TimeDelta: return make_timedelta(QV_TRY(j.i64()));
     case Kind::TimeZone: {
-        const std::int64_t secs = QV_TRY(j.i64());
-        if (secs <= -86400 || secs >= 86400)
-            return read_error(fill("invalid value: UTC offset {}", secs));
-        return make_timezone(secs * US_PER_SECOND);
+        // The offset alone, or a record of the offset and the zone's name.
+        if (j.peek() == JsonReader::Next::Number) {
+            const std::int64_t secs = QV_TRY(j.i64());
+            if (secs <= -86400 || secs >= 86400)
+                return read_error(fill("invalid value: UTC offset {}", secs));
+            return make_timezone(secs * US_PER_SECOND);
+        }
+        const Clock c = QV_TRY(read_named_zone(j));
+        return make_timezone(*c.offset * US_PER_SECOND, c.zone_name);
     }
     case Kind::HashDigest: {
         static constexpr std::string_view FIELDS[] = {"algo", "bytes"};

@@ -167,7 +167,14 @@ void ValueWriter::zone_fields(const Value& v) {
     else
         out += "null";
     if (value_fold(v)) out += ",\"fold\":1";
+    zone_name_field(zone_name(v));
     out += '}';
+}
+
+void ValueWriter::zone_name_field(std::uint32_t name) {
+    if (name == 0) return;
+    out += ",\"tz_name\":";
+    write_json_string(out, value::zone_name_text(name));
 }
 
 void ValueWriter::time_text(std::int64_t us_of_day) {
@@ -516,7 +523,17 @@ Result<void> ValueWriter::payload(const Value& v) {
         break;
     }
     case Kind::TimeDelta: write_json_i64(out, timedelta_us(v)); break;
-    case Kind::TimeZone: write_json_i64(out, timezone_us(v) / US_PER_SECOND); break;
+    case Kind::TimeZone:
+        // An unnamed zone is its offset alone, as blobs have always held it.
+        if (zone_name(v) == 0) {
+            write_json_i64(out, timezone_us(v) / US_PER_SECOND);
+            break;
+        }
+        out += "{\"tz_offset_secs\":";
+        write_json_i64(out, timezone_us(v) / US_PER_SECOND);
+        zone_name_field(zone_name(v));
+        out += '}';
+        break;
     case Kind::HashDigest: {
         const auto* h = v.as<HashDigestBody>();
         out += "{\"algo\":";

@@ -83,7 +83,7 @@ void directive(std::string& out, char d, char flag, const DateTimeFields& f) {
         if (f.offset_us) write_tz_offset(out, *f.offset_us, false);
         break;
     case 'Z':
-        if (f.offset_us) out += utc_offset_name(*f.offset_us);
+        if (f.offset_us) out += utc_offset_name(*f.offset_us, f.zone_name);
         break;
     case '%': out += '%'; break;
     default: break;
@@ -124,7 +124,8 @@ std::string strftime(std::string_view pattern, const DateTimeFields& f) {
     return out;
 }
 
-std::string utc_offset_name(std::int64_t offset_us) {
+std::string utc_offset_name(std::int64_t offset_us, std::uint32_t zone_name) {
+    if (zone_name != 0) return std::string(zone_name_text(zone_name));
     if (offset_us == 0) return "UTC";
     std::string out = "UTC";
     write_tz_offset(out, offset_us, true);

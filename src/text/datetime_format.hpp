@@ -17,12 +17,15 @@ struct DateTimeFields {
     CivilDate date;
     std::int64_t us_of_day = 0;
     std::optional<std::int64_t> offset_us;
+    // The zone's name (%Z), when it has one.
+    std::uint32_t zone_name = 0;
 };
 
 std::string strftime(std::string_view pattern, const DateTimeFields& f);
 
-// "UTC" for a zero offset, else "UTC+HH:MM" with seconds and microseconds when present.
-std::string utc_offset_name(std::int64_t offset_us);
+// The zone's own name when it has one, else "UTC" for a zero offset, else "UTC+HH:MM" with
+// seconds and microseconds when present.
+std::string utc_offset_name(std::int64_t offset_us, std::uint32_t zone_name = 0);
 
 // "Fri Jan  5 03:04:05 2024".
 std::string ctime_text(const DateTimeFields& f);

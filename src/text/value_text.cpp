@@ -590,7 +590,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         if (value_fold(v)) out += ", fold=1";
         if (datetime_aware(v)) {
             out += ", tzinfo=";
-            out += timezone_repr(datetime_offset(v) * US_PER_SECOND);
+            out += timezone_repr(datetime_offset(v) * US_PER_SECOND, zone_name(v));
         }
         out += ')';
         return {};
@@ -602,14 +602,14 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         write_seconds_parts(out, us);
         if (datetime_aware(v)) {
             out += ", tzinfo=";
-            out += timezone_repr(datetime_offset(v) * US_PER_SECOND);
+            out += timezone_repr(datetime_offset(v) * US_PER_SECOND, zone_name(v));
         }
         if (value_fold(v)) out += ", fold=1";
         out += ')';
         return {};
     }
     case Kind::TimeDelta: out += timedelta_repr(timedelta_us(v)); return {};
-    case Kind::TimeZone: out += timezone_repr(timezone_us(v)); return {};
+    case Kind::TimeZone: out += timezone_repr(timezone_us(v), zone_name(v)); return {};
     case Kind::HashDigest:
         out += fill("<{} _hashlib.HASH object>", v.as<HashDigestBody>()->algorithm);
         return {};
@@ -817,6 +817,10 @@ Result<void> write_str(std::string& out, const Value& v) {
         return {};
     case Kind::TimeDelta: write_timedelta(out, timedelta_us(v)); return {};
     case Kind::TimeZone:
+        if (zone_name(v) != 0) {
+            out += zone_name_text(zone_name(v));
+            return {};
+        }
         out += "UTC";
         if (timezone_us(v) != 0) write_tz_offset(out, timezone_us(v));
         return {};

@@ -36,6 +36,34 @@ Result<std::int64_t> checked_ordinal(__int128 ordinal) {
     return static_cast<std::int64_t>(ordinal);
 }
 
+// A day count past 32 bits, as CPython's conversion refuses it.
+std::unexpected<EvalError> too_large() {
+    return raise_error(Exc::OverflowError, "Python int too large to convert to C int");
+}
+
+int bits(__int128 n) {
+    int b = 0;
+    for (unsigned __int128 u = n < 0 ? -static_cast<unsigned __int128>(n) : n; u; u >>= 1) ++b;
+    return b;
+}
+
+// An int of at most 100 bits; nothing for a larger one, whose magnitude passes twice that of
+// any timedelta.
+constexpr std::uint64_t WIDE_BITS = 100;
+std::optional<__int128> wide_int(const Value& v) {
+    if (auto n = small_int(v)) return *n;
+    if (value::bigint_bit_length(v) > WIDE_BITS) return std::nullopt;
+    const std::string digits = value::bigint_to_string(v);
+    __int128 n = 0;
+    for (char c : digits)
+        if (c >= '0' && c <= '9') n = n * 10 + (c - '0');
+    return digits.starts_with('-') ? -n : n;
+}
+
+bool is_int(const Value& v) {
+    return v.is(Kind::BigInt) || small_int(v).has_value();
+}
+
 // Half to even division of microseconds, as timedelta / int rounds.
 __int128 divide_even(__int128 n, __int128 d) {
     __int128 q = n / d, r = n % d;
@@ -69,14 +97,6 @@ Result<Value> scale_by_float(__int128 us, double f, bool divide) {
         ++e;
     }
     // |us| < 2^68 and |m| < 2^53, so their product fits; a shift past 126 bits is out of range.
-    auto bits = [](__int128 n) {
-        int b = 0;
-        for (unsigned __int128 u = n < 0 ? -static_cast<unsigned __int128>(n) : n; u; u >>= 1) ++b;
-        return b;
-    };
-    auto too_large = [] {
-        return raise_error(Exc::OverflowError, "Python int too large to convert to C int");
-    };
     if (!divide) {
         const __int128 product = us * m;
         if (e >= 0) {
@@ -125,7 +145,8 @@ Result<Value> shift_date(const Value& date, __int128 us, bool subtract) {
     }
     const std::int64_t ordinal = QV_TRY(checked_ordinal(days));
     return value::make_datetime(value::civil_from_days(ordinal), static_cast<std::int64_t>(rest),
-                                value::datetime_aware(date), value::datetime_offset(date));
+                                value::datetime_aware(date), value::datetime_offset(date), false,
+                                value::zone_name(date));
 }
 
 __int128 datetime_total(const Value& dt, bool utc) {
@@ -165,17 +186,27 @@ Result<Value> datetime_binary(ArithOp op, const Value& a, const Value& b) {
         default: return Value::not_implemented();
         }
     }
-    const bool td_int = ka == Kind::TimeDelta && small_int(b);
-    const bool int_td = kb == Kind::TimeDelta && small_int(a);
+    const bool td_int = ka == Kind::TimeDelta && is_int(b);
+    const bool int_td = kb == Kind::TimeDelta && is_int(a);
     if (td_int || int_td) {
         const __int128 us = value::timedelta_us(td_int ? a : b);
-        const __int128 n = *small_int(td_int ? b : a);
+        const Value& factor = td_int ? b : a;
+        const std::optional<__int128> wide = wide_int(factor);
         if (op == ArithOp::Mul) {
-            // |us| < 2^67 and |n| <= 2^63: the product fits 128 bits.
-            return timedelta(us * n);
+            if (us == 0) return timedelta(0);
+            // A product past 126 bits is far beyond 32 bits of days.
+            if (!wide || bits(us) + bits(*wide) > 126) return too_large();
+            return timedelta(us * *wide);
         }
         if (!td_int) return Value::not_implemented();
         if (op == ArithOp::FloorDiv || op == ArithOp::TrueDiv) {
+            if (!wide) {
+                // |us| is below half the divisor: the quotient rounds to 0, or floors to -1 when
+                // the signs differ.
+                const bool negative = us != 0 && (us < 0) != (value::bigint_sign(factor) < 0);
+                return timedelta(op == ArithOp::FloorDiv && negative ? -1 : 0);
+            }
+            const __int128 n = *wide;
             if (n == 0)
                 return raise_error(Exc::ZeroDivisionError, "integer division or modulo by zero");
             if (op == ArithOp::TrueDiv) return timedelta(divide_even(us, n));

@@ -219,6 +219,7 @@ Result<Value> datetime_fromisoformat(Args args) {
         QV_TRY(checked_clock(clock.fields[0], clock.fields[1], clock.fields[2], clock.fields[3]));
     if (!clock.aware) return value::make_datetime(d, us);
     const std::int64_t offset = tz.is_none() ? 0 : value::timezone_us(tz);
+    QV_TRY(value::check_whole_second_offset(offset));
     return value::make_datetime(d, us, true,
                                 static_cast<std::int32_t>(offset / value::US_PER_SECOND));
 }
@@ -234,6 +235,7 @@ Result<Value> time_fromisoformat(Args args) {
         QV_TRY(checked_clock(clock.fields[0], clock.fields[1], clock.fields[2], clock.fields[3]));
     if (!clock.aware) return value::make_time(us);
     const std::int64_t offset = tz.is_none() ? 0 : value::timezone_us(tz);
+    QV_TRY(value::check_whole_second_offset(offset));
     return value::make_time(us, false, true,
                             static_cast<std::int32_t>(offset / value::US_PER_SECOND));
 }

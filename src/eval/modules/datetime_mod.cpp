@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 
+#include "eval/api/arguments.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/modules/datetime_fields.hpp"
@@ -14,6 +15,7 @@
 #include "numeric/bigint.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/str_object.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 
@@ -50,11 +52,16 @@ Result<std::int64_t> checked_time(std::span<const std::optional<Value>> fields) 
     return checked_clock(parts[0], parts[1], parts[2], parts[3]);
 }
 
-// None, or a timezone's offset in seconds.
-Result<std::optional<std::int32_t>> checked_tzinfo(const std::optional<Value>& tz) {
+// None, or a timezone: its offset in seconds and its name.
+struct Zone {
+    std::int32_t offset;
+    std::uint32_t name;
+};
+Result<std::optional<Zone>> checked_tzinfo(const std::optional<Value>& tz) {
     if (!tz || tz->is_none()) return std::nullopt;
     QV_TRY(value::check_tzinfo(*tz));
-    return static_cast<std::int32_t>(value::timezone_us(*tz) / value::US_PER_SECOND);
+    return Zone{static_cast<std::int32_t>(value::timezone_us(*tz) / value::US_PER_SECOND),
+                value::zone_name(*tz)};
 }
 
 // fold=0 or 1, keyword-only after `positional` arguments.
@@ -85,9 +92,9 @@ Result<Value> datetime_new(Args args) {
     QV_TRY(functions::bind_args("function", args, NAMES, 3, out));
     const CivilDate d = QV_TRY(checked_date(*out[0], *out[1], *out[2]));
     const std::int64_t us = QV_TRY(checked_time(std::span(out + 3, 4)));
-    const auto offset = QV_TRY(checked_tzinfo(out[7]));
-    return value::make_datetime(d, us, offset.has_value(), offset.value_or(0),
-                                fold || QV_TRY(fold_arg(args, 8, out[8])));
+    const auto zone = QV_TRY(checked_tzinfo(out[7]));
+    return value::make_datetime(d, us, zone.has_value(), zone ? zone->offset : 0,
+                                fold || QV_TRY(fold_arg(args, 8, out[8])), zone ? zone->name : 0);
 }
 
 Result<Value> time_new(Args args) {
@@ -97,9 +104,9 @@ Result<Value> time_new(Args args) {
     QV_TRY(fold_arg(args, 5, std::nullopt));
     QV_TRY(functions::bind_args("function", args, NAMES, 0, out));
     const std::int64_t us = QV_TRY(checked_time(std::span(out, 4)));
-    const auto offset = QV_TRY(checked_tzinfo(out[4]));
-    return value::make_time(us, QV_TRY(fold_arg(args, 5, out[5])), offset.has_value(),
-                            offset.value_or(0));
+    const auto zone = QV_TRY(checked_tzinfo(out[4]));
+    return value::make_time(us, QV_TRY(fold_arg(args, 5, out[5])), zone.has_value(),
+                            zone ? zone->offset : 0, zone ? zone->name : 0);
 }
 
 // date.fromordinal(n) and datetime.fromordinal(n): one positional int of C int range.
@@ -184,13 +191,13 @@ Result<Value> datetime_combine(Args args) {
             Exc::TypeError,
             fill("combine() argument 2 must be datetime.time, not {}", value::type_name(clock)));
     const CivilDate d = day.is(Kind::Date) ? value::date_of(day) : value::datetime_date(day);
-    std::optional<std::int32_t> offset;
+    std::optional<Zone> zone;
     if (out[2])
-        offset = QV_TRY(checked_tzinfo(out[2]));
+        zone = QV_TRY(checked_tzinfo(out[2]));
     else if (value::datetime_aware(clock))
-        offset = value::datetime_offset(clock);
-    return value::make_datetime(d, value::time_us(clock), offset.has_value(), offset.value_or(0),
-                                value::value_fold(clock));
+        zone = Zone{value::datetime_offset(clock), value::zone_name(clock)};
+    return value::make_datetime(d, value::time_us(clock), zone.has_value(), zone ? zone->offset : 0,
+                                value::value_fold(clock), zone ? zone->name : 0);
 }
 
 // A big int of at most 70 bits.
@@ -271,7 +278,13 @@ Result<Value> timezone_new(Args args) {
         return value::raise_error(Exc::TypeError,
                                   fill("timezone() argument 1 must be datetime.timedelta, not {}",
                                        value::type_name(*out[0])));
-    return checked_timezone(value::timedelta_us(*out[0]));
+    const Value tz = QV_TRY(checked_timezone(value::timedelta_us(*out[0])));
+    if (!out[1]) return tz;
+    if (!out[1]->is(Kind::String))
+        return value::raise_error(Exc::TypeError, fill("timezone() argument 2 must be str, not {}",
+                                                       argument_type_name(*out[1])));
+    return value::make_timezone(value::timezone_us(tz),
+                                QV_TRY(value::intern_zone_name(value::str_view(*out[1]))));
 }
 
 Result<std::optional<Value>> datetime_constant(std::string_view name) {

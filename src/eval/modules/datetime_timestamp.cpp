@@ -101,7 +101,7 @@ Result<Value> datetime_at(const Value& timestamp, const std::optional<Value>& tz
     if (ordinal < 1 || ordinal > value::days_from_civil({9999, 12, 31}))
         return raise_error(Exc::OverflowError, "date value out of range");
     return value::make_datetime(value::civil_from_days(ordinal), total, true,
-                                static_cast<std::int32_t>(offset));
+                                static_cast<std::int32_t>(offset), false, value::zone_name(*tz));
 }
 
 } // namespace

@@ -32,8 +32,9 @@ std::optional<std::int64_t> offset_of(const Value& v) {
 DateTimeFields fields(const Value& v) {
     switch (v.kind()) {
     case Kind::Date: return {value::date_of(v), 0, std::nullopt};
-    case Kind::Time: return {{1900, 1, 1}, value::time_us(v), offset_of(v)};
-    default: return {value::datetime_date(v), value::datetime_us(v), offset_of(v)};
+    case Kind::Time: return {{1900, 1, 1}, value::time_us(v), offset_of(v), value::zone_name(v)};
+    default:
+        return {value::datetime_date(v), value::datetime_us(v), offset_of(v), value::zone_name(v)};
     }
 }
 
@@ -113,9 +114,11 @@ Result<Value> dt_astimezone(const Value& self, Args args) {
     const Value* bound[1];
     QV_TRY(bind("datetime.astimezone", args, {SYM_tz}, 0, bound));
     std::int64_t target = 0;
+    std::uint32_t name = 0;
     if (bound[0] && !bound[0]->is_none()) {
         QV_TRY(value::check_tzinfo(*bound[0]));
         target = value::timezone_us(*bound[0]) / US_PER_SECOND;
+        name = value::zone_name(*bound[0]);
     }
     const DateTimeFields f = fields(self);
     const std::int64_t total = value::days_from_civil(f.date) * value::US_PER_DAY + f.us_of_day -
@@ -126,7 +129,7 @@ Result<Value> dt_astimezone(const Value& self, Args args) {
     if (days < 1 || days > value::days_from_civil({9999, 12, 31}))
         return raise_error(Exc::OverflowError, "date value out of range");
     return value::make_datetime(value::civil_from_days(days), us, true,
-                                static_cast<std::int32_t>(target));
+                                static_cast<std::int32_t>(target), false, name);
 }
 
 // utctimetuple(): the timetuple of the UTC time, with tm_isdst 0.
@@ -250,10 +253,17 @@ Result<bool> fold_arg(const Value* fold, bool current) {
 }
 
 // The zone of a replace() result: `self`'s, or the tzinfo given (None or a timezone).
-std::pair<bool, std::int32_t> zone_of(const Value& self, const Value* tzinfo) {
-    if (!tzinfo) return {value::datetime_aware(self), value::datetime_offset(self)};
-    if (!tzinfo->is(Kind::TimeZone)) return {false, 0};
-    return {true, static_cast<std::int32_t>(value::timezone_us(*tzinfo) / US_PER_SECOND)};
+struct Zone {
+    bool aware;
+    std::int32_t offset;
+    std::uint32_t name;
+};
+Zone zone_of(const Value& self, const Value* tzinfo) {
+    if (!tzinfo)
+        return {value::datetime_aware(self), value::datetime_offset(self), value::zone_name(self)};
+    if (!tzinfo->is(Kind::TimeZone)) return {false, 0, 0};
+    return {true, static_cast<std::int32_t>(value::timezone_us(*tzinfo) / US_PER_SECOND),
+            value::zone_name(*tzinfo)};
 }
 
 Result<Value> date_replace(const Value& self, Args args) {
@@ -275,8 +285,8 @@ Result<Value> time_replace(const Value& self, Args args) {
     const std::int64_t us = QV_TRY(time_of_day(a, value::time_us(self)));
     if (a[4]) QV_TRY(value::check_tzinfo(*a[4]));
     const bool fold = QV_TRY(fold_arg(a[5], value::value_fold(self)));
-    auto [aware, offset] = zone_of(self, a[4]);
-    return value::make_time(us, fold, aware, offset);
+    const Zone z = zone_of(self, a[4]);
+    return value::make_time(us, fold, z.aware, z.offset, z.name);
 }
 
 Result<Value> datetime_replace(const Value& self, Args args) {
@@ -294,10 +304,10 @@ Result<Value> datetime_replace(const Value& self, Args args) {
     const std::int64_t us = QV_TRY(time_of_day(a + 3, value::datetime_us(self)));
     if (a[7]) QV_TRY(value::check_tzinfo(*a[7]));
     const bool fold = QV_TRY(fold_arg(a[8], value::value_fold(self)));
-    auto [aware, offset] = zone_of(self, a[7]);
+    const Zone z = zone_of(self, a[7]);
     return value::make_datetime(
-        {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)}, us, aware, offset,
-        fold);
+        {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)}, us, z.aware,
+        z.offset, fold, z.name);
 }
 
 Result<Value> datetime_date(const Value& self, Args args) {
@@ -314,7 +324,8 @@ Result<Value> datetime_time(const Value& self, Args args) {
 Result<Value> datetime_timetz(const Value& self, Args args) {
     QV_TRY(no_args("datetime.timetz", args));
     return value::make_time(value::datetime_us(self), value::value_fold(self),
-                            value::datetime_aware(self), value::datetime_offset(self));
+                            value::datetime_aware(self), value::datetime_offset(self),
+                            value::zone_name(self));
 }
 
 Result<Value> dt_utcoffset(const Value& self, Args args) {
@@ -325,7 +336,8 @@ Result<Value> dt_utcoffset(const Value& self, Args args) {
 
 Result<Value> dt_tzname(const Value& self, Args args) {
     QV_TRY(no_args(qualified(self, "tzname"), args));
-    if (auto offset = offset_of(self)) return text(value::utc_offset_name(*offset));
+    if (auto offset = offset_of(self))
+        return text(value::utc_offset_name(*offset, value::zone_name(self)));
     return Value::none();
 }
 
@@ -377,7 +389,7 @@ Result<Value> tz_utcoffset(const Value& self, Args args) {
 
 Result<Value> tz_tzname(const Value& self, Args args) {
     QV_TRY(tz_argument("tzname", args));
-    return text(value::utc_offset_name(value::timezone_us(self)));
+    return text(value::utc_offset_name(value::timezone_us(self), value::zone_name(self)));
 }
 
 Result<Value> tz_dst(const Value&, Args args) {

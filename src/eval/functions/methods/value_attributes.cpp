@@ -88,8 +88,7 @@ Found datetime_attribute(const Value& v, std::string_view name) {
     case Kind::DateTime:
         if (name == "tzinfo") {
             if (!value::datetime_aware(v)) return std::optional<Value>(Value::none());
-            return std::optional<Value>(value::make_timezone(
-                static_cast<std::int64_t>(value::datetime_offset(v)) * US_PER_SECOND));
+            return std::optional<Value>(value::timezone_of(v));
         }
         if (name == "fold") return std::optional<Value>(Value::from_int(value::value_fold(v)));
         if (v.is(Kind::Time)) return clock_part(value::time_us(v), name);
