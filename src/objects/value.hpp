@@ -155,12 +155,9 @@ private:
         std::memcpy(&w, static_cast<const void*>(this), sizeof w);
         return w;
     }
-    // Both words in one 16-byte store: copies read a value back as one 16-byte load, which
-    // stalls on store forwarding when the value was stored as two halves.
     void set_words(std::uint64_t head_bits, std::uint64_t payload) {
-        using Words = std::uint64_t __attribute__((vector_size(16)));
-        const Words words = {head_bits, payload};
-        std::memcpy(static_cast<void*>(this), &words, sizeof words);
+        set_head(head_bits);
+        u_ = payload;
     }
 
     Kind kind_;
