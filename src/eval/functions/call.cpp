@@ -262,12 +262,14 @@ Result<Value> run_function_body(state::InterpreterState& s, FunctionObject& fn, 
     // Only the slots and cells the code has are made and destroyed.
     FrameSlots<Value> locals(code.local_count, unbound_slot());
     FrameSlots<value::Ref<value::CellObject>> cells(code.cell_count, {});
-    // The common call: as many positional arguments as plain positional parameters, nothing
-    // else to bind and no cells to make.
-    if (args.keywords.empty() && args.positional.size() == code.positional_count &&
-        code.kwonly_count == 0 && !code.has_vararg && !code.has_kwarg && code.cell_count == 0) {
-        for (std::uint32_t i = 0; i < code.positional_count; ++i)
-            locals.data[i] = args.positional[i];
+    // The common call: only plain positional parameters, filled by the positional arguments
+    // given and the defaults of the rest, and no cells to make.
+    const std::size_t given = args.positional.size(), P = code.positional_count;
+    const std::size_t first_default = P - std::min<std::size_t>(P, fn.defaults.size());
+    if (args.keywords.empty() && given <= P && given >= first_default && code.kwonly_count == 0 &&
+        !code.has_vararg && !code.has_kwarg && code.cell_count == 0) {
+        for (std::size_t i = 0; i < given; ++i) locals.data[i] = args.positional[i];
+        for (std::size_t i = given; i < P; ++i) locals.data[i] = fn.defaults[i - first_default];
     } else {
         QV_TRY(bind_frame(fn, args, locals.data, cells.data));
     }
