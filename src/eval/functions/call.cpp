@@ -250,7 +250,7 @@ Result<Value> run_bound_body(state::InterpreterState& s, FunctionObject& fn, Val
     return fail(std::move(r).error());
 }
 
-Result<Value> run_function_body(state::InterpreterState& s, FunctionObject& fn, Args args) {
+Result<Value> run_function_body(state::InterpreterState& s, FunctionObject& fn, const Args& args) {
     const FunctionCode& code = *fn.code;
     const std::uint32_t saved = QV_TRY(s.enter_call());
     struct Leave {
@@ -319,7 +319,7 @@ Result<Value> call_tool_name(const Value& callee, Args args) {
 
 // A call runs the body, except that a generator function's call makes a generator and an
 // async function's call a coroutine, neither running anything yet.
-Result<Value> call_function(state::InterpreterState& s, FunctionObject& fn, Args args) {
+Result<Value> call_function(state::InterpreterState& s, FunctionObject& fn, const Args& args) {
     if (fn.is_generator || fn.is_async) [[unlikely]] {
         if (fn.is_async) return make_coroutine(fn, args);
         return make_generator(fn, args);
