@@ -106,7 +106,8 @@ Result<Walk> Walk::start(const Value& iterable) {
         w.size_ = value::set_body(iterable)->table.size();
         break;
     case Kind::BuiltinIter:
-    case Kind::Lazy: w.mode_ = Mode::Iterator; break;
+    case Kind::Lazy:
+    case Kind::Generator: w.mode_ = Mode::Iterator; break;
     case Kind::EnumMember:
         if (!is_flag(iterable)) return fail(types::start_iteration(iterable).error());
         return start(QV_TRY(value::make_list(flag_items(iterable))));

@@ -16,10 +16,10 @@
 #include "objects/list_body.hpp"
 #include "objects/value_convert.hpp"
 #include "objects/value_equal.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
-#include "runtime/memory.hpp"
 #include "tools/resolver.hpp"
 
 namespace quorvane::eval {
@@ -56,34 +56,29 @@ types::ArithOp arith_op(Operator op) {
 
 namespace {
 
-// Int op Int without leaving 64 bits, or nothing (overflow, division by zero, shifts and
-// powers: the builtin semantics decide those).
-std::optional<Value> int_fast(Operator op, std::int64_t x, std::int64_t y) {
-    std::int64_t r;
+// Int op Int without leaving 64 bits, into `r`; false on overflow, division by zero, shifts
+// and powers (the builtin semantics decide those). The result comes back as a plain integer so
+// the caller builds the value in place: a value returned inside an optional is stored in
+// halves and reloaded whole, stalling store forwarding.
+bool int_fast(Operator op, std::int64_t x, std::int64_t y, std::int64_t& r) {
     switch (op) {
-    case Operator::Add:
-        if (__builtin_add_overflow(x, y, &r)) return std::nullopt;
-        return Value::from_int(r);
-    case Operator::Sub:
-        if (__builtin_sub_overflow(x, y, &r)) return std::nullopt;
-        return Value::from_int(r);
-    case Operator::Mult:
-        if (__builtin_mul_overflow(x, y, &r)) return std::nullopt;
-        return Value::from_int(r);
+    case Operator::Add: return !__builtin_add_overflow(x, y, &r);
+    case Operator::Sub: return !__builtin_sub_overflow(x, y, &r);
+    case Operator::Mult: return !__builtin_mul_overflow(x, y, &r);
     case Operator::FloorDiv:
-        if (y == 0 || (x == INT64_MIN && y == -1)) return std::nullopt;
+        if (y == 0 || (x == INT64_MIN && y == -1)) return false;
         r = x / y;
         if ((x % y != 0) && ((x < 0) != (y < 0))) --r;
-        return Value::from_int(r);
+        return true;
     case Operator::Mod:
-        if (y == 0 || (x == INT64_MIN && y == -1)) return std::nullopt;
+        if (y == 0 || (x == INT64_MIN && y == -1)) return false;
         r = x % y;
         if (r != 0 && ((r < 0) != (y < 0))) r += y;
-        return Value::from_int(r);
-    case Operator::BitAnd: return Value::from_int(x & y);
-    case Operator::BitOr: return Value::from_int(x | y);
-    case Operator::BitXor: return Value::from_int(x ^ y);
-    default: return std::nullopt;
+        return true;
+    case Operator::BitAnd: r = x & y; return true;
+    case Operator::BitOr: r = x | y; return true;
+    case Operator::BitXor: r = x ^ y; return true;
+    default: return false;
     }
 }
 
@@ -103,23 +98,23 @@ std::optional<Value> int_power_fast(std::int64_t x, std::int64_t e) {
     return Value::from_int(result);
 }
 
-std::optional<Value> float_fast(Operator op, double x, double y) {
+bool float_fast(Operator op, double x, double y, double& r) {
     switch (op) {
-    case Operator::Add: return Value::from_float(x + y);
-    case Operator::Sub: return Value::from_float(x - y);
-    case Operator::Mult: return Value::from_float(x * y);
+    case Operator::Add: r = x + y; return true;
+    case Operator::Sub: r = x - y; return true;
+    case Operator::Mult: r = x * y; return true;
     case Operator::Div:
-        if (y == 0) return std::nullopt;
-        return Value::from_float(x / y);
+        if (y == 0) return false;
+        r = x / y;
+        return true;
     case Operator::Pow: {
         // A positive finite base and a finite exponent: CPython's float power is pow() itself,
         // unless the result overflows (an OverflowError the general power raises).
-        if (!(x > 0) || !std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
-        const double r = std::pow(x, y);
-        if (!std::isfinite(r)) return std::nullopt;
-        return Value::from_float(r);
+        if (!(x > 0) || !std::isfinite(x) || !std::isfinite(y)) return false;
+        r = std::pow(x, y);
+        return std::isfinite(r);
     }
-    default: return std::nullopt;
+    default: return false;
     }
 }
 
@@ -149,7 +144,7 @@ template <bool INPLACE>
 Result<Value> arith(Operator op, const Value& a, const Value& b) {
     if (a.is(Kind::Int) && b.is(Kind::Int)) {
         const std::int64_t x = a.int_value(), y = b.int_value();
-        if (auto r = int_fast(op, x, y)) return *r;
+        if (std::int64_t r; int_fast(op, x, y, r)) return Value::from_int(r);
         if (op == Operator::Pow)
             if (auto r = int_power_fast(x, y)) return *r;
         if (y == 0 && (op == Operator::Div || op == Operator::FloorDiv || op == Operator::Mod))
@@ -169,7 +164,7 @@ Result<Value> arith(Operator op, const Value& a, const Value& b) {
     } else if ((a.is(Kind::Float) || a.is(Kind::Int)) && (b.is(Kind::Float) || b.is(Kind::Int))) {
         const double x = a.is(Kind::Float) ? a.float_value() : double(a.int_value());
         const double y = b.is(Kind::Float) ? b.float_value() : double(b.int_value());
-        if (auto r = float_fast(op, x, y)) return *r;
+        if (double r; float_fast(op, x, y, r)) return Value::from_float(r);
         if (y == 0 && op == Operator::Div)
             return raise_error(Exc::ZeroDivisionError, "float division by zero");
     }

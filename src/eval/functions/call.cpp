@@ -217,28 +217,14 @@ Result<void> bind_frame(FunctionObject& fn, Args args, Value* locals,
     return {};
 }
 
-Result<Value> run_function_body(FunctionObject& fn, Args args) {
-    state::InterpreterState& s = state::current();
-    const FunctionCode& code = *fn.code;
-    const std::uint32_t saved = QV_TRY(s.enter_call());
-    struct Leave {
-        state::InterpreterState& s;
-        std::uint32_t saved;
-        ~Leave() { s.leave_call(saved); }
-    } leave{s, saved};
+namespace {
 
-    // Only the slots and cells the code has are made and destroyed.
-    FrameSlots<Value> locals(code.local_count, unbound_slot());
-    FrameSlots<value::Ref<value::CellObject>> cells(code.cell_count, {});
-    QV_TRY(bind_frame(fn, args, locals.data, cells.data));
-    return run_bound_body(fn, locals.data, cells.data, nullptr);
-}
-
-Result<Value> run_bound_body(FunctionObject& fn, Value* locals,
+// Runs the body of `fn` in its bound frame, for the run of state `s`.
+Result<Value> run_bound_body(state::InterpreterState& s, FunctionObject& fn, Value* locals,
                              value::Ref<value::CellObject>* cells,
                              value::GeneratorFrame* generator) {
     Frame frame;
-    frame.state = &state::current();
+    frame.state = &s;
     frame.locals = locals;
     frame.cells = cells;
     frame.function = &fn;
@@ -250,9 +236,9 @@ Result<Value> run_bound_body(FunctionObject& fn, Value* locals,
     // A return among the body's own statements ends the call with its value directly; one in
     // a nested block leaves it as the Return flow.
     Result<void> r;
-    for (const ast::Stmt* s : fn.def->as<ast::FunctionDef>()->body) {
-        if (s->kind == ast::StmtKind::Return) return eval_return(frame, s->as<ast::Return>());
-        r = eval_stmt(frame, s);
+    for (const ast::Stmt* st : fn.def->as<ast::FunctionDef>()->body) {
+        if (st->kind == ast::StmtKind::Return) return eval_return(frame, st->as<ast::Return>());
+        r = eval_stmt(frame, st);
         if (!r) break;
     }
     if (r) return Value();
@@ -264,17 +250,48 @@ Result<Value> run_bound_body(FunctionObject& fn, Value* locals,
     return fail(std::move(r).error());
 }
 
+Result<Value> run_function_body(state::InterpreterState& s, FunctionObject& fn, const Args& args) {
+    const FunctionCode& code = *fn.code;
+    const std::uint32_t saved = QV_TRY(s.enter_call());
+    struct Leave {
+        state::InterpreterState& s;
+        std::uint32_t saved;
+        ~Leave() { s.leave_call(saved); }
+    } leave{s, saved};
+
+    // Only the slots and cells the code has are made and destroyed.
+    FrameSlots<Value> locals(code.local_count, unbound_slot());
+    FrameSlots<value::Ref<value::CellObject>> cells(code.cell_count, {});
+    // The common call: only plain positional parameters, filled by the positional arguments
+    // given and the defaults of the rest, and no cells to make.
+    const std::size_t given = args.positional.size(), P = code.positional_count;
+    const std::size_t first_default = P - std::min<std::size_t>(P, fn.defaults.size());
+    if (args.keywords.empty() && given <= P && given >= first_default && code.kwonly_count == 0 &&
+        !code.has_vararg && !code.has_kwarg && code.cell_count == 0) {
+        for (std::size_t i = 0; i < given; ++i) locals.data[i] = args.positional[i];
+        for (std::size_t i = given; i < P; ++i) locals.data[i] = fn.defaults[i - first_default];
+    } else {
+        QV_TRY(bind_frame(fn, args, locals.data, cells.data));
+    }
+    return run_bound_body(s, fn, locals.data, cells.data, nullptr);
+}
+
+} // namespace
+
+Result<Value> run_function_body(FunctionObject& fn, Args args) {
+    return run_function_body(state::current(), fn, args);
+}
+
+Result<Value> run_bound_body(FunctionObject& fn, Value* locals,
+                             value::Ref<value::CellObject>* cells,
+                             value::GeneratorFrame* generator) {
+    return run_bound_body(state::current(), fn, locals, cells, generator);
+}
+
 namespace {
 
 // A call runs the body, except that a generator function's call makes a generator and an
 // async function's call a coroutine, neither running anything yet.
-Result<Value> run_function(FunctionObject& fn, Args args) {
-    if (fn.is_generator || fn.is_async) [[unlikely]] {
-        if (fn.is_async) return make_coroutine(fn, args);
-        return make_generator(fn, args);
-    }
-    return run_function_body(fn, args);
-}
 
 // A call of a tool by name, with the run's tools; a tool gone since the name was read (a
 // later run without it) is no longer defined.
@@ -292,12 +309,22 @@ Result<Value> call_tool_name(const Value& callee, Args args) {
 
 } // namespace
 
+// A call runs the body, except that a generator function's call makes a generator and an
+// async function's call a coroutine, neither running anything yet.
+Result<Value> call_function(state::InterpreterState& s, FunctionObject& fn, const Args& args) {
+    if (fn.is_generator || fn.is_async) [[unlikely]] {
+        if (fn.is_async) return make_coroutine(fn, args);
+        return make_generator(fn, args);
+    }
+    return run_function_body(s, fn, args);
+}
+
 Result<Value> call_value(const Value& callee, Args args) {
     switch (callee.kind()) {
     case Kind::Function:
     case Kind::Lambda: {
         FunctionObject& fn = *callee.as<FunctionObject>();
-        return grow_stack([&] { return run_function(fn, args); });
+        return grow_stack([&] { return call_function(state::current(), fn, args); });
     }
     case Kind::BuiltinName: return call_builtin(callee, args);
     case Kind::BuiltinTypeMethod: return call_type_method(callee, args);
@@ -559,6 +586,10 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
     const Args args{positional, keywords};
     if (direct_method) return direct_method(receiver, args);
     if (import_call) return import_builtin(args);
+    // A user function called here needs no stack check of its own: its body checks at its
+    // first nested evaluation, as the call resets the nesting count.
+    if (callee.is(Kind::Function) || callee.is(Kind::Lambda))
+        return functions::call_function(*f.state, *callee.as<value::FunctionObject>(), args);
     return functions::call_value(callee, args);
 }
 

@@ -14,9 +14,18 @@ template <typename T>
 class Ref;
 } // namespace quorvane::value
 
+namespace quorvane::state {
+class InterpreterState;
+} // namespace quorvane::state
+
 namespace quorvane::eval::functions {
 
 Result<Value> call_value(const Value& callee, Args args);
+// call_value of a user function or lambda, in the run of state `s`. The arguments come by
+// reference: a copy of their four words would be stored as words and reloaded in pairs,
+// stalling store forwarding.
+Result<Value> call_function(state::InterpreterState& s, value::FunctionObject& fn,
+                            const Args& args);
 
 // Binds a call's arguments into a fresh frame of `fn` (its slots unbound, its cells empty),
 // with CPython's checks and messages, and makes the cells of the call.
