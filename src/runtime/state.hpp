@@ -220,6 +220,13 @@ inline InterpreterState& current() {
     return *current_or_null();
 }
 
+// Leaves the user call `enter_call` entered when it goes out of scope.
+struct CallExit {
+    InterpreterState& s;
+    std::uint32_t saved_nesting;
+    ~CallExit() { s.leave_call(saved_nesting); }
+};
+
 class StateScope {
 public:
     explicit StateScope(InterpreterState& s) : saved_(current_or_null()), heap_scope_(s.heap) {

@@ -252,12 +252,7 @@ Result<Value> run_bound_body(state::InterpreterState& s, FunctionObject& fn, Val
 
 Result<Value> run_function_body(state::InterpreterState& s, FunctionObject& fn, const Args& args) {
     const FunctionCode& code = *fn.code;
-    const std::uint32_t saved = QV_TRY(s.enter_call());
-    struct Leave {
-        state::InterpreterState& s;
-        std::uint32_t saved;
-        ~Leave() { s.leave_call(saved); }
-    } leave{s, saved};
+    const state::CallExit leave{s, QV_TRY(s.enter_call())};
 
     // Only the slots and cells the code has are made and destroyed.
     FrameSlots<Value> locals(code.local_count, unbound_slot());

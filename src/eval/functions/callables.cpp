@@ -154,12 +154,7 @@ Result<Value> call_lru_cache(const Value& wrapper, Args args) {
     auto* c = wrapper.as<LruCacheObject>();
     // Each wrapper counts one call level, as its C frame does in CPython.
     state::InterpreterState& s = state::current();
-    const std::uint32_t saved = QV_TRY(s.enter_call());
-    struct Leave {
-        state::InterpreterState& s;
-        std::uint32_t saved;
-        ~Leave() { s.leave_call(saved); }
-    } leave{s, saved};
+    const state::CallExit leave{s, QV_TRY(s.enter_call())};
     if (c->maxsize && *c->maxsize == 0) {
         ++c->misses;
         return call_value(c->function, args);
