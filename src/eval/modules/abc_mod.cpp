@@ -84,22 +84,8 @@ def make_abc(abstractmethod):
 constexpr std::string_view ABC_KEY = "abc.__library__";
 
 Result<std::optional<Value>> library_name(std::string_view name) {
-    state::InterpreterState& s = state::current();
-    Value names;
-    for (const auto& [kept, value] : s.module_classes) {
-        if (kept == ABC_KEY) names = value;
-    }
-    if (names.is_none()) {
-        const Value maker = QV_TRY(library_definition("abc.make_abc", "make_abc", MAKE_ABC));
-        const Value helpers[] = {function_value(ABC_FUNCTIONS[0])};
-        names = QV_TRY(functions::call_value(maker, Args{helpers, {}}));
-        own_library_names(names, "make_abc");
-        s.module_classes.emplace_back(std::string(ABC_KEY), names);
-    }
-    Value key = QV_TRY(value::make_str(name));
-    value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(names), key));
-    if (!e) return std::nullopt;
-    return e->value;
+    const Value helpers[] = {function_value(ABC_FUNCTIONS[0])};
+    return library_member(ABC_KEY, "make_abc", MAKE_ABC, Args{helpers, {}}, name);
 }
 
 Result<std::optional<Value>> abc_constant(std::string_view name) {

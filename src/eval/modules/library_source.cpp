@@ -3,6 +3,7 @@
 
 #include "eval/code.hpp"
 #include "eval/eval.hpp"
+#include "eval/functions/call.hpp"
 #include "objects/class_object.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/function_object.hpp"
@@ -76,6 +77,28 @@ Result<Value> library_definition(std::string_view dotted, std::string_view name,
     Value defined = QV_TRY(run_definition(s, dotted, name, source));
     s.module_classes.emplace_back(std::string(dotted), defined);
     return defined;
+}
+
+Result<std::optional<Value>> library_member(std::string_view key, std::string_view maker,
+                                            std::string_view source, Args maker_args,
+                                            std::string_view name) {
+    state::InterpreterState& s = state::current();
+    Value names;
+    for (const auto& [kept, value] : s.module_classes) {
+        if (kept == key) names = value;
+    }
+    if (names.is_none()) {
+        const std::string module(key.substr(0, key.find('.')));
+        const Value make =
+            QV_TRY(library_definition(module + "." + std::string(maker), maker, source));
+        names = QV_TRY(functions::call_value(make, maker_args));
+        own_library_names(names, maker);
+        s.module_classes.emplace_back(std::string(key), names);
+    }
+    Value text = QV_TRY(value::make_str(name));
+    value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(names), text));
+    if (!e) return std::nullopt;
+    return e->value;
 }
 
 } // namespace quorvane::eval::modules

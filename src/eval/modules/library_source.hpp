@@ -3,8 +3,10 @@
 // the state under its dotted name, so every use gives the same object.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
+#include "objects/args.hpp"
 #include "objects/error.hpp"
 
 namespace quorvane::eval::modules {
@@ -18,5 +20,12 @@ Result<Value> library_definition(std::string_view dotted, std::string_view name,
 // returned) the module's own: their qualified names, and those of the classes' methods, lose
 // the "maker.<locals>." prefix.
 void own_library_names(const Value& names, std::string_view maker);
+
+// The value `name` in the dict of names that the maker function `maker` of `source` returns
+// when called with `maker_args`; the dict is made once per interpreter and kept under `key`.
+// Nothing when the dict has no such name.
+Result<std::optional<Value>> library_member(std::string_view key, std::string_view maker,
+                                            std::string_view source, Args maker_args,
+                                            std::string_view name);
 
 } // namespace quorvane::eval::modules

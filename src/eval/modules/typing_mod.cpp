@@ -171,22 +171,7 @@ def make_typing():
 constexpr std::string_view TYPING_KEY = "typing.__library__";
 
 Result<std::optional<Value>> library_name(std::string_view name) {
-    state::InterpreterState& s = state::current();
-    Value names;
-    for (const auto& [kept, value] : s.module_classes) {
-        if (kept == TYPING_KEY) names = value;
-    }
-    if (names.is_none()) {
-        const Value maker =
-            QV_TRY(library_definition("typing.make_typing", "make_typing", MAKE_TYPING));
-        names = QV_TRY(functions::call_value(maker, Args{}));
-        own_library_names(names, "make_typing");
-        s.module_classes.emplace_back(std::string(TYPING_KEY), names);
-    }
-    Value key = QV_TRY(value::make_str(name));
-    value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(names), key));
-    if (!e) return std::nullopt;
-    return e->value;
+    return library_member(TYPING_KEY, "make_typing", MAKE_TYPING, Args{}, name);
 }
 
 // TypeVar("T", ...): a marker shown as ~T.
