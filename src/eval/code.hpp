@@ -21,6 +21,10 @@ struct Expr;
 struct Arguments;
 } // namespace quorvane::ast
 
+namespace quorvane::parser {
+struct ScopeTable;
+}
+
 namespace quorvane::eval {
 
 // Where a name lives, for the scope it is used in.
@@ -105,10 +109,10 @@ struct Module {
     std::vector<std::unique_ptr<FunctionCode>> codes;
 };
 
-// Analyses every scope of the module: fills the `scope` field of each definition, lambda,
-// comprehension and class node and the `slot` of each Name node. Bad `global`/`nonlocal`
-// declarations are CPython's SyntaxErrors.
-std::expected<void, error::InterpreterError> analyse_scopes(Module& module,
-                                                            const SymbolTable& symbols);
+// Lays out every scope of the module from its symbol table: fills the `scope` field of each
+// definition, lambda, comprehension and class node and the `slot` of each Name node. Fails
+// when the layout would pass the memory limit.
+std::expected<void, error::InterpreterError>
+analyse_scopes(Module& module, const parser::ScopeTable& scopes, const SymbolTable& symbols);
 
 } // namespace quorvane::eval
