@@ -77,17 +77,10 @@ Result<Value> b_filter(Args args) {
 }
 
 Result<Value> b_zip(Args args) {
-    bool strict = false;
-    if (args.keywords.size() > 1)
-        return raise_error(Exc::TypeError, fill("zip() takes at most 1 keyword argument ({} given)",
-                                                args.keywords.size()));
-    for (const Kwarg& k : args.keywords) {
-        const std::string_view name = symbol_text(k.name);
-        if (name != "strict")
-            return raise_error(Exc::TypeError,
-                               fill("'{}' is an invalid keyword argument for zip()", name));
-        strict = QV_TRY(truthy(k.value));
-    }
+    // CPython parses the keywords alone, as a call of no positional arguments.
+    static constexpr Signature KEYWORDS{"zip", "*, strict=False", Wording::Keywords};
+    const auto [given_strict] = QV_TRY(bind<1>(KEYWORDS, Args{{}, args.keywords}));
+    const bool strict = given_strict && QV_TRY(truthy(*given_strict));
     const std::size_t n = args.positional.size();
     value::IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::Zip, n));
     Value out = value::iterator_value(it);
