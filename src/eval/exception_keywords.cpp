@@ -10,6 +10,7 @@
 #include "objects/exception_value.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval {
 
@@ -51,21 +52,35 @@ bool takes(const KeywordClass& k, std::string_view name) {
     return false;
 }
 
+// The keywords are parsed alone, as a call of no positional arguments; a class without
+// keywords refuses them under `name`.
+Result<void> check_keywords(const Value& type, std::string_view name,
+                            std::span<const Kwarg> keywords) {
+    if (keywords.empty()) return {};
+    const KeywordClass* k = keyword_class(type);
+    if (!k)
+        return value::raise_error(Exc::TypeError, fill("{}() takes no keyword arguments", name));
+    return check(k->keywords, Args{{}, keywords});
+}
+
+Result<void> set_keywords(const Value& exception, std::span<const Kwarg> keywords) {
+    for (const Kwarg& kw : keywords) QV_TRY(exception_set_attribute(exception, kw.name, kw.value));
+    return {};
+}
+
 } // namespace
 
 Result<Value> construct_builtin_exception(const Value& type, Args args) {
-    if (!args.keywords.empty()) {
-        const KeywordClass* k = keyword_class(type);
-        if (!k)
-            return value::raise_error(
-                Exc::TypeError, fill("{}() takes no keyword arguments", value::name_text(type)));
-        // The keywords are parsed alone, as a call of no positional arguments.
-        QV_TRY(check(k->keywords, Args{{}, args.keywords}));
-    }
+    QV_TRY(check_keywords(type, value::name_text(type), args.keywords));
     Value exception = QV_TRY(construct_exception(type, args.positional));
-    for (const Kwarg& kw : args.keywords)
-        QV_TRY(exception_set_attribute(exception, kw.name, kw.value));
+    QV_TRY(set_keywords(exception, args.keywords));
     return exception;
+}
+
+Result<void> init_exception_keywords(const Value& exception, std::span<const Kwarg> keywords) {
+    QV_TRY(check_keywords(value::exception_object(exception)->type, value::type_name(exception),
+                          keywords));
+    return set_keywords(exception, keywords);
 }
 
 std::optional<Value> unset_keyword_attribute(const Value& exception, Symbol name) {

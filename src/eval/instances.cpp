@@ -9,6 +9,7 @@
 #include "eval/class_lookup.hpp"
 #include "eval/exception_bases.hpp"
 #include "eval/exception_groups.hpp"
+#include "eval/exception_keywords.hpp"
 #include "eval/exception_os_error.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
@@ -168,6 +169,7 @@ Result<Value> type_call(const Value& cls, Args args) {
         QV_TRY(init_body(*body, args));
         return self;
     }
+    if (self.is(Kind::Exception)) QV_TRY(init_exception_keywords(self, args.keywords));
     if (!new_entry && c.builtin_base.empty() &&
         (!args.positional.empty() || !args.keywords.empty()))
         return value::raise_error(Exc::TypeError, fill("{}() takes no arguments", c.name));
@@ -202,9 +204,7 @@ bool is_object_name(const Value& v, std::string_view name) {
 // object.__init__, and BaseException.__init__, which sets the args.
 Result<Value> object_init(const Value& receiver, Args args) {
     if (receiver.is(Kind::Exception)) {
-        if (!args.keywords.empty())
-            return value::raise_error(Exc::TypeError, fill("{}() takes no keyword arguments",
-                                                           value::type_name(receiver)));
+        QV_TRY(init_exception_keywords(receiver, args.keywords));
         if (made_by_os_error(value::exception_object(receiver)->type)) {
             QV_TRY(init_os_error(receiver, args.positional));
             return Value();

@@ -9,6 +9,26 @@ class Point:
     pass
 
 
+# Subclasses of the exceptions that take keywords: the builtin __init__ parses them, under the
+# base's name, whether the class defines __init__, __new__ or neither.
+class Unnamed(NameError):
+    pass
+
+
+class Plain(ValueError):
+    pass
+
+
+class Forwarding(AttributeError):
+    def __init__(self, *args, **kw):
+        super().__init__(*args, **kw)
+
+
+class Made(ImportError):
+    def __new__(cls, *args, **kw):
+        return super().__new__(cls, *args, **kw)
+
+
 calls = [
     lambda: type(),
     lambda: type(object=1),
@@ -35,6 +55,12 @@ calls = [
     lambda: AttributeError(1, name="n", obj=2, k=3),
     lambda: ModuleNotFoundError(k=1),
     lambda: ValueError(k=1),
+    lambda: Unnamed(k=1),
+    lambda: Unnamed(name=1, k=2),
+    lambda: Plain(k=1),
+    lambda: Forwarding(k=1),
+    lambda: Made(k=1),
+    lambda: ValueError.__init__(ValueError(), k=1),
     # slot wrappers, and the methods of object, type and property
     lambda: (1).__add__(1, k=1),
     lambda: object().__eq__(1, 2),
@@ -62,3 +88,9 @@ for call in calls:
 print(cached_property(func=len).__class__.__name__)
 print(list(zip([1, 2], "ab", strict=False)))
 print(ImportError("m", name="n", path="p").path, NameError(name="x").name)
+e = Unnamed("m", name="n")
+print(e.name, e.args)
+print(Forwarding(name="g", obj=3).obj, Made("x", path="p").path)
+n = NameError()
+NameError.__init__(n, name="z")
+print(n.name)
