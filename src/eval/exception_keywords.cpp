@@ -71,6 +71,14 @@ Result<void> set_keywords(const Value& exception, std::span<const Kwarg> keyword
 } // namespace
 
 Result<Value> construct_builtin_exception(const Value& type, Args args) {
+    // An exception group's __new__ checks its arguments, and may make an ExceptionGroup, before
+    // __init__ refuses keywords under the class made.
+    if (const std::optional<Exc> kind = exc_of(type);
+        kind && exc_derives(*kind, Exc::BaseExceptionGroup)) {
+        Value group = QV_TRY(construct_exception(type, args.positional));
+        QV_TRY(init_exception_keywords(group, args.keywords));
+        return group;
+    }
     QV_TRY(check_keywords(type, value::name_text(type), args.keywords));
     Value exception = QV_TRY(construct_exception(type, args.positional));
     QV_TRY(set_keywords(exception, args.keywords));

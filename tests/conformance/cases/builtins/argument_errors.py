@@ -61,6 +61,9 @@ calls = [
     lambda: Forwarding(k=1),
     lambda: Made(k=1),
     lambda: ValueError.__init__(ValueError(), k=1),
+    lambda: BaseExceptionGroup("g", [ValueError()], k=1),
+    lambda: BaseExceptionGroup("g", [KeyboardInterrupt()], k=1),
+    lambda: ExceptionGroup("g", k=1),
     # slot wrappers, and the methods of object, type and property
     lambda: (1).__add__(1, k=1),
     lambda: object().__eq__(1, 2),
