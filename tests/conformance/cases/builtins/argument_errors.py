@@ -44,6 +44,10 @@ calls = [
     lambda: cached_property(len, self=1),
     lambda: zip(strict=True, x=1),
     lambda: zip([1], y=2),
+    lambda: enumerate(start=1),
+    lambda: enumerate([], iterable=[]),
+    lambda: enumerate(iterable=[], start=1, x=2),
+    lambda: enumerate([], 1, k=2),
     lambda: math.log(x=1),
     lambda: math.log(),
     lambda: operator.itemgetter(1)(),
@@ -90,6 +94,7 @@ for call in calls:
 
 print(cached_property(func=len).__class__.__name__)
 print(list(zip([1, 2], "ab", strict=False)))
+print(list(enumerate(start=1, iterable="ab")), list(enumerate("ab", start=5)))
 print(ImportError("m", name="n", path="p").path, NameError(name="x").name)
 e = Unnamed("m", name="n")
 print(e.name, e.args)
