@@ -84,6 +84,8 @@ calls = [
     lambda: ValueError.mro(1),
     lambda: property().setter(len, k=1),
     lambda: ValueError().__str__(1),
+    lambda: iter([1]).__next__(1),
+    lambda: map(abs, []).__iter__(k=1),
 ]
 for call in calls:
     try:
