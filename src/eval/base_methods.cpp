@@ -64,12 +64,11 @@ bool is_exception_base_method(std::string_view method) {
 
 Result<Value> exception_class_str(const Value& type, const Value& self, Args args) {
     QV_TRY(check({"__str__", 0, 0, Wording::Slot}, args));
-    // KeyError, OSError and the exception groups define __str__ of their own, which applies
-    // only to their exceptions; every other builtin exception class has BaseException's.
+    // A class with a __str__ of its own applies it only to its exceptions; the others have
+    // BaseException's.
     const std::optional<Exc> kind = exc_of(type);
     if (!kind) return value::make_str(QV_TRY(value::base_exception_str(self)));
-    for (Exc owner : {Exc::KeyError, Exc::OSError, Exc::BaseExceptionGroup}) {
-        if (!exc_derives(*kind, owner)) continue;
+    if (const Exc owner = method_owner(*kind, "__str__"); owner != Exc::BaseException) {
         const Value& own = value::exception_object(self)->type;
         const std::optional<Exc> self_kind =
             own.is(Kind::ExceptionType) ? exc_of(own) : std::nullopt;

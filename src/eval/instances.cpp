@@ -435,7 +435,10 @@ Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, Args 
     const bool exception_type = m.receiver.is(Kind::ExceptionType);
     if ((m.receiver.is(Kind::BuiltinName) || exception_type) && m.method != "__init_subclass__") {
         // Unbound: object.__setattr__(self, name, value), Exception.__str__(self).
-        const std::string_view owner = exception_type ? "BaseException" : "object";
+        const std::optional<Exc> kind = exception_type ? exc_of(m.receiver) : std::nullopt;
+        const std::string_view owner = kind             ? exc_name(method_owner(*kind, m.method))
+                                       : exception_type ? "BaseException"
+                                                        : "object";
         if (args.positional.empty())
             return value::raise_error(
                 Exc::TypeError,

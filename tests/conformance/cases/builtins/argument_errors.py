@@ -85,6 +85,14 @@ calls = [
     lambda: property().setter(len, k=1),
     lambda: ValueError().__str__(1),
     lambda: iter([1]).__next__(1),
+    # the class a builtin exception's method belongs to
+    lambda: KeyError.__str__(1),
+    lambda: ValueError.__str__(1),
+    lambda: ModuleNotFoundError.__str__(1),
+    lambda: AttributeError.__str__(ValueError()),
+    lambda: ValueError.__init__(1),
+    lambda: ExceptionGroup.__init__(1),
+    lambda: FileNotFoundError.__init__(),
     lambda: map(abs, []).__iter__(k=1),
 ]
 for call in calls:
