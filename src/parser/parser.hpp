@@ -1,6 +1,6 @@
-// parser/: source to syntax tree: tokenizer, parser, the compile-time checks, private-name
-// mangling, the bracket scan and the tree printer. It may include text/, runtime/ (symbols)
-// and objects/ headers, never eval/.
+// parser/: source to syntax tree: tokenizer, parser, the symbol table, the compile-time
+// checks, private-name mangling, the bracket scan and the tree printer. It may include text/,
+// runtime/ (symbols) and objects/ headers, never eval/.
 //
 // The Python parser: source text to a syntax tree, without private-name rewriting (the host's
 // own tree is never rewritten; `parse` of front_end.hpp adds the rewriting).
