@@ -1,5 +1,6 @@
 // array: typed arrays of numbers or characters, their items checked as they are stored (the
 // array methods).
+#include "eval/api/signature.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/exception_value.hpp"
@@ -20,10 +21,8 @@ constexpr std::string_view TYPECODES = "bBuhHiIlLqQfd";
 Result<Value> array_new(Args args) {
     if (!args.keywords.empty())
         return value::raise_error(Exc::TypeError, "array.array() takes no keyword arguments");
+    QV_TRY(check({"array", 1, 2, Wording::Takes}, args));
     const std::size_t n = args.positional.size();
-    if (n < 1 || n > 2)
-        return value::raise_error(Exc::TypeError,
-                                  fill("array() takes at most 2 arguments ({} given)", n));
     const Value& code = args.positional[0];
     if (!code.is(Kind::String) || value::str_length(code) != 1)
         return value::raise_error(

@@ -2,9 +2,9 @@
 // CPython's decoder gives for bad input.
 #include <cctype>
 
+#include "eval/api/signature.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
-#include "eval/functions/builtins_support.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
 #include "objects/bytes_object.hpp"
@@ -45,7 +45,7 @@ Result<std::string_view> bytes_arg(const Value& given, bool text) {
 }
 
 // The alphabet with its last two characters replaced by `altchars` when given.
-Result<std::string> alphabet(const std::optional<Value>& altchars) {
+Result<std::string> alphabet(const Value* altchars) {
     std::string a(STANDARD);
     if (altchars && !altchars->is_none()) {
         const std::string_view alt = QV_TRY(bytes_arg(*altchars, true));
@@ -113,17 +113,16 @@ Result<std::string> decode64(std::string_view text, std::string_view abc) {
 }
 
 Result<Value> b64encode(Args args) {
-    static constexpr std::string_view NAMES[] = {"s", "altchars"};
-    std::optional<Value> out[2];
-    QV_TRY(functions::bind_args("b64encode", args, NAMES, 1, out));
+    static constexpr Signature B64ENCODE{"b64encode", "s, altchars=None", Wording::Python};
+    const Bound<2> out = QV_TRY(bind<2>(B64ENCODE, args));
     return value::make_bytes(encode64(QV_TRY(bytes_arg(*out[0], false)), QV_TRY(alphabet(out[1]))));
 }
 
 // b64decode(s, altchars=None, validate=False).
 Result<Value> b64decode(Args args) {
-    static constexpr std::string_view NAMES[] = {"s", "altchars", "validate"};
-    std::optional<Value> out[3];
-    QV_TRY(functions::bind_args("b64decode", args, NAMES, 1, out));
+    static constexpr Signature B64DECODE{"b64decode", "s, altchars=None, validate=False",
+                                         Wording::Python};
+    const Bound<3> out = QV_TRY(bind<3>(B64DECODE, args));
     const std::string_view text = QV_TRY(bytes_arg(*out[0], true));
     const std::string abc = QV_TRY(alphabet(out[1]));
     if (out[2] && out[2]->is(Kind::Bool) && out[2]->bool_value()) {
@@ -141,26 +140,29 @@ Result<Value> b64decode(Args args) {
 }
 
 Result<Value> urlsafe_b64encode(Args args) {
-    QV_TRY(functions::exactly_one("urlsafe_b64encode", args));
+    static constexpr Signature SIG{"urlsafe_b64encode", "s", Wording::Python};
+    const Value& s = *QV_TRY(one(SIG, args));
     std::string abc(STANDARD);
     abc[62] = '-';
     abc[63] = '_';
-    return value::make_bytes(encode64(QV_TRY(bytes_arg(args.positional[0], false)), abc));
+    return value::make_bytes(encode64(QV_TRY(bytes_arg(s, false)), abc));
 }
 
 Result<Value> urlsafe_b64decode(Args args) {
-    QV_TRY(functions::exactly_one("urlsafe_b64decode", args));
+    static constexpr Signature SIG{"urlsafe_b64decode", "s", Wording::Python};
+    const Value& s = *QV_TRY(one(SIG, args));
     std::string abc(STANDARD);
     abc[62] = '-';
     abc[63] = '_';
-    return value::make_bytes(QV_TRY(decode64(QV_TRY(bytes_arg(args.positional[0], true)), abc)));
+    return value::make_bytes(QV_TRY(decode64(QV_TRY(bytes_arg(s, true)), abc)));
 }
 
 Result<Value> b16encode(Args args) {
-    QV_TRY(functions::exactly_one("b16encode", args));
+    static constexpr Signature SIG{"b16encode", "s", Wording::Python};
+    const Value& s = *QV_TRY(one(SIG, args));
     static constexpr char DIGITS[] = "0123456789ABCDEF";
     std::string out;
-    for (char c : QV_TRY(bytes_arg(args.positional[0], false))) {
+    for (char c : QV_TRY(bytes_arg(s, false))) {
         out += DIGITS[static_cast<unsigned char>(c) >> 4];
         out += DIGITS[static_cast<unsigned char>(c) & 15];
     }
@@ -169,9 +171,8 @@ Result<Value> b16encode(Args args) {
 
 // b16decode(s, casefold=False): upper-case digits only unless casefold.
 Result<Value> b16decode(Args args) {
-    static constexpr std::string_view NAMES[] = {"s", "casefold"};
-    std::optional<Value> out[2];
-    QV_TRY(functions::bind_args("b16decode", args, NAMES, 1, out));
+    static constexpr Signature B16DECODE{"b16decode", "s, casefold=False", Wording::Python};
+    const Bound<2> out = QV_TRY(bind<2>(B16DECODE, args));
     const std::string_view text = QV_TRY(bytes_arg(*out[0], true));
     const bool casefold = out[1] && out[1]->is(Kind::Bool) && out[1]->bool_value();
     auto digit = [&](char c) -> int {
@@ -239,22 +240,24 @@ constexpr std::string_view BASE32 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
 constexpr std::string_view BASE32_HEX = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
 
 Result<Value> b32encode(Args args) {
-    QV_TRY(functions::exactly_one("b32encode", args));
-    return value::make_bytes(encode32(QV_TRY(bytes_arg(args.positional[0], false)), BASE32));
+    static constexpr Signature SIG{"b32encode", "s", Wording::Python};
+    const Value& s = *QV_TRY(one(SIG, args));
+    return value::make_bytes(encode32(QV_TRY(bytes_arg(s, false)), BASE32));
 }
 
 Result<Value> b32hexencode(Args args) {
-    QV_TRY(functions::exactly_one("b32hexencode", args));
-    return value::make_bytes(encode32(QV_TRY(bytes_arg(args.positional[0], false)), BASE32_HEX));
+    static constexpr Signature SIG{"b32hexencode", "s", Wording::Python};
+    const Value& s = *QV_TRY(one(SIG, args));
+    return value::make_bytes(encode32(QV_TRY(bytes_arg(s, false)), BASE32_HEX));
 }
 
 // b32decode(s, casefold=False, map01=None) and b32hexdecode(s, casefold=False).
 template <bool Hex>
 Result<Value> b32decode(Args args) {
-    static constexpr std::string_view NAMES[] = {"s", "casefold", "map01"};
-    std::optional<Value> out[3];
-    QV_TRY(functions::bind_args(Hex ? "b32hexdecode" : "b32decode", args,
-                                std::span(NAMES, Hex ? 2 : 3), 1, std::span(out, Hex ? 2 : 3)));
+    static constexpr Signature B32DECODE =
+        Hex ? Signature{"b32hexdecode", "s, casefold=False", Wording::Python}
+            : Signature{"b32decode", "s, casefold=False, map01=None", Wording::Python};
+    const Bound<3> out = QV_TRY(bind<3>(B32DECODE, args));
     std::string text(QV_TRY(bytes_arg(*out[0], true)));
     if (out[2] && !out[2]->is_none()) {
         const std::string_view map01 = QV_TRY(bytes_arg(*out[2], true));
@@ -274,8 +277,9 @@ Result<Value> b32decode(Args args) {
 
 // encodebytes(s): Base64 in lines of 76 characters, each ended by a newline.
 Result<Value> encodebytes(Args args) {
-    QV_TRY(functions::exactly_one("encodebytes", args));
-    const std::string_view data = QV_TRY(bytes_arg(args.positional[0], false));
+    static constexpr Signature SIG{"encodebytes", "s", Wording::Python};
+    const Value& s = *QV_TRY(one(SIG, args));
+    const std::string_view data = QV_TRY(bytes_arg(s, false));
     std::string out;
     for (std::size_t i = 0; i < data.size(); i += 57) {
         out += encode64(data.substr(i, 57), STANDARD);
@@ -285,9 +289,9 @@ Result<Value> encodebytes(Args args) {
 }
 
 Result<Value> decodebytes(Args args) {
-    QV_TRY(functions::exactly_one("decodebytes", args));
-    return value::make_bytes(
-        QV_TRY(decode64(QV_TRY(bytes_arg(args.positional[0], false)), STANDARD)));
+    static constexpr Signature SIG{"decodebytes", "s", Wording::Python};
+    const Value& s = *QV_TRY(one(SIG, args));
+    return value::make_bytes(QV_TRY(decode64(QV_TRY(bytes_arg(s, false)), STANDARD)));
 }
 
 constexpr Function BASE64_FUNCTIONS[] = {

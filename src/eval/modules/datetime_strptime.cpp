@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "eval/functions/builtins_support.hpp"
+#include "eval/api/signature.hpp"
 #include "eval/modules/datetime_fields.hpp"
 #include "eval/modules/datetime_parsing.hpp"
 #include "objects/datetime_value.hpp"
@@ -558,11 +558,7 @@ Result<Value> build(Parsed p) {
 } // namespace
 
 Result<Value> datetime_strptime(Args args) {
-    QV_TRY(functions::no_keywords("strptime", args));
-    if (args.positional.size() != 2)
-        return value::raise_error(
-            Exc::TypeError,
-            fill("strptime() takes exactly 2 arguments ({} given)", args.positional.size()));
+    QV_TRY(check({"strptime", 2, 2, Wording::Takes}, args));
     for (std::size_t i = 0; i < 2; ++i) {
         if (!args.positional[i].is(Kind::String))
             return value::raise_error(Exc::TypeError,

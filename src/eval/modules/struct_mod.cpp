@@ -6,9 +6,9 @@
 #include <cstring>
 #include <limits>
 
+#include "eval/api/arguments.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
-#include "eval/functions/builtins_support.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
@@ -127,15 +127,22 @@ Result<Format> parse_format(std::string_view text) {
     return f;
 }
 
-Result<Format> format_arg(std::string_view fn, Args args) {
-    if (args.positional.empty())
-        return value::raise_error(Exc::TypeError, "missing format argument");
-    const Value& v = without_body(args.positional[0]);
+// The format of a str or bytes value.
+Result<Format> format_of(const Value& given) {
+    const Value& v = without_body(given);
     if (v.is(Kind::String)) return parse_format(value::name_text(v));
     if (v.is(Kind::Bytes)) return parse_format(value::bytes_view(v));
     return value::raise_error(
         Exc::TypeError,
-        fill("{}() argument 1 must be a str or bytes object, not {}", fn, value::type_name(v)));
+        fill("Struct() argument 1 must be a str or bytes object, not {}", value::type_name(v)));
+}
+
+// The format leading the positional arguments of `sig`.
+Result<Format> format_arg(const Signature& sig, Args args) {
+    if (args.positional.empty() && args.keywords.empty())
+        return value::raise_error(Exc::TypeError, "missing format argument");
+    QV_TRY(check(sig, args));
+    return format_of(args.positional[0]);
 }
 
 // The bytes of a readable buffer.
@@ -178,7 +185,7 @@ Result<Integer> integer_arg(const Value& given) {
     const Value& v = without_body(given);
     if (v.is(Kind::Float) || v.is(Kind::String) || v.is(Kind::None))
         return fail(struct_error("required argument is not an integer"));
-    auto index = functions::index_int(v);
+    auto index = int_arg(v);
     if (!index) return fail(struct_error("required argument is not an integer"));
     Integer out;
     if (index->is(Kind::Int)) {
@@ -409,12 +416,13 @@ Result<void> check_room(std::uint64_t bytes) {
 }
 
 Result<Value> calcsize(Args args) {
-    const Format f = QV_TRY(format_arg("calcsize", args));
+    const Format f =
+        QV_TRY(format_of(*QV_TRY(one({"_struct.calcsize", 1, 1, Wording::Exact}, args))));
     return Value::from_int(static_cast<std::int64_t>(f.size));
 }
 
 Result<Value> pack(Args args) {
-    const Format f = QV_TRY(format_arg("pack", args));
+    const Format f = QV_TRY(format_arg(Signature::any_positional("_struct.pack"), args));
     QV_TRY(check_room(f.size));
     std::string out(f.size, '\0');
     QV_TRY(pack_values(f, args.positional.subspan(1), out, 0));
@@ -422,10 +430,8 @@ Result<Value> pack(Args args) {
 }
 
 Result<Value> unpack(Args args) {
-    const Format f = QV_TRY(format_arg("unpack", args));
-    if (args.positional.size() != 2)
-        return value::raise_error(
-            Exc::TypeError, fill("unpack expected 2 arguments, got {}", args.positional.size()));
+    QV_TRY(check({"_struct.unpack", 2, 2, Wording::Expected}, args));
+    const Format f = QV_TRY(format_of(args.positional[0]));
     const std::string_view in = QV_TRY(buffer_arg(args.positional[1]));
     if (in.size() != f.size)
         return fail(struct_error(fill("unpack requires a buffer of {} bytes", f.size)));
@@ -461,27 +467,29 @@ Result<std::uint64_t> record_start(std::string_view what, const Format& f, std::
 }
 
 Result<Value> unpack_from(Args args) {
-    const Format f = QV_TRY(format_arg("unpack_from", args));
-    static constexpr std::string_view NAMES[] = {"format", "buffer", "offset"};
-    std::optional<Value> out[3];
-    QV_TRY(functions::bind_args("unpack_from", args, NAMES, 2, out));
+    static constexpr Signature UNPACK_FROM{"unpack_from", "format, /, buffer, offset=0",
+                                           Wording::Keywords};
+    const Bound<3> out = QV_TRY(bind<3>(UNPACK_FROM, args));
+    const Format f = QV_TRY(format_of(*out[0]));
     const std::string_view in = QV_TRY(buffer_arg(*out[1]));
-    const std::int64_t offset = out[2] ? QV_TRY(functions::index_value(*out[2])) : 0;
+    const std::int64_t offset = out[2] ? QV_TRY(index_arg(*out[2])) : 0;
     const std::uint64_t start = QV_TRY(record_start("unpack_from", f, offset, in.size()));
     return unpack_record(f, in.substr(start, f.size));
 }
 
 Result<Value> pack_into(Args args) {
-    const Format f = QV_TRY(format_arg("pack_into", args));
+    const Format f = QV_TRY(format_arg(Signature::any_positional("_struct.pack_into"), args));
     if (args.positional.size() < 3)
-        return value::raise_error(Exc::TypeError, fill("pack_into expected buffer argument"));
+        return fail(struct_error(args.positional.size() == 1
+                                     ? "pack_into expected buffer argument"
+                                     : "pack_into expected offset argument"));
     const Value& target = without_body(args.positional[1]);
     if (!target.is(Kind::ByteArray))
         return value::raise_error(Exc::TypeError,
                                   fill("argument must be read-write bytes-like object, not {}",
                                        value::type_name(target)));
     std::string& bytes = target.as<value::ByteArrayBody>()->bytes;
-    const std::int64_t offset = QV_TRY(functions::index_value(args.positional[2]));
+    const std::int64_t offset = QV_TRY(index_arg(args.positional[2]));
     QV_TRY(check_room(f.size));
     std::string record(f.size, '\0');
     QV_TRY(pack_values(f, args.positional.subspan(3), record, 0));
@@ -491,10 +499,8 @@ Result<Value> pack_into(Args args) {
 }
 
 Result<Value> iter_unpack(Args args) {
-    const Format f = QV_TRY(format_arg("iter_unpack", args));
-    if (args.positional.size() != 2)
-        return value::raise_error(Exc::TypeError, fill("iter_unpack expected 2 arguments, got {}",
-                                                       args.positional.size()));
+    QV_TRY(check({"_struct.iter_unpack", 2, 2, Wording::Expected}, args));
+    const Format f = QV_TRY(format_of(args.positional[0]));
     const std::string_view in = QV_TRY(buffer_arg(args.positional[1]));
     if (f.size == 0)
         return fail(struct_error("cannot iteratively unpack with a struct of length 0"));
@@ -542,7 +548,7 @@ class Struct:
 Result<std::optional<Value>> struct_constant(std::string_view name) {
     if (name == "error") return exc_type_value(Exc::StructError);
     if (name == "Struct")
-        return QV_TRY(library_definition("struct.Struct", "Struct", STRUCT_CLASS));
+        return QV_TRY(library_definition("_struct.Struct", "Struct", STRUCT_CLASS));
     return std::nullopt;
 }
 
