@@ -170,8 +170,10 @@ std::unexpected<EvalError> invalid(const Value& text) {
     return value::raise_error(Exc::ValueError, fill("Invalid isoformat string: {}", *repr));
 }
 
+// The zone of a parsed offset, None for UTC. CPython reads an offset of no whole second as UTC,
+// dropping its microseconds ("-00:00:00.000001" is UTC).
 Result<Value> clock_timezone(const ClockParse& c) {
-    if (!c.aware || c.offset_us == 0) return Value::none();
+    if (!c.aware || c.offset_us / value::US_PER_SECOND == 0) return Value::none();
     return checked_timezone(c.offset_us);
 }
 
@@ -217,9 +219,7 @@ Result<Value> datetime_fromisoformat(Args args) {
         QV_TRY(checked_clock(clock.fields[0], clock.fields[1], clock.fields[2], clock.fields[3]));
     if (!clock.aware) return value::make_datetime(d, us);
     const std::int64_t offset = tz.is_none() ? 0 : value::timezone_us(tz);
-    QV_TRY(value::check_whole_second_offset(offset));
-    return value::make_datetime(d, us, true,
-                                static_cast<std::int32_t>(offset / value::US_PER_SECOND));
+    return value::make_datetime(d, us, QV_TRY(value::hold_zone(offset, 0)));
 }
 
 Result<Value> time_fromisoformat(Args args) {
@@ -233,9 +233,7 @@ Result<Value> time_fromisoformat(Args args) {
         QV_TRY(checked_clock(clock.fields[0], clock.fields[1], clock.fields[2], clock.fields[3]));
     if (!clock.aware) return value::make_time(us);
     const std::int64_t offset = tz.is_none() ? 0 : value::timezone_us(tz);
-    QV_TRY(value::check_whole_second_offset(offset));
-    return value::make_time(us, false, true,
-                            static_cast<std::int32_t>(offset / value::US_PER_SECOND));
+    return value::make_time(us, false, QV_TRY(value::hold_zone(offset, 0)));
 }
 
 } // namespace quorvane::eval::modules

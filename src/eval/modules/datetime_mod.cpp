@@ -51,16 +51,10 @@ Result<std::int64_t> checked_time(std::span<const Value* const> fields) {
     return checked_clock(parts[0], parts[1], parts[2], parts[3]);
 }
 
-// None, or a timezone: its offset in seconds and its name.
-struct Zone {
-    std::int32_t offset;
-    std::uint32_t name;
-};
-Result<std::optional<Zone>> checked_tzinfo(const Value* tz) {
-    if (!tz || tz->is_none()) return std::nullopt;
-    QV_TRY(value::check_tzinfo(*tz));
-    return Zone{static_cast<std::int32_t>(value::timezone_us(*tz) / value::US_PER_SECOND),
-                value::zone_name(*tz)};
+// None (or absent), or a timezone: the zone a time or datetime holds for it.
+Result<std::optional<value::HeldZone>> checked_tzinfo(const Value* tz) {
+    if (!tz) return std::nullopt;
+    return value::tzinfo_zone(*tz);
 }
 
 // fold=0 or 1.
@@ -87,19 +81,16 @@ Result<Value> datetime_new(Args args) {
     const CivilDate d = QV_TRY(checked_date(*out[0], *out[1], *out[2]));
     const std::int64_t us = QV_TRY(checked_time(std::span(out).subspan(3, 4)));
     const auto zone = QV_TRY(checked_tzinfo(out[7]));
-    return value::make_datetime(d, us, zone.has_value(), zone ? zone->offset : 0,
-                                QV_TRY(fold_arg(out[8])), zone ? zone->name : 0);
+    return value::make_datetime(d, us, zone, QV_TRY(fold_arg(out[8])));
 }
 
 Result<Value> time_new(Args args) {
     static constexpr Signature TIME{
-        "", "hour=0, minute=0, second=0, microsecond=0, tzinfo=None, *, fold=0",
-        Wording::Keywords};
+        "", "hour=0, minute=0, second=0, microsecond=0, tzinfo=None, *, fold=0", Wording::Keywords};
     const Bound<6> out = QV_TRY(bind<6>(TIME, args));
     const std::int64_t us = QV_TRY(checked_time(std::span(out).first(4)));
     const auto zone = QV_TRY(checked_tzinfo(out[4]));
-    return value::make_time(us, QV_TRY(fold_arg(out[5])), zone.has_value(), zone ? zone->offset : 0,
-                            zone ? zone->name : 0);
+    return value::make_time(us, QV_TRY(fold_arg(out[5])), zone);
 }
 
 // date.fromordinal(n) and datetime.fromordinal(n): one positional int of C int range.
@@ -179,13 +170,8 @@ Result<Value> datetime_combine(Args args) {
             Exc::TypeError,
             fill("combine() argument 2 must be datetime.time, not {}", value::type_name(clock)));
     const CivilDate d = day.is(Kind::Date) ? value::date_of(day) : value::datetime_date(day);
-    std::optional<Zone> zone;
-    if (out[2])
-        zone = QV_TRY(checked_tzinfo(out[2]));
-    else if (value::datetime_aware(clock))
-        zone = Zone{value::datetime_offset(clock), value::zone_name(clock)};
-    return value::make_datetime(d, value::time_us(clock), zone.has_value(), zone ? zone->offset : 0,
-                                value::value_fold(clock), zone ? zone->name : 0);
+    const auto zone = out[2] ? QV_TRY(checked_tzinfo(out[2])) : value::held_zone(clock);
+    return value::make_datetime(d, value::time_us(clock), zone, value::value_fold(clock));
 }
 
 // A big int of at most 70 bits.

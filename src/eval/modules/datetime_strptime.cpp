@@ -550,9 +550,7 @@ Result<Value> build(Parsed p) {
     const CivilDate d = QV_TRY(checked_civil(year, month, day));
     const std::int64_t us = QV_TRY(checked_clock(p.hour, p.minute, p.second, p.fraction));
     if (!p.gmtoff) return value::make_datetime(d, us);
-    QV_TRY(value::check_whole_second_offset(value::timezone_us(tz)));
-    return value::make_datetime(
-        d, us, true, static_cast<std::int32_t>(value::timezone_us(tz) / value::US_PER_SECOND));
+    return value::make_datetime(d, us, QV_TRY(value::hold_zone(tz)));
 }
 
 } // namespace

@@ -93,15 +93,14 @@ Result<Value> datetime_at(const Value& timestamp, const Value* tz, bool local) {
     }
     QV_TRY(value::check_tzinfo(*tz));
     // The UTC time moved to the zone by its offset, as timezone.fromutc does.
-    const std::int64_t offset = value::timezone_us(*tz) / US_PER_SECOND;
-    std::int64_t total =
-        value::days_from_civil(d) * value::US_PER_DAY + us + offset * US_PER_SECOND;
+    const std::int64_t offset = value::timezone_us(*tz);
+    std::int64_t total = value::days_from_civil(d) * value::US_PER_DAY + us + offset;
     const std::int64_t ordinal = total / value::US_PER_DAY;
     total %= value::US_PER_DAY;
     if (ordinal < 1 || ordinal > value::days_from_civil({9999, 12, 31}))
         return raise_error(Exc::OverflowError, "date value out of range");
-    return value::make_datetime(value::civil_from_days(ordinal), total, true,
-                                static_cast<std::int32_t>(offset), false, value::zone_name(*tz));
+    return value::make_datetime(value::civil_from_days(ordinal), total,
+                                QV_TRY(value::hold_zone(*tz)));
 }
 
 } // namespace

@@ -26,7 +26,7 @@ namespace {
 // The UTC offset of an aware time or datetime.
 std::optional<std::int64_t> offset_of(const Value& v) {
     if (!value::datetime_aware(v)) return std::nullopt;
-    return static_cast<std::int64_t>(value::datetime_offset(v)) * US_PER_SECOND;
+    return value::datetime_offset_us(v);
 }
 
 DateTimeFields fields(const Value& v) {
@@ -120,19 +120,19 @@ Result<Value> dt_astimezone(const Value& self, Args args) {
     std::uint32_t name = 0;
     if (bound[0] && !bound[0]->is_none()) {
         QV_TRY(value::check_tzinfo(*bound[0]));
-        target = value::timezone_us(*bound[0]) / US_PER_SECOND;
+        target = value::timezone_us(*bound[0]);
         name = value::zone_name(*bound[0]);
     }
     const DateTimeFields f = fields(self);
     const std::int64_t total = value::days_from_civil(f.date) * value::US_PER_DAY + f.us_of_day -
-                               f.offset_us.value_or(0) + target * US_PER_SECOND;
+                               f.offset_us.value_or(0) + target;
     std::int64_t days = total / value::US_PER_DAY;
     std::int64_t us = total % value::US_PER_DAY;
     if (us < 0) us += value::US_PER_DAY, --days;
     if (days < 1 || days > value::days_from_civil({9999, 12, 31}))
         return raise_error(Exc::OverflowError, "date value out of range");
-    return value::make_datetime(value::civil_from_days(days), us, true,
-                                static_cast<std::int32_t>(target), false, name);
+    return value::make_datetime(value::civil_from_days(days), us,
+                                QV_TRY(value::hold_zone(target, name)));
 }
 
 // utctimetuple(): the timetuple of the UTC time, with tm_isdst 0.
@@ -249,17 +249,9 @@ Result<bool> fold_arg(const Value* fold, bool current) {
 }
 
 // The zone of a replace() result: `self`'s, or the tzinfo given (None or a timezone).
-struct Zone {
-    bool aware;
-    std::int32_t offset;
-    std::uint32_t name;
-};
-Zone zone_of(const Value& self, const Value* tzinfo) {
-    if (!tzinfo)
-        return {value::datetime_aware(self), value::datetime_offset(self), value::zone_name(self)};
-    if (!tzinfo->is(Kind::TimeZone)) return {false, 0, 0};
-    return {true, static_cast<std::int32_t>(value::timezone_us(*tzinfo) / US_PER_SECOND),
-            value::zone_name(*tzinfo)};
+Result<std::optional<value::HeldZone>> zone_of(const Value& self, const Value* tzinfo) {
+    if (!tzinfo) return value::held_zone(self);
+    return value::tzinfo_zone(*tzinfo);
 }
 
 Result<Value> date_replace(const Value& self, Args args) {
@@ -280,10 +272,9 @@ Result<Value> time_replace(const Value& self, Args args) {
         Wording::Keywords};
     const Bound<6> a = QV_TRY(bind<6>(REPLACE, args));
     const std::int64_t us = QV_TRY(time_of_day(a.data(), value::time_us(self)));
-    if (a[4]) QV_TRY(value::check_tzinfo(*a[4]));
+    const auto zone = QV_TRY(zone_of(self, a[4]));
     const bool fold = QV_TRY(fold_arg(a[5], value::value_fold(self)));
-    const Zone z = zone_of(self, a[4]);
-    return value::make_time(us, fold, z.aware, z.offset, z.name);
+    return value::make_time(us, fold, zone);
 }
 
 Result<Value> datetime_replace(const Value& self, Args args) {
@@ -298,12 +289,10 @@ Result<Value> datetime_replace(const Value& self, Args args) {
     const std::int64_t day = QV_TRY(field(a[2], d.day));
     QV_TRY(check_date(year, month, day));
     const std::int64_t us = QV_TRY(time_of_day(a.data() + 3, value::datetime_us(self)));
-    if (a[7]) QV_TRY(value::check_tzinfo(*a[7]));
+    const auto zone = QV_TRY(zone_of(self, a[7]));
     const bool fold = QV_TRY(fold_arg(a[8], value::value_fold(self)));
-    const Zone z = zone_of(self, a[7]);
     return value::make_datetime(
-        {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)}, us, z.aware,
-        z.offset, fold, z.name);
+        {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)}, us, zone, fold);
 }
 
 Result<Value> datetime_date(const Value& self, Args args) {
@@ -320,8 +309,7 @@ Result<Value> datetime_time(const Value& self, Args args) {
 Result<Value> datetime_timetz(const Value& self, Args args) {
     QV_TRY(check({"datetime.timetz", 0, 0, Wording::Exact}, args));
     return value::make_time(value::datetime_us(self), value::value_fold(self),
-                            value::datetime_aware(self), value::datetime_offset(self),
-                            value::zone_name(self));
+                            value::held_zone(self));
 }
 
 Result<Value> dt_utcoffset(const Value& self, Args args) {
@@ -354,8 +342,7 @@ Result<Value> datetime_timestamp(const Value& self, Args args) {
     const std::int64_t days = value::days_from_civil(f.date) - value::days_from_civil({1970, 1, 1});
     const std::int64_t seconds = days * 86400 + f.us_of_day / US_PER_SECOND;
     if (f.offset_us)
-        return seconds_of((seconds - *f.offset_us / US_PER_SECOND) * US_PER_SECOND +
-                          f.us_of_day % US_PER_SECOND);
+        return seconds_of(seconds * US_PER_SECOND + f.us_of_day % US_PER_SECOND - *f.offset_us);
     // A naive value goes through the local-time search of CPython, which looks a day back
     // and so fails on the first day of year 1.
     if (value::days_from_civil(f.date) < 2)
