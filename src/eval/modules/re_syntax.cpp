@@ -134,6 +134,8 @@ enum class Last : std::uint8_t { Nothing, Atom, Repeat, RepeatModified };
 constexpr std::uint64_t MAXREPEAT = 4294967295;
 constexpr std::uint64_t MAXCODE = 4294967295;
 constexpr std::uint64_t MAXWIDTH = UINT64_MAX;
+// The engine's bound of a counted repeat and of the reach of one look-behind.
+constexpr std::uint64_t ENGINE_MAX = 65535;
 struct Width {
     std::uint64_t lo = 0, hi = 0;
 };
@@ -150,6 +152,10 @@ Width plus(Width a, Width b) {
 enum class GroupKind : std::uint8_t { Plain, Ahead, Behind, Conditional };
 struct Frame {
     GroupKind kind = GroupKind::Plain;
+    std::size_t source_at = 0; // where its text starts in the engine's pattern
+    // The items of a look-behind's alternative: where each starts in the engine's pattern and
+    // the width it matches, so that one reaching back past the engine's limit can be split.
+    std::vector<std::pair<std::size_t, std::uint64_t>> items;
     bool opened_lookbehind = false; // the outermost look-behind
     bool alternatives = false;      // a '|' was seen
     Width done;                     // the alternatives before the current one
@@ -214,6 +220,7 @@ private:
     Result<void> step() {
         const std::size_t at = i_;
         const char c = p_[i_];
+        item_start_ = out_.source.size();
         if (verbose_.back()) {
             if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
                 ++i_;
@@ -247,6 +254,7 @@ private:
                          : here;
             f.alternatives = true;
             f.seq = f.last = {};
+            f.items.clear();
             emit("|", at);
             ++i_;
             last_ = Last::Nothing;
@@ -299,6 +307,8 @@ private:
         Frame& f = frames_.back();
         f.seq = plus(f.seq, f.last);
         f.last = w;
+        last_start_ = item_start_;
+        if (f.kind == GroupKind::Behind) f.items.emplace_back(item_start_, w.lo);
     }
     void atom(std::uint64_t n) { atom(Width{n, n}); }
 
@@ -312,10 +322,49 @@ private:
                 lookbehind_error_ = "looks too much behind";
             else if (w.lo != w.hi)
                 lookbehind_error_ = "look-behind requires fixed-width pattern";
+            else if (w.lo > ENGINE_MAX && !f.alternatives)
+                split_lookbehind(f);
         }
         if (f.kind == GroupKind::Behind && f.opened_lookbehind) lookbehind_groups_.reset();
         if (group) group_widths_[group] = w;
+        item_start_ = f.source_at;
         atom(f.kind == GroupKind::Ahead || f.kind == GroupKind::Behind ? Width{} : w);
+    }
+
+    // The engine looks behind at most ENGINE_MAX characters per assertion, but an assertion
+    // inside a look-behind counts apart: `(?<=AB)` is written `(?<=(?<=A)B)`, with B of at most
+    // ENGINE_MAX characters, and A split again. The items of the look-behind `f` give the
+    // places to cut; one item wider than the limit stays whole.
+    void split_lookbehind(const Frame& f) {
+        const std::size_t body = f.source_at + 4; // after "(?<=" or "(?<!"
+        std::vector<std::size_t> cuts;            // where each piece after the first starts
+        std::uint64_t width = 0;
+        for (std::size_t k = f.items.size(); k-- > 0;) {
+            if (width + f.items[k].second > ENGINE_MAX && width > 0) {
+                cuts.push_back(f.items[k + 1].first);
+                width = 0;
+            }
+            width += f.items[k].second;
+        }
+        if (cuts.empty()) return;
+        std::reverse(cuts.begin(), cuts.end());
+        std::string nested;
+        std::size_t start = body;
+        for (std::size_t cut : cuts) {
+            nested = "(?<=" + nested + out_.source.substr(start, cut - start) + ")";
+            start = cut;
+        }
+        nested = out_.source.substr(f.source_at, 4) + nested + out_.source.substr(start);
+        replace_from(f.source_at, nested);
+    }
+
+    // Replaces the engine's pattern from `start` on by `text`; its bytes map to the pattern
+    // position of the first byte replaced.
+    void replace_from(std::size_t start, const std::string& text) {
+        const std::uint32_t origin = out_.origin[start];
+        out_.source.replace(start, std::string::npos, text);
+        out_.origin.resize(start);
+        out_.origin.resize(out_.source.size(), origin);
     }
 
     // A quantifier: `length` pattern bytes, written `text` for the engine, repeating from
@@ -332,16 +381,77 @@ private:
         if (last_ == Last::Nothing) return fail(error(at, "nothing to repeat"));
         if (last_ == Last::RepeatModified || (last_ == Last::Repeat && !modifier))
             return fail(error(at, "multiple repeat"));
+        bool one_character = false;
         if (last_ != Last::Repeat) {
-            Width& w = frames_.back().last;
+            Frame& f = frames_.back();
+            Width& w = f.last;
+            one_character = w.lo == 1 && w.hi == 1 && out_.source[last_start_] != '(';
             const bool unbounded = q.max == MAXREPEAT && w.hi != 0;
             w = {capped(static_cast<unsigned __int128>(w.lo) * q.min),
                  unbounded ? MAXWIDTH : capped(static_cast<unsigned __int128>(w.hi) * q.max)};
+            if (f.kind == GroupKind::Behind && !f.items.empty()) f.items.back().second = w.lo;
         }
+        const bool too_many = q.min > ENGINE_MAX || (q.max != MAXREPEAT && q.max > ENGINE_MAX);
+        if (last_ == Last::Atom && too_many && one_character) return wide_repeat(q);
         last_ = last_ == Last::Repeat ? Last::RepeatModified : Last::Repeat;
         emit(q.text, at);
         i_ += q.length;
         return {};
+    }
+
+    // A counted repeat of one character past the engine's bound, written as repeats the
+    // engine takes that try the counts in the same order; a '?' or '+' after it is read with
+    // it, since it must reach every repeat written.
+    Result<void> wide_repeat(const Quantifier& q) {
+        const std::size_t after = i_ + q.length;
+        const char modifier =
+            after < p_.size() && (p_[after] == '?' || p_[after] == '+') ? p_[after] : '\0';
+        const std::string x = out_.source.substr(last_start_);
+        Frame& f = frames_.back();
+        if (f.kind == GroupKind::Behind && q.min == q.max && !f.items.empty()) {
+            // In a look-behind each block is an item of its own, so that the look-behind can be
+            // split between them.
+            f.items.pop_back();
+            std::string blocks;
+            for (std::uint64_t n = q.min; n > 0; n -= std::min(n, ENGINE_MAX)) {
+                f.items.emplace_back(last_start_ + blocks.size(), std::min(n, ENGINE_MAX));
+                blocks += exact_repeat(x, std::min(n, ENGINE_MAX));
+            }
+            replace_from(last_start_, blocks);
+            i_ = after;
+            last_ = Last::Repeat;
+            return {};
+        }
+        const std::string_view order = modifier == '?' ? "?" : "";
+        std::string text = exact_repeat(x, q.min);
+        text += q.max == MAXREPEAT ? x + "*" + std::string(order)
+                                   : optional_repeat(x, q.max - q.min, order);
+        if (modifier == '+') text = "(?>" + text + ")";
+        replace_from(last_start_, text);
+        i_ = after + (modifier ? 1 : 0);
+        last_ = modifier ? Last::RepeatModified : Last::Repeat;
+        return {};
+    }
+
+    // `x` exactly `n` times.
+    static std::string exact_repeat(const std::string& x, std::uint64_t n) {
+        if (n <= ENGINE_MAX) return n == 0 ? "" : n == 1 ? x : fill("{}{{{}}}", x, n);
+        return exact_repeat(fill("(?:{}{{{}}})", x, ENGINE_MAX), n / ENGINE_MAX) +
+               exact_repeat(x, n % ENGINE_MAX);
+    }
+
+    // `x` from 0 to `n` times, greedy, or lazy for an `order` of "?". Of n = q * ENGINE_MAX + r,
+    // the counts of q blocks come first (then r more at most), and then those of fewer blocks
+    // (with up to ENGINE_MAX - 1 more), so the counts come in the order x{0,n} tries them.
+    static std::string optional_repeat(const std::string& x, std::uint64_t n,
+                                       std::string_view order) {
+        if (n <= ENGINE_MAX) return n == 0 ? "" : fill("{}{{0,{}}}{}", x, n, order);
+        const std::string block = fill("(?:{}{{{}}})", x, ENGINE_MAX);
+        const std::uint64_t q = n / ENGINE_MAX;
+        const std::string all = exact_repeat(block, q) + optional_repeat(x, n % ENGINE_MAX, order);
+        const std::string fewer =
+            optional_repeat(block, q - 1, order) + optional_repeat(x, ENGINE_MAX - 1, order);
+        return order == "?" ? fill("(?:{}|{})", fewer, all) : fill("(?:{}|{})", all, fewer);
     }
 
     // `{m}`, `{m,}`, `{,n}` or `{m,n}` at i_: the engine's quantifier, or none when the braces
@@ -432,8 +542,9 @@ private:
     }
 
     void push(std::size_t at, const std::string& text, std::uint32_t group = 0) {
-        emit(text, at);
         Frame f;
+        f.source_at = out_.source.size();
+        emit(text, at);
         if (text.starts_with("(?<=") || text.starts_with("(?<!")) {
             f.kind = GroupKind::Behind;
             if (!lookbehind_groups_) {
@@ -838,6 +949,8 @@ private:
     // it may name.
     std::optional<std::uint32_t> lookbehind_groups_;
     std::size_t counted_byte_ = 0, counted_cp_ = 0; // code points before a byte, for `origin`
+    std::size_t item_start_ = 0; // where the item read by this step starts in `out_.source`
+    std::size_t last_start_ = 0; // where the last item starts, which a quantifier repeats
 };
 
 } // namespace
