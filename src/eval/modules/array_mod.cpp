@@ -39,7 +39,10 @@ Result<Value> array_new(Args args) {
             return value::raise_error(
                 Exc::TypeError,
                 fill("cannot use a str to initialize an array with typecode '{}'", c));
-        QV_TRY(functions::call_method(array, SYM_extend, Args{args.positional.subspan(1), {}}));
+        // Bytes fill the array with their machine values, as frombytes reads them.
+        const bool bytes = init.is(Kind::Bytes) || init.is(Kind::ByteArray);
+        QV_TRY(functions::call_method(array, bytes ? SYM_frombytes : SYM_extend,
+                                      Args{args.positional.subspan(1), {}}));
     }
     return array;
 }

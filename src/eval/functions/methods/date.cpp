@@ -112,13 +112,15 @@ Result<Value> dt_timetuple(const Value& self, Args args) {
 }
 
 // astimezone(tz): the same instant in the zone tz; a naive datetime and a missing tz are UTC
-// here, since the sandbox has no local zone.
+// here, since the sandbox's local zone is UTC, named "UTC" as CPython names a local zone.
 Result<Value> dt_astimezone(const Value& self, Args args) {
     static constexpr Signature ASTIMEZONE{"datetime.astimezone", "tz=None", Wording::Keywords};
     const Bound<1> bound = QV_TRY(bind<1>(ASTIMEZONE, args));
     std::int64_t target = 0;
     std::uint32_t name = 0;
-    if (bound[0] && !bound[0]->is_none()) {
+    if (!bound[0] || bound[0]->is_none()) {
+        name = QV_TRY(value::intern_zone_name("UTC"));
+    } else {
         QV_TRY(value::check_tzinfo(*bound[0]));
         target = value::timezone_us(*bound[0]);
         name = value::zone_name(*bound[0]);
