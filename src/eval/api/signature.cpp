@@ -72,7 +72,8 @@ Result<void> takes(const Signature& sig, Args args) {
 
 // _PyArg_UnpackKeywords, in its order of checks.
 Result<void> keywords(const Signature& sig, Args args, const Value** out) {
-    // A parser given no function name says "function" (`datetime(...)` and its kin).
+    // A parser given no function name says "function" (`datetime(...)` and its kin), or "this
+    // function" of a keyword it does not know.
     const std::string name =
         sig.bare().empty() ? std::string("function") : fill("{}()", sig.bare());
     const std::size_t n = args.positional.size();
@@ -118,7 +119,8 @@ Result<void> keywords(const Signature& sig, Args args, const Value** out) {
     for (const Kwarg& kw : args.keywords) {
         const std::string_view text = keyword_text(kw.name);
         if (parameter_of(sig, text, sig.positional_only) == sig.count)
-            return type_error(fill("'{}' is an invalid keyword argument for {}", text, name));
+            return type_error(fill("'{}' is an invalid keyword argument for {}", text,
+                                   sig.bare().empty() ? "this function" : name));
     }
     return {};
 }

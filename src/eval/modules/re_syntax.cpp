@@ -153,6 +153,10 @@ enum class GroupKind : std::uint8_t { Plain, Ahead, Behind, Conditional };
 struct Frame {
     GroupKind kind = GroupKind::Plain;
     std::size_t source_at = 0; // where its text starts in the engine's pattern
+    // The length of its opening, "(" or "(?:", for a group that a wide repeat may see through
+    // (0 for any other).
+    std::size_t open_length = 0;
+    std::size_t atoms = 0; // items of the current alternative
     // The items of a look-behind's alternative: where each starts in the engine's pattern and
     // the width it matches, so that one reaching back past the engine's limit can be split.
     std::vector<std::pair<std::size_t, std::uint64_t>> items;
@@ -255,6 +259,7 @@ private:
             f.alternatives = true;
             f.seq = f.last = {};
             f.items.clear();
+            f.atoms = 0;
             emit("|", at);
             ++i_;
             last_ = Last::Nothing;
@@ -307,6 +312,7 @@ private:
         Frame& f = frames_.back();
         f.seq = plus(f.seq, f.last);
         f.last = w;
+        ++f.atoms;
         last_start_ = item_start_;
         if (f.kind == GroupKind::Behind) f.items.emplace_back(item_start_, w.lo);
     }
@@ -327,6 +333,11 @@ private:
         }
         if (f.kind == GroupKind::Behind && f.opened_lookbehind) lookbehind_groups_.reset();
         if (group) group_widths_[group] = w;
+        one_character_group_.reset();
+        if (f.open_length && !f.alternatives && f.atoms == 1 && w.lo == 1 && w.hi == 1 &&
+            out_.source[f.source_at + f.open_length] != '(')
+            one_character_group_ = {f.source_at, out_.source.substr(f.source_at + f.open_length),
+                                    group != 0};
         item_start_ = f.source_at;
         atom(f.kind == GroupKind::Ahead || f.kind == GroupKind::Behind ? Width{} : w);
     }
@@ -385,7 +396,9 @@ private:
         if (last_ != Last::Repeat) {
             Frame& f = frames_.back();
             Width& w = f.last;
-            one_character = w.lo == 1 && w.hi == 1 && out_.source[last_start_] != '(';
+            one_character = w.lo == 1 && w.hi == 1 &&
+                            (out_.source[last_start_] != '(' ||
+                             (one_character_group_ && one_character_group_->at == last_start_));
             const bool unbounded = q.max == MAXREPEAT && w.hi != 0;
             w = {capped(static_cast<unsigned __int128>(w.lo) * q.min),
                  unbounded ? MAXWIDTH : capped(static_cast<unsigned __int128>(w.hi) * q.max)};
@@ -406,9 +419,15 @@ private:
         const std::size_t after = i_ + q.length;
         const char modifier =
             after < p_.size() && (p_[after] == '?' || p_[after] == '+') ? p_[after] : '\0';
-        const std::string x = out_.source.substr(last_start_);
+        const bool group = out_.source[last_start_] == '(';
+        // A group of one character repeats as that character, the group itself kept for the
+        // last time when it captures.
+        const std::string x = group ? one_character_group_->body : out_.source.substr(last_start_);
+        const std::optional<std::string> capture =
+            group && one_character_group_->captures ? std::optional(out_.source.substr(last_start_))
+                                                    : std::nullopt;
         Frame& f = frames_.back();
-        if (f.kind == GroupKind::Behind && q.min == q.max && !f.items.empty()) {
+        if (f.kind == GroupKind::Behind && q.min == q.max && !f.items.empty() && !capture) {
             // In a look-behind each block is an item of its own, so that the look-behind can be
             // split between them.
             f.items.pop_back();
@@ -423,9 +442,14 @@ private:
             return {};
         }
         const std::string_view order = modifier == '?' ? "?" : "";
-        std::string text = exact_repeat(x, q.min);
-        text += q.max == MAXREPEAT ? x + "*" + std::string(order)
-                                   : optional_repeat(x, q.max - q.min, order);
+        // With a capture, the last repeat is the group's: x{m,n} is x{m-1} x{0,n-m} (x).
+        const std::uint64_t min = capture && q.min > 0 ? q.min - 1 : q.min;
+        const std::uint64_t max = capture && q.max != MAXREPEAT ? q.max - 1 : q.max;
+        std::string text = exact_repeat(x, min);
+        text +=
+            max == MAXREPEAT ? x + "*" + std::string(order) : optional_repeat(x, max - min, order);
+        if (capture) text += *capture;
+        if (capture && q.min == 0) text = fill("(?:{})?{}", text, order);
         if (modifier == '+') text = "(?>" + text + ")";
         replace_from(last_start_, text);
         i_ = after + (modifier ? 1 : 0);
@@ -544,6 +568,7 @@ private:
     void push(std::size_t at, const std::string& text, std::uint32_t group = 0) {
         Frame f;
         f.source_at = out_.source.size();
+        if (text == "(" || text == "(?:") f.open_length = text.size();
         emit(text, at);
         if (text.starts_with("(?<=") || text.starts_with("(?<!")) {
             f.kind = GroupKind::Behind;
@@ -951,6 +976,14 @@ private:
     std::size_t counted_byte_ = 0, counted_cp_ = 0; // code points before a byte, for `origin`
     std::size_t item_start_ = 0; // where the item read by this step starts in `out_.source`
     std::size_t last_start_ = 0; // where the last item starts, which a quantifier repeats
+    // The group closed last when it holds one item of one character: where it starts, that
+    // item's text, and whether the group captures.
+    struct OneCharacterGroup {
+        std::size_t at;
+        std::string body;
+        bool captures;
+    };
+    std::optional<OneCharacterGroup> one_character_group_;
 };
 
 } // namespace
