@@ -252,6 +252,8 @@ private:
         }
         case '|': {
             Frame& f = frames_.back();
+            if (f.kind == GroupKind::Conditional && f.alternatives)
+                return fail(error(at, "conditional backref with more than two branches"));
             const Width here = plus(f.seq, f.last);
             f.done = f.alternatives
                          ? Width{std::min(f.done.lo, here.lo), std::max(f.done.hi, here.hi)}
