@@ -603,16 +603,20 @@ Result<Value> loads(Args args) {
                                      Wording::Python};
     const Bound<8> out = QV_TRY(bind<8>(LOADS, args));
     const Value& s = without_body(*out[0]);
+    // Bytes may begin with a byte-order mark, which is dropped; a str may not.
+    static constexpr std::string_view BOM = "\xEF\xBB\xBF";
     Value document;
-    if (s.is(Kind::String))
+    if (s.is(Kind::String)) {
+        if (value::name_text(s).starts_with(BOM))
+            return fail(decode_error(s, "Unexpected UTF-8 BOM (decode using utf-8-sig)", 0));
         document = s;
-    else if (s.is(Kind::Bytes))
-        document =
-            QV_TRY(functions::methods::decode_bytes(value::bytes_view(s), "utf-8", "strict"));
-    else if (s.is(Kind::ByteArray))
-        document = QV_TRY(functions::methods::decode_bytes(s.as<value::ByteArrayBody>()->bytes,
-                                                           "utf-8", "strict"));
-    else
+    } else if (s.is(Kind::Bytes) || s.is(Kind::ByteArray)) {
+        std::string_view bytes = s.is(Kind::Bytes)
+                                     ? value::bytes_view(s)
+                                     : std::string_view(s.as<value::ByteArrayBody>()->bytes);
+        if (bytes.starts_with(BOM)) bytes.remove_prefix(BOM.size());
+        document = QV_TRY(functions::methods::decode_bytes(bytes, "utf-8", "strict"));
+    } else
         return value::raise_error(Exc::TypeError,
                                   fill("the JSON object must be str, bytes or bytearray, not {}",
                                        value::type_name(*out[0])));

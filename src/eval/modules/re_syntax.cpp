@@ -124,6 +124,11 @@ std::string code_point_escape(char32_t c) {
     return digits;
 }
 
+// The characters Python's str.isspace() accepts, as the inside of a class.
+constexpr std::string_view UNICODE_SPACES =
+    "\\t-\\r\\x1c-\\x20\\x85\\xa0\\x{1680}\\x{2000}-\\x{200a}\\x{2028}\\x{2029}\\x{202f}"
+    "\\x{205f}\\x{3000}";
+
 // What came last, for the checks of quantifiers.
 enum class Last : std::uint8_t { Nothing, Atom, Repeat, RepeatModified };
 
@@ -817,6 +822,7 @@ private:
             static constexpr std::string_view CONTROLS = "\n\t\r\f\a";
             const std::size_t k = std::string_view("ntrfa").find(e);
             if (k != std::string_view::npos) c = static_cast<char32_t>(CONTROLS[k]);
+            if (e == 's' && !(flags_ & ASCII)) return std::string(UNICODE_SPACES);
             return std::string("\\") + e;
         }
         case 'b': c = 8; return std::string("\\x08");
@@ -897,10 +903,18 @@ private:
         default: atom(1); break;
         }
         switch (e) {
-        case 'd':
-        case 'D':
         case 's':
         case 'S':
+            // Python's whitespace, which is not the engine's: it holds \x1c to \x1f, and not
+            // U+180E.
+            if (!(flags_ & ASCII)) {
+                emit(fill(e == 's' ? "[{}]" : "[^{}]", UNICODE_SPACES), at);
+                return {};
+            }
+            emit(std::string("\\") + e, at);
+            return {};
+        case 'd':
+        case 'D':
         case 'w':
         case 'W':
         case 'n':
