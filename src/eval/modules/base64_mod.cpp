@@ -2,6 +2,7 @@
 // CPython's decoder gives for bad input.
 #include <cctype>
 
+#include "eval/api/arguments.hpp"
 #include "eval/api/signature.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
@@ -28,8 +29,7 @@ EvalError binascii_error(std::string message) {
 // The bytes of a bytes-like argument; `text` also accepts an ASCII str, as the decoders do.
 Result<std::string_view> bytes_arg(const Value& given, bool text) {
     const Value& v = without_body(given);
-    if (v.is(Kind::Bytes)) return value::bytes_view(v);
-    if (v.is(Kind::ByteArray)) return std::string_view(v.as<value::ByteArrayBody>()->bytes);
+    if (bytes_like(v)) return eval::bytes_arg(v);
     if (text && v.is(Kind::String)) {
         if (!unicode::is_ascii(value::name_text(v)))
             return value::raise_error(Exc::ValueError,
@@ -44,18 +44,34 @@ Result<std::string_view> bytes_arg(const Value& given, bool text) {
         Exc::TypeError, fill("a bytes-like object is required, not '{}'", value::type_name(v)));
 }
 
-// The alphabet with its last two characters replaced by `altchars` when given.
-Result<std::string> alphabet(const Value* altchars) {
-    std::string a(STANDARD);
-    if (altchars && !altchars->is_none()) {
-        const std::string_view alt = QV_TRY(bytes_arg(*altchars, true));
-        if (alt.size() != 2)
-            return value::raise_error(Exc::ValueError,
-                                      fill("invalid altchars: {}", QV_TRY(value::repr(*altchars))));
-        a[62] = alt[0];
-        a[63] = alt[1];
+// The bytes of an argument of binascii's own (encodebytes and decodebytes).
+Result<std::string_view> buffer_arg(const Value& given) {
+    const Value& v = without_body(given);
+    if (bytes_like(v)) return eval::bytes_arg(v);
+    return value::raise_error(Exc::TypeError,
+                              fill("expected bytes-like object, not {}", value::type_name(given)));
+}
+
+// The two characters standing for '+' and '/', None for those; AssertionError with the
+// argument's repr for any other count, as CPython asserts it.
+Result<std::optional<std::string>> altchars_arg(const Value* altchars, bool text) {
+    if (!altchars || altchars->is_none()) return std::nullopt;
+    const std::string_view alt = QV_TRY(bytes_arg(*altchars, text));
+    if (alt.size() != 2)
+        return value::raise_error(Exc::AssertionError, QV_TRY(value::repr(*altchars)));
+    return std::string(alt);
+}
+
+// `text` with the characters of `alt` read as '+' and '/', as CPython translates them.
+std::string translated(std::string_view text, std::string_view alt) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c == alt[1])
+            c = '/';
+        else if (c == alt[0])
+            c = '+';
     }
-    return a;
+    return out;
 }
 
 std::string encode64(std::string_view data, std::string_view abc) {
@@ -115,7 +131,10 @@ Result<std::string> decode64(std::string_view text, std::string_view abc) {
 Result<Value> b64encode(Args args) {
     static constexpr Signature B64ENCODE{"b64encode", "s, altchars=None", Wording::Python};
     const Bound<2> out = QV_TRY(bind<2>(B64ENCODE, args));
-    return value::make_bytes(encode64(QV_TRY(bytes_arg(*out[0], false)), QV_TRY(alphabet(out[1]))));
+    const std::string_view data = QV_TRY(bytes_arg(*out[0], false));
+    std::string abc(STANDARD);
+    if (const auto alt = QV_TRY(altchars_arg(out[1], false))) abc.replace(62, 2, *alt);
+    return value::make_bytes(encode64(data, abc));
 }
 
 // b64decode(s, altchars=None, validate=False).
@@ -123,8 +142,9 @@ Result<Value> b64decode(Args args) {
     static constexpr Signature B64DECODE{"b64decode", "s, altchars=None, validate=False",
                                          Wording::Python};
     const Bound<3> out = QV_TRY(bind<3>(B64DECODE, args));
-    const std::string_view text = QV_TRY(bytes_arg(*out[0], true));
-    const std::string abc = QV_TRY(alphabet(out[1]));
+    std::string text(QV_TRY(bytes_arg(*out[0], true)));
+    if (const auto alt = QV_TRY(altchars_arg(out[1], true))) text = translated(text, *alt);
+    const std::string_view abc = STANDARD;
     if (out[2] && out[2]->is(Kind::Bool) && out[2]->bool_value()) {
         const std::size_t pad = text.find('=');
         if (pad == 0 && !text.empty()) return fail(binascii_error("Leading padding not allowed"));
@@ -151,10 +171,8 @@ Result<Value> urlsafe_b64encode(Args args) {
 Result<Value> urlsafe_b64decode(Args args) {
     static constexpr Signature SIG{"urlsafe_b64decode", "s", Wording::Python};
     const Value& s = *QV_TRY(one(SIG, args));
-    std::string abc(STANDARD);
-    abc[62] = '-';
-    abc[63] = '_';
-    return value::make_bytes(QV_TRY(decode64(QV_TRY(bytes_arg(s, true)), abc)));
+    return value::make_bytes(
+        QV_TRY(decode64(translated(QV_TRY(bytes_arg(s, true)), "-_"), STANDARD)));
 }
 
 Result<Value> b16encode(Args args) {
@@ -279,7 +297,7 @@ Result<Value> b32decode(Args args) {
 Result<Value> encodebytes(Args args) {
     static constexpr Signature SIG{"encodebytes", "s", Wording::Python};
     const Value& s = *QV_TRY(one(SIG, args));
-    const std::string_view data = QV_TRY(bytes_arg(s, false));
+    const std::string_view data = QV_TRY(buffer_arg(s));
     std::string out;
     for (std::size_t i = 0; i < data.size(); i += 57) {
         out += encode64(data.substr(i, 57), STANDARD);
@@ -291,7 +309,7 @@ Result<Value> encodebytes(Args args) {
 Result<Value> decodebytes(Args args) {
     static constexpr Signature SIG{"decodebytes", "s", Wording::Python};
     const Value& s = *QV_TRY(one(SIG, args));
-    return value::make_bytes(QV_TRY(decode64(QV_TRY(bytes_arg(s, false)), STANDARD)));
+    return value::make_bytes(QV_TRY(decode64(QV_TRY(buffer_arg(s)), STANDARD)));
 }
 
 constexpr Function BASE64_FUNCTIONS[] = {

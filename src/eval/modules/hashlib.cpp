@@ -2,6 +2,7 @@
 // input; OpenSSL computes the digest when it is asked for (hash_digest methods).
 #include <cctype>
 
+#include "eval/api/arguments.hpp"
 #include "eval/api/signature.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
@@ -24,10 +25,8 @@ Result<Value> new_digest(std::string_view algorithm, const Value* data) {
     std::string bytes;
     if (data) {
         const Value& d = without_body(*data);
-        if (d.is(Kind::Bytes))
-            bytes = value::bytes_view(d);
-        else if (d.is(Kind::ByteArray))
-            bytes = d.as<value::ByteArrayBody>()->bytes;
+        if (bytes_like(d))
+            bytes = QV_TRY(bytes_arg(d));
         else if (d.is(Kind::String))
             return value::raise_error(Exc::TypeError, "Strings must be encoded before hashing");
         else
