@@ -516,13 +516,27 @@ Result<Value> iter_unpack(Args args) {
 // Struct(format): the format kept with its size; its methods call the functions above.
 constexpr std::string_view STRUCT_CLASS = R"py(
 class Struct:
-    def __init__(self, format):
+    def __init__(self, *args, **kwargs):
         import struct
-        if not isinstance(format, (str, bytes)):
-            raise TypeError("Struct() argument 1 must be a str or bytes object, not "
-                            + type(format).__name__)
-        self.format = format if isinstance(format, str) else format.decode("ascii")
-        self.size = struct.calcsize(format)
+        format = struct._struct_format(*args, **kwargs)
+        self.__size = struct.calcsize(format)
+        self.__format = format if isinstance(format, str) else format.decode("ascii")
+
+    @property
+    def format(self):
+        return self.__format
+
+    @format.setter
+    def format(self, value):
+        raise AttributeError("attribute 'format' of '_struct.Struct' objects is not writable")
+
+    @property
+    def size(self):
+        return self.__size
+
+    @size.setter
+    def size(self, value):
+        raise AttributeError("attribute 'size' of '_struct.Struct' objects is not writable")
 
     def pack(self, *values):
         import struct
@@ -552,10 +566,20 @@ Result<std::optional<Value>> struct_constant(std::string_view name) {
     return std::nullopt;
 }
 
+// Struct(format): the argument, bound as CPython's Struct() binds it.
+Result<Value> struct_format(Args args) {
+    static constexpr Signature STRUCT{"Struct", "format", Wording::Keywords};
+    return *QV_TRY(one(STRUCT, args));
+}
+
 constexpr Function STRUCT_FUNCTIONS[] = {
-    {{"struct", "calcsize"}, calcsize},   {{"struct", "pack"}, pack},
-    {{"struct", "unpack"}, unpack},       {{"struct", "unpack_from"}, unpack_from},
-    {{"struct", "pack_into"}, pack_into}, {{"struct", "iter_unpack"}, iter_unpack},
+    {{"struct", "calcsize"}, calcsize},
+    {{"struct", "pack"}, pack},
+    {{"struct", "unpack"}, unpack},
+    {{"struct", "unpack_from"}, unpack_from},
+    {{"struct", "pack_into"}, pack_into},
+    {{"struct", "iter_unpack"}, iter_unpack},
+    {{"struct", "_struct_format"}, struct_format},
 };
 
 } // namespace
