@@ -129,6 +129,11 @@ constexpr std::string_view UNICODE_SPACES =
     "\\t-\\r\\x1c-\\x20\\x85\\xa0\\x{1680}\\x{2000}-\\x{200a}\\x{2028}\\x{2029}\\x{202f}"
     "\\x{205f}\\x{3000}";
 
+// The four forms of i that Python's case-insensitive matching takes as one, and the inside of
+// a class holding them.
+constexpr char32_t I_FORMS[] = {U'I', U'i', U'\u0130', U'\u0131'};
+constexpr std::string_view I_CLASS = "Ii\\x{130}\\x{131}";
+
 // What came last, for the checks of quantifiers.
 enum class Last : std::uint8_t { Nothing, Atom, Repeat, RepeatModified };
 
@@ -293,9 +298,11 @@ private:
             return {};
         default: {
             std::size_t next = i_;
-            unicode::decode(p_, next);
+            const char32_t code = unicode::decode(p_, next);
             if (c == '}' || c == ']')
                 emit(std::string("\\") + c, at);
+            else if (is_i(code) && folds_i())
+                emit(fill("[{}]", I_CLASS), at);
             else
                 emit(p_.substr(i_, next - i_), at);
             i_ = next;
@@ -304,6 +311,13 @@ private:
             return {};
         }
         }
+    }
+
+    // Whether the pattern ignores case the way Python's Unicode matching does, which folds i, I,
+    // U+0130 and U+0131 together where the engine keeps the last two apart.
+    bool folds_i() const { return (flags_ & IGNORECASE) && !(flags_ & ASCII); }
+    static bool is_i(char32_t c) {
+        return std::find(std::begin(I_FORMS), std::end(I_FORMS), c) != std::end(I_FORMS);
     }
 
     // A reference to group `g` at i_, inside a look-behind that defines it: CPython's error.
@@ -762,6 +776,7 @@ private:
             ++i_;
         }
         bool first = true;
+        bool has_i = false; // a form of i, which Python folds into all four
         for (;;) {
             if (i_ >= p_.size()) return fail(error(at, "unterminated character set"));
             if (p_[i_] == ']' && !first) break;
@@ -770,7 +785,10 @@ private:
             std::optional<char32_t> lo;
             text += QV_TRY(class_item(lo));
             // A range: an item, '-' and an item that is not the closing bracket.
-            if (i_ + 1 >= p_.size() || p_[i_] != '-' || p_[i_ + 1] == ']') continue;
+            if (i_ + 1 >= p_.size() || p_[i_] != '-' || p_[i_ + 1] == ']') {
+                has_i = has_i || (lo && is_i(*lo));
+                continue;
+            }
             ++i_;
             const std::size_t to = i_;
             std::optional<char32_t> hi;
@@ -781,8 +799,10 @@ private:
                                      p_.substr(to, i_ - to))));
             text += '-';
             text += last;
+            for (char32_t form : I_FORMS) has_i = has_i || (*lo <= form && form <= *hi);
         }
         ++i_;
+        if (has_i && folds_i()) text += I_CLASS;
         text += ']';
         emit(text, at);
         last_ = Last::Atom;
