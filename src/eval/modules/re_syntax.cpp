@@ -129,10 +129,18 @@ constexpr std::string_view UNICODE_SPACES =
     "\\t-\\r\\x1c-\\x20\\x85\\xa0\\x{1680}\\x{2000}-\\x{200a}\\x{2028}\\x{2029}\\x{202f}"
     "\\x{205f}\\x{3000}";
 
-// The four forms of i that Python's case-insensitive matching takes as one, and the inside of
-// a class holding them.
-constexpr char32_t I_FORMS[] = {U'I', U'i', U'\u0130', U'\u0131'};
-constexpr std::string_view I_CLASS = "Ii\\x{130}\\x{131}";
+// Letters Python's case-insensitive matching takes as one where the engine does not: the four
+// forms of i, and two Greek letters with their compatibility forms. Each set is listed with
+// the inside of a class holding it.
+struct FoldSet {
+    std::u32string_view letters;
+    std::string_view inside;
+};
+constexpr FoldSet FOLD_SETS[] = {
+    {U"Ii\u0130\u0131", "Ii\\x{130}\\x{131}"},
+    {U"\u0390\u1fd3", "\\x{390}\\x{1fd3}"},
+    {U"\u03b0\u1fe3", "\\x{3b0}\\x{1fe3}"},
+};
 
 // What came last, for the checks of quantifiers.
 enum class Last : std::uint8_t { Nothing, Atom, Repeat, RepeatModified };
@@ -301,8 +309,8 @@ private:
             const char32_t code = unicode::decode(p_, next);
             if (c == '}' || c == ']')
                 emit(std::string("\\") + c, at);
-            else if (is_i(code) && folds_i())
-                emit(fill("[{}]", I_CLASS), at);
+            else if (const FoldSet* set = fold_set(code); set && folds_unicode_case())
+                emit(fill("[{}]", set->inside), at);
             else
                 emit(p_.substr(i_, next - i_), at);
             i_ = next;
@@ -313,11 +321,19 @@ private:
         }
     }
 
-    // Whether the pattern ignores case the way Python's Unicode matching does, which folds i, I,
-    // U+0130 and U+0131 together where the engine keeps the last two apart.
-    bool folds_i() const { return (flags_ & IGNORECASE) && !(flags_ & ASCII); }
-    static bool is_i(char32_t c) {
-        return std::find(std::begin(I_FORMS), std::end(I_FORMS), c) != std::end(I_FORMS);
+    // Whether the pattern ignores case the way Python's Unicode matching does, with the sets
+    // of FOLD_SETS.
+    bool folds_unicode_case() const { return (flags_ & IGNORECASE) && !(flags_ & ASCII); }
+    // The set of FOLD_SETS holding `c`, or none.
+    static const FoldSet* fold_set(char32_t c) {
+        for (const FoldSet& set : FOLD_SETS)
+            if (set.letters.find(c) != std::u32string_view::npos) return &set;
+        return nullptr;
+    }
+    // Marks the sets of FOLD_SETS that the range lo..hi reaches.
+    static void mark_folds(bool* folded, char32_t lo, char32_t hi) {
+        for (std::size_t k = 0; k < std::size(FOLD_SETS); ++k)
+            for (char32_t c : FOLD_SETS[k].letters) folded[k] = folded[k] || (lo <= c && c <= hi);
     }
 
     // A reference to group `g` at i_, inside a look-behind that defines it: CPython's error.
@@ -776,7 +792,7 @@ private:
             ++i_;
         }
         bool first = true;
-        bool has_i = false; // a form of i, which Python folds into all four
+        bool folded[std::size(FOLD_SETS)] = {}; // the sets of FOLD_SETS the class reaches
         for (;;) {
             if (i_ >= p_.size()) return fail(error(at, "unterminated character set"));
             if (p_[i_] == ']' && !first) break;
@@ -786,7 +802,7 @@ private:
             text += QV_TRY(class_item(lo));
             // A range: an item, '-' and an item that is not the closing bracket.
             if (i_ + 1 >= p_.size() || p_[i_] != '-' || p_[i_ + 1] == ']') {
-                has_i = has_i || (lo && is_i(*lo));
+                if (lo) mark_folds(folded, *lo, *lo);
                 continue;
             }
             ++i_;
@@ -799,10 +815,11 @@ private:
                                      p_.substr(to, i_ - to))));
             text += '-';
             text += last;
-            for (char32_t form : I_FORMS) has_i = has_i || (*lo <= form && form <= *hi);
+            mark_folds(folded, *lo, *hi);
         }
         ++i_;
-        if (has_i && folds_i()) text += I_CLASS;
+        for (std::size_t k = 0; k < std::size(FOLD_SETS); ++k)
+            if (folded[k] && folds_unicode_case()) text += FOLD_SETS[k].inside;
         text += ']';
         emit(text, at);
         last_ = Last::Atom;
