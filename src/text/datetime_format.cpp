@@ -14,7 +14,7 @@ constexpr std::string_view MONTH_NAMES[] = {"January",   "February", "March",   
 
 // The flags and width of a directive, as glibc reads them: `pad` '-' for none, '_' for spaces,
 // '0' for zeros (0: the directive's own); '^' upper case; '#' the other case.
-struct Spec {
+struct Flags {
     char pad = 0;
     bool upper = false;
     bool swap = false;
@@ -23,11 +23,11 @@ struct Spec {
 
 // A number of at least `digits` digits padded with the directive's `pad`, as the flags change
 // it: '-' pads only to a width given, with spaces.
-void number(std::string& out, std::int64_t n, int digits, char pad, const Spec& spec) {
-    int width = std::max(digits, spec.width);
-    if (spec.pad == '-') width = spec.width;
-    if (spec.pad == '_' || spec.pad == '-') pad = ' ';
-    if (spec.pad == '0') pad = '0';
+void number(std::string& out, std::int64_t n, int digits, char pad, const Flags& flags) {
+    int width = std::max(digits, flags.width);
+    if (flags.pad == '-') width = flags.width;
+    if (flags.pad == '_' || flags.pad == '-') pad = ' ';
+    if (flags.pad == '0') pad = '0';
     std::string text = std::to_string(n < 0 ? -n : n);
     if (n < 0) out += '-';
     if (static_cast<int>(text.size()) < width) out.append(width - text.size(), pad);
@@ -36,30 +36,30 @@ void number(std::string& out, std::int64_t n, int digits, char pad, const Spec& 
 
 // A text: upper case for '^' (and for '#' when `swap_upper`, where '#' makes other texts lower
 // case), padded with spaces (zeros for '0') to the width.
-void word(std::string& out, std::string_view w, const Spec& spec, bool swap_upper = false) {
-    const bool lower = spec.swap && !swap_upper;
-    const bool upper = !lower && (spec.upper || spec.swap);
+void word(std::string& out, std::string_view w, const Flags& flags, bool swap_upper = false) {
+    const bool lower = flags.swap && !swap_upper;
+    const bool upper = !lower && (flags.upper || flags.swap);
     std::string text(w);
     for (char& c : text) {
         if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
         if (lower && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
     }
-    if (static_cast<int>(text.size()) < spec.width)
-        out.append(spec.width - text.size(), spec.pad == '0' ? '0' : ' ');
+    if (static_cast<int>(text.size()) < flags.width)
+        out.append(flags.width - text.size(), flags.pad == '0' ? '0' : ' ');
     out += text;
 }
 
 void format_into(std::string& out, std::string_view pattern, const DateTimeFields& f);
 
 // A directive made of others, as one text.
-void composite(std::string& out, std::string_view pattern, const Spec& spec,
+void composite(std::string& out, std::string_view pattern, const Flags& flags,
                const DateTimeFields& f) {
     std::string text;
     format_into(text, pattern, f);
-    word(out, text, {spec.pad, spec.upper, false, spec.width});
+    word(out, text, {flags.pad, flags.upper, false, flags.width});
 }
 
-void directive(std::string& out, char d, const Spec& flag, const DateTimeFields& f) {
+void directive(std::string& out, char d, const Flags& flag, const DateTimeFields& f) {
     const CivilDate& date = f.date;
     const std::int64_t seconds = f.us_of_day / US_PER_SECOND;
     const int hour = static_cast<int>(seconds / 3600);
@@ -133,17 +133,17 @@ void format_into(std::string& out, std::string_view pattern, const DateTimeField
             continue;
         }
         std::size_t j = i + 1;
-        Spec spec;
+        Flags flags;
         for (; j < pattern.size() && FLAGS.find(pattern[j]) != std::string_view::npos; ++j) {
             if (pattern[j] == '^')
-                spec.upper = true;
+                flags.upper = true;
             else if (pattern[j] == '#')
-                spec.swap = true;
+                flags.swap = true;
             else
-                spec.pad = pattern[j];
+                flags.pad = pattern[j];
         }
         for (; j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9'; ++j)
-            spec.width = std::min(spec.width * 10 + (pattern[j] - '0'), 4096);
+            flags.width = std::min(flags.width * 10 + (pattern[j] - '0'), 4096);
         char modifier = 0;
         if (j < pattern.size() && (pattern[j] == 'E' || pattern[j] == 'O')) modifier = pattern[j++];
         const char d = j < pattern.size() ? pattern[j] : 0;
@@ -157,18 +157,18 @@ void format_into(std::string& out, std::string_view pattern, const DateTimeField
                            (modifier != 'O' || WITH_O.find(d) != std::string_view::npos);
         if ((d == 'z' || d == 'Z') && !plain) {
             // glibc, given no zone, writes %z as nothing and %Z as an empty name.
-            if (d == 'Z') word(out, "", spec);
+            if (d == 'Z') word(out, "", flags);
             i = j;
             continue;
         }
         if (!known) {
             // glibc copies a directive it does not know, with the width and case asked.
             const std::size_t end = std::min(j + 1, pattern.size());
-            word(out, pattern.substr(i, end - i), {spec.pad, spec.upper, false, spec.width});
+            word(out, pattern.substr(i, end - i), {flags.pad, flags.upper, false, flags.width});
             i = end - 1;
             continue;
         }
-        directive(out, d, spec, f);
+        directive(out, d, flags, f);
         i = j;
     }
 }
