@@ -409,7 +409,9 @@ private:
     // Replaces the engine's pattern from `start` on by `text`; its bytes map to the pattern
     // position of the first byte replaced.
     void replace_from(std::size_t start, const std::string& text) {
-        const std::uint32_t origin = out_.origin[start];
+        const std::uint32_t origin = start < out_.origin.size() ? out_.origin[start]
+                                     : out_.origin.empty()      ? 0
+                                                                : out_.origin.back();
         out_.source.replace(start, std::string::npos, text);
         out_.origin.resize(start);
         out_.origin.resize(out_.source.size(), origin);

@@ -294,11 +294,15 @@ std::optional<std::string> range_error(char code, std::uint64_t size, bool big, 
 }
 
 // Writes the values of a record into `out` from `at` (the record's bytes are zero already).
+// The struct.error of `what` ("pack" or "pack_into") given a wrong count of values.
+Result<void> check_count(std::string_view what, const Format& f, std::span<const Value> values) {
+    if (values.size() == f.values) return {};
+    return fail(struct_error(
+        fill("{} expected {} items for packing (got {})", what, f.values, values.size())));
+}
+
 Result<void> pack_values(const Format& f, std::span<const Value> values, std::string& out,
                          std::uint64_t at) {
-    if (values.size() != f.values)
-        return fail(struct_error(
-            fill("pack expected {} items for packing (got {})", f.values, values.size())));
     std::size_t next = 0;
     for (const Item& item : f.items) {
         const std::uint64_t base = at + item.offset;
@@ -368,10 +372,12 @@ Result<Value> unpack_record(const Format& f, std::string_view in) {
             continue;
         }
         if (item.code == 'p') {
-            std::uint64_t n = 0;
-            if (item.count > 0)
-                n = std::min<std::uint64_t>(static_cast<unsigned char>(in[item.offset]),
-                                            item.count - 1);
+            // CPython reads a Pascal string of no bytes as one of length -1 and fails so.
+            if (item.count == 0)
+                return value::raise_error(Exc::SystemError,
+                                          "Negative size passed to PyBytes_FromStringAndSize");
+            const std::uint64_t n = std::min<std::uint64_t>(
+                static_cast<unsigned char>(in[item.offset]), item.count - 1);
             out.push_back(QV_TRY(value::make_bytes(in.substr(item.offset + 1, n))));
             continue;
         }
@@ -425,6 +431,7 @@ Result<Value> pack(Args args) {
     const Format f = QV_TRY(format_arg(Signature::any_positional("_struct.pack"), args));
     QV_TRY(check_room(f.size));
     std::string out(f.size, '\0');
+    QV_TRY(check_count("pack", f, args.positional.subspan(1)));
     QV_TRY(pack_values(f, args.positional.subspan(1), out, 0));
     return value::make_bytes(out);
 }
@@ -444,8 +451,6 @@ Result<std::uint64_t> record_start(std::string_view what, const Format& f, std::
                                    std::uint64_t length) {
     const auto n = static_cast<std::int64_t>(length);
     if (offset < 0) {
-        if (offset + n < 0)
-            return fail(struct_error(fill("offset {} out of range for {}-byte buffer", offset, n)));
         if (offset + static_cast<std::int64_t>(f.size) > 0) {
             if (what == "unpack_from")
                 return fail(struct_error(
@@ -453,6 +458,8 @@ Result<std::uint64_t> record_start(std::string_view what, const Format& f, std::
             return fail(
                 struct_error(fill("no space to pack {} bytes at offset {}", f.size, offset)));
         }
+        if (offset + n < 0)
+            return fail(struct_error(fill("offset {} out of range for {}-byte buffer", offset, n)));
         offset += n;
     }
     if (static_cast<std::uint64_t>(offset) > length ||
@@ -483,6 +490,8 @@ Result<Value> pack_into(Args args) {
         return fail(struct_error(args.positional.size() == 1
                                      ? "pack_into expected buffer argument"
                                      : "pack_into expected offset argument"));
+    // As CPython: the count of values, the buffer, the offset and its room, then the values.
+    QV_TRY(check_count("pack_into", f, args.positional.subspan(3)));
     const Value& target = without_body(args.positional[1]);
     if (!target.is(Kind::ByteArray))
         return value::raise_error(Exc::TypeError,
@@ -490,10 +499,10 @@ Result<Value> pack_into(Args args) {
                                        value::type_name(target)));
     std::string& bytes = target.as<value::ByteArrayBody>()->bytes;
     const std::int64_t offset = QV_TRY(index_arg(args.positional[2]));
+    const std::uint64_t start = QV_TRY(record_start("pack_into", f, offset, bytes.size()));
     QV_TRY(check_room(f.size));
     std::string record(f.size, '\0');
     QV_TRY(pack_values(f, args.positional.subspan(3), record, 0));
-    const std::uint64_t start = QV_TRY(record_start("pack_into", f, offset, bytes.size()));
     std::memcpy(bytes.data() + start, record.data(), record.size());
     return Value();
 }
