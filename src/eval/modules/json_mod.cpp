@@ -447,8 +447,8 @@ private:
         const std::string_view text = doc_.substr(start, p - start);
         const Value& hook = integral ? hooks_.parse_int : hooks_.parse_float;
         if (!hook.is_none()) return call_hook(hook, QV_TRY(value::make_str(text)));
-        // An integer goes through int() as in CPython, with its limit of digits.
-        if (integral) return types::int_from_text(text, 10);
+        // A long integer goes through int() as in CPython, with its limit of digits.
+        if (integral && text.size() > 18) return types::int_from_text(text, 10);
         return value::json_number(text);
     }
 
