@@ -384,6 +384,7 @@ struct Parsed {
     std::int64_t month = 1, day = 1, hour = 0, minute = 0, second = 0, fraction = 0;
     bool week_starts_monday = false;
     std::int64_t gmtoff_fraction = 0;
+    std::string zone; // the text %Z read, which names the zone of an offset read by %z
 };
 
 Result<void> read_offset(const Text& whole, const Capture& cap, Parsed& p) {
@@ -464,6 +465,7 @@ Result<Parsed> read_groups(const Text& t, const std::vector<Capture>& caps) {
             break;
         case 'V': p.iso_week = n; break;
         case 'z': QV_TRY(read_offset(t, cap, p)); break;
+        case 'Z': p.zone = encode_text(t, cap.start, cap.end); break;
         default: break;
         }
     }
@@ -545,8 +547,12 @@ Result<Value> build(Parsed p) {
     }
     if (leap_year_fix) year = 1900;
     Value tz;
-    if (p.gmtoff)
+    if (p.gmtoff) {
         tz = QV_TRY(checked_timezone(*p.gmtoff * value::US_PER_SECOND + p.gmtoff_fraction));
+        if (!p.zone.empty())
+            tz = value::make_timezone(value::timezone_us(tz),
+                                      QV_TRY(value::intern_zone_name(p.zone)));
+    }
     const CivilDate d = QV_TRY(checked_civil(year, month, day));
     const std::int64_t us = QV_TRY(checked_clock(p.hour, p.minute, p.second, p.fraction));
     if (!p.gmtoff) return value::make_datetime(d, us);
