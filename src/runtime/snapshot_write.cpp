@@ -163,12 +163,27 @@ void ValueWriter::date_text(const Value& v) {
 void ValueWriter::zone_fields(const Value& v) {
     out += ",\"tz_offset_secs\":";
     if (datetime_aware(v))
-        write_json_i64(out, datetime_offset(v));
+        offset_fields(datetime_offset_us(v));
     else
         out += "null";
     if (value_fold(v)) out += ",\"fold\":1";
     zone_name_field(zone_name(v));
     out += '}';
+}
+
+// A UTC offset after "tz_offset_secs": its whole seconds, rounded down, and its fraction of a
+// second in "tz_offset_us" when it has one (a field blobs without such offsets never held).
+void ValueWriter::offset_fields(std::int64_t offset_us) {
+    std::int64_t seconds = offset_us / value::US_PER_SECOND;
+    std::int64_t fraction = offset_us % value::US_PER_SECOND;
+    if (fraction < 0) {
+        fraction += value::US_PER_SECOND;
+        --seconds;
+    }
+    write_json_i64(out, seconds);
+    if (fraction == 0) return;
+    out += ",\"tz_offset_us\":";
+    write_json_i64(out, fraction);
 }
 
 void ValueWriter::zone_name_field(std::uint32_t name) {
@@ -524,13 +539,13 @@ Result<void> ValueWriter::payload(const Value& v) {
     }
     case Kind::TimeDelta: write_json_i64(out, timedelta_us(v)); break;
     case Kind::TimeZone:
-        // An unnamed zone is its offset alone, as blobs have always held it.
-        if (zone_name(v) == 0) {
+        // An unnamed zone of whole seconds is its offset alone, as blobs have always held it.
+        if (zone_name(v) == 0 && timezone_us(v) % US_PER_SECOND == 0) {
             write_json_i64(out, timezone_us(v) / US_PER_SECOND);
             break;
         }
         out += "{\"tz_offset_secs\":";
-        write_json_i64(out, timezone_us(v) / US_PER_SECOND);
+        offset_fields(timezone_us(v));
         zone_name_field(zone_name(v));
         out += '}';
         break;

@@ -59,6 +59,7 @@ private:
     void time_text(std::int64_t us_of_day);
     void zone_fields(const Value& v);
     void zone_name_field(std::uint32_t name);
+    void offset_fields(std::int64_t offset_us);
     Result<void> values(std::span<const Value> items);
     Result<void> dict_pairs(const value::DictBody& d);
     Result<void> set_items(const value::SetBody& body);

@@ -112,7 +112,7 @@ void write_datetime_str(std::string& out, const Value& v) {
     write_date(out, datetime_date(v));
     out += ' ';
     write_time_of_day(out, datetime_us(v));
-    if (datetime_aware(v)) write_tz_offset(out, datetime_offset(v) * US_PER_SECOND);
+    if (datetime_aware(v)) write_tz_offset(out, datetime_offset_us(v));
 }
 
 // ", s, us" as datetime and time reprs add them.
@@ -590,7 +590,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         if (value_fold(v)) out += ", fold=1";
         if (datetime_aware(v)) {
             out += ", tzinfo=";
-            out += timezone_repr(datetime_offset(v) * US_PER_SECOND, zone_name(v));
+            out += timezone_repr(datetime_offset_us(v), zone_name(v));
         }
         out += ')';
         return {};
@@ -602,7 +602,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         write_seconds_parts(out, us);
         if (datetime_aware(v)) {
             out += ", tzinfo=";
-            out += timezone_repr(datetime_offset(v) * US_PER_SECOND, zone_name(v));
+            out += timezone_repr(datetime_offset_us(v), zone_name(v));
         }
         if (value_fold(v)) out += ", fold=1";
         out += ')';
@@ -813,7 +813,7 @@ Result<void> write_str(std::string& out, const Value& v) {
     case Kind::DateTime: write_datetime_str(out, v); return {};
     case Kind::Time:
         write_time_of_day(out, time_us(v));
-        if (datetime_aware(v)) write_tz_offset(out, datetime_offset(v) * US_PER_SECOND);
+        if (datetime_aware(v)) write_tz_offset(out, datetime_offset_us(v));
         return {};
     case Kind::TimeDelta: write_timedelta(out, timedelta_us(v)); return {};
     case Kind::TimeZone:

@@ -19,6 +19,7 @@
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/array_items.hpp"
 #include "types/memoryview.hpp"
 #include "types/support.hpp"
 
@@ -306,6 +307,16 @@ Result<Value> match_group(const value::ReMatchObject& m, const Value& key) {
     return value::make_str(m.groups[*g]->text);
 }
 
+// An array's slice takes an array of its own type code only.
+Result<void> check_array_slice_value(const Value& array, const Value& v) {
+    if (!v.is(Kind::Array))
+        return raise_error(Exc::TypeError, fill("can only assign array (not \"{}\") to array slice",
+                                                value::type_name(v)));
+    if (value::array_typecode(v) != value::array_typecode(array))
+        return raise_error(Exc::TypeError, "bad argument type for built-in operation");
+    return {};
+}
+
 } // namespace
 
 unsigned __int128 range_length(std::int64_t start, std::int64_t stop, std::int64_t step) {
@@ -394,6 +405,8 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
     case Kind::List:
     case Kind::Array: {
         value::ListBody& body = *value::list_body(container);
+        if (key.is(Kind::Slice) && container.is(Kind::Array))
+            QV_TRY(check_array_slice_value(container, v));
         if (key.is(Kind::Slice)) return list_slice_assign(body, key, v);
         const auto i = QV_TRY(index_of(key));
         if (!i) {
@@ -405,6 +418,7 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
         if (!p)
             return raise_error(Exc::IndexError, fill("{} assignment index out of range",
                                                      container.is(Kind::List) ? "list" : "array"));
+        if (container.is(Kind::Array)) v = QV_TRY(array_item(value::array_typecode(container), v));
         return value::list_set(body, static_cast<std::size_t>(*p), std::move(v));
     }
     case Kind::ByteArray: {
