@@ -3,9 +3,10 @@
 // operation, so assigning to getcontext().prec changes later results, as in CPython.
 #include "eval/modules/decimal_contexts.hpp"
 
-#include "eval/functions/builtins_support.hpp"
+#include "eval/api/core.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "eval/modules/decimal_args.hpp"
 #include "eval/modules/library_source.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
@@ -444,17 +445,6 @@ Result<Value> make_context(Value prec, Value rounding) {
     return functions::call_value(QV_TRY(decimal_context_class()), Args{args, {}});
 }
 
-// A new context with the settings, flags and traps of `ctx`.
-Result<Value> copy_context(const Value& ctx) {
-    const Value* prec = attribute(ctx, "prec");
-    const Value* rounding = attribute(ctx, "rounding");
-    Value made = QV_TRY(make_context(prec ? *prec : Value(), rounding ? *rounding : Value()));
-    for (std::string_view name : {"_flags", "_traps", "Emin", "Emax", "capitals", "clamp"}) {
-        if (const Value* v = attribute(ctx, name)) QV_TRY(set(made, name, *v));
-    }
-    return made;
-}
-
 // The state's context, made on first use; it takes the flags raised before it existed.
 Result<Value> current() {
     state::InterpreterState& s = state::current();
@@ -466,10 +456,6 @@ Result<Value> current() {
         s.decimal_context = std::move(made);
     }
     return s.decimal_context;
-}
-
-bool given(const std::optional<Value>& v) {
-    return v && !v->is(Kind::None);
 }
 
 } // namespace
@@ -496,49 +482,58 @@ Result<Value> decimal_context_class() {
 }
 
 Result<Value> decimal_getcontext(Args args) {
-    QV_TRY(functions::bind_args("getcontext", args, {}, 0, {}));
+    QV_TRY(check({"decimal.getcontext", 0, 0, Wording::Exact}, args));
     return current();
 }
 
 // setcontext(ctx): ctx itself becomes the current context.
 Result<Value> decimal_setcontext(Args args) {
-    QV_TRY(functions::exactly_one("setcontext", args));
-    if (!is_decimal_context(args.positional[0]))
+    static constexpr Signature SETCONTEXT{"decimal.setcontext", 1, 1, Wording::Exact};
+    const Value& ctx = *QV_TRY(one(SETCONTEXT, args));
+    if (!is_decimal_context(ctx))
         return value::raise_error(Exc::TypeError, "argument must be a context");
-    state::current().decimal_context = args.positional[0];
+    state::current().decimal_context = ctx;
     return Value();
 }
 
-// localcontext(ctx=None, *, prec=None, rounding=None): nothing changes until the with
-// statement enters the manager.
+// localcontext(ctx=None, prec=None, rounding=None, Emin=None, Emax=None, capitals=None,
+// clamp=None, flags=None, traps=None): the manager holds a copy of ctx (or of the current
+// context) taken now, with the given settings checked and applied; entering installs it.
 Result<Value> decimal_localcontext(Args args) {
-    static constexpr std::string_view NAMES[] = {"ctx", "prec", "rounding"};
-    std::optional<Value> out[3];
-    QV_TRY(functions::bind_args("localcontext", args, NAMES, 0, out));
+    static constexpr std::string_view NAMES[] = {"ctx",      "prec",  "rounding", "Emin", "Emax",
+                                                 "capitals", "clamp", "flags",    "traps"};
+    const Value* out[9];
+    QV_TRY(bind_decimal_args(args, NAMES, 0, out));
     if (given(out[0]) && !is_decimal_context(*out[0]))
         return value::raise_error(Exc::TypeError, "optional argument must be a context");
-    // The overrides are checked now, on a context of their own.
-    if (given(out[1]) || given(out[2]))
-        QV_TRY(make_context(given(out[1]) ? *out[1] : Value(), given(out[2]) ? *out[2] : Value()));
+    const Value source = given(out[0]) ? *out[0] : QV_TRY(current());
+    Value settings[8];
+    for (std::size_t i = 0; i < 8; ++i) {
+        if (given(out[i + 1])) {
+            settings[i] = *out[i + 1];
+        } else if (i < 6) {
+            if (const Value* v = attribute(source, NAMES[i + 1])) settings[i] = *v;
+        }
+    }
+    Value ctx = QV_TRY(functions::call_value(QV_TRY(decimal_context_class()), Args{settings, {}}));
+    for (std::size_t i = 6; i < 8; ++i) {
+        const std::string_view bits = i == 6 ? "_flags" : "_traps";
+        if (const Value* v = attribute(source, bits); v && !given(out[i + 1]))
+            QV_TRY(set(ctx, bits, *v));
+    }
     Value cls = QV_TRY(value::make_class("LocalContext", sym("LocalContext")));
     cls.as<value::ClassObject>()->module = "decimal";
     Value manager = QV_TRY(value::make_instance(cls));
-    if (given(out[0])) QV_TRY(set(manager, "ctx", *out[0]));
-    if (given(out[1])) QV_TRY(set(manager, "prec", *out[1]));
-    if (given(out[2])) QV_TRY(set(manager, "rounding", *out[2]));
+    QV_TRY(set(manager, "ctx", std::move(ctx)));
     return manager;
 }
 
 Result<Value> enter_local_context(const Value& manager) {
-    Value saved = QV_TRY(current());
-    const Value* source = attribute(manager, "ctx");
-    Value ctx = QV_TRY(copy_context(source ? *source : saved));
-    for (std::string_view name : {"prec", "rounding"}) {
-        if (const Value* v = attribute(manager, name)) QV_TRY(set(ctx, name, *v));
-    }
-    QV_TRY(set(manager, "saved", std::move(saved)));
-    state::current().decimal_context = ctx;
-    return ctx;
+    QV_TRY(set(manager, "saved", QV_TRY(current())));
+    const Value* ctx = attribute(manager, "ctx");
+    if (!ctx) return current();
+    state::current().decimal_context = *ctx;
+    return *ctx;
 }
 
 Result<Value> exit_local_context(const Value& manager) {

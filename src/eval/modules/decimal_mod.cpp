@@ -1,8 +1,9 @@
 // decimal: the Decimal class, its from_float class method, the context functions, the rounding-mode
 // constants and the signal exception classes. The arithmetic lives in decimal_arith.
+#include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
-#include "eval/functions/builtins_support.hpp"
+#include "eval/modules/decimal_args.hpp"
 #include "eval/modules/decimal_contexts.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
@@ -71,8 +72,10 @@ Result<Value> decimal_from_tuple(const Value& t) {
 // Decimal(value="0", context=None): exact, whatever the context precision.
 Result<Value> decimal_new(Args args) {
     static constexpr std::string_view NAMES[] = {"value", "context"};
-    std::optional<Value> out[2];
-    QV_TRY(functions::bind_args("Decimal", args, NAMES, 0, out));
+    const Value* out[2];
+    QV_TRY(bind_decimal_args(args, NAMES, 0, out));
+    if (given(out[1]) && !is_decimal_context(*out[1]))
+        return value::raise_error(Exc::TypeError, "optional argument must be a context");
     if (!out[0]) return decimal::decimal_from_text("0");
     Value d = QV_TRY(decimal::decimal_from_value(without_body(*out[0])));
     if (d.is(Kind::NotImplemented)) {
@@ -86,8 +89,8 @@ Result<Value> decimal_new(Args args) {
 
 // Decimal.from_float(f): the exact value of an int or a float.
 Result<Value> decimal_from_float(Args args) {
-    QV_TRY(functions::exactly_one("from_float", args));
-    const Value& v = args.positional[0];
+    static constexpr Signature FROM_FLOAT{"Decimal.from_float", 1, 1, Wording::Exact};
+    const Value& v = *QV_TRY(one(FROM_FLOAT, args));
     if (!v.is(Kind::Float) && !v.is(Kind::Int) && !v.is(Kind::BigInt) && !v.is(Kind::Bool))
         return value::raise_error(Exc::TypeError, "argument must be int or float");
     return decimal::decimal_from_value(v);

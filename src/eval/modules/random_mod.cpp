@@ -8,9 +8,10 @@
 #include <openssl/evp.h>
 #include <unordered_set>
 
+#include "eval/api/core.hpp"
+#include "eval/api/python_method.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins.hpp"
-#include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
@@ -158,16 +159,15 @@ Twister twister() {
 // seed(a): ints by their absolute value; str, bytes and bytearray as CPython's version 2
 // seeds them (the text followed by its SHA-512 digest, read as one big integer).
 Result<Value> seed(Args args) {
-    static constexpr std::string_view NAMES[] = {"a", "version"};
-    std::optional<Value> out[2];
-    QV_TRY(functions::bind_args("seed", args, NAMES, 0, out));
+    static constexpr Signature SEED{"Random.seed", "self, a=None, version=2", Wording::Python};
+    const auto out = QV_TRY(bind_method<3>(SEED, Value(), args));
     state::InterpreterState& s = state::current();
     Twister t(s.random_state);
-    if (!out[0] || out[0]->is_none()) {
+    if (!given(out[1])) {
         t.init_by_array({static_cast<std::uint32_t>(s.random_seed)});
         return Value::none();
     }
-    Value a = without_body(*out[0]);
+    Value a = without_body(*out[1]);
     if (a.is(Kind::String) || a.is(Kind::Bytes) || a.is(Kind::ByteArray)) {
         std::string bytes(a.is(Kind::String) ? value::name_text(a)
                           : a.is(Kind::Bytes)
@@ -192,11 +192,7 @@ Result<Value> seed(Args args) {
 }
 
 Result<Value> random(Args args) {
-    QV_TRY(functions::no_keywords("random", args));
-    if (!args.positional.empty())
-        return value::raise_error(
-            Exc::TypeError,
-            fill("Random.random() takes no arguments ({} given)", args.positional.size()));
+    QV_TRY(check({"Random.random", 0, 0, Wording::Exact}, args));
     return Value::from_float(twister().random());
 }
 
@@ -224,8 +220,8 @@ void below_into(Twister& t, const mpz_t n, mpz_t out) {
 }
 
 Result<Value> getrandbits(Args args) {
-    QV_TRY(functions::exactly_one("getrandbits", args));
-    const Value k_value = QV_TRY(functions::index_int(args.positional[0]));
+    static constexpr Signature GETRANDBITS{"Random.getrandbits", 1, 1, Wording::Exact};
+    const Value k_value = QV_TRY(int_arg(*QV_TRY(one(GETRANDBITS, args))));
     value::Mpz k;
     value::value_to_mpz(k_value, k.z);
     if (mpz_cmp_si(k.z, INT32_MAX) > 0)
@@ -263,7 +259,7 @@ Result<void> range_arg(const Value& given, std::string_view which, mpz_t out) {
                                                     : "cannot convert float infinity to integer");
         return value::raise_error(Exc::ValueError, fill("non-integer {} for randrange()", which));
     }
-    const Value i = QV_TRY(functions::index_int(v));
+    const Value i = QV_TRY(int_arg(v));
     value::value_to_mpz(i, out);
     return {};
 }
@@ -276,13 +272,11 @@ std::string mpz_text(const mpz_t z) {
 }
 
 // randrange(start, stop=None, step=1), as CPython 3.11 computes it.
-Result<Value> randrange_of(const Value& a, const std::optional<Value>& b,
-                           const std::optional<Value>& c) {
+Result<Value> randrange_of(const Value& a, const Value* b, const Value* c) {
     value::Mpz start, stop, step, width, n, r;
     QV_TRY(range_arg(a, "arg 1", start.z));
-    if (!b || b->is_none()) {
-        if (c && !c->is_none())
-            return value::raise_error(Exc::TypeError, "Missing a non-None stop argument");
+    if (!given(b)) {
+        if (given(c)) return value::raise_error(Exc::TypeError, "Missing a non-None stop argument");
         if (mpz_sgn(start.z) <= 0)
             return value::raise_error(Exc::ValueError, "empty range for randrange()");
         Twister t = twister();
@@ -322,21 +316,21 @@ Result<Value> randrange_of(const Value& a, const std::optional<Value>& b,
 }
 
 Result<Value> randrange(Args args) {
-    static constexpr std::string_view NAMES[] = {"start", "stop", "step"};
-    std::optional<Value> out[3];
-    QV_TRY(functions::bind_args("randrange", args, NAMES, 1, out));
-    return randrange_of(*out[0], out[1], out[2]);
+    static constexpr Signature RANDRANGE{"Random.randrange", "self, start, stop=None, step=1",
+                                         Wording::Python};
+    const auto out = QV_TRY(bind_method<4>(RANDRANGE, Value(), args));
+    return randrange_of(*out[1], out[2], out[3]);
 }
 
 // randint(a, b) is randrange(a, b + 1).
 Result<Value> randint(Args args) {
-    static constexpr std::string_view NAMES[] = {"a", "b"};
-    std::optional<Value> out[2];
-    QV_TRY(functions::bind_args("randint", args, NAMES, 2, out));
+    static constexpr Signature RANDINT{"Random.randint", "self, a, b", Wording::Python};
+    const auto out = QV_TRY(bind_method<3>(RANDINT, Value(), args));
     value::Mpz b;
-    QV_TRY(range_arg(*out[1], "stop", b.z));
+    QV_TRY(range_arg(*out[2], "stop", b.z));
     mpz_add_ui(b.z, b.z, 1);
-    return randrange_of(*out[0], QV_TRY(value::int_from_mpz(b.z)), std::nullopt);
+    const Value stop = QV_TRY(value::int_from_mpz(b.z));
+    return randrange_of(*out[1], &stop, nullptr);
 }
 
 Result<std::int64_t> length_of(const Value& v) {
@@ -346,8 +340,8 @@ Result<std::int64_t> length_of(const Value& v) {
 }
 
 Result<Value> choice(Args args) {
-    QV_TRY(functions::exactly_one("choice", args));
-    const Value& seq = args.positional[0];
+    static constexpr Signature CHOICE{"Random.choice", "self, seq", Wording::Python};
+    const Value& seq = *QV_TRY(bind_method<2>(CHOICE, Value(), args))[1];
     const std::int64_t n = QV_TRY(length_of(seq));
     if (n == 0) return value::raise_error(Exc::IndexError, "Cannot choose from an empty sequence");
     const auto i = static_cast<std::int64_t>(twister().below(static_cast<std::uint64_t>(n)));
@@ -355,8 +349,8 @@ Result<Value> choice(Args args) {
 }
 
 Result<Value> shuffle(Args args) {
-    QV_TRY(functions::exactly_one("shuffle", args));
-    const Value& x = args.positional[0];
+    static constexpr Signature SHUFFLE{"Random.shuffle", "self, x", Wording::Python};
+    const Value& x = *QV_TRY(bind_method<2>(SHUFFLE, Value(), args))[1];
     const std::int64_t n = QV_TRY(length_of(x));
     for (std::int64_t i = n - 1; i > 0; --i) {
         const auto j =
@@ -402,18 +396,19 @@ std::vector<std::int64_t> sample_positions(std::int64_t n, std::int64_t k) {
 // huge range costs only its k picks. With counts, each item stands for as many places as its
 // count.
 Result<Value> sample(Args args) {
-    static constexpr std::string_view NAMES[] = {"population", "k", "counts"};
-    std::optional<Value> out[3];
-    QV_TRY(functions::bind_args("sample", args, NAMES, 2, out));
-    const Value& population = *out[0];
+    static constexpr Signature SAMPLE{"Random.sample", "self, population, k, *, counts=None",
+                                      Wording::Python};
+    const auto out = QV_TRY(bind_method<4>(SAMPLE, Value(), args));
+    const Value& population = *out[1];
+    const Value* counts = out[3];
     if (population.is(Kind::Set) || population.is(Kind::Frozenset) || population.is(Kind::Dict))
         return value::raise_error(Exc::TypeError, "Population must be a sequence.  For dicts or "
                                                   "sets, use sorted(d).");
     std::int64_t n = QV_TRY(length_of(population));
     std::vector<std::int64_t> cumulative;
-    if (out[2] && !out[2]->is_none()) {
+    if (given(counts)) {
         std::int64_t total = 0;
-        for (const Value& c : QV_TRY(collect(*out[2]))) {
+        for (const Value& c : QV_TRY(collect(*counts))) {
             if (!c.is(Kind::Int) && !c.is(Kind::Bool))
                 return value::raise_error(Exc::TypeError, "Counts must be integers");
             total += c.int_value();
@@ -427,14 +422,14 @@ Result<Value> sample(Args args) {
         cumulative.pop_back();
         n = total;
     }
-    const Value k_value = QV_TRY(functions::index_int(*out[1]));
+    const Value k_value = QV_TRY(int_arg(*out[2]));
     const std::int64_t k = k_value.is(Kind::BigInt) ? -1 : k_value.int_value();
     if (k < 0 || k > n)
         return value::raise_error(Exc::ValueError, "Sample larger than population or is negative");
     std::vector<Value> result;
     for (std::int64_t j : sample_positions(n, k)) {
         // With counts the place maps to the item whose cumulative count first passes it.
-        if (out[2] && !out[2]->is_none())
+        if (given(counts))
             j = std::upper_bound(cumulative.begin(), cumulative.end(), j) - cumulative.begin();
         result.push_back(QV_TRY(get_item(population, Value::from_int(j))));
     }
@@ -442,25 +437,20 @@ Result<Value> sample(Args args) {
 }
 
 Result<Value> uniform(Args args) {
-    static constexpr std::string_view NAMES[] = {"a", "b"};
-    std::optional<Value> out[2];
-    QV_TRY(functions::bind_args("uniform", args, NAMES, 2, out));
-    const double a = QV_TRY(arg_f64("uniform", Args{std::span<const Value>(&*out[0], 1), {}}, 0));
-    const double b = QV_TRY(arg_f64("uniform", Args{std::span<const Value>(&*out[1], 1), {}}, 0));
-    return Value::from_float(a + (b - a) * twister().random());
+    static constexpr Signature UNIFORM{"Random.uniform", "self, a, b", Wording::Python};
+    const auto out = QV_TRY(bind_method<3>(UNIFORM, Value(), args));
+    const Value& a = *out[1];
+    const Value width = QV_TRY(binary_op(ast::Operator::Sub, *out[2], a));
+    const Value r = Value::from_float(twister().random());
+    return binary_op(ast::Operator::Add, a, QV_TRY(binary_op(ast::Operator::Mult, width, r)));
 }
 
 // gauss(mu=0.0, sigma=1.0): Box and Muller's pair of values, the second one kept for the next
 // call, as CPython's gauss keeps it. It is kept after the generator's words, where seeding
 // the generator drops it.
 Result<Value> gauss(Args args) {
-    static constexpr std::string_view NAMES[] = {"mu", "sigma"};
-    std::optional<Value> out[2];
-    QV_TRY(functions::bind_args("gauss", args, NAMES, 0, out));
-    const double mu =
-        out[0] ? QV_TRY(arg_f64("gauss", Args{std::span<const Value>(&*out[0], 1), {}}, 0)) : 0.0;
-    const double sigma =
-        out[1] ? QV_TRY(arg_f64("gauss", Args{std::span<const Value>(&*out[1], 1), {}}, 0)) : 1.0;
+    static constexpr Signature GAUSS{"Random.gauss", "self, mu=0.0, sigma=1.0", Wording::Python};
+    const auto out = QV_TRY(bind_method<3>(GAUSS, Value(), args));
     Twister t = twister();
     std::vector<std::uint32_t>& words = state::current().random_state;
     double z;
@@ -476,12 +466,17 @@ Result<Value> gauss(Args args) {
         words[N + 1] = static_cast<std::uint32_t>(kept >> 32);
         words[N + 2] = static_cast<std::uint32_t>(kept);
     }
-    return Value::from_float(mu + z * sigma);
+    // mu + z * sigma, as Python computes it for any operands.
+    const Value mu = out[1] ? *out[1] : Value::from_float(0.0);
+    const Value sigma = out[2] ? *out[2] : Value::from_float(1.0);
+    const Value scaled = QV_TRY(binary_op(ast::Operator::Mult, Value::from_float(z), sigma));
+    return binary_op(ast::Operator::Add, mu, scaled);
 }
 
 // getstate(): (3, the 624 words and the position, the value gauss keeps or None).
 Result<Value> getstate(Args args) {
-    QV_TRY(functions::bind_args("getstate", args, {}, 0, {}));
+    static constexpr Signature GETSTATE{"Random.getstate", "self", Wording::Python};
+    QV_TRY(bind_method<1>(GETSTATE, Value(), args));
     twister();
     const std::vector<std::uint32_t>& words = state::current().random_state;
     std::vector<Value> internal;
@@ -496,8 +491,8 @@ Result<Value> getstate(Args args) {
 
 // setstate(state): a state getstate gave (version 3, or CPython's version 2).
 Result<Value> setstate(Args args) {
-    QV_TRY(functions::exactly_one("setstate", args));
-    const Value& st = args.positional[0];
+    static constexpr Signature SETSTATE{"Random.setstate", "self, state", Wording::Python};
+    const Value& st = *QV_TRY(bind_method<2>(SETSTATE, Value(), args))[1];
     const Value version = QV_TRY(get_item(st, Value::from_int(0)));
     if (!(version.is(Kind::Int) && (version.int_value() == 2 || version.int_value() == 3)))
         return value::raise_error(
@@ -524,8 +519,7 @@ Result<Value> setstate(Args args) {
             return value::raise_error(Exc::ValueError, "invalid state");
     }
     if (!parts[2].is_none()) {
-        const double kept =
-            QV_TRY(arg_f64("setstate", Args{std::span<const Value>(&parts[2], 1), {}}, 0));
+        const double kept = QV_TRY(float_arg(parts[2]));
         const auto bits = std::bit_cast<std::uint64_t>(kept);
         words.push_back(static_cast<std::uint32_t>(bits >> 32));
         words.push_back(static_cast<std::uint32_t>(bits));
