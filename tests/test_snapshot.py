@@ -797,3 +797,13 @@ B = L[int]
     _, target = moved(code)
     show = "class H(A): pass\nprint(A, type(A()).__name__, B([1]), type(B()).__name__, H.__name__)"
     assert run(target, show) == "__main__.G[int] G [1] L H\n"
+
+
+def test_random_instances_keep_their_generator():
+    code = (
+        "import random\nr = random.Random(42)\nr.random()\n"
+        "class R(random.Random):\n    pass\nq = R(5)\nq.gauss()\n"
+    )
+    draw = "print(r.random(), q.gauss(), q.random(), type(r).__name__, type(q).__name__)"
+    source, target = moved(code)
+    assert run(target, draw) == run(source, draw)
