@@ -155,6 +155,22 @@ void ValueWriter::decimal_text(const value::DecimalObject& d) {
     }
 }
 
+void ValueWriter::decimal_key_text(const value::DecimalObject& d) {
+    // A key holds no kind beside its text: an infinity and a NaN (with its payload) are
+    // written as Python writes them, which no finite decimal's text can be.
+    using value::DecimalKind;
+    const DecimalKind kind = d.decimal_kind;
+    if (kind == DecimalKind::Normal || kind == DecimalKind::NegZero) return decimal_text(d);
+    if (kind == DecimalKind::NegInf || kind == DecimalKind::NegNan || kind == DecimalKind::NegSNan)
+        out += '-';
+    if (kind == DecimalKind::PosInf || kind == DecimalKind::NegInf) {
+        out += "Infinity";
+        return;
+    }
+    out += kind == DecimalKind::SNan || kind == DecimalKind::NegSNan ? "sNaN" : "NaN";
+    if (!(d.coefficient.is(Kind::Int) && d.coefficient.int_value() == 0)) decimal_text(d);
+}
+
 void ValueWriter::date_text(const Value& v) {
     value::write_date(out, value::date_of(v));
 }
@@ -321,7 +337,7 @@ Result<void> ValueWriter::key(const Value& k, std::int64_t hash) {
     case Kind::Decimal: {
         tag("Decimal");
         out += '"';
-        decimal_text(*k.as<value::DecimalObject>());
+        decimal_key_text(*k.as<value::DecimalObject>());
         out += "\"}";
         break;
     }

@@ -195,13 +195,19 @@ class Context:
             return d
         return self._run(lambda x: +x, d)
 
+    # The conversion signals in this context; a NaN whose payload does not fit in the precision
+    # (less one digit when clamping) is a conversion error as well, signalled as converting a
+    # text that is no number signals it.
     def create_decimal(self, num="0"):
         import decimal
-        return self._rounded(decimal.Decimal(num))
+        d = self._run(lambda: decimal.Decimal(num))
+        if d.is_nan() and len(d.as_tuple().digits) > self.prec - self.clamp:
+            return self._run(lambda: decimal.Decimal("NaN-"))
+        return self._rounded(d)
 
     def create_decimal_from_float(self, f):
         import decimal
-        return self._rounded(decimal.Decimal.from_float(f))
+        return self._rounded(self._run(lambda: decimal.Decimal.from_float(f)))
 
     def copy_decimal(self, a):
         return Context._operand(a)

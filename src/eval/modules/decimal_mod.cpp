@@ -3,6 +3,7 @@
 #include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
+#include "eval/functions/methods/predefined_record.hpp"
 #include "eval/modules/decimal_args.hpp"
 #include "eval/modules/decimal_contexts.hpp"
 #include "eval/modules/library_source.hpp"
@@ -79,7 +80,8 @@ Result<Value> decimal_new(Args args) {
     if (!out[0]) return decimal::decimal_from_text("0");
     Value d = QV_TRY(decimal::decimal_from_value(without_body(*out[0])));
     if (d.is(Kind::NotImplemented)) {
-        if (out[0]->is(Kind::List) || out[0]->is(Kind::Tuple)) return decimal_from_tuple(*out[0]);
+        const Value& raw = without_body(*out[0]);
+        if (raw.is(Kind::List) || raw.is(Kind::Tuple)) return decimal_from_tuple(raw);
         return value::raise_error(
             Exc::TypeError,
             fill("conversion from {} to Decimal is not supported", value::type_name(*out[0])));
@@ -124,6 +126,7 @@ contexts = {
 
 Result<std::optional<Value>> decimal_constant(std::string_view name) {
     if (name == "Context") return QV_TRY(decimal_context_class());
+    if (name == "DecimalTuple") return QV_TRY(functions::methods::predefined_class(name));
     for (const auto& [limit, v] : LIMITS)
         if (limit == name) return Value::from_int(v);
     if (name == "HAVE_THREADS" || name == "HAVE_CONTEXTVAR") return Value::from_bool(true);
