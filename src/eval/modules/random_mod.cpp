@@ -51,11 +51,40 @@ Twister twister() {
     return Twister(module_words());
 }
 
+// The integer that seed(a, version=1) makes of a str (its code points) or bytes (as latin-1).
+Result<Value> version_1_seed(const Value& a) {
+    std::vector<std::uint32_t> points;
+    if (a.is(Kind::Bytes)) {
+        for (const char c : value::bytes_view(a)) points.push_back(static_cast<unsigned char>(c));
+    } else {
+        const std::string_view t = value::name_text(a);
+        for (std::size_t i = 0; i < t.size();) {
+            const auto lead = static_cast<unsigned char>(t[i]);
+            const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            std::uint32_t cp = n == 1 ? lead : lead & (0x7F >> n);
+            for (std::size_t k = 1; k < n && i + k < t.size(); ++k)
+                cp = cp << 6 | (static_cast<unsigned char>(t[i + k]) & 0x3F);
+            points.push_back(cp);
+            i += n;
+        }
+    }
+    std::uint64_t x = points.empty() ? 0 : std::uint64_t{points[0]} << 7;
+    for (const std::uint32_t c : points) x = (1000003 * x) ^ c;
+    x ^= points.size();
+    value::Mpz z;
+    mpz_set_ui(z.z, x);
+    return value::int_from_mpz(z.z);
+}
+
 Result<Value> seed(Args args) {
     static constexpr Signature SEED{"Random.seed", "self, a=None, version=2", Wording::Python};
     const auto out = QV_TRY(bind_method<3>(SEED, Value(), args));
+    Value a = out[1] ? without_body(*out[1]) : Value::none();
+    if (out[2] && out[2]->is(Kind::Int) && out[2]->int_value() == 1 &&
+        (a.is(Kind::String) || a.is(Kind::Bytes)))
+        a = QV_TRY(version_1_seed(a));
     std::vector<std::uint32_t> words;
-    QV_TRY(mt::seed_words(words, out[1] ? *out[1] : Value::none()));
+    QV_TRY(mt::seed_words(words, a));
     state::current().random_state = std::move(words);
     return Value::none();
 }
@@ -87,7 +116,15 @@ Result<void> range_arg(const Value& given, std::string_view which, mpz_t out) {
                                                     : "cannot convert float infinity to integer");
         return value::raise_error(Exc::ValueError, fill("non-integer {} for randrange()", which));
     }
-    const Value i = QV_TRY(int_arg(v));
+    if (auto i = QV_TRY(types::index_int(v))) {
+        value::value_to_mpz(*i, out);
+        return {};
+    }
+    // Without __index__, int() of the value, which must equal it.
+    const Value i = QV_TRY(functions::call_value(functions::builtin_value("int"),
+                                                 Args{std::span<const Value>(&v, 1), {}}));
+    if (!QV_TRY(truthy(QV_TRY(compare_op(ast::CmpOp::Eq, i, v)))))
+        return value::raise_error(Exc::ValueError, fill("non-integer {} for randrange()", which));
     value::value_to_mpz(i, out);
     return {};
 }
@@ -220,6 +257,8 @@ std::vector<std::int64_t> sample_positions(std::int64_t n, std::int64_t k) {
     return result;
 }
 
+constexpr std::string_view SAMPLE_SIZE = "Sample larger than population or is negative";
+
 // sample(population, k, *, counts=None): the population is indexed, never copied whole, so a
 // huge range costs only its k picks. With counts, each item stands for as many places as its
 // count.
@@ -250,10 +289,19 @@ Result<Value> sample(Args args) {
         cumulative.pop_back();
         n = total;
     }
-    const Value k_value = QV_TRY(int_arg(*out[2]));
-    const std::int64_t k = k_value.is(Kind::BigInt) ? -1 : k_value.int_value();
-    if (k < 0 || k > n)
-        return value::raise_error(Exc::ValueError, "Sample larger than population or is negative");
+    const std::optional<Value> k_value = QV_TRY(types::index_int(*out[2]));
+    if (!k_value) {
+        // CPython checks 0 <= k <= n, then fails making a list of k places.
+        const Value zero = Value::from_int(0), size = Value::from_int(n);
+        if (!QV_TRY(truthy(QV_TRY(compare_op(ast::CmpOp::LtE, zero, *out[2])))) ||
+            !QV_TRY(truthy(QV_TRY(compare_op(ast::CmpOp::LtE, *out[2], size)))))
+            return value::raise_error(Exc::ValueError, std::string(SAMPLE_SIZE));
+        return value::raise_error(
+            Exc::TypeError,
+            fill("can't multiply sequence by non-int of type '{}'", value::type_name(*out[2])));
+    }
+    const std::int64_t k = k_value->is(Kind::BigInt) ? -1 : k_value->int_value();
+    if (k < 0 || k > n) return value::raise_error(Exc::ValueError, std::string(SAMPLE_SIZE));
     std::vector<Value> result;
     for (std::int64_t j : sample_positions(n, k)) {
         // With counts the place maps to the item whose cumulative count first passes it.

@@ -464,13 +464,12 @@ def linear_regression(x, y, /, *, proportional=False):
 
 
 from collections import namedtuple
-LinearRegression = namedtuple('LinearRegression', ('slope', 'intercept'))
-LinearRegression.__module__ = 'statistics'
+LinearRegression = namedtuple('LinearRegression', ('slope', 'intercept'), module='statistics')
 
 functions = {
     '_mean_stdev': _mean_stdev,
     'covariance': covariance, 'correlation': correlation,
-    'linear_regression': linear_regression,
+    'linear_regression': linear_regression, 'LinearRegression': LinearRegression,
     'mean': mean, 'fmean': fmean, 'geometric_mean': geometric_mean,
     'harmonic_mean': harmonic_mean, 'median': median, 'median_low': median_low,
     'median_high': median_high, 'median_grouped': median_grouped, 'mode': mode,
@@ -780,18 +779,22 @@ class NormalDist:
         return f'{type(self).__name__}(mu={self._mu!r}, sigma={self._sigma!r})'
 )py";
 
-// The function of that name in the table the source defines.
-template <const char* NAME>
-Result<Value> call(Args args) {
+// The value of that name in the table the source defines.
+Result<Value> defined(std::string_view name) {
     const Value table =
         QV_TRY(library_definition("statistics.functions", "functions", STATISTICS_SOURCE));
-    const Value key = QV_TRY(value::make_str(NAME));
-    const value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(table), key));
-    return functions::call_value(e->value, args);
+    const Value key = QV_TRY(value::make_str(name));
+    return QV_TRY(value::dict_find(*value::dict_body(table), key))->value;
+}
+
+template <const char* NAME>
+Result<Value> call(Args args) {
+    return functions::call_value(QV_TRY(defined(NAME)), args);
 }
 
 Result<std::optional<Value>> statistics_constant(std::string_view name) {
     if (name == "StatisticsError") return exc_type_value(Exc::StatisticsError);
+    if (name == "LinearRegression") return QV_TRY(defined(name));
     if (name == "NormalDist")
         return library_definition("statistics.NormalDist", "NormalDist", NORMAL_DIST_SOURCE);
     return std::nullopt;
