@@ -832,3 +832,13 @@ def test_decimal_keys_keep_their_kind():
     old.import_state(frame({"variables": {"d": {"Dict": [[{"Decimal": "-0.0"}, {"Int": 1}],
                                                          [{"Decimal": "25"}, {"Int": 2}]]}}}))
     assert run(old, "print(d)") == "{Decimal('-0.0'): 1, Decimal('25'): 2}\n"
+
+
+def test_decimal_tuples_and_local_contexts_keep_their_classes():
+    code = (
+        "import decimal\nt = decimal.Decimal('-1.5').as_tuple()\n"
+        "m = decimal.localcontext(prec=3)\n"
+    )
+    show = "print(t, type(t))\nwith m as c:\n    print(c.prec, decimal.Decimal(1) / 7)\n"
+    source, target = moved(code)
+    assert run(target, show) == run(source, show)

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "eval/functions/coroutines.hpp"
+#include "eval/modules/module.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/callable_wrappers.hpp"
@@ -78,6 +79,17 @@ std::string ValueWriter::class_name(const Value& cls) const {
     // A class a library module defines goes by its dotted name, which no user class has.
     for (const auto& [dotted, c] : s.module_classes)
         if (c.same_payload(cls)) return dotted;
+    // So does a predefined named tuple that its module offers by name (decimal.DecimalTuple).
+    for (const Value& c : s.predefined_classes) {
+        if (!c.same_payload(cls)) continue;
+        const auto* k = c.as<value::ClassObject>();
+        const std::string own = k->name.substr(k->name.rfind('.') + 1);
+        const auto* m = eval::modules::find_module(k->module);
+        if (!m || !m->constant) break;
+        auto offered = m->constant(own);
+        if (offered && *offered && (*offered)->same_payload(cls)) return k->module + "." + own;
+        break;
+    }
     if (seen_classes && seen_classes->known.insert(cls.object()).second)
         seen_classes->list.push_back(cls);
     return cls.as<value::ClassObject>()->name;

@@ -14,6 +14,11 @@ std::unexpected<EvalError> decimal_too_many(std::size_t most, std::size_t given)
                                             most == 1 ? "" : "s", given));
 }
 
+std::unexpected<EvalError> decimal_exactly(std::size_t count, std::size_t given) {
+    return raise_error(Exc::TypeError, fill("function takes exactly {} argument{} ({} given)",
+                                            count, count == 1 ? "" : "s", given));
+}
+
 Result<void> bind_decimal_args(Args args, std::span<const std::string_view> names,
                                std::size_t required, std::span<const Value*> out) {
     const std::size_t n = args.positional.size();

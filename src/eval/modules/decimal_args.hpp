@@ -18,5 +18,7 @@ Result<void> bind_decimal_args(Args args, std::span<const std::string_view> name
 
 // "function takes at most {} argument{} ({} given)".
 std::unexpected<EvalError> decimal_too_many(std::size_t most, std::size_t given);
+// "function takes exactly {} arguments ({} given)", of the tuple parser.
+std::unexpected<EvalError> decimal_exactly(std::size_t count, std::size_t given);
 
 } // namespace quorvane::eval::modules

@@ -20,6 +20,9 @@ namespace {
 // decimal.Context: its settings are checked as they are assigned. Names the methods use
 // resolve among the builtins, as in the library sources.
 constexpr std::string_view CONTEXT_CLASS = R"py(
+from decimal import _context_args
+
+
 class Context:
     # The signals in CPython's order with their condition bits; InvalidOperation covers all
     # the invalid conditions.
@@ -431,6 +434,36 @@ class Context:
         return (f"Context(prec={self.prec}, rounding={self.rounding}, Emin={self.Emin}, "
                 f"Emax={self.Emax}, capitals={self.capitals}, clamp={self.clamp}, "
                 f"flags=[{listed(self._flags)}], traps=[{listed(self._traps)}])")
+
+
+# The C module's argument checks in front of each method, with its wording: how many operands
+# a method takes ("one" for CPython's single-argument methods, "two" and "three" for its tuple
+# parser, "power" and "create" for those with optional ones, "none").
+def _checked(name, kind, method):
+    def checked(self, *args, **kwargs):
+        _context_args(kind, name, *args, **kwargs)
+        return method(self, *args, **kwargs)
+    checked.__name__ = name
+    checked.__qualname__ = "Context." + name
+    return checked
+
+
+for _kind, _names in (
+        ("none", "clear_flags clear_traps radix Etiny Etop copy"),
+        ("create", "create_decimal"),
+        ("one", "create_decimal_from_float copy_decimal plus minus abs sqrt exp ln log10 "
+                "normalize to_integral_value is_zero canonical copy_abs copy_negate "
+                "is_canonical is_finite is_infinite is_nan is_qnan is_signed is_snan logb "
+                "logical_invert next_minus next_plus number_class to_eng_string is_normal "
+                "is_subnormal to_integral to_integral_exact to_sci_string"),
+        ("two", "add subtract multiply divide divide_int remainder divmod quantize compare "
+                "compare_signal compare_total compare_total_mag copy_sign logical_and "
+                "logical_or logical_xor max max_mag min min_mag next_toward remainder_near "
+                "rotate same_quantum scaleb shift"),
+        ("three", "fma"),
+        ("power", "power")):
+    for _name in _names.split():
+        setattr(Context, _name, _checked(_name, _kind, getattr(Context, _name)))
 )py";
 
 Symbol sym(std::string_view name) {
@@ -527,11 +560,33 @@ Result<Value> decimal_localcontext(Args args) {
         if (const Value* v = attribute(source, bits); v && !given(out[i + 1]))
             QV_TRY(set(ctx, bits, *v));
     }
-    Value cls = QV_TRY(value::make_class("LocalContext", sym("LocalContext")));
-    cls.as<value::ClassObject>()->module = "decimal";
-    Value manager = QV_TRY(value::make_instance(cls));
+    Value manager = QV_TRY(value::make_instance(QV_TRY(module_class("decimal.LocalContext"))));
     QV_TRY(set(manager, "ctx", std::move(ctx)));
     return manager;
+}
+
+Result<Value> decimal_context_args(Args args) {
+    QV_TRY(check({"_context_args", 2, -1, Wording::Expected}, Args{args.positional, {}}));
+    const std::string_view kind = value::str_view(args.positional[0]);
+    const std::string_view name = value::str_view(args.positional[1]);
+    const Args given{args.positional.subspan(2), args.keywords};
+    const std::string qualname = fill("Context.{}", name);
+    const std::size_t n = given.positional.size();
+    if (kind == "none" || kind == "one") {
+        const int count = kind == "one" ? 1 : 0;
+        QV_TRY(check(Signature(qualname, count, count, Wording::Exact), given));
+    } else if (kind == "power") {
+        static constexpr std::string_view NAMES[] = {"a", "b", "modulo"};
+        const Value* out[3];
+        QV_TRY(bind_decimal_args(given, NAMES, 2, out));
+    } else if (!given.keywords.empty()) {
+        return value::raise_error(Exc::TypeError, fill("{}() takes no keyword arguments", name));
+    } else if (kind == "create") {
+        if (n > 1) return decimal_too_many(1, n);
+    } else if (const std::size_t want = kind == "two" ? 2 : 3; n != want) {
+        return decimal_exactly(want, n);
+    }
+    return Value::none();
 }
 
 Result<Value> enter_local_context(const Value& manager) {

@@ -51,6 +51,14 @@ Result<Value> settled(Dec& d, const DecimalContext& c) {
     return decimal::core::store(d);
 }
 
+// InvalidOperation met by a method: NaN, flagged in its context, unless the context traps it.
+Result<Value> invalid_result(const DecimalContext& c,
+                             std::uint32_t condition = decimal::signals::INVALID_OPERATION) {
+    Dec d;
+    QV_TRY(decimal::core::invalid(c, d, condition));
+    return settled(d, c);
+}
+
 // The arguments of a method taking `names` (the last one `context`), and the context the
 // method works in.
 template <std::size_t N>
@@ -289,11 +297,10 @@ Result<Value> dec_scaleb(const Value& self, Args args) {
     receiver(self, d);
     const DecimalContext& c = b.context;
     if (QV_TRY(decimal::core::take_nan(c, d, d, &n))) return settled(d, c);
-    if (!n.finite() || n.exp != 0) return decimal::core::invalid();
+    if (!n.finite() || n.exp != 0) return invalid_result(c);
     // Past twice the exponent range every result overflows or vanishes; CPython refuses it.
     const std::int64_t bound = 2 * (c.emax + c.prec);
-    if (mpz_cmpabs_ui(n.coef.z, static_cast<unsigned long>(bound)) > 0)
-        return decimal::core::invalid();
+    if (mpz_cmpabs_ui(n.coef.z, static_cast<unsigned long>(bound)) > 0) return invalid_result(c);
     if (!d.finite()) return decimal::core::store(d);
     const std::int64_t k = mpz_get_si(n.coef.z);
     d.exp += n.neg ? -k : k;
@@ -382,7 +389,7 @@ Result<Value> dec_remainder_near(const Value& self, Args args) {
     receiver(self, x);
     const DecimalContext& c = b.context;
     if (QV_TRY(decimal::core::take_nan(c, x, x, &y))) return settled(x, c);
-    if (x.special == Special::Inf || y.is_zero()) return decimal::core::invalid();
+    if (x.special == Special::Inf || y.is_zero()) return invalid_result(c);
     if (y.special == Special::Inf) {
         QV_TRY(decimal::core::finalize(x, c));
         return decimal::core::store(x);
@@ -390,7 +397,9 @@ Result<Value> dec_remainder_near(const Value& self, Args args) {
     Dec q, r;
     // The remainder stays exact until the one rounding at the end; the quotient must fit the
     // precision, as CPython's DivisionImpossible says.
-    const auto impossible = [] { return decimal::core::invalid("DivisionImpossible"); };
+    const auto impossible = [&] {
+        return invalid_result(c, decimal::signals::DIVISION_IMPOSSIBLE);
+    };
     if (!x.is_zero() && decimal::core::adjusted(x) - decimal::core::adjusted(y) > c.prec)
         return impossible();
     QV_TRY(decimal::core::divide_integer(x, y, exact_context(), &q, &r));
