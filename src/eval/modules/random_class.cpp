@@ -5,6 +5,7 @@
 //
 // The sandbox has no entropy source: SystemRandom draws from the interpreter's own generator
 // (the one random.random() uses), ignores seed() and has no state, as CPython's has none.
+#include <bit>
 #include <cstring>
 
 #include "eval/api/core.hpp"
@@ -395,26 +396,31 @@ Result<value::InstanceObject*> receiver(std::string_view method, const Value& se
                                    method, value::type_name(self)));
 }
 
-// The words of an instance; an instance that was never seeded has a fresh generator's.
+// The words of an instance; an instance that was never seeded has a fresh generator's. The
+// bytes hold them least significant byte first.
 std::vector<std::uint32_t> load(const value::InstanceObject& inst) {
     const Value* kept = inst.attrs.find(words_name());
     if (!kept || !kept->is(Kind::Bytes) || value::bytes_view(*kept).size() != WORD_BYTES)
         return mt::default_words();
     std::vector<std::uint32_t> words(mt::N + 1);
     const std::string_view b = value::bytes_view(*kept);
-    for (std::size_t i = 0; i <= mt::N; ++i) {
-        std::uint32_t w = 0;
-        for (std::size_t j = 0; j < 4; ++j)
-            w |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[i * 4 + j])) << (8 * j);
-        words[i] = w;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(words.data(), b.data(), WORD_BYTES);
+    } else {
+        for (std::size_t i = 0; i < WORD_BYTES; ++i)
+            words[i / 4] |= std::uint32_t{static_cast<unsigned char>(b[i])} << (8 * (i % 4));
     }
     return words;
 }
 
 Result<void> store(value::InstanceObject& inst, const std::vector<std::uint32_t>& words) {
     std::string b(WORD_BYTES, '\0');
-    for (std::size_t i = 0; i <= mt::N; ++i)
-        for (std::size_t j = 0; j < 4; ++j) b[i * 4 + j] = static_cast<char>(words[i] >> (8 * j));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(b.data(), words.data(), WORD_BYTES);
+    } else {
+        for (std::size_t i = 0; i < WORD_BYTES; ++i)
+            b[i] = static_cast<char>(words[i / 4] >> (8 * (i % 4)));
+    }
     return value::instance_set_attr(inst, words_name(), QV_TRY(value::make_bytes(b)));
 }
 
