@@ -168,11 +168,8 @@ Result<Value> b_round(Args args) {
         // Decimal's __round__ takes ints only; Fraction's computes 10 ** abs(ndigits).
         if (a[0]->is(Kind::Decimal))
             return raise_error(Exc::TypeError, "optional arg must be an integer");
-        if (a[0]->is(Kind::Fraction)) {
-            if (a[1]->is(Kind::Float) || a[1]->is(Kind::Complex))
-                return raise_error(Exc::TypeError, "both arguments should be Rational instances");
-            QV_TRY(b_abs(Args{std::span<const Value>(&*a[1], 1), {}}));
-        }
+        if (a[0]->is(Kind::Fraction))
+            return call_method(*a[0], SYM___round__, Args{std::span<const Value>(&*a[1], 1), {}});
     }
     std::optional<std::int64_t> ndigits;
     if (a[1] && a[1]->is(Kind::BigInt)) {

@@ -4,6 +4,7 @@
 
 #include "eval/api/core.hpp"
 #include "eval/api/python_method.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "objects/exception_value.hpp"
@@ -99,11 +100,31 @@ Result<Value> fr_int(const Value& self, Args args) {
     return integral<Toward::Zero>(self, args, "Fraction.__int__");
 }
 
+// round(self, ndigits) for ndigits of another kind, by CPython's steps: shift = 10 **
+// abs(ndigits), then Fraction(round(self * shift), shift) or Fraction(round(self / shift) *
+// shift), whatever those operations make of it.
+Result<Value> round_by_shift(const Value& self, const Value& ndigits) {
+    const auto call = [](std::string_view name, const Value& v) {
+        return call_value(builtin_value(name), Args{std::span<const Value>(&v, 1), {}});
+    };
+    const Value shift =
+        QV_TRY(binary_op(ast::Operator::Pow, Value::from_int(10), QV_TRY(call("abs", ndigits))));
+    if (QV_TRY(truthy(QV_TRY(compare_op(ast::CmpOp::Gt, ndigits, Value::from_int(0)))))) {
+        const Value n = QV_TRY(call("round", QV_TRY(binary_op(ast::Operator::Mult, self, shift))));
+        return fraction::fraction_from_pair(n, shift);
+    }
+    const Value n = QV_TRY(call("round", QV_TRY(binary_op(ast::Operator::Div, self, shift))));
+    return fraction::fraction_from_value(QV_TRY(binary_op(ast::Operator::Mult, n, shift)));
+}
+
 Result<Value> fr_round(const Value& self, Args args) {
     static constexpr Signature ROUND{"Fraction.__round__", "self, ndigits=None", Wording::Python};
     const auto a = QV_TRY(bind_method<2>(ROUND, self, args));
     if (!given(a[1])) return types::round_number(self, std::nullopt);
-    return types::round_number(self, QV_TRY(index_arg(*a[1])));
+    const Value& ndigits = *a[1];
+    if (ndigits.is(Kind::Int) || ndigits.is(Kind::Bool) || ndigits.is(Kind::BigInt))
+        return types::round_number(self, QV_TRY(index_arg(ndigits)));
+    return round_by_shift(self, ndigits);
 }
 
 Result<Value> fr_float(const Value& self, Args args) {
