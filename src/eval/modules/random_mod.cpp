@@ -80,9 +80,21 @@ Result<Value> seed(Args args) {
     static constexpr Signature SEED{"Random.seed", "self, a=None, version=2", Wording::Python};
     const auto out = QV_TRY(bind_method<3>(SEED, Value(), args));
     Value a = out[1] ? without_body(*out[1]) : Value::none();
-    if (out[2] && out[2]->is(Kind::Int) && out[2]->int_value() == 1 &&
-        (a.is(Kind::String) || a.is(Kind::Bytes)))
+    const Value version = out[2] ? *out[2] : Value::from_int(2);
+    const auto is_version = [&](std::int64_t n) -> Result<bool> {
+        return truthy(QV_TRY(compare_op(ast::CmpOp::Eq, version, Value::from_int(n))));
+    };
+    const bool text = a.is(Kind::String) || a.is(Kind::Bytes);
+    if (text && QV_TRY(is_version(1))) {
         a = QV_TRY(version_1_seed(a));
+    } else if ((text || a.is(Kind::ByteArray)) && !QV_TRY(is_version(2))) {
+        // Other versions leave the text to the generator, which seeds by its hash as unsigned.
+        const Value h = QV_TRY(functions::call_value(functions::builtin_value("hash"),
+                                                     Args{std::span<const Value>(&a, 1), {}}));
+        value::Mpz z;
+        mpz_set_ui(z.z, static_cast<std::uint64_t>(h.int_value()));
+        a = QV_TRY(value::int_from_mpz(z.z));
+    }
     std::vector<std::uint32_t> words;
     QV_TRY(mt::seed_words(words, a));
     state::current().random_state = std::move(words);
