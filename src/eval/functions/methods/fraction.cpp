@@ -127,8 +127,9 @@ Result<Value> fr_round(const Value& self, Args args) {
     return round_by_shift(self, ndigits);
 }
 
+// Fraction inherits __float__ from numbers.Rational.
 Result<Value> fr_float(const Value& self, Args args) {
-    QV_TRY(python_no_args("Fraction.__float__", self, args));
+    QV_TRY(python_no_args("Rational.__float__", self, args));
     return types::binary_op(types::ArithOp::TrueDiv, fraction(self).numerator,
                             fraction(self).denominator);
 }

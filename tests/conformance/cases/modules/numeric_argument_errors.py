@@ -22,7 +22,7 @@ calls = [
     lambda: F.as_integer_ratio(1), lambda: F.as_integer_ratio(x=1),
     lambda: F.limit_denominator(1, 2), lambda: F.limit_denominator(max_denominator=2),
     lambda: F.limit_denominator(foo=2), lambda: F.__round__(ndigits=2), lambda: F.__round__(1, 2),
-    lambda: F.__abs__(1), lambda: F.__floor__(1),
+    lambda: F.__abs__(1), lambda: F.__floor__(1), lambda: F.__float__(1),
     lambda: Fraction(1, 2, 3), lambda: Fraction(numerator=1, denominator=2, x=3),
     lambda: Fraction(numerator=3, denominator=6), lambda: Fraction.from_float(),
     lambda: Fraction.from_decimal(), lambda: Fraction.from_float(f=0.5),
