@@ -566,9 +566,11 @@ Result<Value> decimal_localcontext(Args args) {
 }
 
 Result<Value> decimal_context_args(Args args) {
-    QV_TRY(check({"_context_args", 2, -1, Wording::Expected}, Args{args.positional, {}}));
-    const std::string_view kind = value::str_view(args.positional[0]);
-    const std::string_view name = value::str_view(args.positional[1]);
+    static constexpr Signature CONTEXT_ARGS{"_context_args", "kind, name, /, *args",
+                                            Wording::Keywords};
+    QV_TRY(check(CONTEXT_ARGS, Args{args.positional, {}}));
+    const std::string_view kind = QV_TRY(str_arg(CONTEXT_ARGS, 0, args.positional[0]));
+    const std::string_view name = QV_TRY(str_arg(CONTEXT_ARGS, 1, args.positional[1]));
     const Args given{args.positional.subspan(2), args.keywords};
     const std::string qualname = fill("Context.{}", name);
     const std::size_t n = given.positional.size();
