@@ -24,8 +24,7 @@ def test_endless_reads_stop_at_a_limit(code):
     "code",
     [
         "import itertools\nitertools.combinations_with_replacement('abc', 2**62)",
-        "import itertools\nitertools.product('ab', repeat=10**7)",
-        "import itertools\nitertools.permutations(range(40), 20)",
+        "import itertools\nitertools.product('ab', repeat=10**10)",
     ],
 )
 def test_huge_combinatorics_are_refused_before_they_are_built(code):
@@ -34,3 +33,32 @@ def test_huge_combinatorics_are_refused_before_they_are_built(code):
     assert isinstance(result.error, quorvane.LimitExceededError), result.error
     assert "memory" in str(result.error)
     assert interp.resident_bytes() < 200 * 2**20
+
+
+@pytest.mark.parametrize(
+    "code, printed",
+    [
+        ("next(permutations(range(20)))[:3]", "(0, 1, 2)"),
+        ("next(permutations(range(40), 20))[-1]", "19"),
+        ("next(product(range(10**6), repeat=3))", "(0, 0, 0)"),
+        ("next(combinations(range(100), 50))[-1]", "49"),
+        ("next(combinations_with_replacement('ab', 1000))[-1]", "'a'"),
+    ],
+)
+def test_huge_combinatorics_stream_their_results(code, printed):
+    interp = quorvane.Interpreter(config=quorvane.Config(max_operations=10_000))
+    result = interp.execute(
+        "from itertools import permutations, product, combinations, "
+        f"combinations_with_replacement, islice\nprint(repr({code}))"
+    )
+    assert result.error is None, result.error
+    assert result.stdout == printed + "\n"
+
+
+def test_islice_skips_at_one_operation_per_item():
+    interp = quorvane.Interpreter(config=quorvane.Config(max_operations=1_500_000))
+    result = interp.execute(
+        "from itertools import islice\nprint(list(islice(iter(range(10**7)), 10**6, 10**6 + 2)))"
+    )
+    assert result.error is None, result.error
+    assert result.stdout == "[1000000, 1000001]\n"

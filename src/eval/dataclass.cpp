@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "eval/api/core.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
@@ -483,10 +484,12 @@ Result<Value> field_class() {
 }
 
 Result<Value> make_field(Args args) {
-    if (!args.positional.empty())
-        return value::raise_error(
-            Exc::TypeError,
-            fill("field() takes 0 positional arguments but {} were given", args.positional.size()));
+    static constexpr Signature FIELD{
+        "field",
+        "*, default=MISSING, default_factory=MISSING, init=True, repr=True, hash=None, "
+        "compare=True, metadata=None, kw_only=MISSING",
+        Wording::Python};
+    QV_TRY(check(FIELD, args));
     Value field = QV_TRY(value::make_instance(QV_TRY(field_class())));
     auto& attrs = *field.as<value::InstanceObject>();
     const Value missing = QV_TRY(missing_sentinel());
@@ -504,10 +507,6 @@ Result<Value> make_field(Args args) {
     bool has_default = false, has_factory = false;
     for (const Kwarg& k : args.keywords) {
         const std::string_view name = symbol_text(k.name);
-        if (name != "default" && name != "default_factory" && name != "init" && name != "repr" &&
-            name != "hash" && name != "compare" && name != "kw_only" && name != "metadata")
-            return value::raise_error(
-                Exc::TypeError, fill("field() got an unexpected keyword argument '{}'", name));
         has_default = has_default || name == "default";
         has_factory = has_factory || name == "default_factory";
         QV_TRY(value::instance_set_attr(*field.as<value::InstanceObject>(), k.name, k.value));

@@ -6,11 +6,13 @@
 #include "objects/dict_body.hpp"
 #include <algorithm>
 
+#include "eval/api/core.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/enum_body.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/methods/python_method.hpp"
 #include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
@@ -260,17 +262,21 @@ Result<Value> call_missing(const Value& cls, const Value& missing, const Value& 
 Result<std::optional<Value>> enum_lookup(const Value& cls, Args args) {
     const ClassObject& c = *cls.as<ClassObject>();
     if (!c.enum_kind) return std::nullopt;
-    if (c.enum_members.empty() && args.positional.size() == 2 && args.keywords.empty())
-        return QV_TRY(functional_enum(cls, args.positional[0], args.positional[1]));
-    if (args.positional.size() != 1 || !args.keywords.empty()) {
-        if (c.enum_members.empty()) return std::nullopt;
-        if (args.positional.empty() && args.keywords.empty())
-            return value::raise_error(
-                Exc::TypeError,
-                "EnumType.__call__() missing 1 required positional argument: 'value'");
-        return value::raise_error(Exc::TypeError, fill("{}() takes exactly one argument", c.name));
+    if (c.enum_members.empty()) {
+        if (args.positional.size() == 2 && args.keywords.empty())
+            return QV_TRY(functional_enum(cls, args.positional[0], args.positional[1]));
+        if (args.positional.size() != 1 || !args.keywords.empty()) return std::nullopt;
     }
-    const Value& v = args.positional[0];
+    static constexpr Signature CALL{"EnumType.__call__",
+                                    "cls, value, names=None, *, module=None, qualname=None, "
+                                    "type=None, start=1, boundary=None",
+                                    Wording::Python};
+    const auto [_, value_arg, names] = QV_TRY(functions::methods::bind_method<3>(CALL, cls, args));
+    const Value& v = *value_arg;
+    if (given(names))
+        return value::raise_error(
+            Exc::TypeError,
+            fill("<enum {}> cannot extend {}", QV_TRY(value::repr(v)), QV_TRY(value::repr(cls))));
     for (const Value& m : c.enum_members) {
         if (m.same_payload(v)) return m;
     }
@@ -384,8 +390,8 @@ namespace {
 
 // member.__hash__() of a member whose class defines none: the hash that hash(member) gives.
 Result<Value> member_hash(Args args) {
-    QV_TRY(functions::exactly_one("__hash__", args));
-    return Value::from_int(QV_TRY(value::hash_value(args.positional[0])));
+    static constexpr Signature HASH{"Enum.__hash__", "self", Wording::Python};
+    return Value::from_int(QV_TRY(value::hash_value(*QV_TRY(bind<1>(HASH, args))[0])));
 }
 
 constexpr modules::Function MEMBER_HASH{{"enum", "__hash__"}, member_hash};

@@ -2,8 +2,9 @@
 // are instances of the module's marker classes holding their state in attributes; the with
 // statement answers their protocol (builtin_managers). AbstractContextManager, ContextDecorator
 // and closing are classes written in the sandboxed language.
-#include "eval/functions/builtins_support.hpp"
+#include "eval/api/core.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/methods/python_method.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/exit_stack.hpp"
 #include "eval/modules/library_source.hpp"
@@ -34,16 +35,18 @@ Result<Value> marker(std::string_view name, std::string_view attr, Value v) {
 
 // suppress(*exceptions): the block's exception of one of these classes ends the block.
 Result<Value> suppress_new(Args args) {
-    QV_TRY(functions::no_keywords("suppress", args));
+    static constexpr Signature INIT{"suppress.__init__", "self, *exceptions", Wording::Python};
+    QV_TRY(functions::methods::bind_method<1>(INIT, Value::none(), args));
     return marker("suppress", "exceptions", QV_TRY(value::make_tuple(args.positional)));
 }
 
 // nullcontext(enter_result=None): a manager that does nothing; the block sees enter_result.
 Result<Value> nullcontext_new(Args args) {
-    static constexpr std::string_view NAMES[] = {"enter_result"};
-    std::optional<Value> out[1];
-    QV_TRY(functions::bind_args("nullcontext", args, NAMES, 0, out));
-    return marker("nullcontext", "enter_result", out[0] ? std::move(*out[0]) : Value());
+    static constexpr Signature INIT{"nullcontext.__init__", "self, enter_result=None",
+                                    Wording::Python};
+    const auto [_, enter_result] =
+        QV_TRY(functions::methods::bind_method<2>(INIT, Value::none(), args));
+    return marker("nullcontext", "enter_result", enter_result ? *enter_result : Value());
 }
 
 // Calling a generator-based manager on a function decorates it: each call of the function runs
@@ -89,13 +92,13 @@ Result<Value> generator_manager_new(Args args) {
 // redirect_stdout(new_target): print writes into the StringIO new_target within the block;
 // nothing else can receive the sandbox's output.
 Result<Value> redirect_stdout_new(Args args) {
-    static constexpr std::string_view NAMES[] = {"new_target"};
-    std::optional<Value> out[1];
-    QV_TRY(functions::bind_args("redirect_stdout", args, NAMES, 1, out));
-    if (!out[0]->is(Kind::StringIO))
+    static constexpr Signature INIT{"_RedirectStream.__init__", "self, new_target",
+                                    Wording::Python};
+    const auto [_, target] = QV_TRY(functions::methods::bind_method<2>(INIT, Value::none(), args));
+    if (!target->is(Kind::StringIO))
         return value::raise_error(Exc::TypeError,
                                   "redirect_stdout() requires an io.StringIO target");
-    return marker("redirect_stdout", "target", std::move(*out[0]));
+    return marker("redirect_stdout", "target", *target);
 }
 
 Result<Value> contextmanager(Args args);
@@ -110,8 +113,9 @@ constexpr Function CONTEXTLIB_FUNCTIONS[] = {
 
 // contextmanager(func): a callable that makes a generator-based manager of each call of func.
 Result<Value> contextmanager(Args args) {
-    QV_TRY(functions::exactly_one("contextmanager", args));
-    return value::make_bound_method(args.positional[0], function_value(CONTEXTLIB_FUNCTIONS[2]),
+    static constexpr Signature CONTEXTMANAGER{"contextmanager", "func", Wording::Python};
+    const Value& func = *QV_TRY(bind<1>(CONTEXTMANAGER, args))[0];
+    return value::make_bound_method(func, function_value(CONTEXTLIB_FUNCTIONS[2]),
                                     "contextmanager");
 }
 

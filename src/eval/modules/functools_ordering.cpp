@@ -11,28 +11,45 @@ namespace quorvane::eval::modules {
 
 namespace {
 
+// One class for the keys of every comparison function, as CPython's KeyWrapper: each key
+// compares by its own function, so keys made by separate calls compare with each other.
 constexpr std::string_view CMP_TO_KEY = R"(
+class KeyWrapper:
+    __slots__ = ['_cmp', 'obj']
+
+    def __init__(self, cmp, obj):
+        self._cmp = cmp
+        self.obj = obj
+
+    def __call__(self, obj):
+        return KeyWrapper(self._cmp, obj)
+
+    def __lt__(self, other):
+        return self._cmp(self.obj, _obj_of(other)) < 0
+
+    def __gt__(self, other):
+        return self._cmp(self.obj, _obj_of(other)) > 0
+
+    def __eq__(self, other):
+        return self._cmp(self.obj, _obj_of(other)) == 0
+
+    def __le__(self, other):
+        return self._cmp(self.obj, _obj_of(other)) <= 0
+
+    def __ge__(self, other):
+        return self._cmp(self.obj, _obj_of(other)) >= 0
+
+    __hash__ = None
+
+KeyWrapper.__module__ = 'functools'
+
+def _obj_of(other):
+    if not isinstance(other, KeyWrapper):
+        raise TypeError('other argument must be K instance')
+    return other.obj
+
 def cmp_to_key(mycmp):
-    class K(object):
-        __slots__ = ['obj']
-        def __init__(self, obj):
-            self.obj = obj
-        def __lt__(self, other):
-            return mycmp(self.obj, obj_of(other)) < 0
-        def __gt__(self, other):
-            return mycmp(self.obj, obj_of(other)) > 0
-        def __eq__(self, other):
-            return mycmp(self.obj, obj_of(other)) == 0
-        def __le__(self, other):
-            return mycmp(self.obj, obj_of(other)) <= 0
-        def __ge__(self, other):
-            return mycmp(self.obj, obj_of(other)) >= 0
-        __hash__ = None
-    def obj_of(other):
-        if not isinstance(other, K):
-            raise TypeError("other argument must be K instance")
-        return other.obj
-    return K
+    return KeyWrapper(mycmp, None)
 )";
 
 } // namespace

@@ -4,19 +4,15 @@
 // run's limits like the script's own code.
 #include "eval/modules/itertools_lazy.hpp"
 
-#include "eval/functions/call.hpp"
 #include "eval/modules/library_source.hpp"
-#include "objects/bytes_object.hpp"
-#include "objects/dict_body.hpp"
-#include "objects/str_object.hpp"
-#include "runtime/state.hpp"
 
 namespace quorvane::eval::modules {
 
 namespace {
 
 constexpr std::string_view LAZY_ITERTOOLS = R"py(
-def make_lazy_itertools():
+def make_lazy_itertools(product_pools, permutations_args, combinations_args,
+                        combinations_with_replacement_args, pick, pick_each, advance):
     missing = object()
 
     def no_keywords(name, kwargs):
@@ -103,18 +99,16 @@ def make_lazy_itertools():
             if it is None:
                 raise StopIteration
             stop = self._stop
-            if stop is not None and self._next >= stop:
-                for _ in range(stop - self._index):
-                    self._index += 1
-                    if next(it, missing) is missing:
-                        break
-                self._it = None
-                raise StopIteration
-            for _ in range(self._next - self._index):
-                self._index += 1
-                if next(it, missing) is missing:
+            skip = self._next - self._index
+            if skip > 0:
+                read = advance(it, skip)
+                self._index += read
+                if read < skip:
                     self._it = None
                     raise StopIteration
+            if stop is not None and self._index >= stop:
+                self._it = None
+                raise StopIteration
             item = next(it, missing)
             if item is missing:
                 self._it = None
@@ -300,30 +294,128 @@ def make_lazy_itertools():
                 row.append(item)
             return tuple(row)
 
-    class batched:
-        def __init__(self, iterable=missing, n=missing):
-            if iterable is missing:
-                raise TypeError("batched() missing required argument 'iterable' (pos 1)")
-            if n is missing:
-                raise TypeError("batched() missing required argument 'n' (pos 2)")
-            n = n.__index__()
-            if n < 1:
-                raise ValueError('n must be at least one')
-            self._it = iter(iterable)
-            self._n = n
+    class product:
+        def __init__(self, *args, **kwargs):
+            self._pools = product_pools(*args, **kwargs)
+            self._indices = None
+            self._done = not all(self._pools)
 
         def __iter__(self):
             return self
 
         def __next__(self):
-            batch = []
-            for item in self._it:
-                batch.append(item)
-                if len(batch) == self._n:
-                    break
-            if not batch:
+            if self._done:
                 raise StopIteration
-            return tuple(batch)
+            pools = self._pools
+            indices = self._indices
+            if indices is None:
+                self._indices = [0] * len(pools)
+                return pick_each(pools, self._indices)
+            i = len(pools) - 1
+            while i >= 0:
+                indices[i] += 1
+                if indices[i] < len(pools[i]):
+                    return pick_each(pools, indices)
+                indices[i] = 0
+                i -= 1
+            self._done = True
+            raise StopIteration
+
+    class permutations:
+        def __init__(self, *args, **kwargs):
+            pool, r = permutations_args(*args, **kwargs)
+            n = len(pool)
+            self._pool = pool
+            self._r = r
+            self._done = r > n
+            self._indices = None if self._done else list(range(n))
+            self._cycles = None if self._done else list(range(n, n - r, -1))
+            self._first = True
+
+        def __iter__(self):
+            return self
+
+        def __next__(self):
+            if self._done:
+                raise StopIteration
+            pool, r, indices, cycles = self._pool, self._r, self._indices, self._cycles
+            if self._first:
+                self._first = False
+                return pick(pool, indices, r)
+            n = len(pool)
+            i = r - 1
+            while i >= 0:
+                cycles[i] -= 1
+                if cycles[i] == 0:
+                    indices[i:] = indices[i + 1:] + indices[i:i + 1]
+                    cycles[i] = n - i
+                else:
+                    j = n - cycles[i]
+                    indices[i], indices[j] = indices[j], indices[i]
+                    return pick(pool, indices, r)
+                i -= 1
+            self._done = True
+            raise StopIteration
+
+    class combinations:
+        def __init__(self, *args, **kwargs):
+            pool, r = combinations_args(*args, **kwargs)
+            self._pool = pool
+            self._r = r
+            self._done = r > len(pool)
+            self._indices = None if self._done else list(range(r))
+            self._first = True
+
+        def __iter__(self):
+            return self
+
+        def __next__(self):
+            if self._done:
+                raise StopIteration
+            pool, r, indices = self._pool, self._r, self._indices
+            if self._first:
+                self._first = False
+                return pick(pool, indices, r)
+            top = len(pool) - r
+            i = r - 1
+            while i >= 0 and indices[i] == i + top:
+                i -= 1
+            if i < 0:
+                self._done = True
+                raise StopIteration
+            indices[i] += 1
+            for j in range(i + 1, r):
+                indices[j] = indices[j - 1] + 1
+            return pick(pool, indices, r)
+
+    class combinations_with_replacement:
+        def __init__(self, *args, **kwargs):
+            pool, r = combinations_with_replacement_args(*args, **kwargs)
+            self._pool = pool
+            self._r = r
+            self._done = not pool and r > 0
+            self._indices = None if self._done else [0] * r
+            self._first = True
+
+        def __iter__(self):
+            return self
+
+        def __next__(self):
+            if self._done:
+                raise StopIteration
+            pool, r, indices = self._pool, self._r, self._indices
+            if self._first:
+                self._first = False
+                return pick(pool, indices, r)
+            last = len(pool) - 1
+            i = r - 1
+            while i >= 0 and indices[i] == last:
+                i -= 1
+            if i < 0:
+                self._done = True
+                raise StopIteration
+            indices[i:] = [indices[i] + 1] * (r - i)
+            return pick(pool, indices, r)
 
     class grouper:
         def __init__(self, parent, key):
@@ -417,34 +509,18 @@ def make_lazy_itertools():
     grouper.__name__ = '_grouper'
     names = {'tee': tee}
     for cls in (chain, islice, accumulate, starmap, takewhile, dropwhile, filterfalse,
-                compress, pairwise, zip_longest, batched, groupby, _tee, grouper):
+                compress, pairwise, zip_longest, product, permutations, combinations,
+                combinations_with_replacement, groupby, _tee, grouper):
         cls.__module__ = 'itertools'
         names[cls.__name__] = cls
     return names
 )py";
 
-constexpr std::string_view NAMES_KEY = "itertools.__lazy__";
-
 } // namespace
 
-Result<std::optional<Value>> lazy_itertool(std::string_view name) {
-    if (name.starts_with("_")) return std::nullopt;
-    state::InterpreterState& s = state::current();
-    Value names;
-    for (const auto& [kept, value] : s.module_classes) {
-        if (kept == NAMES_KEY) names = value;
-    }
-    if (names.is_none()) {
-        const Value maker = QV_TRY(library_definition("itertools.make_lazy_itertools",
-                                                      "make_lazy_itertools", LAZY_ITERTOOLS));
-        names = QV_TRY(functions::call_value(maker, Args{}));
-        own_library_names(names, "make_lazy_itertools");
-        s.module_classes.emplace_back(std::string(NAMES_KEY), names);
-    }
-    Value key = QV_TRY(value::make_str(name));
-    value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(names), key));
-    if (!e) return std::nullopt;
-    return e->value;
+Result<std::optional<Value>> lazy_itertool(std::string_view name, std::span<const Value> helpers) {
+    return library_member("itertools.__lazy__", "make_lazy_itertools", LAZY_ITERTOOLS,
+                          Args{helpers, {}}, name);
 }
 
 } // namespace quorvane::eval::modules
