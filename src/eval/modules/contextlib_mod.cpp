@@ -1,7 +1,7 @@
 // contextlib: suppress, nullcontext, contextmanager, redirect_stdout and ExitStack. Their managers
 // are instances of the module's marker classes holding their state in attributes; the with
-// statement answers their protocol (builtin_managers). AbstractContextManager, ContextDecorator
-// and closing are classes written in the sandboxed language.
+// statement answers their protocol (builtin_managers). AbstractContextManager, ContextDecorator,
+// closing and the asynchronous managers are classes written in the sandboxed language.
 #include "eval/api/core.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/methods/python_method.hpp"
@@ -21,6 +21,8 @@
 namespace quorvane::eval::modules {
 
 namespace {
+
+Result<std::optional<Value>> async_member(std::string_view name);
 
 // A new instance of the marker class `name` of contextlib with the attribute `attr` = `v`.
 Result<Value> marker(std::string_view name, std::string_view attr, Value v) {
@@ -46,7 +48,13 @@ Result<Value> nullcontext_new(Args args) {
                                     Wording::Python};
     const auto [_, enter_result] =
         QV_TRY(functions::methods::bind_method<2>(INIT, Value::none(), args));
-    return marker("nullcontext", "enter_result", enter_result ? *enter_result : Value());
+    Value manager =
+        QV_TRY(marker("nullcontext", "enter_result", enter_result ? *enter_result : Value()));
+    // The with statement answers its synchronous protocol; `async with` reads these.
+    auto& methods = manager.as<value::InstanceObject>()->cls.as<value::ClassObject>()->dict;
+    methods.set(SYM___aenter__, *QV_TRY(async_member("nullcontext.__aenter__")));
+    methods.set(SYM___aexit__, *QV_TRY(async_member("nullcontext.__aexit__")));
+    return manager;
 }
 
 // Calling a generator-based manager on a function decorates it: each call of the function runs
@@ -159,8 +167,119 @@ class closing(AbstractContextManager):
         self.thing.close()
 )";
 
+// The asynchronous managers, as contextlib writes them; the async methods of nullcontext, whose
+// instances the async with statement reads through their class.
+constexpr std::string_view MAKE_ASYNC = R"py(
+def make_async_contextlib():
+    import abc
+    from functools import wraps
+
+    class AbstractAsyncContextManager(abc.ABC):
+        async def __aenter__(self):
+            return self
+
+        @abc.abstractmethod
+        async def __aexit__(self, exc_type, exc_value, traceback):
+            return None
+
+    class AsyncContextDecorator:
+        def _recreate_cm(self):
+            return self
+
+        def __call__(self, func):
+            @wraps(func)
+            async def inner(*args, **kwds):
+                async with self._recreate_cm():
+                    return await func(*args, **kwds)
+            return inner
+
+    class _AsyncGeneratorContextManager(AbstractAsyncContextManager, AsyncContextDecorator):
+        def __init__(self, func, args, kwds):
+            self.gen = func(*args, **kwds)
+            self.func, self.args, self.kwds = func, args, kwds
+
+        def _recreate_cm(self):
+            return type(self)(self.func, self.args, self.kwds)
+
+        async def __aenter__(self):
+            del self.args, self.kwds, self.func
+            try:
+                return await type(self.gen).__anext__(self.gen)
+            except StopAsyncIteration:
+                raise RuntimeError("generator didn't yield") from None
+
+        async def __aexit__(self, typ, value, traceback):
+            if typ is None:
+                try:
+                    await type(self.gen).__anext__(self.gen)
+                except StopAsyncIteration:
+                    return False
+                else:
+                    raise RuntimeError("generator didn't stop")
+            if value is None:
+                value = typ()
+            try:
+                await self.gen.athrow(typ, value, traceback)
+            except StopAsyncIteration as exc:
+                return exc is not value
+            except RuntimeError as exc:
+                if exc is value:
+                    return False
+                if isinstance(value, (StopIteration, StopAsyncIteration)) and exc.__cause__ is value:
+                    return False
+                raise
+            except BaseException as exc:
+                if exc is not value:
+                    raise
+                return False
+            raise RuntimeError("generator didn't stop after athrow()")
+
+    def asynccontextmanager(func):
+        @wraps(func)
+        def helper(*args, **kwds):
+            return _AsyncGeneratorContextManager(func, args, kwds)
+        return helper
+
+    class aclosing(AbstractAsyncContextManager):
+        def __init__(self, thing):
+            self.thing = thing
+
+        async def __aenter__(self):
+            return self.thing
+
+        async def __aexit__(self, *exc_info):
+            await self.thing.aclose()
+
+    async def __aenter__(self):
+        return self.enter_result
+
+    async def __aexit__(self, *excinfo):
+        return None
+
+    for cls in (AbstractAsyncContextManager, AsyncContextDecorator,
+                _AsyncGeneratorContextManager, aclosing):
+        cls.__module__ = 'contextlib'
+    return {'AbstractAsyncContextManager': AbstractAsyncContextManager,
+            'AsyncContextDecorator': AsyncContextDecorator,
+            '_AsyncGeneratorContextManager': _AsyncGeneratorContextManager,
+            'asynccontextmanager': asynccontextmanager, 'aclosing': aclosing,
+            'nullcontext.__aenter__': __aenter__, 'nullcontext.__aexit__': __aexit__}
+)py";
+
+Result<std::optional<Value>> async_member(std::string_view name) {
+    return library_member("contextlib.__async__", "make_async_contextlib", MAKE_ASYNC, Args{},
+                          name);
+}
+
+constexpr std::string_view ASYNC_NAMES[] = {"AbstractAsyncContextManager", "AsyncContextDecorator",
+                                            "_AsyncGeneratorContextManager", "asynccontextmanager",
+                                            "aclosing"};
+
 Result<std::optional<Value>> contextlib_constant(std::string_view name) {
-    if (name == "ExitStack") return QV_TRY(exit_stack_class());
+    if (auto stack = QV_TRY(exit_stack_class(name))) return stack;
+    for (std::string_view n : ASYNC_NAMES) {
+        if (n == name) return async_member(name);
+    }
     if (name == "AbstractContextManager")
         return QV_TRY(library_definition("contextlib.AbstractContextManager", name,
                                          ABSTRACT_CONTEXT_MANAGER));
