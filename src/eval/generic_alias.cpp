@@ -5,6 +5,7 @@
 #include "eval/generic_alias.hpp"
 
 #include "eval/functions/builtins.hpp"
+#include "eval/modules/library_source.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/type_union.hpp"
 #include "objects/class_object.hpp"
@@ -128,12 +129,54 @@ Result<value::DictBody*> parts_table() {
     return value::dict_body(table);
 }
 
+// Whether an alias text is made of names, subscripts, numbers and plain strings only (and the
+// empty tuple of `tuple[()]`), naming no class of the script: such a text, run as the
+// expression it reads as, makes the alias again.
+bool rebuildable(std::string_view text) {
+    if (!text.ends_with(']') || text.find("__main__.") != std::string_view::npos) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(' && text.substr(i, 3) == "()]" && i > 0 &&
+            (text[i - 1] == '[' || text[i - 1] == ' ')) {
+            i += 1;
+            continue;
+        }
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!plain && std::string_view("_.,[] '\"-").find(c) == std::string_view::npos)
+            return false;
+    }
+    return true;
+}
+
+// An alias read back from a snapshot is its text alone: its parts come from making it again.
+// A text that names something unknown has none, kept as None so it is tried once.
+Result<void> rebuild(const Value& key) {
+    const std::string_view text = value::str_view(key);
+    Result<Value> made = Value();
+    if (rebuildable(text)) {
+        const std::string source =
+            fill("import collections\nimport collections.abc\nimport typing\n"
+                 "NoneType = type(None)\nalias = {}\n",
+                 text);
+        made = modules::library_definition(fill("typing.__rebuilt__{}", text), "alias", source);
+        if (!made && !made.error().is_exception()) return fail(std::move(made).error());
+    }
+    value::DictBody& table = *QV_TRY(parts_table());
+    if (!QV_TRY(value::dict_find(table, key))) QV_TRY(value::dict_set(table, key, Value()));
+    return {};
+}
+
 // The (origin, arguments) pair kept for an alias, or nothing.
 Result<std::optional<Value>> parts_of(const Value& alias) {
     if (!alias.is(Kind::Type)) return std::nullopt;
     const Value key = QV_TRY(value::make_str(value::name_text(alias)));
     value::DictEntry* e = QV_TRY(value::dict_find(*QV_TRY(parts_table()), key));
-    if (!e) return std::nullopt;
+    if (!e) {
+        QV_TRY(rebuild(key));
+        e = QV_TRY(value::dict_find(*QV_TRY(parts_table()), key));
+    }
+    if (!e || e->value.is_none()) return std::nullopt;
     return e->value;
 }
 

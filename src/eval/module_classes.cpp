@@ -6,6 +6,7 @@
 #include "eval/internal.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/module.hpp"
+#include "eval/modules/user_collections.hpp"
 #include "objects/attr_map.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
@@ -152,6 +153,7 @@ Result<Value> module_class(std::string_view dotted) {
         s.module_classes.emplace_back(std::string(dotted), cls);
         return cls;
     }
+    if (dotted == "types.mappingproxy") return modules::mappingproxy_class();
     return value::raise_error(Exc::AttributeError, fill("no class {}", dotted));
 }
 

@@ -8,6 +8,7 @@
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/methods/python_method.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/modules/namedtuple.hpp"
 #include "eval/modules/user_collections.hpp"
@@ -110,7 +111,33 @@ Result<Value> chainmap_new(Args args) {
     return value::make_chainmap(std::move(maps));
 }
 
+// deque.maxlen read on the class: the read-only descriptor of its instances' maxlen.
+constexpr std::string_view MAXLEN = R"(
+class getset_descriptor:
+    __slots__ = ()
+
+    def __get__(self, obj, cls=None):
+        if obj is None:
+            return self
+        return obj.maxlen
+
+    def __set__(self, obj, value):
+        raise AttributeError("attribute 'maxlen' of 'collections.deque' objects is not writable")
+
+    def __repr__(self):
+        return "<attribute 'maxlen' of 'collections.deque' objects>"
+
+    @property
+    def __name__(self):
+        return 'maxlen'
+
+getset_descriptor.__module__ = 'builtins'
+maxlen = getset_descriptor()
+)";
+
 Result<std::optional<Value>> collections_constant(std::string_view name) {
+    if (name == "deque.maxlen")
+        return QV_TRY(library_definition("collections.deque.maxlen", "maxlen", MAXLEN));
     if (!is_user_collection(name)) return std::nullopt;
     return user_collection(name);
 }

@@ -252,7 +252,7 @@ Result<Value> dc_make_dataclass(Args args) {
 Result<std::optional<Value>> dc_constant(std::string_view name) {
     if (name == "MISSING") return QV_TRY(missing_sentinel());
     if (name == "Field") return QV_TRY(field_class());
-    if (name == "KW_ONLY") return QV_TRY(value::make_str("dataclasses.KW_ONLY", Kind::Type));
+    if (name == "KW_ONLY") return QV_TRY(kw_only_sentinel());
     if (name == "InitVar") return QV_TRY(value::make_str("dataclasses.InitVar", Kind::Type));
     if (name == "FrozenInstanceError") return exc_type_value(Exc::FrozenInstanceError);
     return std::nullopt;

@@ -3,6 +3,7 @@
 // NamedTuple, TypeVar, cast, the identity decorators, and TypedDict, NewType, overload and the
 // introspection functions written in the sandboxed language.
 #include "eval/api/core.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/methods/python_method.hpp"
 #include "eval/generic_alias.hpp"
@@ -64,8 +65,6 @@ constexpr std::string_view MARKERS[] = {
     "Annotated",
     "TypeAlias",
     "Self",
-    "AnyStr",
-    "Text",
     "Never",
     "TypeGuard",
     "Concatenate",
@@ -285,6 +284,9 @@ Result<Value> typing_no_type_check(Args args) {
 Result<std::optional<Value>> typing_constant(std::string_view name) {
     if (name == "NamedTuple") return QV_TRY(module_class("typing.NamedTuple"));
     if (name == "TYPE_CHECKING") return Value::from_bool(false);
+    // Text is str itself, AnyStr a type variable.
+    if (name == "Text") return functions::builtin_value("str");
+    if (name == "AnyStr") return QV_TRY(value::make_str("~AnyStr", Kind::Type));
     if (!name.starts_with("_")) {
         if (auto v = QV_TRY(library_name(name))) return v;
     }
