@@ -11,6 +11,7 @@
 #include "eval/modules/itertools_lazy.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/list_body.hpp"
+#include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/state.hpp"
 
@@ -144,6 +145,36 @@ Result<Value> advance(Args args) {
     return Value::from_int(read);
 }
 
+// arguments(name, *args, **kwargs): the arguments of the lazy class `name` bound by CPython's
+// parser for it, None for each one not given (tee's count as an int, 2 by default).
+Result<Value> lazy_arguments(Args args) {
+    static constexpr Signature ACCUMULATE{"accumulate", "iterable, func=None, *, initial=None",
+                                          Wording::Keywords};
+    static constexpr Signature COMPRESS{"compress", "data, selectors", Wording::Keywords};
+    static constexpr Signature GROUPBY{"groupby", "iterable, key=None", Wording::Keywords};
+    static constexpr Signature FROM_ITERABLE{"chain.from_iterable", 1, 1, Wording::Exact};
+    static constexpr Signature TEE{"tee", 1, 2, Wording::Expected};
+    static constexpr std::pair<std::string_view, const Signature*> SIGNATURES[] = {
+        {"accumulate", &ACCUMULATE},
+        {"compress", &COMPRESS},
+        {"groupby", &GROUPBY},
+        {"chain.from_iterable", &FROM_ITERABLE},
+        {"tee", &TEE}};
+    if (args.positional.empty() || !args.positional[0].is(Kind::String))
+        QV_TRY(helper_call(args, {}));
+    const std::string_view name = value::str_view(args.positional[0]);
+    const Signature* sig = nullptr;
+    for (const auto& [n, s] : SIGNATURES) {
+        if (n == name) sig = s;
+    }
+    if (!sig) QV_TRY(helper_call(args, {}));
+    const Bound<3> bound = QV_TRY(bind<3>(*sig, Args{args.positional.subspan(1), args.keywords}));
+    std::vector<Value> out;
+    for (std::size_t i = 0; i < sig->count; ++i) out.push_back(bound[i] ? *bound[i] : Value());
+    if (sig == &TEE) out[1] = Value::from_int(bound[1] ? QV_TRY(index_arg(*bound[1])) : 2);
+    return value::make_tuple(std::move(out));
+}
+
 constexpr Function HELPERS[] = {
     {{"itertools", "product_pools"}, product_pools},
     {{"itertools", "permutations_args"}, permutations_args},
@@ -152,6 +183,7 @@ constexpr Function HELPERS[] = {
     {{"itertools", "pick"}, pick},
     {{"itertools", "pick_each"}, pick_each},
     {{"itertools", "advance"}, advance},
+    {{"itertools", "arguments"}, lazy_arguments},
 };
 
 // repeat(object[, times]): without a count an endless builtin iterator.

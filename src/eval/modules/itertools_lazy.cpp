@@ -12,7 +12,8 @@ namespace {
 
 constexpr std::string_view LAZY_ITERTOOLS = R"py(
 def make_lazy_itertools(product_pools, permutations_args, combinations_args,
-                        combinations_with_replacement_args, pick, pick_each, advance):
+                        combinations_with_replacement_args, pick, pick_each, advance,
+                        arguments):
     missing = object()
 
     def no_keywords(name, kwargs):
@@ -31,7 +32,8 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
             self._active = None
 
         @classmethod
-        def from_iterable(cls, iterable):
+        def from_iterable(cls, *args, **kwargs):
+            (iterable,) = arguments('chain.from_iterable', *args, **kwargs)
             made = cls()
             made._sources = iter(iterable)
             return made
@@ -72,10 +74,10 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
                 else:
                     v = -1
                 if v < 0:
-                    raise ValueError(f'{what} argument for islice() must be None or an '
+                    raise ValueError(f'{what} for islice() must be None or an '
                                      'integer: 0 <= x <= sys.maxsize.')
                 return v
-            stop = bound(stop, 'Stop')
+            stop = bound(stop, 'Stop argument')
             start = bound(start, 'Indices')
             if start is None:
                 start = 0
@@ -120,9 +122,8 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
             return item
 
     class accumulate:
-        def __init__(self, iterable=missing, func=None, *, initial=None):
-            if iterable is missing:
-                raise TypeError("accumulate() missing required argument 'iterable' (pos 1)")
+        def __init__(self, *args, **kwargs):
+            iterable, func, initial = arguments('accumulate', *args, **kwargs)
             self._it = iter(iterable)
             self._func = func
             self._total = initial
@@ -217,11 +218,8 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
                     return item
 
     class compress:
-        def __init__(self, data=missing, selectors=missing):
-            if data is missing:
-                raise TypeError("compress() missing required argument 'data' (pos 1)")
-            if selectors is missing:
-                raise TypeError("compress() missing required argument 'selectors' (pos 2)")
+        def __init__(self, *args, **kwargs):
+            data, selectors = arguments('compress', *args, **kwargs)
             self._data = iter(data)
             self._selectors = iter(selectors)
 
@@ -438,9 +436,8 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
             return item
 
     class groupby:
-        def __init__(self, iterable=missing, key=None):
-            if iterable is missing:
-                raise TypeError("groupby() missing required argument 'iterable' (pos 1)")
+        def __init__(self, *args, **kwargs):
+            iterable, key = arguments('groupby', *args, **kwargs)
             self._it = iter(iterable)
             self._keyfunc = key
             self._target = missing
@@ -471,15 +468,9 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
             return (self._key, group)
 
     def tee(*args, **kwargs):
-        no_keywords('tee', kwargs)
-        if not args:
-            raise TypeError('tee expected at least 1 argument, got 0')
-        if len(args) > 2:
-            raise TypeError(f'tee expected at most 2 arguments, got {len(args)}')
-        n = args[1].__index__() if len(args) == 2 else 2
+        source, n = arguments('tee', *args, **kwargs)
         if n < 0:
             raise ValueError('n must be >= 0')
-        source = args[0]
         if type(source) is _tee:
             link, it = source._link, source._it
         else:
