@@ -9,6 +9,7 @@
 #include "eval/modules/exit_stack.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
+#include "eval/with.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
@@ -24,11 +25,15 @@ namespace {
 
 Result<std::optional<Value>> async_member(std::string_view name);
 
-// A new instance of the marker class `name` of contextlib with the attribute `attr` = `v`.
+// A new instance of the marker class `name` of contextlib with the attribute `attr` = `v`. The
+// with statement answers its protocol; __enter__ and __exit__ called by name answer the same.
 Result<Value> marker(std::string_view name, std::string_view attr, Value v) {
     state::InterpreterState& s = state::current();
     Value cls = QV_TRY(value::make_class(std::string(name), s.symbols.intern(name)));
     cls.as<value::ClassObject>()->module = "contextlib";
+    auto& methods = cls.as<value::ClassObject>()->dict;
+    methods.set(SYM___enter__, *QV_TRY(async_member("marker.__enter__")));
+    methods.set(SYM___exit__, *QV_TRY(async_member("marker.__exit__")));
     Value inst = QV_TRY(value::make_instance(cls));
     QV_TRY(value::instance_set_attr(*inst.as<value::InstanceObject>(), s.symbols.intern(attr),
                                     std::move(v)));
@@ -54,6 +59,7 @@ Result<Value> nullcontext_new(Args args) {
     auto& methods = manager.as<value::InstanceObject>()->cls.as<value::ClassObject>()->dict;
     methods.set(SYM___aenter__, *QV_TRY(async_member("nullcontext.__aenter__")));
     methods.set(SYM___aexit__, *QV_TRY(async_member("nullcontext.__aexit__")));
+    methods.set(SYM___exit__, *QV_TRY(async_member("nullcontext.__exit__")));
     return manager;
 }
 
@@ -170,7 +176,7 @@ class closing(AbstractContextManager):
 // The asynchronous managers, as contextlib writes them; the async methods of nullcontext, whose
 // instances the async with statement reads through their class.
 constexpr std::string_view MAKE_ASYNC = R"py(
-def make_async_contextlib():
+def make_async_contextlib(manager_enter, manager_exit):
     import abc
     from functools import wraps
 
@@ -256,6 +262,21 @@ def make_async_contextlib():
     async def __aexit__(self, *excinfo):
         return None
 
+    def __enter__(self):
+        return manager_enter(self)
+
+    def nullcontext_exit(self, *excinfo):
+        return None
+
+
+    def __exit__(self, exc_type, exc_value, traceback):
+        return manager_exit(self, exc_type, exc_value, traceback)
+
+    nullcontext_exit.__name__ = '__exit__'
+    for f, owner in ((__aenter__, 'nullcontext'), (__aexit__, 'nullcontext'),
+                     (nullcontext_exit, 'nullcontext'), (__enter__, '_GeneratorContextManager'),
+                     (__exit__, '_GeneratorContextManager')):
+        f.__qualname__ = f'{owner}.{f.__name__}'
     for cls in (AbstractAsyncContextManager, AsyncContextDecorator,
                 _AsyncGeneratorContextManager, aclosing):
         cls.__module__ = 'contextlib'
@@ -263,12 +284,35 @@ def make_async_contextlib():
             'AsyncContextDecorator': AsyncContextDecorator,
             '_AsyncGeneratorContextManager': _AsyncGeneratorContextManager,
             'asynccontextmanager': asynccontextmanager, 'aclosing': aclosing,
-            'nullcontext.__aenter__': __aenter__, 'nullcontext.__aexit__': __aexit__}
+            'nullcontext.__aenter__': __aenter__, 'nullcontext.__aexit__': __aexit__,
+            'marker.__enter__': __enter__, 'marker.__exit__': __exit__,
+            'nullcontext.__exit__': nullcontext_exit}
 )py";
 
+// manager_enter(manager) and manager_exit(manager, *exc_info): the with statement's protocol of a
+// marker manager, for its __enter__ and __exit__ called by name.
+Result<Value> manager_method(Symbol name, Args args) {
+    if (args.positional.empty() || !args.keywords.empty())
+        return value::raise_error(Exc::TypeError, "a manager method was called out of place");
+    return call_context_method(args.positional[0], name, args.positional.subspan(1));
+}
+Result<Value> manager_enter(Args args) {
+    return manager_method(SYM___enter__, args);
+}
+Result<Value> manager_exit(Args args) {
+    return manager_method(SYM___exit__, args);
+}
+
+constexpr Function MANAGER_HELPERS[] = {
+    {{"contextlib", "manager_enter"}, manager_enter},
+    {{"contextlib", "manager_exit"}, manager_exit},
+};
+
 Result<std::optional<Value>> async_member(std::string_view name) {
-    return library_member("contextlib.__async__", "make_async_contextlib", MAKE_ASYNC, Args{},
-                          name);
+    const Value helpers[] = {function_value(MANAGER_HELPERS[0]),
+                             function_value(MANAGER_HELPERS[1])};
+    return library_member("contextlib.__async__", "make_async_contextlib", MAKE_ASYNC,
+                          Args{helpers, {}}, name);
 }
 
 constexpr std::string_view ASYNC_NAMES[] = {"AbstractAsyncContextManager", "AsyncContextDecorator",
