@@ -62,3 +62,25 @@ def test_islice_skips_at_one_operation_per_item():
     )
     assert result.error is None, result.error
     assert result.stdout == "[1000000, 1000001]\n"
+
+
+@pytest.mark.parametrize(
+    "make, attribute, value",
+    [
+        ("permutations(range(3))", "_indices", "['x', 0, 1]"),
+        ("permutations(range(3))", "_cycles", "[100, 1, 1]"),
+        ("permutations(range(3))", "_pool", "()"),
+        ("combinations(range(5), 2)", "_indices", "[0, 99]"),
+        ("combinations(range(5), 2)", "_r", "10**20"),
+        ("combinations_with_replacement('ab', 2)", "_indices", "[-1, 0]"),
+        ("product('ab', 'cd')", "_indices", "[0]"),
+        ("product('ab', 'cd')", "_pools", "(1, 2)"),
+    ],
+)
+def test_changed_iterator_state_is_refused_not_trusted(make, attribute, value):
+    interp = quorvane.Interpreter()
+    result = interp.execute(
+        "from itertools import permutations, combinations, combinations_with_replacement, product\n"
+        f"it = {make}\nnext(it)\nit.{attribute} = {value}\nnext(it)\n"
+    )
+    assert "TypeError: an itertools helper was called out of place" in str(result.error)

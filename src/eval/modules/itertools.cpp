@@ -1,7 +1,8 @@
 // itertools: the endless count, cycle and repeat are builtin iterators; the others are
 // library classes (itertools_lazy) that read their input one item at a time. The combinatoric
 // classes bind and check their arguments and gather their pools here, with CPython's parser,
-// and take each result tuple from `pick` and `pick_each`; islice skips through `advance`.
+// take their first tuple from `pick` and `pick_each` and each next one from their step
+// (itertools_steps); islice skips through `advance`.
 #include <algorithm>
 
 #include "eval/api/core.hpp"
@@ -9,6 +10,7 @@
 #include "eval/builtin_iterators.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/itertools_lazy.hpp"
+#include "eval/modules/itertools_steps.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
@@ -184,6 +186,10 @@ constexpr Function HELPERS[] = {
     {{"itertools", "pick_each"}, pick_each},
     {{"itertools", "advance"}, advance},
     {{"itertools", "arguments"}, lazy_arguments},
+    {{"itertools", "next_product"}, next_product},
+    {{"itertools", "next_permutation"}, next_permutation},
+    {{"itertools", "next_combination"}, next_combination},
+    {{"itertools", "next_combination_with_replacement"}, next_combination_with_replacement},
 };
 
 // repeat(object[, times]): without a count an endless builtin iterator.

@@ -13,7 +13,8 @@ namespace {
 constexpr std::string_view LAZY_ITERTOOLS = R"py(
 def make_lazy_itertools(product_pools, permutations_args, combinations_args,
                         combinations_with_replacement_args, pick, pick_each, advance,
-                        arguments):
+                        arguments, next_product, next_permutation, next_combination,
+                        next_combination_with_replacement):
     missing = object()
 
     def no_keywords(name, kwargs):
@@ -309,15 +310,11 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
             if indices is None:
                 self._indices = [0] * len(pools)
                 return pick_each(pools, self._indices)
-            i = len(pools) - 1
-            while i >= 0:
-                indices[i] += 1
-                if indices[i] < len(pools[i]):
-                    return pick_each(pools, indices)
-                indices[i] = 0
-                i -= 1
-            self._done = True
-            raise StopIteration
+            result = next_product(pools, indices)
+            if result is None:
+                self._done = True
+                raise StopIteration
+            return result
 
     class permutations:
         def __init__(self, *args, **kwargs):
@@ -340,20 +337,11 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
             if self._first:
                 self._first = False
                 return pick(pool, indices, r)
-            n = len(pool)
-            i = r - 1
-            while i >= 0:
-                cycles[i] -= 1
-                if cycles[i] == 0:
-                    indices[i:] = indices[i + 1:] + indices[i:i + 1]
-                    cycles[i] = n - i
-                else:
-                    j = n - cycles[i]
-                    indices[i], indices[j] = indices[j], indices[i]
-                    return pick(pool, indices, r)
-                i -= 1
-            self._done = True
-            raise StopIteration
+            result = next_permutation(pool, indices, cycles, r)
+            if result is None:
+                self._done = True
+                raise StopIteration
+            return result
 
     class combinations:
         def __init__(self, *args, **kwargs):
@@ -374,17 +362,11 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
             if self._first:
                 self._first = False
                 return pick(pool, indices, r)
-            top = len(pool) - r
-            i = r - 1
-            while i >= 0 and indices[i] == i + top:
-                i -= 1
-            if i < 0:
+            result = next_combination(pool, indices, r)
+            if result is None:
                 self._done = True
                 raise StopIteration
-            indices[i] += 1
-            for j in range(i + 1, r):
-                indices[j] = indices[j - 1] + 1
-            return pick(pool, indices, r)
+            return result
 
     class combinations_with_replacement:
         def __init__(self, *args, **kwargs):
@@ -405,15 +387,11 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
             if self._first:
                 self._first = False
                 return pick(pool, indices, r)
-            last = len(pool) - 1
-            i = r - 1
-            while i >= 0 and indices[i] == last:
-                i -= 1
-            if i < 0:
+            result = next_combination_with_replacement(pool, indices, r)
+            if result is None:
                 self._done = True
                 raise StopIteration
-            indices[i:] = [indices[i] + 1] * (r - i)
-            return pick(pool, indices, r)
+            return result
 
     class grouper:
         def __init__(self, parent, key):
