@@ -7,15 +7,17 @@
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/ordering.hpp"
 #include "eval/functions/methods/python_method.hpp"
+#include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/module.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/lazy_iterator.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -157,35 +159,25 @@ Result<Value> counter_most_common(const Value& self, Args args) {
     return value::make_list(std::move(out));
 }
 
-// An iterator over each key repeated by its count; the size is checked before it is built.
+// chain.from_iterable(starmap(repeat, items)), as Counter.elements is written: each key
+// repeated by its count, one item at a time; a count that is no integer fails when reached.
 Result<Value> counter_elements(const Value& self, Args args) {
     static constexpr Signature ELEMENTS{"Counter.elements", "self", Wording::Python};
     QV_TRY(bind_method<1>(ELEMENTS, self, args));
-    std::vector<std::pair<Value, std::int64_t>> runs;
-    std::uint64_t total = 0;
+    std::vector<Value> pairs;
     std::size_t pos = 0;
     const value::DictEntry* e;
-    while (value::dict_next(*dict_body(self), pos, e)) {
-        if (!is_integer(e->value))
-            return raise_error(Exc::TypeError,
-                               fill("'{}' object cannot be interpreted as an integer",
-                                    value::type_name(e->value)));
-        std::int64_t n = QV_TRY(index_arg(e->value, true));
-        if (n <= 0) continue;
-        total += static_cast<std::uint64_t>(n);
-        if (total > (std::uint64_t{1} << 56)) total = std::uint64_t{1} << 56;
-        runs.emplace_back(e->key, n);
-    }
-    QV_TRY(value::check_room(total * value::LIST_SLOT));
-    std::vector<Value> items;
-    items.reserve(total);
-    for (auto& [k, n] : runs)
-        for (std::int64_t i = 0; i < n; ++i) items.push_back(k);
-    value::LazyObject* lazy =
-        QV_TRY(value::new_object<value::LazyObject>(value::sequence_cost(items)));
-    lazy->items = std::move(items);
-    lazy->lazy_kind = value::LazyKind::Chain;
-    return Value::adopt(Kind::Lazy, lazy);
+    while (value::dict_next(*dict_body(self), pos, e))
+        pairs.push_back(QV_TRY(value::make_tuple({e->key, e->value})));
+    const Value itertools = modules::module_value(*modules::find_module("itertools"));
+    const Value repeat = QV_TRY(modules::module_member(itertools, "repeat"));
+    const Value starmap = QV_TRY(modules::module_member(itertools, "starmap"));
+    const Value chain = QV_TRY(modules::module_member(itertools, "chain"));
+    const Value starmap_args[] = {repeat, QV_TRY(value::make_list(std::move(pairs)))};
+    const Value runs = QV_TRY(call_value(starmap, Args{starmap_args, {}}));
+    const Value from_iterable =
+        QV_TRY(get_attribute(chain, state::current().symbols.intern("from_iterable")));
+    return call_value(from_iterable, Args{{&runs, 1}, {}});
 }
 
 Result<Value> counter_fromkeys(const Value&, Args) {
