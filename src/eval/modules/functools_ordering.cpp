@@ -65,11 +65,12 @@ Result<Value> cmp_to_key(Args args) {
 // total_ordering(cls): the class must define or inherit one ordering.
 Result<Value> total_ordering(Args args) {
     static constexpr Signature TOTAL_ORDERING{"total_ordering", "cls", Wording::Python};
-    QV_TRY(bind<1>(TOTAL_ORDERING, args));
-    if (!args.positional[0].is(Kind::Class))
-        return raise_error(Exc::TypeError, "total_ordering() argument must be a class");
-    QV_TRY(add_total_ordering(args.positional[0]));
-    return args.positional[0];
+    const Value& cls = *QV_TRY(bind<1>(TOTAL_ORDERING, args))[0];
+    // Values of the builtin types already define every ordering, and so do functions and
+    // other objects, whose methods differ from object's: CPython gives them back unchanged.
+    if (!cls.is(Kind::Class)) return cls;
+    QV_TRY(add_total_ordering(cls));
+    return cls;
 }
 
 } // namespace quorvane::eval::modules
