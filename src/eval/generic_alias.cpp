@@ -212,7 +212,7 @@ Result<Value> alias(std::string_view origin, const Value& arguments, bool typing
     std::string text = fill("{}[", origin);
     if (arguments.is(Kind::Tuple)) {
         const auto items = value::tuple_items(arguments);
-        if (items.empty() && !typing) text += "()";
+        if (items.empty()) text += "()";
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (i) text += ", ";
             QV_TRY(write_argument(text, items[i], typing));

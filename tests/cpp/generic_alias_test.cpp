@@ -39,7 +39,7 @@ TEST_F(TypingNames, ArgumentsAreWrittenAsTheirTypes) {
     EXPECT_EQ(subscript("typing.Optional", None_()), "NoneType");
     EXPECT_EQ(subscript("typing.List", S("Node")), "typing.List['Node']");
     EXPECT_EQ(subscript("typing.Tuple", T({integer, Value::ellipsis()})), "typing.Tuple[int, ...]");
-    EXPECT_EQ(subscript("typing.Tuple", T({})), "typing.Tuple[]");
+    EXPECT_EQ(subscript("typing.Tuple", T({})), "typing.Tuple[()]");
     EXPECT_EQ(subscript("list[int]", integer), "<not typing>");
 }
 
