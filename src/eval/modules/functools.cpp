@@ -286,10 +286,19 @@ Result<std::optional<Value>> first_annotation(const Value& decorated) {
             if (!first && arg->annotation) first = arg;
         }
     }
-    if (!first || first->annotation->kind != ast::ExprKind::Name) return std::nullopt;
+    if (!first) return std::nullopt;
     state::InterpreterState& s = state::current();
-    auto type = load_global(s, fn->globals ? *fn->globals : s.variables,
-                            first->annotation->as<ast::Name>()->id);
+    const state::Variables& globals = fn->globals ? *fn->globals : s.variables;
+    // A name, or a dotted path to a class (`collections.abc.Sequence`).
+    const ast::Expr* e = first->annotation;
+    std::vector<Symbol> path;
+    while (e->kind == ast::ExprKind::Attribute) {
+        path.push_back(e->as<ast::Attribute>()->attr);
+        e = e->as<ast::Attribute>()->value;
+    }
+    if (e->kind != ast::ExprKind::Name) return std::nullopt;
+    Result<Value> type = load_global(s, globals, e->as<ast::Name>()->id);
+    for (auto it = path.rbegin(); type && it != path.rend(); ++it) type = get_attribute(*type, *it);
     if (!type || !is_type_value(*type)) return std::nullopt;
     return std::move(*type);
 }
