@@ -139,16 +139,25 @@ def make_typing():
         return value
 
     def get_type_hints(obj, globalns=None, localns=None, include_extras=False):
+        import typing
+
+        def read(value):
+            value = hint(value)
+            # Annotated[T, ...] reads as T unless the extras are asked for.
+            if not include_extras and typing.get_origin(value) is typing.Annotated:
+                return typing.get_args(value)[0]
+            return value
+
         hints = {}
         if isinstance(obj, type):
             for base in reversed(obj.mro()):
                 own = getattr(base, '__annotations__', None) or {}
                 for name in own:
-                    hints[name] = hint(own[name])
+                    hints[name] = read(own[name])
             return hints
         own = getattr(obj, '__annotations__', None) or {}
         for name in own:
-            hints[name] = hint(own[name])
+            hints[name] = read(own[name])
         return hints
 
     def assert_never(arg):
