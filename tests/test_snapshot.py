@@ -849,3 +849,45 @@ def test_decimal_tuples_and_local_contexts_keep_their_classes():
     show = "print(t, type(t))\nwith m as c:\n    print(c.prec, decimal.Decimal(1) / 7)\n"
     source, target = moved(code)
     assert run(target, show) == run(source, show)
+
+
+def test_aliases_keep_their_arguments_after_import():
+    code = """
+import typing, collections
+aliases = [typing.Dict[str, int], typing.Optional[list[int]], typing.Literal['x', 2],
+           typing.Annotated[int, 'meta'], collections.deque[int], typing.Union[int, str, None],
+           tuple[()], typing.Callable[[int, str], bool]]
+"""
+    _, target = moved(code)
+    out = run(
+        target,
+        "import typing\n"
+        "for a in aliases:\n    print(typing.get_args(a), typing.get_origin(a))\n",
+    )
+    assert out == (
+        "(<class 'str'>, <class 'int'>) <class 'dict'>\n"
+        "(list[int], <class 'NoneType'>) typing.Union\n"
+        "('x', 2) typing.Literal\n"
+        "(<class 'int'>, 'meta') <class 'typing.Annotated'>\n"
+        "(<class 'int'>,) <class 'collections.deque'>\n"
+        "(<class 'int'>, <class 'str'>, <class 'NoneType'>) typing.Union\n"
+        "() <class 'tuple'>\n"
+        "([<class 'int'>, <class 'str'>], <class 'bool'>) <class 'collections.abc.Callable'>\n"
+    )
+
+
+def test_lazy_itertools_and_functools_descriptors_survive_import():
+    code = """
+import itertools, functools
+perms = itertools.permutations('abc', 2)
+next(perms)
+prod = itertools.product('ab', repeat=2)
+next(prod)
+class C:
+    def f(self, x, y):
+        return x + y
+    g = functools.partialmethod(f, 10)
+"""
+    _, target = moved(code)
+    out = run(target, "print(list(perms)[:2], list(prod), type(perms).__name__, C().g(5))")
+    assert out == "[('a', 'c'), ('b', 'a')] [('a', 'b'), ('b', 'a'), ('b', 'b')] permutations 15\n"
