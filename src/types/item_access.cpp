@@ -35,6 +35,7 @@ constexpr std::string_view BAD_SLICE_INDEX =
 // An index of a sequence (an instance gives its __index__); none (and no error) when the key
 // is not an integer.
 Result<std::optional<std::int64_t>> index_of(const Value& key) {
+    if (key.is(Kind::Int)) return key.int_value();
     if (const auto i = small_int(key)) return i;
     if (unwrap_enum(key).is(Kind::BigInt))
         return raise_error(Exc::IndexError, "cannot fit 'int' into an index-sized integer");
@@ -56,6 +57,7 @@ std::optional<std::int64_t> position(std::int64_t i, std::int64_t n) {
 
 Result<std::int64_t> slice_bound(const Value& v, std::int64_t if_none) {
     if (v.is_none()) return if_none;
+    if (v.is(Kind::Int)) return v.int_value();
     if (const auto i = small_int(v)) return *i;
     if (unwrap_enum(v).is(Kind::BigInt))
         return value::bigint_sign(unwrap_enum(v)) < 0 ? INT64_MIN : INT64_MAX;
@@ -93,14 +95,19 @@ std::string_view bytes_of(const Value& v) {
 
 Result<Value> slice_items(const Value& container, std::span<const Value> items, const Value& key) {
     const SliceIndices s = QV_TRY(slice_indices(key, static_cast<std::int64_t>(items.size())));
+    if (container.is(Kind::Tuple) && s.step == 1 &&
+        s.length == static_cast<std::int64_t>(items.size()))
+        return container;
     std::vector<Value> out;
-    out.reserve(static_cast<std::size_t>(s.length));
-    for (std::int64_t i = 0, j = s.start; i < s.length; ++i, j += s.step)
-        out.push_back(items[static_cast<std::size_t>(j)]);
-    if (container.is(Kind::Tuple)) {
-        if (s.step == 1 && s.length == static_cast<std::int64_t>(items.size())) return container;
-        return value::make_tuple(std::move(out));
+    if (s.step == 1) {
+        const auto first = items.begin() + s.start;
+        out.assign(first, first + s.length);
+    } else {
+        out.reserve(static_cast<std::size_t>(s.length));
+        for (std::int64_t i = 0, j = s.start; i < s.length; ++i, j += s.step)
+            out.push_back(items[static_cast<std::size_t>(j)]);
     }
+    if (container.is(Kind::Tuple)) return value::make_tuple(std::move(out));
     if (container.is(Kind::Array))
         return value::make_array(value::array_typecode(container), std::move(out));
     return value::make_list(std::move(out));
@@ -219,6 +226,11 @@ Result<std::optional<Value>> chain_lookup(const Value& chain, const Value& key) 
 // The items assigned to a slice; a value that cannot be iterated is a TypeError with
 // `refusal`, while an error raised during the iteration passes through.
 Result<std::vector<Value>> items_for_assignment(const Value& v, std::string_view refusal) {
+    if (v.is(Kind::List)) return value::list_body(v)->items;
+    if (v.is(Kind::Tuple)) {
+        const std::span<const Value> items = value::tuple_items(v);
+        return std::vector<Value>(items.begin(), items.end());
+    }
     std::vector<Value> items;
     auto it = start_iteration(v);
     if (!it) return raise_error(Exc::TypeError, std::string(refusal));
