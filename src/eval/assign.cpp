@@ -195,7 +195,15 @@ Result<void> unpack_target(Frame& f, Span<Expr*> targets, const Value& v) {
 
 Result<void> assign_target(Frame& f, const Expr* target, Value v) {
     switch (target->kind) {
-    case ExprKind::Name: return assign_name(f, target->as<Name>(), std::move(v));
+    case ExprKind::Name: {
+        const Name* n = target->as<Name>();
+        if (const NameRef ref = NameRef::decode(n->slot);
+            ref.kind == NameKind::Local && !maybe_refused(f, n->id)) {
+            f.locals[ref.index] = std::move(v);
+            return {};
+        }
+        return assign_name(f, n, std::move(v));
+    }
     case ExprKind::Attribute: {
         auto* a = target->as<Attribute>();
         Value object = QV_TRY(eval_operand(f, a->value));

@@ -108,10 +108,18 @@ bool float_fast(Operator op, double x, double y, double& r) {
         r = x / y;
         return true;
     case Operator::Pow: {
-        // A positive finite base and a finite exponent: CPython's float power is pow() itself,
-        // unless the result overflows (an OverflowError the general power raises).
-        if (!(x > 0) || !std::isfinite(x) || !std::isfinite(y)) return false;
-        r = std::pow(x, y);
+        // A nonzero finite base and a finite exponent, integral when the base is negative:
+        // CPython's float power is pow() of the base's magnitude, negated for a negative base
+        // and an odd exponent, unless the result overflows (an OverflowError the general power
+        // raises).
+        if (x == 0 || !std::isfinite(x) || !std::isfinite(y)) return false;
+        if (x > 0) {
+            r = std::pow(x, y);
+        } else {
+            if (std::floor(y) != y) return false;
+            r = std::pow(-x, y);
+            if (std::fmod(y, 2.0) != 0) r = -r;
+        }
         return std::isfinite(r);
     }
     default: return false;
@@ -321,9 +329,39 @@ Result<Value> order(CmpOp op, const Value& a, const Value& b) {
                             NAMES[static_cast<int>(op)], type_name(a), type_name(b)));
 }
 
+// An int read as a double, when that is exact.
+bool exact_double(const Value& v, double& d) {
+    if (v.is(Kind::Float)) {
+        d = v.float_value();
+        return true;
+    }
+    constexpr std::int64_t EXACT = std::int64_t(1) << 53;
+    if (!v.is(Kind::Int) || v.int_value() <= -EXACT || v.int_value() >= EXACT) return false;
+    d = static_cast<double>(v.int_value());
+    return true;
+}
+
+// Ints and floats compared in place, with C's comparisons of doubles (which give NaN's
+// answers); false when an operand needs the general comparison.
+bool compare_reals(CmpOp op, const Value& a, const Value& b, bool& r) {
+    double x, y;
+    if (!exact_double(a, x) || !exact_double(b, y)) return false;
+    switch (op) {
+    case CmpOp::Eq: r = x == y; return true;
+    case CmpOp::NotEq: r = x != y; return true;
+    case CmpOp::Lt: r = x < y; return true;
+    case CmpOp::LtE: r = x <= y; return true;
+    case CmpOp::Gt: r = x > y; return true;
+    case CmpOp::GtE: r = x >= y; return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 Result<Value> compare_op(CmpOp op, const Value& a, const Value& b) {
+    if (bool r; (a.is(Kind::Float) || b.is(Kind::Float)) && compare_reals(op, a, b, r))
+        return Value::from_bool(r);
     if (a.is(Kind::LazyProxy) || b.is(Kind::LazyProxy)) [[unlikely]]
         return compare_op(op, QV_TRY(tools::resolve(a)), QV_TRY(tools::resolve(b)));
     switch (op) {
@@ -357,13 +395,6 @@ Result<Value> compare_op(CmpOp op, const Value& a, const Value& b) {
     case CmpOp::GtE:
         if (a.is(Kind::Int) && b.is(Kind::Int)) {
             const std::int64_t x = a.int_value(), y = b.int_value();
-            return Value::from_bool(op == CmpOp::Lt    ? x < y
-                                    : op == CmpOp::LtE ? x <= y
-                                    : op == CmpOp::Gt  ? x > y
-                                                       : x >= y);
-        }
-        if (a.is(Kind::Float) && b.is(Kind::Float)) {
-            const double x = a.float_value(), y = b.float_value();
             return Value::from_bool(op == CmpOp::Lt    ? x < y
                                     : op == CmpOp::LtE ? x <= y
                                     : op == CmpOp::Gt  ? x > y
