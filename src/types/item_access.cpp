@@ -19,6 +19,7 @@
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/array_items.hpp"
 #include "types/memoryview.hpp"
 #include "types/support.hpp"
 
@@ -238,24 +239,42 @@ Result<std::vector<Value>> items_for_assignment(const Value& v, std::string_view
     return items;
 }
 
-Result<void> list_slice_assign(value::ListBody& body, const Value& key, const Value& v) {
-    const auto n = static_cast<std::int64_t>(body.items.size());
-    const SliceIndices s = QV_TRY(slice_indices(key, n));
-    std::vector<Value> items = QV_TRY(items_for_assignment(
-        v, s.step == 1 ? "can only assign an iterable" : "must assign iterable to extended slice"));
+// Stores `items` into the slice `s` of a list or array body; an extended slice takes exactly
+// as many items as it has places (`what` names the assigned items in the error).
+Result<void> assign_slice_items(value::ListBody& body, const SliceIndices& s,
+                                std::vector<Value> items, std::string_view what) {
     if (s.step == 1) {
         const std::int64_t stop = std::max(s.start, s.stop);
         return value::list_splice(body, static_cast<std::size_t>(s.start),
                                   static_cast<std::size_t>(stop), std::move(items));
     }
     if (static_cast<std::int64_t>(items.size()) != s.length)
-        return raise_error(
-            Exc::ValueError,
-            fill("attempt to assign sequence of size {} to extended slice of size {}", items.size(),
-                 s.length));
+        return raise_error(Exc::ValueError,
+                           fill("attempt to assign {} of size {} to extended slice of size {}",
+                                what, items.size(), s.length));
     for (std::int64_t i = 0, j = s.start; i < s.length; ++i, j += s.step)
         QV_TRY(value::list_set(body, static_cast<std::size_t>(j), std::move(items[i])));
     return {};
+}
+
+Result<void> list_slice_assign(value::ListBody& body, const Value& key, const Value& v) {
+    const auto n = static_cast<std::int64_t>(body.items.size());
+    const SliceIndices s = QV_TRY(slice_indices(key, n));
+    std::vector<Value> items = QV_TRY(items_for_assignment(
+        v, s.step == 1 ? "can only assign an iterable" : "must assign iterable to extended slice"));
+    return assign_slice_items(body, s, std::move(items), "sequence");
+}
+
+// An array slice takes only an array of the same type code, whose items are already checked.
+Result<void> array_slice_assign(const Value& array, const Value& key, const Value& v) {
+    value::ListBody& body = *value::list_body(array);
+    const SliceIndices s = QV_TRY(slice_indices(key, static_cast<std::int64_t>(body.items.size())));
+    if (!v.is(Kind::Array))
+        return raise_error(Exc::TypeError, fill("can only assign array (not \"{}\") to array slice",
+                                                value::type_name(v)));
+    if (value::array_typecode(v) != value::array_typecode(array))
+        return raise_error(Exc::TypeError, "bad argument type for built-in operation");
+    return assign_slice_items(body, s, value::list_body(v)->items, "array");
 }
 
 Result<void> list_slice_delete(value::ListBody& body, const Value& key) {
@@ -406,7 +425,10 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
     case Kind::List:
     case Kind::Array: {
         value::ListBody& body = *value::list_body(container);
-        if (key.is(Kind::Slice)) return list_slice_assign(body, key, v);
+        if (key.is(Kind::Slice)) {
+            if (container.is(Kind::Array)) return array_slice_assign(container, key, v);
+            return list_slice_assign(body, key, v);
+        }
         const auto i = QV_TRY(index_of(key));
         if (!i) {
             if (container.is(Kind::Array))
@@ -417,6 +439,7 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
         if (!p)
             return raise_error(Exc::IndexError, fill("{} assignment index out of range",
                                                      container.is(Kind::List) ? "list" : "array"));
+        if (container.is(Kind::Array)) v = QV_TRY(array_item(value::array_typecode(container), v));
         return value::list_set(body, static_cast<std::size_t>(*p), std::move(v));
     }
     case Kind::ByteArray: {
