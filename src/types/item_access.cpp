@@ -356,13 +356,12 @@ Result<SliceIndices> slice_indices(const Value& slice, std::int64_t n) {
     std::int64_t stop = QV_TRY(slice_bound(s->stop, step < 0 ? INT64_MIN : INT64_MAX));
     start = adjust(start, n, step);
     stop = adjust(stop, n, step);
+    // Both bounds now lie in [-1, n], so their difference fits 64 bits.
     std::int64_t length = 0;
     if (step < 0) {
-        if (stop < start)
-            length =
-                static_cast<std::int64_t>((static_cast<__int128>(start) - stop - 1) / -step + 1);
+        if (stop < start) length = (start - stop - 1) / -step + 1;
     } else if (start < stop) {
-        length = static_cast<std::int64_t>((static_cast<__int128>(stop) - start - 1) / step + 1);
+        length = (stop - start - 1) / step + 1;
     }
     return SliceIndices{start, stop, step, length};
 }
