@@ -60,7 +60,8 @@ namespace {
 // and powers (the builtin semantics decide those). The result comes back as a plain integer so
 // the caller builds the value in place: a value returned inside an optional is stored in
 // halves and reloaded whole, stalling store forwarding.
-bool int_fast(Operator op, std::int64_t x, std::int64_t y, std::int64_t& r) {
+[[gnu::always_inline]] inline bool int_fast(Operator op, std::int64_t x, std::int64_t y,
+                                            std::int64_t& r) {
     switch (op) {
     case Operator::Add: return !__builtin_add_overflow(x, y, &r);
     case Operator::Sub: return !__builtin_sub_overflow(x, y, &r);
@@ -98,7 +99,23 @@ std::optional<Value> int_power_fast(std::int64_t x, std::int64_t e) {
     return Value::from_int(result);
 }
 
-bool float_fast(Operator op, double x, double y, double& r) {
+// A nonzero finite base and a finite exponent, integral when the base is negative: CPython's
+// float power is pow() of the base's magnitude, negated for a negative base and an odd
+// exponent, unless the result overflows (an OverflowError the general power raises).
+bool float_power_fast(double x, double y, double& r) {
+    if (x == 0 || !std::isfinite(x) || !std::isfinite(y)) return false;
+    if (x > 0) {
+        r = std::pow(x, y);
+    } else {
+        if (std::floor(y) != y) return false;
+        r = std::pow(-x, y);
+        if (std::fmod(y, 2.0) != 0) r = -r;
+    }
+    return std::isfinite(r);
+}
+
+// In line in the arithmetic below: the four operations are a few instructions.
+[[gnu::always_inline]] inline bool float_fast(Operator op, double x, double y, double& r) {
     switch (op) {
     case Operator::Add: r = x + y; return true;
     case Operator::Sub: r = x - y; return true;
@@ -107,21 +124,7 @@ bool float_fast(Operator op, double x, double y, double& r) {
         if (y == 0) return false;
         r = x / y;
         return true;
-    case Operator::Pow: {
-        // A nonzero finite base and a finite exponent, integral when the base is negative:
-        // CPython's float power is pow() of the base's magnitude, negated for a negative base
-        // and an odd exponent, unless the result overflows (an OverflowError the general power
-        // raises).
-        if (x == 0 || !std::isfinite(x) || !std::isfinite(y)) return false;
-        if (x > 0) {
-            r = std::pow(x, y);
-        } else {
-            if (std::floor(y) != y) return false;
-            r = std::pow(-x, y);
-            if (std::fmod(y, 2.0) != 0) r = -r;
-        }
-        return std::isfinite(r);
-    }
+    case Operator::Pow: return float_power_fast(x, y, r);
     default: return false;
     }
 }
