@@ -255,6 +255,15 @@ types::CompareOp compare_kind(CmpOp op) {
 // `needle in container`: instances by their protocol, iterators consumed up to the first
 // match, everything else by the builtin semantics.
 Result<bool> contains(const Value& container, const Value& needle) {
+    // The plain containers go straight to the builtin semantics.
+    switch (container.kind()) {
+    case Kind::List:
+    case Kind::Tuple:
+    case Kind::Dict:
+    case Kind::Set:
+    case Kind::Frozenset: return types::contains(container, needle);
+    default: break;
+    }
     if (container.is(Kind::Instance) ||
         (container.is(Kind::Class) && find_dunder(container, SYM___contains__)))
         return user_contains(container, needle);
