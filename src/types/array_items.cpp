@@ -1,33 +1,22 @@
-// The check of an item stored in an array.array: the range of its type code, with CPython's
-// OverflowError texts, and floats of 'f' rounded to single precision as the array holds them.
 #include "types/array_items.hpp"
-
-#include <cmath>
-#include <limits>
 
 #include "numeric/bigint.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/support.hpp"
 
 namespace quorvane::types {
 
+using namespace detail;
 using value::raise_error;
 
 namespace {
 
-// The double nearest the float that `d` rounds to; past the float range, an infinity, as a C
-// cast gives on the hosts CPython runs on.
-double as_float32(double d) {
-    if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) {
-        // Values within half a unit of the last place of FLT_MAX round down to it.
-        const double limit = 3.4028235677973366e38;
-        if (std::fabs(d) < limit) return std::copysign(std::numeric_limits<float>::max(), d);
-        return std::copysign(std::numeric_limits<double>::infinity(), d);
-    }
-    return static_cast<double>(static_cast<float>(d));
-}
+// Ints beyond 64 bits fail converting to a C long first (an unsigned long for 'I' and 'L').
+constexpr const char* C_LONG_OVERFLOW = "Python int too large to convert to C long";
+constexpr const char* C_ULONG_OVERFLOW = "Python int too large to convert to C unsigned long";
 
 struct IntRange {
     char code;
@@ -49,10 +38,8 @@ constexpr IntRange INT_RANGES[] = {
      "signed integer is less than minimum"},
     {'I', 0, UINT32_MAX, "unsigned int is greater than maximum",
      "can't convert negative value to unsigned int"},
-    {'l', INT64_MIN, INT64_MAX, "Python int too large to convert to C long",
-     "Python int too large to convert to C long"},
-    {'L', 0, UINT64_MAX, "Python int too large to convert to C unsigned long",
-     "can't convert negative value to unsigned int"},
+    {'l', INT64_MIN, INT64_MAX, C_LONG_OVERFLOW, C_LONG_OVERFLOW},
+    {'L', 0, UINT64_MAX, C_ULONG_OVERFLOW, "can't convert negative value to unsigned int"},
     {'q', INT64_MIN, INT64_MAX, "int too big to convert", "int too big to convert"},
     {'Q', 0, UINT64_MAX, "int too big to convert", "can't convert negative int to unsigned"},
 };
@@ -61,22 +48,16 @@ constexpr IntRange INT_RANGES[] = {
 
 Result<Value> array_item(char code, const Value& v) {
     if (code == 'f' || code == 'd') {
-        double d;
-        if (v.is(Kind::Float))
-            d = v.float_value();
-        else if (v.is(Kind::Int))
-            d = static_cast<double>(v.int_value());
-        else if (v.is(Kind::Bool))
-            d = v.bool_value() ? 1.0 : 0.0;
-        else
+        const std::optional<double> d = QV_TRY(real_to_double(v));
+        if (!d)
             return raise_error(Exc::TypeError,
                                fill("must be real number, not {}", value::type_name(v)));
-        return Value::from_float(code == 'f' ? as_float32(d) : d);
+        // A 'f' array holds C floats.
+        return Value::from_float(code == 'f' ? static_cast<double>(static_cast<float>(*d)) : *d);
     }
     if (code == 'u') {
         if (v.is(Kind::String) && value::str_length(v) == 1) return v;
-        return raise_error(Exc::TypeError, fill("array item must be unicode character, not {}",
-                                                value::type_name(v)));
+        return raise_error(Exc::TypeError, "array item must be unicode character");
     }
     for (const IntRange& r : INT_RANGES) {
         if (r.code != code) continue;
@@ -85,9 +66,14 @@ Result<Value> array_item(char code, const Value& v) {
                 Exc::TypeError,
                 fill("'{}' object cannot be interpreted as an integer", value::type_name(v)));
         if (v.is(Kind::BigInt)) {
-            bool negative = value::bigint_sign(v) < 0;
+            const bool negative = value::bigint_sign(v) < 0;
+            const bool fits_64 = !negative && value::bigint_bit_length(v) <= 64;
+            if (code != 'q' && code != 'Q' && code != 'I' && code != 'L')
+                return raise_error(Exc::OverflowError, C_LONG_OVERFLOW);
+            if ((code == 'I' || code == 'L') && !negative && !fits_64)
+                return raise_error(Exc::OverflowError, C_ULONG_OVERFLOW);
             // An unsigned 64-bit array still holds values up to 2^64 - 1.
-            if (!negative && r.max == UINT64_MAX && value::bigint_bit_length(v) <= 64) return v;
+            if (fits_64 && r.max == UINT64_MAX) return v;
             return raise_error(Exc::OverflowError, negative ? r.too_small : r.too_big);
         }
         std::int64_t x = v.is(Kind::Bool) ? v.bool_value() : v.int_value();
