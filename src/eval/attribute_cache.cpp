@@ -1,13 +1,12 @@
 // Inline caches of attribute sites. A site remembers, for the classes of the last few instances
 // it met, what reading or writing the name comes to when nothing but the instance's own map can
 // change the answer: no __getattribute__ or __setattr__ along the MRO, no data descriptor of
-// the name, the name allowed. Every class namespace change advances the epoch the caches are
-// tagged with, so a stale shape is never used.
+// the name, the name allowed. A way is tagged with the class's version, which every change of
+// a namespace along its MRO renews, so a stale shape is never used.
 #include "eval/attribute_cache.hpp"
 
 #include <utility>
 
-#include "eval/class_epoch.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/internal.hpp"
 #include "objects/class_object.hpp"
@@ -38,39 +37,34 @@ enum Write : std::uint8_t {
     WRITE_OWN, // straight into the instance's map
 };
 
-// The way for `serial` when the first one is not it: another way holding it, or the way of the
-// oldest class met, taken over; every way is emptied first once the epoch has moved.
+// The way for `version` when the first one is not it: another way holding it, or the way of
+// the oldest class met, taken over.
 [[gnu::noinline]] ast::AttributeCache::Way& other_way(ast::AttributeCache& cache,
-                                                      std::uint64_t serial, std::uint64_t epoch) {
-    if (cache.epoch != epoch) {
-        cache = ast::AttributeCache{};
-        cache.epoch = epoch;
-    }
+                                                      std::uint64_t version) {
     for (ast::AttributeCache::Way& way : cache.ways) {
-        if (way.cls == serial) return way;
+        if (way.cls == version) return way;
     }
     ast::AttributeCache::Way& way = cache.ways[cache.next];
     cache.next = static_cast<std::uint8_t>((cache.next + 1) % ast::AttributeCache::WAYS);
     way = ast::AttributeCache::Way{};
-    way.cls = serial;
+    way.cls = version;
     return way;
 }
 
-// The way of `site`'s cache for the class of serial `serial` (with CLASS_RECEIVER when the
+// The way of `site`'s cache for the class of version `version` (with CLASS_RECEIVER when the
 // class itself is read).
-inline ast::AttributeCache::Way& cache_for(std::uint64_t serial, const ast::Attribute* site) {
+inline ast::AttributeCache::Way& cache_for(std::uint64_t version, const ast::Attribute* site) {
     ast::AttributeCache& cache = site->cache;
-    const std::uint64_t epoch = current_namespace_epoch();
-    if (cache.epoch == epoch && cache.ways[0].cls == serial) [[likely]]
+    if (cache.ways[0].cls == version) [[likely]]
         return cache.ways[0];
-    return other_way(cache, serial, epoch);
+    return other_way(cache, version);
 }
 
 ast::AttributeCache::Way& cache_for(const InstanceObject& inst, const ast::Attribute* site) {
-    return cache_for(inst.cls.as<ClassObject>()->serial, site);
+    return cache_for(inst.cls.as<ClassObject>()->version, site);
 }
 
-// Marks the ways of reads on a class itself (class serials stay far below it).
+// Marks the ways of reads on a class itself (class versions stay far below it).
 constexpr std::uint64_t CLASS_RECEIVER = std::uint64_t{1} << 63;
 
 // A name the general path treats specially, or refuses.
@@ -176,7 +170,7 @@ Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site
     }
     if (object.is(Kind::Class) && object.as<ClassObject>()->metaclass.is_none()) {
         ast::AttributeCache::Way& cache =
-            cache_for(object.as<ClassObject>()->serial | CLASS_RECEIVER, site);
+            cache_for(object.as<ClassObject>()->version | CLASS_RECEIVER, site);
         if (cache.read == READ_UNKNOWN) cache.read = class_read_shape(object, site->attr, cache);
         if (cache.read == READ_PLAIN) return *static_cast<const Value*>(cache.entry);
     }
