@@ -37,13 +37,9 @@ enum Write : std::uint8_t {
     WRITE_OWN, // straight into the instance's map
 };
 
-// The way for `version` when the first one is not it: another way holding it, or the way of
-// the oldest class met, taken over.
-[[gnu::noinline]] ast::AttributeCache::Way& other_way(ast::AttributeCache& cache,
-                                                      std::uint64_t version) {
-    for (ast::AttributeCache::Way& way : cache.ways) {
-        if (way.cls == version) return way;
-    }
+// A way for `version` that no way holds: the way of the oldest class met, taken over.
+[[gnu::noinline]] ast::AttributeCache::Way& new_way(ast::AttributeCache& cache,
+                                                    std::uint64_t version) {
     ast::AttributeCache::Way& way = cache.ways[cache.next];
     cache.next = static_cast<std::uint8_t>((cache.next + 1) % ast::AttributeCache::WAYS);
     way = ast::AttributeCache::Way{};
@@ -54,10 +50,14 @@ enum Write : std::uint8_t {
 // The way of `site`'s cache for the class of version `version` (with CLASS_RECEIVER when the
 // class itself is read).
 inline ast::AttributeCache::Way& cache_for(std::uint64_t version, const ast::Attribute* site) {
-    ast::AttributeCache& cache = site->cache;
-    if (cache.ways[0].cls == version) [[likely]]
-        return cache.ways[0];
-    return other_way(cache, version);
+    static_assert(ast::AttributeCache::WAYS == 4);
+    ast::AttributeCache::Way* ways = site->cache.ways;
+    if (ways[0].cls == version) [[likely]]
+        return ways[0];
+    if (ways[1].cls == version) return ways[1];
+    if (ways[2].cls == version) return ways[2];
+    if (ways[3].cls == version) return ways[3];
+    return new_way(site->cache, version);
 }
 
 ast::AttributeCache::Way& cache_for(const InstanceObject& inst, const ast::Attribute* site) {
@@ -149,6 +149,7 @@ inline Value* own_attribute(InstanceObject& inst, Symbol name, ast::AttributeCac
     auto& entries = inst.attrs.entries();
     if (cache.hint < entries.size() && entries[cache.hint].first == name) [[likely]]
         return &entries[cache.hint].second;
+    if (!inst.attrs.may_hold(name)) return nullptr;
     return search_own(inst, name, cache);
 }
 

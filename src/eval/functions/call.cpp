@@ -3,7 +3,7 @@
 // the binding of the arguments with CPython's rules and messages.
 #include "eval/functions/call.hpp"
 #include "eval/attribute_cache.hpp"
-
+#include "eval/class_lookup.hpp"
 #include "eval/dataclass.hpp"
 #include "eval/exception_keywords.hpp"
 #include "eval/exception_types.hpp"
@@ -174,33 +174,36 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, Args a
     return {};
 }
 
-// Frames of up to this many slots and cells live on the native stack.
-constexpr std::uint32_t SMALL_FRAME = 8;
-
-// The `count` slots of a frame, each starting as `initial`: in place up to SMALL_FRAME, on the
-// heap beyond.
-template <typename T>
-struct FrameSlots {
-    alignas(T) unsigned char small[SMALL_FRAME * sizeof(T)];
-    std::unique_ptr<T[]> big;
-    T* data;
-    std::uint32_t count;
-
-    FrameSlots(std::uint32_t n, const T& initial) : count(n) {
-        if (n > SMALL_FRAME) {
-            big = std::make_unique<T[]>(n);
-            data = big.get();
-            std::fill_n(data, n, initial);
-        } else {
-            data = reinterpret_cast<T*>(small);
-            std::uninitialized_fill_n(data, n, initial);
-        }
+// The slots and cells of a call, exactly as many as its code has, taken from the interpreter's
+// value stack: the first `given` slots copied from `first`, the rest unbound, the cells empty.
+class FrameSlots {
+public:
+    FrameSlots(state::ValueStack& stack, const FunctionCode& code, const Value* first = nullptr,
+               std::uint32_t given = 0)
+        : stack_(stack), locals_(code.local_count), cells_(code.cell_count) {
+        std::byte* p = stack.take(locals_ * sizeof(Value) + cells_ * sizeof(Cell), mark_);
+        locals = reinterpret_cast<Value*>(p);
+        cells = reinterpret_cast<Cell*>(p + locals_ * sizeof(Value));
+        std::uninitialized_copy_n(first, given, locals);
+        std::uninitialized_fill_n(locals + given, locals_ - given, unbound_slot());
+        std::uninitialized_value_construct_n(cells, cells_);
     }
     ~FrameSlots() {
-        if (!big) std::destroy_n(data, count);
+        std::destroy_n(locals, locals_);
+        std::destroy_n(cells, cells_);
+        stack_.release(mark_);
     }
     FrameSlots(const FrameSlots&) = delete;
     FrameSlots& operator=(const FrameSlots&) = delete;
+
+    using Cell = value::Ref<value::CellObject>;
+    Value* locals;
+    Cell* cells;
+
+private:
+    state::ValueStack& stack_;
+    state::ValueStack::Mark mark_;
+    std::uint32_t locals_, cells_;
 };
 
 } // namespace
@@ -219,20 +222,10 @@ Result<void> bind_frame(FunctionObject& fn, Args args, Value* locals,
 
 namespace {
 
-// Runs the body of `fn` in its bound frame, for the run of state `s`.
-Result<Value> run_bound_body(state::InterpreterState& s, FunctionObject& fn, Value* locals,
-                             value::Ref<value::CellObject>* cells,
-                             value::GeneratorFrame* generator) {
-    Frame frame;
-    frame.state = &s;
-    frame.locals = locals;
-    frame.cells = cells;
-    frame.function = &fn;
-    frame.code = fn.code.get();
-    frame.tree = &fn.tree;
-    frame.globals = fn.globals;
-    frame.generator = generator;
-    if (fn.lambda) return eval_expr(frame, fn.lambda->as<ast::Lambda>()->body);
+// Runs the body of `fn` in `frame`, bound already.
+[[gnu::always_inline]] inline Result<Value> run_body(Frame& frame, FunctionObject& fn) {
+    if (fn.lambda) [[unlikely]]
+        return eval_expr(frame, fn.lambda->as<ast::Lambda>()->body);
     // A return among the body's own statements ends the call with its value directly; one in
     // a nested block leaves it as the Return flow.
     Result<void> r;
@@ -250,25 +243,48 @@ Result<Value> run_bound_body(state::InterpreterState& s, FunctionObject& fn, Val
     return fail(std::move(r).error());
 }
 
-Result<Value> run_function_body(state::InterpreterState& s, FunctionObject& fn, const Args& args) {
+inline Frame frame_of(state::InterpreterState& s, FunctionObject& fn, Value* locals,
+                      value::Ref<value::CellObject>* cells) {
+    Frame frame;
+    frame.state = &s;
+    frame.locals = locals;
+    frame.cells = cells;
+    frame.function = &fn;
+    frame.code = fn.code.get();
+    frame.tree = &fn.tree;
+    frame.globals = fn.globals;
+    return frame;
+}
+
+// Runs the body of `fn` in its bound frame, for the run of state `s`.
+Result<Value> run_bound_body(state::InterpreterState& s, FunctionObject& fn, Value* locals,
+                             value::Ref<value::CellObject>* cells,
+                             value::GeneratorFrame* generator) {
+    Frame frame = frame_of(s, fn, locals, cells);
+    frame.generator = generator;
+    return run_body(frame, fn);
+}
+
+// A call of a plain function: the frame on the value stack, the arguments bound, the body run.
+[[gnu::always_inline]] inline Result<Value>
+run_function_body(state::InterpreterState& s, FunctionObject& fn, const Args& args) {
     const FunctionCode& code = *fn.code;
     const state::CallExit leave{s, QV_TRY(s.enter_call())};
-
-    // Only the slots and cells the code has are made and destroyed.
-    FrameSlots<Value> locals(code.local_count, unbound_slot());
-    FrameSlots<value::Ref<value::CellObject>> cells(code.cell_count, {});
     // The common call: only plain positional parameters, filled by the positional arguments
-    // given and the defaults of the rest, and no cells to make.
+    // given (copied straight into their slots) and the defaults of the rest, and no cells.
     const std::size_t given = args.positional.size(), P = code.positional_count;
     const std::size_t first_default = P - std::min<std::size_t>(P, fn.defaults.size());
     if (args.keywords.empty() && given <= P && given >= first_default && code.kwonly_count == 0 &&
-        !code.has_vararg && !code.has_kwarg && code.cell_count == 0) {
-        for (std::size_t i = 0; i < given; ++i) locals.data[i] = args.positional[i];
-        for (std::size_t i = given; i < P; ++i) locals.data[i] = fn.defaults[i - first_default];
-    } else {
-        QV_TRY(bind_frame(fn, args, locals.data, cells.data));
+        !code.has_vararg && !code.has_kwarg && code.cell_count == 0) [[likely]] {
+        FrameSlots slots(s.frames, code, args.positional.data(), static_cast<std::uint32_t>(given));
+        for (std::size_t i = given; i < P; ++i) slots.locals[i] = fn.defaults[i - first_default];
+        Frame frame = frame_of(s, fn, slots.locals, slots.cells);
+        return run_body(frame, fn);
     }
-    return run_bound_body(s, fn, locals.data, cells.data, nullptr);
+    FrameSlots slots(s.frames, code);
+    QV_TRY(bind_frame(fn, args, slots.locals, slots.cells));
+    Frame frame = frame_of(s, fn, slots.locals, slots.cells);
+    return run_body(frame, fn);
 }
 
 } // namespace
@@ -347,11 +363,7 @@ Result<Value> call_value(const Value& callee, Args args) {
                 m->method_interned ? m->method_symbol : state::current().symbols.intern(m->method);
             return call_method(m->receiver, name, args);
         }
-        std::vector<Value> with_self;
-        with_self.reserve(args.positional.size() + 1);
-        with_self.push_back(m->receiver);
-        with_self.insert(with_self.end(), args.positional.begin(), args.positional.end());
-        return call_value(m->function, Args{with_self, args.keywords});
+        return call_with_first(m->function, m->receiver, args);
     }
     case Kind::Instance: return call_instance(callee, args);
     case Kind::Property: {
@@ -451,13 +463,17 @@ private:
 
 // A bare name called is the run's tool of that name before anything else, a variable of the
 // name included; None when it names no tool.
-Value tool_in_call_position(Frame& f, const ast::Expr* callee) {
+[[gnu::noinline]] Value tool_named(Frame& f, const tools::Tools& registry, Symbol name) {
+    const std::string_view text = f.state->symbols.text(name);
+    if (tools::is_static_tool_name(text) || !registry.contains_key(text)) return Value();
+    return Value::static_name(Kind::ToolName, text);
+}
+
+[[gnu::always_inline]] inline Value tool_in_call_position(Frame& f, const ast::Expr* callee) {
     const tools::Tools* registry = f.state->run_tools;
     if (callee->kind != ast::ExprKind::Name || !registry || registry->empty()) [[likely]]
         return Value();
-    const std::string_view text = f.state->symbols.text(callee->as<ast::Name>()->id);
-    if (tools::is_static_tool_name(text) || !registry->contains_key(text)) return Value();
-    return Value::static_name(Kind::ToolName, text);
+    return tool_named(f, *registry, callee->as<ast::Name>()->id);
 }
 
 // What a call node's shape says, decided on its first evaluation.
@@ -494,70 +510,50 @@ std::uint8_t call_shape(Frame& f, const ast::Call* c) {
 
 } // namespace
 
-Result<Value> eval_call(Frame& f, const ast::Call* c) {
-    // The callee is evaluated before the arguments. A method call on a builtin value goes
-    // straight to its method table.
+namespace {
+
+// What a call expression calls, found before its arguments are evaluated: a value, a method of
+// a builtin value's kind (`direct_method`, called on `receiver`), a function of an instance's
+// class to run with the instance first (`with_self`), or `__import__`.
+struct CallTarget {
     Value callee, receiver;
     Symbol method;
     functions::MethodFn direct_method = nullptr;
     bool import_call = false;
-    // A method of an instance's class called on it: the function runs with the instance as its
-    // first argument, as the bound method would pass it.
     bool with_self = false;
-    const std::uint8_t shape = call_shape(f, c);
-    if (c->func->kind == ast::ExprKind::Attribute) {
-        auto* a = c->func->as<ast::Attribute>();
-        QV_TRY(f.state->increment_ops());
-        const Value* leaf = leaf_value(f, a->value);
-        receiver = QV_TRY(tools::resolve(leaf ? *leaf : QV_TRY(eval_receiver(f, a->value))));
-        if (functions::has_kind_methods(receiver))
-            direct_method = functions::find_method(receiver.kind(), a->attr);
-        if (direct_method) {
-            method = a->attr;
-        } else if (const Value* fn = site_plain_method(receiver, a)) {
-            callee = *fn;
-            with_self = true;
-        } else {
-            callee = QV_TRY(site_get_attribute(receiver, a));
-        }
-    } else if (Value tool = shape & SHAPE_NAMED ? tool_in_call_position(f, c->func) : Value();
-               !tool.is_none()) {
-        callee = std::move(tool);
-    } else if (shape & SHAPE_SUPER && !globals_of(f).find(SYM_super)) {
-        return eval_super(f);
-    } else if (shape & SHAPE_IMPORT) {
-        import_call = true;
-    } else {
-        callee = QV_TRY(eval_operand(f, c->func));
-    }
-    const Callee described{callee, direct_method ? &receiver : nullptr, method};
-    // Up to six arguments (and the receiver before them) in place; only the slots filled are
-    // made and destroyed.
-    ArgSlots small;
+};
+
+inline Result<Value> call_target(Frame& f, const CallTarget& t, const Args& args) {
+    if (t.direct_method) return t.direct_method(t.receiver, args);
+    if (t.import_call) return import_builtin(args);
+    // A user function called here needs no stack check of its own: its body checks at its
+    // first nested evaluation, as the call resets the nesting count.
+    if (t.callee.is(Kind::Function) || t.callee.is(Kind::Lambda))
+        return functions::call_function(*f.state, *t.callee.as<value::FunctionObject>(), args);
+    return functions::call_value(t.callee, args);
+}
+
+// The arguments of a call with keywords, `*` or `**` unpacking, or more than six positional
+// arguments, then the call.
+[[gnu::noinline]] Result<Value> call_with_any_arguments(Frame& f, const ast::Call* c,
+                                                        const CallTarget& t) {
+    const Callee described{t.callee, t.direct_method ? &t.receiver : nullptr, t.method};
     std::vector<Value> many;
-    std::span<const Value> positional;
-    if (shape & SHAPE_SMALL) {
-        if (with_self) small.push(receiver);
-        for (const ast::Expr* e : c->args) small.push(QV_TRY(eval_operand(f, e)));
-        positional = small.view();
-    } else {
-        if (with_self) many.push_back(receiver);
-        for (const ast::Expr* e : c->args) {
-            if (e->kind != ast::ExprKind::Starred) {
-                many.push_back(QV_TRY(eval_operand(f, e)));
-                continue;
-            }
-            Value v = QV_TRY(eval_operand(f, e->as<ast::Starred>()->value));
-            auto walk = Walk::start(v);
-            if (!walk && !not_iterable_type(v, walk.error())) return std::unexpected(walk.error());
-            if (!walk)
-                return value::raise_error(Exc::TypeError,
-                                          fill("{} argument after * must be an iterable, not {}",
-                                               callee_text(described), value::type_name(v)));
-            Value item;
-            while (QV_TRY(walk->next(item))) many.push_back(std::move(item));
+    if (t.with_self) many.push_back(t.receiver);
+    for (const ast::Expr* e : c->args) {
+        if (e->kind != ast::ExprKind::Starred) {
+            many.push_back(QV_TRY(eval_operand(f, e)));
+            continue;
         }
-        positional = many;
+        Value v = QV_TRY(eval_operand(f, e->as<ast::Starred>()->value));
+        auto walk = Walk::start(v);
+        if (!walk && !not_iterable_type(v, walk.error())) return std::unexpected(walk.error());
+        if (!walk)
+            return value::raise_error(Exc::TypeError,
+                                      fill("{} argument after * must be an iterable, not {}",
+                                           callee_text(described), value::type_name(v)));
+        Value item;
+        while (QV_TRY(walk->next(item))) many.push_back(std::move(item));
     }
     std::vector<Kwarg> keywords;
     for (const ast::Keyword* k : c->keywords) {
@@ -578,14 +574,80 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
             QV_TRY(add_keyword(keywords, described, name, std::move(item)));
         }
     }
-    const Args args{positional, keywords};
-    if (direct_method) return direct_method(receiver, args);
-    if (import_call) return import_builtin(args);
-    // A user function called here needs no stack check of its own: its body checks at its
-    // first nested evaluation, as the call resets the nesting count.
-    if (callee.is(Kind::Function) || callee.is(Kind::Lambda))
-        return functions::call_function(*f.state, *callee.as<value::FunctionObject>(), args);
-    return functions::call_value(callee, args);
+    return call_target(f, t, Args{many, keywords});
+}
+
+// The arguments evaluated, then the call.
+[[gnu::always_inline]] inline Result<Value>
+call_with_arguments(Frame& f, const ast::Call* c, std::uint8_t shape, const CallTarget& t) {
+    if (!(shape & SHAPE_SMALL) || !c->keywords.empty()) [[unlikely]]
+        return call_with_any_arguments(f, c, t);
+    // Up to six positional arguments (and the receiver before them) in place; only the slots
+    // filled are made and destroyed.
+    ArgSlots small;
+    if (t.with_self) small.push(t.receiver);
+    for (const ast::Expr* e : c->args) small.push(QV_TRY(eval_operand(f, e)));
+    return call_target(f, t, Args{small.view(), {}});
+}
+
+// True for a `super()` call node that eval_expr would run as eval_super: no tool and no module
+// variable named super, and no nesting limit reached.
+bool is_plain_super_call(Frame& f, const ast::Expr* e) {
+    if (e->kind != ast::ExprKind::Call) return false;
+    const auto* c = e->as<ast::Call>();
+    return call_shape(f, c) & SHAPE_SUPER && tool_in_call_position(f, c->func).is_none() &&
+           !globals_of(f).find(SYM_super) &&
+           f.state->nesting_depth < f.state->limits.max_recursion_depth;
+}
+
+} // namespace
+
+Result<Value> eval_call(Frame& f, const ast::Call* c) {
+    // The callee is evaluated before the arguments. A method call on a builtin value goes
+    // straight to its method table.
+    CallTarget t;
+    const std::uint8_t shape = call_shape(f, c);
+    if (c->func->kind == ast::ExprKind::Attribute) {
+        auto* a = c->func->as<ast::Attribute>();
+        QV_TRY(f.state->increment_ops());
+        if (is_plain_super_call(f, a->value)) {
+            // `super().name(...)`, the super() call charged as its node: a plain function found
+            // after the defining class runs with the method's first argument prepended.
+            QV_TRY(f.state->increment_ops());
+            if (const Value* fn = super_plain_method(f, a->attr, t.receiver)) {
+                t.callee = *fn;
+                t.with_self = true;
+            } else {
+                t.receiver = QV_TRY(eval_super(f));
+                t.callee = QV_TRY(site_get_attribute(t.receiver, a));
+            }
+            return call_with_arguments(f, c, shape, t);
+        }
+        const Value* leaf = leaf_value(f, a->value);
+        t.receiver = QV_TRY(tools::resolve(leaf ? *leaf : QV_TRY(eval_receiver(f, a->value))));
+        if (functions::has_kind_methods(t.receiver))
+            t.direct_method = functions::find_method(t.receiver.kind(), a->attr);
+        if (t.direct_method) {
+            t.method = a->attr;
+        } else if (const Value* fn = site_plain_method(t.receiver, a)) {
+            // A method of an instance's class called on it: the function runs with the
+            // instance as its first argument, as the bound method would pass it.
+            t.callee = *fn;
+            t.with_self = true;
+        } else {
+            t.callee = QV_TRY(site_get_attribute(t.receiver, a));
+        }
+    } else if (Value tool = shape & SHAPE_NAMED ? tool_in_call_position(f, c->func) : Value();
+               !tool.is_none()) {
+        t.callee = std::move(tool);
+    } else if (shape & SHAPE_SUPER && !globals_of(f).find(SYM_super)) {
+        return eval_super(f);
+    } else if (shape & SHAPE_IMPORT) {
+        t.import_call = true;
+    } else {
+        t.callee = QV_TRY(eval_operand(f, c->func));
+    }
+    return call_with_arguments(f, c, shape, t);
 }
 
 namespace {
