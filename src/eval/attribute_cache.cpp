@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "eval/class_lookup.hpp"
+#include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -153,9 +154,8 @@ inline Value* own_attribute(InstanceObject& inst, Symbol name, ast::AttributeCac
     return search_own(inst, name, cache);
 }
 
-} // namespace
-
-Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site) {
+// Every read the first way does not answer at once.
+[[gnu::noinline]] Result<Value> read_slow(const Value& object, const ast::Attribute* site) {
     if (object.is(Kind::Instance)) {
         auto& inst = *object.as<InstanceObject>();
         ast::AttributeCache::Way& cache = cache_for(inst, site);
@@ -176,6 +176,23 @@ Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site
         if (cache.read == READ_PLAIN) return *static_cast<const Value*>(cache.entry);
     }
     return get_attribute(object, site->attr, symbol_text(site->attr));
+}
+
+} // namespace
+
+Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site) {
+    // The commonest read, kept small: an instance attribute where the site found it last, on
+    // an instance of the class the first way holds.
+    if (object.is(Kind::Instance)) [[likely]] {
+        const auto& inst = *object.as<InstanceObject>();
+        const ast::AttributeCache::Way& way = site->cache.ways[0];
+        const auto& entries = inst.attrs.entries();
+        if (way.cls == inst.cls.as<ClassObject>()->version && way.read != READ_UNKNOWN &&
+            way.read != READ_GENERAL && way.hint < entries.size() &&
+            entries[way.hint].first == site->attr) [[likely]]
+            return entries[way.hint].second;
+    }
+    return read_slow(object, site);
 }
 
 Result<void> site_set_attribute(const Value& object, const ast::Attribute* site, Value v) {
@@ -202,6 +219,17 @@ const Value* site_plain_method(const Value& object, const ast::Attribute* site) 
     if (cache.read == READ_UNKNOWN) cache.read = read_shape(inst.cls, site->attr, cache);
     if (cache.read != READ_METHOD || own_attribute(inst, site->attr, cache)) return nullptr;
     return static_cast<const Value*>(cache.entry);
+}
+
+bool site_body_method(const Value& object, const ast::Attribute* site) {
+    if (!object.is(Kind::Instance)) return false;
+    auto& inst = *object.as<InstanceObject>();
+    if (inst.body.is_none()) return false;
+    ast::AttributeCache::Way& cache = cache_for(inst, site);
+    if (cache.read == READ_UNKNOWN) cache.read = read_shape(inst.cls, site->attr, cache);
+    if (cache.read != READ_OWN || own_attribute(inst, site->attr, cache)) return false;
+    return !symbol_text(site->attr).starts_with("__") &&
+           functions::find_method(inst.body.kind(), site->attr);
 }
 
 } // namespace quorvane::eval

@@ -301,9 +301,6 @@ Result<Value> run_bound_body(FunctionObject& fn, Value* locals,
 
 namespace {
 
-// A call runs the body, except that a generator function's call makes a generator and an
-// async function's call a coroutine, neither running anything yet.
-
 // A call of a tool by name, with the run's tools; a tool gone since the name was read (a
 // later run without it) is no longer defined.
 Result<Value> call_tool_name(const Value& callee, Args args) {
@@ -311,8 +308,9 @@ Result<Value> call_tool_name(const Value& callee, Args args) {
     const std::string_view name = value::name_text(callee);
     if (s.run_tools) {
         // Host code gets a thread's worth of stack, also from a generator's small stack.
-        auto r = grow_stack([&] { return tools::resolve_and_dispatch(*s.tool_run, name, args); },
-                            STACK_RED_ZONE);
+        std::optional<Result<Value>> r;
+        grow_stack([&] { r = tools::resolve_and_dispatch(*s.tool_run, name, args); },
+                   STACK_RED_ZONE);
         if (r) return std::move(*r);
     }
     return fail(EvalError::error(error::InterpreterError::name_not_defined(name)));
@@ -432,34 +430,40 @@ std::string callee_text(const Callee& c) {
     }
 }
 
-Result<void> add_keyword(std::vector<Kwarg>& out, const Callee& callee, Symbol name, Value v) {
-    for (const Kwarg& k : out) {
+// A keyword given twice in one call is refused.
+Result<void> check_new_keyword(std::span<const Kwarg> given, const Callee& callee, Symbol name) {
+    for (const Kwarg& k : given) {
         if (k.name == name)
             return fail(error::ErrorKind::TypeError,
                         fill("{} got multiple values for keyword argument '{}'",
                              callee_text(callee), state::current().symbols.text(name)));
     }
-    out.push_back(Kwarg{name, std::move(v)});
     return {};
 }
 
-// The positional arguments of a call of at most seven, built in place.
-class ArgSlots {
+// Up to N values of T built in place: only the ones pushed are made and destroyed.
+template <typename T, std::size_t N>
+class InPlace {
 public:
-    ArgSlots() = default;
-    ArgSlots(const ArgSlots&) = delete;
-    ArgSlots& operator=(const ArgSlots&) = delete;
-    ~ArgSlots() { std::destroy_n(data(), count_); }
-    void push(Value v) { new (data() + count_++) Value(std::move(v)); }
-    std::span<const Value> view() const { return {data(), count_}; }
+    InPlace() = default;
+    InPlace(const InPlace&) = delete;
+    InPlace& operator=(const InPlace&) = delete;
+    ~InPlace() { std::destroy_n(data(), count_); }
+    void push(T v) { new (data() + count_++) T(std::move(v)); }
+    std::span<const T> view() const { return {data(), count_}; }
 
 private:
-    Value* data() { return reinterpret_cast<Value*>(raw_); }
-    const Value* data() const { return reinterpret_cast<const Value*>(raw_); }
+    T* data() { return reinterpret_cast<T*>(raw_); }
+    const T* data() const { return reinterpret_cast<const T*>(raw_); }
 
-    alignas(Value) unsigned char raw_[7 * sizeof(Value)];
+    alignas(T) unsigned char raw_[N * sizeof(T)];
     std::size_t count_ = 0;
 };
+
+// The positional arguments of a call of at most six (and a receiver before them).
+using ArgSlots = InPlace<Value, 7>;
+// The keywords of a call of at most four, none unpacked with `**`.
+using KeywordSlots = InPlace<Kwarg, 4>;
 
 // A bare name called is the run's tool of that name before anything else, a variable of the
 // name included; None when it names no tool.
@@ -508,23 +512,23 @@ std::uint8_t call_shape(Frame& f, const ast::Call* c) {
     return shape;
 }
 
-} // namespace
-
-namespace {
-
 // What a call expression calls, found before its arguments are evaluated: a value, a method of
-// a builtin value's kind (`direct_method`, called on `receiver`), a function of an instance's
-// class to run with the instance first (`with_self`), or `__import__`.
+// a builtin value's kind (`direct_method`, called on `receiver`), the method `method` of the
+// builtin value an instance extends (`body_method`), a function of an instance's class to run
+// with the instance first (`with_self`), or `__import__`.
 struct CallTarget {
     Value callee, receiver;
     Symbol method;
     functions::MethodFn direct_method = nullptr;
+    bool body_method = false;
     bool import_call = false;
     bool with_self = false;
 };
 
 inline Result<Value> call_target(Frame& f, const CallTarget& t, const Args& args) {
     if (t.direct_method) return t.direct_method(t.receiver, args);
+    if (t.body_method) [[unlikely]]
+        return functions::call_method(t.receiver, t.method, args);
     if (t.import_call) return import_builtin(args);
     // A user function called here needs no stack check of its own: its body checks at its
     // first nested evaluation, as the call resets the nesting count.
@@ -536,30 +540,49 @@ inline Result<Value> call_target(Frame& f, const CallTarget& t, const Args& args
 // The arguments of a call with keywords, `*` or `**` unpacking, or more than six positional
 // arguments, then the call.
 [[gnu::noinline]] Result<Value> call_with_any_arguments(Frame& f, const ast::Call* c,
-                                                        const CallTarget& t) {
-    const Callee described{t.callee, t.direct_method ? &t.receiver : nullptr, t.method};
+                                                        std::uint8_t shape, const CallTarget& t) {
+    const Callee described{t.callee, t.direct_method || t.body_method ? &t.receiver : nullptr,
+                           t.method};
+    ArgSlots small;
     std::vector<Value> many;
-    if (t.with_self) many.push_back(t.receiver);
-    for (const ast::Expr* e : c->args) {
-        if (e->kind != ast::ExprKind::Starred) {
-            many.push_back(QV_TRY(eval_operand(f, e)));
-            continue;
+    std::span<const Value> positional;
+    if (shape & SHAPE_SMALL) {
+        if (t.with_self) small.push(t.receiver);
+        for (const ast::Expr* e : c->args) small.push(QV_TRY(eval_operand(f, e)));
+        positional = small.view();
+    } else {
+        if (t.with_self) many.push_back(t.receiver);
+        for (const ast::Expr* e : c->args) {
+            if (e->kind != ast::ExprKind::Starred) {
+                many.push_back(QV_TRY(eval_operand(f, e)));
+                continue;
+            }
+            Value v = QV_TRY(eval_operand(f, e->as<ast::Starred>()->value));
+            auto walk = Walk::start(v);
+            if (!walk && !not_iterable_type(v, walk.error())) return std::unexpected(walk.error());
+            if (!walk)
+                return value::raise_error(Exc::TypeError,
+                                          fill("{} argument after * must be an iterable, not {}",
+                                               callee_text(described), value::type_name(v)));
+            Value item;
+            while (QV_TRY(walk->next(item))) many.push_back(std::move(item));
         }
-        Value v = QV_TRY(eval_operand(f, e->as<ast::Starred>()->value));
-        auto walk = Walk::start(v);
-        if (!walk && !not_iterable_type(v, walk.error())) return std::unexpected(walk.error());
-        if (!walk)
-            return value::raise_error(Exc::TypeError,
-                                      fill("{} argument after * must be an iterable, not {}",
-                                           callee_text(described), value::type_name(v)));
-        Value item;
-        while (QV_TRY(walk->next(item))) many.push_back(std::move(item));
+        positional = many;
     }
+    bool few_keywords = c->keywords.size <= 4;
+    for (const ast::Keyword* k : c->keywords) few_keywords = few_keywords && k->has_arg;
+    KeywordSlots few;
     std::vector<Kwarg> keywords;
     for (const ast::Keyword* k : c->keywords) {
         Value v = QV_TRY(eval_operand(f, k->value));
+        if (few_keywords) {
+            QV_TRY(check_new_keyword(few.view(), described, k->arg));
+            few.push(Kwarg{k->arg, std::move(v)});
+            continue;
+        }
         if (k->has_arg) {
-            QV_TRY(add_keyword(keywords, described, k->arg, std::move(v)));
+            QV_TRY(check_new_keyword(keywords, described, k->arg));
+            keywords.push_back(Kwarg{k->arg, std::move(v)});
             continue;
         }
         auto items = QV_TRY(mapping_items(v));
@@ -571,17 +594,23 @@ inline Result<Value> call_target(Frame& f, const CallTarget& t, const Args& args
             if (!key.is(Kind::String))
                 return value::raise_error(Exc::TypeError, "keywords must be strings");
             const Symbol name = f.state->symbols.intern(value::str_view(key));
-            QV_TRY(add_keyword(keywords, described, name, std::move(item)));
+            QV_TRY(check_new_keyword(keywords, described, name));
+            keywords.push_back(Kwarg{name, std::move(item)});
         }
     }
-    return call_target(f, t, Args{many, keywords});
+    return call_target(
+        f, t, Args{positional, few_keywords ? few.view() : std::span<const Kwarg>(keywords)});
 }
+
+} // namespace
+
+namespace {
 
 // The arguments evaluated, then the call.
 [[gnu::always_inline]] inline Result<Value>
 call_with_arguments(Frame& f, const ast::Call* c, std::uint8_t shape, const CallTarget& t) {
     if (!(shape & SHAPE_SMALL) || !c->keywords.empty()) [[unlikely]]
-        return call_with_any_arguments(f, c, t);
+        return call_with_any_arguments(f, c, shape, t);
     // Up to six positional arguments (and the receiver before them) in place; only the slots
     // filled are made and destroyed.
     ArgSlots small;
@@ -634,6 +663,9 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
             // instance as its first argument, as the bound method would pass it.
             t.callee = *fn;
             t.with_self = true;
+        } else if (site_body_method(t.receiver, a)) {
+            t.method = a->attr;
+            t.body_method = true;
         } else {
             t.callee = QV_TRY(site_get_attribute(t.receiver, a));
         }
