@@ -195,7 +195,11 @@ Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site
     return read_slow(object, site);
 }
 
-Result<void> site_set_attribute(const Value& object, const ast::Attribute* site, Value v) {
+namespace {
+
+// Every write the first way does not answer at once.
+[[gnu::noinline]] Result<void> write_slow(const Value& object, const ast::Attribute* site,
+                                          Value v) {
     if (object.is(Kind::Instance)) {
         auto& inst = *object.as<InstanceObject>();
         ast::AttributeCache::Way& cache = cache_for(inst, site);
@@ -210,6 +214,25 @@ Result<void> site_set_attribute(const Value& object, const ast::Attribute* site,
         }
     }
     return set_attribute(object, site->attr, symbol_text(site->attr), std::move(v));
+}
+
+} // namespace
+
+Result<void> site_set_attribute(const Value& object, const ast::Attribute* site, Value v) {
+    // The commonest write, kept small: rebinding an instance attribute where the site found it
+    // last to a value of the same charge.
+    if (object.is(Kind::Instance)) [[likely]] {
+        auto& inst = *object.as<InstanceObject>();
+        const ast::AttributeCache::Way& way = site->cache.ways[0];
+        auto& entries = inst.attrs.entries();
+        if (way.cls == inst.cls.as<ClassObject>()->version && way.write == WRITE_OWN &&
+            way.hint < entries.size() && entries[way.hint].first == site->attr &&
+            same_charge(entries[way.hint].second, v)) [[likely]] {
+            const Value previous = std::exchange(entries[way.hint].second, std::move(v));
+            return {};
+        }
+    }
+    return write_slow(object, site, std::move(v));
 }
 
 const Value* site_plain_method(const Value& object, const ast::Attribute* site) {

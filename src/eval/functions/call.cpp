@@ -178,8 +178,8 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, Args a
 // value stack: the first `given` slots copied from `first`, the rest unbound, the cells empty.
 class FrameSlots {
 public:
-    FrameSlots(state::ValueStack& stack, const FunctionCode& code, const Value* first = nullptr,
-               std::uint32_t given = 0)
+    [[gnu::always_inline]] FrameSlots(state::ValueStack& stack, const FunctionCode& code,
+                                      const Value* first = nullptr, std::uint32_t given = 0)
         : stack_(stack), locals_(code.local_count), cells_(code.cell_count) {
         std::byte* p = stack.take(locals_ * sizeof(Value) + cells_ * sizeof(Cell), mark_);
         locals = reinterpret_cast<Value*>(p);
@@ -188,7 +188,7 @@ public:
         std::uninitialized_fill_n(locals + given, locals_ - given, unbound_slot());
         std::uninitialized_value_construct_n(cells, cells_);
     }
-    ~FrameSlots() {
+    [[gnu::always_inline]] ~FrameSlots() {
         std::destroy_n(locals, locals_);
         std::destroy_n(cells, cells_);
         stack_.release(mark_);
