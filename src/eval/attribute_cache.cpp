@@ -30,6 +30,9 @@ enum Read : std::uint8_t {
     READ_OWN,     // nothing in the class: the instance's map or the general path's error
     READ_METHOD,  // a function of the class, bound to the instance
     READ_PLAIN,   // a class value that binds to nothing: the value itself
+    // A class read of an instance held by the class: the instance itself while its own class
+    // defines no __get__ (checked at each read, as that class may gain one).
+    READ_INSTANCE,
 };
 
 enum Write : std::uint8_t {
@@ -98,8 +101,8 @@ std::uint8_t class_read_shape(const Value& cls, Symbol name, ast::AttributeCache
     if (!entry) return READ_GENERAL;
     cache.entry = entry;
     switch (entry->kind()) {
-    case Kind::Property:
-    case Kind::Instance: return READ_GENERAL;
+    case Kind::Property: return READ_GENERAL;
+    case Kind::Instance: return READ_INSTANCE;
     default: return READ_PLAIN;
     }
 }
@@ -173,7 +176,9 @@ inline Value* own_attribute(InstanceObject& inst, Symbol name, ast::AttributeCac
         ast::AttributeCache::Way& cache =
             cache_for(object.as<ClassObject>()->version | CLASS_RECEIVER, site);
         if (cache.read == READ_UNKNOWN) cache.read = class_read_shape(object, site->attr, cache);
-        if (cache.read == READ_PLAIN) return *static_cast<const Value*>(cache.entry);
+        const auto* entry = static_cast<const Value*>(cache.entry);
+        if (cache.read == READ_PLAIN) return *entry;
+        if (cache.read == READ_INSTANCE && !find_special(*entry, SYM___get__)) return *entry;
     }
     return get_attribute(object, site->attr, symbol_text(site->attr));
 }

@@ -89,3 +89,25 @@ for i in range(3000):
     Inner.outer = Kept
 Left.tag = "after"
 print(read(Kept()), read(Inner()), read(objects[3]))
+
+# An instance held as a class attribute, read through the class, and its own class gaining and
+# losing __get__ between the reads.
+
+
+class Marker:
+    pass
+
+
+class Holder:
+    marker = Marker()
+
+
+def marker_of():
+    return Holder.marker
+
+
+print(type(marker_of()).__name__, marker_of() is Holder.marker)
+Marker.__get__ = lambda self, obj, owner: ("got", obj, owner.__name__)
+print(marker_of())
+del Marker.__get__
+print(type(marker_of()).__name__)
