@@ -114,12 +114,16 @@ bool is_instance_of(const Value& v, const Value& cls) {
     return false;
 }
 
-Result<Value> call_init(const Value& self, const Value& init, Args args) {
-    Value result = QV_TRY(call_special(self, init, SYM___init__, args));
+// The instance once its __init__ returned None; the TypeError otherwise.
+Result<Value> init_returned(const Value& self, const Value& result) {
     if (!result.is_none())
         return value::raise_error(Exc::TypeError, fill("__init__() should return None, not '{}'",
                                                        value::type_name(result)));
     return self;
+}
+
+Result<Value> call_init(const Value& self, const Value& init, Args args) {
+    return init_returned(self, QV_TRY(call_special(self, init, SYM___init__, args)));
 }
 
 Result<Symbol> attribute_name(const Value& given) {
@@ -146,7 +150,8 @@ Result<Value> type_call(const Value& cls, Args args) {
             Value self = QV_TRY(value::make_instance(cls));
             auto& attrs = self.as<value::InstanceObject>()->attrs.entries();
             attrs.reserve(c.instance_attrs);
-            Value made = QV_TRY(call_init(self, Value(*init), args));
+            // The function runs with the instance first, as call_special would run it.
+            Value made = QV_TRY(init_returned(self, QV_TRY(call_with_first(*init, self, args))));
             cls.as<ClassObject>()->instance_attrs =
                 static_cast<std::uint32_t>(std::min<std::size_t>(attrs.size(), 32));
             return made;
