@@ -469,6 +469,12 @@ private:
             if (current_->code) current_->code->is_generator = true;
             for_each_child(e, Children{*this});
             return;
+        case ExprKind::Await:
+            // An await inside comprehensions suspends the coroutine around them.
+            for (Scope* s = current_; s && s->is_comprehension(); s = s->parent)
+                s->code->awaits = true;
+            for_each_child(e, Children{*this});
+            return;
         case ExprKind::Name: {
             auto* n = e->as<Name>();
             if (n->ctx == ExprContext::Load)

@@ -11,7 +11,9 @@
 #include "eval/eval.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/operators.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
@@ -50,6 +52,13 @@ struct GeneratorFrame {
     std::shared_ptr<const ast::Tree> tree;
     std::unique_ptr<eval::ComprehensionFrame> comprehension;
     std::optional<eval::Walk> first;
+    // A generator expression without awaits needs no stack of its own: each step runs its
+    // clauses as a call on the resumer's stack, from the walks of the inner clauses and the
+    // clause whose walk was stepping when it yielded, kept here.
+    bool stackless = false;
+    bool running = false;
+    std::uint32_t level = 0;
+    std::unique_ptr<std::optional<eval::Walk>[]> walks;
 
     Fiber fiber;
     // Into the body: the value sent, or the exception to raise where it is suspended.
@@ -98,6 +107,58 @@ std::uint64_t stack_charge(const GeneratorFrame& g) {
 
 EvalError unwind_signal() {
     return EvalError::flow(error::FlowKind::Yield);
+}
+
+// One step of a stackless generator expression: the clauses run on from where the last step
+// yielded, as run_generator_expression runs them, charging the same operations, until the
+// next element (true, in `out`) or the end of the outermost walk (false).
+Result<bool> step_expression(GeneratorFrame& g, Value& out) {
+    Frame& f = g.comprehension->frame;
+    const ast::GeneratorExp* e = g.expression;
+    const auto gens = e->generators;
+    state::InterpreterState& s = *f.state;
+    std::uint32_t i = g.level;
+    Value item;
+    for (;;) {
+        Walk& walk = i == 0 ? *g.first : *g.walks[i - 1];
+        if (!QV_TRY(walk.next(item))) {
+            if (i == 0) return false;
+            g.walks[i - 1].reset();
+            g.level = --i;
+            continue;
+        }
+        QV_TRY(s.increment_ops());
+        // Between items, as between statements, generators dropped meanwhile are closed.
+        if (!s.unreachable_generators.empty()) [[unlikely]]
+            close_unreachable_generators(s);
+        const ast::Expr* target = gens[i]->target;
+        if (target->kind == ast::ExprKind::Name &&
+            NameRef::decode(target->as<ast::Name>()->slot).kind == NameKind::Local)
+            f.locals[NameRef::decode(target->as<ast::Name>()->slot).index] = std::move(item);
+        else
+            QV_TRY(assign_target(f, target, std::move(item)));
+        bool keep = true;
+        for (const ast::Expr* cond : gens[i]->ifs) {
+            Value test = QV_TRY(eval_expr(f, cond));
+            if (!QV_TRY(truthy(test))) {
+                keep = false;
+                break;
+            }
+        }
+        if (!keep) continue;
+        if (i + 1 == gens.size) {
+            out = QV_TRY(eval_expr(f, e->elt));
+            return true;
+        }
+        const ast::Comprehension* inner = gens[i + 1];
+        if (inner->is_async) return fail(not_supported("async comprehension"));
+        g.walks[i] = QV_TRY(Walk::start(QV_TRY(eval_expr(f, inner->iter))));
+        g.level = ++i;
+    }
+}
+
+bool executing(const GeneratorFrame& g) {
+    return g.running || g.fiber.state() == Fiber::State::Running;
 }
 
 Result<Value> run_code(GeneratorFrame& g) {
@@ -167,18 +228,17 @@ EvalError stop_iteration(Value returned) {
 
 namespace {
 
-// Runs the body until its next yield: the value yielded, or nothing once the body has ended
-// (its return value in `returned`). A StopIteration leaving the body becomes RuntimeError, as
-// in CPython, so it cannot end a loop around the generator by accident.
-Result<std::optional<Value>> resume(GeneratorObject& obj, bool throwing, Value message,
-                                    Value* returned = nullptr) {
+// Runs the body until its next yield: true with the value yielded in `out`, or false once the
+// body has ended (its return value in `returned`). A StopIteration leaving the body becomes
+// RuntimeError, as in CPython, so it cannot end a loop around the generator by accident.
+Result<bool> resume(GeneratorObject& obj, bool throwing, Value message, Value& out,
+                    Value* returned = nullptr) {
     GeneratorFrame* g = obj.frame;
     if (!g) {
         if (throwing) return fail(EvalError::raise(std::move(message)));
-        return std::optional<Value>();
+        return false;
     }
-    if (g->fiber.state() == Fiber::State::Running)
-        return fail(error::ErrorKind::ValueError, "generator already executing");
+    if (executing(*g)) return fail(error::ErrorKind::ValueError, "generator already executing");
     if (!obj.started && throwing) {
         // An exception thrown into a fresh generator ends it before its first statement.
         end_body(obj);
@@ -186,29 +246,52 @@ Result<std::optional<Value>> resume(GeneratorObject& obj, bool throwing, Value m
     }
     if (!obj.started) {
         // The stack is mapped when the body first runs, and charged from then on.
-        const std::uint64_t stack = stack_charge(*g);
-        QV_TRY(value::charge_object(&obj, stack));
-        g->charge += stack;
+        if (!g->stackless) {
+            const std::uint64_t stack = stack_charge(*g);
+            QV_TRY(value::charge_object(&obj, stack));
+            g->charge += stack;
+        }
         obj.started = true;
     }
     state::InterpreterState& s = *g->state;
     const std::uint32_t saved = QV_TRY(s.enter_call());
-    g->exception_base = s.active_exceptions.size();
-    g->throwing = throwing;
-    g->message = std::move(message);
-    g->call_base = s.call_depth;
-    const Fiber::Step step = g->fiber.resume();
-    s.call_depth = g->call_base;
-    s.leave_call(saved);
-    if (step == Fiber::Step::Suspended) return std::optional<Value>(std::move(g->yielded));
-    Result<Value> outcome = std::move(g->outcome);
+    Result<Value> outcome = Value();
+    if (g->stackless) {
+        // An exception thrown in is raised where the element was yielded, outside any handler.
+        if (throwing) {
+            outcome = fail(EvalError::raise(std::move(message)));
+        } else {
+            g->running = true;
+            Result<bool> stepped = step_expression(*g, out);
+            g->running = false;
+            if (stepped && *stepped) {
+                s.leave_call(saved);
+                return true;
+            }
+            if (!stepped) outcome = fail(std::move(stepped).error());
+        }
+        s.leave_call(saved);
+    } else {
+        g->exception_base = s.active_exceptions.size();
+        g->throwing = throwing;
+        g->message = std::move(message);
+        g->call_base = s.call_depth;
+        const Fiber::Step step = g->fiber.resume();
+        s.call_depth = g->call_base;
+        s.leave_call(saved);
+        if (step == Fiber::Step::Suspended) {
+            out = std::move(g->yielded);
+            return true;
+        }
+        outcome = std::move(g->outcome);
+    }
     end_body(obj);
     if (outcome) {
         if (returned) *returned = std::move(*outcome);
-        return std::optional<Value>();
+        return false;
     }
     EvalError e = std::move(outcome).error();
-    if (is_generator_unwind(e)) return std::optional<Value>();
+    if (is_generator_unwind(e)) return false;
     if (is_raised(e, Exc::StopIteration)) {
         Value error =
             QV_TRY(value::new_exception(Exc::RuntimeError, "generator raised StopIteration"));
@@ -226,7 +309,8 @@ Result<Value> close(GeneratorObject& obj) {
         return Value();
     }
     Value exit = QV_TRY(value::new_exception(Exc::GeneratorExit, ""));
-    auto r = resume(obj, true, std::move(exit));
+    Value out;
+    auto r = resume(obj, true, std::move(exit), out);
     if (r) {
         if (*r) return fail(error::ErrorKind::RuntimeError, "generator ignored GeneratorExit");
         return Value();
@@ -284,12 +368,12 @@ std::string iterator_type_name(const Value& v, const Value& walked) {
 // ends; its return value is the expression's value.
 Result<Value> delegate(Frame& f, const Value& source) {
     GeneratorObject& inner = generator_of(source);
-    Value returned;
-    std::optional<Value> out = QV_TRY(resume(inner, false, Value(), &returned));
-    while (out) {
-        Result<Value> r = yield_value(f, std::move(*out));
+    Value returned, out;
+    bool more = QV_TRY(resume(inner, false, Value(), out, &returned));
+    while (more) {
+        Result<Value> r = yield_value(f, std::move(out));
         if (r) {
-            out = QV_TRY(resume(inner, false, std::move(*r), &returned));
+            more = QV_TRY(resume(inner, false, std::move(*r), out, &returned));
             continue;
         }
         EvalError e = std::move(r).error();
@@ -298,7 +382,7 @@ Result<Value> delegate(Frame& f, const Value& source) {
             return fail(std::move(e));
         }
         if (!e.is_exception()) return fail(std::move(e));
-        out = QV_TRY(resume(inner, true, std::move(e.value()), &returned));
+        more = QV_TRY(resume(inner, true, std::move(e.value()), out, &returned));
     }
     return returned;
 }
@@ -356,13 +440,23 @@ Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g) {
     inner.tree = &frame->tree;
     inner.generator = frame.get();
     frame->first = std::move(first);
+    frame->stackless = !code.awaits;
+    if (frame->stackless && g->generators.size > 1)
+        frame->walks = std::make_unique<std::optional<Walk>[]>(g->generators.size - 1);
     GeneratorObject* obj = QV_TRY(register_generator(s, std::move(frame), code.qualname(),
                                                      code.local_count + code.cell_count));
     return Value::adopt(Kind::Generator, obj);
 }
 
 Result<std::optional<Value>> generator_next(const Value& generator) {
-    return resume(generator_of(generator), false, Value());
+    Value out;
+    if (!QV_TRY(resume(generator_of(generator), false, Value(), out)))
+        return std::optional<Value>();
+    return std::optional<Value>(std::move(out));
+}
+
+Result<bool> generator_step(const Value& generator, Value& item) {
+    return resume(generator_of(generator), false, Value(), item);
 }
 
 Result<Value> generator_send(const Value& generator, Value sent) {
@@ -370,18 +464,17 @@ Result<Value> generator_send(const Value& generator, Value sent) {
     if (!obj.started && obj.frame && !sent.is_none())
         return fail(error::ErrorKind::TypeError,
                     "can't send non-None value to a just-started generator");
-    Value returned;
-    std::optional<Value> out = QV_TRY(resume(obj, false, std::move(sent), &returned));
-    if (!out) return fail(stop_iteration(std::move(returned)));
-    return std::move(*out);
+    Value returned, out;
+    if (!QV_TRY(resume(obj, false, std::move(sent), out, &returned)))
+        return fail(stop_iteration(std::move(returned)));
+    return out;
 }
 
 Result<Value> generator_throw(const Value& generator, Value exception) {
-    Value returned;
-    std::optional<Value> out =
-        QV_TRY(resume(generator_of(generator), true, std::move(exception), &returned));
-    if (!out) return fail(stop_iteration(std::move(returned)));
-    return std::move(*out);
+    Value returned, out;
+    if (!QV_TRY(resume(generator_of(generator), true, std::move(exception), out, &returned)))
+        return fail(stop_iteration(std::move(returned)));
+    return out;
 }
 
 Result<Value> generator_close(const Value& generator) {

@@ -31,6 +31,8 @@ Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g);
 
 // One step of `__next__`: the next item, or nothing once the generator is exhausted.
 Result<std::optional<Value>> generator_next(const Value& generator);
+// The same step for a loop: true with the item in `item`, false once exhausted.
+Result<bool> generator_step(const Value& generator, Value& item);
 // The protocol methods: send (None starts a fresh generator), throw (the exception is raised
 // where the body is suspended) and close; an exhausted body raises StopIteration with its
 // return value.
