@@ -59,6 +59,13 @@ struct GeneratorFrame {
     bool running = false;
     std::uint32_t level = 0;
     std::unique_ptr<std::optional<eval::Walk>[]> walks;
+    // While the body waits in `yield from` on another generator, that one: a step goes straight
+    // to the innermost generator of such a chain. Once a step has ended that one, how it ended
+    // is handed to this body, which takes it as the outcome of its own step of it.
+    GeneratorObject* delegate = nullptr;
+    bool handed_off = false;
+    Result<bool> handoff = false;
+    Value handoff_returned;
 
     Fiber fiber;
     // Into the body: the value sent, or the exception to raise where it is suspended.
@@ -231,8 +238,8 @@ namespace {
 // Runs the body until its next yield: true with the value yielded in `out`, or false once the
 // body has ended (its return value in `returned`). A StopIteration leaving the body becomes
 // RuntimeError, as in CPython, so it cannot end a loop around the generator by accident.
-Result<bool> resume(GeneratorObject& obj, bool throwing, Value message, Value& out,
-                    Value* returned = nullptr) {
+Result<bool> resume_body(GeneratorObject& obj, bool throwing, Value message, Value& out,
+                         Value* returned) {
     GeneratorFrame* g = obj.frame;
     if (!g) {
         if (throwing) return fail(EvalError::raise(std::move(message)));
@@ -299,6 +306,75 @@ Result<bool> resume(GeneratorObject& obj, bool throwing, Value message, Value& o
         return fail(EvalError::raise(std::move(error)));
     }
     return fail(std::move(e));
+}
+
+// The levels of a `yield from` chain that a step passes over: they count as calls and are
+// executing while it runs, as when each level steps the next itself.
+struct PassedLevels {
+    state::InterpreterState& s;
+    GeneratorObject* top;
+    std::uint32_t count;
+
+    PassedLevels(state::InterpreterState& state, GeneratorObject* first, std::uint32_t n)
+        : s(state), top(first), count(n) {
+        s.call_depth += count;
+        mark(true);
+    }
+    ~PassedLevels() {
+        mark(false);
+        s.call_depth -= count;
+    }
+    void mark(bool running) {
+        GeneratorObject* level = top;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            level->frame->running = running;
+            level = level->frame->delegate;
+        }
+    }
+};
+
+// A step of a generator waiting in `yield from` goes to the end of the chain of generators
+// waiting on one another: the levels between only pass values on, so they are not switched to.
+// A level suspended inside exception handlers runs itself, as those are the active exceptions
+// of the levels below. When the end of the chain ends, the level above it takes the outcome and
+// runs on from its `yield from`.
+Result<bool> resume_chain(GeneratorObject& top, Value message, Value& out, Value* returned) {
+    state::InterpreterState& s = *top.frame->state;
+    for (;;) {
+        GeneratorObject* end = &top;
+        GeneratorObject* above = nullptr;
+        std::uint32_t between = 0;
+        for (GeneratorFrame* g = end->frame;
+             g && g->delegate && !g->running && g->exceptions.empty(); g = end->frame) {
+            above = end;
+            end = g->delegate;
+            ++between;
+        }
+        // Near the depth limit every level steps the next, so the limit is met where it is.
+        if (!between || s.call_depth + between >= s.limits.max_recursion_depth)
+            return resume_body(top, false, std::move(message), out, returned);
+        Value ended_with;
+        Result<bool> r = false;
+        {
+            PassedLevels passed(s, &top, between);
+            r = resume_body(*end, false, std::move(message), out, &ended_with);
+        }
+        if (r && *r) return true;
+        GeneratorFrame& waiting = *above->frame;
+        waiting.delegate = nullptr;
+        waiting.handed_off = true;
+        waiting.handoff = std::move(r);
+        waiting.handoff_returned = std::move(ended_with);
+        message = Value();
+    }
+}
+
+Result<bool> resume(GeneratorObject& obj, bool throwing, Value message, Value& out,
+                    Value* returned = nullptr) {
+    GeneratorFrame* g = obj.frame;
+    if (g && g->delegate && !throwing && !g->running)
+        return resume_chain(obj, std::move(message), out, returned);
+    return resume_body(obj, throwing, std::move(message), out, returned);
 }
 
 // close(): GeneratorExit is raised where the body is suspended; the body must end.
@@ -368,10 +444,21 @@ std::string iterator_type_name(const Value& v, const Value& walked) {
 // ends; its return value is the expression's value.
 Result<Value> delegate(Frame& f, const Value& source) {
     GeneratorObject& inner = generator_of(source);
+    GeneratorFrame* self = f.generator;
     Value returned, out;
     bool more = QV_TRY(resume(inner, false, Value(), out, &returned));
     while (more) {
+        if (self) self->delegate = &inner;
         Result<Value> r = yield_value(f, std::move(out));
+        if (self) {
+            self->delegate = nullptr;
+            if (self->handed_off) {
+                self->handed_off = false;
+                returned = std::move(self->handoff_returned);
+                more = QV_TRY(std::exchange(self->handoff, false));
+                continue;
+            }
+        }
         if (r) {
             more = QV_TRY(resume(inner, false, std::move(*r), out, &returned));
             continue;
