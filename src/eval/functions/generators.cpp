@@ -235,9 +235,41 @@ EvalError stop_iteration(Value returned) {
 
 namespace {
 
+// The body has ended with `outcome`: its frame goes; false, with its return value in
+// `returned`. A StopIteration leaving the body becomes RuntimeError, as in CPython, so it
+// cannot end a loop around the generator by accident.
+Result<bool> ended(GeneratorObject& obj, Result<Value> outcome, Value* returned) {
+    end_body(obj);
+    if (outcome) {
+        if (returned) *returned = std::move(*outcome);
+        return false;
+    }
+    EvalError e = std::move(outcome).error();
+    if (is_generator_unwind(e)) return false;
+    if (is_raised(e, Exc::StopIteration)) {
+        Value error =
+            QV_TRY(value::new_exception(Exc::RuntimeError, "generator raised StopIteration"));
+        value::exception_object(error)->cause = e.value();
+        return fail(EvalError::raise(std::move(error)));
+    }
+    return fail(std::move(e));
+}
+
+// A step of a stackless generator expression that has started, as a call.
+Result<bool> step_stackless(GeneratorObject& obj, GeneratorFrame& g, Value& out, Value* returned) {
+    state::InterpreterState& s = *g.state;
+    const std::uint32_t saved = QV_TRY(s.enter_call());
+    g.running = true;
+    Result<bool> stepped = step_expression(g, out);
+    g.running = false;
+    s.leave_call(saved);
+    if (!stepped) return ended(obj, fail(std::move(stepped).error()), returned);
+    if (*stepped) return true;
+    return ended(obj, Value(), returned);
+}
+
 // Runs the body until its next yield: true with the value yielded in `out`, or false once the
-// body has ended (its return value in `returned`). A StopIteration leaving the body becomes
-// RuntimeError, as in CPython, so it cannot end a loop around the generator by accident.
+// body has ended (its return value in `returned`).
 Result<bool> resume_body(GeneratorObject& obj, bool throwing, Value message, Value& out,
                          Value* returned) {
     GeneratorFrame* g = obj.frame;
@@ -260,52 +292,26 @@ Result<bool> resume_body(GeneratorObject& obj, bool throwing, Value message, Val
         }
         obj.started = true;
     }
+    if (g->stackless && !throwing) return step_stackless(obj, *g, out, returned);
     state::InterpreterState& s = *g->state;
     const std::uint32_t saved = QV_TRY(s.enter_call());
-    Result<Value> outcome = Value();
     if (g->stackless) {
         // An exception thrown in is raised where the element was yielded, outside any handler.
-        if (throwing) {
-            outcome = fail(EvalError::raise(std::move(message)));
-        } else {
-            g->running = true;
-            Result<bool> stepped = step_expression(*g, out);
-            g->running = false;
-            if (stepped && *stepped) {
-                s.leave_call(saved);
-                return true;
-            }
-            if (!stepped) outcome = fail(std::move(stepped).error());
-        }
         s.leave_call(saved);
-    } else {
-        g->exception_base = s.active_exceptions.size();
-        g->throwing = throwing;
-        g->message = std::move(message);
-        g->call_base = s.call_depth;
-        const Fiber::Step step = g->fiber.resume();
-        s.call_depth = g->call_base;
-        s.leave_call(saved);
-        if (step == Fiber::Step::Suspended) {
-            out = std::move(g->yielded);
-            return true;
-        }
-        outcome = std::move(g->outcome);
+        return ended(obj, fail(EvalError::raise(std::move(message))), returned);
     }
-    end_body(obj);
-    if (outcome) {
-        if (returned) *returned = std::move(*outcome);
-        return false;
+    g->exception_base = s.active_exceptions.size();
+    g->throwing = throwing;
+    g->message = std::move(message);
+    g->call_base = s.call_depth;
+    const Fiber::Step step = g->fiber.resume();
+    s.call_depth = g->call_base;
+    s.leave_call(saved);
+    if (step == Fiber::Step::Suspended) {
+        out = std::move(g->yielded);
+        return true;
     }
-    EvalError e = std::move(outcome).error();
-    if (is_generator_unwind(e)) return false;
-    if (is_raised(e, Exc::StopIteration)) {
-        Value error =
-            QV_TRY(value::new_exception(Exc::RuntimeError, "generator raised StopIteration"));
-        value::exception_object(error)->cause = e.value();
-        return fail(EvalError::raise(std::move(error)));
-    }
-    return fail(std::move(e));
+    return ended(obj, std::move(g->outcome), returned);
 }
 
 // The levels of a `yield from` chain that a step passes over: they count as calls and are
@@ -372,8 +378,10 @@ Result<bool> resume_chain(GeneratorObject& top, Value message, Value& out, Value
 Result<bool> resume(GeneratorObject& obj, bool throwing, Value message, Value& out,
                     Value* returned = nullptr) {
     GeneratorFrame* g = obj.frame;
-    if (g && g->delegate && !throwing && !g->running)
-        return resume_chain(obj, std::move(message), out, returned);
+    if (g && !throwing && !g->running && obj.started) {
+        if (g->stackless) return step_stackless(obj, *g, out, returned);
+        if (g->delegate) return resume_chain(obj, std::move(message), out, returned);
+    }
     return resume_body(obj, throwing, std::move(message), out, returned);
 }
 
@@ -397,10 +405,11 @@ Result<Value> close(GeneratorObject& obj) {
 
 Result<GeneratorObject*> register_generator(state::InterpreterState& s,
                                             std::unique_ptr<GeneratorFrame> frame,
-                                            std::string qualname, std::uint64_t slots) {
+                                            std::string qualname, std::uint64_t slots,
+                                            std::uint64_t id) {
     const std::uint64_t charge = slots * SLOT_COST;
     GeneratorObject* obj = QV_TRY(value::new_object<GeneratorObject>(GENERATOR_BASE + charge));
-    obj->id = s.next_generator_id++;
+    obj->id = id;
     obj->qualname = std::move(qualname);
     obj->owner = &s;
     frame->charge = charge;
@@ -508,8 +517,30 @@ Result<Value> make_generator(value::FunctionObject& fn, Args args) {
     if (code.cell_count)
         frame->cells = std::make_unique<value::Ref<value::CellObject>[]>(code.cell_count);
     QV_TRY(bind_frame(fn, args, frame->locals.get(), frame->cells.get()));
-    GeneratorObject* obj = QV_TRY(
-        register_generator(s, std::move(frame), fn.qualname, code.local_count + code.cell_count));
+    GeneratorObject* obj =
+        QV_TRY(register_generator(s, std::move(frame), fn.qualname,
+                                  code.local_count + code.cell_count, s.next_generator_id++));
+    return Value::adopt(Kind::Generator, obj);
+}
+
+std::uint64_t generator_object_charge() {
+    return GENERATOR_BASE;
+}
+
+std::uint64_t generator_slots_charge(const value::FunctionObject& fn) {
+    return SLOT_COST * (fn.code->local_count + fn.code->cell_count);
+}
+
+Result<Value> make_bound_generator(value::FunctionObject& fn, std::unique_ptr<Value[]> locals,
+                                   std::unique_ptr<value::Ref<value::CellObject>[]> cells,
+                                   std::uint64_t id) {
+    state::InterpreterState& s = state::current();
+    auto frame = std::make_unique<GeneratorFrame>(s);
+    frame->function = Value::share(fn.lambda ? Kind::Lambda : Kind::Function, &fn);
+    frame->locals = std::move(locals);
+    frame->cells = std::move(cells);
+    GeneratorObject* obj = QV_TRY(register_generator(
+        s, std::move(frame), fn.qualname, fn.code->local_count + fn.code->cell_count, id));
     return Value::adopt(Kind::Generator, obj);
 }
 
@@ -530,8 +561,9 @@ Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g) {
     frame->stackless = !code.awaits;
     if (frame->stackless && g->generators.size > 1)
         frame->walks = std::make_unique<std::optional<Walk>[]>(g->generators.size - 1);
-    GeneratorObject* obj = QV_TRY(register_generator(s, std::move(frame), code.qualname(),
-                                                     code.local_count + code.cell_count));
+    GeneratorObject* obj =
+        QV_TRY(register_generator(s, std::move(frame), code.qualname(),
+                                  code.local_count + code.cell_count, s.next_generator_id++));
     return Value::adopt(Kind::Generator, obj);
 }
 

@@ -8,6 +8,7 @@
 // freed.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "eval/frame.hpp"
@@ -25,6 +26,14 @@ namespace quorvane::eval::functions {
 // A call of generator function `fn`: the arguments are bound now, so binding errors raise at
 // the call; the body starts at the first step.
 Result<Value> make_generator(value::FunctionObject& fn, Args args);
+// What a generator of `fn` is charged before its body starts: the object itself, and its
+// frame's slots, credited when the body ends.
+std::uint64_t generator_object_charge();
+std::uint64_t generator_slots_charge(const value::FunctionObject& fn);
+// A generator of `fn` over slots and cells already bound, under the id taken at the call.
+Result<Value> make_bound_generator(value::FunctionObject& fn, std::unique_ptr<Value[]> locals,
+                                   std::unique_ptr<value::Ref<value::CellObject>[]> cells,
+                                   std::uint64_t id);
 // A generator expression: its outermost iterable is evaluated and iterated now, in `f`
 // (`(x for x in 5)` raises at once); everything else runs when the generator is stepped.
 Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g);
