@@ -50,7 +50,7 @@ struct GeneratorFrame {
     // its outermost iterable begun when it was made.
     const ast::GeneratorExp* expression = nullptr;
     std::shared_ptr<const ast::Tree> tree;
-    std::unique_ptr<eval::ComprehensionFrame> comprehension;
+    std::optional<eval::ComprehensionFrame> comprehension;
     std::optional<eval::Walk> first;
     // A generator expression without awaits needs no stack of its own: each step runs its
     // clauses as a call on the resumer's stack, from the walks of the inner clauses and the
@@ -268,6 +268,28 @@ Result<bool> step_stackless(GeneratorObject& obj, GeneratorFrame& g, Value& out,
     return ended(obj, Value(), returned);
 }
 
+// Switches to a body that is suspended at a yield or has not run yet, until it yields again
+// (true, with the value in `out`) or ends. Inlined where loops step generators, so that the
+// switch back returns through as few frames as possible.
+[[gnu::always_inline]] inline Result<bool> switch_to_body(GeneratorObject& obj, GeneratorFrame& g,
+                                                          bool throwing, Value message, Value& out,
+                                                          Value* returned) {
+    state::InterpreterState& s = *g.state;
+    const std::uint32_t saved = QV_TRY(s.enter_call());
+    g.exception_base = s.active_exceptions.size();
+    g.throwing = throwing;
+    g.message = std::move(message);
+    g.call_base = s.call_depth;
+    const Fiber::Step step = g.fiber.resume();
+    s.call_depth = g.call_base;
+    s.leave_call(saved);
+    if (step == Fiber::Step::Suspended) {
+        out = std::move(g.yielded);
+        return true;
+    }
+    return ended(obj, std::move(g.outcome), returned);
+}
+
 // Runs the body until its next yield: true with the value yielded in `out`, or false once the
 // body has ended (its return value in `returned`).
 Result<bool> resume_body(GeneratorObject& obj, bool throwing, Value message, Value& out,
@@ -292,50 +314,33 @@ Result<bool> resume_body(GeneratorObject& obj, bool throwing, Value message, Val
         }
         obj.started = true;
     }
-    if (g->stackless && !throwing) return step_stackless(obj, *g, out, returned);
+    if (!g->stackless) return switch_to_body(obj, *g, throwing, std::move(message), out, returned);
+    if (!throwing) return step_stackless(obj, *g, out, returned);
+    // An exception thrown in is raised where the element was yielded, outside any handler.
     state::InterpreterState& s = *g->state;
-    const std::uint32_t saved = QV_TRY(s.enter_call());
-    if (g->stackless) {
-        // An exception thrown in is raised where the element was yielded, outside any handler.
-        s.leave_call(saved);
-        return ended(obj, fail(EvalError::raise(std::move(message))), returned);
-    }
-    g->exception_base = s.active_exceptions.size();
-    g->throwing = throwing;
-    g->message = std::move(message);
-    g->call_base = s.call_depth;
-    const Fiber::Step step = g->fiber.resume();
-    s.call_depth = g->call_base;
-    s.leave_call(saved);
-    if (step == Fiber::Step::Suspended) {
-        out = std::move(g->yielded);
-        return true;
-    }
-    return ended(obj, std::move(g->outcome), returned);
+    s.leave_call(QV_TRY(s.enter_call()));
+    return ended(obj, fail(EvalError::raise(std::move(message))), returned);
 }
+
+// The most levels of a `yield from` chain one step passes over; below them the level reached
+// steps the rest itself.
+constexpr std::uint32_t MAX_PASSED = 64;
 
 // The levels of a `yield from` chain that a step passes over: they count as calls and are
 // executing while it runs, as when each level steps the next itself.
 struct PassedLevels {
     state::InterpreterState& s;
-    GeneratorObject* top;
+    GeneratorFrame* const* levels;
     std::uint32_t count;
 
-    PassedLevels(state::InterpreterState& state, GeneratorObject* first, std::uint32_t n)
-        : s(state), top(first), count(n) {
+    PassedLevels(state::InterpreterState& state, GeneratorFrame* const* passed, std::uint32_t n)
+        : s(state), levels(passed), count(n) {
         s.call_depth += count;
-        mark(true);
+        for (std::uint32_t i = 0; i < count; ++i) levels[i]->running = true;
     }
     ~PassedLevels() {
-        mark(false);
+        for (std::uint32_t i = 0; i < count; ++i) levels[i]->running = false;
         s.call_depth -= count;
-    }
-    void mark(bool running) {
-        GeneratorObject* level = top;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            level->frame->running = running;
-            level = level->frame->delegate;
-        }
     }
 };
 
@@ -346,15 +351,15 @@ struct PassedLevels {
 // runs on from its `yield from`.
 Result<bool> resume_chain(GeneratorObject& top, Value message, Value& out, Value* returned) {
     state::InterpreterState& s = *top.frame->state;
+    GeneratorFrame* passed[MAX_PASSED];
     for (;;) {
         GeneratorObject* end = &top;
-        GeneratorObject* above = nullptr;
         std::uint32_t between = 0;
         for (GeneratorFrame* g = end->frame;
-             g && g->delegate && !g->running && g->exceptions.empty(); g = end->frame) {
-            above = end;
+             g && g->delegate && !g->running && g->exceptions.empty() && between < MAX_PASSED;
+             g = end->frame) {
+            passed[between++] = g;
             end = g->delegate;
-            ++between;
         }
         // Near the depth limit every level steps the next, so the limit is met where it is.
         if (!between || s.call_depth + between >= s.limits.max_recursion_depth)
@@ -362,11 +367,11 @@ Result<bool> resume_chain(GeneratorObject& top, Value message, Value& out, Value
         Value ended_with;
         Result<bool> r = false;
         {
-            PassedLevels passed(s, &top, between);
+            PassedLevels levels(s, passed, between);
             r = resume_body(*end, false, std::move(message), out, &ended_with);
         }
         if (r && *r) return true;
-        GeneratorFrame& waiting = *above->frame;
+        GeneratorFrame& waiting = *passed[between - 1];
         waiting.delegate = nullptr;
         waiting.handed_off = true;
         waiting.handoff = std::move(r);
@@ -375,12 +380,14 @@ Result<bool> resume_chain(GeneratorObject& top, Value message, Value& out, Value
     }
 }
 
-Result<bool> resume(GeneratorObject& obj, bool throwing, Value message, Value& out,
-                    Value* returned = nullptr) {
+[[gnu::always_inline]] inline Result<bool>
+resume(GeneratorObject& obj, bool throwing, Value message, Value& out, Value* returned = nullptr) {
     GeneratorFrame* g = obj.frame;
     if (g && !throwing && !g->running && obj.started) {
         if (g->stackless) return step_stackless(obj, *g, out, returned);
         if (g->delegate) return resume_chain(obj, std::move(message), out, returned);
+        if (g->fiber.state() == Fiber::State::Suspended)
+            return switch_to_body(obj, *g, false, std::move(message), out, returned);
     }
     return resume_body(obj, throwing, std::move(message), out, returned);
 }
@@ -552,7 +559,7 @@ Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g) {
     auto frame = std::make_unique<GeneratorFrame>(s);
     frame->expression = g;
     if (f.tree) frame->tree = *f.tree;
-    frame->comprehension = std::make_unique<ComprehensionFrame>();
+    frame->comprehension.emplace();
     QV_TRY(frame->comprehension->open(f, code));
     Frame& inner = frame->comprehension->frame;
     inner.tree = &frame->tree;

@@ -136,3 +136,11 @@ try:
     next(g)
 except StopIteration as e:
     print(e.value)
+
+# Longer than one step passes over at once.
+g = deep(150)
+print(next(g), sum(1 for _ in deep(150)))
+try:
+    next(g)
+except StopIteration as e:
+    print(e.value)
