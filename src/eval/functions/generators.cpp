@@ -326,21 +326,23 @@ Result<bool> resume_body(GeneratorObject& obj, bool throwing, Value message, Val
 // steps the rest itself.
 constexpr std::uint32_t MAX_PASSED = 64;
 
-// The levels of a `yield from` chain that a step passes over: they count as calls and are
-// executing while it runs, as when each level steps the next itself.
+// The levels of a `yield from` chain that a step passes over: they count as the calls they
+// would be in (each its step, and the calls its body is inside) and are executing while it
+// runs, as when each level steps the next itself.
 struct PassedLevels {
     state::InterpreterState& s;
     GeneratorFrame* const* levels;
-    std::uint32_t count;
+    std::uint32_t count, depth;
 
-    PassedLevels(state::InterpreterState& state, GeneratorFrame* const* passed, std::uint32_t n)
-        : s(state), levels(passed), count(n) {
-        s.call_depth += count;
+    PassedLevels(state::InterpreterState& state, GeneratorFrame* const* passed, std::uint32_t n,
+                 std::uint32_t calls)
+        : s(state), levels(passed), count(n), depth(calls) {
+        s.call_depth += depth;
         for (std::uint32_t i = 0; i < count; ++i) levels[i]->running = true;
     }
     ~PassedLevels() {
         for (std::uint32_t i = 0; i < count; ++i) levels[i]->running = false;
-        s.call_depth -= count;
+        s.call_depth -= depth;
     }
 };
 
@@ -355,19 +357,21 @@ Result<bool> resume_chain(GeneratorObject& top, Value message, Value& out, Value
     for (;;) {
         GeneratorObject* end = &top;
         std::uint32_t between = 0;
+        std::uint64_t calls = 0;
         for (GeneratorFrame* g = end->frame;
              g && g->delegate && !g->running && g->exceptions.empty() && between < MAX_PASSED;
              g = end->frame) {
             passed[between++] = g;
+            calls += 1 + g->calls_inside;
             end = g->delegate;
         }
         // Near the depth limit every level steps the next, so the limit is met where it is.
-        if (!between || s.call_depth + between >= s.limits.max_recursion_depth)
+        if (!between || s.call_depth + calls >= s.limits.max_recursion_depth)
             return resume_body(top, false, std::move(message), out, returned);
         Value ended_with;
         Result<bool> r = false;
         {
-            PassedLevels levels(s, passed, between);
+            PassedLevels levels(s, passed, between, static_cast<std::uint32_t>(calls));
             r = resume_body(*end, false, std::move(message), out, &ended_with);
         }
         if (r && *r) return true;
@@ -607,7 +611,11 @@ Result<Value> generator_close(const Value& generator) {
     return close(generator_of(generator));
 }
 
-Result<Value> yield_value(Frame& f, Value v) {
+namespace {
+
+// Suspends the body at a yield of `v`; inlined into `yield` itself, so that the switch back
+// returns through one frame fewer.
+[[gnu::always_inline]] inline Result<Value> suspend_at_yield(Frame& f, Value v) {
     GeneratorFrame* g = f.generator;
     if (!g)
         return fail(error::ErrorKind::RuntimeError,
@@ -638,10 +646,16 @@ Result<Value> yield_value(Frame& f, Value v) {
     return message;
 }
 
+} // namespace
+
+Result<Value> yield_value(Frame& f, Value v) {
+    return suspend_at_yield(f, std::move(v));
+}
+
 Result<Value> eval_yield(Frame& f, const ast::Yield* y) {
     Value v;
     if (y->value) v = QV_TRY(eval_expr(f, y->value));
-    return yield_value(f, std::move(v));
+    return suspend_at_yield(f, std::move(v));
 }
 
 Result<Value> eval_yield_from(Frame& f, const ast::YieldFrom* y) {

@@ -73,3 +73,30 @@ async def catches():
         return "caught " + str(e)
 
 print(drive(catches()))
+
+# A coroutine run inside the one that awaits it, awaiting an awaitable's generator: the steps
+# of the outermost reach the generator, and its return value comes back through the calls.
+class Ticks:
+    def __await__(self):
+        got = yield "tick"
+        got2 = yield ("tock", got)
+        return got2
+
+async def inner():
+    return await Ticks()
+
+async def middle():
+    return await inner() + 1
+
+async def top():
+    try:
+        return await middle()
+    finally:
+        print("top done")
+
+c = top()
+print(c.send(None), c.send("a"))
+try:
+    c.send(10)
+except StopIteration as e:
+    print("result", e.value)
