@@ -175,8 +175,9 @@ Result<Value> await_value(Frame& f, const Value& v) {
             c.awaited = true;
             return run_bound_call(c, f.generator);
         }
+        if (c.awaited) return fail(reused());
         QV_TRY(bind_body(c));
-        if (c.awaited || body_ended(c)) return fail(reused());
+        if (body_ended(c)) return fail(reused());
         c.awaited = true;
         if (body_started(c)) return yield_from_generator(f, c.body);
         return run_inline(c.body, f.generator);
@@ -193,8 +194,9 @@ Result<Value> eval_await(Frame& f, const ast::Await* a) {
 
 Result<Value> coroutine_send(const Value& coroutine, Value sent) {
     auto& c = coroutine_of(coroutine);
+    if (c.awaited) return fail(reused());
     QV_TRY(bind_body(c));
-    if (c.awaited || body_ended(c)) return fail(reused());
+    if (body_ended(c)) return fail(reused());
     if (!body_started(c) && !sent.is_none())
         return fail(error::ErrorKind::TypeError,
                     "can't send non-None value to a just-started coroutine");
@@ -203,8 +205,9 @@ Result<Value> coroutine_send(const Value& coroutine, Value sent) {
 
 Result<Value> coroutine_throw(const Value& coroutine, Value exception) {
     auto& c = coroutine_of(coroutine);
+    if (c.awaited) return fail(reused());
     QV_TRY(bind_body(c));
-    if (c.awaited || body_ended(c)) return fail(reused());
+    if (body_ended(c)) return fail(reused());
     return generator_throw(c.body, std::move(exception));
 }
 

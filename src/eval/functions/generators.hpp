@@ -1,11 +1,12 @@
 // Generators: calling a generator function or evaluating a generator expression makes a
 // Generator value and runs nothing; each step resumes the body on a stack of its own, where it
-// continues exactly where its last `yield` suspended it, until the next `yield` or its end.
+// continues exactly where its last `yield` suspended it, until the next `yield` or its end. A
+// generator expression without awaits needs no stack: each step runs its clauses as a call.
 //
 // A live generator is charged its frame's slots, and a fixed cost for its stack once its body
-// has started; the charge and the stack go back as soon as the body ends. A suspended generator
-// whose last reference goes away is closed at the next statement (its finally blocks run), then
-// freed.
+// has started (if it has one); the charge and the stack go back as soon as the body ends. A
+// suspended generator whose last reference goes away is closed at the next statement (its finally
+// blocks run), then freed.
 #pragma once
 
 #include <memory>
