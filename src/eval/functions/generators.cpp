@@ -22,7 +22,7 @@
 #include "objects/range_slice.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
-#include "runtime/fiber.hpp"
+#include "runtime/fiber_switch.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
@@ -280,7 +280,7 @@ Result<bool> step_stackless(GeneratorObject& obj, GeneratorFrame& g, Value& out,
     g.throwing = throwing;
     g.message = std::move(message);
     g.call_base = s.call_depth;
-    const Fiber::Step step = g.fiber.resume();
+    const Fiber::Step step = g.fiber.resume_inline();
     s.call_depth = g.call_base;
     s.leave_call(saved);
     if (step == Fiber::Step::Suspended) {
@@ -632,7 +632,7 @@ namespace {
                              std::make_move_iterator(s.active_exceptions.end()));
         s.active_exceptions.erase(own, s.active_exceptions.end());
     }
-    const Fiber::Wake wake = g->fiber.suspend();
+    const Fiber::Wake wake = g->fiber.suspend_inline();
     // Resumed, perhaps in a later run on another thread: the state is the same object.
     s.nesting_depth = g->nesting;
     s.call_depth = g->call_base + g->calls_inside;
