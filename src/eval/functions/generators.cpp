@@ -71,8 +71,9 @@ struct GeneratorFrame {
     // Into the body: the value sent, or the exception to raise where it is suspended.
     bool throwing = false;
     Value message;
-    // Out of the body: the value of the last yield, and the outcome once it has ended.
-    Value yielded;
+    // Out of the body: where a yield puts its value (the resumer's own slot, set at each
+    // switch in), and the outcome once it has ended.
+    Value* out = nullptr;
     Result<Value> outcome;
     // The exceptions whose handlers the body is inside while it is suspended, and where its
     // entries begin on the state's stack while it runs.
@@ -213,6 +214,8 @@ void unwind_body(GeneratorObject& obj) {
         state::StateScope scope(s);
         const std::uint32_t call_depth = s.call_depth, nesting = s.nesting_depth;
         g->exception_base = s.active_exceptions.size();
+        Value discarded;
+        g->out = &discarded;
         (void)g->fiber.unwind();
         s.call_depth = call_depth;
         s.nesting_depth = nesting;
@@ -280,13 +283,11 @@ Result<bool> step_stackless(GeneratorObject& obj, GeneratorFrame& g, Value& out,
     g.throwing = throwing;
     g.message = std::move(message);
     g.call_base = s.call_depth;
+    g.out = &out;
     const Fiber::Step step = g.fiber.resume_inline();
     s.call_depth = g.call_base;
     s.leave_call(saved);
-    if (step == Fiber::Step::Suspended) {
-        out = std::move(g.yielded);
-        return true;
-    }
+    if (step == Fiber::Step::Suspended) return true;
     return ended(obj, std::move(g.outcome), returned);
 }
 
@@ -621,7 +622,7 @@ namespace {
         return fail(error::ErrorKind::RuntimeError,
                     "'yield' outside function: yield can only appear inside a generator function");
     state::InterpreterState& s = *g->state;
-    g->yielded = std::move(v);
+    *g->out = std::move(v);
     g->nesting = s.nesting_depth;
     g->calls_inside = s.call_depth - g->call_base;
     // The handlers the body is inside travel with it (most yields are inside none).
