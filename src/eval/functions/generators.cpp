@@ -41,6 +41,20 @@ struct GeneratorFrame {
     explicit GeneratorFrame(state::InterpreterState& s);
 
     state::InterpreterState* state;
+    // What a step of a `yield from` chain reads at each level it passes over, kept together.
+    // While the body waits in `yield from` on another generator, that one: a step goes straight
+    // to the innermost generator of such a chain.
+    GeneratorObject* delegate = nullptr;
+    // A step runs without switching to this body's stack (a stackless one, or one passing
+    // over this level): the generator is executing.
+    bool running = false;
+    // The exceptions whose handlers the body is inside while it is suspended.
+    std::vector<Value> exceptions;
+    // The call depth where the body was last resumed, and how many calls deeper it suspended
+    // (an awaited coroutine runs as a call inside it): while it is suspended, those calls are
+    // not counted, and they count again on top of whoever resumes it.
+    std::uint32_t call_base = 0;
+    std::uint32_t calls_inside = 0;
     // A generator function's call: the function (which keeps its syntax tree and code alive)
     // and the slots and cells of the call.
     Value function;
@@ -56,13 +70,10 @@ struct GeneratorFrame {
     // clauses as a call on the resumer's stack, from the walks of the inner clauses and the
     // clause whose walk was stepping when it yielded, kept here.
     bool stackless = false;
-    bool running = false;
     std::uint32_t level = 0;
     std::unique_ptr<std::optional<eval::Walk>[]> walks;
-    // While the body waits in `yield from` on another generator, that one: a step goes straight
-    // to the innermost generator of such a chain. Once a step has ended that one, how it ended
+    // Once a step passing over this level has ended the generator it waits on, how that ended
     // is handed to this body, which takes it as the outcome of its own step of it.
-    GeneratorObject* delegate = nullptr;
     bool handed_off = false;
     Result<bool> handoff = false;
     Value handoff_returned;
@@ -75,17 +86,10 @@ struct GeneratorFrame {
     // switch in), and the outcome once it has ended.
     Value* out = nullptr;
     Result<Value> outcome;
-    // The exceptions whose handlers the body is inside while it is suspended, and where its
-    // entries begin on the state's stack while it runs.
-    std::vector<Value> exceptions;
+    // Where the body's entries begin on the state's stack of exceptions while it runs.
     std::size_t exception_base = 0;
     // The evaluator's nesting depth inside the body when it suspended.
     std::uint32_t nesting = 0;
-    // The call depth where the body was last resumed, and how many calls deeper it suspended
-    // (an awaited coroutine runs as a call inside it): while it is suspended, those calls are
-    // not counted, and they count again on top of whoever resumes it.
-    std::uint32_t call_base = 0;
-    std::uint32_t calls_inside = 0;
     // What the frame adds to the generator's charge, credited when the body ends.
     std::uint64_t charge = 0;
 };
