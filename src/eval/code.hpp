@@ -91,6 +91,8 @@ struct FunctionCode {
     // bindings that are not Name nodes (def and class names, except-as, imports).
     std::vector<std::pair<Symbol, eval::NameRef>> names;
     bool is_generator = false;
+    // A comprehension with an await in it or in a comprehension inside it.
+    bool awaits = false;
 
     eval::NameRef lookup(Symbol name) const;
     std::string qualname() const; // "outer.<locals>.inner", "C.method", "<lambda>"

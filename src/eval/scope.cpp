@@ -118,6 +118,7 @@ private:
         code->name = std::string(name(scope));
         code->outer = scope.parent ? codes_[scope.parent->index] : nullptr;
         code->is_generator = scope.is_generator;
+        code->awaits = scope.awaits;
         if (const ast::Arguments* a = scope.args) {
             code->params = scope.params;
             code->posonly_count = a->posonlyargs.size;

@@ -355,6 +355,11 @@ private:
             current_->is_generator = true;
             for_each_child(e, Children{*this});
             return;
+        case ExprKind::Await:
+            // An await inside comprehensions suspends the coroutine around them.
+            for (Scope* c = current_; c && c->is_comprehension(); c = c->parent) c->awaits = true;
+            for_each_child(e, Children{*this});
+            return;
         case ExprKind::Name: {
             auto* n = e->as<Name>();
             if (n->ctx == ExprContext::Load)

@@ -51,6 +51,7 @@ struct Scope {
     const ast::Arguments* args = nullptr;
     std::vector<Symbol> params; // positional (positional-only first), keyword-only, *, **
     bool is_generator = false;
+    bool awaits = false; // a comprehension with an await inside: it suspends the coroutine
     std::unordered_map<std::uint32_t, std::uint16_t> flags;
     std::vector<Symbol> order; // first-seen order, for a stable frame layout
     std::vector<ast::Name*> name_nodes;
