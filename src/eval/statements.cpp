@@ -1,5 +1,6 @@
 #include "eval/async_protocol.hpp"
 #include "eval/attribute_cache.hpp"
+#include "eval/compiled/loop_limit.hpp"
 #include "eval/exception_groups.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
@@ -66,9 +67,7 @@ Result<bool> run_pass(Frame& f, Span<Stmt*> body) {
 Result<void> eval_while(Frame& f, const While* w) {
     const std::uint64_t limit = f.state->limits.max_while_iterations;
     for (std::uint64_t count = 1;; ++count) {
-        if (count > limit)
-            return fail(error::ErrorKind::LimitExceeded,
-                        fill("while loop exceeded maximum iterations ({})", limit));
+        if (count > limit) return fail(while_limit_exceeded(limit));
         Value test = QV_TRY(eval_operand(f, w->test));
         if (!QV_TRY(truthy(test))) break;
         if (!QV_TRY(run_pass(f, w->body))) return {};
@@ -375,18 +374,6 @@ EvalError stamp_script_line(const Frame& f, EvalError e, std::uint32_t line) {
 }
 
 } // namespace
-
-Result<Value> eval_return(Frame& f, const Return* r) {
-    state::InterpreterState& st = *f.state;
-    QV_TRY(st.increment_ops());
-    if (!st.unreachable_generators.empty()) [[unlikely]]
-        functions::close_unreachable_generators(st);
-    if (!r->value) return Value();
-    auto v = eval_operand(f, r->value);
-    if (!v) [[unlikely]]
-        return fail(stamp_script_line(f, std::move(v).error(), r->pos.lineno));
-    return v;
-}
 
 Result<void> eval_stmt(Frame& f, const Stmt* s) {
     state::InterpreterState& st = *f.state;

@@ -3,6 +3,7 @@
 // the binding of the arguments with CPython's rules and messages.
 #include "eval/functions/call.hpp"
 #include "eval/attribute_cache.hpp"
+#include "eval/compiled/body.hpp"
 
 #include "eval/dataclass.hpp"
 #include "eval/exception_keywords.hpp"
@@ -233,21 +234,7 @@ Result<Value> run_bound_body(state::InterpreterState& s, FunctionObject& fn, Val
     frame.globals = fn.globals;
     frame.generator = generator;
     if (fn.lambda) return eval_expr(frame, fn.lambda->as<ast::Lambda>()->body);
-    // A return among the body's own statements ends the call with its value directly; one in
-    // a nested block leaves it as the Return flow.
-    Result<void> r;
-    for (const ast::Stmt* st : fn.def->as<ast::FunctionDef>()->body) {
-        if (st->kind == ast::StmtKind::Return) return eval_return(frame, st->as<ast::Return>());
-        r = eval_stmt(frame, st);
-        if (!r) break;
-    }
-    if (r) return Value();
-    if (r.error().is_flow(error::FlowKind::Return)) return std::move(r.error().value());
-    if (r.error().is_flow() && !is_generator_unwind(r.error())) {
-        // break and continue cannot leave a function body (the parser refuses them there).
-        return fail(error::ErrorKind::SyntaxError, "'break' outside loop");
-    }
-    return fail(std::move(r).error());
+    return run_compiled_body(frame, fn.def->as<ast::FunctionDef>());
 }
 
 Result<Value> run_function_body(state::InterpreterState& s, FunctionObject& fn, const Args& args) {

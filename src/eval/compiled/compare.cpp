@@ -1,0 +1,112 @@
+// Comparisons and `and`/`or`. A single comparison of two leaves (local slots, inline constants)
+// holding ints or floats is decided in place when its three operations reach no check point.
+#include "eval/compiled/nodes.hpp"
+#include "eval/operators.hpp"
+
+namespace quorvane::eval::compiled {
+
+using namespace ast;
+
+namespace {
+
+template <typename T>
+bool ordered(CmpOp op, T a, T b, Value& out) {
+    switch (op) {
+    case CmpOp::Eq: out = Value::from_bool(a == b); return true;
+    case CmpOp::NotEq: out = Value::from_bool(a != b); return true;
+    case CmpOp::Lt: out = Value::from_bool(a < b); return true;
+    case CmpOp::LtE: out = Value::from_bool(a <= b); return true;
+    case CmpOp::Gt: out = Value::from_bool(a > b); return true;
+    case CmpOp::GtE: out = Value::from_bool(a >= b); return true;
+    default: return false;
+    }
+}
+
+// As the tree-walker's chain: ints decided in place, the rest by compare_op; a false link
+// ends the chain with its result.
+Result<Value> compare(Frame& f, const ENode& n) {
+    return nested(f, [&]() -> Result<Value> {
+        const Compare* c = n.expr->as<Compare>();
+        Value left = QV_TRY(run(f, n.left));
+        Value result;
+        for (std::uint32_t i = 0; i < n.count; ++i) {
+            Value right = QV_TRY(run(f, n.kids[i]));
+            if (!left.is(Kind::Int) || !right.is(Kind::Int) ||
+                !ordered(c->ops[i], left.int_value(), right.int_value(), result))
+                result = QV_TRY(compare_op(c->ops[i], left, right));
+            if (i + 1 == n.count) break;
+            if (!QV_TRY(truthy(result))) return result;
+            left = std::move(right);
+        }
+        return result;
+    });
+}
+
+template <Leaf L, Leaf R>
+Result<Value> compare_leaves(Frame& f, const ENode& n) {
+    state::InterpreterState& s = *f.state;
+    const Value& x = L == Leaf::Local ? f.locals[n.slot] : n.k;
+    const Value& y = R == Leaf::Local ? f.locals[n.slot2] : n.k;
+    if (fits_in_one_step(s, 2)) {
+        const CmpOp op = n.expr->as<Compare>()->ops[0];
+        Value out;
+        if ((x.is(Kind::Int) && y.is(Kind::Int) &&
+             ordered(op, x.int_value(), y.int_value(), out)) ||
+            (x.is(Kind::Float) && y.is(Kind::Float) &&
+             ordered(op, x.float_value(), y.float_value(), out))) {
+            s.ops += 3;
+            return out;
+        }
+    }
+    return compare(f, n);
+}
+
+Result<Value> boolop(Frame& f, const ENode& n) {
+    return nested(f, [&]() -> Result<Value> {
+        const bool is_and = n.expr->as<BoolOp>()->op == BoolOpKind::And;
+        Value v;
+        for (std::uint32_t i = 0; i < n.count; ++i) {
+            v = QV_TRY(run(f, n.kids[i]));
+            if (i + 1 == n.count) break;
+            const bool t = QV_TRY(truthy(v));
+            if (is_and ? !t : t) break;
+        }
+        return v;
+    });
+}
+
+} // namespace
+
+const ENode* compile_compare(Compiler& c, const Compare* cmp) {
+    const ENode* left = c.expr(cmp->left);
+    const ENode* const* rest = c.list(cmp->comparators);
+    ExprFn fn = compare;
+    if (cmp->ops.size == 1) {
+        const Leaf l = leaf_of(cmp->left), r = leaf_of(cmp->comparators[0]);
+        if (l == Leaf::Local && r == Leaf::Local)
+            fn = compare_leaves<Leaf::Local, Leaf::Local>;
+        else if (l == Leaf::Local && r == Leaf::Const)
+            fn = compare_leaves<Leaf::Local, Leaf::Const>;
+        else if (l == Leaf::Const && r == Leaf::Local)
+            fn = compare_leaves<Leaf::Const, Leaf::Local>;
+    }
+    ENode& n = c.expr_node(fn, cmp);
+    n.left = left;
+    n.kids = rest;
+    n.count = cmp->ops.size;
+    if (fn != compare) {
+        set_leaf(n, cmp->left, false);
+        set_leaf(n, cmp->comparators[0], true);
+    }
+    return &n;
+}
+
+const ENode* compile_boolop(Compiler& c, const BoolOp* b) {
+    const ENode* const* values = c.list(b->values);
+    ENode& n = c.expr_node(boolop, b);
+    n.kids = values;
+    n.count = b->values.size;
+    return &n;
+}
+
+} // namespace quorvane::eval::compiled

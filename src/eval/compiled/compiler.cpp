@@ -1,0 +1,107 @@
+#include "eval/compiled/body.hpp"
+#include "eval/compiled/nodes.hpp"
+
+namespace quorvane::eval {
+
+namespace compiled {
+
+using namespace ast;
+
+ENode& Compiler::expr_node(ExprFn fn, const Expr* e) {
+    ENode& n = store_.exprs.emplace_back();
+    n.run = fn;
+    n.expr = e;
+    return n;
+}
+
+SNode& Compiler::stmt_node(StmtFn fn, const Stmt* s) {
+    SNode& n = store_.stmts.emplace_back();
+    n.run = fn;
+    n.stmt = s;
+    return n;
+}
+
+const ENode* Compiler::expr(const Expr* e) {
+    // Expressions nest without bound (a long chain of `+`): the compiler recurses on fresh
+    // stack segments as the evaluator does.
+    return grow_stack([&]() -> const ENode* {
+        switch (e->kind) {
+        case ExprKind::Name: return compile_name(*this, e->as<Name>());
+        case ExprKind::Constant: return compile_constant(*this, e->as<Constant>());
+        case ExprKind::BinOp: return compile_binop(*this, e->as<BinOp>());
+        case ExprKind::UnaryOp: return compile_unary(*this, e->as<UnaryOp>());
+        case ExprKind::Compare: return compile_compare(*this, e->as<Compare>());
+        case ExprKind::BoolOp: return compile_boolop(*this, e->as<BoolOp>());
+        case ExprKind::Attribute: return compile_attribute(*this, e->as<Attribute>());
+        case ExprKind::Subscript: return compile_subscript(*this, e->as<Subscript>());
+        default: return walked_expr(*this, e);
+        }
+    });
+}
+
+const SNode* Compiler::stmt(const Stmt* s) {
+    return grow_stack([&]() -> const SNode* {
+        switch (s->kind) {
+        case StmtKind::Assign: return compile_assign(*this, s->as<Assign>());
+        case StmtKind::AugAssign: return compile_aug_assign(*this, s->as<AugAssign>());
+        case StmtKind::Expr: return compile_expr_stmt(*this, s->as<ExprStmt>());
+        case StmtKind::Return: return compile_return(*this, s->as<Return>());
+        case StmtKind::Pass:
+        case StmtKind::Break:
+        case StmtKind::Continue: return compile_jump(*this, s);
+        case StmtKind::If: return compile_if(*this, s->as<If>());
+        case StmtKind::While: return compile_while(*this, s->as<While>());
+        case StmtKind::For: return compile_for(*this, s->as<For>());
+        default: return walked_stmt(*this, s);
+        }
+    });
+}
+
+Block Compiler::block(Span<Stmt*> body) {
+    if (body.empty()) return {};
+    auto stmts = std::make_unique<const SNode*[]>(body.size);
+    for (std::uint32_t i = 0; i < body.size; ++i) stmts[i] = stmt(body[i]);
+    Block b{stmts.get(), body.size};
+    store_.blocks.push_back(std::move(stmts));
+    return b;
+}
+
+const ENode* const* Compiler::list(Span<Expr*> exprs) {
+    auto nodes = std::make_unique<const ENode*[]>(exprs.size);
+    for (std::uint32_t i = 0; i < exprs.size; ++i) nodes[i] = expr(exprs[i]);
+    const ENode* const* out = nodes.get();
+    store_.lists.push_back(std::move(nodes));
+    return out;
+}
+
+namespace {
+
+// The compiled body of `def`, compiled now when it is the first call; the nodes live in the
+// store of the tree the definition belongs to.
+const Block& body_of(const Tree& tree, const FunctionDef* def) {
+    if (def->compiled) return *static_cast<const Block*>(def->compiled);
+    if (!tree.compiled) tree.compiled = std::make_shared<Store>();
+    Store& store = *static_cast<Store*>(tree.compiled.get());
+    Compiler compiler(store);
+    const Block body = compiler.block(def->body);
+    // The block itself is kept as the body of a statement node no handler runs.
+    SNode& holder = store.stmts.emplace_back();
+    holder.stmt = def;
+    holder.body = body;
+    def->compiled = &holder.body;
+    return holder.body;
+}
+
+} // namespace
+
+} // namespace compiled
+
+Result<Value> run_compiled_body(Frame& f, const ast::FunctionDef* def) {
+    const compiled::Block& body = compiled::body_of(**f.tree, def);
+    Value ret;
+    // break and continue never leave a function body: the parser refuses them there.
+    if (QV_TRY(compiled::run_block(f, body, ret)) == compiled::Flow::Return) return ret;
+    return Value();
+}
+
+} // namespace quorvane::eval
