@@ -163,7 +163,8 @@ struct UnaryOp : ExprOf<ExprKind::UnaryOp> {
 struct Lambda : ExprOf<ExprKind::Lambda> {
     Arguments* args;
     Expr* body;
-    void* scope = nullptr; // filled by scope analysis
+    void* scope = nullptr;                  // filled by scope analysis
+    mutable const void* compiled = nullptr; // the body's compiled form, made at the first call
 };
 struct IfExp : ExprOf<ExprKind::IfExp> {
     Expr* test;

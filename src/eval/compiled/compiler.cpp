@@ -34,6 +34,10 @@ const ENode* Compiler::expr(const Expr* e) {
         case ExprKind::BoolOp: return compile_boolop(*this, e->as<BoolOp>());
         case ExprKind::Attribute: return compile_attribute(*this, e->as<Attribute>());
         case ExprKind::Subscript: return compile_subscript(*this, e->as<Subscript>());
+        case ExprKind::Call: return compile_call(*this, e->as<Call>());
+        case ExprKind::IfExp: return compile_if_expression(*this, e->as<IfExp>());
+        case ExprKind::Tuple:
+        case ExprKind::List: return compile_display(*this, e);
         default: return walked_expr(*this, e);
         }
     });
@@ -76,20 +80,30 @@ const ENode* const* Compiler::list(Span<Expr*> exprs) {
 
 namespace {
 
-// The compiled body of `def`, compiled now when it is the first call; the nodes live in the
-// store of the tree the definition belongs to.
+// The nodes of a tree's bodies live in its store.
+Store& store_of(const Tree& tree);
+
+// The compiled body of `def`, compiled now when it is the first call.
 const Block& body_of(const Tree& tree, const FunctionDef* def) {
     if (def->compiled) return *static_cast<const Block*>(def->compiled);
-    if (!tree.compiled) tree.compiled = std::make_shared<Store>();
-    Store& store = *static_cast<Store*>(tree.compiled.get());
+    Store& store = store_of(tree);
     Compiler compiler(store);
-    const Block body = compiler.block(def->body);
-    // The block itself is kept as the body of a statement node no handler runs.
-    SNode& holder = store.stmts.emplace_back();
-    holder.stmt = def;
-    holder.body = body;
-    def->compiled = &holder.body;
-    return holder.body;
+    const Block& body = store.bodies.emplace_back(compiler.block(def->body));
+    def->compiled = &body;
+    return body;
+}
+
+Store& store_of(const Tree& tree) {
+    if (!tree.compiled) tree.compiled = std::make_shared<Store>();
+    return *static_cast<Store*>(tree.compiled.get());
+}
+
+const ENode& lambda_body(const Tree& tree, const Lambda* lambda) {
+    if (!lambda->compiled) {
+        Compiler compiler(store_of(tree));
+        lambda->compiled = compiler.expr(lambda->body);
+    }
+    return *static_cast<const ENode*>(lambda->compiled);
 }
 
 } // namespace
@@ -102,6 +116,11 @@ Result<Value> run_compiled_body(Frame& f, const ast::FunctionDef* def) {
     // break and continue never leave a function body: the parser refuses them there.
     if (QV_TRY(compiled::run_block(f, body, ret)) == compiled::Flow::Return) return ret;
     return Value();
+}
+
+Result<Value> run_compiled_lambda(Frame& f, const ast::Lambda* lambda) {
+    const compiled::ENode& body = compiled::lambda_body(**f.tree, lambda);
+    return body.run(f, body);
 }
 
 } // namespace quorvane::eval

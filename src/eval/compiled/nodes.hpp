@@ -54,8 +54,10 @@ struct Block {
 struct SNode {
     StmtFn run;
     const ast::Stmt* stmt;
-    const ENode* e = nullptr; // the value, test or iterable
-    std::uint32_t slot = 0;   // a local slot target
+    const ENode* e = nullptr;  // the value, test or iterable
+    const ENode* e2 = nullptr; // the object of an attribute or item target
+    const ENode* e3 = nullptr; // the key of an item target
+    std::uint32_t slot = 0;    // a local slot target
     bool local_target = false;
     Block body;
     Block orelse;
@@ -74,6 +76,7 @@ inline Result<Flow> run_block(Frame& f, const Block& b, Value& ret) {
 struct Store {
     std::deque<ENode> exprs;
     std::deque<SNode> stmts;
+    std::deque<Block> bodies;
     std::vector<std::unique_ptr<const SNode*[]>> blocks;
     std::vector<std::unique_ptr<const ENode*[]>> lists;
 };
@@ -110,6 +113,9 @@ const ENode* compile_compare(Compiler& c, const ast::Compare* cmp);
 const ENode* compile_boolop(Compiler& c, const ast::BoolOp* b);
 const ENode* compile_attribute(Compiler& c, const ast::Attribute* a);
 const ENode* compile_subscript(Compiler& c, const ast::Subscript* s);
+const ENode* compile_call(Compiler& c, const ast::Call* call);
+const ENode* compile_if_expression(Compiler& c, const ast::IfExp* i);
+const ENode* compile_display(Compiler& c, const ast::Expr* e); // tuple, list
 
 const SNode* walked_stmt(Compiler& c, const ast::Stmt* s);
 const SNode* compile_assign(Compiler& c, const ast::Assign* a);

@@ -1,5 +1,6 @@
 // Simple statements: assignments, expression statements, return, pass, break, continue, and
 // the statements the tree-walker runs.
+#include "eval/attribute_cache.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/internal.hpp"
 #include "eval/names.hpp"
@@ -55,6 +56,67 @@ Result<Flow> assign(Frame& f, const SNode& n, Value&) {
     return Flow::Next;
 }
 
+// `object.name = value` and `container[key] = value`: the value first, then the target's
+// parts.
+Result<Flow> assign_attribute(Frame& f, const SNode& n, Value&) {
+    QV_TRY(enter_stmt(*f.state));
+    auto r = [&]() -> Result<void> {
+        Value v = QV_TRY(run(f, n.e));
+        Value object = QV_TRY(run(f, n.e2));
+        return site_set_attribute(object, n.stmt->as<Assign>()->targets[0]->as<Attribute>(),
+                                  std::move(v));
+    }();
+    if (!r) [[unlikely]]
+        return fail(stamped(f, std::move(r).error(), n.stmt));
+    return Flow::Next;
+}
+
+Result<Flow> assign_item(Frame& f, const SNode& n, Value&) {
+    QV_TRY(enter_stmt(*f.state));
+    auto r = [&]() -> Result<void> {
+        Value v = QV_TRY(run(f, n.e));
+        Value container = QV_TRY(run(f, n.e2));
+        Value key = QV_TRY(run(f, n.e3));
+        return set_item(container, key, std::move(v));
+    }();
+    if (!r) [[unlikely]]
+        return fail(stamped(f, std::move(r).error(), n.stmt));
+    return Flow::Next;
+}
+
+// `object.name op= value` and `container[key] op= value`: the target's parts are evaluated
+// once and the result stored into the same object.
+Result<Flow> aug_assign_attribute(Frame& f, const SNode& n, Value&) {
+    QV_TRY(enter_stmt(*f.state));
+    auto r = [&]() -> Result<void> {
+        const AugAssign* a = n.stmt->as<AugAssign>();
+        const Attribute* at = a->target->as<Attribute>();
+        Value object = QV_TRY(run(f, n.e2));
+        Value current = QV_TRY(site_get_attribute(object, at));
+        Value rhs = QV_TRY(run(f, n.e));
+        Value result = QV_TRY(inplace_op(a->op, current, rhs));
+        return site_set_attribute(object, at, std::move(result));
+    }();
+    if (!r) [[unlikely]]
+        return fail(stamped(f, std::move(r).error(), n.stmt));
+    return Flow::Next;
+}
+
+Result<Flow> aug_assign_item(Frame& f, const SNode& n, Value&) {
+    QV_TRY(enter_stmt(*f.state));
+    auto r = [&]() -> Result<void> {
+        Value container = QV_TRY(run(f, n.e2));
+        Value key = QV_TRY(run(f, n.e3));
+        Value current = QV_TRY(get_item(container, key));
+        Value rhs = QV_TRY(run(f, n.e));
+        Value result = QV_TRY(inplace_op(n.stmt->as<AugAssign>()->op, current, rhs));
+        return set_item(container, key, std::move(result));
+    }();
+    if (!r) [[unlikely]]
+        return fail(stamped(f, std::move(r).error(), n.stmt));
+    return Flow::Next;
+}
+
 // `name op= value` on a bound local slot; the value is read before the right side runs,
 // which may rebind the name (:=).
 Result<Flow> aug_assign_local(Frame& f, const SNode& n, Value& ret) {
@@ -107,9 +169,30 @@ const SNode* walked_stmt(Compiler& c, const Stmt* s) {
     return &c.stmt_node(walked, s);
 }
 
+namespace {
+
+// The parts of an attribute or item target into `n`.
+void compile_target_parts(Compiler& c, const Expr* t, SNode& n) {
+    if (t->kind == ExprKind::Attribute) {
+        n.e2 = c.expr(t->as<Attribute>()->value);
+        return;
+    }
+    n.e2 = c.expr(t->as<Subscript>()->value);
+    n.e3 = c.expr(t->as<Subscript>()->slice);
+}
+
+} // namespace
+
 const SNode* compile_assign(Compiler& c, const Assign* a) {
     const ENode* value = c.expr(a->value);
     const Expr* t = a->targets[0];
+    if (a->targets.size == 1 &&
+        (t->kind == ExprKind::Attribute || t->kind == ExprKind::Subscript)) {
+        SNode& n = c.stmt_node(t->kind == ExprKind::Attribute ? assign_attribute : assign_item, a);
+        n.e = value;
+        compile_target_parts(c, t, n);
+        return &n;
+    }
     // Protected builtins are refused whatever the run: their stores take the general path.
     const bool local = a->targets.size == 1 && is_local(t) && !is_protected_name(t->as<Name>()->id);
     SNode& n = c.stmt_node(local ? assign_local : assign, a);
@@ -119,7 +202,15 @@ const SNode* compile_assign(Compiler& c, const Assign* a) {
 }
 
 const SNode* compile_aug_assign(Compiler& c, const AugAssign* a) {
-    if (!is_local(a->target)) return walked_stmt(c, a);
+    const Expr* t = a->target;
+    if (t->kind == ExprKind::Attribute || t->kind == ExprKind::Subscript) {
+        SNode& n =
+            c.stmt_node(t->kind == ExprKind::Attribute ? aug_assign_attribute : aug_assign_item, a);
+        compile_target_parts(c, t, n);
+        n.e = c.expr(a->value);
+        return &n;
+    }
+    if (!is_local(t)) return walked_stmt(c, a);
     const ENode* value = c.expr(a->value);
     SNode& n = c.stmt_node(aug_assign_local, a);
     n.e = value;

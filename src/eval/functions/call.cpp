@@ -233,7 +233,7 @@ Result<Value> run_bound_body(state::InterpreterState& s, FunctionObject& fn, Val
     frame.tree = &fn.tree;
     frame.globals = fn.globals;
     frame.generator = generator;
-    if (fn.lambda) return eval_expr(frame, fn.lambda->as<ast::Lambda>()->body);
+    if (fn.lambda) return run_compiled_lambda(frame, fn.lambda->as<ast::Lambda>());
     return run_compiled_body(frame, fn.def->as<ast::FunctionDef>());
 }
 

@@ -117,7 +117,7 @@ Result<Value> run_code(GeneratorFrame& g) {
     frame.tree = &fn.tree;
     frame.globals = fn.globals;
     frame.generator = &g;
-    if (fn.lambda) return eval_expr(frame, fn.lambda->as<ast::Lambda>()->body);
+    if (fn.lambda) return run_compiled_lambda(frame, fn.lambda->as<ast::Lambda>());
     return run_compiled_body(frame, fn.def->as<ast::FunctionDef>());
 }
 

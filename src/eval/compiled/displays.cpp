@@ -1,0 +1,77 @@
+// Conditional expressions and tuple and list displays without `*`.
+#include <vector>
+
+#include "eval/compiled/nodes.hpp"
+#include "eval/constant_fold.hpp"
+#include "eval/operators.hpp"
+#include "objects/list_body.hpp"
+#include "objects/tuple.hpp"
+
+namespace quorvane::eval::compiled {
+
+using namespace ast;
+
+namespace {
+
+Result<Value> if_expression(Frame& f, const ENode& n) {
+    return nested(f, [&]() -> Result<Value> {
+        Value test = QV_TRY(run(f, n.kids[0]));
+        return run(f, QV_TRY(truthy(test)) ? n.left : n.right);
+    });
+}
+
+Result<std::vector<Value>> elements(Frame& f, const ENode& n) {
+    std::vector<Value> out;
+    out.reserve(n.count);
+    for (std::uint32_t i = 0; i < n.count; ++i) out.push_back(QV_TRY(run(f, n.kids[i])));
+    return out;
+}
+
+Result<Value> tuple_display(Frame& f, const ENode& n) {
+    return nested(f, [&]() -> Result<Value> {
+        const Tuple* t = n.expr->as<Tuple>();
+        if (const Value* kept = folded_value(*f.state, t->fold)) return *kept;
+        Value v = QV_TRY(value::make_tuple(QV_TRY(elements(f, n))));
+        if (t->fold.state == FoldCache::Untried) [[unlikely]]
+            keep_fold(f, t, t->fold, v);
+        return v;
+    });
+}
+
+Result<Value> list_display(Frame& f, const ENode& n) {
+    return nested(f, [&]() -> Result<Value> { return value::make_list(QV_TRY(elements(f, n))); });
+}
+
+bool has_starred(Span<Expr*> elts) {
+    for (const Expr* e : elts)
+        if (e->kind == ExprKind::Starred) return true;
+    return false;
+}
+
+} // namespace
+
+const ENode* compile_if_expression(Compiler& c, const IfExp* i) {
+    Expr* test = i->test;
+    const ENode* const* kids = c.list(Span<Expr*>{&test, 1});
+    const ENode* body = c.expr(i->body);
+    const ENode* orelse = c.expr(i->orelse);
+    ENode& n = c.expr_node(if_expression, i);
+    n.kids = kids;
+    n.count = 1;
+    n.left = body;
+    n.right = orelse;
+    return &n;
+}
+
+const ENode* compile_display(Compiler& c, const Expr* e) {
+    const bool tuple = e->kind == ExprKind::Tuple;
+    const Span<Expr*> elts = tuple ? e->as<Tuple>()->elts : e->as<List>()->elts;
+    if (has_starred(elts)) return walked_expr(c, e);
+    const ENode* const* kids = c.list(elts);
+    ENode& n = c.expr_node(tuple ? tuple_display : list_display, e);
+    n.kids = kids;
+    n.count = elts.size;
+    return &n;
+}
+
+} // namespace quorvane::eval::compiled
