@@ -60,6 +60,23 @@ BODIES = {
         else:
             print(len(s), n, n - 1 > n * 2)
     """,
+    "calls, methods and stores": """
+        class Box:
+            def __init__(self, v):
+                self.v = v
+            def get(self, k=1):
+                return self.v * k
+        b = Box(3)
+        grid = [[0] * 3 for _ in range(3)]
+        sq = lambda x: x * x
+        for i in range(3):
+            b.v += i
+            b.w = b.get() + b.get(2)
+            grid[i][i % 2] = sq(i) if i else -1
+            grid[i][2] += len(grid[i]) + abs(-i)
+            pair = (i, b.v), [b.w, i]
+            print(b.get(), b.w, grid[i], pair, str(i).zfill(3), max(i, 1))
+    """,
     "nested expressions": """
         x = 0
         for i in range(3):
@@ -134,3 +151,10 @@ def test_compiled_bodies_serve_later_runs_and_every_function_of_a_definition():
         "a, b = make(1), make(10)").error is None
     for _ in range(2):
         assert interp.execute("print(a(1), b(1), a(2.5))").stdout == "2 11 3.5\n"
+
+
+def test_a_tool_named_in_a_compiled_function_is_called():
+    interp = quorvane.Interpreter()
+    code = "def f(x):\n    return lookup(x) + 1\nprint(f(1), f(2))"
+    result = interp.execute(code, tools={"lookup": lambda arg0: arg0 * 10})
+    assert result.error is None and result.stdout == "11 21\n"

@@ -24,40 +24,29 @@ Result<Value> binop(Frame& f, const ENode& n) {
     });
 }
 
-// `x op y` on ints that stays within 64 bits, or on floats, into `out`; false for anything
-// binary_op must decide.
-bool arith_in_place(Operator op, const Value& x, const Value& y, Value& out) {
-    if (x.is(Kind::Int) && y.is(Kind::Int)) {
-        std::int64_t r;
-        switch (op) {
-        case Operator::Add:
-            if (__builtin_add_overflow(x.int_value(), y.int_value(), &r)) return false;
-            break;
-        case Operator::Sub:
-            if (__builtin_sub_overflow(x.int_value(), y.int_value(), &r)) return false;
-            break;
-        case Operator::Mult:
-            if (__builtin_mul_overflow(x.int_value(), y.int_value(), &r)) return false;
-            break;
-        default: return false;
-        }
-        out = Value::from_int(r);
+// `x op y` on ints that stays within 64 bits, into `r`; false for anything binary_op must
+// decide. Scalars come back, not values: a value stored through a reference in halves and
+// reloaded whole would stall store forwarding.
+inline bool int_in_place(Operator op, std::int64_t x, std::int64_t y, std::int64_t& r) {
+    switch (op) {
+    case Operator::Add: return !__builtin_add_overflow(x, y, &r);
+    case Operator::Sub: return !__builtin_sub_overflow(x, y, &r);
+    case Operator::Mult: return !__builtin_mul_overflow(x, y, &r);
+    default: return false;
+    }
+}
+
+inline bool float_in_place(Operator op, double x, double y, double& r) {
+    switch (op) {
+    case Operator::Add: r = x + y; return true;
+    case Operator::Sub: r = x - y; return true;
+    case Operator::Mult: r = x * y; return true;
+    case Operator::Div:
+        if (y == 0) return false;
+        r = x / y;
         return true;
+    default: return false;
     }
-    if (x.is(Kind::Float) && y.is(Kind::Float)) {
-        const double a = x.float_value(), b = y.float_value();
-        switch (op) {
-        case Operator::Add: out = Value::from_float(a + b); return true;
-        case Operator::Sub: out = Value::from_float(a - b); return true;
-        case Operator::Mult: out = Value::from_float(a * b); return true;
-        case Operator::Div:
-            if (b == 0) return false;
-            out = Value::from_float(a / b);
-            return true;
-        default: return false;
-        }
-    }
-    return false;
 }
 
 template <Leaf L, Leaf R>
@@ -68,10 +57,16 @@ Result<Value> binop_leaves(Frame& f, const ENode& n) {
     const Value& y = R == Leaf::Local ? f.locals[n.slot2] : n.k;
     // Once the node is known not to fold, its value is the operation's.
     if (b->fold.state == FoldCache::Never && fits_in_one_step(s, 2)) {
-        Value out;
-        if (arith_in_place(b->op, x, y, out)) {
-            s.ops += 3;
-            return out;
+        if (x.is(Kind::Int) && y.is(Kind::Int)) {
+            if (std::int64_t r; int_in_place(b->op, x.int_value(), y.int_value(), r)) {
+                s.ops += 3;
+                return Value::from_int(r);
+            }
+        } else if (x.is(Kind::Float) && y.is(Kind::Float)) {
+            if (double r; float_in_place(b->op, x.float_value(), y.float_value(), r)) {
+                s.ops += 3;
+                return Value::from_float(r);
+            }
         }
     }
     return binop(f, n);

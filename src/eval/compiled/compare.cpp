@@ -9,16 +9,17 @@ using namespace ast;
 
 namespace {
 
+// An ordering or equality of two scalars: 1 or 0, or -1 when `op` is another.
 template <typename T>
-bool ordered(CmpOp op, T a, T b, Value& out) {
+inline int ordered(CmpOp op, T a, T b) {
     switch (op) {
-    case CmpOp::Eq: out = Value::from_bool(a == b); return true;
-    case CmpOp::NotEq: out = Value::from_bool(a != b); return true;
-    case CmpOp::Lt: out = Value::from_bool(a < b); return true;
-    case CmpOp::LtE: out = Value::from_bool(a <= b); return true;
-    case CmpOp::Gt: out = Value::from_bool(a > b); return true;
-    case CmpOp::GtE: out = Value::from_bool(a >= b); return true;
-    default: return false;
+    case CmpOp::Eq: return a == b;
+    case CmpOp::NotEq: return a != b;
+    case CmpOp::Lt: return a < b;
+    case CmpOp::LtE: return a <= b;
+    case CmpOp::Gt: return a > b;
+    case CmpOp::GtE: return a >= b;
+    default: return -1;
     }
 }
 
@@ -31,8 +32,12 @@ Result<Value> compare(Frame& f, const ENode& n) {
         Value result;
         for (std::uint32_t i = 0; i < n.count; ++i) {
             Value right = QV_TRY(run(f, n.kids[i]));
-            if (!left.is(Kind::Int) || !right.is(Kind::Int) ||
-                !ordered(c->ops[i], left.int_value(), right.int_value(), result))
+            const int decided = left.is(Kind::Int) && right.is(Kind::Int)
+                                    ? ordered(c->ops[i], left.int_value(), right.int_value())
+                                    : -1;
+            if (decided >= 0)
+                result = Value::from_bool(decided);
+            else
                 result = QV_TRY(compare_op(c->ops[i], left, right));
             if (i + 1 == n.count) break;
             if (!QV_TRY(truthy(result))) return result;
@@ -49,13 +54,13 @@ Result<Value> compare_leaves(Frame& f, const ENode& n) {
     const Value& y = R == Leaf::Local ? f.locals[n.slot2] : n.k;
     if (fits_in_one_step(s, 2)) {
         const CmpOp op = n.expr->as<Compare>()->ops[0];
-        Value out;
-        if ((x.is(Kind::Int) && y.is(Kind::Int) &&
-             ordered(op, x.int_value(), y.int_value(), out)) ||
-            (x.is(Kind::Float) && y.is(Kind::Float) &&
-             ordered(op, x.float_value(), y.float_value(), out))) {
+        const int decided =
+            x.is(Kind::Int) && y.is(Kind::Int)       ? ordered(op, x.int_value(), y.int_value())
+            : x.is(Kind::Float) && y.is(Kind::Float) ? ordered(op, x.float_value(), y.float_value())
+                                                     : -1;
+        if (decided >= 0) {
             s.ops += 3;
-            return out;
+            return Value::from_bool(decided);
         }
     }
     return compare(f, n);
