@@ -38,6 +38,8 @@ const ENode* Compiler::expr(const Expr* e) {
         case ExprKind::IfExp: return compile_if_expression(*this, e->as<IfExp>());
         case ExprKind::Tuple:
         case ExprKind::List: return compile_display(*this, e);
+        case ExprKind::Dict: return compile_dict(*this, e->as<Dict>());
+        case ExprKind::Slice: return compile_slice(*this, e->as<Slice>());
         default: return walked_expr(*this, e);
         }
     });
@@ -72,7 +74,7 @@ Block Compiler::block(Span<Stmt*> body) {
 
 const ENode* const* Compiler::list(Span<Expr*> exprs) {
     auto nodes = std::make_unique<const ENode*[]>(exprs.size);
-    for (std::uint32_t i = 0; i < exprs.size; ++i) nodes[i] = expr(exprs[i]);
+    for (std::uint32_t i = 0; i < exprs.size; ++i) nodes[i] = exprs[i] ? expr(exprs[i]) : nullptr;
     const ENode* const* out = nodes.get();
     store_.lists.push_back(std::move(nodes));
     return out;

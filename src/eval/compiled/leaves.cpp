@@ -80,6 +80,7 @@ const ENode* compile_name(Compiler& c, const Name* n) {
     case NameKind::Local: {
         ENode& node = c.expr_node(local_name, n);
         node.slot = ref.index;
+        node.leaf = Leaf::Local;
         return &node;
     }
     case NameKind::Global: return &c.expr_node(global_name, n);
@@ -92,6 +93,7 @@ const ENode* compile_constant(Compiler& c, const Constant* k) {
     if (!inline_constant(k, v)) return &c.expr_node(kept_literal, k);
     ENode& node = c.expr_node(inline_literal, k);
     node.k = v;
+    node.leaf = Leaf::Const;
     return &node;
 }
 

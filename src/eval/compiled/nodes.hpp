@@ -24,6 +24,9 @@ namespace quorvane::eval::compiled {
 struct ENode;
 using ExprFn = Result<Value> (*)(Frame& f, const ENode& n);
 
+// The leaves compiled without a call: a local slot and an inline constant.
+enum class Leaf : std::uint8_t { Other, Local, Const };
+
 struct ENode {
     ExprFn run;
     const ast::Expr* expr;
@@ -34,9 +37,25 @@ struct ENode {
     std::uint32_t slot = 0;             // the local slot of a leaf or of the left operand
     std::uint32_t slot2 = 0;            // the local slot of the right operand
     Value k;                            // an inline constant (int, float, bool, None)
+    Leaf leaf = Leaf::Other;            // what the node is when it is a leaf
 };
 
+// Evaluates a node. Leaves are read in place while their operation reaches no check point
+// (their handlers make the checks).
 inline Result<Value> run(Frame& f, const ENode* n) {
+    if (n->leaf != Leaf::Other) {
+        state::InterpreterState& s = *f.state;
+        if (s.ops + 1 < s.ops_check_at) [[likely]] {
+            if (n->leaf == Leaf::Const) {
+                ++s.ops;
+                return n->k;
+            }
+            if (const Value& v = f.locals[n->slot]; !is_unbound(v)) [[likely]] {
+                ++s.ops;
+                return v;
+            }
+        }
+    }
     return n->run(f, *n);
 }
 
@@ -87,6 +106,7 @@ public:
     const ENode* expr(const ast::Expr* e);
     const SNode* stmt(const ast::Stmt* s);
     Block block(ast::Span<ast::Stmt*> body);
+    // The nodes of `exprs`, null for a null expression (an absent bound of a slice).
     const ENode* const* list(ast::Span<ast::Expr*> exprs);
     ENode& expr_node(ExprFn fn, const ast::Expr* e);
     SNode& stmt_node(StmtFn fn, const ast::Stmt* s);
@@ -95,8 +115,6 @@ private:
     Store& store_;
 };
 
-// The leaves compiled without a call: a local slot and an inline constant.
-enum class Leaf : std::uint8_t { Other, Local, Const };
 Leaf leaf_of(const ast::Expr* e);
 // The slot or constant of a leaf, into the operand fields of `n` (left or right).
 void set_leaf(ENode& n, const ast::Expr* e, bool right);
@@ -116,6 +134,8 @@ const ENode* compile_subscript(Compiler& c, const ast::Subscript* s);
 const ENode* compile_call(Compiler& c, const ast::Call* call);
 const ENode* compile_if_expression(Compiler& c, const ast::IfExp* i);
 const ENode* compile_display(Compiler& c, const ast::Expr* e); // tuple, list
+const ENode* compile_dict(Compiler& c, const ast::Dict* d);
+const ENode* compile_slice(Compiler& c, const ast::Slice* s);
 
 const SNode* walked_stmt(Compiler& c, const ast::Stmt* s);
 const SNode* compile_assign(Compiler& c, const ast::Assign* a);
