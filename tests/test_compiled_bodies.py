@@ -77,6 +77,16 @@ BODIES = {
             pair = (i, b.v), [b.w, i]
             print(b.get(), b.w, grid[i], pair, str(i).zfill(3), max(i, 1))
     """,
+    "unpacking": """
+        pairs = [(1, 2), (3, 4)]
+        for a, b in pairs:
+            c, d = [a * 2, b * 2]
+            e, (f, g) = c, (d, a)
+            h, *rest = pairs
+            a, b = b, a
+            print(a, b, c, d, e, f, g, h, rest)
+        x, y = (1, 2, 3)
+    """,
     "nested expressions": """
         x = 0
         for i in range(3):

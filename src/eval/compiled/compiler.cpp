@@ -1,5 +1,6 @@
 #include "eval/compiled/body.hpp"
 #include "eval/compiled/nodes.hpp"
+#include "eval/names.hpp"
 
 namespace quorvane::eval {
 
@@ -78,6 +79,23 @@ const ENode* const* Compiler::list(Span<Expr*> exprs) {
     const ENode* const* out = nodes.get();
     store_.lists.push_back(std::move(nodes));
     return out;
+}
+
+void Compiler::unpack_slots(const Expr* target, SNode& n) {
+    if (target->kind != ExprKind::Tuple && target->kind != ExprKind::List) return;
+    const Span<Expr*> elts =
+        target->kind == ExprKind::Tuple ? target->as<Tuple>()->elts : target->as<List>()->elts;
+    auto slots = std::make_unique<std::uint32_t[]>(elts.size);
+    for (std::uint32_t i = 0; i < elts.size; ++i) {
+        const Expr* e = elts[i];
+        if (e->kind != ExprKind::Name || is_protected_name(e->as<Name>()->id)) return;
+        const NameRef ref = NameRef::decode(e->as<Name>()->slot);
+        if (ref.kind != NameKind::Local) return;
+        slots[i] = ref.index;
+    }
+    n.slots = slots.get();
+    n.slot_count = elts.size;
+    store_.slot_lists.push_back(std::move(slots));
 }
 
 namespace {

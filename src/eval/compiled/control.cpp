@@ -59,7 +59,7 @@ Result<Flow> for_stmt(Frame& f, const SNode& n, Value& ret) {
             if (n.local_target)
                 f.locals[n.slot] = std::move(item);
             else
-                QV_TRY(assign_target(f, target, std::move(item)));
+                QV_TRY(store_target(f, n, target, std::move(item)));
             Flow out;
             if (!QV_TRY(loop_pass(f, n.body, ret, out))) return out;
         }
@@ -102,6 +102,7 @@ const SNode* compile_for(Compiler& c, const For* loop) {
         n.local_target = ref.kind == NameKind::Local;
         n.slot = ref.index;
     }
+    c.unpack_slots(t, n);
     return &n;
 }
 

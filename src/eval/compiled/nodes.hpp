@@ -78,6 +78,9 @@ struct SNode {
     const ENode* e3 = nullptr; // the key of an item target
     std::uint32_t slot = 0;    // a local slot target
     bool local_target = false;
+    // A tuple or list target of plain local names: their slots.
+    const std::uint32_t* slots = nullptr;
+    std::uint32_t slot_count = 0;
     Block body;
     Block orelse;
 };
@@ -98,6 +101,7 @@ struct Store {
     std::deque<Block> bodies;
     std::vector<std::unique_ptr<const SNode*[]>> blocks;
     std::vector<std::unique_ptr<const ENode*[]>> lists;
+    std::vector<std::unique_ptr<std::uint32_t[]>> slot_lists;
 };
 
 class Compiler {
@@ -108,6 +112,8 @@ public:
     Block block(ast::Span<ast::Stmt*> body);
     // The nodes of `exprs`, null for a null expression (an absent bound of a slice).
     const ENode* const* list(ast::Span<ast::Expr*> exprs);
+    // The slots of a tuple or list target of plain local names into `n`; nothing for others.
+    void unpack_slots(const ast::Expr* target, SNode& n);
     ENode& expr_node(ExprFn fn, const ast::Expr* e);
     SNode& stmt_node(StmtFn fn, const ast::Stmt* s);
 
@@ -120,6 +126,11 @@ Leaf leaf_of(const ast::Expr* e);
 void set_leaf(ENode& n, const ast::Expr* e, bool right);
 // The inline value of a literal of kind None, bool, int or float; false for the others.
 bool inline_constant(const ast::Constant* c, Value& out);
+
+// Binds `v` to the assignment target `target` of `n`: a tuple of the target's length into its
+// slots in place (as the general unpacking stores it while no tool is in the run), anything
+// else through assign_target.
+Result<void> store_target(Frame& f, const SNode& n, const ast::Expr* target, Value v);
 
 // Per kind: the node that runs each expression and statement.
 const ENode* walked_expr(Compiler& c, const ast::Expr* e);

@@ -5,6 +5,8 @@
 #include "eval/internal.hpp"
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
+#include "objects/list_body.hpp"
+#include "objects/tuple.hpp"
 #include "tools/registry.hpp"
 
 namespace quorvane::eval::compiled {
@@ -51,7 +53,7 @@ Result<Flow> assign(Frame& f, const SNode& n, Value&) {
     if (!v) [[unlikely]]
         return fail(stamped(f, std::move(v).error(), n.stmt));
     for (const Expr* t : n.stmt->as<Assign>()->targets)
-        if (auto r = assign_target(f, t, *v); !r) [[unlikely]]
+        if (auto r = store_target(f, n, t, *v); !r) [[unlikely]]
             return fail(stamped(f, std::move(r).error(), n.stmt));
     return Flow::Next;
 }
@@ -183,6 +185,21 @@ void compile_target_parts(Compiler& c, const Expr* t, SNode& n) {
 
 } // namespace
 
+// Stores into slots run no code and change no list, so a list's items are read in place.
+Result<void> store_target(Frame& f, const SNode& n, const Expr* target, Value v) {
+    if (n.slots && (v.is(Kind::Tuple) || v.is(Kind::List))) {
+        const std::span<const Value> items =
+            v.is(Kind::Tuple) ? value::tuple_items(v)
+                              : std::span<const Value>(value::list_body(v)->items);
+        const state::InterpreterState& s = *f.state;
+        if (items.size() == n.slot_count && (!s.run_tools || s.run_tools->empty())) {
+            for (std::uint32_t i = 0; i < n.slot_count; ++i) f.locals[n.slots[i]] = items[i];
+            return {};
+        }
+    }
+    return assign_target(f, target, std::move(v));
+}
+
 const SNode* compile_assign(Compiler& c, const Assign* a) {
     const ENode* value = c.expr(a->value);
     const Expr* t = a->targets[0];
@@ -198,6 +215,7 @@ const SNode* compile_assign(Compiler& c, const Assign* a) {
     SNode& n = c.stmt_node(local ? assign_local : assign, a);
     n.e = value;
     if (local) n.slot = NameRef::decode(t->as<Name>()->slot).index;
+    if (a->targets.size == 1) c.unpack_slots(t, n);
     return &n;
 }
 
