@@ -87,6 +87,27 @@ BODIES = {
             print(a, b, c, d, e, f, g, h, rest)
         x, y = (1, 2, 3)
     """,
+    "try blocks": """
+        out = []
+        for i in range(6):
+            try:
+                if i == 1:
+                    continue
+                if i == 4:
+                    break
+                out.append(10 // (2 - i))
+            except ZeroDivisionError as e:
+                out.append(str(e))
+            else:
+                out.append('else')
+            finally:
+                out.append(i)
+        print(out)
+        try:
+            x = [][1]
+        finally:
+            print('left')
+    """,
     "nested expressions": """
         x = 0
         for i in range(3):

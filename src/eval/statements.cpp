@@ -1,6 +1,7 @@
 #include "eval/async_protocol.hpp"
 #include "eval/attribute_cache.hpp"
 #include "eval/compiled/loop_limit.hpp"
+#include "eval/compiled/try_handlers.hpp"
 #include "eval/exception_groups.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
@@ -112,9 +113,9 @@ Result<bool> clause_matches(Frame& f, const Expr* type, const Value& exception) 
     return matches_handler(exception, QV_TRY(eval_operand(f, type)));
 }
 
-// Runs the handler that matches the body's failure; `pending` is what leaves the statement
-// when no handler matches.
-Result<void> handle(Frame& f, const Try* t, EvalError failure) {
+} // namespace
+
+Result<void> handle_try_failure(Frame& f, const Try* t, EvalError failure) {
     Value exception;
     if (failure.is_exception()) {
         exception = failure.value();
@@ -148,12 +149,14 @@ Result<void> handle(Frame& f, const Try* t, EvalError failure) {
     return fail(std::move(failure));
 }
 
+namespace {
+
 Result<void> eval_try(Frame& f, const Try* t) {
     auto r = eval_body(f, t->body);
     if (r) {
         r = eval_body(f, t->orelse);
     } else if (!r.error().is_flow() && !t->handlers.empty()) {
-        r = handle(f, t, std::move(r).error());
+        r = handle_try_failure(f, t, std::move(r).error());
     }
     // The finally block runs on every way out but the unwinding of a generator's body; a
     // failure of its own replaces the pending one.

@@ -59,6 +59,7 @@ const SNode* Compiler::stmt(const Stmt* s) {
         case StmtKind::If: return compile_if(*this, s->as<If>());
         case StmtKind::While: return compile_while(*this, s->as<While>());
         case StmtKind::For: return compile_for(*this, s->as<For>());
+        case StmtKind::Try: return compile_try(*this, s->as<Try>());
         default: return walked_stmt(*this, s);
         }
     });

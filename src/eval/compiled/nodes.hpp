@@ -157,6 +157,7 @@ const SNode* compile_jump(Compiler& c, const ast::Stmt* s); // pass, break, cont
 const SNode* compile_if(Compiler& c, const ast::If* s);
 const SNode* compile_while(Compiler& c, const ast::While* w);
 const SNode* compile_for(Compiler& c, const ast::For* loop);
+const SNode* compile_try(Compiler& c, const ast::Try* t);
 
 // eval_expr's entry to a node with operands: one operation, the nesting limit, the native
 // stack checked every STACK_CHECK_STRIDE levels, and one level entered while `body` runs.

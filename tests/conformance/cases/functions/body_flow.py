@@ -117,3 +117,36 @@ print(in_try(6))
 print(early(True), early(False))
 print(attributes([Point(1, 2), Point(-3, 4), Point(5.5, -1)]))
 print([n for n in range(5) if while_else(n)[0] == "ran out"])
+
+
+def try_flows(n):
+    out = []
+    for i in range(n):
+        try:
+            try:
+                if i == 1:
+                    continue
+                if i == 3:
+                    return out, "returned"
+                out.append(1 // (i - 2))
+            finally:
+                out.append("inner %d" % i)
+        except ZeroDivisionError:
+            out.append("zero")
+        else:
+            out.append("else")
+    return out, "ran out"
+
+
+def finally_return():
+    for i in range(3):
+        try:
+            if i == 1:
+                break
+        finally:
+            if i == 1:
+                return "finally"
+    return "after"
+
+
+print(try_flows(5), try_flows(2), finally_return())
