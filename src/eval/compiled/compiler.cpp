@@ -102,26 +102,25 @@ void Compiler::unpack_slots(const Expr* target, SNode& n) {
 namespace {
 
 // The nodes of a tree's bodies live in its store.
-Store& store_of(const Tree& tree);
+Store& store_of(const Tree& tree) {
+    if (!tree.compiled) tree.compiled = std::make_shared<Store>();
+    return *static_cast<Store*>(tree.compiled.get());
+}
 
 // The compiled body of `def`, compiled now when it is the first call.
-const Block& body_of(const Tree& tree, const FunctionDef* def) {
-    if (def->compiled) return *static_cast<const Block*>(def->compiled);
-    Store& store = store_of(tree);
+const Block& body_of(const Frame& f, const FunctionDef* def) {
+    if (def->compiled) [[likely]]
+        return *static_cast<const Block*>(def->compiled);
+    Store& store = store_of(**f.tree);
     Compiler compiler(store);
     const Block& body = store.bodies.emplace_back(compiler.block(def->body));
     def->compiled = &body;
     return body;
 }
 
-Store& store_of(const Tree& tree) {
-    if (!tree.compiled) tree.compiled = std::make_shared<Store>();
-    return *static_cast<Store*>(tree.compiled.get());
-}
-
-const ENode& lambda_body(const Tree& tree, const Lambda* lambda) {
+const ENode& lambda_body(const Frame& f, const Lambda* lambda) {
     if (!lambda->compiled) {
-        Compiler compiler(store_of(tree));
+        Compiler compiler(store_of(**f.tree));
         lambda->compiled = compiler.expr(lambda->body);
     }
     return *static_cast<const ENode*>(lambda->compiled);
@@ -132,15 +131,21 @@ const ENode& lambda_body(const Tree& tree, const Lambda* lambda) {
 } // namespace compiled
 
 Result<Value> run_compiled_body(Frame& f, const ast::FunctionDef* def) {
-    const compiled::Block& body = compiled::body_of(**f.tree, def);
-    Value ret;
+    const compiled::Block& body = compiled::body_of(f, def);
+    // A return writes its value straight into the call's result, which is this object: a copy
+    // of a value just stored would reload it whole and stall store forwarding.
+    Result<Value> out{std::in_place};
+    auto flow = compiled::run_block(f, body, *out);
+    if (!flow) [[unlikely]]
+        out = fail(std::move(flow).error());
     // break and continue never leave a function body: the parser refuses them there.
-    if (QV_TRY(compiled::run_block(f, body, ret)) == compiled::Flow::Return) return ret;
-    return Value();
+    else if (*flow != compiled::Flow::Return)
+        *out = Value();
+    return out;
 }
 
 Result<Value> run_compiled_lambda(Frame& f, const ast::Lambda* lambda) {
-    const compiled::ENode& body = compiled::lambda_body(**f.tree, lambda);
+    const compiled::ENode& body = compiled::lambda_body(f, lambda);
     return body.run(f, body);
 }
 

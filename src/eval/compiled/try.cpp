@@ -47,7 +47,8 @@ Result<Flow> try_stmt(Frame& f, const SNode& n, Value& ret) {
         // The finally block runs on every way out but the unwinding of a generator's body; a
         // failure of its own replaces the pending one.
         if (!t->finalbody.empty())
-            if (auto out = run_finally(f, t->finalbody, r); !out) return from_walked(std::move(out), ret);
+            if (auto out = run_finally(f, t->finalbody, r); !out)
+                return from_walked(std::move(out), ret);
         return from_walked(std::move(r), ret);
     });
 }
