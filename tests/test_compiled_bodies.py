@@ -76,6 +76,7 @@ BODIES = {
             grid[i][2] += len(grid[i]) + abs(-i)
             pair = (i, b.v), [b.w, i]
             print(b.get(), b.w, grid[i], pair, str(i).zfill(3), max(i, 1))
+            print(b.get(k=i), sorted([3, i, 2], reverse=True), dict(a=1, b=i), sq(x=i))
     """,
     "unpacking": """
         pairs = [(1, 2), (3, 4)]

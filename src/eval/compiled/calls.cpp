@@ -1,7 +1,10 @@
 // Calls of the common shape: a bare name or `receiver.name` called with at most six positional
-// arguments, none starred, no keywords. The callee and the arguments are compiled nodes; the
+// arguments, none starred, and at most four `name=value` keywords (the parser refuses repeated
+// names). The callee and the arguments are compiled nodes; the
 // arguments are built in place. Other calls, and every call of a run with tools (whose names a
 // call reaches first), go through the tree-walker's call.
+#include <vector>
+
 #include "eval/attribute_cache.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/functions/call.hpp"
@@ -17,32 +20,48 @@ using namespace ast;
 namespace {
 
 constexpr std::uint32_t MAX_ARGUMENTS = 6;
+constexpr std::uint32_t MAX_KEYWORDS = 4;
 
-// The receiver of a method and the positional arguments, in place; only the slots filled are
-// made and destroyed.
+// The receiver of a method, the positional arguments and the keywords, in place; only the
+// slots filled are made and destroyed.
 class Arguments {
 public:
     Arguments() = default;
     Arguments(const Arguments&) = delete;
     Arguments& operator=(const Arguments&) = delete;
-    ~Arguments() { std::destroy_n(data(), count_); }
+    ~Arguments() {
+        std::destroy_n(data(), count_);
+        std::destroy_n(keywords(), keyword_count_);
+    }
     void push(Value v) { new (data() + count_++) Value(std::move(v)); }
-    Args args() const { return Args{{data(), count_}, {}}; }
+    void push_keyword(Symbol name, Value v) {
+        new (keywords() + keyword_count_++) Kwarg{name, std::move(v)};
+    }
+    Args args() const { return Args{{data(), count_}, {keywords(), keyword_count_}}; }
 
 private:
     Value* data() { return reinterpret_cast<Value*>(raw_); }
     const Value* data() const { return reinterpret_cast<const Value*>(raw_); }
+    Kwarg* keywords() { return reinterpret_cast<Kwarg*>(raw_keywords_); }
+    const Kwarg* keywords() const { return reinterpret_cast<const Kwarg*>(raw_keywords_); }
 
     alignas(Value) unsigned char raw_[(MAX_ARGUMENTS + 1) * sizeof(Value)];
+    alignas(Kwarg) unsigned char raw_keywords_[MAX_KEYWORDS * sizeof(Kwarg)];
     std::size_t count_ = 0;
+    std::size_t keyword_count_ = 0;
 };
 
 bool has_tools(const state::InterpreterState& s) {
     return s.run_tools && !s.run_tools->empty();
 }
 
+// The positional arguments, then the keywords, in the order written; `kids` holds the nodes of
+// both, the keywords' last.
 Result<void> push_arguments(Frame& f, const ENode& n, Arguments& out) {
-    for (std::uint32_t i = 0; i < n.count; ++i) out.push(QV_TRY(run(f, n.kids[i])));
+    const Call* c = n.expr->as<Call>();
+    for (std::uint32_t i = 0; i < c->args.size; ++i) out.push(QV_TRY(run(f, n.kids[i])));
+    for (std::uint32_t i = c->args.size; i < n.count; ++i)
+        out.push_keyword(c->keywords[i - c->args.size]->arg, QV_TRY(run(f, n.kids[i])));
     return {};
 }
 
@@ -97,9 +116,11 @@ Result<Value> call_method(Frame& f, const ENode& n) {
 }
 
 bool plain_arguments(const Call* c) {
-    if (!c->keywords.empty() || c->args.size > MAX_ARGUMENTS) return false;
+    if (c->keywords.size > MAX_KEYWORDS || c->args.size > MAX_ARGUMENTS) return false;
     for (const Expr* e : c->args)
         if (e->kind == ExprKind::Starred) return false;
+    for (const Keyword* k : c->keywords)
+        if (!k->has_arg) return false;
     return true;
 }
 
@@ -130,11 +151,14 @@ const ENode* compile_call(Compiler& c, const Call* call) {
     }
     if (!handler) return walked_expr(c, call);
     const ENode* target = c.expr(callee);
-    const ENode* const* args = c.list(call->args);
+    std::vector<Expr*> operands(call->args.begin(), call->args.end());
+    for (const Keyword* k : call->keywords) operands.push_back(k->value);
+    const ENode* const* args =
+        c.list(Span<Expr*>{operands.data(), static_cast<std::uint32_t>(operands.size())});
     ENode& n = c.expr_node(handler, call);
     n.left = target;
     n.kids = args;
-    n.count = call->args.size;
+    n.count = static_cast<std::uint32_t>(operands.size());
     return &n;
 }
 
