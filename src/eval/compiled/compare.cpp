@@ -47,23 +47,37 @@ Result<Value> compare(Frame& f, const ENode& n) {
     });
 }
 
+// A comparison of two leaves holding ints or floats, decided with its three operations
+// charged at once: 1 or 0, or -1 when the general path must run.
 template <Leaf L, Leaf R>
-Result<Value> compare_leaves(Frame& f, const ENode& n) {
+inline int decide_leaves(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     const Value& x = L == Leaf::Local ? f.locals[n.slot] : n.k;
     const Value& y = R == Leaf::Local ? f.locals[n.slot2] : n.k;
-    if (fits_in_one_step(s, 2)) {
-        const CmpOp op = n.expr->as<Compare>()->ops[0];
-        const int decided =
-            x.is(Kind::Int) && y.is(Kind::Int)       ? ordered(op, x.int_value(), y.int_value())
-            : x.is(Kind::Float) && y.is(Kind::Float) ? ordered(op, x.float_value(), y.float_value())
-                                                     : -1;
-        if (decided >= 0) {
-            s.ops += 3;
-            return Value::from_bool(decided);
-        }
-    }
+    if (!fits_in_one_step(s, 2)) return -1;
+    const CmpOp op = n.expr->as<Compare>()->ops[0];
+    const int decided =
+        x.is(Kind::Int) && y.is(Kind::Int)       ? ordered(op, x.int_value(), y.int_value())
+        : x.is(Kind::Float) && y.is(Kind::Float) ? ordered(op, x.float_value(), y.float_value())
+                                                 : -1;
+    if (decided >= 0) s.ops += 3;
+    return decided;
+}
+
+template <Leaf L, Leaf R>
+Result<Value> compare_leaves(Frame& f, const ENode& n) {
+    if (const int decided = decide_leaves<L, R>(f, n); decided >= 0)
+        return Value::from_bool(decided);
     return compare(f, n);
+}
+
+template <Leaf L, Leaf R>
+Result<bool> test_leaves(Frame& f, const ENode& n) {
+    if (const int decided = decide_leaves<L, R>(f, n); decided >= 0) return decided != 0;
+    auto v = compare(f, n);
+    if (!v) [[unlikely]]
+        return fail(std::move(v).error());
+    return truthy(*v);
 }
 
 Result<Value> boolop(Frame& f, const ENode& n) {
@@ -86,16 +100,22 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
     const ENode* left = c.expr(cmp->left);
     const ENode* const* rest = c.list(cmp->comparators);
     ExprFn fn = compare;
+    TestFn test = nullptr;
     if (cmp->ops.size == 1) {
         const Leaf l = leaf_of(cmp->left), r = leaf_of(cmp->comparators[0]);
-        if (l == Leaf::Local && r == Leaf::Local)
+        if (l == Leaf::Local && r == Leaf::Local) {
             fn = compare_leaves<Leaf::Local, Leaf::Local>;
-        else if (l == Leaf::Local && r == Leaf::Const)
+            test = test_leaves<Leaf::Local, Leaf::Local>;
+        } else if (l == Leaf::Local && r == Leaf::Const) {
             fn = compare_leaves<Leaf::Local, Leaf::Const>;
-        else if (l == Leaf::Const && r == Leaf::Local)
+            test = test_leaves<Leaf::Local, Leaf::Const>;
+        } else if (l == Leaf::Const && r == Leaf::Local) {
             fn = compare_leaves<Leaf::Const, Leaf::Local>;
+            test = test_leaves<Leaf::Const, Leaf::Local>;
+        }
     }
     ENode& n = c.expr_node(fn, cmp);
+    n.test = test;
     n.left = left;
     n.kids = rest;
     n.count = cmp->ops.size;

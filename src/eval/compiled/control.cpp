@@ -30,8 +30,7 @@ inline Result<bool> loop_pass(Frame& f, const Block& body, Value& ret, Flow& out
 
 Result<Flow> if_stmt(Frame& f, const SNode& n, Value& ret) {
     return compound(f, n.stmt, [&]() -> Result<Flow> {
-        Value test = QV_TRY(run(f, n.e));
-        return run_block(f, QV_TRY(truthy(test)) ? n.body : n.orelse, ret);
+        return run_block(f, QV_TRY(run_test(f, n.e)) ? n.body : n.orelse, ret);
     });
 }
 
@@ -40,8 +39,7 @@ Result<Flow> while_stmt(Frame& f, const SNode& n, Value& ret) {
         const std::uint64_t limit = f.state->limits.max_while_iterations;
         for (std::uint64_t count = 1;; ++count) {
             if (count > limit) return fail(while_limit_exceeded(limit));
-            Value test = QV_TRY(run(f, n.e));
-            if (!QV_TRY(truthy(test))) break;
+            if (!QV_TRY(run_test(f, n.e))) break;
             Flow out;
             if (!QV_TRY(loop_pass(f, n.body, ret, out))) return out;
         }

@@ -18,8 +18,7 @@ namespace {
 
 Result<Value> if_expression(Frame& f, const ENode& n) {
     return nested(f, [&]() -> Result<Value> {
-        Value test = QV_TRY(run(f, n.kids[0]));
-        return run(f, QV_TRY(truthy(test)) ? n.left : n.right);
+        return run(f, QV_TRY(run_test(f, n.kids[0])) ? n.left : n.right);
     });
 }
 

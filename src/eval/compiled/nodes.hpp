@@ -17,12 +17,15 @@
 
 #include "eval/eval.hpp"
 #include "eval/functions/generators.hpp"
+#include "eval/operators.hpp"
 #include "runtime/stack.hpp"
 
 namespace quorvane::eval::compiled {
 
 struct ENode;
 using ExprFn = Result<Value> (*)(Frame& f, const ENode& n);
+// The truth of a node's value, for nodes that decide it without making the value.
+using TestFn = Result<bool> (*)(Frame& f, const ENode& n);
 
 // The leaves compiled without a call: a local slot and an inline constant.
 enum class Leaf : std::uint8_t { Other, Local, Const };
@@ -38,6 +41,7 @@ struct ENode {
     std::uint32_t slot2 = 0;            // the local slot of the right operand
     Value k;                            // an inline constant (int, float, bool, None)
     Leaf leaf = Leaf::Other;            // what the node is when it is a leaf
+    TestFn test = nullptr;              // its truth decided in place, for a test
 };
 
 // Evaluates a node. Leaves are read in place while their operation reaches no check point
@@ -57,6 +61,15 @@ inline Result<Value> run(Frame& f, const ENode* n) {
         }
     }
     return n->run(f, *n);
+}
+
+// The truth of a node's value, as `if` and `while` test it.
+inline Result<bool> run_test(Frame& f, const ENode* n) {
+    if (n->test) return n->test(f, *n);
+    auto v = run(f, n);
+    if (!v) [[unlikely]]
+        return fail(std::move(v).error());
+    return truthy(*v);
 }
 
 enum class Flow : std::uint8_t { Next, Break, Continue, Return };
