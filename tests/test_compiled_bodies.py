@@ -109,6 +109,15 @@ BODIES = {
         finally:
             print('left')
     """,
+    "comprehensions": """
+        base = 3
+        rows = [[i * j for j in range(4) if j != i] for i in range(3)]
+        pairs = {(a, b) for a, b in zip(range(4), 'abcd') if a % 2 == 0}
+        index = {k: v + base for k, v in enumerate(rows) if v}
+        flat = [x for row in rows for x in row if x > 1 if x < 6]
+        print(rows, sorted(pairs), index, flat, [base for _ in ()])
+        print([1 // (x - 2) for x in range(4)])
+    """,
     "nested expressions": """
         x = 0
         for i in range(3):

@@ -41,6 +41,9 @@ const ENode* Compiler::expr(const Expr* e) {
         case ExprKind::List: return compile_display(*this, e);
         case ExprKind::Dict: return compile_dict(*this, e->as<Dict>());
         case ExprKind::Slice: return compile_slice(*this, e->as<Slice>());
+        case ExprKind::ListComp:
+        case ExprKind::SetComp:
+        case ExprKind::DictComp: return compile_comprehension(*this, e);
         default: return walked_expr(*this, e);
         }
     });
@@ -97,6 +100,25 @@ void Compiler::unpack_slots(const Expr* target, SNode& n) {
     n.slots = slots.get();
     n.slot_count = elts.size;
     store_.slot_lists.push_back(std::move(slots));
+}
+
+const Clause* Compiler::clauses(Span<Comprehension*> generators) {
+    auto out = std::make_unique<Clause[]>(generators.size);
+    for (std::uint32_t i = 0; i < generators.size; ++i) {
+        const Comprehension* g = generators[i];
+        Clause& c = out[i];
+        c.g = g;
+        if (i > 0) c.iter = expr(g->iter);
+        c.ifs = list(g->ifs);
+        if (g->target->kind == ExprKind::Name) {
+            const NameRef ref = NameRef::decode(g->target->as<Name>()->slot);
+            c.local_target = ref.kind == NameKind::Local;
+            c.slot = ref.index;
+        }
+    }
+    const Clause* kept = out.get();
+    store_.clause_lists.push_back(std::move(out));
+    return kept;
 }
 
 namespace {

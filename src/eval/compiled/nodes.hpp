@@ -30,6 +30,8 @@ using TestFn = Result<bool> (*)(Frame& f, const ENode& n);
 // The leaves compiled without a call: a local slot and an inline constant.
 enum class Leaf : std::uint8_t { Other, Local, Const };
 
+struct Clause;
+
 struct ENode {
     ExprFn run;
     const ast::Expr* expr;
@@ -42,6 +44,17 @@ struct ENode {
     Value k;                            // an inline constant (int, float, bool, None)
     Leaf leaf = Leaf::Other;            // what the node is when it is a leaf
     TestFn test = nullptr;              // its truth decided in place, for a test
+    const Clause* clauses = nullptr;    // the for clauses of a comprehension
+};
+
+// A `for ... in ... if ...` clause of a comprehension: its iterable (null for the first, which
+// runs in the enclosing frame), its conditions, and the slot of a plain local target.
+struct Clause {
+    const ast::Comprehension* g;
+    const ENode* iter = nullptr;
+    const ENode* const* ifs = nullptr;
+    std::uint32_t slot = 0;
+    bool local_target = false;
 };
 
 // Evaluates a node. Leaves are read in place while their operation reaches no check point
@@ -115,6 +128,7 @@ struct Store {
     std::vector<std::unique_ptr<const SNode*[]>> blocks;
     std::vector<std::unique_ptr<const ENode*[]>> lists;
     std::vector<std::unique_ptr<std::uint32_t[]>> slot_lists;
+    std::vector<std::unique_ptr<Clause[]>> clause_lists;
 };
 
 class Compiler {
@@ -127,6 +141,8 @@ public:
     const ENode* const* list(ast::Span<ast::Expr*> exprs);
     // The slots of a tuple or list target of plain local names into `n`; nothing for others.
     void unpack_slots(const ast::Expr* target, SNode& n);
+    // The clauses of a comprehension, the first one's iterable left to the caller.
+    const Clause* clauses(ast::Span<ast::Comprehension*> generators);
     ENode& expr_node(ExprFn fn, const ast::Expr* e);
     SNode& stmt_node(StmtFn fn, const ast::Stmt* s);
 
@@ -160,6 +176,7 @@ const ENode* compile_if_expression(Compiler& c, const ast::IfExp* i);
 const ENode* compile_display(Compiler& c, const ast::Expr* e); // tuple, list
 const ENode* compile_dict(Compiler& c, const ast::Dict* d);
 const ENode* compile_slice(Compiler& c, const ast::Slice* s);
+const ENode* compile_comprehension(Compiler& c, const ast::Expr* e); // list, set, dict
 
 const SNode* walked_stmt(Compiler& c, const ast::Stmt* s);
 const SNode* compile_assign(Compiler& c, const ast::Assign* a);
