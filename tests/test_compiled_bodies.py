@@ -199,3 +199,13 @@ def test_a_tool_named_in_a_compiled_function_is_called():
     code = "def f(x):\n    return lookup(x) + 1\nprint(f(1), f(2))"
     result = interp.execute(code, tools={"lookup": lambda arg0: arg0 * 10})
     assert result.error is None and result.stdout == "11 21\n"
+
+
+def test_deep_expressions_in_compiled_bodies_keep_the_stack_and_the_nesting_limit():
+    chain = "+".join(["1"] * 20000)
+    for code in ("def f():\n    return " + chain + "\nprint(f())", "g = lambda: " + chain +
+                 "\nprint(g())"):
+        deep = quorvane.Interpreter(config=Config(max_recursion_depth=100000)).execute(code)
+        assert deep.error is None and deep.stdout == "20000\n"
+        shallow = quorvane.Interpreter().execute(code)
+        assert str(shallow.error).startswith("RecursionError: maximum recursion depth exceeded")

@@ -83,7 +83,12 @@ const ENode* compile_name(Compiler& c, const Name* n) {
         node.leaf = Leaf::Local;
         return &node;
     }
-    case NameKind::Global: return &c.expr_node(global_name, n);
+    case NameKind::Global: {
+        ENode& node = c.expr_node(global_name, n);
+        node.slot = n->id.id;
+        node.leaf = Leaf::Global;
+        return &node;
+    }
     default: return walked_expr(c, n);
     }
 }

@@ -27,8 +27,9 @@ using ExprFn = Result<Value> (*)(Frame& f, const ENode& n);
 // The truth of a node's value, for nodes that decide it without making the value.
 using TestFn = Result<bool> (*)(Frame& f, const ENode& n);
 
-// The leaves compiled without a call: a local slot and an inline constant.
-enum class Leaf : std::uint8_t { Other, Local, Const };
+// The leaves read without a call: a local slot, an inline constant, and (as a node only) a
+// module variable.
+enum class Leaf : std::uint8_t { Other, Local, Const, Global };
 
 struct Clause;
 
@@ -39,12 +40,12 @@ struct ENode {
     const ENode* right = nullptr;
     const ENode* const* kids = nullptr; // the operands of a chain (comparisons, and/or)
     std::uint32_t count = 0;            // of `kids`
-    std::uint32_t slot = 0;             // the local slot of a leaf or of the left operand
-    std::uint32_t slot2 = 0;            // the local slot of the right operand
-    Value k;                            // an inline constant (int, float, bool, None)
-    Leaf leaf = Leaf::Other;            // what the node is when it is a leaf
-    TestFn test = nullptr;              // its truth decided in place, for a test
-    const Clause* clauses = nullptr;    // the for clauses of a comprehension
+    std::uint32_t slot = 0;  // the local slot of a leaf or of the left operand, a global's symbol
+    std::uint32_t slot2 = 0; // the local slot of the right operand
+    Value k;                 // an inline constant (int, float, bool, None)
+    Leaf leaf = Leaf::Other; // what the node is when it is a leaf
+    TestFn test = nullptr;   // its truth decided in place, for a test
+    const Clause* clauses = nullptr; // the for clauses of a comprehension
 };
 
 // A `for ... in ... if ...` clause of a comprehension: its iterable (null for the first, which
@@ -67,7 +68,12 @@ inline Result<Value> run(Frame& f, const ENode* n) {
                 ++s.ops;
                 return n->k;
             }
-            if (const Value& v = f.locals[n->slot]; !is_unbound(v)) [[likely]] {
+            if (n->leaf == Leaf::Global) {
+                if (const Value* v = globals_of(f).find(Symbol{n->slot})) {
+                    ++s.ops;
+                    return *v;
+                }
+            } else if (const Value& v = f.locals[n->slot]; !is_unbound(v)) [[likely]] {
                 ++s.ops;
                 return v;
             }
