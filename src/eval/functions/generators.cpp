@@ -1,4 +1,5 @@
 #include "eval/functions/generators.hpp"
+#include "eval/compiled/body.hpp"
 #include "eval/protocol.hpp"
 
 #include <algorithm>
@@ -189,11 +190,8 @@ Result<Value> run_code(GeneratorFrame& g) {
     frame.tree = &fn.tree;
     frame.globals = fn.globals;
     frame.generator = &g;
-    if (fn.lambda) return eval_expr(frame, fn.lambda->as<ast::Lambda>()->body);
-    auto r = eval_body(frame, fn.def->as<ast::FunctionDef>()->body);
-    if (r) return Value();
-    if (r.error().is_flow(error::FlowKind::Return)) return std::move(r.error().value());
-    return fail(std::move(r).error());
+    if (fn.lambda) return run_compiled_lambda(frame, fn.lambda->as<ast::Lambda>());
+    return run_compiled_body(frame, fn.def->as<ast::FunctionDef>());
 }
 
 void run_body(Fiber&, void* data) {
