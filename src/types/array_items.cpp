@@ -10,6 +10,7 @@
 #include "objects/str_object.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/support.hpp"
 
 namespace quorvane::types {
 
@@ -57,45 +58,65 @@ constexpr IntRange INT_RANGES[] = {
     {'Q', 0, UINT64_MAX, "int too big to convert", "can't convert negative int to unsigned"},
 };
 
+const IntRange* range_of(char code) {
+    for (const IntRange& r : INT_RANGES)
+        if (r.code == code) return &r;
+    return nullptr;
+}
+
+// The C type CPython converts an item of `code` to before it checks the code's own range: a
+// short for 'b', an int for 'H', an unsigned long for 'I', a long for the other narrow codes.
+char conversion_of(char code) {
+    switch (code) {
+    case 'b': return 'h';
+    case 'H': return 'i';
+    case 'I': return 'L';
+    case 'B':
+    case 'h':
+    case 'i': return 'l';
+    default: return 0;
+    }
+}
+
+// The range checks of an int item, the conversions' first.
+Result<void> check_int(char code, const Value& v) {
+    if (const char conversion = conversion_of(code)) QV_TRY(check_int(conversion, v));
+    const IntRange& r = *range_of(code);
+    if (v.is(Kind::BigInt)) {
+        const bool negative = value::bigint_sign(v) < 0;
+        // An unsigned 64-bit array still holds values up to 2^64 - 1.
+        if (!negative && r.max == UINT64_MAX && value::bigint_bit_length(v) <= 64) return {};
+        return raise_error(Exc::OverflowError, negative ? r.too_small : r.too_big);
+    }
+    const std::int64_t x = v.is(Kind::Bool) ? v.bool_value() : v.int_value();
+    if (x < r.min) return raise_error(Exc::OverflowError, r.too_small);
+    if (x > 0 && static_cast<std::uint64_t>(x) > r.max)
+        return raise_error(Exc::OverflowError, r.too_big);
+    return {};
+}
+
 } // namespace
 
 Result<Value> array_item(char code, const Value& v) {
     if (code == 'f' || code == 'd') {
-        double d;
-        if (v.is(Kind::Float))
-            d = v.float_value();
-        else if (v.is(Kind::Int))
-            d = static_cast<double>(v.int_value());
-        else if (v.is(Kind::Bool))
-            d = v.bool_value() ? 1.0 : 0.0;
-        else
+        const std::optional<double> d = QV_TRY(detail::real_to_double(v));
+        if (!d)
             return raise_error(Exc::TypeError,
                                fill("must be real number, not {}", value::type_name(v)));
-        return Value::from_float(code == 'f' ? as_float32(d) : d);
+        return Value::from_float(code == 'f' ? as_float32(*d) : *d);
     }
     if (code == 'u') {
         if (v.is(Kind::String) && value::str_length(v) == 1) return v;
         return raise_error(Exc::TypeError, fill("array item must be unicode character, not {}",
                                                 value::type_name(v)));
     }
-    for (const IntRange& r : INT_RANGES) {
-        if (r.code != code) continue;
-        if (!(v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt)))
-            return raise_error(
-                Exc::TypeError,
-                fill("'{}' object cannot be interpreted as an integer", value::type_name(v)));
-        if (v.is(Kind::BigInt)) {
-            bool negative = value::bigint_sign(v) < 0;
-            // An unsigned 64-bit array still holds values up to 2^64 - 1.
-            if (!negative && r.max == UINT64_MAX && value::bigint_bit_length(v) <= 64) return v;
-            return raise_error(Exc::OverflowError, negative ? r.too_small : r.too_big);
-        }
-        std::int64_t x = v.is(Kind::Bool) ? v.bool_value() : v.int_value();
-        if (x < r.min) return raise_error(Exc::OverflowError, r.too_small);
-        if (x > 0 && static_cast<std::uint64_t>(x) > r.max)
-            return raise_error(Exc::OverflowError, r.too_big);
-        return Value::from_int(x);
-    }
+    if (!range_of(code)) return v;
+    if (!(v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt)))
+        return raise_error(Exc::TypeError, fill("'{}' object cannot be interpreted as an integer",
+                                                value::type_name(v)));
+    QV_TRY(check_int(code, v));
+    if (v.is(Kind::BigInt)) return v;
+    return Value::from_int(v.is(Kind::Bool) ? v.bool_value() : v.int_value());
     return v;
 }
 
