@@ -11,6 +11,7 @@
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/support.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::types {
 
@@ -111,13 +112,15 @@ Result<Value> array_item(char code, const Value& v) {
                                                 value::type_name(v)));
     }
     if (!range_of(code)) return v;
-    if (!(v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt)))
+    if (!(v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt))) {
+        // An IntEnum member or an object with __index__ stands for its int.
+        if (auto i = QV_TRY(index_int(v))) return array_item(code, *i);
         return raise_error(Exc::TypeError, fill("'{}' object cannot be interpreted as an integer",
                                                 value::type_name(v)));
+    }
     QV_TRY(check_int(code, v));
     if (v.is(Kind::BigInt)) return v;
     return Value::from_int(v.is(Kind::Bool) ? v.bool_value() : v.int_value());
-    return v;
 }
 
 } // namespace quorvane::types
