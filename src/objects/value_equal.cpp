@@ -25,6 +25,7 @@
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "objects/union_text.hpp"
 #include "objects/value_hooks.hpp"
 #include "objects/value_key.hpp"
 #include "runtime/memory.hpp"
@@ -390,6 +391,8 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         if (!datetime_aware(a)) return a.bits() == b.bits();
         return utc_us(a) == utc_us(b);
     case Kind::Type:
+        return b.is(Kind::Type) &&
+               (name_text(a) == name_text(b) || union_key(name_text(a)) == union_key(name_text(b)));
     case Kind::Module:
     case Kind::BuiltinName:
     case Kind::ToolName:

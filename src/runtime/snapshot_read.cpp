@@ -304,6 +304,29 @@ Result<Value> ValueReader::decimal_text(std::string_view t, int decimal_kind) {
     return value::make_decimal(std::move(coefficient), scale, kind);
 }
 
+Result<Value> ValueReader::decimal_key(std::string_view text) {
+    using value::DecimalKind;
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string_view body = text.substr(negative ? 1 : 0);
+    if (body == "Infinity")
+        return decimal_text("0",
+                            static_cast<int>(negative ? DecimalKind::NegInf : DecimalKind::PosInf));
+    for (const bool signaling : {true, false}) {
+        const std::string_view mark = signaling ? "sNaN" : "NaN";
+        if (!body.starts_with(mark)) continue;
+        const std::string_view payload = body.substr(mark.size());
+        if (!payload.empty() && payload.find_first_not_of("0123456789") != std::string_view::npos)
+            return read_error(fill("invalid decimal text \"{}\"", text));
+        const DecimalKind kind = signaling ? (negative ? DecimalKind::NegSNan : DecimalKind::SNan)
+                                           : (negative ? DecimalKind::NegNan : DecimalKind::Nan);
+        return decimal_text(payload.empty() ? "0" : payload, static_cast<int>(kind));
+    }
+    // A finite decimal: only its text, the sign of a zero included.
+    const bool neg_zero = negative && text.find_first_not_of("-0.eE+") == std::string_view::npos;
+    return decimal_text(text,
+                        static_cast<int>(neg_zero ? DecimalKind::NegZero : DecimalKind::Normal));
+}
+
 namespace {
 
 // Keys sharing one hash are compared with each other on every insertion; a blob may not make
@@ -540,10 +563,7 @@ Result<std::pair<Value, std::int64_t>> ValueReader::key() {
                 QV_TRY(value::set_add_hashed(*value::set_body(k), std::move(items[i]), hashes[i]));
         }
     } else if (name == "Decimal") {
-        const std::string text = QV_TRY(j.string());
-        const bool neg_zero = text.find_first_not_of("-0.eE+") == std::string::npos &&
-                              !text.empty() && text[0] == '-';
-        k = QV_TRY(decimal_text(text, neg_zero ? 1 : 0));
+        k = QV_TRY(decimal_key(QV_TRY(j.string())));
     } else if (name == "Instance") {
         static constexpr std::string_view FIELDS[] = {"hash", "value"};
         static constexpr bool REQUIRED[] = {true, true};

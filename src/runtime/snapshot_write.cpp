@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "eval/functions/coroutines.hpp"
+#include "eval/modules/module.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/callable_wrappers.hpp"
@@ -78,6 +79,17 @@ std::string ValueWriter::class_name(const Value& cls) const {
     // A class a library module defines goes by its dotted name, which no user class has.
     for (const auto& [dotted, c] : s.module_classes)
         if (c.same_payload(cls)) return dotted;
+    // So does a predefined named tuple that its module offers by name (decimal.DecimalTuple).
+    for (const Value& c : s.predefined_classes) {
+        if (!c.same_payload(cls)) continue;
+        const auto* k = c.as<value::ClassObject>();
+        const std::string own = k->name.substr(k->name.rfind('.') + 1);
+        const auto* m = eval::modules::find_module(k->module);
+        if (!m || !m->constant) break;
+        auto offered = m->constant(own);
+        if (offered && *offered && (*offered)->same_payload(cls)) return k->module + "." + own;
+        break;
+    }
     if (seen_classes && seen_classes->known.insert(cls.object()).second)
         seen_classes->list.push_back(cls);
     return cls.as<value::ClassObject>()->name;
@@ -153,6 +165,22 @@ void ValueWriter::decimal_text(const value::DecimalObject& d) {
         out += digits;
         out.append(-scale, '0');
     }
+}
+
+void ValueWriter::decimal_key_text(const value::DecimalObject& d) {
+    // A key holds no kind beside its text: an infinity and a NaN (with its payload) are
+    // written as Python writes them, which no finite decimal's text can be.
+    using value::DecimalKind;
+    const DecimalKind kind = d.decimal_kind;
+    if (kind == DecimalKind::Normal || kind == DecimalKind::NegZero) return decimal_text(d);
+    if (kind == DecimalKind::NegInf || kind == DecimalKind::NegNan || kind == DecimalKind::NegSNan)
+        out += '-';
+    if (kind == DecimalKind::PosInf || kind == DecimalKind::NegInf) {
+        out += "Infinity";
+        return;
+    }
+    out += kind == DecimalKind::SNan || kind == DecimalKind::NegSNan ? "sNaN" : "NaN";
+    if (!(d.coefficient.is(Kind::Int) && d.coefficient.int_value() == 0)) decimal_text(d);
 }
 
 void ValueWriter::date_text(const Value& v) {
@@ -336,7 +364,7 @@ Result<void> ValueWriter::key(const Value& k, std::int64_t hash) {
     case Kind::Decimal: {
         tag("Decimal");
         out += '"';
-        decimal_text(*k.as<value::DecimalObject>());
+        decimal_key_text(*k.as<value::DecimalObject>());
         out += "\"}";
         break;
     }

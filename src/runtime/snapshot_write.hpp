@@ -55,6 +55,7 @@ private:
     void tag(std::string_view name);
     void bigint(const Value& v);
     void decimal_text(const value::DecimalObject& d);
+    void decimal_key_text(const value::DecimalObject& d);
     void date_text(const Value& v);
     void time_text(std::int64_t us_of_day);
     void zone_fields(const Value& v);

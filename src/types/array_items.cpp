@@ -108,8 +108,7 @@ Result<Value> array_item(char code, const Value& v) {
     }
     if (code == 'u') {
         if (v.is(Kind::String) && value::str_length(v) == 1) return v;
-        return raise_error(Exc::TypeError, fill("array item must be unicode character, not {}",
-                                                value::type_name(v)));
+        return raise_error(Exc::TypeError, "array item must be unicode character");
     }
     if (!range_of(code)) return v;
     if (!(v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt))) {

@@ -189,7 +189,6 @@ TEST_F(ValueTest, NamedAndRecordTexts) {
     f->qualname = "outer.<locals>.inner";
     const TextCase cases[] = {
         {cls, "<class '__main__.Color'>", nullptr},
-        {func, "<function outer.<locals>.inner>", nullptr},
         {member(cls, "RED", I(1), value::EnumKind::Plain), "<Color.RED: 1>", "Color.RED"},
         {member(cls, "RED", I(1), value::EnumKind::Int), "<Color.RED: 1>", "1"},
         {member(cls, "", I(0), value::EnumKind::Flag), "<Color: 0>", "Color(0)"},
@@ -201,6 +200,7 @@ TEST_F(ValueTest, NamedAndRecordTexts) {
         {Value::static_name(Kind::Module, "math"), "<module 'math'>", nullptr},
     };
     for (const TextCase& c : cases) check(c);
+    EXPECT_EQ(repr_of(func).rfind("<function outer.<locals>.inner at 0x", 0), 0u);
 }
 
 TEST_F(ValueTest, TypeNamesAreCPythons) {

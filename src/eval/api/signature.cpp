@@ -57,17 +57,28 @@ Result<void> expected(const Signature& sig, Args args) {
                            exactly ? "" : "at most ", max, plural(max), n));
 }
 
-// The tuple parser of older methods (str.find and its kin).
+// The tuple parser of older methods (str.find and its kin); one given no name says "function
+// takes exactly 1 argument (0 given)".
 Result<void> takes(const Signature& sig, Args args) {
     QV_TRY(no_keywords(sig, args));
     const std::size_t n = args.positional.size();
     const std::size_t min = sig.required, max = sig.positional;
     const std::size_t limit = n < min ? min : max;
-    return type_error(fill("{}() takes {} {} argument{} ({} given)", sig.bare(),
+    const std::string_view name = sig.bare();
+    return type_error(fill("{}{} takes {} {} argument{} ({} given)",
+                           name.empty() ? "function" : name, name.empty() ? "" : "()",
                            min == max ? "exactly"
                            : n < min  ? "at least"
                                       : "at most",
                            limit, plural(limit), n));
+}
+
+// A slot wrapper refuses keywords itself, then its function counts the arguments.
+Result<void> slot(const Signature& sig, Args args) {
+    if (!args.keywords.empty())
+        return type_error(fill("wrapper {}() takes no keyword arguments", sig.qualname));
+    return type_error(fill("expected {} argument{}, got {}", sig.positional, plural(sig.positional),
+                           args.positional.size()));
 }
 
 // _PyArg_UnpackKeywords, in its order of checks.
@@ -173,6 +184,7 @@ Result<void> bind_slow(const Signature& sig, Args args, std::span<const Value*> 
     case Wording::Exact: return exact(sig, args);
     case Wording::Expected: return expected(sig, args);
     case Wording::Takes: return takes(sig, args);
+    case Wording::Slot: return slot(sig, args);
     case Wording::Keywords: QV_TRY(keywords(sig, args, slots)); break;
     case Wording::Python: QV_TRY(python(sig, args, slots)); break;
     }
