@@ -147,7 +147,9 @@ void ValueWriter::decimal_text(const value::DecimalObject& d) {
         }
         out += 'E';
         write_json_i64(out, n - scale - 1);
-    } else if (scale <= -16) {
+    } else if (scale < 0) {
+        // A positive exponent is written out: plain digits would read back with exponent 0
+        // (Decimal('1E+5') as Decimal('100000')).
         out += digits;
         out += 'e';
         write_json_i64(out, -scale);
@@ -163,7 +165,6 @@ void ValueWriter::decimal_text(const value::DecimalObject& d) {
         }
     } else {
         out += digits;
-        out.append(-scale, '0');
     }
 }
 

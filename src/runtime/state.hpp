@@ -1,6 +1,7 @@
 // runtime/: the interpreter and its state, memory accounting and the cycle collector, stack
-// segments and fibers, symbols and limits. Only interpreter.cpp, which drives a run, includes
-// eval/; the rest may include objects/, text/ and tools/.
+// segments and fibers, symbols and limits. Only interpreter.cpp, which drives a run, and the
+// snapshot readers and writers, which rebuild functions, classes and modules, include eval/;
+// the rest may include objects/, text/ and tools/.
 //
 // Everything one interpreter keeps between runs and during a run: the module variables, the
 // limits and their counters, the captured output, the memory account, and the per-run
