@@ -372,7 +372,7 @@ Result<std::optional<Value>> step_builtin_iterator(const Value& iterator) {
     case BuiltinIterName::ArrayIterator:
     case BuiltinIterName::MemoryIterator:
     case BuiltinIterName::OdictIterator: {
-        types::Iteration walk{std::move(it.source), it.position, it.expected_size};
+        types::Iteration walk{std::move(it.source), it.position, it.expected_size, Value()};
         auto item = walk.next();
         it.source = std::move(walk.iterable);
         it.position = walk.position;

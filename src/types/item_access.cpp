@@ -56,19 +56,26 @@ std::optional<std::int64_t> position(std::int64_t i, std::int64_t n) {
     return i;
 }
 
-Result<std::int64_t> slice_bound(const Value& v, std::int64_t if_none) {
-    if (v.is_none()) return if_none;
-    if (v.is(Kind::Int)) return v.int_value();
+// A slice bound that is neither None nor an int: a bool, a big int (clamped to 64 bits), an
+// instance through its __index__.
+Result<std::int64_t> other_slice_bound(const Value& v) {
     if (const auto i = small_int(v)) return *i;
     if (unwrap_enum(v).is(Kind::BigInt))
         return value::bigint_sign(unwrap_enum(v)) < 0 ? INT64_MIN : INT64_MAX;
     if (v.is(Kind::Instance)) {
         const value::Heap* h = value::current_heap();
         if (h && h->hooks && h->hooks->user_index) {
-            if (auto i = QV_TRY(h->hooks->user_index(v))) return slice_bound(*i, if_none);
+            if (auto i = QV_TRY(h->hooks->user_index(v))) return other_slice_bound(*i);
         }
     }
     return raise_error(Exc::TypeError, std::string(BAD_SLICE_INDEX));
+}
+
+// A bound of a slice: None, an int, or what other_slice_bound makes of anything else.
+inline Result<std::int64_t> slice_bound(const Value& v, std::int64_t if_none) {
+    if (v.is_none()) return if_none;
+    if (v.is(Kind::Int)) return v.int_value();
+    return other_slice_bound(v);
 }
 
 std::int64_t adjust(std::int64_t i, std::int64_t n, std::int64_t step) {
@@ -104,9 +111,9 @@ Result<Value> slice_items(const Value& container, std::span<const Value> items, 
         const auto first = items.begin() + s.start;
         out.assign(first, first + s.length);
     } else {
-        out.reserve(static_cast<std::size_t>(s.length));
+        out.resize(static_cast<std::size_t>(s.length));
         for (std::int64_t i = 0, j = s.start; i < s.length; ++i, j += s.step)
-            out.push_back(items[static_cast<std::size_t>(j)]);
+            out[static_cast<std::size_t>(i)] = items[static_cast<std::size_t>(j)];
     }
     if (container.is(Kind::Tuple)) return value::make_tuple(std::move(out));
     if (container.is(Kind::Array))

@@ -373,8 +373,10 @@ Result<std::optional<Value>> Iteration::next() {
         if (v.is(Kind::DictView)) {
             switch (value::dict_view_kind(v)) {
             case value::DictViewKind::Values: return Out(e->value);
-            case value::DictViewKind::Items:
-                return Out(QV_TRY(value::make_tuple({e->key, e->value})));
+            case value::DictViewKind::Items: {
+                Value pair[2] = {e->key, e->value};
+                return Out(QV_TRY(value::reuse_tuple(last_pair, pair)));
+            }
             case value::DictViewKind::Keys: break;
             }
         }

@@ -25,3 +25,17 @@ print(d, sorted(enumerate(d)), [x for _, x in zip(range(2), iter('hello'))])
 print(sum(i * v for i, v in enumerate([1.5, 2.5, 3.5])), max(zip([3, 1, 2], 'cab')))
 nested = [list(pair) for pair in zip(*[[1, 2], [3, 4], [5, 6]])]
 print(nested)
+prices = {'a': 1, 'b': 2.5, 'c': None}
+pairs = []
+for pair in prices.items():
+    pairs.append(pair)
+total = [(k, v) for k, v in prices.items()]
+seen = {}
+for k, v in prices.items():
+    seen[v] = k
+print(pairs, total, seen, dict(prices.items()), list(iter(prices.items())))
+try:
+    for k, v in prices.items():
+        prices[k + k] = v
+except RuntimeError as error:
+    print(error, len(prices))
