@@ -229,11 +229,15 @@ Result<void> site_set_attribute(const Value& object, const ast::Attribute* site,
         auto& inst = *object.as<InstanceObject>();
         const ast::AttributeCache::Way& way = cache_for(inst, site);
         auto& entries = inst.attrs.entries();
-        if (way.write == WRITE_OWN && way.hint < entries.size() &&
-            entries[way.hint].first == site->attr && same_charge(entries[way.hint].second, v))
-            [[likely]] {
-            const Value previous = std::exchange(entries[way.hint].second, std::move(v));
-            return {};
+        if (way.write == WRITE_OWN) [[likely]] {
+            if (way.hint < entries.size() && entries[way.hint].first == site->attr &&
+                same_charge(entries[way.hint].second, v)) [[likely]] {
+                const Value previous = std::exchange(entries[way.hint].second, std::move(v));
+                return {};
+            }
+            // A new attribute, as on an instance its __init__ is filling.
+            if (!inst.attrs.may_hold(site->attr))
+                return value::instance_set_attr(inst, site->attr, std::move(v));
         }
     }
     return write_slow(object, site, std::move(v));
