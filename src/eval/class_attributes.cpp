@@ -11,6 +11,7 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "eval/modules/user_collections.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -235,7 +236,7 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
             if (!v.is(Kind::EnumMember)) continue;
             QV_TRY(value::dict_set(*value::dict_body(members), QV_TRY(name_str(key)), v));
         }
-        return members;
+        return modules::make_mappingproxy(members);
     }
     if (c.enum_kind && symbol_text(name) == "_member_names_") {
         std::vector<Value> names;

@@ -163,7 +163,8 @@ struct UnaryOp : ExprOf<ExprKind::UnaryOp> {
 struct Lambda : ExprOf<ExprKind::Lambda> {
     Arguments* args;
     Expr* body;
-    void* scope = nullptr; // filled by scope analysis
+    void* scope = nullptr;                  // filled by scope analysis
+    mutable const void* compiled = nullptr; // the body's compiled form, made at the first call
 };
 struct IfExp : ExprOf<ExprKind::IfExp> {
     Expr* test;
@@ -471,6 +472,7 @@ struct FunctionDef : StmtOf<StmtKind::FunctionDef> {
     Expr* returns = nullptr;
     Span<TypeParam*> type_params;
     void* scope = nullptr;
+    mutable const void* compiled = nullptr; // the body's compiled form, made at the first call
 };
 // Same layout as FunctionDef; only the kind differs.
 struct AsyncFunctionDef : FunctionDef {};
@@ -584,6 +586,9 @@ struct Tree {
     // The values the evaluator computed once for nodes of this tree (see FoldCache), released
     // before the nodes.
     mutable std::shared_ptr<void> node_values;
+    // The compiled form of the function bodies of this tree (eval/compiled), made as they are
+    // first called.
+    mutable std::shared_ptr<void> compiled;
 };
 
 } // namespace quorvane::ast

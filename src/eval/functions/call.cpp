@@ -4,6 +4,7 @@
 #include "eval/functions/call.hpp"
 #include "eval/attribute_cache.hpp"
 #include "eval/class_lookup.hpp"
+#include "eval/compiled/body.hpp"
 #include "eval/dataclass.hpp"
 #include "eval/exception_keywords.hpp"
 #include "eval/exception_types.hpp"
@@ -222,25 +223,11 @@ Result<void> bind_frame(FunctionObject& fn, Args args, Value* locals,
 
 namespace {
 
-// Runs the body of `fn` in `frame`, bound already.
+// Runs the body of `fn` in `frame`, bound already: the compiled form of its statements.
 [[gnu::always_inline]] inline Result<Value> run_body(Frame& frame, FunctionObject& fn) {
     if (fn.lambda) [[unlikely]]
-        return eval_expr(frame, fn.lambda->as<ast::Lambda>()->body);
-    // A return among the body's own statements ends the call with its value directly; one in
-    // a nested block leaves it as the Return flow.
-    Result<void> r;
-    for (const ast::Stmt* st : fn.def->as<ast::FunctionDef>()->body) {
-        if (st->kind == ast::StmtKind::Return) return eval_return(frame, st->as<ast::Return>());
-        r = eval_stmt(frame, st);
-        if (!r) break;
-    }
-    if (r) return Value();
-    if (r.error().is_flow(error::FlowKind::Return)) return std::move(r.error().value());
-    if (r.error().is_flow() && !is_generator_unwind(r.error())) {
-        // break and continue cannot leave a function body (the parser refuses them there).
-        return fail(error::ErrorKind::SyntaxError, "'break' outside loop");
-    }
-    return fail(std::move(r).error());
+        return run_compiled_lambda(frame, fn.lambda->as<ast::Lambda>());
+    return run_compiled_body(frame, fn.def->as<ast::FunctionDef>());
 }
 
 inline Frame frame_of(state::InterpreterState& s, FunctionObject& fn, Value* locals,
