@@ -64,7 +64,7 @@ inline ast::AttributeCache::Way& cache_for(std::uint64_t version, const ast::Att
     return new_way(site->cache, version);
 }
 
-ast::AttributeCache::Way& cache_for(const InstanceObject& inst, const ast::Attribute* site) {
+inline ast::AttributeCache::Way& cache_for(const InstanceObject& inst, const ast::Attribute* site) {
     return cache_for(inst.cls.as<ClassObject>()->version, site);
 }
 
@@ -122,7 +122,7 @@ std::uint8_t write_shape(const Value& cls, Symbol name) {
 
 // True when replacing `old` by `v` leaves the instance's charge as it is (see inline_size): two
 // heap values, or two values of one inline kind of fixed size.
-bool same_charge(const Value& old, const Value& v) {
+[[gnu::always_inline]] inline bool same_charge(const Value& old, const Value& v) {
     if (old.is_object() || v.is_object()) return old.is_object() && v.is_object();
     if (old.kind() != v.kind()) return false;
     switch (v.kind()) {
@@ -187,13 +187,12 @@ inline Value* own_attribute(InstanceObject& inst, Symbol name, ast::AttributeCac
 
 Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site) {
     // The commonest read, kept small: an instance attribute where the site found it last, on
-    // an instance of the class the first way holds.
+    // an instance of a class the site has met.
     if (object.is(Kind::Instance)) [[likely]] {
         const auto& inst = *object.as<InstanceObject>();
-        const ast::AttributeCache::Way& way = site->cache.ways[0];
+        const ast::AttributeCache::Way& way = cache_for(inst, site);
         const auto& entries = inst.attrs.entries();
-        if (way.cls == inst.cls.as<ClassObject>()->version && way.read != READ_UNKNOWN &&
-            way.read != READ_GENERAL && way.hint < entries.size() &&
+        if (way.read != READ_UNKNOWN && way.read != READ_GENERAL && way.hint < entries.size() &&
             entries[way.hint].first == site->attr) [[likely]]
             return entries[way.hint].second;
     }
@@ -228,13 +227,17 @@ Result<void> site_set_attribute(const Value& object, const ast::Attribute* site,
     // last to a value of the same charge.
     if (object.is(Kind::Instance)) [[likely]] {
         auto& inst = *object.as<InstanceObject>();
-        const ast::AttributeCache::Way& way = site->cache.ways[0];
+        const ast::AttributeCache::Way& way = cache_for(inst, site);
         auto& entries = inst.attrs.entries();
-        if (way.cls == inst.cls.as<ClassObject>()->version && way.write == WRITE_OWN &&
-            way.hint < entries.size() && entries[way.hint].first == site->attr &&
-            same_charge(entries[way.hint].second, v)) [[likely]] {
-            const Value previous = std::exchange(entries[way.hint].second, std::move(v));
-            return {};
+        if (way.write == WRITE_OWN) [[likely]] {
+            if (way.hint < entries.size() && entries[way.hint].first == site->attr &&
+                same_charge(entries[way.hint].second, v)) [[likely]] {
+                const Value previous = std::exchange(entries[way.hint].second, std::move(v));
+                return {};
+            }
+            // A new attribute, as on an instance its __init__ is filling.
+            if (!inst.attrs.may_hold(site->attr))
+                return value::instance_set_attr(inst, site->attr, std::move(v));
         }
     }
     return write_slow(object, site, std::move(v));

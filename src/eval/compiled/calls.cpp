@@ -107,6 +107,10 @@ Result<Value> call_method(Frame& f, const ENode& n) {
         if (const Value* fn = site_plain_method(receiver, a)) {
             callee = *fn;
             arguments.push(std::move(receiver));
+        } else if (site_body_method(receiver, a)) {
+            // The method of the builtin value the instance extends, as its bound method runs.
+            QV_TRY(push_arguments(f, n, arguments));
+            return functions::call_method(receiver, a->attr, arguments.args());
         } else {
             callee = QV_TRY(site_get_attribute(receiver, a));
         }
