@@ -35,6 +35,7 @@ def test_a_bounded_deque_repeats_only_what_it_keeps():
         "from collections import ChainMap\nc = ChainMap({})\nfor i in range(100_000): c |= {i: i}",
         "from collections import ChainMap\nc = ChainMap({}, {})\nfor i in range(100_000): c[i] = i",
         "from collections import ChainMap\nc = ChainMap({}) | {i: i for i in range(50_000)}\nd = c | c",
+        "from collections import Counter\nlist(Counter(x=10**12).elements())",
     ],
 )
 def test_container_operator_results_are_held_to_the_memory_limit(code):
@@ -48,3 +49,12 @@ def test_set_equality_counts_its_element_lookups_against_the_operation_limit():
     assert run(code, max_operations=2 * 10**7).error is None
     error = run(code, max_operations=5_000_000).error
     assert isinstance(error, quorvane.LimitExceededError)
+
+
+def test_counter_elements_stream_their_items():
+    result = run(
+        "from collections import Counter\nfrom itertools import islice\n"
+        "it = Counter(x=10**12, y=2).elements()\nprint(list(islice(it, 3)))",
+        max_memory_bytes=2_000_000,
+    )
+    assert result.error is None and result.stdout == "['x', 'x', 'x']\n"

@@ -53,6 +53,9 @@ VALUES = [
     "datetime.timezone(datetime.timedelta(hours=1), 'CET')",
     "datetime.datetime(2024, 3, 5, tzinfo=datetime.timezone(datetime.timedelta(hours=-3), 'X'))",
     "datetime.time(7, tzinfo=datetime.timezone(datetime.timedelta(0), ''), fold=1)",
+    "datetime.timezone(datetime.timedelta(days=-1, seconds=86398, microseconds=500000))",
+    "datetime.datetime(2024, 3, 5, tzinfo=datetime.timezone(datetime.timedelta(microseconds=5), 'F'))",
+    "datetime.time(7, tzinfo=datetime.timezone(datetime.timedelta(days=-1, microseconds=1)))",
     "datetime.timedelta(seconds=1)", "decimal.Decimal('-1.25E-8')", "decimal.Decimal('0.000')",
     "decimal.Decimal('-0')", "decimal.Decimal('NaN')", "decimal.Decimal('1E+20')",
     "decimal.Decimal('-sNaN12')", "decimal.Decimal('NaN7')", "decimal.Decimal('-NaN')",
@@ -114,6 +117,10 @@ def test_values_round_trip_with_their_text():
          {"TimeZone": {"tz_offset_secs": 3600, "tz_name": "CET"}}),
         ("datetime.time(7, tzinfo=datetime.timezone(datetime.timedelta(0), 'Z'))",
          {"Time": {"t": "07:00:00", "tz_offset_secs": 0, "tz_name": "Z"}}),
+        ("datetime.timezone(datetime.timedelta(seconds=-1.5))",
+         {"TimeZone": {"tz_offset_secs": -2, "tz_offset_us": 500000}}),
+        ("datetime.datetime(2024, 3, 5, tzinfo=datetime.timezone(datetime.timedelta(seconds=1.25)))",
+         {"DateTime": {"dt": "2024-03-05T00:00:00", "tz_offset_secs": 1, "tz_offset_us": 250000}}),
         ("fractions.Fraction(3, 4)", {"Fraction": [[1, [3]], [1, [4]]]}),
         ("decimal.Decimal('0.000001')", {"Decimal": ["0.000001", "Normal"]}),
         ("decimal.Decimal('0.0000001')", {"Decimal": ["1E-7", "Normal"]}),
@@ -797,3 +804,90 @@ B = L[int]
     _, target = moved(code)
     show = "class H(A): pass\nprint(A, type(A()).__name__, B([1]), type(B()).__name__, H.__name__)"
     assert run(target, show) == "__main__.G[int] G [1] L H\n"
+
+
+def test_random_instances_keep_their_generator():
+    code = (
+        "import random\nr = random.Random(42)\nr.random()\n"
+        "class R(random.Random):\n    pass\nq = R(5)\nq.gauss()\n"
+    )
+    draw = "print(r.random(), q.gauss(), q.random(), type(r).__name__, type(q).__name__)"
+    source, target = moved(code)
+    assert run(target, draw) == run(source, draw)
+
+
+def test_normal_dist_survives():
+    source, target = moved("from statistics import NormalDist\nn = NormalDist(2.5, 1.5)\n")
+    show = "print(n, n.cdf(3), n == NormalDist(2.5, 1.5), type(n).__name__)"
+    assert run(target, show) == run(source, show)
+
+
+def test_decimal_keys_keep_their_kind():
+    code = (
+        "from decimal import Decimal\n"
+        "d = {Decimal('NaN'): 1, Decimal('-0'): 2, Decimal('1.50'): 3, Decimal('-Infinity'): 4,"
+        " Decimal('-NaN12'): 5, Decimal('Infinity'): 6}\n"
+        "f = frozenset({Decimal('NaN3'), Decimal('-NaN')})\n"
+    )
+    source, target = moved(code)
+    keys = [k for k, _ in body(source.export_state())["variables"]["d"]["Dict"]]
+    assert [k["Decimal"] for k in keys] == ["NaN", "-0", "1.50", "-Infinity", "-NaN12", "Infinity"]
+    show = "print(d, sorted(repr(x) for x in f))"
+    assert run(target, show) == run(source, show)
+    # Keys written before infinities and NaNs had a form of their own read as they always did.
+    old = Interpreter()
+    old.import_state(frame({"variables": {"d": {"Dict": [[{"Decimal": "-0.0"}, {"Int": 1}],
+                                                         [{"Decimal": "25"}, {"Int": 2}]]}}}))
+    assert run(old, "print(d)") == "{Decimal('-0.0'): 1, Decimal('25'): 2}\n"
+
+
+def test_decimal_tuples_and_local_contexts_keep_their_classes():
+    code = (
+        "import decimal\nt = decimal.Decimal('-1.5').as_tuple()\n"
+        "m = decimal.localcontext(prec=3)\n"
+    )
+    show = "print(t, type(t))\nwith m as c:\n    print(c.prec, decimal.Decimal(1) / 7)\n"
+    source, target = moved(code)
+    assert run(target, show) == run(source, show)
+
+
+def test_aliases_keep_their_arguments_after_import():
+    code = """
+import typing, collections
+aliases = [typing.Dict[str, int], typing.Optional[list[int]], typing.Literal['x', 2],
+           typing.Annotated[int, 'meta'], collections.deque[int], typing.Union[int, str, None],
+           tuple[()], typing.Callable[[int, str], bool]]
+"""
+    _, target = moved(code)
+    out = run(
+        target,
+        "import typing\n"
+        "for a in aliases:\n    print(typing.get_args(a), typing.get_origin(a))\n",
+    )
+    assert out == (
+        "(<class 'str'>, <class 'int'>) <class 'dict'>\n"
+        "(list[int], <class 'NoneType'>) typing.Union\n"
+        "('x', 2) typing.Literal\n"
+        "(<class 'int'>, 'meta') <class 'typing.Annotated'>\n"
+        "(<class 'int'>,) <class 'collections.deque'>\n"
+        "(<class 'int'>, <class 'str'>, <class 'NoneType'>) typing.Union\n"
+        "() <class 'tuple'>\n"
+        "([<class 'int'>, <class 'str'>], <class 'bool'>) <class 'collections.abc.Callable'>\n"
+    )
+
+
+def test_lazy_itertools_and_functools_descriptors_survive_import():
+    code = """
+import itertools, functools
+perms = itertools.permutations('abc', 2)
+next(perms)
+prod = itertools.product('ab', repeat=2)
+next(prod)
+class C:
+    def f(self, x, y):
+        return x + y
+    g = functools.partialmethod(f, 10)
+"""
+    _, target = moved(code)
+    out = run(target, "print(list(perms)[:2], list(prod), type(perms).__name__, C().g(5))")
+    assert out == "[('a', 'c'), ('b', 'a')] [('a', 'b'), ('b', 'a'), ('b', 'b')] permutations 15\n"

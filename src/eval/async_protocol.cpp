@@ -34,7 +34,7 @@ bool is_stop_async_iteration(const EvalError& e) {
 } // namespace
 
 bool has_special_method(const Value& v, Symbol name) {
-    if (is_builtin_manager(v)) return name == SYM___enter__ || name == SYM___exit__;
+    if (is_builtin_manager(v) && (name == SYM___enter__ || name == SYM___exit__)) return true;
     if (value::user_class_of(v)) return find_special(v, name) != nullptr;
     if (v.is(Kind::StringIO) || v.is(Kind::MemoryView))
         return name == SYM___enter__ || name == SYM___exit__;

@@ -11,6 +11,7 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "eval/modules/user_collections.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -235,7 +236,7 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
             if (!v.is(Kind::EnumMember)) continue;
             QV_TRY(value::dict_set(*value::dict_body(members), QV_TRY(name_str(key)), v));
         }
-        return members;
+        return modules::make_mappingproxy(members);
     }
     if (c.enum_kind && symbol_text(name) == "_member_names_") {
         std::vector<Value> names;
@@ -354,7 +355,7 @@ Result<void> class_set_attribute(const Value& cls, Symbol name, Value v) {
         delta += static_cast<std::int64_t>(symbol_text(name).size());
     QV_TRY(value::recharge_object(&c, delta));
     Value previous = c.dict.set(name, std::move(v));
-    class_namespace_changed();
+    class_namespace_changed(c);
     return {};
 }
 
@@ -362,7 +363,7 @@ Result<void> class_delete_attribute(const Value& cls, Symbol name) {
     ClassObject& c = *cls.as<ClassObject>();
     Value removed;
     if (!c.dict.remove(name, &removed)) return fail(no_class_attribute(cls, name));
-    class_namespace_changed();
+    class_namespace_changed(c);
     value::credit_object(&c, symbol_text(name).size() + value::inline_size(removed));
     return {};
 }

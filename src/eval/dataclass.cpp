@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "eval/api/core.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/library_source.hpp"
+#include "eval/modules/user_collections.hpp"
 #include "eval/operators.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
@@ -99,7 +101,7 @@ Result<void> add_slots(ClassObject& c, const std::vector<DataclassField>& fields
     }
     c.has_slots = bases_slotted;
     c.dict.set(SYM___slots__, QV_TRY(value::make_tuple(std::move(names))));
-    class_namespace_changed();
+    class_namespace_changed(c);
     return {};
 }
 
@@ -339,7 +341,8 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
             if (!e->key.is(Kind::String)) continue;
             if (annotation_is(e->value, "typing.ClassVar")) continue;
             // Fields after a KW_ONLY pseudo-field are keyword-only.
-            if (annotation_is(e->value, "dataclasses.KW_ONLY")) {
+            if (e->value.same_payload(QV_TRY(kw_only_sentinel())) ||
+                annotation_is(e->value, "dataclasses.KW_ONLY")) {
                 if (seen_kw_only)
                     return value::raise_error(Exc::TypeError,
                                               "'KW_ONLY' can only be used once per class");
@@ -459,13 +462,20 @@ Result<Value> missing_sentinel() {
                                        "MISSING = _MISSING_TYPE()\n");
 }
 
+Result<Value> kw_only_sentinel() {
+    return modules::library_definition("dataclasses.KW_ONLY", "KW_ONLY",
+                                       "class _KW_ONLY_TYPE:\n    pass\n"
+                                       "_KW_ONLY_TYPE.__module__ = 'dataclasses'\n"
+                                       "KW_ONLY = _KW_ONLY_TYPE()\n");
+}
+
 // Field's repr, as CPython writes it: every attribute, the metadata as its read-only view.
 constexpr std::string_view FIELD_REPR = R"(
 def __repr__(self):
     return (f'Field(name={self.name!r},type={self.type!r},default={self.default!r},'
             f'default_factory={self.default_factory!r},init={self.init!r},repr={self.repr!r},'
             f'hash={self.hash!r},compare={self.compare!r},'
-            f'metadata=mappingproxy({self.metadata!r}),kw_only={self.kw_only!r},'
+            f'metadata={self.metadata!r},kw_only={self.kw_only!r},'
             f'_field_type=_FIELD)')
 )";
 
@@ -483,10 +493,12 @@ Result<Value> field_class() {
 }
 
 Result<Value> make_field(Args args) {
-    if (!args.positional.empty())
-        return value::raise_error(
-            Exc::TypeError,
-            fill("field() takes 0 positional arguments but {} were given", args.positional.size()));
+    static constexpr Signature FIELD{
+        "field",
+        "*, default=MISSING, default_factory=MISSING, init=True, repr=True, hash=None, "
+        "compare=True, metadata=None, kw_only=MISSING",
+        Wording::Python};
+    QV_TRY(check(FIELD, args));
     Value field = QV_TRY(value::make_instance(QV_TRY(field_class())));
     auto& attrs = *field.as<value::InstanceObject>();
     const Value missing = QV_TRY(missing_sentinel());
@@ -504,10 +516,6 @@ Result<Value> make_field(Args args) {
     bool has_default = false, has_factory = false;
     for (const Kwarg& k : args.keywords) {
         const std::string_view name = symbol_text(k.name);
-        if (name != "default" && name != "default_factory" && name != "init" && name != "repr" &&
-            name != "hash" && name != "compare" && name != "kw_only" && name != "metadata")
-            return value::raise_error(
-                Exc::TypeError, fill("field() got an unexpected keyword argument '{}'", name));
         has_default = has_default || name == "default";
         has_factory = has_factory || name == "default_factory";
         QV_TRY(value::instance_set_attr(*field.as<value::InstanceObject>(), k.name, k.value));
@@ -515,9 +523,11 @@ Result<Value> make_field(Args args) {
     if (has_default && has_factory)
         return value::raise_error(Exc::ValueError,
                                   "cannot specify both default and default_factory");
-    // No metadata reads as an empty mapping.
-    if (const Value* m = attrs.attrs.find(intern("metadata")); !m || m->is_none())
-        QV_TRY(value::instance_set_attr(attrs, intern("metadata"), QV_TRY(value::make_dict())));
+    // The metadata reads through a read-only view; none reads as an empty one.
+    const Value* m = attrs.attrs.find(intern("metadata"));
+    const Value metadata = m && !m->is_none() ? *m : QV_TRY(value::make_dict());
+    QV_TRY(value::instance_set_attr(attrs, intern("metadata"),
+                                    QV_TRY(modules::make_mappingproxy(metadata))));
     return field;
 }
 

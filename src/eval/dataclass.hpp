@@ -44,6 +44,8 @@ Result<Value> call_generated_method(const Value& method, Args args);
 
 // dataclasses.MISSING: what a Field holds for a default or factory not given.
 Result<Value> missing_sentinel();
+// dataclasses.KW_ONLY, the one instance of dataclasses._KW_ONLY_TYPE.
+Result<Value> kw_only_sentinel();
 // dataclasses.field(...): a Field value carrying the options given.
 // The class of Field values, made once per interpreter.
 Result<Value> field_class();

@@ -6,11 +6,13 @@
 #include "objects/dict_body.hpp"
 #include <algorithm>
 
+#include "eval/api/core.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/enum_body.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/methods/python_method.hpp"
 #include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
@@ -48,7 +50,7 @@ Symbol sym(std::string_view name) {
 Result<void> drop_ignored(ClassObject& c) {
     Value names;
     if (!c.dict.remove(sym("_ignore_"), &names)) return {};
-    class_namespace_changed();
+    class_namespace_changed(c);
     if (names.is(Kind::String)) {
         std::string text(value::str_view(names));
         std::replace(text.begin(), text.end(), ',', ' ');
@@ -57,7 +59,7 @@ Result<void> drop_ignored(ClassObject& c) {
             if (end > pos) c.dict.remove(sym(std::string_view(text).substr(pos, end - pos)));
             pos = end + 1;
         }
-        class_namespace_changed();
+        class_namespace_changed(c);
         return {};
     }
     Walk walk = QV_TRY(Walk::start(names));
@@ -65,7 +67,7 @@ Result<void> drop_ignored(ClassObject& c) {
     while (QV_TRY(walk.next(item))) {
         if (!item.is(Kind::String)) continue;
         c.dict.remove(sym(value::str_view(item)));
-        class_namespace_changed();
+        class_namespace_changed(c);
     }
     return {};
 }
@@ -180,16 +182,24 @@ namespace {
 
 // Enum("Color", "RED GREEN"), Enum("Color", ["RED", "GREEN"]), with (name, value) pairs or a
 // dict: a new enum class deriving from `base`, its values counting from 1 where not given.
-Result<Value> functional_enum(const Value& base, const Value& name, const Value& names) {
+// The functional API, Enum('Name', names, module=..., qualname=..., start=1): names without
+// values count from `start` (flags by powers of two).
+Result<Value> functional_enum(const Value& base, const Value& name, const Value& names,
+                              const Value* module, const Value* qualname, const Value* start) {
     if (!name.is(Kind::String))
         return value::raise_error(Exc::TypeError, "enum name must be a string");
+    const auto kind = base.as<ClassObject>()->enum_kind;
+    const bool flag = kind == value::EnumKind::Flag || kind == value::EnumKind::IntFlag;
     value::AttrMap ns;
-    std::int64_t next = 1;
+    std::int64_t next = start ? QV_TRY(index_arg(*start)) : 1;
     auto add = [&](const Value& key, Value v) -> Result<void> {
         if (!key.is(Kind::String))
             return value::raise_error(Exc::TypeError, "enum member names must be strings");
         if (v.is_none()) v = Value::from_int(next);
-        if (v.is(Kind::Int)) next = v.int_value() + 1;
+        if (v.is(Kind::Int)) {
+            const std::int64_t n = v.int_value();
+            next = !flag ? n + 1 : n <= 0 ? 1 : std::int64_t{2} << (63 - __builtin_clzll(n));
+        }
         ns.set(state::current().symbols.intern(value::str_view(key)), std::move(v));
         return {};
     };
@@ -218,8 +228,11 @@ Result<Value> functional_enum(const Value& base, const Value& name, const Value&
                 QV_TRY(add(item, Value()));
         }
     }
-    ns.set(SYM___module__, QV_TRY(value::make_str("__main__")));
-    return create_class(Value(), value::str_view(name), {base}, std::move(ns), Args{});
+    ns.set(SYM___module__, given(module) ? *module : QV_TRY(value::make_str("__main__")));
+    Value cls = QV_TRY(create_class(Value(), value::str_view(name), {base}, std::move(ns), Args{}));
+    if (given(qualname) && qualname->is(Kind::String))
+        cls.as<ClassObject>()->qualname = std::string(value::str_view(*qualname));
+    return cls;
 }
 
 EvalError error_of(Result<Value> made) {
@@ -260,17 +273,23 @@ Result<Value> call_missing(const Value& cls, const Value& missing, const Value& 
 Result<std::optional<Value>> enum_lookup(const Value& cls, Args args) {
     const ClassObject& c = *cls.as<ClassObject>();
     if (!c.enum_kind) return std::nullopt;
-    if (c.enum_members.empty() && args.positional.size() == 2 && args.keywords.empty())
-        return QV_TRY(functional_enum(cls, args.positional[0], args.positional[1]));
-    if (args.positional.size() != 1 || !args.keywords.empty()) {
-        if (c.enum_members.empty()) return std::nullopt;
-        if (args.positional.empty() && args.keywords.empty())
-            return value::raise_error(
-                Exc::TypeError,
-                "EnumType.__call__() missing 1 required positional argument: 'value'");
-        return value::raise_error(Exc::TypeError, fill("{}() takes exactly one argument", c.name));
+    static constexpr Signature CALL{"EnumType.__call__",
+                                    "cls, value, names=None, *, module=None, qualname=None, "
+                                    "type=None, start=1, boundary=None",
+                                    Wording::Python};
+    if (c.enum_members.empty()) {
+        if (args.positional.size() + args.keywords.size() < 2) return std::nullopt;
+        const auto [_, name, names, module, qualname, type, start, boundary] =
+            QV_TRY(functions::methods::bind_method<8>(CALL, cls, args));
+        if (!given(names)) return std::nullopt;
+        return QV_TRY(functional_enum(cls, *name, *names, module, qualname, start));
     }
-    const Value& v = args.positional[0];
+    const auto [_, value_arg, names] = QV_TRY(functions::methods::bind_method<3>(CALL, cls, args));
+    const Value& v = *value_arg;
+    if (given(names))
+        return value::raise_error(
+            Exc::TypeError,
+            fill("<enum {}> cannot extend {}", QV_TRY(value::repr(v)), QV_TRY(value::repr(cls))));
     for (const Value& m : c.enum_members) {
         if (m.same_payload(v)) return m;
     }
@@ -384,8 +403,8 @@ namespace {
 
 // member.__hash__() of a member whose class defines none: the hash that hash(member) gives.
 Result<Value> member_hash(Args args) {
-    QV_TRY(functions::exactly_one("__hash__", args));
-    return Value::from_int(QV_TRY(value::hash_value(args.positional[0])));
+    static constexpr Signature HASH{"Enum.__hash__", "self", Wording::Python};
+    return Value::from_int(QV_TRY(value::hash_value(*QV_TRY(bind<1>(HASH, args))[0])));
 }
 
 constexpr modules::Function MEMBER_HASH{{"enum", "__hash__"}, member_hash};

@@ -5,6 +5,7 @@
 #include "eval/generic_alias.hpp"
 
 #include "eval/functions/builtins.hpp"
+#include "eval/modules/library_source.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/type_union.hpp"
 #include "objects/class_object.hpp"
@@ -128,12 +129,54 @@ Result<value::DictBody*> parts_table() {
     return value::dict_body(table);
 }
 
+// Whether an alias text is made of names, subscripts, numbers and plain strings only (and the
+// empty tuple of `tuple[()]`), naming no class of the script: such a text, run as the
+// expression it reads as, makes the alias again.
+bool rebuildable(std::string_view text) {
+    if (!text.ends_with(']') || text.find("__main__.") != std::string_view::npos) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(' && text.substr(i, 3) == "()]" && i > 0 &&
+            (text[i - 1] == '[' || text[i - 1] == ' ')) {
+            i += 1;
+            continue;
+        }
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!plain && std::string_view("_.,[] '\"-").find(c) == std::string_view::npos)
+            return false;
+    }
+    return true;
+}
+
+// An alias read back from a snapshot is its text alone: its parts come from making it again.
+// A text that names something unknown has none, kept as None so it is tried once.
+Result<void> rebuild(const Value& key) {
+    const std::string_view text = value::str_view(key);
+    Result<Value> made = Value();
+    if (rebuildable(text)) {
+        const std::string source =
+            fill("import collections\nimport collections.abc\nimport typing\n"
+                 "NoneType = type(None)\nalias = {}\n",
+                 text);
+        made = modules::library_definition(fill("typing.__rebuilt__{}", text), "alias", source);
+        if (!made && !made.error().is_exception()) return fail(std::move(made).error());
+    }
+    value::DictBody& table = *QV_TRY(parts_table());
+    if (!QV_TRY(value::dict_find(table, key))) QV_TRY(value::dict_set(table, key, Value()));
+    return {};
+}
+
 // The (origin, arguments) pair kept for an alias, or nothing.
 Result<std::optional<Value>> parts_of(const Value& alias) {
     if (!alias.is(Kind::Type)) return std::nullopt;
     const Value key = QV_TRY(value::make_str(value::name_text(alias)));
     value::DictEntry* e = QV_TRY(value::dict_find(*QV_TRY(parts_table()), key));
-    if (!e) return std::nullopt;
+    if (!e) {
+        QV_TRY(rebuild(key));
+        e = QV_TRY(value::dict_find(*QV_TRY(parts_table()), key));
+    }
+    if (!e || e->value.is_none()) return std::nullopt;
     return e->value;
 }
 
@@ -169,7 +212,7 @@ Result<Value> alias(std::string_view origin, const Value& arguments, bool typing
     std::string text = fill("{}[", origin);
     if (arguments.is(Kind::Tuple)) {
         const auto items = value::tuple_items(arguments);
-        if (items.empty() && !typing) text += "()";
+        if (items.empty()) text += "()";
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (i) text += ", ";
             QV_TRY(write_argument(text, items[i], typing));
@@ -181,11 +224,20 @@ Result<Value> alias(std::string_view origin, const Value& arguments, bool typing
     return value::make_str(text, Kind::Type);
 }
 
-// Union[...]: its arguments without repeats (None as NoneType); a union of one type is that
-// type, and one of a type and None is written as Optional of that type.
+// Union[...]: its arguments without repeats (None as NoneType), the members of a union among
+// them in its place; a union of one type is that type, and one of a type and None is written
+// as Optional of that type.
 Result<Value> union_of(const Value& arguments) {
+    std::vector<Value> given;
+    for (const Value& v : argument_items(arguments)) {
+        if (auto inner = QV_TRY(typing_union_members(v))) {
+            for (const Value& m : value::tuple_items(*inner)) given.push_back(m);
+        } else {
+            given.push_back(v);
+        }
+    }
     std::vector<Value> members;
-    for (Value v : argument_items(arguments)) {
+    for (Value v : given) {
         if (v.is_none()) v = QV_TRY(value::make_str("NoneType", Kind::Type));
         bool seen = false;
         for (const Value& m : members) {
@@ -290,6 +342,50 @@ Result<std::optional<Value>> class_alias_origin(const Value& v) {
     return origin;
 }
 
+// The number of arguments a generic typing name takes, or 0 for a name that checks none.
+std::size_t typing_arity(std::string_view own) {
+    static constexpr std::pair<std::string_view, std::size_t> ARITIES[] = {
+        {"List", 1},           {"Set", 1},
+        {"FrozenSet", 1},      {"Type", 1},
+        {"Deque", 1},          {"Counter", 1},
+        {"Iterable", 1},       {"Iterator", 1},
+        {"Sequence", 1},       {"MutableSequence", 1},
+        {"Collection", 1},     {"Container", 1},
+        {"Reversible", 1},     {"MutableSet", 1},
+        {"AbstractSet", 1},    {"Awaitable", 1},
+        {"AsyncIterable", 1},  {"AsyncIterator", 1},
+        {"KeysView", 1},       {"ValuesView", 1},
+        {"MappingView", 1},    {"Dict", 2},
+        {"DefaultDict", 2},    {"OrderedDict", 2},
+        {"ChainMap", 2},       {"Mapping", 2},
+        {"MutableMapping", 2}, {"ItemsView", 2},
+        {"AsyncGenerator", 2}, {"Generator", 3},
+        {"Coroutine", 3}};
+    for (const auto& [name, n] : ARITIES) {
+        if (name == own) return n;
+    }
+    return 0;
+}
+
+// CPython's checks of the arguments of a typing name: their count for the generic names, one
+// type for Optional, ClassVar and Final.
+Result<void> check_typing_arguments(std::string_view name, const Value& arguments) {
+    const std::size_t given = argument_items(arguments).size();
+    const std::string_view own = name.substr(7);
+    if (own == "Optional" && given != 1)
+        return value::raise_error(Exc::TypeError,
+                                  fill("typing.Optional requires a single type. Got {}.",
+                                       QV_TRY(value::repr(arguments))));
+    if ((own == "ClassVar" || own == "Final") && given != 1)
+        return value::raise_error(Exc::TypeError, fill("{} accepts only single type. Got {}.", name,
+                                                       QV_TRY(value::repr(arguments))));
+    const std::size_t expected = typing_arity(own);
+    if (expected == 0 || given == expected) return {};
+    return value::raise_error(Exc::TypeError,
+                              fill("Too {} arguments for {}; actual {}, expected {}",
+                                   given > expected ? "many" : "few", name, given, expected));
+}
+
 std::optional<Result<Value>> subscript_typing_name(const Value& type, const Value& arguments) {
     const std::string_view name = value::name_text(type);
     if (!name.starts_with("typing.") && !name.starts_with("collections.abc.") &&
@@ -297,6 +393,10 @@ std::optional<Result<Value>> subscript_typing_name(const Value& type, const Valu
         return std::nullopt;
     if (name == "typing.Union") return union_of(arguments);
     return [&]() -> Result<Value> {
+        if (name.starts_with("typing.")) QV_TRY(check_typing_arguments(name, arguments));
+        // Optional[X] is Union[X, None], flattened as any union.
+        if (name == "typing.Optional")
+            return union_of(QV_TRY(value::make_tuple({arguments, Value()})));
         Value made = QV_TRY(alias(name, arguments, name != "typing.Literal"));
         auto origin = QV_TRY(typing_origin(name));
         if (!origin) return made;

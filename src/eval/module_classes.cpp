@@ -6,10 +6,10 @@
 #include "eval/internal.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/module.hpp"
+#include "eval/modules/user_collections.hpp"
 #include "objects/attr_map.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/lazy_iterator.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
@@ -40,6 +40,7 @@ constexpr ModuleClass TABLE[] = {
     {"enum.IntFlag", "", "enum.EnumType", EnumKind::IntFlag},
     {"enum.auto", "", "", std::nullopt},
     {"typing.NamedTuple", "", "", std::nullopt},
+    {"decimal.LocalContext", "", "", std::nullopt},
 };
 
 // ABCMeta.register(cls, subclass): `subclass` counts as a subclass of `cls`; it is returned,
@@ -49,6 +50,8 @@ from abc import _abc_register
 
 def register(cls, subclass):
     return _abc_register(cls, subclass)
+
+register.__qualname__ = 'ABCMeta.register'
 )";
 
 Result<Value> build(const ModuleClass& m) {
@@ -69,22 +72,12 @@ Result<Value> build(const ModuleClass& m) {
     return cls;
 }
 
-// The dotted name of the module class of an itertools iterator, or empty.
+// The dotted name of the module class of an endless itertools iterator, or empty.
 std::string_view itertools_class(const Value& v) {
-    if (v.is(Kind::BuiltinIter)) {
-        switch (static_cast<value::BuiltinIterName>(v.aux16())) {
-        case value::BuiltinIterName::Count: return "itertools.count";
-        case value::BuiltinIterName::Cycle: return "itertools.cycle";
-        case value::BuiltinIterName::Repeat: return "itertools.repeat";
-        default: return {};
-        }
-    }
-    switch (v.as<value::LazyObject>()->lazy_kind) {
-    case value::LazyKind::Combinations: return "itertools.combinations";
-    case value::LazyKind::CombinationsWithReplacement:
-        return "itertools.combinations_with_replacement";
-    case value::LazyKind::Permutations: return "itertools.permutations";
-    case value::LazyKind::Product: return "itertools.product";
+    switch (static_cast<value::BuiltinIterName>(v.aux16())) {
+    case value::BuiltinIterName::Count: return "itertools.count";
+    case value::BuiltinIterName::Cycle: return "itertools.cycle";
+    case value::BuiltinIterName::Repeat: return "itertools.repeat";
     default: return {};
     }
 }
@@ -109,8 +102,7 @@ std::string_view class_name_of(const Value& v) {
     case Kind::TimeZone:
     case Kind::ReMatch:
     case Kind::RePattern: return value::type_name(v);
-    case Kind::BuiltinIter:
-    case Kind::Lazy: return itertools_class(v);
+    case Kind::BuiltinIter: return itertools_class(v);
     default: return {};
     }
 }
@@ -162,6 +154,7 @@ Result<Value> module_class(std::string_view dotted) {
         s.module_classes.emplace_back(std::string(dotted), cls);
         return cls;
     }
+    if (dotted == "types.mappingproxy") return modules::mappingproxy_class();
     return value::raise_error(Exc::AttributeError, fill("no class {}", dotted));
 }
 

@@ -99,7 +99,9 @@ Result<void> eval_with(Frame& f, const ast::With* w, bool async) {
 }
 
 Result<Value> call_context_method(const Value& manager, Symbol name, std::span<const Value> args) {
-    if (is_builtin_manager(manager)) return builtin_manager_method(manager, name, args);
+    // A builtin manager's class may define the asynchronous protocol (nullcontext).
+    if (is_builtin_manager(manager) && (name == SYM___enter__ || name == SYM___exit__))
+        return builtin_manager_method(manager, name, args);
     if (value::user_class_of(manager)) {
         if (const Value* entry = find_special(manager, name))
             return call_special(manager, *entry, name, Args{args, {}});

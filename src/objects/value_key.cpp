@@ -18,6 +18,7 @@
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "objects/union_text.hpp"
 #include "objects/value_hooks.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
@@ -227,6 +228,8 @@ Result<std::int64_t> hash_value(const Value& v) {
         return b->hash;
     }
     case Kind::MemoryView: return types::view_hash(v);
+    // A union hashes by its members in any order, as it compares.
+    case Kind::Type: return pointer_hash(content_id(Kind::Type, union_key(name_text(v))));
     case Kind::Tuple: {
         cycle::DepthGuard depth;
         if (!depth.ok())

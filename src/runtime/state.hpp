@@ -26,6 +26,7 @@
 #include "runtime/limits.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/symbol.hpp"
+#include "runtime/value_stack.hpp"
 
 namespace quorvane::tools {
 class Tools;
@@ -141,6 +142,8 @@ public:
     bool ops_exhausted = false;       // the operation or time limit was passed this run
     std::uint32_t call_depth = 0;
     std::uint32_t nesting_depth = 0;
+    // The local slots and cells of the running calls.
+    ValueStack frames;
     Clock::time_point start_time;
     std::optional<Clock::time_point> deadline;
 

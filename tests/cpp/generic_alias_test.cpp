@@ -35,10 +35,11 @@ TEST_F(TypingNames, ArgumentsAreWrittenAsTheirTypes) {
               "typing.Dict[str, typing.List[int]]");
     EXPECT_EQ(subscript("typing.Callable", T({L({integer, str}), Value::from_bool(true)})),
               "typing.Callable[[int, str], True]");
-    EXPECT_EQ(subscript("typing.Optional", None_()), "typing.Optional[NoneType]");
+    // Optional[None] is Union[None, None]: NoneType itself, as in CPython.
+    EXPECT_EQ(subscript("typing.Optional", None_()), "NoneType");
     EXPECT_EQ(subscript("typing.List", S("Node")), "typing.List['Node']");
     EXPECT_EQ(subscript("typing.Tuple", T({integer, Value::ellipsis()})), "typing.Tuple[int, ...]");
-    EXPECT_EQ(subscript("typing.Tuple", T({})), "typing.Tuple[]");
+    EXPECT_EQ(subscript("typing.Tuple", T({})), "typing.Tuple[()]");
     EXPECT_EQ(subscript("list[int]", integer), "<not typing>");
 }
 

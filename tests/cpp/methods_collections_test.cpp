@@ -63,15 +63,7 @@ TEST_F(MethodsTest, CounterMethods) {
     Value f = D({{S("x"), F(1.5)}}, quorvane::Kind::Counter);
     EXPECT_EQ(call(f, "update", {od}), "None");
     EXPECT_EQ(call(f, "total"), "3.5");
-    Value small = D({{S("x"), I(2)}, {S("y"), I(0)}, {S("z"), I(1)}}, quorvane::Kind::Counter);
-    Value elements =
-        ok(quorvane::eval::functions::call_method(small, symbols.intern("elements"), {}));
-    Value out = L({});
-    EXPECT_EQ(call(out, "extend", {elements}), "None");
-    EXPECT_EQ(repr_of(out), "['x', 'x', 'z']");
-    Value huge = D({{S("x"), Big("100000000000000000000")}}, quorvane::Kind::Counter);
-    heap.set_limit(1 << 24);
-    EXPECT_EQ(call(huge, "elements").substr(0, 14), "!error: memory");
+    // elements() is a lazy itertools chain, made by the library: tests/test_container_limits.py.
 }
 
 TEST_F(MethodsTest, StringIoWritesReadsAndSeeks) {

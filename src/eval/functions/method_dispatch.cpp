@@ -41,6 +41,7 @@ const methods::MethodTable& table() {
         methods::add_bytes_methods(*t);
         methods::add_deque_methods(*t);
         methods::add_counter_methods(*t);
+        methods::add_defaultdict_methods(*t);
         methods::add_complex_methods(*t);
         methods::add_range_methods(*t);
         methods::add_slice_methods(*t);

@@ -1,5 +1,6 @@
 // abc: ABC and ABCMeta, whose classes refuse instantiation while abstract methods remain, and
 // abstractmethod with its older spellings (abstractproperty, ...).
+#include "eval/api/core.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
@@ -22,7 +23,8 @@ namespace {
 
 // Marks a function (or the function a property or method wrapper holds) abstract.
 Result<Value> abc_abstractmethod(Args args) {
-    const Value* f = QV_TRY(need_arg("abstractmethod", args, 0));
+    static constexpr Signature ABSTRACTMETHOD{"abstractmethod", "funcobj", Wording::Python};
+    const Value* f = QV_TRY(bind<1>(ABSTRACTMETHOD, args))[0];
     Value target = *f;
     if (target.is(Kind::Property)) target = target.as<value::PropertyObject>()->getter;
     if (target.is(Kind::Function) || target.is(Kind::Lambda))
@@ -33,8 +35,10 @@ Result<Value> abc_abstractmethod(Args args) {
 // _abc_register(cls, subclass), behind ABCMeta.register: records `subclass` in the class's
 // _abc_registry list, which isinstance and issubclass consult.
 Result<Value> abc_register(Args args) {
-    const Value cls = *QV_TRY(need_arg("register", args, 0));
-    const Value subclass = *QV_TRY(need_arg("register", args, 1));
+    static constexpr Signature REGISTER{"ABCMeta.register", "cls, subclass", Wording::Python};
+    const auto [cls_arg, subclass_arg] = QV_TRY(bind<2>(REGISTER, args));
+    const Value cls = *cls_arg;
+    const Value subclass = *subclass_arg;
     if (!cls.is(Kind::Class))
         return value::raise_error(Exc::TypeError, "register() needs a class to register with");
     if (!functions::is_class_value(subclass))
@@ -43,7 +47,7 @@ Result<Value> abc_register(Args args) {
     auto& dict = cls.as<value::ClassObject>()->dict;
     if (!dict.find(name)) {
         dict.set(name, QV_TRY(value::make_list({})));
-        class_namespace_changed();
+        value::class_namespace_changed(*cls.as<value::ClassObject>());
     }
     QV_TRY(value::list_append(*value::list_body(*dict.find(name)), subclass));
     return subclass;

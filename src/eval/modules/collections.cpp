@@ -2,10 +2,13 @@
 // and the namedtuple class builder.
 // Each constructor makes the empty container and fills it through the container's own
 // `update` (or by iteration), so construction and update agree on every argument form.
+#include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/functions/methods/python_method.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/modules/namedtuple.hpp"
 #include "eval/modules/user_collections.hpp"
@@ -20,27 +23,26 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-// `container.update(*positional, **keywords)`; CPython's count message for a surplus.
-Result<Value> fill_by_update(Value container, std::string_view what, Args args) {
-    if (args.positional.size() > 1)
-        return value::raise_error(Exc::TypeError, fill("{} expected at most 1 arguments, got {}",
-                                                       what, args.positional.size()));
+// `container.update(*positional, **keywords)`.
+Result<Value> fill_by_update(Value container, Args args) {
     if (!args.positional.empty() || !args.keywords.empty())
         QV_TRY(functions::call_method(container, SYM_update, args));
     return container;
 }
 
+// Counter(iterable=None, /, **kwds): the keywords are counts.
 Result<Value> counter_new(Args args) {
-    if (args.positional.size() > 1)
-        return value::raise_error(Exc::TypeError,
-                                  fill("Counter.__init__() takes from 1 to 2 positional arguments "
-                                       "but {} were given",
-                                       args.positional.size() + 1));
-    return fill_by_update(QV_TRY(value::make_dict(Kind::Counter)), "Counter", args);
+    static constexpr Signature INIT{"Counter.__init__", "self, iterable=None, /", Wording::Python};
+    QV_TRY(functions::methods::bind_method<2>(INIT, Value::none(), Args{args.positional, {}}));
+    return fill_by_update(QV_TRY(value::make_dict(Kind::Counter)), args);
 }
 
 Result<Value> ordereddict_new(Args args) {
-    return fill_by_update(QV_TRY(value::make_dict(Kind::OrderedDict)), "OrderedDict", args);
+    // OrderedDict's own count check, worded without a name.
+    if (args.positional.size() > 1)
+        return value::raise_error(
+            Exc::TypeError, fill("expected at most 1 arguments, got {}", args.positional.size()));
+    return fill_by_update(QV_TRY(value::make_dict(Kind::OrderedDict)), args);
 }
 
 bool is_callable_or_none(const Value& v) {
@@ -51,6 +53,8 @@ bool is_callable_or_none(const Value& v) {
 
 // OrderedDict.fromkeys(iterable, value=None), through the dict method on an empty one.
 Result<Value> ordereddict_fromkeys(Args args) {
+    static constexpr Signature FROMKEYS{"fromkeys", "iterable, value=None", Wording::Keywords};
+    QV_TRY(bind<2>(FROMKEYS, args));
     Value empty = QV_TRY(value::make_dict(Kind::OrderedDict));
     return functions::call_method(empty, SYM_fromkeys, args);
 }
@@ -76,37 +80,64 @@ Result<Value> defaultdict_new(Args args) {
     Value d = QV_TRY(value::make_defaultdict(std::move(factory)));
     const Args rest{args.positional.empty() ? args.positional : args.positional.subspan(1),
                     args.keywords};
-    return fill_by_update(std::move(d), "defaultdict", rest);
+    QV_TRY(check({"dict", 0, 1, Wording::Expected}, Args{rest.positional, {}}));
+    return fill_by_update(std::move(d), rest);
 }
 
 // deque(iterable=(), maxlen=None).
 Result<Value> deque_new(Args args) {
-    static constexpr std::string_view NAMES[] = {"iterable", "maxlen"};
-    std::optional<Value> out[2];
-    QV_TRY(functions::bind_args("deque", args, NAMES, 0, out));
+    static constexpr Signature DEQUE{"deque", "iterable=(), maxlen=None", Wording::Keywords};
+    const auto [iterable, maxlen_arg] = QV_TRY(bind<2>(DEQUE, args));
     std::optional<std::uint64_t> maxlen;
-    if (out[1]) out[1] = eval::without_body(*out[1]);
-    if (out[1] && !out[1]->is_none()) {
-        if (!out[1]->is(Kind::Int) && !out[1]->is(Kind::Bool))
+    if (given(maxlen_arg)) {
+        const Value n_value = eval::without_body(*maxlen_arg);
+        if (!n_value.is(Kind::Int) && !n_value.is(Kind::Bool) && !n_value.is(Kind::BigInt))
             return value::raise_error(Exc::TypeError, "an integer is required");
-        const std::int64_t n = out[1]->int_value();
+        const std::int64_t n = QV_TRY(index_arg(n_value));
         if (n < 0) return value::raise_error(Exc::ValueError, "maxlen must be non-negative");
         maxlen = static_cast<std::uint64_t>(n);
     }
     std::vector<Value> items;
-    if (out[0]) items = QV_TRY(collect(*out[0]));
+    if (iterable) items = QV_TRY(collect(*iterable));
     return value::make_deque(std::move(items), maxlen);
 }
 
 // ChainMap(*maps): one empty dict when none is given.
 Result<Value> chainmap_new(Args args) {
-    QV_TRY(functions::no_keywords("ChainMap", args));
+    static constexpr Signature INIT{"ChainMap.__init__", "self, *maps", Wording::Python};
+    QV_TRY(functions::methods::bind_method<1>(INIT, Value::none(), args));
     std::vector<Value> maps(args.positional.begin(), args.positional.end());
     if (maps.empty()) maps.push_back(QV_TRY(value::make_dict()));
     return value::make_chainmap(std::move(maps));
 }
 
+// deque.maxlen read on the class: the read-only descriptor of its instances' maxlen.
+constexpr std::string_view MAXLEN = R"(
+class getset_descriptor:
+    __slots__ = ()
+
+    def __get__(self, obj, cls=None):
+        if obj is None:
+            return self
+        return obj.maxlen
+
+    def __set__(self, obj, value):
+        raise AttributeError("attribute 'maxlen' of 'collections.deque' objects is not writable")
+
+    def __repr__(self):
+        return "<attribute 'maxlen' of 'collections.deque' objects>"
+
+    @property
+    def __name__(self):
+        return 'maxlen'
+
+getset_descriptor.__module__ = 'builtins'
+maxlen = getset_descriptor()
+)";
+
 Result<std::optional<Value>> collections_constant(std::string_view name) {
+    if (name == "deque.maxlen")
+        return QV_TRY(library_definition("collections.deque.maxlen", "maxlen", MAXLEN));
     if (!is_user_collection(name)) return std::nullopt;
     return user_collection(name);
 }

@@ -9,14 +9,17 @@
 #include "eval/class_lookup.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/protocol.hpp"
 #include "objects/class_object.hpp"
 #include "objects/cycle.hpp"
 #include "objects/deque_body.hpp"
 #include "objects/dict_body.hpp"
+#include "objects/iterator_object.hpp"
 #include "objects/list_body.hpp"
 #include "objects/set_body.hpp"
+#include "objects/stringio_body.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
 #include "runtime/stack.hpp"
@@ -76,6 +79,34 @@ EvalError cannot_pickle(const Value& x) {
     return value::raise_new(Exc::TypeError, fill("cannot pickle '{}' object", value::type_name(x)));
 }
 
+// A builtin iterator copied as CPython's reduction rebuilds it: the same walk at the same
+// point, over the same source and inner iterators.
+Result<Value> copy_iterator(const Value& x) {
+    const auto& from = *x.as<value::IteratorObject>();
+    value::IteratorObject* it = QV_TRY(value::new_iterator(from.name, from.parts.size()));
+    it->exhausted = from.exhausted;
+    it->strict = from.strict;
+    it->reverse = from.reverse;
+    it->source = from.source;
+    it->function = from.function;
+    it->parts = from.parts;
+    it->position = from.position;
+    it->expected_size = from.expected_size;
+    return value::iterator_value(it);
+}
+
+// A StringIO with the same text, position and newline mode.
+Result<Value> copy_stringio(const Value& x) {
+    const auto& from = *x.as<value::StringIoBody>();
+    QV_TRY(value::stringio_check_open(from));
+    Value out = QV_TRY(value::make_stringio(from.buf));
+    auto& to = *out.as<value::StringIoBody>();
+    to.pos = from.pos;
+    to.newline = from.newline;
+    to.translate = from.translate;
+    return out;
+}
+
 Result<Value> shallow_copy(const Value& x) {
     if (uncopyable(x)) return fail(cannot_pickle(x));
     switch (x.kind()) {
@@ -89,6 +120,8 @@ Result<Value> shallow_copy(const Value& x) {
     case Kind::Deque: return functions::call_method(x, SYM_copy, Args{});
     case Kind::Array:
         return value::make_array(value::array_typecode(x), value::list_body(x)->items);
+    case Kind::BuiltinIter: return copy_iterator(x);
+    case Kind::StringIO: return copy_stringio(x);
     case Kind::Instance:
         if (class_defines(x, "__copy__")) return call_own_method(x, "__copy__", {});
         return rebuild_instance(x, [](const Value&, const Value& v) -> Result<Value> { return v; });
@@ -275,7 +308,17 @@ private:
             return out;
         }
         case Kind::ByteArray:
-        case Kind::Array: return shallow_copy(x);
+        case Kind::Array:
+        case Kind::StringIO: return shallow_copy(x);
+        case Kind::BuiltinIter: {
+            Value out = QV_TRY(copy_iterator(x));
+            QV_TRY(remember(x, out));
+            auto& it = *out.as<value::IteratorObject>();
+            it.source = QV_TRY(copy(it.source));
+            it.function = QV_TRY(copy(it.function));
+            it.parts = QV_TRY(copy_all(it.parts));
+            return out;
+        }
         case Kind::Instance: {
             if (class_defines(x, "__deepcopy__")) {
                 const Value memo = QV_TRY(shared_memo());
@@ -320,8 +363,21 @@ constexpr Function COPY_FUNCTIONS[] = {
     {{"copy", "deepcopy"}, deepcopy},
 };
 
+// copy.Error (also named copy.error), the exception class of the module.
+constexpr std::string_view ERROR_CLASS = R"(
+class Error(Exception):
+    pass
+Error.__module__ = 'copy'
+)";
+
+Result<std::optional<Value>> copy_constant(std::string_view name) {
+    if (name == "Error" || name == "error")
+        return QV_TRY(library_definition("copy.Error", "Error", ERROR_CLASS));
+    return std::nullopt;
+}
+
 } // namespace
 
-const Module COPY_MODULE{"copy", COPY_FUNCTIONS};
+const Module COPY_MODULE{"copy", COPY_FUNCTIONS, copy_constant};
 
 } // namespace quorvane::eval::modules

@@ -1,5 +1,6 @@
 // dataclasses: the dataclass decorator (bare or with options), field, fields, asdict,
 // astuple, replace, is_dataclass, make_dataclass, MISSING, KW_ONLY and FrozenInstanceError.
+#include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/dataclass.hpp"
@@ -98,7 +99,8 @@ Value dataclass_of(const Value& v) {
 }
 
 Result<Value> dc_fields(Args args) {
-    const Value* v = QV_TRY(need_arg("fields", args, 0));
+    static constexpr Signature FIELDS{"fields", "class_or_instance", Wording::Python};
+    const Value* v = QV_TRY(bind<1>(FIELDS, args))[0];
     const Value cls = dataclass_of(*v);
     if (cls.is_none())
         return value::raise_error(Exc::TypeError,
@@ -107,7 +109,8 @@ Result<Value> dc_fields(Args args) {
 }
 
 Result<Value> dc_is_dataclass(Args args) {
-    const Value* v = QV_TRY(need_arg("is_dataclass", args, 0));
+    static constexpr Signature IS_DATACLASS{"is_dataclass", "obj", Wording::Python};
+    const Value* v = QV_TRY(bind<1>(IS_DATACLASS, args))[0];
     return Value::from_bool(!dataclass_of(*v).is_none());
 }
 
@@ -163,25 +166,29 @@ Result<Value> convert(const Value& v, bool as_dict) {
     return v;
 }
 
-Result<Value> instance_arg(std::string_view fn, Args args) {
-    const Value* v = QV_TRY(need_arg(fn, args, 0));
+// The dataclass instance `obj` of asdict, astuple and replace.
+Result<Value> instance_arg(const Signature& sig, Args args) {
+    const Value* v = QV_TRY(bind<1>(sig, args))[0];
     if (!v->is(Kind::Instance) || dataclass_of(*v).is_none())
-        return value::raise_error(Exc::TypeError,
-                                  fill("{}() should be called on dataclass instances", fn));
+        return value::raise_error(
+            Exc::TypeError, fill("{}() should be called on dataclass instances", sig.qualname));
     return *v;
 }
 
 Result<Value> dc_asdict(Args args) {
-    return convert(QV_TRY(instance_arg("asdict", args)), true);
+    static constexpr Signature ASDICT{"asdict", "obj", Wording::Python};
+    return convert(QV_TRY(instance_arg(ASDICT, args)), true);
 }
 
 Result<Value> dc_astuple(Args args) {
-    return convert(QV_TRY(instance_arg("astuple", args)), false);
+    static constexpr Signature ASTUPLE{"astuple", "obj", Wording::Python};
+    return convert(QV_TRY(instance_arg(ASTUPLE, args)), false);
 }
 
 // replace(obj, **changes): a new instance from the init fields, changed by the keywords.
 Result<Value> dc_replace(Args args) {
-    const Value obj = QV_TRY(instance_arg("replace", args));
+    static constexpr Signature REPLACE{"replace", "obj, /", Wording::Python};
+    const Value obj = QV_TRY(instance_arg(REPLACE, Args{args.positional, {}}));
     const Value cls = dataclass_of(obj);
     std::vector<Kwarg> keywords(args.keywords.begin(), args.keywords.end());
     const auto fields = *cls.as<value::ClassObject>()->dataclass_fields;
@@ -245,7 +252,7 @@ Result<Value> dc_make_dataclass(Args args) {
 Result<std::optional<Value>> dc_constant(std::string_view name) {
     if (name == "MISSING") return QV_TRY(missing_sentinel());
     if (name == "Field") return QV_TRY(field_class());
-    if (name == "KW_ONLY") return QV_TRY(value::make_str("dataclasses.KW_ONLY", Kind::Type));
+    if (name == "KW_ONLY") return QV_TRY(kw_only_sentinel());
     if (name == "InitVar") return QV_TRY(value::make_str("dataclasses.InitVar", Kind::Type));
     if (name == "FrozenInstanceError") return exc_type_value(Exc::FrozenInstanceError);
     return std::nullopt;

@@ -1,5 +1,6 @@
 // enum: the Enum, IntEnum, StrEnum, Flag and IntFlag bases, auto, unique and the flag
 // boundaries.
+#include "eval/api/core.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
@@ -14,7 +15,8 @@ namespace {
 
 // unique(cls): ValueError when a name of the class is an alias of another member.
 Result<Value> enum_unique(Args args) {
-    const Value* cls = QV_TRY(need_arg("unique", args, 0));
+    static constexpr Signature UNIQUE{"unique", "enumeration", Wording::Python};
+    const Value* cls = QV_TRY(bind<1>(UNIQUE, args))[0];
     // Anything but an enum class fails as reading its __members__ does.
     if (!cls->is(Kind::Class) || !cls->as<value::ClassObject>()->enum_kind) {
         QV_TRY(get_attribute(*cls, state::current().symbols.intern("__members__")));

@@ -1,8 +1,9 @@
-// contextlib.ExitStack, written in the sandboxed language as contextlib writes it: the exits
-// run last in first out, each seeing the exception the previous ones left (a true result
-// suppresses it, a raised exception replaces it, chained to the one it replaced). Managers are
-// entered and left through the with statement's protocol, so the builtin managers (suppress,
-// redirect_stdout, ...) work in a stack too.
+// contextlib.ExitStack and AsyncExitStack, written in the sandboxed language as contextlib
+// writes them: the exits run last in first out, each seeing the exception the previous ones
+// left (a true result suppresses it, a raised exception replaces it, chained to the one it
+// replaced). Managers are entered and left through the with statement's protocol, so the
+// builtin managers (suppress, redirect_stdout, ...) work in a stack too; the async stack
+// awaits the exits of the managers and callbacks it was given as asynchronous.
 #include "eval/modules/exit_stack.hpp"
 
 #include "eval/async_protocol.hpp"
@@ -93,7 +94,96 @@ def make_exit_stack(enter, leave):
         def close(self):
             self.__exit__(None, None, None)
 
-    return ExitStack
+    class AsyncExitStack:
+
+        def __init__(self):
+            self._exit_callbacks = []
+
+        async def __aenter__(self):
+            return self
+
+        async def __aexit__(self, *exc_details):
+            received = exc_details[0] is not None
+            frame_exc = exc_details[1]
+            suppressed = False
+            pending = None
+            while self._exit_callbacks:
+                is_sync, cb = self._exit_callbacks.pop()
+                try:
+                    if is_sync:
+                        cb_suppress = cb(*exc_details)
+                    else:
+                        cb_suppress = await cb(*exc_details)
+                    if cb_suppress:
+                        suppressed = True
+                        pending = None
+                        exc_details = (None, None, None)
+                except BaseException as e:
+                    fix_context(e, exc_details[1], frame_exc)
+                    pending = e
+                    exc_details = (type(e), e, e.__traceback__)
+            if pending is not None:
+                fixed = pending.__context__
+                try:
+                    raise pending
+                except BaseException:
+                    pending.__context__ = fixed
+                    raise
+            return received and suppressed
+
+        def enter_context(self, cm):
+            result = enter(cm)
+            self._exit_callbacks.append((True, lambda *d: leave(cm, *d)))
+            return result
+
+        async def enter_async_context(self, cm):
+            cls = type(cm)
+            try:
+                aenter = cls.__aenter__
+                aexit = cls.__aexit__
+            except AttributeError:
+                raise TypeError(f"'{cls.__module__}.{cls.__qualname__}' object does not support "
+                                "the asynchronous context manager protocol") from None
+            result = await aenter(cm)
+            self._exit_callbacks.append((False, lambda *d: aexit(cm, *d)))
+            return result
+
+        def push(self, exit):
+            try:
+                exit_method = type(exit).__exit__
+            except AttributeError:
+                self._exit_callbacks.append((True, exit))
+            else:
+                self._exit_callbacks.append((True, lambda *d: exit_method(exit, *d)))
+            return exit
+
+        def push_async_exit(self, exit):
+            try:
+                exit_method = type(exit).__aexit__
+            except AttributeError:
+                self._exit_callbacks.append((False, exit))
+            else:
+                self._exit_callbacks.append((False, lambda *d: exit_method(exit, *d)))
+            return exit
+
+        def callback(self, callback, /, *args, **kwds):
+            self._exit_callbacks.append((True, lambda *d: callback(*args, **kwds)))
+            return callback
+
+        def push_async_callback(self, callback, /, *args, **kwds):
+            self._exit_callbacks.append((False, lambda *d: callback(*args, **kwds)))
+            return callback
+
+        def pop_all(self):
+            new_stack = type(self)()
+            new_stack._exit_callbacks = self._exit_callbacks
+            self._exit_callbacks = []
+            return new_stack
+
+        async def aclose(self):
+            await self.__aexit__(None, None, None)
+
+    return {'ExitStack': ExitStack, 'AsyncExitStack': AsyncExitStack}
 )";
 
 std::string class_path(const Value& v) {
@@ -104,7 +194,14 @@ std::string class_path(const Value& v) {
     return fill("builtins.{}", value::type_name(v));
 }
 
+// The helpers below are called by the stacks only, with the manager first.
+Result<void> manager_given(Args args) {
+    if (!args.positional.empty()) return {};
+    return value::raise_error(Exc::TypeError, "an exit stack helper was called out of place");
+}
+
 Result<Value> enter(Args args) {
+    QV_TRY(manager_given(args));
     const Value& cm = args.positional[0];
     if (!has_special_method(cm, SYM___enter__) || !has_special_method(cm, SYM___exit__))
         return value::raise_error(
@@ -114,6 +211,7 @@ Result<Value> enter(Args args) {
 }
 
 Result<Value> leave(Args args) {
+    QV_TRY(manager_given(args));
     return call_context_method(args.positional[0], SYM___exit__, args.positional.subspan(1));
 }
 
@@ -124,19 +222,10 @@ constexpr Function HELPERS[] = {
 
 } // namespace
 
-Result<Value> exit_stack_class() {
-    state::InterpreterState& s = state::current();
-    for (const auto& [name, cls] : s.module_classes) {
-        if (name == "contextlib.ExitStack") return cls;
-    }
-    const Value maker = QV_TRY(
-        library_definition("contextlib.make_exit_stack", "make_exit_stack", MAKE_EXIT_STACK));
+Result<std::optional<Value>> exit_stack_class(std::string_view name) {
     const Value helpers[] = {function_value(HELPERS[0]), function_value(HELPERS[1])};
-    Value cls = QV_TRY(functions::call_value(maker, Args{helpers, {}}));
-    // Made inside the maker, but named as contextlib names it.
-    cls.as<value::ClassObject>()->qualname = "ExitStack";
-    s.module_classes.emplace_back("contextlib.ExitStack", cls);
-    return cls;
+    return library_member("contextlib.__exit_stacks__", "make_exit_stack", MAKE_EXIT_STACK,
+                          Args{helpers, {}}, name);
 }
 
 } // namespace quorvane::eval::modules

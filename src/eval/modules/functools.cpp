@@ -10,11 +10,13 @@
 #include "eval/functions/callables.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/functools_methods.hpp"
 #include "eval/modules/functools_ordering.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/names.hpp"
 #include "eval/protocol.hpp"
 #include "objects/callable_wrappers.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/function_object.hpp"
 #include "objects/str_object.hpp"
@@ -143,10 +145,24 @@ Result<Value> wraps(Args args) {
     return value::make_partial(function_value(WRAPS_APPLY), {*out[0]}, {});
 }
 
-// The second stage of wraps: (wrapped, wrapper).
+// The caller's own arguments of a second stage, after the `stored` ones its partial holds; a
+// call that lacks them did not come through the partial.
+Result<Args> callers_part(Args args, std::size_t stored, bool dispatcher = false) {
+    if (args.positional.size() < stored ||
+        (dispatcher && !args.positional[0].is(Kind::SingleDispatch)))
+        return fail(type_error("this function is applied by its decorator only"));
+    return Args{args.positional.subspan(stored), args.keywords};
+}
+
+// The second stage of wraps: (wrapped, wrapper), a partial of update_wrapper with `wrapped`
+// given by keyword in CPython.
 Result<Value> wraps_apply(Args args) {
-    if (args.positional.size() != 2) return fail(type_error("wraps decorator requires a function"));
-    return update_wrapper_of(args.positional[1], args.positional[0]);
+    static constexpr Signature UPDATE_WRAPPER{"update_wrapper", "wrapper", Wording::Python};
+    const Args own = QV_TRY(callers_part(args, 1));
+    if (own.positional.size() > 1)
+        return fail(type_error("update_wrapper() got multiple values for argument 'wrapped'"));
+    const Value& wrapper = *QV_TRY(bind<1>(UPDATE_WRAPPER, own))[0];
+    return update_wrapper_of(wrapper, args.positional[0]);
 }
 
 Result<Value> make_cache(Value function, std::optional<std::uint64_t> maxsize, bool typed) {
@@ -184,9 +200,10 @@ Result<Value> lru_cache(Args args) {
 
 // The second stage of lru_cache: (maxsize, typed, user_function).
 Result<Value> lru_wrap(Args args) {
-    if (args.positional.size() != 3)
-        return fail(type_error("lru_cache decorator requires a function"));
-    return make_cache(args.positional[2], decode_maxsize(args.positional[0]),
+    static constexpr Signature DECORATING{"lru_cache.<locals>.decorating_function", "user_function",
+                                          Wording::Python};
+    const Value& function = *QV_TRY(bind<1>(DECORATING, QV_TRY(callers_part(args, 2))))[0];
+    return make_cache(function, decode_maxsize(args.positional[0]),
                       args.positional[1].bool_value());
 }
 
@@ -252,20 +269,36 @@ Result<Value> register_impl(const Value& dispatcher, const Value& type, const Va
 }
 
 // The class a function's first parameter is annotated with, when the annotation names one.
-Result<std::optional<Value>> first_annotation(const Value& function) {
+Result<std::optional<Value>> first_annotation(const Value& decorated) {
+    // A staticmethod or classmethod is read through the function it holds.
+    const Value& function =
+        decorated.is(Kind::Property) ? decorated.as<value::PropertyObject>()->getter : decorated;
     if (!function.is(Kind::Function)) return std::nullopt;
     const auto* fn = function.as<FunctionObject>();
     const auto* def = fn->def ? fn->def->as<ast::FunctionDef>() : nullptr;
     if (!def) return std::nullopt;
+    // The first annotated parameter, as the first of get_type_hints(func): a method's `self`
+    // has none.
     const ast::Arguments* a = def->args;
-    const ast::Arg* first = !a->posonlyargs.empty() ? a->posonlyargs[0]
-                            : !a->args.empty()      ? a->args[0]
-                                                    : nullptr;
-    if (!first || !first->annotation || first->annotation->kind != ast::ExprKind::Name)
-        return std::nullopt;
+    const ast::Arg* first = nullptr;
+    for (const auto* group : {&a->posonlyargs, &a->args, &a->kwonlyargs}) {
+        for (const ast::Arg* arg : *group) {
+            if (!first && arg->annotation) first = arg;
+        }
+    }
+    if (!first) return std::nullopt;
     state::InterpreterState& s = state::current();
-    auto type = load_global(s, fn->globals ? *fn->globals : s.variables,
-                            first->annotation->as<ast::Name>()->id);
+    const state::Variables& globals = fn->globals ? *fn->globals : s.variables;
+    // A name, or a dotted path to a class (`collections.abc.Sequence`).
+    const ast::Expr* e = first->annotation;
+    std::vector<Symbol> path;
+    while (e->kind == ast::ExprKind::Attribute) {
+        path.push_back(e->as<ast::Attribute>()->attr);
+        e = e->as<ast::Attribute>()->value;
+    }
+    if (e->kind != ast::ExprKind::Name) return std::nullopt;
+    Result<Value> type = load_global(s, globals, e->as<ast::Name>()->id);
+    for (auto it = path.rbegin(); type && it != path.rend(); ++it) type = get_attribute(*type, *it);
     if (!type || !is_type_value(*type)) return std::nullopt;
     return std::move(*type);
 }
@@ -273,12 +306,13 @@ Result<std::optional<Value>> first_annotation(const Value& function) {
 // dispatcher.register(cls, func=None): with a type, a decorator registering under it; with an
 // annotated function, registration under its first parameter's class.
 Result<Value> sd_register(Args args) {
-    if (args.positional.size() < 2 || !args.positional[0].is(Kind::SingleDispatch))
-        return fail(type_error("register() missing 1 required positional argument: 'cls'"));
+    static constexpr Signature REGISTER{"singledispatch.<locals>.register", "cls, func=None",
+                                        Wording::Python};
+    const auto [cls, func] = QV_TRY(bind<2>(REGISTER, QV_TRY(callers_part(args, 1, true))));
     const Value& dispatcher = args.positional[0];
-    const Value& what = args.positional[1];
+    const Value& what = *cls;
     if (is_type_value(what)) {
-        if (args.positional.size() > 2) return register_impl(dispatcher, what, args.positional[2]);
+        if (given(func)) return register_impl(dispatcher, what, *func);
         return value::make_partial(function_value(SD_REGISTER_TYPED), {dispatcher, what}, {});
     }
     if (auto type = QV_TRY(first_annotation(what))) return register_impl(dispatcher, *type, what);
@@ -289,27 +323,20 @@ Result<Value> sd_register(Args args) {
 }
 
 Result<Value> sd_register_typed(Args args) {
-    if (args.positional.size() != 3 || !args.positional[0].is(Kind::SingleDispatch))
-        return fail(type_error("register() requires a dispatcher, a class and a function"));
-    return register_impl(args.positional[0], args.positional[1], args.positional[2]);
+    static constexpr Signature REGISTER_LAMBDA{"singledispatch.<locals>.register.<locals>.<lambda>",
+                                               "f", Wording::Python};
+    const Value& f = *QV_TRY(bind<1>(REGISTER_LAMBDA, QV_TRY(callers_part(args, 2, true))))[0];
+    return register_impl(args.positional[0], args.positional[1], f);
 }
 
 // dispatcher.dispatch(cls): the implementation chosen for arguments of that class.
 Result<Value> sd_dispatch(Args args) {
-    if (args.positional.empty() || !args.positional[0].is(Kind::SingleDispatch))
-        return fail(type_error("dispatch() requires a dispatcher"));
-    if (args.positional.size() < 2 && args.keywords.empty())
+    static constexpr Signature DISPATCH{"singledispatch.<locals>.dispatch", "cls", Wording::Python};
+    const Value& cls = *QV_TRY(bind<1>(DISPATCH, QV_TRY(callers_part(args, 1, true))))[0];
+    if (!is_type_value(cls))
         return fail(type_error(
-            "singledispatch.<locals>.dispatch() missing 1 required positional argument: 'cls'"));
-    if (args.positional.size() + args.keywords.size() != 2)
-        return fail(type_error(
-            fill("singledispatch.<locals>.dispatch() takes 1 positional argument but {} were "
-                 "given",
-                 args.positional.size() + args.keywords.size() - 1)));
-    if (!is_type_value(args.positional[1]))
-        return fail(type_error(fill("Invalid first argument to `dispatch()`: {}",
-                                    QV_TRY(value::repr(args.positional[1])))));
-    return functions::single_dispatch_for(args.positional[0], registry_type(args.positional[1]));
+            fill("Invalid first argument to `dispatch()`: {}", QV_TRY(value::repr(cls)))));
+    return functions::single_dispatch_for(args.positional[0], registry_type(cls));
 }
 
 constexpr Function FUNCTOOLS_FUNCTIONS[] = {
@@ -353,7 +380,7 @@ Result<std::optional<Value>> functools_constant(std::string_view name) {
     }
     if (name == "WRAPPER_UPDATES")
         return QV_TRY(value::make_tuple({QV_TRY(value::make_str("__dict__"))}));
-    return std::nullopt;
+    return functools_method_class(name);
 }
 
 } // namespace

@@ -11,28 +11,45 @@ namespace quorvane::eval::modules {
 
 namespace {
 
+// One class for the keys of every comparison function, as CPython's KeyWrapper: each key
+// compares by its own function, so keys made by separate calls compare with each other.
 constexpr std::string_view CMP_TO_KEY = R"(
+class KeyWrapper:
+    __slots__ = ['_cmp', 'obj']
+
+    def __init__(self, cmp, obj):
+        self._cmp = cmp
+        self.obj = obj
+
+    def __call__(self, obj):
+        return KeyWrapper(self._cmp, obj)
+
+    def __lt__(self, other):
+        return self._cmp(self.obj, _obj_of(other)) < 0
+
+    def __gt__(self, other):
+        return self._cmp(self.obj, _obj_of(other)) > 0
+
+    def __eq__(self, other):
+        return self._cmp(self.obj, _obj_of(other)) == 0
+
+    def __le__(self, other):
+        return self._cmp(self.obj, _obj_of(other)) <= 0
+
+    def __ge__(self, other):
+        return self._cmp(self.obj, _obj_of(other)) >= 0
+
+    __hash__ = None
+
+KeyWrapper.__module__ = 'functools'
+
+def _obj_of(other):
+    if not isinstance(other, KeyWrapper):
+        raise TypeError('other argument must be K instance')
+    return other.obj
+
 def cmp_to_key(mycmp):
-    class K(object):
-        __slots__ = ['obj']
-        def __init__(self, obj):
-            self.obj = obj
-        def __lt__(self, other):
-            return mycmp(self.obj, obj_of(other)) < 0
-        def __gt__(self, other):
-            return mycmp(self.obj, obj_of(other)) > 0
-        def __eq__(self, other):
-            return mycmp(self.obj, obj_of(other)) == 0
-        def __le__(self, other):
-            return mycmp(self.obj, obj_of(other)) <= 0
-        def __ge__(self, other):
-            return mycmp(self.obj, obj_of(other)) >= 0
-        __hash__ = None
-    def obj_of(other):
-        if not isinstance(other, K):
-            raise TypeError("other argument must be K instance")
-        return other.obj
-    return K
+    return KeyWrapper(mycmp, None)
 )";
 
 } // namespace
@@ -48,11 +65,12 @@ Result<Value> cmp_to_key(Args args) {
 // total_ordering(cls): the class must define or inherit one ordering.
 Result<Value> total_ordering(Args args) {
     static constexpr Signature TOTAL_ORDERING{"total_ordering", "cls", Wording::Python};
-    QV_TRY(bind<1>(TOTAL_ORDERING, args));
-    if (!args.positional[0].is(Kind::Class))
-        return raise_error(Exc::TypeError, "total_ordering() argument must be a class");
-    QV_TRY(add_total_ordering(args.positional[0]));
-    return args.positional[0];
+    const Value& cls = *QV_TRY(bind<1>(TOTAL_ORDERING, args))[0];
+    // Values of the builtin types already define every ordering, and so do functions and
+    // other objects, whose methods differ from object's: CPython gives them back unchanged.
+    if (!cls.is(Kind::Class)) return cls;
+    QV_TRY(add_total_ordering(cls));
+    return cls;
 }
 
 } // namespace quorvane::eval::modules

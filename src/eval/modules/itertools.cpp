@@ -1,219 +1,231 @@
-// itertools: the combinatoric iterators, computed when they are made into an iterator value of
-// their own kind over the items, their size checked against the memory limit first. The
-// endless count, cycle and argument-less repeat are builtin iterators; the lazy ones that read
-// other iterators (chain, islice, groupby, tee, ...) are library classes (itertools_lazy).
+// itertools: the endless count, cycle and repeat are builtin iterators; the others are
+// library classes (itertools_lazy) that read their input one item at a time. The combinatoric
+// classes bind and check their arguments and gather their pools here, with CPython's parser,
+// take their first tuple from `pick` and `pick_each` and each next one from their step
+// (itertools_steps); islice skips through `advance`.
 #include <algorithm>
-#include <cmath>
 
+#include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/builtin_iterators.hpp"
-#include "eval/eval.hpp"
-#include "eval/functions/builtins_support.hpp"
-#include "eval/functions/call.hpp"
-#include "eval/functions/methods/method_args.hpp"
-#include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/itertools_lazy.hpp"
+#include "eval/modules/itertools_steps.hpp"
 #include "eval/modules/modules.hpp"
-#include "eval/operators.hpp"
-#include "objects/exception_value.hpp"
-#include "objects/lazy_iterator.hpp"
+#include "objects/list_body.hpp"
+#include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
-#include "runtime/memory.hpp"
-#include "text/fill.hpp"
+#include "runtime/state.hpp"
 
 namespace quorvane::eval::modules {
 
 namespace {
 
-using value::LazyKind;
-
-EvalError type_error(std::string message) {
-    return value::raise_new(Exc::TypeError, std::move(message));
+Result<Value> pool_of(const Value& iterable) {
+    return value::make_tuple(QV_TRY(collect(iterable)));
 }
 
-// An r argument: None for "all", else a non-negative int.
-Result<std::optional<std::size_t>> length_arg(const std::optional<Value>& v) {
-    if (!v || v->is_none()) return std::nullopt;
-    const std::int64_t r = QV_TRY(functions::index_value(*v));
-    if (r < 0) return value::raise_error(Exc::ValueError, "r must be non-negative");
-    return static_cast<std::size_t>(r);
+// An r argument: a non-negative int.
+Result<Value> length_arg(const Value& v) {
+    const std::int64_t r = QV_TRY(index_arg(v));
+    if (r < 0) return raise_error(Exc::ValueError, "r must be non-negative");
+    return Value::from_int(r);
 }
 
-// Refuses results whose items alone would pass the memory limit, before they are made.
-Result<void> room_for(double count, double width) {
-    const double bytes = count * (24.0 + 16.0 * width);
-    if (bytes > 1e18) return value::check_room(UINT64_MAX / 2);
-    return value::check_room(static_cast<std::uint64_t>(bytes));
-}
-
-Result<Value> lazy(LazyKind kind, std::vector<Value> items) {
-    return value::make_lazy(kind, std::move(items));
-}
-
-// product(*iterables, repeat=1): the rightmost element advancing first.
-Result<Value> product(Args args) {
-    std::int64_t repeat = 1;
-    for (const Kwarg& k : args.keywords) {
-        if (symbol_text(k.name) != "repeat")
-            return fail(type_error(
-                fill("'{}' is an invalid keyword argument for product()", symbol_text(k.name))));
-        repeat = QV_TRY(functions::index_value(k.value));
-        if (repeat < 0)
-            return value::raise_error(Exc::ValueError, "repeat argument cannot be negative");
-    }
-    std::vector<std::vector<Value>> pools;
-    for (const Value& it : args.positional) pools.push_back(QV_TRY(collect(it)));
-    // The size is known before the pools are repeated: a huge repeat is refused, not built.
-    double count = 1;
-    for (const auto& p : pools) count *= std::pow(static_cast<double>(p.size()), repeat);
-    if (count == 0) return lazy(LazyKind::Product, {});
-    QV_TRY(room_for(count, pools.size() * static_cast<double>(repeat)));
-    std::vector<std::vector<Value>> all;
+// product(*iterables, repeat=1): the pools, repeated.
+Result<Value> product_pools(Args args) {
+    static constexpr Signature PRODUCT{"product", "*iterables, repeat=1", Wording::Keywords};
+    const auto [repeat_arg] = QV_TRY(bind<1>(PRODUCT, args));
+    const std::int64_t repeat = repeat_arg ? QV_TRY(index_arg(*repeat_arg)) : 1;
+    if (repeat < 0) return raise_error(Exc::ValueError, "repeat argument cannot be negative");
+    std::vector<Value> pools;
+    for (const Value& it : args.positional) pools.push_back(QV_TRY(pool_of(it)));
+    const double slots = static_cast<double>(pools.size()) * static_cast<double>(repeat);
+    QV_TRY(ensure_room(slots > 1e15 ? UINT64_MAX / 2
+                                    : static_cast<std::uint64_t>(slots) * value::LIST_SLOT));
+    std::vector<Value> all;
+    all.reserve(pools.size() * static_cast<std::size_t>(repeat));
     for (std::int64_t i = 0; i < repeat; ++i) all.insert(all.end(), pools.begin(), pools.end());
-    std::vector<Value> items;
-    std::vector<std::size_t> index(all.size(), 0);
-    while (true) {
-        std::vector<Value> t;
-        for (std::size_t i = 0; i < all.size(); ++i) t.push_back(all[i][index[i]]);
-        items.push_back(QV_TRY(value::make_tuple(std::move(t))));
-        std::size_t i = all.size();
-        while (i > 0 && ++index[i - 1] == all[i - 1].size()) index[--i] = 0;
-        if (i == 0) break;
+    return value::make_tuple(std::move(all));
+}
+
+// permutations(iterable, r=None): (pool, r).
+Result<Value> permutations_args(Args args) {
+    static constexpr Signature PERMUTATIONS{"permutations", "iterable, r=None", Wording::Keywords};
+    const auto [iterable, r_arg] = QV_TRY(bind<2>(PERMUTATIONS, args));
+    Value pool = QV_TRY(pool_of(*iterable));
+    Value r = Value::from_int(static_cast<std::int64_t>(value::tuple_items(pool).size()));
+    if (given(r_arg)) {
+        if (!without_body(*r_arg).is(Kind::Int) && !without_body(*r_arg).is(Kind::Bool))
+            return raise_error(Exc::TypeError, "Expected int as r");
+        r = QV_TRY(length_arg(*r_arg));
     }
-    return lazy(LazyKind::Product, std::move(items));
+    return value::make_tuple({std::move(pool), std::move(r)});
 }
 
-Result<Value> tuple_of(const std::vector<Value>& pool, const std::vector<std::size_t>& index,
-                       std::size_t r) {
-    std::vector<Value> t;
-    t.reserve(r);
-    for (std::size_t i = 0; i < r; ++i) t.push_back(pool[index[i]]);
-    return value::make_tuple(std::move(t));
+// combinations(iterable, r) and combinations_with_replacement(iterable, r): (pool, r).
+// With replacement, r indices are kept whatever the pool's size: they must fit first.
+Result<Value> combinations_of(const Signature& sig, Args args, bool replace) {
+    const auto [iterable, r_arg] = QV_TRY(bind<2>(sig, args));
+    Value pool = QV_TRY(pool_of(*iterable));
+    Value r = QV_TRY(length_arg(*r_arg));
+    const auto count = static_cast<std::uint64_t>(r.int_value());
+    if (replace && !value::tuple_items(pool).empty())
+        QV_TRY(ensure_room(count > (UINT64_MAX >> 8) ? UINT64_MAX / 2 : count * value::LIST_SLOT));
+    return value::make_tuple({std::move(pool), std::move(r)});
+}
+Result<Value> combinations_args(Args args) {
+    static constexpr Signature COMBINATIONS{"combinations", "iterable, r", Wording::Keywords};
+    return combinations_of(COMBINATIONS, args, false);
+}
+Result<Value> combinations_with_replacement_args(Args args) {
+    static constexpr Signature WITH_REPLACEMENT{"combinations_with_replacement", "iterable, r",
+                                                Wording::Keywords};
+    return combinations_of(WITH_REPLACEMENT, args, true);
 }
 
-// n choose k, in min(k, n - k) steps (k may be huge when n is not).
-double binomial(std::size_t n, std::size_t k) {
-    if (k > n) return 0;
-    k = std::min(k, n - k);
-    double out = 1;
-    for (std::size_t i = 0; i < k; ++i)
-        out = out * static_cast<double>(n - i) / static_cast<double>(i + 1);
-    return out;
+// The helpers below are called by the library classes only, with the values they keep; a call
+// of any other shape is refused rather than trusted.
+Result<void> helper_call(Args args, std::initializer_list<Kind> kinds) {
+    bool fits = args.keywords.empty() && args.positional.size() == kinds.size();
+    for (std::size_t i = 0; fits && i < kinds.size(); ++i)
+        fits = args.positional[i].is(kinds.begin()[i]);
+    if (fits) return {};
+    return raise_error(Exc::TypeError, "an itertools helper was called out of place");
 }
 
-// permutations(iterable, r=None), in CPython's lexicographic order of positions.
-Result<Value> permutations(Args args) {
-    static constexpr std::string_view NAMES[] = {"iterable", "r"};
-    std::optional<Value> out[2];
-    QV_TRY(functions::bind_args("permutations", args, NAMES, 1, out));
-    const std::vector<Value> pool = QV_TRY(collect(*out[0]));
-    const std::size_t n = pool.size();
-    const std::size_t r = QV_TRY(length_arg(out[1])).value_or(n);
-    std::vector<Value> items;
-    if (r > n) return lazy(LazyKind::Permutations, {});
-    double count = 1;
-    for (std::size_t i = 0; i < r; ++i) count *= static_cast<double>(n - i);
-    QV_TRY(room_for(count, static_cast<double>(r)));
-    std::vector<std::size_t> indices(n), cycles(r);
-    for (std::size_t i = 0; i < n; ++i) indices[i] = i;
-    for (std::size_t i = 0; i < r; ++i) cycles[i] = n - i;
-    items.push_back(QV_TRY(tuple_of(pool, indices, r)));
-    while (n > 0) {
-        std::size_t i = r;
-        for (; i-- > 0;) {
-            if (--cycles[i] == 0) {
-                std::rotate(indices.begin() + static_cast<std::ptrdiff_t>(i),
-                            indices.begin() + static_cast<std::ptrdiff_t>(i) + 1, indices.end());
-                cycles[i] = n - i;
-            } else {
-                std::swap(indices[i], indices[n - cycles[i]]);
-                items.push_back(QV_TRY(tuple_of(pool, indices, r)));
-                break;
-            }
-        }
-        if (i == static_cast<std::size_t>(-1)) break;
+// Whether `v` is an int index into `size` items.
+bool index_below(const Value& v, std::size_t size) {
+    return v.is(Kind::Int) && v.int_value() >= 0 && static_cast<std::size_t>(v.int_value()) < size;
+}
+
+// pick(pool, indices, r): the tuple of the pool's items at the first r indices.
+Result<Value> pick(Args args) {
+    QV_TRY(helper_call(args, {Kind::Tuple, Kind::List, Kind::Int}));
+    const std::span<const Value> pool = value::tuple_items(args.positional[0]);
+    const std::vector<Value>& indices = value::list_body(args.positional[1])->items;
+    const auto r =
+        static_cast<std::size_t>(std::max<std::int64_t>(0, args.positional[2].int_value()));
+    if (r > indices.size() ||
+        !std::all_of(indices.begin(), indices.begin() + r,
+                     [&](const Value& v) { return index_below(v, pool.size()); }))
+        QV_TRY(helper_call(args, {}));
+    std::vector<Value> out;
+    out.reserve(r);
+    for (std::size_t i = 0; i < r; ++i)
+        out.push_back(pool[static_cast<std::size_t>(indices[i].int_value())]);
+    return value::make_tuple(std::move(out));
+}
+
+// pick_each(pools, indices): the tuple of one item of each pool.
+Result<Value> pick_each(Args args) {
+    QV_TRY(helper_call(args, {Kind::Tuple, Kind::List}));
+    const std::span<const Value> pools = value::tuple_items(args.positional[0]);
+    const std::vector<Value>& indices = value::list_body(args.positional[1])->items;
+    std::vector<Value> out;
+    out.reserve(pools.size());
+    for (std::size_t i = 0; i < pools.size(); ++i) {
+        if (!pools[i].is(Kind::Tuple) || i >= indices.size() ||
+            !index_below(indices[i], value::tuple_items(pools[i]).size()))
+            QV_TRY(helper_call(args, {}));
+        out.push_back(
+            value::tuple_items(pools[i])[static_cast<std::size_t>(indices[i].int_value())]);
     }
-    return lazy(LazyKind::Permutations, std::move(items));
+    return value::make_tuple(std::move(out));
 }
 
-// combinations(iterable, r) and combinations_with_replacement(iterable, r).
-Result<Value> combinations_of(std::string_view name, bool replace, Args args) {
-    static constexpr std::string_view NAMES[] = {"iterable", "r"};
-    std::optional<Value> out[2];
-    QV_TRY(functions::bind_args(name, args, NAMES, 2, out));
-    const std::vector<Value> pool = QV_TRY(collect(*out[0]));
-    const std::size_t n = pool.size();
-    const std::size_t r = *QV_TRY(length_arg(out[1]));
-    const LazyKind kind = replace ? LazyKind::CombinationsWithReplacement : LazyKind::Combinations;
-    if ((!replace && r > n) || (replace && n == 0 && r > 0)) return lazy(kind, {});
-    // One tuple of r items must fit before the count (and its index) is worked out.
-    QV_TRY(room_for(1, static_cast<double>(r)));
-    QV_TRY(room_for(replace ? binomial(n + r - 1, r) : binomial(n, r), static_cast<double>(r)));
-    std::vector<std::size_t> index(r);
-    for (std::size_t i = 0; i < r; ++i) index[i] = replace ? 0 : i;
-    std::vector<Value> items;
-    items.push_back(QV_TRY(tuple_of(pool, index, r)));
-    while (true) {
-        std::size_t i = r;
-        while (i > 0 && index[i - 1] == (replace ? n - 1 : i - 1 + n - r)) --i;
-        if (i == 0) break;
-        --i;
-        ++index[i];
-        for (std::size_t j = i + 1; j < r; ++j) index[j] = replace ? index[i] : index[j - 1] + 1;
-        items.push_back(QV_TRY(tuple_of(pool, index, r)));
+// advance(iterator, n): reads up to n items, one operation each as a builtin loop charges;
+// the number read.
+Result<Value> advance(Args args) {
+    if (args.positional.size() != 2 || !args.positional[1].is(Kind::Int))
+        QV_TRY(helper_call(args, {}));
+    const std::int64_t n = args.positional[1].int_value();
+    Walk walk = QV_TRY(Walk::start(args.positional[0]));
+    Value item;
+    std::int64_t read = 0;
+    while (read < n && QV_TRY(walk.next_charged(item))) ++read;
+    return Value::from_int(read);
+}
+
+// arguments(name, *args, **kwargs): the arguments of the lazy class `name` bound by CPython's
+// parser for it, None for each one not given (tee's count as an int, 2 by default).
+Result<Value> lazy_arguments(Args args) {
+    static constexpr Signature ACCUMULATE{"accumulate", "iterable, func=None, *, initial=None",
+                                          Wording::Keywords};
+    static constexpr Signature COMPRESS{"compress", "data, selectors", Wording::Keywords};
+    static constexpr Signature GROUPBY{"groupby", "iterable, key=None", Wording::Keywords};
+    static constexpr Signature FROM_ITERABLE{"chain.from_iterable", 1, 1, Wording::Exact};
+    static constexpr Signature TEE{"tee", 1, 2, Wording::Expected};
+    static constexpr std::pair<std::string_view, const Signature*> SIGNATURES[] = {
+        {"accumulate", &ACCUMULATE},
+        {"compress", &COMPRESS},
+        {"groupby", &GROUPBY},
+        {"chain.from_iterable", &FROM_ITERABLE},
+        {"tee", &TEE}};
+    if (args.positional.empty() || !args.positional[0].is(Kind::String))
+        QV_TRY(helper_call(args, {}));
+    const std::string_view name = value::str_view(args.positional[0]);
+    const Signature* sig = nullptr;
+    for (const auto& [n, s] : SIGNATURES) {
+        if (n == name) sig = s;
     }
-    return lazy(kind, std::move(items));
+    if (!sig) QV_TRY(helper_call(args, {}));
+    const Bound<3> bound = QV_TRY(bind<3>(*sig, Args{args.positional.subspan(1), args.keywords}));
+    std::vector<Value> out;
+    for (std::size_t i = 0; i < sig->count; ++i) out.push_back(bound[i] ? *bound[i] : Value());
+    if (sig == &TEE) out[1] = Value::from_int(bound[1] ? QV_TRY(index_arg(*bound[1])) : 2);
+    return value::make_tuple(std::move(out));
 }
 
-Result<Value> combinations(Args args) {
-    return combinations_of("combinations", false, args);
-}
-Result<Value> combinations_with_replacement(Args args) {
-    return combinations_of("combinations_with_replacement", true, args);
-}
+constexpr Function HELPERS[] = {
+    {{"itertools", "product_pools"}, product_pools},
+    {{"itertools", "permutations_args"}, permutations_args},
+    {{"itertools", "combinations_args"}, combinations_args},
+    {{"itertools", "combinations_with_replacement_args"}, combinations_with_replacement_args},
+    {{"itertools", "pick"}, pick},
+    {{"itertools", "pick_each"}, pick_each},
+    {{"itertools", "advance"}, advance},
+    {{"itertools", "arguments"}, lazy_arguments},
+    {{"itertools", "next_product"}, next_product},
+    {{"itertools", "next_permutation"}, next_permutation},
+    {{"itertools", "next_combination"}, next_combination},
+    {{"itertools", "next_combination_with_replacement"}, next_combination_with_replacement},
+};
 
 // repeat(object[, times]): without a count an endless builtin iterator.
 Result<Value> repeat(Args args) {
-    static constexpr std::string_view NAMES[] = {"object", "times"};
-    std::optional<Value> out[2];
-    QV_TRY(functions::bind_args("repeat", args, NAMES, 1, out));
-    if (!out[1]) return make_repeat(*out[0]);
-    return make_repeat(*out[0], std::max<std::int64_t>(0, QV_TRY(functions::index_value(*out[1]))));
+    static constexpr Signature REPEAT{"repeat", "object, times=None", Wording::Keywords};
+    const auto [object, times] = QV_TRY(bind<2>(REPEAT, args));
+    if (!times) return make_repeat(*object);
+    return make_repeat(*object, std::max<std::int64_t>(0, QV_TRY(index_arg(*times))));
 }
 
 // count(start=0, step=1) and cycle(iterable): endless builtin iterators.
 Result<Value> count(Args args) {
-    static constexpr std::string_view NAMES[] = {"start", "step"};
-    std::optional<Value> out[2];
-    QV_TRY(functions::bind_args("count", args, NAMES, 0, out));
-    Value start = Value::from_int(0), step = Value::from_int(1);
-    if (out[0]) start = *out[0];
-    if (out[1]) step = *out[1];
-    return make_count(std::move(start), std::move(step));
+    static constexpr Signature COUNT{"count", "start=0, step=1", Wording::Keywords};
+    const auto [start, step] = QV_TRY(bind<2>(COUNT, args));
+    return make_count(start ? *start : Value::from_int(0), step ? *step : Value::from_int(1));
 }
 
 Result<Value> cycle(Args args) {
-    QV_TRY(functions::no_keywords("cycle", args));
-    if (args.positional.size() != 1)
-        return fail(type_error(fill("cycle expected 1 argument, got {}", args.positional.size())));
-    return make_cycle(args.positional[0]);
+    static constexpr Signature CYCLE{"cycle", 1, 1, Wording::Expected};
+    return make_cycle(*QV_TRY(one(CYCLE, args)));
 }
 
 constexpr Function ITERTOOLS_FUNCTIONS[] = {
-    {{"itertools", "product"}, product, "product"},
-    {{"itertools", "permutations"}, permutations, "permutations"},
-    {{"itertools", "combinations"}, combinations, "combinations"},
-    {{"itertools", "combinations_with_replacement"},
-     combinations_with_replacement,
-     "combinations_with_replacement"},
     {{"itertools", "repeat"}, repeat, "repeat"},
     {{"itertools", "count"}, count, "count"},
     {{"itertools", "cycle"}, cycle, "cycle"},
 };
 
+Result<std::optional<Value>> itertools_constant(std::string_view name) {
+    Value helpers[std::size(HELPERS)];
+    for (std::size_t i = 0; i < std::size(HELPERS); ++i) helpers[i] = function_value(HELPERS[i]);
+    return lazy_itertool(name, helpers);
+}
+
 } // namespace
 
-const Module ITERTOOLS_MODULE{"itertools", ITERTOOLS_FUNCTIONS, lazy_itertool};
+const Module ITERTOOLS_MODULE{"itertools", ITERTOOLS_FUNCTIONS, itertools_constant};
 
 } // namespace quorvane::eval::modules

@@ -4,19 +4,17 @@
 // run's limits like the script's own code.
 #include "eval/modules/itertools_lazy.hpp"
 
-#include "eval/functions/call.hpp"
 #include "eval/modules/library_source.hpp"
-#include "objects/bytes_object.hpp"
-#include "objects/dict_body.hpp"
-#include "objects/str_object.hpp"
-#include "runtime/state.hpp"
 
 namespace quorvane::eval::modules {
 
 namespace {
 
 constexpr std::string_view LAZY_ITERTOOLS = R"py(
-def make_lazy_itertools():
+def make_lazy_itertools(product_pools, permutations_args, combinations_args,
+                        combinations_with_replacement_args, pick, pick_each, advance,
+                        arguments, next_product, next_permutation, next_combination,
+                        next_combination_with_replacement):
     missing = object()
 
     def no_keywords(name, kwargs):
@@ -35,7 +33,8 @@ def make_lazy_itertools():
             self._active = None
 
         @classmethod
-        def from_iterable(cls, iterable):
+        def from_iterable(cls, *args, **kwargs):
+            (iterable,) = arguments('chain.from_iterable', *args, **kwargs)
             made = cls()
             made._sources = iter(iterable)
             return made
@@ -76,10 +75,10 @@ def make_lazy_itertools():
                 else:
                     v = -1
                 if v < 0:
-                    raise ValueError(f'{what} argument for islice() must be None or an '
+                    raise ValueError(f'{what} for islice() must be None or an '
                                      'integer: 0 <= x <= sys.maxsize.')
                 return v
-            stop = bound(stop, 'Stop')
+            stop = bound(stop, 'Stop argument')
             start = bound(start, 'Indices')
             if start is None:
                 start = 0
@@ -103,18 +102,16 @@ def make_lazy_itertools():
             if it is None:
                 raise StopIteration
             stop = self._stop
-            if stop is not None and self._next >= stop:
-                for _ in range(stop - self._index):
-                    self._index += 1
-                    if next(it, missing) is missing:
-                        break
-                self._it = None
-                raise StopIteration
-            for _ in range(self._next - self._index):
-                self._index += 1
-                if next(it, missing) is missing:
+            skip = self._next - self._index
+            if skip > 0:
+                read = advance(it, skip)
+                self._index += read
+                if read < skip:
                     self._it = None
                     raise StopIteration
+            if stop is not None and self._index >= stop:
+                self._it = None
+                raise StopIteration
             item = next(it, missing)
             if item is missing:
                 self._it = None
@@ -126,9 +123,8 @@ def make_lazy_itertools():
             return item
 
     class accumulate:
-        def __init__(self, iterable=missing, func=None, *, initial=None):
-            if iterable is missing:
-                raise TypeError("accumulate() missing required argument 'iterable' (pos 1)")
+        def __init__(self, *args, **kwargs):
+            iterable, func, initial = arguments('accumulate', *args, **kwargs)
             self._it = iter(iterable)
             self._func = func
             self._total = initial
@@ -223,11 +219,8 @@ def make_lazy_itertools():
                     return item
 
     class compress:
-        def __init__(self, data=missing, selectors=missing):
-            if data is missing:
-                raise TypeError("compress() missing required argument 'data' (pos 1)")
-            if selectors is missing:
-                raise TypeError("compress() missing required argument 'selectors' (pos 2)")
+        def __init__(self, *args, **kwargs):
+            data, selectors = arguments('compress', *args, **kwargs)
             self._data = iter(data)
             self._selectors = iter(selectors)
 
@@ -300,30 +293,105 @@ def make_lazy_itertools():
                 row.append(item)
             return tuple(row)
 
-    class batched:
-        def __init__(self, iterable=missing, n=missing):
-            if iterable is missing:
-                raise TypeError("batched() missing required argument 'iterable' (pos 1)")
-            if n is missing:
-                raise TypeError("batched() missing required argument 'n' (pos 2)")
-            n = n.__index__()
-            if n < 1:
-                raise ValueError('n must be at least one')
-            self._it = iter(iterable)
-            self._n = n
+    class product:
+        def __init__(self, *args, **kwargs):
+            self._pools = product_pools(*args, **kwargs)
+            self._indices = None
+            self._done = not all(self._pools)
 
         def __iter__(self):
             return self
 
         def __next__(self):
-            batch = []
-            for item in self._it:
-                batch.append(item)
-                if len(batch) == self._n:
-                    break
-            if not batch:
+            if self._done:
                 raise StopIteration
-            return tuple(batch)
+            pools = self._pools
+            indices = self._indices
+            if indices is None:
+                self._indices = [0] * len(pools)
+                return pick_each(pools, self._indices)
+            result = next_product(pools, indices)
+            if result is None:
+                self._done = True
+                raise StopIteration
+            return result
+
+    class permutations:
+        def __init__(self, *args, **kwargs):
+            pool, r = permutations_args(*args, **kwargs)
+            n = len(pool)
+            self._pool = pool
+            self._r = r
+            self._done = r > n
+            self._indices = None if self._done else list(range(n))
+            self._cycles = None if self._done else list(range(n, n - r, -1))
+            self._first = True
+
+        def __iter__(self):
+            return self
+
+        def __next__(self):
+            if self._done:
+                raise StopIteration
+            pool, r, indices, cycles = self._pool, self._r, self._indices, self._cycles
+            if self._first:
+                self._first = False
+                return pick(pool, indices, r)
+            result = next_permutation(pool, indices, cycles, r)
+            if result is None:
+                self._done = True
+                raise StopIteration
+            return result
+
+    class combinations:
+        def __init__(self, *args, **kwargs):
+            pool, r = combinations_args(*args, **kwargs)
+            self._pool = pool
+            self._r = r
+            self._done = r > len(pool)
+            self._indices = None if self._done else list(range(r))
+            self._first = True
+
+        def __iter__(self):
+            return self
+
+        def __next__(self):
+            if self._done:
+                raise StopIteration
+            pool, r, indices = self._pool, self._r, self._indices
+            if self._first:
+                self._first = False
+                return pick(pool, indices, r)
+            result = next_combination(pool, indices, r)
+            if result is None:
+                self._done = True
+                raise StopIteration
+            return result
+
+    class combinations_with_replacement:
+        def __init__(self, *args, **kwargs):
+            pool, r = combinations_with_replacement_args(*args, **kwargs)
+            self._pool = pool
+            self._r = r
+            self._done = not pool and r > 0
+            self._indices = None if self._done else [0] * r
+            self._first = True
+
+        def __iter__(self):
+            return self
+
+        def __next__(self):
+            if self._done:
+                raise StopIteration
+            pool, r, indices = self._pool, self._r, self._indices
+            if self._first:
+                self._first = False
+                return pick(pool, indices, r)
+            result = next_combination_with_replacement(pool, indices, r)
+            if result is None:
+                self._done = True
+                raise StopIteration
+            return result
 
     class grouper:
         def __init__(self, parent, key):
@@ -346,9 +414,8 @@ def make_lazy_itertools():
             return item
 
     class groupby:
-        def __init__(self, iterable=missing, key=None):
-            if iterable is missing:
-                raise TypeError("groupby() missing required argument 'iterable' (pos 1)")
+        def __init__(self, *args, **kwargs):
+            iterable, key = arguments('groupby', *args, **kwargs)
             self._it = iter(iterable)
             self._keyfunc = key
             self._target = missing
@@ -379,15 +446,9 @@ def make_lazy_itertools():
             return (self._key, group)
 
     def tee(*args, **kwargs):
-        no_keywords('tee', kwargs)
-        if not args:
-            raise TypeError('tee expected at least 1 argument, got 0')
-        if len(args) > 2:
-            raise TypeError(f'tee expected at most 2 arguments, got {len(args)}')
-        n = args[1].__index__() if len(args) == 2 else 2
+        source, n = arguments('tee', *args, **kwargs)
         if n < 0:
             raise ValueError('n must be >= 0')
-        source = args[0]
         if type(source) is _tee:
             link, it = source._link, source._it
         else:
@@ -417,34 +478,18 @@ def make_lazy_itertools():
     grouper.__name__ = '_grouper'
     names = {'tee': tee}
     for cls in (chain, islice, accumulate, starmap, takewhile, dropwhile, filterfalse,
-                compress, pairwise, zip_longest, batched, groupby, _tee, grouper):
+                compress, pairwise, zip_longest, product, permutations, combinations,
+                combinations_with_replacement, groupby, _tee, grouper):
         cls.__module__ = 'itertools'
         names[cls.__name__] = cls
     return names
 )py";
 
-constexpr std::string_view NAMES_KEY = "itertools.__lazy__";
-
 } // namespace
 
-Result<std::optional<Value>> lazy_itertool(std::string_view name) {
-    if (name.starts_with("_")) return std::nullopt;
-    state::InterpreterState& s = state::current();
-    Value names;
-    for (const auto& [kept, value] : s.module_classes) {
-        if (kept == NAMES_KEY) names = value;
-    }
-    if (names.is_none()) {
-        const Value maker = QV_TRY(library_definition("itertools.make_lazy_itertools",
-                                                      "make_lazy_itertools", LAZY_ITERTOOLS));
-        names = QV_TRY(functions::call_value(maker, Args{}));
-        own_library_names(names, "make_lazy_itertools");
-        s.module_classes.emplace_back(std::string(NAMES_KEY), names);
-    }
-    Value key = QV_TRY(value::make_str(name));
-    value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(names), key));
-    if (!e) return std::nullopt;
-    return e->value;
+Result<std::optional<Value>> lazy_itertool(std::string_view name, std::span<const Value> helpers) {
+    return library_member("itertools.__lazy__", "make_lazy_itertools", LAZY_ITERTOOLS,
+                          Args{helpers, {}}, name);
 }
 
 } // namespace quorvane::eval::modules

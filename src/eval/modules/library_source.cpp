@@ -24,10 +24,11 @@ Result<Value> run_definition(state::InterpreterState& s, std::string_view dotted
                              std::string_view name, std::string_view source) {
     auto module = std::make_shared<Module>();
     {
-        auto parsed = grow_stack([&] { return parser::parse(source, s.symbols); });
+        auto parsed = grow_stack([&] { return parser::parse_module(source, s.symbols); });
         if (!parsed) return fail(EvalError::error(std::move(parsed).error()));
-        module->tree = std::move(*parsed);
-        auto analysed = grow_stack([&] { return analyse_scopes(*module, s.symbols); });
+        module->tree = std::move(parsed->tree);
+        auto analysed =
+            grow_stack([&] { return analyse_scopes(*module, parsed->scopes, s.symbols); });
         if (!analysed) return fail(EvalError::error(std::move(analysed).error()));
     }
     const std::shared_ptr<const ast::Tree> tree(module, module->tree.get());
@@ -94,6 +95,14 @@ Result<std::optional<Value>> library_member(std::string_view key, std::string_vi
         names = QV_TRY(functions::call_value(make, maker_args));
         own_library_names(names, maker);
         s.module_classes.emplace_back(std::string(key), names);
+        // Each class is known by its dotted name too, as a snapshot writes its instances.
+        std::size_t pos = 0;
+        const value::DictEntry* entry = nullptr;
+        while (value::dict_next(*value::dict_body(names), pos, entry)) {
+            if (entry->value.is(Kind::Class) && entry->key.is(Kind::String))
+                s.module_classes.emplace_back(
+                    module + "." + std::string(value::str_view(entry->key)), entry->value);
+        }
     }
     Value text = QV_TRY(value::make_str(name));
     value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(names), text));

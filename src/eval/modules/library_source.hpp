@@ -22,7 +22,8 @@ Result<Value> library_definition(std::string_view dotted, std::string_view name,
 void own_library_names(const Value& names, std::string_view maker);
 
 // The value `name` in the dict of names that the maker function `maker` of `source` returns
-// when called with `maker_args`; the dict is made once per interpreter and kept under `key`.
+// when called with `maker_args`; the dict is made once per interpreter and kept under `key`,
+// and each class in it under its dotted name ("itertools.chain").
 // Nothing when the dict has no such name.
 Result<std::optional<Value>> library_member(std::string_view key, std::string_view maker,
                                             std::string_view source, Args maker_args,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 
+#include "eval/api/core.hpp"
 #include "eval/dataclass.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
@@ -95,52 +96,20 @@ Result<void> check_names(const Value& type_name, const std::vector<Value>& names
     return {};
 }
 
-constexpr std::string_view PARAMETERS[] = {"typename", "field_names", "rename", "defaults",
-                                           "module"};
-
-// namedtuple(typename, field_names, *, rename=False, defaults=None, module=None), bound with a
-// Python function's messages.
-Result<void> bind_signature(Args args, std::span<std::optional<Value>> out) {
-    if (args.positional.size() > 2)
-        return value::raise_error(Exc::TypeError,
-                                  fill("namedtuple() takes 2 positional arguments but {} were "
-                                       "given",
-                                       args.positional.size()));
-    for (std::size_t i = 0; i < args.positional.size(); ++i) out[i] = args.positional[i];
-    for (const Kwarg& k : args.keywords) {
-        const std::string_view name = symbol_text(k.name);
-        const auto* at = std::find(std::begin(PARAMETERS), std::end(PARAMETERS), name);
-        if (at == std::end(PARAMETERS))
-            return value::raise_error(
-                Exc::TypeError, fill("namedtuple() got an unexpected keyword argument '{}'", name));
-        std::optional<Value>& slot = out[at - std::begin(PARAMETERS)];
-        if (slot)
-            return value::raise_error(
-                Exc::TypeError, fill("namedtuple() got multiple values for argument '{}'", name));
-        slot = k.value;
-    }
-    if (!out[0] && !out[1])
-        return value::raise_error(Exc::TypeError, "namedtuple() missing 2 required positional "
-                                                  "arguments: 'typename' and 'field_names'");
-    if (!out[0] || !out[1])
-        return value::raise_error(Exc::TypeError,
-                                  fill("namedtuple() missing 1 required positional argument: '{}'",
-                                       PARAMETERS[out[0] ? 1 : 0]));
-    return {};
-}
-
 } // namespace
 
 Result<Value> namedtuple_new(Args args) {
-    std::optional<Value> out[5];
-    QV_TRY(bind_signature(args, out));
+    static constexpr Signature NAMEDTUPLE{
+        "namedtuple", "typename, field_names, *, rename=False, defaults=None, module=None",
+        Wording::Python};
+    const Bound<5> out = QV_TRY(bind<5>(NAMEDTUPLE, args));
     const Value type_name = QV_TRY(value::make_str(QV_TRY(value::str(*out[0]))));
     std::vector<Value> names = QV_TRY(field_name_list(*out[1]));
     const bool rename = out[2] && QV_TRY(truthy(*out[2]));
     if (rename) QV_TRY(rename_fields(names));
     QV_TRY(check_names(type_name, names, rename));
     std::vector<Value> defaults;
-    if (out[3] && !out[3]->is_none()) defaults = QV_TRY(collect(*out[3]));
+    if (given(out[3])) defaults = QV_TRY(collect(*out[3]));
     if (defaults.size() > names.size())
         return value::raise_error(Exc::TypeError, "Got more default values than field names");
 
@@ -156,8 +125,7 @@ Result<Value> namedtuple_new(Args args) {
         fields.push_back(std::move(f));
     }
     value::AttrMap ns;
-    ns.set(SYM___module__,
-           out[4] && !out[4]->is_none() ? *out[4] : QV_TRY(value::make_str("__main__")));
+    ns.set(SYM___module__, given(out[4]) ? *out[4] : QV_TRY(value::make_str("__main__")));
     const Value cls =
         QV_TRY(create_class(Value(), value::str_view(type_name), {}, std::move(ns), Args{}));
     QV_TRY(build_named_tuple(cls, std::move(fields)));

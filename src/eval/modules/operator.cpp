@@ -28,9 +28,9 @@ namespace quorvane::eval::modules {
 namespace {
 
 using ast::CmpOp;
-using value::BuiltinIterName;
 using ast::Operator;
 using ast::UnaryOpKind;
+using value::BuiltinIterName;
 
 // The argument check of CPython's _operator functions: `qualname` is "_operator.add".
 Result<void> count_check(std::string_view qualname, Args args, int n) {
@@ -362,7 +362,15 @@ Result<Value> methodcaller(Args args) {
     return Value::adopt(Kind::OperatorGetter, g);
 }
 
+// call(obj, /, *args, **kwargs): obj(*args, **kwargs); operator.__call__ is the same.
+Result<Value> call_of(Args args) {
+    QV_TRY(check({"_operator.call", 1, -1, Wording::Expected}, Args{args.positional, {}}));
+    return functions::call_value(args.positional[0],
+                                 Args{args.positional.subspan(1), args.keywords});
+}
+
 constexpr Function OPERATOR_FUNCTIONS[] = {
+    {{"operator", "call"}, call_of},
     {{"operator", "add"}, binary<Operator::Add, false, ADD>},
     {{"operator", "sub"}, binary<Operator::Sub, false, SUB>},
     {{"operator", "mul"}, binary<Operator::Mult, false, MUL>},

@@ -1,8 +1,11 @@
 // typing: the names annotations use (List, Optional, Any, ...) as type markers, their
 // subscripts (read through the generic alias writer),
-// NamedTuple, TypeVar, cast, the identity decorators, and TypedDict, NewType and the
+// NamedTuple, TypeVar, cast, the identity decorators, and TypedDict, NewType, overload and the
 // introspection functions written in the sandboxed language.
+#include "eval/api/core.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/methods/python_method.hpp"
 #include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/library_source.hpp"
@@ -62,8 +65,6 @@ constexpr std::string_view MARKERS[] = {
     "Annotated",
     "TypeAlias",
     "Self",
-    "AnyStr",
-    "Text",
     "Never",
     "TypeGuard",
     "Concatenate",
@@ -138,16 +139,25 @@ def make_typing():
         return value
 
     def get_type_hints(obj, globalns=None, localns=None, include_extras=False):
+        import typing
+
+        def read(value):
+            value = hint(value)
+            # Annotated[T, ...] reads as T unless the extras are asked for.
+            if not include_extras and typing.get_origin(value) is typing.Annotated:
+                return typing.get_args(value)[0]
+            return value
+
         hints = {}
         if isinstance(obj, type):
             for base in reversed(obj.mro()):
                 own = getattr(base, '__annotations__', None) or {}
                 for name in own:
-                    hints[name] = hint(own[name])
+                    hints[name] = read(own[name])
             return hints
         own = getattr(obj, '__annotations__', None) or {}
         for name in own:
-            hints[name] = hint(own[name])
+            hints[name] = read(own[name])
         return hints
 
     def assert_never(arg):
@@ -162,10 +172,43 @@ def make_typing():
     def dataclass_transform(**kwargs):
         return lambda cls: cls
 
+    overloads = {}
+
+    def _overload_dummy(*args, **kwds):
+        raise NotImplementedError(
+            "You should not call an overloaded function. "
+            "A series of @overload-decorated functions "
+            "outside a stub module should always be followed "
+            "by an implementation that is not @overload-ed.")
+
+    def overload_key(func):
+        f = getattr(func, '__func__', func)
+        return (f.__module__, f.__qualname__)
+
+    def overload(func):
+        try:
+            key = overload_key(func)
+        except AttributeError:
+            return _overload_dummy
+        overloads.setdefault(key, []).append(func)
+        return _overload_dummy
+
+    def get_overloads(func):
+        try:
+            key = overload_key(func)
+        except AttributeError:
+            return []
+        return list(overloads.get(key, ()))
+
+    def clear_overloads():
+        overloads.clear()
+
     return {'TypedDict': TypedDict, 'is_typeddict': is_typeddict, 'NewType': NewType,
             'get_type_hints': get_type_hints,
             'assert_never': assert_never, 'assert_type': assert_type,
-            'reveal_type': reveal_type, 'dataclass_transform': dataclass_transform}
+            'reveal_type': reveal_type, 'dataclass_transform': dataclass_transform,
+            'overload': overload, 'get_overloads': get_overloads,
+            'clear_overloads': clear_overloads}
 )py";
 
 constexpr std::string_view TYPING_KEY = "typing.__library__";
@@ -174,79 +217,54 @@ Result<std::optional<Value>> library_name(std::string_view name) {
     return library_member(TYPING_KEY, "make_typing", MAKE_TYPING, Args{}, name);
 }
 
-// TypeVar("T", ...): a marker shown as ~T.
+// TypeVar("T", ...), ParamSpec("P") and TypeVarTuple("Ts"): a marker shown as ~T.
+Result<Value> type_variable(const Signature& sig, Args args) {
+    const auto [_, name] = QV_TRY(functions::methods::bind_method<2>(sig, Value::none(), args));
+    return value::make_str(fill("~{}", QV_TRY(str_arg(sig, 1, *name))), Kind::Type);
+}
 Result<Value> typing_typevar(Args args) {
-    const std::string_view name = QV_TRY(arg_str("TypeVar", args, 0));
-    return value::make_str(fill("~{}", name), Kind::Type);
+    static constexpr Signature INIT{
+        "TypeVar.__init__",
+        "self, name, *constraints, bound=None, covariant=False, contravariant=False",
+        Wording::Python};
+    return type_variable(INIT, args);
+}
+Result<Value> typing_paramspec(Args args) {
+    static constexpr Signature INIT{
+        "ParamSpec.__init__", "self, name, *, bound=None, covariant=False, contravariant=False",
+        Wording::Python};
+    return type_variable(INIT, args);
+}
+Result<Value> typing_typevartuple(Args args) {
+    static constexpr Signature INIT{"TypeVarTuple.__init__", "self, name", Wording::Python};
+    return type_variable(INIT, args);
 }
 
-// The one argument `tp` of get_origin and get_args, with the errors of a Python function.
-Result<Value> type_argument(std::string_view fn, Args args) {
-    std::optional<Value> tp;
-    if (args.positional.size() > 1)
-        return value::raise_error(
-            Exc::TypeError,
-            fill("{}() takes 1 positional argument but {} were given", fn, args.positional.size()));
-    if (!args.positional.empty()) tp = args.positional[0];
-    for (const Kwarg& k : args.keywords) {
-        const std::string_view name = state::current().symbols.text(k.name);
-        if (name != "tp")
-            return value::raise_error(
-                Exc::TypeError, fill("{}() got an unexpected keyword argument '{}'", fn, name));
-        if (tp)
-            return value::raise_error(Exc::TypeError,
-                                      fill("{}() got multiple values for argument 'tp'", fn));
-        tp = k.value;
-    }
-    if (!tp)
-        return value::raise_error(Exc::TypeError,
-                                  fill("{}() missing 1 required positional argument: 'tp'", fn));
-    return *tp;
+// The one argument `tp` of get_origin and get_args.
+Result<Value> type_argument(const Signature& sig, Args args) {
+    return *QV_TRY(bind<1>(sig, args))[0];
 }
 
 Result<Value> typing_get_origin(Args args) {
-    return get_origin(QV_TRY(type_argument("get_origin", args)));
+    static constexpr Signature GET_ORIGIN{"get_origin", "tp", Wording::Python};
+    return get_origin(QV_TRY(type_argument(GET_ORIGIN, args)));
 }
 
 Result<Value> typing_get_args(Args args) {
-    return get_args(QV_TRY(type_argument("get_args", args)));
+    static constexpr Signature GET_ARGS{"get_args", "tp", Wording::Python};
+    return get_args(QV_TRY(type_argument(GET_ARGS, args)));
 }
 
-// cast(typ, val): val itself, with the errors of a Python function of two parameters.
+// cast(typ, val): val itself.
 Result<Value> typing_cast(Args args) {
-    static constexpr std::string_view NAMES[] = {"typ", "val"};
-    std::optional<Value> out[2];
-    if (args.positional.size() > 2)
-        return value::raise_error(
-            Exc::TypeError,
-            fill("cast() takes 2 positional arguments but {} were given", args.positional.size()));
-    for (std::size_t i = 0; i < args.positional.size(); ++i) out[i] = args.positional[i];
-    for (const Kwarg& k : args.keywords) {
-        const std::string_view name = state::current().symbols.text(k.name);
-        const std::size_t i = name == "typ" ? 0 : name == "val" ? 1 : 2;
-        if (i == 2)
-            return value::raise_error(Exc::TypeError,
-                                      fill("cast() got an unexpected keyword argument '{}'", name));
-        if (out[i])
-            return value::raise_error(Exc::TypeError,
-                                      fill("cast() got multiple values for argument '{}'", name));
-        out[i] = k.value;
-    }
-    if (!out[0] && !out[1])
-        return value::raise_error(
-            Exc::TypeError, "cast() missing 2 required positional arguments: 'typ' and 'val'");
-    for (std::size_t i = 0; i < 2; ++i) {
-        if (!out[i])
-            return value::raise_error(
-                Exc::TypeError,
-                fill("cast() missing 1 required positional argument: '{}'", NAMES[i]));
-    }
-    return *out[1];
+    static constexpr Signature CAST{"cast", "typ, val", Wording::Python};
+    return *QV_TRY(bind<2>(CAST, args))[1];
 }
 
 // runtime_checkable(cls): marks a protocol class for isinstance and issubclass.
 Result<Value> typing_runtime_checkable(Args args) {
-    const Value cls = *QV_TRY(need_arg("runtime_checkable", args, 0));
+    static constexpr Signature RUNTIME_CHECKABLE{"runtime_checkable", "cls", Wording::Python};
+    const Value cls = *QV_TRY(bind<1>(RUNTIME_CHECKABLE, args))[0];
     state::InterpreterState& s = state::current();
     const Value* protocol =
         cls.is(Kind::Class)
@@ -262,14 +280,22 @@ Result<Value> typing_runtime_checkable(Args args) {
     return cls;
 }
 
-// overload, final, no_type_check: the decorated value itself.
-Result<Value> typing_identity(Args args) {
-    return *QV_TRY(need_arg("decorator", args, 0));
+// final and no_type_check: the decorated value itself.
+Result<Value> typing_final(Args args) {
+    static constexpr Signature FINAL{"final", "f", Wording::Python};
+    return *QV_TRY(bind<1>(FINAL, args))[0];
+}
+Result<Value> typing_no_type_check(Args args) {
+    static constexpr Signature NO_TYPE_CHECK{"no_type_check", "arg", Wording::Python};
+    return *QV_TRY(bind<1>(NO_TYPE_CHECK, args))[0];
 }
 
 Result<std::optional<Value>> typing_constant(std::string_view name) {
     if (name == "NamedTuple") return QV_TRY(module_class("typing.NamedTuple"));
     if (name == "TYPE_CHECKING") return Value::from_bool(false);
+    // Text is str itself, AnyStr a type variable.
+    if (name == "Text") return functions::builtin_value("str");
+    if (name == "AnyStr") return QV_TRY(value::make_str("~AnyStr", Kind::Type));
     if (!name.starts_with("_")) {
         if (auto v = QV_TRY(library_name(name))) return v;
     }
@@ -281,15 +307,14 @@ Result<std::optional<Value>> typing_constant(std::string_view name) {
 
 constexpr Function TYPING_FUNCTIONS[] = {
     {{"typing", "TypeVar"}, typing_typevar},
-    {{"typing", "ParamSpec"}, typing_typevar},
-    {{"typing", "TypeVarTuple"}, typing_typevar},
+    {{"typing", "ParamSpec"}, typing_paramspec},
+    {{"typing", "TypeVarTuple"}, typing_typevartuple},
     {{"typing", "cast"}, typing_cast},
     {{"typing", "get_origin"}, typing_get_origin},
     {{"typing", "get_args"}, typing_get_args},
-    {{"typing", "overload"}, typing_identity},
-    {{"typing", "final"}, typing_identity},
+    {{"typing", "final"}, typing_final},
     {{"typing", "runtime_checkable"}, typing_runtime_checkable},
-    {{"typing", "no_type_check"}, typing_identity},
+    {{"typing", "no_type_check"}, typing_no_type_check},
 };
 
 } // namespace

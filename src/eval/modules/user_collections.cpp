@@ -1,8 +1,11 @@
-// collections.UserDict, UserList and UserString: classes written in the sandboxed language.
+// collections.UserDict, UserList and UserString, and the read-only mappingproxy: classes
+// written in the sandboxed language.
 #include "eval/modules/user_collections.hpp"
 
+#include "eval/functions/call.hpp"
 #include "eval/modules/library_source.hpp"
 #include "objects/bytes_object.hpp"
+#include "objects/class_object.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -387,7 +390,75 @@ class UserString:
 )"},
 };
 
+// The read-only view of a mapping that Enum.__members__ and Field.metadata give.
+constexpr std::string_view MAPPINGPROXY = R"(
+class mappingproxy:
+    __slots__ = ['_mapping']
+
+    def __init__(self, mapping):
+        self._mapping = mapping
+
+    def __getitem__(self, key):
+        return self._mapping[key]
+
+    def __iter__(self):
+        return iter(self._mapping)
+
+    def __reversed__(self):
+        return reversed(self._mapping)
+
+    def __len__(self):
+        return len(self._mapping)
+
+    def __contains__(self, key):
+        return key in self._mapping
+
+    def __eq__(self, other):
+        return self._mapping == other
+
+    __hash__ = None
+
+    def __or__(self, other):
+        return self._mapping | other
+
+    def __ror__(self, other):
+        return other | self._mapping
+
+    def get(self, key, default=None):
+        return self._mapping.get(key, default)
+
+    def keys(self):
+        return self._mapping.keys()
+
+    def values(self):
+        return self._mapping.values()
+
+    def items(self):
+        return self._mapping.items()
+
+    def copy(self):
+        return self._mapping.copy()
+
+    def __repr__(self):
+        return f'mappingproxy({self._mapping!r})'
+
+    def __str__(self):
+        return str(self._mapping)
+
+mappingproxy.__module__ = 'builtins'
+)";
+
 } // namespace
+
+Result<Value> mappingproxy_class() {
+    return library_definition("types.mappingproxy", "mappingproxy", MAPPINGPROXY);
+}
+
+Result<Value> make_mappingproxy(const Value& mapping) {
+    const Value cls = QV_TRY(mappingproxy_class());
+    if (value::user_class_of(mapping) == cls.as<value::ClassObject>()) return mapping;
+    return functions::call_value(cls, Args{{&mapping, 1}, {}});
+}
 
 bool is_user_collection(std::string_view name) {
     for (const UserClass& c : USER_CLASSES) {

@@ -2,8 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "eval/functions/methods/method_args.hpp"
+#include "eval/api/core.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/functions/methods/python_method.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/chainmap_body.hpp"
 #include "objects/chainmap_view.hpp"
@@ -45,47 +46,48 @@ Result<value::DictBody*> first_map(const Value& self) {
 
 // Mapping.get: the lookup only when some map holds the key.
 Result<Value> cm_get(const Value& self, Args args) {
-    QV_TRY(positional("ChainMap.get", args, 1, 2));
-    if (QV_TRY(types::contains(self, args.positional[0])))
-        return types::getitem(self, args.positional[0]);
-    return args.positional.size() > 1 ? args.positional[1] : Value::none();
+    static constexpr Signature GET{"ChainMap.get", "self, key, default=None", Wording::Python};
+    const auto [_, key, fallback] = QV_TRY(bind_method<3>(GET, self, args));
+    if (QV_TRY(types::contains(self, *key))) return types::getitem(self, *key);
+    return fallback ? *fallback : Value::none();
 }
 
 // keys(), values() and items(): live views of the merged maps. They are the methods of
 // Python's Mapping, so their argument errors are a Python function's.
-Result<Value> cm_view(const Value& self, Args args, std::string_view name,
+Result<Value> cm_view(const Signature& sig, const Value& self, Args args,
                       value::DictViewKind kind) {
-    if (!args.keywords.empty())
-        return raise_error(Exc::TypeError,
-                           fill("Mapping.{}() got an unexpected keyword argument '{}'", name,
-                                symbol_text(args.keywords.front().name)));
-    if (!args.positional.empty())
-        return raise_error(Exc::TypeError,
-                           fill("Mapping.{}() takes 1 positional argument but {} were given", name,
-                                args.positional.size() + 1));
+    QV_TRY(bind_method<1>(sig, self, args));
     return value::make_chainmap_view(self, kind);
 }
 Result<Value> cm_keys(const Value& self, Args args) {
-    return cm_view(self, args, "keys", value::DictViewKind::Keys);
+    static constexpr Signature KEYS{"Mapping.keys", "self", Wording::Python};
+    return cm_view(KEYS, self, args, value::DictViewKind::Keys);
 }
 Result<Value> cm_values(const Value& self, Args args) {
-    return cm_view(self, args, "values", value::DictViewKind::Values);
+    static constexpr Signature VALUES{"Mapping.values", "self", Wording::Python};
+    return cm_view(VALUES, self, args, value::DictViewKind::Values);
 }
 Result<Value> cm_items(const Value& self, Args args) {
-    return cm_view(self, args, "items", value::DictViewKind::Items);
+    static constexpr Signature ITEMS{"Mapping.items", "self", Wording::Python};
+    return cm_view(ITEMS, self, args, value::DictViewKind::Items);
 }
 
 Result<Value> cm_new_child(const Value& self, Args args) {
-    const Value* bound[1];
-    QV_TRY(bind("ChainMap.new_child", args, {SYM_m}, 0, bound));
-    Value first = bound[0] && !bound[0]->is_none() ? *bound[0] : QV_TRY(value::make_dict());
+    // new_child(self, m=None, **kwargs): the other keywords update the new first map.
+    static constexpr Signature NEW_CHILD{"ChainMap.new_child", "self, m=None", Wording::Python};
+    std::vector<Kwarg> named, extra;
+    for (const Kwarg& kw : args.keywords) (kw.name == SYM_m ? named : extra).push_back(kw);
+    const auto [_, m] = QV_TRY(bind_method<2>(NEW_CHILD, self, Args{args.positional, named}));
+    Value first = given(m) ? *m : QV_TRY(value::make_dict());
+    if (!extra.empty()) QV_TRY(call_method(first, SYM_update, Args{{}, extra}));
     std::vector<Value> maps{first};
     for (const Value& m : value::chain_maps(self)) maps.push_back(m);
     return value::make_chainmap(std::move(maps));
 }
 
 Result<Value> cm_copy(const Value& self, Args args) {
-    QV_TRY(no_args("ChainMap.copy", args));
+    static constexpr Signature COPY{"ChainMap.copy", "self", Wording::Python};
+    QV_TRY(bind_method<1>(COPY, self, args));
     std::vector<Value> maps = value::chain_maps(self);
     if (maps.empty()) return raise_error(Exc::IndexError, "list index out of range");
     maps[0] = QV_TRY(copy_dict(maps[0]));
@@ -93,17 +95,21 @@ Result<Value> cm_copy(const Value& self, Args args) {
 }
 
 Result<Value> cm_pop(const Value& self, Args args) {
-    QV_TRY(positional("ChainMap.pop", args, 1, 2));
+    static constexpr Signature POP{"ChainMap.pop", "self, key, *args", Wording::Python};
+    const auto [_, key] = QV_TRY(bind_method<2>(POP, self, args));
+    // The first map's own pop reads the default: its count message.
+    QV_TRY(check({"dict.pop", 0, 2, Wording::Expected}, Args{args.positional, {}}));
     value::DictBody* d = QV_TRY(first_map(self));
-    auto removed = QV_TRY(value::dict_remove(*d, args.positional[0]));
+    auto removed = QV_TRY(value::dict_remove(*d, *key));
     if (removed) return removed->second;
     if (args.positional.size() > 1) return args.positional[1];
-    return raise_error(Exc::KeyError, fill("Key not found in the first mapping: {}",
-                                           QV_TRY(value::repr(args.positional[0]))));
+    return raise_error(Exc::KeyError,
+                       fill("Key not found in the first mapping: {}", QV_TRY(value::repr(*key))));
 }
 
 Result<Value> cm_popitem(const Value& self, Args args) {
-    QV_TRY(no_args("ChainMap.popitem", args));
+    static constexpr Signature POPITEM{"ChainMap.popitem", "self", Wording::Python};
+    QV_TRY(bind_method<1>(POPITEM, self, args));
     auto entry = value::dict_pop_end(*QV_TRY(first_map(self)));
     if (!entry) return raise_error(Exc::KeyError, "No keys found in the first mapping.");
     return value::make_tuple({entry->first, entry->second});
@@ -111,11 +117,12 @@ Result<Value> cm_popitem(const Value& self, Args args) {
 
 // A key found in any map stays; a new one goes into the first map.
 Result<Value> cm_setdefault(const Value& self, Args args) {
-    QV_TRY(positional("ChainMap.setdefault", args, 1, 2));
-    if (QV_TRY(types::contains(self, args.positional[0])))
-        return types::getitem(self, args.positional[0]);
-    Value v = args.positional.size() > 1 ? args.positional[1] : Value::none();
-    QV_TRY(value::dict_set(*QV_TRY(first_map(self)), args.positional[0], v));
+    static constexpr Signature SETDEFAULT{"MutableMapping.setdefault", "self, key, default=None",
+                                          Wording::Python};
+    const auto [_, key, fallback] = QV_TRY(bind_method<3>(SETDEFAULT, self, args));
+    if (QV_TRY(types::contains(self, *key))) return types::getitem(self, *key);
+    Value v = fallback ? *fallback : Value::none();
+    QV_TRY(value::dict_set(*QV_TRY(first_map(self)), *key, v));
     return v;
 }
 
@@ -124,7 +131,8 @@ Result<Value> cm_update(const Value& self, Args args) {
 }
 
 Result<Value> cm_clear(const Value& self, Args args) {
-    QV_TRY(no_args("ChainMap.clear", args));
+    static constexpr Signature CLEAR{"ChainMap.clear", "self", Wording::Python};
+    QV_TRY(bind_method<1>(CLEAR, self, args));
     value::dict_clear(*QV_TRY(first_map(self)));
     return Value::none();
 }

@@ -2,19 +2,22 @@
 // so they grow into big integers and may be floats.
 #include <vector>
 
+#include "eval/api/core.hpp"
 #include "eval/functions/methods/iterate.hpp"
-#include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/ordering.hpp"
+#include "eval/functions/methods/python_method.hpp"
+#include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/module.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
-#include "objects/lazy_iterator.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -74,27 +77,9 @@ Result<void> bump(value::DictBody& d, const Value& key, const Value& by, bool su
     return value::dict_set(d, key, std::move(next));
 }
 
-// Counter's methods are Python functions: their argument errors are worded as such, counting
-// self. `keywords` says whether keyword arguments are the method's to read.
-Result<void> python_arity(std::string_view qualname, Args args, std::size_t most, bool keywords) {
-    if (args.positional.size() > most) {
-        const std::size_t given = args.positional.size() + 1;
-        if (most == 0)
-            return raise_error(
-                Exc::TypeError,
-                fill("{}() takes 1 positional argument but {} were given", qualname, given));
-        return raise_error(Exc::TypeError,
-                           fill("{}() takes from 1 to {} positional arguments but {} were given",
-                                qualname, most + 1, given));
-    }
-    if (!keywords && !args.keywords.empty())
-        return raise_error(Exc::TypeError, fill("{}() got an unexpected keyword argument '{}'",
-                                                qualname, symbol_text(args.keywords.front().name)));
-    return {};
-}
-
-Result<Value> update_impl(const Value& self, Args args, std::string_view qualname, bool subtract) {
-    QV_TRY(python_arity(qualname, args, 1, true));
+// update and subtract (self, iterable=None, /, **kwds): the keywords are counts to add.
+Result<Value> update_impl(const Signature& sig, const Value& self, Args args, bool subtract) {
+    QV_TRY(bind_method<2>(sig, self, Args{args.positional, {}}));
     value::DictBody& d = *dict_body(self);
     if (!args.positional.empty() && !args.positional[0].is_none()) {
         const Value& other = args.positional[0];
@@ -108,20 +93,28 @@ Result<Value> update_impl(const Value& self, Args args, std::string_view qualnam
                 QV_TRY(bump(d, k, Value::from_int(1), subtract));
         }
     }
-    for (const Kwarg& kw : args.keywords)
-        QV_TRY(bump(d, QV_TRY(value::make_str(symbol_text(kw.name))), kw.value, subtract));
+    // The keywords are a mapping of their own, so an empty Counter takes them as they are too.
+    const bool plain = !subtract && d.size() == 0;
+    for (const Kwarg& kw : args.keywords) {
+        Value key = QV_TRY(value::make_str(keyword_text(kw.name)));
+        QV_TRY(plain ? value::dict_set(d, key, kw.value) : bump(d, key, kw.value, subtract));
+    }
     return Value::none();
 }
 
 Result<Value> counter_update(const Value& self, Args args) {
-    return update_impl(self, args, "Counter.update", false);
+    static constexpr Signature UPDATE{"Counter.update", "self, iterable=None, /", Wording::Python};
+    return update_impl(UPDATE, self, args, false);
 }
 Result<Value> counter_subtract(const Value& self, Args args) {
-    return update_impl(self, args, "Counter.subtract", true);
+    static constexpr Signature SUBTRACT{"Counter.subtract", "self, iterable=None, /",
+                                        Wording::Python};
+    return update_impl(SUBTRACT, self, args, true);
 }
 
 Result<Value> counter_total(const Value& self, Args args) {
-    QV_TRY(python_arity("Counter.total", args, 0, false));
+    static constexpr Signature TOTAL{"Counter.total", "self", Wording::Python};
+    QV_TRY(bind_method<1>(TOTAL, self, args));
     Value sum = Value::from_int(0);
     std::size_t pos = 0;
     const value::DictEntry* e;
@@ -131,23 +124,15 @@ Result<Value> counter_total(const Value& self, Args args) {
 }
 
 Result<Value> counter_most_common(const Value& self, Args args) {
-    const Value* bound[1];
-    QV_TRY(python_arity("Counter.most_common", args, 1, true));
-    for (const Kwarg& kw : args.keywords) {
-        if (kw.name != SYM_n)
-            return raise_error(Exc::TypeError,
-                               fill("Counter.most_common() got an unexpected keyword argument "
-                                    "'{}'",
-                                    symbol_text(kw.name)));
-    }
-    QV_TRY(bind("Counter.most_common", args, {SYM_n}, 0, bound));
+    static constexpr Signature MOST_COMMON{"Counter.most_common", "self, n=None", Wording::Python};
+    const auto [_, n_arg] = QV_TRY(bind_method<2>(MOST_COMMON, self, args));
     std::vector<std::pair<Value, Value>> entries;
     std::size_t pos = 0;
     const value::DictEntry* e;
     while (value::dict_next(*dict_body(self), pos, e)) entries.emplace_back(e->key, e->value);
     std::size_t limit = entries.size();
-    if (bound[0] && !bound[0]->is_none()) {
-        std::int64_t n = QV_TRY(int_arg(*bound[0], true));
+    if (given(n_arg)) {
+        std::int64_t n = QV_TRY(index_arg(*n_arg, true));
         limit = n < 0 ? 0 : std::min<std::size_t>(limit, static_cast<std::size_t>(n));
     }
     // A stable merge by count, highest first: equal counts keep their insertion order.
@@ -174,34 +159,25 @@ Result<Value> counter_most_common(const Value& self, Args args) {
     return value::make_list(std::move(out));
 }
 
-// An iterator over each key repeated by its count; the size is checked before it is built.
+// chain.from_iterable(starmap(repeat, items)), as Counter.elements is written: each key
+// repeated by its count, one item at a time; a count that is no integer fails when reached.
 Result<Value> counter_elements(const Value& self, Args args) {
-    QV_TRY(python_arity("Counter.elements", args, 0, false));
-    std::vector<std::pair<Value, std::int64_t>> runs;
-    std::uint64_t total = 0;
+    static constexpr Signature ELEMENTS{"Counter.elements", "self", Wording::Python};
+    QV_TRY(bind_method<1>(ELEMENTS, self, args));
+    std::vector<Value> pairs;
     std::size_t pos = 0;
     const value::DictEntry* e;
-    while (value::dict_next(*dict_body(self), pos, e)) {
-        if (!is_integer(e->value))
-            return raise_error(Exc::TypeError,
-                               fill("'{}' object cannot be interpreted as an integer",
-                                    value::type_name(e->value)));
-        std::int64_t n = QV_TRY(int_arg(e->value, true));
-        if (n <= 0) continue;
-        total += static_cast<std::uint64_t>(n);
-        if (total > (std::uint64_t{1} << 56)) total = std::uint64_t{1} << 56;
-        runs.emplace_back(e->key, n);
-    }
-    QV_TRY(value::check_room(total * value::LIST_SLOT));
-    std::vector<Value> items;
-    items.reserve(total);
-    for (auto& [k, n] : runs)
-        for (std::int64_t i = 0; i < n; ++i) items.push_back(k);
-    value::LazyObject* lazy =
-        QV_TRY(value::new_object<value::LazyObject>(value::sequence_cost(items)));
-    lazy->items = std::move(items);
-    lazy->lazy_kind = value::LazyKind::Chain;
-    return Value::adopt(Kind::Lazy, lazy);
+    while (value::dict_next(*dict_body(self), pos, e))
+        pairs.push_back(QV_TRY(value::make_tuple({e->key, e->value})));
+    const Value itertools = modules::module_value(*modules::find_module("itertools"));
+    const Value repeat = QV_TRY(modules::module_member(itertools, "repeat"));
+    const Value starmap = QV_TRY(modules::module_member(itertools, "starmap"));
+    const Value chain = QV_TRY(modules::module_member(itertools, "chain"));
+    const Value starmap_args[] = {repeat, QV_TRY(value::make_list(std::move(pairs)))};
+    const Value runs = QV_TRY(call_value(starmap, Args{starmap_args, {}}));
+    const Value from_iterable =
+        QV_TRY(get_attribute(chain, state::current().symbols.intern("from_iterable")));
+    return call_value(from_iterable, Args{{&runs, 1}, {}});
 }
 
 Result<Value> counter_fromkeys(const Value&, Args) {

@@ -2,8 +2,8 @@
 // list slot, and a bounded deque drops from the far end as it grows.
 #include <algorithm>
 
+#include "eval/api/core.hpp"
 #include "eval/functions/methods/iterate.hpp"
-#include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/iterate.hpp"
 #include "objects/deque_body.hpp"
@@ -51,16 +51,18 @@ Value take(value::DequeBody& d, std::size_t i) {
 }
 
 Result<Value> dq_append(const Value& self, Args args) {
-    QV_TRY(push(body_of(self), *QV_TRY(one_arg("deque.append", args)), false));
+    QV_TRY(push(body_of(self), *QV_TRY(one({"deque.append", 1, 1, Wording::Exact}, args)), false));
     return Value::none();
 }
 Result<Value> dq_appendleft(const Value& self, Args args) {
-    QV_TRY(push(body_of(self), *QV_TRY(one_arg("deque.appendleft", args)), true));
+    QV_TRY(
+        push(body_of(self), *QV_TRY(one({"deque.appendleft", 1, 1, Wording::Exact}, args)), true));
     return Value::none();
 }
 
 Result<Value> extend_impl(const Value& self, Args args, bool left) {
-    const Value& it = *QV_TRY(one_arg(left ? "deque.extendleft" : "deque.extend", args));
+    const Value& it =
+        *QV_TRY(one({left ? "deque.extendleft" : "deque.extend", 1, 1, Wording::Exact}, args));
     std::vector<Value> items = QV_TRY(collect(it));
     value::DequeBody& d = body_of(self);
     std::uint64_t cost = 0;
@@ -77,25 +79,25 @@ Result<Value> dq_extendleft(const Value& self, Args args) {
 }
 
 Result<Value> dq_pop(const Value& self, Args args) {
-    QV_TRY(no_args("deque.pop", args));
+    QV_TRY(check({"deque.pop", 0, 0, Wording::Exact}, args));
     value::DequeBody& d = body_of(self);
     if (d.items.empty()) return raise_error(Exc::IndexError, "pop from an empty deque");
     return take(d, d.items.size() - 1);
 }
 Result<Value> dq_popleft(const Value& self, Args args) {
-    QV_TRY(no_args("deque.popleft", args));
+    QV_TRY(check({"deque.popleft", 0, 0, Wording::Exact}, args));
     value::DequeBody& d = body_of(self);
     if (d.items.empty()) return raise_error(Exc::IndexError, "pop from an empty deque");
     return take(d, 0);
 }
 
 Result<Value> dq_rotate(const Value& self, Args args) {
-    QV_TRY(positional("deque.rotate", args, 0, SIZE_MAX));
+    QV_TRY(check(Signature::any_positional("deque.rotate"), args));
     // This parser names its method in full: "deque.rotate expected at most 1 argument".
     if (args.positional.size() > 1)
         return raise_error(Exc::TypeError, fill("deque.rotate expected at most 1 argument, got {}",
                                                 args.positional.size()));
-    std::int64_t n = args.positional.empty() ? 1 : QV_TRY(int_arg(args.positional[0], true));
+    std::int64_t n = args.positional.empty() ? 1 : QV_TRY(index_arg(args.positional[0], true));
     value::DequeBody& d = body_of(self);
     if (d.items.size() > 1) {
         std::int64_t len = static_cast<std::int64_t>(d.items.size());
@@ -106,14 +108,14 @@ Result<Value> dq_rotate(const Value& self, Args args) {
 }
 
 Result<Value> dq_clear(const Value& self, Args args) {
-    QV_TRY(no_args("deque.clear", args));
+    QV_TRY(check({"deque.clear", 0, 0, Wording::Exact}, args));
     value::DequeBody& d = body_of(self);
     while (!d.items.empty()) take(d, d.items.size() - 1);
     return Value::none();
 }
 
 Result<Value> dq_copy(const Value& self, Args args) {
-    QV_TRY(no_args("deque.copy", args));
+    QV_TRY(check({"deque.copy", 0, 0, Wording::Exact}, args));
     value::DequeBody& d = body_of(self);
     std::uint64_t cost = value::LIST_BASE;
     for (const Value& v : d.items) cost += slot_cost(v);
@@ -124,7 +126,7 @@ Result<Value> dq_copy(const Value& self, Args args) {
 }
 
 Result<Value> dq_count(const Value& self, Args args) {
-    const Value& x = *QV_TRY(one_arg("deque.count", args));
+    const Value& x = *QV_TRY(one({"deque.count", 1, 1, Wording::Exact}, args));
     value::DequeBody& d = body_of(self);
     std::int64_t n = 0;
     for (std::size_t i = 0; i < d.items.size(); ++i) {
@@ -135,28 +137,22 @@ Result<Value> dq_count(const Value& self, Args args) {
 }
 
 Result<Value> dq_index(const Value& self, Args args) {
-    QV_TRY(positional_old("deque.index", args, 1, 3));
+    static constexpr Signature INDEX{"deque.index", "x, start=None, stop=None", Wording::Takes};
+    const auto [x, start_arg, stop_arg] = QV_TRY(bind<3>(INDEX, args));
     value::DequeBody& d = body_of(self);
     std::int64_t n = static_cast<std::int64_t>(d.items.size());
-    std::int64_t start =
-        QV_TRY(index_position(args.positional.size() > 1 ? &args.positional[1] : nullptr, n, 0));
-    std::int64_t stop =
-        QV_TRY(index_position(args.positional.size() > 2 ? &args.positional[2] : nullptr, n, n));
+    std::int64_t start = QV_TRY(index_position(start_arg, n, 0));
+    std::int64_t stop = QV_TRY(index_position(stop_arg, n, n));
     for (std::int64_t i = start; i < stop && i < static_cast<std::int64_t>(d.items.size()); ++i) {
         Value item = d.items[static_cast<std::size_t>(i)];
-        if (QV_TRY(same_or_equal(item, args.positional[0]))) return Value::from_int(i);
+        if (QV_TRY(same_or_equal(item, *x))) return Value::from_int(i);
     }
-    return raise_error(Exc::ValueError,
-                       fill("{} is not in deque", QV_TRY(value::repr(args.positional[0]))));
+    return raise_error(Exc::ValueError, fill("{} is not in deque", QV_TRY(value::repr(*x))));
 }
 
 Result<Value> dq_insert(const Value& self, Args args) {
-    if (!args.keywords.empty())
-        return raise_error(Exc::TypeError, "deque.insert() takes no keyword arguments");
-    if (args.positional.size() != 2)
-        return raise_error(Exc::TypeError, fill("insert() takes exactly 2 arguments ({} given)",
-                                                args.positional.size()));
-    std::int64_t i = QV_TRY(int_arg(args.positional[0], true));
+    QV_TRY(check({"deque.insert", 2, 2, Wording::Takes}, args));
+    std::int64_t i = QV_TRY(index_arg(args.positional[0], true));
     value::DequeBody& d = body_of(self);
     if (d.maxlen && d.items.size() >= *d.maxlen)
         return raise_error(Exc::IndexError, "deque already at its maximum size");
@@ -169,7 +165,7 @@ Result<Value> dq_insert(const Value& self, Args args) {
 }
 
 Result<Value> dq_remove(const Value& self, Args args) {
-    const Value& x = *QV_TRY(one_arg("deque.remove", args));
+    const Value& x = *QV_TRY(one({"deque.remove", 1, 1, Wording::Exact}, args));
     value::DequeBody& d = body_of(self);
     for (std::size_t i = 0; i < d.items.size(); ++i) {
         Value item = d.items[i];
@@ -182,7 +178,7 @@ Result<Value> dq_remove(const Value& self, Args args) {
 }
 
 Result<Value> dq_reverse(const Value& self, Args args) {
-    QV_TRY(no_args("deque.reverse", args));
+    QV_TRY(check({"deque.reverse", 0, 0, Wording::Exact}, args));
     auto& items = body_of(self).items;
     std::reverse(items.begin(), items.end());
     return Value::none();

@@ -35,6 +35,7 @@ void add_float_methods(MethodTable& t);
 void add_bytes_methods(MethodTable& t);
 void add_deque_methods(MethodTable& t);
 void add_counter_methods(MethodTable& t);
+void add_defaultdict_methods(MethodTable& t);
 void add_complex_methods(MethodTable& t);
 void add_range_methods(MethodTable& t);
 void add_slice_methods(MethodTable& t);

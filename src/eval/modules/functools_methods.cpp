@@ -1,0 +1,122 @@
+// partialmethod and singledispatchmethod as functools writes them. Binding the function they
+// hold to the instance or class they are read through goes through `bind_descriptor`, the
+// evaluator's own binding of a class entry (functions, staticmethod, classmethod, __get__).
+#include "eval/modules/functools_methods.hpp"
+
+#include "eval/api/core.hpp"
+#include "eval/class_lookup.hpp"
+#include "eval/internal.hpp"
+#include "eval/modules/library_source.hpp"
+#include "eval/modules/modules.hpp"
+#include "objects/str_object.hpp"
+#include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
+
+namespace quorvane::eval::modules {
+
+namespace {
+
+constexpr std::string_view MAKE_METHODS = R"py(
+def make_functools_methods(bind_descriptor):
+    from functools import partial, singledispatch, update_wrapper
+
+    def is_descriptor(func):
+        return (callable(func) or isinstance(func, (staticmethod, classmethod, property))
+                or hasattr(type(func), '__get__'))
+
+    class partialmethod:
+        def __init__(self, func, /, *args, **keywords):
+            if not is_descriptor(func):
+                raise TypeError(f'{func!r} is not callable or a descriptor')
+            if isinstance(func, partialmethod):
+                self.func = func.func
+                self.args = func.args + args
+                self.keywords = {**func.keywords, **keywords}
+            else:
+                self.func = func
+                self.args = args
+                self.keywords = keywords
+
+        def __repr__(self):
+            args = ', '.join(map(repr, self.args))
+            keywords = ', '.join(f'{k}={v!r}' for k, v in self.keywords.items())
+            return f'functools.partialmethod({self.func!r}, {args}, {keywords})'
+
+        def _make_unbound_method(self):
+            def _method(cls_or_self, /, *args, **keywords):
+                keywords = {**self.keywords, **keywords}
+                return self.func(cls_or_self, *self.args, *args, **keywords)
+            _method.__isabstractmethod__ = self.__isabstractmethod__
+            _method._partialmethod = self
+            return _method
+
+        def __get__(self, obj, cls=None):
+            if cls is None:
+                cls = type(obj)
+            new_func = bind_descriptor(self.func, obj, cls)
+            if new_func is not self.func:
+                return partial(new_func, *self.args, **self.keywords)
+            return bind_descriptor(self._make_unbound_method(), obj, cls)
+
+        @property
+        def __isabstractmethod__(self):
+            return getattr(self.func, '__isabstractmethod__', False)
+
+    class singledispatchmethod:
+        def __init__(self, func):
+            if not is_descriptor(func):
+                raise TypeError(f'{func!r} is not callable or a descriptor')
+            self.dispatcher = singledispatch(func)
+            self.func = func
+
+        def register(self, cls, method=None):
+            return self.dispatcher.register(cls, func=method)
+
+        def __get__(self, obj, cls=None):
+            if cls is None:
+                cls = type(obj)
+
+            def _method(*args, **kwargs):
+                method = self.dispatcher.dispatch(type(args[0]))
+                return bind_descriptor(method, obj, cls)(*args, **kwargs)
+            _method.__isabstractmethod__ = self.__isabstractmethod__
+            _method.register = self.register
+            update_wrapper(_method, self.func)
+            return _method
+
+        @property
+        def __isabstractmethod__(self):
+            return getattr(self.func, '__isabstractmethod__', False)
+
+    partialmethod.__module__ = 'functools'
+    singledispatchmethod.__module__ = 'functools'
+    return {'partialmethod': partialmethod, 'singledispatchmethod': singledispatchmethod}
+)py";
+
+// bind_descriptor(entry, obj, cls): the entry as reading it through obj (None: through the
+// class cls) gives it, a bound method named as the entry.
+Result<Value> bind_descriptor(Args args) {
+    static constexpr Signature BIND{"bind_descriptor", "entry, obj, cls", Wording::Python};
+    const auto [entry, obj, cls] = QV_TRY(bind<3>(BIND, args));
+    const Value& owner = *cls;
+    if (!owner.is(Kind::Class) && entry->is(Kind::Property))
+        return raise_error(Exc::TypeError, "__get__(None, None) is invalid");
+    state::InterpreterState& s = state::current();
+    std::string_view name = "<method>";
+    if (auto named = get_attribute(*entry, SYM___name__); named && named->is(Kind::String))
+        name = value::str_view(*named);
+    return bind_entry(*entry, *obj, owner, s.symbols.intern(name));
+}
+
+constexpr Function BIND_DESCRIPTOR{{"functools", "bind_descriptor"}, bind_descriptor};
+
+} // namespace
+
+Result<std::optional<Value>> functools_method_class(std::string_view name) {
+    if (name != "partialmethod" && name != "singledispatchmethod") return std::nullopt;
+    const Value helpers[] = {function_value(BIND_DESCRIPTOR)};
+    return library_member("functools.__methods__", "make_functools_methods", MAKE_METHODS,
+                          Args{helpers, {}}, name);
+}
+
+} // namespace quorvane::eval::modules
