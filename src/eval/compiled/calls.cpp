@@ -86,8 +86,9 @@ Result<Value> call_named(Frame& f, const ENode& n) {
 }
 
 // `receiver.name(...)`: a builtin value's method from its table; a method of an instance's
-// class with the instance as first argument, as the bound method would pass it; else the
-// attribute, called. The attribute is charged as its node, entering no nesting level.
+// class with the instance as first argument, as the bound method would pass it; the method of
+// the builtin value an instance extends; else the attribute, called. The attribute is charged as
+// its node, entering no nesting level.
 Result<Value> call_method(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     if (has_tools(s)) [[unlikely]]
@@ -107,6 +108,9 @@ Result<Value> call_method(Frame& f, const ENode& n) {
         if (const Value* fn = site_plain_method(receiver, a)) {
             callee = *fn;
             arguments.push(std::move(receiver));
+        } else if (site_body_method(receiver, a)) {
+            QV_TRY(push_arguments(f, n, arguments));
+            return functions::call_method(receiver, a->attr, arguments.args());
         } else {
             callee = QV_TRY(site_get_attribute(receiver, a));
         }
