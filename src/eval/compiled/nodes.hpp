@@ -60,7 +60,7 @@ struct Clause {
 
 // Evaluates a node. Leaves are read in place while their operation reaches no check point
 // (their handlers make the checks).
-inline Result<Value> run(Frame& f, const ENode* n) {
+[[gnu::always_inline]] inline Result<Value> run(Frame& f, const ENode* n) {
     if (n->leaf != Leaf::Other) {
         state::InterpreterState& s = *f.state;
         if (s.ops + 1 < s.ops_check_at) [[likely]] {
