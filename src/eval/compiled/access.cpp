@@ -1,4 +1,5 @@
-// Attribute reads through the site's cache, and subscripts.
+// Attribute reads through the site's cache, and subscripts; local receivers and keys are read
+// in place.
 #include "eval/attribute_cache.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/internal.hpp"
@@ -10,33 +11,40 @@ using namespace ast;
 
 namespace {
 
-Result<Value> attribute(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
-        Value object = QV_TRY(tools::resolve(QV_TRY(run(f, n.left))));
-        return site_get_attribute(object, n.expr->as<Attribute>());
-    });
-}
-
-// `local.name`: the slot is read in place, charged as a leaf.
-Result<Value> local_attribute(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
+// The value of a child for reading, a pending tool result resolved: a bound local slot in
+// place (charged as its read; no code that runs for the read can rebind a slot of this frame),
+// else the value evaluated into `holder`.
+inline Result<const Value*> operand(Frame& f, const ENode* n, Value& holder, bool in_place = true) {
+    if (in_place && n->leaf == Leaf::Local) {
         state::InterpreterState& s = *f.state;
-        const Value& v = f.locals[n.slot];
-        // No code that runs for the read can rebind a slot of this frame.
+        const Value& v = f.locals[n->slot];
         if (!is_unbound(v) && !v.is(Kind::LazyProxy) && s.ops + 1 < s.ops_check_at) [[likely]] {
             ++s.ops;
-            return site_get_attribute(v, n.expr->as<Attribute>());
+            return &v;
         }
-        Value object = QV_TRY(tools::resolve(QV_TRY(run(f, n.left))));
-        return site_get_attribute(object, n.expr->as<Attribute>());
+    }
+    holder = QV_TRY(run(f, n));
+    if (holder.is(Kind::LazyProxy)) [[unlikely]]
+        holder = QV_TRY(tools::resolve_lazy(holder));
+    return &holder;
+}
+
+Result<Value> attribute(Frame& f, const ENode& n) {
+    return nested(f, [&]() -> Result<Value> {
+        Value holder;
+        const Value* object = QV_TRY(operand(f, n.left, holder));
+        return site_get_attribute(*object, n.expr->as<Attribute>());
     });
 }
 
 Result<Value> subscript(Frame& f, const ENode& n) {
     return nested(f, [&]() -> Result<Value> {
-        Value container = QV_TRY(tools::resolve(QV_TRY(run(f, n.left))));
-        Value key = QV_TRY(tools::resolve(QV_TRY(run(f, n.right))));
-        return get_item(container, key);
+        Value held_container, held_key;
+        // A key that is no leaf may rebind the container's name (:=): the container is held.
+        const Value* container =
+            QV_TRY(operand(f, n.left, held_container, n.right->leaf != Leaf::Other));
+        const Value* key = QV_TRY(operand(f, n.right, held_key));
+        return get_item(*container, *key);
     });
 }
 
@@ -50,10 +58,8 @@ const ENode* compile_attribute(Compiler& c, const Attribute* a) {
          NameRef::decode(a->value->as<Name>()->slot).kind == NameKind::Blocked))
         return walked_expr(c, a);
     const ENode* object = c.expr(a->value);
-    const bool local = leaf_of(a->value) == Leaf::Local;
-    ENode& n = c.expr_node(local ? local_attribute : attribute, a);
+    ENode& n = c.expr_node(attribute, a);
     n.left = object;
-    if (local) n.slot = NameRef::decode(a->value->as<Name>()->slot).index;
     return &n;
 }
 

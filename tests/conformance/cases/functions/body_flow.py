@@ -150,3 +150,15 @@ def finally_return():
 
 
 print(try_flows(5), try_flows(2), finally_return())
+
+
+def rebinding_subscripts():
+    a = [10, 20, 30]
+    b = [1, 2]
+    first = a[(a := b)[0]]
+    c = {"k": 1}
+    second = c[(c := {"k": 2}) and "k"]
+    return first, second, a, c
+
+
+print(rebinding_subscripts())
