@@ -11,28 +11,10 @@ using namespace ast;
 
 namespace {
 
-// The value of a child for reading, a pending tool result resolved: a bound local slot in
-// place (charged as its read; no code that runs for the read can rebind a slot of this frame),
-// else the value evaluated into `holder`.
-inline Result<const Value*> operand(Frame& f, const ENode* n, Value& holder, bool in_place = true) {
-    if (in_place && n->leaf == Leaf::Local) {
-        state::InterpreterState& s = *f.state;
-        const Value& v = f.locals[n->slot];
-        if (!is_unbound(v) && !v.is(Kind::LazyProxy) && s.ops + 1 < s.ops_check_at) [[likely]] {
-            ++s.ops;
-            return &v;
-        }
-    }
-    holder = QV_TRY(run(f, n));
-    if (holder.is(Kind::LazyProxy)) [[unlikely]]
-        holder = QV_TRY(tools::resolve_lazy(holder));
-    return &holder;
-}
-
 Result<Value> attribute(Frame& f, const ENode& n) {
     return nested(f, [&]() -> Result<Value> {
         Value holder;
-        const Value* object = QV_TRY(operand(f, n.left, holder));
+        const Value* object = QV_TRY(read_operand(f, n.left, holder));
         return site_get_attribute(*object, n.expr->as<Attribute>());
     });
 }
@@ -42,8 +24,8 @@ Result<Value> subscript(Frame& f, const ENode& n) {
         Value held_container, held_key;
         // A key that is no leaf may rebind the container's name (:=): the container is held.
         const Value* container =
-            QV_TRY(operand(f, n.left, held_container, n.right->leaf != Leaf::Other));
-        const Value* key = QV_TRY(operand(f, n.right, held_key));
+            QV_TRY(read_operand(f, n.left, held_container, n.right->leaf != Leaf::Other));
+        const Value* key = QV_TRY(read_operand(f, n.right, held_key));
         return get_item(*container, *key);
     });
 }

@@ -162,3 +162,15 @@ def rebinding_subscripts():
 
 
 print(rebinding_subscripts())
+
+
+def rebinding_receivers():
+    a = [1]
+    old = a
+    a.append((a := [9]))
+    s = "x"
+    joined = s.join((s := "ab"))
+    return old, a, joined, s
+
+
+print(rebinding_receivers())
