@@ -88,14 +88,20 @@ std::string encode64(std::string_view data, std::string_view abc) {
 
 // CPython's lenient decoder: characters outside the alphabet are skipped, a complete pad ends
 // the input, and an unfinished quad is an error.
-Result<std::string> decode64(std::string_view text, std::string_view abc) {
+Result<std::string> decode64(std::string_view text, std::string_view abc, bool strict = false) {
+    if (strict && text.starts_with('=')) return fail(binascii_error("Leading padding not allowed"));
     std::string out;
     int quad = 0, pads = 0;
     std::uint32_t bits = 0;
     std::size_t data_chars = 0;
-    for (char c : text) {
+    bool padding = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (c == '=') {
+            padding = true;
             if (quad >= 2 && quad + ++pads >= 4) {
+                if (strict && i + 1 < text.size())
+                    return fail(binascii_error("Excess data after padding"));
                 // The bits of the padded quad: one byte after two characters, two after three.
                 if (quad == 2) out += static_cast<char>(bits >> 4);
                 if (quad == 3) {
@@ -108,7 +114,11 @@ Result<std::string> decode64(std::string_view text, std::string_view abc) {
             continue;
         }
         const std::size_t v = abc.find(c);
-        if (v == std::string_view::npos) continue;
+        if (v == std::string_view::npos) {
+            if (strict) return fail(binascii_error("Only base64 data is allowed"));
+            continue;
+        }
+        if (strict && padding) return fail(binascii_error("Discontinuous padding not allowed"));
         ++data_chars;
         pads = 0;
         bits = bits << 6 | static_cast<std::uint32_t>(v);
@@ -145,18 +155,8 @@ Result<Value> b64decode(Args args) {
     std::string text(QV_TRY(bytes_arg(*out[0], true)));
     if (const auto alt = QV_TRY(altchars_arg(out[1], true))) text = translated(text, *alt);
     const std::string_view abc = STANDARD;
-    if (out[2] && out[2]->is(Kind::Bool) && out[2]->bool_value()) {
-        const std::size_t pad = text.find('=');
-        if (pad == 0 && !text.empty()) return fail(binascii_error("Leading padding not allowed"));
-        for (std::size_t i = 0; i < std::min(pad, text.size()); ++i) {
-            if (abc.find(text[i]) == std::string::npos)
-                return fail(binascii_error("Only base64 data is allowed"));
-        }
-        if (pad != std::string_view::npos &&
-            text.find_first_not_of('=', pad) != std::string_view::npos)
-            return fail(binascii_error("Excess data after padding"));
-    }
-    return value::make_bytes(QV_TRY(decode64(text, abc)));
+    const bool strict = out[2] && QV_TRY(truthy(*out[2]));
+    return value::make_bytes(QV_TRY(decode64(text, abc, strict)));
 }
 
 Result<Value> urlsafe_b64encode(Args args) {

@@ -17,6 +17,7 @@
 #include "objects/str_object.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -32,6 +33,8 @@ Result<std::int64_t> int_field(const Value& given) {
     if (v.is(Kind::Int) || v.is(Kind::Bool)) return v.int_value();
     if (v.is(Kind::BigInt))
         return value::raise_error(Exc::OverflowError, "Python int too large to convert to C int");
+    // An IntEnum member or an object with __index__ stands for its int.
+    if (auto i = QV_TRY(types::index_int(given))) return int_field(*i);
     return value::raise_error(
         Exc::TypeError,
         fill("'{}' object cannot be interpreted as an integer", value::type_name(given)));
@@ -205,7 +208,10 @@ Result<Value> timedelta_new(Args args) {
     double fractional = 0;
     for (std::size_t i = 0; i < 7; ++i) {
         if (!out[i]) continue;
-        const Value& v = without_body(*out[i]);
+        // Ints of any subclass (IntEnum members among them) and floats count; nothing else.
+        std::optional<Value> member_int;
+        if (out[i]->is(Kind::EnumMember)) member_int = QV_TRY(types::index_int(*out[i]));
+        const Value& v = without_body(member_int ? *member_int : *out[i]);
         if (v.is(Kind::Int) || v.is(Kind::Bool)) {
             exact += static_cast<__int128>(v.int_value()) * UNITS[i];
         } else if (v.is(Kind::BigInt)) {

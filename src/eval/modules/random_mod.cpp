@@ -5,7 +5,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <openssl/evp.h>
 #include <unordered_set>
 
 #include "eval/api/core.hpp"
@@ -24,13 +23,11 @@
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
-#include "objects/pyhash.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
-#include "types/support.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::modules {

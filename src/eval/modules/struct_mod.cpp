@@ -12,6 +12,7 @@
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
+#include "eval/protocol.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
@@ -22,6 +23,7 @@
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/memoryview.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -214,6 +216,13 @@ Result<double> float_arg(const Value& given) {
         if (std::isinf(d)) return fail(struct_error("required argument is not a float"));
         return d;
     }
+    case Kind::Instance:
+        if (auto f = QV_TRY(user_float(v))) return f->float_value();
+        return fail(struct_error("required argument is not a float"));
+    case Kind::EnumMember:
+        // An IntEnum member is its int.
+        if (auto i = QV_TRY(types::index_int(v))) return float_arg(*i);
+        [[fallthrough]];
     default: return fail(struct_error("required argument is not a float"));
     }
 }

@@ -4,6 +4,7 @@
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/predefined_record.hpp"
+#include "eval/modules/datetime_fields.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
@@ -217,17 +218,6 @@ Result<std::int64_t> field(const Value* v, std::int64_t current) {
     return index_arg(*v);
 }
 
-Result<void> check_date(std::int64_t year, std::int64_t month, std::int64_t day) {
-    if (year < 1 || year > 9999)
-        return raise_error(Exc::ValueError, fill("year {} is out of range", year));
-    if (month < 1 || month > 12) return raise_error(Exc::ValueError, "month must be in 1..12");
-    static constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    const int last = DAYS[month - 1] + (month == 2 && leap ? 1 : 0);
-    if (day < 1 || day > last) return raise_error(Exc::ValueError, "day is out of range for month");
-    return {};
-}
-
 Result<std::int64_t> time_of_day(const Value* const* a, std::int64_t current_us) {
     const std::int64_t s = current_us / US_PER_SECOND;
     const std::int64_t hour = QV_TRY(field(a[0], s / 3600));
@@ -264,7 +254,7 @@ Result<Value> date_replace(const Value& self, Args args) {
     const std::int64_t year = QV_TRY(field(a[0], d.year));
     const std::int64_t month = QV_TRY(field(a[1], d.month));
     const std::int64_t day = QV_TRY(field(a[2], d.day));
-    QV_TRY(check_date(year, month, day));
+    QV_TRY(modules::checked_civil(year, month, day));
     return value::make_date(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
 }
 
@@ -289,7 +279,7 @@ Result<Value> datetime_replace(const Value& self, Args args) {
     const std::int64_t year = QV_TRY(field(a[0], d.year));
     const std::int64_t month = QV_TRY(field(a[1], d.month));
     const std::int64_t day = QV_TRY(field(a[2], d.day));
-    QV_TRY(check_date(year, month, day));
+    QV_TRY(modules::checked_civil(year, month, day));
     const std::int64_t us = QV_TRY(time_of_day(a.data() + 3, value::datetime_us(self)));
     const auto zone = QV_TRY(zone_of(self, a[7]));
     const bool fold = QV_TRY(fold_arg(a[8], value::value_fold(self)));

@@ -115,15 +115,40 @@ Result<Value> dunder_len(const Value& self, Args args) {
     return Value::from_int(QV_TRY(types::len(self)));
 }
 
+// The type that defines __getitem__ or __contains__ as a method of its own (list and dict,
+// dict, set and frozenset); empty for the types that reach them through slot wrappers.
+std::string_view method_owner(const Value& self, bool getitem) {
+    switch (self.kind()) {
+    case Kind::List: return getitem ? "list" : "";
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::DefaultDict:
+    case Kind::Counter: return "dict";
+    case Kind::Set: return getitem ? "" : "set";
+    case Kind::Frozenset: return getitem ? "" : "frozenset";
+    default: return "";
+    }
+}
+
+// The one argument of __getitem__ or __contains__, counted as CPython's type of `self` does.
+Result<const Value*> item_argument(const Value& self, std::string_view method, Args args) {
+    const std::string_view owner = method_owner(self, method == "__getitem__");
+    if (owner.empty()) {
+        QV_TRY(check({method, 1, 1, Wording::Slot}, args));
+        return &args.positional[0];
+    }
+    const std::string qualname = fill("{}.{}", owner, method);
+    return one({qualname, 1, 1, Wording::Exact}, args);
+}
+
 Result<Value> dunder_contains(const Value& self, Args args) {
-    QV_TRY(check({"__contains__", 1, 1, Wording::Slot}, args));
+    QV_TRY(item_argument(self, "__contains__", args));
     const Value& x = args.positional[0];
     return Value::from_bool(QV_TRY(types::contains(self, x)));
 }
 
 Result<Value> dunder_getitem(const Value& self, Args args) {
-    const Value& key =
-        *QV_TRY(one({fill("{}.__getitem__", value::type_name(self)), 1, 1, Wording::Exact}, args));
+    const Value& key = *QV_TRY(item_argument(self, "__getitem__", args));
     return types::getitem(self, key);
 }
 
