@@ -43,6 +43,7 @@ BODIES = {
             acc += -v if v < 0 and k else +v
             n = d['a'] + d['b'] * k
             print(k, acc, n, acc.real, not n, 0 < k <= 2, 2 * k, k - 1 < 1)
+            print(v is None, v is not None, k is k, n is True, None is not v)
     """,
     "failure mid-loop": """
         out = []
@@ -173,9 +174,10 @@ def test_compiled_bodies_keep_their_errors_and_lines():
     """)
     result = quorvane.Interpreter().execute(code)
     assert str(result.error) == "NameError: name 'undefined_name' is not defined (at line 6)"
-    result = quorvane.Interpreter().execute("def f():\n    x += 1\n    x = 0\nf()")
-    assert str(result.error).startswith("UnboundLocalError: cannot access local variable 'x'")
-    assert str(result.error).endswith("(at line 2)")
+    for use in ("x += 1", "if x is None: pass", "y = x < 1"):
+        result = quorvane.Interpreter().execute(f"def f():\n    {use}\n    x = 0\nf()")
+        assert str(result.error).startswith("UnboundLocalError: cannot access local variable 'x'")
+        assert str(result.error).endswith("(at line 2)")
 
 
 def test_a_while_loop_in_a_function_keeps_the_iteration_cap():

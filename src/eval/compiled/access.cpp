@@ -1,4 +1,5 @@
-// Attribute reads through the site's cache, and subscripts.
+// Attribute reads through the site's cache, and subscripts; local receivers and keys are read
+// in place.
 #include "eval/attribute_cache.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/internal.hpp"
@@ -12,31 +13,20 @@ namespace {
 
 Result<Value> attribute(Frame& f, const ENode& n) {
     return nested(f, [&]() -> Result<Value> {
-        Value object = QV_TRY(tools::resolve(QV_TRY(run(f, n.left))));
-        return site_get_attribute(object, n.expr->as<Attribute>());
-    });
-}
-
-// `local.name`: the slot is read in place, charged as a leaf.
-Result<Value> local_attribute(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
-        state::InterpreterState& s = *f.state;
-        const Value& v = f.locals[n.slot];
-        // No code that runs for the read can rebind a slot of this frame.
-        if (!is_unbound(v) && !v.is(Kind::LazyProxy) && s.ops + 1 < s.ops_check_at) [[likely]] {
-            ++s.ops;
-            return site_get_attribute(v, n.expr->as<Attribute>());
-        }
-        Value object = QV_TRY(tools::resolve(QV_TRY(run(f, n.left))));
-        return site_get_attribute(object, n.expr->as<Attribute>());
+        Value holder;
+        const Value* object = QV_TRY(read_operand(f, n.left, holder));
+        return site_get_attribute(*object, n.expr->as<Attribute>());
     });
 }
 
 Result<Value> subscript(Frame& f, const ENode& n) {
     return nested(f, [&]() -> Result<Value> {
-        Value container = QV_TRY(tools::resolve(QV_TRY(run(f, n.left))));
-        Value key = QV_TRY(tools::resolve(QV_TRY(run(f, n.right))));
-        return get_item(container, key);
+        Value held_container, held_key;
+        // A key that is no leaf may rebind the container's name (:=): the container is held.
+        const Value* container =
+            QV_TRY(read_operand(f, n.left, held_container, n.right->leaf != Leaf::Other));
+        const Value* key = QV_TRY(read_operand(f, n.right, held_key));
+        return get_item(*container, *key);
     });
 }
 
@@ -50,10 +40,8 @@ const ENode* compile_attribute(Compiler& c, const Attribute* a) {
          NameRef::decode(a->value->as<Name>()->slot).kind == NameKind::Blocked))
         return walked_expr(c, a);
     const ENode* object = c.expr(a->value);
-    const bool local = leaf_of(a->value) == Leaf::Local;
-    ENode& n = c.expr_node(local ? local_attribute : attribute, a);
+    ENode& n = c.expr_node(attribute, a);
     n.left = object;
-    if (local) n.slot = NameRef::decode(a->value->as<Name>()->slot).index;
     return &n;
 }
 

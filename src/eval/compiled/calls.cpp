@@ -55,6 +55,12 @@ bool has_tools(const state::InterpreterState& s) {
     return s.run_tools && !s.run_tools->empty();
 }
 
+bool leaf_arguments(const ENode& n) {
+    for (std::uint32_t i = 0; i < n.count; ++i)
+        if (n.kids[i]->leaf == Leaf::Other) return false;
+    return true;
+}
+
 // The positional arguments, then the keywords, in the order written; `kids` holds the nodes of
 // both, the keywords' last.
 Result<void> push_arguments(Frame& f, const ENode& n, Arguments& out) {
@@ -86,8 +92,9 @@ Result<Value> call_named(Frame& f, const ENode& n) {
 }
 
 // `receiver.name(...)`: a builtin value's method from its table; a method of an instance's
-// class with the instance as first argument, as the bound method would pass it; else the
-// attribute, called. The attribute is charged as its node, entering no nesting level.
+// class with the instance as first argument, as the bound method would pass it; the method of
+// the builtin value an instance extends; else the attribute, called. The attribute is charged as
+// its node, entering no nesting level.
 Result<Value> call_method(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     if (has_tools(s)) [[unlikely]]
@@ -95,14 +102,17 @@ Result<Value> call_method(Frame& f, const ENode& n) {
     return nested(f, [&]() -> Result<Value> {
         const Attribute* a = n.expr->as<Call>()->func->as<Attribute>();
         QV_TRY(s.increment_ops());
-        Value receiver = QV_TRY(tools::resolve(QV_TRY(run(f, n.left))));
+        // Arguments that are no leaves may rebind the receiver's name (:=): it is held then.
+        Value held;
+        const Value* read = QV_TRY(read_operand(f, n.left, held, leaf_arguments(n)));
         Arguments arguments;
-        if (functions::has_kind_methods(receiver)) {
-            if (functions::MethodFn method = functions::find_method(receiver.kind(), a->attr)) {
+        if (functions::has_kind_methods(*read)) {
+            if (functions::MethodFn method = functions::find_method(read->kind(), a->attr)) {
                 QV_TRY(push_arguments(f, n, arguments));
-                return method(receiver, arguments.args());
+                return method(*read, arguments.args());
             }
         }
+        Value receiver = read == &held ? std::move(held) : *read;
         Value callee;
         if (const Value* fn = site_plain_method(receiver, a)) {
             callee = *fn;

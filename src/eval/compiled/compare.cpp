@@ -1,7 +1,9 @@
-// Comparisons and `and`/`or`. A single comparison of two leaves (local slots, inline constants)
-// holding ints or floats is decided in place when its three operations reach no check point.
+// Comparisons and `and`/`or`. A single comparison of two leaves (local slots, inline constants),
+// an identity or an order of ints or floats, is decided in place when its three operations
+// reach no check point.
 #include "eval/compiled/nodes.hpp"
 #include "eval/operators.hpp"
+#include "objects/value_equal.hpp"
 
 namespace quorvane::eval::compiled {
 
@@ -47,8 +49,8 @@ Result<Value> compare(Frame& f, const ENode& n) {
     });
 }
 
-// A comparison of two leaves holding ints or floats, decided with its three operations
-// charged at once: 1 or 0, or -1 when the general path must run.
+// A comparison of two leaves decided with its three operations charged at once: 1 or 0, or -1
+// when the general path must run.
 template <Leaf L, Leaf R>
 inline int decide_leaves(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
@@ -56,10 +58,15 @@ inline int decide_leaves(Frame& f, const ENode& n) {
     const Value& y = R == Leaf::Local ? f.locals[n.slot2] : n.k;
     if (!fits_in_one_step(s, 2)) return -1;
     const CmpOp op = n.expr->as<Compare>()->ops[0];
-    const int decided =
-        x.is(Kind::Int) && y.is(Kind::Int)       ? ordered(op, x.int_value(), y.int_value())
-        : x.is(Kind::Float) && y.is(Kind::Float) ? ordered(op, x.float_value(), y.float_value())
-                                                 : -1;
+    int decided = -1;
+    if (op == CmpOp::Is || op == CmpOp::IsNot) {
+        // An unbound slot fails as the read of its name.
+        if (!is_unbound(x) && !is_unbound(y)) decided = value::is_same(x, y) == (op == CmpOp::Is);
+    } else if (x.is(Kind::Int) && y.is(Kind::Int)) {
+        decided = ordered(op, x.int_value(), y.int_value());
+    } else if (x.is(Kind::Float) && y.is(Kind::Float)) {
+        decided = ordered(op, x.float_value(), y.float_value());
+    }
     if (decided >= 0) s.ops += 3;
     return decided;
 }

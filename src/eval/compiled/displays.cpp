@@ -1,5 +1,7 @@
 // Conditional expressions, tuple and list displays without `*`, dict displays without `**`,
 // and slices.
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "eval/compiled/nodes.hpp"
@@ -29,11 +31,38 @@ Result<std::vector<Value>> elements(Frame& f, const ENode& n) {
     return out;
 }
 
+// Tuples of up to this many elements are built from a buffer in place.
+constexpr std::uint32_t INLINE_ELEMENTS = 8;
+
+class InlineElements {
+public:
+    InlineElements() = default;
+    InlineElements(const InlineElements&) = delete;
+    InlineElements& operator=(const InlineElements&) = delete;
+    ~InlineElements() { std::destroy_n(data(), count_); }
+    void push(Value v) { new (data() + count_++) Value(std::move(v)); }
+    std::span<const Value> view() const { return {data(), count_}; }
+
+private:
+    Value* data() { return reinterpret_cast<Value*>(raw_); }
+    const Value* data() const { return reinterpret_cast<const Value*>(raw_); }
+
+    alignas(Value) unsigned char raw_[INLINE_ELEMENTS * sizeof(Value)];
+    std::size_t count_ = 0;
+};
+
+Result<Value> make_tuple_of(Frame& f, const ENode& n) {
+    if (n.count > INLINE_ELEMENTS) return value::make_tuple(QV_TRY(elements(f, n)));
+    InlineElements items;
+    for (std::uint32_t i = 0; i < n.count; ++i) items.push(QV_TRY(run(f, n.kids[i])));
+    return value::make_tuple(items.view());
+}
+
 Result<Value> tuple_display(Frame& f, const ENode& n) {
     return nested(f, [&]() -> Result<Value> {
         const Tuple* t = n.expr->as<Tuple>();
         if (const Value* kept = folded_value(*f.state, t->fold)) return *kept;
-        Value v = QV_TRY(value::make_tuple(QV_TRY(elements(f, n))));
+        Value v = QV_TRY(make_tuple_of(f, n));
         if (t->fold.state == FoldCache::Untried) [[unlikely]]
             keep_fold(f, t, t->fold, v);
         return v;

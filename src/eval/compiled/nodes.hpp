@@ -19,6 +19,7 @@
 #include "eval/functions/generators.hpp"
 #include "eval/operators.hpp"
 #include "runtime/stack.hpp"
+#include "tools/resolver.hpp"
 
 namespace quorvane::eval::compiled {
 
@@ -60,7 +61,7 @@ struct Clause {
 
 // Evaluates a node. Leaves are read in place while their operation reaches no check point
 // (their handlers make the checks).
-inline Result<Value> run(Frame& f, const ENode* n) {
+[[gnu::always_inline]] inline Result<Value> run(Frame& f, const ENode* n) {
     if (n->leaf != Leaf::Other) {
         state::InterpreterState& s = *f.state;
         if (s.ops + 1 < s.ops_check_at) [[likely]] {
@@ -80,6 +81,25 @@ inline Result<Value> run(Frame& f, const ENode* n) {
         }
     }
     return n->run(f, *n);
+}
+
+// The value of a child for reading, a pending tool result resolved: a bound local slot in
+// place (charged as its read; no code that runs for the read can rebind a slot of this frame),
+// else the value evaluated into `holder`.
+inline Result<const Value*> read_operand(Frame& f, const ENode* n, Value& holder,
+                                         bool in_place = true) {
+    if (in_place && n->leaf == Leaf::Local) {
+        state::InterpreterState& s = *f.state;
+        const Value& v = f.locals[n->slot];
+        if (!is_unbound(v) && !v.is(Kind::LazyProxy) && s.ops + 1 < s.ops_check_at) [[likely]] {
+            ++s.ops;
+            return &v;
+        }
+    }
+    holder = QV_TRY(run(f, n));
+    if (holder.is(Kind::LazyProxy)) [[unlikely]]
+        holder = QV_TRY(tools::resolve_lazy(holder));
+    return &holder;
 }
 
 // The truth of a node's value, as `if` and `while` test it.

@@ -150,3 +150,27 @@ def finally_return():
 
 
 print(try_flows(5), try_flows(2), finally_return())
+
+
+def rebinding_subscripts():
+    a = [10, 20, 30]
+    b = [1, 2]
+    first = a[(a := b)[0]]
+    c = {"k": 1}
+    second = c[(c := {"k": 2}) and "k"]
+    return first, second, a, c
+
+
+print(rebinding_subscripts())
+
+
+def rebinding_receivers():
+    a = [1]
+    old = a
+    a.append((a := [9]))
+    s = "x"
+    joined = s.join((s := "ab"))
+    return old, a, joined, s
+
+
+print(rebinding_receivers())
