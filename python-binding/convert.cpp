@@ -180,22 +180,30 @@ bool civil_date(PyObject* object, value::CivilDate& d) {
 // zones of the time-zone database, which answer only for a given datetime, convert as aware.
 struct HostZone {
     bool aware = false;
-    std::int32_t offset_seconds = 0;
+    std::int64_t offset_us = 0;
     bool fold = false;
     std::uint32_t name = 0;
 };
 
-// The name a host datetime.timezone was made with, interned (0 for none, and for zones of
-// other classes): its __getinitargs__() is (offset, name) exactly when it was given one.
-std::expected<std::uint32_t, InboundError> host_zone_name(PyObject* tz) {
+// The name the zone `tz` converts with at `at` (a datetime, or None), interned (0 for none):
+// the name a host datetime.timezone was made with (its __getinitargs__() is (offset, name)
+// exactly when it was given one); a zone of another class, such as a zoneinfo.ZoneInfo, which
+// the sandbox cannot hold, becomes a fixed-offset zone keeping the name `tz.tzname(at)` gives.
+std::expected<std::uint32_t, InboundError> host_zone_name(PyObject* tz, PyObject* at) {
     const int r = is_instance_of(tz, "datetime", "timezone");
     if (r < 0) return host_failed();
-    if (r == 0) return 0u;
-    Owned init(PyObject_CallMethod(tz, "__getinitargs__", nullptr));
+    Owned init(r ? PyObject_CallMethod(tz, "__getinitargs__", nullptr)
+                 : PyObject_CallMethod(tz, "tzname", "(O)", at));
     if (!init) return host_failed();
-    if (!PyTuple_Check(init.p) || PyTuple_Size(init.p) < 2) return 0u;
+    PyObject* given = init.p;
+    if (r) {
+        if (!PyTuple_Check(init.p) || PyTuple_Size(init.p) < 2) return 0u;
+        given = PyTuple_GetItem(init.p, 1);
+    } else if (given == Py_None) {
+        return 0u;
+    }
     std::string text;
-    if (!str_text(PyTuple_GetItem(init.p, 1), text)) return host_failed();
+    if (!str_text(given, text)) return host_failed();
     auto name = value::intern_zone_name(text);
     if (!name) return sandbox_failed(std::move(name).error());
     return *name;
@@ -210,12 +218,8 @@ bool host_zone(PyObject* object, HostZone& zone) {
     if (offset.p == Py_None) return true;
     value::Micros offset_us = 0;
     if (!timedelta_micros(offset.p, offset_us)) return false;
-    if (offset_us % value::US_PER_SECOND != 0) {
-        PyErr_SetString(PyExc_TypeError, value::SUBSECOND_OFFSET_REFUSED.data());
-        return false;
-    }
     zone.aware = true;
-    zone.offset_seconds = static_cast<std::int32_t>(offset_us / value::US_PER_SECOND);
+    zone.offset_us = static_cast<std::int64_t>(offset_us);
     return true;
 }
 
@@ -226,10 +230,21 @@ std::expected<HostZone, InboundError> host_named_zone(PyObject* object) {
     if (!zone.aware) return zone;
     Owned tz(PyObject_GetAttrString(object, "tzinfo"));
     if (!tz) return host_failed();
-    auto name = host_zone_name(tz.p);
+    // A time's zone is asked without a datetime, as time.tzname() asks it.
+    const int is_datetime = is_instance_of(object, "datetime", "datetime");
+    if (is_datetime < 0) return host_failed();
+    auto name = host_zone_name(tz.p, is_datetime ? object : Py_None);
     if (!name) return std::unexpected(std::move(name).error());
     zone.name = *name;
     return zone;
+}
+
+// The zone a sandbox time or datetime holds for a host zone (nothing when naive).
+std::expected<std::optional<value::HeldZone>, InboundError> held_host_zone(const HostZone& zone) {
+    if (!zone.aware) return std::nullopt;
+    auto held = value::hold_zone(zone.offset_us, zone.name);
+    if (!held) return sandbox_failed(std::move(held).error());
+    return *held;
 }
 
 Inbound datetime_to_value(PyObject* object) {
@@ -238,7 +253,9 @@ Inbound datetime_to_value(PyObject* object) {
     if (!civil_date(object, d) || !time_of_day(object, us)) return host_failed();
     const auto zone = host_named_zone(object);
     if (!zone) return std::unexpected(zone.error());
-    return value::make_datetime(d, us, zone->aware, zone->offset_seconds, zone->fold, zone->name);
+    const auto held = held_host_zone(*zone);
+    if (!held) return std::unexpected(held.error());
+    return value::make_datetime(d, us, *held, zone->fold);
 }
 
 Inbound decimal_to_value(PyObject* object) {
@@ -376,7 +393,9 @@ Inbound library_to_value(PyObject* object) {
         if (!time_of_day(object, us)) return host_failed();
         const auto zone = host_named_zone(object);
         if (!zone) return std::unexpected(zone.error());
-        return value::make_time(us, zone->fold, zone->aware, zone->offset_seconds, zone->name);
+        const auto held = held_host_zone(*zone);
+        if (!held) return std::unexpected(held.error());
+        return value::make_time(us, zone->fold, *held);
     }
     if ((r = is_instance_of(object, "datetime", "timedelta")) < 0) return host_failed();
     if (r) {
@@ -392,7 +411,7 @@ Inbound library_to_value(PyObject* object) {
         if (r) {
             value::Micros us = 0;
             if (!timedelta_micros(offset.p, us)) return host_failed();
-            const auto name = host_zone_name(object);
+            const auto name = host_zone_name(object, Py_None);
             if (!name) return std::unexpected(name.error());
             return value::make_timezone(static_cast<std::int64_t>(us), *name);
         }
@@ -486,8 +505,6 @@ PyObject* call_module(const char* module, const char* name, PyObject* args,
     return PyObject_Call(callable.p, args, kwargs);
 }
 
-constexpr std::int64_t MAX_OFFSET_SECONDS = 86399;
-
 // datetime.timezone(delta), or timezone(delta, name) for a named zone.
 PyObject* host_timezone(PyObject* delta, std::uint32_t name) {
     if (name == 0) return call_module("datetime", "timezone", PyTuple_Pack(1, delta));
@@ -498,9 +515,16 @@ PyObject* host_timezone(PyObject* delta, std::uint32_t name) {
     return call_module("datetime", "timezone", PyTuple_Pack(2, delta, name_object.p));
 }
 
-PyObject* timezone_of_seconds(std::int64_t seconds, std::uint32_t name) {
+// The host timezone of an offset of `us` microseconds named `name`: TypeError "invalid UTC
+// offset: {} seconds" unless strictly within a day either way.
+PyObject* timezone_of_us(std::int64_t us, std::uint32_t name) {
+    if (us <= -value::US_PER_DAY || us >= value::US_PER_DAY) {
+        raise_text(PyExc_TypeError,
+                   fill("invalid UTC offset: {} seconds", us / value::US_PER_SECOND));
+        return nullptr;
+    }
     Owned delta(call_module("datetime", "timedelta",
-                            Py_BuildValue("(iL)", 0, static_cast<long long>(seconds))));
+                            Py_BuildValue("(iiL)", 0, 0, static_cast<long long>(us))));
     if (!delta) return nullptr;
     return host_timezone(delta.p, name);
 }
@@ -510,12 +534,7 @@ PyObject* zone_kwargs(const Value& v) {
     Owned kwargs(PyDict_New());
     if (!kwargs) return nullptr;
     if (value::datetime_aware(v)) {
-        const std::int64_t offset = value::datetime_offset(v);
-        if (offset < -MAX_OFFSET_SECONDS || offset > MAX_OFFSET_SECONDS) {
-            raise_text(PyExc_TypeError, fill("invalid UTC offset: {} seconds", offset));
-            return nullptr;
-        }
-        Owned tz(timezone_of_seconds(offset, value::zone_name(v)));
+        Owned tz(timezone_of_us(value::datetime_offset_us(v), value::zone_name(v)));
         if (!tz || PyDict_SetItemString(kwargs.p, "tzinfo", tz.p) < 0) return nullptr;
     }
     if (value::value_fold(v)) {
@@ -537,11 +556,10 @@ PyObject* datetime_to_py(const Value& v) {
     if (!kwargs) return nullptr;
     if (!value::datetime_aware(v))
         return call_module("datetime", "datetime", args.release(), kwargs.p);
-    const std::int64_t offset = value::datetime_offset(v);
     // The UTC instant must lie within the years 1 to 9999.
     const std::int64_t instant =
-        (value::days_from_civil(d) - 1) * 86400 + us / value::US_PER_SECOND - offset;
-    const std::int64_t last = value::days_from_civil({9999, 12, 31}) * 86400;
+        (value::days_from_civil(d) - 1) * value::US_PER_DAY + us - value::datetime_offset_us(v);
+    const std::int64_t last = value::days_from_civil({9999, 12, 31}) * value::US_PER_DAY;
     if (instant < 0 || instant >= last) {
         PyErr_SetString(PyExc_TypeError, "datetime is not representable at that UTC offset");
         return nullptr;
@@ -699,16 +717,7 @@ PyObject* value_to_py(const Value& v) {
                                          rest / value::US_PER_SECOND, rest % value::US_PER_SECOND));
     }
     case Kind::TimeZone: {
-        const std::int64_t us = value::timezone_us(v);
-        if (us <= -value::US_PER_DAY || us >= value::US_PER_DAY) {
-            raise_text(PyExc_TypeError,
-                       fill("invalid UTC offset: {} seconds", us / value::US_PER_SECOND));
-            return nullptr;
-        }
-        Owned delta(call_module("datetime", "timedelta",
-                                Py_BuildValue("(iiL)", 0, 0, static_cast<long long>(us))));
-        if (!delta) return nullptr;
-        return host_timezone(delta.p, value::zone_name(v));
+        return timezone_of_us(value::timezone_us(v), value::zone_name(v));
     }
     case Kind::Decimal: return decimal_to_py(v);
     case Kind::Fraction: {

@@ -230,8 +230,8 @@ class Worker:
         return "ok", json.loads(line)
 
 
-# The sandbox shows no addresses in default reprs ("<enumerate object>").
-ADDRESS = re.compile(r" at 0x[0-9a-f]+")
+# Default reprs show addresses ("<enumerate object at 0x...>"), which differ between the two.
+ADDRESS = re.compile(r" (at|@) 0x[0-9a-f]+")
 
 
 def verdict(host, sandbox, src):
@@ -250,8 +250,9 @@ def verdict(host, sandbox, src):
         return None  # the sandbox refuses such sizes with errors of its own
     if hreply["error"] == "SyntaxError" or reply["error"] == "SyntaxError":
         return None
-    host_out = ADDRESS.sub("", hreply["stdout"])
-    if (host_out, hreply["error"]) != (reply["stdout"], reply["error"]):
+    host_out = ADDRESS.sub(" at 0x", hreply["stdout"])
+    sandbox_out = ADDRESS.sub(" at 0x", reply["stdout"])
+    if (host_out, hreply["error"]) != (sandbox_out, reply["error"]):
         return "differs", {"host": hreply, "sandbox": reply}
     return None
 

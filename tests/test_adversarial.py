@@ -90,6 +90,9 @@ CASES = [
     ("tool int past max_int_bits", "TOOLS, VARIABLES = {'t': lambda: -2**200}, None",
      "print(t())", {"max_int_bits": 100},
      "ToolError in 't': OverflowError: int exceeds max_int_bits limit (100 bits)"),
+    ("struct Pascal string of no bytes at the end of the buffer", "",
+     "import struct\nx = struct.unpack('0p', b'')", {},
+     "SystemError: Negative size passed to PyBytes_FromStringAndSize"),
 ]
 
 

@@ -1,4 +1,4 @@
-"""Calls of builtin type methods and stored methods: the sandbox's own texts and memory."""
+"""Calls of builtin type methods and stored methods: CPython's texts and the memory charges."""
 
 import pytest
 
@@ -9,8 +9,13 @@ from conftest import run
 @pytest.mark.parametrize(
     "code, message",
     [
-        ("str.upper()", "unbound method str.upper() needs a str as first argument"),
-        ("list.append()", "unbound method list.append() needs a list as first argument"),
+        ("str.upper()", "unbound method str.upper() needs an argument"),
+        ("list.append()", "unbound method list.append() needs an argument"),
+        ("list.__getitem__()", "unbound method list.__getitem__() needs an argument"),
+        ("dict.__contains__()", "unbound method dict.__contains__() needs an argument"),
+        ("int.__add__()", "descriptor '__add__' of 'int' object needs an argument"),
+        ("str.__getitem__()", "descriptor '__getitem__' of 'str' object needs an argument"),
+        ("int.__new__()", "int.__new__(): not enough arguments"),
     ],
 )
 def test_unbound_method_without_receiver(code, message):

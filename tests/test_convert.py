@@ -124,6 +124,31 @@ def test_named_zones_keep_their_name_both_ways():
     assert [repr(v) for v in back] == [repr(values[k]) for k in "zdte"]
 
 
+def test_offsets_with_a_fraction_of_a_second_convert_both_ways():
+    half = dt.timezone(dt.timedelta(seconds=1.5))
+    values = {"d": dt.datetime(2024, 1, 2, tzinfo=half), "z": half,
+              "t": dt.time(1, tzinfo=dt.timezone(-dt.timedelta(microseconds=250), "Q"))}
+    interp = Interpreter()
+    result = interp.execute("print(d.isoformat(), t.isoformat(), t.tzname(), z)\nout = [d, t, z]",
+                            values)
+    assert result.error is None
+    assert result.stdout == ("2024-01-02T00:00:00+00:00:01.500000 01:00:00-00:00:00.000250 Q "
+                             "UTC+00:00:01.500000\n")
+    back = interp.get_variable("out")
+    assert [repr(v) for v in back] == [repr(values[k]) for k in "dtz"]
+
+
+def test_zoneinfo_datetimes_arrive_as_fixed_zones_named_as_tzname_names_them():
+    paris = dt.datetime(2024, 7, 1, 12, tzinfo=zoneinfo.ZoneInfo("Europe/Paris"))
+    interp = Interpreter()
+    result = interp.execute("print(repr(p.tzinfo), p.tzname(), p.utcoffset())\nback = p",
+                            {"p": paris})
+    assert result.error is None
+    assert result.stdout == "datetime.timezone(datetime.timedelta(seconds=7200), 'CEST') CEST 2:00:00\n"
+    back = interp.get_variable("back")
+    assert back == paris and back.tzname() == "CEST"
+
+
 class NoOffset(dt.tzinfo):
     def utcoffset(self, when):
         return None

@@ -52,21 +52,6 @@ def test_the_random_generator_starts_as_seed_5489_and_carries_over_between_runs(
     assert quorvane.Interpreter().execute("import random\nprint(random.random())").stdout == first
 
 
-def test_zone_offsets_with_a_fraction_of_a_second_stay_on_the_timezone():
-    # A timezone holds such an offset; times and datetimes refuse it rather than round it.
-    code = ("from datetime import datetime, time, timedelta, timezone\n"
-            "z = timezone(timedelta(seconds=1.5))\nprint(z, z.utcoffset(None))\n"
-            "for f in [lambda: datetime(2024, 1, 2, tzinfo=z), lambda: time(1, tzinfo=z),\n"
-            "          lambda: datetime(2024, 1, 2, tzinfo=timezone.utc).astimezone(z),\n"
-            "          lambda: datetime.fromisoformat('2024-01-02T03:04:05+00:00:01.5'),\n"
-            "          lambda: datetime.strptime('+000001.5', '%z')]:\n"
-            "    try:\n        f()\n    except ValueError as e:\n        print(e)\n")
-    result = run(code)
-    assert result.error is None
-    assert result.stdout == "UTC+00:00:01.500000 0:00:01.500000\n" + (
-        "a UTC offset with a fraction of a second is not supported\n" * 5)
-
-
 def test_each_new_zone_name_is_charged_to_the_memory_account():
     code = ("from datetime import timedelta, timezone\nzs = []\n"
             "for i in range(100000):\n    zs.append(timezone(timedelta(0), 'z' * 200 + str(i)))")

@@ -171,6 +171,17 @@ CASES = [
      "name '__v' is assigned to before global declaration"),
     ("class A:\n    def f(self):\n        global __w\n        __w: int\n",
      "annotated name '__w' can't be global"),
+    ("def f():\n    x += 1\n    global x\n", "name 'x' is assigned to before global declaration"),
+    ("def f():\n    super\n    global __class__\n",
+     "name '__class__' is used prior to global declaration"),
+    # Resolution meets the names of a scope in the order they were first seen.
+    ("def g():\n    def f():\n        global b\n        nonlocal a\n        nonlocal b\n",
+     "name 'b' is nonlocal and global"),
+    # The symbol table's errors come before the compiler's, in source order.
+    ("break\n[(y := 1) for y in range(3)]\n",
+     "assignment expression cannot rebind comprehension iteration variable 'y'"),
+    ("[x for x in (y := [1])]\nreturn\n",
+     "assignment expression cannot be used in a comprehension iterable expression"),
     ("x = 1\nfrom __future__ import annotations\n",
      "from __future__ imports must occur at the beginning of the file"),
     ("from __future__ import braces\n", "not a chance"),
@@ -203,6 +214,9 @@ VALID = [
     "class A(*bases, **kw): pass\n",
     "async def f():\n    def g(): yield 1\n    return 2\n",
     "async def f():\n    yield 1\n    return\n",
+    "def f():\n    try:\n        global x\n    except E as x:\n        pass\n",
+    "global x\nx: int\n",
+    "class A:\n    def f(self):\n        return [(__y := 1) for __y in range(3)]\n",
 ]
 
 

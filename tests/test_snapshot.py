@@ -53,8 +53,12 @@ VALUES = [
     "datetime.timezone(datetime.timedelta(hours=1), 'CET')",
     "datetime.datetime(2024, 3, 5, tzinfo=datetime.timezone(datetime.timedelta(hours=-3), 'X'))",
     "datetime.time(7, tzinfo=datetime.timezone(datetime.timedelta(0), ''), fold=1)",
+    "datetime.timezone(datetime.timedelta(days=-1, seconds=86398, microseconds=500000))",
+    "datetime.datetime(2024, 3, 5, tzinfo=datetime.timezone(datetime.timedelta(microseconds=5), 'F'))",
+    "datetime.time(7, tzinfo=datetime.timezone(datetime.timedelta(days=-1, microseconds=1)))",
     "datetime.timedelta(seconds=1)", "decimal.Decimal('-1.25E-8')", "decimal.Decimal('0.000')",
     "decimal.Decimal('-0')", "decimal.Decimal('NaN')", "decimal.Decimal('1E+20')",
+    "decimal.Decimal('1E+5')", "decimal.Decimal('-0E+3')", "decimal.Decimal('1.20E+7')",
     "decimal.Decimal('-sNaN12')", "decimal.Decimal('NaN7')", "decimal.Decimal('-NaN')",
     "fractions.Fraction(-3, 4)", "collections.deque([1, 2], maxlen=5)",
     "collections.OrderedDict(a=1)", "collections.Counter('abca')",
@@ -114,12 +118,17 @@ def test_values_round_trip_with_their_text():
          {"TimeZone": {"tz_offset_secs": 3600, "tz_name": "CET"}}),
         ("datetime.time(7, tzinfo=datetime.timezone(datetime.timedelta(0), 'Z'))",
          {"Time": {"t": "07:00:00", "tz_offset_secs": 0, "tz_name": "Z"}}),
+        ("datetime.timezone(datetime.timedelta(seconds=-1.5))",
+         {"TimeZone": {"tz_offset_secs": -2, "tz_offset_us": 500000}}),
+        ("datetime.datetime(2024, 3, 5, tzinfo=datetime.timezone(datetime.timedelta(seconds=1.25)))",
+         {"DateTime": {"dt": "2024-03-05T00:00:00", "tz_offset_secs": 1, "tz_offset_us": 250000}}),
         ("fractions.Fraction(3, 4)", {"Fraction": [[1, [3]], [1, [4]]]}),
         ("decimal.Decimal('0.000001')", {"Decimal": ["0.000001", "Normal"]}),
         ("decimal.Decimal('0.0000001')", {"Decimal": ["1E-7", "Normal"]}),
         ("decimal.Decimal('-1.25E-8')", {"Decimal": ["-1.25E-8", "Normal"]}),
         ("decimal.Decimal('1E16')", {"Decimal": ["1e16", "Normal"]}),
-        ("decimal.Decimal('1E15')", {"Decimal": ["1000000000000000", "Normal"]}),
+        ("decimal.Decimal('1E15')", {"Decimal": ["1e15", "Normal"]}),
+        ("decimal.Decimal('1000000000000000')", {"Decimal": ["1000000000000000", "Normal"]}),
         ("decimal.Decimal('Infinity')", {"Decimal": ["0", "PosInf"]}),
         ("decimal.Decimal('NaN')", {"Decimal": ["0", "Nan"]}),
         ("decimal.Decimal('-NaN12')", {"Decimal": ["12", "NegNan"]}),
@@ -797,6 +806,51 @@ B = L[int]
     _, target = moved(code)
     show = "class H(A): pass\nprint(A, type(A()).__name__, B([1]), type(B()).__name__, H.__name__)"
     assert run(target, show) == "__main__.G[int] G [1] L H\n"
+
+
+def test_random_instances_keep_their_generator():
+    code = (
+        "import random\nr = random.Random(42)\nr.random()\n"
+        "class R(random.Random):\n    pass\nq = R(5)\nq.gauss()\n"
+    )
+    draw = "print(r.random(), q.gauss(), q.random(), type(r).__name__, type(q).__name__)"
+    source, target = moved(code)
+    assert run(target, draw) == run(source, draw)
+
+
+def test_normal_dist_survives():
+    source, target = moved("from statistics import NormalDist\nn = NormalDist(2.5, 1.5)\n")
+    show = "print(n, n.cdf(3), n == NormalDist(2.5, 1.5), type(n).__name__)"
+    assert run(target, show) == run(source, show)
+
+
+def test_decimal_keys_keep_their_kind():
+    code = (
+        "from decimal import Decimal\n"
+        "d = {Decimal('NaN'): 1, Decimal('-0'): 2, Decimal('1.50'): 3, Decimal('-Infinity'): 4,"
+        " Decimal('-NaN12'): 5, Decimal('Infinity'): 6}\n"
+        "f = frozenset({Decimal('NaN3'), Decimal('-NaN')})\n"
+    )
+    source, target = moved(code)
+    keys = [k for k, _ in body(source.export_state())["variables"]["d"]["Dict"]]
+    assert [k["Decimal"] for k in keys] == ["NaN", "-0", "1.50", "-Infinity", "-NaN12", "Infinity"]
+    show = "print(d, sorted(repr(x) for x in f))"
+    assert run(target, show) == run(source, show)
+    # Keys written before infinities and NaNs had a form of their own read as they always did.
+    old = Interpreter()
+    old.import_state(frame({"variables": {"d": {"Dict": [[{"Decimal": "-0.0"}, {"Int": 1}],
+                                                         [{"Decimal": "25"}, {"Int": 2}]]}}}))
+    assert run(old, "print(d)") == "{Decimal('-0.0'): 1, Decimal('25'): 2}\n"
+
+
+def test_decimal_tuples_and_local_contexts_keep_their_classes():
+    code = (
+        "import decimal\nt = decimal.Decimal('-1.5').as_tuple()\n"
+        "m = decimal.localcontext(prec=3)\n"
+    )
+    show = "print(t, type(t))\nwith m as c:\n    print(c.prec, decimal.Decimal(1) / 7)\n"
+    source, target = moved(code)
+    assert run(target, show) == run(source, show)
 
 
 def test_aliases_keep_their_arguments_after_import():

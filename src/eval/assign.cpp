@@ -26,45 +26,6 @@ EvalError value_error(std::string message) {
     return EvalError::error(error::ErrorKind::ValueError, std::move(message));
 }
 
-// Unpacks `v` into the elements of a tuple or list target, with at most one starred element.
-// Without a starred element at most one item more than the targets is pulled, as CPython
-// does, so an iterator is left where the error found it.
-Result<void> unpack(Frame& f, Span<Expr*> targets, const Value& v) {
-    std::int64_t star = -1;
-    for (std::uint32_t i = 0; i < targets.size; ++i) {
-        if (targets[i]->kind == ExprKind::Starred) star = i;
-    }
-    std::vector<Value> items;
-    auto walk = Walk::start(v);
-    if (!walk)
-        return fail(error::ErrorKind::TypeError,
-                    fill("cannot unpack non-iterable {} object", value::type_name(v)));
-    Value item;
-    while ((star >= 0 || items.size() <= targets.size) && QV_TRY(walk->next(item)))
-        items.push_back(std::move(item));
-    const std::size_t n = items.size(), t = targets.size;
-    if (star < 0) {
-        if (n < t)
-            return fail(
-                value_error(fill("not enough values to unpack (expected {}, got {})", t, n)));
-        if (n > t) return fail(value_error(fill("too many values to unpack (expected {})", t)));
-        for (std::size_t i = 0; i < t; ++i) QV_TRY(assign_target(f, targets[i], items[i]));
-        return {};
-    }
-    if (n < t - 1)
-        return fail(value_error(
-            fill("not enough values to unpack (expected at least {}, got {})", t - 1, n)));
-    const std::size_t s = static_cast<std::size_t>(star);
-    const std::size_t after = t - 1 - s;
-    for (std::size_t i = 0; i < s; ++i) QV_TRY(assign_target(f, targets[i], items[i]));
-    std::vector<Value> rest(items.begin() + s, items.end() - after);
-    Value list = QV_TRY(value::make_list(std::move(rest)));
-    QV_TRY(assign_target(f, targets[s]->as<Starred>()->value, std::move(list)));
-    for (std::size_t i = 0; i < after; ++i)
-        QV_TRY(assign_target(f, targets[s + 1 + i], items[n - after + i]));
-    return {};
-}
-
 // A name target. Blocked names have their own refusal; comprehension targets bind in their
 // own scope and may shadow anything; other names may not rebind a protected builtin or a tool
 // (other names, with no tools in the run, need no look).
@@ -85,26 +46,24 @@ Result<void> assign_name(Frame& f, const Name* n, Value v) {
     return store_name(f, n->id, ref, std::move(v));
 }
 
-// Targets a tuple or list of the exact length unpacks into without walking it, up to this many.
+// Up to this many items unpack without a heap buffer.
 constexpr std::uint32_t INLINE_UNPACK = 16;
 
-// The items of a tuple or list of exactly as many items as the targets; false when the value
-// needs the general walk (another kind or length, a starred or nested target).
-bool exact_items(Span<Expr*> targets, const Value& v, std::span<const Value>& items) {
-    if (targets.size > INLINE_UNPACK) return false;
-    if (v.is(Kind::Tuple))
-        items = value::tuple_items(v);
-    else if (v.is(Kind::List))
-        items = value::list_body(v)->items;
-    else
-        return false;
-    if (items.size() != targets.size) return false;
-    for (const Expr* t : targets) {
-        if (t->kind == ExprKind::Starred || t->kind == ExprKind::Tuple || t->kind == ExprKind::List)
-            return false;
-    }
-    return true;
-}
+// The items pulled for an unpacking of at most INLINE_UNPACK targets, held in place.
+class InlineItems {
+public:
+    InlineItems() = default;
+    InlineItems(const InlineItems&) = delete;
+    InlineItems& operator=(const InlineItems&) = delete;
+    ~InlineItems() { std::destroy_n(data(), count_); }
+    Value* data() { return reinterpret_cast<Value*>(raw_); }
+    std::size_t size() const { return count_; }
+    void push(Value v) { new (data() + count_++) Value(std::move(v)); }
+
+private:
+    alignas(Value) unsigned char raw_[(INLINE_UNPACK + 1) * sizeof(Value)];
+    std::size_t count_ = 0;
+};
 
 Result<void> assign_items(Frame& f, Span<Expr*> targets, const Value* items) {
     for (std::uint32_t i = 0; i < targets.size; ++i) {
@@ -123,25 +82,128 @@ Result<void> assign_items(Frame& f, Span<Expr*> targets, const Value* items) {
     return {};
 }
 
-// A tuple, which the caller holds, stays as it is while the targets are stored; a list's
-// items are copied out first, so that stores into the targets cannot change what is unpacked.
+EvalError not_enough_values(std::size_t t, std::size_t n) {
+    return value_error(fill("not enough values to unpack (expected {}, got {})", t, n));
+}
+
+EvalError too_many_values(std::size_t t) {
+    return value_error(fill("too many values to unpack (expected {})", t));
+}
+
+// Unpacks `v` into the elements of a tuple or list target, with at most one starred element.
+// Without a starred element at most one item more than the targets is pulled, as CPython
+// does, so an iterator is left where the error found it.
+Result<void> unpack(Frame& f, Span<Expr*> targets, const Value& v) {
+    std::int64_t star = -1;
+    for (std::uint32_t i = 0; i < targets.size; ++i) {
+        if (targets[i]->kind == ExprKind::Starred) star = i;
+    }
+    auto walk = Walk::start(v);
+    if (!walk)
+        return fail(error::ErrorKind::TypeError,
+                    fill("cannot unpack non-iterable {} object", value::type_name(v)));
+    const std::size_t t = targets.size;
+    Value item;
+    if (star < 0 && t <= INLINE_UNPACK) {
+        InlineItems items;
+        while (items.size() <= t && QV_TRY(walk->next(item))) items.push(std::move(item));
+        if (items.size() < t) return fail(not_enough_values(t, items.size()));
+        if (items.size() > t) return fail(too_many_values(t));
+        return assign_items(f, targets, items.data());
+    }
+    std::vector<Value> items;
+    while ((star >= 0 || items.size() <= t) && QV_TRY(walk->next(item)))
+        items.push_back(std::move(item));
+    const std::size_t n = items.size();
+    if (star < 0) {
+        if (n < t) return fail(not_enough_values(t, n));
+        if (n > t) return fail(too_many_values(t));
+        return assign_items(f, targets, items.data());
+    }
+    if (n < t - 1)
+        return fail(value_error(
+            fill("not enough values to unpack (expected at least {}, got {})", t - 1, n)));
+    const std::size_t s = static_cast<std::size_t>(star);
+    const std::size_t after = t - 1 - s;
+    for (std::size_t i = 0; i < s; ++i) QV_TRY(assign_target(f, targets[i], items[i]));
+    std::vector<Value> rest(items.begin() + s, items.end() - after);
+    Value list = QV_TRY(value::make_list(std::move(rest)));
+    QV_TRY(assign_target(f, targets[s]->as<Starred>()->value, std::move(list)));
+    for (std::size_t i = 0; i < after; ++i)
+        QV_TRY(assign_target(f, targets[s + 1 + i], items[n - after + i]));
+    return {};
+}
+
+// The items of a tuple or list of exactly as many items as the targets; false when the value
+// needs the general walk.
+bool exact_items(Span<Expr*> targets, const Value& v, std::span<const Value>& items) {
+    if (targets.size > INLINE_UNPACK) return false;
+    if (v.is(Kind::Tuple))
+        items = value::tuple_items(v);
+    else if (v.is(Kind::List))
+        items = value::list_body(v)->items;
+    else
+        return false;
+    return items.size() == targets.size;
+}
+
+// Stores the items of the leading targets that are local names needing no look, and answers
+// how many. Such stores run no code of the program, so they may read a list's items in place.
+std::uint32_t store_leading_locals(Frame& f, Span<Expr*> targets, std::span<const Value> items) {
+    const tools::Tools* registry = f.state->run_tools;
+    if (registry && !registry->empty()) return 0;
+    std::uint32_t i = 0;
+    for (; i < targets.size; ++i) {
+        const Expr* t = targets[i];
+        if (t->kind != ExprKind::Name) break;
+        const Name* n = t->as<Name>();
+        const NameRef ref = NameRef::decode(n->slot);
+        if (ref.kind != NameKind::Local || is_protected_name(n->id)) break;
+        f.locals[ref.index] = items[i];
+    }
+    return i;
+}
+
+// A tuple or list of the exact length stores its items without a walk. A starred target takes
+// the general walk (which stores the leading locals again, with the same items); a nested one
+// unpacks in turn, as deep as the target is written. Other stores may run code that changes a
+// list being unpacked, so its remaining items are copied out first; a tuple, which the caller
+// holds, stays as it is.
 Result<void> unpack_target(Frame& f, Span<Expr*> targets, const Value& v) {
     std::span<const Value> items;
     if (!exact_items(targets, v, items)) return grow_stack([&] { return unpack(f, targets, v); });
-    if (v.is(Kind::Tuple)) return assign_items(f, targets, items.data());
-    alignas(Value) unsigned char raw[INLINE_UNPACK * sizeof(Value)];
-    Value* copy = reinterpret_cast<Value*>(raw);
-    std::uninitialized_copy(items.begin(), items.end(), copy);
-    auto r = assign_items(f, targets, copy);
-    std::destroy_n(copy, targets.size);
-    return r;
+    const std::uint32_t done = store_leading_locals(f, targets, items);
+    if (done == targets.size) return {};
+    bool nested = false;
+    for (std::uint32_t i = done; i < targets.size; ++i) {
+        const ExprKind k = targets[i]->kind;
+        if (k == ExprKind::Starred) return grow_stack([&] { return unpack(f, targets, v); });
+        nested = nested || k == ExprKind::Tuple || k == ExprKind::List;
+    }
+    const Span<Expr*> rest{targets.data + done, targets.size - done};
+    const auto store = [&](const Value* stored) {
+        if (nested) return grow_stack([&] { return assign_items(f, rest, stored); });
+        return assign_items(f, rest, stored);
+    };
+    if (v.is(Kind::Tuple)) return store(items.data() + done);
+    InlineItems copy;
+    for (const Value& item : items.subspan(done)) copy.push(item);
+    return store(copy.data());
 }
 
 } // namespace
 
 Result<void> assign_target(Frame& f, const Expr* target, Value v) {
     switch (target->kind) {
-    case ExprKind::Name: return assign_name(f, target->as<Name>(), std::move(v));
+    case ExprKind::Name: {
+        const Name* n = target->as<Name>();
+        if (const NameRef ref = NameRef::decode(n->slot);
+            ref.kind == NameKind::Local && !maybe_refused(f, n->id)) {
+            f.locals[ref.index] = std::move(v);
+            return {};
+        }
+        return assign_name(f, n, std::move(v));
+    }
     case ExprKind::Attribute: {
         auto* a = target->as<Attribute>();
         Value object = QV_TRY(eval_operand(f, a->value));

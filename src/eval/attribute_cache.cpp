@@ -1,14 +1,14 @@
 // Inline caches of attribute sites. A site remembers, for the classes of the last few instances
 // it met, what reading or writing the name comes to when nothing but the instance's own map can
 // change the answer: no __getattribute__ or __setattr__ along the MRO, no data descriptor of
-// the name, the name allowed. Every class namespace change advances the epoch the caches are
-// tagged with, so a stale shape is never used.
+// the name, the name allowed. A way is tagged with the class's version, which every change of
+// a namespace along its MRO renews, so a stale shape is never used.
 #include "eval/attribute_cache.hpp"
 
 #include <utility>
 
-#include "eval/class_epoch.hpp"
 #include "eval/class_lookup.hpp"
+#include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -30,6 +30,9 @@ enum Read : std::uint8_t {
     READ_OWN,     // nothing in the class: the instance's map or the general path's error
     READ_METHOD,  // a function of the class, bound to the instance
     READ_PLAIN,   // a class value that binds to nothing: the value itself
+    // A class read of an instance held by the class: the instance itself while its own class
+    // defines no __get__ (checked at each read, as that class may gain one).
+    READ_INSTANCE,
 };
 
 enum Write : std::uint8_t {
@@ -38,39 +41,34 @@ enum Write : std::uint8_t {
     WRITE_OWN, // straight into the instance's map
 };
 
-// The way for `serial` when the first one is not it: another way holding it, or the way of the
-// oldest class met, taken over; every way is emptied first once the epoch has moved.
-[[gnu::noinline]] ast::AttributeCache::Way& other_way(ast::AttributeCache& cache,
-                                                      std::uint64_t serial, std::uint64_t epoch) {
-    if (cache.epoch != epoch) {
-        cache = ast::AttributeCache{};
-        cache.epoch = epoch;
-    }
-    for (ast::AttributeCache::Way& way : cache.ways) {
-        if (way.cls == serial) return way;
-    }
+// A way for `version` that no way holds: the way of the oldest class met, taken over.
+[[gnu::noinline]] ast::AttributeCache::Way& new_way(ast::AttributeCache& cache,
+                                                    std::uint64_t version) {
     ast::AttributeCache::Way& way = cache.ways[cache.next];
     cache.next = static_cast<std::uint8_t>((cache.next + 1) % ast::AttributeCache::WAYS);
     way = ast::AttributeCache::Way{};
-    way.cls = serial;
+    way.cls = version;
     return way;
 }
 
-// The way of `site`'s cache for the class of serial `serial` (with CLASS_RECEIVER when the
+// The way of `site`'s cache for the class of version `version` (with CLASS_RECEIVER when the
 // class itself is read).
-inline ast::AttributeCache::Way& cache_for(std::uint64_t serial, const ast::Attribute* site) {
-    ast::AttributeCache& cache = site->cache;
-    const std::uint64_t epoch = current_namespace_epoch();
-    if (cache.epoch == epoch && cache.ways[0].cls == serial) [[likely]]
-        return cache.ways[0];
-    return other_way(cache, serial, epoch);
+inline ast::AttributeCache::Way& cache_for(std::uint64_t version, const ast::Attribute* site) {
+    static_assert(ast::AttributeCache::WAYS == 4);
+    ast::AttributeCache::Way* ways = site->cache.ways;
+    if (ways[0].cls == version) [[likely]]
+        return ways[0];
+    if (ways[1].cls == version) return ways[1];
+    if (ways[2].cls == version) return ways[2];
+    if (ways[3].cls == version) return ways[3];
+    return new_way(site->cache, version);
 }
 
 ast::AttributeCache::Way& cache_for(const InstanceObject& inst, const ast::Attribute* site) {
-    return cache_for(inst.cls.as<ClassObject>()->serial, site);
+    return cache_for(inst.cls.as<ClassObject>()->version, site);
 }
 
-// Marks the ways of reads on a class itself (class serials stay far below it).
+// Marks the ways of reads on a class itself (class versions stay far below it).
 constexpr std::uint64_t CLASS_RECEIVER = std::uint64_t{1} << 63;
 
 // A name the general path treats specially, or refuses.
@@ -103,8 +101,8 @@ std::uint8_t class_read_shape(const Value& cls, Symbol name, ast::AttributeCache
     if (!entry) return READ_GENERAL;
     cache.entry = entry;
     switch (entry->kind()) {
-    case Kind::Property:
-    case Kind::Instance: return READ_GENERAL;
+    case Kind::Property: return READ_GENERAL;
+    case Kind::Instance: return READ_INSTANCE;
     default: return READ_PLAIN;
     }
 }
@@ -155,12 +153,12 @@ inline Value* own_attribute(InstanceObject& inst, Symbol name, ast::AttributeCac
     auto& entries = inst.attrs.entries();
     if (cache.hint < entries.size() && entries[cache.hint].first == name) [[likely]]
         return &entries[cache.hint].second;
+    if (!inst.attrs.may_hold(name)) return nullptr;
     return search_own(inst, name, cache);
 }
 
-} // namespace
-
-Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site) {
+// Every read the first way does not answer at once.
+[[gnu::noinline]] Result<Value> read_slow(const Value& object, const ast::Attribute* site) {
     if (object.is(Kind::Instance)) {
         auto& inst = *object.as<InstanceObject>();
         ast::AttributeCache::Way& cache = cache_for(inst, site);
@@ -176,14 +174,37 @@ Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site
     }
     if (object.is(Kind::Class) && object.as<ClassObject>()->metaclass.is_none()) {
         ast::AttributeCache::Way& cache =
-            cache_for(object.as<ClassObject>()->serial | CLASS_RECEIVER, site);
+            cache_for(object.as<ClassObject>()->version | CLASS_RECEIVER, site);
         if (cache.read == READ_UNKNOWN) cache.read = class_read_shape(object, site->attr, cache);
-        if (cache.read == READ_PLAIN) return *static_cast<const Value*>(cache.entry);
+        const auto* entry = static_cast<const Value*>(cache.entry);
+        if (cache.read == READ_PLAIN) return *entry;
+        if (cache.read == READ_INSTANCE && !find_special(*entry, SYM___get__)) return *entry;
     }
     return get_attribute(object, site->attr, symbol_text(site->attr));
 }
 
-Result<void> site_set_attribute(const Value& object, const ast::Attribute* site, Value v) {
+} // namespace
+
+Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site) {
+    // The commonest read, kept small: an instance attribute where the site found it last, on
+    // an instance of the class the first way holds.
+    if (object.is(Kind::Instance)) [[likely]] {
+        const auto& inst = *object.as<InstanceObject>();
+        const ast::AttributeCache::Way& way = site->cache.ways[0];
+        const auto& entries = inst.attrs.entries();
+        if (way.cls == inst.cls.as<ClassObject>()->version && way.read != READ_UNKNOWN &&
+            way.read != READ_GENERAL && way.hint < entries.size() &&
+            entries[way.hint].first == site->attr) [[likely]]
+            return entries[way.hint].second;
+    }
+    return read_slow(object, site);
+}
+
+namespace {
+
+// Every write the first way does not answer at once.
+[[gnu::noinline]] Result<void> write_slow(const Value& object, const ast::Attribute* site,
+                                          Value v) {
     if (object.is(Kind::Instance)) {
         auto& inst = *object.as<InstanceObject>();
         ast::AttributeCache::Way& cache = cache_for(inst, site);
@@ -200,6 +221,25 @@ Result<void> site_set_attribute(const Value& object, const ast::Attribute* site,
     return set_attribute(object, site->attr, symbol_text(site->attr), std::move(v));
 }
 
+} // namespace
+
+Result<void> site_set_attribute(const Value& object, const ast::Attribute* site, Value v) {
+    // The commonest write, kept small: rebinding an instance attribute where the site found it
+    // last to a value of the same charge.
+    if (object.is(Kind::Instance)) [[likely]] {
+        auto& inst = *object.as<InstanceObject>();
+        const ast::AttributeCache::Way& way = site->cache.ways[0];
+        auto& entries = inst.attrs.entries();
+        if (way.cls == inst.cls.as<ClassObject>()->version && way.write == WRITE_OWN &&
+            way.hint < entries.size() && entries[way.hint].first == site->attr &&
+            same_charge(entries[way.hint].second, v)) [[likely]] {
+            const Value previous = std::exchange(entries[way.hint].second, std::move(v));
+            return {};
+        }
+    }
+    return write_slow(object, site, std::move(v));
+}
+
 const Value* site_plain_method(const Value& object, const ast::Attribute* site) {
     if (!object.is(Kind::Instance)) return nullptr;
     auto& inst = *object.as<InstanceObject>();
@@ -207,6 +247,17 @@ const Value* site_plain_method(const Value& object, const ast::Attribute* site) 
     if (cache.read == READ_UNKNOWN) cache.read = read_shape(inst.cls, site->attr, cache);
     if (cache.read != READ_METHOD || own_attribute(inst, site->attr, cache)) return nullptr;
     return static_cast<const Value*>(cache.entry);
+}
+
+bool site_body_method(const Value& object, const ast::Attribute* site) {
+    if (!object.is(Kind::Instance)) return false;
+    auto& inst = *object.as<InstanceObject>();
+    if (inst.body.is_none()) return false;
+    ast::AttributeCache::Way& cache = cache_for(inst, site);
+    if (cache.read == READ_UNKNOWN) cache.read = read_shape(inst.cls, site->attr, cache);
+    if (cache.read != READ_OWN || own_attribute(inst, site->attr, cache)) return false;
+    return !symbol_text(site->attr).starts_with("__") &&
+           functions::find_method(inst.body.kind(), site->attr);
 }
 
 } // namespace quorvane::eval

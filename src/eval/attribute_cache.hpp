@@ -20,5 +20,9 @@ Result<void> site_set_attribute(const Value& object, const ast::Attribute* site,
 // `__getattribute__` hook, no instance attribute of the name, the name not refused); null
 // otherwise.
 const Value* site_plain_method(const Value& object, const ast::Attribute* site);
+// True when a call `object.name(...)` at `site` on an instance extending a builtin value runs
+// the method of that value's kind, as the bound method reading the attribute makes would: no
+// class entry of the name, no instance attribute of it, not a dunder name.
+bool site_body_method(const Value& object, const ast::Attribute* site);
 
 } // namespace quorvane::eval

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "eval/api/signature.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exception_bases.hpp"
 #include "eval/functions/method_dispatch.hpp"
@@ -23,18 +24,6 @@ namespace {
 constexpr std::array<std::string_view, 10> BASE_METHODS = {
     "__str__", "__repr__", "__eq__", "__ne__",   "__lt__",
     "__le__",  "__gt__",   "__ge__", "__hash__", "__format__"};
-
-// The slot wrappers take a fixed number of positional arguments.
-Result<void> check_count(std::string_view method, Args args, std::size_t want) {
-    if (!args.keywords.empty())
-        return value::raise_error(Exc::TypeError,
-                                  fill("wrapper {}() takes no keyword arguments", method));
-    if (args.positional.size() != want)
-        return value::raise_error(Exc::TypeError,
-                                  fill("expected {} argument{}, got {}", want, want == 1 ? "" : "s",
-                                       args.positional.size()));
-    return {};
-}
 
 // object.__ne__: the type's __eq__ inverted, unless it is not implemented.
 Result<Value> object_ne(const Value& self, const Value& other) {
@@ -74,13 +63,12 @@ bool is_exception_base_method(std::string_view method) {
 }
 
 Result<Value> exception_class_str(const Value& type, const Value& self, Args args) {
-    QV_TRY(check_count("__str__", args, 0));
-    // KeyError, OSError and the exception groups define __str__ of their own, which applies
-    // only to their exceptions; every other builtin exception class has BaseException's.
+    QV_TRY(check({"__str__", 0, 0, Wording::Slot}, args));
+    // A class with a __str__ of its own applies it only to its exceptions; the others have
+    // BaseException's.
     const std::optional<Exc> kind = exc_of(type);
     if (!kind) return value::make_str(QV_TRY(value::base_exception_str(self)));
-    for (Exc owner : {Exc::KeyError, Exc::OSError, Exc::BaseExceptionGroup}) {
-        if (!exc_derives(*kind, owner)) continue;
+    if (const Exc owner = method_owner(*kind, "__str__"); owner != Exc::BaseException) {
         const Value& own = value::exception_object(self)->type;
         const std::optional<Exc> self_kind =
             own.is(Kind::ExceptionType) ? exc_of(own) : std::nullopt;
@@ -103,8 +91,12 @@ Result<Value> call_base_method(const Value& self, std::string_view method, Args 
         const Symbol name = state::current().symbols.intern(method);
         return functions::call_method(self, name, args);
     }
-    const bool binary = method != "__str__" && method != "__repr__" && method != "__hash__";
-    QV_TRY(check_count(method, args, binary ? 1 : 0));
+    const int arity = method != "__str__" && method != "__repr__" && method != "__hash__";
+    // object.__format__ is a method of its own; the others are slot wrappers.
+    if (method == "__format__")
+        QV_TRY(check({"object.__format__", 1, 1, Wording::Exact}, args));
+    else
+        QV_TRY(check({method, arity, arity, Wording::Slot}, args));
     if (method == "__str__") {
         // BaseException.__str__ shows the arguments; object.__str__ is the type's repr.
         if (exception) return value::make_str(QV_TRY(value::exception_message(self)));

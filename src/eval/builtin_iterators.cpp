@@ -159,6 +159,8 @@ Result<Out> step_filter(IteratorObject& it) {
     }
 }
 
+// Zip and enumerate keep their last result tuple in `source` and refill it when the consumer
+// has let it go, as CPython does.
 Result<Out> step_zip(IteratorObject& it) {
     if (it.parts.empty()) return Out();
     std::vector<Value> row;
@@ -168,15 +170,15 @@ Result<Out> step_zip(IteratorObject& it) {
         if (!item) return it.strict ? zip_strict_end(it, i) : Out();
         row.push_back(std::move(*item));
     }
-    return Out(QV_TRY(value::make_tuple(std::move(row))));
+    return Out(QV_TRY(value::reuse_tuple(it.source, row)));
 }
 
 Result<Out> step_enumerate(IteratorObject& it) {
     Out item = QV_TRY(next_item(it.parts[0]));
     if (!item) return Out();
-    Value index = it.function;
-    it.function = QV_TRY(binary_op(ast::Operator::Add, index, Value::from_int(1)));
-    return Out(QV_TRY(value::make_tuple({std::move(index), std::move(*item)})));
+    Value pair[2] = {it.function, std::move(*item)};
+    it.function = QV_TRY(binary_op(ast::Operator::Add, pair[0], Value::from_int(1)));
+    return Out(QV_TRY(value::reuse_tuple(it.source, pair)));
 }
 
 // iter(f, sentinel): f() until it returns something equal to the sentinel (the sentinel on the
@@ -370,7 +372,7 @@ Result<std::optional<Value>> step_builtin_iterator(const Value& iterator) {
     case BuiltinIterName::ArrayIterator:
     case BuiltinIterName::MemoryIterator:
     case BuiltinIterName::OdictIterator: {
-        types::Iteration walk{std::move(it.source), it.position, it.expected_size};
+        types::Iteration walk{std::move(it.source), it.position, it.expected_size, Value()};
         auto item = walk.next();
         it.source = std::move(walk.iterable);
         it.position = walk.position;

@@ -355,7 +355,7 @@ Result<void> class_set_attribute(const Value& cls, Symbol name, Value v) {
         delta += static_cast<std::int64_t>(symbol_text(name).size());
     QV_TRY(value::recharge_object(&c, delta));
     Value previous = c.dict.set(name, std::move(v));
-    class_namespace_changed();
+    class_namespace_changed(c);
     return {};
 }
 
@@ -363,7 +363,7 @@ Result<void> class_delete_attribute(const Value& cls, Symbol name) {
     ClassObject& c = *cls.as<ClassObject>();
     Value removed;
     if (!c.dict.remove(name, &removed)) return fail(no_class_attribute(cls, name));
-    class_namespace_changed();
+    class_namespace_changed(c);
     value::credit_object(&c, symbol_text(name).size() + value::inline_size(removed));
     return {};
 }

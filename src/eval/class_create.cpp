@@ -348,7 +348,7 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
     QV_TRY(value::charge_object(&c, charge));
     c.dict = std::move(ns);
     if (protocol) c.dict.set(s.symbols.intern("_is_protocol"), Value::from_bool(true));
-    class_namespace_changed();
+    class_namespace_changed(c);
     if (const Value* slots = c.dict.find(SYM___slots__)) QV_TRY(read_slots(c, Value(*slots)));
     for (const Value& b : class_of(cls).bases) {
         if (is_module_class(b, "typing.NamedTuple")) QV_TRY(make_named_tuple(cls));
@@ -365,7 +365,7 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
         for (const Kwarg& k : keywords.keywords) {
             if (k.name == boundary) {
                 c.dict.set(s.symbols.intern("_boundary_"), k.value);
-                class_namespace_changed();
+                class_namespace_changed(c);
             } else {
                 rest.push_back(k);
             }

@@ -4,7 +4,6 @@
 #include <memory>
 #include <new>
 
-#include "eval/class_epoch.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
@@ -54,8 +53,6 @@ Value user_type_of(const Value& v) {
     }
 }
 
-std::atomic<std::uint64_t> namespace_epoch{1};
-
 namespace {
 
 // The walk itself: the entry and the MRO position of its class (-1 for `c` itself).
@@ -78,10 +75,6 @@ const Value* walk_mro(const ClassObject& c, Symbol name, std::size_t from, std::
 
 } // namespace
 
-void class_namespace_changed() {
-    namespace_epoch.fetch_add(1, std::memory_order_relaxed);
-}
-
 const Value* lookup_in_mro(const Value& cls, Symbol name, std::size_t from, Value* owner) {
     ClassObject& c = *cls.as<ClassObject>();
     std::int32_t at = -1;
@@ -91,10 +84,9 @@ const Value* lookup_in_mro(const Value& cls, Symbol name, std::size_t from, Valu
     } else {
         if (!c.mro_cache) c.mro_cache = std::make_unique<value::MroCache>();
         value::MroCache& cache = *c.mro_cache;
-        const std::uint64_t epoch = current_namespace_epoch();
-        if (cache.epoch != epoch) {
+        if (cache.version != c.version) {
             for (auto& slot : cache.slots) slot.key = 0;
-            cache.epoch = epoch;
+            cache.version = c.version;
         }
         value::MroCache::Slot& slot = cache.slots[name.id % value::MroCache::SLOTS];
         if (slot.key != name.id + 1) {

@@ -21,9 +21,6 @@ Value user_type_of(const Value& v);
 const Value* lookup_in_mro(const Value& cls, Symbol name, std::size_t from = 0,
                            Value* owner = nullptr);
 
-// Tells the lookup caches that a class namespace gained, lost or replaced an entry.
-void class_namespace_changed();
-
 // True for an entry that takes precedence over the instance's own attributes: a property, or
 // an instance of a class defining __set__ or __delete__.
 bool is_data_descriptor(const Value& entry);

@@ -21,6 +21,10 @@ struct Expr;
 struct Arguments;
 } // namespace quorvane::ast
 
+namespace quorvane::parser {
+struct ScopeTable;
+}
+
 namespace quorvane::eval {
 
 // Where a name lives, for the scope it is used in.
@@ -87,6 +91,8 @@ struct FunctionCode {
     // bindings that are not Name nodes (def and class names, except-as, imports).
     std::vector<std::pair<Symbol, eval::NameRef>> names;
     bool is_generator = false;
+    // A comprehension with an await in it or in a comprehension inside it.
+    bool awaits = false;
 
     eval::NameRef lookup(Symbol name) const;
     std::string qualname() const; // "outer.<locals>.inner", "C.method", "<lambda>"
@@ -105,10 +111,10 @@ struct Module {
     std::vector<std::unique_ptr<FunctionCode>> codes;
 };
 
-// Analyses every scope of the module: fills the `scope` field of each definition, lambda,
-// comprehension and class node and the `slot` of each Name node. Bad `global`/`nonlocal`
-// declarations are CPython's SyntaxErrors.
-std::expected<void, error::InterpreterError> analyse_scopes(Module& module,
-                                                            const SymbolTable& symbols);
+// Lays out every scope of the module from its symbol table: fills the `scope` field of each
+// definition, lambda, comprehension and class node and the `slot` of each Name node. Fails
+// when the layout would pass the memory limit.
+std::expected<void, error::InterpreterError>
+analyse_scopes(Module& module, const parser::ScopeTable& scopes, const SymbolTable& symbols);
 
 } // namespace quorvane::eval

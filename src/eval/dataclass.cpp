@@ -101,7 +101,7 @@ Result<void> add_slots(ClassObject& c, const std::vector<DataclassField>& fields
     }
     c.has_slots = bases_slotted;
     c.dict.set(SYM___slots__, QV_TRY(value::make_tuple(std::move(names))));
-    class_namespace_changed();
+    class_namespace_changed(c);
     return {};
 }
 

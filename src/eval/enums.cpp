@@ -50,7 +50,7 @@ Symbol sym(std::string_view name) {
 Result<void> drop_ignored(ClassObject& c) {
     Value names;
     if (!c.dict.remove(sym("_ignore_"), &names)) return {};
-    class_namespace_changed();
+    class_namespace_changed(c);
     if (names.is(Kind::String)) {
         std::string text(value::str_view(names));
         std::replace(text.begin(), text.end(), ',', ' ');
@@ -59,7 +59,7 @@ Result<void> drop_ignored(ClassObject& c) {
             if (end > pos) c.dict.remove(sym(std::string_view(text).substr(pos, end - pos)));
             pos = end + 1;
         }
-        class_namespace_changed();
+        class_namespace_changed(c);
         return {};
     }
     Walk walk = QV_TRY(Walk::start(names));
@@ -67,7 +67,7 @@ Result<void> drop_ignored(ClassObject& c) {
     while (QV_TRY(walk.next(item))) {
         if (!item.is(Kind::String)) continue;
         c.dict.remove(sym(value::str_view(item)));
-        class_namespace_changed();
+        class_namespace_changed(c);
     }
     return {};
 }

@@ -51,9 +51,6 @@ inline Result<Value> eval_operand(Frame& f, const ast::Expr* e) {
     return eval_expr(f, e);
 }
 Result<void> eval_stmt(Frame& f, const ast::Stmt* s);
-// A `return` statement run as eval_stmt runs it, giving the value it returns rather than the
-// Return flow: for the statements of a function body itself, whose return ends the call.
-Result<Value> eval_return(Frame& f, const ast::Return* r);
 // Runs a block: the first failure (control flow included) ends it.
 Result<void> eval_body(Frame& f, ast::Span<ast::Stmt*> body);
 

@@ -1,8 +1,8 @@
 #include "eval/exception_keywords.hpp"
 
-#include <array>
 #include <string_view>
 
+#include "eval/api/signature.hpp"
 #include "eval/exception_bases.hpp"
 #include "eval/exception_groups.hpp"
 #include "eval/exceptions.hpp"
@@ -10,21 +10,24 @@
 #include "objects/exception_value.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
+#include "text/value_text.hpp"
 
 namespace quorvane::eval {
 
 namespace {
 
+// The keyword-only parameters of a class's __init__, under the name its errors use.
 struct KeywordClass {
     Exc kind;
-    std::array<std::string_view, 2> names; // empty entries unused
+    Signature keywords;
 };
 
-// Subclasses take their base's keywords (ModuleNotFoundError those of ImportError).
+// Subclasses take their base's keywords (ModuleNotFoundError those of ImportError) and are
+// named by that base in its errors.
 constexpr KeywordClass KEYWORD_CLASSES[] = {
-    {Exc::ImportError, {"name", "path"}},
-    {Exc::NameError, {"name", ""}},
-    {Exc::AttributeError, {"name", "obj"}},
+    {Exc::ImportError, {"ImportError", "*, name=None, path=None", Wording::Keywords}},
+    {Exc::NameError, {"NameError", "*, name=None", Wording::Keywords}},
+    {Exc::AttributeError, {"AttributeError", "*, name=None, obj=None", Wording::Keywords}},
 };
 
 const KeywordClass* keyword_class(const Value& type) {
@@ -43,27 +46,49 @@ const KeywordClass* keyword_class(const Value& type) {
 }
 
 bool takes(const KeywordClass& k, std::string_view name) {
-    return !name.empty() && (k.names[0] == name || k.names[1] == name);
+    for (std::size_t i = 0; i < k.keywords.count; ++i) {
+        if (k.keywords.name(i) == name) return true;
+    }
+    return false;
+}
+
+// The keywords are parsed alone, as a call of no positional arguments; a class without
+// keywords refuses them under `name`.
+Result<void> check_keywords(const Value& type, std::string_view name,
+                            std::span<const Kwarg> keywords) {
+    if (keywords.empty()) return {};
+    const KeywordClass* k = keyword_class(type);
+    if (!k)
+        return value::raise_error(Exc::TypeError, fill("{}() takes no keyword arguments", name));
+    return check(k->keywords, Args{{}, keywords});
+}
+
+Result<void> set_keywords(const Value& exception, std::span<const Kwarg> keywords) {
+    for (const Kwarg& kw : keywords) QV_TRY(exception_set_attribute(exception, kw.name, kw.value));
+    return {};
 }
 
 } // namespace
 
 Result<Value> construct_builtin_exception(const Value& type, Args args) {
-    state::InterpreterState& s = state::current();
-    const KeywordClass* k = args.keywords.empty() ? nullptr : keyword_class(type);
-    if (!args.keywords.empty() && !k)
-        return value::raise_error(Exc::TypeError,
-                                  fill("{}() takes no keyword arguments", value::name_text(type)));
-    for (const Kwarg& kw : args.keywords) {
-        if (!takes(*k, s.symbols.text(kw.name)))
-            return value::raise_error(Exc::TypeError,
-                                      fill("'{}' is an invalid keyword argument for {}()",
-                                           s.symbols.text(kw.name), value::name_text(type)));
+    // An exception group's __new__ checks its arguments, and may make an ExceptionGroup, before
+    // __init__ refuses keywords under the class made.
+    if (const std::optional<Exc> kind = exc_of(type);
+        kind && exc_derives(*kind, Exc::BaseExceptionGroup)) {
+        Value group = QV_TRY(construct_exception(type, args.positional));
+        QV_TRY(init_exception_keywords(group, args.keywords));
+        return group;
     }
+    QV_TRY(check_keywords(type, value::name_text(type), args.keywords));
     Value exception = QV_TRY(construct_exception(type, args.positional));
-    for (const Kwarg& kw : args.keywords)
-        QV_TRY(exception_set_attribute(exception, kw.name, kw.value));
+    QV_TRY(set_keywords(exception, args.keywords));
     return exception;
+}
+
+Result<void> init_exception_keywords(const Value& exception, std::span<const Kwarg> keywords) {
+    QV_TRY(check_keywords(value::exception_object(exception)->type, value::type_name(exception),
+                          keywords));
+    return set_keywords(exception, keywords);
 }
 
 std::optional<Value> unset_keyword_attribute(const Value& exception, Symbol name) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "objects/args.hpp"
 #include "objects/error.hpp"
@@ -14,6 +15,10 @@ namespace quorvane::eval {
 // arguments" for a class without keywords, "'{}' is an invalid keyword argument for {}()" for
 // a keyword the class does not take.
 Result<Value> construct_builtin_exception(const Value& type, Args args);
+
+// The builtin __init__'s part of the keywords for an exception made by a subclass: the same
+// checks, naming the exception's class, then the attributes.
+Result<void> init_exception_keywords(const Value& exception, std::span<const Kwarg> keywords);
 
 // The value of a keyword attribute that the construction did not set (None), or nothing when
 // `name` is no keyword attribute of the exception's class.

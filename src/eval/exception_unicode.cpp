@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "eval/api/signature.hpp"
 #include "eval/exception_bases.hpp"
 #include "eval/exceptions.hpp"
 #include "objects/bytes_object.hpp"
@@ -68,11 +69,8 @@ bool is_unicode_error_class(const Value& type) {
 Result<Value> construct_unicode_error(const Value& type, std::span<const Value> args) {
     const Exc kind = *made_as(type);
     const bool translate = kind == Exc::UnicodeTranslateError;
-    const std::size_t want = translate ? 4 : 5;
-    if (args.size() != want)
-        return value::raise_error(
-            Exc::TypeError,
-            fill("function takes exactly {} arguments ({} given)", want, args.size()));
+    const int want = translate ? 4 : 5;
+    QV_TRY(check({"", want, want, Wording::Takes}, Args{args, {}}));
     // The encoding comes first except for translation, which has none.
     const std::size_t at = translate ? 0 : 1;
     if (!translate) QV_TRY(need_str(args[0], 1));

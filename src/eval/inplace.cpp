@@ -98,6 +98,8 @@ Result<std::optional<Value>> builtin_inplace_op(Operator op, const Value& a, con
             return value::raise_error(
                 Exc::TypeError,
                 fill("can only extend array with array (not \"{}\")", value::type_name(b)));
+        if (op == Operator::Add && value::array_typecode(a) != value::array_typecode(b))
+            return value::raise_error(Exc::TypeError, "can only extend with array of same kind");
         if (op == Operator::Add || (op == Operator::Mult && is_int_like(b)))
             return replace_items(a, QV_TRY(binary_op(op, a, b)));
         return std::nullopt;

@@ -3,11 +3,13 @@
 // of user-class values.
 #include <algorithm>
 
+#include "eval/api/signature.hpp"
 #include "eval/base_methods.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exception_bases.hpp"
 #include "eval/exception_groups.hpp"
+#include "eval/exception_keywords.hpp"
 #include "eval/exception_os_error.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
@@ -112,12 +114,16 @@ bool is_instance_of(const Value& v, const Value& cls) {
     return false;
 }
 
-Result<Value> call_init(const Value& self, const Value& init, Args args) {
-    Value result = QV_TRY(call_special(self, init, SYM___init__, args));
+// The instance once its __init__ returned None; the TypeError otherwise.
+Result<Value> init_returned(const Value& self, const Value& result) {
     if (!result.is_none())
         return value::raise_error(Exc::TypeError, fill("__init__() should return None, not '{}'",
                                                        value::type_name(result)));
     return self;
+}
+
+Result<Value> call_init(const Value& self, const Value& init, Args args) {
+    return init_returned(self, QV_TRY(call_special(self, init, SYM___init__, args)));
 }
 
 Result<Symbol> attribute_name(const Value& given) {
@@ -144,7 +150,8 @@ Result<Value> type_call(const Value& cls, Args args) {
             Value self = QV_TRY(value::make_instance(cls));
             auto& attrs = self.as<value::InstanceObject>()->attrs.entries();
             attrs.reserve(c.instance_attrs);
-            Value made = QV_TRY(call_init(self, Value(*init), args));
+            // The function runs with the instance first, as call_special would run it.
+            Value made = QV_TRY(init_returned(self, QV_TRY(call_with_first(*init, self, args))));
             cls.as<ClassObject>()->instance_attrs =
                 static_cast<std::uint32_t>(std::min<std::size_t>(attrs.size(), 32));
             return made;
@@ -167,6 +174,7 @@ Result<Value> type_call(const Value& cls, Args args) {
         QV_TRY(init_body(*body, args));
         return self;
     }
+    if (self.is(Kind::Exception)) QV_TRY(init_exception_keywords(self, args.keywords));
     if (!new_entry && c.builtin_base.empty() &&
         (!args.positional.empty() || !args.keywords.empty()))
         return value::raise_error(Exc::TypeError, fill("{}() takes no arguments", c.name));
@@ -201,9 +209,7 @@ bool is_object_name(const Value& v, std::string_view name) {
 // object.__init__, and BaseException.__init__, which sets the args.
 Result<Value> object_init(const Value& receiver, Args args) {
     if (receiver.is(Kind::Exception)) {
-        if (!args.keywords.empty())
-            return value::raise_error(Exc::TypeError, fill("{}() takes no keyword arguments",
-                                                           value::type_name(receiver)));
+        QV_TRY(init_exception_keywords(receiver, args.keywords));
         if (made_by_os_error(value::exception_object(receiver)->type)) {
             QV_TRY(init_os_error(receiver, args.positional));
             return Value();
@@ -267,33 +273,28 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, Args arg
         return type_call(self, args);
     }
     if (method == "mro" && self.is(Kind::Class)) {
-        if (!pos.empty() || !args.keywords.empty())
-            return value::raise_error(Exc::TypeError,
-                                      fill("{}.mro() takes no arguments ({} given)",
-                                           class_of(self).name, pos.size() + args.keywords.size()));
+        const std::string name = class_of(self).name + ".mro";
+        QV_TRY(check({name, 0, 0, Wording::Exact}, args));
         return class_mro(self);
     }
     if (method == "__init_subclass__") {
-        if (!args.keywords.empty() || !pos.empty())
-            return value::raise_error(
-                Exc::TypeError, fill("{}.__init_subclass__() takes no keyword arguments",
-                                     self.is(Kind::Class) ? class_of(self).name
-                                                          : std::string(value::type_name(self))));
+        const std::string name =
+            fill("{}.__init_subclass__",
+                 self.is(Kind::Class) ? class_of(self).name : std::string(value::type_name(self)));
+        QV_TRY(check({name, 0, 0, Wording::Exact}, args));
         return Value();
     }
     if (method == "__getattribute__") {
-        if (pos.size() != 1)
-            return value::raise_error(Exc::TypeError,
-                                      fill("expected 1 argument, got {}", pos.size()));
+        QV_TRY(check({"__getattribute__", 1, 1, Wording::Slot}, args));
         const Symbol name = QV_TRY(attribute_name(pos[0]));
         if (self.is(Kind::Class)) return type_get_attribute(self, name);
         if (user_type_of(self).is_none()) return get_attribute(self, name);
         return object_get_attribute(self, name);
     }
     if (method == "__setattr__") {
-        if (pos.size() != 2)
-            return value::raise_error(Exc::TypeError,
-                                      fill("expected 2 arguments, got {}", pos.size()));
+        // Counted by an unnamed tuple unpacking: " expected 2 arguments, got 1".
+        QV_TRY(check({"__setattr__", 0, -1, Wording::Slot}, args));
+        QV_TRY(check({"", 2, 2, Wording::Expected}, args));
         const Symbol name = QV_TRY(attribute_name(pos[0]));
         if (self.is(Kind::Class))
             QV_TRY(type_set_attribute(self, name, pos[1]));
@@ -304,9 +305,7 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, Args arg
         return Value();
     }
     if (method == "__delattr__") {
-        if (pos.size() != 1)
-            return value::raise_error(Exc::TypeError,
-                                      fill("expected 1 argument, got {}", pos.size()));
+        QV_TRY(check({"__delattr__", 1, 1, Wording::Slot}, args));
         const Symbol name = QV_TRY(attribute_name(pos[0]));
         if (self.is(Kind::Class))
             QV_TRY(type_delete_attribute(self, name));
@@ -340,10 +339,8 @@ Result<Value> builtin_new(Args args, bool direct) {
 
 // p.setter(f), p.getter(f), p.deleter(f): a copy of the property with that accessor.
 Result<Value> property_copy(const Value& prop, std::string_view method, Args args) {
-    if (args.positional.size() != 1 || !args.keywords.empty())
-        return value::raise_error(Exc::TypeError,
-                                  fill("property.{}() takes exactly one argument ({} given)",
-                                       method, args.positional.size()));
+    const std::string name = fill("property.{}", method);
+    QV_TRY(check({name, 1, 1, Wording::Exact}, args));
     const auto* p = prop.as<value::PropertyObject>();
     Value getter = p->getter, setter = p->setter, deleter = p->deleter;
     (method == "getter" ? getter : method == "setter" ? setter : deleter) = args.positional[0];
@@ -380,10 +377,8 @@ bool is_builtin_type(const Value& v) {
 // The method resolution order of a builtin type or exception class, ending with object.
 Result<Value> builtin_mro(const Value& type, Args args) {
     const std::string_view name = value::name_text(type);
-    if (!args.positional.empty() || !args.keywords.empty())
-        return value::raise_error(Exc::TypeError,
-                                  fill("{}.mro() takes no arguments ({} given)", name,
-                                       args.positional.size() + args.keywords.size()));
+    const std::string qualname = fill("{}.mro", name);
+    QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));
     std::vector<Value> items{type};
     if (const std::optional<Exc> kind =
             type.is(Kind::ExceptionType) ? exc_of(type) : std::nullopt) {
@@ -445,7 +440,10 @@ Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, Args 
     const bool exception_type = m.receiver.is(Kind::ExceptionType);
     if ((m.receiver.is(Kind::BuiltinName) || exception_type) && m.method != "__init_subclass__") {
         // Unbound: object.__setattr__(self, name, value), Exception.__str__(self).
-        const std::string_view owner = exception_type ? "BaseException" : "object";
+        const std::optional<Exc> kind = exception_type ? exc_of(m.receiver) : std::nullopt;
+        const std::string_view owner = kind             ? exc_name(method_owner(*kind, m.method))
+                                       : exception_type ? "BaseException"
+                                                        : "object";
         if (args.positional.empty())
             return value::raise_error(
                 Exc::TypeError,

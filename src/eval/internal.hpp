@@ -118,6 +118,10 @@ Result<Value> property_get_attribute(const Value& prop, Symbol name);
 Result<Value> eval_super(Frame& f);
 Result<Value> make_super_of(const Value& cls, const Value& receiver);
 Result<Value> super_get_attribute(const Value& sup, Symbol name);
+// The function that `super().name(...)` in frame `f` runs with `receiver` (the method's first
+// argument, set here) prepended, when reading the attribute would only bind that function to
+// an instance; null otherwise, and then eval_super and the attribute read give the answer.
+const Value* super_plain_method(Frame& f, Symbol name, Value& receiver);
 // The methods of object and type reached by name (`object.__setattr__`, `super().__init__`,
 // `type.__new__`) or of properties (`p.setter`): bound methods with no function.
 bool has_builtin_class_method(const Value& receiver, Symbol name);

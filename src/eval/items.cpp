@@ -21,6 +21,7 @@
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/function_object.hpp"
+#include "objects/generator_object.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
@@ -71,6 +72,13 @@ Result<std::optional<Value>> named_tuple_field(const Value& instance, const Valu
     const Symbol name = state::current().symbols.intern(value::str_view(names[*i]));
     if (const Value* v = inst->attrs.find(name)) return *v;
     return Value();
+}
+
+// The qualified name of a generator's or coroutine's code, as its repr shows it.
+std::string_view code_qualname(const Value& v) {
+    if (v.is(Kind::Generator)) return v.as<value::GeneratorObject>()->qualname;
+    const Value& f = v.as<value::CoroutineObject>()->function;
+    return f.is_object() ? std::string_view(f.as<value::FunctionObject>()->qualname) : "";
 }
 
 } // namespace
@@ -181,6 +189,14 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
         break;
     }
     case Kind::Exception: return exception_get_attribute(object, name);
+    case Kind::Generator:
+    case Kind::Coroutine:
+        if (name == SYM___name__ || name == SYM___qualname__) {
+            const std::string_view qualname = code_qualname(object);
+            return value::make_str(name == SYM___name__ ? qualname.substr(qualname.rfind('.') + 1)
+                                                        : qualname);
+        }
+        break;
     case Kind::BuiltinName:
     case Kind::Type:
     case Kind::ExceptionType:

@@ -106,8 +106,8 @@ Result<Walk> Walk::start(const Value& iterable) {
         w.size_ = value::set_body(iterable)->table.size();
         break;
     case Kind::BuiltinIter:
-    case Kind::Lazy:
-    case Kind::Generator: w.mode_ = Mode::Iterator; break;
+    case Kind::Lazy: w.mode_ = Mode::Iterator; break;
+    case Kind::Generator: w.mode_ = Mode::Generator; break;
     case Kind::EnumMember:
         if (!is_flag(iterable)) return fail(types::start_iteration(iterable).error());
         return start(QV_TRY(value::make_list(flag_items(iterable))));
@@ -188,6 +188,7 @@ Result<bool> Walk::next(Value& item) {
         item = *v;
         return true;
     }
+    case Mode::Generator: return functions::generator_step(iterable_, item);
     case Mode::Iterator: {
         std::optional<Value> v = QV_TRY(next_item(iterable_));
         if (!v) return false;

@@ -40,7 +40,8 @@ public:
     const Value& walked() const { return iterable_; }
 
 private:
-    // Iterator steps an iterator value (builtin iterators); UserNext steps an iterator instance
+    // Iterator steps an iterator value (builtin iterators), Generator resumes a generator
+    // directly; UserNext steps an iterator instance
     // by __next__, UserIndex probes __getitem__; both count their calls against the iteration
     // cap.
     enum class Mode : std::uint8_t {
@@ -51,6 +52,7 @@ private:
         DictKeys,
         Set,
         Iterator,
+        Generator,
         UserNext,
         UserIndex,
         Other

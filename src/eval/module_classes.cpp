@@ -40,6 +40,7 @@ constexpr ModuleClass TABLE[] = {
     {"enum.IntFlag", "", "enum.EnumType", EnumKind::IntFlag},
     {"enum.auto", "", "", std::nullopt},
     {"typing.NamedTuple", "", "", std::nullopt},
+    {"decimal.LocalContext", "", "", std::nullopt},
 };
 
 // ABCMeta.register(cls, subclass): `subclass` counts as a subclass of `cls`; it is returned,

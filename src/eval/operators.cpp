@@ -60,7 +60,8 @@ namespace {
 // and powers (the builtin semantics decide those). The result comes back as a plain integer so
 // the caller builds the value in place: a value returned inside an optional is stored in
 // halves and reloaded whole, stalling store forwarding.
-bool int_fast(Operator op, std::int64_t x, std::int64_t y, std::int64_t& r) {
+[[gnu::always_inline]] inline bool int_fast(Operator op, std::int64_t x, std::int64_t y,
+                                            std::int64_t& r) {
     switch (op) {
     case Operator::Add: return !__builtin_add_overflow(x, y, &r);
     case Operator::Sub: return !__builtin_sub_overflow(x, y, &r);
@@ -98,7 +99,23 @@ std::optional<Value> int_power_fast(std::int64_t x, std::int64_t e) {
     return Value::from_int(result);
 }
 
-bool float_fast(Operator op, double x, double y, double& r) {
+// A nonzero finite base and a finite exponent, integral when the base is negative: CPython's
+// float power is pow() of the base's magnitude, negated for a negative base and an odd
+// exponent, unless the result overflows (an OverflowError the general power raises).
+bool float_power_fast(double x, double y, double& r) {
+    if (x == 0 || !std::isfinite(x) || !std::isfinite(y)) return false;
+    if (x > 0) {
+        r = std::pow(x, y);
+    } else {
+        if (std::floor(y) != y) return false;
+        r = std::pow(-x, y);
+        if (std::fmod(y, 2.0) != 0) r = -r;
+    }
+    return std::isfinite(r);
+}
+
+// In line in the arithmetic below: the four operations are a few instructions.
+[[gnu::always_inline]] inline bool float_fast(Operator op, double x, double y, double& r) {
     switch (op) {
     case Operator::Add: r = x + y; return true;
     case Operator::Sub: r = x - y; return true;
@@ -107,13 +124,7 @@ bool float_fast(Operator op, double x, double y, double& r) {
         if (y == 0) return false;
         r = x / y;
         return true;
-    case Operator::Pow: {
-        // A positive finite base and a finite exponent: CPython's float power is pow() itself,
-        // unless the result overflows (an OverflowError the general power raises).
-        if (!(x > 0) || !std::isfinite(x) || !std::isfinite(y)) return false;
-        r = std::pow(x, y);
-        return std::isfinite(r);
-    }
+    case Operator::Pow: return float_power_fast(x, y, r);
     default: return false;
     }
 }
@@ -244,6 +255,15 @@ types::CompareOp compare_kind(CmpOp op) {
 // `needle in container`: instances by their protocol, iterators consumed up to the first
 // match, everything else by the builtin semantics.
 Result<bool> contains(const Value& container, const Value& needle) {
+    // The plain containers go straight to the builtin semantics.
+    switch (container.kind()) {
+    case Kind::List:
+    case Kind::Tuple:
+    case Kind::Dict:
+    case Kind::Set:
+    case Kind::Frozenset: return types::contains(container, needle);
+    default: break;
+    }
     if (container.is(Kind::Instance) ||
         (container.is(Kind::Class) && find_dunder(container, SYM___contains__)))
         return user_contains(container, needle);
@@ -321,9 +341,39 @@ Result<Value> order(CmpOp op, const Value& a, const Value& b) {
                             NAMES[static_cast<int>(op)], type_name(a), type_name(b)));
 }
 
+// An int read as a double, when that is exact.
+bool exact_double(const Value& v, double& d) {
+    if (v.is(Kind::Float)) {
+        d = v.float_value();
+        return true;
+    }
+    constexpr std::int64_t EXACT = std::int64_t(1) << 53;
+    if (!v.is(Kind::Int) || v.int_value() <= -EXACT || v.int_value() >= EXACT) return false;
+    d = static_cast<double>(v.int_value());
+    return true;
+}
+
+// Ints and floats compared in place, with C's comparisons of doubles (which give NaN's
+// answers); false when an operand needs the general comparison.
+bool compare_reals(CmpOp op, const Value& a, const Value& b, bool& r) {
+    double x, y;
+    if (!exact_double(a, x) || !exact_double(b, y)) return false;
+    switch (op) {
+    case CmpOp::Eq: r = x == y; return true;
+    case CmpOp::NotEq: r = x != y; return true;
+    case CmpOp::Lt: r = x < y; return true;
+    case CmpOp::LtE: r = x <= y; return true;
+    case CmpOp::Gt: r = x > y; return true;
+    case CmpOp::GtE: r = x >= y; return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 Result<Value> compare_op(CmpOp op, const Value& a, const Value& b) {
+    if (bool r; (a.is(Kind::Float) || b.is(Kind::Float)) && compare_reals(op, a, b, r))
+        return Value::from_bool(r);
     if (a.is(Kind::LazyProxy) || b.is(Kind::LazyProxy)) [[unlikely]]
         return compare_op(op, QV_TRY(tools::resolve(a)), QV_TRY(tools::resolve(b)));
     switch (op) {
@@ -357,13 +407,6 @@ Result<Value> compare_op(CmpOp op, const Value& a, const Value& b) {
     case CmpOp::GtE:
         if (a.is(Kind::Int) && b.is(Kind::Int)) {
             const std::int64_t x = a.int_value(), y = b.int_value();
-            return Value::from_bool(op == CmpOp::Lt    ? x < y
-                                    : op == CmpOp::LtE ? x <= y
-                                    : op == CmpOp::Gt  ? x > y
-                                                       : x >= y);
-        }
-        if (a.is(Kind::Float) && b.is(Kind::Float)) {
-            const double x = a.float_value(), y = b.float_value();
             return Value::from_bool(op == CmpOp::Lt    ? x < y
                                     : op == CmpOp::LtE ? x <= y
                                     : op == CmpOp::Gt  ? x > y

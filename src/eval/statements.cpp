@@ -1,5 +1,7 @@
 #include "eval/async_protocol.hpp"
 #include "eval/attribute_cache.hpp"
+#include "eval/compiled/loop_limit.hpp"
+#include "eval/compiled/try_handlers.hpp"
 #include "eval/exception_groups.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
@@ -66,9 +68,7 @@ Result<bool> run_pass(Frame& f, Span<Stmt*> body) {
 Result<void> eval_while(Frame& f, const While* w) {
     const std::uint64_t limit = f.state->limits.max_while_iterations;
     for (std::uint64_t count = 1;; ++count) {
-        if (count > limit)
-            return fail(error::ErrorKind::LimitExceeded,
-                        fill("while loop exceeded maximum iterations ({})", limit));
+        if (count > limit) return fail(while_limit_exceeded(limit));
         Value test = QV_TRY(eval_operand(f, w->test));
         if (!QV_TRY(truthy(test))) break;
         if (!QV_TRY(run_pass(f, w->body))) return {};
@@ -113,9 +113,9 @@ Result<bool> clause_matches(Frame& f, const Expr* type, const Value& exception) 
     return matches_handler(exception, QV_TRY(eval_operand(f, type)));
 }
 
-// Runs the handler that matches the body's failure; `pending` is what leaves the statement
-// when no handler matches.
-Result<void> handle(Frame& f, const Try* t, EvalError failure) {
+} // namespace
+
+Result<void> handle_try_failure(Frame& f, const Try* t, EvalError failure) {
     Value exception;
     if (failure.is_exception()) {
         exception = failure.value();
@@ -149,12 +149,14 @@ Result<void> handle(Frame& f, const Try* t, EvalError failure) {
     return fail(std::move(failure));
 }
 
+namespace {
+
 Result<void> eval_try(Frame& f, const Try* t) {
     auto r = eval_body(f, t->body);
     if (r) {
         r = eval_body(f, t->orelse);
     } else if (!r.error().is_flow() && !t->handlers.empty()) {
-        r = handle(f, t, std::move(r).error());
+        r = handle_try_failure(f, t, std::move(r).error());
     }
     // The finally block runs on every way out but the unwinding of a generator's body; a
     // failure of its own replaces the pending one.
@@ -375,18 +377,6 @@ EvalError stamp_script_line(const Frame& f, EvalError e, std::uint32_t line) {
 }
 
 } // namespace
-
-Result<Value> eval_return(Frame& f, const Return* r) {
-    state::InterpreterState& st = *f.state;
-    QV_TRY(st.increment_ops());
-    if (!st.unreachable_generators.empty()) [[unlikely]]
-        functions::close_unreachable_generators(st);
-    if (!r->value) return Value();
-    auto v = eval_operand(f, r->value);
-    if (!v) [[unlikely]]
-        return fail(stamp_script_line(f, std::move(v).error(), r->pos.lineno));
-    return v;
-}
 
 Result<void> eval_stmt(Frame& f, const Stmt* s) {
     state::InterpreterState& st = *f.state;

@@ -11,6 +11,7 @@
 #include "objects/function_object.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
+#include "security/validator.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 
@@ -43,40 +44,77 @@ Result<Value> make_super_of(const Value& cls, const Value& receiver) {
                               "super(type, obj): obj must be an instance or subtype of type");
 }
 
-Result<Value> eval_super(Frame& f) {
-    if (!f.function || !f.code)
-        return value::raise_error(Exc::RuntimeError, "super(): no arguments");
+namespace {
+
+// The __class__ cell of the running method; null when it has none.
+const value::CellObject* class_cell_of(const Frame& f) {
     const value::CellObject* class_cell = nullptr;
     for (std::size_t i = 0; i < f.code->free_names.size(); ++i) {
         if (f.code->free_names[i] == SYM___class__) class_cell = f.function->closure[i].get();
     }
+    return class_cell;
+}
+
+// The first argument's current value: its slot, or its cell when an inner function uses it.
+Value first_argument(const Frame& f) {
+    Value receiver = f.locals[0];
+    for (auto [param, cell] : f.code->param_cells) {
+        if (param == 0) receiver = f.cells[cell]->bound ? f.cells[cell]->value : unbound_slot();
+    }
+    return receiver;
+}
+
+// Where the search of a super object starts in the MRO of `start`: after `defining`.
+std::size_t search_from(const Value& start, const Value& defining) {
+    std::size_t from = 1;
+    if (!start.same_payload(defining)) {
+        const auto& rest = start.as<ClassObject>()->mro_rest;
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            if (rest[i].same_payload(defining)) from = i + 2;
+        }
+    }
+    return from;
+}
+
+} // namespace
+
+Result<Value> eval_super(Frame& f) {
+    if (!f.function || !f.code)
+        return value::raise_error(Exc::RuntimeError, "super(): no arguments");
+    const value::CellObject* class_cell = class_cell_of(f);
     if (f.code->params.empty() || f.code->positional_count == 0)
         return value::raise_error(Exc::RuntimeError, "super(): no arguments");
     if (!class_cell)
         return value::raise_error(Exc::RuntimeError, "super(): __class__ cell not found");
     if (!class_cell->bound)
         return value::raise_error(Exc::RuntimeError, "super(): empty __class__ cell");
-    // The first argument's current value: its slot, or its cell when an inner function uses it.
-    Value receiver = f.locals[0];
-    for (auto [param, cell] : f.code->param_cells) {
-        if (param == 0) receiver = f.cells[cell]->bound ? f.cells[cell]->value : unbound_slot();
-    }
+    const Value receiver = first_argument(f);
     if (is_unbound(receiver))
         return value::raise_error(Exc::RuntimeError, "super(): arg[0] deleted");
     return make_super_of(class_cell->value, receiver);
 }
 
+const Value* super_plain_method(Frame& f, Symbol name, Value& receiver) {
+    if (!f.function || !f.code || f.code->params.empty() || f.code->positional_count == 0)
+        return nullptr;
+    const value::CellObject* class_cell = class_cell_of(f);
+    if (!class_cell || !class_cell->bound || !class_cell->value.is(Kind::Class)) return nullptr;
+    receiver = first_argument(f);
+    if (!receiver.is(Kind::Instance)) return nullptr;
+    const Value& start = receiver.as<value::InstanceObject>()->cls;
+    const Value& defining = class_cell->value;
+    if (!is_subclass_of(start, defining)) return nullptr;
+    if (name == SYM___class__ || !security::is_attribute_allowed(f.state->symbols.text(name)))
+        return nullptr;
+    const Value* entry = lookup_in_mro(start, name, search_from(start, defining));
+    if (!entry || !(entry->is(Kind::Function) || entry->is(Kind::Lambda))) return nullptr;
+    return entry;
+}
+
 Result<Value> super_get_attribute(const Value& sup, Symbol name) {
     const auto* s = sup.as<value::SuperObject>();
     const Value start = start_type(sup);
-    const ClassObject& c = *start.as<ClassObject>();
-    // Search after the defining class in the start type's MRO.
-    std::size_t from = 1;
-    if (!start.same_payload(s->defining_class)) {
-        for (std::size_t i = 0; i < c.mro_rest.size(); ++i) {
-            if (c.mro_rest[i].same_payload(s->defining_class)) from = i + 2;
-        }
-    }
+    const std::size_t from = search_from(start, s->defining_class);
     const Value instance = sup.is(Kind::SuperClass) ? Value() : s->receiver;
     if (const Value* entry = lookup_in_mro(start, name, from))
         return bind_entry(Value(*entry), instance, start, name);

@@ -6,6 +6,7 @@ Value AttrMap::set(Symbol name, Value v) {
     const std::size_t i = position(name);
     if (i != NPOS) return std::exchange(entries_[i].second, std::move(v));
     entries_.emplace_back(name, std::move(v));
+    names_ |= bit(name);
     if (index_)
         index_->emplace(name.id, entries_.size() - 1);
     else if (entries_.size() >= INDEX_FROM)
@@ -18,12 +19,15 @@ bool AttrMap::remove(Symbol name, Value* removed) {
     if (i == NPOS) return false;
     if (removed) *removed = std::move(entries_[i].second);
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+    names_ = 0;
+    for (const Entry& e : entries_) names_ |= bit(e.first);
     if (index_) reindex();
     return true;
 }
 
 void AttrMap::clear() {
     entries_.clear();
+    names_ = 0;
     index_.reset();
 }
 

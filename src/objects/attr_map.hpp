@@ -1,6 +1,7 @@
 // Attributes by interned name, in insertion order (as CPython's instance and class __dict__):
 // the attribute map of instances, classes, functions and exceptions. Small maps are searched
-// linearly by symbol id; larger ones keep an index.
+// linearly by symbol id; larger ones keep an index. A mask of the names' ids modulo 64 answers
+// most searches for a name the map lacks without looking at an entry.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,9 @@ public:
     bool remove(Symbol name, Value* removed = nullptr);
     void clear();
 
+    // False when the map certainly has no entry `name`.
+    bool may_hold(Symbol name) const { return names_ & bit(name); }
+
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
     const std::vector<Entry>& entries() const { return entries_; }
@@ -39,7 +43,10 @@ private:
     static constexpr std::size_t NPOS = ~std::size_t{0};
     static constexpr std::size_t INDEX_FROM = 12;
 
+    static std::uint64_t bit(Symbol name) { return std::uint64_t{1} << (name.id & 63); }
+
     std::size_t position(Symbol name) const {
+        if (!may_hold(name)) return NPOS;
         if (index_) {
             auto it = index_->find(name.id);
             return it == index_->end() ? NPOS : it->second;
@@ -52,6 +59,7 @@ private:
     void reindex();
 
     std::vector<Entry> entries_;
+    std::uint64_t names_ = 0; // bit(name) of every entry
     std::unique_ptr<std::unordered_map<std::uint32_t, std::size_t>> index_;
 };
 

@@ -1,5 +1,6 @@
 #include "objects/class_object.hpp"
 
+#include <algorithm>
 #include <atomic>
 
 #include "objects/exception_value.hpp"
@@ -21,9 +22,39 @@ Result<Value> make_class(std::string name, Symbol name_symbol) {
     c->qualname = name;
     c->name = std::move(name);
     c->name_symbol = name_symbol;
-    static std::atomic<std::uint64_t> next_serial{1};
-    c->serial = next_serial.fetch_add(1, std::memory_order_relaxed);
+    c->version = fresh_class_version();
     return Value::adopt(Kind::Class, c);
+}
+
+std::uint64_t fresh_class_version() {
+    // Classes of every interpreter tag caches with it, hence atomic.
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+namespace {
+
+void unlink(std::vector<ClassObject*>& list, const ClassObject* c) {
+    list.erase(std::remove(list.begin(), list.end(), c), list.end());
+}
+
+} // namespace
+
+ClassObject::~ClassObject() {
+    for (ClassObject* base : linked_bases) unlink(base->subclasses, this);
+    for (ClassObject* sub : subclasses) unlink(sub->linked_bases, this);
+}
+
+void class_namespace_changed(ClassObject& c) {
+    if (c.linked_bases.empty()) {
+        for (const Value& base : c.mro_rest) {
+            auto* b = base.as<ClassObject>();
+            b->subclasses.push_back(&c);
+            c.linked_bases.push_back(b);
+        }
+    }
+    c.version = fresh_class_version();
+    for (ClassObject* sub : c.subclasses) sub->version = fresh_class_version();
 }
 
 Result<Value> make_instance(const Value& cls) {

@@ -34,8 +34,8 @@ struct DataclassField {
 
 // The lookups along a class's MRO answered so far, direct-mapped by symbol id (see
 // eval/class_lookup): `entry` points into the namespace of the class itself (`owner` -1) or
-// of its MRO entry `owner`, or is null for a name no class defines. Valid while `epoch`
-// equals the epoch of class namespaces, which every change of one advances.
+// of its MRO entry `owner`, or is null for a name no class defines. Valid while `version`
+// equals the class's version.
 struct MroCache {
     struct Slot {
         std::uint32_t key = 0; // the symbol id plus one; 0 for an empty slot
@@ -43,7 +43,7 @@ struct MroCache {
         const Value* entry = nullptr;
     };
     static constexpr std::uint32_t SLOTS = 64;
-    std::uint64_t epoch = 0;
+    std::uint64_t version = 0;
     Slot slots[SLOTS];
 };
 
@@ -88,14 +88,31 @@ struct ClassObject : Object {
     bool named_tuple = false; // a typing.NamedTuple class: `dataclass_fields` are its fields
     bool enum_mixin = false;  // an enum deriving from str or int besides Enum
     std::unique_ptr<MroCache> mro_cache; // made by the first lookup
-    // Unique among the classes of the process, so caches can name a class that may be gone.
-    std::uint64_t serial = 0;
+    // Names the class and the state of every namespace on its MRO, unique in the process: taken
+    // afresh when the namespace or the MRO of the class or of one of its bases changes, so a
+    // cache tagged with it holds what lookups along the MRO find (and may outlive the class).
+    std::uint64_t version = 0;
+    // The links that let a change of a base renew its subclasses' versions, by address: the
+    // classes with this one on their MRO, and the classes whose `subclasses` name this one.
+    // Each side's destructor removes itself from the other's list.
+    std::vector<ClassObject*> subclasses;
+    std::vector<ClassObject*> linked_bases;
     // How many attributes the last instance made by a plain __init__ ended with: room for them
     // is made when the next one is created, so its map grows once.
     std::uint32_t instance_attrs = 0;
 
     ClassObject() : Object(ObjType::Class) {}
+    ~ClassObject();
+    ClassObject(const ClassObject&) = delete;
+    ClassObject& operator=(const ClassObject&) = delete;
 };
+
+// A version no class holds yet.
+std::uint64_t fresh_class_version();
+// Tells the lookup caches that the namespace or the MRO of `c` changed: `c` joins the
+// subclass lists of the classes on its MRO (once), and it and every subclass take fresh
+// versions.
+void class_namespace_changed(ClassObject& c);
 
 // An instance of a user class. Its attribute map is its identity.
 struct InstanceObject : Object {

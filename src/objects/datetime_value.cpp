@@ -129,9 +129,7 @@ void time_bytes(char* out, std::int64_t us_of_day) {
 
 std::int64_t hash_time(const Value& v) {
     // An aware time hashes as the timedelta of its UTC time of day, which may be negative.
-    if (datetime_aware(v))
-        return hash_timedelta(time_us(v) -
-                              static_cast<std::int64_t>(datetime_offset(v)) * US_PER_SECOND);
+    if (datetime_aware(v)) return hash_timedelta(time_us(v) - datetime_offset_us(v));
     char data[6];
     time_bytes(data, time_us(v));
     return pyhash::hash_bytes({data, sizeof data});
@@ -147,8 +145,7 @@ std::int64_t hash_datetime(const Value& v) {
         return pyhash::hash_bytes({data, sizeof data});
     }
     // An aware value hashes as the timedelta from day 0 to its UTC instant.
-    const std::int64_t total = days_from_civil(d) * US_PER_DAY + us -
-                               static_cast<std::int64_t>(datetime_offset(v)) * US_PER_SECOND;
+    const std::int64_t total = days_from_civil(d) * US_PER_DAY + us - datetime_offset_us(v);
     return hash_timedelta(total);
 }
 
@@ -247,14 +244,45 @@ std::string_view zone_name_text(std::uint32_t zone_name) {
     return heap->symbols->text(Symbol{zone_name - 1});
 }
 
-Result<void> check_whole_second_offset(std::int64_t offset_us) {
-    if (offset_us % US_PER_SECOND == 0) return {};
-    return raise_error(Exc::ValueError, std::string(SUBSECOND_OFFSET_REFUSED));
+// The entry of a fraction of a second and a zone name: a text no zone name of a program
+// needs to be kept apart from, since only a zone field with ZONE_FRACTION_BIT is read as one.
+std::string fraction_entry(std::int64_t fraction_us, std::uint32_t zone_name) {
+    return fill("\x1f{}:{}", fraction_us, zone_name);
+}
+
+ZoneFraction zone_fraction(std::uint32_t field) {
+    const std::string_view text = zone_name_text(field & ~ZONE_FRACTION_BIT);
+    ZoneFraction out;
+    std::size_t i = 1;
+    for (; i < text.size() && text[i] != ':'; ++i) out.us = out.us * 10 + (text[i] - '0');
+    for (++i; i < text.size(); ++i)
+        out.name = out.name * 10 + static_cast<std::uint32_t>(text[i] - '0');
+    return out;
+}
+
+Result<HeldZone> hold_zone(std::int64_t offset_us, std::uint32_t zone_name) {
+    std::int64_t seconds = offset_us / US_PER_SECOND;
+    std::int64_t fraction = offset_us % US_PER_SECOND;
+    if (fraction < 0) {
+        fraction += US_PER_SECOND;
+        --seconds;
+    }
+    if (fraction == 0) return HeldZone{static_cast<std::int32_t>(seconds), zone_name};
+    const std::uint32_t entry = QV_TRY(intern_zone_name(fraction_entry(fraction, zone_name)));
+    if (entry == 0)
+        return raise_error(Exc::ValueError,
+                           "a UTC offset with a fraction of a second is not supported");
+    return HeldZone{static_cast<std::int32_t>(seconds), entry | ZONE_FRACTION_BIT};
+}
+
+Result<std::optional<HeldZone>> tzinfo_zone(const Value& tz) {
+    QV_TRY(check_tzinfo(tz));
+    if (tz.is_none()) return std::nullopt;
+    return hold_zone(tz);
 }
 
 Result<void> check_tzinfo(const Value& tz) {
-    if (tz.is_none()) return {};
-    if (tz.is(Kind::TimeZone)) return check_whole_second_offset(timezone_us(tz));
+    if (tz.is_none() || tz.is(Kind::TimeZone)) return {};
     return raise_error(
         Exc::TypeError,
         fill("tzinfo argument must be None or of a tzinfo subclass, not type '{}'", type_name(tz)));

@@ -6,11 +6,14 @@
 //   TimeDelta: microseconds (signed, 96 bits: the low 64 in the payload, the high 32 in aux32)
 //   TimeZone:  the UTC offset in microseconds (signed); aux32 holds the zone's name
 // A zone's name is an interned text of the interpreter's symbol table, held as its id plus one
-// (0: no name). An aware time or datetime keeps its UTC offset in seconds in the low 18 bits of
-// aux32 (signed) and the 28 bits of the name in the high 14 bits of aux32 and aux16 bits 2..15.
+// (0: no name). An aware time or datetime keeps the whole seconds of its UTC offset (rounded
+// down) in the low 18 bits of aux32 (signed) and a 28-bit zone field in the high 14 bits of
+// aux32 and aux16 bits 2..15: the name, or, for an offset with a fraction of a second,
+// ZONE_FRACTION_BIT and an interned entry holding the fraction and the name.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,25 +48,33 @@ inline constexpr std::uint16_t AWARE_BIT = 1;
 inline constexpr std::uint16_t FOLD_BIT = 2;
 inline constexpr int OFFSET_BITS = 18;
 inline constexpr int NAME_LOW_BITS = 14;
+inline constexpr std::uint32_t ZONE_FRACTION_BIT = std::uint32_t{1} << 27;
 // Names past this many interned texts are not kept.
-inline constexpr std::uint32_t ZONE_NAME_LIMIT = std::uint32_t{1} << 28;
+inline constexpr std::uint32_t ZONE_NAME_LIMIT = ZONE_FRACTION_BIT;
 
-inline std::uint16_t clock_aux16(bool aware, bool fold, std::uint32_t zone_name) {
-    return static_cast<std::uint16_t>((aware ? AWARE_BIT : 0) | (fold ? FOLD_BIT : 0) |
-                                      (zone_name & ((1u << NAME_LOW_BITS) - 1)) << 2);
+// The zone of an aware time or datetime as its value holds it: the whole seconds of the UTC
+// offset, rounded down as a timedelta's are, and the zone field.
+struct HeldZone {
+    std::int32_t seconds = 0;
+    std::uint32_t field = 0;
+};
+
+inline std::uint16_t clock_aux16(bool fold, const std::optional<HeldZone>& zone) {
+    const std::uint32_t field = zone ? zone->field : 0;
+    return static_cast<std::uint16_t>((zone ? AWARE_BIT : 0) | (fold ? FOLD_BIT : 0) |
+                                      (field & ((1u << NAME_LOW_BITS) - 1)) << 2);
 }
-inline std::uint32_t clock_aux32(std::int32_t offset_seconds, std::uint32_t zone_name) {
-    return (static_cast<std::uint32_t>(offset_seconds) & ((1u << OFFSET_BITS) - 1)) |
-           (zone_name >> NAME_LOW_BITS) << OFFSET_BITS;
+inline std::uint32_t clock_aux32(const std::optional<HeldZone>& zone) {
+    if (!zone) return 0;
+    return (static_cast<std::uint32_t>(zone->seconds) & ((1u << OFFSET_BITS) - 1)) |
+           (zone->field >> NAME_LOW_BITS) << OFFSET_BITS;
 }
 
-// `offset_seconds` and `zone_name` are used when `aware`.
-inline Value make_time(std::int64_t us_of_day, bool fold = false, bool aware = false,
-                       std::int32_t offset_seconds = 0, std::uint32_t zone_name = 0) {
-    if (!aware) zone_name = 0;
+// A time, aware when it has a zone.
+inline Value make_time(std::int64_t us_of_day, bool fold = false,
+                       const std::optional<HeldZone>& zone = std::nullopt) {
     return Value::inline_value(Kind::Time, static_cast<std::uint64_t>(us_of_day),
-                               clock_aux16(aware, fold, zone_name),
-                               aware ? clock_aux32(offset_seconds, zone_name) : 0);
+                               clock_aux16(fold, zone), clock_aux32(zone));
 }
 // The fold of a time or datetime: which of two equal wall times it is (0 or 1). It takes no
 // part in comparisons, as with the fixed offsets here it never changes an instant.
@@ -73,19 +84,18 @@ inline bool value_fold(const Value& v) {
 inline std::int64_t time_us(const Value& v) {
     return static_cast<std::int64_t>(v.bits());
 }
-// A time and a datetime keep their zone alike: `datetime_aware` and `datetime_offset` read both.
+// A time and a datetime keep their zone alike: `datetime_aware`, `held_zone` and
+// `datetime_offset_us` read both.
 
-// `offset_seconds` and `zone_name` are used when `aware`.
-inline Value make_datetime(CivilDate d, std::int64_t us_of_day, bool aware = false,
-                           std::int32_t offset_seconds = 0, bool fold = false,
-                           std::uint32_t zone_name = 0) {
-    if (!aware) zone_name = 0;
+// A datetime, aware when it has a zone.
+inline Value make_datetime(CivilDate d, std::int64_t us_of_day,
+                           const std::optional<HeldZone>& zone = std::nullopt, bool fold = false) {
     const std::uint64_t date_bits = static_cast<std::uint64_t>(d.year) << 9 |
                                     static_cast<std::uint64_t>(d.month) << 5 |
                                     static_cast<std::uint64_t>(d.day);
-    return Value::inline_value(
-        Kind::DateTime, date_bits << 37 | static_cast<std::uint64_t>(us_of_day),
-        clock_aux16(aware, fold, zone_name), aware ? clock_aux32(offset_seconds, zone_name) : 0);
+    return Value::inline_value(Kind::DateTime,
+                               date_bits << 37 | static_cast<std::uint64_t>(us_of_day),
+                               clock_aux16(fold, zone), clock_aux32(zone));
 }
 inline CivilDate datetime_date(const Value& v) {
     return date_of(v.bits() >> 37);
@@ -96,9 +106,26 @@ inline std::int64_t datetime_us(const Value& v) {
 inline bool datetime_aware(const Value& v) {
     return (v.aux16() & AWARE_BIT) != 0;
 }
-inline std::int32_t datetime_offset(const Value& v) {
+// The zone of an aware time or datetime as it is held (nothing for a naive one).
+inline std::optional<HeldZone> held_zone(const Value& v) {
+    if (!datetime_aware(v)) return std::nullopt;
     const auto low = static_cast<std::int32_t>(v.aux32() << (32 - OFFSET_BITS));
-    return low >> (32 - OFFSET_BITS);
+    return HeldZone{low >> (32 - OFFSET_BITS), static_cast<std::uint32_t>(v.aux16() >> 2) |
+                                                   (v.aux32() >> OFFSET_BITS) << NAME_LOW_BITS};
+}
+// The fraction of a second (0 to 999999 microseconds) and the name of a zone field with
+// ZONE_FRACTION_BIT.
+struct ZoneFraction {
+    std::int64_t us = 0;
+    std::uint32_t name = 0;
+};
+ZoneFraction zone_fraction(std::uint32_t field);
+// The UTC offset of an aware time or datetime in microseconds (0 for a naive one).
+inline std::int64_t datetime_offset_us(const Value& v) {
+    const auto zone = held_zone(v);
+    if (!zone) return 0;
+    const std::int64_t whole = std::int64_t{zone->seconds} * US_PER_SECOND;
+    return zone->field & ZONE_FRACTION_BIT ? whole + zone_fraction(zone->field).us : whole;
 }
 
 // Microseconds of a timedelta: up to 999999999 days pass 64 bits.
@@ -120,14 +147,31 @@ inline Value make_timezone(std::int64_t offset_us, std::uint32_t zone_name = 0) 
 inline std::int64_t timezone_us(const Value& v) {
     return v.int_value();
 }
+// The key aware times compare by, as CPython's: the time of day less the offset's whole seconds
+// (CPython leaves out the offset's microseconds when it compares times).
+inline std::int64_t time_utc_key(const Value& v) {
+    const auto zone = held_zone(v);
+    return time_us(v) - (zone ? std::int64_t{zone->seconds} * US_PER_SECOND : 0);
+}
 // The name of a timezone, or of the zone of an aware time or datetime (0: none).
 inline std::uint32_t zone_name(const Value& v) {
     if (v.is(Kind::TimeZone)) return v.aux32();
-    return static_cast<std::uint32_t>(v.aux16() >> 2) | (v.aux32() >> OFFSET_BITS) << NAME_LOW_BITS;
+    const auto zone = held_zone(v);
+    if (!zone) return 0;
+    return zone->field & ZONE_FRACTION_BIT ? zone_fraction(zone->field).name : zone->field;
 }
 // The timezone of an aware time or datetime.
 inline Value timezone_of(const Value& v) {
-    return make_timezone(std::int64_t{datetime_offset(v)} * US_PER_SECOND, zone_name(v));
+    return make_timezone(datetime_offset_us(v), zone_name(v));
+}
+// The zone an aware time or datetime holds for an offset of `offset_us` named `zone_name`; an
+// offset with a fraction of a second interns an entry of the fraction and the name, which fails
+// with ValueError "a UTC offset with a fraction of a second is not supported" only when there is
+// no interpreter or its table is full.
+Result<HeldZone> hold_zone(std::int64_t offset_us, std::uint32_t zone_name);
+// The zone of a timezone value.
+inline Result<HeldZone> hold_zone(const Value& tz) {
+    return hold_zone(timezone_us(tz), zone_name(tz));
 }
 // Interns `name` in the current interpreter's symbol table, charging its memory the first time;
 // 0 when there is no interpreter or the table is too large to hold it in a value.
@@ -166,11 +210,9 @@ std::string timezone_repr(std::int64_t offset_us, std::uint32_t zone_name = 0);
 void write_date(std::string& out, CivilDate d);
 // "HH:MM:SS" and ".ffffff" when the microseconds are not zero.
 void write_time_of_day(std::string& out, std::int64_t us_of_day);
-// The TypeError of a tzinfo argument that is neither None nor a timezone, and the refusal of a
-// zone whose offset has a fraction of a second, which times and datetimes cannot hold.
+// The TypeError of a tzinfo argument that is neither None nor a timezone.
 Result<void> check_tzinfo(const Value& tz);
-inline constexpr std::string_view SUBSECOND_OFFSET_REFUSED =
-    "a UTC offset with a fraction of a second is not supported";
-Result<void> check_whole_second_offset(std::int64_t offset_us);
+// None or a timezone: the zone a time or datetime holds for it (nothing for None).
+Result<std::optional<HeldZone>> tzinfo_zone(const Value& tz);
 
 } // namespace quorvane::value

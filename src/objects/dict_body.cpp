@@ -61,14 +61,6 @@ void reserve_one(DictBody& d) {
     rebuild(d, size);
 }
 
-// Keys compare by identity first, then by Python equality; strings of equal hash by bytes.
-Result<bool> keys_match(const Value& stored, const Value& probe) {
-    if (stored.same_payload(probe)) return true;
-    if (stored.kind() == Kind::String && probe.kind() == Kind::String)
-        return str_view(stored) == str_view(probe);
-    return values_equal(stored, probe);
-}
-
 struct Slot {
     std::size_t index_slot; // where the key is, or where it would go
     std::int32_t entry;     // EMPTY when absent
@@ -90,10 +82,19 @@ restart:
         } else {
             DictEntry& e = d.entries[static_cast<std::size_t>(ix)];
             if (e.hash == hash) {
-                const std::uint64_t before = d.mutations;
-                const Value stored = e.key; // kept alive while user code runs
-                const bool same = QV_TRY(keys_match(stored, key));
-                if (d.mutations != before) goto restart;
+                // Keys compare by identity first, then by Python equality. The same object or
+                // bits, or two strs (by bytes) or two ints, decide without running code of the
+                // program.
+                const Kind a = e.key.kind();
+                bool same = e.key.same_payload(key);
+                if (same || (a == key.kind() && (a == Kind::String || a == Kind::Int))) {
+                    same = same || (a == Kind::String && str_view(e.key) == str_view(key));
+                } else {
+                    const std::uint64_t before = d.mutations;
+                    const Value stored = e.key; // kept alive while user code runs
+                    same = QV_TRY(values_equal(stored, key));
+                    if (d.mutations != before) goto restart;
+                }
                 if (same) return Slot{i, ix};
             }
         }

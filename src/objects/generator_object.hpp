@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "objects/function_object.hpp"
 #include "objects/value.hpp"
 
 namespace quorvane::state {
@@ -23,6 +25,12 @@ struct CoroutineObject : Object {
     std::vector<Value> args;
     std::vector<std::pair<Value, Value>> kwargs; // (name str, value) in order
     bool awaited = false;                        // awaited or closed: nothing may drive it again
+    // Until the body is needed as a generator (a send, a throw, an await of one that has
+    // started), the call stays bound in these slots and cells; an await runs them as a call.
+    std::unique_ptr<Value[]> locals;
+    std::unique_ptr<Ref<CellObject>[]> cells;
+    std::uint32_t local_count = 0, cell_count = 0;
+    std::uint64_t body_id = 0; // the id of the body's generator, taken at the call
     CoroutineObject() : Object(ObjType::Coroutine) {}
 };
 

@@ -1,5 +1,7 @@
 #include "objects/list_body.hpp"
 
+#include <algorithm>
+
 #include "runtime/memory.hpp"
 
 namespace quorvane::value {
@@ -69,16 +71,26 @@ Value list_pop(ListBody& body, std::size_t index) {
     return out;
 }
 
+// The removed items end in `items` and are released on return, once the list holds the new
+// ones: a release may look at the list.
 Result<void> list_splice(ListBody& body, std::size_t start, std::size_t stop,
                          std::vector<Value> items) {
     const auto first = body.items.begin() + static_cast<std::ptrdiff_t>(start);
     const auto last = body.items.begin() + static_cast<std::ptrdiff_t>(stop);
     const std::int64_t delta = items_cost(items) - items_cost({first, last});
     QV_TRY(recharge_object(&body, delta));
-    std::vector<Value> removed(std::make_move_iterator(first), std::make_move_iterator(last));
-    body.items.erase(first, last);
-    body.items.insert(body.items.begin() + static_cast<std::ptrdiff_t>(start),
-                      std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+    const std::size_t removed = stop - start, added = items.size();
+    const std::size_t common = std::min(removed, added);
+    std::swap_ranges(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(common), first);
+    const auto rest = first + static_cast<std::ptrdiff_t>(common);
+    if (removed > common) {
+        items.insert(items.end(), std::make_move_iterator(rest), std::make_move_iterator(last));
+        body.items.erase(rest, last);
+    } else if (added > common) {
+        body.items.insert(
+            rest, std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(common)),
+            std::make_move_iterator(items.end()));
+    }
     return {};
 }
 

@@ -24,6 +24,12 @@ Result<Value> make_tuple(std::span<const Value> items);
 Result<Value> make_tuple(std::vector<Value>&& items);
 Result<Value> make_tuple(std::initializer_list<Value> items);
 
+// A tuple of `items` (taken over): `kept` refilled in place when nothing but `kept` holds it
+// and it has as many items, as CPython's enumerate and zip reuse their result tuple (no one
+// can see it change); otherwise a new tuple, which `kept` then holds. The old items end in
+// `items`.
+Result<Value> reuse_tuple(Value& kept, std::span<Value> items);
+
 inline const TupleObject* tuple_object(const Value& v) {
     return v.as<TupleObject>();
 }

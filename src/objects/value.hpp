@@ -34,18 +34,23 @@ public:
     // value stored field by field would stall on store forwarding.
     Value() noexcept { set_words(0, 0); }
     Value(const Value& o) noexcept {
-        set_words(o.head_word(), o.u_);
+        std::uint64_t bits, payload;
+        o.load_words(bits, payload);
+        set_words(bits, payload);
         if (counted_) incref(o_);
     }
     Value(Value&& o) noexcept {
-        set_words(o.head_word(), o.u_);
+        std::uint64_t bits, payload;
+        o.load_words(bits, payload);
+        set_words(bits, payload);
         o.set_head(0);
     }
     // Assignment copies the two words as words (a temporary and a swap would store them as
     // halves and reload them whole, stalling store forwarding). The old payload is released
     // last, when this value already holds the new one.
     Value& operator=(const Value& o) noexcept {
-        const std::uint64_t bits = o.head_word(), payload = o.u_;
+        std::uint64_t bits, payload;
+        o.load_words(bits, payload);
         if (o.counted_) incref(o.o_);
         Object* old = counted_ ? o_ : nullptr;
         set_words(bits, payload);
@@ -53,7 +58,8 @@ public:
         return *this;
     }
     Value& operator=(Value&& o) noexcept {
-        const std::uint64_t bits = o.head_word(), payload = o.u_;
+        std::uint64_t bits, payload;
+        o.load_words(bits, payload);
         o.set_head(0);
         Object* old = counted_ ? o_ : nullptr;
         set_words(bits, payload);
@@ -64,10 +70,11 @@ public:
         if (counted_) decref(o_);
     }
     void swap(Value& o) noexcept {
-        unsigned char tmp[sizeof(Value)];
-        std::memcpy(tmp, static_cast<void*>(this), sizeof(Value));
-        std::memcpy(static_cast<void*>(this), static_cast<void*>(&o), sizeof(Value));
-        std::memcpy(static_cast<void*>(&o), tmp, sizeof(Value));
+        std::uint64_t bits, payload, other_bits, other_payload;
+        load_words(bits, payload);
+        o.load_words(other_bits, other_payload);
+        set_words(other_bits, other_payload);
+        o.set_words(bits, payload);
     }
 
     // Scalars.
@@ -154,6 +161,14 @@ private:
         std::uint64_t w;
         std::memcpy(&w, static_cast<const void*>(this), sizeof w);
         return w;
+    }
+    // Reads the two words into general registers. The empty asm keeps the compiler from
+    // merging the two loads into one 16-byte load: a value usually was just stored as two
+    // 8-byte words, and a wider load cannot be forwarded from them, so it stalls.
+    void load_words(std::uint64_t& head_bits, std::uint64_t& payload) const {
+        head_bits = head_word();
+        payload = u_;
+        asm("" : "+r"(head_bits), "+r"(payload));
     }
     void set_words(std::uint64_t head_bits, std::uint64_t payload) {
         set_head(head_bits);

@@ -273,7 +273,7 @@ std::pair<std::string_view, std::string_view> pair_of(const Value& v) {
 
 std::int64_t utc_us(const Value& dt) {
     return days_from_civil(datetime_date(dt)) * US_PER_DAY + datetime_us(dt) -
-           static_cast<std::int64_t>(datetime_offset(dt)) * US_PER_SECOND;
+           datetime_offset_us(dt);
 }
 
 Result<bool> builtin_equal(const Value& a, const Value& b) {
@@ -384,8 +384,7 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
     case Kind::TimeZone: return b.is(Kind::TimeZone) && timezone_us(a) == timezone_us(b);
     case Kind::Time:
         if (!b.is(Kind::Time) || datetime_aware(a) != datetime_aware(b)) return false;
-        return time_us(a) - std::int64_t{datetime_offset(a)} * US_PER_SECOND ==
-               time_us(b) - std::int64_t{datetime_offset(b)} * US_PER_SECOND;
+        return time_utc_key(a) == time_utc_key(b);
     case Kind::DateTime:
         if (!b.is(Kind::DateTime)) return false;
         if (datetime_aware(a) != datetime_aware(b)) return false;

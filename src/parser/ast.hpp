@@ -163,7 +163,8 @@ struct UnaryOp : ExprOf<ExprKind::UnaryOp> {
 struct Lambda : ExprOf<ExprKind::Lambda> {
     Arguments* args;
     Expr* body;
-    void* scope = nullptr; // filled by scope analysis
+    void* scope = nullptr;                  // filled by scope analysis
+    mutable const void* compiled = nullptr; // the body's compiled form, made at the first call
 };
 struct IfExp : ExprOf<ExprKind::IfExp> {
     Expr* test;
@@ -254,17 +255,16 @@ struct Constant : ExprOf<ExprKind::Constant> {
 };
 // What an attribute site found on instances of the last few user classes it met, so that the
 // next access on an instance of one of them skips the lookups along the MRO. Filled and read by
-// eval/attribute_cache.cpp; `epoch` ties it to the state of every class namespace.
+// eval/attribute_cache.cpp.
 struct AttributeCache {
     struct Way {
-        std::uint64_t cls = 0;       // the serial of the class; 0 for an empty way
+        std::uint64_t cls = 0;       // the version of the class; 0 for an empty way
         const void* entry = nullptr; // the class's entry of the name (a Value), or null
         std::uint32_t hint = 0;      // where the instance's own map held the name last
         std::uint8_t read = 0;
         std::uint8_t write = 0;
     };
     static constexpr std::uint8_t WAYS = 4;
-    std::uint64_t epoch = 0;
     Way ways[WAYS];
     std::uint8_t next = 0; // the way the next class met takes
 };
@@ -472,6 +472,7 @@ struct FunctionDef : StmtOf<StmtKind::FunctionDef> {
     Expr* returns = nullptr;
     Span<TypeParam*> type_params;
     void* scope = nullptr;
+    mutable const void* compiled = nullptr; // the body's compiled form, made at the first call
 };
 // Same layout as FunctionDef; only the kind differs.
 struct AsyncFunctionDef : FunctionDef {};
@@ -585,6 +586,9 @@ struct Tree {
     // The values the evaluator computed once for nodes of this tree (see FoldCache), released
     // before the nodes.
     mutable std::shared_ptr<void> node_values;
+    // The compiled form of the function bodies of this tree (eval/compiled), made as they are
+    // first called.
+    mutable std::shared_ptr<void> compiled;
 };
 
 } // namespace quorvane::ast

@@ -1,6 +1,7 @@
 #include "parser/checks.hpp"
 
 #include "parser/pattern_keys.hpp"
+#include "parser/symtable.hpp"
 #include "parser/visit.hpp"
 #include "runtime/stack.hpp"
 #include "text/fill.hpp"
@@ -374,10 +375,10 @@ std::string check_future_imports(Tree& tree, const SymbolTable& symbols) {
 
 } // namespace
 
-std::string check_compile_rules(Tree& tree, const SymbolTable& symbols) {
+std::string check_compile_rules(Tree& tree, SymbolTable& symbols, ScopeTable& scopes) {
     std::string future_error = check_future_imports(tree, symbols);
     if (!future_error.empty()) return future_error;
-    std::string scope_error = check_scope_rules(tree, symbols);
+    std::string scope_error = build_scope_table(tree, symbols, scopes);
     if (!scope_error.empty()) return scope_error;
     Checker checker(symbols);
     checker.body(tree.body, Context{});

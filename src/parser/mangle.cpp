@@ -98,11 +98,14 @@ std::string mangled_name(std::string_view class_name, std::string_view text) {
     return mangled;
 }
 
+Symbol mangled_symbol(SymbolTable& symbols, std::string_view class_name, Symbol s) {
+    std::string_view text = symbols.text(s);
+    if (!is_private_name(class_name, text)) return s;
+    return symbols.intern(mangled_name(class_name, text));
+}
+
 void mangle_ident(PrivateNameMangler& m, Symbol& ident) {
-    if (m.class_stack.empty()) return;
-    std::string_view text = m.symbols.text(ident);
-    if (!is_private_name(m.class_stack.back(), text)) return;
-    ident = m.symbols.intern(mangled_name(m.class_stack.back(), text));
+    if (!m.class_stack.empty()) ident = mangled_symbol(m.symbols, m.class_stack.back(), ident);
 }
 
 Stmt* fold_stmt_inner(PrivateNameMangler& m, Stmt* s) {

@@ -26,6 +26,8 @@ void mangle_ident(PrivateNameMangler& m, Symbol& ident);
 std::string_view private_prefix(std::string_view class_name);
 // `text` as written inside a class whose private prefix is `class_name`: `_A__x` for `__x`.
 std::string mangled_name(std::string_view class_name, std::string_view text);
+// The symbol of `s` as written inside a class whose private prefix is `class_name`.
+Symbol mangled_symbol(SymbolTable& symbols, std::string_view class_name, Symbol s);
 ast::Stmt* fold_stmt_inner(PrivateNameMangler& m, ast::Stmt* s);
 ast::Expr* fold_expr(PrivateNameMangler& m, ast::Expr* e);
 

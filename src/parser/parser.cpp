@@ -187,10 +187,11 @@ ParseResult parse_syntax(std::string_view source, SymbolTable& symbols) {
     return tree;
 }
 
-ParseResult parse_without_mangling(std::string_view source, SymbolTable& symbols) {
+ParseResult parse_without_mangling(std::string_view source, SymbolTable& symbols,
+                                   ScopeTable& scopes) {
     ParseResult tree = parse_syntax(source, symbols);
     if (!tree) return tree;
-    std::string message = check_compile_rules(**tree, symbols);
+    std::string message = check_compile_rules(**tree, symbols, scopes);
     if (!message.empty()) return std::unexpected(syntax_error(std::move(message)));
     return tree;
 }

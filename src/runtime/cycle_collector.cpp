@@ -116,6 +116,11 @@ void traverse(Object* o, Child&& child) {
         visit(c->body);
         for (const Value& v : c->args) visit(v);
         visit_pairs(c->kwargs, visit);
+        if (c->locals)
+            for (std::uint32_t i = 0; i < c->local_count; ++i) visit(c->locals[i]);
+        if (c->cells)
+            for (std::uint32_t i = 0; i < c->cell_count; ++i)
+                if (c->cells[i]) child(c->cells[i].get());
         return;
     }
     case ObjType::Slice: {
@@ -332,6 +337,11 @@ void clear(Object* o, std::vector<Value>& out) {
         take(c->body);
         take_all(c->args);
         take_pairs(c->kwargs);
+        if (c->locals)
+            for (std::uint32_t i = 0; i < c->local_count; ++i) take(c->locals[i]);
+        if (c->cells)
+            for (std::uint32_t i = 0; i < c->cell_count; ++i)
+                if (c->cells[i]) take(c->cells[i]->value);
         return;
     }
     case ObjType::Slice: {

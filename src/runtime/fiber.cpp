@@ -1,27 +1,19 @@
 #include "runtime/fiber.hpp"
 
-#include <boost/context/fiber.hpp>
 #include <boost/context/stack_context.hpp>
 
-#include <cassert>
-#include <exception>
 #include <mutex>
-#include <new>
 
-#include "objects/cycle.hpp"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#include <sanitizer/common_interface_defs.h>
-#endif
+#include "runtime/fiber_switch.hpp"
 
 namespace quorvane {
 
-namespace {
+using fiber_detail::Context;
+using fiber_detail::context_at;
+using fiber_detail::current_fiber;
+using fiber_detail::failure_at;
 
-using Context = boost::context::fiber;
-static_assert(sizeof(Context) == sizeof(void*) && alignof(Context) <= alignof(void*));
-static_assert(sizeof(std::exception_ptr) == sizeof(void*));
+namespace {
 
 // Stacks of finished fibers, shared by all threads since a fiber may end on any of them.
 struct StackPool {
@@ -80,16 +72,6 @@ struct PoolAllocator {
     void deallocate(boost::context::stack_context&) { give_stack(stack); }
 };
 
-thread_local Fiber* current_fiber = nullptr;
-
-Context& context_at(unsigned char* storage) {
-    return *std::launder(reinterpret_cast<Context*>(storage));
-}
-
-std::exception_ptr& failure_at(void** storage) {
-    return *std::launder(reinterpret_cast<std::exception_ptr*>(storage));
-}
-
 } // namespace
 
 struct Fiber::Entry {
@@ -144,73 +126,25 @@ Fiber::Step Fiber::unwind() {
     return switch_in(Wake::Unwind);
 }
 
-Fiber::Step Fiber::switch_in(Wake wake) {
-    if (state_ == State::Finished) return Step::Finished;
-    if (state_ == State::Fresh) {
-        stack_ = take_stack();
-        ::new (static_cast<void*>(owner_context_)) Context();
-        ::new (static_cast<void*>(&failure_)) std::exception_ptr();
-        ::new (static_cast<void*>(body_context_))
-            Context(std::allocator_arg, PoolAllocator{stack_}, Entry{this});
-        resume_segment_ = &stack_;
+void Fiber::start() {
+    stack_ = take_stack();
+    ::new (static_cast<void*>(owner_context_)) Context();
+    ::new (static_cast<void*>(&failure_)) std::exception_ptr();
+    ::new (static_cast<void*>(body_context_))
+        Context(std::allocator_arg, PoolAllocator{stack_}, Entry{this});
+    resume_segment_ = &stack_;
+}
+
+void Fiber::rethrow_failure() {
+    if (std::exception_ptr failure = std::move(failure_at(&failure_))) {
+        failure_at(&failure_) = nullptr;
+        std::rethrow_exception(failure);
     }
-    wake_ = wake;
-    // The resumer's bookkeeping: this frame stays on this thread, so the body's switch back
-    // lands here on the same thread.
-    const StackSegment* owner_segment = exchange_active_segment(resume_segment_);
-    Fiber* owner_fiber = current_fiber;
-    std::uint32_t owner_depth = cycle::detail::walk_depth;
-    current_fiber = this;
-    cycle::detail::walk_depth = owner_depth + walk_depth_;
-    state_ = State::Running;
-#if defined(__SANITIZE_ADDRESS__)
-    void* fake_stack = nullptr;
-    __sanitizer_start_switch_fiber(&fake_stack, resume_segment_->base, resume_segment_->size);
-#endif
-    Context& body = context_at(body_context_);
-    body = std::move(body).resume();
-#if defined(__SANITIZE_ADDRESS__)
-    __sanitizer_finish_switch_fiber(fake_stack, nullptr, nullptr);
-#endif
-    Step step = Step::Finished;
-    if (state_ == State::Finished) {
-        walk_depth_ = 0;
-        resume_segment_ = nullptr;
-    } else {
-        state_ = State::Suspended;
-        walk_depth_ = cycle::detail::walk_depth - owner_depth;
-        step = Step::Suspended;
-    }
-    const StackSegment* body_segment = exchange_active_segment(owner_segment);
-    if (step == Step::Suspended) resume_segment_ = body_segment;
-    current_fiber = owner_fiber;
-    cycle::detail::walk_depth = owner_depth;
-    if (step == Step::Finished) {
-        if (std::exception_ptr failure = std::move(failure_at(&failure_))) {
-            failure_at(&failure_) = nullptr;
-            std::rethrow_exception(failure);
-        }
-    }
-    return step;
 }
 
 Fiber::Wake Fiber::suspend(void* yielded) {
-    if (current_fiber != this) {
-        assert(!"suspend() called outside the innermost running fiber");
-        return Wake::Unwind;
-    }
     yielded_ = yielded;
-#if defined(__SANITIZE_ADDRESS__)
-    void* fake_stack = nullptr;
-    __sanitizer_start_switch_fiber(&fake_stack, owner_bottom_, owner_size_);
-#endif
-    Context& owner = context_at(owner_context_);
-    owner = std::move(owner).resume();
-    // From here on this frame may be on another thread: no thread-local is read below.
-#if defined(__SANITIZE_ADDRESS__)
-    __sanitizer_finish_switch_fiber(fake_stack, &owner_bottom_, &owner_size_);
-#endif
-    return wake_;
+    return suspend_inline();
 }
 
 Fiber* Fiber::current() {

@@ -67,6 +67,12 @@ public:
     // and answers how it was resumed again. `yielded` is what yielded() reads outside.
     [[nodiscard]] Wake suspend(void* yielded = nullptr);
 
+    // resume() and suspend() inlined into the caller, for the loops that step fibers; they
+    // leave sent() and yielded() as they were. Defined in fiber_switch.hpp, which a file must
+    // include to use them.
+    [[nodiscard]] inline Step resume_inline();
+    [[nodiscard]] inline Wake suspend_inline();
+
     void* sent() const { return sent_; }
     void* yielded() const { return yielded_; }
 
@@ -76,7 +82,11 @@ public:
 private:
     struct Entry;
 
-    Step switch_in(Wake wake);
+    // Maps the stack and makes the body's context, at the first resume.
+    void start();
+    inline Step switch_in(Wake wake);
+    // Rethrows what the body threw, once it has finished.
+    void rethrow_failure();
 
     Body body_;
     void* data_;

@@ -115,11 +115,12 @@ Interpreter::run_source(std::string_view source, InputVariables& inputs, tools::
                                               "expression nesting is too deep");
     auto module = std::make_shared<eval::Module>();
     {
-        auto parsed = grow_stack([&] { return parser::parse(source, s.symbols); });
+        auto parsed = grow_stack([&] { return parser::parse_module(source, s.symbols); });
         if (!parsed) return std::move(parsed).error();
-        module->tree = std::move(*parsed);
+        module->tree = std::move(parsed->tree);
         module->tree->source = source;
-        auto analysed = grow_stack([&] { return eval::analyse_scopes(*module, s.symbols); });
+        auto analysed =
+            grow_stack([&] { return eval::analyse_scopes(*module, parsed->scopes, s.symbols); });
         if (!analysed) return std::move(analysed).error();
     }
     const std::shared_ptr<const ast::Tree> tree(module, module->tree.get());

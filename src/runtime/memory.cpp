@@ -52,15 +52,12 @@ Heap* heap_of(const Object* o) {
     return o->heap_tag ? heap_slots[o->heap_tag].load(std::memory_order_acquire) : nullptr;
 }
 
-std::uint64_t inline_size(const Value& v) {
-    if (v.is_object()) return 0;
+std::uint64_t scalar_inline_size(const Value& v) {
     switch (v.kind()) {
     case Kind::None:
     case Kind::NotImplemented:
     case Kind::Ellipsis: return 0;
     case Kind::Bool: return 1;
-    case Kind::Int:
-    case Kind::Float:
     case Kind::TimeDelta:
     case Kind::TimeZone: return 8;
     case Kind::Time: return 12;

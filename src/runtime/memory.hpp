@@ -38,8 +38,14 @@ inline constexpr std::uint64_t BIGINT_BASE = 24;   // + bit length / 8
 inline constexpr std::uint64_t INSTANCE_BASE = 16; // + class name + per attribute name + value
 
 // The charge of a value that is not a heap object (0 for heap objects, which carry their own).
-// Containers add this for each element they hold; the state adds it for a bound name.
-std::uint64_t inline_size(const Value& v);
+// Containers add this for each element they hold; the state adds it for a bound name. Heap
+// objects, ints and floats, the common items, are answered in place.
+std::uint64_t scalar_inline_size(const Value& v);
+inline std::uint64_t inline_size(const Value& v) {
+    if (v.is_object()) return 0;
+    if (v.is(Kind::Int) || v.is(Kind::Float)) return 8;
+    return scalar_inline_size(v);
+}
 
 class Heap {
 public:

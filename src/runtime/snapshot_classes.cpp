@@ -258,7 +258,7 @@ Result<void> read_functions(ValueReader& r, ClassObject& c, std::optional<Descri
         r.pending.back().role = SourceRole::Method;
         if (wrap) fn = QV_TRY(value::make_method_wrapper(*wrap, std::move(fn)));
         c.dict.set(r.s.symbols.intern(name), std::move(fn));
-        eval::class_namespace_changed();
+        value::class_namespace_changed(c);
         return {};
     });
 }
@@ -296,7 +296,7 @@ Result<void> read_property(ValueReader& r, const Value& cls, Symbol name) {
     prop->name = name;
     prop->cached = cached;
     cls.as<ClassObject>()->dict.set(name, std::move(p));
-    eval::class_namespace_changed();
+    value::class_namespace_changed(*cls.as<ClassObject>());
     return {};
 }
 
@@ -363,7 +363,7 @@ Result<void> ClassTable::read_record(ValueReader& r, const Value& cls) {
             case 2: {
                 auto attrs = QV_TRY(r.name_map());
                 for (auto& [name, v] : attrs) c.dict.set(r.s.symbols.intern(name), std::move(v));
-                eval::class_namespace_changed();
+                value::class_namespace_changed(c);
                 break;
             }
             case 3: bases = QV_TRY(read_strings(j)); break;
@@ -429,7 +429,7 @@ Result<void> ClassTable::read_record(ValueReader& r, const Value& cls) {
         if (mro[i] == c.name) return read_error(fill("class '{}' is in its own mro twice", mro[i]));
         c.mro_rest.push_back(QV_TRY(named(mro[i])));
     }
-    eval::class_namespace_changed();
+    value::class_namespace_changed(c);
     return {};
 }
 

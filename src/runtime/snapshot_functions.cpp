@@ -433,10 +433,11 @@ Result<std::shared_ptr<eval::Module>> parse_module(std::string_view source) {
     if (interpreter::bracket_depth_exceeds(source, s.limits.max_recursion_depth))
         return fail(ErrorKind::SyntaxError, "expression nesting is too deep");
     auto module = std::make_shared<eval::Module>();
-    auto parsed = grow_stack([&] { return parser::parse(source, s.symbols); });
+    auto parsed = grow_stack([&] { return parser::parse_module(source, s.symbols); });
     if (!parsed) return fail(EvalError::error(std::move(parsed).error()));
-    module->tree = std::move(*parsed);
-    auto analysed = grow_stack([&] { return eval::analyse_scopes(*module, s.symbols); });
+    module->tree = std::move(parsed->tree);
+    auto analysed =
+        grow_stack([&] { return eval::analyse_scopes(*module, parsed->scopes, s.symbols); });
     if (!analysed) return fail(EvalError::error(std::move(analysed).error()));
     return module;
 }

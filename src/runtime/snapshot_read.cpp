@@ -114,18 +114,37 @@ std::optional<std::int64_t> parse_time(std::string_view t) {
 }
 
 // The record of a time or datetime: its clock text, its UTC offset in seconds (null when naive)
-// and its fold (absent in blobs written before folds were kept, and when 0).
+// with its fraction of a second (absent when none), and its fold (absent in blobs written before
+// folds were kept, and when 0).
 struct Clock {
     std::string text;
     std::optional<std::int64_t> offset;
+    std::int64_t fraction_us = 0;
     bool fold = false;
     std::uint32_t zone_name = 0;
+
+    // The zone a time or datetime of this record holds (nothing when naive).
+    Result<std::optional<value::HeldZone>> zone() const {
+        if (!offset) return std::nullopt;
+        return value::hold_zone(*offset * value::US_PER_SECOND + fraction_us, zone_name);
+    }
 };
 
+// Checks the offset read: strictly within a day either way, its fraction within a second.
+Result<void> check_offset(const Clock& c) {
+    if (c.fraction_us < 0 || c.fraction_us >= value::US_PER_SECOND)
+        return read_error(fill("invalid value: UTC offset fraction {}", c.fraction_us));
+    if (c.offset &&
+        (*c.offset < -86400 || *c.offset >= 86400 || (*c.offset == -86400 && c.fraction_us == 0)))
+        return read_error(fill("invalid value: UTC offset {}", *c.offset));
+    return {};
+}
+
 Result<Clock> read_clock(JsonReader& j, std::string_view text_field, std::string_view record) {
-    const std::string_view fields[] = {text_field, "tz_offset_secs", "fold", "tz_name"};
-    static constexpr bool REQUIRED[] = {true, false, false, false};
-    bool seen[4] = {};
+    const std::string_view fields[] = {text_field, "tz_offset_secs", "fold", "tz_name",
+                                       "tz_offset_us"};
+    static constexpr bool REQUIRED[] = {true, false, false, false, false};
+    bool seen[5] = {};
     Clock c;
     QV_TRY(j.record(
         record, fields, REQUIRED, 2,
@@ -136,34 +155,37 @@ Result<Clock> read_clock(JsonReader& j, std::string_view text_field, std::string
                 c.fold = QV_TRY(j.u32()) != 0;
             else if (i == 3)
                 c.zone_name = QV_TRY(value::intern_zone_name(QV_TRY(j.string())));
+            else if (i == 4)
+                c.fraction_us = QV_TRY(j.i64());
             else if (!j.null())
                 c.offset = QV_TRY(j.i64());
             return {};
         },
         seen));
-    if (c.offset && (*c.offset <= -86400 || *c.offset >= 86400))
-        return read_error(fill("invalid value: UTC offset {}", *c.offset));
+    QV_TRY(check_offset(c));
     return c;
 }
 
-// A named timezone: {"tz_offset_secs": n, "tz_name": text}.
-Result<Clock> read_named_zone(JsonReader& j) {
-    static constexpr std::string_view FIELDS[] = {"tz_offset_secs", "tz_name"};
-    static constexpr bool REQUIRED[] = {true, true};
-    bool seen[2] = {};
+// A timezone of a name or a fraction of a second:
+// {"tz_offset_secs": n, "tz_offset_us": n, "tz_name": text}.
+Result<Clock> read_zone_record(JsonReader& j) {
+    static constexpr std::string_view FIELDS[] = {"tz_offset_secs", "tz_name", "tz_offset_us"};
+    static constexpr bool REQUIRED[] = {true, false, false};
+    bool seen[3] = {};
     Clock c;
     QV_TRY(j.record(
         "struct TimeZone with 2 elements", FIELDS, REQUIRED, 2,
         [&](std::size_t i) -> Result<void> {
             if (i == 0)
                 c.offset = QV_TRY(j.i64());
-            else
+            else if (i == 1)
                 c.zone_name = QV_TRY(value::intern_zone_name(QV_TRY(j.string())));
+            else
+                c.fraction_us = QV_TRY(j.i64());
             return {};
         },
         seen));
-    if (*c.offset <= -86400 || *c.offset >= 86400)
-        return read_error(fill("invalid value: UTC offset {}", *c.offset));
+    QV_TRY(check_offset(c));
     return c;
 }
 
@@ -280,6 +302,29 @@ Result<Value> ValueReader::decimal_text(std::string_view t, int decimal_kind) {
     if (p != t.size()) return read_error(fill("invalid decimal text \"{}\"", t));
     Value coefficient = QV_TRY(value::int_from_decimal_text((negative ? "-" : "") + digits));
     return value::make_decimal(std::move(coefficient), scale, kind);
+}
+
+Result<Value> ValueReader::decimal_key(std::string_view text) {
+    using value::DecimalKind;
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string_view body = text.substr(negative ? 1 : 0);
+    if (body == "Infinity")
+        return decimal_text("0",
+                            static_cast<int>(negative ? DecimalKind::NegInf : DecimalKind::PosInf));
+    for (const bool signaling : {true, false}) {
+        const std::string_view mark = signaling ? "sNaN" : "NaN";
+        if (!body.starts_with(mark)) continue;
+        const std::string_view payload = body.substr(mark.size());
+        if (!payload.empty() && payload.find_first_not_of("0123456789") != std::string_view::npos)
+            return read_error(fill("invalid decimal text \"{}\"", text));
+        const DecimalKind kind = signaling ? (negative ? DecimalKind::NegSNan : DecimalKind::SNan)
+                                           : (negative ? DecimalKind::NegNan : DecimalKind::Nan);
+        return decimal_text(payload.empty() ? "0" : payload, static_cast<int>(kind));
+    }
+    // A finite decimal: only its text, the sign of a zero included.
+    const bool neg_zero = negative && text.find_first_not_of("-0.eE+") == std::string_view::npos;
+    return decimal_text(text,
+                        static_cast<int>(neg_zero ? DecimalKind::NegZero : DecimalKind::Normal));
 }
 
 namespace {
@@ -518,10 +563,7 @@ Result<std::pair<Value, std::int64_t>> ValueReader::key() {
                 QV_TRY(value::set_add_hashed(*value::set_body(k), std::move(items[i]), hashes[i]));
         }
     } else if (name == "Decimal") {
-        const std::string text = QV_TRY(j.string());
-        const bool neg_zero = text.find_first_not_of("-0.eE+") == std::string::npos &&
-                              !text.empty() && text[0] == '-';
-        k = QV_TRY(decimal_text(text, neg_zero ? 1 : 0));
+        k = QV_TRY(decimal_key(QV_TRY(j.string())));
     } else if (name == "Instance") {
         static constexpr std::string_view FIELDS[] = {"hash", "value"};
         static constexpr bool REQUIRED[] = {true, true};
@@ -821,8 +863,7 @@ Result<Value> ValueReader::payload(std::string_view name) {
         const Clock c = QV_TRY(read_clock(j, "t", "struct Time with 3 elements"));
         const auto us = parse_time(c.text);
         if (!us) return read_error(fill("invalid time \"{}\"", c.text));
-        return make_time(*us, c.fold, c.offset.has_value(),
-                         static_cast<std::int32_t>(c.offset.value_or(0)), c.zone_name);
+        return make_time(*us, c.fold, QV_TRY(c.zone()));
     }
     case Kind::DateTime: {
         const Clock c = QV_TRY(read_clock(j, "dt", "struct DateTime with 3 elements"));
@@ -831,8 +872,7 @@ Result<Value> ValueReader::payload(std::string_view name) {
         const auto us = t.size() > 11 && t[10] == 'T' ? parse_time(std::string_view(t).substr(11))
                                                       : std::nullopt;
         if (!d || !us) return read_error(fill("invalid date-time \"{}\"", t));
-        return make_datetime(*d, *us, c.offset.has_value(),
-                             static_cast<std::int32_t>(c.offset.value_or(0)), c.fold, c.zone_name);
+        return make_datetime(*d, *us, QV_TRY(c.zone()), c.fold);
     }
     case Kind::TimeDelta: return make_timedelta(QV_TRY(j.i64()));
     case Kind::TimeZone: {
@@ -843,8 +883,8 @@ Result<Value> ValueReader::payload(std::string_view name) {
                 return read_error(fill("invalid value: UTC offset {}", secs));
             return make_timezone(secs * US_PER_SECOND);
         }
-        const Clock c = QV_TRY(read_named_zone(j));
-        return make_timezone(*c.offset * US_PER_SECOND, c.zone_name);
+        const Clock c = QV_TRY(read_zone_record(j));
+        return make_timezone(*c.offset * US_PER_SECOND + c.fraction_us, c.zone_name);
     }
     case Kind::HashDigest: {
         static constexpr std::string_view FIELDS[] = {"algo", "bytes"};

@@ -45,6 +45,8 @@ private:
     Result<Value> payload(std::string_view kind);
     Result<Value> bigint();
     Result<Value> decimal_text(std::string_view text, int decimal_kind);
+    // The key form of a decimal: its text, or Python's text of an infinity or a NaN.
+    Result<Value> decimal_key(std::string_view text);
     Result<std::vector<Value>> values();
     Result<Value> dict_into(Value dict);
     Result<Value> named_builtin(std::string_view kind, std::string name);

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "eval/functions/coroutines.hpp"
+#include "eval/modules/module.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/callable_wrappers.hpp"
@@ -78,6 +79,17 @@ std::string ValueWriter::class_name(const Value& cls) const {
     // A class a library module defines goes by its dotted name, which no user class has.
     for (const auto& [dotted, c] : s.module_classes)
         if (c.same_payload(cls)) return dotted;
+    // So does a predefined named tuple that its module offers by name (decimal.DecimalTuple).
+    for (const Value& c : s.predefined_classes) {
+        if (!c.same_payload(cls)) continue;
+        const auto* k = c.as<value::ClassObject>();
+        const std::string own = k->name.substr(k->name.rfind('.') + 1);
+        const auto* m = eval::modules::find_module(k->module);
+        if (!m || !m->constant) break;
+        auto offered = m->constant(own);
+        if (offered && *offered && (*offered)->same_payload(cls)) return k->module + "." + own;
+        break;
+    }
     if (seen_classes && seen_classes->known.insert(cls.object()).second)
         seen_classes->list.push_back(cls);
     return cls.as<value::ClassObject>()->name;
@@ -135,7 +147,9 @@ void ValueWriter::decimal_text(const value::DecimalObject& d) {
         }
         out += 'E';
         write_json_i64(out, n - scale - 1);
-    } else if (scale <= -16) {
+    } else if (scale < 0) {
+        // A positive exponent is written out: plain digits would read back with exponent 0
+        // (Decimal('1E+5') as Decimal('100000')).
         out += digits;
         out += 'e';
         write_json_i64(out, -scale);
@@ -151,8 +165,23 @@ void ValueWriter::decimal_text(const value::DecimalObject& d) {
         }
     } else {
         out += digits;
-        out.append(-scale, '0');
     }
+}
+
+void ValueWriter::decimal_key_text(const value::DecimalObject& d) {
+    // A key holds no kind beside its text: an infinity and a NaN (with its payload) are
+    // written as Python writes them, which no finite decimal's text can be.
+    using value::DecimalKind;
+    const DecimalKind kind = d.decimal_kind;
+    if (kind == DecimalKind::Normal || kind == DecimalKind::NegZero) return decimal_text(d);
+    if (kind == DecimalKind::NegInf || kind == DecimalKind::NegNan || kind == DecimalKind::NegSNan)
+        out += '-';
+    if (kind == DecimalKind::PosInf || kind == DecimalKind::NegInf) {
+        out += "Infinity";
+        return;
+    }
+    out += kind == DecimalKind::SNan || kind == DecimalKind::NegSNan ? "sNaN" : "NaN";
+    if (!(d.coefficient.is(Kind::Int) && d.coefficient.int_value() == 0)) decimal_text(d);
 }
 
 void ValueWriter::date_text(const Value& v) {
@@ -163,12 +192,27 @@ void ValueWriter::date_text(const Value& v) {
 void ValueWriter::zone_fields(const Value& v) {
     out += ",\"tz_offset_secs\":";
     if (datetime_aware(v))
-        write_json_i64(out, datetime_offset(v));
+        offset_fields(datetime_offset_us(v));
     else
         out += "null";
     if (value_fold(v)) out += ",\"fold\":1";
     zone_name_field(zone_name(v));
     out += '}';
+}
+
+// A UTC offset after "tz_offset_secs": its whole seconds, rounded down, and its fraction of a
+// second in "tz_offset_us" when it has one (a field blobs without such offsets never held).
+void ValueWriter::offset_fields(std::int64_t offset_us) {
+    std::int64_t seconds = offset_us / value::US_PER_SECOND;
+    std::int64_t fraction = offset_us % value::US_PER_SECOND;
+    if (fraction < 0) {
+        fraction += value::US_PER_SECOND;
+        --seconds;
+    }
+    write_json_i64(out, seconds);
+    if (fraction == 0) return;
+    out += ",\"tz_offset_us\":";
+    write_json_i64(out, fraction);
 }
 
 void ValueWriter::zone_name_field(std::uint32_t name) {
@@ -321,7 +365,7 @@ Result<void> ValueWriter::key(const Value& k, std::int64_t hash) {
     case Kind::Decimal: {
         tag("Decimal");
         out += '"';
-        decimal_text(*k.as<value::DecimalObject>());
+        decimal_key_text(*k.as<value::DecimalObject>());
         out += "\"}";
         break;
     }
@@ -524,13 +568,13 @@ Result<void> ValueWriter::payload(const Value& v) {
     }
     case Kind::TimeDelta: write_json_i64(out, timedelta_us(v)); break;
     case Kind::TimeZone:
-        // An unnamed zone is its offset alone, as blobs have always held it.
-        if (zone_name(v) == 0) {
+        // An unnamed zone of whole seconds is its offset alone, as blobs have always held it.
+        if (zone_name(v) == 0 && timezone_us(v) % US_PER_SECOND == 0) {
             write_json_i64(out, timezone_us(v) / US_PER_SECOND);
             break;
         }
         out += "{\"tz_offset_secs\":";
-        write_json_i64(out, timezone_us(v) / US_PER_SECOND);
+        offset_fields(timezone_us(v));
         zone_name_field(zone_name(v));
         out += '}';
         break;

@@ -1,6 +1,7 @@
 // runtime/: the interpreter and its state, memory accounting and the cycle collector, stack
-// segments and fibers, symbols and limits. Only interpreter.cpp, which drives a run, includes
-// eval/; the rest may include objects/, text/ and tools/.
+// segments and fibers, symbols and limits. Only interpreter.cpp, which drives a run, and the
+// snapshot readers and writers, which rebuild functions, classes and modules, include eval/;
+// the rest may include objects/, text/ and tools/.
 //
 // Everything one interpreter keeps between runs and during a run: the module variables, the
 // limits and their counters, the captured output, the memory account, and the per-run
@@ -26,6 +27,7 @@
 #include "runtime/limits.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/symbol.hpp"
+#include "runtime/value_stack.hpp"
 
 namespace quorvane::tools {
 class Tools;
@@ -141,6 +143,8 @@ public:
     bool ops_exhausted = false;       // the operation or time limit was passed this run
     std::uint32_t call_depth = 0;
     std::uint32_t nesting_depth = 0;
+    // The local slots and cells of the running calls.
+    ValueStack frames;
     Clock::time_point start_time;
     std::optional<Clock::time_point> deadline;
 

@@ -47,6 +47,14 @@ namespace quorvane::value {
 
 namespace {
 
+// An object's address as CPython shows it in default reprs: its id in hexadecimal.
+void write_address(std::string& out, const Value& v, std::string_view lead = " at 0x") {
+    out += lead;
+    char hex[16];
+    const auto id = identity_number(v) & INT64_MAX;
+    out.append(hex, std::to_chars(hex, hex + sizeof hex, id, 16).ptr);
+}
+
 constexpr std::string_view REPR_TOO_DEEP =
     "maximum recursion depth exceeded while getting the repr of an object";
 
@@ -112,7 +120,7 @@ void write_datetime_str(std::string& out, const Value& v) {
     write_date(out, datetime_date(v));
     out += ' ';
     write_time_of_day(out, datetime_us(v));
-    if (datetime_aware(v)) write_tz_offset(out, datetime_offset(v) * US_PER_SECOND);
+    if (datetime_aware(v)) write_tz_offset(out, datetime_offset_us(v));
 }
 
 // ", s, us" as datetime and time reprs add them.
@@ -353,8 +361,16 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         text::append_repr_bytes(out, v.as<ByteArrayBody>()->bytes);
         out += ')';
         return {};
-    case Kind::MemoryView: out += "<memory>"; return {};
-    case Kind::StringIO: out += "<_io.StringIO object>"; return {};
+    case Kind::MemoryView:
+        out += "<memory";
+        write_address(out, v);
+        out += '>';
+        return {};
+    case Kind::StringIO:
+        out += "<_io.StringIO object";
+        write_address(out, v);
+        out += '>';
+        return {};
     case Kind::List:
     case Kind::Dict:
     case Kind::OrderedDict:
@@ -407,11 +423,17 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         return {};
     }
     case Kind::Function:
-    case Kind::Lambda: out += fill("<function {}>", v.as<FunctionObject>()->qualname); return {};
+    case Kind::Lambda:
+        out += fill("<function {}", v.as<FunctionObject>()->qualname);
+        write_address(out, v);
+        out += '>';
+        return {};
     case Kind::Coroutine: {
         const Value& f = v.as<CoroutineObject>()->function;
-        out += fill("<coroutine object {}>",
+        out += fill("<coroutine object {}",
                     f.is_object() ? f.as<FunctionObject>()->qualname : std::string());
+        write_address(out, v);
+        out += '>';
         return {};
     }
     case Kind::Range: {
@@ -450,9 +472,15 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         out += fill("<LazyProxy tool={}>", v.as<LazyProxyObject>()->tool_name);
         return {};
     case Kind::Lazy:
-        out += fill("<{} object>", lazy_type_name(v.as<LazyObject>()->lazy_kind));
+        out += fill("<{} object", lazy_type_name(v.as<LazyObject>()->lazy_kind));
+        write_address(out, v);
+        out += '>';
         return {};
-    case Kind::Generator: out += "<generator object>"; return {};
+    case Kind::Generator:
+        out += fill("<generator object {}", v.as<GeneratorObject>()->qualname);
+        write_address(out, v);
+        out += '>';
+        return {};
     case Kind::BuiltinIter: {
         const auto* it = v.as<IteratorObject>();
         if (it->name == BuiltinIterName::Count) {
@@ -470,7 +498,9 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
             if (it->expected_size >= 0) out += fill(", {}", it->expected_size);
             out += ')';
         } else {
-            out += fill("<{} object>", type_name(v));
+            out += fill("<{} object", type_name(v));
+            write_address(out, v);
+            out += '>';
         }
         return {};
     }
@@ -512,10 +542,8 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
             out += '.';
         }
         out += c->qualname;
-        out += " object at 0x";
-        char hex[16];
-        const auto id = identity_number(v) & INT64_MAX;
-        out.append(hex, std::to_chars(hex, hex + sizeof hex, id, 16).ptr);
+        out += " object";
+        write_address(out, v);
         out += '>';
         return {};
     }
@@ -563,9 +591,15 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         out += ')';
         return {};
     }
-    case Kind::LruCache: out += "<functools._lru_cache_wrapper>"; return {};
+    case Kind::LruCache:
+        out += "<functools._lru_cache_wrapper object";
+        write_address(out, v);
+        out += '>';
+        return {};
     case Kind::SingleDispatch:
-        out += fill("<function {}>", v.as<SingleDispatchObject>()->name);
+        out += fill("<function {}", v.as<SingleDispatchObject>()->name);
+        write_address(out, v);
+        out += '>';
         return {};
     case Kind::ModuleFunction: {
         if (const ValueHooks* h = hooks(); h && h->module_class_name) {
@@ -594,7 +628,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         if (value_fold(v)) out += ", fold=1";
         if (datetime_aware(v)) {
             out += ", tzinfo=";
-            out += timezone_repr(datetime_offset(v) * US_PER_SECOND, zone_name(v));
+            out += timezone_repr(datetime_offset_us(v), zone_name(v));
         }
         out += ')';
         return {};
@@ -606,7 +640,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         write_seconds_parts(out, us);
         if (datetime_aware(v)) {
             out += ", tzinfo=";
-            out += timezone_repr(datetime_offset(v) * US_PER_SECOND, zone_name(v));
+            out += timezone_repr(datetime_offset_us(v), zone_name(v));
         }
         if (value_fold(v)) out += ", fold=1";
         out += ')';
@@ -615,7 +649,9 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     case Kind::TimeDelta: out += timedelta_repr(timedelta_us(v)); return {};
     case Kind::TimeZone: out += timezone_repr(timezone_us(v), zone_name(v)); return {};
     case Kind::HashDigest:
-        out += fill("<{} _hashlib.HASH object>", v.as<HashDigestBody>()->algorithm);
+        out += fill("<{} _hashlib.HASH object", v.as<HashDigestBody>()->algorithm);
+        write_address(out, v, " @ 0x");
+        out += '>';
         return {};
     case Kind::EnumMember: {
         const auto* m = v.as<EnumMemberObject>();
@@ -666,7 +702,9 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     case Kind::Property: {
         const auto* p = v.as<PropertyObject>();
         if (p->descriptor == DescriptorKind::Property) {
-            out += "<property object>";
+            out += "<property object";
+            write_address(out, v);
+            out += '>';
             return {};
         }
         if (p->descriptor == DescriptorKind::Generated) {
@@ -700,7 +738,9 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     case Kind::BoundMethod: {
         const auto* m = v.as<BoundMethodObject>();
         if (m->function.is_none()) {
-            out += fill("<built-in method {} of {} object>", m->method, type_name(m->receiver));
+            out += fill("<built-in method {} of {} object", m->method, type_name(m->receiver));
+            write_address(out, m->receiver);
+            out += '>';
             return {};
         }
         // A method bound from an lru_cache wrapper shows the wrapped function's name; one bound
@@ -817,7 +857,7 @@ Result<void> write_str(std::string& out, const Value& v) {
     case Kind::DateTime: write_datetime_str(out, v); return {};
     case Kind::Time:
         write_time_of_day(out, time_us(v));
-        if (datetime_aware(v)) write_tz_offset(out, datetime_offset(v) * US_PER_SECOND);
+        if (datetime_aware(v)) write_tz_offset(out, datetime_offset_us(v));
         return {};
     case Kind::TimeDelta: write_timedelta(out, timedelta_us(v)); return {};
     case Kind::TimeZone:

@@ -156,8 +156,7 @@ Result<bool> counter_order(CompareOp op, const Value& a, const Value& b) {
 
 std::int64_t utc_us(const Value& dt) {
     return value::days_from_civil(value::datetime_date(dt)) * value::US_PER_DAY +
-           value::datetime_us(dt) -
-           static_cast<std::int64_t>(value::datetime_offset(dt)) * value::US_PER_SECOND;
+           value::datetime_us(dt) - value::datetime_offset_us(dt);
 }
 
 // A chronological key of a date or time value; none when the two have no common order.
@@ -176,9 +175,7 @@ Result<std::optional<std::pair<__int128, __int128>>> time_keys(const Value& a, c
         if (value::datetime_aware(a) != value::datetime_aware(b))
             return value::raise_error(Exc::TypeError,
                                       "can't compare offset-naive and offset-aware times");
-        return Keys(
-            {value::time_us(a) - std::int64_t{value::datetime_offset(a)} * value::US_PER_SECOND,
-             value::time_us(b) - std::int64_t{value::datetime_offset(b)} * value::US_PER_SECOND});
+        return Keys({value::time_utc_key(a), value::time_utc_key(b)});
     case Kind::TimeDelta: return Keys({value::timedelta_us(a), value::timedelta_us(b)});
     case Kind::DateTime:
         if (value::datetime_aware(a) != value::datetime_aware(b))

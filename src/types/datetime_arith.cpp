@@ -145,15 +145,14 @@ Result<Value> shift_date(const Value& date, __int128 us, bool subtract) {
     }
     const std::int64_t ordinal = QV_TRY(checked_ordinal(days));
     return value::make_datetime(value::civil_from_days(ordinal), static_cast<std::int64_t>(rest),
-                                value::datetime_aware(date), value::datetime_offset(date), false,
-                                value::zone_name(date));
+                                value::held_zone(date));
 }
 
 __int128 datetime_total(const Value& dt, bool utc) {
     __int128 t =
         static_cast<__int128>(value::days_from_civil(value::datetime_date(dt))) * US_PER_DAY +
         value::datetime_us(dt);
-    if (utc) t -= static_cast<__int128>(value::datetime_offset(dt)) * value::US_PER_SECOND;
+    if (utc) t -= value::datetime_offset_us(dt);
     return t;
 }
 

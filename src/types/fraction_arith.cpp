@@ -356,6 +356,12 @@ Result<Value> fraction_binary(ArithOp op, const Value& a, const Value& b,
         return raise_error(Exc::TypeError,
                            fill("unsupported operand type(s) for ** or pow(): 'float' and '{}'",
                                 value::type_name(b)));
+    // Anything else raised to a Fraction is raised to its int, or to its float.
+    if (op == ArithOp::Pow && yb && b.is(Kind::Fraction) && !xa && !a.is(Kind::Float) &&
+        !a.is(Kind::Complex) && !a.is(Kind::Instance) && !a.is(Kind::Decimal))
+        return raise_error(Exc::TypeError,
+                           fill("unsupported operand type(s) for ** or pow(): '{}' and '{}'",
+                                value::type_name(a), integral(y.q) ? "int" : "float"));
     if ((!xa && !a.is(Kind::Float)) || (!yb && !b.is(Kind::Float))) return Value::not_implemented();
     if (!xa || !yb) return float_binary(op, value_to_double(a), value_to_double(b));
     Mpq out;

@@ -19,6 +19,7 @@
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/array_items.hpp"
 #include "types/memoryview.hpp"
 #include "types/support.hpp"
 
@@ -35,6 +36,7 @@ constexpr std::string_view BAD_SLICE_INDEX =
 // An index of a sequence (an instance gives its __index__); none (and no error) when the key
 // is not an integer.
 Result<std::optional<std::int64_t>> index_of(const Value& key) {
+    if (key.is(Kind::Int)) return key.int_value();
     if (const auto i = small_int(key)) return i;
     if (unwrap_enum(key).is(Kind::BigInt))
         return raise_error(Exc::IndexError, "cannot fit 'int' into an index-sized integer");
@@ -54,18 +56,26 @@ std::optional<std::int64_t> position(std::int64_t i, std::int64_t n) {
     return i;
 }
 
-Result<std::int64_t> slice_bound(const Value& v, std::int64_t if_none) {
-    if (v.is_none()) return if_none;
+// A slice bound that is neither None nor an int: a bool, a big int (clamped to 64 bits), an
+// instance through its __index__.
+Result<std::int64_t> other_slice_bound(const Value& v) {
     if (const auto i = small_int(v)) return *i;
     if (unwrap_enum(v).is(Kind::BigInt))
         return value::bigint_sign(unwrap_enum(v)) < 0 ? INT64_MIN : INT64_MAX;
     if (v.is(Kind::Instance)) {
         const value::Heap* h = value::current_heap();
         if (h && h->hooks && h->hooks->user_index) {
-            if (auto i = QV_TRY(h->hooks->user_index(v))) return slice_bound(*i, if_none);
+            if (auto i = QV_TRY(h->hooks->user_index(v))) return other_slice_bound(*i);
         }
     }
     return raise_error(Exc::TypeError, std::string(BAD_SLICE_INDEX));
+}
+
+// A bound of a slice: None, an int, or what other_slice_bound makes of anything else.
+inline Result<std::int64_t> slice_bound(const Value& v, std::int64_t if_none) {
+    if (v.is_none()) return if_none;
+    if (v.is(Kind::Int)) return v.int_value();
+    return other_slice_bound(v);
 }
 
 std::int64_t adjust(std::int64_t i, std::int64_t n, std::int64_t step) {
@@ -93,14 +103,19 @@ std::string_view bytes_of(const Value& v) {
 
 Result<Value> slice_items(const Value& container, std::span<const Value> items, const Value& key) {
     const SliceIndices s = QV_TRY(slice_indices(key, static_cast<std::int64_t>(items.size())));
+    if (container.is(Kind::Tuple) && s.step == 1 &&
+        s.length == static_cast<std::int64_t>(items.size()))
+        return container;
     std::vector<Value> out;
-    out.reserve(static_cast<std::size_t>(s.length));
-    for (std::int64_t i = 0, j = s.start; i < s.length; ++i, j += s.step)
-        out.push_back(items[static_cast<std::size_t>(j)]);
-    if (container.is(Kind::Tuple)) {
-        if (s.step == 1 && s.length == static_cast<std::int64_t>(items.size())) return container;
-        return value::make_tuple(std::move(out));
+    if (s.step == 1) {
+        const auto first = items.begin() + s.start;
+        out.assign(first, first + s.length);
+    } else {
+        out.resize(static_cast<std::size_t>(s.length));
+        for (std::int64_t i = 0, j = s.start; i < s.length; ++i, j += s.step)
+            out[static_cast<std::size_t>(i)] = items[static_cast<std::size_t>(j)];
     }
+    if (container.is(Kind::Tuple)) return value::make_tuple(std::move(out));
     if (container.is(Kind::Array))
         return value::make_array(value::array_typecode(container), std::move(out));
     return value::make_list(std::move(out));
@@ -219,6 +234,11 @@ Result<std::optional<Value>> chain_lookup(const Value& chain, const Value& key) 
 // The items assigned to a slice; a value that cannot be iterated is a TypeError with
 // `refusal`, while an error raised during the iteration passes through.
 Result<std::vector<Value>> items_for_assignment(const Value& v, std::string_view refusal) {
+    if (v.is(Kind::List)) return value::list_body(v)->items;
+    if (v.is(Kind::Tuple)) {
+        const std::span<const Value> items = value::tuple_items(v);
+        return std::vector<Value>(items.begin(), items.end());
+    }
     std::vector<Value> items;
     auto it = start_iteration(v);
     if (!it) return raise_error(Exc::TypeError, std::string(refusal));
@@ -226,24 +246,42 @@ Result<std::vector<Value>> items_for_assignment(const Value& v, std::string_view
     return items;
 }
 
-Result<void> list_slice_assign(value::ListBody& body, const Value& key, const Value& v) {
-    const auto n = static_cast<std::int64_t>(body.items.size());
-    const SliceIndices s = QV_TRY(slice_indices(key, n));
-    std::vector<Value> items = QV_TRY(items_for_assignment(
-        v, s.step == 1 ? "can only assign an iterable" : "must assign iterable to extended slice"));
+// Stores `items` into the slice `s` of a list or array body; an extended slice takes exactly
+// as many items as it has places (`what` names the assigned items in the error).
+Result<void> assign_slice_items(value::ListBody& body, const SliceIndices& s,
+                                std::vector<Value> items, std::string_view what) {
     if (s.step == 1) {
         const std::int64_t stop = std::max(s.start, s.stop);
         return value::list_splice(body, static_cast<std::size_t>(s.start),
                                   static_cast<std::size_t>(stop), std::move(items));
     }
     if (static_cast<std::int64_t>(items.size()) != s.length)
-        return raise_error(
-            Exc::ValueError,
-            fill("attempt to assign sequence of size {} to extended slice of size {}", items.size(),
-                 s.length));
+        return raise_error(Exc::ValueError,
+                           fill("attempt to assign {} of size {} to extended slice of size {}",
+                                what, items.size(), s.length));
     for (std::int64_t i = 0, j = s.start; i < s.length; ++i, j += s.step)
         QV_TRY(value::list_set(body, static_cast<std::size_t>(j), std::move(items[i])));
     return {};
+}
+
+Result<void> list_slice_assign(value::ListBody& body, const Value& key, const Value& v) {
+    const auto n = static_cast<std::int64_t>(body.items.size());
+    const SliceIndices s = QV_TRY(slice_indices(key, n));
+    std::vector<Value> items = QV_TRY(items_for_assignment(
+        v, s.step == 1 ? "can only assign an iterable" : "must assign iterable to extended slice"));
+    return assign_slice_items(body, s, std::move(items), "sequence");
+}
+
+// An array slice takes only an array of the same type code, whose items are already checked.
+Result<void> array_slice_assign(const Value& array, const Value& key, const Value& v) {
+    value::ListBody& body = *value::list_body(array);
+    const SliceIndices s = QV_TRY(slice_indices(key, static_cast<std::int64_t>(body.items.size())));
+    if (!v.is(Kind::Array))
+        return raise_error(Exc::TypeError, fill("can only assign array (not \"{}\") to array slice",
+                                                value::type_name(v)));
+    if (value::array_typecode(v) != value::array_typecode(array))
+        return raise_error(Exc::TypeError, "bad argument type for built-in operation");
+    return assign_slice_items(body, s, value::list_body(v)->items, "array");
 }
 
 Result<void> list_slice_delete(value::ListBody& body, const Value& key) {
@@ -325,13 +363,12 @@ Result<SliceIndices> slice_indices(const Value& slice, std::int64_t n) {
     std::int64_t stop = QV_TRY(slice_bound(s->stop, step < 0 ? INT64_MIN : INT64_MAX));
     start = adjust(start, n, step);
     stop = adjust(stop, n, step);
+    // Both bounds now lie in [-1, n], so their difference fits 64 bits.
     std::int64_t length = 0;
     if (step < 0) {
-        if (stop < start)
-            length =
-                static_cast<std::int64_t>((static_cast<__int128>(start) - stop - 1) / -step + 1);
+        if (stop < start) length = (start - stop - 1) / -step + 1;
     } else if (start < stop) {
-        length = static_cast<std::int64_t>((static_cast<__int128>(stop) - start - 1) / step + 1);
+        length = (stop - start - 1) / step + 1;
     }
     return SliceIndices{start, stop, step, length};
 }
@@ -394,7 +431,10 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
     case Kind::List:
     case Kind::Array: {
         value::ListBody& body = *value::list_body(container);
-        if (key.is(Kind::Slice)) return list_slice_assign(body, key, v);
+        if (key.is(Kind::Slice)) {
+            if (container.is(Kind::Array)) return array_slice_assign(container, key, v);
+            return list_slice_assign(body, key, v);
+        }
         const auto i = QV_TRY(index_of(key));
         if (!i) {
             if (container.is(Kind::Array))
@@ -405,6 +445,7 @@ Result<void> setitem(const Value& container, const Value& key, Value v) {
         if (!p)
             return raise_error(Exc::IndexError, fill("{} assignment index out of range",
                                                      container.is(Kind::List) ? "list" : "array"));
+        if (container.is(Kind::Array)) v = QV_TRY(array_item(value::array_typecode(container), v));
         return value::list_set(body, static_cast<std::size_t>(*p), std::move(v));
     }
     case Kind::ByteArray: {

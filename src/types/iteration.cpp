@@ -40,40 +40,38 @@ std::optional<std::string_view> bytes_of(const Value& v) {
     return std::nullopt;
 }
 
-// An int item against an int needle is decided by the payloads; anything else compares.
-Result<bool> item_equal(const Value& item, const Value& needle) {
-    if (item.is(Kind::Int) && needle.is(Kind::Int)) return item.int_value() == needle.int_value();
-    return element_equal(item, needle);
-}
-
-// Compares the items with the needle in order, one operation charged per item compared.
-Result<bool> scan(std::span<const Value> items, const Value& needle) {
+// Compares the items with the needle in order, one operation charged per item compared. An
+// int item against an int needle is decided by the payloads; anything else compares. `items`
+// reads the list live by index, as CPython does: an __eq__ may change the list.
+template <typename Items>
+Result<bool> scan_items(const Items& items, const Value& needle) {
     std::size_t i = 0;
-    Result<bool> found = false;
-    while (i < items.size()) {
-        found = item_equal(items[i++], needle);
-        if (!found || *found) break;
-    }
-    QV_TRY(charge_work(i));
-    return found;
-}
-
-// The same over a list read live by index, as CPython does: an __eq__ may change the list.
-Result<bool> scan_list(const value::ListBody& body, const Value& needle) {
-    std::size_t i = 0;
-    Result<bool> found = false;
-    while (i < body.items.size()) {
-        const Value& live = body.items[i++];
-        if (live.is(Kind::Int) && needle.is(Kind::Int)) {
+    bool found = false;
+    const bool int_needle = needle.is(Kind::Int);
+    while (!found && i < items.size()) {
+        const Value& live = items[i++];
+        if (int_needle && live.is(Kind::Int)) {
             found = live.int_value() == needle.int_value();
-        } else {
-            const Value item = live; // held while an __eq__ runs
-            found = element_equal(item, needle);
+            continue;
         }
-        if (!found || *found) break;
+        const Value item = live; // held while an __eq__ runs
+        Result<bool> equal = element_equal(item, needle);
+        if (!equal) {
+            QV_TRY(charge_work(i));
+            return equal;
+        }
+        found = *equal;
     }
     QV_TRY(charge_work(i));
     return found;
+}
+
+Result<bool> scan(std::span<const Value> items, const Value& needle) {
+    return scan_items(items, needle);
+}
+
+Result<bool> scan_list(const value::ListBody& body, const Value& needle) {
+    return scan_items(body.items, needle);
 }
 
 Result<bool> range_contains(const value::RangeObject& r, const Value& needle) {
@@ -375,8 +373,10 @@ Result<std::optional<Value>> Iteration::next() {
         if (v.is(Kind::DictView)) {
             switch (value::dict_view_kind(v)) {
             case value::DictViewKind::Values: return Out(e->value);
-            case value::DictViewKind::Items:
-                return Out(QV_TRY(value::make_tuple({e->key, e->value})));
+            case value::DictViewKind::Items: {
+                Value pair[2] = {e->key, e->value};
+                return Out(QV_TRY(value::reuse_tuple(last_pair, pair)));
+            }
             case value::DictViewKind::Keys: break;
             }
         }

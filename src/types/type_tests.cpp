@@ -12,8 +12,10 @@ using namespace detail;
 
 namespace {
 
-// The builtin classes a kind's values belong to, most derived first ("object" implied).
-std::vector<std::string_view> classes_of(Kind k) {
+// The builtin classes a kind's values belong to, most derived first ("object" implied); the
+// entries left over are empty. Held in place: isinstance asks on every call.
+using KindClasses = std::array<std::string_view, 2>;
+KindClasses classes_of(Kind k) {
     switch (k) {
     case Kind::None: return {"NoneType"};
     case Kind::Bool: return {"bool", "int"};
@@ -225,9 +227,9 @@ unsigned abcs_of_value(const Value& v) {
     case Kind::ToolName: return CALLABLE | HASHABLE;
     case Kind::Slice: return 0;
     default: {
-        const auto classes = classes_of(v.kind());
-        if (classes.empty()) return HASHABLE;
-        return abcs_of_type(classes.front());
+        const KindClasses classes = classes_of(v.kind());
+        if (classes[0].empty()) return HASHABLE;
+        return abcs_of_type(classes[0]);
     }
     }
 }
@@ -248,14 +250,16 @@ std::optional<bool> isinstance_builtin(const Value& v, std::string_view name) {
         value::is_builtin_type_name(value::name_text(v)))
         return true;
     if (name == "object") return true;
+    // The value's own classes first: no builtin class is named as an abstract base class.
+    if (!is_user_valued(v)) {
+        for (std::string_view c : classes_of(v.kind()))
+            if (!c.empty() && c == name) return true;
+    }
     if (const auto bit = abc_bit(name)) {
         if (is_user_valued(v)) return std::nullopt;
         return (abcs_of_value(v) & *bit) != 0;
     }
     if (is_user_valued(v)) return std::nullopt;
-    const auto classes = classes_of(v.kind());
-    for (std::string_view c : classes)
-        if (c == name) return true;
     if (abcs_of_type(name) != 0 || name == "slice" || name == "tzinfo" || name == "ChainMap")
         return false;
     return std::nullopt;

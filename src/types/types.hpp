@@ -116,6 +116,8 @@ public:
     Value iterable;
     std::int64_t position = 0;
     std::int64_t expected_size = -1;
+    // The last (key, value) pair of a dict's items, refilled when the consumer has let it go.
+    Value last_pair;
 };
 Result<Iteration> start_iteration(const Value& iterable);
 

@@ -12,9 +12,10 @@ using qvtest::run;
 TEST(Classes, TextFormsShowTheIdForAnAddress) {
     const auto r = run("class C:\n    def f(self): pass\nc = C()\n"
                        "a = '<__main__.C object at ' + hex(id(c)) + '>'\n"
-                       "print(repr(c) == a, str(c.f) == f'<bound method C.f of {a}>', C, C.f)");
+                       "print(repr(c) == a, str(c.f) == f'<bound method C.f of {a}>', C,\n"
+                       "      repr(C.f) == f'<function C.f at {hex(id(C.f))}>')");
     EXPECT_EQ(r.error, "");
-    EXPECT_EQ(r.out, "True True <class '__main__.C'> <function C.f>\n");
+    EXPECT_EQ(r.out, "True True <class '__main__.C'> True\n");
 }
 
 TEST(Classes, RefusedNamesAndAttributes) {

@@ -14,7 +14,8 @@ Value Time(std::int64_t us) {
     return quorvane::value::make_time(us);
 }
 Value DateTime(int y, int m, int d, std::int64_t us, bool aware = false, std::int32_t offset = 0) {
-    return quorvane::value::make_datetime({y, m, d}, us, aware, offset);
+    if (!aware) return quorvane::value::make_datetime({y, m, d}, us);
+    return quorvane::value::make_datetime({y, m, d}, us, quorvane::value::HeldZone{offset});
 }
 
 } // namespace

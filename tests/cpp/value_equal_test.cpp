@@ -87,8 +87,10 @@ TEST_F(ValueTest, ContainerEquality) {
     EXPECT_FALSE(eq(nan, nan));
     EXPECT_TRUE(eq(L({nan}), L({nan})));
     // Aware date-times at one instant are equal; naive and aware never are.
-    const Value noon_plus1 = value::make_datetime({2020, 5, 1}, 12 * 3600000000LL, true, 3600);
-    const Value eleven_utc = value::make_datetime({2020, 5, 1}, 11 * 3600000000LL, true, 0);
+    const Value noon_plus1 =
+        value::make_datetime({2020, 5, 1}, 12 * 3600000000LL, value::HeldZone{3600});
+    const Value eleven_utc =
+        value::make_datetime({2020, 5, 1}, 11 * 3600000000LL, value::HeldZone{0});
     const Value naive = value::make_datetime({2020, 5, 1}, 11 * 3600000000LL);
     EXPECT_TRUE(eq(noon_plus1, eleven_utc));
     EXPECT_EQ(*value::hash_value(noon_plus1), *value::hash_value(eleven_utc));

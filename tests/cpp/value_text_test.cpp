@@ -83,10 +83,12 @@ TEST_F(ValueTest, ScalarTexts) {
         {value::make_date(2020, 1, 2), "datetime.date(2020, 1, 2)", "2020-01-02"},
         {value::make_time(3723000000LL), "datetime.time(1, 2, 3)", "01:02:03"},
         {value::make_time(3720000005LL), "datetime.time(1, 2, 0, 5)", "01:02:00.000005"},
-        {value::make_datetime({2020, 1, 2}, (3 * 3600 + 4 * 60 + 5) * 1000000LL + 6, true, 0),
+        {value::make_datetime({2020, 1, 2}, (3 * 3600 + 4 * 60 + 5) * 1000000LL + 6,
+                              value::HeldZone{0}),
          "datetime.datetime(2020, 1, 2, 3, 4, 5, 6, tzinfo=datetime.timezone.utc)",
          "2020-01-02 03:04:05.000006+00:00"},
-        {value::make_datetime({2020, 1, 2}, (3 * 3600 + 4 * 60) * 1000000LL, true, -18000),
+        {value::make_datetime({2020, 1, 2}, (3 * 3600 + 4 * 60) * 1000000LL,
+                              value::HeldZone{-18000}),
          "datetime.datetime(2020, 1, 2, 3, 4, tzinfo=datetime.timezone(datetime.timedelta(days=-1, "
          "seconds=68400)))",
          "2020-01-02 03:04:00-05:00"},
@@ -187,7 +189,6 @@ TEST_F(ValueTest, NamedAndRecordTexts) {
     f->qualname = "outer.<locals>.inner";
     const TextCase cases[] = {
         {cls, "<class '__main__.Color'>", nullptr},
-        {func, "<function outer.<locals>.inner>", nullptr},
         {member(cls, "RED", I(1), value::EnumKind::Plain), "<Color.RED: 1>", "Color.RED"},
         {member(cls, "RED", I(1), value::EnumKind::Int), "<Color.RED: 1>", "1"},
         {member(cls, "", I(0), value::EnumKind::Flag), "<Color: 0>", "Color(0)"},
@@ -199,6 +200,7 @@ TEST_F(ValueTest, NamedAndRecordTexts) {
         {Value::static_name(Kind::Module, "math"), "<module 'math'>", nullptr},
     };
     for (const TextCase& c : cases) check(c);
+    EXPECT_EQ(repr_of(func).rfind("<function outer.<locals>.inner at 0x", 0), 0u);
 }
 
 TEST_F(ValueTest, TypeNamesAreCPythons) {

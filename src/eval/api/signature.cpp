@@ -57,38 +57,51 @@ Result<void> expected(const Signature& sig, Args args) {
                            exactly ? "" : "at most ", max, plural(max), n));
 }
 
-// The tuple parser of older methods (str.find and its kin).
+// The tuple parser of older methods (str.find and its kin); one given no name says "function
+// takes exactly 1 argument (0 given)".
 Result<void> takes(const Signature& sig, Args args) {
     QV_TRY(no_keywords(sig, args));
     const std::size_t n = args.positional.size();
     const std::size_t min = sig.required, max = sig.positional;
     const std::size_t limit = n < min ? min : max;
-    return type_error(fill("{}() takes {} {} argument{} ({} given)", sig.bare(),
+    const std::string_view name = sig.bare();
+    return type_error(fill("{}{} takes {} {} argument{} ({} given)",
+                           name.empty() ? "function" : name, name.empty() ? "" : "()",
                            min == max ? "exactly"
                            : n < min  ? "at least"
                                       : "at most",
                            limit, plural(limit), n));
 }
 
+// A slot wrapper refuses keywords itself, then its function counts the arguments.
+Result<void> slot(const Signature& sig, Args args) {
+    if (!args.keywords.empty())
+        return type_error(fill("wrapper {}() takes no keyword arguments", sig.qualname));
+    return type_error(fill("expected {} argument{}, got {}", sig.positional, plural(sig.positional),
+                           args.positional.size()));
+}
+
 // _PyArg_UnpackKeywords, in its order of checks.
 Result<void> keywords(const Signature& sig, Args args, const Value** out) {
-    const std::string_view name = sig.bare();
+    // A parser given no function name says "function" (`datetime(...)` and its kin), or "this
+    // function" of a keyword it does not know.
+    const std::string name =
+        sig.bare().empty() ? std::string("function") : fill("{}()", sig.bare());
     const std::size_t n = args.positional.size();
     const std::size_t given = n + args.keywords.size();
     if (!sig.varargs && given > sig.count)
-        return type_error(fill("{}() takes at most {} {}argument{} ({} given)", name, sig.count,
+        return type_error(fill("{} takes at most {} {}argument{} ({} given)", name, sig.count,
                                n == 0 ? "keyword " : "", plural(sig.count), given));
     if (!sig.varargs && n > sig.positional) {
-        if (sig.positional == 0)
-            return type_error(fill("{}() takes no positional arguments", name));
-        return type_error(fill("{}() takes {} {} positional argument{} ({} given)", name,
+        if (sig.positional == 0) return type_error(fill("{} takes no positional arguments", name));
+        return type_error(fill("{} takes {} {} positional argument{} ({} given)", name,
                                sig.required < sig.positional ? "at most" : "exactly",
                                sig.positional, plural(sig.positional), n));
     }
     const std::size_t min_positional = std::min(sig.positional_only, sig.required);
     if (n < min_positional)
         return type_error(
-            fill("{}() takes {} {} positional argument{} ({} given)", name,
+            fill("{} takes {} {} positional argument{} ({} given)", name,
                  sig.varargs || sig.positional_only < sig.positional ? "at least" : "exactly",
                  min_positional, plural(min_positional), n));
     const std::size_t bound = std::min<std::size_t>(n, sig.positional);
@@ -105,19 +118,20 @@ Result<void> keywords(const Signature& sig, Args args, const Value** out) {
         }
         if (i < sig.required && !out[i])
             return type_error(
-                fill("{}() missing required argument '{}' (pos {})", name, sig.name(i), i + 1));
+                fill("{} missing required argument '{}' (pos {})", name, sig.name(i), i + 1));
     }
     if (used == args.keywords.size()) return {};
     for (const Kwarg& kw : args.keywords) {
         const std::size_t i = parameter_of(sig, keyword_text(kw.name), sig.positional_only);
         if (i < bound)
-            return type_error(fill("argument for {}() given by name ('{}') and position ({})", name,
+            return type_error(fill("argument for {} given by name ('{}') and position ({})", name,
                                    sig.name(i), i + 1));
     }
     for (const Kwarg& kw : args.keywords) {
         const std::string_view text = keyword_text(kw.name);
         if (parameter_of(sig, text, sig.positional_only) == sig.count)
-            return type_error(fill("'{}' is an invalid keyword argument for {}()", text, name));
+            return type_error(fill("'{}' is an invalid keyword argument for {}", text,
+                                   sig.bare().empty() ? "this function" : name));
     }
     return {};
 }
@@ -170,6 +184,7 @@ Result<void> bind_slow(const Signature& sig, Args args, std::span<const Value*> 
     case Wording::Exact: return exact(sig, args);
     case Wording::Expected: return expected(sig, args);
     case Wording::Takes: return takes(sig, args);
+    case Wording::Slot: return slot(sig, args);
     case Wording::Keywords: QV_TRY(keywords(sig, args, slots)); break;
     case Wording::Python: QV_TRY(python(sig, args, slots)); break;
     }

@@ -36,6 +36,9 @@ enum class Wording : std::uint8_t {
     Keywords,
     // A function written in Python: "copy() missing 1 required positional argument: 'x'".
     Python,
+    // A slot wrapper, named by its method: "expected 1 argument, got 0", "wrapper __add__()
+    // takes no keyword arguments".
+    Slot,
 };
 
 inline constexpr std::size_t MAX_PARAMETERS = 16;

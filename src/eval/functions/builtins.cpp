@@ -498,10 +498,12 @@ Result<Value> b_issubclass(Args args) {
 }
 
 Result<Value> b_type(Args args) {
-    if (args.positional.size() == 3) return type_new(args);
-    QV_TRY(check(Signature::any_positional("type"), args));
-    if (args.positional.size() != 1)
-        return raise_error(Exc::TypeError, "type() takes 1 or 3 arguments");
+    // type(x) refuses keywords; any other count but the three of type(name, bases, dict) is
+    // refused before keywords are looked at.
+    const std::size_t n = args.positional.size();
+    if (n == 3) return type_new(args);
+    if (n != 1) return raise_error(Exc::TypeError, "type() takes 1 or 3 arguments");
+    QV_TRY(check({"type", 1, 1, Wording::Exact}, args));
     const Value& v = args.positional[0];
     switch (v.kind()) {
     case Kind::Instance: {

@@ -2,6 +2,7 @@
 // arguments, and type(name, bases, dict).
 #include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/internal.hpp"
 #include "objects/class_object.hpp"
@@ -24,13 +25,13 @@ Result<Value> b_property(Args args) {
                                 std::move(doc));
 }
 
+// functools.cached_property is a class written in Python: its __init__ counts `self`.
 Result<Value> b_cached_property(Args args) {
-    QV_TRY(check(Signature::any_positional("cached_property"), args));
-    if (args.positional.size() != 1)
-        return raise_error(Exc::TypeError, fill("cached_property() takes 1 positional argument "
-                                                "but {} were given",
-                                                args.positional.size()));
-    const Value& getter = args.positional[0];
+    static constexpr Signature INIT{"cached_property.__init__", "self, func", Wording::Python};
+    std::vector<Value> with_self{Value()};
+    with_self.insert(with_self.end(), args.positional.begin(), args.positional.end());
+    const auto [self, func] = QV_TRY(bind<2>(INIT, Args{with_self, args.keywords}));
+    const Value& getter = *func;
     Value doc = getter.is(Kind::Function) ? getter.as<value::FunctionObject>()->doc : Value();
     Value p = QV_TRY(value::make_property(getter, Value(), Value(), std::move(doc)));
     p.as<value::PropertyObject>()->cached = true;
@@ -54,16 +55,16 @@ Result<Value> b_classmethod(Args args) {
     return method_wrapper("classmethod", value::DescriptorKind::ClassMethod, args);
 }
 
+// super(type[, object_or_type]): CPython refuses keywords under the name "super" and counts
+// under "super()".
 Result<Value> b_super(Args args) {
     QV_TRY(check(Signature::any_positional("super"), args));
+    QV_TRY(check({"super()", 0, 2, Wording::Expected}, args));
     if (args.positional.empty()) return raise_error(Exc::RuntimeError, "super(): no arguments");
-    if (args.positional.size() > 2)
-        return raise_error(Exc::TypeError, fill("super() expected at most 2 arguments, got {}",
-                                                args.positional.size()));
-    if (args.positional.size() != 2)
-        return raise_error(Exc::TypeError, fill("super() takes at most 2 arguments ({} given)",
-                                                args.positional.size()));
-    return make_super_of(args.positional[0], args.positional[1]);
+    if (args.positional.size() == 2) return make_super_of(args.positional[0], args.positional[1]);
+    if (!is_class_value(args.positional[0])) return make_super_of(args.positional[0], Value());
+    // The unbound super object of one argument is not made.
+    return raise_error(Exc::TypeError, "super() takes at most 2 arguments (1 given)");
 }
 
 Result<Value> b_object(Args args) {

@@ -29,6 +29,41 @@ Result<Value> count_start(const Value& v) {
     return int_arg(v);
 }
 
+// enumerate(iterable, start=0) as CPython parses it by hand: the arguments are taken in call
+// order, positional then keyword, and only their count and the keywords' names are checked.
+Result<Bound<2>> enumerate_args(Args args) {
+    const std::size_t n = args.positional.size(), k = args.keywords.size();
+    auto value_at = [&](std::size_t i) {
+        return i < n ? &args.positional[i] : &args.keywords[i - n].value;
+    };
+    auto keyword = [&](std::size_t i, std::string_view name) -> Result<void> {
+        const std::string_view given = symbol_text(args.keywords[i].name);
+        if (given == name) return {};
+        return raise_error(Exc::TypeError,
+                           fill("'{}' is an invalid keyword argument for enumerate()", given));
+    };
+    if (n + k == 2) {
+        if (k == 1) QV_TRY(keyword(0, "start"));
+        if (k == 2) {
+            if (symbol_text(args.keywords[0].name) == "start") {
+                QV_TRY(keyword(1, "iterable"));
+                return Bound<2>{value_at(1), value_at(0)};
+            }
+            QV_TRY(keyword(0, "iterable"));
+            QV_TRY(keyword(1, "start"));
+        }
+        return Bound<2>{value_at(0), value_at(1)};
+    }
+    if (n + k == 1) {
+        if (k == 1) QV_TRY(keyword(0, "iterable"));
+        return Bound<2>{value_at(0), nullptr};
+    }
+    if (n == 0)
+        return raise_error(Exc::TypeError, "enumerate() missing required argument 'iterable'");
+    return raise_error(Exc::TypeError,
+                       fill("enumerate() takes at most 2 arguments ({} given)", n + k));
+}
+
 } // namespace
 
 Result<Value> b_iter(Args args) {
@@ -77,17 +112,10 @@ Result<Value> b_filter(Args args) {
 }
 
 Result<Value> b_zip(Args args) {
-    bool strict = false;
-    if (args.keywords.size() > 1)
-        return raise_error(Exc::TypeError, fill("zip() takes at most 1 keyword argument ({} given)",
-                                                args.keywords.size()));
-    for (const Kwarg& k : args.keywords) {
-        const std::string_view name = symbol_text(k.name);
-        if (name != "strict")
-            return raise_error(Exc::TypeError,
-                               fill("'{}' is an invalid keyword argument for zip()", name));
-        strict = QV_TRY(truthy(k.value));
-    }
+    // CPython parses the keywords alone, as a call of no positional arguments.
+    static constexpr Signature KEYWORDS{"zip", "*, strict=False", Wording::Keywords};
+    const auto [given_strict] = QV_TRY(bind<1>(KEYWORDS, Args{{}, args.keywords}));
+    const bool strict = given_strict && QV_TRY(truthy(*given_strict));
     const std::size_t n = args.positional.size();
     value::IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::Zip, n));
     Value out = value::iterator_value(it);
@@ -97,11 +125,7 @@ Result<Value> b_zip(Args args) {
 }
 
 Result<Value> b_enumerate(Args args) {
-    // CPython names the missing iterable without its position.
-    static constexpr Signature ENUMERATE{"enumerate", "iterable=, start=0", Wording::Keywords};
-    const Bound<2> a = QV_TRY(bind<2>(ENUMERATE, args));
-    if (!a[0])
-        return raise_error(Exc::TypeError, "enumerate() missing required argument 'iterable'");
+    const Bound<2> a = QV_TRY(enumerate_args(args));
     Value start = a[1] ? QV_TRY(count_start(*a[1])) : Value::from_int(0);
     value::IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::Enumerate, 1));
     Value out = value::iterator_value(it);

@@ -168,11 +168,8 @@ Result<Value> b_round(Args args) {
         // Decimal's __round__ takes ints only; Fraction's computes 10 ** abs(ndigits).
         if (a[0]->is(Kind::Decimal))
             return raise_error(Exc::TypeError, "optional arg must be an integer");
-        if (a[0]->is(Kind::Fraction)) {
-            if (a[1]->is(Kind::Float) || a[1]->is(Kind::Complex))
-                return raise_error(Exc::TypeError, "both arguments should be Rational instances");
-            QV_TRY(b_abs(Args{std::span<const Value>(&*a[1], 1), {}}));
-        }
+        if (a[0]->is(Kind::Fraction))
+            return call_method(*a[0], SYM___round__, Args{std::span<const Value>(&*a[1], 1), {}});
     }
     std::optional<std::int64_t> ndigits;
     if (a[1] && a[1]->is(Kind::BigInt)) {
@@ -205,10 +202,15 @@ Result<Value> b_divmod(Args args) {
     if (a.is(Kind::TimeDelta) && b.is(Kind::TimeDelta))
         return value::make_tuple({QV_TRY(binary_op(ast::Operator::FloorDiv, a, b)),
                                   QV_TRY(binary_op(ast::Operator::Mod, a, b))});
-    if (!is_real_number(a) || !is_real_number(b))
+    if (!is_real_number(a) || !is_real_number(b)) {
+        // Fraction's fallback with a complex operand divides two complex numbers.
+        const bool as_complex = (a.is(Kind::Fraction) && b.is(Kind::Complex)) ||
+                                (a.is(Kind::Complex) && b.is(Kind::Fraction));
         return raise_error(Exc::TypeError,
                            fill("unsupported operand type(s) for divmod(): '{}' and '{}'",
-                                type_name(a), type_name(b)));
+                                as_complex ? "complex" : type_name(a),
+                                as_complex ? "complex" : type_name(b)));
+    }
     // A Fraction with a float divides as floats; Decimals and other Fractions as themselves.
     const bool with_float = a.is(Kind::Float) || b.is(Kind::Float);
     const bool exact_kinds = a.is(Kind::Decimal) || b.is(Kind::Decimal) ||

@@ -1,30 +1,10 @@
 // The builtins of each group file, so that the one table in builtins.cpp can name them.
 #pragma once
 
-#include <optional>
-#include <span>
-#include <string_view>
-
 #include "objects/args.hpp"
 #include "objects/error.hpp"
 
 namespace quorvane::eval::functions {
-
-// The earlier argument helpers, as thin wrappers over the argument API (eval/api/) for the
-// module files that still call them (builtins_args.cpp).
-// TypeError "{}() takes no keyword arguments".
-Result<void> no_keywords(std::string_view name, Args args);
-// TypeError "{}() takes exactly one argument ({} given)".
-Result<void> exactly_one(std::string_view name, Args args);
-// An int or bool as a C integer (TypeError "'{}' object cannot be interpreted as an integer",
-// for big ints too).
-Result<std::int64_t> index_value(const Value& v);
-// `int_arg`.
-Result<Value> index_int(const Value& v);
-// Binds the arguments to `names`, all of which may be keywords; the first `required` must be
-// given. `out` has one slot per name, empty for names not given.
-Result<void> bind_args(std::string_view fn, Args args, std::span<const std::string_view> names,
-                       std::size_t required, std::span<std::optional<Value>> out);
 
 // The class runtime's builtins (builtins_classes.cpp); `type_new` is type() of three
 // arguments.

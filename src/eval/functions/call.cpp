@@ -3,7 +3,8 @@
 // the binding of the arguments with CPython's rules and messages.
 #include "eval/functions/call.hpp"
 #include "eval/attribute_cache.hpp"
-
+#include "eval/class_lookup.hpp"
+#include "eval/compiled/body.hpp"
 #include "eval/dataclass.hpp"
 #include "eval/exception_keywords.hpp"
 #include "eval/exception_types.hpp"
@@ -174,33 +175,36 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, Args a
     return {};
 }
 
-// Frames of up to this many slots and cells live on the native stack.
-constexpr std::uint32_t SMALL_FRAME = 8;
-
-// The `count` slots of a frame, each starting as `initial`: in place up to SMALL_FRAME, on the
-// heap beyond.
-template <typename T>
-struct FrameSlots {
-    alignas(T) unsigned char small[SMALL_FRAME * sizeof(T)];
-    std::unique_ptr<T[]> big;
-    T* data;
-    std::uint32_t count;
-
-    FrameSlots(std::uint32_t n, const T& initial) : count(n) {
-        if (n > SMALL_FRAME) {
-            big = std::make_unique<T[]>(n);
-            data = big.get();
-            std::fill_n(data, n, initial);
-        } else {
-            data = reinterpret_cast<T*>(small);
-            std::uninitialized_fill_n(data, n, initial);
-        }
+// The slots and cells of a call, exactly as many as its code has, taken from the interpreter's
+// value stack: the first `given` slots copied from `first`, the rest unbound, the cells empty.
+class FrameSlots {
+public:
+    [[gnu::always_inline]] FrameSlots(state::ValueStack& stack, const FunctionCode& code,
+                                      const Value* first = nullptr, std::uint32_t given = 0)
+        : stack_(stack), locals_(code.local_count), cells_(code.cell_count) {
+        std::byte* p = stack.take(locals_ * sizeof(Value) + cells_ * sizeof(Cell), mark_);
+        locals = reinterpret_cast<Value*>(p);
+        cells = reinterpret_cast<Cell*>(p + locals_ * sizeof(Value));
+        std::uninitialized_copy_n(first, given, locals);
+        std::uninitialized_fill_n(locals + given, locals_ - given, unbound_slot());
+        std::uninitialized_value_construct_n(cells, cells_);
     }
-    ~FrameSlots() {
-        if (!big) std::destroy_n(data, count);
+    [[gnu::always_inline]] ~FrameSlots() {
+        std::destroy_n(locals, locals_);
+        std::destroy_n(cells, cells_);
+        stack_.release(mark_);
     }
     FrameSlots(const FrameSlots&) = delete;
     FrameSlots& operator=(const FrameSlots&) = delete;
+
+    using Cell = value::Ref<value::CellObject>;
+    Value* locals;
+    Cell* cells;
+
+private:
+    state::ValueStack& stack_;
+    state::ValueStack::Mark mark_;
+    std::uint32_t locals_, cells_;
 };
 
 } // namespace
@@ -219,10 +223,15 @@ Result<void> bind_frame(FunctionObject& fn, Args args, Value* locals,
 
 namespace {
 
-// Runs the body of `fn` in its bound frame, for the run of state `s`.
-Result<Value> run_bound_body(state::InterpreterState& s, FunctionObject& fn, Value* locals,
-                             value::Ref<value::CellObject>* cells,
-                             value::GeneratorFrame* generator) {
+// Runs the body of `fn` in `frame`, bound already: the compiled form of its statements.
+[[gnu::always_inline]] inline Result<Value> run_body(Frame& frame, FunctionObject& fn) {
+    if (fn.lambda) [[unlikely]]
+        return run_compiled_lambda(frame, fn.lambda->as<ast::Lambda>());
+    return run_compiled_body(frame, fn.def->as<ast::FunctionDef>());
+}
+
+inline Frame frame_of(state::InterpreterState& s, FunctionObject& fn, Value* locals,
+                      value::Ref<value::CellObject>* cells) {
     Frame frame;
     frame.state = &s;
     frame.locals = locals;
@@ -231,44 +240,38 @@ Result<Value> run_bound_body(state::InterpreterState& s, FunctionObject& fn, Val
     frame.code = fn.code.get();
     frame.tree = &fn.tree;
     frame.globals = fn.globals;
-    frame.generator = generator;
-    if (fn.lambda) return eval_expr(frame, fn.lambda->as<ast::Lambda>()->body);
-    // A return among the body's own statements ends the call with its value directly; one in
-    // a nested block leaves it as the Return flow.
-    Result<void> r;
-    for (const ast::Stmt* st : fn.def->as<ast::FunctionDef>()->body) {
-        if (st->kind == ast::StmtKind::Return) return eval_return(frame, st->as<ast::Return>());
-        r = eval_stmt(frame, st);
-        if (!r) break;
-    }
-    if (r) return Value();
-    if (r.error().is_flow(error::FlowKind::Return)) return std::move(r.error().value());
-    if (r.error().is_flow() && !is_generator_unwind(r.error())) {
-        // break and continue cannot leave a function body (the parser refuses them there).
-        return fail(error::ErrorKind::SyntaxError, "'break' outside loop");
-    }
-    return fail(std::move(r).error());
+    return frame;
 }
 
-Result<Value> run_function_body(state::InterpreterState& s, FunctionObject& fn, const Args& args) {
+// Runs the body of `fn` in its bound frame, for the run of state `s`.
+Result<Value> run_bound_body(state::InterpreterState& s, FunctionObject& fn, Value* locals,
+                             value::Ref<value::CellObject>* cells,
+                             value::GeneratorFrame* generator) {
+    Frame frame = frame_of(s, fn, locals, cells);
+    frame.generator = generator;
+    return run_body(frame, fn);
+}
+
+// A call of a plain function: the frame on the value stack, the arguments bound, the body run.
+[[gnu::always_inline]] inline Result<Value>
+run_function_body(state::InterpreterState& s, FunctionObject& fn, const Args& args) {
     const FunctionCode& code = *fn.code;
     const state::CallExit leave{s, QV_TRY(s.enter_call())};
-
-    // Only the slots and cells the code has are made and destroyed.
-    FrameSlots<Value> locals(code.local_count, unbound_slot());
-    FrameSlots<value::Ref<value::CellObject>> cells(code.cell_count, {});
     // The common call: only plain positional parameters, filled by the positional arguments
-    // given and the defaults of the rest, and no cells to make.
+    // given (copied straight into their slots) and the defaults of the rest, and no cells.
     const std::size_t given = args.positional.size(), P = code.positional_count;
     const std::size_t first_default = P - std::min<std::size_t>(P, fn.defaults.size());
     if (args.keywords.empty() && given <= P && given >= first_default && code.kwonly_count == 0 &&
-        !code.has_vararg && !code.has_kwarg && code.cell_count == 0) {
-        for (std::size_t i = 0; i < given; ++i) locals.data[i] = args.positional[i];
-        for (std::size_t i = given; i < P; ++i) locals.data[i] = fn.defaults[i - first_default];
-    } else {
-        QV_TRY(bind_frame(fn, args, locals.data, cells.data));
+        !code.has_vararg && !code.has_kwarg && code.cell_count == 0) [[likely]] {
+        FrameSlots slots(s.frames, code, args.positional.data(), static_cast<std::uint32_t>(given));
+        for (std::size_t i = given; i < P; ++i) slots.locals[i] = fn.defaults[i - first_default];
+        Frame frame = frame_of(s, fn, slots.locals, slots.cells);
+        return run_body(frame, fn);
     }
-    return run_bound_body(s, fn, locals.data, cells.data, nullptr);
+    FrameSlots slots(s.frames, code);
+    QV_TRY(bind_frame(fn, args, slots.locals, slots.cells));
+    Frame frame = frame_of(s, fn, slots.locals, slots.cells);
+    return run_body(frame, fn);
 }
 
 } // namespace
@@ -285,9 +288,6 @@ Result<Value> run_bound_body(FunctionObject& fn, Value* locals,
 
 namespace {
 
-// A call runs the body, except that a generator function's call makes a generator and an
-// async function's call a coroutine, neither running anything yet.
-
 // A call of a tool by name, with the run's tools; a tool gone since the name was read (a
 // later run without it) is no longer defined.
 Result<Value> call_tool_name(const Value& callee, Args args) {
@@ -295,8 +295,9 @@ Result<Value> call_tool_name(const Value& callee, Args args) {
     const std::string_view name = value::name_text(callee);
     if (s.run_tools) {
         // Host code gets a thread's worth of stack, also from a generator's small stack.
-        auto r = grow_stack([&] { return tools::resolve_and_dispatch(*s.tool_run, name, args); },
-                            STACK_RED_ZONE);
+        std::optional<Result<Value>> r;
+        grow_stack([&] { r = tools::resolve_and_dispatch(*s.tool_run, name, args); },
+                   STACK_RED_ZONE);
         if (r) return std::move(*r);
     }
     return fail(EvalError::error(error::InterpreterError::name_not_defined(name)));
@@ -347,11 +348,7 @@ Result<Value> call_value(const Value& callee, Args args) {
                 m->method_interned ? m->method_symbol : state::current().symbols.intern(m->method);
             return call_method(m->receiver, name, args);
         }
-        std::vector<Value> with_self;
-        with_self.reserve(args.positional.size() + 1);
-        with_self.push_back(m->receiver);
-        with_self.insert(with_self.end(), args.positional.begin(), args.positional.end());
-        return call_value(m->function, Args{with_self, args.keywords});
+        return call_with_first(m->function, m->receiver, args);
     }
     case Kind::Instance: return call_instance(callee, args);
     case Kind::Property: {
@@ -420,44 +417,54 @@ std::string callee_text(const Callee& c) {
     }
 }
 
-Result<void> add_keyword(std::vector<Kwarg>& out, const Callee& callee, Symbol name, Value v) {
-    for (const Kwarg& k : out) {
+// A keyword given twice in one call is refused.
+Result<void> check_new_keyword(std::span<const Kwarg> given, const Callee& callee, Symbol name) {
+    for (const Kwarg& k : given) {
         if (k.name == name)
             return fail(error::ErrorKind::TypeError,
                         fill("{} got multiple values for keyword argument '{}'",
                              callee_text(callee), state::current().symbols.text(name)));
     }
-    out.push_back(Kwarg{name, std::move(v)});
     return {};
 }
 
-// The positional arguments of a call of at most seven, built in place.
-class ArgSlots {
+// Up to N values of T built in place: only the ones pushed are made and destroyed.
+template <typename T, std::size_t N>
+class InPlace {
 public:
-    ArgSlots() = default;
-    ArgSlots(const ArgSlots&) = delete;
-    ArgSlots& operator=(const ArgSlots&) = delete;
-    ~ArgSlots() { std::destroy_n(data(), count_); }
-    void push(Value v) { new (data() + count_++) Value(std::move(v)); }
-    std::span<const Value> view() const { return {data(), count_}; }
+    InPlace() = default;
+    InPlace(const InPlace&) = delete;
+    InPlace& operator=(const InPlace&) = delete;
+    ~InPlace() { std::destroy_n(data(), count_); }
+    void push(T v) { new (data() + count_++) T(std::move(v)); }
+    std::span<const T> view() const { return {data(), count_}; }
 
 private:
-    Value* data() { return reinterpret_cast<Value*>(raw_); }
-    const Value* data() const { return reinterpret_cast<const Value*>(raw_); }
+    T* data() { return reinterpret_cast<T*>(raw_); }
+    const T* data() const { return reinterpret_cast<const T*>(raw_); }
 
-    alignas(Value) unsigned char raw_[7 * sizeof(Value)];
+    alignas(T) unsigned char raw_[N * sizeof(T)];
     std::size_t count_ = 0;
 };
 
+// The positional arguments of a call of at most six (and a receiver before them).
+using ArgSlots = InPlace<Value, 7>;
+// The keywords of a call of at most four, none unpacked with `**`.
+using KeywordSlots = InPlace<Kwarg, 4>;
+
 // A bare name called is the run's tool of that name before anything else, a variable of the
 // name included; None when it names no tool.
-Value tool_in_call_position(Frame& f, const ast::Expr* callee) {
+[[gnu::noinline]] Value tool_named(Frame& f, const tools::Tools& registry, Symbol name) {
+    const std::string_view text = f.state->symbols.text(name);
+    if (tools::is_static_tool_name(text) || !registry.contains_key(text)) return Value();
+    return Value::static_name(Kind::ToolName, text);
+}
+
+[[gnu::always_inline]] inline Value tool_in_call_position(Frame& f, const ast::Expr* callee) {
     const tools::Tools* registry = f.state->run_tools;
     if (callee->kind != ast::ExprKind::Name || !registry || registry->empty()) [[likely]]
         return Value();
-    const std::string_view text = f.state->symbols.text(callee->as<ast::Name>()->id);
-    if (tools::is_static_tool_name(text) || !registry->contains_key(text)) return Value();
-    return Value::static_name(Kind::ToolName, text);
+    return tool_named(f, *registry, callee->as<ast::Name>()->id);
 }
 
 // What a call node's shape says, decided on its first evaluation.
@@ -492,56 +499,46 @@ std::uint8_t call_shape(Frame& f, const ast::Call* c) {
     return shape;
 }
 
-} // namespace
-
-Result<Value> eval_call(Frame& f, const ast::Call* c) {
-    // The callee is evaluated before the arguments. A method call on a builtin value goes
-    // straight to its method table.
+// What a call expression calls, found before its arguments are evaluated: a value, a method of
+// a builtin value's kind (`direct_method`, called on `receiver`), the method `method` of the
+// builtin value an instance extends (`body_method`), a function of an instance's class to run
+// with the instance first (`with_self`), or `__import__`.
+struct CallTarget {
     Value callee, receiver;
     Symbol method;
     functions::MethodFn direct_method = nullptr;
+    bool body_method = false;
     bool import_call = false;
-    // A method of an instance's class called on it: the function runs with the instance as its
-    // first argument, as the bound method would pass it.
     bool with_self = false;
-    const std::uint8_t shape = call_shape(f, c);
-    if (c->func->kind == ast::ExprKind::Attribute) {
-        auto* a = c->func->as<ast::Attribute>();
-        QV_TRY(f.state->increment_ops());
-        const Value* leaf = leaf_value(f, a->value);
-        receiver = QV_TRY(tools::resolve(leaf ? *leaf : QV_TRY(eval_receiver(f, a->value))));
-        if (functions::has_kind_methods(receiver))
-            direct_method = functions::find_method(receiver.kind(), a->attr);
-        if (direct_method) {
-            method = a->attr;
-        } else if (const Value* fn = site_plain_method(receiver, a)) {
-            callee = *fn;
-            with_self = true;
-        } else {
-            callee = QV_TRY(site_get_attribute(receiver, a));
-        }
-    } else if (Value tool = shape & SHAPE_NAMED ? tool_in_call_position(f, c->func) : Value();
-               !tool.is_none()) {
-        callee = std::move(tool);
-    } else if (shape & SHAPE_SUPER && !globals_of(f).find(SYM_super)) {
-        return eval_super(f);
-    } else if (shape & SHAPE_IMPORT) {
-        import_call = true;
-    } else {
-        callee = QV_TRY(eval_operand(f, c->func));
-    }
-    const Callee described{callee, direct_method ? &receiver : nullptr, method};
-    // Up to six arguments (and the receiver before them) in place; only the slots filled are
-    // made and destroyed.
+};
+
+inline Result<Value> call_target(Frame& f, const CallTarget& t, const Args& args) {
+    if (t.direct_method) return t.direct_method(t.receiver, args);
+    if (t.body_method) [[unlikely]]
+        return functions::call_method(t.receiver, t.method, args);
+    if (t.import_call) return import_builtin(args);
+    // A user function called here needs no stack check of its own: its body checks at its
+    // first nested evaluation, as the call resets the nesting count.
+    if (t.callee.is(Kind::Function) || t.callee.is(Kind::Lambda))
+        return functions::call_function(*f.state, *t.callee.as<value::FunctionObject>(), args);
+    return functions::call_value(t.callee, args);
+}
+
+// The arguments of a call with keywords, `*` or `**` unpacking, or more than six positional
+// arguments, then the call.
+[[gnu::noinline]] Result<Value> call_with_any_arguments(Frame& f, const ast::Call* c,
+                                                        std::uint8_t shape, const CallTarget& t) {
+    const Callee described{t.callee, t.direct_method || t.body_method ? &t.receiver : nullptr,
+                           t.method};
     ArgSlots small;
     std::vector<Value> many;
     std::span<const Value> positional;
     if (shape & SHAPE_SMALL) {
-        if (with_self) small.push(receiver);
+        if (t.with_self) small.push(t.receiver);
         for (const ast::Expr* e : c->args) small.push(QV_TRY(eval_operand(f, e)));
         positional = small.view();
     } else {
-        if (with_self) many.push_back(receiver);
+        if (t.with_self) many.push_back(t.receiver);
         for (const ast::Expr* e : c->args) {
             if (e->kind != ast::ExprKind::Starred) {
                 many.push_back(QV_TRY(eval_operand(f, e)));
@@ -559,11 +556,20 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
         }
         positional = many;
     }
+    bool few_keywords = c->keywords.size <= 4;
+    for (const ast::Keyword* k : c->keywords) few_keywords = few_keywords && k->has_arg;
+    KeywordSlots few;
     std::vector<Kwarg> keywords;
     for (const ast::Keyword* k : c->keywords) {
         Value v = QV_TRY(eval_operand(f, k->value));
+        if (few_keywords) {
+            QV_TRY(check_new_keyword(few.view(), described, k->arg));
+            few.push(Kwarg{k->arg, std::move(v)});
+            continue;
+        }
         if (k->has_arg) {
-            QV_TRY(add_keyword(keywords, described, k->arg, std::move(v)));
+            QV_TRY(check_new_keyword(keywords, described, k->arg));
+            keywords.push_back(Kwarg{k->arg, std::move(v)});
             continue;
         }
         auto items = QV_TRY(mapping_items(v));
@@ -575,17 +581,92 @@ Result<Value> eval_call(Frame& f, const ast::Call* c) {
             if (!key.is(Kind::String))
                 return value::raise_error(Exc::TypeError, "keywords must be strings");
             const Symbol name = f.state->symbols.intern(value::str_view(key));
-            QV_TRY(add_keyword(keywords, described, name, std::move(item)));
+            QV_TRY(check_new_keyword(keywords, described, name));
+            keywords.push_back(Kwarg{name, std::move(item)});
         }
     }
-    const Args args{positional, keywords};
-    if (direct_method) return direct_method(receiver, args);
-    if (import_call) return import_builtin(args);
-    // A user function called here needs no stack check of its own: its body checks at its
-    // first nested evaluation, as the call resets the nesting count.
-    if (callee.is(Kind::Function) || callee.is(Kind::Lambda))
-        return functions::call_function(*f.state, *callee.as<value::FunctionObject>(), args);
-    return functions::call_value(callee, args);
+    return call_target(
+        f, t, Args{positional, few_keywords ? few.view() : std::span<const Kwarg>(keywords)});
+}
+
+} // namespace
+
+namespace {
+
+// The arguments evaluated, then the call.
+[[gnu::always_inline]] inline Result<Value>
+call_with_arguments(Frame& f, const ast::Call* c, std::uint8_t shape, const CallTarget& t) {
+    if (!(shape & SHAPE_SMALL) || !c->keywords.empty()) [[unlikely]]
+        return call_with_any_arguments(f, c, shape, t);
+    // Up to six positional arguments (and the receiver before them) in place; only the slots
+    // filled are made and destroyed.
+    ArgSlots small;
+    if (t.with_self) small.push(t.receiver);
+    for (const ast::Expr* e : c->args) small.push(QV_TRY(eval_operand(f, e)));
+    return call_target(f, t, Args{small.view(), {}});
+}
+
+// True for a `super()` call node that eval_expr would run as eval_super: no tool and no module
+// variable named super, and no nesting limit reached.
+bool is_plain_super_call(Frame& f, const ast::Expr* e) {
+    if (e->kind != ast::ExprKind::Call) return false;
+    const auto* c = e->as<ast::Call>();
+    return call_shape(f, c) & SHAPE_SUPER && tool_in_call_position(f, c->func).is_none() &&
+           !globals_of(f).find(SYM_super) &&
+           f.state->nesting_depth < f.state->limits.max_recursion_depth;
+}
+
+} // namespace
+
+Result<Value> eval_call(Frame& f, const ast::Call* c) {
+    // The callee is evaluated before the arguments. A method call on a builtin value goes
+    // straight to its method table.
+    CallTarget t;
+    const std::uint8_t shape = call_shape(f, c);
+    if (c->func->kind == ast::ExprKind::Attribute) {
+        auto* a = c->func->as<ast::Attribute>();
+        QV_TRY(f.state->increment_ops());
+        if (is_plain_super_call(f, a->value)) {
+            // `super().name(...)`, the super() call charged as its node: a plain function found
+            // after the defining class runs with the method's first argument prepended.
+            QV_TRY(f.state->increment_ops());
+            if (const Value* fn = super_plain_method(f, a->attr, t.receiver)) {
+                t.callee = *fn;
+                t.with_self = true;
+            } else {
+                t.receiver = QV_TRY(eval_super(f));
+                t.callee = QV_TRY(site_get_attribute(t.receiver, a));
+            }
+            return call_with_arguments(f, c, shape, t);
+        }
+        const Value* leaf = leaf_value(f, a->value);
+        t.receiver = QV_TRY(tools::resolve(leaf ? *leaf : QV_TRY(eval_receiver(f, a->value))));
+        if (functions::has_kind_methods(t.receiver))
+            t.direct_method = functions::find_method(t.receiver.kind(), a->attr);
+        if (t.direct_method) {
+            t.method = a->attr;
+        } else if (const Value* fn = site_plain_method(t.receiver, a)) {
+            // A method of an instance's class called on it: the function runs with the
+            // instance as its first argument, as the bound method would pass it.
+            t.callee = *fn;
+            t.with_self = true;
+        } else if (site_body_method(t.receiver, a)) {
+            t.method = a->attr;
+            t.body_method = true;
+        } else {
+            t.callee = QV_TRY(site_get_attribute(t.receiver, a));
+        }
+    } else if (Value tool = shape & SHAPE_NAMED ? tool_in_call_position(f, c->func) : Value();
+               !tool.is_none()) {
+        t.callee = std::move(tool);
+    } else if (shape & SHAPE_SUPER && !globals_of(f).find(SYM_super)) {
+        return eval_super(f);
+    } else if (shape & SHAPE_IMPORT) {
+        t.import_call = true;
+    } else {
+        t.callee = QV_TRY(eval_operand(f, c->func));
+    }
+    return call_with_arguments(f, c, shape, t);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "eval/api/signature.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
@@ -196,12 +197,7 @@ Result<Value> call_operator_getter(const Value& getter, Args args) {
     const auto* g = getter.as<OperatorGetterObject>();
     static constexpr std::string_view NAMES[] = {"itemgetter", "attrgetter", "methodcaller"};
     const std::string_view name = NAMES[static_cast<int>(g->getter)];
-    if (!args.keywords.empty())
-        return value::raise_error(Exc::TypeError, fill("{}() takes no keyword arguments", name));
-    if (args.positional.size() != 1)
-        return value::raise_error(
-            Exc::TypeError, fill("{} expected 1 argument, got {}", name, args.positional.size()));
-    const Value& object = args.positional[0];
+    const Value& object = *QV_TRY(one({name, 1, 1, Wording::Expected}, args));
     std::vector<Value> results;
     switch (g->getter) {
     case value::GetterKind::Item:

@@ -14,6 +14,7 @@
 #include "objects/str_object.hpp"
 #include "parser/ast.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/stack.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
@@ -35,10 +36,18 @@ value::CoroutineObject& coroutine_of(const Value& v) {
     return *v.as<value::CoroutineObject>();
 }
 
-// A coroutine read from a snapshot has its recorded call and no body yet: it is bound at its
-// first use, in the run that uses it.
+// The body is made when it is first needed as a generator: over the slots bound at the call,
+// which take their charge with them; a coroutine read from a snapshot has its recorded call
+// and no slots, and is bound in the run that uses it.
 Result<void> bind_body(value::CoroutineObject& c) {
     if (c.body.is(Kind::Generator)) return {};
+    auto& fn = *c.function.as<value::FunctionObject>();
+    if (c.locals) {
+        value::credit_object(&c, generator_object_charge() + generator_slots_charge(fn));
+        c.body =
+            QV_TRY(make_bound_generator(fn, std::move(c.locals), std::move(c.cells), c.body_id));
+        return {};
+    }
     SymbolTable& symbols = state::current().symbols;
     std::vector<Kwarg> keywords;
     for (const auto& [name, value] : c.kwargs)
@@ -46,6 +55,20 @@ Result<void> bind_body(value::CoroutineObject& c) {
     c.body =
         QV_TRY(make_generator(*c.function.as<value::FunctionObject>(), Args{c.args, keywords}));
     return {};
+}
+
+// An await of a coroutine whose body has not been made runs the bound call inside the body that
+// awaits, so its yields suspend `outer`; the slots belong to the call from then on.
+Result<Value> run_bound_call(value::CoroutineObject& c, value::GeneratorFrame* outer) {
+    auto& fn = *c.function.as<value::FunctionObject>();
+    std::unique_ptr<Value[]> locals = std::move(c.locals);
+    std::unique_ptr<value::Ref<value::CellObject>[]> cells = std::move(c.cells);
+    value::credit_object(&c, generator_slots_charge(fn));
+    state::InterpreterState& s = state::current();
+    const std::uint32_t saved = QV_TRY(s.enter_call());
+    auto r = grow_stack([&] { return run_bound_body(fn, locals.get(), cells.get(), outer); });
+    s.leave_call(saved);
+    return r;
 }
 
 bool body_started(const value::CoroutineObject& c) {
@@ -114,15 +137,27 @@ Result<Value> await_awaitable(Frame& f, const Value& v) {
 
 Result<Value> make_coroutine(value::FunctionObject& fn, Args args) {
     if (fn.is_generator) return fail(not_supported("async generator"));
-    Value body = QV_TRY(make_generator(fn, args));
-    const std::uint64_t cost =
-        COROUTINE_BASE + 16 * (args.positional.size() + 2 * args.keywords.size());
+    state::InterpreterState& s = state::current();
+    const FunctionCode& code = *fn.code;
+    auto locals = std::make_unique<Value[]>(code.local_count);
+    for (std::uint32_t i = 0; i < code.local_count; ++i) locals[i] = unbound_slot();
+    std::unique_ptr<value::Ref<value::CellObject>[]> cells;
+    if (code.cell_count) cells = std::make_unique<value::Ref<value::CellObject>[]>(code.cell_count);
+    QV_TRY(bind_frame(fn, args, locals.get(), cells.get()));
+    // The charge of the body's generator is carried here until the body is made.
+    const std::uint64_t cost = COROUTINE_BASE +
+                               16 * (args.positional.size() + 2 * args.keywords.size()) +
+                               generator_object_charge() + generator_slots_charge(fn);
     auto* c = QV_TRY(value::new_object<value::CoroutineObject>(cost));
     Value coroutine = Value::adopt(Kind::Coroutine, c);
     c->function = Value::share(Kind::Function, &fn);
-    c->body = std::move(body);
+    c->locals = std::move(locals);
+    c->cells = std::move(cells);
+    c->local_count = code.local_count;
+    c->cell_count = code.cell_count;
+    c->body_id = s.next_generator_id++;
     c->args.assign(args.positional.begin(), args.positional.end());
-    const SymbolTable& symbols = state::current().symbols;
+    const SymbolTable& symbols = s.symbols;
     for (const Kwarg& k : args.keywords)
         c->kwargs.emplace_back(QV_TRY(value::make_str(symbols.text(k.name))), k.value);
     return coroutine;
@@ -136,8 +171,13 @@ Result<Value> await_value(Frame& f, const Value& v) {
     switch (v.kind()) {
     case Kind::Coroutine: {
         auto& c = coroutine_of(v);
+        if (c.locals && !c.awaited) {
+            c.awaited = true;
+            return run_bound_call(c, f.generator);
+        }
+        if (c.awaited) return fail(reused());
         QV_TRY(bind_body(c));
-        if (c.awaited || body_ended(c)) return fail(reused());
+        if (body_ended(c)) return fail(reused());
         c.awaited = true;
         if (body_started(c)) return yield_from_generator(f, c.body);
         return run_inline(c.body, f.generator);
@@ -154,8 +194,9 @@ Result<Value> eval_await(Frame& f, const ast::Await* a) {
 
 Result<Value> coroutine_send(const Value& coroutine, Value sent) {
     auto& c = coroutine_of(coroutine);
+    if (c.awaited) return fail(reused());
     QV_TRY(bind_body(c));
-    if (c.awaited || body_ended(c)) return fail(reused());
+    if (body_ended(c)) return fail(reused());
     if (!body_started(c) && !sent.is_none())
         return fail(error::ErrorKind::TypeError,
                     "can't send non-None value to a just-started coroutine");
@@ -164,8 +205,9 @@ Result<Value> coroutine_send(const Value& coroutine, Value sent) {
 
 Result<Value> coroutine_throw(const Value& coroutine, Value exception) {
     auto& c = coroutine_of(coroutine);
+    if (c.awaited) return fail(reused());
     QV_TRY(bind_body(c));
-    if (c.awaited || body_ended(c)) return fail(reused());
+    if (body_ended(c)) return fail(reused());
     return generator_throw(c.body, std::move(exception));
 }
 
@@ -173,6 +215,12 @@ Result<Value> coroutine_close(const Value& coroutine) {
     auto& c = coroutine_of(coroutine);
     if (c.awaited) return Value();
     c.awaited = true;
+    if (c.locals) {
+        value::credit_object(&c, generator_slots_charge(*c.function.as<value::FunctionObject>()));
+        c.locals.reset();
+        c.cells.reset();
+        return Value();
+    }
     if (!c.body.is(Kind::Generator)) return Value();
     return generator_close(c.body);
 }

@@ -1,8 +1,9 @@
-// Coroutines: calling an async function binds its arguments and makes a Coroutine value whose
-// body is a generator that has not started. Whoever drives it with send (an asyncio task) runs
-// the body on its own stack; an awaited coroutine runs inside the body that awaits it, so a
-// chain of awaits shares one stack. Awaiting a future yields it up to the driver, which sends
-// once the future is done. A coroutine runs once: a second await is refused.
+// Coroutines: calling an async function binds its arguments and makes a Coroutine value that
+// keeps the bound call. Awaiting it runs the call inside the body that awaits it, as a call, so
+// a chain of awaits shares one stack and costs about as much as calls. Whoever drives it with
+// send (an asyncio task) makes its body a generator and runs it on its own stack. Awaiting a future
+// yields it up to the driver, which sends once the future is done. A coroutine runs once: a second
+// await is refused.
 #pragma once
 
 #include "eval/frame.hpp"

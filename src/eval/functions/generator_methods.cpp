@@ -1,10 +1,10 @@
 // The methods of generator values (__next__, __iter__, send, throw, close) and of coroutines
 // (send, throw, close).
+#include "eval/api/core.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/coroutines.hpp"
 #include "eval/functions/generators.hpp"
-#include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
@@ -17,12 +17,6 @@ namespace quorvane::eval::functions::methods {
 
 namespace {
 
-Result<void> no_keywords(std::string_view name, Args args) {
-    if (args.keywords.empty()) return {};
-    return fail(error::ErrorKind::TypeError, fill("{}() got an unexpected keyword argument '{}'",
-                                                  name, symbol_text(args.keywords[0].name)));
-}
-
 bool is_exception_class(const Value& v) {
     if (v.is(Kind::ExceptionType)) return true;
     if (!v.is(Kind::Class)) return false;
@@ -30,17 +24,26 @@ bool is_exception_class(const Value& v) {
     return !base.empty() && exception_type_issubclass(base, "BaseException");
 }
 
-// throw(type[, value]) or throw(exception): the exception to raise in the body. A class is
-// called with the value (a tuple gives the arguments, None none), as CPython does.
-Result<Value> thrown_exception(Args args) {
-    if (args.positional.empty())
-        return fail(error::ErrorKind::TypeError, "throw() takes at least 1 argument");
+// throw(type[, value[, traceback]]) or throw(exception): the exception to raise in the body.
+// A class is called with the value (a tuple gives the arguments, None none), as CPython does.
+Result<Value> thrown_exception(std::string_view qualname, Args args) {
+    QV_TRY(check({qualname, 1, 3, Wording::Expected}, args));
+    // No traceback objects exist in the sandbox, so None is the only traceback.
+    if (args.positional.size() == 3 && !args.positional[2].is_none())
+        return fail(error::ErrorKind::TypeError,
+                    "throw() third argument must be a traceback object");
     const Value& thrown = args.positional[0];
-    if (thrown.is(Kind::Exception)) return thrown;
+    if (thrown.is(Kind::Exception)) {
+        if (args.positional.size() > 1 && !args.positional[1].is_none())
+            return fail(error::ErrorKind::TypeError,
+                        "instance exception may not have a separate value");
+        return thrown;
+    }
     if (!is_exception_class(thrown))
-        return fail(
-            error::ErrorKind::TypeError,
-            fill("exceptions must derive from BaseException, not '{}'", value::type_name(thrown)));
+        return fail(error::ErrorKind::TypeError,
+                    fill("exceptions must be classes or instances deriving from BaseException, "
+                         "not {}",
+                         value::type_name(thrown)));
     std::vector<Value> call_args;
     if (args.positional.size() > 1) {
         const Value& v = args.positional[1];
@@ -55,44 +58,38 @@ Result<Value> thrown_exception(Args args) {
 }
 
 Result<Value> gen_next(const Value& self, Args args) {
-    QV_TRY(no_keywords("__next__", args));
-    if (!args.positional.empty())
-        return fail(error::ErrorKind::TypeError, "__next__() takes no arguments");
+    QV_TRY(check({"__next__", 0, 0, Wording::Slot}, args));
     return generator_send(self, Value());
 }
 
 Result<Value> gen_iter(const Value& self, Args args) {
-    QV_TRY(no_keywords("__iter__", args));
+    QV_TRY(check({"__iter__", 0, 0, Wording::Slot}, args));
     return self;
 }
 
 Result<Value> gen_send(const Value& self, Args args) {
-    QV_TRY(no_keywords("send", args));
-    return generator_send(self, args.positional.empty() ? Value() : args.positional[0]);
+    return generator_send(self, *QV_TRY(one({"generator.send", 1, 1, Wording::Exact}, args)));
 }
 
 Result<Value> gen_throw(const Value& self, Args args) {
-    QV_TRY(no_keywords("throw", args));
-    return generator_throw(self, QV_TRY(thrown_exception(args)));
+    return generator_throw(self, QV_TRY(thrown_exception("generator.throw", args)));
 }
 
 Result<Value> gen_close(const Value& self, Args args) {
-    QV_TRY(no_keywords("close", args));
+    QV_TRY(check({"generator.close", 0, 0, Wording::Exact}, args));
     return generator_close(self);
 }
 
 Result<Value> coro_send(const Value& self, Args args) {
-    QV_TRY(no_keywords("send", args));
-    return coroutine_send(self, args.positional.empty() ? Value() : args.positional[0]);
+    return coroutine_send(self, *QV_TRY(one({"coroutine.send", 1, 1, Wording::Exact}, args)));
 }
 
 Result<Value> coro_throw(const Value& self, Args args) {
-    QV_TRY(no_keywords("throw", args));
-    return coroutine_throw(self, QV_TRY(thrown_exception(args)));
+    return coroutine_throw(self, QV_TRY(thrown_exception("coroutine.throw", args)));
 }
 
 Result<Value> coro_close(const Value& self, Args args) {
-    QV_TRY(no_keywords("close", args));
+    QV_TRY(check({"coroutine.close", 0, 0, Wording::Exact}, args));
     return coroutine_close(self);
 }
 

@@ -1,4 +1,5 @@
 #include "eval/functions/generators.hpp"
+#include "eval/compiled/body.hpp"
 #include "eval/protocol.hpp"
 
 #include <algorithm>
@@ -11,7 +12,9 @@
 #include "eval/eval.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/operators.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
@@ -20,7 +23,7 @@
 #include "objects/range_slice.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
-#include "runtime/fiber.hpp"
+#include "runtime/fiber_switch.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
@@ -39,6 +42,20 @@ struct GeneratorFrame {
     explicit GeneratorFrame(state::InterpreterState& s);
 
     state::InterpreterState* state;
+    // What a step of a `yield from` chain reads at each level it passes over, kept together.
+    // While the body waits in `yield from` on another generator, that one: a step goes straight
+    // to the innermost generator of such a chain.
+    GeneratorObject* delegate = nullptr;
+    // A step runs without switching to this body's stack (a stackless one, or one passing
+    // over this level): the generator is executing.
+    bool running = false;
+    // The exceptions whose handlers the body is inside while it is suspended.
+    std::vector<Value> exceptions;
+    // The call depth where the body was last resumed, and how many calls deeper it suspended
+    // (an awaited coroutine runs as a call inside it): while it is suspended, those calls are
+    // not counted, and they count again on top of whoever resumes it.
+    std::uint32_t call_base = 0;
+    std::uint32_t calls_inside = 0;
     // A generator function's call: the function (which keeps its syntax tree and code alive)
     // and the slots and cells of the call.
     Value function;
@@ -48,27 +65,32 @@ struct GeneratorFrame {
     // its outermost iterable begun when it was made.
     const ast::GeneratorExp* expression = nullptr;
     std::shared_ptr<const ast::Tree> tree;
-    std::unique_ptr<eval::ComprehensionFrame> comprehension;
+    std::optional<eval::ComprehensionFrame> comprehension;
     std::optional<eval::Walk> first;
+    // A generator expression without awaits needs no stack of its own: each step runs its
+    // clauses as a call on the resumer's stack, from the walks of the inner clauses and the
+    // clause whose walk was stepping when it yielded, kept here.
+    bool stackless = false;
+    std::uint32_t level = 0;
+    std::unique_ptr<std::optional<eval::Walk>[]> walks;
+    // Once a step passing over this level has ended the generator it waits on, how that ended
+    // is handed to this body, which takes it as the outcome of its own step of it.
+    bool handed_off = false;
+    Result<bool> handoff = false;
+    Value handoff_returned;
 
     Fiber fiber;
     // Into the body: the value sent, or the exception to raise where it is suspended.
     bool throwing = false;
     Value message;
-    // Out of the body: the value of the last yield, and the outcome once it has ended.
-    Value yielded;
+    // Out of the body: where a yield puts its value (the resumer's own slot, set at each
+    // switch in), and the outcome once it has ended.
+    Value* out = nullptr;
     Result<Value> outcome;
-    // The exceptions whose handlers the body is inside while it is suspended, and where its
-    // entries begin on the state's stack while it runs.
-    std::vector<Value> exceptions;
+    // Where the body's entries begin on the state's stack of exceptions while it runs.
     std::size_t exception_base = 0;
     // The evaluator's nesting depth inside the body when it suspended.
     std::uint32_t nesting = 0;
-    // The call depth where the body was last resumed, and how many calls deeper it suspended
-    // (an awaited coroutine runs as a call inside it): while it is suspended, those calls are
-    // not counted, and they count again on top of whoever resumes it.
-    std::uint32_t call_base = 0;
-    std::uint32_t calls_inside = 0;
     // What the frame adds to the generator's charge, credited when the body ends.
     std::uint64_t charge = 0;
 };
@@ -100,6 +122,58 @@ EvalError unwind_signal() {
     return EvalError::flow(error::FlowKind::Yield);
 }
 
+// One step of a stackless generator expression: the clauses run on from where the last step
+// yielded, as run_generator_expression runs them, charging the same operations, until the
+// next element (true, in `out`) or the end of the outermost walk (false).
+Result<bool> step_expression(GeneratorFrame& g, Value& out) {
+    Frame& f = g.comprehension->frame;
+    const ast::GeneratorExp* e = g.expression;
+    const auto gens = e->generators;
+    state::InterpreterState& s = *f.state;
+    std::uint32_t i = g.level;
+    Value item;
+    for (;;) {
+        Walk& walk = i == 0 ? *g.first : *g.walks[i - 1];
+        if (!QV_TRY(walk.next(item))) {
+            if (i == 0) return false;
+            g.walks[i - 1].reset();
+            g.level = --i;
+            continue;
+        }
+        QV_TRY(s.increment_ops());
+        // Between items, as between statements, generators dropped meanwhile are closed.
+        if (!s.unreachable_generators.empty()) [[unlikely]]
+            close_unreachable_generators(s);
+        const ast::Expr* target = gens[i]->target;
+        if (target->kind == ast::ExprKind::Name &&
+            NameRef::decode(target->as<ast::Name>()->slot).kind == NameKind::Local)
+            f.locals[NameRef::decode(target->as<ast::Name>()->slot).index] = std::move(item);
+        else
+            QV_TRY(assign_target(f, target, std::move(item)));
+        bool keep = true;
+        for (const ast::Expr* cond : gens[i]->ifs) {
+            Value test = QV_TRY(eval_expr(f, cond));
+            if (!QV_TRY(truthy(test))) {
+                keep = false;
+                break;
+            }
+        }
+        if (!keep) continue;
+        if (i + 1 == gens.size) {
+            out = QV_TRY(eval_expr(f, e->elt));
+            return true;
+        }
+        const ast::Comprehension* inner = gens[i + 1];
+        if (inner->is_async) return fail(not_supported("async comprehension"));
+        g.walks[i] = QV_TRY(Walk::start(QV_TRY(eval_expr(f, inner->iter))));
+        g.level = ++i;
+    }
+}
+
+bool executing(const GeneratorFrame& g) {
+    return g.running || g.fiber.state() == Fiber::State::Running;
+}
+
 Result<Value> run_code(GeneratorFrame& g) {
     if (g.expression) {
         Frame& inner = g.comprehension->frame;
@@ -116,11 +190,8 @@ Result<Value> run_code(GeneratorFrame& g) {
     frame.tree = &fn.tree;
     frame.globals = fn.globals;
     frame.generator = &g;
-    if (fn.lambda) return eval_expr(frame, fn.lambda->as<ast::Lambda>()->body);
-    auto r = eval_body(frame, fn.def->as<ast::FunctionDef>()->body);
-    if (r) return Value();
-    if (r.error().is_flow(error::FlowKind::Return)) return std::move(r.error().value());
-    return fail(std::move(r).error());
+    if (fn.lambda) return run_compiled_lambda(frame, fn.lambda->as<ast::Lambda>());
+    return run_compiled_body(frame, fn.def->as<ast::FunctionDef>());
 }
 
 void run_body(Fiber&, void* data) {
@@ -145,6 +216,8 @@ void unwind_body(GeneratorObject& obj) {
         state::StateScope scope(s);
         const std::uint32_t call_depth = s.call_depth, nesting = s.nesting_depth;
         g->exception_base = s.active_exceptions.size();
+        Value discarded;
+        g->out = &discarded;
         (void)g->fiber.unwind();
         s.call_depth = call_depth;
         s.nesting_depth = nesting;
@@ -167,48 +240,17 @@ EvalError stop_iteration(Value returned) {
 
 namespace {
 
-// Runs the body until its next yield: the value yielded, or nothing once the body has ended
-// (its return value in `returned`). A StopIteration leaving the body becomes RuntimeError, as
-// in CPython, so it cannot end a loop around the generator by accident.
-Result<std::optional<Value>> resume(GeneratorObject& obj, bool throwing, Value message,
-                                    Value* returned = nullptr) {
-    GeneratorFrame* g = obj.frame;
-    if (!g) {
-        if (throwing) return fail(EvalError::raise(std::move(message)));
-        return std::optional<Value>();
-    }
-    if (g->fiber.state() == Fiber::State::Running)
-        return fail(error::ErrorKind::ValueError, "generator already executing");
-    if (!obj.started && throwing) {
-        // An exception thrown into a fresh generator ends it before its first statement.
-        end_body(obj);
-        return fail(EvalError::raise(std::move(message)));
-    }
-    if (!obj.started) {
-        // The stack is mapped when the body first runs, and charged from then on.
-        const std::uint64_t stack = stack_charge(*g);
-        QV_TRY(value::charge_object(&obj, stack));
-        g->charge += stack;
-        obj.started = true;
-    }
-    state::InterpreterState& s = *g->state;
-    const std::uint32_t saved = QV_TRY(s.enter_call());
-    g->exception_base = s.active_exceptions.size();
-    g->throwing = throwing;
-    g->message = std::move(message);
-    g->call_base = s.call_depth;
-    const Fiber::Step step = g->fiber.resume();
-    s.call_depth = g->call_base;
-    s.leave_call(saved);
-    if (step == Fiber::Step::Suspended) return std::optional<Value>(std::move(g->yielded));
-    Result<Value> outcome = std::move(g->outcome);
+// The body has ended with `outcome`: its frame goes; false, with its return value in
+// `returned`. A StopIteration leaving the body becomes RuntimeError, as in CPython, so it
+// cannot end a loop around the generator by accident.
+Result<bool> ended(GeneratorObject& obj, Result<Value> outcome, Value* returned) {
     end_body(obj);
     if (outcome) {
         if (returned) *returned = std::move(*outcome);
-        return std::optional<Value>();
+        return false;
     }
     EvalError e = std::move(outcome).error();
-    if (is_generator_unwind(e)) return std::optional<Value>();
+    if (is_generator_unwind(e)) return false;
     if (is_raised(e, Exc::StopIteration)) {
         Value error =
             QV_TRY(value::new_exception(Exc::RuntimeError, "generator raised StopIteration"));
@@ -216,6 +258,145 @@ Result<std::optional<Value>> resume(GeneratorObject& obj, bool throwing, Value m
         return fail(EvalError::raise(std::move(error)));
     }
     return fail(std::move(e));
+}
+
+// A step of a stackless generator expression that has started, as a call.
+Result<bool> step_stackless(GeneratorObject& obj, GeneratorFrame& g, Value& out, Value* returned) {
+    state::InterpreterState& s = *g.state;
+    const std::uint32_t saved = QV_TRY(s.enter_call());
+    g.running = true;
+    Result<bool> stepped = step_expression(g, out);
+    g.running = false;
+    s.leave_call(saved);
+    if (!stepped) return ended(obj, fail(std::move(stepped).error()), returned);
+    if (*stepped) return true;
+    return ended(obj, Value(), returned);
+}
+
+// Switches to a body that is suspended at a yield or has not run yet, until it yields again
+// (true, with the value in `out`) or ends. Inlined where loops step generators, so that the
+// switch back returns through as few frames as possible.
+[[gnu::always_inline]] inline Result<bool> switch_to_body(GeneratorObject& obj, GeneratorFrame& g,
+                                                          bool throwing, Value message, Value& out,
+                                                          Value* returned) {
+    state::InterpreterState& s = *g.state;
+    const std::uint32_t saved = QV_TRY(s.enter_call());
+    g.exception_base = s.active_exceptions.size();
+    g.throwing = throwing;
+    g.message = std::move(message);
+    g.call_base = s.call_depth;
+    g.out = &out;
+    const Fiber::Step step = g.fiber.resume_inline();
+    s.call_depth = g.call_base;
+    s.leave_call(saved);
+    if (step == Fiber::Step::Suspended) return true;
+    return ended(obj, std::move(g.outcome), returned);
+}
+
+// Runs the body until its next yield: true with the value yielded in `out`, or false once the
+// body has ended (its return value in `returned`).
+Result<bool> resume_body(GeneratorObject& obj, bool throwing, Value message, Value& out,
+                         Value* returned) {
+    GeneratorFrame* g = obj.frame;
+    if (!g) {
+        if (throwing) return fail(EvalError::raise(std::move(message)));
+        return false;
+    }
+    if (executing(*g)) return fail(error::ErrorKind::ValueError, "generator already executing");
+    if (!obj.started && throwing) {
+        // An exception thrown into a fresh generator ends it before its first statement.
+        end_body(obj);
+        return fail(EvalError::raise(std::move(message)));
+    }
+    if (!obj.started) {
+        // The stack is mapped when the body first runs, and charged from then on.
+        if (!g->stackless) {
+            const std::uint64_t stack = stack_charge(*g);
+            QV_TRY(value::charge_object(&obj, stack));
+            g->charge += stack;
+        }
+        obj.started = true;
+    }
+    if (!g->stackless) return switch_to_body(obj, *g, throwing, std::move(message), out, returned);
+    if (!throwing) return step_stackless(obj, *g, out, returned);
+    // An exception thrown in is raised where the element was yielded, outside any handler.
+    state::InterpreterState& s = *g->state;
+    s.leave_call(QV_TRY(s.enter_call()));
+    return ended(obj, fail(EvalError::raise(std::move(message))), returned);
+}
+
+// The most levels of a `yield from` chain one step passes over; below them the level reached
+// steps the rest itself.
+constexpr std::uint32_t MAX_PASSED = 64;
+
+// The levels of a `yield from` chain that a step passes over: they count as the calls they
+// would be in (each its step, and the calls its body is inside) and are executing while it
+// runs, as when each level steps the next itself.
+struct PassedLevels {
+    state::InterpreterState& s;
+    GeneratorFrame* const* levels;
+    std::uint32_t count, depth;
+
+    PassedLevels(state::InterpreterState& state, GeneratorFrame* const* passed, std::uint32_t n,
+                 std::uint32_t calls)
+        : s(state), levels(passed), count(n), depth(calls) {
+        s.call_depth += depth;
+        for (std::uint32_t i = 0; i < count; ++i) levels[i]->running = true;
+    }
+    ~PassedLevels() {
+        for (std::uint32_t i = 0; i < count; ++i) levels[i]->running = false;
+        s.call_depth -= depth;
+    }
+};
+
+// A step of a generator waiting in `yield from` goes to the end of the chain of generators
+// waiting on one another: the levels between only pass values on, so they are not switched to.
+// A level suspended inside exception handlers runs itself, as those are the active exceptions
+// of the levels below. When the end of the chain ends, the level above it takes the outcome and
+// runs on from its `yield from`.
+Result<bool> resume_chain(GeneratorObject& top, Value message, Value& out, Value* returned) {
+    state::InterpreterState& s = *top.frame->state;
+    GeneratorFrame* passed[MAX_PASSED];
+    for (;;) {
+        GeneratorObject* end = &top;
+        std::uint32_t between = 0;
+        std::uint64_t calls = 0;
+        for (GeneratorFrame* g = end->frame;
+             g && g->delegate && !g->running && g->exceptions.empty() && between < MAX_PASSED;
+             g = end->frame) {
+            passed[between++] = g;
+            calls += 1 + g->calls_inside;
+            end = g->delegate;
+        }
+        // Near the depth limit every level steps the next, so the limit is met where it is.
+        if (!between || s.call_depth + calls >= s.limits.max_recursion_depth)
+            return resume_body(top, false, std::move(message), out, returned);
+        Value ended_with;
+        Result<bool> r = false;
+        {
+            PassedLevels levels(s, passed, between, static_cast<std::uint32_t>(calls));
+            r = resume_body(*end, false, std::move(message), out, &ended_with);
+        }
+        if (r && *r) return true;
+        GeneratorFrame& waiting = *passed[between - 1];
+        waiting.delegate = nullptr;
+        waiting.handed_off = true;
+        waiting.handoff = std::move(r);
+        waiting.handoff_returned = std::move(ended_with);
+        message = Value();
+    }
+}
+
+[[gnu::always_inline]] inline Result<bool>
+resume(GeneratorObject& obj, bool throwing, Value message, Value& out, Value* returned = nullptr) {
+    GeneratorFrame* g = obj.frame;
+    if (g && !throwing && !g->running && obj.started) {
+        if (g->stackless) return step_stackless(obj, *g, out, returned);
+        if (g->delegate) return resume_chain(obj, std::move(message), out, returned);
+        if (g->fiber.state() == Fiber::State::Suspended)
+            return switch_to_body(obj, *g, false, std::move(message), out, returned);
+    }
+    return resume_body(obj, throwing, std::move(message), out, returned);
 }
 
 // close(): GeneratorExit is raised where the body is suspended; the body must end.
@@ -226,7 +407,8 @@ Result<Value> close(GeneratorObject& obj) {
         return Value();
     }
     Value exit = QV_TRY(value::new_exception(Exc::GeneratorExit, ""));
-    auto r = resume(obj, true, std::move(exit));
+    Value out;
+    auto r = resume(obj, true, std::move(exit), out);
     if (r) {
         if (*r) return fail(error::ErrorKind::RuntimeError, "generator ignored GeneratorExit");
         return Value();
@@ -237,10 +419,11 @@ Result<Value> close(GeneratorObject& obj) {
 
 Result<GeneratorObject*> register_generator(state::InterpreterState& s,
                                             std::unique_ptr<GeneratorFrame> frame,
-                                            std::string qualname, std::uint64_t slots) {
+                                            std::string qualname, std::uint64_t slots,
+                                            std::uint64_t id) {
     const std::uint64_t charge = slots * SLOT_COST;
     GeneratorObject* obj = QV_TRY(value::new_object<GeneratorObject>(GENERATOR_BASE + charge));
-    obj->id = s.next_generator_id++;
+    obj->id = id;
     obj->qualname = std::move(qualname);
     obj->owner = &s;
     frame->charge = charge;
@@ -284,12 +467,23 @@ std::string iterator_type_name(const Value& v, const Value& walked) {
 // ends; its return value is the expression's value.
 Result<Value> delegate(Frame& f, const Value& source) {
     GeneratorObject& inner = generator_of(source);
-    Value returned;
-    std::optional<Value> out = QV_TRY(resume(inner, false, Value(), &returned));
-    while (out) {
-        Result<Value> r = yield_value(f, std::move(*out));
+    GeneratorFrame* self = f.generator;
+    Value returned, out;
+    bool more = QV_TRY(resume(inner, false, Value(), out, &returned));
+    while (more) {
+        if (self) self->delegate = &inner;
+        Result<Value> r = yield_value(f, std::move(out));
+        if (self) {
+            self->delegate = nullptr;
+            if (self->handed_off) {
+                self->handed_off = false;
+                returned = std::move(self->handoff_returned);
+                more = QV_TRY(std::exchange(self->handoff, false));
+                continue;
+            }
+        }
         if (r) {
-            out = QV_TRY(resume(inner, false, std::move(*r), &returned));
+            more = QV_TRY(resume(inner, false, std::move(*r), out, &returned));
             continue;
         }
         EvalError e = std::move(r).error();
@@ -298,7 +492,7 @@ Result<Value> delegate(Frame& f, const Value& source) {
             return fail(std::move(e));
         }
         if (!e.is_exception()) return fail(std::move(e));
-        out = QV_TRY(resume(inner, true, std::move(e.value()), &returned));
+        more = QV_TRY(resume(inner, true, std::move(e.value()), out, &returned));
     }
     return returned;
 }
@@ -337,8 +531,30 @@ Result<Value> make_generator(value::FunctionObject& fn, Args args) {
     if (code.cell_count)
         frame->cells = std::make_unique<value::Ref<value::CellObject>[]>(code.cell_count);
     QV_TRY(bind_frame(fn, args, frame->locals.get(), frame->cells.get()));
-    GeneratorObject* obj = QV_TRY(
-        register_generator(s, std::move(frame), fn.qualname, code.local_count + code.cell_count));
+    GeneratorObject* obj =
+        QV_TRY(register_generator(s, std::move(frame), fn.qualname,
+                                  code.local_count + code.cell_count, s.next_generator_id++));
+    return Value::adopt(Kind::Generator, obj);
+}
+
+std::uint64_t generator_object_charge() {
+    return GENERATOR_BASE;
+}
+
+std::uint64_t generator_slots_charge(const value::FunctionObject& fn) {
+    return SLOT_COST * (fn.code->local_count + fn.code->cell_count);
+}
+
+Result<Value> make_bound_generator(value::FunctionObject& fn, std::unique_ptr<Value[]> locals,
+                                   std::unique_ptr<value::Ref<value::CellObject>[]> cells,
+                                   std::uint64_t id) {
+    state::InterpreterState& s = state::current();
+    auto frame = std::make_unique<GeneratorFrame>(s);
+    frame->function = Value::share(fn.lambda ? Kind::Lambda : Kind::Function, &fn);
+    frame->locals = std::move(locals);
+    frame->cells = std::move(cells);
+    GeneratorObject* obj = QV_TRY(register_generator(
+        s, std::move(frame), fn.qualname, fn.code->local_count + fn.code->cell_count, id));
     return Value::adopt(Kind::Generator, obj);
 }
 
@@ -350,19 +566,30 @@ Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g) {
     auto frame = std::make_unique<GeneratorFrame>(s);
     frame->expression = g;
     if (f.tree) frame->tree = *f.tree;
-    frame->comprehension = std::make_unique<ComprehensionFrame>();
+    frame->comprehension.emplace();
     QV_TRY(frame->comprehension->open(f, code));
     Frame& inner = frame->comprehension->frame;
     inner.tree = &frame->tree;
     inner.generator = frame.get();
     frame->first = std::move(first);
-    GeneratorObject* obj = QV_TRY(register_generator(s, std::move(frame), code.qualname(),
-                                                     code.local_count + code.cell_count));
+    frame->stackless = !code.awaits;
+    if (frame->stackless && g->generators.size > 1)
+        frame->walks = std::make_unique<std::optional<Walk>[]>(g->generators.size - 1);
+    GeneratorObject* obj =
+        QV_TRY(register_generator(s, std::move(frame), code.qualname(),
+                                  code.local_count + code.cell_count, s.next_generator_id++));
     return Value::adopt(Kind::Generator, obj);
 }
 
 Result<std::optional<Value>> generator_next(const Value& generator) {
-    return resume(generator_of(generator), false, Value());
+    Value out;
+    if (!QV_TRY(resume(generator_of(generator), false, Value(), out)))
+        return std::optional<Value>();
+    return std::optional<Value>(std::move(out));
+}
+
+Result<bool> generator_step(const Value& generator, Value& item) {
+    return resume(generator_of(generator), false, Value(), item);
 }
 
 Result<Value> generator_send(const Value& generator, Value sent) {
@@ -370,31 +597,34 @@ Result<Value> generator_send(const Value& generator, Value sent) {
     if (!obj.started && obj.frame && !sent.is_none())
         return fail(error::ErrorKind::TypeError,
                     "can't send non-None value to a just-started generator");
-    Value returned;
-    std::optional<Value> out = QV_TRY(resume(obj, false, std::move(sent), &returned));
-    if (!out) return fail(stop_iteration(std::move(returned)));
-    return std::move(*out);
+    Value returned, out;
+    if (!QV_TRY(resume(obj, false, std::move(sent), out, &returned)))
+        return fail(stop_iteration(std::move(returned)));
+    return out;
 }
 
 Result<Value> generator_throw(const Value& generator, Value exception) {
-    Value returned;
-    std::optional<Value> out =
-        QV_TRY(resume(generator_of(generator), true, std::move(exception), &returned));
-    if (!out) return fail(stop_iteration(std::move(returned)));
-    return std::move(*out);
+    Value returned, out;
+    if (!QV_TRY(resume(generator_of(generator), true, std::move(exception), out, &returned)))
+        return fail(stop_iteration(std::move(returned)));
+    return out;
 }
 
 Result<Value> generator_close(const Value& generator) {
     return close(generator_of(generator));
 }
 
-Result<Value> yield_value(Frame& f, Value v) {
+namespace {
+
+// Suspends the body at a yield of `v`; inlined into `yield` itself, so that the switch back
+// returns through one frame fewer.
+[[gnu::always_inline]] inline Result<Value> suspend_at_yield(Frame& f, Value v) {
     GeneratorFrame* g = f.generator;
     if (!g)
         return fail(error::ErrorKind::RuntimeError,
                     "'yield' outside function: yield can only appear inside a generator function");
     state::InterpreterState& s = *g->state;
-    g->yielded = std::move(v);
+    *g->out = std::move(v);
     g->nesting = s.nesting_depth;
     g->calls_inside = s.call_depth - g->call_base;
     // The handlers the body is inside travel with it (most yields are inside none).
@@ -405,7 +635,7 @@ Result<Value> yield_value(Frame& f, Value v) {
                              std::make_move_iterator(s.active_exceptions.end()));
         s.active_exceptions.erase(own, s.active_exceptions.end());
     }
-    const Fiber::Wake wake = g->fiber.suspend();
+    const Fiber::Wake wake = g->fiber.suspend_inline();
     // Resumed, perhaps in a later run on another thread: the state is the same object.
     s.nesting_depth = g->nesting;
     s.call_depth = g->call_base + g->calls_inside;
@@ -419,10 +649,16 @@ Result<Value> yield_value(Frame& f, Value v) {
     return message;
 }
 
+} // namespace
+
+Result<Value> yield_value(Frame& f, Value v) {
+    return suspend_at_yield(f, std::move(v));
+}
+
 Result<Value> eval_yield(Frame& f, const ast::Yield* y) {
     Value v;
     if (y->value) v = QV_TRY(eval_expr(f, y->value));
-    return yield_value(f, std::move(v));
+    return suspend_at_yield(f, std::move(v));
 }
 
 Result<Value> eval_yield_from(Frame& f, const ast::YieldFrom* y) {

@@ -1,13 +1,15 @@
 // Generators: calling a generator function or evaluating a generator expression makes a
 // Generator value and runs nothing; each step resumes the body on a stack of its own, where it
-// continues exactly where its last `yield` suspended it, until the next `yield` or its end.
+// continues exactly where its last `yield` suspended it, until the next `yield` or its end. A
+// generator expression without awaits needs no stack: each step runs its clauses as a call.
 //
 // A live generator is charged its frame's slots, and a fixed cost for its stack once its body
-// has started; the charge and the stack go back as soon as the body ends. A suspended generator
-// whose last reference goes away is closed at the next statement (its finally blocks run), then
-// freed.
+// has started (if it has one); the charge and the stack go back as soon as the body ends. A
+// suspended generator whose last reference goes away is closed at the next statement (its finally
+// blocks run), then freed.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "eval/frame.hpp"
@@ -25,12 +27,22 @@ namespace quorvane::eval::functions {
 // A call of generator function `fn`: the arguments are bound now, so binding errors raise at
 // the call; the body starts at the first step.
 Result<Value> make_generator(value::FunctionObject& fn, Args args);
+// What a generator of `fn` is charged before its body starts: the object itself, and its
+// frame's slots, credited when the body ends.
+std::uint64_t generator_object_charge();
+std::uint64_t generator_slots_charge(const value::FunctionObject& fn);
+// A generator of `fn` over slots and cells already bound, under the id taken at the call.
+Result<Value> make_bound_generator(value::FunctionObject& fn, std::unique_ptr<Value[]> locals,
+                                   std::unique_ptr<value::Ref<value::CellObject>[]> cells,
+                                   std::uint64_t id);
 // A generator expression: its outermost iterable is evaluated and iterated now, in `f`
 // (`(x for x in 5)` raises at once); everything else runs when the generator is stepped.
 Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g);
 
 // One step of `__next__`: the next item, or nothing once the generator is exhausted.
 Result<std::optional<Value>> generator_next(const Value& generator);
+// The same step for a loop: true with the item in `item`, false once exhausted.
+Result<bool> generator_step(const Value& generator, Value& item);
 // The protocol methods: send (None starts a fresh generator), throw (the exception is raised
 // where the body is suspended) and close; an exhausted body raises StopIteration with its
 // return value.

@@ -1,7 +1,7 @@
 #include "eval/functions/method_dispatch.hpp"
 
+#include "eval/api/arguments.hpp"
 #include "eval/builtin_bases.hpp"
-#include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "objects/exception_value.hpp"
@@ -89,9 +89,9 @@ MethodFn find_method(Kind kind, Symbol name) {
 Result<Value> call_method(const Value& receiver, Symbol name, Args args) {
     if (MethodFn fn = find_method(receiver.kind(), name)) return fn(receiver, args);
     if (builtin_body(receiver)) return call_body_method(receiver, name, args);
-    return value::raise_error(Exc::AttributeError,
-                              fill("'{}' object has no attribute '{}'", value::type_name(receiver),
-                                   methods::symbol_text(name)));
+    return value::raise_error(
+        Exc::AttributeError,
+        fill("'{}' object has no attribute '{}'", value::type_name(receiver), keyword_text(name)));
 }
 
 } // namespace quorvane::eval::functions

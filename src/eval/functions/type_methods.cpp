@@ -117,6 +117,41 @@ Result<Value> type_new_call(std::string_view type, Args args) {
     return eval::new_with_body(cls, rest);
 }
 
+// The special methods CPython reaches through slot wrappers; a type may define one of them
+// as a method of its own instead (list.__getitem__, dict.__contains__).
+constexpr std::string_view SLOT_WRAPPERS[] = {
+    "__abs__",     "__add__",          "__and__",       "__bool__",    "__contains__",
+    "__delitem__", "__divmod__",       "__eq__",        "__float__",   "__floordiv__",
+    "__ge__",      "__getattribute__", "__getitem__",   "__gt__",      "__hash__",
+    "__iadd__",    "__iand__",         "__imul__",      "__index__",   "__init__",
+    "__int__",     "__invert__",       "__ior__",       "__isub__",    "__iter__",
+    "__ixor__",    "__le__",           "__len__",       "__lshift__",  "__lt__",
+    "__mod__",     "__mul__",          "__ne__",        "__neg__",     "__next__",
+    "__or__",      "__pos__",          "__pow__",       "__radd__",    "__rand__",
+    "__rdivmod__", "__repr__",         "__rfloordiv__", "__rlshift__", "__rmod__",
+    "__rmul__",    "__ror__",          "__rpow__",      "__rrshift__", "__rshift__",
+    "__rsub__",    "__rtruediv__",     "__rxor__",      "__setitem__", "__str__",
+    "__sub__",     "__truediv__",      "__xor__",
+};
+
+bool is_slot_wrapper(std::string_view type, std::string_view method) {
+    if (method == "__getitem__" && (type == "list" || type == "dict")) return false;
+    if (method == "__contains__" && (type == "dict" || type == "set" || type == "frozenset"))
+        return false;
+    for (std::string_view slot : SLOT_WRAPPERS) {
+        if (slot == method) return true;
+    }
+    return false;
+}
+
+// A type's method called without its receiver, in CPython's words for what reaches it.
+std::string missing_receiver(std::string_view type, std::string_view method) {
+    if (method == "__new__") return fill("{}.__new__(): not enough arguments", type);
+    if (is_slot_wrapper(type, method))
+        return fill("descriptor '{}' of '{}' object needs an argument", method, type);
+    return fill("unbound method {}.{}() needs an argument", type, method);
+}
+
 } // namespace
 
 bool has_type_methods(const Value& type) {
@@ -145,10 +180,7 @@ Result<Value> call_type_method(const Value& callee, Args args) {
         if (*kind == Kind::Bool) return Value::from_bool(value::is_truthy(made));
         return made;
     }
-    if (args.positional.empty())
-        return raise_error(
-            Exc::TypeError,
-            fill("unbound method {}.{}() needs a {} as first argument", type, method, type));
+    if (args.positional.empty()) return raise_error(Exc::TypeError, missing_receiver(type, method));
     if (name == SYM___new__) return type_new_call(type, args);
     const Value& receiver = args.positional[0];
     if (!applies_to(type, receiver))

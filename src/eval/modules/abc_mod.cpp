@@ -47,7 +47,7 @@ Result<Value> abc_register(Args args) {
     auto& dict = cls.as<value::ClassObject>()->dict;
     if (!dict.find(name)) {
         dict.set(name, QV_TRY(value::make_list({})));
-        class_namespace_changed();
+        value::class_namespace_changed(*cls.as<value::ClassObject>());
     }
     QV_TRY(value::list_append(*value::list_body(*dict.find(name)), subclass));
     return subclass;

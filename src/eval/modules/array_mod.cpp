@@ -1,5 +1,6 @@
 // array: typed arrays of numbers or characters, their items checked as they are stored (the
 // array methods).
+#include "eval/api/signature.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/exception_value.hpp"
@@ -20,10 +21,8 @@ constexpr std::string_view TYPECODES = "bBuhHiIlLqQfd";
 Result<Value> array_new(Args args) {
     if (!args.keywords.empty())
         return value::raise_error(Exc::TypeError, "array.array() takes no keyword arguments");
+    QV_TRY(check({"array", 1, 2, Wording::Takes}, args));
     const std::size_t n = args.positional.size();
-    if (n < 1 || n > 2)
-        return value::raise_error(Exc::TypeError,
-                                  fill("array() takes at most 2 arguments ({} given)", n));
     const Value& code = args.positional[0];
     if (!code.is(Kind::String) || value::str_length(code) != 1)
         return value::raise_error(
@@ -40,7 +39,10 @@ Result<Value> array_new(Args args) {
             return value::raise_error(
                 Exc::TypeError,
                 fill("cannot use a str to initialize an array with typecode '{}'", c));
-        QV_TRY(functions::call_method(array, SYM_extend, Args{args.positional.subspan(1), {}}));
+        // Bytes fill the array with their machine values, as frombytes reads them.
+        const bool bytes = init.is(Kind::Bytes) || init.is(Kind::ByteArray);
+        QV_TRY(functions::call_method(array, bytes ? SYM_frombytes : SYM_extend,
+                                      Args{args.positional.subspan(1), {}}));
     }
     return array;
 }

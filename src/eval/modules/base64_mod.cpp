@@ -2,9 +2,10 @@
 // CPython's decoder gives for bad input.
 #include <cctype>
 
+#include "eval/api/arguments.hpp"
+#include "eval/api/signature.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
-#include "eval/functions/builtins_support.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
 #include "objects/bytes_object.hpp"
@@ -28,8 +29,7 @@ EvalError binascii_error(std::string message) {
 // The bytes of a bytes-like argument; `text` also accepts an ASCII str, as the decoders do.
 Result<std::string_view> bytes_arg(const Value& given, bool text) {
     const Value& v = without_body(given);
-    if (v.is(Kind::Bytes)) return value::bytes_view(v);
-    if (v.is(Kind::ByteArray)) return std::string_view(v.as<value::ByteArrayBody>()->bytes);
+    if (bytes_like(v)) return eval::bytes_arg(v);
     if (text && v.is(Kind::String)) {
         if (!unicode::is_ascii(value::name_text(v)))
             return value::raise_error(Exc::ValueError,
@@ -44,18 +44,34 @@ Result<std::string_view> bytes_arg(const Value& given, bool text) {
         Exc::TypeError, fill("a bytes-like object is required, not '{}'", value::type_name(v)));
 }
 
-// The alphabet with its last two characters replaced by `altchars` when given.
-Result<std::string> alphabet(const std::optional<Value>& altchars) {
-    std::string a(STANDARD);
-    if (altchars && !altchars->is_none()) {
-        const std::string_view alt = QV_TRY(bytes_arg(*altchars, true));
-        if (alt.size() != 2)
-            return value::raise_error(Exc::ValueError,
-                                      fill("invalid altchars: {}", QV_TRY(value::repr(*altchars))));
-        a[62] = alt[0];
-        a[63] = alt[1];
+// The bytes of an argument of binascii's own (encodebytes and decodebytes).
+Result<std::string_view> buffer_arg(const Value& given) {
+    const Value& v = without_body(given);
+    if (bytes_like(v)) return eval::bytes_arg(v);
+    return value::raise_error(Exc::TypeError,
+                              fill("expected bytes-like object, not {}", value::type_name(given)));
+}
+
+// The two characters standing for '+' and '/', None for those; AssertionError with the
+// argument's repr for any other count, as CPython asserts it.
+Result<std::optional<std::string>> altchars_arg(const Value* altchars, bool text) {
+    if (!altchars || altchars->is_none()) return std::nullopt;
+    const std::string_view alt = QV_TRY(bytes_arg(*altchars, text));
+    if (alt.size() != 2)
+        return value::raise_error(Exc::AssertionError, QV_TRY(value::repr(*altchars)));
+    return std::string(alt);
+}
+
+// `text` with the characters of `alt` read as '+' and '/', as CPython translates them.
+std::string translated(std::string_view text, std::string_view alt) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c == alt[1])
+            c = '/';
+        else if (c == alt[0])
+            c = '+';
     }
-    return a;
+    return out;
 }
 
 std::string encode64(std::string_view data, std::string_view abc) {
@@ -72,14 +88,20 @@ std::string encode64(std::string_view data, std::string_view abc) {
 
 // CPython's lenient decoder: characters outside the alphabet are skipped, a complete pad ends
 // the input, and an unfinished quad is an error.
-Result<std::string> decode64(std::string_view text, std::string_view abc) {
+Result<std::string> decode64(std::string_view text, std::string_view abc, bool strict = false) {
+    if (strict && text.starts_with('=')) return fail(binascii_error("Leading padding not allowed"));
     std::string out;
     int quad = 0, pads = 0;
     std::uint32_t bits = 0;
     std::size_t data_chars = 0;
-    for (char c : text) {
+    bool padding = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (c == '=') {
+            padding = true;
             if (quad >= 2 && quad + ++pads >= 4) {
+                if (strict && i + 1 < text.size())
+                    return fail(binascii_error("Excess data after padding"));
                 // The bits of the padded quad: one byte after two characters, two after three.
                 if (quad == 2) out += static_cast<char>(bits >> 4);
                 if (quad == 3) {
@@ -92,7 +114,11 @@ Result<std::string> decode64(std::string_view text, std::string_view abc) {
             continue;
         }
         const std::size_t v = abc.find(c);
-        if (v == std::string_view::npos) continue;
+        if (v == std::string_view::npos) {
+            if (strict) return fail(binascii_error("Only base64 data is allowed"));
+            continue;
+        }
+        if (strict && padding) return fail(binascii_error("Discontinuous padding not allowed"));
         ++data_chars;
         pads = 0;
         bits = bits << 6 | static_cast<std::uint32_t>(v);
@@ -113,54 +139,48 @@ Result<std::string> decode64(std::string_view text, std::string_view abc) {
 }
 
 Result<Value> b64encode(Args args) {
-    static constexpr std::string_view NAMES[] = {"s", "altchars"};
-    std::optional<Value> out[2];
-    QV_TRY(functions::bind_args("b64encode", args, NAMES, 1, out));
-    return value::make_bytes(encode64(QV_TRY(bytes_arg(*out[0], false)), QV_TRY(alphabet(out[1]))));
+    static constexpr Signature B64ENCODE{"b64encode", "s, altchars=None", Wording::Python};
+    const Bound<2> out = QV_TRY(bind<2>(B64ENCODE, args));
+    const std::string_view data = QV_TRY(bytes_arg(*out[0], false));
+    std::string abc(STANDARD);
+    if (const auto alt = QV_TRY(altchars_arg(out[1], false))) abc.replace(62, 2, *alt);
+    return value::make_bytes(encode64(data, abc));
 }
 
 // b64decode(s, altchars=None, validate=False).
 Result<Value> b64decode(Args args) {
-    static constexpr std::string_view NAMES[] = {"s", "altchars", "validate"};
-    std::optional<Value> out[3];
-    QV_TRY(functions::bind_args("b64decode", args, NAMES, 1, out));
-    const std::string_view text = QV_TRY(bytes_arg(*out[0], true));
-    const std::string abc = QV_TRY(alphabet(out[1]));
-    if (out[2] && out[2]->is(Kind::Bool) && out[2]->bool_value()) {
-        const std::size_t pad = text.find('=');
-        if (pad == 0 && !text.empty()) return fail(binascii_error("Leading padding not allowed"));
-        for (std::size_t i = 0; i < std::min(pad, text.size()); ++i) {
-            if (abc.find(text[i]) == std::string::npos)
-                return fail(binascii_error("Only base64 data is allowed"));
-        }
-        if (pad != std::string_view::npos &&
-            text.find_first_not_of('=', pad) != std::string_view::npos)
-            return fail(binascii_error("Excess data after padding"));
-    }
-    return value::make_bytes(QV_TRY(decode64(text, abc)));
+    static constexpr Signature B64DECODE{"b64decode", "s, altchars=None, validate=False",
+                                         Wording::Python};
+    const Bound<3> out = QV_TRY(bind<3>(B64DECODE, args));
+    std::string text(QV_TRY(bytes_arg(*out[0], true)));
+    if (const auto alt = QV_TRY(altchars_arg(out[1], true))) text = translated(text, *alt);
+    const std::string_view abc = STANDARD;
+    const bool strict = out[2] && QV_TRY(truthy(*out[2]));
+    return value::make_bytes(QV_TRY(decode64(text, abc, strict)));
 }
 
 Result<Value> urlsafe_b64encode(Args args) {
-    QV_TRY(functions::exactly_one("urlsafe_b64encode", args));
+    static constexpr Signature SIG{"urlsafe_b64encode", "s", Wording::Python};
+    const Value& s = *QV_TRY(one(SIG, args));
     std::string abc(STANDARD);
     abc[62] = '-';
     abc[63] = '_';
-    return value::make_bytes(encode64(QV_TRY(bytes_arg(args.positional[0], false)), abc));
+    return value::make_bytes(encode64(QV_TRY(bytes_arg(s, false)), abc));
 }
 
 Result<Value> urlsafe_b64decode(Args args) {
-    QV_TRY(functions::exactly_one("urlsafe_b64decode", args));
-    std::string abc(STANDARD);
-    abc[62] = '-';
-    abc[63] = '_';
-    return value::make_bytes(QV_TRY(decode64(QV_TRY(bytes_arg(args.positional[0], true)), abc)));
+    static constexpr Signature SIG{"urlsafe_b64decode", "s", Wording::Python};
+    const Value& s = *QV_TRY(one(SIG, args));
+    return value::make_bytes(
+        QV_TRY(decode64(translated(QV_TRY(bytes_arg(s, true)), "-_"), STANDARD)));
 }
 
 Result<Value> b16encode(Args args) {
-    QV_TRY(functions::exactly_one("b16encode", args));
+    static constexpr Signature SIG{"b16encode", "s", Wording::Python};
+    const Value& s = *QV_TRY(one(SIG, args));
     static constexpr char DIGITS[] = "0123456789ABCDEF";
     std::string out;
-    for (char c : QV_TRY(bytes_arg(args.positional[0], false))) {
+    for (char c : QV_TRY(bytes_arg(s, false))) {
         out += DIGITS[static_cast<unsigned char>(c) >> 4];
         out += DIGITS[static_cast<unsigned char>(c) & 15];
     }
@@ -169,9 +189,8 @@ Result<Value> b16encode(Args args) {
 
 // b16decode(s, casefold=False): upper-case digits only unless casefold.
 Result<Value> b16decode(Args args) {
-    static constexpr std::string_view NAMES[] = {"s", "casefold"};
-    std::optional<Value> out[2];
-    QV_TRY(functions::bind_args("b16decode", args, NAMES, 1, out));
+    static constexpr Signature B16DECODE{"b16decode", "s, casefold=False", Wording::Python};
+    const Bound<2> out = QV_TRY(bind<2>(B16DECODE, args));
     const std::string_view text = QV_TRY(bytes_arg(*out[0], true));
     const bool casefold = out[1] && out[1]->is(Kind::Bool) && out[1]->bool_value();
     auto digit = [&](char c) -> int {
@@ -239,22 +258,24 @@ constexpr std::string_view BASE32 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
 constexpr std::string_view BASE32_HEX = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
 
 Result<Value> b32encode(Args args) {
-    QV_TRY(functions::exactly_one("b32encode", args));
-    return value::make_bytes(encode32(QV_TRY(bytes_arg(args.positional[0], false)), BASE32));
+    static constexpr Signature SIG{"b32encode", "s", Wording::Python};
+    const Value& s = *QV_TRY(one(SIG, args));
+    return value::make_bytes(encode32(QV_TRY(bytes_arg(s, false)), BASE32));
 }
 
 Result<Value> b32hexencode(Args args) {
-    QV_TRY(functions::exactly_one("b32hexencode", args));
-    return value::make_bytes(encode32(QV_TRY(bytes_arg(args.positional[0], false)), BASE32_HEX));
+    static constexpr Signature SIG{"b32hexencode", "s", Wording::Python};
+    const Value& s = *QV_TRY(one(SIG, args));
+    return value::make_bytes(encode32(QV_TRY(bytes_arg(s, false)), BASE32_HEX));
 }
 
 // b32decode(s, casefold=False, map01=None) and b32hexdecode(s, casefold=False).
 template <bool Hex>
 Result<Value> b32decode(Args args) {
-    static constexpr std::string_view NAMES[] = {"s", "casefold", "map01"};
-    std::optional<Value> out[3];
-    QV_TRY(functions::bind_args(Hex ? "b32hexdecode" : "b32decode", args,
-                                std::span(NAMES, Hex ? 2 : 3), 1, std::span(out, Hex ? 2 : 3)));
+    static constexpr Signature B32DECODE =
+        Hex ? Signature{"b32hexdecode", "s, casefold=False", Wording::Python}
+            : Signature{"b32decode", "s, casefold=False, map01=None", Wording::Python};
+    const Bound<3> out = QV_TRY(bind<3>(B32DECODE, args));
     std::string text(QV_TRY(bytes_arg(*out[0], true)));
     if (out[2] && !out[2]->is_none()) {
         const std::string_view map01 = QV_TRY(bytes_arg(*out[2], true));
@@ -274,8 +295,9 @@ Result<Value> b32decode(Args args) {
 
 // encodebytes(s): Base64 in lines of 76 characters, each ended by a newline.
 Result<Value> encodebytes(Args args) {
-    QV_TRY(functions::exactly_one("encodebytes", args));
-    const std::string_view data = QV_TRY(bytes_arg(args.positional[0], false));
+    static constexpr Signature SIG{"encodebytes", "s", Wording::Python};
+    const Value& s = *QV_TRY(one(SIG, args));
+    const std::string_view data = QV_TRY(buffer_arg(s));
     std::string out;
     for (std::size_t i = 0; i < data.size(); i += 57) {
         out += encode64(data.substr(i, 57), STANDARD);
@@ -285,9 +307,9 @@ Result<Value> encodebytes(Args args) {
 }
 
 Result<Value> decodebytes(Args args) {
-    QV_TRY(functions::exactly_one("decodebytes", args));
-    return value::make_bytes(
-        QV_TRY(decode64(QV_TRY(bytes_arg(args.positional[0], false)), STANDARD)));
+    static constexpr Signature SIG{"decodebytes", "s", Wording::Python};
+    const Value& s = *QV_TRY(one(SIG, args));
+    return value::make_bytes(QV_TRY(decode64(QV_TRY(buffer_arg(s)), STANDARD)));
 }
 
 constexpr Function BASE64_FUNCTIONS[] = {

@@ -1,6 +1,9 @@
 // calendar: leap years, weekdays, month ranges and month calendars of the proleptic Gregorian
 // calendar, weeks starting on Monday; the English month and day names.
-#include "eval/functions/builtins_support.hpp"
+#include <array>
+
+#include "eval/api/arguments.hpp"
+#include "eval/modules/datetime_fields.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/exception_value.hpp"
@@ -21,10 +24,6 @@ constexpr std::string_view DAY_NAMES[] = {"Monday", "Tuesday",  "Wednesday", "Th
 constexpr std::string_view DAY_CONSTANTS[] = {"MONDAY", "TUESDAY",  "WEDNESDAY", "THURSDAY",
                                               "FRIDAY", "SATURDAY", "SUNDAY"};
 
-bool leap(std::int64_t y) {
-    return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
-}
-
 // Leap years in [0, y), for any y.
 std::int64_t leaps_before(std::int64_t y) {
     auto floor_div = [](std::int64_t a, std::int64_t b) {
@@ -34,18 +33,12 @@ std::int64_t leaps_before(std::int64_t y) {
     return floor_div(n, 4) - floor_div(n, 100) + floor_div(n, 400);
 }
 
-Result<std::int64_t> int_arg(const Value& v) {
-    return functions::index_value(v);
-}
-
-Result<std::vector<std::int64_t>> ints(std::string_view name, Args args, std::size_t n) {
-    QV_TRY(functions::no_keywords(name, args));
-    if (args.positional.size() != n)
-        return value::raise_error(Exc::TypeError,
-                                  fill("{}() takes {} positional argument{} but {} were given",
-                                       name, n, n == 1 ? "" : "s", args.positional.size()));
-    std::vector<std::int64_t> out;
-    for (const Value& v : args.positional) out.push_back(QV_TRY(int_arg(v)));
+// The int arguments of a function of N parameters.
+template <std::size_t N>
+Result<std::array<std::int64_t, N>> ints(const Signature& sig, Args args) {
+    const Bound<N> given = QV_TRY(bind<N>(sig, args));
+    std::array<std::int64_t, N> out;
+    for (std::size_t i = 0; i < N; ++i) out[i] = QV_TRY(index_arg(*given[i]));
     return out;
 }
 
@@ -55,51 +48,43 @@ Result<void> check_month(std::int64_t m) {
     return {};
 }
 
-int days_in(std::int64_t y, std::int64_t m) {
-    static constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && leap(y) ? 29 : DAYS[m - 1];
-}
-
 // The weekday of a date, Monday 0; a year outside 1 to 9999 is the year of the same place in
 // the 400-year cycle after 2000, as calendar.weekday maps it.
 Result<std::int64_t> weekday_of(std::int64_t y, std::int64_t m, std::int64_t d) {
     if (y < 1 || y > 9999) y = 2000 + ((y % 400) + 400) % 400;
-    QV_TRY(check_month(m));
-    if (d < 1 || d > days_in(y, m))
-        return value::raise_error(Exc::ValueError, "day is out of range for month");
-    const std::int64_t ordinal =
-        value::days_from_civil({static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)});
-    return (ordinal + 6) % 7;
+    // The date is datetime.date's, with its messages.
+    return (value::days_from_civil(QV_TRY(checked_civil(y, m, d))) + 6) % 7;
 }
 
 Result<Value> isleap(Args args) {
-    const auto v = QV_TRY(ints("isleap", args, 1));
-    return Value::from_bool(leap(v[0]));
+    const auto v = QV_TRY(ints<1>({"isleap", "year", Wording::Python}, args));
+    return Value::from_bool(is_leap(v[0]));
 }
 
 Result<Value> leapdays(Args args) {
-    const auto v = QV_TRY(ints("leapdays", args, 2));
+    const auto v = QV_TRY(ints<2>({"leapdays", "y1, y2", Wording::Python}, args));
     return Value::from_int(leaps_before(v[1]) - leaps_before(v[0]));
 }
 
 Result<Value> weekday(Args args) {
-    const auto v = QV_TRY(ints("weekday", args, 3));
+    const auto v = QV_TRY(ints<3>({"weekday", "year, month, day", Wording::Python}, args));
     return Value::from_int(QV_TRY(weekday_of(v[0], v[1], v[2])));
 }
 
 Result<Value> monthrange(Args args) {
-    const auto v = QV_TRY(ints("monthrange", args, 2));
+    const auto v = QV_TRY(ints<2>({"monthrange", "year, month", Wording::Python}, args));
     QV_TRY(check_month(v[1]));
     const std::int64_t first = QV_TRY(weekday_of(v[0], v[1], 1));
-    return value::make_tuple({Value::from_int(first), Value::from_int(days_in(v[0], v[1]))});
+    return value::make_tuple({Value::from_int(first), Value::from_int(days_in_month(v[0], v[1]))});
 }
 
 // monthcalendar(year, month): the weeks of the month, days outside it as 0.
 Result<Value> monthcalendar(Args args) {
-    const auto v = QV_TRY(ints("monthcalendar", args, 2));
+    const auto v =
+        QV_TRY(ints<2>({"Calendar.monthdayscalendar", "year, month", Wording::Python}, args));
     QV_TRY(check_month(v[1]));
     const std::int64_t first = QV_TRY(weekday_of(v[0], v[1], 1));
-    const int days = days_in(v[0], v[1]);
+    const int days = days_in_month(v[0], v[1]);
     std::vector<Value> weeks;
     for (std::int64_t day = 1 - first; day <= days; day += 7) {
         std::vector<Value> week;

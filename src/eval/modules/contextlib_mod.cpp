@@ -99,7 +99,9 @@ Result<Value> generator_manager_new(Args args) {
     QV_TRY(value::instance_set_attr(obj, s.symbols.intern("kwds"), std::move(kwds)));
     const Value decorate = QV_TRY(
         library_definition("contextlib._GeneratorContextManager.__call__", "decorate", DECORATE));
-    obj.cls.as<value::ClassObject>()->dict.set(SYM___call__, decorate);
+    auto& cls = *obj.cls.as<value::ClassObject>();
+    cls.dict.set(SYM___call__, decorate);
+    value::class_namespace_changed(cls);
     return inst;
 }
 

@@ -2,7 +2,7 @@
 // the UTF-8 text with its terminating NUL, so the same strings are accepted and refused.
 #include <string>
 
-#include "eval/functions/builtins_support.hpp"
+#include "eval/api/signature.hpp"
 #include "eval/modules/datetime_fields.hpp"
 #include "eval/modules/datetime_parsing.hpp"
 #include "objects/datetime_value.hpp"
@@ -156,14 +156,12 @@ std::size_t separator_at(const std::string& s) {
     return i % 2 == 0 ? 7 : 8;
 }
 
-// The argument, a str; TypeError "fromisoformat: argument must be str".
-Result<Value> iso_text(Args args) {
-    static constexpr std::string_view NAMES[] = {"date_string"};
-    std::optional<Value> out[1];
-    QV_TRY(functions::bind_args("fromisoformat", args, NAMES, 1, out));
-    if (!out[0]->is(Kind::String))
+// The one argument of `qualname`, a str; TypeError "fromisoformat: argument must be str".
+Result<Value> iso_text(std::string_view qualname, Args args) {
+    const Value& text = *QV_TRY(one(Signature(qualname, 1, 1, Wording::Exact), args));
+    if (!text.is(Kind::String))
         return value::raise_error(Exc::TypeError, "fromisoformat: argument must be str");
-    return *out[0];
+    return text;
 }
 
 std::unexpected<EvalError> invalid(const Value& text) {
@@ -172,15 +170,17 @@ std::unexpected<EvalError> invalid(const Value& text) {
     return value::raise_error(Exc::ValueError, fill("Invalid isoformat string: {}", *repr));
 }
 
+// The zone of a parsed offset, None for UTC. CPython reads an offset of no whole second as UTC,
+// dropping its microseconds ("-00:00:00.000001" is UTC).
 Result<Value> clock_timezone(const ClockParse& c) {
-    if (!c.aware || c.offset_us == 0) return Value::none();
+    if (!c.aware || c.offset_us / value::US_PER_SECOND == 0) return Value::none();
     return checked_timezone(c.offset_us);
 }
 
 } // namespace
 
 Result<Value> date_fromisoformat(Args args) {
-    const Value arg = QV_TRY(iso_text(args));
+    const Value arg = QV_TRY(iso_text("date.fromisoformat", args));
     const std::string text(value::str_view(arg));
     int year = 0, month = 0, day = 0;
     const std::size_t len = text.size();
@@ -191,7 +191,7 @@ Result<Value> date_fromisoformat(Args args) {
 }
 
 Result<Value> datetime_fromisoformat(Args args) {
-    const Value arg = QV_TRY(iso_text(args));
+    const Value arg = QV_TRY(iso_text("datetime.fromisoformat", args));
     std::string text(value::str_view(arg));
     if (value::str_length(arg) < 7) return invalid(arg);
     // Any character may separate the date from the time: a non-ASCII one where a separator can
@@ -219,13 +219,11 @@ Result<Value> datetime_fromisoformat(Args args) {
         QV_TRY(checked_clock(clock.fields[0], clock.fields[1], clock.fields[2], clock.fields[3]));
     if (!clock.aware) return value::make_datetime(d, us);
     const std::int64_t offset = tz.is_none() ? 0 : value::timezone_us(tz);
-    QV_TRY(value::check_whole_second_offset(offset));
-    return value::make_datetime(d, us, true,
-                                static_cast<std::int32_t>(offset / value::US_PER_SECOND));
+    return value::make_datetime(d, us, QV_TRY(value::hold_zone(offset, 0)));
 }
 
 Result<Value> time_fromisoformat(Args args) {
-    const Value arg = QV_TRY(iso_text(args));
+    const Value arg = QV_TRY(iso_text("time.fromisoformat", args));
     const std::string text(value::str_view(arg));
     const std::size_t skip = !text.empty() && text[0] == 'T' ? 1 : 0;
     ClockParse clock;
@@ -235,9 +233,7 @@ Result<Value> time_fromisoformat(Args args) {
         QV_TRY(checked_clock(clock.fields[0], clock.fields[1], clock.fields[2], clock.fields[3]));
     if (!clock.aware) return value::make_time(us);
     const std::int64_t offset = tz.is_none() ? 0 : value::timezone_us(tz);
-    QV_TRY(value::check_whole_second_offset(offset));
-    return value::make_time(us, false, true,
-                            static_cast<std::int32_t>(offset / value::US_PER_SECOND));
+    return value::make_time(us, false, QV_TRY(value::hold_zone(offset, 0)));
 }
 
 } // namespace quorvane::eval::modules

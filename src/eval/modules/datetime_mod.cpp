@@ -7,7 +7,6 @@
 
 #include "eval/api/arguments.hpp"
 #include "eval/builtin_bases.hpp"
-#include "eval/functions/builtins_support.hpp"
 #include "eval/modules/datetime_fields.hpp"
 #include "eval/modules/datetime_parsing.hpp"
 #include "eval/modules/datetime_timestamp.hpp"
@@ -18,6 +17,7 @@
 #include "objects/str_object.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -33,6 +33,8 @@ Result<std::int64_t> int_field(const Value& given) {
     if (v.is(Kind::Int) || v.is(Kind::Bool)) return v.int_value();
     if (v.is(Kind::BigInt))
         return value::raise_error(Exc::OverflowError, "Python int too large to convert to C int");
+    // An IntEnum member or an object with __index__ stands for its int.
+    if (auto i = QV_TRY(types::index_int(given))) return int_field(*i);
     return value::raise_error(
         Exc::TypeError,
         fill("'{}' object cannot be interpreted as an integer", value::type_name(given)));
@@ -45,31 +47,21 @@ Result<CivilDate> checked_date(const Value& year, const Value& month, const Valu
 }
 
 // hour, minute, second, microsecond (each optional, 0 by default) as microseconds of the day.
-Result<std::int64_t> checked_time(std::span<const std::optional<Value>> fields) {
+Result<std::int64_t> checked_time(std::span<const Value* const> fields) {
     std::int64_t parts[4] = {};
     for (std::size_t i = 0; i < 4; ++i)
         if (fields[i]) parts[i] = QV_TRY(int_field(*fields[i]));
     return checked_clock(parts[0], parts[1], parts[2], parts[3]);
 }
 
-// None, or a timezone: its offset in seconds and its name.
-struct Zone {
-    std::int32_t offset;
-    std::uint32_t name;
-};
-Result<std::optional<Zone>> checked_tzinfo(const std::optional<Value>& tz) {
-    if (!tz || tz->is_none()) return std::nullopt;
-    QV_TRY(value::check_tzinfo(*tz));
-    return Zone{static_cast<std::int32_t>(value::timezone_us(*tz) / value::US_PER_SECOND),
-                value::zone_name(*tz)};
+// None (or absent), or a timezone: the zone a time or datetime holds for it.
+Result<std::optional<value::HeldZone>> checked_tzinfo(const Value* tz) {
+    if (!tz) return std::nullopt;
+    return value::tzinfo_zone(*tz);
 }
 
-// fold=0 or 1, keyword-only after `positional` arguments.
-Result<bool> fold_arg(Args args, std::size_t positional, const std::optional<Value>& fold) {
-    if (args.positional.size() > positional)
-        return value::raise_error(Exc::TypeError,
-                                  fill("function takes at most {} positional arguments ({} given)",
-                                       positional, args.positional.size()));
+// fold=0 or 1.
+Result<bool> fold_arg(const Value* fold) {
     if (!fold) return false;
     const std::int64_t f = QV_TRY(int_field(*fold));
     if (f != 0 && f != 1) return value::raise_error(Exc::ValueError, "fold must be either 0 or 1");
@@ -77,45 +69,36 @@ Result<bool> fold_arg(Args args, std::size_t positional, const std::optional<Val
 }
 
 Result<Value> date_new(Args args) {
-    static constexpr std::string_view NAMES[] = {"year", "month", "day"};
-    std::optional<Value> out[3];
-    QV_TRY(functions::bind_args("function", args, NAMES, 3, out));
+    static constexpr Signature DATE{"", "year, month, day", Wording::Keywords};
+    const Bound<3> out = QV_TRY(bind<3>(DATE, args));
     const CivilDate d = QV_TRY(checked_date(*out[0], *out[1], *out[2]));
     return value::make_date(d.year, d.month, d.day);
 }
 
 Result<Value> datetime_new(Args args) {
-    static constexpr std::string_view NAMES[] = {
-        "year", "month", "day", "hour", "minute", "second", "microsecond", "tzinfo", "fold"};
-    std::optional<Value> out[9];
-    const bool fold = QV_TRY(fold_arg(args, 8, std::nullopt));
-    QV_TRY(functions::bind_args("function", args, NAMES, 3, out));
+    static constexpr Signature DATETIME{"",
+                                        "year, month, day, hour=0, minute=0, second=0, "
+                                        "microsecond=0, tzinfo=None, *, fold=0",
+                                        Wording::Keywords};
+    const Bound<9> out = QV_TRY(bind<9>(DATETIME, args));
     const CivilDate d = QV_TRY(checked_date(*out[0], *out[1], *out[2]));
-    const std::int64_t us = QV_TRY(checked_time(std::span(out + 3, 4)));
+    const std::int64_t us = QV_TRY(checked_time(std::span(out).subspan(3, 4)));
     const auto zone = QV_TRY(checked_tzinfo(out[7]));
-    return value::make_datetime(d, us, zone.has_value(), zone ? zone->offset : 0,
-                                fold || QV_TRY(fold_arg(args, 8, out[8])), zone ? zone->name : 0);
+    return value::make_datetime(d, us, zone, QV_TRY(fold_arg(out[8])));
 }
 
 Result<Value> time_new(Args args) {
-    static constexpr std::string_view NAMES[] = {"hour",        "minute", "second",
-                                                 "microsecond", "tzinfo", "fold"};
-    std::optional<Value> out[6];
-    QV_TRY(fold_arg(args, 5, std::nullopt));
-    QV_TRY(functions::bind_args("function", args, NAMES, 0, out));
-    const std::int64_t us = QV_TRY(checked_time(std::span(out, 4)));
+    static constexpr Signature TIME{
+        "", "hour=0, minute=0, second=0, microsecond=0, tzinfo=None, *, fold=0", Wording::Keywords};
+    const Bound<6> out = QV_TRY(bind<6>(TIME, args));
+    const std::int64_t us = QV_TRY(checked_time(std::span(out).first(4)));
     const auto zone = QV_TRY(checked_tzinfo(out[4]));
-    return value::make_time(us, QV_TRY(fold_arg(args, 5, out[5])), zone.has_value(),
-                            zone ? zone->offset : 0, zone ? zone->name : 0);
+    return value::make_time(us, QV_TRY(fold_arg(out[5])), zone);
 }
 
 // date.fromordinal(n) and datetime.fromordinal(n): one positional int of C int range.
 Result<CivilDate> ordinal_arg(Args args) {
-    QV_TRY(functions::no_keywords("fromordinal", args));
-    if (args.positional.size() != 1)
-        return value::raise_error(
-            Exc::TypeError,
-            fill("fromordinal() takes exactly 1 argument ({} given)", args.positional.size()));
+    QV_TRY(check({"fromordinal", 1, 1, Wording::Takes}, args));
     const Value& n = args.positional[0];
     if (n.is(Kind::BigInt))
         return value::raise_error(Exc::OverflowError, "Python int too large to convert to C long");
@@ -137,9 +120,9 @@ Result<Value> datetime_fromordinal(Args args) {
 // fromisocalendar(year, week, day): ValueError "Invalid week: {}", "Invalid day: {} (range is
 // [1, 7])", "Year is out of range: {}".
 Result<CivilDate> isocalendar_args(Args args) {
-    static constexpr std::string_view NAMES[] = {"year", "week", "day"};
-    std::optional<Value> out[3];
-    QV_TRY(functions::bind_args("fromisocalendar", args, NAMES, 3, out));
+    static constexpr Signature FROMISOCALENDAR{"fromisocalendar", "year, week, day",
+                                               Wording::Keywords};
+    const Bound<3> out = QV_TRY(bind<3>(FROMISOCALENDAR, args));
     std::int64_t parts[3];
     for (std::size_t i = 0; i < 3; ++i) {
         if (out[i]->is(Kind::BigInt) ||
@@ -177,9 +160,8 @@ Result<Value> datetime_fromisocalendar(Args args) {
 // datetime.combine(date, time, tzinfo=None): a datetime's own time and zone are dropped; the
 // time's zone is kept unless a tzinfo is given.
 Result<Value> datetime_combine(Args args) {
-    static constexpr std::string_view NAMES[] = {"date", "time", "tzinfo"};
-    std::optional<Value> out[3];
-    QV_TRY(functions::bind_args("combine", args, NAMES, 2, out));
+    static constexpr Signature COMBINE{"combine", "date, time, tzinfo=None", Wording::Keywords};
+    const Bound<3> out = QV_TRY(bind<3>(COMBINE, args));
     const Value& day = *out[0];
     const Value& clock = *out[1];
     if (!day.is(Kind::Date) && !day.is(Kind::DateTime))
@@ -191,13 +173,8 @@ Result<Value> datetime_combine(Args args) {
             Exc::TypeError,
             fill("combine() argument 2 must be datetime.time, not {}", value::type_name(clock)));
     const CivilDate d = day.is(Kind::Date) ? value::date_of(day) : value::datetime_date(day);
-    std::optional<Zone> zone;
-    if (out[2])
-        zone = QV_TRY(checked_tzinfo(out[2]));
-    else if (value::datetime_aware(clock))
-        zone = Zone{value::datetime_offset(clock), value::zone_name(clock)};
-    return value::make_datetime(d, value::time_us(clock), zone.has_value(), zone ? zone->offset : 0,
-                                value::value_fold(clock), zone ? zone->name : 0);
+    const auto zone = out[2] ? QV_TRY(checked_tzinfo(out[2])) : value::held_zone(clock);
+    return value::make_datetime(d, value::time_us(clock), zone, value::value_fold(clock));
 }
 
 // A big int of at most 70 bits.
@@ -222,13 +199,19 @@ Result<Value> timedelta_new(Args args) {
     static constexpr std::int64_t UNITS[] = {
         value::US_PER_DAY, value::US_PER_SECOND, 1, 1000, US_PER_MINUTE,
         US_PER_HOUR,       7 * value::US_PER_DAY};
-    std::optional<Value> out[7];
-    QV_TRY(functions::bind_args("timedelta", args, NAMES, 0, out));
+    static constexpr Signature TIMEDELTA{"__new__",
+                                         "days=0, seconds=0, microseconds=0, milliseconds=0, "
+                                         "minutes=0, hours=0, weeks=0",
+                                         Wording::Keywords};
+    const Bound<7> out = QV_TRY(bind<7>(TIMEDELTA, args));
     __int128 exact = 0;
     double fractional = 0;
     for (std::size_t i = 0; i < 7; ++i) {
         if (!out[i]) continue;
-        const Value& v = without_body(*out[i]);
+        // Ints of any subclass (IntEnum members among them) and floats count; nothing else.
+        std::optional<Value> member_int;
+        if (out[i]->is(Kind::EnumMember)) member_int = QV_TRY(types::index_int(*out[i]));
+        const Value& v = without_body(member_int ? *member_int : *out[i]);
         if (v.is(Kind::Int) || v.is(Kind::Bool)) {
             exact += static_cast<__int128>(v.int_value()) * UNITS[i];
         } else if (v.is(Kind::BigInt)) {
@@ -271,9 +254,8 @@ Result<Value> timedelta_new(Args args) {
 
 // timezone(offset, name=None): strictly between -24 and 24 hours.
 Result<Value> timezone_new(Args args) {
-    static constexpr std::string_view NAMES[] = {"offset", "name"};
-    std::optional<Value> out[2];
-    QV_TRY(functions::bind_args("timezone", args, NAMES, 1, out));
+    static constexpr Signature TIMEZONE{"timezone", "offset, name=None", Wording::Keywords};
+    const Bound<2> out = QV_TRY(bind<2>(TIMEZONE, args));
     if (!out[0]->is(Kind::TimeDelta))
         return value::raise_error(Exc::TypeError,
                                   fill("timezone() argument 1 must be datetime.timedelta, not {}",

@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "eval/functions/builtins_support.hpp"
+#include "eval/api/signature.hpp"
 #include "eval/modules/datetime_fields.hpp"
 #include "eval/modules/datetime_parsing.hpp"
 #include "objects/datetime_value.hpp"
@@ -384,6 +384,7 @@ struct Parsed {
     std::int64_t month = 1, day = 1, hour = 0, minute = 0, second = 0, fraction = 0;
     bool week_starts_monday = false;
     std::int64_t gmtoff_fraction = 0;
+    std::string zone; // the text %Z read, which names the zone of an offset read by %z
 };
 
 Result<void> read_offset(const Text& whole, const Capture& cap, Parsed& p) {
@@ -464,6 +465,7 @@ Result<Parsed> read_groups(const Text& t, const std::vector<Capture>& caps) {
             break;
         case 'V': p.iso_week = n; break;
         case 'z': QV_TRY(read_offset(t, cap, p)); break;
+        case 'Z': p.zone = encode_text(t, cap.start, cap.end); break;
         default: break;
         }
     }
@@ -545,24 +547,22 @@ Result<Value> build(Parsed p) {
     }
     if (leap_year_fix) year = 1900;
     Value tz;
-    if (p.gmtoff)
+    if (p.gmtoff) {
         tz = QV_TRY(checked_timezone(*p.gmtoff * value::US_PER_SECOND + p.gmtoff_fraction));
+        if (!p.zone.empty())
+            tz = value::make_timezone(value::timezone_us(tz),
+                                      QV_TRY(value::intern_zone_name(p.zone)));
+    }
     const CivilDate d = QV_TRY(checked_civil(year, month, day));
     const std::int64_t us = QV_TRY(checked_clock(p.hour, p.minute, p.second, p.fraction));
     if (!p.gmtoff) return value::make_datetime(d, us);
-    QV_TRY(value::check_whole_second_offset(value::timezone_us(tz)));
-    return value::make_datetime(
-        d, us, true, static_cast<std::int32_t>(value::timezone_us(tz) / value::US_PER_SECOND));
+    return value::make_datetime(d, us, QV_TRY(value::hold_zone(tz)));
 }
 
 } // namespace
 
 Result<Value> datetime_strptime(Args args) {
-    QV_TRY(functions::no_keywords("strptime", args));
-    if (args.positional.size() != 2)
-        return value::raise_error(
-            Exc::TypeError,
-            fill("strptime() takes exactly 2 arguments ({} given)", args.positional.size()));
+    QV_TRY(check({"strptime", 2, 2, Wording::Takes}, args));
     for (std::size_t i = 0; i < 2; ++i) {
         if (!args.positional[i].is(Kind::String))
             return value::raise_error(Exc::TypeError,

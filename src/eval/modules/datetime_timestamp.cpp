@@ -3,8 +3,8 @@
 // range checks and messages follow CPython's on a 64-bit Linux host.
 #include <cmath>
 
+#include "eval/api/signature.hpp"
 #include "eval/builtin_bases.hpp"
-#include "eval/functions/builtins_support.hpp"
 #include "eval/modules/datetime_fields.hpp"
 #include "eval/modules/datetime_timestamp.hpp"
 #include "objects/datetime_value.hpp"
@@ -82,7 +82,7 @@ Result<std::pair<value::CivilDate, std::int64_t>> utc_fields(std::int64_t second
 }
 
 // datetime.fromtimestamp(timestamp, tz=None) and datetime.utcfromtimestamp(timestamp).
-Result<Value> datetime_at(const Value& timestamp, const std::optional<Value>& tz, bool local) {
+Result<Value> datetime_at(const Value& timestamp, const Value* tz, bool local) {
     const Instant t = QV_TRY(instant_of(timestamp, false));
     const auto [d, second] = QV_TRY(utc_fields(t.seconds));
     const std::int64_t us = second * US_PER_SECOND + t.microseconds;
@@ -93,45 +93,33 @@ Result<Value> datetime_at(const Value& timestamp, const std::optional<Value>& tz
     }
     QV_TRY(value::check_tzinfo(*tz));
     // The UTC time moved to the zone by its offset, as timezone.fromutc does.
-    const std::int64_t offset = value::timezone_us(*tz) / US_PER_SECOND;
-    std::int64_t total =
-        value::days_from_civil(d) * value::US_PER_DAY + us + offset * US_PER_SECOND;
+    const std::int64_t offset = value::timezone_us(*tz);
+    std::int64_t total = value::days_from_civil(d) * value::US_PER_DAY + us + offset;
     const std::int64_t ordinal = total / value::US_PER_DAY;
     total %= value::US_PER_DAY;
     if (ordinal < 1 || ordinal > value::days_from_civil({9999, 12, 31}))
         return raise_error(Exc::OverflowError, "date value out of range");
-    return value::make_datetime(value::civil_from_days(ordinal), total, true,
-                                static_cast<std::int32_t>(offset), false, value::zone_name(*tz));
+    return value::make_datetime(value::civil_from_days(ordinal), total,
+                                QV_TRY(value::hold_zone(*tz)));
 }
 
 } // namespace
 
 Result<Value> datetime_fromtimestamp(Args args) {
-    static constexpr std::string_view NAMES[] = {"timestamp", "tz"};
-    if (args.positional.empty() && args.keywords.empty())
-        return raise_error(Exc::TypeError,
-                           "fromtimestamp() missing required argument 'timestamp' (pos 1)");
-    std::optional<Value> out[2];
-    QV_TRY(functions::bind_args("fromtimestamp", args, NAMES, 1, out));
-    return datetime_at(*out[0], out[1], true);
+    static constexpr Signature FROMTIMESTAMP{"fromtimestamp", "timestamp, tz=None",
+                                             Wording::Keywords};
+    const auto [timestamp, tz] = QV_TRY(bind<2>(FROMTIMESTAMP, args));
+    return datetime_at(*timestamp, tz, true);
 }
 
 Result<Value> datetime_utcfromtimestamp(Args args) {
-    QV_TRY(functions::no_keywords("utcfromtimestamp", args));
-    if (args.positional.size() != 1)
-        return raise_error(
-            Exc::TypeError,
-            fill("utcfromtimestamp() takes exactly 1 argument ({} given)", args.positional.size()));
-    return datetime_at(args.positional[0], std::nullopt, false);
+    QV_TRY(check({"utcfromtimestamp", 1, 1, Wording::Takes}, args));
+    return datetime_at(args.positional[0], nullptr, false);
 }
 
 Result<Value> date_fromtimestamp(Args args) {
-    QV_TRY(functions::no_keywords("date.fromtimestamp", args));
-    if (args.positional.size() != 1)
-        return raise_error(Exc::TypeError,
-                           fill("date.fromtimestamp() takes exactly one argument ({} given)",
-                                args.positional.size()));
-    const Instant t = QV_TRY(instant_of(args.positional[0], true));
+    const Value& timestamp = *QV_TRY(one({"date.fromtimestamp", 1, 1, Wording::Exact}, args));
+    const Instant t = QV_TRY(instant_of(timestamp, true));
     const value::CivilDate d = QV_TRY(utc_fields(t.seconds)).first;
     return value::make_date(d.year, d.month, d.day);
 }

@@ -3,9 +3,10 @@
 // operation, so assigning to getcontext().prec changes later results, as in CPython.
 #include "eval/modules/decimal_contexts.hpp"
 
-#include "eval/functions/builtins_support.hpp"
+#include "eval/api/core.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "eval/modules/decimal_args.hpp"
 #include "eval/modules/library_source.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
@@ -19,6 +20,9 @@ namespace {
 // decimal.Context: its settings are checked as they are assigned. Names the methods use
 // resolve among the builtins, as in the library sources.
 constexpr std::string_view CONTEXT_CLASS = R"py(
+from decimal import _context_args
+
+
 class Context:
     # The signals in CPython's order with their condition bits; InvalidOperation covers all
     # the invalid conditions.
@@ -194,13 +198,19 @@ class Context:
             return d
         return self._run(lambda x: +x, d)
 
+    # The conversion signals in this context; a NaN whose payload does not fit in the precision
+    # (less one digit when clamping) is a conversion error as well, signalled as converting a
+    # text that is no number signals it.
     def create_decimal(self, num="0"):
         import decimal
-        return self._rounded(decimal.Decimal(num))
+        d = self._run(lambda: decimal.Decimal(num))
+        if d.is_nan() and len(d.as_tuple().digits) > self.prec - self.clamp:
+            return self._run(lambda: decimal.Decimal("NaN-"))
+        return self._rounded(d)
 
     def create_decimal_from_float(self, f):
         import decimal
-        return self._rounded(decimal.Decimal.from_float(f))
+        return self._rounded(self._run(lambda: decimal.Decimal.from_float(f)))
 
     def copy_decimal(self, a):
         return Context._operand(a)
@@ -424,6 +434,36 @@ class Context:
         return (f"Context(prec={self.prec}, rounding={self.rounding}, Emin={self.Emin}, "
                 f"Emax={self.Emax}, capitals={self.capitals}, clamp={self.clamp}, "
                 f"flags=[{listed(self._flags)}], traps=[{listed(self._traps)}])")
+
+
+# The C module's argument checks in front of each method, with its wording: how many operands
+# a method takes ("one" for CPython's single-argument methods, "two" and "three" for its tuple
+# parser, "power" and "create" for those with optional ones, "none").
+def _checked(name, kind, method):
+    def checked(self, *args, **kwargs):
+        _context_args(kind, name, *args, **kwargs)
+        return method(self, *args, **kwargs)
+    checked.__name__ = name
+    checked.__qualname__ = "Context." + name
+    return checked
+
+
+for _kind, _names in (
+        ("none", "clear_flags clear_traps radix Etiny Etop copy"),
+        ("create", "create_decimal"),
+        ("one", "create_decimal_from_float copy_decimal plus minus abs sqrt exp ln log10 "
+                "normalize to_integral_value is_zero canonical copy_abs copy_negate "
+                "is_canonical is_finite is_infinite is_nan is_qnan is_signed is_snan logb "
+                "logical_invert next_minus next_plus number_class to_eng_string is_normal "
+                "is_subnormal to_integral to_integral_exact to_sci_string"),
+        ("two", "add subtract multiply divide divide_int remainder divmod quantize compare "
+                "compare_signal compare_total compare_total_mag copy_sign logical_and "
+                "logical_or logical_xor max max_mag min min_mag next_toward remainder_near "
+                "rotate same_quantum scaleb shift"),
+        ("three", "fma"),
+        ("power", "power")):
+    for _name in _names.split():
+        setattr(Context, _name, _checked(_name, _kind, getattr(Context, _name)))
 )py";
 
 Symbol sym(std::string_view name) {
@@ -444,17 +484,6 @@ Result<Value> make_context(Value prec, Value rounding) {
     return functions::call_value(QV_TRY(decimal_context_class()), Args{args, {}});
 }
 
-// A new context with the settings, flags and traps of `ctx`.
-Result<Value> copy_context(const Value& ctx) {
-    const Value* prec = attribute(ctx, "prec");
-    const Value* rounding = attribute(ctx, "rounding");
-    Value made = QV_TRY(make_context(prec ? *prec : Value(), rounding ? *rounding : Value()));
-    for (std::string_view name : {"_flags", "_traps", "Emin", "Emax", "capitals", "clamp"}) {
-        if (const Value* v = attribute(ctx, name)) QV_TRY(set(made, name, *v));
-    }
-    return made;
-}
-
 // The state's context, made on first use; it takes the flags raised before it existed.
 Result<Value> current() {
     state::InterpreterState& s = state::current();
@@ -466,10 +495,6 @@ Result<Value> current() {
         s.decimal_context = std::move(made);
     }
     return s.decimal_context;
-}
-
-bool given(const std::optional<Value>& v) {
-    return v && !v->is(Kind::None);
 }
 
 } // namespace
@@ -496,49 +521,82 @@ Result<Value> decimal_context_class() {
 }
 
 Result<Value> decimal_getcontext(Args args) {
-    QV_TRY(functions::bind_args("getcontext", args, {}, 0, {}));
+    QV_TRY(check({"decimal.getcontext", 0, 0, Wording::Exact}, args));
     return current();
 }
 
 // setcontext(ctx): ctx itself becomes the current context.
 Result<Value> decimal_setcontext(Args args) {
-    QV_TRY(functions::exactly_one("setcontext", args));
-    if (!is_decimal_context(args.positional[0]))
+    static constexpr Signature SETCONTEXT{"decimal.setcontext", 1, 1, Wording::Exact};
+    const Value& ctx = *QV_TRY(one(SETCONTEXT, args));
+    if (!is_decimal_context(ctx))
         return value::raise_error(Exc::TypeError, "argument must be a context");
-    state::current().decimal_context = args.positional[0];
+    state::current().decimal_context = ctx;
     return Value();
 }
 
-// localcontext(ctx=None, *, prec=None, rounding=None): nothing changes until the with
-// statement enters the manager.
+// localcontext(ctx=None, prec=None, rounding=None, Emin=None, Emax=None, capitals=None,
+// clamp=None, flags=None, traps=None): the manager holds a copy of ctx (or of the current
+// context) taken now, with the given settings checked and applied; entering installs it.
 Result<Value> decimal_localcontext(Args args) {
-    static constexpr std::string_view NAMES[] = {"ctx", "prec", "rounding"};
-    std::optional<Value> out[3];
-    QV_TRY(functions::bind_args("localcontext", args, NAMES, 0, out));
+    static constexpr std::string_view NAMES[] = {"ctx",      "prec",  "rounding", "Emin", "Emax",
+                                                 "capitals", "clamp", "flags",    "traps"};
+    const Value* out[9];
+    QV_TRY(bind_decimal_args(args, NAMES, 0, out));
     if (given(out[0]) && !is_decimal_context(*out[0]))
         return value::raise_error(Exc::TypeError, "optional argument must be a context");
-    // The overrides are checked now, on a context of their own.
-    if (given(out[1]) || given(out[2]))
-        QV_TRY(make_context(given(out[1]) ? *out[1] : Value(), given(out[2]) ? *out[2] : Value()));
-    Value cls = QV_TRY(value::make_class("LocalContext", sym("LocalContext")));
-    cls.as<value::ClassObject>()->module = "decimal";
-    Value manager = QV_TRY(value::make_instance(cls));
-    if (given(out[0])) QV_TRY(set(manager, "ctx", *out[0]));
-    if (given(out[1])) QV_TRY(set(manager, "prec", *out[1]));
-    if (given(out[2])) QV_TRY(set(manager, "rounding", *out[2]));
+    const Value source = given(out[0]) ? *out[0] : QV_TRY(current());
+    Value settings[8];
+    for (std::size_t i = 0; i < 8; ++i) {
+        if (given(out[i + 1])) {
+            settings[i] = *out[i + 1];
+        } else if (i < 6) {
+            if (const Value* v = attribute(source, NAMES[i + 1])) settings[i] = *v;
+        }
+    }
+    Value ctx = QV_TRY(functions::call_value(QV_TRY(decimal_context_class()), Args{settings, {}}));
+    for (std::size_t i = 6; i < 8; ++i) {
+        const std::string_view bits = i == 6 ? "_flags" : "_traps";
+        if (const Value* v = attribute(source, bits); v && !given(out[i + 1]))
+            QV_TRY(set(ctx, bits, *v));
+    }
+    Value manager = QV_TRY(value::make_instance(QV_TRY(module_class("decimal.LocalContext"))));
+    QV_TRY(set(manager, "ctx", std::move(ctx)));
     return manager;
 }
 
-Result<Value> enter_local_context(const Value& manager) {
-    Value saved = QV_TRY(current());
-    const Value* source = attribute(manager, "ctx");
-    Value ctx = QV_TRY(copy_context(source ? *source : saved));
-    for (std::string_view name : {"prec", "rounding"}) {
-        if (const Value* v = attribute(manager, name)) QV_TRY(set(ctx, name, *v));
+Result<Value> decimal_context_args(Args args) {
+    static constexpr Signature CONTEXT_ARGS{"_context_args", "kind, name, /, *args",
+                                            Wording::Keywords};
+    QV_TRY(check(CONTEXT_ARGS, Args{args.positional, {}}));
+    const std::string_view kind = QV_TRY(str_arg(CONTEXT_ARGS, 0, args.positional[0]));
+    const std::string_view name = QV_TRY(str_arg(CONTEXT_ARGS, 1, args.positional[1]));
+    const Args given{args.positional.subspan(2), args.keywords};
+    const std::string qualname = fill("Context.{}", name);
+    const std::size_t n = given.positional.size();
+    if (kind == "none" || kind == "one") {
+        const int count = kind == "one" ? 1 : 0;
+        QV_TRY(check(Signature(qualname, count, count, Wording::Exact), given));
+    } else if (kind == "power") {
+        static constexpr std::string_view NAMES[] = {"a", "b", "modulo"};
+        const Value* out[3];
+        QV_TRY(bind_decimal_args(given, NAMES, 2, out));
+    } else if (!given.keywords.empty()) {
+        return value::raise_error(Exc::TypeError, fill("{}() takes no keyword arguments", name));
+    } else if (kind == "create") {
+        if (n > 1) return decimal_too_many(1, n);
+    } else if (const std::size_t want = kind == "two" ? 2 : 3; n != want) {
+        return decimal_exactly(want, n);
     }
-    QV_TRY(set(manager, "saved", std::move(saved)));
-    state::current().decimal_context = ctx;
-    return ctx;
+    return Value::none();
+}
+
+Result<Value> enter_local_context(const Value& manager) {
+    QV_TRY(set(manager, "saved", QV_TRY(current())));
+    const Value* ctx = attribute(manager, "ctx");
+    if (!ctx) return current();
+    state::current().decimal_context = *ctx;
+    return *ctx;
 }
 
 Result<Value> exit_local_context(const Value& manager) {

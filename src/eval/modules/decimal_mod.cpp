@@ -1,8 +1,10 @@
 // decimal: the Decimal class, its from_float class method, the context functions, the rounding-mode
 // constants and the signal exception classes. The arithmetic lives in decimal_arith.
+#include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
-#include "eval/functions/builtins_support.hpp"
+#include "eval/functions/methods/predefined_record.hpp"
+#include "eval/modules/decimal_args.hpp"
 #include "eval/modules/decimal_contexts.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
@@ -71,12 +73,15 @@ Result<Value> decimal_from_tuple(const Value& t) {
 // Decimal(value="0", context=None): exact, whatever the context precision.
 Result<Value> decimal_new(Args args) {
     static constexpr std::string_view NAMES[] = {"value", "context"};
-    std::optional<Value> out[2];
-    QV_TRY(functions::bind_args("Decimal", args, NAMES, 0, out));
+    const Value* out[2];
+    QV_TRY(bind_decimal_args(args, NAMES, 0, out));
+    if (given(out[1]) && !is_decimal_context(*out[1]))
+        return value::raise_error(Exc::TypeError, "optional argument must be a context");
     if (!out[0]) return decimal::decimal_from_text("0");
     Value d = QV_TRY(decimal::decimal_from_value(without_body(*out[0])));
     if (d.is(Kind::NotImplemented)) {
-        if (out[0]->is(Kind::List) || out[0]->is(Kind::Tuple)) return decimal_from_tuple(*out[0]);
+        const Value& raw = without_body(*out[0]);
+        if (raw.is(Kind::List) || raw.is(Kind::Tuple)) return decimal_from_tuple(raw);
         return value::raise_error(
             Exc::TypeError,
             fill("conversion from {} to Decimal is not supported", value::type_name(*out[0])));
@@ -86,8 +91,8 @@ Result<Value> decimal_new(Args args) {
 
 // Decimal.from_float(f): the exact value of an int or a float.
 Result<Value> decimal_from_float(Args args) {
-    QV_TRY(functions::exactly_one("from_float", args));
-    const Value& v = args.positional[0];
+    static constexpr Signature FROM_FLOAT{"Decimal.from_float", 1, 1, Wording::Exact};
+    const Value& v = *QV_TRY(one(FROM_FLOAT, args));
     if (!v.is(Kind::Float) && !v.is(Kind::Int) && !v.is(Kind::BigInt) && !v.is(Kind::Bool))
         return value::raise_error(Exc::TypeError, "argument must be int or float");
     return decimal::decimal_from_value(v);
@@ -121,6 +126,7 @@ contexts = {
 
 Result<std::optional<Value>> decimal_constant(std::string_view name) {
     if (name == "Context") return QV_TRY(decimal_context_class());
+    if (name == "DecimalTuple") return QV_TRY(functions::methods::predefined_class(name));
     for (const auto& [limit, v] : LIMITS)
         if (limit == name) return Value::from_int(v);
     if (name == "HAVE_THREADS" || name == "HAVE_CONTEXTVAR") return Value::from_bool(true);
@@ -145,6 +151,7 @@ constexpr Function DECIMAL_FUNCTIONS[] = {
     {{"decimal", "getcontext"}, decimal_getcontext},
     {{"decimal", "setcontext"}, decimal_setcontext},
     {{"decimal", "localcontext"}, decimal_localcontext},
+    {{"decimal", "_context_args"}, decimal_context_args},
 };
 
 } // namespace

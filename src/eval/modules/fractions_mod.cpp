@@ -1,7 +1,8 @@
 // fractions: the Fraction class and its from_float and from_decimal class methods. The
 // arithmetic lives in fraction_arith.
+#include "eval/api/core.hpp"
+#include "eval/api/python_method.hpp"
 #include "eval/builtin_bases.hpp"
-#include "eval/functions/builtins_support.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/exception_value.hpp"
 #include "text/fill.hpp"
@@ -20,36 +21,34 @@ std::string_view short_type_name(const Value& v) {
 
 // Fraction(numerator=0, denominator=None).
 Result<Value> fraction_new(Args args) {
-    static constexpr std::string_view NAMES[] = {"numerator", "denominator"};
-    std::optional<Value> out[2];
-    if (args.positional.size() > 2)
-        return value::raise_error(
-            Exc::TypeError,
-            fill("Fraction.__new__() takes from 1 to 3 positional arguments but {} were given",
-                 args.positional.size() + 1));
-    QV_TRY(functions::bind_args("Fraction", args, NAMES, 0, out));
-    if (!out[0]) return fraction::fraction_from_pair(Value::from_int(0), Value::from_int(1));
-    if (!out[1] || out[1]->is_none()) return fraction::fraction_from_value(without_body(*out[0]));
-    return fraction::fraction_from_pair(without_body(*out[0]), without_body(*out[1]));
+    static constexpr Signature NEW{"Fraction.__new__", "cls, numerator=0, denominator=None",
+                                   Wording::Python};
+    const Value cls;
+    const auto out = QV_TRY(bind_method<3>(NEW, cls, args));
+    if (!out[1]) return fraction::fraction_from_pair(Value::from_int(0), Value::from_int(1));
+    if (!given(out[2])) return fraction::fraction_from_value(without_body(*out[1]));
+    return fraction::fraction_from_pair(without_body(*out[1]), without_body(*out[2]));
 }
 
-// Fraction.from_float(f) and Fraction.from_decimal(d): ints are accepted as CPython does.
-Result<Value> from_typed(std::string_view method, std::string_view wanted, Kind kind, Args args) {
-    QV_TRY(functions::exactly_one(fill("Fraction.{}", method), args));
-    const Value& v = args.positional[0];
+// Fraction.from_float(f) and Fraction.from_decimal(dec): ints are accepted as CPython does.
+Result<Value> from_typed(const Signature& sig, std::string_view wanted, Kind kind, Args args) {
+    const Value cls;
+    const Value& v = *QV_TRY(bind_method<2>(sig, cls, args))[1];
     if (!v.is(kind) && !v.is(Kind::Int) && !v.is(Kind::BigInt) && !v.is(Kind::Bool))
         return value::raise_error(Exc::TypeError,
-                                  fill("Fraction.{}() only takes {}, not {} ({})", method, wanted,
+                                  fill("{}() only takes {}, not {} ({})", sig.qualname, wanted,
                                        QV_TRY(value::repr(v)), short_type_name(v)));
     return fraction::fraction_from_value(v);
 }
 
 Result<Value> fraction_from_float(Args args) {
-    return from_typed("from_float", "floats", Kind::Float, args);
+    static constexpr Signature FROM_FLOAT{"Fraction.from_float", "cls, f", Wording::Python};
+    return from_typed(FROM_FLOAT, "floats", Kind::Float, args);
 }
 
 Result<Value> fraction_from_decimal(Args args) {
-    return from_typed("from_decimal", "Decimals", Kind::Decimal, args);
+    static constexpr Signature FROM_DECIMAL{"Fraction.from_decimal", "cls, dec", Wording::Python};
+    return from_typed(FROM_DECIMAL, "Decimals", Kind::Decimal, args);
 }
 
 constexpr Function FRACTIONS_FUNCTIONS[] = {

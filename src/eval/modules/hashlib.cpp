@@ -2,8 +2,9 @@
 // input; OpenSSL computes the digest when it is asked for (hash_digest methods).
 #include <cctype>
 
+#include "eval/api/arguments.hpp"
+#include "eval/api/signature.hpp"
 #include "eval/builtin_bases.hpp"
-#include "eval/functions/builtins_support.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/bytes_object.hpp"
@@ -20,14 +21,12 @@ namespace {
 
 constexpr std::string_view ALGORITHMS[] = {"md5", "sha1", "sha224", "sha256", "sha384", "sha512"};
 
-Result<Value> new_digest(std::string_view algorithm, const std::optional<Value>& data) {
+Result<Value> new_digest(std::string_view algorithm, const Value* data) {
     std::string bytes;
     if (data) {
         const Value& d = without_body(*data);
-        if (d.is(Kind::Bytes))
-            bytes = value::bytes_view(d);
-        else if (d.is(Kind::ByteArray))
-            bytes = d.as<value::ByteArrayBody>()->bytes;
+        if (bytes_like(d))
+            bytes = QV_TRY(bytes_arg(d));
         else if (d.is(Kind::String))
             return value::raise_error(Exc::TypeError, "Strings must be encoded before hashing");
         else
@@ -38,20 +37,22 @@ Result<Value> new_digest(std::string_view algorithm, const std::optional<Value>&
 
 template <std::size_t I>
 Result<Value> named_digest(Args args) {
-    static constexpr std::string_view NAMES[] = {"string"};
-    std::optional<Value> out[1];
-    QV_TRY(functions::bind_args(fill("openssl_{}", ALGORITHMS[I]), args, NAMES, 0, out));
+    static constexpr std::string_view NAMES[] = {"openssl_md5",    "openssl_sha1",
+                                                 "openssl_sha224", "openssl_sha256",
+                                                 "openssl_sha384", "openssl_sha512"};
+    static constexpr Signature DIGEST{NAMES[I], "string=b'', *, usedforsecurity=True",
+                                      Wording::Keywords};
+    const Bound<2> out = QV_TRY(bind<2>(DIGEST, args));
     return new_digest(ALGORITHMS[I], out[0]);
 }
 
 // new(name, data=b''): Python's names without case, or OpenSSL's.
 Result<Value> hashlib_new(Args args) {
-    static constexpr std::string_view NAMES[] = {"name", "data"};
-    std::optional<Value> out[2];
-    QV_TRY(functions::bind_args("new", args, NAMES, 1, out));
+    static constexpr Signature NEW{"__hash_new", "name, data=b'', *, usedforsecurity=True",
+                                   Wording::Python};
+    const Bound<3> out = QV_TRY(bind<3>(NEW, args));
     if (!out[0]->is(Kind::String))
-        return value::raise_error(Exc::TypeError, fill("new() argument 'name' must be str, not {}",
-                                                       value::type_name(*out[0])));
+        return value::raise_error(Exc::TypeError, "name must be a string");
     const std::string_view given = value::name_text(*out[0]);
     if (const auto name = functions::methods::digest_name(given)) return new_digest(*name, out[1]);
     return value::raise_error(Exc::ValueError, fill("unsupported hash type {}", given));

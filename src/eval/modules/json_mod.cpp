@@ -5,9 +5,9 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "eval/api/arguments.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
-#include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/methods/str_text.hpp"
 #include "eval/iterate.hpp"
@@ -266,7 +266,7 @@ private:
     std::unordered_set<const value::Object*> active_;
 };
 
-Result<bool> flag(const std::optional<Value>& v, bool fallback) {
+Result<bool> flag(const Value* v, bool fallback) {
     if (!v) return fallback;
     return truthy(*v);
 }
@@ -274,26 +274,23 @@ Result<bool> flag(const std::optional<Value>& v, bool fallback) {
 // dumps(obj, *, skipkeys, ensure_ascii, check_circular, allow_nan, cls, indent, separators,
 // default, sort_keys).
 Result<Value> dumps(Args args) {
-    static constexpr std::string_view NAMES[] = {
-        "obj", "skipkeys", "ensure_ascii", "check_circular", "allow_nan",
-        "cls", "indent",   "separators",   "default",        "sort_keys"};
-    if (args.positional.size() > 1)
-        return value::raise_error(
-            Exc::TypeError,
-            fill("dumps() takes 1 positional argument but {} were given", args.positional.size()));
-    std::optional<Value> out[10];
-    QV_TRY(functions::bind_args("dumps", args, NAMES, 1, out));
+    static constexpr Signature DUMPS{"dumps",
+                                     "obj, *, skipkeys=False, ensure_ascii=True, "
+                                     "check_circular=True, allow_nan=True, cls=None, indent=None, "
+                                     "separators=None, default=None, sort_keys=False",
+                                     Wording::Python};
+    Bound<10> out = QV_TRY(bind<10>(DUMPS, args));
     WriteOptions o;
     o.skipkeys = QV_TRY(flag(out[1], false));
     o.ensure_ascii = QV_TRY(flag(out[2], true));
     o.allow_nan = QV_TRY(flag(out[4], true));
     o.sort_keys = QV_TRY(flag(out[9], false));
-    if (out[6]) out[6] = without_body(*out[6]);
+    if (out[6]) out[6] = &without_body(*out[6]);
     if (out[6] && !out[6]->is_none()) {
         if (out[6]->is(Kind::String)) {
             o.indent = std::string(value::name_text(*out[6]));
         } else {
-            const std::int64_t n = QV_TRY(functions::index_value(*out[6]));
+            const std::int64_t n = QV_TRY(index_arg(*out[6]));
             o.indent = std::string(static_cast<std::size_t>(std::max<std::int64_t>(0, n)), ' ');
         }
         o.item_separator = ",";
@@ -450,6 +447,8 @@ private:
         const std::string_view text = doc_.substr(start, p - start);
         const Value& hook = integral ? hooks_.parse_int : hooks_.parse_float;
         if (!hook.is_none()) return call_hook(hook, QV_TRY(value::make_str(text)));
+        // A long integer goes through int() as in CPython, with its limit of digits.
+        if (integral && text.size() > 18) return types::int_from_text(text, 10);
         return value::json_number(text);
     }
 
@@ -597,31 +596,27 @@ private:
 // loads(s, *, cls, object_hook, parse_float, parse_int, parse_constant, object_pairs_hook,
 // strict): s is a str, or UTF-8 bytes.
 Result<Value> loads(Args args) {
-    static constexpr std::string_view NAMES[] = {"s",
-                                                 "cls",
-                                                 "object_hook",
-                                                 "parse_float",
-                                                 "parse_int",
-                                                 "parse_constant",
-                                                 "object_pairs_hook",
-                                                 "strict"};
-    if (args.positional.size() > 1)
-        return value::raise_error(
-            Exc::TypeError,
-            fill("loads() takes 1 positional argument but {} were given", args.positional.size()));
-    std::optional<Value> out[8];
-    QV_TRY(functions::bind_args("loads", args, NAMES, 1, out));
+    static constexpr Signature LOADS{"loads",
+                                     "s, *, cls=None, object_hook=None, parse_float=None, "
+                                     "parse_int=None, parse_constant=None, "
+                                     "object_pairs_hook=None, strict=True",
+                                     Wording::Python};
+    const Bound<8> out = QV_TRY(bind<8>(LOADS, args));
     const Value& s = without_body(*out[0]);
+    // Bytes may begin with a byte-order mark, which is dropped; a str may not.
+    static constexpr std::string_view BOM = "\xEF\xBB\xBF";
     Value document;
-    if (s.is(Kind::String))
+    if (s.is(Kind::String)) {
+        if (value::name_text(s).starts_with(BOM))
+            return fail(decode_error(s, "Unexpected UTF-8 BOM (decode using utf-8-sig)", 0));
         document = s;
-    else if (s.is(Kind::Bytes))
-        document =
-            QV_TRY(functions::methods::decode_bytes(value::bytes_view(s), "utf-8", "strict"));
-    else if (s.is(Kind::ByteArray))
-        document = QV_TRY(functions::methods::decode_bytes(s.as<value::ByteArrayBody>()->bytes,
-                                                           "utf-8", "strict"));
-    else
+    } else if (s.is(Kind::Bytes) || s.is(Kind::ByteArray)) {
+        std::string_view bytes = s.is(Kind::Bytes)
+                                     ? value::bytes_view(s)
+                                     : std::string_view(s.as<value::ByteArrayBody>()->bytes);
+        if (bytes.starts_with(BOM)) bytes.remove_prefix(BOM.size());
+        document = QV_TRY(functions::methods::decode_bytes(bytes, "utf-8", "strict"));
+    } else
         return value::raise_error(Exc::TypeError,
                                   fill("the JSON object must be str, bytes or bytearray, not {}",
                                        value::type_name(*out[0])));

@@ -24,10 +24,11 @@ Result<Value> run_definition(state::InterpreterState& s, std::string_view dotted
                              std::string_view name, std::string_view source) {
     auto module = std::make_shared<Module>();
     {
-        auto parsed = grow_stack([&] { return parser::parse(source, s.symbols); });
+        auto parsed = grow_stack([&] { return parser::parse_module(source, s.symbols); });
         if (!parsed) return fail(EvalError::error(std::move(parsed).error()));
-        module->tree = std::move(*parsed);
-        auto analysed = grow_stack([&] { return analyse_scopes(*module, s.symbols); });
+        module->tree = std::move(parsed->tree);
+        auto analysed =
+            grow_stack([&] { return analyse_scopes(*module, parsed->scopes, s.symbols); });
         if (!analysed) return fail(EvalError::error(std::move(analysed).error()));
     }
     const std::shared_ptr<const ast::Tree> tree(module, module->tree.get());

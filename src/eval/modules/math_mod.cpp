@@ -143,7 +143,7 @@ double lg10(double x) {
 
 // log(x[, base]): the natural logarithm, or in the given base.
 Result<Value> math_log(Args args) {
-    QV_TRY(check(Signature::any_positional("math.log"), args));
+    QV_TRY(check(Signature::any_positional("log"), args));
     const std::size_t n = args.positional.size();
     if (n < 1 || n > 2)
         return value::raise_error(Exc::TypeError, "math.log requires 1 to 2 arguments");

@@ -66,10 +66,4 @@ Result<std::optional<Value>> re_attribute(const Value& v, std::string_view name)
 // A call of a ModuleFunction value.
 Result<Value> call_module_function(const Value& module_function, Args args);
 
-// The argument readers module bodies share: "{}() missing required argument at position {}",
-// "{}() expected a string at position {}", "{}() expected a number at position {}".
-Result<const Value*> need_arg(std::string_view fn, Args args, std::size_t index);
-Result<std::string_view> arg_str(std::string_view fn, Args args, std::size_t index);
-Result<double> arg_f64(std::string_view fn, Args args, std::size_t index);
-
 } // namespace quorvane::eval::modules

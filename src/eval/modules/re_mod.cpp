@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "eval/api/arguments.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins_support.hpp"
@@ -388,9 +389,21 @@ Result<std::vector<Value>> all_matches(const Value& pattern, const Value& string
     return out;
 }
 
-Result<std::int64_t> flags_arg(const std::optional<Value>& v) {
+Result<std::int64_t> flags_arg(const Value* v) {
     if (!v) return 0;
-    return functions::index_value(*v);
+    return index_arg(*v);
+}
+
+// The arguments of a pattern's or a match's method after the receiver.
+Args after_receiver(Args args) {
+    return {args.positional.subspan(1), args.keywords};
+}
+
+// CPython's TypeError for a pattern or a template that is neither str nor bytes.
+std::unexpected<EvalError> not_decodable(const Value& v) {
+    return value::raise_error(
+        Exc::TypeError,
+        fill("decoding to str: need a bytes-like object, {} found", value::type_name(v)));
 }
 
 Result<Value> string_arg(const Value& v) {
@@ -405,9 +418,8 @@ Result<Value> string_arg(const Value& v) {
 // (pattern, string, flags=0) of the module functions, or (self, string, pos, endpos) of a
 // pattern's method when the first argument is a compiled pattern bound as the receiver.
 Result<Value> search_of(std::string_view name, Anchor anchor, Args args) {
-    static constexpr std::string_view NAMES[] = {"pattern", "string", "flags"};
-    std::optional<Value> out[3];
-    QV_TRY(functions::bind_args(name, args, NAMES, 2, out));
+    const Bound<3> out = QV_TRY(
+        bind<3>(Signature::at_run_time(name, "pattern, string, flags=0", Wording::Python), args));
     const Value pattern = QV_TRY(compile_pattern(*out[0], QV_TRY(flags_arg(out[2]))));
     const Value string = QV_TRY(string_arg(*out[1]));
     const std::string_view text = value::name_text(string);
@@ -426,9 +438,8 @@ Result<Value> fullmatch(Args args) {
 }
 
 Result<Value> compile(Args args) {
-    static constexpr std::string_view NAMES[] = {"pattern", "flags"};
-    std::optional<Value> out[2];
-    QV_TRY(functions::bind_args("compile", args, NAMES, 1, out));
+    static constexpr Signature COMPILE{"compile", "pattern, flags=0", Wording::Python};
+    const Bound<2> out = QV_TRY(bind<2>(COMPILE, args));
     return compile_pattern(*out[0], QV_TRY(flags_arg(out[1])));
 }
 
@@ -483,17 +494,15 @@ Result<Value> findall_in(const Value& pattern, const Value& string, std::size_t 
 }
 
 Result<Value> findall(Args args) {
-    static constexpr std::string_view NAMES[] = {"pattern", "string", "flags"};
-    std::optional<Value> out[3];
-    QV_TRY(functions::bind_args("findall", args, NAMES, 2, out));
+    static constexpr Signature FINDALL{"findall", "pattern, string, flags=0", Wording::Python};
+    const Bound<3> out = QV_TRY(bind<3>(FINDALL, args));
     const Value pattern = QV_TRY(compile_pattern(*out[0], QV_TRY(flags_arg(out[2]))));
     return findall_in(pattern, QV_TRY(string_arg(*out[1])), 0, std::string_view::npos);
 }
 
 Result<Value> finditer(Args args) {
-    static constexpr std::string_view NAMES[] = {"pattern", "string", "flags"};
-    std::optional<Value> out[3];
-    QV_TRY(functions::bind_args("finditer", args, NAMES, 2, out));
+    static constexpr Signature FINDITER{"finditer", "pattern, string, flags=0", Wording::Python};
+    const Bound<3> out = QV_TRY(bind<3>(FINDITER, args));
     const Value pattern = QV_TRY(compile_pattern(*out[0], QV_TRY(flags_arg(out[2]))));
     return value::make_lazy(value::LazyKind::Generator,
                             QV_TRY(all_matches(pattern, QV_TRY(string_arg(*out[1])))));
@@ -514,25 +523,20 @@ Result<re_template::Template> template_of(const Value& pattern, std::string_view
     return re_template::parse(repl, program.groups, program.named);
 }
 
-// sub and subn(pattern, repl, string, count=0, flags=0).
-Result<std::pair<std::string, std::int64_t>> substitute(std::string_view name, Args args) {
-    static constexpr std::string_view NAMES[] = {"pattern", "repl", "string", "count", "flags"};
-    std::optional<Value> out[5];
-    QV_TRY(functions::bind_args(name, args, NAMES, 3, out));
-    const Value pattern = QV_TRY(compile_pattern(*out[0], QV_TRY(flags_arg(out[4]))));
-    const Value string = QV_TRY(string_arg(*out[2]));
-    const std::int64_t count = out[3] ? QV_TRY(functions::index_value(*out[3])) : 0;
+// The text of sub and subn, and the number of matches replaced: `count` of them at most (all for
+// 0, none when negative).
+Result<std::pair<std::string, std::int64_t>> substitute(const Value& pattern, const Value& given,
+                                                        const Value& target, const Value* limit) {
+    const Value string = QV_TRY(string_arg(target));
+    const std::int64_t count = limit ? QV_TRY(index_arg(*limit)) : 0;
     const std::string_view text = value::name_text(string);
-    const Value& repl = without_body(*out[1]);
+    const Value& repl = without_body(given);
     std::optional<re_template::Template> tmpl;
     if (repl.is(Kind::String)) {
         tmpl = QV_TRY(template_of(pattern, value::name_text(repl)));
     } else {
         auto callable = functions::b_callable(Args{std::span<const Value>(&repl, 1), {}});
-        if (!callable || !callable->bool_value())
-            return value::raise_error(Exc::TypeError,
-                                      fill("decoding to str: need a bytes-like object, {} found",
-                                           value::type_name(repl)));
+        if (!callable || !callable->bool_value()) return not_decodable(repl);
     }
     if (count < 0) return std::pair{std::string(text), std::int64_t{0}};
     Matcher m(pattern, text);
@@ -568,24 +572,37 @@ Result<std::pair<std::string, std::int64_t>> substitute(std::string_view name, A
     return std::pair{std::move(result), n};
 }
 
+// The result of sub (a str) or subn (a tuple of it and the count).
+Result<Value> substituted(bool with_count, std::pair<std::string, std::int64_t> done) {
+    Value text = QV_TRY(value::make_str(done.first));
+    if (!with_count) return text;
+    return value::make_tuple({std::move(text), Value::from_int(done.second)});
+}
+
+// sub and subn(pattern, repl, string, count=0, flags=0).
+template <bool WithCount>
 Result<Value> sub(Args args) {
-    auto [text, n] = QV_TRY(substitute("sub", args));
-    return value::make_str(text);
+    static constexpr Signature SUB{WithCount ? "subn" : "sub",
+                                   "pattern, repl, string, count=0, flags=0", Wording::Python};
+    const Bound<5> out = QV_TRY(bind<5>(SUB, args));
+    const Value pattern = QV_TRY(compile_pattern(*out[0], QV_TRY(flags_arg(out[4]))));
+    return substituted(WithCount, QV_TRY(substitute(pattern, *out[1], *out[2], out[3])));
 }
 
-Result<Value> subn(Args args) {
-    auto [text, n] = QV_TRY(substitute("subn", args));
-    return value::make_tuple({QV_TRY(value::make_str(text)), Value::from_int(n)});
+// Pattern.sub and Pattern.subn(repl, string, count=0).
+template <bool WithCount>
+Result<Value> p_sub(Args args) {
+    static constexpr Signature SUB{WithCount ? "subn" : "sub", "repl, string, count=0",
+                                   Wording::Keywords};
+    const Bound<3> out = QV_TRY(bind<3>(SUB, after_receiver(args)));
+    return substituted(WithCount, QV_TRY(substitute(args.positional[0], *out[0], *out[1], out[2])));
 }
 
-// split(pattern, string, maxsplit=0, flags=0): the groups of each separator are kept.
-Result<Value> split(Args args) {
-    static constexpr std::string_view NAMES[] = {"pattern", "string", "maxsplit", "flags"};
-    std::optional<Value> out[4];
-    QV_TRY(functions::bind_args("split", args, NAMES, 2, out));
-    const Value pattern = QV_TRY(compile_pattern(*out[0], QV_TRY(flags_arg(out[3]))));
-    const Value string = QV_TRY(string_arg(*out[1]));
-    const std::int64_t maxsplit = out[2] ? QV_TRY(functions::index_value(*out[2])) : 0;
+// The pieces of `target` between the matches of `pattern`, `limit` splits at most (all for 0,
+// none when negative); the groups of each separator are kept.
+Result<Value> split_by(const Value& pattern, const Value& target, const Value* limit) {
+    const Value string = QV_TRY(string_arg(target));
+    const std::int64_t maxsplit = limit ? QV_TRY(index_arg(*limit)) : 0;
     if (maxsplit < 0) return value::make_list({string});
     const std::string_view text = value::name_text(string);
     const std::uint32_t groups = program_of(pattern).groups;
@@ -608,16 +625,36 @@ Result<Value> split(Args args) {
     return value::make_list(std::move(items));
 }
 
+// split(pattern, string, maxsplit=0, flags=0).
+Result<Value> split(Args args) {
+    static constexpr Signature SPLIT{"split", "pattern, string, maxsplit=0, flags=0",
+                                     Wording::Python};
+    const Bound<4> out = QV_TRY(bind<4>(SPLIT, args));
+    const Value pattern = QV_TRY(compile_pattern(*out[0], QV_TRY(flags_arg(out[3]))));
+    return split_by(pattern, *out[1], out[2]);
+}
+
+// Pattern.split(string, maxsplit=0).
+Result<Value> p_split(Args args) {
+    static constexpr Signature SPLIT{"split", "string, maxsplit=0", Wording::Keywords};
+    const Bound<2> out = QV_TRY(bind<2>(SPLIT, after_receiver(args)));
+    return split_by(args.positional[0], *out[0], out[1]);
+}
+
 // A backslash before each character that has a meaning in a pattern, as Python escapes.
 // re.purge(): forgets the compiled patterns kept for reuse.
-Result<Value> purge(Args) {
+Result<Value> purge(Args args) {
+    static constexpr Signature PURGE{"purge", "", Wording::Python};
+    QV_TRY(check(PURGE, args));
     compile_cache.clear();
     return Value();
 }
 
 Result<Value> escape(Args args) {
-    QV_TRY(functions::exactly_one("escape", args));
-    const Value& v = QV_TRY(string_arg(args.positional[0]));
+    static constexpr Signature ESCAPE{"escape", "pattern", Wording::Python};
+    const Value& given = *QV_TRY(one(ESCAPE, args));
+    const Value& v = without_body(given);
+    if (!v.is(Kind::String)) return not_decodable(given);
     static constexpr std::string_view SPECIAL = "()[]{}?*+-|^$\\.&~# \t\n\r\v\f";
     std::string out;
     for (char c : value::name_text(v)) {
@@ -638,21 +675,21 @@ struct Range {
 
 // The byte range of pos and endpos, clamped to the string as Python clamps them.
 Result<Range> range_args(std::string_view name, Args args) {
-    static constexpr std::string_view NAMES[] = {"self", "string", "pos", "endpos"};
-    std::optional<Value> out[4];
-    QV_TRY(functions::bind_args(name, args, NAMES, 2, out));
-    const Value string = QV_TRY(string_arg(*out[1]));
+    const Bound<3> out = QV_TRY(bind<3>(
+        Signature::at_run_time(name, "string, pos=0, endpos=sys.maxsize", Wording::Keywords),
+        after_receiver(args)));
+    const Value string = QV_TRY(string_arg(*out[0]));
     const std::string_view text = value::name_text(string);
     const auto length = static_cast<std::int64_t>(unicode::code_point_count(text));
-    auto clamp = [&](const std::optional<Value>& v, std::int64_t fallback) -> Result<std::int64_t> {
+    auto clamp = [&](const Value* v, std::int64_t fallback) -> Result<std::int64_t> {
         if (!v) return fallback;
-        const std::int64_t i = QV_TRY(functions::index_value(*v));
+        const std::int64_t i = QV_TRY(index_arg(*v, true));
         return std::clamp<std::int64_t>(i < 0 ? 0 : i, 0, length);
     };
-    const std::int64_t pos = QV_TRY(clamp(out[2], 0));
-    const std::int64_t endpos = std::max(pos, QV_TRY(clamp(out[3], length)));
+    const std::int64_t pos = QV_TRY(clamp(out[1], 0));
+    const std::int64_t endpos = std::max(pos, QV_TRY(clamp(out[2], length)));
     const Positions positions(text);
-    return Range{*out[0], string, positions.byte_of(static_cast<std::size_t>(pos)),
+    return Range{args.positional[0], string, positions.byte_of(static_cast<std::size_t>(pos)),
                  positions.byte_of(static_cast<std::size_t>(endpos))};
 }
 
@@ -682,6 +719,7 @@ const ReMatchObject& match_of(Args args) {
 }
 
 Result<Value> m_group(Args args) {
+    QV_TRY(check(Signature::any_positional("Match.group"), args));
     const auto& m = match_of(args);
     if (args.positional.size() <= 2) {
         const std::size_t i =
@@ -694,9 +732,16 @@ Result<Value> m_group(Args args) {
     return value::make_tuple(std::move(t));
 }
 
+// The value groups() and groupdict() give a group that took no part: `default`, or None.
+Result<Value> default_arg(std::string_view name, Args args) {
+    const Bound<1> out = QV_TRY(bind<1>(
+        Signature::at_run_time(name, "default=None", Wording::Keywords), after_receiver(args)));
+    return out[0] ? *out[0] : Value();
+}
+
 Result<Value> m_groups(Args args) {
     const auto& m = match_of(args);
-    const Value fallback = args.positional.size() > 1 ? args.positional[1] : Value();
+    const Value fallback = QV_TRY(default_arg("groups", args));
     std::vector<Value> t;
     for (std::size_t i = 1; i < m.groups.size(); ++i)
         t.push_back(m.groups[i] ? QV_TRY(value::make_str(m.groups[i]->text)) : fallback);
@@ -705,7 +750,7 @@ Result<Value> m_groups(Args args) {
 
 Result<Value> m_groupdict(Args args) {
     const auto& m = match_of(args);
-    const Value fallback = args.positional.size() > 1 ? args.positional[1] : Value();
+    const Value fallback = QV_TRY(default_arg("groupdict", args));
     Value d = QV_TRY(value::make_dict());
     for (const auto& [name, g] : m.named)
         QV_TRY(
@@ -714,31 +759,35 @@ Result<Value> m_groupdict(Args args) {
     return d;
 }
 
-Result<std::pair<std::int64_t, std::int64_t>> span_of(Args args) {
+// start, end and span(group=0).
+Result<std::pair<std::int64_t, std::int64_t>> span_of(std::string_view name, Args args) {
+    const Args rest = after_receiver(args);
+    QV_TRY(check(Signature(name, 0, 1, Wording::Expected), rest));
     const auto& m = match_of(args);
-    const std::size_t i =
-        args.positional.size() > 1 ? QV_TRY(group_index(m, args.positional[1])) : 0;
+    const std::size_t i = rest.positional.empty() ? 0 : QV_TRY(group_index(m, rest.positional[0]));
     if (!m.groups[i]) return std::pair<std::int64_t, std::int64_t>{-1, -1};
     return std::pair{static_cast<std::int64_t>(m.groups[i]->start),
                      static_cast<std::int64_t>(m.groups[i]->end)};
 }
 
 Result<Value> m_start(Args args) {
-    return Value::from_int(QV_TRY(span_of(args)).first);
+    return Value::from_int(QV_TRY(span_of("Match.start", args)).first);
 }
 Result<Value> m_end(Args args) {
-    return Value::from_int(QV_TRY(span_of(args)).second);
+    return Value::from_int(QV_TRY(span_of("Match.end", args)).second);
 }
 Result<Value> m_span(Args args) {
-    const auto [a, b] = QV_TRY(span_of(args));
+    const auto [a, b] = QV_TRY(span_of("Match.span", args));
     return value::make_tuple({Value::from_int(a), Value::from_int(b)});
 }
 
 Result<Value> m_expand(Args args) {
-    if (args.positional.size() != 2 || !args.positional[1].is(Kind::String))
-        return value::raise_error(Exc::TypeError, "expand() takes a template string");
+    static constexpr Signature EXPAND{"expand", "template", Wording::Keywords};
+    const Value& given = *QV_TRY(one(EXPAND, after_receiver(args)));
+    const Value& text = without_body(given);
+    if (!text.is(Kind::String)) return not_decodable(given);
     const auto& m = match_of(args);
-    const auto t = QV_TRY(template_of(m.pattern, value::name_text(args.positional[1])));
+    const auto t = QV_TRY(template_of(m.pattern, value::name_text(text)));
     std::string out;
     for (const auto& piece : t) {
         out += piece.literal;
@@ -764,7 +813,9 @@ constexpr Function PATTERN_METHODS[] = {
     {{"re", "Pattern.fullmatch"}, p_search<Anchor::Full>},
     {{"re", "Pattern.findall"}, p_findall},
     {{"re", "Pattern.finditer"}, p_finditer},
-    {{"re", "Pattern.split"}, split},
+    {{"re", "Pattern.split"}, p_split},
+    {{"re", "Pattern.sub"}, p_sub<false>},
+    {{"re", "Pattern.subn"}, p_sub<true>},
 };
 
 Result<std::optional<Value>> re_constant(std::string_view name) {
@@ -788,8 +839,8 @@ constexpr Function RE_FUNCTIONS[] = {
     {{"re", "fullmatch"}, fullmatch},
     {{"re", "findall"}, findall},
     {{"re", "finditer"}, finditer},
-    {{"re", "sub"}, sub},
-    {{"re", "subn"}, subn},
+    {{"re", "sub"}, sub<false>},
+    {{"re", "subn"}, sub<true>},
     {{"re", "split"}, split},
     {{"re", "escape"}, escape},
     {{"re", "purge"}, purge},
@@ -888,10 +939,6 @@ Result<std::optional<Value>> re_attribute(const Value& v, std::string_view name)
     for (const Function& f : PATTERN_METHODS) {
         if (f.names.second.substr(8) == name)
             return value::make_partial(function_value(f), {v}, {});
-    }
-    if (name == "sub" || name == "subn") {
-        const Function* f = name == "sub" ? &RE_FUNCTIONS[6] : &RE_FUNCTIONS[7];
-        return value::make_partial(function_value(*f), {v}, {});
     }
     return std::nullopt;
 }

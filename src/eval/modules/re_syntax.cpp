@@ -124,6 +124,24 @@ std::string code_point_escape(char32_t c) {
     return digits;
 }
 
+// The characters Python's str.isspace() accepts, as the inside of a class.
+constexpr std::string_view UNICODE_SPACES =
+    "\\t-\\r\\x1c-\\x20\\x85\\xa0\\x{1680}\\x{2000}-\\x{200a}\\x{2028}\\x{2029}\\x{202f}"
+    "\\x{205f}\\x{3000}";
+
+// Letters Python's case-insensitive matching takes as one where the engine does not: the four
+// forms of i, and two Greek letters with their compatibility forms. Each set is listed with
+// the inside of a class holding it.
+struct FoldSet {
+    std::u32string_view letters;
+    std::string_view inside;
+};
+constexpr FoldSet FOLD_SETS[] = {
+    {U"Ii\u0130\u0131", "Ii\\x{130}\\x{131}"},
+    {U"\u0390\u1fd3", "\\x{390}\\x{1fd3}"},
+    {U"\u03b0\u1fe3", "\\x{3b0}\\x{1fe3}"},
+};
+
 // What came last, for the checks of quantifiers.
 enum class Last : std::uint8_t { Nothing, Atom, Repeat, RepeatModified };
 
@@ -134,6 +152,8 @@ enum class Last : std::uint8_t { Nothing, Atom, Repeat, RepeatModified };
 constexpr std::uint64_t MAXREPEAT = 4294967295;
 constexpr std::uint64_t MAXCODE = 4294967295;
 constexpr std::uint64_t MAXWIDTH = UINT64_MAX;
+// The engine's bound of a counted repeat and of the reach of one look-behind.
+constexpr std::uint64_t ENGINE_MAX = 65535;
 struct Width {
     std::uint64_t lo = 0, hi = 0;
 };
@@ -150,6 +170,14 @@ Width plus(Width a, Width b) {
 enum class GroupKind : std::uint8_t { Plain, Ahead, Behind, Conditional };
 struct Frame {
     GroupKind kind = GroupKind::Plain;
+    std::size_t source_at = 0; // where its text starts in the engine's pattern
+    // The length of its opening, "(" or "(?:", for a group that a wide repeat may see through
+    // (0 for any other).
+    std::size_t open_length = 0;
+    std::size_t atoms = 0; // items of the current alternative
+    // The items of a look-behind's alternative: where each starts in the engine's pattern and
+    // the width it matches, so that one reaching back past the engine's limit can be split.
+    std::vector<std::pair<std::size_t, std::uint64_t>> items;
     bool opened_lookbehind = false; // the outermost look-behind
     bool alternatives = false;      // a '|' was seen
     Width done;                     // the alternatives before the current one
@@ -214,6 +242,7 @@ private:
     Result<void> step() {
         const std::size_t at = i_;
         const char c = p_[i_];
+        item_start_ = out_.source.size();
         if (verbose_.back()) {
             if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
                 ++i_;
@@ -241,12 +270,16 @@ private:
         }
         case '|': {
             Frame& f = frames_.back();
+            if (f.kind == GroupKind::Conditional && f.alternatives)
+                return fail(error(at, "conditional backref with more than two branches"));
             const Width here = plus(f.seq, f.last);
             f.done = f.alternatives
                          ? Width{std::min(f.done.lo, here.lo), std::max(f.done.hi, here.hi)}
                          : here;
             f.alternatives = true;
             f.seq = f.last = {};
+            f.items.clear();
+            f.atoms = 0;
             emit("|", at);
             ++i_;
             last_ = Last::Nothing;
@@ -273,9 +306,11 @@ private:
             return {};
         default: {
             std::size_t next = i_;
-            unicode::decode(p_, next);
+            const char32_t code = unicode::decode(p_, next);
             if (c == '}' || c == ']')
                 emit(std::string("\\") + c, at);
+            else if (const FoldSet* set = fold_set(code); set && folds_unicode_case())
+                emit(fill("[{}]", set->inside), at);
             else
                 emit(p_.substr(i_, next - i_), at);
             i_ = next;
@@ -284,6 +319,21 @@ private:
             return {};
         }
         }
+    }
+
+    // Whether the pattern ignores case the way Python's Unicode matching does, with the sets
+    // of FOLD_SETS.
+    bool folds_unicode_case() const { return (flags_ & IGNORECASE) && !(flags_ & ASCII); }
+    // The set of FOLD_SETS holding `c`, or none.
+    static const FoldSet* fold_set(char32_t c) {
+        for (const FoldSet& set : FOLD_SETS)
+            if (set.letters.find(c) != std::u32string_view::npos) return &set;
+        return nullptr;
+    }
+    // Marks the sets of FOLD_SETS that the range lo..hi reaches.
+    static void mark_folds(bool* folded, char32_t lo, char32_t hi) {
+        for (std::size_t k = 0; k < std::size(FOLD_SETS); ++k)
+            for (char32_t c : FOLD_SETS[k].letters) folded[k] = folded[k] || (lo <= c && c <= hi);
     }
 
     // A reference to group `g` at i_, inside a look-behind that defines it: CPython's error.
@@ -299,6 +349,9 @@ private:
         Frame& f = frames_.back();
         f.seq = plus(f.seq, f.last);
         f.last = w;
+        ++f.atoms;
+        last_start_ = item_start_;
+        if (f.kind == GroupKind::Behind) f.items.emplace_back(item_start_, w.lo);
     }
     void atom(std::uint64_t n) { atom(Width{n, n}); }
 
@@ -312,10 +365,56 @@ private:
                 lookbehind_error_ = "looks too much behind";
             else if (w.lo != w.hi)
                 lookbehind_error_ = "look-behind requires fixed-width pattern";
+            else if (w.lo > ENGINE_MAX && !f.alternatives)
+                split_lookbehind(f);
         }
         if (f.kind == GroupKind::Behind && f.opened_lookbehind) lookbehind_groups_.reset();
         if (group) group_widths_[group] = w;
+        one_character_group_.reset();
+        if (f.open_length && !f.alternatives && f.atoms == 1 && w.lo == 1 && w.hi == 1 &&
+            out_.source[f.source_at + f.open_length] != '(')
+            one_character_group_ = {f.source_at, out_.source.substr(f.source_at + f.open_length),
+                                    group != 0};
+        item_start_ = f.source_at;
         atom(f.kind == GroupKind::Ahead || f.kind == GroupKind::Behind ? Width{} : w);
+    }
+
+    // The engine looks behind at most ENGINE_MAX characters per assertion, but an assertion
+    // inside a look-behind counts apart: `(?<=AB)` is written `(?<=(?<=A)B)`, with B of at most
+    // ENGINE_MAX characters, and A split again. The items of the look-behind `f` give the
+    // places to cut; one item wider than the limit stays whole.
+    void split_lookbehind(const Frame& f) {
+        const std::size_t body = f.source_at + 4; // after "(?<=" or "(?<!"
+        std::vector<std::size_t> cuts;            // where each piece after the first starts
+        std::uint64_t width = 0;
+        for (std::size_t k = f.items.size(); k-- > 0;) {
+            if (width + f.items[k].second > ENGINE_MAX && width > 0) {
+                cuts.push_back(f.items[k + 1].first);
+                width = 0;
+            }
+            width += f.items[k].second;
+        }
+        if (cuts.empty()) return;
+        std::reverse(cuts.begin(), cuts.end());
+        std::string nested;
+        std::size_t start = body;
+        for (std::size_t cut : cuts) {
+            nested = "(?<=" + nested + out_.source.substr(start, cut - start) + ")";
+            start = cut;
+        }
+        nested = out_.source.substr(f.source_at, 4) + nested + out_.source.substr(start);
+        replace_from(f.source_at, nested);
+    }
+
+    // Replaces the engine's pattern from `start` on by `text`; its bytes map to the pattern
+    // position of the first byte replaced.
+    void replace_from(std::size_t start, const std::string& text) {
+        const std::uint32_t origin = start < out_.origin.size() ? out_.origin[start]
+                                     : out_.origin.empty()      ? 0
+                                                                : out_.origin.back();
+        out_.source.replace(start, std::string::npos, text);
+        out_.origin.resize(start);
+        out_.origin.resize(out_.source.size(), origin);
     }
 
     // A quantifier: `length` pattern bytes, written `text` for the engine, repeating from
@@ -332,16 +431,90 @@ private:
         if (last_ == Last::Nothing) return fail(error(at, "nothing to repeat"));
         if (last_ == Last::RepeatModified || (last_ == Last::Repeat && !modifier))
             return fail(error(at, "multiple repeat"));
+        bool one_character = false;
         if (last_ != Last::Repeat) {
-            Width& w = frames_.back().last;
+            Frame& f = frames_.back();
+            Width& w = f.last;
+            one_character = w.lo == 1 && w.hi == 1 &&
+                            (out_.source[last_start_] != '(' ||
+                             (one_character_group_ && one_character_group_->at == last_start_));
             const bool unbounded = q.max == MAXREPEAT && w.hi != 0;
             w = {capped(static_cast<unsigned __int128>(w.lo) * q.min),
                  unbounded ? MAXWIDTH : capped(static_cast<unsigned __int128>(w.hi) * q.max)};
+            if (f.kind == GroupKind::Behind && !f.items.empty()) f.items.back().second = w.lo;
         }
+        const bool too_many = q.min > ENGINE_MAX || (q.max != MAXREPEAT && q.max > ENGINE_MAX);
+        if (last_ == Last::Atom && too_many && one_character) return wide_repeat(q);
         last_ = last_ == Last::Repeat ? Last::RepeatModified : Last::Repeat;
         emit(q.text, at);
         i_ += q.length;
         return {};
+    }
+
+    // A counted repeat of one character past the engine's bound, written as repeats the
+    // engine takes that try the counts in the same order; a '?' or '+' after it is read with
+    // it, since it must reach every repeat written.
+    Result<void> wide_repeat(const Quantifier& q) {
+        const std::size_t after = i_ + q.length;
+        const char modifier =
+            after < p_.size() && (p_[after] == '?' || p_[after] == '+') ? p_[after] : '\0';
+        const bool group = out_.source[last_start_] == '(';
+        // A group of one character repeats as that character, the group itself kept for the
+        // last time when it captures.
+        const std::string x = group ? one_character_group_->body : out_.source.substr(last_start_);
+        const std::optional<std::string> capture =
+            group && one_character_group_->captures ? std::optional(out_.source.substr(last_start_))
+                                                    : std::nullopt;
+        Frame& f = frames_.back();
+        if (f.kind == GroupKind::Behind && q.min == q.max && !f.items.empty() && !capture) {
+            // In a look-behind each block is an item of its own, so that the look-behind can be
+            // split between them.
+            f.items.pop_back();
+            std::string blocks;
+            for (std::uint64_t n = q.min; n > 0; n -= std::min(n, ENGINE_MAX)) {
+                f.items.emplace_back(last_start_ + blocks.size(), std::min(n, ENGINE_MAX));
+                blocks += exact_repeat(x, std::min(n, ENGINE_MAX));
+            }
+            replace_from(last_start_, blocks);
+            i_ = after;
+            last_ = Last::Repeat;
+            return {};
+        }
+        const std::string_view order = modifier == '?' ? "?" : "";
+        // With a capture, the last repeat is the group's: x{m,n} is x{m-1} x{0,n-m} (x).
+        const std::uint64_t min = capture && q.min > 0 ? q.min - 1 : q.min;
+        const std::uint64_t max = capture && q.max != MAXREPEAT ? q.max - 1 : q.max;
+        std::string text = exact_repeat(x, min);
+        text +=
+            max == MAXREPEAT ? x + "*" + std::string(order) : optional_repeat(x, max - min, order);
+        if (capture) text += *capture;
+        if (capture && q.min == 0) text = fill("(?:{})?{}", text, order);
+        if (modifier == '+') text = "(?>" + text + ")";
+        replace_from(last_start_, text);
+        i_ = after + (modifier ? 1 : 0);
+        last_ = modifier ? Last::RepeatModified : Last::Repeat;
+        return {};
+    }
+
+    // `x` exactly `n` times.
+    static std::string exact_repeat(const std::string& x, std::uint64_t n) {
+        if (n <= ENGINE_MAX) return n == 0 ? "" : n == 1 ? x : fill("{}{{{}}}", x, n);
+        return exact_repeat(fill("(?:{}{{{}}})", x, ENGINE_MAX), n / ENGINE_MAX) +
+               exact_repeat(x, n % ENGINE_MAX);
+    }
+
+    // `x` from 0 to `n` times, greedy, or lazy for an `order` of "?". Of n = q * ENGINE_MAX + r,
+    // the counts of q blocks come first (then r more at most), and then those of fewer blocks
+    // (with up to ENGINE_MAX - 1 more), so the counts come in the order x{0,n} tries them.
+    static std::string optional_repeat(const std::string& x, std::uint64_t n,
+                                       std::string_view order) {
+        if (n <= ENGINE_MAX) return n == 0 ? "" : fill("{}{{0,{}}}{}", x, n, order);
+        const std::string block = fill("(?:{}{{{}}})", x, ENGINE_MAX);
+        const std::uint64_t q = n / ENGINE_MAX;
+        const std::string all = exact_repeat(block, q) + optional_repeat(x, n % ENGINE_MAX, order);
+        const std::string fewer =
+            optional_repeat(block, q - 1, order) + optional_repeat(x, ENGINE_MAX - 1, order);
+        return order == "?" ? fill("(?:{}|{})", fewer, all) : fill("(?:{}|{})", all, fewer);
     }
 
     // `{m}`, `{m,}`, `{,n}` or `{m,n}` at i_: the engine's quantifier, or none when the braces
@@ -432,8 +605,10 @@ private:
     }
 
     void push(std::size_t at, const std::string& text, std::uint32_t group = 0) {
-        emit(text, at);
         Frame f;
+        f.source_at = out_.source.size();
+        if (text == "(" || text == "(?:") f.open_length = text.size();
+        emit(text, at);
         if (text.starts_with("(?<=") || text.starts_with("(?<!")) {
             f.kind = GroupKind::Behind;
             if (!lookbehind_groups_) {
@@ -619,6 +794,7 @@ private:
             ++i_;
         }
         bool first = true;
+        bool folded[std::size(FOLD_SETS)] = {}; // the sets of FOLD_SETS the class reaches
         for (;;) {
             if (i_ >= p_.size()) return fail(error(at, "unterminated character set"));
             if (p_[i_] == ']' && !first) break;
@@ -627,7 +803,10 @@ private:
             std::optional<char32_t> lo;
             text += QV_TRY(class_item(lo));
             // A range: an item, '-' and an item that is not the closing bracket.
-            if (i_ + 1 >= p_.size() || p_[i_] != '-' || p_[i_ + 1] == ']') continue;
+            if (i_ + 1 >= p_.size() || p_[i_] != '-' || p_[i_ + 1] == ']') {
+                if (lo) mark_folds(folded, *lo, *lo);
+                continue;
+            }
             ++i_;
             const std::size_t to = i_;
             std::optional<char32_t> hi;
@@ -638,8 +817,11 @@ private:
                                      p_.substr(to, i_ - to))));
             text += '-';
             text += last;
+            mark_folds(folded, *lo, *hi);
         }
         ++i_;
+        for (std::size_t k = 0; k < std::size(FOLD_SETS); ++k)
+            if (folded[k] && folds_unicode_case()) text += FOLD_SETS[k].inside;
         text += ']';
         emit(text, at);
         last_ = Last::Atom;
@@ -679,6 +861,7 @@ private:
             static constexpr std::string_view CONTROLS = "\n\t\r\f\a";
             const std::size_t k = std::string_view("ntrfa").find(e);
             if (k != std::string_view::npos) c = static_cast<char32_t>(CONTROLS[k]);
+            if (e == 's' && !(flags_ & ASCII)) return std::string(UNICODE_SPACES);
             return std::string("\\") + e;
         }
         case 'b': c = 8; return std::string("\\x08");
@@ -759,10 +942,18 @@ private:
         default: atom(1); break;
         }
         switch (e) {
-        case 'd':
-        case 'D':
         case 's':
         case 'S':
+            // Python's whitespace, which is not the engine's: it holds \x1c to \x1f, and not
+            // U+180E.
+            if (!(flags_ & ASCII)) {
+                emit(fill(e == 's' ? "[{}]" : "[^{}]", UNICODE_SPACES), at);
+                return {};
+            }
+            emit(std::string("\\") + e, at);
+            return {};
+        case 'd':
+        case 'D':
         case 'w':
         case 'W':
         case 'n':
@@ -838,6 +1029,16 @@ private:
     // it may name.
     std::optional<std::uint32_t> lookbehind_groups_;
     std::size_t counted_byte_ = 0, counted_cp_ = 0; // code points before a byte, for `origin`
+    std::size_t item_start_ = 0; // where the item read by this step starts in `out_.source`
+    std::size_t last_start_ = 0; // where the last item starts, which a quantifier repeats
+    // The group closed last when it holds one item of one character: where it starts, that
+    // item's text, and whether the group captures.
+    struct OneCharacterGroup {
+        std::size_t at;
+        std::string body;
+        bool captures;
+    };
+    std::optional<OneCharacterGroup> one_character_group_;
 };
 
 } // namespace

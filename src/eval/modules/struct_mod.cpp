@@ -6,12 +6,13 @@
 #include <cstring>
 #include <limits>
 
+#include "eval/api/arguments.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
-#include "eval/functions/builtins_support.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
+#include "eval/protocol.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
@@ -22,6 +23,7 @@
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/memoryview.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -127,15 +129,22 @@ Result<Format> parse_format(std::string_view text) {
     return f;
 }
 
-Result<Format> format_arg(std::string_view fn, Args args) {
-    if (args.positional.empty())
-        return value::raise_error(Exc::TypeError, "missing format argument");
-    const Value& v = without_body(args.positional[0]);
+// The format of a str or bytes value.
+Result<Format> format_of(const Value& given) {
+    const Value& v = without_body(given);
     if (v.is(Kind::String)) return parse_format(value::name_text(v));
     if (v.is(Kind::Bytes)) return parse_format(value::bytes_view(v));
     return value::raise_error(
         Exc::TypeError,
-        fill("{}() argument 1 must be a str or bytes object, not {}", fn, value::type_name(v)));
+        fill("Struct() argument 1 must be a str or bytes object, not {}", value::type_name(v)));
+}
+
+// The format leading the positional arguments of `sig`.
+Result<Format> format_arg(const Signature& sig, Args args) {
+    if (args.positional.empty() && args.keywords.empty())
+        return value::raise_error(Exc::TypeError, "missing format argument");
+    QV_TRY(check(sig, args));
+    return format_of(args.positional[0]);
 }
 
 // The bytes of a readable buffer.
@@ -178,7 +187,7 @@ Result<Integer> integer_arg(const Value& given) {
     const Value& v = without_body(given);
     if (v.is(Kind::Float) || v.is(Kind::String) || v.is(Kind::None))
         return fail(struct_error("required argument is not an integer"));
-    auto index = functions::index_int(v);
+    auto index = int_arg(v);
     if (!index) return fail(struct_error("required argument is not an integer"));
     Integer out;
     if (index->is(Kind::Int)) {
@@ -207,6 +216,13 @@ Result<double> float_arg(const Value& given) {
         if (std::isinf(d)) return fail(struct_error("required argument is not a float"));
         return d;
     }
+    case Kind::Instance:
+        if (auto f = QV_TRY(user_float(v))) return f->float_value();
+        return fail(struct_error("required argument is not a float"));
+    case Kind::EnumMember:
+        // An IntEnum member is its int.
+        if (auto i = QV_TRY(types::index_int(v))) return float_arg(*i);
+        [[fallthrough]];
     default: return fail(struct_error("required argument is not a float"));
     }
 }
@@ -287,11 +303,15 @@ std::optional<std::string> range_error(char code, std::uint64_t size, bool big, 
 }
 
 // Writes the values of a record into `out` from `at` (the record's bytes are zero already).
+// The struct.error of `what` ("pack" or "pack_into") given a wrong count of values.
+Result<void> check_count(std::string_view what, const Format& f, std::span<const Value> values) {
+    if (values.size() == f.values) return {};
+    return fail(struct_error(
+        fill("{} expected {} items for packing (got {})", what, f.values, values.size())));
+}
+
 Result<void> pack_values(const Format& f, std::span<const Value> values, std::string& out,
                          std::uint64_t at) {
-    if (values.size() != f.values)
-        return fail(struct_error(
-            fill("pack expected {} items for packing (got {})", f.values, values.size())));
     std::size_t next = 0;
     for (const Item& item : f.items) {
         const std::uint64_t base = at + item.offset;
@@ -361,10 +381,12 @@ Result<Value> unpack_record(const Format& f, std::string_view in) {
             continue;
         }
         if (item.code == 'p') {
-            std::uint64_t n = 0;
-            if (item.count > 0)
-                n = std::min<std::uint64_t>(static_cast<unsigned char>(in[item.offset]),
-                                            item.count - 1);
+            // CPython reads a Pascal string of no bytes as one of length -1 and fails so.
+            if (item.count == 0)
+                return value::raise_error(Exc::SystemError,
+                                          "Negative size passed to PyBytes_FromStringAndSize");
+            const std::uint64_t n = std::min<std::uint64_t>(
+                static_cast<unsigned char>(in[item.offset]), item.count - 1);
             out.push_back(QV_TRY(value::make_bytes(in.substr(item.offset + 1, n))));
             continue;
         }
@@ -409,23 +431,23 @@ Result<void> check_room(std::uint64_t bytes) {
 }
 
 Result<Value> calcsize(Args args) {
-    const Format f = QV_TRY(format_arg("calcsize", args));
+    const Format f =
+        QV_TRY(format_of(*QV_TRY(one({"_struct.calcsize", 1, 1, Wording::Exact}, args))));
     return Value::from_int(static_cast<std::int64_t>(f.size));
 }
 
 Result<Value> pack(Args args) {
-    const Format f = QV_TRY(format_arg("pack", args));
+    const Format f = QV_TRY(format_arg(Signature::any_positional("_struct.pack"), args));
     QV_TRY(check_room(f.size));
     std::string out(f.size, '\0');
+    QV_TRY(check_count("pack", f, args.positional.subspan(1)));
     QV_TRY(pack_values(f, args.positional.subspan(1), out, 0));
     return value::make_bytes(out);
 }
 
 Result<Value> unpack(Args args) {
-    const Format f = QV_TRY(format_arg("unpack", args));
-    if (args.positional.size() != 2)
-        return value::raise_error(
-            Exc::TypeError, fill("unpack expected 2 arguments, got {}", args.positional.size()));
+    QV_TRY(check({"_struct.unpack", 2, 2, Wording::Expected}, args));
+    const Format f = QV_TRY(format_of(args.positional[0]));
     const std::string_view in = QV_TRY(buffer_arg(args.positional[1]));
     if (in.size() != f.size)
         return fail(struct_error(fill("unpack requires a buffer of {} bytes", f.size)));
@@ -438,8 +460,6 @@ Result<std::uint64_t> record_start(std::string_view what, const Format& f, std::
                                    std::uint64_t length) {
     const auto n = static_cast<std::int64_t>(length);
     if (offset < 0) {
-        if (offset + n < 0)
-            return fail(struct_error(fill("offset {} out of range for {}-byte buffer", offset, n)));
         if (offset + static_cast<std::int64_t>(f.size) > 0) {
             if (what == "unpack_from")
                 return fail(struct_error(
@@ -447,6 +467,8 @@ Result<std::uint64_t> record_start(std::string_view what, const Format& f, std::
             return fail(
                 struct_error(fill("no space to pack {} bytes at offset {}", f.size, offset)));
         }
+        if (offset + n < 0)
+            return fail(struct_error(fill("offset {} out of range for {}-byte buffer", offset, n)));
         offset += n;
     }
     if (static_cast<std::uint64_t>(offset) > length ||
@@ -461,40 +483,42 @@ Result<std::uint64_t> record_start(std::string_view what, const Format& f, std::
 }
 
 Result<Value> unpack_from(Args args) {
-    const Format f = QV_TRY(format_arg("unpack_from", args));
-    static constexpr std::string_view NAMES[] = {"format", "buffer", "offset"};
-    std::optional<Value> out[3];
-    QV_TRY(functions::bind_args("unpack_from", args, NAMES, 2, out));
+    static constexpr Signature UNPACK_FROM{"unpack_from", "format, /, buffer, offset=0",
+                                           Wording::Keywords};
+    const Bound<3> out = QV_TRY(bind<3>(UNPACK_FROM, args));
+    const Format f = QV_TRY(format_of(*out[0]));
     const std::string_view in = QV_TRY(buffer_arg(*out[1]));
-    const std::int64_t offset = out[2] ? QV_TRY(functions::index_value(*out[2])) : 0;
+    const std::int64_t offset = out[2] ? QV_TRY(index_arg(*out[2])) : 0;
     const std::uint64_t start = QV_TRY(record_start("unpack_from", f, offset, in.size()));
     return unpack_record(f, in.substr(start, f.size));
 }
 
 Result<Value> pack_into(Args args) {
-    const Format f = QV_TRY(format_arg("pack_into", args));
+    const Format f = QV_TRY(format_arg(Signature::any_positional("_struct.pack_into"), args));
     if (args.positional.size() < 3)
-        return value::raise_error(Exc::TypeError, fill("pack_into expected buffer argument"));
+        return fail(struct_error(args.positional.size() == 1
+                                     ? "pack_into expected buffer argument"
+                                     : "pack_into expected offset argument"));
+    // As CPython: the count of values, the buffer, the offset and its room, then the values.
+    QV_TRY(check_count("pack_into", f, args.positional.subspan(3)));
     const Value& target = without_body(args.positional[1]);
     if (!target.is(Kind::ByteArray))
         return value::raise_error(Exc::TypeError,
                                   fill("argument must be read-write bytes-like object, not {}",
                                        value::type_name(target)));
     std::string& bytes = target.as<value::ByteArrayBody>()->bytes;
-    const std::int64_t offset = QV_TRY(functions::index_value(args.positional[2]));
+    const std::int64_t offset = QV_TRY(index_arg(args.positional[2]));
+    const std::uint64_t start = QV_TRY(record_start("pack_into", f, offset, bytes.size()));
     QV_TRY(check_room(f.size));
     std::string record(f.size, '\0');
     QV_TRY(pack_values(f, args.positional.subspan(3), record, 0));
-    const std::uint64_t start = QV_TRY(record_start("pack_into", f, offset, bytes.size()));
     std::memcpy(bytes.data() + start, record.data(), record.size());
     return Value();
 }
 
 Result<Value> iter_unpack(Args args) {
-    const Format f = QV_TRY(format_arg("iter_unpack", args));
-    if (args.positional.size() != 2)
-        return value::raise_error(Exc::TypeError, fill("iter_unpack expected 2 arguments, got {}",
-                                                       args.positional.size()));
+    QV_TRY(check({"_struct.iter_unpack", 2, 2, Wording::Expected}, args));
+    const Format f = QV_TRY(format_of(args.positional[0]));
     const std::string_view in = QV_TRY(buffer_arg(args.positional[1]));
     if (f.size == 0)
         return fail(struct_error("cannot iteratively unpack with a struct of length 0"));
@@ -510,13 +534,27 @@ Result<Value> iter_unpack(Args args) {
 // Struct(format): the format kept with its size; its methods call the functions above.
 constexpr std::string_view STRUCT_CLASS = R"py(
 class Struct:
-    def __init__(self, format):
+    def __init__(self, *args, **kwargs):
         import struct
-        if not isinstance(format, (str, bytes)):
-            raise TypeError("Struct() argument 1 must be a str or bytes object, not "
-                            + type(format).__name__)
-        self.format = format if isinstance(format, str) else format.decode("ascii")
-        self.size = struct.calcsize(format)
+        format = struct._struct_format(*args, **kwargs)
+        self.__size = struct.calcsize(format)
+        self.__format = format if isinstance(format, str) else format.decode("ascii")
+
+    @property
+    def format(self):
+        return self.__format
+
+    @format.setter
+    def format(self, value):
+        raise AttributeError("attribute 'format' of '_struct.Struct' objects is not writable")
+
+    @property
+    def size(self):
+        return self.__size
+
+    @size.setter
+    def size(self, value):
+        raise AttributeError("attribute 'size' of '_struct.Struct' objects is not writable")
 
     def pack(self, *values):
         import struct
@@ -542,14 +580,24 @@ class Struct:
 Result<std::optional<Value>> struct_constant(std::string_view name) {
     if (name == "error") return exc_type_value(Exc::StructError);
     if (name == "Struct")
-        return QV_TRY(library_definition("struct.Struct", "Struct", STRUCT_CLASS));
+        return QV_TRY(library_definition("_struct.Struct", "Struct", STRUCT_CLASS));
     return std::nullopt;
 }
 
+// Struct(format): the argument, bound as CPython's Struct() binds it.
+Result<Value> struct_format(Args args) {
+    static constexpr Signature STRUCT{"Struct", "format", Wording::Keywords};
+    return *QV_TRY(one(STRUCT, args));
+}
+
 constexpr Function STRUCT_FUNCTIONS[] = {
-    {{"struct", "calcsize"}, calcsize},   {{"struct", "pack"}, pack},
-    {{"struct", "unpack"}, unpack},       {{"struct", "unpack_from"}, unpack_from},
-    {{"struct", "pack_into"}, pack_into}, {{"struct", "iter_unpack"}, iter_unpack},
+    {{"struct", "calcsize"}, calcsize},
+    {{"struct", "pack"}, pack},
+    {{"struct", "unpack"}, unpack},
+    {{"struct", "unpack_from"}, unpack_from},
+    {{"struct", "pack_into"}, pack_into},
+    {{"struct", "iter_unpack"}, iter_unpack},
+    {{"struct", "_struct_format"}, struct_format},
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // textwrap: dedent and indent, line by line as CPython's textwrap does them. The wrapping
 // functions (wrap, fill, shorten) are not offered yet.
+#include "eval/api/signature.hpp"
 #include "eval/builtin_bases.hpp"
-#include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/modules/textwrap_wrap.hpp"
@@ -39,8 +39,8 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 // dedent(text): lines of only spaces and tabs become empty, then the margin common to the
 // other lines is removed.
 Result<Value> dedent(Args args) {
-    QV_TRY(functions::exactly_one("dedent", args));
-    const std::string_view text = QV_TRY(text_arg("dedent", args.positional[0]));
+    static constexpr Signature DEDENT{"dedent", "text", Wording::Python};
+    const std::string_view text = QV_TRY(text_arg("dedent", *QV_TRY(one(DEDENT, args))));
     std::vector<std::string> lines;
     for (std::string_view line : lines_of(text)) {
         const bool newline = line.ends_with('\n');
@@ -70,9 +70,8 @@ Result<Value> dedent(Args args) {
 // indent(text, prefix, predicate=None): the prefix before every line that is not blank, or
 // that the predicate accepts.
 Result<Value> indent(Args args) {
-    static constexpr std::string_view NAMES[] = {"text", "prefix", "predicate"};
-    std::optional<Value> out[3];
-    QV_TRY(functions::bind_args("indent", args, NAMES, 2, out));
+    static constexpr Signature INDENT{"indent", "text, prefix, predicate=None", Wording::Python};
+    const Bound<3> out = QV_TRY(bind<3>(INDENT, args));
     const std::string_view text = QV_TRY(text_arg("indent", *out[0]));
     const std::string_view prefix = QV_TRY(text_arg("indent", *out[1]));
     const bool has_predicate = out[2] && !out[2]->is_none();

@@ -16,6 +16,7 @@
 #include "runtime/memory.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/unicode.hpp"
+#include "types/array_items.hpp"
 
 namespace quorvane::eval::functions::methods {
 
@@ -23,77 +24,14 @@ using value::raise_error;
 
 namespace {
 
-struct IntRange {
-    char code;
-    std::int64_t min;
-    std::uint64_t max;
-    const char* too_big;
-    const char* too_small;
-};
-
-constexpr IntRange INT_RANGES[] = {
-    {'b', -128, 127, "signed char is greater than maximum", "signed char is less than minimum"},
-    {'B', 0, 255, "unsigned byte integer is greater than maximum",
-     "unsigned byte integer is less than minimum"},
-    {'h', -32768, 32767, "signed short integer is greater than maximum",
-     "signed short integer is less than minimum"},
-    {'H', 0, 65535, "unsigned short is greater than maximum",
-     "unsigned short is less than minimum"},
-    {'i', INT32_MIN, INT32_MAX, "signed integer is greater than maximum",
-     "signed integer is less than minimum"},
-    {'I', 0, UINT32_MAX, "unsigned int is greater than maximum",
-     "can't convert negative value to unsigned int"},
-    {'l', INT64_MIN, INT64_MAX, "Python int too large to convert to C long",
-     "Python int too large to convert to C long"},
-    {'L', 0, UINT64_MAX, "Python int too large to convert to C unsigned long",
-     "can't convert negative value to unsigned int"},
-    {'q', INT64_MIN, INT64_MAX, "int too big to convert", "int too big to convert"},
-    {'Q', 0, UINT64_MAX, "int too big to convert", "can't convert negative int to unsigned"},
-};
-
-// The item as the array stores it, or the error CPython gives for it.
-Result<Value> checked_item(char code, const Value& v) {
-    if (code == 'f' || code == 'd') {
-        if (v.is(Kind::Float)) return v;
-        if (v.is(Kind::Int)) return Value::from_float(static_cast<double>(v.int_value()));
-        if (v.is(Kind::Bool)) return Value::from_float(v.bool_value() ? 1.0 : 0.0);
-        return raise_error(Exc::TypeError,
-                           fill("must be real number, not {}", value::type_name(v)));
-    }
-    if (code == 'u') {
-        if (v.is(Kind::String) && value::str_length(v) == 1) return v;
-        return raise_error(Exc::TypeError, fill("array item must be unicode character, not {}",
-                                                value::type_name(v)));
-    }
-    for (const IntRange& r : INT_RANGES) {
-        if (r.code != code) continue;
-        if (!(v.is(Kind::Int) || v.is(Kind::Bool) || v.is(Kind::BigInt)))
-            return raise_error(
-                Exc::TypeError,
-                fill("'{}' object cannot be interpreted as an integer", value::type_name(v)));
-        if (v.is(Kind::BigInt)) {
-            bool negative = value::bigint_sign(v) < 0;
-            // An unsigned 64-bit array still holds values up to 2^64 - 1.
-            if (!negative && r.max == UINT64_MAX && value::bigint_bit_length(v) <= 64) return v;
-            return raise_error(Exc::OverflowError, negative ? r.too_small : r.too_big);
-        }
-        std::int64_t x = v.is(Kind::Bool) ? v.bool_value() : v.int_value();
-        if (x < r.min) return raise_error(Exc::OverflowError, r.too_small);
-        if (x > 0 && static_cast<std::uint64_t>(x) > r.max)
-            return raise_error(Exc::OverflowError, r.too_big);
-        return Value::from_int(x);
-    }
-    return v;
-}
-
 value::ListBody& items_of(const Value& v) {
     return *value::list_body(v);
 }
 
 Result<Value> ar_append(const Value& self, Args args) {
     const Value& v = *QV_TRY(one({"array.append", 1, 1, Wording::Exact}, args));
-    QV_TRY(
-        value::list_append(items_of(self), QV_TRY(checked_item(value::array_typecode(self), v))));
+    QV_TRY(value::list_append(items_of(self),
+                              QV_TRY(types::array_item(value::array_typecode(self), v))));
     return Value::none();
 }
 
@@ -107,7 +45,7 @@ Result<Value> ar_extend(const Value& self, Args args) {
     std::size_t valid = 0;
     Result<Value> refused = Value::none();
     for (; valid < items.size(); ++valid) {
-        Result<Value> checked = checked_item(code, items[valid]);
+        Result<Value> checked = types::array_item(code, items[valid]);
         if (!checked) {
             refused = std::move(checked);
             break;
@@ -122,7 +60,7 @@ Result<Value> ar_extend(const Value& self, Args args) {
 Result<Value> ar_insert(const Value& self, Args args) {
     QV_TRY(check({"array.insert", 2, 2, Wording::Expected}, args));
     std::int64_t i = QV_TRY(index_arg(args.positional[0], true));
-    Value v = QV_TRY(checked_item(value::array_typecode(self), args.positional[1]));
+    Value v = QV_TRY(types::array_item(value::array_typecode(self), args.positional[1]));
     value::ListBody& body = items_of(self);
     std::int64_t n = static_cast<std::int64_t>(body.items.size());
     if (i < 0) i = std::max<std::int64_t>(0, i + n);

@@ -30,7 +30,7 @@ Result<Value> complex_conjugate(const Value& self, Args args) {
 }
 
 Result<Value> complex_abs(const Value& self, Args args) {
-    QV_TRY(check({"complex.__abs__", 0, 0, Wording::Exact}, args));
+    QV_TRY(check({"__abs__", 0, 0, Wording::Slot}, args));
     const auto* c = self.as<value::ComplexObject>();
     const double r = std::hypot(c->real, c->imag);
     if (std::isinf(r) && std::isfinite(c->real) && std::isfinite(c->imag))

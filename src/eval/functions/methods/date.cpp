@@ -1,9 +1,10 @@
 // The methods of date, time, datetime, timedelta and timezone values, as CPython's datetime
 // module answers them. There is no clock and no local time zone: a naive value reads as UTC.
+#include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
-#include "eval/functions/methods/method_args.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/predefined_record.hpp"
+#include "eval/modules/datetime_fields.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
@@ -26,7 +27,7 @@ namespace {
 // The UTC offset of an aware time or datetime.
 std::optional<std::int64_t> offset_of(const Value& v) {
     if (!value::datetime_aware(v)) return std::nullopt;
-    return static_cast<std::int64_t>(value::datetime_offset(v)) * US_PER_SECOND;
+    return value::datetime_offset_us(v);
 }
 
 DateTimeFields fields(const Value& v) {
@@ -42,46 +43,49 @@ Result<Value> text(const std::string& s) {
     return value::make_str(s);
 }
 
-// The qualified name of a method for the no-argument messages: "date.weekday".
-std::string qualified(const Value& self, std::string_view method) {
+// Checks that a method shared by several types is called without arguments; its message names
+// the receiver's type: "datetime.weekday() takes no arguments (1 given)".
+Result<void> no_arguments(const Value& self, std::string_view method, Args args) {
+    if (args.positional.empty() && args.keywords.empty()) [[likely]]
+        return {};
     std::string_view type = value::type_name(self);
     type.remove_prefix(type.rfind('.') + 1);
-    return fill("{}.{}", type, method);
+    const std::string name = fill("{}.{}", type, method);
+    return check(Signature(name, 0, 0, Wording::Exact), args);
 }
 
 Result<Value> dt_strftime(const Value& self, Args args) {
-    const Value* format[1];
-    QV_TRY(bind("strftime", args, {SYM_format}, 1, format));
-    const Value* given = format[0];
-    format[0] = &without_body(*given);
-    if (!format[0]->is(Kind::String))
+    static constexpr Signature STRFTIME{"strftime", "format", Wording::Keywords};
+    const Value& given = *QV_TRY(one(STRFTIME, args));
+    const Value& format = without_body(given);
+    if (!format.is(Kind::String))
         return raise_error(Exc::TypeError, fill("strftime() argument 1 must be str, not {}",
-                                                value::type_name(*given)));
-    return text(value::strftime(value::name_text(*format[0]), fields(self)));
+                                                value::type_name(given)));
+    return text(value::strftime(value::name_text(format), fields(self)));
 }
 
 Result<Value> dt_ctime(const Value& self, Args args) {
-    QV_TRY(no_args(qualified(self, "ctime"), args));
+    QV_TRY(no_arguments(self, "ctime", args));
     return text(value::ctime_text(fields(self)));
 }
 
 Result<Value> dt_weekday(const Value& self, Args args) {
-    QV_TRY(no_args(qualified(self, "weekday"), args));
+    QV_TRY(no_arguments(self, "weekday", args));
     return Value::from_int(value::weekday(fields(self).date));
 }
 
 Result<Value> dt_isoweekday(const Value& self, Args args) {
-    QV_TRY(no_args(qualified(self, "isoweekday"), args));
+    QV_TRY(no_arguments(self, "isoweekday", args));
     return Value::from_int(value::weekday(fields(self).date) + 1);
 }
 
 Result<Value> dt_toordinal(const Value& self, Args args) {
-    QV_TRY(no_args(qualified(self, "toordinal"), args));
+    QV_TRY(no_arguments(self, "toordinal", args));
     return Value::from_int(value::days_from_civil(fields(self).date));
 }
 
 Result<Value> dt_isocalendar(const Value& self, Args args) {
-    QV_TRY(no_args(qualified(self, "isocalendar"), args));
+    QV_TRY(no_arguments(self, "isocalendar", args));
     const value::IsoWeekDate iso = value::iso_calendar(fields(self).date);
     return make_predefined("datetime.IsoCalendarDate", {{"year", Value::from_int(iso.year)},
                                                         {"week", Value::from_int(iso.week)},
@@ -104,37 +108,39 @@ Result<Value> struct_time_of(const DateTimeFields& f, std::int64_t isdst) {
 }
 
 Result<Value> dt_timetuple(const Value& self, Args args) {
-    QV_TRY(no_args(qualified(self, "timetuple"), args));
+    QV_TRY(no_arguments(self, "timetuple", args));
     return struct_time_of(fields(self), -1);
 }
 
 // astimezone(tz): the same instant in the zone tz; a naive datetime and a missing tz are UTC
-// here, since the sandbox has no local zone.
+// here, since the sandbox's local zone is UTC, named "UTC" as CPython names a local zone.
 Result<Value> dt_astimezone(const Value& self, Args args) {
-    const Value* bound[1];
-    QV_TRY(bind("datetime.astimezone", args, {SYM_tz}, 0, bound));
+    static constexpr Signature ASTIMEZONE{"datetime.astimezone", "tz=None", Wording::Keywords};
+    const Bound<1> bound = QV_TRY(bind<1>(ASTIMEZONE, args));
     std::int64_t target = 0;
     std::uint32_t name = 0;
-    if (bound[0] && !bound[0]->is_none()) {
+    if (!bound[0] || bound[0]->is_none()) {
+        name = QV_TRY(value::intern_zone_name("UTC"));
+    } else {
         QV_TRY(value::check_tzinfo(*bound[0]));
-        target = value::timezone_us(*bound[0]) / US_PER_SECOND;
+        target = value::timezone_us(*bound[0]);
         name = value::zone_name(*bound[0]);
     }
     const DateTimeFields f = fields(self);
     const std::int64_t total = value::days_from_civil(f.date) * value::US_PER_DAY + f.us_of_day -
-                               f.offset_us.value_or(0) + target * US_PER_SECOND;
+                               f.offset_us.value_or(0) + target;
     std::int64_t days = total / value::US_PER_DAY;
     std::int64_t us = total % value::US_PER_DAY;
     if (us < 0) us += value::US_PER_DAY, --days;
     if (days < 1 || days > value::days_from_civil({9999, 12, 31}))
         return raise_error(Exc::OverflowError, "date value out of range");
-    return value::make_datetime(value::civil_from_days(days), us, true,
-                                static_cast<std::int32_t>(target), false, name);
+    return value::make_datetime(value::civil_from_days(days), us,
+                                QV_TRY(value::hold_zone(target, name)));
 }
 
 // utctimetuple(): the timetuple of the UTC time, with tm_isdst 0.
 Result<Value> dt_utctimetuple(const Value& self, Args args) {
-    QV_TRY(no_args("datetime.utctimetuple", args));
+    QV_TRY(check({"datetime.utctimetuple", 0, 0, Wording::Exact}, args));
     Value utc = self;
     if (value::datetime_aware(self)) utc = QV_TRY(dt_astimezone(self, {}));
     return struct_time_of(fields(utc), 0);
@@ -171,15 +177,15 @@ Result<void> write_time(std::string& out, std::int64_t us_of_day, const Value* t
 }
 
 Result<Value> date_isoformat(const Value& self, Args args) {
-    QV_TRY(no_args("date.isoformat", args));
+    QV_TRY(check({"date.isoformat", 0, 0, Wording::Exact}, args));
     std::string out;
     value::write_date(out, value::date_of(self));
     return text(out);
 }
 
 Result<Value> time_isoformat(const Value& self, Args args) {
-    const Value* a[1];
-    QV_TRY(bind("isoformat", args, {SYM_timespec}, 0, a));
+    static constexpr Signature ISOFORMAT{"isoformat", "timespec='auto'", Wording::Keywords};
+    const Bound<1> a = QV_TRY(bind<1>(ISOFORMAT, args));
     std::string out;
     QV_TRY(write_time(out, value::time_us(self), a[0], 1));
     if (auto offset = offset_of(self)) value::write_tz_offset(out, *offset, true);
@@ -187,8 +193,9 @@ Result<Value> time_isoformat(const Value& self, Args args) {
 }
 
 Result<Value> datetime_isoformat(const Value& self, Args args) {
-    const Value* a[2];
-    QV_TRY(bind("isoformat", args, {SYM_sep, SYM_timespec}, 0, a));
+    static constexpr Signature ISOFORMAT{"isoformat", "sep='T', timespec='auto'",
+                                         Wording::Keywords};
+    const Bound<2> a = QV_TRY(bind<2>(ISOFORMAT, args));
     std::string sep = "T";
     if (a[0]) {
         if (!a[0]->is(Kind::String) || value::str_length(*a[0]) != 1)
@@ -208,18 +215,7 @@ Result<Value> datetime_isoformat(const Value& self, Args args) {
 // A replace() field: absent keeps `current`; otherwise an integer.
 Result<std::int64_t> field(const Value* v, std::int64_t current) {
     if (!v) return current;
-    return int_arg(*v);
-}
-
-Result<void> check_date(std::int64_t year, std::int64_t month, std::int64_t day) {
-    if (year < 1 || year > 9999)
-        return raise_error(Exc::ValueError, fill("year {} is out of range", year));
-    if (month < 1 || month > 12) return raise_error(Exc::ValueError, "month must be in 1..12");
-    static constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    const int last = DAYS[month - 1] + (month == 2 && leap ? 1 : 0);
-    if (day < 1 || day > last) return raise_error(Exc::ValueError, "day is out of range for month");
-    return {};
+    return index_arg(*v);
 }
 
 Result<std::int64_t> time_of_day(const Value* const* a, std::int64_t current_us) {
@@ -236,113 +232,93 @@ Result<std::int64_t> time_of_day(const Value* const* a, std::int64_t current_us)
     return (hour * 3600 + minute * 60 + second) * US_PER_SECOND + micro;
 }
 
-// replace()'s last parameter, fold, is keyword-only.
-Result<void> positional_before_fold(Args args, std::size_t max) {
-    if (args.positional.size() <= max) return {};
-    return raise_error(Exc::TypeError,
-                       fill("replace() takes at most {} positional arguments ({} given)", max,
-                            args.positional.size()));
-}
-
 // The fold given, or `current`.
 Result<bool> fold_arg(const Value* fold, bool current) {
     if (!fold) return current;
-    const std::int64_t f = QV_TRY(int_arg(*fold));
+    const std::int64_t f = QV_TRY(index_arg(*fold));
     if (f != 0 && f != 1) return raise_error(Exc::ValueError, "fold must be either 0 or 1");
     return f == 1;
 }
 
 // The zone of a replace() result: `self`'s, or the tzinfo given (None or a timezone).
-struct Zone {
-    bool aware;
-    std::int32_t offset;
-    std::uint32_t name;
-};
-Zone zone_of(const Value& self, const Value* tzinfo) {
-    if (!tzinfo)
-        return {value::datetime_aware(self), value::datetime_offset(self), value::zone_name(self)};
-    if (!tzinfo->is(Kind::TimeZone)) return {false, 0, 0};
-    return {true, static_cast<std::int32_t>(value::timezone_us(*tzinfo) / US_PER_SECOND),
-            value::zone_name(*tzinfo)};
+Result<std::optional<value::HeldZone>> zone_of(const Value& self, const Value* tzinfo) {
+    if (!tzinfo) return value::held_zone(self);
+    return value::tzinfo_zone(*tzinfo);
 }
 
 Result<Value> date_replace(const Value& self, Args args) {
-    const Value* a[3];
-    QV_TRY(bind("replace", args, {SYM_year, SYM_month, SYM_day}, 0, a));
+    static constexpr Signature REPLACE{"replace", "year=None, month=None, day=None",
+                                       Wording::Keywords};
+    const Bound<3> a = QV_TRY(bind<3>(REPLACE, args));
     const CivilDate d = value::date_of(self);
     const std::int64_t year = QV_TRY(field(a[0], d.year));
     const std::int64_t month = QV_TRY(field(a[1], d.month));
     const std::int64_t day = QV_TRY(field(a[2], d.day));
-    QV_TRY(check_date(year, month, day));
+    QV_TRY(modules::checked_civil(year, month, day));
     return value::make_date(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
 }
 
 Result<Value> time_replace(const Value& self, Args args) {
-    const Value* a[6];
-    QV_TRY(positional_before_fold(args, 5));
-    QV_TRY(bind("replace", args,
-                {SYM_hour, SYM_minute, SYM_second, SYM_microsecond, SYM_tzinfo, SYM_fold}, 0, a));
-    const std::int64_t us = QV_TRY(time_of_day(a, value::time_us(self)));
-    if (a[4]) QV_TRY(value::check_tzinfo(*a[4]));
+    static constexpr Signature REPLACE{
+        "replace", "hour=None, minute=None, second=None, microsecond=None, tzinfo=None, *, fold=0",
+        Wording::Keywords};
+    const Bound<6> a = QV_TRY(bind<6>(REPLACE, args));
+    const std::int64_t us = QV_TRY(time_of_day(a.data(), value::time_us(self)));
+    const auto zone = QV_TRY(zone_of(self, a[4]));
     const bool fold = QV_TRY(fold_arg(a[5], value::value_fold(self)));
-    const Zone z = zone_of(self, a[4]);
-    return value::make_time(us, fold, z.aware, z.offset, z.name);
+    return value::make_time(us, fold, zone);
 }
 
 Result<Value> datetime_replace(const Value& self, Args args) {
-    const Value* a[9];
-    QV_TRY(positional_before_fold(args, 8));
-    QV_TRY(bind("replace", args,
-                {SYM_year, SYM_month, SYM_day, SYM_hour, SYM_minute, SYM_second, SYM_microsecond,
-                 SYM_tzinfo, SYM_fold},
-                0, a));
+    static constexpr Signature REPLACE{"replace",
+                                       "year=None, month=None, day=None, hour=None, minute=None, "
+                                       "second=None, microsecond=None, tzinfo=None, *, fold=0",
+                                       Wording::Keywords};
+    const Bound<9> a = QV_TRY(bind<9>(REPLACE, args));
     const CivilDate d = value::datetime_date(self);
     const std::int64_t year = QV_TRY(field(a[0], d.year));
     const std::int64_t month = QV_TRY(field(a[1], d.month));
     const std::int64_t day = QV_TRY(field(a[2], d.day));
-    QV_TRY(check_date(year, month, day));
-    const std::int64_t us = QV_TRY(time_of_day(a + 3, value::datetime_us(self)));
-    if (a[7]) QV_TRY(value::check_tzinfo(*a[7]));
+    QV_TRY(modules::checked_civil(year, month, day));
+    const std::int64_t us = QV_TRY(time_of_day(a.data() + 3, value::datetime_us(self)));
+    const auto zone = QV_TRY(zone_of(self, a[7]));
     const bool fold = QV_TRY(fold_arg(a[8], value::value_fold(self)));
-    const Zone z = zone_of(self, a[7]);
     return value::make_datetime(
-        {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)}, us, z.aware,
-        z.offset, fold, z.name);
+        {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)}, us, zone, fold);
 }
 
 Result<Value> datetime_date(const Value& self, Args args) {
-    QV_TRY(no_args("datetime.date", args));
+    QV_TRY(check({"datetime.date", 0, 0, Wording::Exact}, args));
     const CivilDate d = value::datetime_date(self);
     return value::make_date(d.year, d.month, d.day);
 }
 
 Result<Value> datetime_time(const Value& self, Args args) {
-    QV_TRY(no_args("datetime.time", args));
+    QV_TRY(check({"datetime.time", 0, 0, Wording::Exact}, args));
     return value::make_time(value::datetime_us(self), value::value_fold(self));
 }
 
 Result<Value> datetime_timetz(const Value& self, Args args) {
-    QV_TRY(no_args("datetime.timetz", args));
+    QV_TRY(check({"datetime.timetz", 0, 0, Wording::Exact}, args));
     return value::make_time(value::datetime_us(self), value::value_fold(self),
-                            value::datetime_aware(self), value::datetime_offset(self),
-                            value::zone_name(self));
+                            value::held_zone(self));
 }
 
 Result<Value> dt_utcoffset(const Value& self, Args args) {
-    QV_TRY(no_args(qualified(self, "utcoffset"), args));
+    QV_TRY(no_arguments(self, "utcoffset", args));
     if (auto offset = offset_of(self)) return value::make_timedelta(*offset);
     return Value::none();
 }
 
 Result<Value> dt_tzname(const Value& self, Args args) {
-    QV_TRY(no_args(qualified(self, "tzname"), args));
+    QV_TRY(no_arguments(self, "tzname", args));
     if (auto offset = offset_of(self))
         return text(value::utc_offset_name(*offset, value::zone_name(self)));
     return Value::none();
 }
 
 Result<Value> dt_dst(const Value& self, Args args) {
-    QV_TRY(no_args(qualified(self, "dst"), args));
+    QV_TRY(no_arguments(self, "dst", args));
     return Value::none();
 }
 
@@ -353,13 +329,12 @@ Result<Value> seconds_of(value::Micros us) {
 }
 
 Result<Value> datetime_timestamp(const Value& self, Args args) {
-    QV_TRY(no_args("datetime.timestamp", args));
+    QV_TRY(check({"datetime.timestamp", 0, 0, Wording::Exact}, args));
     const DateTimeFields f = fields(self);
     const std::int64_t days = value::days_from_civil(f.date) - value::days_from_civil({1970, 1, 1});
     const std::int64_t seconds = days * 86400 + f.us_of_day / US_PER_SECOND;
     if (f.offset_us)
-        return seconds_of((seconds - *f.offset_us / US_PER_SECOND) * US_PER_SECOND +
-                          f.us_of_day % US_PER_SECOND);
+        return seconds_of(seconds * US_PER_SECOND + f.us_of_day % US_PER_SECOND - *f.offset_us);
     // A naive value goes through the local-time search of CPython, which looks a day back
     // and so fails on the first day of year 1.
     if (value::days_from_civil(f.date) < 2)
@@ -369,13 +344,14 @@ Result<Value> datetime_timestamp(const Value& self, Args args) {
 }
 
 Result<Value> td_total_seconds(const Value& self, Args args) {
-    QV_TRY(no_args("timedelta.total_seconds", args));
+    QV_TRY(check({"timedelta.total_seconds", 0, 0, Wording::Exact}, args));
     return seconds_of(value::timedelta_us(self));
 }
 
 // timezone.utcoffset(dt), tzname(dt) and dst(dt): dt is a datetime or None.
 Result<void> tz_argument(std::string_view method, Args args) {
-    const Value& dt = *QV_TRY(one_arg(fill("timezone.{}", method), args));
+    const std::string name = fill("timezone.{}", method);
+    const Value& dt = *QV_TRY(one(Signature(name, 1, 1, Wording::Exact), args));
     if (dt.is_none() || dt.is(Kind::DateTime)) return {};
     return raise_error(Exc::TypeError,
                        fill("{}(dt) argument must be a datetime instance or None, not {}", method,

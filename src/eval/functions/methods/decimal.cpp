@@ -2,9 +2,10 @@
 // force (the interpreter's precision, rounding half even).
 #include <array>
 
-#include "eval/functions/methods/method_args.hpp"
+#include "eval/api/core.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/predefined_record.hpp"
+#include "eval/modules/decimal_args.hpp"
 #include "eval/modules/decimal_contexts.hpp"
 #include "numeric/decimal_core.hpp"
 #include "objects/bytes_object.hpp"
@@ -50,42 +51,34 @@ Result<Value> settled(Dec& d, const DecimalContext& c) {
     return decimal::core::store(d);
 }
 
-// The arguments of a method taking `names` (the last one `context`), positional or by name,
-// with the C decimal module's wording for mistakes, and the context the method works in.
+// InvalidOperation met by a method: NaN, flagged in its context, unless the context traps it.
+Result<Value> invalid_result(const DecimalContext& c,
+                             std::uint32_t condition = decimal::signals::INVALID_OPERATION) {
+    Dec d;
+    QV_TRY(decimal::core::invalid(c, d, condition));
+    return settled(d, c);
+}
+
+// The arguments of a method taking `names` (the last one `context`), and the context the
+// method works in.
 template <std::size_t N>
-struct Bound {
+struct ContextBound {
     std::array<const Value*, N> a{};
     DecimalContext context;
 };
 
 template <std::size_t N>
-Result<Bound<N>> bind_args(Args args, const std::array<std::string_view, N>& names,
-                           std::size_t required) {
-    Bound<N> out;
-    if (args.positional.size() > N)
-        return raise_error(Exc::TypeError, fill("function takes at most {} argument{} ({} given)",
-                                                N, N == 1 ? "" : "s", args.positional.size()));
-    for (std::size_t i = 0; i < args.positional.size(); ++i) out.a[i] = &args.positional[i];
-    for (const Kwarg& kw : args.keywords) {
-        const std::string_view key = symbol_text(kw.name);
-        std::size_t i = 0;
-        while (i < N && names[i] != key) ++i;
-        if (i == N)
-            return raise_error(Exc::TypeError,
-                               fill("'{}' is an invalid keyword argument for this function", key));
-        if (out.a[i])
-            return raise_error(
-                Exc::TypeError,
-                fill("argument for function given by name ('{}') and position ({})", key, i + 1));
-        out.a[i] = &kw.value;
-    }
-    for (std::size_t i = 0; i < required; ++i)
-        if (!out.a[i])
-            return raise_error(
-                Exc::TypeError,
-                fill("function missing required argument '{}' (pos {})", names[i], i + 1));
+Result<ContextBound<N>> bind_context_args(Args args, const std::array<std::string_view, N>& names,
+                                          std::size_t required) {
+    ContextBound<N> out;
+    QV_TRY(modules::bind_decimal_args(args, names, required, out.a));
     out.context = QV_TRY(context_arg(out.a[N - 1]));
     return out;
+}
+
+// A method of no parameters: "Decimal.radix() takes no arguments (1 given)".
+Result<void> no_parameters(std::string_view qualname, Args args) {
+    return check(Signature(qualname, 0, 0, Wording::Exact), args);
 }
 
 void receiver(const Value& self, Dec& d) {
@@ -147,7 +140,7 @@ bool is_zero(const Dec& d) {
 
 Result<Value> answer(const Value& self, Args args, std::string_view qualname,
                      bool (*test)(const Dec&)) {
-    QV_TRY(no_args(qualname, args));
+    QV_TRY(no_parameters(qualname, args));
     Dec d;
     receiver(self, d);
     return Value::from_bool(test(d));
@@ -176,7 +169,7 @@ Result<Value> dec_is_zero(const Value& self, Args args) {
 }
 
 Result<Value> dec_adjusted(const Value& self, Args args) {
-    QV_TRY(no_args("Decimal.adjusted", args));
+    QV_TRY(no_parameters("Decimal.adjusted", args));
     Dec d;
     receiver(self, d);
     if (!d.finite()) return Value::from_int(0);
@@ -184,7 +177,7 @@ Result<Value> dec_adjusted(const Value& self, Args args) {
 }
 
 Result<Value> dec_as_integer_ratio(const Value& self, Args args) {
-    QV_TRY(no_args("Decimal.as_integer_ratio", args));
+    QV_TRY(no_parameters("Decimal.as_integer_ratio", args));
     Dec d;
     receiver(self, d);
     if (d.special == Special::Inf)
@@ -208,7 +201,7 @@ Result<Value> dec_as_integer_ratio(const Value& self, Args args) {
 }
 
 Result<Value> dec_as_tuple(const Value& self, Args args) {
-    QV_TRY(no_args("Decimal.as_tuple", args));
+    QV_TRY(no_parameters("Decimal.as_tuple", args));
     Dec d;
     receiver(self, d);
     std::vector<Value> digits;
@@ -244,7 +237,7 @@ Result<Value> dec_as_tuple(const Value& self, Args args) {
 }
 
 Result<Value> dec_copy_abs(const Value& self, Args args) {
-    QV_TRY(no_args("Decimal.copy_abs", args));
+    QV_TRY(no_parameters("Decimal.copy_abs", args));
     Dec d;
     receiver(self, d);
     d.neg = false;
@@ -252,7 +245,7 @@ Result<Value> dec_copy_abs(const Value& self, Args args) {
 }
 
 Result<Value> dec_copy_negate(const Value& self, Args args) {
-    QV_TRY(no_args("Decimal.copy_negate", args));
+    QV_TRY(no_parameters("Decimal.copy_negate", args));
     Dec d;
     receiver(self, d);
     d.neg = !d.neg;
@@ -260,7 +253,8 @@ Result<Value> dec_copy_negate(const Value& self, Args args) {
 }
 
 Result<Value> dec_copy_sign(const Value& self, Args args) {
-    const auto b = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto b =
+        QV_TRY(bind_context_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
     const auto& a = b.a;
     Dec other;
     QV_TRY(operand(a[0], other));
@@ -272,7 +266,7 @@ Result<Value> dec_copy_sign(const Value& self, Args args) {
 
 // Only a context argument: normalize, sqrt, exp, ln, log10.
 Result<DecimalContext> context_only(Args args) {
-    return QV_TRY(bind_args(args, std::array<std::string_view, 1>{"context"}, 0)).context;
+    return QV_TRY(bind_context_args(args, std::array<std::string_view, 1>{"context"}, 0)).context;
 }
 
 Result<Value> dec_normalize(const Value& self, Args args) {
@@ -294,7 +288,8 @@ Result<Value> dec_normalize(const Value& self, Args args) {
 }
 
 Result<Value> dec_scaleb(const Value& self, Args args) {
-    const auto b = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto b =
+        QV_TRY(bind_context_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
     const auto& a = b.a;
     Dec n;
     QV_TRY(operand(a[0], n));
@@ -302,11 +297,10 @@ Result<Value> dec_scaleb(const Value& self, Args args) {
     receiver(self, d);
     const DecimalContext& c = b.context;
     if (QV_TRY(decimal::core::take_nan(c, d, d, &n))) return settled(d, c);
-    if (!n.finite() || n.exp != 0) return decimal::core::invalid();
+    if (!n.finite() || n.exp != 0) return invalid_result(c);
     // Past twice the exponent range every result overflows or vanishes; CPython refuses it.
     const std::int64_t bound = 2 * (c.emax + c.prec);
-    if (mpz_cmpabs_ui(n.coef.z, static_cast<unsigned long>(bound)) > 0)
-        return decimal::core::invalid();
+    if (mpz_cmpabs_ui(n.coef.z, static_cast<unsigned long>(bound)) > 0) return invalid_result(c);
     if (!d.finite()) return decimal::core::store(d);
     const std::int64_t k = mpz_get_si(n.coef.z);
     d.exp += n.neg ? -k : k;
@@ -315,7 +309,8 @@ Result<Value> dec_scaleb(const Value& self, Args args) {
 }
 
 Result<Value> dec_compare(const Value& self, Args args) {
-    const auto b = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto b =
+        QV_TRY(bind_context_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
     const auto& a = b.a;
     Dec other;
     QV_TRY(operand(a[0], other));
@@ -359,7 +354,8 @@ int total_order(const Dec& a, const Dec& b) {
 }
 
 Result<Value> dec_compare_total(const Value& self, Args args) {
-    const auto b = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto b =
+        QV_TRY(bind_context_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
     const auto& a = b.a;
     Dec other;
     QV_TRY(operand(a[0], other));
@@ -369,8 +365,8 @@ Result<Value> dec_compare_total(const Value& self, Args args) {
 }
 
 Result<Value> dec_fma(const Value& self, Args args) {
-    const auto b =
-        QV_TRY(bind_args(args, std::array<std::string_view, 3>{"other", "third", "context"}, 2));
+    const auto b = QV_TRY(
+        bind_context_args(args, std::array<std::string_view, 3>{"other", "third", "context"}, 2));
     const auto& a = b.a;
     Dec other, third, product, out;
     QV_TRY(operand(a[0], other));
@@ -384,7 +380,8 @@ Result<Value> dec_fma(const Value& self, Args args) {
 
 // x - y × n with n the integer nearest x / y, ties to even.
 Result<Value> dec_remainder_near(const Value& self, Args args) {
-    const auto b = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto b =
+        QV_TRY(bind_context_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
     const auto& a = b.a;
     Dec y;
     QV_TRY(operand(a[0], y));
@@ -392,7 +389,7 @@ Result<Value> dec_remainder_near(const Value& self, Args args) {
     receiver(self, x);
     const DecimalContext& c = b.context;
     if (QV_TRY(decimal::core::take_nan(c, x, x, &y))) return settled(x, c);
-    if (x.special == Special::Inf || y.is_zero()) return decimal::core::invalid();
+    if (x.special == Special::Inf || y.is_zero()) return invalid_result(c);
     if (y.special == Special::Inf) {
         QV_TRY(decimal::core::finalize(x, c));
         return decimal::core::store(x);
@@ -400,7 +397,9 @@ Result<Value> dec_remainder_near(const Value& self, Args args) {
     Dec q, r;
     // The remainder stays exact until the one rounding at the end; the quotient must fit the
     // precision, as CPython's DivisionImpossible says.
-    const auto impossible = [] { return decimal::core::invalid("DivisionImpossible"); };
+    const auto impossible = [&] {
+        return invalid_result(c, decimal::signals::DIVISION_IMPOSSIBLE);
+    };
     if (!x.is_zero() && decimal::core::adjusted(x) - decimal::core::adjusted(y) > c.prec)
         return impossible();
     QV_TRY(decimal::core::divide_integer(x, y, exact_context(), &q, &r));
@@ -425,8 +424,8 @@ Result<Value> dec_remainder_near(const Value& self, Args args) {
 }
 
 Result<Value> dec_quantize(const Value& self, Args args) {
-    const auto b =
-        QV_TRY(bind_args(args, std::array<std::string_view, 3>{"exp", "rounding", "context"}, 1));
+    const auto b = QV_TRY(
+        bind_context_args(args, std::array<std::string_view, 3>{"exp", "rounding", "context"}, 1));
     const auto& a = b.a;
     Dec e;
     QV_TRY(operand(a[0], e));
@@ -437,7 +436,7 @@ Result<Value> dec_quantize(const Value& self, Args args) {
 template <bool EXACT>
 Result<Value> dec_to_integral(const Value& self, Args args) {
     const auto b =
-        QV_TRY(bind_args(args, std::array<std::string_view, 2>{"rounding", "context"}, 0));
+        QV_TRY(bind_context_args(args, std::array<std::string_view, 2>{"rounding", "context"}, 0));
     const std::optional<Rounding> rounding = QV_TRY(rounding_arg(b.a[0]));
     return decimal::decimal_to_integral_value(self, rounding, b.context, EXACT);
 }
@@ -474,7 +473,7 @@ Result<Value> dec_next_minus(const Value& self, Args args) {
 // int(x) after rounding by the mode: __floor__, __ceil__, __trunc__ and __int__.
 template <Rounding MODE>
 Result<Value> integral(const Value& self, Args args, std::string_view qualname) {
-    QV_TRY(no_args(qualname, args));
+    QV_TRY(no_parameters(qualname, args));
     if (value::is_nan_kind(self.as<value::DecimalObject>()->decimal_kind))
         return decimal::decimal_to_int(self);
     const Value rounded =
@@ -496,7 +495,7 @@ Result<Value> dec_int(const Value& self, Args args) {
 }
 
 Result<Value> dec_float(const Value& self, Args args) {
-    QV_TRY(no_args("Decimal.__float__", args));
+    QV_TRY(no_parameters("Decimal.__float__", args));
     Dec d;
     receiver(self, d);
     if (d.special == Special::SNaN)
@@ -505,25 +504,31 @@ Result<Value> dec_float(const Value& self, Args args) {
 }
 
 Result<Value> dec_round(const Value& self, Args args) {
-    QV_TRY(positional("Decimal.__round__", args, 0, 1));
+    if (!args.keywords.empty())
+        return raise_error(Exc::TypeError, "Decimal.__round__() takes no keyword arguments");
+    if (args.positional.size() > 1) return modules::decimal_too_many(1, args.positional.size());
     if (args.positional.empty()) return types::round_number(self, std::nullopt);
-    return types::round_number(self, QV_TRY(int_arg(args.positional[0])));
+    const Value& ndigits = args.positional[0];
+    if (!ndigits.is(Kind::Int) && !ndigits.is(Kind::Bool) && !ndigits.is(Kind::BigInt))
+        return raise_error(Exc::TypeError, "optional arg must be an integer");
+    return types::round_number(self, QV_TRY(index_arg(ndigits)));
 }
 
 Result<Value> dec_abs(const Value& self, Args args) {
-    QV_TRY(no_args("Decimal.__abs__", args));
+    QV_TRY(no_parameters("Decimal.__abs__", args));
     return decimal::decimal_abs(self, decimal::current_context());
 }
 
 Result<Value> dec_conjugate(const Value& self, Args args) {
-    QV_TRY(no_args("Decimal.conjugate", args));
+    QV_TRY(no_parameters("Decimal.conjugate", args));
     return self;
 }
 
 // A method of one Decimal operand and a context: its result settled in that context.
 template <Result<void> (*fn)(const Dec&, const Dec&, const DecimalContext&, Dec&)>
 Result<Value> binary(const Value& self, Args args) {
-    const auto b = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto b =
+        QV_TRY(bind_context_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
     Dec d, other, out;
     QV_TRY(operand(b.a[0], other));
     receiver(self, d);
@@ -560,7 +565,8 @@ Result<void> compare_signal_op(const Dec& a, const Dec& b, const DecimalContext&
 }
 
 Result<Value> dec_compare_total_mag(const Value& self, Args args) {
-    const auto b = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto b =
+        QV_TRY(bind_context_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
     Dec other;
     QV_TRY(operand(b.a[0], other));
     Dec d;
@@ -607,7 +613,8 @@ Result<Value> dec_is_subnormal(const Value& self, Args args) {
 }
 
 Result<Value> dec_same_quantum(const Value& self, Args args) {
-    const auto b = QV_TRY(bind_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
+    const auto b =
+        QV_TRY(bind_context_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
     Dec d, other;
     QV_TRY(operand(b.a[0], other));
     receiver(self, d);
@@ -623,24 +630,24 @@ Result<Value> dec_to_eng_string(const Value& self, Args args) {
 }
 
 Result<Value> dec_canonical(const Value& self, Args args) {
-    QV_TRY(no_args("Decimal.canonical", args));
+    QV_TRY(no_parameters("Decimal.canonical", args));
     return self;
 }
 
 Result<Value> dec_is_canonical(const Value&, Args args) {
-    QV_TRY(no_args("Decimal.is_canonical", args));
+    QV_TRY(no_parameters("Decimal.is_canonical", args));
     return Value::from_bool(true);
 }
 
 Result<Value> dec_radix(const Value&, Args args) {
-    QV_TRY(no_args("Decimal.radix", args));
+    QV_TRY(no_parameters("Decimal.radix", args));
     return from_int(10);
 }
 
 // Decimal.from_float read through a value.
 Result<Value> dec_from_float(const Value&, Args args) {
-    QV_TRY(positional("Decimal.from_float", args, 1, 1));
-    const Value& v = args.positional[0];
+    static constexpr Signature FROM_FLOAT{"Decimal.from_float", 1, 1, Wording::Exact};
+    const Value& v = *QV_TRY(one(FROM_FLOAT, args));
     if (!v.is(Kind::Float) && !v.is(Kind::Int) && !v.is(Kind::BigInt) && !v.is(Kind::Bool))
         return raise_error(Exc::TypeError, "argument must be int or float");
     return decimal::decimal_from_value(v);

@@ -19,17 +19,6 @@ namespace {
 using types::ArithOp;
 using types::CompareOp;
 
-// The arguments of a slot wrapper: "expected 1 argument, got 0", "wrapper __add__() takes no
-// keyword arguments".
-Result<void> slot_args(std::string_view name, Args args, std::size_t n) {
-    if (!args.keywords.empty())
-        return value::raise_error(Exc::TypeError,
-                                  fill("wrapper {}() takes no keyword arguments", name));
-    if (args.positional.size() == n) return {};
-    return value::raise_error(Exc::TypeError, fill("expected {} argument{}, got {}", n,
-                                                   n == 1 ? "" : "s", args.positional.size()));
-}
-
 // A method name as a template argument.
 template <std::size_t N>
 struct Name {
@@ -61,7 +50,7 @@ bool declines_arithmetic(const Value& self, const Value& other) {
 
 template <ArithOp OP, bool REFLECTED, Name NAME>
 Result<Value> binary(const Value& self, Args args) {
-    QV_TRY(slot_args(NAME.view(), args, 1));
+    QV_TRY(check({NAME.view(), 1, 1, Wording::Slot}, args));
     const Value& other = args.positional[0];
     if (declines_arithmetic(self, other)) return Value::not_implemented();
     return REFLECTED ? types::binary_op(OP, other, self) : types::binary_op(OP, self, other);
@@ -87,7 +76,7 @@ bool declines(const Value& self, const Value& other) {
 
 template <CompareOp OP, Name NAME>
 Result<Value> comparison(const Value& self, Args args) {
-    QV_TRY(slot_args(NAME.view(), args, 1));
+    QV_TRY(check({NAME.view(), 1, 1, Wording::Slot}, args));
     const Value& other = args.positional[0];
     if (declines(self, other)) return Value::not_implemented();
     return types::compare(OP, self, other);
@@ -95,12 +84,12 @@ Result<Value> comparison(const Value& self, Args args) {
 
 template <types::UnaryOp OP, Name NAME>
 Result<Value> unary(const Value& self, Args args) {
-    QV_TRY(slot_args(NAME.view(), args, 0));
+    QV_TRY(check({NAME.view(), 0, 0, Wording::Slot}, args));
     return types::unary_op(OP, self);
 }
 
 Result<Value> dunder_divmod(const Value& self, Args args) {
-    QV_TRY(slot_args("__divmod__", args, 1));
+    QV_TRY(check({"__divmod__", 1, 1, Wording::Slot}, args));
     const Value& other = args.positional[0];
     if (declines_arithmetic(self, other)) return Value::not_implemented();
     Value q = QV_TRY(types::binary_op(ArithOp::FloorDiv, self, other));
@@ -111,7 +100,7 @@ Result<Value> dunder_divmod(const Value& self, Args args) {
 }
 
 Result<Value> dunder_rdivmod(const Value& self, Args args) {
-    QV_TRY(slot_args("__rdivmod__", args, 1));
+    QV_TRY(check({"__rdivmod__", 1, 1, Wording::Slot}, args));
     const Value& other = args.positional[0];
     if (declines_arithmetic(self, other)) return Value::not_implemented();
     Value q = QV_TRY(types::binary_op(ArithOp::FloorDiv, other, self));
@@ -122,53 +111,80 @@ Result<Value> dunder_rdivmod(const Value& self, Args args) {
 }
 
 Result<Value> dunder_len(const Value& self, Args args) {
-    QV_TRY(slot_args("__len__", args, 0));
+    QV_TRY(check({"__len__", 0, 0, Wording::Slot}, args));
     return Value::from_int(QV_TRY(types::len(self)));
 }
 
+// The type that defines __getitem__ or __contains__ as a method of its own (list and dict,
+// dict, set and frozenset); empty for the types that reach them through slot wrappers.
+std::string_view method_owner(const Value& self, bool getitem) {
+    switch (self.kind()) {
+    case Kind::List: return getitem ? "list" : "";
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::DefaultDict:
+    case Kind::Counter: return "dict";
+    case Kind::Set: return getitem ? "" : "set";
+    case Kind::Frozenset: return getitem ? "" : "frozenset";
+    default: return "";
+    }
+}
+
+// The one argument of __getitem__ or __contains__, counted as CPython's type of `self` does.
+Result<const Value*> item_argument(const Value& self, std::string_view method, Args args) {
+    const std::string_view owner = method_owner(self, method == "__getitem__");
+    if (owner.empty()) {
+        QV_TRY(check({method, 1, 1, Wording::Slot}, args));
+        return &args.positional[0];
+    }
+    const std::string qualname = fill("{}.{}", owner, method);
+    return one({qualname, 1, 1, Wording::Exact}, args);
+}
+
 Result<Value> dunder_contains(const Value& self, Args args) {
-    QV_TRY(slot_args("__contains__", args, 1));
+    QV_TRY(item_argument(self, "__contains__", args));
     const Value& x = args.positional[0];
     return Value::from_bool(QV_TRY(types::contains(self, x)));
 }
 
 Result<Value> dunder_getitem(const Value& self, Args args) {
-    const Value& key =
-        *QV_TRY(one({fill("{}.__getitem__", value::type_name(self)), 1, 1, Wording::Exact}, args));
+    const Value& key = *QV_TRY(item_argument(self, "__getitem__", args));
     return types::getitem(self, key);
 }
 
 Result<Value> dunder_setitem(const Value& self, Args args) {
-    QV_TRY(slot_args("__setitem__", args, 2));
+    // Counted by an unnamed tuple unpacking: " expected 2 arguments, got 1".
+    QV_TRY(check({"__setitem__", 0, -1, Wording::Slot}, args));
+    QV_TRY(check({"", 2, 2, Wording::Expected}, args));
     QV_TRY(set_item(self, args.positional[0], args.positional[1]));
     return Value::none();
 }
 
 Result<Value> dunder_delitem(const Value& self, Args args) {
-    QV_TRY(slot_args("__delitem__", args, 1));
+    QV_TRY(check({"__delitem__", 1, 1, Wording::Slot}, args));
     const Value& key = args.positional[0];
     QV_TRY(types::delitem(self, key));
     return Value::none();
 }
 
 Result<Value> dunder_str(const Value& self, Args args) {
-    QV_TRY(slot_args("__str__", args, 0));
+    QV_TRY(check({"__str__", 0, 0, Wording::Slot}, args));
     if (self.is(Kind::String)) return self;
     return value::make_str(QV_TRY(value::str(self)));
 }
 
 Result<Value> dunder_repr(const Value& self, Args args) {
-    QV_TRY(slot_args("__repr__", args, 0));
+    QV_TRY(check({"__repr__", 0, 0, Wording::Slot}, args));
     return value::make_str(QV_TRY(value::repr(self)));
 }
 
 Result<Value> dunder_bool(const Value& self, Args args) {
-    QV_TRY(slot_args("__bool__", args, 0));
+    QV_TRY(check({"__bool__", 0, 0, Wording::Slot}, args));
     return Value::from_bool(value::is_truthy(self));
 }
 
 Result<Value> dunder_hash(const Value& self, Args args) {
-    QV_TRY(slot_args("__hash__", args, 0));
+    QV_TRY(check({"__hash__", 0, 0, Wording::Slot}, args));
     return Value::from_int(QV_TRY(value::hash_value(self)));
 }
 
@@ -184,12 +200,12 @@ Result<Value> dunder_format(const Value& self, Args args) {
 }
 
 Result<Value> dunder_iter(const Value& self, Args args) {
-    QV_TRY(slot_args("__iter__", args, 0));
+    QV_TRY(check({"__iter__", 0, 0, Wording::Slot}, args));
     return make_iterator(self);
 }
 
 Result<Value> dunder_index(const Value& self, Args args) {
-    QV_TRY(slot_args("__index__", args, 0));
+    QV_TRY(check({"__index__", 0, 0, Wording::Slot}, args));
     if (self.is(Kind::Bool)) return Value::from_int(self.bool_value() ? 1 : 0);
     return self;
 }

@@ -45,12 +45,10 @@ Result<Value> group_subgroup(const Value& self, Args args) {
     return QV_TRY(split_group(self, m)).match;
 }
 
+// CPython refuses keywords under the method's name, then counts as an unnamed tuple parser.
 Result<Value> group_derive(const Value& self, Args args) {
-    if (args.positional.size() != 1 || !args.keywords.empty())
-        return value::raise_error(Exc::TypeError,
-                                  fill("function takes exactly 1 argument ({} given)",
-                                       args.positional.size() + args.keywords.size()));
-    return base_derive(self, args.positional[0]);
+    QV_TRY(check(Signature::any_positional("BaseExceptionGroup.derive"), args));
+    return base_derive(self, *QV_TRY(one({"", 1, 1, Wording::Takes}, args)));
 }
 
 } // namespace

@@ -91,12 +91,12 @@ Result<Value> float_integral(const Value& self, Args args) {
 }
 
 Result<Value> float_float(const Value& self, Args args) {
-    QV_TRY(check({"float.__float__", 0, 0, Wording::Exact}, args));
+    QV_TRY(check({"__float__", 0, 0, Wording::Slot}, args));
     return self;
 }
 
 Result<Value> float_abs(const Value& self, Args args) {
-    QV_TRY(check({"float.__abs__", 0, 0, Wording::Exact}, args));
+    QV_TRY(check({"__abs__", 0, 0, Wording::Slot}, args));
     return Value::from_float(std::fabs(self.float_value()));
 }
 

@@ -2,7 +2,9 @@
 // with its wording for argument mistakes.
 #include <cmath>
 
-#include "eval/functions/methods/method_args.hpp"
+#include "eval/api/core.hpp"
+#include "eval/api/python_method.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "objects/exception_value.hpp"
@@ -24,42 +26,13 @@ namespace {
 
 constexpr std::int64_t DEFAULT_MAX_DENOMINATOR = 1000000;
 
-// A Python method's parameters after self: up to `names.size()` positional or by name, the
-// first `required` of them required.
-Result<void> python_args(std::string_view qualname, Args args,
-                         std::initializer_list<std::string_view> names, std::size_t required,
-                         std::span<const Value*> out) {
-    const std::size_t n = args.positional.size();
-    if (n > names.size()) {
-        const std::size_t most = names.size() + 1;
-        const std::string takes =
-            required == names.size()
-                ? fill("{} positional argument{}", most, most == 1 ? "" : "s")
-                : fill("from {} to {} positional arguments", required + 1, most);
-        return raise_error(Exc::TypeError, fill("{}() takes {} but {} {} given", qualname, takes,
-                                                n + 1, n + 1 == 1 ? "was" : "were"));
-    }
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = i < n ? &args.positional[i] : nullptr;
-    for (const Kwarg& kw : args.keywords) {
-        const std::string_view key = symbol_text(kw.name);
-        std::size_t i = 0;
-        for (std::string_view name : names) {
-            if (name == key) break;
-            ++i;
-        }
-        if (i == names.size())
-            return raise_error(Exc::TypeError,
-                               fill("{}() got an unexpected keyword argument '{}'", qualname, key));
-        if (out[i])
-            return raise_error(Exc::TypeError,
-                               fill("{}() got multiple values for argument '{}'", qualname, key));
-        out[i] = &kw.value;
-    }
+// A method of no parameters but self: "Fraction.__abs__() takes 1 positional argument but 2
+// were given".
+Result<void> python_no_args(std::string_view qualname, const Value& self, Args args) {
+    if (args.positional.empty() && args.keywords.empty()) [[likely]]
+        return {};
+    QV_TRY(bind_method<1>(Signature::at_run_time(qualname, "self", Wording::Python), self, args));
     return {};
-}
-
-Result<void> python_no_args(std::string_view qualname, Args args) {
-    return python_args(qualname, args, {}, 0, {});
 }
 
 const FractionObject& fraction(const Value& v) {
@@ -67,16 +40,17 @@ const FractionObject& fraction(const Value& v) {
 }
 
 Result<Value> fr_as_integer_ratio(const Value& self, Args args) {
-    QV_TRY(python_no_args("Fraction.as_integer_ratio", args));
+    QV_TRY(python_no_args("Fraction.as_integer_ratio", self, args));
     return value::make_tuple({fraction(self).numerator, fraction(self).denominator});
 }
 
 Result<Value> fr_limit_denominator(const Value& self, Args args) {
-    const Value* a[1];
-    QV_TRY(python_args("Fraction.limit_denominator", args, {"max_denominator"}, 0, a));
-    if (!a[0])
+    static constexpr Signature LIMIT{"Fraction.limit_denominator", "self, max_denominator=1000000",
+                                     Wording::Python};
+    const auto a = QV_TRY(bind_method<2>(LIMIT, self, args));
+    if (!a[1])
         return fraction::fraction_limit_denominator(self, Value::from_int(DEFAULT_MAX_DENOMINATOR));
-    const Value& bound = *a[0];
+    const Value& bound = *a[1];
     if (bound.is(Kind::Float)) {
         // CPython compares first, then fails building a Fraction of float terms. Against a NaN
         // every comparison is false and its continued fraction runs until it divides by zero.
@@ -101,7 +75,7 @@ enum class Toward { Floor, Ceiling, Zero };
 
 template <Toward MODE>
 Result<Value> integral(const Value& self, Args args, std::string_view qualname) {
-    QV_TRY(python_no_args(qualname, args));
+    QV_TRY(python_no_args(qualname, self, args));
     Mpz n, d, q;
     value::value_to_mpz(fraction(self).numerator, n.z);
     value::value_to_mpz(fraction(self).denominator, d.z);
@@ -126,21 +100,42 @@ Result<Value> fr_int(const Value& self, Args args) {
     return integral<Toward::Zero>(self, args, "Fraction.__int__");
 }
 
-Result<Value> fr_round(const Value& self, Args args) {
-    const Value* a[1];
-    QV_TRY(python_args("Fraction.__round__", args, {"ndigits"}, 0, a));
-    if (!a[0] || a[0]->is_none()) return types::round_number(self, std::nullopt);
-    return types::round_number(self, QV_TRY(int_arg(*a[0])));
+// round(self, ndigits) for ndigits of another kind, by CPython's steps: shift = 10 **
+// abs(ndigits), then Fraction(round(self * shift), shift) or Fraction(round(self / shift) *
+// shift), whatever those operations make of it.
+Result<Value> round_by_shift(const Value& self, const Value& ndigits) {
+    const auto call = [](std::string_view name, const Value& v) {
+        return call_value(builtin_value(name), Args{std::span<const Value>(&v, 1), {}});
+    };
+    const Value shift =
+        QV_TRY(binary_op(ast::Operator::Pow, Value::from_int(10), QV_TRY(call("abs", ndigits))));
+    if (QV_TRY(truthy(QV_TRY(compare_op(ast::CmpOp::Gt, ndigits, Value::from_int(0)))))) {
+        const Value n = QV_TRY(call("round", QV_TRY(binary_op(ast::Operator::Mult, self, shift))));
+        return fraction::fraction_from_pair(n, shift);
+    }
+    const Value n = QV_TRY(call("round", QV_TRY(binary_op(ast::Operator::Div, self, shift))));
+    return fraction::fraction_from_value(QV_TRY(binary_op(ast::Operator::Mult, n, shift)));
 }
 
+Result<Value> fr_round(const Value& self, Args args) {
+    static constexpr Signature ROUND{"Fraction.__round__", "self, ndigits=None", Wording::Python};
+    const auto a = QV_TRY(bind_method<2>(ROUND, self, args));
+    if (!given(a[1])) return types::round_number(self, std::nullopt);
+    const Value& ndigits = *a[1];
+    if (ndigits.is(Kind::Int) || ndigits.is(Kind::Bool) || ndigits.is(Kind::BigInt))
+        return types::round_number(self, QV_TRY(index_arg(ndigits)));
+    return round_by_shift(self, ndigits);
+}
+
+// Fraction inherits __float__ from numbers.Rational.
 Result<Value> fr_float(const Value& self, Args args) {
-    QV_TRY(python_no_args("Fraction.__float__", args));
+    QV_TRY(python_no_args("Rational.__float__", self, args));
     return types::binary_op(types::ArithOp::TrueDiv, fraction(self).numerator,
                             fraction(self).denominator);
 }
 
 Result<Value> fr_abs(const Value& self, Args args) {
-    QV_TRY(python_no_args("Fraction.__abs__", args));
+    QV_TRY(python_no_args("Fraction.__abs__", self, args));
     Mpz n;
     value::value_to_mpz(fraction(self).numerator, n.z);
     if (mpz_sgn(n.z) >= 0) return self;
@@ -149,7 +144,7 @@ Result<Value> fr_abs(const Value& self, Args args) {
 }
 
 Result<Value> fr_conjugate(const Value& self, Args args) {
-    QV_TRY(python_no_args("Fraction.conjugate", args));
+    QV_TRY(python_no_args("Fraction.conjugate", self, args));
     return self;
 }
 

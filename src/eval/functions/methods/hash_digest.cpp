@@ -54,10 +54,8 @@ Result<Value> hd_update(const Value& self, Args args) {
     QV_TRY(check({"HASH.update", 1, 1, Wording::Expected}, args));
     const Value& data = without_body(args.positional[0]);
     std::string_view bytes;
-    if (data.is(Kind::Bytes))
-        bytes = value::bytes_view(data);
-    else if (data.is(Kind::ByteArray))
-        bytes = data.as<value::ByteArrayBody>()->bytes;
+    if (bytes_like(data))
+        bytes = QV_TRY(bytes_arg(data));
     else if (data.is(Kind::String))
         return raise_error(Exc::TypeError, "Strings must be encoded before hashing");
     else

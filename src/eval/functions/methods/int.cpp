@@ -60,13 +60,19 @@ Result<Value> int_conjugate(const Value& self, Args args) {
     return plain_int(self);
 }
 
+// __int__ is a slot wrapper; __trunc__, __floor__ and __ceil__ are methods of their own.
+template <std::size_t N>
 Result<Value> int_identity(const Value& self, Args args) {
-    QV_TRY(check({"int.__int__", 0, 0, Wording::Exact}, args));
+    static constexpr Signature SIGNATURES[] = {{"__int__", 0, 0, Wording::Slot},
+                                               {"int.__trunc__", 0, 0, Wording::Exact},
+                                               {"int.__floor__", 0, 0, Wording::Exact},
+                                               {"int.__ceil__", 0, 0, Wording::Exact}};
+    QV_TRY(check(SIGNATURES[N], args));
     return plain_int(self);
 }
 
 Result<Value> int_abs(const Value& self, Args args) {
-    QV_TRY(check({"int.__abs__", 0, 0, Wording::Exact}, args));
+    QV_TRY(check({"__abs__", 0, 0, Wording::Slot}, args));
     Mpz z;
     to_mpz(self, z.z);
     mpz_abs(z.z, z.z);
@@ -74,7 +80,7 @@ Result<Value> int_abs(const Value& self, Args args) {
 }
 
 Result<Value> int_float(const Value& self, Args args) {
-    QV_TRY(check({"int.__float__", 0, 0, Wording::Exact}, args));
+    QV_TRY(check({"__float__", 0, 0, Wording::Slot}, args));
     if (!self.is(Kind::BigInt))
         return Value::from_float(static_cast<double>(QV_TRY(index_arg(self))));
     double d = value::bigint_to_double(self);
@@ -245,10 +251,10 @@ void add_int_methods(MethodTable& t) {
     t.add(INT_KINDS, SYM_conjugate, int_conjugate);
     t.add(INT_KINDS, SYM_to_bytes, int_to_bytes);
     t.add(INT_KINDS, SYM_from_bytes, int_from_bytes);
-    t.add(INT_KINDS, SYM___int__, int_identity);
-    t.add(INT_KINDS, SYM___trunc__, int_identity);
-    t.add(INT_KINDS, SYM___floor__, int_identity);
-    t.add(INT_KINDS, SYM___ceil__, int_identity);
+    t.add(INT_KINDS, SYM___int__, int_identity<0>);
+    t.add(INT_KINDS, SYM___trunc__, int_identity<1>);
+    t.add(INT_KINDS, SYM___floor__, int_identity<2>);
+    t.add(INT_KINDS, SYM___ceil__, int_identity<3>);
     t.add(INT_KINDS, SYM___abs__, int_abs);
     t.add(INT_KINDS, SYM___float__, int_float);
     t.add(INT_KINDS, SYM___round__, int_round);

@@ -1,29 +1,23 @@
 // The methods of iterator values: __next__ and __iter__, as next() and iter() use them.
+#include "eval/api/signature.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/iterate.hpp"
 #include "objects/exception_value.hpp"
 #include "runtime/symbol_names.hpp"
-#include "text/fill.hpp"
 
 namespace quorvane::eval::functions::methods {
 
 namespace {
 
-Result<void> no_arguments(Args args) {
-    if (args.positional.empty() && args.keywords.empty()) return {};
-    return value::raise_error(Exc::TypeError, fill("expected 0 arguments, got {}",
-                                                   args.positional.size() + args.keywords.size()));
-}
-
 Result<Value> iterator_next(const Value& it, Args args) {
-    QV_TRY(no_arguments(args));
+    QV_TRY(check({"__next__", 0, 0, Wording::Slot}, args));
     std::optional<Value> item = QV_TRY(next_item(it));
     if (item) return std::move(*item);
     return value::raise_error(Exc::StopIteration, "");
 }
 
 Result<Value> iterator_iter(const Value& it, Args args) {
-    QV_TRY(no_arguments(args));
+    QV_TRY(check({"__iter__", 0, 0, Wording::Slot}, args));
     return it;
 }
 

@@ -30,7 +30,8 @@ const PredefinedClass PREDEFINED_CLASSES[] = {
     {"DecimalTuple", "decimal", {"sign", "digits", "exponent"}},
 };
 
-// The class of that name, made by the named-tuple builder on first use.
+} // namespace
+
 Result<Value> predefined_class(std::string_view class_name) {
     state::InterpreterState& s = state::current();
     for (const Value& c : s.predefined_classes)
@@ -54,8 +55,6 @@ Result<Value> predefined_class(std::string_view class_name) {
     }
     return Value();
 }
-
-} // namespace
 
 Result<Value> make_predefined(std::string_view class_name,
                               std::initializer_list<std::pair<std::string_view, Value>> fields) {

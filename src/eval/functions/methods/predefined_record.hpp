@@ -12,6 +12,10 @@
 
 namespace quorvane::eval::functions::methods {
 
+// The class of that name, made by the named-tuple builder on first use; None for a name it
+// does not know.
+Result<Value> predefined_class(std::string_view class_name);
+
 Result<Value> make_predefined(std::string_view class_name,
                               std::initializer_list<std::pair<std::string_view, Value>> fields);
 

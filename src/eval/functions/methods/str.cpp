@@ -186,6 +186,46 @@ Result<std::int64_t> maxsplit_of(const Value* v) {
     return index_arg(*v);
 }
 
+// The parts of `text` between runs of whitespace, at most `maxsplit` splits from the left (or
+// from the right when `reverse`): `at(i)` is its i-th of `n` code points, `offset(i)` where that
+// starts (`offset(n)` the end).
+template <typename At, typename Offset>
+std::vector<std::string_view> split_whitespace(std::string_view text, std::size_t n, At at,
+                                               Offset offset, std::int64_t maxsplit, bool reverse) {
+    std::vector<std::string_view> parts;
+    if (!reverse) {
+        std::size_t i = 0;
+        while (true) {
+            while (i < n && unicode::is_space(at(i))) ++i;
+            if (i == n) break;
+            if (static_cast<std::int64_t>(parts.size()) == maxsplit) {
+                parts.push_back(text.substr(offset(i)));
+                break;
+            }
+            std::size_t j = i;
+            while (j < n && !unicode::is_space(at(j))) ++j;
+            parts.push_back(text.substr(offset(i), offset(j) - offset(i)));
+            i = j;
+        }
+        return parts;
+    }
+    std::size_t i = n;
+    while (true) {
+        while (i > 0 && unicode::is_space(at(i - 1))) --i;
+        if (i == 0) break;
+        if (static_cast<std::int64_t>(parts.size()) == maxsplit) {
+            parts.push_back(text.substr(0, offset(i)));
+            break;
+        }
+        std::size_t j = i;
+        while (j > 0 && !unicode::is_space(at(j - 1))) --j;
+        parts.push_back(text.substr(offset(j), offset(i) - offset(j)));
+        i = j;
+    }
+    std::reverse(parts.begin(), parts.end());
+    return parts;
+}
+
 Result<Value> split_impl(const Value& self, Args args, std::string_view qualname, bool reverse) {
     static constexpr Signature SPLIT{"str.split", "sep=None, maxsplit=-1", Wording::Keywords};
     const Bound<2> bound = QV_TRY(bind<2>(SPLIT.renamed(qualname), args));
@@ -194,37 +234,19 @@ Result<Value> split_impl(const Value& self, Args args, std::string_view qualname
     std::string_view text = str_view(self);
     std::vector<std::string_view> parts;
     if (!bound[0] || bound[0]->is_none()) {
-        CodePoints cp = code_points(text);
-        std::size_t n = cp.cps.size();
-        if (!reverse) {
-            std::size_t i = 0;
-            while (true) {
-                while (i < n && unicode::is_space(cp.cps[i])) ++i;
-                if (i == n) break;
-                if (static_cast<std::int64_t>(parts.size()) == maxsplit) {
-                    parts.push_back(text.substr(cp.offsets[i]));
-                    break;
-                }
-                std::size_t j = i;
-                while (j < n && !unicode::is_space(cp.cps[j])) ++j;
-                parts.push_back(text.substr(cp.offsets[i], cp.offsets[j] - cp.offsets[i]));
-                i = j;
-            }
+        // ASCII text is its own code points, one byte each.
+        if (value::str_object(self)->ascii) {
+            parts = split_whitespace(
+                text, text.size(),
+                [&](std::size_t i) {
+                    return static_cast<char32_t>(static_cast<unsigned char>(text[i]));
+                },
+                [](std::size_t i) { return i; }, maxsplit, reverse);
         } else {
-            std::size_t i = n;
-            while (true) {
-                while (i > 0 && unicode::is_space(cp.cps[i - 1])) --i;
-                if (i == 0) break;
-                if (static_cast<std::int64_t>(parts.size()) == maxsplit) {
-                    parts.push_back(text.substr(0, cp.offsets[i]));
-                    break;
-                }
-                std::size_t j = i;
-                while (j > 0 && !unicode::is_space(cp.cps[j - 1])) --j;
-                parts.push_back(text.substr(cp.offsets[j], cp.offsets[i] - cp.offsets[j]));
-                i = j;
-            }
-            std::reverse(parts.begin(), parts.end());
+            const CodePoints cp = code_points(text);
+            parts = split_whitespace(
+                text, cp.cps.size(), [&](std::size_t i) { return cp.cps[i]; },
+                [&](std::size_t i) { return cp.offsets[i]; }, maxsplit, reverse);
         }
         return make_str_list(std::move(parts));
     }

@@ -30,3 +30,15 @@ values = [0.0, -0.0, 1.5, -1.5, math.inf, -math.inf, math.nan, 1e308]
 for x in values:
     print(x, [(x < y, x <= y, x > y, x >= y) for y in values])
 print(1 < 1.5, 2**53 + 1 > float(2**53), 1.0 < True, 0.5 > False)
+
+mixed = [0, 1, -1, 2**53 - 1, 2**53, 2**53 + 1, -(2**53) - 1, 2**63 - 1, -(2**63), 2**64, True]
+reals = [0.0, -0.0, 1.0, 9007199254740992.0, 9007199254740994.0, -9007199254740992.0,
+         9.223372036854776e18, 1.8446744073709552e19, math.inf, math.nan]
+for i in mixed:
+    print(i, [(i == x, i != x, i < x, i <= x, x > i, x >= i) for x in reals])
+print([(-2.5) ** e for e in (2, 3, -3, 2.0, 51.0, -1e16)], (-1e-5) ** 31, (-1.0) ** 1e300)
+for x, y in [(-3.0, 1001), (-1e200, 3.0), (-2.0, 1e16), (-0.0, -1)]:
+    try:
+        print(x**y)
+    except (OverflowError, ZeroDivisionError) as exc:
+        print(type(exc).__name__, exc)

@@ -1,0 +1,117 @@
+// Binary and unary operators. `a op b` on two leaves (local slots, inline constants) of ints
+// or floats is computed in place when its three operations reach no check point.
+#include "eval/compiled/nodes.hpp"
+#include "eval/constant_fold.hpp"
+#include "eval/operators.hpp"
+
+namespace quorvane::eval::compiled {
+
+using namespace ast;
+
+namespace {
+
+Result<Value> binop(Frame& f, const ENode& n) {
+    return nested(f, [&]() -> Result<Value> {
+        const BinOp* b = n.expr->as<BinOp>();
+        if (const Value* kept = folded_value(*f.state, b->fold)) return *kept;
+        Value operands[2];
+        operands[0] = QV_TRY(run(f, n.left));
+        operands[1] = QV_TRY(run(f, n.right));
+        Value v = QV_TRY(binary_op(b->op, operands[0], operands[1]));
+        if (b->fold.state == FoldCache::Untried) [[unlikely]]
+            keep_fold(f, b, b->fold, v, operands);
+        return v;
+    });
+}
+
+// `x op y` on ints that stays within 64 bits, into `r`; false for anything binary_op must
+// decide. Scalars come back, not values: a value stored through a reference in halves and
+// reloaded whole would stall store forwarding.
+inline bool int_in_place(Operator op, std::int64_t x, std::int64_t y, std::int64_t& r) {
+    switch (op) {
+    case Operator::Add: return !__builtin_add_overflow(x, y, &r);
+    case Operator::Sub: return !__builtin_sub_overflow(x, y, &r);
+    case Operator::Mult: return !__builtin_mul_overflow(x, y, &r);
+    default: return false;
+    }
+}
+
+inline bool float_in_place(Operator op, double x, double y, double& r) {
+    switch (op) {
+    case Operator::Add: r = x + y; return true;
+    case Operator::Sub: r = x - y; return true;
+    case Operator::Mult: r = x * y; return true;
+    case Operator::Div:
+        if (y == 0) return false;
+        r = x / y;
+        return true;
+    default: return false;
+    }
+}
+
+template <Leaf L, Leaf R>
+Result<Value> binop_leaves(Frame& f, const ENode& n) {
+    const BinOp* b = n.expr->as<BinOp>();
+    state::InterpreterState& s = *f.state;
+    const Value& x = L == Leaf::Local ? f.locals[n.slot] : n.k;
+    const Value& y = R == Leaf::Local ? f.locals[n.slot2] : n.k;
+    // Once the node is known not to fold, its value is the operation's.
+    if (b->fold.state == FoldCache::Never && fits_in_one_step(s, 2)) {
+        if (x.is(Kind::Int) && y.is(Kind::Int)) {
+            if (std::int64_t r; int_in_place(b->op, x.int_value(), y.int_value(), r)) {
+                s.ops += 3;
+                return Value::from_int(r);
+            }
+        } else if (x.is(Kind::Float) && y.is(Kind::Float)) {
+            if (double r; float_in_place(b->op, x.float_value(), y.float_value(), r)) {
+                s.ops += 3;
+                return Value::from_float(r);
+            }
+        }
+    }
+    return binop(f, n);
+}
+
+Result<Value> unary(Frame& f, const ENode& n) {
+    return nested(f, [&]() -> Result<Value> {
+        const UnaryOp* u = n.expr->as<UnaryOp>();
+        if (const Value* kept = folded_value(*f.state, u->fold)) return *kept;
+        Value operand = QV_TRY(run(f, n.left));
+        Value v = QV_TRY(unary_op(u->op, operand));
+        if (u->fold.state == FoldCache::Untried) [[unlikely]]
+            keep_fold(f, u, u->fold, v);
+        return v;
+    });
+}
+
+} // namespace
+
+const ENode* compile_binop(Compiler& c, const BinOp* b) {
+    const ENode* left = c.expr(b->left);
+    const ENode* right = c.expr(b->right);
+    const Leaf l = leaf_of(b->left), r = leaf_of(b->right);
+    ExprFn fn = binop;
+    if (l == Leaf::Local && r == Leaf::Local)
+        fn = binop_leaves<Leaf::Local, Leaf::Local>;
+    else if (l == Leaf::Local && r == Leaf::Const)
+        fn = binop_leaves<Leaf::Local, Leaf::Const>;
+    else if (l == Leaf::Const && r == Leaf::Local)
+        fn = binop_leaves<Leaf::Const, Leaf::Local>;
+    ENode& n = c.expr_node(fn, b);
+    n.left = left;
+    n.right = right;
+    if (fn != binop) {
+        set_leaf(n, b->left, false);
+        set_leaf(n, b->right, true);
+    }
+    return &n;
+}
+
+const ENode* compile_unary(Compiler& c, const UnaryOp* u) {
+    const ENode* operand = c.expr(u->operand);
+    ENode& n = c.expr_node(unary, u);
+    n.left = operand;
+    return &n;
+}
+
+} // namespace quorvane::eval::compiled

@@ -1,0 +1,137 @@
+// Comparisons and `and`/`or`. A single comparison of two leaves (local slots, inline constants)
+// holding ints or floats is decided in place when its three operations reach no check point.
+#include "eval/compiled/nodes.hpp"
+#include "eval/operators.hpp"
+
+namespace quorvane::eval::compiled {
+
+using namespace ast;
+
+namespace {
+
+// An ordering or equality of two scalars: 1 or 0, or -1 when `op` is another.
+template <typename T>
+inline int ordered(CmpOp op, T a, T b) {
+    switch (op) {
+    case CmpOp::Eq: return a == b;
+    case CmpOp::NotEq: return a != b;
+    case CmpOp::Lt: return a < b;
+    case CmpOp::LtE: return a <= b;
+    case CmpOp::Gt: return a > b;
+    case CmpOp::GtE: return a >= b;
+    default: return -1;
+    }
+}
+
+// As the tree-walker's chain: ints decided in place, the rest by compare_op; a false link
+// ends the chain with its result.
+Result<Value> compare(Frame& f, const ENode& n) {
+    return nested(f, [&]() -> Result<Value> {
+        const Compare* c = n.expr->as<Compare>();
+        Value left = QV_TRY(run(f, n.left));
+        Value result;
+        for (std::uint32_t i = 0; i < n.count; ++i) {
+            Value right = QV_TRY(run(f, n.kids[i]));
+            const int decided = left.is(Kind::Int) && right.is(Kind::Int)
+                                    ? ordered(c->ops[i], left.int_value(), right.int_value())
+                                    : -1;
+            if (decided >= 0)
+                result = Value::from_bool(decided);
+            else
+                result = QV_TRY(compare_op(c->ops[i], left, right));
+            if (i + 1 == n.count) break;
+            if (!QV_TRY(truthy(result))) return result;
+            left = std::move(right);
+        }
+        return result;
+    });
+}
+
+// A comparison of two leaves holding ints or floats, decided with its three operations
+// charged at once: 1 or 0, or -1 when the general path must run.
+template <Leaf L, Leaf R>
+inline int decide_leaves(Frame& f, const ENode& n) {
+    state::InterpreterState& s = *f.state;
+    const Value& x = L == Leaf::Local ? f.locals[n.slot] : n.k;
+    const Value& y = R == Leaf::Local ? f.locals[n.slot2] : n.k;
+    if (!fits_in_one_step(s, 2)) return -1;
+    const CmpOp op = n.expr->as<Compare>()->ops[0];
+    const int decided =
+        x.is(Kind::Int) && y.is(Kind::Int)       ? ordered(op, x.int_value(), y.int_value())
+        : x.is(Kind::Float) && y.is(Kind::Float) ? ordered(op, x.float_value(), y.float_value())
+                                                 : -1;
+    if (decided >= 0) s.ops += 3;
+    return decided;
+}
+
+template <Leaf L, Leaf R>
+Result<Value> compare_leaves(Frame& f, const ENode& n) {
+    if (const int decided = decide_leaves<L, R>(f, n); decided >= 0)
+        return Value::from_bool(decided);
+    return compare(f, n);
+}
+
+template <Leaf L, Leaf R>
+Result<bool> test_leaves(Frame& f, const ENode& n) {
+    if (const int decided = decide_leaves<L, R>(f, n); decided >= 0) return decided != 0;
+    auto v = compare(f, n);
+    if (!v) [[unlikely]]
+        return fail(std::move(v).error());
+    return truthy(*v);
+}
+
+Result<Value> boolop(Frame& f, const ENode& n) {
+    return nested(f, [&]() -> Result<Value> {
+        const bool is_and = n.expr->as<BoolOp>()->op == BoolOpKind::And;
+        Value v;
+        for (std::uint32_t i = 0; i < n.count; ++i) {
+            v = QV_TRY(run(f, n.kids[i]));
+            if (i + 1 == n.count) break;
+            const bool t = QV_TRY(truthy(v));
+            if (is_and ? !t : t) break;
+        }
+        return v;
+    });
+}
+
+} // namespace
+
+const ENode* compile_compare(Compiler& c, const Compare* cmp) {
+    const ENode* left = c.expr(cmp->left);
+    const ENode* const* rest = c.list(cmp->comparators);
+    ExprFn fn = compare;
+    TestFn test = nullptr;
+    if (cmp->ops.size == 1) {
+        const Leaf l = leaf_of(cmp->left), r = leaf_of(cmp->comparators[0]);
+        if (l == Leaf::Local && r == Leaf::Local) {
+            fn = compare_leaves<Leaf::Local, Leaf::Local>;
+            test = test_leaves<Leaf::Local, Leaf::Local>;
+        } else if (l == Leaf::Local && r == Leaf::Const) {
+            fn = compare_leaves<Leaf::Local, Leaf::Const>;
+            test = test_leaves<Leaf::Local, Leaf::Const>;
+        } else if (l == Leaf::Const && r == Leaf::Local) {
+            fn = compare_leaves<Leaf::Const, Leaf::Local>;
+            test = test_leaves<Leaf::Const, Leaf::Local>;
+        }
+    }
+    ENode& n = c.expr_node(fn, cmp);
+    n.test = test;
+    n.left = left;
+    n.kids = rest;
+    n.count = cmp->ops.size;
+    if (fn != compare) {
+        set_leaf(n, cmp->left, false);
+        set_leaf(n, cmp->comparators[0], true);
+    }
+    return &n;
+}
+
+const ENode* compile_boolop(Compiler& c, const BoolOp* b) {
+    const ENode* const* values = c.list(b->values);
+    ENode& n = c.expr_node(boolop, b);
+    n.kids = values;
+    n.count = b->values.size;
+    return &n;
+}
+
+} // namespace quorvane::eval::compiled

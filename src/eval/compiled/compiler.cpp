@@ -1,0 +1,174 @@
+#include "eval/compiled/body.hpp"
+#include "eval/compiled/nodes.hpp"
+#include "eval/names.hpp"
+
+namespace quorvane::eval {
+
+namespace compiled {
+
+using namespace ast;
+
+ENode& Compiler::expr_node(ExprFn fn, const Expr* e) {
+    ENode& n = store_.exprs.emplace_back();
+    n.run = fn;
+    n.expr = e;
+    return n;
+}
+
+SNode& Compiler::stmt_node(StmtFn fn, const Stmt* s) {
+    SNode& n = store_.stmts.emplace_back();
+    n.run = fn;
+    n.stmt = s;
+    return n;
+}
+
+const ENode* Compiler::expr(const Expr* e) {
+    // Expressions nest without bound (a long chain of `+`): the compiler recurses on fresh
+    // stack segments as the evaluator does.
+    return grow_stack([&]() -> const ENode* {
+        switch (e->kind) {
+        case ExprKind::Name: return compile_name(*this, e->as<Name>());
+        case ExprKind::Constant: return compile_constant(*this, e->as<Constant>());
+        case ExprKind::BinOp: return compile_binop(*this, e->as<BinOp>());
+        case ExprKind::UnaryOp: return compile_unary(*this, e->as<UnaryOp>());
+        case ExprKind::Compare: return compile_compare(*this, e->as<Compare>());
+        case ExprKind::BoolOp: return compile_boolop(*this, e->as<BoolOp>());
+        case ExprKind::Attribute: return compile_attribute(*this, e->as<Attribute>());
+        case ExprKind::Subscript: return compile_subscript(*this, e->as<Subscript>());
+        case ExprKind::Call: return compile_call(*this, e->as<Call>());
+        case ExprKind::IfExp: return compile_if_expression(*this, e->as<IfExp>());
+        case ExprKind::Tuple:
+        case ExprKind::List: return compile_display(*this, e);
+        case ExprKind::Dict: return compile_dict(*this, e->as<Dict>());
+        case ExprKind::Slice: return compile_slice(*this, e->as<Slice>());
+        case ExprKind::ListComp:
+        case ExprKind::SetComp:
+        case ExprKind::DictComp: return compile_comprehension(*this, e);
+        default: return walked_expr(*this, e);
+        }
+    });
+}
+
+const SNode* Compiler::stmt(const Stmt* s) {
+    return grow_stack([&]() -> const SNode* {
+        switch (s->kind) {
+        case StmtKind::Assign: return compile_assign(*this, s->as<Assign>());
+        case StmtKind::AugAssign: return compile_aug_assign(*this, s->as<AugAssign>());
+        case StmtKind::Expr: return compile_expr_stmt(*this, s->as<ExprStmt>());
+        case StmtKind::Return: return compile_return(*this, s->as<Return>());
+        case StmtKind::Pass:
+        case StmtKind::Break:
+        case StmtKind::Continue: return compile_jump(*this, s);
+        case StmtKind::If: return compile_if(*this, s->as<If>());
+        case StmtKind::While: return compile_while(*this, s->as<While>());
+        case StmtKind::For: return compile_for(*this, s->as<For>());
+        case StmtKind::Try: return compile_try(*this, s->as<Try>());
+        default: return walked_stmt(*this, s);
+        }
+    });
+}
+
+Block Compiler::block(Span<Stmt*> body) {
+    if (body.empty()) return {};
+    auto stmts = std::make_unique<const SNode*[]>(body.size);
+    for (std::uint32_t i = 0; i < body.size; ++i) stmts[i] = stmt(body[i]);
+    Block b{stmts.get(), body.size};
+    store_.blocks.push_back(std::move(stmts));
+    return b;
+}
+
+const ENode* const* Compiler::list(Span<Expr*> exprs) {
+    auto nodes = std::make_unique<const ENode*[]>(exprs.size);
+    for (std::uint32_t i = 0; i < exprs.size; ++i) nodes[i] = exprs[i] ? expr(exprs[i]) : nullptr;
+    const ENode* const* out = nodes.get();
+    store_.lists.push_back(std::move(nodes));
+    return out;
+}
+
+void Compiler::unpack_slots(const Expr* target, SNode& n) {
+    if (target->kind != ExprKind::Tuple && target->kind != ExprKind::List) return;
+    const Span<Expr*> elts =
+        target->kind == ExprKind::Tuple ? target->as<Tuple>()->elts : target->as<List>()->elts;
+    auto slots = std::make_unique<std::uint32_t[]>(elts.size);
+    for (std::uint32_t i = 0; i < elts.size; ++i) {
+        const Expr* e = elts[i];
+        if (e->kind != ExprKind::Name || is_protected_name(e->as<Name>()->id)) return;
+        const NameRef ref = NameRef::decode(e->as<Name>()->slot);
+        if (ref.kind != NameKind::Local) return;
+        slots[i] = ref.index;
+    }
+    n.slots = slots.get();
+    n.slot_count = elts.size;
+    store_.slot_lists.push_back(std::move(slots));
+}
+
+const Clause* Compiler::clauses(Span<Comprehension*> generators) {
+    auto out = std::make_unique<Clause[]>(generators.size);
+    for (std::uint32_t i = 0; i < generators.size; ++i) {
+        const Comprehension* g = generators[i];
+        Clause& c = out[i];
+        c.g = g;
+        if (i > 0) c.iter = expr(g->iter);
+        c.ifs = list(g->ifs);
+        if (g->target->kind == ExprKind::Name) {
+            const NameRef ref = NameRef::decode(g->target->as<Name>()->slot);
+            c.local_target = ref.kind == NameKind::Local;
+            c.slot = ref.index;
+        }
+    }
+    const Clause* kept = out.get();
+    store_.clause_lists.push_back(std::move(out));
+    return kept;
+}
+
+namespace {
+
+// The nodes of a tree's bodies live in its store.
+Store& store_of(const Tree& tree) {
+    if (!tree.compiled) tree.compiled = std::make_shared<Store>();
+    return *static_cast<Store*>(tree.compiled.get());
+}
+
+// The compiled body of `def`, compiled now when it is the first call.
+const Block& body_of(const Frame& f, const FunctionDef* def) {
+    if (def->compiled) [[likely]]
+        return *static_cast<const Block*>(def->compiled);
+    Store& store = store_of(**f.tree);
+    Compiler compiler(store);
+    const Block& body = store.bodies.emplace_back(compiler.block(def->body));
+    def->compiled = &body;
+    return body;
+}
+
+const ENode& lambda_body(const Frame& f, const Lambda* lambda) {
+    if (!lambda->compiled) {
+        Compiler compiler(store_of(**f.tree));
+        lambda->compiled = compiler.expr(lambda->body);
+    }
+    return *static_cast<const ENode*>(lambda->compiled);
+}
+
+} // namespace
+
+} // namespace compiled
+
+Result<Value> run_compiled_body(Frame& f, const ast::FunctionDef* def) {
+    const compiled::Block& body = compiled::body_of(f, def);
+    // A return writes its value straight into the call's result, which is this object: a copy
+    // of a value just stored would reload it whole and stall store forwarding.
+    Result<Value> out{std::in_place};
+    auto flow = compiled::run_block(f, body, *out);
+    if (!flow) [[unlikely]]
+        out = fail(std::move(flow).error());
+    // break and continue never leave a function body: the parser refuses them there.
+    else if (*flow != compiled::Flow::Return)
+        *out = Value();
+    return out;
+}
+
+Result<Value> run_compiled_lambda(Frame& f, const ast::Lambda* lambda) {
+    const compiled::ENode& body = compiled::lambda_body(f, lambda);
+    return body.run(f, body);
+}
+
+} // namespace quorvane::eval

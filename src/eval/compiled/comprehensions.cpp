@@ -1,0 +1,144 @@
+// List, set and dict comprehensions: the first iterable runs in the enclosing frame, the
+// clauses and the element in the comprehension's own frame, all as compiled nodes. Generator
+// expressions stay with the generators.
+#include <optional>
+
+#include "eval/compiled/nodes.hpp"
+#include "eval/comprehensions.hpp"
+#include "eval/internal.hpp"
+#include "eval/iterate.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/list_body.hpp"
+#include "objects/set_body.hpp"
+
+namespace quorvane::eval::compiled {
+
+using namespace ast;
+
+namespace {
+
+Span<Comprehension*> generators_of(const Expr* e) {
+    switch (e->kind) {
+    case ExprKind::ListComp: return e->as<ListComp>()->generators;
+    case ExprKind::SetComp: return e->as<SetComp>()->generators;
+    default: return e->as<DictComp>()->generators;
+    }
+}
+
+const void* scope_of(const Expr* e) {
+    switch (e->kind) {
+    case ExprKind::ListComp: return e->as<ListComp>()->scope;
+    case ExprKind::SetComp: return e->as<SetComp>()->scope;
+    default: return e->as<DictComp>()->scope;
+    }
+}
+
+// Runs clause `i` and the clauses inside it; at the innermost level `emit` evaluates the
+// element and adds it. Each item is charged, and generators dropped meanwhile are closed, as
+// between statements.
+template <class Emit>
+Result<void> run_clauses(Frame& f, const ENode& n, std::uint32_t i, Walk* first, Emit& emit) {
+    const Span<Comprehension*> gens = generators_of(n.expr);
+    if (i == gens.size) return emit(f);
+    const Clause& c = n.clauses[i];
+    std::optional<Walk> own;
+    if (i > 0) own = QV_TRY(Walk::start(QV_TRY(run(f, c.iter))));
+    Walk& walk = i == 0 ? *first : *own;
+    state::InterpreterState& s = *f.state;
+    Value item;
+    while (QV_TRY(walk.next(item))) {
+        QV_TRY(s.increment_ops());
+        if (!s.unreachable_generators.empty()) [[unlikely]]
+            functions::close_unreachable_generators(s);
+        if (c.local_target)
+            f.locals[c.slot] = std::move(item);
+        else
+            QV_TRY(assign_target(f, c.g->target, std::move(item)));
+        bool keep = true;
+        for (std::uint32_t k = 0; keep && k < c.g->ifs.size; ++k)
+            keep = QV_TRY(run_test(f, c.ifs[k]));
+        if (keep) QV_TRY(run_clauses(f, n, i + 1, nullptr, emit));
+    }
+    return {};
+}
+
+template <class Emit>
+Result<void> run_comprehension(Frame& outer, const ENode& n, Emit& emit) {
+    Walk first = QV_TRY(Walk::start(QV_TRY(run(outer, n.left))));
+    ComprehensionFrame inner;
+    QV_TRY(inner.open(outer, *static_cast<const FunctionCode*>(scope_of(n.expr))));
+    return run_clauses(inner.frame, n, 0, &first, emit);
+}
+
+Result<Value> list_comp(Frame& f, const ENode& n) {
+    return nested(f, [&]() -> Result<Value> {
+        Value list = QV_TRY(value::make_list());
+        value::ListBody& body = *value::list_body(list);
+        auto emit = [&](Frame& inner) -> Result<void> {
+            return value::list_append(body, QV_TRY(run(inner, n.kids[0])));
+        };
+        QV_TRY(run_comprehension(f, n, emit));
+        return list;
+    });
+}
+
+Result<Value> set_comp(Frame& f, const ENode& n) {
+    return nested(f, [&]() -> Result<Value> {
+        Value set = QV_TRY(value::make_set());
+        value::SetBody& body = *value::set_body(set);
+        auto emit = [&](Frame& inner) -> Result<void> {
+            QV_TRY(value::set_add(body, QV_TRY(run(inner, n.kids[0]))));
+            return {};
+        };
+        QV_TRY(run_comprehension(f, n, emit));
+        return set;
+    });
+}
+
+Result<Value> dict_comp(Frame& f, const ENode& n) {
+    return nested(f, [&]() -> Result<Value> {
+        Value dict = QV_TRY(value::make_dict());
+        value::DictBody& body = *value::dict_body(dict);
+        auto emit = [&](Frame& inner) -> Result<void> {
+            Value key = QV_TRY(run(inner, n.kids[0]));
+            Value v = QV_TRY(run(inner, n.kids[1]));
+            return value::dict_set(body, std::move(key), std::move(v));
+        };
+        QV_TRY(run_comprehension(f, n, emit));
+        return dict;
+    });
+}
+
+} // namespace
+
+const ENode* compile_comprehension(Compiler& c, const Expr* e) {
+    const Span<Comprehension*> gens = generators_of(e);
+    // Async comprehensions are refused by the tree-walker's comprehension.
+    for (const Comprehension* g : gens)
+        if (g->is_async) return walked_expr(c, e);
+    const ENode* first = c.expr(gens[0]->iter);
+    const Clause* clauses = c.clauses(gens);
+    Expr* parts[2];
+    std::uint32_t count = 1;
+    ExprFn fn = list_comp;
+    if (e->kind == ExprKind::ListComp) {
+        parts[0] = e->as<ListComp>()->elt;
+    } else if (e->kind == ExprKind::SetComp) {
+        parts[0] = e->as<SetComp>()->elt;
+        fn = set_comp;
+    } else {
+        parts[0] = e->as<DictComp>()->key;
+        parts[1] = e->as<DictComp>()->value;
+        count = 2;
+        fn = dict_comp;
+    }
+    const ENode* const* kids = c.list(Span<Expr*>{parts, count});
+    ENode& n = c.expr_node(fn, e);
+    n.left = first;
+    n.clauses = clauses;
+    n.kids = kids;
+    n.count = count;
+    return &n;
+}
+
+} // namespace quorvane::eval::compiled

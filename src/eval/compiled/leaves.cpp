@@ -1,0 +1,105 @@
+// Names, literals and the expressions the tree-walker runs.
+#include "eval/compiled/nodes.hpp"
+#include "eval/names.hpp"
+
+namespace quorvane::eval::compiled {
+
+using namespace ast;
+
+namespace {
+
+Result<Value> walked(Frame& f, const ENode& n) {
+    return eval_expr(f, n.expr);
+}
+
+Result<Value> local_name(Frame& f, const ENode& n) {
+    QV_TRY(f.state->increment_ops());
+    const Value& v = f.locals[n.slot];
+    if (!is_unbound(v)) [[likely]]
+        return v;
+    return load_name(f, n.expr->as<Name>()->id, {NameKind::Local, n.slot});
+}
+
+Result<Value> global_name(Frame& f, const ENode& n) {
+    state::InterpreterState& s = *f.state;
+    QV_TRY(s.increment_ops());
+    return load_global(s, globals_of(f), n.expr->as<Name>()->id);
+}
+
+Result<Value> inline_literal(Frame& f, const ENode& n) {
+    QV_TRY(f.state->increment_ops());
+    return n.k;
+}
+
+// A literal whose object the node keeps once built (text, bytes, big numbers); the first
+// evaluation builds it.
+Result<Value> kept_literal(Frame& f, const ENode& n) {
+    const Constant* c = n.expr->as<Constant>();
+    if (!c->fold.value) return eval_expr(f, c);
+    QV_TRY(f.state->increment_ops());
+    return *static_cast<const Value*>(c->fold.value);
+}
+
+} // namespace
+
+bool inline_constant(const Constant* c, Value& out) {
+    switch (c->value_kind) {
+    case ConstantKind::None: out = Value(); return true;
+    case ConstantKind::True: out = Value::from_bool(true); return true;
+    case ConstantKind::False: out = Value::from_bool(false); return true;
+    case ConstantKind::Int: out = Value::from_int(c->int_value); return true;
+    case ConstantKind::Float: out = Value::from_float(c->float_value); return true;
+    default: return false;
+    }
+}
+
+Leaf leaf_of(const Expr* e) {
+    if (e->kind == ExprKind::Name)
+        return NameRef::decode(e->as<Name>()->slot).kind == NameKind::Local ? Leaf::Local
+                                                                            : Leaf::Other;
+    Value v;
+    if (e->kind == ExprKind::Constant && inline_constant(e->as<Constant>(), v)) return Leaf::Const;
+    return Leaf::Other;
+}
+
+void set_leaf(ENode& n, const Expr* e, bool right) {
+    if (e->kind == ExprKind::Name) {
+        (right ? n.slot2 : n.slot) = NameRef::decode(e->as<Name>()->slot).index;
+        return;
+    }
+    inline_constant(e->as<Constant>(), n.k);
+}
+
+const ENode* walked_expr(Compiler& c, const Expr* e) {
+    return &c.expr_node(walked, e);
+}
+
+const ENode* compile_name(Compiler& c, const Name* n) {
+    const NameRef ref = NameRef::decode(n->slot);
+    switch (ref.kind) {
+    case NameKind::Local: {
+        ENode& node = c.expr_node(local_name, n);
+        node.slot = ref.index;
+        node.leaf = Leaf::Local;
+        return &node;
+    }
+    case NameKind::Global: {
+        ENode& node = c.expr_node(global_name, n);
+        node.slot = n->id.id;
+        node.leaf = Leaf::Global;
+        return &node;
+    }
+    default: return walked_expr(c, n);
+    }
+}
+
+const ENode* compile_constant(Compiler& c, const Constant* k) {
+    Value v;
+    if (!inline_constant(k, v)) return &c.expr_node(kept_literal, k);
+    ENode& node = c.expr_node(inline_literal, k);
+    node.k = v;
+    node.leaf = Leaf::Const;
+    return &node;
+}
+
+} // namespace quorvane::eval::compiled

@@ -1,0 +1,251 @@
+// The compiled form of a function body: a closure-threaded tree. Each node holds the handler
+// that runs it, chosen when the body is compiled for the shapes of its operands (a local slot,
+// a kept constant, a general child), the syntax node it stands for, and its operands decoded
+// once. A handler runs its node exactly as the tree-walker runs the syntax node: the same
+// operations charged in the same order, the same nesting levels entered, the same failures
+// stamped with the same lines. Node kinds and shapes with no handler of their own run through
+// the tree-walker.
+//
+// Statements answer how control leaves them (`Flow`): return, break and continue are no
+// failures here.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "eval/eval.hpp"
+#include "eval/functions/generators.hpp"
+#include "eval/operators.hpp"
+#include "runtime/stack.hpp"
+
+namespace quorvane::eval::compiled {
+
+struct ENode;
+using ExprFn = Result<Value> (*)(Frame& f, const ENode& n);
+// The truth of a node's value, for nodes that decide it without making the value.
+using TestFn = Result<bool> (*)(Frame& f, const ENode& n);
+
+// The leaves read without a call: a local slot, an inline constant, and (as a node only) a
+// module variable.
+enum class Leaf : std::uint8_t { Other, Local, Const, Global };
+
+struct Clause;
+
+struct ENode {
+    ExprFn run;
+    const ast::Expr* expr;
+    const ENode* left = nullptr;
+    const ENode* right = nullptr;
+    const ENode* const* kids = nullptr; // the operands of a chain (comparisons, and/or)
+    std::uint32_t count = 0;            // of `kids`
+    std::uint32_t slot = 0;  // the local slot of a leaf or of the left operand, a global's symbol
+    std::uint32_t slot2 = 0; // the local slot of the right operand
+    Value k;                 // an inline constant (int, float, bool, None)
+    Leaf leaf = Leaf::Other; // what the node is when it is a leaf
+    TestFn test = nullptr;   // its truth decided in place, for a test
+    const Clause* clauses = nullptr; // the for clauses of a comprehension
+};
+
+// A `for ... in ... if ...` clause of a comprehension: its iterable (null for the first, which
+// runs in the enclosing frame), its conditions, and the slot of a plain local target.
+struct Clause {
+    const ast::Comprehension* g;
+    const ENode* iter = nullptr;
+    const ENode* const* ifs = nullptr;
+    std::uint32_t slot = 0;
+    bool local_target = false;
+};
+
+// Evaluates a node. Leaves are read in place while their operation reaches no check point
+// (their handlers make the checks).
+inline Result<Value> run(Frame& f, const ENode* n) {
+    if (n->leaf != Leaf::Other) {
+        state::InterpreterState& s = *f.state;
+        if (s.ops + 1 < s.ops_check_at) [[likely]] {
+            if (n->leaf == Leaf::Const) {
+                ++s.ops;
+                return n->k;
+            }
+            if (n->leaf == Leaf::Global) {
+                if (const Value* v = globals_of(f).find(Symbol{n->slot})) {
+                    ++s.ops;
+                    return *v;
+                }
+            } else if (const Value& v = f.locals[n->slot]; !is_unbound(v)) [[likely]] {
+                ++s.ops;
+                return v;
+            }
+        }
+    }
+    return n->run(f, *n);
+}
+
+// The truth of a node's value, as `if` and `while` test it.
+inline Result<bool> run_test(Frame& f, const ENode* n) {
+    if (n->test) return n->test(f, *n);
+    auto v = run(f, n);
+    if (!v) [[unlikely]]
+        return fail(std::move(v).error());
+    return truthy(*v);
+}
+
+enum class Flow : std::uint8_t { Next, Break, Continue, Return };
+
+struct SNode;
+// `ret` receives the value of a return.
+using StmtFn = Result<Flow> (*)(Frame& f, const SNode& n, Value& ret);
+
+struct Block {
+    const SNode* const* stmts = nullptr;
+    std::uint32_t size = 0;
+};
+
+struct SNode {
+    StmtFn run;
+    const ast::Stmt* stmt;
+    const ENode* e = nullptr;  // the value, test or iterable
+    const ENode* e2 = nullptr; // the object of an attribute or item target
+    const ENode* e3 = nullptr; // the key of an item target
+    std::uint32_t slot = 0;    // a local slot target
+    bool local_target = false;
+    // A tuple or list target of plain local names: their slots.
+    const std::uint32_t* slots = nullptr;
+    std::uint32_t slot_count = 0;
+    Block body;
+    Block orelse;
+};
+
+inline Result<Flow> run_block(Frame& f, const Block& b, Value& ret) {
+    for (std::uint32_t i = 0; i < b.size; ++i) {
+        const SNode& s = *b.stmts[i];
+        const Flow flow = QV_TRY(s.run(f, s, ret));
+        if (flow != Flow::Next) return flow;
+    }
+    return Flow::Next;
+}
+
+// Where the compiled nodes of one tree live, as long as the tree.
+struct Store {
+    std::deque<ENode> exprs;
+    std::deque<SNode> stmts;
+    std::deque<Block> bodies;
+    std::vector<std::unique_ptr<const SNode*[]>> blocks;
+    std::vector<std::unique_ptr<const ENode*[]>> lists;
+    std::vector<std::unique_ptr<std::uint32_t[]>> slot_lists;
+    std::vector<std::unique_ptr<Clause[]>> clause_lists;
+};
+
+class Compiler {
+public:
+    explicit Compiler(Store& store) : store_(store) {}
+    const ENode* expr(const ast::Expr* e);
+    const SNode* stmt(const ast::Stmt* s);
+    Block block(ast::Span<ast::Stmt*> body);
+    // The nodes of `exprs`, null for a null expression (an absent bound of a slice).
+    const ENode* const* list(ast::Span<ast::Expr*> exprs);
+    // The slots of a tuple or list target of plain local names into `n`; nothing for others.
+    void unpack_slots(const ast::Expr* target, SNode& n);
+    // The clauses of a comprehension, the first one's iterable left to the caller.
+    const Clause* clauses(ast::Span<ast::Comprehension*> generators);
+    ENode& expr_node(ExprFn fn, const ast::Expr* e);
+    SNode& stmt_node(StmtFn fn, const ast::Stmt* s);
+
+private:
+    Store& store_;
+};
+
+Leaf leaf_of(const ast::Expr* e);
+// The slot or constant of a leaf, into the operand fields of `n` (left or right).
+void set_leaf(ENode& n, const ast::Expr* e, bool right);
+// The inline value of a literal of kind None, bool, int or float; false for the others.
+bool inline_constant(const ast::Constant* c, Value& out);
+
+// Binds `v` to the assignment target `target` of `n`: a tuple of the target's length into its
+// slots in place (as the general unpacking stores it while no tool is in the run), anything
+// else through assign_target.
+Result<void> store_target(Frame& f, const SNode& n, const ast::Expr* target, Value v);
+
+// Per kind: the node that runs each expression and statement.
+const ENode* walked_expr(Compiler& c, const ast::Expr* e);
+const ENode* compile_name(Compiler& c, const ast::Name* n);
+const ENode* compile_constant(Compiler& c, const ast::Constant* k);
+const ENode* compile_binop(Compiler& c, const ast::BinOp* b);
+const ENode* compile_unary(Compiler& c, const ast::UnaryOp* u);
+const ENode* compile_compare(Compiler& c, const ast::Compare* cmp);
+const ENode* compile_boolop(Compiler& c, const ast::BoolOp* b);
+const ENode* compile_attribute(Compiler& c, const ast::Attribute* a);
+const ENode* compile_subscript(Compiler& c, const ast::Subscript* s);
+const ENode* compile_call(Compiler& c, const ast::Call* call);
+const ENode* compile_if_expression(Compiler& c, const ast::IfExp* i);
+const ENode* compile_display(Compiler& c, const ast::Expr* e); // tuple, list
+const ENode* compile_dict(Compiler& c, const ast::Dict* d);
+const ENode* compile_slice(Compiler& c, const ast::Slice* s);
+const ENode* compile_comprehension(Compiler& c, const ast::Expr* e); // list, set, dict
+
+const SNode* walked_stmt(Compiler& c, const ast::Stmt* s);
+const SNode* compile_assign(Compiler& c, const ast::Assign* a);
+const SNode* compile_aug_assign(Compiler& c, const ast::AugAssign* a);
+const SNode* compile_expr_stmt(Compiler& c, const ast::ExprStmt* s);
+const SNode* compile_return(Compiler& c, const ast::Return* r);
+const SNode* compile_jump(Compiler& c, const ast::Stmt* s); // pass, break, continue
+const SNode* compile_if(Compiler& c, const ast::If* s);
+const SNode* compile_while(Compiler& c, const ast::While* w);
+const SNode* compile_for(Compiler& c, const ast::For* loop);
+const SNode* compile_try(Compiler& c, const ast::Try* t);
+
+// eval_expr's entry to a node with operands: one operation, the nesting limit, the native
+// stack checked every STACK_CHECK_STRIDE levels, and one level entered while `body` runs.
+template <typename F>
+inline Result<Value> nested(Frame& f, F&& body) {
+    state::InterpreterState& s = *f.state;
+    QV_TRY(s.increment_ops());
+    if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
+        return fail(s.recursion_error());
+    const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
+    ++s.nesting_depth;
+    Result<Value> r = check ? grow_stack(body) : body();
+    --s.nesting_depth;
+    return r;
+}
+
+// Whether a node with `leaves` leaf operands may run in one step: its operations charged at
+// once reach no check point, and it enters no nesting level past the limit.
+inline bool fits_in_one_step(const state::InterpreterState& s, std::uint64_t leaves) {
+    return s.ops + leaves + 1 < s.ops_check_at && s.nesting_depth < s.limits.max_recursion_depth;
+}
+
+// eval_stmt's entry to every statement: one operation, then the generators that can no longer
+// be reached are closed.
+inline Result<void> enter_stmt(state::InterpreterState& s) {
+    QV_TRY(s.increment_ops());
+    if (!s.unreachable_generators.empty()) [[unlikely]]
+        functions::close_unreachable_generators(s);
+    return {};
+}
+
+// A failure leaving a statement of script code carries the statement's line; library code
+// reports the line of the script's statement that called into it.
+inline EvalError stamped(const Frame& f, EvalError e, const ast::Stmt* s) {
+    if (f.globals || e.is_flow()) return e;
+    return stamp_line(std::move(e), s->pos.lineno);
+}
+
+// eval_stmt's entry to a compound statement: the nesting limit, the native stack check, one
+// level entered while `body` runs, and its failures stamped with the statement's line.
+template <typename F>
+inline Result<Flow> compound(Frame& f, const ast::Stmt* stmt, F&& body) {
+    state::InterpreterState& s = *f.state;
+    QV_TRY(enter_stmt(s));
+    if (s.nesting_depth >= s.limits.max_recursion_depth) return fail(s.recursion_error());
+    const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
+    ++s.nesting_depth;
+    Result<Flow> r = check ? grow_stack(body) : body();
+    if (s.nesting_depth > 0) --s.nesting_depth;
+    if (!r) [[unlikely]]
+        return fail(stamped(f, std::move(r).error(), stmt));
+    return r;
+}
+
+} // namespace quorvane::eval::compiled

@@ -1,0 +1,264 @@
+// Simple statements: assignments, expression statements, return, pass, break, continue, and
+// the statements the tree-walker runs.
+#include "eval/attribute_cache.hpp"
+#include "eval/compiled/nodes.hpp"
+#include "eval/internal.hpp"
+#include "eval/names.hpp"
+#include "eval/operators.hpp"
+#include "objects/list_body.hpp"
+#include "objects/tuple.hpp"
+#include "tools/registry.hpp"
+
+namespace quorvane::eval::compiled {
+
+using namespace ast;
+using error::FlowKind;
+
+namespace {
+
+// A statement of the tree-walker: the flow it signals becomes the statement's flow.
+Result<Flow> walked(Frame& f, const SNode& n, Value& ret) {
+    auto r = eval_stmt(f, n.stmt);
+    if (r) [[likely]]
+        return Flow::Next;
+    EvalError& e = r.error();
+    if (e.is_flow(FlowKind::Return)) {
+        ret = std::move(e.value());
+        return Flow::Return;
+    }
+    if (e.is_flow(FlowKind::Break)) return Flow::Break;
+    if (e.is_flow(FlowKind::Continue)) return Flow::Continue;
+    return fail(std::move(e));
+}
+
+// `name = value` into a local slot: the store checks nothing while no tool is in the run.
+Result<Flow> assign_local(Frame& f, const SNode& n, Value&) {
+    state::InterpreterState& s = *f.state;
+    QV_TRY(enter_stmt(s));
+    auto v = run(f, n.e);
+    if (!v) [[unlikely]]
+        return fail(stamped(f, std::move(v).error(), n.stmt));
+    if (!s.run_tools || s.run_tools->empty()) [[likely]] {
+        f.locals[n.slot] = std::move(*v);
+        return Flow::Next;
+    }
+    if (auto r = assign_target(f, n.stmt->as<Assign>()->targets[0], std::move(*v)); !r)
+        return fail(stamped(f, std::move(r).error(), n.stmt));
+    return Flow::Next;
+}
+
+Result<Flow> assign(Frame& f, const SNode& n, Value&) {
+    QV_TRY(enter_stmt(*f.state));
+    auto v = run(f, n.e);
+    if (!v) [[unlikely]]
+        return fail(stamped(f, std::move(v).error(), n.stmt));
+    for (const Expr* t : n.stmt->as<Assign>()->targets)
+        if (auto r = store_target(f, n, t, *v); !r) [[unlikely]]
+            return fail(stamped(f, std::move(r).error(), n.stmt));
+    return Flow::Next;
+}
+
+// `object.name = value` and `container[key] = value`: the value first, then the target's
+// parts.
+Result<Flow> assign_attribute(Frame& f, const SNode& n, Value&) {
+    QV_TRY(enter_stmt(*f.state));
+    auto r = [&]() -> Result<void> {
+        Value v = QV_TRY(run(f, n.e));
+        Value object = QV_TRY(run(f, n.e2));
+        return site_set_attribute(object, n.stmt->as<Assign>()->targets[0]->as<Attribute>(),
+                                  std::move(v));
+    }();
+    if (!r) [[unlikely]]
+        return fail(stamped(f, std::move(r).error(), n.stmt));
+    return Flow::Next;
+}
+
+Result<Flow> assign_item(Frame& f, const SNode& n, Value&) {
+    QV_TRY(enter_stmt(*f.state));
+    auto r = [&]() -> Result<void> {
+        Value v = QV_TRY(run(f, n.e));
+        Value container = QV_TRY(run(f, n.e2));
+        Value key = QV_TRY(run(f, n.e3));
+        return set_item(container, key, std::move(v));
+    }();
+    if (!r) [[unlikely]]
+        return fail(stamped(f, std::move(r).error(), n.stmt));
+    return Flow::Next;
+}
+
+// `object.name op= value` and `container[key] op= value`: the target's parts are evaluated
+// once and the result stored into the same object.
+Result<Flow> aug_assign_attribute(Frame& f, const SNode& n, Value&) {
+    QV_TRY(enter_stmt(*f.state));
+    auto r = [&]() -> Result<void> {
+        const AugAssign* a = n.stmt->as<AugAssign>();
+        const Attribute* at = a->target->as<Attribute>();
+        Value object = QV_TRY(run(f, n.e2));
+        Value current = QV_TRY(site_get_attribute(object, at));
+        Value rhs = QV_TRY(run(f, n.e));
+        Value result = QV_TRY(inplace_op(a->op, current, rhs));
+        return site_set_attribute(object, at, std::move(result));
+    }();
+    if (!r) [[unlikely]]
+        return fail(stamped(f, std::move(r).error(), n.stmt));
+    return Flow::Next;
+}
+
+Result<Flow> aug_assign_item(Frame& f, const SNode& n, Value&) {
+    QV_TRY(enter_stmt(*f.state));
+    auto r = [&]() -> Result<void> {
+        Value container = QV_TRY(run(f, n.e2));
+        Value key = QV_TRY(run(f, n.e3));
+        Value current = QV_TRY(get_item(container, key));
+        Value rhs = QV_TRY(run(f, n.e));
+        Value result = QV_TRY(inplace_op(n.stmt->as<AugAssign>()->op, current, rhs));
+        return set_item(container, key, std::move(result));
+    }();
+    if (!r) [[unlikely]]
+        return fail(stamped(f, std::move(r).error(), n.stmt));
+    return Flow::Next;
+}
+
+// `name op= value` on a bound local slot; the value is read before the right side runs,
+// which may rebind the name (:=).
+Result<Flow> aug_assign_local(Frame& f, const SNode& n, Value& ret) {
+    Value& slot = f.locals[n.slot];
+    if (is_unbound(slot)) [[unlikely]]
+        return walked(f, n, ret);
+    QV_TRY(enter_stmt(*f.state));
+    auto r = [&]() -> Result<void> {
+        Value current = slot;
+        Value rhs = QV_TRY(run(f, n.e));
+        slot = QV_TRY(inplace_op(n.stmt->as<AugAssign>()->op, current, rhs));
+        return {};
+    }();
+    if (!r) [[unlikely]]
+        return fail(stamped(f, std::move(r).error(), n.stmt));
+    return Flow::Next;
+}
+
+Result<Flow> expr_stmt(Frame& f, const SNode& n, Value&) {
+    QV_TRY(enter_stmt(*f.state));
+    if (auto v = run(f, n.e); !v) [[unlikely]]
+        return fail(stamped(f, std::move(v).error(), n.stmt));
+    return Flow::Next;
+}
+
+Result<Flow> return_value(Frame& f, const SNode& n, Value& ret) {
+    QV_TRY(enter_stmt(*f.state));
+    auto v = run(f, n.e);
+    if (!v) [[unlikely]]
+        return fail(stamped(f, std::move(v).error(), n.stmt));
+    ret = std::move(*v);
+    return Flow::Return;
+}
+
+template <Flow F>
+Result<Flow> jump(Frame& f, const SNode&, Value& ret) {
+    QV_TRY(enter_stmt(*f.state));
+    if constexpr (F == Flow::Return) ret = Value();
+    return F;
+}
+
+bool is_local(const Expr* e) {
+    return e->kind == ExprKind::Name &&
+           NameRef::decode(e->as<Name>()->slot).kind == NameKind::Local;
+}
+
+} // namespace
+
+const SNode* walked_stmt(Compiler& c, const Stmt* s) {
+    return &c.stmt_node(walked, s);
+}
+
+namespace {
+
+// The parts of an attribute or item target into `n`.
+void compile_target_parts(Compiler& c, const Expr* t, SNode& n) {
+    if (t->kind == ExprKind::Attribute) {
+        n.e2 = c.expr(t->as<Attribute>()->value);
+        return;
+    }
+    n.e2 = c.expr(t->as<Subscript>()->value);
+    n.e3 = c.expr(t->as<Subscript>()->slice);
+}
+
+} // namespace
+
+// Stores into slots run no code and change no list, so a list's items are read in place.
+Result<void> store_target(Frame& f, const SNode& n, const Expr* target, Value v) {
+    if (n.slots && (v.is(Kind::Tuple) || v.is(Kind::List))) {
+        const std::span<const Value> items =
+            v.is(Kind::Tuple) ? value::tuple_items(v)
+                              : std::span<const Value>(value::list_body(v)->items);
+        const state::InterpreterState& s = *f.state;
+        if (items.size() == n.slot_count && (!s.run_tools || s.run_tools->empty())) {
+            for (std::uint32_t i = 0; i < n.slot_count; ++i) f.locals[n.slots[i]] = items[i];
+            return {};
+        }
+    }
+    return assign_target(f, target, std::move(v));
+}
+
+const SNode* compile_assign(Compiler& c, const Assign* a) {
+    const ENode* value = c.expr(a->value);
+    const Expr* t = a->targets[0];
+    if (a->targets.size == 1 &&
+        (t->kind == ExprKind::Attribute || t->kind == ExprKind::Subscript)) {
+        SNode& n = c.stmt_node(t->kind == ExprKind::Attribute ? assign_attribute : assign_item, a);
+        n.e = value;
+        compile_target_parts(c, t, n);
+        return &n;
+    }
+    // Protected builtins are refused whatever the run: their stores take the general path.
+    const bool local = a->targets.size == 1 && is_local(t) && !is_protected_name(t->as<Name>()->id);
+    SNode& n = c.stmt_node(local ? assign_local : assign, a);
+    n.e = value;
+    if (local) n.slot = NameRef::decode(t->as<Name>()->slot).index;
+    if (a->targets.size == 1) c.unpack_slots(t, n);
+    return &n;
+}
+
+const SNode* compile_aug_assign(Compiler& c, const AugAssign* a) {
+    const Expr* t = a->target;
+    if (t->kind == ExprKind::Attribute || t->kind == ExprKind::Subscript) {
+        SNode& n =
+            c.stmt_node(t->kind == ExprKind::Attribute ? aug_assign_attribute : aug_assign_item, a);
+        compile_target_parts(c, t, n);
+        n.e = c.expr(a->value);
+        return &n;
+    }
+    if (!is_local(t)) return walked_stmt(c, a);
+    const ENode* value = c.expr(a->value);
+    SNode& n = c.stmt_node(aug_assign_local, a);
+    n.e = value;
+    n.slot = NameRef::decode(a->target->as<Name>()->slot).index;
+    return &n;
+}
+
+const SNode* compile_expr_stmt(Compiler& c, const ExprStmt* s) {
+    // A lone literal (a docstring) is charged as a statement and does nothing more.
+    if (s->value->kind == ExprKind::Constant) return &c.stmt_node(jump<Flow::Next>, s);
+    const ENode* value = c.expr(s->value);
+    SNode& n = c.stmt_node(expr_stmt, s);
+    n.e = value;
+    return &n;
+}
+
+const SNode* compile_return(Compiler& c, const Return* r) {
+    if (!r->value) return &c.stmt_node(jump<Flow::Return>, r);
+    const ENode* value = c.expr(r->value);
+    SNode& n = c.stmt_node(return_value, r);
+    n.e = value;
+    return &n;
+}
+
+const SNode* compile_jump(Compiler& c, const Stmt* s) {
+    switch (s->kind) {
+    case StmtKind::Break: return &c.stmt_node(jump<Flow::Break>, s);
+    case StmtKind::Continue: return &c.stmt_node(jump<Flow::Continue>, s);
+    default: return &c.stmt_node(jump<Flow::Next>, s);
+    }
+}
+
+} // namespace quorvane::eval::compiled

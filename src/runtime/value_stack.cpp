@@ -1,0 +1,33 @@
+#include "runtime/value_stack.hpp"
+
+#include <algorithm>
+
+namespace quorvane::state {
+
+ValueStack::ValueStack() {
+    blocks_.push_back(Block{std::make_unique_for_overwrite<std::byte[]>(FIRST_BLOCK), FIRST_BLOCK});
+    enter_block(0);
+}
+
+std::byte* ValueStack::take_from_next_block(std::size_t bytes) {
+    // The block after the current one, made (or made again, larger) when it cannot hold the
+    // frame.
+    const std::size_t next = block_ + 1;
+    if (next < blocks_.size() && blocks_[next].size < bytes) blocks_.resize(next);
+    if (next == blocks_.size()) {
+        const std::size_t size = std::max(bytes, 2 * blocks_.back().size);
+        blocks_.push_back(Block{std::make_unique_for_overwrite<std::byte[]>(size), size});
+    }
+    enter_block(next);
+    std::byte* p = top_;
+    top_ += bytes;
+    return p;
+}
+
+void ValueStack::enter_block(std::size_t block) {
+    block_ = block;
+    top_ = blocks_[block].data.get();
+    end_ = top_ + blocks_[block].size;
+}
+
+} // namespace quorvane::state

@@ -1,0 +1,211 @@
+"""Function bodies run in their compiled form, module code on the tree-walker. A body run as a
+function and the same statements run at module level charge the same operations, reach every
+limit at the same point and fail with the same error on the same line: the function differs
+only by the operations of its def statement and its call. (A failing charge of a statement itself
+carries no line of its own, and leaves the function with the line of the call.)"""
+
+import re
+import textwrap
+
+import pytest
+
+import quorvane
+from quorvane import Config
+
+# def f(): 1; the statement f(): 1, the call: 1, the callee name: 1.
+CALL_OPERATIONS = 4
+
+BODIES = {
+    "loops and jumps": """
+        total = 0
+        i = 0
+        while i < 12:
+            i += 1
+            if i % 3 == 0:
+                continue
+            elif i > 9:
+                break
+            for j in range(i):
+                if j > 2:
+                    break
+                total += i * j - 1
+            else:
+                total -= 1
+        print(total, i)
+    """,
+    "operators and access": """
+        xs = [1.5, 2.0, -3.25]
+        d = {'a': 1, 'b': 2}
+        acc = 0.0
+        for k in range(3):
+            v = xs[k]
+            acc = acc + v * v - v / 2.0
+            acc += -v if v < 0 and k else +v
+            n = d['a'] + d['b'] * k
+            print(k, acc, n, acc.real, not n, 0 < k <= 2, 2 * k, k - 1 < 1)
+    """,
+    "failure mid-loop": """
+        out = []
+        for i in range(5):
+            out.append(i)
+            x = 10 // (3 - i)
+            print(x)
+    """,
+    "while else and big numbers": """
+        s = ''
+        n = 1
+        while n < 10 ** 20:
+            n = n * 1000
+            s = s + 'ab'
+        else:
+            print(len(s), n, n - 1 > n * 2)
+    """,
+    "calls, methods and stores": """
+        class Box:
+            def __init__(self, v):
+                self.v = v
+            def get(self, k=1):
+                return self.v * k
+        b = Box(3)
+        grid = [[0] * 3 for _ in range(3)]
+        sq = lambda x: x * x
+        for i in range(3):
+            b.v += i
+            b.w = b.get() + b.get(2)
+            grid[i][i % 2] = sq(i) if i else -1
+            grid[i][2] += len(grid[i]) + abs(-i)
+            pair = (i, b.v), [b.w, i]
+            print(b.get(), b.w, grid[i], pair, str(i).zfill(3), max(i, 1))
+            print(b.get(k=i), sorted([3, i, 2], reverse=True), dict(a=1, b=i), sq(x=i))
+    """,
+    "unpacking": """
+        pairs = [(1, 2), (3, 4)]
+        for a, b in pairs:
+            c, d = [a * 2, b * 2]
+            e, (f, g) = c, (d, a)
+            h, *rest = pairs
+            a, b = b, a
+            print(a, b, c, d, e, f, g, h, rest)
+        x, y = (1, 2, 3)
+    """,
+    "try blocks": """
+        out = []
+        for i in range(6):
+            try:
+                if i == 1:
+                    continue
+                if i == 4:
+                    break
+                out.append(10 // (2 - i))
+            except ZeroDivisionError as e:
+                out.append(str(e))
+            else:
+                out.append('else')
+            finally:
+                out.append(i)
+        print(out)
+        try:
+            x = [][1]
+        finally:
+            print('left')
+    """,
+    "comprehensions": """
+        base = 3
+        rows = [[i * j for j in range(4) if j != i] for i in range(3)]
+        pairs = {(a, b) for a, b in zip(range(4), 'abcd') if a % 2 == 0}
+        index = {k: v + base for k, v in enumerate(rows) if v}
+        flat = [x for row in rows for x in row if x > 1 if x < 6]
+        print(rows, sorted(pairs), index, flat, [base for _ in ()])
+        print([1 // (x - 2) for x in range(4)])
+    """,
+    "nested expressions": """
+        x = 0
+        for i in range(3):
+            x = ((((((((x + 1) + i) + 1) + i) + 1) + i) + 1) + i)
+            if (x > 3) and ((x < 1000) or (x == 5)):
+                print(x)
+    """,
+}
+
+
+def module_form(body):
+    # A blank first line keeps the lines of the statements those of the function's body.
+    return "\n" + textwrap.dedent(body).strip("\n") + "\n"
+
+
+def function_form(body):
+    return "def f():\n" + textwrap.indent(textwrap.dedent(body).strip("\n"), "    ") + "\nf()\n"
+
+
+def outcome(code, **limits):
+    result = quorvane.Interpreter(config=Config(**limits)).execute(code)
+    error = re.sub(r"maximum of \d+ operations", "maximum of N operations", str(result.error))
+    if code.startswith("def f():"):
+        error = error.replace(f" (at line {code.count(chr(10))})", "")
+    return result.stdout, error
+
+
+@pytest.mark.parametrize("body", BODIES.values(), ids=BODIES.keys())
+def test_a_compiled_body_reaches_every_operation_limit_where_the_tree_walker_does(body):
+    module, function = module_form(body), function_form(body)
+    full = outcome(module)
+    assert full == outcome(function)
+    for limit in range(1, 400):
+        assert outcome(module, max_operations=limit) == outcome(
+            function, max_operations=limit + CALL_OPERATIONS), limit
+
+
+@pytest.mark.parametrize("body", BODIES.values(), ids=BODIES.keys())
+def test_a_compiled_body_reaches_the_nesting_limit_where_the_tree_walker_does(body):
+    module, function = module_form(body), function_form(body)
+    for depth in range(2, 14):
+        assert outcome(module, max_recursion_depth=depth) == outcome(
+            function, max_recursion_depth=depth), depth
+
+
+def test_compiled_bodies_keep_their_errors_and_lines():
+    code = function_form("""
+        a = 1
+        if a:
+            for i in range(3):
+                if i == 2:
+                    b = undefined_name
+    """)
+    result = quorvane.Interpreter().execute(code)
+    assert str(result.error) == "NameError: name 'undefined_name' is not defined (at line 6)"
+    result = quorvane.Interpreter().execute("def f():\n    x += 1\n    x = 0\nf()")
+    assert str(result.error).startswith("UnboundLocalError: cannot access local variable 'x'")
+    assert str(result.error).endswith("(at line 2)")
+
+
+def test_a_while_loop_in_a_function_keeps_the_iteration_cap():
+    code = "def f():\n    n = 0\n    while n >= 0:\n        n += 1\nf()"
+    result = quorvane.Interpreter(config=Config(max_while_iterations=50)).execute(code)
+    assert str(result.error) == (
+        "LimitExceeded: while loop exceeded maximum iterations (50) (at line 3)")
+
+
+def test_compiled_bodies_serve_later_runs_and_every_function_of_a_definition():
+    interp = quorvane.Interpreter()
+    assert interp.execute(
+        "def make(k):\n    def add(x):\n        return x + k\n    return add\n"
+        "a, b = make(1), make(10)").error is None
+    for _ in range(2):
+        assert interp.execute("print(a(1), b(1), a(2.5))").stdout == "2 11 3.5\n"
+
+
+def test_a_tool_named_in_a_compiled_function_is_called():
+    interp = quorvane.Interpreter()
+    code = "def f(x):\n    return lookup(x) + 1\nprint(f(1), f(2))"
+    result = interp.execute(code, tools={"lookup": lambda arg0: arg0 * 10})
+    assert result.error is None and result.stdout == "11 21\n"
+
+
+def test_deep_expressions_in_compiled_bodies_keep_the_stack_and_the_nesting_limit():
+    chain = "+".join(["1"] * 20000)
+    for code in ("def f():\n    return " + chain + "\nprint(f())", "g = lambda: " + chain +
+                 "\nprint(g())"):
+        deep = quorvane.Interpreter(config=Config(max_recursion_depth=100000)).execute(code)
+        assert deep.error is None and deep.stdout == "20000\n"
+        shallow = quorvane.Interpreter().execute(code)
+        assert str(shallow.error).startswith("RecursionError: maximum recursion depth exceeded")
