@@ -12,6 +12,7 @@
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/protocol.hpp"
+#include "objects/callable_wrappers.hpp"
 #include "objects/class_object.hpp"
 #include "objects/cycle.hpp"
 #include "objects/deque_body.hpp"
@@ -122,6 +123,11 @@ Result<Value> shallow_copy(const Value& x) {
         return value::make_array(value::array_typecode(x), value::list_body(x)->items);
     case Kind::BuiltinIter: return copy_iterator(x);
     case Kind::StringIO: return copy_stringio(x);
+    case Kind::Partial: {
+        // A new partial of the same function and arguments, as its reduction rebuilds it.
+        const auto* p = x.as<value::PartialObject>();
+        return value::make_partial(p->function, p->args, p->keywords);
+    }
     case Kind::Instance:
         if (class_defines(x, "__copy__")) return call_own_method(x, "__copy__", {});
         return rebuild_instance(x, [](const Value&, const Value& v) -> Result<Value> { return v; });
@@ -310,6 +316,13 @@ private:
         case Kind::ByteArray:
         case Kind::Array:
         case Kind::StringIO: return shallow_copy(x);
+        case Kind::Partial: {
+            const auto* p = x.as<value::PartialObject>();
+            std::vector<std::pair<Value, Value>> keywords;
+            for (const auto& [name, v] : p->keywords) keywords.emplace_back(name, QV_TRY(copy(v)));
+            return value::make_partial(QV_TRY(copy(p->function)), QV_TRY(copy_all(p->args)),
+                                       std::move(keywords));
+        }
         case Kind::BuiltinIter: {
             Value out = QV_TRY(copy_iterator(x));
             QV_TRY(remember(x, out));

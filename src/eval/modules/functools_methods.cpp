@@ -102,9 +102,10 @@ Result<Value> bind_descriptor(Args args) {
     if (!owner.is(Kind::Class) && entry->is(Kind::Property))
         return raise_error(Exc::TypeError, "__get__(None, None) is invalid");
     state::InterpreterState& s = state::current();
-    std::string_view name = "<method>";
-    if (auto named = get_attribute(*entry, SYM___name__); named && named->is(Kind::String))
-        name = value::str_view(*named);
+    // The name's value lives until it is interned.
+    const Result<Value> named = get_attribute(*entry, SYM___name__);
+    const std::string_view name =
+        named && named->is(Kind::String) ? value::str_view(*named) : "<method>";
     return bind_entry(*entry, *obj, owner, s.symbols.intern(name));
 }
 

@@ -2,6 +2,7 @@
 // the binder, and what it binds is pointed back at the caller's own values.
 #include "eval/functions/methods/python_method.hpp"
 
+#include <functional>
 #include <vector>
 
 namespace quorvane::eval::functions::methods::detail {
@@ -16,7 +17,9 @@ Result<void> bind_method_slow(const Signature& sig, const Value& self, Args args
     QV_TRY(eval::detail::bind_slow(sig, Args{all, args.keywords}, bound));
     for (std::size_t i = 0; i < out.size() && i < bound.size(); ++i) {
         const Value* v = bound[i];
-        if (v >= all.data() && v < all.data() + all.size()) {
+        // std::less orders pointers into unrelated arrays too.
+        if (!std::less<const Value*>{}(v, all.data()) &&
+            std::less<const Value*>{}(v, all.data() + all.size())) {
             const std::size_t at = static_cast<std::size_t>(v - all.data());
             v = at == 0 ? &self : &args.positional[at - 1];
         }
