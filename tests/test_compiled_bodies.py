@@ -211,3 +211,70 @@ def test_deep_expressions_in_compiled_bodies_keep_the_stack_and_the_nesting_limi
         assert deep.error is None and deep.stdout == "20000\n"
         shallow = quorvane.Interpreter().execute(code)
         assert str(shallow.error).startswith("RecursionError: maximum recursion depth exceeded")
+
+
+# super().name(...) in methods: the plain function after the defining class, keywords, a
+# property and a classmethod reached through the super object, a missing attribute, and super()
+# in a function that is no method.
+SUPER_CALLS = """
+class Base:
+    def __init__(self, x, scale=1):
+        self.x = x * scale
+    def step(self, a, b=0):
+        return self.x + a - b
+    @property
+    def doubled(self):
+        return self.x * 2
+    @classmethod
+    def make(cls, x):
+        return cls(x)
+
+class Child(Base):
+    def __init__(self, x):
+        super().__init__(x, scale=3)
+    def step(self, a, b=0):
+        return super().step(a, b=b) + super().step(a + 1)
+    def both(self):
+        return super().make(self.x).x, super().doubled
+    def broken(self, n):
+        return super().missing(n)
+
+c = Child(2)
+total = 0
+for i in range(4):
+    total += c.step(i, 1)
+print(total, c.both(), Child.make(5).x)
+try:
+    c.broken(1)
+except AttributeError as e:
+    print(e)
+def alone(a):
+    return super().step(a)
+try:
+    alone(1)
+except RuntimeError as e:
+    print(e)
+print(Child(1).step(2))
+print(Child(1).broken(2))
+"""
+
+
+def test_super_calls_in_compiled_bodies_match_the_tree_walker():
+    # A run with a tool calls through the tree-walker's call; it charges what the compiled call
+    # charges and fails where it fails.
+    def both(**limits):
+        compiled = outcome(SUPER_CALLS, **limits)
+        result = quorvane.Interpreter(config=Config(**limits)).execute(
+            SUPER_CALLS, tools={"unused_tool": lambda: 0})
+        walked = result.stdout, re.sub(r"maximum of \d+ operations", "maximum of N operations",
+                                       str(result.error))
+        assert compiled == walked, limits
+        return compiled
+
+    assert both() == (
+        "60 (18, 12) 15\n'super' object has no attribute 'missing'\nsuper(): __class__ cell not "
+        "found\n11\n", "AttributeError: 'super' object has no attribute 'missing' (at line 22)")
+    for limit in range(1, 400):
+        both(max_operations=limit)
+    for depth in range(2, 14):
+        both(max_recursion_depth=depth)

@@ -1,6 +1,6 @@
-// Calls of the common shape: a bare name or `receiver.name` called with at most six positional
-// arguments, none starred, and at most four `name=value` keywords (the parser refuses repeated
-// names). The callee and the arguments are compiled nodes; the
+// Calls of the common shape: a bare name, `receiver.name` or `super().name` called with at most
+// six positional arguments, none starred, and at most four `name=value` keywords (the parser
+// refuses repeated names). The callee and the arguments are compiled nodes; the
 // arguments are built in place. Other calls, and every call of a run with tools (whose names a
 // call reaches first), go through the tree-walker's call.
 #include <vector>
@@ -9,6 +9,7 @@
 #include "eval/compiled/nodes.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/internal.hpp"
 #include "runtime/symbol_names.hpp"
 #include "tools/registry.hpp"
 #include "tools/resolver.hpp"
@@ -129,6 +130,47 @@ Result<Value> call_method(Frame& f, const ENode& n) {
     });
 }
 
+// `super().name(...)` in a method: the function found after the defining class runs with the
+// method's first argument prepended, with no super object made; else the super object's
+// attribute, called. The attribute and the super() call are charged as their nodes. A module
+// variable named super, or the nesting limit reached, leaves the call to the tree-walker, which
+// then calls what the name holds or fails as the super() call nests.
+Result<Value> call_super(Frame& f, const ENode& n) {
+    state::InterpreterState& s = *f.state;
+    if (has_tools(s)) [[unlikely]]
+        return eval_expr(f, n.expr);
+    return nested(f, [&]() -> Result<Value> {
+        const Call* c = n.expr->as<Call>();
+        if (globals_of(f).find(SYM_super) || s.nesting_depth >= s.limits.max_recursion_depth)
+            [[unlikely]]
+            return eval_call(f, c);
+        const Attribute* a = c->func->as<Attribute>();
+        QV_TRY(s.increment_ops());
+        QV_TRY(s.increment_ops());
+        Arguments arguments;
+        Value receiver;
+        Value callee;
+        if (const Value* fn = super_plain_method(f, a->attr, receiver)) {
+            callee = *fn;
+            arguments.push(std::move(receiver));
+        } else {
+            receiver = QV_TRY(eval_super(f));
+            callee = QV_TRY(site_get_attribute(receiver, a));
+        }
+        QV_TRY(push_arguments(f, n, arguments));
+        return invoke(s, callee, arguments.args());
+    });
+}
+
+// `super()` with no arguments, the name not rebound in the function.
+bool is_zero_argument_super(const Expr* e) {
+    if (e->kind != ExprKind::Call) return false;
+    const Call* c = e->as<Call>();
+    if (c->func->kind != ExprKind::Name || !c->args.empty() || !c->keywords.empty()) return false;
+    const Name* name = c->func->as<Name>();
+    return name->id == SYM_super && NameRef::decode(name->slot).kind == NameKind::Global;
+}
+
 bool plain_arguments(const Call* c) {
     if (c->keywords.size > MAX_KEYWORDS || c->args.size > MAX_ARGUMENTS) return false;
     for (const Expr* e : c->args)
@@ -156,15 +198,18 @@ const ENode* compile_call(Compiler& c, const Call* call) {
         }
     } else if (fn->kind == ExprKind::Attribute) {
         const Expr* receiver = fn->as<Attribute>()->value;
-        // A refused name before the dot may name an imported module: the tree-walker decides.
-        if (receiver->kind != ExprKind::Name ||
-            NameRef::decode(receiver->as<Name>()->slot).kind != NameKind::Blocked) {
+        if (is_zero_argument_super(receiver)) {
+            handler = call_super;
+        } else if (receiver->kind != ExprKind::Name ||
+                   NameRef::decode(receiver->as<Name>()->slot).kind != NameKind::Blocked) {
+            // A refused name before the dot may name an imported module: the tree-walker
+            // decides.
             handler = call_method;
             callee = receiver;
         }
     }
     if (!handler) return walked_expr(c, call);
-    const ENode* target = c.expr(callee);
+    const ENode* target = callee ? c.expr(callee) : nullptr;
     std::vector<Expr*> operands(call->args.begin(), call->args.end());
     for (const Keyword* k : call->keywords) operands.push_back(k->value);
     const ENode* const* args =
