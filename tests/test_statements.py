@@ -149,7 +149,9 @@ def test_deeply_nested_groups_are_split_without_exhausting_the_stack():
         except* ValueError as e:
             print("caught", e.exceptions[0].exceptions[0].message == "")
         """
-    result = run(code)
+    # The stack segments the split recurses on count against the memory limit; a sanitizer
+    # build's frames are several times larger, so the budget leaves room for them.
+    result = run(code, max_memory_bytes=512 * 2**20)
     assert result.error is None
     assert result.stdout == "caught True\n"
 
