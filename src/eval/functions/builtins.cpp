@@ -111,6 +111,9 @@ Result<Value> b_str(Args args) {
         if (!without_body(*a[i]).is(Kind::String))
             return raise_error(Exc::TypeError, fill("str() argument '{}' must be str, not {}",
                                                     STR.name(i), type_name(*a[i])));
+        // CPython reads both as C strings before it looks at the object.
+        if (value::str_view(without_body(*a[i])).find('\0') != std::string_view::npos)
+            return raise_error(Exc::ValueError, "embedded null character");
         codec.push_back(without_body(*a[i]));
     }
     if (!a[1]) codec.insert(codec.begin(), QV_TRY(value::make_str("utf-8")));

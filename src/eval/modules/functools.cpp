@@ -23,6 +23,7 @@
 #include "objects/tuple.hpp"
 #include "parser/ast.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -216,6 +217,9 @@ Result<Value> cache(Args args) {
 std::string dispatcher_name(const Value& function) {
     if (function.is(Kind::Function) || function.is(Kind::Lambda))
         return std::string(state::current().symbols.text(function.as<FunctionObject>()->name));
+    // Another callable is named as update_wrapper names it: by its __name__.
+    if (auto name = get_attribute(function, SYM___name__); name && name->is(Kind::String))
+        return std::string(value::str_view(*name));
     return "singledispatch function";
 }
 

@@ -37,7 +37,8 @@ for x in [A.f, lambda: 0, outer(), gen(), (x for x in []), genexp(), A()]:
 for x in [iter([]), iter(()), iter(range(3)), iter({}), reversed({}), reversed([]), iter(""),
           filter(None, []), map(len, []), zip(), enumerate([])]:
     shown(x)
-for x in [memoryview(b""), io.StringIO(), property(), hashlib.sha256(), functools.lru_cache(len)]:
+for x in [memoryview(b""), io.StringIO(), property(), hashlib.sha256(), functools.lru_cache(len),
+          functools.singledispatch(len), functools.singledispatch(A)]:
     shown(x)
 items = []
 shown(items.append, items)

@@ -31,6 +31,9 @@ cases = [
     lambda: str(b"", 5),
     lambda: str("", "bad-enc"),
     lambda: b"\xff".decode("utf-8", "bad-handler"),
+    lambda: str(set(), "\0"),
+    lambda: str(1, errors="x\0"),
+    lambda: str(b"a", "utf-8", "\0"),
 ]
 for case in cases:
     try:
