@@ -65,26 +65,26 @@ Result<Flow> for_stmt(Frame& f, const SNode& n, Value& ret) {
     });
 }
 
-} // namespace
-
-const SNode* compile_if(Compiler& c, const If* s) {
+// A statement with a test and two blocks: `if` and `while`.
+template <typename Node>
+const SNode* compile_tested(Compiler& c, StmtFn handler, const Node* s) {
     const ENode* test = c.expr(s->test);
     const Block body = c.block(s->body), orelse = c.block(s->orelse);
-    SNode& n = c.stmt_node(if_stmt, s);
+    SNode& n = c.stmt_node(handler, s);
     n.e = test;
     n.body = body;
     n.orelse = orelse;
     return &n;
 }
 
+} // namespace
+
+const SNode* compile_if(Compiler& c, const If* s) {
+    return compile_tested(c, if_stmt, s);
+}
+
 const SNode* compile_while(Compiler& c, const While* w) {
-    const ENode* test = c.expr(w->test);
-    const Block body = c.block(w->body), orelse = c.block(w->orelse);
-    SNode& n = c.stmt_node(while_stmt, w);
-    n.e = test;
-    n.body = body;
-    n.orelse = orelse;
-    return &n;
+    return compile_tested(c, while_stmt, w);
 }
 
 const SNode* compile_for(Compiler& c, const For* loop) {

@@ -113,6 +113,21 @@ inline Result<bool> run_test(Frame& f, const ENode* n) {
 
 enum class Flow : std::uint8_t { Next, Break, Continue, Return };
 
+// The outcome of a statement the tree-walker ran: the flow it signals becomes the statement's
+// flow, a return's value going into `ret`.
+inline Result<Flow> from_walked(Result<void> r, Value& ret) {
+    if (r) [[likely]]
+        return Flow::Next;
+    EvalError& e = r.error();
+    if (e.is_flow(error::FlowKind::Return)) {
+        ret = std::move(e.value());
+        return Flow::Return;
+    }
+    if (e.is_flow(error::FlowKind::Break)) return Flow::Break;
+    if (e.is_flow(error::FlowKind::Continue)) return Flow::Continue;
+    return fail(std::move(e));
+}
+
 struct SNode;
 // `ret` receives the value of a return.
 using StmtFn = Result<Flow> (*)(Frame& f, const SNode& n, Value& ret);

@@ -12,23 +12,12 @@
 namespace quorvane::eval::compiled {
 
 using namespace ast;
-using error::FlowKind;
 
 namespace {
 
-// A statement of the tree-walker: the flow it signals becomes the statement's flow.
+// A statement of the tree-walker.
 Result<Flow> walked(Frame& f, const SNode& n, Value& ret) {
-    auto r = eval_stmt(f, n.stmt);
-    if (r) [[likely]]
-        return Flow::Next;
-    EvalError& e = r.error();
-    if (e.is_flow(FlowKind::Return)) {
-        ret = std::move(e.value());
-        return Flow::Return;
-    }
-    if (e.is_flow(FlowKind::Break)) return Flow::Break;
-    if (e.is_flow(FlowKind::Continue)) return Flow::Continue;
-    return fail(std::move(e));
+    return from_walked(eval_stmt(f, n.stmt), ret);
 }
 
 // `name = value` into a local slot: the store checks nothing while no tool is in the run.

@@ -23,18 +23,6 @@ Result<void> as_walked(Result<Flow> r, Value& ret) {
     return {};
 }
 
-Result<Flow> from_walked(Result<void> r, Value& ret) {
-    if (r) return Flow::Next;
-    EvalError& e = r.error();
-    if (e.is_flow(FlowKind::Return)) {
-        ret = std::move(e.value());
-        return Flow::Return;
-    }
-    if (e.is_flow(FlowKind::Break)) return Flow::Break;
-    if (e.is_flow(FlowKind::Continue)) return Flow::Continue;
-    return fail(std::move(e));
-}
-
 Result<Flow> try_stmt(Frame& f, const SNode& n, Value& ret) {
     return compound(f, n.stmt, [&]() -> Result<Flow> {
         const Try* t = n.stmt->as<Try>();

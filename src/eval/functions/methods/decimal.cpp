@@ -445,8 +445,9 @@ Result<Value> dec_sqrt(const Value& self, Args args) {
     return decimal::decimal_sqrt(self, QV_TRY(context_only(args)));
 }
 
+// A method of the receiver alone in a context: exp, ln, log10, logical_invert, logb.
 template <Result<void> (*fn)(const Dec&, const DecimalContext&, Dec&)>
-Result<Value> transcendental(const Value& self, Args args) {
+Result<Value> in_context(const Value& self, Args args) {
     const DecimalContext c = QV_TRY(context_only(args));
     Dec d, out;
     receiver(self, d);
@@ -575,22 +576,6 @@ Result<Value> dec_compare_total_mag(const Value& self, Args args) {
     return from_int(total_order(d, other));
 }
 
-Result<Value> dec_logical_invert(const Value& self, Args args) {
-    const DecimalContext c = QV_TRY(context_only(args));
-    Dec d, out;
-    receiver(self, d);
-    QV_TRY(decimal::core::logical_invert(d, c, out));
-    return settled(out, c);
-}
-
-Result<Value> dec_logb(const Value& self, Args args) {
-    const DecimalContext c = QV_TRY(context_only(args));
-    Dec d, out;
-    receiver(self, d);
-    QV_TRY(decimal::core::logb(d, c, out));
-    return settled(out, c);
-}
-
 Result<Value> dec_number_class(const Value& self, Args args) {
     const DecimalContext c = QV_TRY(context_only(args));
     Dec d;
@@ -682,9 +667,9 @@ void add_decimal_methods(MethodTable& t) {
     t.add(Kind::Decimal, SYM_sqrt, dec_sqrt);
     t.add(Kind::Decimal, SYM_next_plus, dec_next_plus);
     t.add(Kind::Decimal, SYM_next_minus, dec_next_minus);
-    t.add(Kind::Decimal, SYM_exp, transcendental<decimal::core::exp>);
-    t.add(Kind::Decimal, SYM_ln, transcendental<decimal::core::ln>);
-    t.add(Kind::Decimal, SYM_log10, transcendental<decimal::core::log10>);
+    t.add(Kind::Decimal, SYM_exp, in_context<decimal::core::exp>);
+    t.add(Kind::Decimal, SYM_ln, in_context<decimal::core::ln>);
+    t.add(Kind::Decimal, SYM_log10, in_context<decimal::core::log10>);
     t.add(Kind::Decimal, SYM___floor__, dec_floor);
     t.add(Kind::Decimal, SYM___ceil__, dec_ceil);
     t.add(Kind::Decimal, SYM___trunc__, dec_trunc);
@@ -696,7 +681,7 @@ void add_decimal_methods(MethodTable& t) {
     t.add(Kind::Decimal, SYM_logical_and, binary<logical_op<'&'>>);
     t.add(Kind::Decimal, SYM_logical_or, binary<logical_op<'|'>>);
     t.add(Kind::Decimal, SYM_logical_xor, binary<logical_op<'^'>>);
-    t.add(Kind::Decimal, SYM_logical_invert, dec_logical_invert);
+    t.add(Kind::Decimal, SYM_logical_invert, in_context<decimal::core::logical_invert>);
     t.add(Kind::Decimal, SYM_rotate, binary<rotate_op<true>>);
     t.add(Kind::Decimal, SYM_shift, binary<rotate_op<false>>);
     t.add(Kind::Decimal, SYM_max, binary<max_min_op<true, false>>);
@@ -706,7 +691,7 @@ void add_decimal_methods(MethodTable& t) {
     t.add(Kind::Decimal, SYM_next_toward, binary<decimal::core::next_toward>);
     t.add(Kind::Decimal, SYM_compare_signal, binary<compare_signal_op>);
     t.add(Kind::Decimal, SYM_compare_total_mag, dec_compare_total_mag);
-    t.add(Kind::Decimal, SYM_logb, dec_logb);
+    t.add(Kind::Decimal, SYM_logb, in_context<decimal::core::logb>);
     t.add(Kind::Decimal, SYM_number_class, dec_number_class);
     t.add(Kind::Decimal, SYM_is_normal, dec_is_normal);
     t.add(Kind::Decimal, SYM_is_subnormal, dec_is_subnormal);
