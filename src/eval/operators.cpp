@@ -1,4 +1,5 @@
 #include "eval/operators.hpp"
+#include "eval/arith_fast.hpp"
 #include "eval/builtin_bases.hpp"
 
 #include <cmath>
@@ -54,34 +55,19 @@ types::ArithOp arith_op(Operator op) {
     return types::ArithOp::Add;
 }
 
-namespace {
-
-// Int op Int without leaving 64 bits, into `r`; false on overflow, division by zero, shifts
-// and powers (the builtin semantics decide those). The result comes back as a plain integer so
-// the caller builds the value in place: a value returned inside an optional is stored in
-// halves and reloaded whole, stalling store forwarding.
-[[gnu::always_inline]] inline bool int_fast(Operator op, std::int64_t x, std::int64_t y,
-                                            std::int64_t& r) {
-    switch (op) {
-    case Operator::Add: return !__builtin_add_overflow(x, y, &r);
-    case Operator::Sub: return !__builtin_sub_overflow(x, y, &r);
-    case Operator::Mult: return !__builtin_mul_overflow(x, y, &r);
-    case Operator::FloorDiv:
-        if (y == 0 || (x == INT64_MIN && y == -1)) return false;
-        r = x / y;
-        if ((x % y != 0) && ((x < 0) != (y < 0))) --r;
-        return true;
-    case Operator::Mod:
-        if (y == 0 || (x == INT64_MIN && y == -1)) return false;
-        r = x % y;
-        if (r != 0 && ((r < 0) != (y < 0))) r += y;
-        return true;
-    case Operator::BitAnd: r = x & y; return true;
-    case Operator::BitOr: r = x | y; return true;
-    case Operator::BitXor: r = x ^ y; return true;
-    default: return false;
+bool float_power_fast(double x, double y, double& r) {
+    if (x == 0 || !std::isfinite(x) || !std::isfinite(y)) return false;
+    if (x > 0) {
+        r = std::pow(x, y);
+    } else {
+        if (std::floor(y) != y) return false;
+        r = std::pow(-x, y);
+        if (std::fmod(y, 2.0) != 0) r = -r;
     }
+    return std::isfinite(r);
 }
+
+namespace {
 
 // `x ** e` for a small exponent while the result fits 64 bits and the int limit allows 64
 // bits; nothing otherwise (the general power decides).
@@ -97,36 +83,6 @@ std::optional<Value> int_power_fast(std::int64_t x, std::int64_t e) {
         if (__builtin_mul_overflow(base, base, &base)) return std::nullopt;
     }
     return Value::from_int(result);
-}
-
-// A nonzero finite base and a finite exponent, integral when the base is negative: CPython's
-// float power is pow() of the base's magnitude, negated for a negative base and an odd
-// exponent, unless the result overflows (an OverflowError the general power raises).
-bool float_power_fast(double x, double y, double& r) {
-    if (x == 0 || !std::isfinite(x) || !std::isfinite(y)) return false;
-    if (x > 0) {
-        r = std::pow(x, y);
-    } else {
-        if (std::floor(y) != y) return false;
-        r = std::pow(-x, y);
-        if (std::fmod(y, 2.0) != 0) r = -r;
-    }
-    return std::isfinite(r);
-}
-
-// In line in the arithmetic below: the four operations are a few instructions.
-[[gnu::always_inline]] inline bool float_fast(Operator op, double x, double y, double& r) {
-    switch (op) {
-    case Operator::Add: r = x + y; return true;
-    case Operator::Sub: r = x - y; return true;
-    case Operator::Mult: r = x * y; return true;
-    case Operator::Div:
-        if (y == 0) return false;
-        r = x / y;
-        return true;
-    case Operator::Pow: return float_power_fast(x, y, r);
-    default: return false;
-    }
 }
 
 // The builtin layer, or the operator protocol when an operand is an instance. `inplace`

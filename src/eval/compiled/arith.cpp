@@ -1,5 +1,6 @@
 // Binary and unary operators. `a op b` on two leaves (local slots, inline constants) of ints
 // or floats is computed in place when its three operations reach no check point.
+#include "eval/arith_fast.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/constant_fold.hpp"
 #include "eval/operators.hpp"
@@ -24,31 +25,6 @@ Result<Value> binop(Frame& f, const ENode& n) {
     });
 }
 
-// `x op y` on ints that stays within 64 bits, into `r`; false for anything binary_op must
-// decide. Scalars come back, not values: a value stored through a reference in halves and
-// reloaded whole would stall store forwarding.
-inline bool int_in_place(Operator op, std::int64_t x, std::int64_t y, std::int64_t& r) {
-    switch (op) {
-    case Operator::Add: return !__builtin_add_overflow(x, y, &r);
-    case Operator::Sub: return !__builtin_sub_overflow(x, y, &r);
-    case Operator::Mult: return !__builtin_mul_overflow(x, y, &r);
-    default: return false;
-    }
-}
-
-inline bool float_in_place(Operator op, double x, double y, double& r) {
-    switch (op) {
-    case Operator::Add: r = x + y; return true;
-    case Operator::Sub: r = x - y; return true;
-    case Operator::Mult: r = x * y; return true;
-    case Operator::Div:
-        if (y == 0) return false;
-        r = x / y;
-        return true;
-    default: return false;
-    }
-}
-
 template <Leaf L, Leaf R>
 Result<Value> binop_leaves(Frame& f, const ENode& n) {
     const BinOp* b = n.expr->as<BinOp>();
@@ -58,12 +34,12 @@ Result<Value> binop_leaves(Frame& f, const ENode& n) {
     // Once the node is known not to fold, its value is the operation's.
     if (b->fold.state == FoldCache::Never && fits_in_one_step(s, 2)) {
         if (x.is(Kind::Int) && y.is(Kind::Int)) {
-            if (std::int64_t r; int_in_place(b->op, x.int_value(), y.int_value(), r)) {
+            if (std::int64_t r; int_fast(b->op, x.int_value(), y.int_value(), r)) {
                 s.ops += 3;
                 return Value::from_int(r);
             }
         } else if (x.is(Kind::Float) && y.is(Kind::Float)) {
-            if (double r; float_in_place(b->op, x.float_value(), y.float_value(), r)) {
+            if (double r; float_fast(b->op, x.float_value(), y.float_value(), r)) {
                 s.ops += 3;
                 return Value::from_float(r);
             }
