@@ -47,7 +47,7 @@ namespace {
 
 using value::Kind;
 
-// The 65 kind names a value may carry (every kind but LazyProxy).
+// The 67 kind names a value may carry (every kind but LazyProxy).
 std::optional<Kind> kind_of_name(std::string_view name) {
     static const std::unordered_map<std::string_view, Kind> KINDS = [] {
         std::unordered_map<std::string_view, Kind> out;
@@ -1311,7 +1311,8 @@ Result<Value> ValueReader::payload(std::string_view name) {
             m->pattern = QV_TRY(compiled_pattern("", DEFAULT_RE_FLAGS));
         return match;
     }
-    case Kind::Generator: {
+    case Kind::Generator:
+    case Kind::AsyncGenerator: {
         // The suspended frame stays behind: the imported generator has finished.
         static constexpr std::string_view FIELDS[] = {"id", "qualname"};
         static constexpr bool REQUIRED[] = {true, false};
@@ -1332,7 +1333,14 @@ Result<Value> ValueReader::payload(std::string_view name) {
         g->id = id;
         g->qualname = std::move(qualname);
         g->started = true;
-        return Value::adopt(Kind::Generator, g);
+        Value generator = Value::adopt(Kind::Generator, g);
+        if (kind == Kind::Generator) return generator;
+        auto* ag = QV_TRY(new_object<AsyncGeneratorObject>(32));
+        Value async_generator = Value::adopt(Kind::AsyncGenerator, ag);
+        ag->body = std::move(generator);
+        ag->closed = true;
+        ag->first_step = false;
+        return async_generator;
     }
     case Kind::BuiltinIter: {
         static constexpr std::string_view FIELDS[] = {"id", "kind"};

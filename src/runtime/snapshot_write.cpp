@@ -861,11 +861,16 @@ Result<void> ValueWriter::payload(const Value& v) {
         out += "\"}";
         break;
     }
-    case Kind::Generator: {
+    case Kind::Generator:
+    case Kind::AsyncGenerator: {
+        // An async generator is its body's record.
+        const auto* g = kind == Kind::Generator
+                            ? v.as<GeneratorObject>()
+                            : v.as<value::AsyncGeneratorObject>()->body.as<GeneratorObject>();
         out += "{\"id\":";
-        write_json_u64(out, v.as<GeneratorObject>()->id);
+        write_json_u64(out, g->id);
         out += ",\"qualname\":";
-        write_json_string(out, v.as<GeneratorObject>()->qualname);
+        write_json_string(out, g->qualname);
         out += '}';
         break;
     }

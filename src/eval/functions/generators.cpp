@@ -7,10 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "eval/async_protocol.hpp"
 #include "eval/builtin_iterators.hpp"
 #include "eval/comprehensions.hpp"
 #include "eval/eval.hpp"
 #include "eval/exceptions.hpp"
+#include "eval/functions/async_generators.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
@@ -67,6 +69,8 @@ struct GeneratorFrame {
     std::shared_ptr<const ast::Tree> tree;
     std::optional<eval::ComprehensionFrame> comprehension;
     std::optional<eval::Walk> first;
+    // The first clause's steps instead, when it is an `async for`.
+    std::optional<eval::AsyncSteps> first_async;
     // A generator expression without awaits needs no stack of its own: each step runs its
     // clauses as a call on the resumer's stack, from the walks of the inner clauses and the
     // clause whose walk was stepping when it yielded, kept here.
@@ -93,6 +97,15 @@ struct GeneratorFrame {
     std::uint32_t nesting = 0;
     // What the frame adds to the generator's charge, credited when the body ends.
     std::uint64_t charge = 0;
+    // The body of an async generator: its own yields give items to the consumer, while the
+    // values its awaits pass up go to the loop; `item_yielded` tells the last suspension's kind.
+    bool async_body = false;
+    bool item_yielded = false;
+    // The async generator around the body while it lives (the state's table of generators is
+    // how the loop finds those it closes at its end), and whether the loop closes the body
+    // when the generator goes first.
+    AsyncGeneratorObject* async_owner = nullptr;
+    bool loop_finalizes = false;
 };
 
 } // namespace quorvane::value
@@ -163,9 +176,7 @@ Result<bool> step_expression(GeneratorFrame& g, Value& out) {
             out = QV_TRY(eval_expr(f, e->elt));
             return true;
         }
-        const ast::Comprehension* inner = gens[i + 1];
-        if (inner->is_async) return fail(not_supported("async comprehension"));
-        g.walks[i] = QV_TRY(Walk::start(QV_TRY(eval_expr(f, inner->iter))));
+        g.walks[i] = QV_TRY(Walk::start(QV_TRY(eval_expr(f, gens[i + 1]->iter))));
         g.level = ++i;
     }
 }
@@ -177,7 +188,8 @@ bool executing(const GeneratorFrame& g) {
 Result<Value> run_code(GeneratorFrame& g) {
     if (g.expression) {
         Frame& inner = g.comprehension->frame;
-        QV_TRY(run_generator_expression(inner, g.expression, *g.first));
+        QV_TRY(run_generator_expression(inner, g.expression, g.first ? &*g.first : nullptr,
+                                        g.first_async ? &*g.first_async : nullptr));
         return Value();
     }
     auto& fn = *g.function.as<value::FunctionObject>();
@@ -244,6 +256,7 @@ namespace {
 // `returned`. A StopIteration leaving the body becomes RuntimeError, as in CPython, so it
 // cannot end a loop around the generator by accident.
 Result<bool> ended(GeneratorObject& obj, Result<Value> outcome, Value* returned) {
+    const bool async_body = obj.frame && obj.frame->async_body;
     end_body(obj);
     if (outcome) {
         if (returned) *returned = std::move(*outcome);
@@ -251,9 +264,12 @@ Result<bool> ended(GeneratorObject& obj, Result<Value> outcome, Value* returned)
     }
     EvalError e = std::move(outcome).error();
     if (is_generator_unwind(e)) return false;
-    if (is_raised(e, Exc::StopIteration)) {
-        Value error =
-            QV_TRY(value::new_exception(Exc::RuntimeError, "generator raised StopIteration"));
+    if (is_raised(e, Exc::StopIteration) || (async_body && is_raised(e, Exc::StopAsyncIteration))) {
+        const char* text = !async_body ? "generator raised StopIteration"
+                           : is_raised(e, Exc::StopIteration)
+                               ? "async generator raised StopIteration"
+                               : "async generator raised StopAsyncIteration";
+        Value error = QV_TRY(value::new_exception(Exc::RuntimeError, text));
         value::exception_object(error)->cause = e.value();
         return fail(EvalError::raise(std::move(error)));
     }
@@ -559,11 +575,14 @@ Result<Value> make_bound_generator(value::FunctionObject& fn, std::unique_ptr<Va
 }
 
 Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g) {
-    if (g->generators[0]->is_async) return fail(not_supported("async generator expression"));
     const auto& code = *static_cast<const FunctionCode*>(g->scope);
-    Walk first = QV_TRY(Walk::start(QV_TRY(eval_expr(f, g->generators[0]->iter))));
+    Value iterable = QV_TRY(eval_expr(f, g->generators[0]->iter));
     state::InterpreterState& s = *f.state;
     auto frame = std::make_unique<GeneratorFrame>(s);
+    if (g->generators[0]->is_async)
+        frame->first_async = QV_TRY(AsyncSteps::start(iterable));
+    else
+        frame->first = QV_TRY(Walk::start(iterable));
     frame->expression = g;
     if (f.tree) frame->tree = *f.tree;
     frame->comprehension.emplace();
@@ -571,14 +590,16 @@ Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g) {
     Frame& inner = frame->comprehension->frame;
     inner.tree = &frame->tree;
     inner.generator = frame.get();
-    frame->first = std::move(first);
     frame->stackless = !code.awaits;
     if (frame->stackless && g->generators.size > 1)
         frame->walks = std::make_unique<std::optional<Walk>[]>(g->generators.size - 1);
     GeneratorObject* obj =
         QV_TRY(register_generator(s, std::move(frame), code.qualname(),
                                   code.local_count + code.cell_count, s.next_generator_id++));
-    return Value::adopt(Kind::Generator, obj);
+    Value generator = Value::adopt(Kind::Generator, obj);
+    // One with awaits or `async for` clauses is an async generator's body.
+    if (code.awaits) return make_async_generator(std::move(generator));
+    return generator;
 }
 
 Result<std::optional<Value>> generator_next(const Value& generator) {
@@ -612,6 +633,39 @@ Result<Value> generator_throw(const Value& generator, Value exception) {
 
 Result<Value> generator_close(const Value& generator) {
     return close(generator_of(generator));
+}
+
+Result<bool> generator_resume(const Value& generator, bool throwing, Value message, Value& out) {
+    return resume(generator_of(generator), throwing, std::move(message), out);
+}
+
+void mark_async_body(const Value& generator, value::AsyncGeneratorObject* owner) {
+    GeneratorFrame* g = generator_of(generator).frame;
+    g->async_body = true;
+    g->async_owner = owner;
+}
+
+void unlink_async_owner(const Value& generator) {
+    if (GeneratorFrame* g = generator_of(generator).frame) g->async_owner = nullptr;
+}
+
+void set_loop_finalizes(const Value& generator) {
+    if (GeneratorFrame* g = generator_of(generator).frame) g->loop_finalizes = true;
+}
+
+std::vector<Value> loop_async_generators(state::InterpreterState& s) {
+    std::vector<Value> out;
+    for (const auto& [id, obj] : s.generators) {
+        const GeneratorFrame* g = obj->frame;
+        if (g && g->async_owner && g->loop_finalizes)
+            out.push_back(Value::share(Kind::AsyncGenerator, g->async_owner));
+    }
+    return out;
+}
+
+bool take_item_yielded(const Value& generator) {
+    GeneratorFrame* g = generator_of(generator).frame;
+    return g && std::exchange(g->item_yielded, false);
 }
 
 namespace {
@@ -655,9 +709,24 @@ Result<Value> yield_value(Frame& f, Value v) {
     return suspend_at_yield(f, std::move(v));
 }
 
+namespace {
+
+inline void mark_item(Frame& f) {
+    if (GeneratorFrame* g = f.generator; g && g->async_body) [[unlikely]]
+        g->item_yielded = true;
+}
+
+} // namespace
+
+Result<Value> yield_item(Frame& f, Value v) {
+    mark_item(f);
+    return suspend_at_yield(f, std::move(v));
+}
+
 Result<Value> eval_yield(Frame& f, const ast::Yield* y) {
     Value v;
     if (y->value) v = QV_TRY(eval_expr(f, y->value));
+    mark_item(f);
     return suspend_at_yield(f, std::move(v));
 }
 
@@ -695,6 +764,13 @@ void close_unreachable_generators(state::InterpreterState& s) {
     while (!s.unreachable_generators.empty()) {
         GeneratorObject* obj = s.unreachable_generators.back();
         s.unreachable_generators.pop_back();
+        // The loop closes an async generator's body on a task of its own; one it hands back
+        // comes here again and is closed as any other.
+        if (obj->frame && obj->frame->loop_finalizes) {
+            obj->frame->loop_finalizes = false;
+            finalize_async_body(Value::share(Kind::Generator, obj));
+            continue;
+        }
         // CPython only reports what the close raises on stderr; the run goes on.
         (void)close(*obj);
         unwind_body(*obj);

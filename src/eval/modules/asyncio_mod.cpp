@@ -6,6 +6,7 @@
 #include "eval/modules/asyncio_mod.hpp"
 
 #include "eval/functions/call.hpp"
+#include "eval/functions/generators.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
@@ -21,7 +22,7 @@ namespace quorvane::eval::modules {
 namespace {
 
 constexpr std::string_view MAKE_ASYNCIO = R"(
-def make_asyncio(poll_tools):
+def make_asyncio(poll_tools, open_asyncgens):
     import heapq
 
     class CancelledError(BaseException):
@@ -49,6 +50,10 @@ def make_asyncio(poll_tools):
     def is_coroutine(value):
         return type(value).__name__ == 'coroutine'
 
+    def is_async_step(value):
+        return type(value).__name__ in ('async_generator_asend', 'async_generator_athrow',
+                                        'anext_awaitable')
+
     class Handle:
         def __init__(self, callback, args):
             self._callback = callback
@@ -72,7 +77,8 @@ def make_asyncio(poll_tools):
             self._clock = 0.0
             self._sequence = 0
             self._stopping = False
-            self._tasks = []
+            # The tasks not done yet, by id, as CPython's weak set of tasks keeps them.
+            self._tasks = {}
             self._current = None
 
         def time(self):
@@ -97,7 +103,7 @@ def make_asyncio(poll_tools):
 
         def create_task(self, coro):
             task = Task(coro, loop=self)
-            self._tasks.append(task)
+            self._tasks[id(task)] = task
             return task
 
         def _wake_tools(self, block):
@@ -145,6 +151,13 @@ def make_asyncio(poll_tools):
             self._stopping = False
             future.remove_done_callback(self._stop)
             return future.result()
+
+        async def shutdown_asyncgens(self):
+            closing = open_asyncgens()
+            if not closing:
+                return
+            # As CPython's loop, what the closes raise goes to the exception handler, not here.
+            await gather(*[agen.aclose() for agen in closing], return_exceptions=True)
 
         def _await_tool(self, proxy):
             future = Future(loop=self)
@@ -256,7 +269,7 @@ def make_asyncio(poll_tools):
     class Task(Future):
         def __init__(self, coro, *, loop=None):
             super().__init__(loop=loop)
-            if not is_coroutine(coro):
+            if not is_coroutine(coro) and not is_async_step(coro):
                 raise TypeError(f'a coroutine was expected, got {coro!r}')
             task_counter[0] += 1
             self._name = f'Task-{task_counter[0]}'
@@ -352,6 +365,8 @@ def make_asyncio(poll_tools):
                     loop.call_soon(self._step, error)
             finally:
                 loop._current = None
+                if self._state != 'PENDING':
+                    loop._tasks.pop(id(self), None)
 
         def _wakeup(self, future):
             try:
@@ -374,7 +389,7 @@ def make_asyncio(poll_tools):
             return coro_or_future
         if is_coroutine(coro_or_future):
             return running_loop().create_task(coro_or_future)
-        if hasattr(type(coro_or_future), '__await__'):
+        if hasattr(type(coro_or_future), '__await__') or is_async_step(coro_or_future):
             async def wrap():
                 return await coro_or_future
             return running_loop().create_task(wrap())
@@ -546,7 +561,7 @@ def make_asyncio(poll_tools):
         return outer
 
     def cancel_all_tasks(loop):
-        to_cancel = [task for task in loop._tasks if not task.done()]
+        to_cancel = [task for task in loop._tasks.values() if not task.done()]
         if not to_cancel:
             return
         for task in to_cancel:
@@ -568,8 +583,19 @@ def make_asyncio(poll_tools):
         finally:
             try:
                 cancel_all_tasks(loop)
+                loop.run_until_complete(loop.create_task(loop.shutdown_asyncgens()))
             finally:
                 running[0] = None
+
+    # The hooks CPython's loop sets for async generators: it closes at its end those that stepped
+    # while it ran, and on a task of its own one freed before it ended.
+    def asyncgen_first_step(agen):
+        return running[0] is not None
+
+    def asyncgen_finalize(agen):
+        loop = running[0]
+        if loop is not None:
+            loop.call_soon(loop.create_task, agen.aclose())
 
     def await_tool(proxy):
         loop = running[0]
@@ -590,6 +616,8 @@ def make_asyncio(poll_tools):
         'Future': Future,
         'Task': Task,
         '_await_tool': await_tool,
+        '_asyncgen_first_step': asyncgen_first_step,
+        '_asyncgen_finalize': asyncgen_finalize,
     }
 )";
 
@@ -610,8 +638,14 @@ Result<Value> poll_tools(Args args) {
     return value::make_list(std::move(ready));
 }
 
+// open_asyncgens(): the async generators the loop closes at its end.
+Result<Value> open_asyncgens(Args) {
+    return value::make_list(functions::loop_async_generators(state::current()));
+}
+
 constexpr Function HELPERS[] = {
     {{"asyncio", "poll_tools"}, poll_tools},
+    {{"asyncio", "open_asyncgens"}, open_asyncgens},
 };
 
 Result<Value> exports() {
@@ -621,7 +655,7 @@ Result<Value> exports() {
     }
     const Value maker =
         QV_TRY(library_definition("asyncio.make_asyncio", "make_asyncio", MAKE_ASYNCIO));
-    const Value helpers[] = {function_value(HELPERS[0])};
+    const Value helpers[] = {function_value(HELPERS[0]), function_value(HELPERS[1])};
     Value names = QV_TRY(functions::call_value(maker, Args{helpers, {}}));
     own_library_names(names, "make_asyncio");
     s.module_classes.emplace_back(std::string(EXPORTS), names);
@@ -645,6 +679,34 @@ Result<Value> asyncio_tool_future(const Value& proxy) {
     value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(names), key));
     const Value call_args[] = {proxy};
     return functions::call_value(e->value, Args{call_args, {}});
+}
+
+namespace {
+
+// Calls the hook `name` of the loop with an async generator; None before asyncio has been
+// loaded, as no loop runs then.
+Result<Value> call_asyncgen_hook(std::string_view name, const Value& generator) {
+    const Value* names = nullptr;
+    for (const auto& [module, value] : state::current().module_classes) {
+        if (module == EXPORTS) names = &value;
+    }
+    if (!names) return Value();
+    Value key = QV_TRY(value::make_str(name));
+    value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(*names), key));
+    const Value call_args[] = {generator};
+    return functions::call_value(e->value, Args{call_args, {}});
+}
+
+} // namespace
+
+Result<bool> asyncio_first_step(const Value& generator) {
+    Value taken = QV_TRY(call_asyncgen_hook("_asyncgen_first_step", generator));
+    return taken.is(Kind::Bool) && taken.bool_value();
+}
+
+Result<void> asyncio_finalize(const Value& generator) {
+    QV_TRY(call_asyncgen_hook("_asyncgen_finalize", generator));
+    return {};
 }
 
 const Module ASYNCIO_MODULE{"asyncio", {}, asyncio_constant};
