@@ -1,6 +1,8 @@
 """Async generators inside the sandbox: limits hold in their bodies, the state keeps them as
 finished ones, and bodies dropped outside a loop are closed as generators are."""
 
+import threading
+
 import pytest
 
 import quorvane
@@ -151,3 +153,28 @@ asyncio.run(main())
 """
     result = execute(code, max_operations=100_000)
     assert isinstance(result.error, quorvane.LimitExceededError), result.error
+
+
+def test_tools_awaited_inside_async_generators_run_concurrently():
+    # Each call waits until both are in flight: the two streams' calls overlap under gather.
+    barrier = threading.Barrier(2, timeout=5)
+
+    def fetch(**kwargs):
+        barrier.wait()
+        return kwargs["arg0"] * 10
+
+    code = """
+import asyncio
+async def stream(n):
+    for i in range(2):
+        yield await fetch(n + i)
+async def consume(n):
+    return [x async for x in stream(n)]
+async def main():
+    return await asyncio.gather(consume(1), consume(100))
+print(asyncio.run(main()))
+"""
+    interp = quorvane.Interpreter(tools={"fetch": quorvane.Tool(fetch, parallelizable=True)})
+    result = interp.execute(code)
+    assert result.error is None, result.error
+    assert result.stdout == "[[10, 20], [1000, 1010]]\n"

@@ -64,13 +64,15 @@ Result<Value> rebuild_instance(const Value& instance, F&& each) {
     return copy;
 }
 
-// Modules, generators, coroutines and dict views have no copies: CPython's copy falls back on
-// pickling them, which refuses.
+// Modules, generators, coroutines, async generators and dict views have no copies: CPython's copy
+// falls back on pickling them, which refuses.
 bool uncopyable(const Value& x) {
     switch (x.kind()) {
     case Kind::Module:
     case Kind::Generator:
     case Kind::Coroutine:
+    case Kind::AsyncGenerator:
+    case Kind::AsyncGenStep:
     case Kind::DictView: return true;
     default: return false;
     }

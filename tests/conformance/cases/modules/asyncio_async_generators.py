@@ -69,3 +69,35 @@ async def main():
 
 asyncio.run(main())
 print('after run')
+
+
+# Generators still referred to when run ends are closed there, awaits in their finally blocks
+# included; what a close raises is the loop's to report, not run's.
+async def closes_late(tag):
+    try:
+        yield 1
+    finally:
+        await asyncio.sleep(0)
+        print('closed', tag)
+
+
+async def fails_to_close():
+    try:
+        yield 1
+    finally:
+        raise ValueError('in finally')
+
+
+keep = []
+
+
+async def open_some():
+    # One that prints: CPython's loop closes them in the order of a weak set.
+    for g in (closes_late('a'), fails_to_close()):
+        keep.append(g)
+        await anext(g)
+    print('open_some end')
+
+
+asyncio.run(open_some())
+print('after second run')
