@@ -106,11 +106,37 @@ asyncio.run(main())
     assert result.stdout == "async_generator ag ended None\nasync_generator ag ended None\n"
 
 
-def test_a_step_awaitable_is_refused_by_the_snapshot():
+def test_exported_state_keeps_step_awaitables_as_awaited_ones():
     interp = quorvane.Interpreter()
-    assert interp.execute("async def ag():\n    yield 1\nstep = ag().asend(None)\n").error is None
-    with pytest.raises(quorvane.SandboxRuntimeError, match="AsyncGenStep cannot be serialized"):
-        interp.export_state()
+    result = interp.execute("""
+async def ag():
+    yield 1
+g = ag()
+steps = [g.asend(None), g.athrow(ValueError), g.aclose(), anext(g, 'default')]
+""")
+    assert result.error is None, result.error
+    other = quorvane.Interpreter()
+    other.import_state(interp.export_state())
+    result = other.execute("""
+import asyncio
+async def main():
+    print([type(s).__name__ for s in steps])
+    for s in steps:
+        try:
+            await s
+        except RuntimeError as e:
+            print(e)
+asyncio.run(main())
+""")
+    assert result.error is None, result.error
+    assert result.stdout.splitlines() == [
+        "['async_generator_asend', 'async_generator_athrow', 'async_generator_athrow', "
+        "'anext_awaitable']",
+        "cannot reuse already awaited __anext__()/asend()",
+        "cannot reuse already awaited aclose()/athrow()",
+        "cannot reuse already awaited aclose()/athrow()",
+        "cannot reuse already awaited __anext__()/asend()",
+    ]
 
 
 def test_body_dropped_outside_a_loop_is_closed_at_the_next_statement():

@@ -1342,6 +1342,32 @@ Result<Value> ValueReader::payload(std::string_view name) {
         ag->first_step = false;
         return async_generator;
     }
+    case Kind::AsyncGenStep: {
+        static constexpr std::string_view FIELDS[] = {"awaited", "mode", "args"};
+        static constexpr bool REQUIRED[] = {true, true, true};
+        bool seen[3] = {};
+        auto* st = QV_TRY(new_object<AsyncGenStepObject>(48));
+        Value step = Value::adopt(Kind::AsyncGenStep, st);
+        std::uint64_t mode = 0;
+        QV_TRY(j.record(
+            "struct AsyncGenStep with 3 elements", FIELDS, REQUIRED, 3,
+            [&](std::size_t i) -> Result<void> {
+                switch (i) {
+                case 0: st->generator = QV_TRY(value()); break;
+                case 1: mode = QV_TRY(j.u64()); break;
+                default: st->args = QV_TRY(values()); break;
+                }
+                return {};
+            },
+            seen));
+        const bool with_default = mode == static_cast<std::uint64_t>(AsyncStepMode::Default);
+        if (mode > static_cast<std::uint64_t>(AsyncStepMode::Default) ||
+            (with_default ? st->args.size() != 1 : !st->generator.is(Kind::AsyncGenerator)))
+            return read_error("invalid value: an async generator step of no generator");
+        st->mode = static_cast<AsyncStepMode>(mode);
+        st->state = AsyncStepState::Closed;
+        return step;
+    }
     case Kind::BuiltinIter: {
         static constexpr std::string_view FIELDS[] = {"id", "kind"};
         static constexpr bool REQUIRED[] = {true, true};

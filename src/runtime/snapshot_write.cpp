@@ -874,6 +874,18 @@ Result<void> ValueWriter::payload(const Value& v) {
         out += '}';
         break;
     }
+    case Kind::AsyncGenStep: {
+        // What it steps and how; it comes back as one already awaited.
+        const auto* st = v.as<value::AsyncGenStepObject>();
+        out += "{\"awaited\":";
+        QV_TRY(value(st->generator));
+        out += ",\"mode\":";
+        write_json_u64(out, static_cast<std::uint64_t>(st->mode));
+        out += ",\"args\":";
+        QV_TRY(values(st->args));
+        out += '}';
+        break;
+    }
     case Kind::Property: {
         // A method a class runtime generates is its class and name; properties and method
         // wrappers of other callables than def functions (which class records hold) carry
