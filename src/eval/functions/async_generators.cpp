@@ -385,7 +385,13 @@ Result<Value> step_close(const Value& self, Args args) {
     return Value();
 }
 
-Result<Value> step_self(const Value& self, Args args) {
+// A step is its own iterator, and the iterator its __await__ gives.
+Result<Value> step_iter(const Value& self, Args args) {
+    QV_TRY(check({"__iter__", 0, 0, Wording::Slot}, args));
+    return self;
+}
+
+Result<Value> step_await(const Value& self, Args args) {
     QV_TRY(check({"__await__", 0, 0, Wording::Slot}, args));
     return self;
 }
@@ -402,8 +408,8 @@ void add_async_generator_methods(MethodTable& t) {
     t.add(Kind::AsyncGenStep, SYM_throw, step_throw_method);
     t.add(Kind::AsyncGenStep, SYM_close, step_close);
     t.add(Kind::AsyncGenStep, SYM___next__, step_next);
-    t.add(Kind::AsyncGenStep, SYM___iter__, step_self);
-    t.add(Kind::AsyncGenStep, SYM___await__, step_self);
+    t.add(Kind::AsyncGenStep, SYM___iter__, step_iter);
+    t.add(Kind::AsyncGenStep, SYM___await__, step_await);
 }
 
 } // namespace methods

@@ -127,6 +127,8 @@ Result<Value> await_awaitable(Frame& f, const Value& v) {
     Value iterator = QV_TRY(call_special(v, *method, SYM___await__, Args{}));
     if (iterator.is(Kind::Coroutine))
         return value::raise_error(Exc::TypeError, "__await__() returned a coroutine");
+    // An async generator's step is its own __await__ iterator.
+    if (iterator.is(Kind::AsyncGenStep)) return await_async_step(f, iterator);
     if (!iterator.is(Kind::Generator))
         return value::raise_error(
             Exc::TypeError,

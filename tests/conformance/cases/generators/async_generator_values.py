@@ -69,8 +69,24 @@ async def defaults():
     except BaseException as e: print(type(e).__name__, e)
 
 
+class Delegating:
+    # An awaitable whose __await__ is an async generator's step.
+    def __init__(self, g):
+        self.g = g
+
+    def __await__(self):
+        return anext(self.g).__await__()
+
+
+async def delegated():
+    g = one()
+    s = g.asend(None)
+    print(s.__await__() is s, await Delegating(g), await anext(g, 'end'))
+
+
 asyncio.run(main())
 asyncio.run(defaults())
+asyncio.run(delegated())
 import copy
 import json
 async def plain():
