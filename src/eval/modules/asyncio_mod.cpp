@@ -47,12 +47,12 @@ def make_asyncio(poll_tools, open_asyncgens):
             raise no_loop()
         return loop
 
-    def is_coroutine(value):
-        return type(value).__name__ == 'coroutine'
+    # An async generator's awaitables count as coroutines, as collections.abc.Coroutine takes them.
+    COROUTINE_TYPES = ('coroutine', 'async_generator_asend', 'async_generator_athrow',
+                       'anext_awaitable')
 
-    def is_async_step(value):
-        return type(value).__name__ in ('async_generator_asend', 'async_generator_athrow',
-                                        'anext_awaitable')
+    def is_coroutine(value):
+        return type(value).__name__ in COROUTINE_TYPES
 
     class Handle:
         def __init__(self, callback, args):
@@ -158,6 +158,10 @@ def make_asyncio(poll_tools, open_asyncgens):
                 return
             # As CPython's loop, what the closes raise goes to the exception handler, not here.
             await gather(*[agen.aclose() for agen in closing], return_exceptions=True)
+
+        async def shutdown_default_executor(self):
+            # No executor runs in the sandbox; run still gives it its turn (and its task).
+            pass
 
         def _await_tool(self, proxy):
             future = Future(loop=self)
@@ -269,7 +273,7 @@ def make_asyncio(poll_tools, open_asyncgens):
     class Task(Future):
         def __init__(self, coro, *, loop=None):
             super().__init__(loop=loop)
-            if not is_coroutine(coro) and not is_async_step(coro):
+            if not is_coroutine(coro):
                 raise TypeError(f'a coroutine was expected, got {coro!r}')
             task_counter[0] += 1
             self._name = f'Task-{task_counter[0]}'
@@ -389,7 +393,7 @@ def make_asyncio(poll_tools, open_asyncgens):
             return coro_or_future
         if is_coroutine(coro_or_future):
             return running_loop().create_task(coro_or_future)
-        if hasattr(type(coro_or_future), '__await__') or is_async_step(coro_or_future):
+        if hasattr(type(coro_or_future), '__await__'):
             async def wrap():
                 return await coro_or_future
             return running_loop().create_task(wrap())
@@ -584,6 +588,7 @@ def make_asyncio(poll_tools, open_asyncgens):
             try:
                 cancel_all_tasks(loop)
                 loop.run_until_complete(loop.create_task(loop.shutdown_asyncgens()))
+                loop.run_until_complete(loop.create_task(loop.shutdown_default_executor()))
             finally:
                 running[0] = None
 
