@@ -419,7 +419,8 @@ void add_async_generator_methods(MethodTable& t) {
 namespace quorvane::value {
 
 void destroy_async_generator(AsyncGeneratorObject* ag) noexcept {
-    if (ag->body.is(Kind::Generator)) eval::functions::unlink_async_owner(ag->body);
+    // One already closed is not the loop's to close again: its body is closed as a generator.
+    if (ag->body.is(Kind::Generator)) eval::functions::unlink_async_owner(ag->body, ag->closed);
     delete ag;
 }
 

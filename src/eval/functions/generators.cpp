@@ -645,8 +645,11 @@ void mark_async_body(const Value& generator, value::AsyncGeneratorObject* owner)
     g->async_owner = owner;
 }
 
-void unlink_async_owner(const Value& generator) {
-    if (GeneratorFrame* g = generator_of(generator).frame) g->async_owner = nullptr;
+void unlink_async_owner(const Value& generator, bool closed) {
+    if (GeneratorFrame* g = generator_of(generator).frame) {
+        g->async_owner = nullptr;
+        if (closed) g->loop_finalizes = false;
+    }
 }
 
 void set_loop_finalizes(const Value& generator) {

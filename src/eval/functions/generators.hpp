@@ -56,8 +56,8 @@ Result<bool> generator_resume(const Value& generator, bool throwing, Value messa
 // Makes the generator's body the body of async generator `owner`: its yields give items rather
 // than values for the loop.
 void mark_async_body(const Value& generator, value::AsyncGeneratorObject* owner);
-// The owner is going away.
-void unlink_async_owner(const Value& generator);
+// The owner is going away; once it was closed, the loop no longer closes the body.
+void unlink_async_owner(const Value& generator, bool closed);
 // The running loop closes the body at its end, or when the owner goes first.
 void set_loop_finalizes(const Value& generator);
 // The async generators alive whose bodies the loop closes, in the order they were made.

@@ -101,3 +101,31 @@ async def open_some():
 
 asyncio.run(open_some())
 print('after second run')
+
+
+# One whose aclose failed is closed, not the loop's any more: dropped, it is closed as a
+# generator is, at once.
+async def stubborn():
+    while True:
+        try:
+            yield 1
+        except GeneratorExit:
+            print('exit seen')
+
+
+async def close_stubborn():
+    g = stubborn()
+    await anext(g)
+    try:
+        await g.aclose()
+    except RuntimeError as e:
+        print(e)
+    for attempt in (lambda: g.athrow(ValueError), lambda: anext(g), g.aclose):
+        try:
+            print(await attempt())
+        except BaseException as e:
+            print(type(e).__name__)
+
+
+asyncio.run(close_stubborn())
+print('after third run')
