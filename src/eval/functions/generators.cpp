@@ -318,7 +318,10 @@ Result<bool> resume_body(GeneratorObject& obj, bool throwing, Value message, Val
         if (throwing) return fail(EvalError::raise(std::move(message)));
         return false;
     }
-    if (executing(*g)) return fail(error::ErrorKind::ValueError, "generator already executing");
+    if (executing(*g))
+        return fail(error::ErrorKind::ValueError, g->async_body
+                                                      ? "async generator already executing"
+                                                      : "generator already executing");
     if (!obj.started && throwing) {
         // An exception thrown into a fresh generator ends it before its first statement.
         end_body(obj);

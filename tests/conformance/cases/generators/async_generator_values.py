@@ -84,9 +84,26 @@ async def delegated():
     print(s.__await__() is s, await Delegating(g), await anext(g, 'end'))
 
 
+steps = []
+
+
+async def steps_itself():
+    try:
+        steps[0].send(None)
+    except ValueError as e:
+        print('ValueError', e)
+    yield 1
+
+
+async def reentered():
+    steps.append(steps_itself().asend(None))
+    print(await steps[0])
+
+
 asyncio.run(main())
 asyncio.run(defaults())
 asyncio.run(delegated())
+asyncio.run(reentered())
 import copy
 import json
 async def plain():
