@@ -278,10 +278,11 @@ Result<std::optional<Value>> enum_lookup(const Value& cls, Args args) {
                                     "type=None, start=1, boundary=None",
                                     Wording::Python};
     if (c.enum_members.empty()) {
-        if (args.positional.size() + args.keywords.size() < 2) return std::nullopt;
         const auto [_, name, names, module, qualname, type, start, boundary] =
             QV_TRY(functions::methods::bind_method<8>(CALL, cls, args));
-        if (!given(names)) return std::nullopt;
+        if (!given(names) || names->is_none())
+            return value::raise_error(Exc::TypeError,
+                                      fill("{} has no members defined", QV_TRY(value::repr(cls))));
         return QV_TRY(functional_enum(cls, *name, *names, module, qualname, start));
     }
     const auto [_, value_arg, names] = QV_TRY(functions::methods::bind_method<3>(CALL, cls, args));

@@ -702,7 +702,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     case Kind::Property: {
         const auto* p = v.as<PropertyObject>();
         if (p->descriptor == DescriptorKind::Property) {
-            out += "<property object";
+            out += p->cached ? "<functools.cached_property object" : "<property object";
             write_address(out, v);
             out += '>';
             return {};

@@ -39,7 +39,9 @@ class KeyWrapper:
     def __ge__(self, other):
         return self._cmp(self.obj, _obj_of(other)) >= 0
 
-    __hash__ = None
+    # CPython's KeyWrapper is a C type, named with its module.
+    def __hash__(self):
+        raise TypeError("unhashable type: 'functools.KeyWrapper'")
 
 KeyWrapper.__module__ = 'functools'
 

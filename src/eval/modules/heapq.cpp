@@ -1,5 +1,6 @@
 // heapq: binary min-heaps kept in a list, with CPython's sift algorithms so that the list
-// holds its items in the same order CPython leaves them; nsmallest and nlargest.
+// holds its items in the same order CPython leaves them; merge, nsmallest and nlargest
+// written in the sandboxed language.
 #include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/iterate.hpp"
@@ -114,30 +115,10 @@ Result<Value> heapify(Args args) {
     return Value::none();
 }
 
-// nsmallest and nlargest(n, iterable, key=None): the first n of the stably sorted items.
-Result<Value> n_best(std::string_view name, bool largest, Args args) {
-    static constexpr Signature N_BEST{"nsmallest", "n, iterable, key=None", Wording::Python};
-    const Bound<3> out = QV_TRY(bind<3>(N_BEST.renamed(name), args));
-    const std::int64_t n = QV_TRY(index_arg(*out[0], true));
-    std::vector<Value> items = QV_TRY(collect(*out[1]));
-    if (n <= 0) return value::make_list();
-    QV_TRY(types::sort_values(items, out[2] ? *out[2] : Value(), largest));
-    if (items.size() > static_cast<std::size_t>(n)) items.resize(static_cast<std::size_t>(n));
-    return value::make_list(std::move(items));
-}
-
-Result<Value> nsmallest(Args args) {
-    return n_best("nsmallest", false, args);
-}
-Result<Value> nlargest(Args args) {
-    return n_best("nlargest", true, args);
-}
-
 constexpr Function HEAPQ_FUNCTIONS[] = {
     {{"heapq", "heappush"}, heappush},       {{"heapq", "heappop"}, heappop},
     {{"heapq", "heapreplace"}, heapreplace}, {{"heapq", "heappushpop"}, heappushpop},
-    {{"heapq", "heapify"}, heapify},         {{"heapq", "nsmallest"}, nsmallest},
-    {{"heapq", "nlargest"}, nlargest},
+    {{"heapq", "heapify"}, heapify},
 };
 
 // merge(*iterables, key=None, reverse=False): a generator over the sorted inputs, taking each
@@ -168,9 +149,144 @@ def merge(*iterables, key=None, reverse=False):
             keys[best] = head if key is None else key(head)
 )py";
 
+// nsmallest and nlargest as CPython's heapq writes them: min or max for one item, sorted when
+// n covers a sized input, else a heap of the n best (a max-heap for nsmallest) decorated with
+// the input order, so that they compare, fail and break ties as CPython's do.
+constexpr std::string_view MAKE_SELECTION = R"py(
+def make_selection(heapify, heapreplace):
+    def _siftdown_max(heap, startpos, pos):
+        newitem = heap[pos]
+        while pos > startpos:
+            parentpos = (pos - 1) >> 1
+            parent = heap[parentpos]
+            if parent < newitem:
+                heap[pos] = parent
+                pos = parentpos
+                continue
+            break
+        heap[pos] = newitem
+
+    def _siftup_max(heap, pos):
+        endpos = len(heap)
+        startpos = pos
+        newitem = heap[pos]
+        childpos = 2 * pos + 1
+        while childpos < endpos:
+            rightpos = childpos + 1
+            if rightpos < endpos and not heap[rightpos] < heap[childpos]:
+                childpos = rightpos
+            heap[pos] = heap[childpos]
+            pos = childpos
+            childpos = 2 * pos + 1
+        heap[pos] = newitem
+        _siftdown_max(heap, startpos, pos)
+
+    def _heapify_max(x):
+        for i in reversed(range(len(x) // 2)):
+            _siftup_max(x, i)
+
+    def _heapreplace_max(heap, item):
+        returnitem = heap[0]
+        heap[0] = item
+        _siftup_max(heap, 0)
+        return returnitem
+
+    def nsmallest(n, iterable, key=None):
+        if n == 1:
+            it = iter(iterable)
+            sentinel = object()
+            result = min(it, default=sentinel, key=key)
+            return [] if result is sentinel else [result]
+        try:
+            size = len(iterable)
+        except (TypeError, AttributeError):
+            pass
+        else:
+            if n >= size:
+                return sorted(iterable, key=key)[:n]
+        it = iter(iterable)
+        if key is None:
+            result = [(elem, i) for i, elem in zip(range(n), it)]
+            if not result:
+                return result
+            _heapify_max(result)
+            top = result[0][0]
+            order = n
+            for elem in it:
+                if elem < top:
+                    _heapreplace_max(result, (elem, order))
+                    top, _order = result[0]
+                    order += 1
+            result.sort()
+            return [elem for (elem, order) in result]
+        result = [(key(elem), i, elem) for i, elem in zip(range(n), it)]
+        if not result:
+            return result
+        _heapify_max(result)
+        top = result[0][0]
+        order = n
+        for elem in it:
+            k = key(elem)
+            if k < top:
+                _heapreplace_max(result, (k, order, elem))
+                top, _order, _elem = result[0]
+                order += 1
+        result.sort()
+        return [elem for (k, order, elem) in result]
+
+    def nlargest(n, iterable, key=None):
+        if n == 1:
+            it = iter(iterable)
+            sentinel = object()
+            result = max(it, default=sentinel, key=key)
+            return [] if result is sentinel else [result]
+        try:
+            size = len(iterable)
+        except (TypeError, AttributeError):
+            pass
+        else:
+            if n >= size:
+                return sorted(iterable, key=key, reverse=True)[:n]
+        it = iter(iterable)
+        if key is None:
+            result = [(elem, i) for i, elem in zip(range(0, -n, -1), it)]
+            if not result:
+                return result
+            heapify(result)
+            top = result[0][0]
+            order = -n
+            for elem in it:
+                if top < elem:
+                    heapreplace(result, (elem, order))
+                    top, _order = result[0]
+                    order -= 1
+            result.sort(reverse=True)
+            return [elem for (elem, order) in result]
+        result = [(key(elem), i, elem) for i, elem in zip(range(0, -n, -1), it)]
+        if not result:
+            return result
+        heapify(result)
+        top = result[0][0]
+        order = -n
+        for elem in it:
+            k = key(elem)
+            if top < k:
+                heapreplace(result, (k, order, elem))
+                top, _order, _elem = result[0]
+                order -= 1
+        result.sort(reverse=True)
+        return [elem for (k, order, elem) in result]
+
+    return {'nsmallest': nsmallest, 'nlargest': nlargest}
+)py";
+
 Result<std::optional<Value>> heapq_constant(std::string_view name) {
-    if (name != "merge") return std::nullopt;
-    return library_definition("heapq.merge", "merge", MERGE);
+    if (name == "merge") return library_definition("heapq.merge", "merge", MERGE);
+    if (name != "nsmallest" && name != "nlargest") return std::nullopt;
+    const Value helpers[] = {function_value(HEAPQ_FUNCTIONS[4]),
+                             function_value(HEAPQ_FUNCTIONS[2])};
+    return library_member("heapq.__library__", "make_selection", MAKE_SELECTION, Args{helpers, {}},
+                          name);
 }
 
 } // namespace

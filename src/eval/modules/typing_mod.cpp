@@ -15,6 +15,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "objects/value_equal.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -127,6 +128,15 @@ def make_typing():
 
     NewType.__module__ = 'typing'
 
+    class TypeVarTuple:
+        def __init__(self, name):
+            self.__name__ = name
+
+        def __repr__(self):
+            return self.__name__
+
+    TypeVarTuple.__module__ = 'typing'
+
     builtin_names = {'int': int, 'str': str, 'float': float, 'bool': bool, 'bytes': bytes,
                      'list': list, 'dict': dict, 'tuple': tuple, 'set': set,
                      'frozenset': frozenset, 'complex': complex, 'object': object}
@@ -204,6 +214,7 @@ def make_typing():
         overloads.clear()
 
     return {'TypedDict': TypedDict, 'is_typeddict': is_typeddict, 'NewType': NewType,
+            'TypeVarTuple': TypeVarTuple,
             'get_type_hints': get_type_hints,
             'assert_never': assert_never, 'assert_type': assert_type,
             'reveal_type': reveal_type, 'dataclass_transform': dataclass_transform,
@@ -217,27 +228,39 @@ Result<std::optional<Value>> library_name(std::string_view name) {
     return library_member(TYPING_KEY, "make_typing", MAKE_TYPING, Args{}, name);
 }
 
-// TypeVar("T", ...), ParamSpec("P") and TypeVarTuple("Ts"): a marker shown as ~T.
-Result<Value> type_variable(const Signature& sig, Args args) {
-    const auto [_, name] = QV_TRY(functions::methods::bind_method<2>(sig, Value::none(), args));
-    return value::make_str(fill("~{}", QV_TRY(str_arg(sig, 1, *name))), Kind::Type);
+// TypeVar("T", ...) and ParamSpec("P"): a marker shown as ~T. A name that is no str fails here
+// with the error CPython's repr of it gives.
+Result<Value> type_variable(const Value& name) {
+    if (!name.is(Kind::String)) {
+        return value::raise_error(
+            Exc::TypeError,
+            fill("can only concatenate str (not \"{}\") to str", value::type_name(name)));
+    }
+    return value::make_str(fill("~{}", value::str_view(name)), Kind::Type);
 }
 Result<Value> typing_typevar(Args args) {
     static constexpr Signature INIT{
         "TypeVar.__init__",
         "self, name, *constraints, bound=None, covariant=False, contravariant=False",
         Wording::Python};
-    return type_variable(INIT, args);
+    const auto [_, name, bound, covariant, contravariant] =
+        QV_TRY(functions::methods::bind_method<5>(INIT, Value::none(), args));
+    if (covariant && contravariant && value::is_truthy(*covariant) &&
+        value::is_truthy(*contravariant))
+        return value::raise_error(Exc::ValueError, "Bivariant types are not supported.");
+    const std::size_t constraints = args.positional.empty() ? 0 : args.positional.size() - 1;
+    if (constraints == 1)
+        return value::raise_error(Exc::TypeError, "A single constraint is not allowed");
+    if (constraints > 1 && bound && !bound->is_none())
+        return value::raise_error(Exc::TypeError, "Constraints cannot be combined with bound=...");
+    return type_variable(*name);
 }
 Result<Value> typing_paramspec(Args args) {
     static constexpr Signature INIT{
         "ParamSpec.__init__", "self, name, *, bound=None, covariant=False, contravariant=False",
         Wording::Python};
-    return type_variable(INIT, args);
-}
-Result<Value> typing_typevartuple(Args args) {
-    static constexpr Signature INIT{"TypeVarTuple.__init__", "self, name", Wording::Python};
-    return type_variable(INIT, args);
+    const auto [_, name] = QV_TRY(functions::methods::bind_method<2>(INIT, Value::none(), args));
+    return type_variable(*name);
 }
 
 // The one argument `tp` of get_origin and get_args.
@@ -308,7 +331,6 @@ Result<std::optional<Value>> typing_constant(std::string_view name) {
 constexpr Function TYPING_FUNCTIONS[] = {
     {{"typing", "TypeVar"}, typing_typevar},
     {{"typing", "ParamSpec"}, typing_paramspec},
-    {{"typing", "TypeVarTuple"}, typing_typevartuple},
     {{"typing", "cast"}, typing_cast},
     {{"typing", "get_origin"}, typing_get_origin},
     {{"typing", "get_args"}, typing_get_args},
