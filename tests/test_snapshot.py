@@ -878,6 +878,33 @@ aliases = [typing.Dict[str, int], typing.Optional[list[int]], typing.Literal['x'
     )
 
 
+def test_aliases_of_user_classes_keep_their_arguments_after_import():
+    code = """
+import typing
+class C:
+    pass
+class Outer:
+    class Inner:
+        pass
+aliases = [list[C], typing.Optional[C], dict[str, list[C]], typing.List[Outer.Inner], C | None]
+"""
+    _, target = moved(code)
+    out = run(
+        target,
+        "import typing\n"
+        "for a in aliases:\n    print(typing.get_args(a))\n"
+        "print(typing.get_args(aliases[0])[0] is C)\n",
+    )
+    assert out == (
+        "(<class '__main__.C'>,)\n"
+        "(<class '__main__.C'>, <class 'NoneType'>)\n"
+        "(<class 'str'>, list[__main__.C])\n"
+        "(<class '__main__.Outer.Inner'>,)\n"
+        "(<class '__main__.C'>, <class 'NoneType'>)\n"
+        "True\n"
+    )
+
+
 def test_lazy_itertools_and_functools_descriptors_survive_import():
     code = """
 import itertools, functools

@@ -43,15 +43,15 @@ class UnionType:
         return hash(frozenset(self.__args__))
 )py";
 
-Result<Value> union_class() {
-    return modules::library_definition("types.UnionType", "UnionType", UNION_CLASS);
-}
-
 bool is_type_operand(const Value& v) {
     return v.is_none() || functions::is_class_value(v);
 }
 
 } // namespace
+
+Result<Value> union_class() {
+    return modules::library_definition("types.UnionType", "UnionType", UNION_CLASS);
+}
 
 Result<std::optional<Value>> union_members(const Value& v) {
     if (!v.is(Kind::Instance)) return std::nullopt;

@@ -12,6 +12,7 @@
 
 #include "eval/functions/type_methods.hpp"
 #include "eval/modules/module.hpp"
+#include "eval/modules/modules.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/callable_wrappers.hpp"
@@ -416,6 +417,18 @@ Result<Value> ValueReader::named_builtin(std::string_view kind, std::string name
     // are known by their texts.
     if (kind == "Type" && (name.ends_with(']') || name.starts_with('~')))
         return value::make_str(name, Kind::Type);
+    // NoneType, the collections.abc classes and typing's names, as their modules give them.
+    if (kind == "Type" && name == "NoneType") return value::make_str(name, Kind::Type);
+    if (kind == "Type" && name.starts_with("collections.abc.") &&
+        eval::modules::is_abstract_class_name(std::string_view(name).substr(16)))
+        return value::make_str(name, Kind::Type);
+    if (kind == "Type" && name.starts_with("typing.")) {
+        Result<Value> member = eval::modules::module_member(
+            eval::modules::module_value(*eval::modules::find_module("typing")),
+            std::string_view(name).substr(7));
+        if (member && member->is(Kind::Type) && value::name_text(*member) == name)
+            return std::move(*member);
+    }
     return read_error(fill("unknown {} '{}'", kind, name));
 }
 

@@ -7,6 +7,7 @@
 #include "eval/functions/call.hpp"
 #include "eval/functions/methods/python_method.hpp"
 #include "eval/generic_alias.hpp"
+#include "eval/generic_alias_text.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
@@ -137,22 +138,33 @@ def make_typing():
 
     TypeVarTuple.__module__ = 'typing'
 
-    builtin_names = {'int': int, 'str': str, 'float': float, 'bool': bool, 'bytes': bytes,
-                     'list': list, 'dict': dict, 'tuple': tuple, 'set': set,
-                     'frozenset': frozenset, 'complex': complex, 'object': object}
-
-    def hint(value):
+    def evaluate(value, namespaces, typing):
         if value is None:
             return type(None)
-        if isinstance(value, str) and value in builtin_names:
-            return builtin_names[value]
-        return value
+        if isinstance(value, str):
+            return evaluate(typing._eval_type_text(value, namespaces), namespaces, typing)
+        # Strings among an alias's arguments are forward references too, except the values of
+        # a Literal and the metadata of an Annotated.
+        origin = typing.get_origin(value)
+        args = typing.get_args(value)
+        if origin is None or origin is typing.Literal or not args:
+            return value
+        if origin is typing.Annotated:
+            inner = evaluate(args[0], namespaces, typing)
+            return value if inner is args[0] else typing.Annotated[(inner,) + args[1:]]
+        if not any(isinstance(a, str) for a in args):
+            return value
+        # typing.List[...] is made again as itself, not as list[...].
+        head = repr(value).partition('[')[0]
+        if head.startswith('typing.') and head != 'typing.Optional':
+            origin = getattr(typing, head[7:], origin)
+        return origin[tuple(evaluate(a, namespaces, typing) for a in args)]
 
     def get_type_hints(obj, globalns=None, localns=None, include_extras=False):
         import typing
 
-        def read(value):
-            value = hint(value)
+        def read(value, namespaces):
+            value = evaluate(value, namespaces, typing)
             # Annotated[T, ...] reads as T unless the extras are asked for.
             if not include_extras and typing.get_origin(value) is typing.Annotated:
                 return typing.get_args(value)[0]
@@ -162,12 +174,26 @@ def make_typing():
         if isinstance(obj, type):
             for base in reversed(obj.mro()):
                 own = getattr(base, '__annotations__', None) or {}
+                # As CPython: the module's names first, then the class's own.
+                if globalns is None and localns is None:
+                    namespaces = (None, base)
+                else:
+                    namespaces = (base if localns is None else localns, globalns)
                 for name in own:
-                    hints[name] = read(own[name])
+                    hints[name] = read(own[name], namespaces)
             return hints
-        own = getattr(obj, '__annotations__', None) or {}
+        own = getattr(obj, '__annotations__', None)
+        if own is None:
+            if type(obj).__name__ in ('function', 'builtin_function_or_method', 'method',
+                                      'module'):
+                return {}
+            raise TypeError(f'{obj!r} is not a module, class, method, or function.')
+        if globalns is None:
+            namespaces = (localns, None) if localns is not None else (None,)
+        else:
+            namespaces = (globalns if localns is None else localns, globalns)
         for name in own:
-            hints[name] = read(own[name])
+            hints[name] = read(own[name], namespaces)
         return hints
 
     def assert_never(arg):
@@ -278,6 +304,17 @@ Result<Value> typing_get_args(Args args) {
     return get_args(QV_TRY(type_argument(GET_ARGS, args)));
 }
 
+// _eval_type_text(text, namespaces): the value of a string annotation, its names looked up in
+// the tuple `namespaces` (see evaluate_type_text); what get_type_hints reads strings with.
+Result<Value> typing_eval_type_text(Args args) {
+    static constexpr Signature EVAL{"_eval_type_text", "text, namespaces", Wording::Python};
+    const auto [text, namespaces] = QV_TRY(bind<2>(EVAL, args));
+    if (!text->is(Kind::String) || !namespaces->is(Kind::Tuple))
+        return value::raise_error(Exc::TypeError,
+                                  "_eval_type_text() takes a str and a tuple of namespaces");
+    return evaluate_type_text(value::str_view(*text), value::tuple_items(*namespaces));
+}
+
 // cast(typ, val): val itself.
 Result<Value> typing_cast(Args args) {
     static constexpr Signature CAST{"cast", "typ, val", Wording::Python};
@@ -337,6 +374,7 @@ constexpr Function TYPING_FUNCTIONS[] = {
     {{"typing", "final"}, typing_final},
     {{"typing", "runtime_checkable"}, typing_runtime_checkable},
     {{"typing", "no_type_check"}, typing_no_type_check},
+    {{"typing", "_eval_type_text"}, typing_eval_type_text},
 };
 
 } // namespace
