@@ -905,6 +905,32 @@ aliases = [list[C], typing.Optional[C], dict[str, list[C]], typing.List[Outer.In
     )
 
 
+def test_groupby_and_its_groups_survive_import():
+    code = """
+import itertools
+class Letters:
+    def __init__(self, text):
+        self.text, self.i = text, 0
+    def __iter__(self):
+        return self
+    def __next__(self):
+        if self.i >= len(self.text):
+            raise StopIteration
+        self.i += 1
+        return self.text[self.i - 1]
+g = itertools.groupby(Letters('aabbbc'))
+k, grp = next(g)
+h = itertools.groupby(Letters('xxyyz'), key=str.upper)
+next(h)
+old, current = next(h)[1], next(h)[1]
+"""
+    source, target = moved(code)
+    show = "print(k, list(grp), [(a, list(b)) for a, b in g], list(old), list(current), list(h))"
+    shown = "a ['a', 'a'] [('b', ['b', 'b', 'b']), ('c', ['c'])] [] ['z'] []\n"
+    assert run(target, show) == shown
+    assert run(source, show) == shown
+
+
 def test_lazy_itertools_and_functools_descriptors_survive_import():
     code = """
 import itertools, functools
