@@ -214,6 +214,8 @@ Result<Value> alias(std::string_view origin, const Value& arguments, bool typing
 // them in its place; a union of one type is that type, and one of a type and None is written
 // as Optional of that type.
 Result<Value> union_of(const Value& arguments) {
+    if (arguments.is(Kind::Tuple) && value::tuple_items(arguments).empty())
+        return value::raise_error(Exc::TypeError, "Cannot take a Union of no types.");
     std::vector<Value> given;
     for (const Value& v : argument_items(arguments)) {
         if (auto inner = QV_TRY(typing_union_members(v))) {
@@ -365,6 +367,29 @@ Result<void> check_typing_arguments(std::string_view name, const Value& argument
     if ((own == "ClassVar" || own == "Final") && given != 1)
         return value::raise_error(Exc::TypeError, fill("{} accepts only single type. Got {}.", name,
                                                        QV_TRY(value::repr(arguments))));
+    if (own == "Annotated" && given < 2)
+        return value::raise_error(Exc::TypeError,
+                                  "Annotated[...] should be used with at least two arguments (a "
+                                  "type and an annotation).");
+    if (own == "Generic" || own == "Protocol") {
+        const std::vector<Value> params = argument_items(arguments);
+        if (params.empty())
+            return value::raise_error(Exc::TypeError,
+                                      fill("Parameter list to {}[...] cannot be empty", own));
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            // Type variables and parameter specifications are the markers written ~T.
+            if (!params[i].is(Kind::Type) || !value::name_text(params[i]).starts_with('~'))
+                return value::raise_error(Exc::TypeError,
+                                          fill("Parameters to {}[...] must all be type variables "
+                                               "or parameter specification variables.",
+                                               own));
+            for (std::size_t j = 0; j < i; ++j) {
+                if (value::name_text(params[j]) == value::name_text(params[i]))
+                    return value::raise_error(
+                        Exc::TypeError, fill("Parameters to {}[...] must all be unique", own));
+            }
+        }
+    }
     const std::size_t expected = typing_arity(own);
     if (expected == 0 || given == expected) return {};
     return value::raise_error(Exc::TypeError,

@@ -121,39 +121,13 @@ constexpr Function HEAPQ_FUNCTIONS[] = {
     {{"heapq", "heapify"}, heapify},
 };
 
-// merge(*iterables, key=None, reverse=False): a generator over the sorted inputs, taking each
-// next item from the iterable whose head is smallest (largest when reversed), the earlier
-// iterable on ties, comparing with `<` only, as CPython's does.
-constexpr std::string_view MERGE = R"py(
-def merge(*iterables, key=None, reverse=False):
-    missing = object()
-    its, heads, keys = [], [], []
-    for it in iterables:
-        it = iter(it)
-        head = next(it, missing)
-        if head is not missing:
-            its.append(it)
-            heads.append(head)
-            keys.append(head if key is None else key(head))
-    while its:
-        best = 0
-        for i in range(1, len(its)):
-            if keys[best] < keys[i] if reverse else keys[i] < keys[best]:
-                best = i
-        yield heads[best]
-        head = next(its[best], missing)
-        if head is missing:
-            del its[best], heads[best], keys[best]
-        else:
-            heads[best] = head
-            keys[best] = head if key is None else key(head)
-)py";
-
-// nsmallest and nlargest as CPython's heapq writes them: min or max for one item, sorted when
-// n covers a sized input, else a heap of the n best (a max-heap for nsmallest) decorated with
-// the input order, so that they compare, fail and break ties as CPython's do.
+// merge, nsmallest and nlargest as CPython's heapq writes them, so that they compare, fail and
+// break ties as CPython's do. merge keeps a heap of [key, order, item, iterator] entries (a
+// max-heap when reversed); nsmallest and nlargest use min or max for one item, sorted when n
+// covers a sized input, else a heap of the n best (a max-heap for nsmallest) decorated with
+// the input order.
 constexpr std::string_view MAKE_SELECTION = R"py(
-def make_selection(heapify, heapreplace):
+def make_selection(heapify, heappop, heapreplace):
     def _siftdown_max(heap, startpos, pos):
         newitem = heap[pos]
         while pos > startpos:
@@ -190,6 +164,66 @@ def make_selection(heapify, heapreplace):
         heap[0] = item
         _siftup_max(heap, 0)
         return returnitem
+
+    def _heappop_max(heap):
+        lastelt = heap.pop()
+        if heap:
+            returnitem = heap[0]
+            heap[0] = lastelt
+            _siftup_max(heap, 0)
+            return returnitem
+        return lastelt
+
+    def merge(*iterables, key=None, reverse=False):
+        h = []
+        if reverse:
+            _heapify, _heappop, _heapreplace, direction = (
+                _heapify_max, _heappop_max, _heapreplace_max, -1)
+        else:
+            _heapify, _heappop, _heapreplace, direction = heapify, heappop, heapreplace, 1
+        if key is None:
+            for order, it in enumerate(map(iter, iterables)):
+                try:
+                    h.append([next(it), order * direction, it])
+                except StopIteration:
+                    pass
+            _heapify(h)
+            while len(h) > 1:
+                try:
+                    while True:
+                        value, order, it = s = h[0]
+                        yield value
+                        s[0] = next(it)
+                        _heapreplace(h, s)
+                except StopIteration:
+                    _heappop(h)
+            if h:
+                value, order, it = h[0]
+                yield value
+                yield from it
+            return
+        for order, it in enumerate(map(iter, iterables)):
+            try:
+                value = next(it)
+                h.append([key(value), order * direction, value, it])
+            except StopIteration:
+                pass
+        _heapify(h)
+        while len(h) > 1:
+            try:
+                while True:
+                    key_value, order, value, it = s = h[0]
+                    yield value
+                    value = next(it)
+                    s[0] = key(value)
+                    s[2] = value
+                    _heapreplace(h, s)
+            except StopIteration:
+                _heappop(h)
+        if h:
+            key_value, order, value, it = h[0]
+            yield value
+            yield from it
 
     def nsmallest(n, iterable, key=None):
         if n == 1:
@@ -277,13 +311,12 @@ def make_selection(heapify, heapreplace):
         result.sort(reverse=True)
         return [elem for (k, order, elem) in result]
 
-    return {'nsmallest': nsmallest, 'nlargest': nlargest}
+    return {'merge': merge, 'nsmallest': nsmallest, 'nlargest': nlargest}
 )py";
 
 Result<std::optional<Value>> heapq_constant(std::string_view name) {
-    if (name == "merge") return library_definition("heapq.merge", "merge", MERGE);
-    if (name != "nsmallest" && name != "nlargest") return std::nullopt;
-    const Value helpers[] = {function_value(HEAPQ_FUNCTIONS[4]),
+    if (name != "merge" && name != "nsmallest" && name != "nlargest") return std::nullopt;
+    const Value helpers[] = {function_value(HEAPQ_FUNCTIONS[4]), function_value(HEAPQ_FUNCTIONS[1]),
                              function_value(HEAPQ_FUNCTIONS[2])};
     return library_member("heapq.__library__", "make_selection", MAKE_SELECTION, Args{helpers, {}},
                           name);
