@@ -138,7 +138,7 @@ Result<Value> single_dispatch_for(const Value& dispatcher, const Value& type) {
 }
 
 Result<Value> call_single_dispatch(const Value& dispatcher, Args args) {
-    const auto* sd = dispatcher.as<SingleDispatchObject>();
+    auto* sd = dispatcher.as<SingleDispatchObject>();
     if (args.positional.empty())
         return value::raise_error(Exc::TypeError,
                                   fill("{} requires at least 1 positional argument", sd->name));

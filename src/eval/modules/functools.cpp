@@ -271,6 +271,7 @@ Result<Value> register_impl(const Value& dispatcher, const Value& type, const Va
     auto* sd = dispatcher.as<value::SingleDispatchObject>();
     const Value key = registry_type(type);
     QV_TRY(value::charge_object(sd, 32));
+    sd->cache = Value();
     for (auto& [registered, existing] : sd->registry) {
         if (value::name_text(registered) == value::name_text(key) &&
             registered.kind() == key.kind() &&

@@ -10,13 +10,16 @@
 #include <array>
 #include <string_view>
 
+#include "eval/abc_checks.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/internal.hpp"
 #include "objects/callable_wrappers.hpp"
 #include "objects/class_object.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_kind.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/str_object.hpp"
 #include "objects/value_equal.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -322,32 +325,15 @@ Result<Types> compose_mro(const Value& cls, const Types& registered) {
     return c3_mro(cls, std::move(abcs));
 }
 
-} // namespace
-
-Value dispatch_type_of(const Value& v) {
-    if (const ClassObject* c = value::user_class_of(v))
-        return Value::share(Kind::Class, const_cast<ClassObject*>(c));
-    switch (v.kind()) {
-    case Kind::OrderedDict: return builtin_type("OrderedDict");
-    case Kind::Counter: return builtin_type("Counter");
-    case Kind::DefaultDict: return builtin_type("defaultdict");
-    case Kind::ChainMap: return builtin_type("ChainMap");
-    default: {
-        // collections.deque and array.array by the names their module classes register.
-        std::string_view name = value::type_name(v);
-        for (std::string_view module : {"collections.", "array."}) {
-            if (name.starts_with(module)) name.remove_prefix(module.size());
-        }
-        return builtin_type(name);
-    }
-    }
+// The key a choice is cached under: a class by its version (unique to it and to the state of
+// the namespaces on its MRO), a builtin type by its name.
+Result<Value> cache_key(const Value& type) {
+    if (type.is(Kind::Class))
+        return Value::from_int(static_cast<std::int64_t>(type.as<ClassObject>()->version));
+    return value::make_str(value::name_text(type));
 }
 
-bool same_dispatch_type(const Value& a, const Value& b) {
-    return same(a, b);
-}
-
-Result<Value> dispatch_implementation(const value::SingleDispatchObject& sd, const Value& type) {
+Result<Value> choose(const value::SingleDispatchObject& sd, const Value& type) {
     // The registry as functools keeps it: the default under object first.
     const Value object = functions::builtin_value("object");
     Types registered{object};
@@ -377,6 +363,43 @@ Result<Value> dispatch_implementation(const value::SingleDispatchObject& sd, con
     }
     if (!match) return sd.default_function;
     return *implementation(*match);
+}
+
+} // namespace
+
+Value dispatch_type_of(const Value& v) {
+    if (const ClassObject* c = value::user_class_of(v))
+        return Value::share(Kind::Class, const_cast<ClassObject*>(c));
+    switch (v.kind()) {
+    case Kind::OrderedDict: return builtin_type("OrderedDict");
+    case Kind::Counter: return builtin_type("Counter");
+    case Kind::DefaultDict: return builtin_type("defaultdict");
+    case Kind::ChainMap: return builtin_type("ChainMap");
+    default: {
+        // collections.deque and array.array by the names their module classes register.
+        std::string_view name = value::type_name(v);
+        for (std::string_view module : {"collections.", "array."}) {
+            if (name.starts_with(module)) name.remove_prefix(module.size());
+        }
+        return builtin_type(name);
+    }
+    }
+}
+
+Result<Value> dispatch_implementation(value::SingleDispatchObject& sd, const Value& type) {
+    // As functools' dispatch cache: kept until a registration, with this dispatcher or of any
+    // virtual subclass.
+    if (sd.cache_token != abc_registration_token()) {
+        sd.cache = Value();
+        sd.cache_token = abc_registration_token();
+    }
+    if (sd.cache.is_none()) sd.cache = QV_TRY(value::make_dict());
+    value::DictBody& cache = *value::dict_body(sd.cache);
+    const Value key = QV_TRY(cache_key(type));
+    if (const value::DictEntry* e = QV_TRY(value::dict_find(cache, key))) return e->value;
+    Value chosen = QV_TRY(choose(sd, type));
+    QV_TRY(value::dict_set(cache, key, chosen));
+    return chosen;
 }
 
 } // namespace quorvane::eval::modules

@@ -18,9 +18,7 @@ Value dispatch_type_of(const Value& v);
 // classes it is a virtual subclass of placed where functools places them, and the first
 // registered one along it wins. RuntimeError "Ambiguous dispatch: {} or {}" when two
 // unrelated abstract base classes match equally.
-Result<Value> dispatch_implementation(const value::SingleDispatchObject& sd, const Value& type);
-
-// Whether two registry types are the same type.
-bool same_dispatch_type(const Value& a, const Value& b);
+// The choice is cached in the dispatcher until a registration.
+Result<Value> dispatch_implementation(value::SingleDispatchObject& sd, const Value& type);
 
 } // namespace quorvane::eval::modules

@@ -143,3 +143,22 @@ def which(x):
 which.register(A.MutableMapping, lambda x: 'mutable mapping')
 which.register(dict, lambda x: 'dict')
 print(which({}), which(collections.OrderedDict()), which(collections.ChainMap()))
+
+
+# Choices made earlier give way to later registrations and class changes.
+@functools.singledispatch
+def late(x):
+    return 'base'
+
+
+class Late:
+    pass
+
+
+print(late(Late()), late([]))
+late.register(A.Sized, lambda x: 'sized')
+print(late(Late()), late([]))
+late.register(A.Sequence, lambda x: 'sequence')
+print(late(Late()), late([]))
+A.Sequence.register(Late)
+print(late(Late()))
