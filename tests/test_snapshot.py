@@ -931,6 +931,22 @@ old, current = next(h)[1], next(h)[1]
     assert run(source, show) == shown
 
 
+def test_comparison_keys_abstract_classes_and_their_dispatch_survive_import():
+    code = """
+import functools
+import collections.abc as A
+key = functools.cmp_to_key(lambda a, b: b - a)
+k3 = key(3)
+@functools.singledispatch
+def f(x):
+    return 'base'
+f.register(A.Sequence, lambda x: 'sequence')
+"""
+    _, target = moved(code)
+    show = "print(sorted([1, 3, 2], key=key), k3 < key(5), f([1]), f(1), A.Mapping, isinstance({}, A.Mapping))"
+    assert run(target, show) == "[3, 2, 1] False sequence base <class 'collections.abc.Mapping'> True\n"
+
+
 def test_lazy_itertools_and_functools_descriptors_survive_import():
     code = """
 import itertools, functools

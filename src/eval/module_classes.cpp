@@ -4,6 +4,7 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
+#include "eval/modules/functools_ordering.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/user_collections.hpp"
@@ -179,6 +180,7 @@ Result<Value> module_class(std::string_view dotted) {
         return cls;
     }
     if (dotted == "types.mappingproxy") return modules::mappingproxy_class();
+    if (dotted == "functools.KeyWrapper") return modules::key_wrapper_class();
     return value::raise_error(Exc::AttributeError, fill("no class {}", dotted));
 }
 

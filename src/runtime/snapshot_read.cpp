@@ -403,6 +403,7 @@ Result<Value> ValueReader::named_builtin(std::string_view kind, std::string name
     if (kind == "Module") {
         if (const auto* m = eval::modules::find_module(name))
             return eval::modules::module_value(*m);
+        if (name == "collections.abc") return eval::modules::collections_abc_value();
         return read_error(fill("unknown module '{}'", name));
     }
     Symbol sym;
@@ -1130,6 +1131,11 @@ Result<Value> ValueReader::payload(std::string_view name) {
                         Symbol sym;
                         if (s.symbols.find(type_name, sym) && sym.id < s.fallback_names.size())
                             type = s.fallback_names[sym.id];
+                        // The abstract classes of collections.abc go by their type names.
+                        if (type.is_none() && type_name.starts_with("collections.abc.") &&
+                            eval::modules::is_abstract_class_name(
+                                std::string_view(type_name).substr(16)))
+                            type = QV_TRY(value::make_str(type_name, Kind::Type));
                         if (type.is_none()) type = QV_TRY(class_named(type_name));
                         d->registry.emplace_back(std::move(type), QV_TRY(value()));
                         return {};
