@@ -5,6 +5,7 @@
 #include "eval/modules/re_syntax.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
+#include "text/str_repr.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
 
@@ -193,7 +195,8 @@ struct Frame {
 
 class Translator {
 public:
-    Translator(std::string_view pattern, std::int64_t flags) : p_(pattern), flags_(flags) {
+    Translator(std::string_view pattern, std::int64_t flags, bool bytes)
+        : p_(pattern), flags_(flags), bytes_(bytes) {
         verbose_.push_back((flags & VERBOSE) != 0);
         frames_.emplace_back();
         out_.parents.push_back(0);
@@ -323,7 +326,9 @@ private:
 
     // Whether the pattern ignores case the way Python's Unicode matching does, with the sets
     // of FOLD_SETS.
-    bool folds_unicode_case() const { return (flags_ & IGNORECASE) && !(flags_ & ASCII); }
+    bool folds_unicode_case() const { return (flags_ & IGNORECASE) && !ascii(); }
+    // Whether \\d, \\s and \\w are ASCII's: with the ASCII flag, and always on bytes.
+    bool ascii() const { return bytes_ || (flags_ & ASCII); }
     // The set of FOLD_SETS holding `c`, or none.
     static const FoldSet* fold_set(char32_t c) {
         for (const FoldSet& set : FOLD_SETS)
@@ -640,6 +645,13 @@ private:
         return name;
     }
 
+    // CPython names a bad group name by its repr.
+    EvalError bad_group_name(std::size_t at, std::string_view name) const {
+        std::string shown;
+        text::append_repr_str(shown, name);
+        return error(at, fill("bad character in group name {}", shown));
+    }
+
     std::optional<std::uint32_t> group_of(std::string_view name) const {
         for (const auto& [n, g] : out_.named) {
             if (n == name) return g;
@@ -653,8 +665,7 @@ private:
             ++i_;
             const std::size_t name_at = i_;
             const std::string_view name = QV_TRY(group_name('>'));
-            if (!is_identifier(name))
-                return fail(error(name_at, fill("bad character in group name '{}'", name)));
+            if (!is_identifier(name)) return fail(bad_group_name(name_at, name));
             if (auto was = group_of(name))
                 return fail(error(name_at, fill("redefinition of group name '{}' as group {}; "
                                                 "was group {}",
@@ -668,8 +679,7 @@ private:
             ++i_;
             const std::size_t name_at = i_;
             const std::string_view name = QV_TRY(group_name(')'));
-            if (!is_identifier(name))
-                return fail(error(name_at, fill("bad character in group name '{}'", name)));
+            if (!is_identifier(name)) return fail(bad_group_name(name_at, name));
             const auto g = group_of(name);
             if (!g) return fail(error(name_at, fill("unknown group name '{}'", name)));
             if (std::find(open_groups_.begin(), open_groups_.end(), *g) != open_groups_.end())
@@ -699,8 +709,7 @@ private:
             g = static_cast<std::uint32_t>(std::stoul(std::string(name)));
             forward_.emplace_back(g, name_at); // may name a later group: checked at the end
         } else {
-            if (!is_identifier(name))
-                return fail(error(name_at, fill("bad character in group name '{}'", name)));
+            if (!is_identifier(name)) return fail(bad_group_name(name_at, name));
             const auto found = group_of(name);
             if (!found) return fail(error(name_at, fill("unknown group name '{}'", name)));
             g = *found;
@@ -743,16 +752,19 @@ private:
                 return fail(error(i_, is_ascii_letter(c) ? "unknown flag" : "missing -, : or )"));
             }
             ++i_;
-            if (f == LOCALE)
+            if (f == LOCALE && !bytes_)
                 return fail(error(i_, "bad inline flags: cannot use 'L' flag with a str pattern"));
+            if (f == UNICODE && bytes_)
+                return fail(
+                    error(i_, "bad inline flags: cannot use 'u' flag with a bytes pattern"));
             if (turning_off) {
-                if (f & (ASCII | UNICODE))
+                if (f & (ASCII | UNICODE | LOCALE))
                     return fail(
                         error(i_, "bad inline flags: cannot turn off flags 'a', 'u' and 'L'"));
                 off |= f;
             } else {
                 on |= f;
-                if ((on & ASCII) && (on & UNICODE))
+                if (std::popcount(static_cast<std::uint64_t>(on & (ASCII | UNICODE | LOCALE))) > 1)
                     return fail(
                         error(i_, "bad inline flags: flags 'a', 'u' and 'L' are incompatible"));
             }
@@ -861,7 +873,7 @@ private:
             static constexpr std::string_view CONTROLS = "\n\t\r\f\a";
             const std::size_t k = std::string_view("ntrfa").find(e);
             if (k != std::string_view::npos) c = static_cast<char32_t>(CONTROLS[k]);
-            if (e == 's' && !(flags_ & ASCII)) return std::string(UNICODE_SPACES);
+            if (e == 's' && !ascii()) return std::string(UNICODE_SPACES);
             return std::string("\\") + e;
         }
         case 'b': c = 8; return std::string("\\x08");
@@ -901,7 +913,7 @@ private:
     // \x, \u, \U and \N{...}: the character, or none for another escape. i_ is past the
     // escape letter.
     Result<std::optional<char32_t>> character_escape(std::size_t at, char e) {
-        if (e == 'x' || e == 'u' || e == 'U') {
+        if (e == 'x' || (!bytes_ && (e == 'u' || e == 'U'))) {
             const std::size_t digits = e == 'x' ? 2 : e == 'u' ? 4 : 8;
             std::uint32_t v = 0;
             std::size_t k = 0;
@@ -914,7 +926,7 @@ private:
             if (v > 0x10FFFF) return fail(error(at, fill("bad escape {}", p_.substr(at, i_ - at))));
             return static_cast<char32_t>(v);
         }
-        if (e == 'N') {
+        if (e == 'N' && !bytes_) {
             if (i_ >= p_.size() || p_[i_] != '{') return fail(error(i_, "missing {"));
             const std::size_t close = p_.find('}', i_);
             if (close == std::string_view::npos || close == i_ + 1)
@@ -946,7 +958,7 @@ private:
         case 'S':
             // Python's whitespace, which is not the engine's: it holds \x1c to \x1f, and not
             // U+180E.
-            if (!(flags_ & ASCII)) {
+            if (!ascii()) {
                 emit(fill(e == 's' ? "[{}]" : "[^{}]", UNICODE_SPACES), at);
                 return {};
             }
@@ -1014,6 +1026,7 @@ private:
 
     std::string_view p_;
     std::int64_t flags_;
+    bool bytes_; // a bytes pattern: ASCII classes, no \\u, \\U or \\N{...}
     std::size_t i_ = 0;
     Translated out_;
     std::uint32_t groups_ = 0;
@@ -1043,8 +1056,8 @@ private:
 
 } // namespace
 
-Result<Translated> translate(std::string_view pattern, std::int64_t flags) {
-    return Translator(pattern, flags).run();
+Result<Translated> translate(std::string_view pattern, std::int64_t flags, bool bytes) {
+    return Translator(pattern, flags, bytes).run();
 }
 
 } // namespace quorvane::eval::modules::re_syntax
