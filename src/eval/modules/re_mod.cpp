@@ -1,9 +1,6 @@
-// re: regular expressions of str patterns on PCRE2 in UTF mode, with Python's flags, its
-// positions in code points, its rules for empty matches, and its replacement templates.
-// Methods of patterns and matches are module functions bound to the receiver.
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
-
+// re: regular expressions of str and bytes patterns, with Python's flags, its positions in code
+// points, its rules for empty matches, and its replacement templates. Methods of patterns and
+// matches are module functions bound to the receiver.
 #include <algorithm>
 #include <cctype>
 
@@ -13,6 +10,7 @@
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/modules/modules.hpp"
+#include "eval/modules/re_engine.hpp"
 #include "eval/modules/re_flags.hpp"
 #include "eval/modules/re_syntax.hpp"
 #include "eval/modules/re_template.hpp"
@@ -33,30 +31,6 @@
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
 
-namespace quorvane::value {
-
-// The compiled program of a pattern with what the translation learnt of its groups. Shared by
-// the pattern values of one source and flags, and never changed once made.
-// The anchored forms (match and fullmatch) are compiled on first use: the machine-code
-// matcher serves anchoring only when it is compiled in.
-struct CompiledPattern {
-    pcre2_code* code = nullptr;
-    pcre2_code* anchored[2] = {nullptr, nullptr}; // at the start; at both ends
-    std::string source;                           // the engine's pattern and options
-    std::uint32_t options = 0;
-    std::uint32_t groups = 0;
-    std::vector<std::pair<std::string, std::uint32_t>> named;
-    std::vector<std::uint32_t> parents; // the group each group is written in (0: none)
-    bool bytes = false; // a bytes pattern, run over bytes in the engine's 8-bit mode
-    ~CompiledPattern() {
-        pcre2_code_free(code);
-        pcre2_code_free(anchored[0]);
-        pcre2_code_free(anchored[1]);
-    }
-};
-
-} // namespace quorvane::value
-
 namespace quorvane::eval::modules {
 
 namespace {
@@ -65,18 +39,10 @@ using value::MatchGroup;
 using value::ReMatchObject;
 using value::RePatternObject;
 using namespace re_syntax;
-
-// The engine's refusal of a translated pattern, with the position mapped back.
-EvalError engine_error(std::string_view pattern, const Translated& t, int code, PCRE2_SIZE offset) {
-    if (code == PCRE2_ERROR_LOOKBEHIND_NOT_FIXED_LENGTH)
-        return re_error("look-behind requires fixed-width pattern");
-    PCRE2_UCHAR message[256];
-    pcre2_get_error_message(code, message, sizeof message);
-    const std::uint32_t pos = t.origin.empty()           ? 0
-                              : offset < t.origin.size() ? t.origin[offset]
-                                                         : t.origin.back() + 1;
-    return re_error_at(reinterpret_cast<char*>(message), pattern, pos);
-}
+using re_engine::Anchor;
+using re_engine::check_room;
+using re_engine::Matcher;
+using re_engine::Positions;
 
 // A bytes text as UTF-8 with one code point per byte, the form the translation reads.
 std::string latin1_to_utf8(std::string_view bytes) {
@@ -151,29 +117,14 @@ Result<CacheEntry> compile_source(std::string_view source, std::int64_t flags, b
                           : std::move(translated.error()));
     Translated t = std::move(*translated);
     if (bytes) t.source = utf8_to_latin1(t.source, &t.origin);
-    std::uint32_t options = bytes ? 0 : PCRE2_UTF | PCRE2_NO_UTF_CHECK;
-    if (!bytes && !(t.flags & ASCII)) options |= PCRE2_UCP;
-    if (t.flags & IGNORECASE) options |= PCRE2_CASELESS;
-    if (t.flags & MULTILINE) options |= PCRE2_MULTILINE;
-    if (t.flags & DOTALL) options |= PCRE2_DOTALL;
-    int code = 0;
-    PCRE2_SIZE offset = 0;
-    pcre2_code* compiled = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(t.source.data()),
-                                         t.source.size(), options, &code, &offset, nullptr);
-    if (!compiled) {
-        EvalError e = engine_error(read, t, code, offset);
-        return fail(bytes ? with_bytes_pattern(std::move(e), source) : std::move(e));
-    }
-    pcre2_jit_compile(compiled, PCRE2_JIT_COMPLETE);
-    auto c = std::make_shared<value::CompiledPattern>();
-    c->code = compiled;
-    c->source = std::move(t.source);
-    c->options = options;
-    c->groups = t.groups;
-    c->named = std::move(t.named);
-    c->parents = std::move(t.parents);
-    c->bytes = bytes;
-    const std::int64_t all = bytes ? t.flags : t.flags | (t.flags & ASCII ? 0 : UNICODE);
+    const std::int64_t given_flags = t.flags;
+    auto compiled = re_engine::compile(std::move(t), read, bytes);
+    if (!compiled)
+        return fail(bytes ? with_bytes_pattern(std::move(compiled.error()), source)
+                          : std::move(compiled.error()));
+    std::shared_ptr<value::CompiledPattern> c = std::move(*compiled);
+    const std::int64_t all =
+        bytes ? given_flags : given_flags | (given_flags & ASCII ? 0 : UNICODE);
     CacheEntry entry{key, std::string(source), c, all};
     if (compile_cache.size() == CACHE_SIZE) compile_cache.pop_back();
     compile_cache.insert(compile_cache.begin(), entry);
@@ -202,7 +153,7 @@ Result<Value> compile_pattern(const Value& given, std::int64_t flags) {
     return Value::adopt(Kind::RePattern, p);
 }
 
-const value::CompiledPattern& program_of(const Value& pattern) {
+value::CompiledPattern& program_of(const Value& pattern) {
     return *pattern.as<RePatternObject>()->compiled;
 }
 
@@ -221,163 +172,6 @@ struct Subject {
 Result<Value> text_value(bool bytes, std::string_view text) {
     return bytes ? value::make_bytes(text) : value::make_str(text);
 }
-
-// Code-point positions of byte offsets, counted from the last one asked: a walk over the
-// matches of a text counts each character about once. Bytes count themselves.
-class Positions {
-public:
-    Positions(std::string_view text, bool bytes)
-        : text_(text), ascii_(bytes || unicode::is_ascii(text)) {}
-    std::size_t operator()(std::size_t byte) {
-        if (ascii_) return byte;
-        if (byte >= byte_) {
-            cp_ += unicode::code_point_count(text_.substr(byte_, byte - byte_));
-        } else {
-            cp_ -= unicode::code_point_count(text_.substr(byte, byte_ - byte));
-        }
-        byte_ = byte;
-        return cp_;
-    }
-    // The byte offset of a code-point position (from the start).
-    std::size_t byte_of(std::size_t code_point) const {
-        if (ascii_) return std::min(code_point, text_.size());
-        std::size_t pos = 0;
-        for (std::size_t i = 0; i < code_point && pos < text_.size(); ++i)
-            unicode::decode(text_, pos);
-        return pos;
-    }
-
-private:
-    std::string_view text_;
-    bool ascii_;
-    std::size_t byte_ = 0, cp_ = 0;
-};
-
-// Fails with the memory limit's error when `bytes` more would pass it.
-Result<void> check_room(std::uint64_t bytes) {
-    value::Heap* h = value::current_heap();
-    if (!h) return {};
-    QV_TRY(h->charge(bytes));
-    h->credit(bytes);
-    return {};
-}
-
-// Charges one operation, which also reads the deadline and the cancellation flag now and
-// then; `now` reads the deadline at once, and ends the run's time when it has passed.
-Result<void> charge_match(std::uint64_t operations, bool now) {
-    state::InterpreterState* s = state::current_or_null();
-    if (!s) return {};
-    if (now && s->deadline && state::Clock::now() > *s->deadline) {
-        s->ops_exhausted = true;
-        s->ops_check_at = 0;
-    }
-    return s->charge_ops(operations);
-}
-
-// Runs the engine over one text. A match that passes the engine's step budget is resumed with
-// a doubled budget once the run's operations and time have been charged, so a pattern that
-// backtracks without end stops at the run's limits and nowhere else.
-class Matcher {
-public:
-    Matcher(const Value& pattern, std::string_view text, pcre2_code* code = nullptr)
-        : positions(text, program_of(pattern).bytes), code_(code ? code : program_of(pattern).code),
-          text_(text), bytes_(program_of(pattern).bytes) {
-        md_ = pcre2_match_data_create_from_pattern(code_, nullptr);
-        mc_ = pcre2_match_context_create(nullptr);
-        pcre2_set_match_limit(mc_, limit_);
-        pcre2_set_depth_limit(mc_, limit_);
-        pcre2_set_heap_limit(mc_, HEAP_LIMIT_KIB);
-    }
-    ~Matcher() {
-        pcre2_match_data_free(md_);
-        pcre2_match_context_free(mc_);
-        pcre2_jit_stack_free(jit_stack_);
-    }
-    Matcher(const Matcher&) = delete;
-    Matcher& operator=(const Matcher&) = delete;
-
-    // One search of bytes [start, end); true when it matched.
-    Result<bool> find(std::size_t start, std::size_t end, std::uint32_t options) {
-        QV_TRY(charge_match(1, false));
-        for (;;) {
-            const int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(text_.data()), end,
-                                       start, options | PCRE2_NO_UTF_CHECK, md_, mc_);
-            if (rc > 0) {
-                count_ = static_cast<std::uint32_t>(rc);
-                return true;
-            }
-            if (rc == PCRE2_ERROR_NOMATCH || rc == PCRE2_ERROR_PARTIAL) return false;
-            if (rc == PCRE2_ERROR_HEAPLIMIT) {
-                QV_TRY(check_heap());
-                continue;
-            }
-            if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
-                // A larger machine stack first; past it, the interpreter, whose memory is
-                // the run's.
-                if (!jit_stack_ && check_room(JIT_STACK_MAX)) {
-                    jit_stack_ = pcre2_jit_stack_create(32 * 1024, JIT_STACK_MAX, nullptr);
-                    if (jit_stack_) {
-                        pcre2_jit_stack_assign(mc_, nullptr, jit_stack_);
-                        continue;
-                    }
-                }
-                options |= PCRE2_NO_JIT;
-                continue;
-            }
-            if (rc != PCRE2_ERROR_MATCHLIMIT && rc != PCRE2_ERROR_DEPTHLIMIT)
-                return value::raise_error(Exc::RuntimeError,
-                                          "regular expression could not be matched");
-            QV_TRY(charge_match(limit_ / 16, true));
-            if (limit_ >= MAX_LIMIT) QV_TRY(charge_match(UINT32_MAX, true));
-            limit_ = std::min<std::uint64_t>(limit_ * 2, MAX_LIMIT);
-            pcre2_set_match_limit(mc_, static_cast<std::uint32_t>(limit_));
-            pcre2_set_depth_limit(mc_, static_cast<std::uint32_t>(limit_));
-        }
-    }
-
-    // Byte spans of group i of the last match; none when it took no part.
-    std::optional<std::pair<std::size_t, std::size_t>> span(std::uint32_t i) const {
-        const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md_);
-        if (i >= count_ || ov[2 * i] == PCRE2_UNSET) return std::nullopt;
-        return std::pair<std::size_t, std::size_t>{ov[2 * i], ov[2 * i + 1]};
-    }
-    std::string_view text() const { return text_; }
-    bool bytes() const { return bytes_; }
-    // The text of group i of the last match, empty when it took no part.
-    std::string_view group_text(std::uint32_t i) const {
-        const auto s = span(i);
-        return s ? text_.substr(s->first, s->second - s->first) : std::string_view();
-    }
-
-    Positions positions;
-
-private:
-    // The engine's working memory is the run's: more is granted while the memory limit allows.
-    Result<void> check_heap() {
-        QV_TRY(check_room(heap_kib_ * 2 * 1024));
-        if (heap_kib_ >= MAX_HEAP_KIB) QV_TRY(check_room(UINT64_MAX / 2));
-        heap_kib_ *= 2;
-        pcre2_set_heap_limit(mc_, static_cast<std::uint32_t>(heap_kib_));
-        return {};
-    }
-
-    static constexpr std::uint64_t MAX_LIMIT = 1ULL << 31;
-    static constexpr std::uint32_t HEAP_LIMIT_KIB = 8 * 1024;
-    static constexpr std::uint64_t MAX_HEAP_KIB = 1ULL << 22;
-    static constexpr std::size_t JIT_STACK_MAX = 64 * 1024 * 1024;
-
-    pcre2_code* code_;
-    std::string_view text_;
-    bool bytes_;
-    pcre2_match_data* md_ = nullptr;
-    pcre2_match_context* mc_ = nullptr;
-    pcre2_jit_stack* jit_stack_ = nullptr;
-    std::uint32_t count_ = 0;
-    std::uint64_t limit_ = 1'000'000;
-    std::uint64_t heap_kib_ = HEAP_LIMIT_KIB;
-};
-
-enum class Anchor : std::uint8_t { None, Start, Full };
 
 // The match value of the matcher's last match.
 Result<Value> build_match(const Value& pattern, const Subject& string, Matcher& m,
@@ -404,33 +198,11 @@ Result<Value> build_match(const Value& pattern, const Subject& string, Matcher& 
     return Value::adopt(Kind::ReMatch, out);
 }
 
-// The program for an anchored search, compiled once per pattern; the plain program (anchored
-// at match time) if that fails.
-pcre2_code* anchored_program(value::CompiledPattern& c, Anchor anchor) {
-    pcre2_code*& slot = c.anchored[anchor == Anchor::Full ? 1 : 0];
-    if (!slot) {
-        std::uint32_t options = c.options | PCRE2_ANCHORED;
-        if (anchor == Anchor::Full) options |= PCRE2_ENDANCHORED;
-        int code = 0;
-        PCRE2_SIZE offset = 0;
-        slot = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(c.source.data()), c.source.size(),
-                             options, &code, &offset, nullptr);
-        if (!slot) return c.code;
-        pcre2_jit_compile(slot, PCRE2_JIT_COMPLETE);
-    }
-    return slot;
-}
-
 // One match from byte `start`, or none.
 Result<std::optional<Value>> match_at(const Value& pattern, const Subject& string,
                                       std::size_t start, std::size_t end, Anchor anchor) {
-    auto& program = *pattern.as<RePatternObject>()->compiled;
-    pcre2_code* code = anchor == Anchor::None ? program.code : anchored_program(program, anchor);
-    Matcher m(pattern, string.view(), code);
-    std::uint32_t options = 0;
-    if (code == program.code && anchor != Anchor::None) options |= PCRE2_ANCHORED;
-    if (code == program.code && anchor == Anchor::Full) options |= PCRE2_ENDANCHORED;
-    if (!QV_TRY(m.find(start, end, options))) return std::nullopt;
+    Matcher m(program_of(pattern), string.view(), anchor);
+    if (!QV_TRY(m.find(start, end))) return std::nullopt;
     return QV_TRY(build_match(pattern, string, m, start, end));
 }
 
@@ -443,7 +215,7 @@ Result<void> walk(Matcher& m, std::size_t pos, std::size_t end, std::size_t coun
     bool after_empty = false;
     std::size_t found = 0;
     while (pos <= end && (count == 0 || found < count)) {
-        if (!QV_TRY(m.find(pos, end, after_empty ? PCRE2_NOTEMPTY_ATSTART : 0))) {
+        if (!QV_TRY(m.find(pos, end, after_empty))) {
             if (!after_empty || pos >= end) break;
             if (m.bytes())
                 ++pos;
@@ -467,7 +239,7 @@ Result<std::vector<Value>> all_matches(const Value& pattern, const Subject& stri
                                        std::size_t end = std::string_view::npos) {
     const std::string_view text = string.view();
     end = std::min(end, text.size());
-    Matcher m(pattern, text);
+    Matcher m(program_of(pattern), text);
     std::vector<Value> out;
     QV_TRY(walk(m, pos, end, count, [&](std::size_t, std::size_t) -> Result<void> {
         out.push_back(QV_TRY(build_match(pattern, string, m, pos, end)));
@@ -576,7 +348,7 @@ Result<Value> found_item(const Matcher& m, std::uint32_t groups) {
 Result<Value> findall_in(const Value& pattern, const Subject& string, std::size_t pos,
                          std::size_t end) {
     const std::string_view text = string.view();
-    Matcher m(pattern, text);
+    Matcher m(program_of(pattern), text);
     const std::uint32_t groups = program_of(pattern).groups;
     std::vector<Value> items;
     QV_TRY(
@@ -679,7 +451,7 @@ Result<std::pair<std::string, std::int64_t>> substitute(const Value& pattern, co
         if (!callable || !callable->bool_value()) return not_decodable(repl);
     }
     if (count < 0) return std::pair{std::string(text), std::int64_t{0}};
-    Matcher m(pattern, text);
+    Matcher m(program_of(pattern), text);
     std::string result;
     std::size_t last = 0, checked = 0;
     std::size_t items = 0; // the pieces CPython would have joined so far
@@ -754,7 +526,7 @@ Result<Value> split_by(const Value& pattern, const Value& target, const Value* l
     const std::string_view text = string.view();
     if (maxsplit < 0) return value::make_list({QV_TRY(text_value(bytes, text))});
     const std::uint32_t groups = program_of(pattern).groups;
-    Matcher m(pattern, text);
+    Matcher m(program_of(pattern), text);
     std::vector<Value> items;
     std::size_t last = 0;
     QV_TRY(walk(m, 0, text.size(), static_cast<std::size_t>(maxsplit),
@@ -1086,11 +858,7 @@ Result<std::optional<Value>> re_attribute(const Value& v, std::string_view name)
                                    Value::from_int(g)));
         return make_mappingproxy(d);
     }
-    if (name == "groups") {
-        std::uint32_t count = 0;
-        pcre2_pattern_info(p->compiled->code, PCRE2_INFO_CAPTURECOUNT, &count);
-        return Value::from_int(count);
-    }
+    if (name == "groups") return Value::from_int(p->compiled->groups);
     for (const Function& f : PATTERN_METHODS) {
         if (f.names.second.substr(8) == name)
             return value::make_partial(function_value(f), {v}, {});

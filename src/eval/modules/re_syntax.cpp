@@ -130,6 +130,11 @@ std::string code_point_escape(char32_t c) {
 constexpr std::string_view UNICODE_SPACES =
     "\\t-\\r\\x1c-\\x20\\x85\\xa0\\x{1680}\\x{2000}-\\x{200a}\\x{2028}\\x{2029}\\x{202f}"
     "\\x{205f}\\x{3000}";
+// Every other character, for \S inside a class, where no set can be negated.
+constexpr std::string_view UNICODE_NON_SPACES =
+    "\\x00-\\x08\\x0e-\\x1b\\x21-\\x84\\x86-\\x9f\\x{a1}-\\x{167f}\\x{1681}-\\x{1fff}"
+    "\\x{200b}-\\x{2027}\\x{202a}-\\x{202e}\\x{2030}-\\x{205e}\\x{2060}-\\x{2fff}"
+    "\\x{3001}-\\x{10ffff}";
 
 // Letters Python's case-insensitive matching takes as one where the engine does not: the four
 // forms of i, and two Greek letters with their compatibility forms. Each set is listed with
@@ -176,7 +181,8 @@ struct Frame {
     // The length of its opening, "(" or "(?:", for a group that a wide repeat may see through
     // (0 for any other).
     std::size_t open_length = 0;
-    std::size_t atoms = 0; // items of the current alternative
+    std::size_t atoms = 0;            // items of the current alternative
+    std::uint32_t groups_at_open = 0; // capture groups opened before it, itself included
     // The items of a look-behind's alternative: where each starts in the engine's pattern and
     // the width it matches, so that one reaching back past the engine's limit can be split.
     std::vector<std::pair<std::size_t, std::uint64_t>> items;
@@ -352,6 +358,7 @@ private:
     // An item of the current alternative matching `w` characters.
     void atom(Width w) {
         Frame& f = frames_.back();
+        closed_group_.reset();
         f.seq = plus(f.seq, f.last);
         f.last = w;
         ++f.atoms;
@@ -382,6 +389,7 @@ private:
                                     group != 0};
         item_start_ = f.source_at;
         atom(f.kind == GroupKind::Ahead || f.kind == GroupKind::Behind ? Width{} : w);
+        closed_group_ = ClosedGroup{f.source_at, group != 0, groups_ > f.groups_at_open};
     }
 
     // The engine looks behind at most ENGINE_MAX characters per assertion, but an assertion
@@ -443,6 +451,7 @@ private:
             one_character = w.lo == 1 && w.hi == 1 &&
                             (out_.source[last_start_] != '(' ||
                              (one_character_group_ && one_character_group_->at == last_start_));
+            repeated_ = w;
             const bool unbounded = q.max == MAXREPEAT && w.hi != 0;
             w = {capped(static_cast<unsigned __int128>(w.lo) * q.min),
                  unbounded ? MAXWIDTH : capped(static_cast<unsigned __int128>(w.hi) * q.max)};
@@ -450,6 +459,7 @@ private:
         }
         const bool too_many = q.min > ENGINE_MAX || (q.max != MAXREPEAT && q.max > ENGINE_MAX);
         if (last_ == Last::Atom && too_many && one_character) return wide_repeat(q);
+        if (last_ == Last::Atom && too_many) return wide_group_repeat(q);
         last_ = last_ == Last::Repeat ? Last::RepeatModified : Last::Repeat;
         emit(q.text, at);
         i_ += q.length;
@@ -485,8 +495,20 @@ private:
             last_ = Last::Repeat;
             return {};
         }
-        const std::string_view order = modifier == '?' ? "?" : "";
-        // With a capture, the last repeat is the group's: x{m,n} is x{m-1} x{0,n-m} (x).
+        std::string text = single_path_repeat(x, capture, q, modifier == '?' ? "?" : "");
+        if (modifier == '+') text = "(?>" + text + ")";
+        replace_from(last_start_, text);
+        i_ = after + (modifier ? 1 : 0);
+        last_ = modifier ? Last::RepeatModified : Last::Repeat;
+        return {};
+    }
+
+    // `x` repeated as `q` asks, for an x that matches in one way at most wherever it is tried, so
+    // that only the count orders the tries. With a capture, the last repeat is the group's:
+    // x{m,n} is x{m-1} x{0,n-m} (x).
+    static std::string single_path_repeat(const std::string& x,
+                                          const std::optional<std::string>& capture,
+                                          const Quantifier& q, std::string_view order) {
         const std::uint64_t min = capture && q.min > 0 ? q.min - 1 : q.min;
         const std::uint64_t max = capture && q.max != MAXREPEAT ? q.max - 1 : q.max;
         std::string text = exact_repeat(x, min);
@@ -494,8 +516,78 @@ private:
             max == MAXREPEAT ? x + "*" + std::string(order) : optional_repeat(x, max - min, order);
         if (capture) text += *capture;
         if (capture && q.min == 0) text = fill("(?:{})?{}", text, order);
-        if (modifier == '+') text = "(?>" + text + ")";
-        replace_from(last_start_, text);
+        return text;
+    }
+
+    // Whether the engine's text of an item matches in one way at most: it holds no alternative
+    // and no quantifier, outside of sets and escapes.
+    static bool single_path(std::string_view x) {
+        for (std::size_t k = 0; k < x.size(); ++k) {
+            const char c = x[k];
+            if (c == '\\') {
+                ++k;
+                continue;
+            }
+            if (c == '[') {
+                for (++k; k < x.size() && x[k] != ']'; ++k)
+                    if (x[k] == '\\') ++k;
+                continue;
+            }
+            if (c == '|' || c == '*' || c == '+' || c == '{' || (c == '?' && x[k - 1] != '('))
+                return false;
+        }
+        return true;
+    }
+
+    // A counted repeat past the engine's bound of an item that is not one character: a group or
+    // a back reference. Its repeats are written as exact repeats the engine takes, which try
+    // what the one repeat would in the same order: `x{n}` as `(?:x{a}){b}` with a * b = n when n
+    // has such factors (the engine keeps every group of x one group), else as blocks of x in a
+    // row; `x{m,}` as `x{m}x*`; `x{m,n}` as `x{m}x{0,n-m}`. A capturing group captures its last
+    // repeat: `(y){m,n}` is `(?:y){m-1}(y){1,n-m+1}`. What cannot be written so (groups inside
+    // a group written twice, a range wider than the bound) is refused.
+    Result<void> wide_group_repeat(const Quantifier& q) {
+        const std::size_t at = i_;
+        const std::size_t after = i_ + q.length;
+        const char modifier =
+            after < p_.size() && (p_[after] == '?' || p_[after] == '+') ? p_[after] : '\0';
+        const std::string x = out_.source.substr(last_start_);
+        const bool group = closed_group_ && closed_group_->at == last_start_;
+        const bool captures = group && closed_group_->captures;
+        const bool inner = group && closed_group_->inner;
+        const std::string_view order = modifier == '?' ? "?" : "";
+        std::optional<std::string> text;
+        if (q.min == q.max) {
+            for (std::uint64_t a = (q.min + ENGINE_MAX - 1) / ENGINE_MAX; a <= ENGINE_MAX; ++a) {
+                if (q.min % a == 0 && q.min / a <= ENGINE_MAX) {
+                    text = fill("(?:{}{{{}}}){{{}}}", x, a, q.min / a);
+                    break;
+                }
+            }
+        }
+        // x without its capture, to be written more than once.
+        const std::string plain = captures ? "(?:" + x.substr(1) : x;
+        const bool range_fits = q.max == MAXREPEAT || q.max - q.min <= ENGINE_MAX;
+        if (!text && !inner && range_fits) {
+            if (!captures) {
+                text = exact_repeat(plain, q.min);
+                if (q.max == MAXREPEAT)
+                    *text += x + "*" + std::string(order);
+                else if (q.max > q.min)
+                    *text += fill("{}{{0,{}}}{}", x, q.max - q.min, order);
+            } else {
+                text = exact_repeat(plain, q.min - 1);
+                if (q.max == MAXREPEAT)
+                    *text += x + "+" + std::string(order);
+                else
+                    *text += q.max == q.min ? x : fill("{}{{1,{}}}{}", x, q.max - q.min + 1, order);
+            }
+        }
+        if (!text && !inner && repeated_.lo > 0 && single_path(x))
+            text = single_path_repeat(plain, captures ? std::optional(x) : std::nullopt, q, order);
+        if (!text) return fail(error(at, "cannot repeat this group that many times"));
+        if (modifier == '+') text = "(?>" + *text + ")";
+        replace_from(last_start_, *text);
         i_ = after + (modifier ? 1 : 0);
         last_ = modifier ? Last::RepeatModified : Last::Repeat;
         return {};
@@ -612,6 +704,7 @@ private:
     void push(std::size_t at, const std::string& text, std::uint32_t group = 0) {
         Frame f;
         f.source_at = out_.source.size();
+        f.groups_at_open = groups_;
         if (text == "(" || text == "(?:") f.open_length = text.size();
         emit(text, at);
         if (text.starts_with("(?<=") || text.starts_with("(?<!")) {
@@ -874,6 +967,7 @@ private:
             const std::size_t k = std::string_view("ntrfa").find(e);
             if (k != std::string_view::npos) c = static_cast<char32_t>(CONTROLS[k]);
             if (e == 's' && !ascii()) return std::string(UNICODE_SPACES);
+            if (e == 'S' && !ascii()) return std::string(UNICODE_NON_SPACES);
             return std::string("\\") + e;
         }
         case 'b': c = 8; return std::string("\\x08");
@@ -1052,6 +1146,15 @@ private:
         bool captures;
     };
     std::optional<OneCharacterGroup> one_character_group_;
+    // The group closed last, while it is the last item: where it starts, whether it captures,
+    // and whether groups that capture are written inside it.
+    struct ClosedGroup {
+        std::size_t at;
+        bool captures;
+        bool inner;
+    };
+    std::optional<ClosedGroup> closed_group_;
+    Width repeated_; // the width of the item the last quantifier repeats, once
 };
 
 } // namespace
