@@ -271,6 +271,29 @@ Result<bool> flag(const Value* v, bool fallback) {
     return truthy(*v);
 }
 
+// CPython's dumps and loads pass the keywords they do not name to the encoder or decoder class,
+// whose __init__ refuses them once the call's own arguments are bound: `named` are kept in
+// `kept`, and the first other is the one refused.
+struct Keywords {
+    std::vector<Kwarg> kept;
+    std::optional<std::string_view> other;
+};
+Keywords split_keywords(Args args, std::span<const std::string_view> named) {
+    Keywords out;
+    for (const Kwarg& k : args.keywords) {
+        const std::string_view name = keyword_text(k.name);
+        if (std::find(named.begin(), named.end(), name) != named.end())
+            out.kept.push_back(k);
+        else if (!out.other)
+            out.other = name;
+    }
+    return out;
+}
+std::unexpected<EvalError> unexpected_keyword(std::string_view cls, std::string_view name) {
+    return value::raise_error(
+        Exc::TypeError, fill("{}.__init__() got an unexpected keyword argument '{}'", cls, name));
+}
+
 // dumps(obj, *, skipkeys, ensure_ascii, check_circular, allow_nan, cls, indent, separators,
 // default, sort_keys).
 Result<Value> dumps(Args args) {
@@ -279,7 +302,12 @@ Result<Value> dumps(Args args) {
                                      "check_circular=True, allow_nan=True, cls=None, indent=None, "
                                      "separators=None, default=None, sort_keys=False",
                                      Wording::Python};
-    Bound<10> out = QV_TRY(bind<10>(DUMPS, args));
+    static constexpr std::string_view NAMED[] = {
+        "obj", "skipkeys", "ensure_ascii", "check_circular", "allow_nan",
+        "cls", "indent",   "separators",   "default",        "sort_keys"};
+    const Keywords keywords = split_keywords(args, NAMED);
+    Bound<10> out = QV_TRY(bind<10>(DUMPS, Args{args.positional, keywords.kept}));
+    if (keywords.other) return unexpected_keyword("JSONEncoder", *keywords.other);
     WriteOptions o;
     o.skipkeys = QV_TRY(flag(out[1], false));
     o.ensure_ascii = QV_TRY(flag(out[2], true));
@@ -601,7 +629,17 @@ Result<Value> loads(Args args) {
                                      "parse_int=None, parse_constant=None, "
                                      "object_pairs_hook=None, strict=True",
                                      Wording::Python};
-    const Bound<8> out = QV_TRY(bind<8>(LOADS, args));
+    static constexpr std::string_view NAMED[] = {"s",
+                                                 "cls",
+                                                 "object_hook",
+                                                 "parse_float",
+                                                 "parse_int",
+                                                 "parse_constant",
+                                                 "object_pairs_hook",
+                                                 "strict"};
+    const Keywords keywords = split_keywords(args, NAMED);
+    const Bound<8> out = QV_TRY(bind<8>(LOADS, Args{args.positional, keywords.kept}));
+    if (keywords.other) return unexpected_keyword("JSONDecoder", *keywords.other);
     const Value& s = without_body(*out[0]);
     // Bytes may begin with a byte-order mark, which is dropped; a str may not.
     static constexpr std::string_view BOM = "\xEF\xBB\xBF";
