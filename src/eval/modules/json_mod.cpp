@@ -621,6 +621,24 @@ private:
     std::size_t pos_ = 0;
 };
 
+// The encoding of a JSON document given as bytes, as CPython's json.detect_encoding reads it:
+// a byte-order mark, else the zero bytes of an ASCII first character in UTF-16 or UTF-32.
+std::string_view detect_encoding(std::string_view b) {
+    auto starts = [&](std::string_view prefix) { return b.starts_with(prefix); };
+    using namespace std::string_view_literals;
+    if (starts("\x00\x00\xFE\xFF"sv) || starts("\xFF\xFE\x00\x00"sv)) return "utf-32";
+    if (starts("\xFE\xFF"sv) || starts("\xFF\xFE"sv)) return "utf-16";
+    if (starts("\xEF\xBB\xBF"sv)) return "utf-8-sig";
+    if (b.size() >= 4) {
+        if (!b[0]) return b[1] ? "utf-16-be" : "utf-32-be";
+        if (!b[1]) return b[2] || b[3] ? "utf-16-le" : "utf-32-le";
+    } else if (b.size() == 2) {
+        if (!b[0]) return "utf-16-be";
+        if (!b[1]) return "utf-16-le";
+    }
+    return "utf-8";
+}
+
 // loads(s, *, cls, object_hook, parse_float, parse_int, parse_constant, object_pairs_hook,
 // strict): s is a str, or UTF-8 bytes.
 Result<Value> loads(Args args) {
@@ -641,7 +659,8 @@ Result<Value> loads(Args args) {
     const Bound<8> out = QV_TRY(bind<8>(LOADS, Args{args.positional, keywords.kept}));
     if (keywords.other) return unexpected_keyword("JSONDecoder", *keywords.other);
     const Value& s = without_body(*out[0]);
-    // Bytes may begin with a byte-order mark, which is dropped; a str may not.
+    // Bytes are decoded in the encoding they show, without their byte-order mark; a str may not
+    // begin with one.
     static constexpr std::string_view BOM = "\xEF\xBB\xBF";
     Value document;
     if (s.is(Kind::String)) {
@@ -652,8 +671,12 @@ Result<Value> loads(Args args) {
         std::string_view bytes = s.is(Kind::Bytes)
                                      ? value::bytes_view(s)
                                      : std::string_view(s.as<value::ByteArrayBody>()->bytes);
-        if (bytes.starts_with(BOM)) bytes.remove_prefix(BOM.size());
-        document = QV_TRY(functions::methods::decode_bytes(bytes, "utf-8", "strict"));
+        std::string_view encoding = detect_encoding(bytes);
+        if (encoding == "utf-8-sig") {
+            bytes.remove_prefix(BOM.size());
+            encoding = "utf-8";
+        }
+        document = QV_TRY(functions::methods::decode_bytes(bytes, encoding, "surrogatepass"));
     } else
         return value::raise_error(Exc::TypeError,
                                   fill("the JSON object must be str, bytes or bytearray, not {}",

@@ -53,3 +53,5 @@ try:
     struct.Struct()
 except TypeError as e:
     print(e)
+import datetime
+print(datetime.UTC, datetime.UTC is datetime.timezone.utc or datetime.UTC == datetime.timezone.utc)
