@@ -100,3 +100,4 @@ def test_matching_with_a_large_program_stops_at_the_deadline():
 def test_bytes_walks_are_charged():
     result = run("import re\nx = re.findall(rb'a', b'a' * 50_000)", max_operations=20_000)
     assert isinstance(result.error, quorvane.LimitExceededError)
+
