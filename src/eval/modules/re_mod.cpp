@@ -101,14 +101,6 @@ Result<CacheEntry> compile_source(std::string_view source, std::int64_t flags, b
             return hit;
         }
     }
-    if (bytes && (flags & UNICODE))
-        return value::raise_error(Exc::ValueError, "cannot use UNICODE flag with a bytes pattern");
-    if (!bytes && (flags & LOCALE))
-        return value::raise_error(Exc::ValueError, "cannot use LOCALE flag with a str pattern");
-    if ((flags & ASCII) && (flags & UNICODE))
-        return value::raise_error(Exc::ValueError, "ASCII and UNICODE flags are incompatible");
-    if ((flags & ASCII) && (flags & LOCALE))
-        return value::raise_error(Exc::ValueError, "ASCII and LOCALE flags are incompatible");
     const std::string text = bytes ? latin1_to_utf8(source) : std::string();
     const std::string_view read = bytes ? std::string_view(text) : source;
     auto translated = translate(read, flags, bytes);
@@ -116,6 +108,17 @@ Result<CacheEntry> compile_source(std::string_view source, std::int64_t flags, b
         return fail(bytes ? with_bytes_pattern(translated.error(), source)
                           : std::move(translated.error()));
     Translated t = std::move(*translated);
+    // The flags are checked once the pattern is read, with its global inline flags, as
+    // CPython checks them.
+    const std::int64_t all_given = t.flags;
+    if (bytes && (all_given & UNICODE))
+        return value::raise_error(Exc::ValueError, "cannot use UNICODE flag with a bytes pattern");
+    if (!bytes && (all_given & LOCALE))
+        return value::raise_error(Exc::ValueError, "cannot use LOCALE flag with a str pattern");
+    if ((all_given & ASCII) && (all_given & UNICODE))
+        return value::raise_error(Exc::ValueError, "ASCII and UNICODE flags are incompatible");
+    if ((all_given & ASCII) && (all_given & LOCALE))
+        return value::raise_error(Exc::ValueError, "ASCII and LOCALE flags are incompatible");
     if (bytes) t.source = utf8_to_latin1(t.source, &t.origin);
     const std::int64_t given_flags = t.flags;
     auto compiled = re_engine::compile(std::move(t), read, bytes);
