@@ -193,14 +193,19 @@ private:
             }
             entries = std::move(sorted);
         }
+        // The first line is begun before any key is read, as CPython begins it: a dict whose
+        // keys are all skipped still has it.
         out += '{';
+        if (o_.indent) newline(out, depth + 1);
         bool first = true;
         for (const auto& [k, v] : entries) {
             const auto text = QV_TRY(key_text(k));
             if (!text) continue;
-            if (!first) out += o_.item_separator;
+            if (!first) {
+                out += o_.item_separator;
+                if (o_.indent) newline(out, depth + 1);
+            }
             first = false;
-            if (o_.indent) newline(out, depth + 1);
             write_string(out, *text, o_.ensure_ascii);
             out += o_.key_separator;
             QV_TRY(write(out, v, depth + 1));

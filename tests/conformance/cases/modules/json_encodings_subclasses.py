@@ -38,3 +38,5 @@ try: json.dumps({'x': Custom(1)})
 except TypeError as e: print(e)
 try: json.dumps({'x': [Custom(1)]}, default=lambda o: o)
 except ValueError as e: print(e)
+print(repr(json.dumps({(1,): 1}, indent=0, skipkeys=True)), repr(json.dumps({(1,): 1}, indent=2, skipkeys=True)),
+      repr(json.dumps({(1,): 1, "a": 2}, indent=2, skipkeys=True)), repr(json.dumps({"a": {(1,): 1}}, indent="-", skipkeys=True)))
