@@ -435,6 +435,16 @@ Result<void> check_foreign(const re_template::Template& t, bool bytes,
     return not_joinable(bytes, *literal, piece);
 }
 
+// CPython joins the expansion of a template with the empty slice of the searched value, which a
+// memoryview cannot do.
+std::unexpected<EvalError> no_join() {
+    return value::raise_error(Exc::AttributeError, "'memoryview' object has no attribute 'join'");
+}
+
+bool has_groups(const re_template::Template& t) {
+    return std::any_of(t.begin(), t.end(), [](const auto& piece) { return piece.group >= 0; });
+}
+
 // The text of sub and subn, and the number of matches replaced: `count` of them at most (all for
 // 0, none when negative).
 Result<std::pair<std::string, std::int64_t>> substitute(const Value& pattern, const Value& given,
@@ -446,9 +456,11 @@ Result<std::pair<std::string, std::int64_t>> substitute(const Value& pattern, co
     const Value& repl = without_body(given);
     std::optional<re_template::Template> tmpl;
     bool foreign = false; // a template of the other kind
+    bool joined = false;  // a template with groups, which CPython expands by a join
     if (is_text(repl)) {
         tmpl = QV_TRY(template_of(pattern, repl));
         foreign = repl.is(Kind::String) == bytes;
+        joined = has_groups(*tmpl);
     } else {
         auto callable = functions::b_callable(Args{std::span<const Value>(&repl, 1), {}});
         if (!callable || !callable->bool_value()) return not_decodable(repl);
@@ -464,6 +476,7 @@ Result<std::pair<std::string, std::int64_t>> substitute(const Value& pattern, co
                     if (start > last) ++items;
                     result.append(text.substr(last, start - last));
                     if (tmpl) {
+                        if (joined && string.given.is(Kind::MemoryView)) return no_join();
                         if (foreign) QV_TRY(check_foreign(*tmpl, bytes, items, repl));
                         expand_into(result, *tmpl, m);
                         ++items;
@@ -710,6 +723,7 @@ Result<Value> m_expand(Args args) {
     if (!is_text(text)) return not_decodable(given);
     const auto& m = match_of(args);
     const auto t = QV_TRY(template_of(m.pattern, text));
+    if (m.string.is(Kind::MemoryView)) return no_join();
     if (text.is(Kind::String) == m.bytes) QV_TRY(check_foreign(t, m.bytes, std::nullopt, text));
     std::string out;
     for (const auto& piece : t) {
@@ -717,6 +731,8 @@ Result<Value> m_expand(Args args) {
         if (piece.group >= 0 && m.groups[static_cast<std::size_t>(piece.group)])
             out += m.groups[static_cast<std::size_t>(piece.group)]->text;
     }
+    // The expansion is joined by the searched value's kind: a bytearray gives a bytearray.
+    if (m.string.is(Kind::ByteArray)) return value::make_bytearray(std::move(out));
     return text_value(m.bytes, out);
 }
 
