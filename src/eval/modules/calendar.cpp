@@ -348,6 +348,27 @@ def make_calendar(weekday, isleap, day_name, day_abbr, month_name, mdays):
             a('</table>')
             return ''.join(v)
 
+        def formatyearpage(self, theyear, width=3, css='calendar.css', encoding=None):
+            if encoding is None:
+                encoding = 'utf-8'
+            v = []
+            a = v.append
+            a('<?xml version="1.0" encoding="%s"?>\n' % encoding)
+            a('<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.0 Strict//EN" '
+              '"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd">\n')
+            a('<html>\n')
+            a('<head>\n')
+            a('<meta http-equiv="Content-Type" content="text/html; charset=%s" />\n' % encoding)
+            if css is not None:
+                a('<link rel="stylesheet" type="text/css" href="%s" />\n' % css)
+            a('<title>Calendar for %d</title>\n' % theyear)
+            a('</head>\n')
+            a('<body>\n')
+            a(self.formatyear(theyear, width))
+            a('</body>\n')
+            a('</html>\n')
+            return ''.join(v).encode(encoding, "xmlcharrefreplace")
+
     c = TextCalendar()
 
     def setfirstweekday(firstweekday):

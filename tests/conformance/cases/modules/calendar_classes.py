@@ -40,3 +40,5 @@ class Plain(calendar.TextCalendar):
     def formatday(self, day, weekday, width):
         return ("*" if day else "").center(width)
 print(Plain().formatmonth(2024, 2))
+print(h.formatyearpage(2024, 2, css=None, encoding="ascii")[:300], h.formatyearpage(2023)[-120:])
+print(len(h.formatyearpage(2024, 5)), calendar.HTMLCalendar(6).formatyearpage(2020, 1, "x.css", "utf-8")[200:400])
