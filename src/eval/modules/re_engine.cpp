@@ -99,7 +99,10 @@ Result<pcre2_code_32*> compile_wide(const Translated& t, std::string_view patter
     PCRE2_SIZE offset = 0;
     pcre2_code_32* wide = grow_stack(
         [&] {
-            return pcre2_compile_32(units.data(), units.size(), options, &code, &offset, context);
+            pcre2_code_32* made =
+                pcre2_compile_32(units.data(), units.size(), options, &code, &offset, context);
+            if (made && !refusal) pcre2_jit_compile_32(made, PCRE2_JIT_COMPLETE);
+            return made;
         },
         COMPILE_STACK);
     pcre2_compile_context_free_32(context);
@@ -111,7 +114,6 @@ Result<pcre2_code_32*> compile_wide(const Translated& t, std::string_view patter
     if (!wide)
         return fail(engine_error(pattern, t, code,
                                  bytes || offset >= offsets.size() ? offset : offsets[offset]));
-    pcre2_jit_compile_32(wide, PCRE2_JIT_COMPLETE);
     return wide;
 }
 
@@ -127,6 +129,24 @@ Result<void> charge_match(std::uint64_t operations, bool now) {
     return s->charge_ops(operations);
 }
 
+// An 8-bit program of `source`, machine code included where it compiles; null with the error's
+// code and offset. Both steps run with room on the native stack for deep nesting.
+pcre2_code* compile_narrow(std::string_view source, std::uint32_t options, int& code,
+                           PCRE2_SIZE& offset) {
+    pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
+    pcre2_set_parens_nest_limit(context, PARENS_LIMIT);
+    pcre2_code* compiled = grow_stack(
+        [&] {
+            pcre2_code* made = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()),
+                                             source.size(), options, &code, &offset, context);
+            if (made) pcre2_jit_compile(made, PCRE2_JIT_COMPLETE);
+            return made;
+        },
+        COMPILE_STACK);
+    pcre2_compile_context_free(context);
+    return compiled;
+}
+
 // The program for an anchored search, compiled once per pattern; the plain program (anchored
 // at match time) if that fails.
 pcre2_code* anchored_program(value::CompiledPattern& c, Anchor anchor) {
@@ -136,10 +156,8 @@ pcre2_code* anchored_program(value::CompiledPattern& c, Anchor anchor) {
         if (anchor == Anchor::Full) options |= PCRE2_ENDANCHORED;
         int code = 0;
         PCRE2_SIZE offset = 0;
-        slot = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(c.source.data()), c.source.size(),
-                             options, &code, &offset, nullptr);
+        slot = compile_narrow(c.source, options, code, offset);
         if (!slot) return c.code;
-        pcre2_jit_compile(slot, PCRE2_JIT_COMPLETE);
     }
     return slot;
 }
@@ -167,22 +185,12 @@ Result<std::shared_ptr<value::CompiledPattern>> compile(Translated t, std::strin
     if (t.flags & MULTILINE) options |= PCRE2_MULTILINE;
     if (t.flags & DOTALL) options |= PCRE2_DOTALL;
     auto c = std::make_shared<value::CompiledPattern>();
-    pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
-    pcre2_set_parens_nest_limit(context, PARENS_LIMIT);
     int code = 0;
     PCRE2_SIZE offset = 0;
-    c->code = grow_stack(
-        [&] {
-            return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(t.source.data()), t.source.size(),
-                                 options, &code, &offset, context);
-        },
-        COMPILE_STACK);
-    pcre2_compile_context_free(context);
-    if (c->code) {
-        pcre2_jit_compile(c->code, PCRE2_JIT_COMPLETE);
-    } else if (code == PCRE2_ERROR_PATTERN_TOO_LARGE) {
+    c->code = compile_narrow(t.source, options, code, offset);
+    if (!c->code && code == PCRE2_ERROR_PATTERN_TOO_LARGE) {
         c->wide = QV_TRY(compile_wide(t, pattern, bytes, options));
-    } else {
+    } else if (!c->code) {
         return fail(engine_error(pattern, t, code, offset));
     }
     c->source = std::move(t.source);
