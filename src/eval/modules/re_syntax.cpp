@@ -159,6 +159,8 @@ enum class Last : std::uint8_t { Nothing, Atom, Repeat, RepeatModified };
 constexpr std::uint64_t MAXREPEAT = 4294967295;
 constexpr std::uint64_t MAXCODE = 4294967295;
 constexpr std::uint64_t MAXWIDTH = UINT64_MAX;
+// Groups open at once, at most, as CPython's parser holds them from the top of a script.
+constexpr std::size_t MAX_NESTING = 495;
 // The engine's bound of a counted repeat and of the reach of one look-behind.
 constexpr std::uint64_t ENGINE_MAX = 65535;
 struct Width {
@@ -647,6 +649,10 @@ private:
 
     Result<void> open_group() {
         const std::size_t at = i_;
+        // CPython's parser recurses for each group and reaches its recursion limit past this
+        // many open ones.
+        if (opens_.size() >= MAX_NESTING)
+            return value::raise_error(Exc::RecursionError, "maximum recursion depth exceeded");
         ++i_;
         if (i_ < p_.size() && p_[i_] == '*') return fail(error(i_, "nothing to repeat"));
         if (i_ >= p_.size() || p_[i_] != '?') {

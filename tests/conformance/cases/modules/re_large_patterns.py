@@ -42,3 +42,16 @@ try: re.compile('é' * 40000 + '(?<!a*)')
 except re.error as e: print(e.pos, e.msg, str(e)[-40:])
 try: re.compile('é' * 40000 + '(?:é){70000}(?P<n>x)(?P<n>y)')
 except re.error as e: print(e.pos, e.msg, str(e)[-60:])
+
+# nesting: as deep as CPython's parser goes, and its RecursionError past it
+for n in [300, 495, 496, 600]:
+    for o in ["(", "(?:", "(?P<g%d>", "(?=", "(?i:"]:
+        p = "".join(o % k if "%" in o else o for k in range(n)) + "a" + ")" * n
+        try:
+            print(n, o, re.match(p, "a").span())
+        except RecursionError as e:
+            print(n, o, "RecursionError", e)
+try:
+    re.compile("(" * 600)
+except RecursionError as e:
+    print("open", e)
