@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <vector>
 
 #include "numeric/bigint.hpp"
@@ -158,7 +159,9 @@ void write_pattern_flags(std::string& out, std::uint32_t flags, bool str_pattern
     }
     if (flags) {
         if (!text.empty()) text += '|';
-        text += fill("0x{}", flags);
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%x", flags);
+        text += hex;
     }
     if (!text.empty()) out += ", " + text;
 }
