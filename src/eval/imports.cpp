@@ -90,7 +90,7 @@ Result<void> eval_import_from(Frame& f, const ast::ImportFrom* s) {
             if (module_name == "collections.abc") return fail(cannot_import(name, module_name));
             return fail(security_error(STAR_IMPORT));
         }
-        auto member = modules::module_member(module, name);
+        auto member = modules::module_member(module, name, f.globals != nullptr);
         if (!member) {
             if (is_raised(member.error(), Exc::AttributeError))
                 return fail(cannot_import(name, module_name));

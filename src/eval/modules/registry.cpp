@@ -135,7 +135,7 @@ EvalError module_not_found(std::string_view name) {
     return value::raise_new(Exc::ModuleNotFoundError, fill("No module named '{}'", name));
 }
 
-Result<Value> module_member(const Value& module, std::string_view name) {
+Result<Value> module_member(const Value& module, std::string_view name, bool library) {
     const std::string_view module_name = value::name_text(module);
     if (module.aux16() == COLLECTIONS_ABC && module_name == COLLECTIONS_ABC_NAME) {
         if (is_abstract_class_name(name)) return abstract_class_value(name);
@@ -148,7 +148,8 @@ Result<Value> module_member(const Value& module, std::string_view name) {
     if (m->constant) {
         if (auto c = QV_TRY(m->constant(name))) return std::move(*c);
     }
-    if (const Function* fn = find_function(*m, name)) return function_value(*fn);
+    const Function* fn = find_function(*m, name);
+    if (fn && (library || !fn->library_only)) return function_value(*fn);
     return fail(no_attribute(module_name, name));
 }
 

@@ -536,7 +536,8 @@ constexpr std::string_view STRUCT_CLASS = R"py(
 class Struct:
     def __init__(self, *args, **kwargs):
         import struct
-        format = struct._struct_format(*args, **kwargs)
+        from struct import _struct_format
+        format = _struct_format(*args, **kwargs)
         self.__size = struct.calcsize(format)
         self.__format = format if isinstance(format, str) else format.decode("ascii")
 
@@ -597,7 +598,7 @@ constexpr Function STRUCT_FUNCTIONS[] = {
     {{"struct", "unpack_from"}, unpack_from},
     {{"struct", "pack_into"}, pack_into},
     {{"struct", "iter_unpack"}, iter_unpack},
-    {{"struct", "_struct_format"}, struct_format},
+    {{"struct", "_struct_format"}, struct_format, {}, true},
 };
 
 } // namespace
