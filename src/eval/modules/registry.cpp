@@ -2,6 +2,7 @@
 // module-function values answer for attribute reads and calls.
 #include <array>
 
+#include "eval/exception_keywords.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
@@ -132,7 +133,7 @@ std::optional<Value> module_class_value(std::string_view dotted) {
 }
 
 EvalError module_not_found(std::string_view name) {
-    return value::raise_new(Exc::ModuleNotFoundError, fill("No module named '{}'", name));
+    return import_failure(Exc::ModuleNotFoundError, fill("No module named '{}'", name), name);
 }
 
 Result<Value> module_member(const Value& module, std::string_view name, bool library) {
