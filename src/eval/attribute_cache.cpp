@@ -87,6 +87,7 @@ std::uint8_t read_shape(const Value& cls, Symbol name, ast::AttributeCache::Way&
     case Kind::LruCache:
     case Kind::BuiltinTypeMethod:
     case Kind::Property:
+    case Kind::Super: // an unbound super binds to the instance
     case Kind::Instance: return READ_GENERAL;
     default: return READ_PLAIN;
     }

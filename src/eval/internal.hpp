@@ -117,6 +117,12 @@ Result<Value> property_get_attribute(const Value& prop, Symbol name);
 // argument; super(C, obj) from the builtin.
 Result<Value> eval_super(Frame& f);
 Result<Value> make_super_of(const Value& cls, const Value& receiver);
+// super(cls): a super object bound to nothing, which its __get__ (or reading it as a class
+// attribute through an instance) binds.
+Result<Value> make_unbound_super(const Value& cls);
+// sup.__get__(obj, type=None): the super object bound to `obj`, or itself when it is bound
+// already or `obj` is None.
+Result<Value> super_descriptor_get(const Value& sup, Args args);
 Result<Value> super_get_attribute(const Value& sup, Symbol name);
 // The function that `super().name(...)` in frame `f` runs with `receiver` (the method's first
 // argument, set here) prepended, when reading the attribute would only bind that function to

@@ -195,14 +195,19 @@ void unmap_segment(const StackSegment& segment) {
     munmap(segment.base - page_size(), segment.size + page_size());
 }
 
-void run_on_new_segment(void (*body)(void*), void* data, std::size_t size) {
+error::EvalError segment_refusal(std::uint64_t used) {
+    const value::Heap* heap = value::current_heap();
+    return value::memory_limit_error(used, heap ? heap->limit() : 0);
+}
+
+std::uint64_t run_on_new_segment(void (*body)(void*), void* data, std::size_t size) {
     std::size_t page = page_size();
     size = (size + page - 1) / page * page;
     // Recursion opens a segment when the one it runs on is all but full, so from then on that
     // one counts against the run's memory limit, until the recursion returns to it: recursion
     // under a raised depth limit cannot take native memory past the limit. (The thread's and
-    // fibers' own stacks are the host's or already charged.) A refusal unwinds to the run's
-    // boundary, which reports the memory limit.
+    // fibers' own stacks are the host's or already charged.) A refusal fails the step with the
+    // memory-limit error.
     const StackSegment* outer = active_segment();
     const std::size_t charge = outer && outer->grown ? outer->size : 0;
     value::Heap* heap = charge ? value::current_heap() : nullptr;
@@ -210,7 +215,8 @@ void run_on_new_segment(void (*body)(void*), void* data, std::size_t size) {
     segment.grown = true;
     if (heap && !heap->charge(charge)) {
         give_back(segment);
-        throw std::bad_alloc();
+        const std::uint64_t used = heap->accounted() + charge;
+        return used < heap->accounted() ? UINT64_MAX : used;
     }
     std::exception_ptr failure;
     {
@@ -248,6 +254,7 @@ void run_on_new_segment(void (*body)(void*), void* data, std::size_t size) {
     give_back(segment);
     if (heap) heap->credit(charge);
     if (failure) std::rethrow_exception(failure);
+    return 0;
 }
 
 } // namespace quorvane

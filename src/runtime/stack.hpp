@@ -4,9 +4,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <expected>
 #include <new>
 #include <type_traits>
 #include <utility>
+
+namespace quorvane::error {
+class EvalError;
+}
 
 namespace quorvane {
 
@@ -48,28 +53,53 @@ const StackSegment* exchange_active_segment(const StackSegment* segment);
 StackSegment map_segment(std::size_t size);
 void unmap_segment(const StackSegment& segment);
 
-// Runs `body(data)` on a fresh segment of `size` bytes and returns when it finishes.
-void run_on_new_segment(void (*body)(void*), void* data, std::size_t size);
+// Runs `body(data)` on a fresh segment of `size` bytes and returns 0 when it finishes. When the
+// segment would take the run past its memory limit it runs nothing and returns the accounted
+// bytes the segment would have made.
+std::uint64_t run_on_new_segment(void (*body)(void*), void* data, std::size_t size);
+
+// The memory-limit error of a segment refused at `used` accounted bytes.
+error::EvalError segment_refusal(std::uint64_t used);
+
+// A refused segment under a step whose result cannot carry an error; the run's boundary reports
+// it as segment_refusal(used).
+struct SegmentRefused : std::bad_alloc {
+    std::uint64_t used;
+    explicit SegmentRefused(std::uint64_t used) : used(used) {}
+};
 
 namespace detail {
+
+template <typename R>
+concept CarriesEvalError = requires {
+    typename R::error_type;
+}
+&&std::is_same_v<typename R::error_type, error::EvalError>;
 
 template <typename F>
 decltype(auto) call_on_new_segment(F&& fn) {
     using R = std::invoke_result_t<F>;
     if constexpr (std::is_void_v<R>) {
-        run_on_new_segment([](void* p) { (*static_cast<std::remove_reference_t<F>*>(p))(); }, &fn,
-                           STACK_SEGMENT_SIZE);
+        if (std::uint64_t used = run_on_new_segment(
+                [](void* p) { (*static_cast<std::remove_reference_t<F>*>(p))(); }, &fn,
+                STACK_SEGMENT_SIZE))
+            throw SegmentRefused(used);
     } else {
         struct Call {
             std::remove_reference_t<F>* fn;
             alignas(R) unsigned char result[sizeof(R)];
         } call{&fn, {}};
-        run_on_new_segment(
-            [](void* p) {
-                auto* c = static_cast<Call*>(p);
-                ::new (static_cast<void*>(c->result)) R((*c->fn)());
-            },
-            &call, STACK_SEGMENT_SIZE);
+        if (std::uint64_t used = run_on_new_segment(
+                [](void* p) {
+                    auto* c = static_cast<Call*>(p);
+                    ::new (static_cast<void*>(c->result)) R((*c->fn)());
+                },
+                &call, STACK_SEGMENT_SIZE)) {
+            if constexpr (CarriesEvalError<R>)
+                return R(std::unexpect, segment_refusal(used));
+            else
+                throw SegmentRefused(used);
+        }
         R* result = std::launder(reinterpret_cast<R*>(call.result));
         R out(std::move(*result));
         result->~R();
