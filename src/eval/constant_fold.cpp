@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "eval/internal.hpp"
@@ -178,6 +180,33 @@ std::optional<std::pair<std::uint32_t, std::uint16_t>> node_fold(Span<Expr*> ope
     return std::pair<std::uint32_t, std::uint16_t>{static_cast<std::uint32_t>(ops), depth};
 }
 
+// The values kept for the nodes of one tree. Equal texts and bytes are one object, as the
+// constants of one compilation are in CPython, so `is` between them holds.
+struct KeptValues {
+    std::deque<Value> values;
+    std::unordered_map<std::string, const Value*> texts; // by kind and content
+};
+
+// Keeps `v` for a node, or makes it the object already kept for an equal text.
+const Value& keep(KeptValues& kept, Value& v) {
+    if (v.is(Kind::String) || v.is(Kind::Bytes)) {
+        const std::string_view content =
+            v.is(Kind::String) ? value::str_view(v) : value::bytes_view(v);
+        std::string key(1, v.is(Kind::String) ? 's' : 'b');
+        key.append(content);
+        auto [at, added] = kept.texts.try_emplace(std::move(key), nullptr);
+        if (!added) {
+            v = *at->second;
+            return *at->second;
+        }
+        kept.values.push_back(v);
+        at->second = &kept.values.back();
+        return kept.values.back();
+    }
+    kept.values.push_back(v);
+    return kept.values.back();
+}
+
 } // namespace
 
 bool binop_folds(Operator op, const Value& a, const Value& b) {
@@ -192,8 +221,7 @@ bool binop_folds(Operator op, const Value& a, const Value& b) {
     }
 }
 
-void keep_fold(Frame& f, const Expr* e, const FoldCache& cache, const Value& v,
-               const Value* operands) {
+void keep_fold(Frame& f, const Expr* e, const FoldCache& cache, Value& v, const Value* operands) {
     std::optional<std::pair<std::uint32_t, std::uint16_t>> counts;
     switch (e->kind) {
     case ExprKind::Constant: counts = std::pair<std::uint32_t, std::uint16_t>{1, 0}; break;
@@ -217,10 +245,8 @@ void keep_fold(Frame& f, const Expr* e, const FoldCache& cache, const Value& v,
         return;
     }
     const ast::Tree& tree = **f.tree;
-    if (!tree.node_values) tree.node_values = std::make_shared<std::deque<Value>>();
-    auto& kept = *static_cast<std::deque<Value>*>(tree.node_values.get());
-    kept.push_back(v);
-    cache.value = &kept.back();
+    if (!tree.node_values) tree.node_values = std::make_shared<KeptValues>();
+    cache.value = &keep(*static_cast<KeptValues*>(tree.node_values.get()), v);
     cache.ops = counts->first;
     cache.depth = counts->second;
     cache.state = FoldCache::Folded;
