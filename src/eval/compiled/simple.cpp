@@ -1,5 +1,6 @@
 // Simple statements: assignments, expression statements, return, pass, break, continue, and
 // the statements the tree-walker runs.
+#include "eval/arith_fast.hpp"
 #include "eval/attribute_cache.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/internal.hpp"
@@ -132,7 +133,20 @@ Result<Flow> aug_assign_local(Frame& f, const SNode& n, Value& ret) {
     auto r = [&]() -> Result<void> {
         Value current = slot;
         Value rhs = QV_TRY(run(f, n.e));
-        slot = QV_TRY(inplace_op(n.stmt->as<AugAssign>()->op, current, rhs));
+        const Operator op = n.stmt->as<AugAssign>()->op;
+        // Two ints or two floats take the in-place arithmetic the operator itself would.
+        if (current.is(Kind::Int) && rhs.is(Kind::Int)) {
+            if (std::int64_t v; int_fast(op, current.int_value(), rhs.int_value(), v)) {
+                slot = Value::from_int(v);
+                return {};
+            }
+        } else if (current.is(Kind::Float) && rhs.is(Kind::Float)) {
+            if (double v; float_fast(op, current.float_value(), rhs.float_value(), v)) {
+                slot = Value::from_float(v);
+                return {};
+            }
+        }
+        slot = QV_TRY(inplace_op(op, current, rhs));
         return {};
     }();
     if (!r) [[unlikely]]

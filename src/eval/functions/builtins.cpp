@@ -624,6 +624,10 @@ Result<Value> call_builtin(const Value& builtin, Args args) {
         return call_builtin(builtin, {positional, keywords});
     }
     const std::uint16_t i = builtin.aux16();
+    // A builtin's value names the table's own text: its pointer answers without comparing.
+    if (i < COUNT && (!builtin.is_object() && builtin.static_text() == TABLE[i].name.data()))
+        [[likely]]
+        return TABLE[i].fn(args);
     if (i < COUNT && TABLE[i].name == value::name_text(builtin)) return TABLE[i].fn(args);
     return raise_error(Exc::TypeError,
                        fill("'{}' object is not callable", value::name_text(builtin)));
