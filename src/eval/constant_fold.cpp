@@ -1,6 +1,7 @@
 #include "eval/constant_fold.hpp"
 
 #include <bit>
+#include <cctype>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "objects/bytes_object.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
 
@@ -187,6 +189,26 @@ struct KeptValues {
     std::unordered_map<std::string, const Value*> texts; // by kind and content
 };
 
+// Text of name characters only, which CPython interns when it is a constant.
+bool identifier_like(std::string_view text) {
+    for (const char c : text)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+    return true;
+}
+
+// The interpreter's one object of an identifier-like constant text, made `v` when another
+// source's constant already holds it, else registered as `v`.
+void intern(Value& v) {
+    value::Heap* heap = value::current_heap();
+    const std::string_view text = value::str_view(v);
+    if (!heap || !v.is_object() || value::heap_of(v.object()) != heap || !identifier_like(text))
+        return;
+    if (value::Object* o = heap->find_interned(text))
+        v = Value::share(Kind::String, o);
+    else
+        heap->add_interned(v.object(), text);
+}
+
 // Keeps `v` for a node, or makes it the object already kept for an equal text.
 const Value& keep(KeptValues& kept, Value& v) {
     if (v.is(Kind::String) || v.is(Kind::Bytes)) {
@@ -199,6 +221,7 @@ const Value& keep(KeptValues& kept, Value& v) {
             v = *at->second;
             return *at->second;
         }
+        if (v.is(Kind::String)) intern(v);
         kept.values.push_back(v);
         at->second = &kept.values.back();
         return kept.values.back();
