@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 #include "eval/class_lookup.hpp"
@@ -102,6 +103,12 @@ Result<Value> b_str(Args args) {
     if (!a[0] && !a[1] && !a[2]) return value::make_str("");
     if (!a[1] && !a[2]) {
         if (a[0]->is(Kind::String)) return *a[0];
+        if (a[0]->is(Kind::Int)) {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, a[0]->int_value()).ptr;
+            const auto n = static_cast<std::size_t>(end - digits);
+            return value::make_str_sized({digits, n}, n);
+        }
         return value::make_str(QV_TRY(value::str(*a[0])));
     }
     // The decoding form: str(bytes, encoding, errors) is bytes.decode(encoding, errors).
