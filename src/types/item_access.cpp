@@ -275,6 +275,16 @@ Result<void> assign_slice_items(value::ListBody& body, const SliceIndices& s,
 }
 
 Result<void> list_slice_assign(value::ListBody& body, const SliceIndices& s, const Value& v) {
+    // As many items as it replaces, from a list or a tuple, over scalars: copied in place.
+    if (s.step == 1 && (v.is(Kind::List) || v.is(Kind::Tuple))) {
+        const std::span<const Value> given =
+            v.is(Kind::Tuple) ? value::tuple_items(v)
+                              : std::span<const Value>(value::list_body(v)->items);
+        const std::int64_t stop = std::max(s.start, s.stop);
+        if (static_cast<std::int64_t>(given.size()) == stop - s.start &&
+            QV_TRY(value::list_overwrite_scalars(body, static_cast<std::size_t>(s.start), given)))
+            return {};
+    }
     std::vector<Value> items = QV_TRY(items_for_assignment(
         v, s.step == 1 ? "can only assign an iterable" : "must assign iterable to extended slice"));
     return assign_slice_items(body, s, std::move(items), "sequence");
