@@ -217,6 +217,8 @@ const ENode* compile_if_expression(Compiler& c, const ast::IfExp* i);
 const ENode* compile_display(Compiler& c, const ast::Expr* e); // tuple, list
 const ENode* compile_dict(Compiler& c, const ast::Dict* d);
 const ENode* compile_slice(Compiler& c, const ast::Slice* s);
+// Evaluates the bounds of the slice node `n` as the node runs, without making the slice.
+Result<void> slice_bounds(Frame& f, const ENode& n, Value (&bounds)[3]);
 const ENode* compile_comprehension(Compiler& c, const ast::Expr* e); // list, set, dict
 
 const SNode* walked_stmt(Compiler& c, const ast::Stmt* s);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 #include "eval/class_lookup.hpp"
@@ -102,6 +103,12 @@ Result<Value> b_str(Args args) {
     if (!a[0] && !a[1] && !a[2]) return value::make_str("");
     if (!a[1] && !a[2]) {
         if (a[0]->is(Kind::String)) return *a[0];
+        if (a[0]->is(Kind::Int)) {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, a[0]->int_value()).ptr;
+            const auto n = static_cast<std::size_t>(end - digits);
+            return value::make_str_sized({digits, n}, n);
+        }
         return value::make_str(QV_TRY(value::str(*a[0])));
     }
     // The decoding form: str(bytes, encoding, errors) is bytes.decode(encoding, errors).
@@ -624,6 +631,10 @@ Result<Value> call_builtin(const Value& builtin, Args args) {
         return call_builtin(builtin, {positional, keywords});
     }
     const std::uint16_t i = builtin.aux16();
+    // A builtin's value names the table's own text: its pointer answers without comparing.
+    if (i < COUNT && (!builtin.is_object() && builtin.static_text() == TABLE[i].name.data()))
+        [[likely]]
+        return TABLE[i].fn(args);
     if (i < COUNT && TABLE[i].name == value::name_text(builtin)) return TABLE[i].fn(args);
     return raise_error(Exc::TypeError,
                        fill("'{}' object is not callable", value::name_text(builtin)));
