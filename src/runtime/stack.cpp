@@ -9,6 +9,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <new>
@@ -45,11 +46,8 @@ struct SegmentCache {
 struct ThreadStacks {
     StackSegment thread_stack;
     bool thread_stack_known = false;
-    const StackSegment* active = nullptr;
-    // Where the red zone of the active stack begins (0 when its bounds are unknown), found
-    // again after every change of `active`, so the check is one compare.
-    std::uintptr_t red_zone_top = 0;
-    bool red_zone_known = false;
+    // The active segment and its red zone, found again after every change of the segment.
+    StackBounds bounds;
     SegmentCache cache;
 };
 
@@ -62,7 +60,7 @@ struct ThreadStacks {
 
 const StackSegment* current_segment() {
     ThreadStacks& t = this_thread();
-    if (t.active) return t.active;
+    if (t.bounds.active) return t.bounds.active;
     if (!t.thread_stack_known) {
         t.thread_stack_known = true;
         pthread_attr_t attr;
@@ -131,39 +129,49 @@ std::size_t remaining_stack() {
 }
 
 std::size_t stack_red_zone() {
-    const StackSegment* segment = this_thread().active;
+    const StackSegment* segment = this_thread().bounds.active;
     if (segment && segment->size / 4 < STACK_RED_ZONE) return segment->size / 4;
     return STACK_RED_ZONE;
+}
+
+std::uintptr_t red_zone_top(const StackSegment& segment) {
+    return reinterpret_cast<std::uintptr_t>(segment.base) +
+           std::min(segment.size / 4, STACK_RED_ZONE);
+}
+
+StackBounds& stack_bounds() {
+    return this_thread().bounds;
 }
 
 namespace {
 
 // Finds where the red zone of the active stack begins, once the bounds are known.
 void find_red_zone(ThreadStacks& t) {
-    const StackSegment* segment = t.active;
-    std::size_t red_zone = STACK_RED_ZONE;
+    const StackSegment* segment = t.bounds.active;
     if (segment) {
-        if (segment->size / 4 < red_zone) red_zone = segment->size / 4;
-    } else if (!t.thread_stack_known) {
-        segment = current_segment();
-    } else if (t.thread_stack.base) {
-        segment = &t.thread_stack;
+        t.bounds.red_zone_top = red_zone_top(*segment);
+    } else {
+        if (!t.thread_stack_known)
+            segment = current_segment();
+        else if (t.thread_stack.base)
+            segment = &t.thread_stack;
+        t.bounds.red_zone_top =
+            segment ? reinterpret_cast<std::uintptr_t>(segment->base) + STACK_RED_ZONE : 0;
     }
-    t.red_zone_top = segment ? reinterpret_cast<std::uintptr_t>(segment->base) + red_zone : 0;
-    t.red_zone_known = true;
+    t.bounds.red_zone_known = true;
 }
 
 } // namespace
 
 bool stack_is_low() {
     ThreadStacks& t = this_thread();
-    if (!t.red_zone_known) [[unlikely]]
+    if (!t.bounds.red_zone_known) [[unlikely]]
         find_red_zone(t);
-    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < t.red_zone_top;
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < t.bounds.red_zone_top;
 }
 
 const StackSegment* active_segment() {
-    return this_thread().active;
+    return this_thread().bounds.active;
 }
 
 void set_active_segment(const StackSegment* segment) {
@@ -172,12 +180,12 @@ void set_active_segment(const StackSegment* segment) {
 
 const StackSegment* exchange_active_segment(const StackSegment* segment) {
     ThreadStacks& t = this_thread();
-    const StackSegment* previous = std::exchange(t.active, segment);
+    const StackSegment* previous = std::exchange(t.bounds.active, segment);
     // The thread's own stack is looked up on first need only.
     if (segment || t.thread_stack_known)
         find_red_zone(t);
     else
-        t.red_zone_known = false;
+        t.bounds.red_zone_known = false;
     return previous;
 }
 

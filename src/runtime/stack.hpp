@@ -26,6 +26,20 @@ struct StackSegment {
     bool grown = false; // opened by grow_stack (not a thread's or a fiber's own stack)
 };
 
+// What a thread knows of its active stack: the segment (nullptr on the thread's own stack) and
+// where its red zone begins (0 when its bounds are unknown), so the check is one compare. A
+// fiber switch saves the resumer's and installs the body's in place, on the resumer's thread.
+struct StackBounds {
+    const StackSegment* active = nullptr;
+    std::uintptr_t red_zone_top = 0;
+    bool red_zone_known = false;
+};
+// The calling thread's bounds. Out of line, like active_segment(): a frame that may have moved
+// to another thread across a switch must call it again.
+StackBounds& stack_bounds();
+// Where the red zone of `segment`, made active, begins.
+std::uintptr_t red_zone_top(const StackSegment& segment);
+
 // Bytes of native stack left below the current frame on the current segment or thread stack;
 // SIZE_MAX when the bounds are unknown.
 std::size_t remaining_stack();
