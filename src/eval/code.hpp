@@ -60,6 +60,10 @@ struct ClosureSource {
 
 } // namespace quorvane::eval
 
+namespace quorvane::eval::functions {
+struct ResumableBody;
+}
+
 namespace quorvane::value {
 
 struct FunctionCode {
@@ -91,6 +95,10 @@ struct FunctionCode {
     // bindings that are not Name nodes (def and class names, except-as, imports).
     std::vector<std::pair<Symbol, eval::NameRef>> names;
     bool is_generator = false;
+    // A generator function's body in the form that runs without a stack of its own
+    // (eval/functions/resumable_body.hpp), made at its first step; null when it has none.
+    mutable std::shared_ptr<const eval::functions::ResumableBody> resumable;
+    mutable bool resumable_known = false;
     // A comprehension with an await in it or in a comprehension inside it.
     bool awaits = false;
 

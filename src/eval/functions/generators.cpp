@@ -12,6 +12,7 @@
 #include "eval/eval.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/generator_frame.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
@@ -32,70 +33,6 @@
 #include "text/value_text.hpp"
 #include "tools/resolver.hpp"
 #include "types/types.hpp"
-
-namespace quorvane::value {
-
-// What a generator keeps while its body can still run: the frame the body runs in, the stack
-// it runs on, and what passes between the body and whoever steps it. Nothing here refers to
-// the run that made it: a body may be resumed in a later run, on another thread.
-struct GeneratorFrame {
-    explicit GeneratorFrame(state::InterpreterState& s);
-
-    state::InterpreterState* state;
-    // What a step of a `yield from` chain reads at each level it passes over, kept together.
-    // While the body waits in `yield from` on another generator, that one: a step goes straight
-    // to the innermost generator of such a chain.
-    GeneratorObject* delegate = nullptr;
-    // A step runs without switching to this body's stack (a stackless one, or one passing
-    // over this level): the generator is executing.
-    bool running = false;
-    // The exceptions whose handlers the body is inside while it is suspended.
-    std::vector<Value> exceptions;
-    // The call depth where the body was last resumed, and how many calls deeper it suspended
-    // (an awaited coroutine runs as a call inside it): while it is suspended, those calls are
-    // not counted, and they count again on top of whoever resumes it.
-    std::uint32_t call_base = 0;
-    std::uint32_t calls_inside = 0;
-    // A generator function's call: the function (which keeps its syntax tree and code alive)
-    // and the slots and cells of the call.
-    Value function;
-    std::unique_ptr<Value[]> locals;
-    std::unique_ptr<Ref<CellObject>[]> cells;
-    // A generator expression: its node, the tree it belongs to, its frame and the walk over
-    // its outermost iterable begun when it was made.
-    const ast::GeneratorExp* expression = nullptr;
-    std::shared_ptr<const ast::Tree> tree;
-    std::optional<eval::ComprehensionFrame> comprehension;
-    std::optional<eval::Walk> first;
-    // A generator expression without awaits needs no stack of its own: each step runs its
-    // clauses as a call on the resumer's stack, from the walks of the inner clauses and the
-    // clause whose walk was stepping when it yielded, kept here.
-    bool stackless = false;
-    std::uint32_t level = 0;
-    std::unique_ptr<std::optional<eval::Walk>[]> walks;
-    // Once a step passing over this level has ended the generator it waits on, how that ended
-    // is handed to this body, which takes it as the outcome of its own step of it.
-    bool handed_off = false;
-    Result<bool> handoff = false;
-    Value handoff_returned;
-
-    Fiber fiber;
-    // Into the body: the value sent, or the exception to raise where it is suspended.
-    bool throwing = false;
-    Value message;
-    // Out of the body: where a yield puts its value (the resumer's own slot, set at each
-    // switch in), and the outcome once it has ended.
-    Value* out = nullptr;
-    Result<Value> outcome;
-    // Where the body's entries begin on the state's stack of exceptions while it runs.
-    std::size_t exception_base = 0;
-    // The evaluator's nesting depth inside the body when it suspended.
-    std::uint32_t nesting = 0;
-    // What the frame adds to the generator's charge, credited when the body ends.
-    std::uint64_t charge = 0;
-};
-
-} // namespace quorvane::value
 
 namespace quorvane::eval::functions {
 
@@ -273,6 +210,21 @@ Result<bool> step_stackless(GeneratorObject& obj, GeneratorFrame& g, Value& out,
     return ended(obj, Value(), returned);
 }
 
+// A step of a generator function's body in its resumable form, as a call.
+Result<bool> step_resumable(GeneratorObject& obj, GeneratorFrame& g, bool throwing, Value message,
+                            Value& out, Value* returned) {
+    state::InterpreterState& s = *g.state;
+    const std::uint32_t saved = QV_TRY(s.enter_call());
+    g.running = true;
+    Value value;
+    Result<bool> stepped = run_resumable(g, throwing, std::move(message), out, value);
+    g.running = false;
+    s.leave_call(saved);
+    if (!stepped) return ended(obj, fail(std::move(stepped).error()), returned);
+    if (*stepped) return true;
+    return ended(obj, std::move(value), returned);
+}
+
 // Switches to a body that is suspended at a yield or has not run yet, until it yields again
 // (true, with the value in `out`) or ends. Inlined where loops step generators, so that the
 // switch back returns through as few frames as possible.
@@ -309,7 +261,10 @@ Result<bool> resume_body(GeneratorObject& obj, bool throwing, Value message, Val
         return fail(EvalError::raise(std::move(message)));
     }
     if (!obj.started) {
-        // The stack is mapped when the body first runs, and charged from then on.
+        if (g->function.is(Kind::Function))
+            g->resumable = resumable_body(*g->function.as<value::FunctionObject>());
+        // The stack is mapped when the body first runs, and charged from then on. A resumable
+        // body is charged the same, so that limits hold as for one on a stack of its own.
         if (!g->stackless) {
             const std::uint64_t stack = stack_charge(*g);
             QV_TRY(value::charge_object(&obj, stack));
@@ -317,6 +272,7 @@ Result<bool> resume_body(GeneratorObject& obj, bool throwing, Value message, Val
         }
         obj.started = true;
     }
+    if (g->resumable) return step_resumable(obj, *g, throwing, std::move(message), out, returned);
     if (!g->stackless) return switch_to_body(obj, *g, throwing, std::move(message), out, returned);
     if (!throwing) return step_stackless(obj, *g, out, returned);
     // An exception thrown in is raised where the element was yielded, outside any handler.
@@ -393,6 +349,7 @@ resume(GeneratorObject& obj, bool throwing, Value message, Value& out, Value* re
     if (g && !throwing && !g->running && obj.started) {
         if (g->stackless) return step_stackless(obj, *g, out, returned);
         if (g->delegate) return resume_chain(obj, std::move(message), out, returned);
+        if (g->resumable) return step_resumable(obj, *g, false, std::move(message), out, returned);
         if (g->fiber.state() == Fiber::State::Suspended)
             return switch_to_body(obj, *g, false, std::move(message), out, returned);
     }
@@ -667,7 +624,31 @@ Result<Value> eval_yield_from(Frame& f, const ast::YieldFrom* y) {
         return fail(error::ErrorKind::RuntimeError,
                     "'yield from' outside function: yield from can only appear inside a "
                     "generator function");
-    if (source.is(Kind::Generator)) return delegate(f, source);
+    if (std::optional<Value> generator = QV_TRY(internal::delegate_of(source)))
+        return delegate(f, *generator);
+    // Any other iterable is walked one item per step; it has no send or throw of its own.
+    Walk walk = QV_TRY(Walk::start(source));
+    Value item;
+    while (QV_TRY(walk.next(item))) {
+        Value sent = QV_TRY(yield_value(f, std::move(item)));
+        if (!sent.is_none()) return fail(internal::send_to_walked(source, walk));
+    }
+    return Value();
+}
+
+namespace internal {
+
+Result<bool> resume(GeneratorObject& obj, bool throwing, Value message, Value& out,
+                    Value* returned) {
+    return functions::resume(obj, throwing, std::move(message), out, returned);
+}
+
+Result<Value> close(GeneratorObject& obj) {
+    return functions::close(obj);
+}
+
+Result<std::optional<Value>> delegate_of(const Value& source) {
+    if (source.is(Kind::Generator)) return std::optional<Value>(source);
     // An instance whose __iter__ is a generator function delegates to the generator it makes,
     // send and throw included, as CPython's iter() then `yield from` does.
     if (source.is(Kind::Instance)) {
@@ -675,21 +656,18 @@ Result<Value> eval_yield_from(Frame& f, const ast::YieldFrom* y) {
             iter && iter->is(Kind::Function) && iter->as<value::FunctionObject>()->is_generator &&
             !iter->as<value::FunctionObject>()->is_async) {
             Value generator = QV_TRY(call_dunder(*iter, source, {}));
-            if (generator.is(Kind::Generator)) return delegate(f, generator);
+            if (generator.is(Kind::Generator)) return std::optional<Value>(std::move(generator));
         }
     }
-    // Any other iterable is walked one item per step; it has no send or throw of its own.
-    Walk walk = QV_TRY(Walk::start(source));
-    Value item;
-    while (QV_TRY(walk.next(item))) {
-        Value sent = QV_TRY(yield_value(f, std::move(item)));
-        if (!sent.is_none())
-            return value::raise_error(Exc::AttributeError,
-                                      fill("'{}' object has no attribute 'send'",
-                                           iterator_type_name(source, walk.walked())));
-    }
-    return Value();
+    return std::optional<Value>();
 }
+
+EvalError send_to_walked(const Value& source, const Walk& walk) {
+    return value::raise_new(Exc::AttributeError, fill("'{}' object has no attribute 'send'",
+                                                      iterator_type_name(source, walk.walked())));
+}
+
+} // namespace internal
 
 void close_unreachable_generators(state::InterpreterState& s) {
     while (!s.unreachable_generators.empty()) {
@@ -740,7 +718,7 @@ void destroy_generator(GeneratorObject* obj) noexcept {
     // The whole charge was credited with the last reference.
     obj->set_charged(0);
     GeneratorFrame* g = obj->frame;
-    if (g && obj->owner && g->fiber.state() == Fiber::State::Suspended) {
+    if (g && obj->owner && (g->fiber.state() == Fiber::State::Suspended || g->inside)) {
         obj->owner->unreachable_generators.push_back(obj);
         return;
     }
