@@ -48,10 +48,9 @@ inline Fiber::Step Fiber::switch_in(Wake wake) {
         start();
     wake_ = wake;
     // The resumer's bookkeeping: this frame stays on this thread, so the body's switch back
-    // lands here on the same thread, and the bounds read here are still this thread's then.
-    StackBounds& bounds = stack_bounds();
-    const StackBounds owner_bounds = bounds;
-    bounds = StackBounds{resume_segment_, resume_red_zone_, true};
+    // lands here on the same thread.
+    const StackBounds owner_bounds =
+        exchange_stack_bounds(StackBounds{resume_segment_, resume_red_zone_, true});
     Fiber* owner_fiber = current_fiber;
     std::uint32_t owner_depth = cycle::detail::walk_depth;
     current_fiber = this;
@@ -74,10 +73,12 @@ inline Fiber::Step Fiber::switch_in(Wake wake) {
         state_ = State::Suspended;
         walk_depth_ = cycle::detail::walk_depth - owner_depth;
         step = Step::Suspended;
-        resume_segment_ = bounds.active;
-        resume_red_zone_ = bounds.red_zone_top;
     }
-    bounds = owner_bounds;
+    const StackBounds body_bounds = exchange_stack_bounds(owner_bounds);
+    if (step == Step::Suspended) {
+        resume_segment_ = body_bounds.active;
+        resume_red_zone_ = body_bounds.red_zone_top;
+    }
     current_fiber = owner_fiber;
     cycle::detail::walk_depth = owner_depth;
     if (step == Step::Finished) rethrow_failure();

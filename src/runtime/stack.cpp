@@ -46,8 +46,11 @@ struct SegmentCache {
 struct ThreadStacks {
     StackSegment thread_stack;
     bool thread_stack_known = false;
-    // The active segment and its red zone, found again after every change of the segment.
-    StackBounds bounds;
+    const StackSegment* active = nullptr;
+    // Where the red zone of the active stack begins (0 when its bounds are unknown), found
+    // again after every change of `active`, so the check is one compare.
+    std::uintptr_t red_zone_top = 0;
+    bool red_zone_known = false;
     SegmentCache cache;
 };
 
@@ -60,7 +63,7 @@ struct ThreadStacks {
 
 const StackSegment* current_segment() {
     ThreadStacks& t = this_thread();
-    if (t.bounds.active) return t.bounds.active;
+    if (t.active) return t.active;
     if (!t.thread_stack_known) {
         t.thread_stack_known = true;
         pthread_attr_t attr;
@@ -129,7 +132,7 @@ std::size_t remaining_stack() {
 }
 
 std::size_t stack_red_zone() {
-    const StackSegment* segment = this_thread().bounds.active;
+    const StackSegment* segment = this_thread().active;
     if (segment && segment->size / 4 < STACK_RED_ZONE) return segment->size / 4;
     return STACK_RED_ZONE;
 }
@@ -139,39 +142,43 @@ std::uintptr_t red_zone_top(const StackSegment& segment) {
            std::min(segment.size / 4, STACK_RED_ZONE);
 }
 
-StackBounds& stack_bounds() {
-    return this_thread().bounds;
+StackBounds exchange_stack_bounds(const StackBounds& bounds) {
+    ThreadStacks& t = this_thread();
+    const StackBounds previous{t.active, t.red_zone_top, t.red_zone_known};
+    t.active = bounds.active;
+    t.red_zone_top = bounds.red_zone_top;
+    t.red_zone_known = bounds.red_zone_known;
+    return previous;
 }
 
 namespace {
 
 // Finds where the red zone of the active stack begins, once the bounds are known.
 void find_red_zone(ThreadStacks& t) {
-    const StackSegment* segment = t.bounds.active;
+    const StackSegment* segment = t.active;
+    std::size_t red_zone = STACK_RED_ZONE;
     if (segment) {
-        t.bounds.red_zone_top = red_zone_top(*segment);
-    } else {
-        if (!t.thread_stack_known)
-            segment = current_segment();
-        else if (t.thread_stack.base)
-            segment = &t.thread_stack;
-        t.bounds.red_zone_top =
-            segment ? reinterpret_cast<std::uintptr_t>(segment->base) + STACK_RED_ZONE : 0;
+        if (segment->size / 4 < red_zone) red_zone = segment->size / 4;
+    } else if (!t.thread_stack_known) {
+        segment = current_segment();
+    } else if (t.thread_stack.base) {
+        segment = &t.thread_stack;
     }
-    t.bounds.red_zone_known = true;
+    t.red_zone_top = segment ? reinterpret_cast<std::uintptr_t>(segment->base) + red_zone : 0;
+    t.red_zone_known = true;
 }
 
 } // namespace
 
 bool stack_is_low() {
     ThreadStacks& t = this_thread();
-    if (!t.bounds.red_zone_known) [[unlikely]]
+    if (!t.red_zone_known) [[unlikely]]
         find_red_zone(t);
-    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < t.bounds.red_zone_top;
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < t.red_zone_top;
 }
 
 const StackSegment* active_segment() {
-    return this_thread().bounds.active;
+    return this_thread().active;
 }
 
 void set_active_segment(const StackSegment* segment) {
@@ -180,12 +187,12 @@ void set_active_segment(const StackSegment* segment) {
 
 const StackSegment* exchange_active_segment(const StackSegment* segment) {
     ThreadStacks& t = this_thread();
-    const StackSegment* previous = std::exchange(t.bounds.active, segment);
+    const StackSegment* previous = std::exchange(t.active, segment);
     // The thread's own stack is looked up on first need only.
     if (segment || t.thread_stack_known)
         find_red_zone(t);
     else
-        t.bounds.red_zone_known = false;
+        t.red_zone_known = false;
     return previous;
 }
 

@@ -27,16 +27,15 @@ struct StackSegment {
 };
 
 // What a thread knows of its active stack: the segment (nullptr on the thread's own stack) and
-// where its red zone begins (0 when its bounds are unknown), so the check is one compare. A
-// fiber switch saves the resumer's and installs the body's in place, on the resumer's thread.
+// where its red zone begins (0 when its bounds are unknown), so the check is one compare.
 struct StackBounds {
     const StackSegment* active = nullptr;
     std::uintptr_t red_zone_top = 0;
     bool red_zone_known = false;
 };
-// The calling thread's bounds. Out of line, like active_segment(): a frame that may have moved
-// to another thread across a switch must call it again.
-StackBounds& stack_bounds();
+// Installs `bounds` as the calling thread's and answers the ones it replaces: what a fiber
+// switch saves and installs around a body, one call each way.
+StackBounds exchange_stack_bounds(const StackBounds& bounds);
 // Where the red zone of `segment`, made active, begins.
 std::uintptr_t red_zone_top(const StackSegment& segment);
 
