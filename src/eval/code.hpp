@@ -60,10 +60,6 @@ struct ClosureSource {
 
 } // namespace quorvane::eval
 
-namespace quorvane::eval::functions {
-struct ResumableBody;
-}
-
 namespace quorvane::value {
 
 struct FunctionCode {
@@ -95,10 +91,11 @@ struct FunctionCode {
     // bindings that are not Name nodes (def and class names, except-as, imports).
     std::vector<std::pair<Symbol, eval::NameRef>> names;
     bool is_generator = false;
-    // A generator function's body in the form that runs without a stack of its own
-    // (eval/functions/resumable_body.hpp), made at its first step; null when it has none.
-    mutable std::shared_ptr<const eval::functions::ResumableBody> resumable;
-    mutable bool resumable_known = false;
+    // What the generators of this code run in, made once (eval/functions): a generator
+    // function's resumable body, a generator expression's compiled clauses; null when it has
+    // none.
+    mutable std::shared_ptr<const void> generator_form;
+    mutable bool generator_form_known = false;
     // A comprehension with an await in it or in a comprehension inside it.
     bool awaits = false;
 

@@ -12,6 +12,10 @@
 #include "objects/generator_object.hpp"
 #include "runtime/fiber.hpp"
 
+namespace quorvane::eval::functions {
+struct ExpressionNodes;
+}
+
 namespace quorvane::value {
 
 // What a generator keeps while its body can still run: the frame the body runs in, the stack
@@ -50,6 +54,7 @@ struct GeneratorFrame {
     // clauses as a call on the resumer's stack, from the walks of the inner clauses and the
     // clause whose walk was stepping when it yielded, kept here.
     bool stackless = false;
+    const eval::functions::ExpressionNodes* nodes = nullptr;
     std::uint32_t level = 0;
     std::unique_ptr<std::optional<eval::Walk>[]> walks;
     // A generator function whose yields all stand where the resumable form can suspend runs

@@ -1,5 +1,6 @@
 #include "eval/functions/generators.hpp"
 #include "eval/compiled/body.hpp"
+#include "eval/compiled/nodes.hpp"
 #include "eval/protocol.hpp"
 
 #include <algorithm>
@@ -39,6 +40,14 @@ namespace quorvane::eval::functions {
 using value::GeneratorFrame;
 using value::GeneratorObject;
 
+// A generator expression's parts in their compiled form: its first iterable (for the frame
+// of a function), its clauses and its element.
+struct ExpressionNodes {
+    const compiled::ENode* first;
+    const compiled::Clause* clauses;
+    const compiled::ENode* element;
+};
+
 namespace {
 
 // The generator object itself; its frame and stack are charged on top.
@@ -59,13 +68,35 @@ EvalError unwind_signal() {
     return EvalError::flow(error::FlowKind::Yield);
 }
 
+// The compiled parts of `e`, made at its first evaluation and kept with its code; null in a
+// frame with no tree to keep them, or when a clause is async.
+const ExpressionNodes* expression_nodes(const Frame& f, const ast::GeneratorExp* e,
+                                        const FunctionCode& code) {
+    if (code.generator_form_known)
+        return static_cast<const ExpressionNodes*>(code.generator_form.get());
+    if (!f.tree) return nullptr;
+    code.generator_form_known = true;
+    for (const ast::Comprehension* c : e->generators)
+        if (c->is_async) return nullptr;
+    compiled::Compiler c(compiled::store_of(**f.tree));
+    auto nodes = std::make_shared<ExpressionNodes>();
+    nodes->first = c.expr(e->generators[0]->iter);
+    nodes->clauses = c.clauses(e->generators);
+    nodes->element = c.expr(e->elt);
+    const ExpressionNodes* made = nodes.get();
+    code.generator_form = std::move(nodes);
+    return made;
+}
+
 // One step of a stackless generator expression: the clauses run on from where the last step
 // yielded, as run_generator_expression runs them, charging the same operations, until the
-// next element (true, in `out`) or the end of the outermost walk (false).
+// next element (true, in `out`) or the end of the outermost walk (false). The compiled parts
+// run when the expression has them.
 Result<bool> step_expression(GeneratorFrame& g, Value& out) {
     Frame& f = g.comprehension->frame;
     const ast::GeneratorExp* e = g.expression;
     const auto gens = e->generators;
+    const ExpressionNodes* nodes = g.nodes;
     state::InterpreterState& s = *f.state;
     std::uint32_t i = g.level;
     Value item;
@@ -88,21 +119,24 @@ Result<bool> step_expression(GeneratorFrame& g, Value& out) {
         else
             QV_TRY(assign_target(f, target, std::move(item)));
         bool keep = true;
-        for (const ast::Expr* cond : gens[i]->ifs) {
-            Value test = QV_TRY(eval_expr(f, cond));
-            if (!QV_TRY(truthy(test))) {
-                keep = false;
-                break;
+        for (std::uint32_t k = 0; keep && k < gens[i]->ifs.size; ++k) {
+            if (nodes) {
+                keep = QV_TRY(compiled::run_test(f, nodes->clauses[i].ifs[k]));
+            } else {
+                Value test = QV_TRY(eval_expr(f, gens[i]->ifs[k]));
+                keep = QV_TRY(truthy(test));
             }
         }
         if (!keep) continue;
         if (i + 1 == gens.size) {
-            out = QV_TRY(eval_expr(f, e->elt));
+            out = nodes ? QV_TRY(compiled::run(f, nodes->element)) : QV_TRY(eval_expr(f, e->elt));
             return true;
         }
         const ast::Comprehension* inner = gens[i + 1];
         if (inner->is_async) return fail(not_supported("async comprehension"));
-        g.walks[i] = QV_TRY(Walk::start(QV_TRY(eval_expr(f, inner->iter))));
+        Value iterable = nodes ? QV_TRY(compiled::run(f, nodes->clauses[i + 1].iter))
+                               : QV_TRY(eval_expr(f, inner->iter));
+        g.walks[i] = QV_TRY(Walk::start(iterable));
         g.level = ++i;
     }
 }
@@ -518,10 +552,15 @@ Result<Value> make_bound_generator(value::FunctionObject& fn, std::unique_ptr<Va
 Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g) {
     if (g->generators[0]->is_async) return fail(not_supported("async generator expression"));
     const auto& code = *static_cast<const FunctionCode*>(g->scope);
-    Walk first = QV_TRY(Walk::start(QV_TRY(eval_expr(f, g->generators[0]->iter))));
+    const ExpressionNodes* nodes = code.awaits ? nullptr : expression_nodes(f, g, code);
+    // Module and class bodies run as the tree-walker runs them.
+    Value iterable = nodes && f.code ? QV_TRY(compiled::run(f, nodes->first))
+                                     : QV_TRY(eval_expr(f, g->generators[0]->iter));
+    Walk first = QV_TRY(Walk::start(iterable));
     state::InterpreterState& s = *f.state;
     auto frame = std::make_unique<GeneratorFrame>(s);
     frame->expression = g;
+    frame->nodes = nodes;
     if (f.tree) frame->tree = *f.tree;
     frame->comprehension.emplace();
     QV_TRY(frame->comprehension->open(f, code));

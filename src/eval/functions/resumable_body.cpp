@@ -192,8 +192,9 @@ Frame frame_of(GeneratorFrame& g) {
 
 const ResumableBody* resumable_body(value::FunctionObject& fn) {
     const FunctionCode& code = *fn.code;
-    if (code.resumable_known) return code.resumable.get();
-    code.resumable_known = true;
+    if (code.generator_form_known)
+        return static_cast<const ResumableBody*>(code.generator_form.get());
+    code.generator_form_known = true;
     if (fn.is_async || fn.lambda || !fn.def) return nullptr;
     Frame frame;
     frame.state = &state::current();
@@ -208,8 +209,9 @@ const ResumableBody* resumable_body(value::FunctionObject& fn) {
     auto body = std::make_shared<ResumableBody>();
     if (!builder.block(compiled, body->body, 0)) return nullptr;
     body->depth = std::max<std::uint32_t>(builder.depth(), 1);
-    code.resumable = std::move(body);
-    return code.resumable.get();
+    const ResumableBody* made = body.get();
+    code.generator_form = std::move(body);
+    return made;
 }
 
 std::uint32_t resume_depth(const ResumableBody& body) {
