@@ -18,6 +18,20 @@ struct ExpressionNodes;
 
 namespace quorvane::value {
 
+// A generator expression's part of its frame: its node and compiled parts, the tree it belongs
+// to, its own frame and the walk over its outermost iterable begun when it was made; for a
+// stackless one, the walks of the inner clauses and the clause whose walk was stepping when it
+// yielded.
+struct ExpressionFrame {
+    const ast::GeneratorExp* node = nullptr;
+    const eval::functions::ExpressionNodes* nodes = nullptr;
+    std::shared_ptr<const ast::Tree> tree;
+    eval::ComprehensionFrame comprehension;
+    std::optional<eval::Walk> first;
+    std::uint32_t level = 0;
+    std::unique_ptr<std::optional<eval::Walk>[]> walks;
+};
+
 // What a generator keeps while its body can still run: the frame the body runs in, the stack
 // it runs on, and what passes between the body and whoever steps it. Nothing here refers to
 // the run that made it: a body may be resumed in a later run, on another thread.
@@ -44,19 +58,11 @@ struct GeneratorFrame {
     Value function;
     std::unique_ptr<Value[]> locals;
     std::unique_ptr<Ref<CellObject>[]> cells;
-    // A generator expression: its node, the tree it belongs to, its frame and the walk over
-    // its outermost iterable begun when it was made.
-    const ast::GeneratorExp* expression = nullptr;
-    std::shared_ptr<const ast::Tree> tree;
-    std::optional<eval::ComprehensionFrame> comprehension;
-    std::optional<eval::Walk> first;
+    // A generator expression's part (its frame, its walks), apart: most generators have none.
+    std::unique_ptr<ExpressionFrame> expression;
     // A generator expression without awaits needs no stack of its own: each step runs its
-    // clauses as a call on the resumer's stack, from the walks of the inner clauses and the
-    // clause whose walk was stepping when it yielded, kept here.
+    // clauses as a call on the resumer's stack.
     bool stackless = false;
-    const eval::functions::ExpressionNodes* nodes = nullptr;
-    std::uint32_t level = 0;
-    std::unique_ptr<std::optional<eval::Walk>[]> walks;
     // A generator function whose yields all stand where the resumable form can suspend runs
     // without a stack of its own too: each step runs its body as a call from where it stopped,
     // which `levels` keep (eval/functions/resumable_body.hpp).

@@ -46,6 +46,8 @@ struct ExpressionNodes {
     const compiled::ENode* first;
     const compiled::Clause* clauses;
     const compiled::ENode* element;
+    // The name its generators carry, made once.
+    std::string qualname;
 };
 
 namespace {
@@ -83,6 +85,7 @@ const ExpressionNodes* expression_nodes(const Frame& f, const ast::GeneratorExp*
     nodes->first = c.expr(e->generators[0]->iter);
     nodes->clauses = c.clauses(e->generators);
     nodes->element = c.expr(e->elt);
+    nodes->qualname = code.qualname();
     const ExpressionNodes* made = nodes.get();
     code.generator_form = std::move(nodes);
     return made;
@@ -93,19 +96,20 @@ const ExpressionNodes* expression_nodes(const Frame& f, const ast::GeneratorExp*
 // next element (true, in `out`) or the end of the outermost walk (false). The compiled parts
 // run when the expression has them.
 Result<bool> step_expression(GeneratorFrame& g, Value& out) {
-    Frame& f = g.comprehension->frame;
-    const ast::GeneratorExp* e = g.expression;
+    value::ExpressionFrame& x = *g.expression;
+    Frame& f = x.comprehension.frame;
+    const ast::GeneratorExp* e = x.node;
     const auto gens = e->generators;
-    const ExpressionNodes* nodes = g.nodes;
+    const ExpressionNodes* nodes = x.nodes;
     state::InterpreterState& s = *f.state;
-    std::uint32_t i = g.level;
+    std::uint32_t i = x.level;
     Value item;
     for (;;) {
-        Walk& walk = i == 0 ? *g.first : *g.walks[i - 1];
+        Walk& walk = i == 0 ? *x.first : *x.walks[i - 1];
         if (!QV_TRY(walk.next(item))) {
             if (i == 0) return false;
-            g.walks[i - 1].reset();
-            g.level = --i;
+            x.walks[i - 1].reset();
+            x.level = --i;
             continue;
         }
         QV_TRY(s.increment_ops());
@@ -136,8 +140,8 @@ Result<bool> step_expression(GeneratorFrame& g, Value& out) {
         if (inner->is_async) return fail(not_supported("async comprehension"));
         Value iterable = nodes ? QV_TRY(compiled::run(f, nodes->clauses[i + 1].iter))
                                : QV_TRY(eval_expr(f, inner->iter));
-        g.walks[i] = QV_TRY(Walk::start(iterable));
-        g.level = ++i;
+        x.walks[i] = QV_TRY(Walk::start(iterable));
+        x.level = ++i;
     }
 }
 
@@ -147,8 +151,8 @@ bool executing(const GeneratorFrame& g) {
 
 Result<Value> run_code(GeneratorFrame& g) {
     if (g.expression) {
-        Frame& inner = g.comprehension->frame;
-        QV_TRY(run_generator_expression(inner, g.expression, *g.first));
+        value::ExpressionFrame& x = *g.expression;
+        QV_TRY(run_generator_expression(x.comprehension.frame, x.node, *x.first));
         return Value();
     }
     auto& fn = *g.function.as<value::FunctionObject>();
@@ -419,7 +423,8 @@ Result<GeneratorObject*> register_generator(state::InterpreterState& s,
     obj->owner = &s;
     frame->charge = charge;
     obj->frame = frame.release();
-    s.generators.emplace(obj->id, obj);
+    // Ids mostly come in ascending order: the hint makes the insertion constant time.
+    s.generators.emplace_hint(s.generators.end(), obj->id, obj);
     return obj;
 }
 
@@ -559,20 +564,21 @@ Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g) {
     Walk first = QV_TRY(Walk::start(iterable));
     state::InterpreterState& s = *f.state;
     auto frame = std::make_unique<GeneratorFrame>(s);
-    frame->expression = g;
-    frame->nodes = nodes;
-    if (f.tree) frame->tree = *f.tree;
-    frame->comprehension.emplace();
-    QV_TRY(frame->comprehension->open(f, code));
-    Frame& inner = frame->comprehension->frame;
-    inner.tree = &frame->tree;
+    frame->expression = std::make_unique<value::ExpressionFrame>();
+    value::ExpressionFrame& x = *frame->expression;
+    x.node = g;
+    x.nodes = nodes;
+    if (f.tree) x.tree = *f.tree;
+    QV_TRY(x.comprehension.open(f, code));
+    Frame& inner = x.comprehension.frame;
+    inner.tree = &x.tree;
     inner.generator = frame.get();
-    frame->first = std::move(first);
+    x.first = std::move(first);
     frame->stackless = !code.awaits;
     if (frame->stackless && g->generators.size > 1)
-        frame->walks = std::make_unique<std::optional<Walk>[]>(g->generators.size - 1);
+        x.walks = std::make_unique<std::optional<Walk>[]>(g->generators.size - 1);
     GeneratorObject* obj =
-        QV_TRY(register_generator(s, std::move(frame), code.qualname(),
+        QV_TRY(register_generator(s, std::move(frame), nodes ? nodes->qualname : code.qualname(),
                                   code.local_count + code.cell_count, s.next_generator_id++));
     return Value::adopt(Kind::Generator, obj);
 }
