@@ -240,7 +240,8 @@ Result<bool> step_stackless(GeneratorObject& obj, GeneratorFrame& g, Value& out,
     state::InterpreterState& s = *g.state;
     const std::uint32_t saved = QV_TRY(s.enter_call());
     g.running = true;
-    Result<bool> stepped = step_expression(g, out);
+    // Generators stepping one another nest native frames as deep as the call limit lets them.
+    Result<bool> stepped = grow_stack([&] { return step_expression(g, out); });
     g.running = false;
     s.leave_call(saved);
     if (!stepped) return ended(obj, fail(std::move(stepped).error()), returned);
@@ -255,7 +256,8 @@ Result<bool> step_resumable(GeneratorObject& obj, GeneratorFrame& g, bool throwi
     const std::uint32_t saved = QV_TRY(s.enter_call());
     g.running = true;
     Value value;
-    Result<bool> stepped = run_resumable(g, throwing, std::move(message), out, value);
+    Result<bool> stepped =
+        grow_stack([&] { return run_resumable(g, throwing, std::move(message), out, value); });
     g.running = false;
     s.leave_call(saved);
     if (!stepped) return ended(obj, fail(std::move(stepped).error()), returned);
