@@ -121,6 +121,8 @@ const Clause* Compiler::clauses(Span<Comprehension*> generators) {
     return kept;
 }
 
+namespace {
+
 // The nodes of a tree's bodies live in its store.
 Store& store_of(const Tree& tree) {
     if (!tree.compiled) tree.compiled = std::make_shared<Store>();
@@ -137,8 +139,6 @@ const Block& body_of(const Frame& f, const FunctionDef* def) {
     def->compiled = &body;
     return body;
 }
-
-namespace {
 
 const ENode& lambda_body(const Frame& f, const Lambda* lambda) {
     if (!lambda->compiled) {

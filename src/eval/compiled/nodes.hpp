@@ -191,12 +191,6 @@ private:
     Store& store_;
 };
 
-// The store of the compiled nodes of `tree`'s bodies, made at the first need.
-Store& store_of(const ast::Tree& tree);
-// The compiled body of `def`, compiled now when it is the first call; `f` is a frame of one of
-// its functions.
-const Block& body_of(const Frame& f, const ast::FunctionDef* def);
-
 Leaf leaf_of(const ast::Expr* e);
 // The slot or constant of a leaf, into the operand fields of `n` (left or right).
 void set_leaf(ENode& n, const ast::Expr* e, bool right);

@@ -43,6 +43,8 @@ using value::GeneratorObject;
 // A generator expression's parts in their compiled form: its first iterable (for the frame
 // of a function), its clauses and its element.
 struct ExpressionNodes {
+    // The nodes, kept with the expression's code.
+    compiled::Store store;
     const compiled::ENode* first;
     const compiled::Clause* clauses;
     const compiled::ENode* element;
@@ -70,18 +72,16 @@ EvalError unwind_signal() {
     return EvalError::flow(error::FlowKind::Yield);
 }
 
-// The compiled parts of `e`, made at its first evaluation and kept with its code; null in a
-// frame with no tree to keep them, or when a clause is async.
-const ExpressionNodes* expression_nodes(const Frame& f, const ast::GeneratorExp* e,
-                                        const FunctionCode& code) {
+// The compiled parts of `e`, made at its first evaluation and kept with its code; null when a
+// clause is async.
+const ExpressionNodes* expression_nodes(const ast::GeneratorExp* e, const FunctionCode& code) {
     if (code.generator_form_known)
         return static_cast<const ExpressionNodes*>(code.generator_form.get());
-    if (!f.tree) return nullptr;
     code.generator_form_known = true;
     for (const ast::Comprehension* c : e->generators)
         if (c->is_async) return nullptr;
-    compiled::Compiler c(compiled::store_of(**f.tree));
     auto nodes = std::make_shared<ExpressionNodes>();
+    compiled::Compiler c(nodes->store);
     nodes->first = c.expr(e->generators[0]->iter);
     nodes->clauses = c.clauses(e->generators);
     nodes->element = c.expr(e->elt);
@@ -559,7 +559,7 @@ Result<Value> make_bound_generator(value::FunctionObject& fn, std::unique_ptr<Va
 Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g) {
     if (g->generators[0]->is_async) return fail(not_supported("async generator expression"));
     const auto& code = *static_cast<const FunctionCode*>(g->scope);
-    const ExpressionNodes* nodes = code.awaits ? nullptr : expression_nodes(f, g, code);
+    const ExpressionNodes* nodes = code.awaits ? nullptr : expression_nodes(g, code);
     // Module and class bodies run as the tree-walker runs them.
     Value iterable = nodes && f.code ? QV_TRY(compiled::run(f, nodes->first))
                                      : QV_TRY(eval_expr(f, g->generators[0]->iter));

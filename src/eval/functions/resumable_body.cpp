@@ -53,6 +53,8 @@ struct Stmt {
 } // namespace
 
 struct ResumableBody {
+    // The compiled nodes of the body, kept with its code.
+    compiled::Store store;
     Block body;
     std::uint32_t depth = 0;
 };
@@ -196,17 +198,10 @@ const ResumableBody* resumable_body(value::FunctionObject& fn) {
         return static_cast<const ResumableBody*>(code.generator_form.get());
     code.generator_form_known = true;
     if (fn.is_async || fn.lambda || !fn.def) return nullptr;
-    Frame frame;
-    frame.state = &state::current();
-    frame.function = &fn;
-    frame.code = &code;
-    frame.tree = &fn.tree;
-    frame.globals = fn.globals;
-    const ast::FunctionDef* def = fn.def->as<ast::FunctionDef>();
-    const compiled::Block& compiled = compiled::body_of(frame, def);
-    compiled::Compiler compiler(compiled::store_of(*fn.tree));
-    Builder builder(compiler);
     auto body = std::make_shared<ResumableBody>();
+    compiled::Compiler compiler(body->store);
+    const compiled::Block compiled = compiler.block(fn.def->as<ast::FunctionDef>()->body);
+    Builder builder(compiler);
     if (!builder.block(compiled, body->body, 0)) return nullptr;
     body->depth = std::max<std::uint32_t>(builder.depth(), 1);
     const ResumableBody* made = body.get();
