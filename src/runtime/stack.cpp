@@ -9,6 +9,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <new>
@@ -134,6 +135,20 @@ std::size_t stack_red_zone() {
     const StackSegment* segment = this_thread().active;
     if (segment && segment->size / 4 < STACK_RED_ZONE) return segment->size / 4;
     return STACK_RED_ZONE;
+}
+
+std::uintptr_t red_zone_top(const StackSegment& segment) {
+    return reinterpret_cast<std::uintptr_t>(segment.base) +
+           std::min(segment.size / 4, STACK_RED_ZONE);
+}
+
+StackBounds exchange_stack_bounds(const StackBounds& bounds) {
+    ThreadStacks& t = this_thread();
+    const StackBounds previous{t.active, t.red_zone_top, t.red_zone_known};
+    t.active = bounds.active;
+    t.red_zone_top = bounds.red_zone_top;
+    t.red_zone_known = bounds.red_zone_known;
+    return previous;
 }
 
 namespace {

@@ -31,6 +31,19 @@ struct StackSegment {
     bool grown = false; // opened by grow_stack (not a thread's or a fiber's own stack)
 };
 
+// What a thread knows of its active stack: the segment (nullptr on the thread's own stack) and
+// where its red zone begins (0 when its bounds are unknown), so the check is one compare.
+struct StackBounds {
+    const StackSegment* active = nullptr;
+    std::uintptr_t red_zone_top = 0;
+    bool red_zone_known = false;
+};
+// Installs `bounds` as the calling thread's and answers the ones it replaces: what a fiber
+// switch saves and installs around a body, one call each way.
+StackBounds exchange_stack_bounds(const StackBounds& bounds);
+// Where the red zone of `segment`, made active, begins.
+std::uintptr_t red_zone_top(const StackSegment& segment);
+
 // Bytes of native stack left below the current frame on the current segment or thread stack;
 // SIZE_MAX when the bounds are unknown.
 std::size_t remaining_stack();
