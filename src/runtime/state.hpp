@@ -26,6 +26,7 @@
 #include "objects/value_hooks.hpp"
 #include "runtime/limits.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/stack.hpp"
 #include "runtime/symbol.hpp"
 #include "runtime/value_stack.hpp"
 
@@ -145,6 +146,8 @@ public:
     std::uint32_t nesting_depth = 0;
     // The local slots and cells of the running calls.
     ValueStack frames;
+    // Where the run's frames may nest without a new stack segment (see grow_stack).
+    StackWindow stack_window;
     Clock::time_point start_time;
     std::optional<Clock::time_point> deadline;
 

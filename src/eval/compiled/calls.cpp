@@ -8,8 +8,10 @@
 #include "eval/attribute_cache.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/call_frame.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
+#include "objects/class_object.hpp"
 #include "runtime/symbol_names.hpp"
 #include "tools/registry.hpp"
 #include "tools/resolver.hpp"
@@ -80,12 +82,47 @@ Result<Value> invoke(state::InterpreterState& s, const Value& callee, const Args
     return functions::call_value(callee, args);
 }
 
+// The positional arguments of a call without keywords evaluated straight into the frame of
+// `fn`, after `self` when one is given (a method's receiver, moved in), then the call.
+Result<Value> call_in_place(Frame& f, const ENode& n, value::FunctionObject& fn, Value* self) {
+    functions::InPlaceCall call(*f.state, fn);
+    Value* slot = call.slots();
+    if (self) *slot++ = std::move(*self);
+    for (std::uint32_t i = 0; i < n.count; ++i) *slot++ = QV_TRY(run(f, n.kids[i]));
+    return call.run(static_cast<std::size_t>(slot - call.slots()));
+}
+
+// True when a call of `callee` with `given` positional arguments (and the keywords of `n`, if
+// any) may evaluate them into its frame.
+bool in_place(const Frame& f, const ENode& n, const Value& callee, std::size_t given) {
+    return (callee.is(Kind::Function) || callee.is(Kind::Lambda)) && !f.generator &&
+           n.count == n.expr->as<Call>()->args.size &&
+           functions::binds_in_place(*callee.as<value::FunctionObject>(), given);
+}
+
+// A plain class called: its __init__ with the arguments evaluated into its frame after the
+// slot of the instance, which is made once they are in, as type.__call__ makes it.
+Result<Value> construct_in_place(Frame& f, const ENode& n, const Value& cls, Value init) {
+    auto& fn = *init.as<value::FunctionObject>();
+    const std::uint64_t version = cls.as<value::ClassObject>()->version;
+    functions::InPlaceCall call(*f.state, fn);
+    for (std::uint32_t i = 0; i < n.count; ++i) call.slots()[i + 1] = QV_TRY(run(f, n.kids[i]));
+    return functions::construct_in_place(cls, fn, version, call, n.count + 1);
+}
+
 Result<Value> call_named(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     if (has_tools(s)) [[unlikely]]
         return eval_expr(f, n.expr);
     return nested(f, [&]() -> Result<Value> {
         Value callee = QV_TRY(run(f, n.left));
+        if (in_place(f, n, callee, n.count))
+            return call_in_place(f, n, *callee.as<value::FunctionObject>(), nullptr);
+        if (callee.is(Kind::Class)) {
+            if (const Value* init = functions::plain_init(callee);
+                init && in_place(f, n, *init, n.count + 1))
+                return construct_in_place(f, n, callee, *init);
+        }
         Arguments arguments;
         QV_TRY(push_arguments(f, n, arguments));
         return invoke(s, callee, arguments.args());
@@ -117,6 +154,8 @@ Result<Value> call_method(Frame& f, const ENode& n) {
         Value callee;
         if (const Value* fn = site_plain_method(receiver, a)) {
             callee = *fn;
+            if (in_place(f, n, callee, n.count + 1))
+                return call_in_place(f, n, *callee.as<value::FunctionObject>(), &receiver);
             arguments.push(std::move(receiver));
         } else if (site_body_method(receiver, a)) {
             // The method of the builtin value the instance extends, as its bound method runs.

@@ -9,6 +9,7 @@
 #include "eval/exception_keywords.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
+#include "eval/functions/call_frame.hpp"
 #include "eval/functions/callables.hpp"
 #include "eval/functions/coroutines.hpp"
 #include "eval/functions/generators.hpp"
@@ -175,38 +176,6 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, Args a
     return {};
 }
 
-// The slots and cells of a call, exactly as many as its code has, taken from the interpreter's
-// value stack: the first `given` slots copied from `first`, the rest unbound, the cells empty.
-class FrameSlots {
-public:
-    [[gnu::always_inline]] FrameSlots(state::ValueStack& stack, const FunctionCode& code,
-                                      const Value* first = nullptr, std::uint32_t given = 0)
-        : stack_(stack), locals_(code.local_count), cells_(code.cell_count) {
-        std::byte* p = stack.take(locals_ * sizeof(Value) + cells_ * sizeof(Cell), mark_);
-        locals = reinterpret_cast<Value*>(p);
-        cells = reinterpret_cast<Cell*>(p + locals_ * sizeof(Value));
-        std::uninitialized_copy_n(first, given, locals);
-        std::uninitialized_fill_n(locals + given, locals_ - given, unbound_slot());
-        std::uninitialized_value_construct_n(cells, cells_);
-    }
-    [[gnu::always_inline]] ~FrameSlots() {
-        std::destroy_n(locals, locals_);
-        std::destroy_n(cells, cells_);
-        stack_.release(mark_);
-    }
-    FrameSlots(const FrameSlots&) = delete;
-    FrameSlots& operator=(const FrameSlots&) = delete;
-
-    using Cell = value::Ref<value::CellObject>;
-    Value* locals;
-    Cell* cells;
-
-private:
-    state::ValueStack& stack_;
-    state::ValueStack::Mark mark_;
-    std::uint32_t locals_, cells_;
-};
-
 } // namespace
 
 Result<void> bind_frame(FunctionObject& fn, Args args, Value* locals,
@@ -280,6 +249,23 @@ Result<Value> run_function_body(FunctionObject& fn, Args args) {
     return run_function_body(state::current(), fn, args);
 }
 
+Result<Value> InPlaceCall::run(std::size_t given) {
+    const state::CallExit leave{s_, QV_TRY(s_.enter_call())};
+    Value* locals = slots_.locals;
+    const std::size_t P = fn_.code->positional_count, ndefaults = fn_.defaults.size();
+    if (given + ndefaults < P) [[unlikely]] {
+        // Missing arguments: the general binding gives its error.
+        std::vector<Value> positional(std::make_move_iterator(locals),
+                                      std::make_move_iterator(locals + given));
+        std::fill_n(locals, given, unbound_slot());
+        QV_TRY(bind_frame(fn_, Args{positional, {}}, locals, slots_.cells));
+    } else {
+        for (std::size_t i = given; i < P; ++i) locals[i] = fn_.defaults[i + ndefaults - P];
+    }
+    Frame frame = frame_of(s_, fn_, locals, slots_.cells);
+    return run_body(frame, fn_);
+}
+
 Result<Value> run_bound_body(FunctionObject& fn, Value* locals,
                              value::Ref<value::CellObject>* cells,
                              value::GeneratorFrame* generator) {
@@ -320,7 +306,8 @@ Result<Value> call_value(const Value& callee, Args args) {
     case Kind::Function:
     case Kind::Lambda: {
         FunctionObject& fn = *callee.as<FunctionObject>();
-        return grow_stack([&] { return call_function(state::current(), fn, args); });
+        state::InterpreterState& s = state::current();
+        return grow_stack(s.stack_window, [&] { return call_function(s, fn, args); });
     }
     case Kind::BuiltinName: return call_builtin(callee, args);
     case Kind::BuiltinTypeMethod: return call_type_method(callee, args);
