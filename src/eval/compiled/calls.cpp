@@ -12,6 +12,7 @@
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "objects/class_object.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "runtime/symbol_names.hpp"
 #include "tools/registry.hpp"
 #include "tools/resolver.hpp"
@@ -118,6 +119,14 @@ Result<Value> call_named(Frame& f, const ENode& n) {
         Value callee = QV_TRY(run(f, n.left));
         if (in_place(f, n, callee, n.count))
             return call_in_place(f, n, *callee.as<value::FunctionObject>(), nullptr);
+        if (callee.is(Kind::BoundMethod)) {
+            // A method read before and called now: its function with the receiver first.
+            const auto* m = callee.as<value::BoundMethodObject>();
+            if (in_place(f, n, m->function, n.count + 1)) {
+                Value self = m->receiver;
+                return call_in_place(f, n, *m->function.as<value::FunctionObject>(), &self);
+            }
+        }
         if (callee.is(Kind::Class)) {
             if (const Value* init = functions::plain_init(callee);
                 init && in_place(f, n, *init, n.count + 1))
@@ -157,6 +166,13 @@ Result<Value> call_method(Frame& f, const ENode& n) {
             if (in_place(f, n, callee, n.count + 1))
                 return call_in_place(f, n, *callee.as<value::FunctionObject>(), &receiver);
             arguments.push(std::move(receiver));
+        } else if (const Value* method = super_plain_method(receiver, a->attr)) {
+            // `super(C, self).name(...)`: the function found after C, with the instance first.
+            callee = *method;
+            Value self = receiver.as<value::SuperObject>()->receiver;
+            if (in_place(f, n, callee, n.count + 1))
+                return call_in_place(f, n, *callee.as<value::FunctionObject>(), &self);
+            arguments.push(std::move(self));
         } else if (site_body_method(receiver, a)) {
             // The method of the builtin value the instance extends, as its bound method runs.
             QV_TRY(push_arguments(f, n, arguments));
