@@ -95,7 +95,8 @@ Result<Value> call_in_place(Frame& f, const ENode& n, value::FunctionObject& fn,
 
 // True when a call of `callee` with `given` positional arguments (and the keywords of `n`, if
 // any) may evaluate them into its frame.
-bool in_place(const Frame& f, const ENode& n, const Value& callee, std::size_t given) {
+[[gnu::always_inline]] inline bool in_place(const Frame& f, const ENode& n, const Value& callee,
+                                            std::size_t given) {
     return (callee.is(Kind::Function) || callee.is(Kind::Lambda)) && !f.generator &&
            n.count == n.expr->as<Call>()->args.size &&
            functions::binds_in_place(*callee.as<value::FunctionObject>(), given);
