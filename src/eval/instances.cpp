@@ -218,17 +218,17 @@ const Value* plain_init(const Value& cls) {
 }
 
 Result<Value> construct_in_place(const Value& cls, value::FunctionObject& init,
-                                 std::uint64_t version, InPlaceCall& call, std::size_t given) {
+                                 std::uint64_t version, InPlaceCall& call) {
     const Value* now = class_of(cls).version == version ? nullptr : plain_init(cls);
     if (class_of(cls).version != version && (!now || now->as<value::FunctionObject>() != &init))
         [[unlikely]] {
         std::vector<Value> args(std::make_move_iterator(call.slots() + 1),
-                                std::make_move_iterator(call.slots() + given));
+                                std::make_move_iterator(call.slots() + call.pushed()));
         return instantiate(cls, Args{args, {}});
     }
     Value self = QV_TRY(new_plain_instance(cls));
     call.slots()[0] = self;
-    return plain_init_returned(cls, self, QV_TRY(call.run(given)));
+    return plain_init_returned(cls, self, QV_TRY(call.run()));
 }
 
 } // namespace functions

@@ -87,10 +87,9 @@ Result<Value> invoke(state::InterpreterState& s, const Value& callee, const Args
 // `fn`, after `self` when one is given (a method's receiver, moved in), then the call.
 Result<Value> call_in_place(Frame& f, const ENode& n, value::FunctionObject& fn, Value* self) {
     functions::InPlaceCall call(*f.state, fn);
-    Value* slot = call.slots();
-    if (self) *slot++ = std::move(*self);
-    for (std::uint32_t i = 0; i < n.count; ++i) *slot++ = QV_TRY(run(f, n.kids[i]));
-    return call.run(static_cast<std::size_t>(slot - call.slots()));
+    if (self) call.push(std::move(*self));
+    for (std::uint32_t i = 0; i < n.count; ++i) call.push(QV_TRY(run(f, n.kids[i])));
+    return call.run();
 }
 
 // True when a call of `callee` with `given` positional arguments (and the keywords of `n`, if
@@ -108,8 +107,9 @@ Result<Value> construct_in_place(Frame& f, const ENode& n, const Value& cls, Val
     auto& fn = *init.as<value::FunctionObject>();
     const std::uint64_t version = cls.as<value::ClassObject>()->version;
     functions::InPlaceCall call(*f.state, fn);
-    for (std::uint32_t i = 0; i < n.count; ++i) call.slots()[i + 1] = QV_TRY(run(f, n.kids[i]));
-    return functions::construct_in_place(cls, fn, version, call, n.count + 1);
+    call.push(unbound_slot());
+    for (std::uint32_t i = 0; i < n.count; ++i) call.push(QV_TRY(run(f, n.kids[i])));
+    return functions::construct_in_place(cls, fn, version, call);
 }
 
 Result<Value> call_named(Frame& f, const ENode& n) {

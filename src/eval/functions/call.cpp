@@ -249,21 +249,18 @@ Result<Value> run_function_body(FunctionObject& fn, Args args) {
     return run_function_body(state::current(), fn, args);
 }
 
-Result<Value> InPlaceCall::run(std::size_t given) {
+Result<Value> InPlaceCall::run_body() {
+    Frame frame = frame_of(s_, fn_, locals_, nullptr);
+    return functions::run_body(frame, fn_);
+}
+
+Result<Value> InPlaceCall::run_missing(std::size_t given) {
     const state::CallExit leave{s_, QV_TRY(s_.enter_call())};
-    Value* locals = slots_.locals;
-    const std::size_t P = fn_.code->positional_count, ndefaults = fn_.defaults.size();
-    if (given + ndefaults < P) [[unlikely]] {
-        // Missing arguments: the general binding gives its error.
-        std::vector<Value> positional(std::make_move_iterator(locals),
-                                      std::make_move_iterator(locals + given));
-        std::fill_n(locals, given, unbound_slot());
-        QV_TRY(bind_frame(fn_, Args{positional, {}}, locals, slots_.cells));
-    } else {
-        for (std::size_t i = given; i < P; ++i) locals[i] = fn_.defaults[i + ndefaults - P];
-    }
-    Frame frame = frame_of(s_, fn_, locals, slots_.cells);
-    return run_body(frame, fn_);
+    std::vector<Value> positional(std::make_move_iterator(locals_),
+                                  std::make_move_iterator(locals_ + given));
+    std::fill_n(locals_, given, unbound_slot());
+    QV_TRY(bind_frame(fn_, Args{positional, {}}, locals_, nullptr));
+    return run_body();
 }
 
 Result<Value> run_bound_body(FunctionObject& fn, Value* locals,

@@ -52,24 +52,53 @@ inline bool binds_in_place(const value::FunctionObject& fn, std::size_t given) {
            !code.has_kwarg && code.cell_count == 0 && !fn.is_generator && !fn.is_async;
 }
 
-// A call for which binds_in_place holds: its frame is taken at once, the caller evaluates the
-// arguments into `slots()` in order, then `run` calls. The frame is given back when the call
-// is destroyed, whether it ran or an argument failed. Not for a generator's frame: a yield
+// A call for which binds_in_place holds: its frame is taken at once, the caller pushes the
+// arguments in order as it evaluates them, then `run` calls. The frame is given back when the
+// call is destroyed, whether it ran or an argument failed. Not for a generator's frame: a yield
 // among the arguments would leave this frame taken while the generator is suspended.
 class InPlaceCall {
 public:
     [[gnu::always_inline]] InPlaceCall(state::InterpreterState& s, value::FunctionObject& fn)
-        : s_(s), fn_(fn), slots_(s.frames, *fn.code) {}
+        : s_(s), fn_(fn), count_(fn.code->local_count) {
+        locals_ = reinterpret_cast<Value*>(s.frames.take(count_ * sizeof(Value), mark_));
+    }
+    [[gnu::always_inline]] ~InPlaceCall() {
+        std::destroy_n(locals_, made_);
+        s_.frames.release(mark_);
+    }
+    InPlaceCall(const InPlaceCall&) = delete;
+    InPlaceCall& operator=(const InPlaceCall&) = delete;
 
-    Value* slots() { return slots_.locals; }
-    // Calls with the first `given` slots filled: the recursion limit entered, the defaults of
-    // the rest bound (or the general binding's error when they do not fill them), the body run.
-    Result<Value> run(std::size_t given);
+    // The next argument, into the next slot.
+    [[gnu::always_inline]] void push(Value v) { ::new (locals_ + made_++) Value(std::move(v)); }
+    Value* slots() { return locals_; }
+    std::size_t pushed() const { return made_; }
+    // Calls with the slots pushed: the recursion limit entered, the defaults of the rest bound
+    // (or the general binding's error when they do not fill them), the body run.
+    [[gnu::always_inline]] Result<Value> run() {
+        const std::size_t given = made_;
+        std::uninitialized_fill_n(locals_ + given, count_ - given, unbound_slot());
+        made_ = count_;
+        const std::size_t P = fn_.code->positional_count, ndefaults = fn_.defaults.size();
+        if (given + ndefaults < P) [[unlikely]]
+            return run_missing(given);
+        const state::CallExit leave{s_, QV_TRY(s_.enter_call())};
+        for (std::size_t i = given; i < P; ++i) locals_[i] = fn_.defaults[i + ndefaults - P];
+        return run_body();
+    }
 
 private:
+    // The body run in the bound frame.
+    Result<Value> run_body();
+    // The call when the arguments and defaults leave parameters unfilled: its error.
+    Result<Value> run_missing(std::size_t given);
+
     state::InterpreterState& s_;
     value::FunctionObject& fn_;
-    FrameSlots slots_;
+    Value* locals_;
+    state::ValueStack::Mark mark_;
+    std::uint32_t count_;
+    std::uint32_t made_ = 0; // slots constructed
 };
 
 // The __init__ of a class whose call makes a plain instance and runs that function on it, and
@@ -77,10 +106,10 @@ private:
 const Value* plain_init(const Value& cls);
 
 // The call of such a class: `call` is a call of its __init__ `init` (found when the class had
-// `version`) whose slots after the first hold the arguments, `given` counting the instance.
-// The instance is made into the first slot and __init__ runs; a class changed while the
-// arguments were evaluated is called as any class is.
+// `version`) whose slots after the first (pushed unbound) hold the arguments. The instance is
+// made into the first slot and __init__ runs; a class changed while the arguments were
+// evaluated is called as any class is.
 Result<Value> construct_in_place(const Value& cls, value::FunctionObject& init,
-                                 std::uint64_t version, InPlaceCall& call, std::size_t given);
+                                 std::uint64_t version, InPlaceCall& call);
 
 } // namespace quorvane::eval::functions
