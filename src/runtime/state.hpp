@@ -106,7 +106,7 @@ public:
 
     // Enters a user call: the call-depth limit, then the nesting depth restarts at 0 for the
     // callee. `leave_call` takes what `enter_call` handed back.
-    Result<std::uint32_t> enter_call() {
+    [[gnu::always_inline]] Result<std::uint32_t> enter_call() {
         if (call_depth >= limits.max_recursion_depth) [[unlikely]]
             return fail(recursion_error());
         ++call_depth;

@@ -85,7 +85,8 @@ Result<Value> invoke(state::InterpreterState& s, const Value& callee, const Args
 
 // The positional arguments of a call without keywords evaluated straight into the frame of
 // `fn`, after `self` when one is given (a method's receiver, moved in), then the call.
-Result<Value> call_in_place(Frame& f, const ENode& n, value::FunctionObject& fn, Value* self) {
+[[gnu::always_inline]] inline Result<Value> call_in_place(Frame& f, const ENode& n,
+                                                          value::FunctionObject& fn, Value* self) {
     functions::InPlaceCall call(*f.state, fn);
     if (self) call.push(std::move(*self));
     for (std::uint32_t i = 0; i < n.count; ++i) call.push(QV_TRY(run(f, n.kids[i])));
@@ -139,6 +140,29 @@ Result<Value> call_named(Frame& f, const ENode& n) {
     });
 }
 
+// `callee` called with `first` before the arguments.
+[[gnu::noinline]] Result<Value> call_with_receiver(Frame& f, const ENode& n, const Value& callee,
+                                                   Value first) {
+    Arguments arguments;
+    arguments.push(std::move(first));
+    QV_TRY(push_arguments(f, n, arguments));
+    return invoke(*f.state, callee, arguments.args());
+}
+
+// `receiver.name(...)` once no function of a class answers it: the method of the builtin value
+// an instance extends, as its bound method runs, else the attribute read, then called.
+[[gnu::noinline]] Result<Value> call_attribute(Frame& f, const ENode& n, const Value& receiver,
+                                               const Attribute* a) {
+    Arguments arguments;
+    if (site_body_method(receiver, a)) {
+        QV_TRY(push_arguments(f, n, arguments));
+        return functions::call_method(receiver, a->attr, arguments.args());
+    }
+    const Value callee = QV_TRY(site_get_attribute(receiver, a));
+    QV_TRY(push_arguments(f, n, arguments));
+    return invoke(*f.state, callee, arguments.args());
+}
+
 // `receiver.name(...)`: a builtin value's method from its table; a method of an instance's
 // class with the instance as first argument, as the bound method would pass it; the method of
 // the builtin value an instance extends; else the attribute, called. The attribute is charged as
@@ -153,36 +177,29 @@ Result<Value> call_method(Frame& f, const ENode& n) {
         // Arguments that are no leaves may rebind the receiver's name (:=): it is held then.
         Value held;
         const Value* read = QV_TRY(read_operand(f, n.left, held, leaf_arguments(n)));
-        Arguments arguments;
         if (functions::has_kind_methods(*read)) {
             if (functions::MethodFn method = functions::find_method(read->kind(), a->attr)) {
+                Arguments arguments;
                 QV_TRY(push_arguments(f, n, arguments));
                 return method(*read, arguments.args());
             }
         }
         Value receiver = read == &held ? std::move(held) : *read;
-        Value callee;
         if (const Value* fn = site_plain_method(receiver, a)) {
-            callee = *fn;
+            const Value callee = *fn;
             if (in_place(f, n, callee, n.count + 1))
                 return call_in_place(f, n, *callee.as<value::FunctionObject>(), &receiver);
-            arguments.push(std::move(receiver));
-        } else if (const Value* method = super_plain_method(receiver, a->attr)) {
+            return call_with_receiver(f, n, callee, std::move(receiver));
+        }
+        if (const Value* method = super_plain_method(receiver, a->attr)) {
             // `super(C, self).name(...)`: the function found after C, with the instance first.
-            callee = *method;
+            const Value callee = *method;
             Value self = receiver.as<value::SuperObject>()->receiver;
             if (in_place(f, n, callee, n.count + 1))
                 return call_in_place(f, n, *callee.as<value::FunctionObject>(), &self);
-            arguments.push(std::move(self));
-        } else if (site_body_method(receiver, a)) {
-            // The method of the builtin value the instance extends, as its bound method runs.
-            QV_TRY(push_arguments(f, n, arguments));
-            return functions::call_method(receiver, a->attr, arguments.args());
-        } else {
-            callee = QV_TRY(site_get_attribute(receiver, a));
+            return call_with_receiver(f, n, callee, std::move(self));
         }
-        QV_TRY(push_arguments(f, n, arguments));
-        return invoke(s, callee, arguments.args());
+        return call_attribute(f, n, receiver, a);
     });
 }
 

@@ -230,8 +230,8 @@ run_function_body(state::InterpreterState& s, FunctionObject& fn, const Args& ar
     // given (copied straight into their slots) and the defaults of the rest, and no cells.
     const std::size_t given = args.positional.size(), P = code.positional_count;
     const std::size_t first_default = P - std::min<std::size_t>(P, fn.defaults.size());
-    if (args.keywords.empty() && given <= P && given >= first_default && code.kwonly_count == 0 &&
-        !code.has_vararg && !code.has_kwarg && code.cell_count == 0) [[likely]] {
+    if (code.plain_positional && args.keywords.empty() && given <= P && given >= first_default)
+        [[likely]] {
         FrameSlots slots(s.frames, code, args.positional.data(), static_cast<std::uint32_t>(given));
         for (std::size_t i = given; i < P; ++i) slots.locals[i] = fn.defaults[i - first_default];
         Frame frame = frame_of(s, fn, slots.locals, slots.cells);
@@ -247,11 +247,6 @@ run_function_body(state::InterpreterState& s, FunctionObject& fn, const Args& ar
 
 Result<Value> run_function_body(FunctionObject& fn, Args args) {
     return run_function_body(state::current(), fn, args);
-}
-
-Result<Value> InPlaceCall::run_body() {
-    Frame frame = frame_of(s_, fn_, locals_, nullptr);
-    return functions::run_body(frame, fn_);
 }
 
 Result<Value> InPlaceCall::run_missing(std::size_t given) {

@@ -4,8 +4,10 @@
 
 #include <memory>
 
+#include "eval/compiled/body.hpp"
 #include "eval/frame.hpp"
 #include "objects/args.hpp"
+#include "parser/ast.hpp"
 
 namespace quorvane::eval::functions {
 
@@ -48,8 +50,8 @@ private:
 // defaults fill the rest is decided once the arguments are in (they may change the defaults).
 inline bool binds_in_place(const value::FunctionObject& fn, std::size_t given) {
     const FunctionCode& code = *fn.code;
-    return given <= code.positional_count && code.kwonly_count == 0 && !code.has_vararg &&
-           !code.has_kwarg && code.cell_count == 0 && !fn.is_generator && !fn.is_async;
+    return code.plain_positional && given <= code.positional_count && !fn.is_generator &&
+           !fn.is_async;
 }
 
 // A call for which binds_in_place holds: its frame is taken at once, the caller pushes the
@@ -89,7 +91,18 @@ public:
 
 private:
     // The body run in the bound frame.
-    Result<Value> run_body();
+    [[gnu::always_inline]] Result<Value> run_body() {
+        Frame frame;
+        frame.state = &s_;
+        frame.locals = locals_;
+        frame.function = &fn_;
+        frame.code = fn_.code.get();
+        frame.tree = &fn_.tree;
+        frame.globals = fn_.globals;
+        if (fn_.lambda) [[unlikely]]
+            return run_compiled_lambda(frame, fn_.lambda->as<ast::Lambda>());
+        return run_compiled_body(frame, fn_.def->as<ast::FunctionDef>());
+    }
     // The call when the arguments and defaults leave parameters unfilled: its error.
     Result<Value> run_missing(std::size_t given);
 
