@@ -83,22 +83,41 @@ Result<Value> invoke(state::InterpreterState& s, const Value& callee, const Args
     return functions::call_value(callee, args);
 }
 
-// The positional arguments of a call without keywords evaluated straight into the frame of
-// `fn`, after `self` when one is given (a method's receiver, moved in), then the call.
+// The positional arguments of a call: its first kids, before the keywords'.
+inline std::uint32_t positional_count(const ENode& n) {
+    return n.expr->as<Call>()->args.size;
+}
+
+// The keywords of a call evaluated in order, then the call, which binds them with the
+// positional arguments in its frame.
+[[gnu::noinline]] Result<Value> run_with_keywords(Frame& f, const ENode& n,
+                                                  functions::InPlaceCall& call,
+                                                  std::uint32_t positional) {
+    const Call* c = n.expr->as<Call>();
+    Arguments keywords;
+    for (std::uint32_t i = positional; i < n.count; ++i)
+        keywords.push_keyword(c->keywords[i - positional]->arg, QV_TRY(run(f, n.kids[i])));
+    return call.run(keywords.args().keywords);
+}
+
+// The arguments of a call evaluated straight into the frame of `fn`, after `self` when one is
+// given (a method's receiver, moved in), then the call.
 [[gnu::always_inline]] inline Result<Value> call_in_place(Frame& f, const ENode& n,
                                                           value::FunctionObject& fn, Value* self) {
     functions::InPlaceCall call(*f.state, fn);
     if (self) call.push(std::move(*self));
-    for (std::uint32_t i = 0; i < n.count; ++i) call.push(QV_TRY(run(f, n.kids[i])));
+    const std::uint32_t positional = positional_count(n);
+    for (std::uint32_t i = 0; i < positional; ++i) call.push(QV_TRY(run(f, n.kids[i])));
+    if (positional != n.count) [[unlikely]]
+        return run_with_keywords(f, n, call, positional);
     return call.run();
 }
 
-// True when a call of `callee` with `given` positional arguments (and the keywords of `n`, if
-// any) may evaluate them into its frame.
-[[gnu::always_inline]] inline bool in_place(const Frame& f, const ENode& n, const Value& callee,
+// True when a call of `callee` with `given` positional arguments may evaluate its arguments
+// into its frame.
+[[gnu::always_inline]] inline bool in_place(const Frame& f, const Value& callee,
                                             std::size_t given) {
     return (callee.is(Kind::Function) || callee.is(Kind::Lambda)) && !f.generator &&
-           n.count == n.expr->as<Call>()->args.size &&
            functions::binds_in_place(*callee.as<value::FunctionObject>(), given);
 }
 
@@ -119,19 +138,20 @@ Result<Value> call_named(Frame& f, const ENode& n) {
         return eval_expr(f, n.expr);
     return nested(f, [&]() -> Result<Value> {
         Value callee = QV_TRY(run(f, n.left));
-        if (in_place(f, n, callee, n.count))
+        if (in_place(f, callee, positional_count(n)))
             return call_in_place(f, n, *callee.as<value::FunctionObject>(), nullptr);
         if (callee.is(Kind::BoundMethod)) {
             // A method read before and called now: its function with the receiver first.
             const auto* m = callee.as<value::BoundMethodObject>();
-            if (in_place(f, n, m->function, n.count + 1)) {
+            if (in_place(f, m->function, positional_count(n) + 1)) {
                 Value self = m->receiver;
                 return call_in_place(f, n, *m->function.as<value::FunctionObject>(), &self);
             }
         }
         if (callee.is(Kind::Class)) {
+            // With keywords, __init__ is called as any function is.
             if (const Value* init = functions::plain_init(callee);
-                init && in_place(f, n, *init, n.count + 1))
+                init && n.count == positional_count(n) && in_place(f, *init, n.count + 1))
                 return construct_in_place(f, n, callee, *init);
         }
         Arguments arguments;
@@ -187,7 +207,7 @@ Result<Value> call_method(Frame& f, const ENode& n) {
         Value receiver = read == &held ? std::move(held) : *read;
         if (const Value* fn = site_plain_method(receiver, a)) {
             const Value callee = *fn;
-            if (in_place(f, n, callee, n.count + 1))
+            if (in_place(f, callee, positional_count(n) + 1))
                 return call_in_place(f, n, *callee.as<value::FunctionObject>(), &receiver);
             return call_with_receiver(f, n, callee, std::move(receiver));
         }
@@ -195,7 +215,7 @@ Result<Value> call_method(Frame& f, const ENode& n) {
             // `super(C, self).name(...)`: the function found after C, with the instance first.
             const Value callee = *method;
             Value self = receiver.as<value::SuperObject>()->receiver;
-            if (in_place(f, n, callee, n.count + 1))
+            if (in_place(f, callee, positional_count(n) + 1))
                 return call_in_place(f, n, *callee.as<value::FunctionObject>(), &self);
             return call_with_receiver(f, n, callee, std::move(self));
         }

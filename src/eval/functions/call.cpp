@@ -249,6 +249,35 @@ Result<Value> run_function_body(FunctionObject& fn, Args args) {
     return run_function_body(state::current(), fn, args);
 }
 
+Result<Value> InPlaceCall::run(std::span<const Kwarg> keywords) {
+    const std::size_t given = made_;
+    std::uninitialized_fill_n(locals_ + given, count_ - given, unbound_slot());
+    made_ = count_;
+    const state::CallExit leave{s_, QV_TRY(s_.enter_call())};
+    const FunctionCode& code = *fn_.code;
+    const std::uint32_t P = code.positional_count, S = std::min(code.posonly_count, P);
+    const std::size_t ndefaults = fn_.defaults.size();
+    bool bound = true;
+    for (const Kwarg& kw : keywords) {
+        std::uint32_t j = S;
+        while (j < P && code.params[j] != kw.name) ++j;
+        bound = j < P && j >= given && is_unbound(locals_[j]);
+        if (!bound) break;
+        locals_[j] = kw.value;
+    }
+    for (std::size_t i = given; bound && i < P; ++i) {
+        if (!is_unbound(locals_[i])) continue;
+        bound = i + ndefaults >= P;
+        if (bound) locals_[i] = fn_.defaults[i + ndefaults - P];
+    }
+    if (!bound) [[unlikely]] {
+        std::vector<Value> positional(locals_, locals_ + given);
+        std::fill_n(locals_, count_, unbound_slot());
+        QV_TRY(bind_frame(fn_, Args{positional, keywords}, locals_, nullptr));
+    }
+    return run_body();
+}
+
 Result<Value> InPlaceCall::run_missing(std::size_t given) {
     const state::CallExit leave{s_, QV_TRY(s_.enter_call())};
     std::vector<Value> positional(std::make_move_iterator(locals_),

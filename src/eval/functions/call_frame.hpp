@@ -89,6 +89,11 @@ public:
         return run_body();
     }
 
+    // run() with keywords besides: each fills the parameter of its name (positional-only ones
+    // excepted) when no argument did; any other case is bound by the general binding, which
+    // gives its error.
+    Result<Value> run(std::span<const Kwarg> keywords);
+
 private:
     // The body run in the bound frame.
     [[gnu::always_inline]] Result<Value> run_body() {
