@@ -91,6 +91,9 @@ struct FunctionCode {
     // bindings that are not Name nodes (def and class names, except-as, imports).
     std::vector<std::pair<Symbol, eval::NameRef>> names;
     bool is_generator = false;
+    // Only positional parameters, none in a cell, and no cells made by a call: a call binds its
+    // arguments by position straight into the first slots.
+    bool plain_positional = false;
     // A comprehension with an await in it or in a comprehension inside it.
     bool awaits = false;
 

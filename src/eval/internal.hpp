@@ -135,6 +135,9 @@ Result<Value> super_get_attribute(const Value& sup, Symbol name);
 // argument, set here) prepended, when reading the attribute would only bind that function to
 // an instance; null otherwise, and then eval_super and the attribute read give the answer.
 const Value* super_plain_method(Frame& f, Symbol name, Value& receiver);
+// The function that `sup.name(...)` on a super object of an instance runs with the instance
+// prepended, when reading the attribute would only bind that function to it; null otherwise.
+const Value* super_plain_method(const Value& sup, Symbol name);
 // The methods of object and type reached by name (`object.__setattr__`, `super().__init__`,
 // `type.__new__`) or of properties (`p.setter`): bound methods with no function.
 bool has_builtin_class_method(const Value& receiver, Symbol name);
