@@ -50,6 +50,8 @@ async def main():
     print(type(h).__name__, await h.__anext__(), await anext(h), [z async for z in h])
     nested = ((y async for y in gen(x, 1)) for x in 'pq')
     print(type(nested).__name__, [type(n).__name__ for n in nested])
+    awaiting = ((await asyncio.sleep(0, y) for y in range(x)) for x in range(2))
+    print(type(awaiting).__name__, [[z async for z in n] for n in awaiting])
     try:
         (x async for x in 5)
     except TypeError as e:
