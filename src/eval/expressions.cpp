@@ -301,8 +301,8 @@ Result<Value> eval_expr(Frame& f, const Expr* e) {
     // between use a few kilobytes, far below the red zone the check keeps free.
     const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
     ++s.nesting_depth;
-    Result<Value> r =
-        check ? grow_stack([&] { return eval_expr_in_place(f, e); }) : eval_expr_in_place(f, e);
+    Result<Value> r = check ? grow_stack(s.stack_window, [&] { return eval_expr_in_place(f, e); })
+                            : eval_expr_in_place(f, e);
     --s.nesting_depth;
     return r;
 }

@@ -124,11 +124,20 @@ Result<Value> property_get_attribute(const Value& prop, Symbol name);
 // argument; super(C, obj) from the builtin.
 Result<Value> eval_super(Frame& f);
 Result<Value> make_super_of(const Value& cls, const Value& receiver);
+// super(cls): a super object bound to nothing, which its __get__ (or reading it as a class
+// attribute through an instance) binds.
+Result<Value> make_unbound_super(const Value& cls);
+// sup.__get__(obj, type=None): the super object bound to `obj`, or itself when it is bound
+// already or `obj` is None.
+Result<Value> super_descriptor_get(const Value& sup, Args args);
 Result<Value> super_get_attribute(const Value& sup, Symbol name);
 // The function that `super().name(...)` in frame `f` runs with `receiver` (the method's first
 // argument, set here) prepended, when reading the attribute would only bind that function to
 // an instance; null otherwise, and then eval_super and the attribute read give the answer.
 const Value* super_plain_method(Frame& f, Symbol name, Value& receiver);
+// The function that `sup.name(...)` on a super object of an instance runs with the instance
+// prepended, when reading the attribute would only bind that function to it; null otherwise.
+const Value* super_plain_method(const Value& sup, Symbol name);
 // The methods of object and type reached by name (`object.__setattr__`, `super().__init__`,
 // `type.__new__`) or of properties (`p.setter`): bound methods with no function.
 bool has_builtin_class_method(const Value& receiver, Symbol name);

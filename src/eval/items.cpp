@@ -14,6 +14,7 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
+#include "eval/modules/modules.hpp"
 #include "eval/protocol.hpp"
 #include "objects/chainmap_body.hpp"
 #include "objects/class_object.hpp"
@@ -255,6 +256,8 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
         if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);
         if (functions::has_type_methods(object)) return functions::type_method(object, name);
         if (auto part = QV_TRY(alias_attribute(object, symbol_text(name)))) return std::move(*part);
+        if (auto r = QV_TRY(modules::abstract_class_attribute(object, symbol_text(name))))
+            return std::move(*r);
         break;
     case Kind::Class: return class_get_attribute(object, name);
     case Kind::Instance: return instance_get_attribute(object, name);

@@ -364,6 +364,7 @@ Result<Value> match_group(const value::ReMatchObject& m, const Value& key) {
     }
     if (!g) return raise_error(Exc::IndexError, "no such group");
     if (!m.groups[*g]) return Value();
+    if (m.bytes) return value::make_bytes(m.groups[*g]->text);
     return value::make_str(m.groups[*g]->text);
 }
 

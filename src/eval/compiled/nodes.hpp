@@ -242,7 +242,7 @@ inline Result<Value> nested(Frame& f, F&& body) {
         return fail(s.recursion_error());
     const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
     ++s.nesting_depth;
-    Result<Value> r = check ? grow_stack(body) : body();
+    Result<Value> r = check ? grow_stack(s.stack_window, body) : body();
     --s.nesting_depth;
     return r;
 }
@@ -278,7 +278,7 @@ inline Result<Flow> compound(Frame& f, const ast::Stmt* stmt, F&& body) {
     if (s.nesting_depth >= s.limits.max_recursion_depth) return fail(s.recursion_error());
     const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
     ++s.nesting_depth;
-    Result<Flow> r = check ? grow_stack(body) : body();
+    Result<Flow> r = check ? grow_stack(s.stack_window, body) : body();
     if (s.nesting_depth > 0) --s.nesting_depth;
     if (!r) [[unlikely]]
         return fail(stamped(f, std::move(r).error(), stmt));
