@@ -77,6 +77,8 @@ const Value* field(const ExceptionObject& e, std::string_view name) {
 // "msg (file.py, line 3)", "msg (file.py)", "msg (line 3)" or the msg alone.
 Result<std::string> syntax_error_text(const ExceptionObject& e) {
     const Value* msg = field(e, "msg");
+    // An error the interpreter raised itself holds its message as its one argument.
+    if (!msg && !tuple_items(e.args).empty()) msg = &tuple_items(e.args)[0];
     const Value* filename = field(e, "filename");
     const Value* lineno = field(e, "lineno");
     std::string out;
