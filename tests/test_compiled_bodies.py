@@ -119,6 +119,99 @@ BODIES = {
         print(rows, sorted(pairs), index, flat, [base for _ in ()])
         print([1 // (x - 2) for x in range(4)])
     """,
+    "closures and definitions": """
+        k = 3
+        def deco(fn):
+            return fn
+        @deco
+        def add(v, w=2):
+            return v + k + w
+        sq = lambda x: x * k
+        class P:
+            z = 1
+            def m(self):
+                return k + self.z
+        acc = 0
+        for i in range(4):
+            acc = add(acc) + sq(i) + P().m()
+            k += 1
+            del sq
+            sq = lambda x: x - k
+        print(acc, k, add.__name__, sq(1))
+        del acc
+        print(add('x'))
+    """,
+    "raise, assert and handlers": """
+        global g
+        out = []
+        for i in range(6):
+            try:
+                assert i != 1
+                assert i != 2, 'two' + str(i)
+                if i == 3:
+                    raise ValueError('v') from KeyError('k')
+                if i == 4:
+                    raise TypeError
+                if i == 5:
+                    break
+            except AssertionError as e:
+                out.append(repr(e))
+            except (ValueError, TypeError) as e:
+                out.append((type(e).__name__, repr(e.__cause__)))
+                try:
+                    raise
+                except Exception as again:
+                    out.append(again is e)
+            else:
+                out.append('else')
+            finally:
+                out.append(i)
+                if i == 0:
+                    continue
+        print(out)
+        try:
+            raise 5
+        except TypeError as e:
+            print(type(e).__name__)
+        try:
+            try:
+                1 / 0
+            finally:
+                out = [][0]
+        except IndexError as e:
+            print(repr(e.__context__))
+        g = 0
+        for i in range(3):
+            g += i
+        print(g)
+        assert g == 1, 'g is ' + str(g)
+    """,
+    "generators": """
+        def gen(n):
+            try:
+                for i in range(n):
+                    try:
+                        got = yield i
+                    except KeyError:
+                        got = yield 'caught'
+                    if got:
+                        yield got * 2
+            finally:
+                print('closed', n)
+        def outer():
+            r = yield from gen(2)
+            yield from [r, 'x']
+        print(list(gen(3)), list(outer()))
+        g = gen(5)
+        print(next(g), g.send(4), next(g), g.throw(KeyError), g.send(None))
+        g.close()
+        t = gen(2)
+        next(t)
+        try:
+            t.throw(ValueError('bad'))
+        except ValueError as e:
+            print('out', e)
+    """,
     "nested expressions": """
         x = 0
         for i in range(3):

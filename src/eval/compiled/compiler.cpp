@@ -44,6 +44,10 @@ const ENode* Compiler::expr(const Expr* e) {
         case ExprKind::ListComp:
         case ExprKind::SetComp:
         case ExprKind::DictComp: return compile_comprehension(*this, e);
+        case ExprKind::Lambda: return compile_lambda(*this, e->as<Lambda>());
+        case ExprKind::Yield:
+        case ExprKind::YieldFrom:
+        case ExprKind::Await: return compile_yield(*this, e);
         default: return walked_expr(*this, e);
         }
     });
@@ -57,12 +61,20 @@ const SNode* Compiler::stmt(const Stmt* s) {
         case StmtKind::Expr: return compile_expr_stmt(*this, s->as<ExprStmt>());
         case StmtKind::Return: return compile_return(*this, s->as<Return>());
         case StmtKind::Pass:
+        case StmtKind::Global:
+        case StmtKind::Nonlocal:
         case StmtKind::Break:
         case StmtKind::Continue: return compile_jump(*this, s);
         case StmtKind::If: return compile_if(*this, s->as<If>());
         case StmtKind::While: return compile_while(*this, s->as<While>());
         case StmtKind::For: return compile_for(*this, s->as<For>());
         case StmtKind::Try: return compile_try(*this, s->as<Try>());
+        case StmtKind::Raise: return compile_raise(*this, s->as<Raise>());
+        case StmtKind::Assert: return compile_assert(*this, s->as<Assert>());
+        case StmtKind::Delete: return compile_delete(*this, s->as<Delete>());
+        case StmtKind::FunctionDef:
+        case StmtKind::AsyncFunctionDef: return compile_function_def(*this, s->as<FunctionDef>());
+        case StmtKind::ClassDef: return compile_class_def(*this, s->as<ClassDef>());
         default: return walked_stmt(*this, s);
         }
     });
@@ -118,6 +130,19 @@ const Clause* Compiler::clauses(Span<Comprehension*> generators) {
     }
     const Clause* kept = out.get();
     store_.clause_lists.push_back(std::move(out));
+    return kept;
+}
+
+const Handler* Compiler::handlers(Span<ExceptHandler*> handlers) {
+    auto out = std::make_unique<Handler[]>(handlers.size);
+    for (std::uint32_t i = 0; i < handlers.size; ++i) {
+        const ExceptHandler* h = handlers[i];
+        out[i].h = h;
+        if (h->type) out[i].type = expr(h->type);
+        out[i].body = block(h->body);
+    }
+    const Handler* kept = out.get();
+    store_.handler_lists.push_back(std::move(out));
     return kept;
 }
 

@@ -1,6 +1,7 @@
 // Names, literals and the expressions the tree-walker runs.
 #include "eval/compiled/nodes.hpp"
 #include "eval/names.hpp"
+#include "objects/function_object.hpp"
 
 namespace quorvane::eval::compiled {
 
@@ -18,6 +19,24 @@ Result<Value> local_name(Frame& f, const ENode& n) {
     if (!is_unbound(v)) [[likely]]
         return v;
     return load_name(f, n.expr->as<Name>()->id, {NameKind::Local, n.slot});
+}
+
+// A cell of the frame, or of the function's closure: the name's text is needed only for the
+// error of an unbound one.
+Result<Value> cell_name(Frame& f, const ENode& n) {
+    QV_TRY(f.state->increment_ops());
+    const value::CellObject& c = *f.cells[n.slot];
+    if (c.bound) [[likely]]
+        return c.value;
+    return load_name(f, n.expr->as<Name>()->id, {NameKind::Cell, n.slot});
+}
+
+Result<Value> free_name(Frame& f, const ENode& n) {
+    QV_TRY(f.state->increment_ops());
+    const value::CellObject& c = *f.function->closure[n.slot];
+    if (c.bound) [[likely]]
+        return c.value;
+    return load_name(f, n.expr->as<Name>()->id, {NameKind::Free, n.slot});
 }
 
 Result<Value> global_name(Frame& f, const ENode& n) {
@@ -87,6 +106,12 @@ const ENode* compile_name(Compiler& c, const Name* n) {
         ENode& node = c.expr_node(global_name, n);
         node.slot = n->id.id;
         node.leaf = Leaf::Global;
+        return &node;
+    }
+    case NameKind::Cell:
+    case NameKind::Free: {
+        ENode& node = c.expr_node(ref.kind == NameKind::Cell ? cell_name : free_name, n);
+        node.slot = ref.index;
         return &node;
     }
     default: return walked_expr(c, n);

@@ -129,12 +129,20 @@ inline Result<Flow> from_walked(Result<void> r, Value& ret) {
 }
 
 struct SNode;
-// `ret` receives the value of a return.
-using StmtFn = Result<Flow> (*)(Frame& f, const SNode& n, Value& ret);
 
 struct Block {
     const SNode* const* stmts = nullptr;
     std::uint32_t size = 0;
+};
+
+// `ret` receives the value of a return.
+using StmtFn = Result<Flow> (*)(Frame& f, const SNode& n, Value& ret);
+
+// An except clause: its type (null for a bare `except:`) and its block.
+struct Handler {
+    const ast::ExceptHandler* h;
+    const ENode* type = nullptr;
+    Block body;
 };
 
 struct SNode {
@@ -148,8 +156,13 @@ struct SNode {
     // A tuple or list target of plain local names: their slots.
     const std::uint32_t* slots = nullptr;
     std::uint32_t slot_count = 0;
+    const ENode* const* kids = nullptr; // the decorators of a def
+    std::uint32_t count = 0;            // of `kids`
     Block body;
     Block orelse;
+    Block finalbody;
+    const Handler* handlers = nullptr; // the except clauses of a try statement
+    std::uint32_t handler_count = 0;
 };
 
 inline Result<Flow> run_block(Frame& f, const Block& b, Value& ret) {
@@ -170,6 +183,7 @@ struct Store {
     std::vector<std::unique_ptr<const ENode*[]>> lists;
     std::vector<std::unique_ptr<std::uint32_t[]>> slot_lists;
     std::vector<std::unique_ptr<Clause[]>> clause_lists;
+    std::vector<std::unique_ptr<Handler[]>> handler_lists;
 };
 
 class Compiler {
@@ -184,6 +198,8 @@ public:
     void unpack_slots(const ast::Expr* target, SNode& n);
     // The clauses of a comprehension, the first one's iterable left to the caller.
     const Clause* clauses(ast::Span<ast::Comprehension*> generators);
+    // The except clauses of a try statement.
+    const Handler* handlers(ast::Span<ast::ExceptHandler*> handlers);
     ENode& expr_node(ExprFn fn, const ast::Expr* e);
     SNode& stmt_node(StmtFn fn, const ast::Stmt* s);
 
@@ -218,6 +234,8 @@ const ENode* compile_display(Compiler& c, const ast::Expr* e); // tuple, list
 const ENode* compile_dict(Compiler& c, const ast::Dict* d);
 const ENode* compile_slice(Compiler& c, const ast::Slice* s);
 const ENode* compile_comprehension(Compiler& c, const ast::Expr* e); // list, set, dict
+const ENode* compile_lambda(Compiler& c, const ast::Lambda* l);
+const ENode* compile_yield(Compiler& c, const ast::Expr* e); // yield, yield from, await
 
 const SNode* walked_stmt(Compiler& c, const ast::Stmt* s);
 const SNode* compile_assign(Compiler& c, const ast::Assign* a);
@@ -229,6 +247,12 @@ const SNode* compile_if(Compiler& c, const ast::If* s);
 const SNode* compile_while(Compiler& c, const ast::While* w);
 const SNode* compile_for(Compiler& c, const ast::For* loop);
 const SNode* compile_try(Compiler& c, const ast::Try* t);
+const SNode* compile_raise(Compiler& c, const ast::Raise* r);
+const SNode* compile_assert(Compiler& c, const ast::Assert* a);
+const SNode* compile_aug_assign_name(Compiler& c, const ast::AugAssign* a);
+const SNode* compile_delete(Compiler& c, const ast::Delete* d);
+const SNode* compile_function_def(Compiler& c, const ast::FunctionDef* d);
+const SNode* compile_class_def(Compiler& c, const ast::ClassDef* d);
 
 // eval_expr's entry to a node with operands: one operation, the nesting limit, the native
 // stack checked every STACK_CHECK_STRIDE levels, and one level entered while `body` runs.

@@ -217,7 +217,8 @@ const SNode* compile_aug_assign(Compiler& c, const AugAssign* a) {
         n.e = c.expr(a->value);
         return &n;
     }
-    if (!is_local(t)) return walked_stmt(c, a);
+    if (t->kind != ExprKind::Name) return walked_stmt(c, a);
+    if (!is_local(t)) return compile_aug_assign_name(c, a);
     const ENode* value = c.expr(a->value);
     SNode& n = c.stmt_node(aug_assign_local, a);
     n.e = value;

@@ -64,6 +64,8 @@ EvalError stop_iteration(Value returned);
 Result<Value> eval_yield(Frame& f, const ast::Yield* y);
 Result<Value> eval_yield_from(Frame& f, const ast::YieldFrom* y);
 Result<Value> yield_value(Frame& f, Value v);
+// `yield from source`, its operand evaluated.
+Result<Value> yield_from_value(Frame& f, const Value& source);
 
 // The signal that ends a suspended body without running more of its code: no handler and no
 // finally block sees it.

@@ -1,0 +1,32 @@
+// The parts of raise, assert and def that the tree-walker and the compiled form share: what
+// runs once the statement's expressions have their values.
+#pragma once
+
+#include <span>
+
+#include "eval/frame.hpp"
+#include "objects/error.hpp"
+
+namespace quorvane::ast {
+struct FunctionDef;
+}
+
+namespace quorvane::eval {
+
+// A bare `raise`: the exception being handled, raised again.
+EvalError reraise(const state::InterpreterState& s);
+// The exception `raise raised` raises: an exception itself or a new instance of an exception
+// class; TypeError for anything else.
+Result<Value> exception_to_raise(const Value& raised);
+// `raise exception from cause`: the cause, None or an exception, made the exception's.
+Result<void> set_cause(Value& exception, Value cause);
+// The AssertionError of a failed assert, with `message` when the statement gives one.
+EvalError assertion_failure(const Value* message);
+// The storage of the name a def binds; SecurityError when the name is refused or names a tool.
+Result<NameRef> definition_ref(Frame& f, const ast::FunctionDef* d);
+// Makes the function of `d`, applies the decorators' values (in the order written) bottom up
+// and binds it to `ref`; a decorator's failure reports its line.
+Result<void> bind_function(Frame& f, const ast::FunctionDef* d, NameRef ref,
+                           std::span<const Value> decorators);
+
+} // namespace quorvane::eval
