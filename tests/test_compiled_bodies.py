@@ -1,8 +1,9 @@
-"""Function bodies run in their compiled form, module code on the tree-walker. A body run as a
-function and the same statements run at module level charge the same operations, reach every
-limit at the same point and fail with the same error on the same line: the function differs
-only by the operations of its def statement and its call. (A failing charge of a statement itself
-carries no line of its own, and leaves the function with the line of the call.)"""
+"""Function bodies and loops run in their compiled form; the rest of module code, and loops in a
+run with tools, on the tree-walker. A body run as a function and the same statements run at
+module level on the tree-walker charge the same operations, reach every limit at the same point
+and fail with the same error on the same line: the function differs only by the operations of its
+def statement and its call. (A failing charge of a statement itself carries no line of its own,
+and leaves the function with the line of the call.)"""
 
 import re
 import textwrap
@@ -231,8 +232,12 @@ def function_form(body):
     return "def f():\n" + textwrap.indent(textwrap.dedent(body).strip("\n"), "    ") + "\nf()\n"
 
 
-def outcome(code, **limits):
-    result = quorvane.Interpreter(config=Config(**limits)).execute(code)
+# A tool in the run keeps module code on the tree-walker, and charges nothing while unused.
+WALKED = {"unused_tool": lambda: 0}
+
+
+def outcome(code, tools=None, **limits):
+    result = quorvane.Interpreter(config=Config(**limits)).execute(code, tools=tools)
     error = re.sub(r"maximum of \d+ operations", "maximum of N operations", str(result.error))
     if code.startswith("def f():"):
         error = error.replace(f" (at line {code.count(chr(10))})", "")
@@ -242,19 +247,21 @@ def outcome(code, **limits):
 @pytest.mark.parametrize("body", BODIES.values(), ids=BODIES.keys())
 def test_a_compiled_body_reaches_every_operation_limit_where_the_tree_walker_does(body):
     module, function = module_form(body), function_form(body)
-    full = outcome(module)
-    assert full == outcome(function)
+    full = outcome(module, WALKED)
+    assert full == outcome(function) == outcome(module)
     for limit in range(1, 400):
-        assert outcome(module, max_operations=limit) == outcome(
-            function, max_operations=limit + CALL_OPERATIONS), limit
+        walked = outcome(module, WALKED, max_operations=limit)
+        assert walked == outcome(module, max_operations=limit), limit
+        assert walked == outcome(function, max_operations=limit + CALL_OPERATIONS), limit
 
 
 @pytest.mark.parametrize("body", BODIES.values(), ids=BODIES.keys())
 def test_a_compiled_body_reaches_the_nesting_limit_where_the_tree_walker_does(body):
     module, function = module_form(body), function_form(body)
     for depth in range(2, 14):
-        assert outcome(module, max_recursion_depth=depth) == outcome(
-            function, max_recursion_depth=depth), depth
+        walked = outcome(module, WALKED, max_recursion_depth=depth)
+        assert walked == outcome(module, max_recursion_depth=depth), depth
+        assert walked == outcome(function, max_recursion_depth=depth), depth
 
 
 def test_compiled_bodies_keep_their_errors_and_lines():

@@ -1,5 +1,6 @@
 #include "eval/async_protocol.hpp"
 #include "eval/attribute_cache.hpp"
+#include "eval/compiled/body.hpp"
 #include "eval/compiled/loop_limit.hpp"
 #include "eval/compiled/statement_parts.hpp"
 #include "eval/exception_groups.hpp"
@@ -393,9 +394,18 @@ EvalError stamp_script_line(const Frame& f, EvalError e, std::uint32_t line) {
     return stamp_line(std::move(e), line);
 }
 
+// Loops run in their compiled form, but in runs with tools: their calls and stores then take
+// the tree-walker's paths anyway.
+bool runs_compiled(const Frame& f, const Stmt* s) {
+    if (s->kind != StmtKind::For && s->kind != StmtKind::While) return false;
+    const tools::Tools* registry = f.state->run_tools;
+    return f.tree && (!registry || registry->empty());
+}
+
 } // namespace
 
 Result<void> eval_stmt(Frame& f, const Stmt* s) {
+    if (runs_compiled(f, s)) return run_compiled_loop(f, s);
     state::InterpreterState& st = *f.state;
     QV_TRY(st.increment_ops());
     if (!st.unreachable_generators.empty()) [[unlikely]]

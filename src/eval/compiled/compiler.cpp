@@ -173,6 +173,15 @@ const ENode& lambda_body(const Frame& f, const Lambda* lambda) {
     return *static_cast<const ENode*>(lambda->compiled);
 }
 
+template <typename Loop>
+const SNode& loop_of(const Frame& f, const Loop* loop) {
+    if (!loop->compiled) {
+        Compiler compiler(store_of(**f.tree));
+        loop->compiled = compiler.stmt(loop);
+    }
+    return *static_cast<const SNode*>(loop->compiled);
+}
+
 } // namespace
 
 } // namespace compiled
@@ -189,6 +198,14 @@ Result<Value> run_compiled_body(Frame& f, const ast::FunctionDef* def) {
     else if (*flow != compiled::Flow::Return)
         *out = Value();
     return out;
+}
+
+Result<void> run_compiled_loop(Frame& f, const ast::Stmt* loop) {
+    const compiled::SNode& n = loop->kind == ast::StmtKind::For
+                                   ? compiled::loop_of(f, loop->as<ast::For>())
+                                   : compiled::loop_of(f, loop->as<ast::While>());
+    Value ret;
+    return compiled::as_walked(n.run(f, n, ret), ret);
 }
 
 Result<Value> run_compiled_lambda(Frame& f, const ast::Lambda* lambda) {

@@ -128,6 +128,18 @@ inline Result<Flow> from_walked(Result<void> r, Value& ret) {
     return fail(std::move(e));
 }
 
+// A flow as the tree-walker signals it: return, break and continue as failures.
+inline Result<void> as_walked(Result<Flow> r, Value& ret) {
+    if (!r) return fail(std::move(r).error());
+    switch (*r) {
+    case Flow::Next: return {};
+    case Flow::Break: return fail(EvalError::flow(error::FlowKind::Break));
+    case Flow::Continue: return fail(EvalError::flow(error::FlowKind::Continue));
+    case Flow::Return: return fail(EvalError::flow(error::FlowKind::Return, std::move(ret)));
+    }
+    return {};
+}
+
 struct SNode;
 
 struct Block {
