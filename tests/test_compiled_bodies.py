@@ -213,6 +213,28 @@ BODIES = {
         except ValueError as e:
             print('out', e)
     """,
+    "with blocks and f-strings": """
+        class Manager:
+            def __init__(self, name):
+                self.name = name
+            def __enter__(self):
+                print('enter', self.name)
+                return self
+            def __exit__(self, *exc):
+                print('exit', self.name, exc[0])
+                return self.name == 'quiet'
+        for i in range(4):
+            with Manager('a') as a, Manager('quiet'):
+                if i == 1:
+                    continue
+                print(f'{a.name!r:>5} {i:03d} {i * 1.5:.{i + 1}f} [{a.name}]')
+                1 / (i - 2)
+            with Manager('b'):
+                if i == 3:
+                    break
+        with Manager('c'):
+            print(f'{i!s} {undefined}')
+    """,
     "nested expressions": """
         x = 0
         for i in range(3):

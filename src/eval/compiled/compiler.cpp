@@ -45,6 +45,7 @@ const ENode* Compiler::expr(const Expr* e) {
         case ExprKind::SetComp:
         case ExprKind::DictComp: return compile_comprehension(*this, e);
         case ExprKind::Lambda: return compile_lambda(*this, e->as<Lambda>());
+        case ExprKind::JoinedStr: return compile_joined_str(*this, e->as<JoinedStr>());
         case ExprKind::Yield:
         case ExprKind::YieldFrom:
         case ExprKind::Await: return compile_yield(*this, e);
@@ -75,6 +76,8 @@ const SNode* Compiler::stmt(const Stmt* s) {
         case StmtKind::FunctionDef:
         case StmtKind::AsyncFunctionDef: return compile_function_def(*this, s->as<FunctionDef>());
         case StmtKind::ClassDef: return compile_class_def(*this, s->as<ClassDef>());
+        case StmtKind::With: return compile_with(*this, s->as<With>(), false);
+        case StmtKind::AsyncWith: return compile_with(*this, s->as<With>(), true);
         default: return walked_stmt(*this, s);
         }
     });

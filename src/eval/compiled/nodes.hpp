@@ -247,6 +247,7 @@ const ENode* compile_dict(Compiler& c, const ast::Dict* d);
 const ENode* compile_slice(Compiler& c, const ast::Slice* s);
 const ENode* compile_comprehension(Compiler& c, const ast::Expr* e); // list, set, dict
 const ENode* compile_lambda(Compiler& c, const ast::Lambda* l);
+const ENode* compile_joined_str(Compiler& c, const ast::JoinedStr* j);
 const ENode* compile_yield(Compiler& c, const ast::Expr* e); // yield, yield from, await
 
 const SNode* walked_stmt(Compiler& c, const ast::Stmt* s);
@@ -265,6 +266,7 @@ const SNode* compile_aug_assign_name(Compiler& c, const ast::AugAssign* a);
 const SNode* compile_delete(Compiler& c, const ast::Delete* d);
 const SNode* compile_function_def(Compiler& c, const ast::FunctionDef* d);
 const SNode* compile_class_def(Compiler& c, const ast::ClassDef* d);
+const SNode* compile_with(Compiler& c, const ast::With* w, bool async);
 
 // eval_expr's entry to a node with operands: one operation, the nesting limit, the native
 // stack checked every STACK_CHECK_STRIDE levels, and one level entered while `body` runs.
