@@ -61,6 +61,13 @@ Result<Value> kept_literal(Frame& f, const ENode& n) {
 
 } // namespace
 
+Result<const Value*> read_into(Frame& f, const ENode* n, Value& holder) {
+    holder = QV_TRY(run(f, n));
+    if (holder.is(Kind::LazyProxy)) [[unlikely]]
+        holder = QV_TRY(tools::resolve_lazy(holder));
+    return &holder;
+}
+
 bool inline_constant(const Constant* c, Value& out) {
     switch (c->value_kind) {
     case ConstantKind::None: out = Value(); return true;

@@ -86,8 +86,10 @@ struct Clause {
 // The value of a child for reading, a pending tool result resolved: a bound local slot in
 // place (charged as its read; no code that runs for the read can rebind a slot of this frame),
 // else the value evaluated into `holder`.
-inline Result<const Value*> read_operand(Frame& f, const ENode* n, Value& holder,
-                                         bool in_place = true) {
+Result<const Value*> read_into(Frame& f, const ENode* n, Value& holder);
+
+[[gnu::always_inline]] inline Result<const Value*>
+read_operand(Frame& f, const ENode* n, Value& holder, bool in_place = true) {
     if (in_place && n->leaf == Leaf::Local) {
         state::InterpreterState& s = *f.state;
         const Value& v = f.locals[n->slot];
@@ -96,10 +98,7 @@ inline Result<const Value*> read_operand(Frame& f, const ENode* n, Value& holder
             return &v;
         }
     }
-    holder = QV_TRY(run(f, n));
-    if (holder.is(Kind::LazyProxy)) [[unlikely]]
-        holder = QV_TRY(tools::resolve_lazy(holder));
-    return &holder;
+    return read_into(f, n, holder);
 }
 
 // The truth of a node's value, as `if` and `while` test it.
