@@ -12,7 +12,7 @@ using namespace ast;
 namespace {
 
 // A simple statement's failure carries its line.
-Result<Flow> finish(const Frame& f, Result<void> r, const SNode& n) {
+Step finish(const Frame& f, Result<void> r, const SNode& n) {
     if (!r) [[unlikely]]
         return fail(stamped(f, std::move(r).error(), n.stmt));
     return Flow::Next;
@@ -20,7 +20,7 @@ Result<Flow> finish(const Frame& f, Result<void> r, const SNode& n) {
 
 // `name op= value` on a module variable, a cell or a class namespace's name: the current value
 // is read before the right side runs.
-Result<Flow> aug_assign_name(Frame& f, const SNode& n, Value&) {
+Step aug_assign_name(Frame& f, const SNode& n, Value&) {
     QV_TRY(enter_stmt(*f.state));
     const AugAssign* a = n.stmt->as<AugAssign>();
     const Name* name = a->target->as<Name>();
@@ -36,7 +36,7 @@ Result<Flow> aug_assign_name(Frame& f, const SNode& n, Value&) {
         n);
 }
 
-Result<Flow> delete_stmt(Frame& f, const SNode& n, Value&) {
+Step delete_stmt(Frame& f, const SNode& n, Value&) {
     QV_TRY(enter_stmt(*f.state));
     return finish(
         f,
@@ -48,7 +48,7 @@ Result<Flow> delete_stmt(Frame& f, const SNode& n, Value&) {
 }
 
 // def: the decorators are compiled nodes, evaluated top to bottom before the function exists.
-Result<Flow> function_def(Frame& f, const SNode& n, Value&) {
+Step function_def(Frame& f, const SNode& n, Value&) {
     QV_TRY(enter_stmt(*f.state));
     const FunctionDef* d = n.stmt->as<FunctionDef>();
     return finish(
@@ -69,8 +69,8 @@ Result<Flow> function_def(Frame& f, const SNode& n, Value&) {
         n);
 }
 
-Result<Flow> class_def(Frame& f, const SNode& n, Value& ret) {
-    return compound(f, n.stmt, [&]() -> Result<Flow> {
+Step class_def(Frame& f, const SNode& n, Value& ret) {
+    return compound(f, n.stmt, [&]() -> Step {
         return from_walked(eval_class_def(f, n.stmt->as<ClassDef>()), ret);
     });
 }

@@ -194,7 +194,7 @@ Result<Value> run_compiled_body(Frame& f, const ast::FunctionDef* def) {
     // A return writes its value straight into the call's result, which is this object: a copy
     // of a value just stored would reload it whole and stall store forwarding.
     Result<Value> out{std::in_place};
-    auto flow = compiled::run_block(f, body, *out);
+    compiled::Step flow = compiled::run_block(f, body, *out);
     if (!flow) [[unlikely]]
         out = fail(std::move(flow).error());
     // break and continue never leave a function body: the parser refuses them there.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "eval/compiled/step.hpp"
 #include "eval/eval.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/operators.hpp"
@@ -110,11 +111,9 @@ inline Result<bool> run_test(Frame& f, const ENode* n) {
     return truthy(*v);
 }
 
-enum class Flow : std::uint8_t { Next, Break, Continue, Return };
-
 // The outcome of a statement the tree-walker ran: the flow it signals becomes the statement's
 // flow, a return's value going into `ret`.
-inline Result<Flow> from_walked(Result<void> r, Value& ret) {
+inline Step from_walked(Result<void> r, Value& ret) {
     if (r) [[likely]]
         return Flow::Next;
     EvalError& e = r.error();
@@ -128,7 +127,7 @@ inline Result<Flow> from_walked(Result<void> r, Value& ret) {
 }
 
 // A flow as the tree-walker signals it: return, break and continue as failures.
-inline Result<void> as_walked(Result<Flow> r, Value& ret) {
+inline Result<void> as_walked(Step r, Value& ret) {
     if (!r) return fail(std::move(r).error());
     switch (*r) {
     case Flow::Next: return {};
@@ -147,7 +146,7 @@ struct Block {
 };
 
 // `ret` receives the value of a return.
-using StmtFn = Result<Flow> (*)(Frame& f, const SNode& n, Value& ret);
+using StmtFn = Step (*)(Frame& f, const SNode& n, Value& ret);
 
 // An except clause: its type (null for a bare `except:`) and its block.
 struct Handler {
@@ -176,7 +175,7 @@ struct SNode {
     std::uint32_t handler_count = 0;
 };
 
-inline Result<Flow> run_block(Frame& f, const Block& b, Value& ret) {
+inline Step run_block(Frame& f, const Block& b, Value& ret) {
     for (std::uint32_t i = 0; i < b.size; ++i) {
         const SNode& s = *b.stmts[i];
         const Flow flow = QV_TRY(s.run(f, s, ret));
@@ -307,13 +306,13 @@ inline EvalError stamped(const Frame& f, EvalError e, const ast::Stmt* s) {
 // eval_stmt's entry to a compound statement: the nesting limit, the native stack check, one
 // level entered while `body` runs, and its failures stamped with the statement's line.
 template <typename F>
-inline Result<Flow> compound(Frame& f, const ast::Stmt* stmt, F&& body) {
+inline Step compound(Frame& f, const ast::Stmt* stmt, F&& body) {
     state::InterpreterState& s = *f.state;
     QV_TRY(enter_stmt(s));
     if (s.nesting_depth >= s.limits.max_recursion_depth) return fail(s.recursion_error());
     const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
     ++s.nesting_depth;
-    Result<Flow> r = check ? grow_stack(body) : body();
+    Step r = check ? grow_stack(body) : body();
     if (s.nesting_depth > 0) --s.nesting_depth;
     if (!r) [[unlikely]]
         return fail(stamped(f, std::move(r).error(), stmt));

@@ -10,7 +10,7 @@ namespace {
 
 // `raise`, `raise exc` and `raise exc from cause`: the cause is evaluated once the exception
 // is made.
-Result<Flow> raise_stmt(Frame& f, const SNode& n, Value&) {
+Step raise_stmt(Frame& f, const SNode& n, Value&) {
     QV_TRY(enter_stmt(*f.state));
     EvalError e = [&]() -> EvalError {
         if (!n.e) return reraise(*f.state);
@@ -29,7 +29,7 @@ Result<Flow> raise_stmt(Frame& f, const SNode& n, Value&) {
     return fail(stamped(f, std::move(e), n.stmt));
 }
 
-Result<Flow> assert_stmt(Frame& f, const SNode& n, Value&) {
+Step assert_stmt(Frame& f, const SNode& n, Value&) {
     QV_TRY(enter_stmt(*f.state));
     auto r = [&]() -> Result<void> {
         if (QV_TRY(run_test(f, n.e))) return {};

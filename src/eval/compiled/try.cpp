@@ -42,7 +42,7 @@ Result<Flow> handle(Frame& f, const SNode& n, EvalError failure, Value& ret) {
             QV_TRY(store_name(f, h->name.name, ref, exception));
         }
         s.active_exceptions.push_back(exception);
-        auto r = run_block(f, clause.body, ret);
+        Result<Flow> r = to_result(run_block(f, clause.body, ret));
         s.active_exceptions.pop_back();
         if (h->name.present) (void)delete_name(f, h->name.name, ref);
         if (!r && r.error().is_exception() && r.error().value().is(Kind::Exception))
@@ -56,7 +56,7 @@ Result<Flow> handle(Frame& f, const SNode& n, EvalError failure, Value& ret) {
 // generator body unwinding runs none of its code.
 Result<Flow> run_finally(Frame& f, const SNode& n, Result<Flow> r, Value& ret) {
     if (!r && functions::is_generator_unwind(r.error())) return r;
-    auto out = run_block(f, n.finalbody, ret);
+    Result<Flow> out = to_result(run_block(f, n.finalbody, ret));
     if (!out) {
         if (!r && r.error().is_exception() && out.error().is_exception() &&
             out.error().value().is(Kind::Exception))
@@ -67,16 +67,19 @@ Result<Flow> run_finally(Frame& f, const SNode& n, Result<Flow> r, Value& ret) {
     return r;
 }
 
-Result<Flow> try_stmt(Frame& f, const SNode& n, Value& ret) {
-    return compound(f, n.stmt, [&]() -> Result<Flow> {
-        Result<Flow> r = run_block(f, n.body, ret);
+// The failures are held as Results while the clauses and the finally block run.
+Step try_stmt(Frame& f, const SNode& n, Value& ret) {
+    return compound(f, n.stmt, [&]() -> Step {
+        Result<Flow> r = to_result(run_block(f, n.body, ret));
         if (r) {
-            if (*r == Flow::Next) r = run_block(f, n.orelse, ret);
+            if (*r == Flow::Next) r = to_result(run_block(f, n.orelse, ret));
         } else if (!r.error().is_flow() && n.handler_count) {
             r = handle(f, n, std::move(r).error(), ret);
         }
-        if (n.finalbody.size) return run_finally(f, n, std::move(r), ret);
-        return r;
+        if (n.finalbody.size) r = run_finally(f, n, std::move(r), ret);
+        if (!r) [[unlikely]]
+            return fail(std::move(r).error());
+        return *r;
     });
 }
 

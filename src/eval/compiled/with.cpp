@@ -20,8 +20,8 @@ Result<void> run_with_block(Frame& f, const void* context) {
 }
 
 template <bool Async>
-Result<Flow> with_stmt(Frame& f, const SNode& n, Value& ret) {
-    return compound(f, n.stmt, [&]() -> Result<Flow> {
+Step with_stmt(Frame& f, const SNode& n, Value& ret) {
+    return compound(f, n.stmt, [&]() -> Step {
         const WithBlock block{&n.body, &ret};
         return from_walked(run_with(f, n.stmt->as<With>(), Async, run_with_block, &block), ret);
     });
