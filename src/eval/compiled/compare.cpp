@@ -79,7 +79,7 @@ Result<Value> compare_leaves(Frame& f, const ENode& n) {
 }
 
 template <Leaf L, Leaf R>
-Result<bool> test_leaves(Frame& f, const ENode& n) {
+Truth test_leaves(Frame& f, const ENode& n) {
     if (const int decided = decide_leaves<L, R>(f, n); decided >= 0) return decided != 0;
     auto v = compare(f, n);
     if (!v) [[unlikely]]

@@ -27,7 +27,7 @@ namespace quorvane::eval::compiled {
 struct ENode;
 using ExprFn = Result<Value> (*)(Frame& f, const ENode& n);
 // The truth of a node's value, for nodes that decide it without making the value.
-using TestFn = Result<bool> (*)(Frame& f, const ENode& n);
+using TestFn = Truth (*)(Frame& f, const ENode& n);
 
 // The leaves read without a call: a local slot, an inline constant, and (as a node only) a
 // module variable.
@@ -103,7 +103,7 @@ read_operand(Frame& f, const ENode* n, Value& holder, bool in_place = true) {
 }
 
 // The truth of a node's value, as `if` and `while` test it.
-inline Result<bool> run_test(Frame& f, const ENode* n) {
+inline Truth run_test(Frame& f, const ENode* n) {
     if (n->test) return n->test(f, *n);
     auto v = run(f, n);
     if (!v) [[unlikely]]

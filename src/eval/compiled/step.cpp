@@ -11,12 +11,11 @@ thread_local std::optional<EvalError> pending;
 
 } // namespace
 
-void Step::pend(EvalError e) {
+void pend_failure(EvalError e) {
     pending.emplace(std::move(e));
-    flow_ = FAILED;
 }
 
-EvalError Step::error() && {
+EvalError take_failure() {
     EvalError e = std::move(*pending);
     pending.reset();
     return e;
