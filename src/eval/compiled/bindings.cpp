@@ -76,10 +76,11 @@ Step class_def(Frame& f, const SNode& n, Value& ret) {
 }
 
 Result<Value> lambda(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
-        const Lambda* l = n.expr->as<Lambda>();
-        return make_function(f, l->scope, l->args, Symbol{}, nullptr, l);
-    });
+    return nested(
+        f, QV_NODE_BODY {
+            const Lambda* l = n.expr->as<Lambda>();
+            return make_function(f, l->scope, l->args, Symbol{}, nullptr, l);
+        });
 }
 
 } // namespace

@@ -84,12 +84,13 @@ Result<Value> call_named(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     if (has_tools(s)) [[unlikely]]
         return eval_expr(f, n.expr);
-    return nested(f, [&]() -> Result<Value> {
-        Value callee = QV_TRY(run(f, n.left));
-        Arguments arguments;
-        QV_TRY(push_arguments(f, n, arguments));
-        return invoke(s, callee, arguments.args());
-    });
+    return nested(
+        f, QV_NODE_BODY {
+            Value callee = QV_TRY(run(f, n.left));
+            Arguments arguments;
+            QV_TRY(push_arguments(f, n, arguments));
+            return invoke(s, callee, arguments.args());
+        });
 }
 
 // `receiver.name(...)`: a builtin value's method from its table; a method of an instance's
@@ -100,34 +101,35 @@ Result<Value> call_method(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     if (has_tools(s)) [[unlikely]]
         return eval_expr(f, n.expr);
-    return nested(f, [&]() -> Result<Value> {
-        const Attribute* a = n.expr->as<Call>()->func->as<Attribute>();
-        QV_TRY(s.increment_ops());
-        // Arguments that are no leaves may rebind the receiver's name (:=): it is held then.
-        Value held;
-        const Value* read = QV_TRY(read_operand(f, n.left, held, leaf_arguments(n)));
-        Arguments arguments;
-        if (functions::has_kind_methods(*read)) {
-            if (functions::MethodFn method = functions::find_method(read->kind(), a->attr)) {
-                QV_TRY(push_arguments(f, n, arguments));
-                return method(*read, arguments.args());
+    return nested(
+        f, QV_NODE_BODY {
+            const Attribute* a = n.expr->as<Call>()->func->as<Attribute>();
+            QV_TRY(s.increment_ops());
+            // Arguments that are no leaves may rebind the receiver's name (:=): it is held then.
+            Value held;
+            const Value* read = QV_TRY(read_operand(f, n.left, held, leaf_arguments(n)));
+            Arguments arguments;
+            if (functions::has_kind_methods(*read)) {
+                if (functions::MethodFn method = functions::find_method(read->kind(), a->attr)) {
+                    QV_TRY(push_arguments(f, n, arguments));
+                    return method(*read, arguments.args());
+                }
             }
-        }
-        Value receiver = read == &held ? std::move(held) : *read;
-        Value callee;
-        if (const Value* fn = site_plain_method(receiver, a)) {
-            callee = *fn;
-            arguments.push(std::move(receiver));
-        } else if (site_body_method(receiver, a)) {
-            // The method of the builtin value the instance extends, as its bound method runs.
+            Value receiver = read == &held ? std::move(held) : *read;
+            Value callee;
+            if (const Value* fn = site_plain_method(receiver, a)) {
+                callee = *fn;
+                arguments.push(std::move(receiver));
+            } else if (site_body_method(receiver, a)) {
+                // The method of the builtin value the instance extends, as its bound method runs.
+                QV_TRY(push_arguments(f, n, arguments));
+                return functions::call_method(receiver, a->attr, arguments.args());
+            } else {
+                callee = QV_TRY(site_get_attribute(receiver, a));
+            }
             QV_TRY(push_arguments(f, n, arguments));
-            return functions::call_method(receiver, a->attr, arguments.args());
-        } else {
-            callee = QV_TRY(site_get_attribute(receiver, a));
-        }
-        QV_TRY(push_arguments(f, n, arguments));
-        return invoke(s, callee, arguments.args());
-    });
+            return invoke(s, callee, arguments.args());
+        });
 }
 
 // `super().name(...)` in a method: the function found after the defining class runs with the
@@ -139,27 +141,28 @@ Result<Value> call_super(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     if (has_tools(s)) [[unlikely]]
         return eval_expr(f, n.expr);
-    return nested(f, [&]() -> Result<Value> {
-        const Call* c = n.expr->as<Call>();
-        if (globals_of(f).find(SYM_super) || s.nesting_depth >= s.limits.max_recursion_depth)
-            [[unlikely]]
-            return eval_call(f, c);
-        const Attribute* a = c->func->as<Attribute>();
-        QV_TRY(s.increment_ops());
-        QV_TRY(s.increment_ops());
-        Arguments arguments;
-        Value receiver;
-        Value callee;
-        if (const Value* fn = super_plain_method(f, a->attr, receiver)) {
-            callee = *fn;
-            arguments.push(std::move(receiver));
-        } else {
-            receiver = QV_TRY(eval_super(f));
-            callee = QV_TRY(site_get_attribute(receiver, a));
-        }
-        QV_TRY(push_arguments(f, n, arguments));
-        return invoke(s, callee, arguments.args());
-    });
+    return nested(
+        f, QV_NODE_BODY {
+            const Call* c = n.expr->as<Call>();
+            if (globals_of(f).find(SYM_super) || s.nesting_depth >= s.limits.max_recursion_depth)
+                [[unlikely]]
+                return eval_call(f, c);
+            const Attribute* a = c->func->as<Attribute>();
+            QV_TRY(s.increment_ops());
+            QV_TRY(s.increment_ops());
+            Arguments arguments;
+            Value receiver;
+            Value callee;
+            if (const Value* fn = super_plain_method(f, a->attr, receiver)) {
+                callee = *fn;
+                arguments.push(std::move(receiver));
+            } else {
+                receiver = QV_TRY(eval_super(f));
+                callee = QV_TRY(site_get_attribute(receiver, a));
+            }
+            QV_TRY(push_arguments(f, n, arguments));
+            return invoke(s, callee, arguments.args());
+        });
 }
 
 // `super()` with no arguments, the name not rebound in the function.

@@ -19,9 +19,8 @@ using namespace ast;
 namespace {
 
 Result<Value> if_expression(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
-        return run(f, QV_TRY(run_test(f, n.kids[0])) ? n.left : n.right);
-    });
+    return nested(
+        f, QV_NODE_BODY { return run(f, QV_TRY(run_test(f, n.kids[0])) ? n.left : n.right); });
 }
 
 Result<std::vector<Value>> elements(Frame& f, const ENode& n) {
@@ -59,40 +58,45 @@ Result<Value> make_tuple_of(Frame& f, const ENode& n) {
 }
 
 Result<Value> tuple_display(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
-        const Tuple* t = n.expr->as<Tuple>();
-        if (const Value* kept = folded_value(*f.state, t->fold)) return *kept;
-        Value v = QV_TRY(make_tuple_of(f, n));
-        if (t->fold.state == FoldCache::Untried) [[unlikely]]
-            keep_fold(f, t, t->fold, v);
-        return v;
-    });
+    return nested(
+        f, QV_NODE_BODY {
+            const Tuple* t = n.expr->as<Tuple>();
+            if (const Value* kept = folded_value(*f.state, t->fold)) return *kept;
+            Value v = QV_TRY(make_tuple_of(f, n));
+            if (t->fold.state == FoldCache::Untried) [[unlikely]]
+                keep_fold(f, t, t->fold, v);
+            return v;
+        });
 }
 
 Result<Value> list_display(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> { return value::make_list(QV_TRY(elements(f, n))); });
+    return nested(
+        f, QV_NODE_BODY { return value::make_list(QV_TRY(elements(f, n))); });
 }
 
 // Every key and value is evaluated before any is inserted, as CPython builds the map.
 Result<Value> dict_display(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
-        Value dict = QV_TRY(value::make_dict());
-        std::vector<Value> items = QV_TRY(elements(f, n));
-        value::DictBody& body = *value::dict_body(dict);
-        for (std::size_t i = 0; i + 1 < items.size(); i += 2)
-            QV_TRY(value::dict_set(body, std::move(items[i]), std::move(items[i + 1])));
-        return dict;
-    });
+    return nested(
+        f, QV_NODE_BODY {
+            Value dict = QV_TRY(value::make_dict());
+            std::vector<Value> items = QV_TRY(elements(f, n));
+            value::DictBody& body = *value::dict_body(dict);
+            for (std::size_t i = 0; i + 1 < items.size(); i += 2)
+                QV_TRY(value::dict_set(body, std::move(items[i]), std::move(items[i + 1])));
+            return dict;
+        });
 }
 
 // The bounds of a slice are the nodes present: lower, upper, step in `kids`, absent ones null.
 Result<Value> slice(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
-        Value bounds[3];
-        for (std::uint32_t i = 0; i < 3; ++i)
-            if (n.kids[i]) bounds[i] = QV_TRY(run(f, n.kids[i]));
-        return value::make_slice(std::move(bounds[0]), std::move(bounds[1]), std::move(bounds[2]));
-    });
+    return nested(
+        f, QV_NODE_BODY {
+            Value bounds[3];
+            for (std::uint32_t i = 0; i < 3; ++i)
+                if (n.kids[i]) bounds[i] = QV_TRY(run(f, n.kids[i]));
+            return value::make_slice(std::move(bounds[0]), std::move(bounds[1]),
+                                     std::move(bounds[2]));
+        });
 }
 
 bool has_starred(Span<Expr*> elts) {

@@ -16,24 +16,26 @@ namespace {
 // `kids` holds two nodes per part: a field's value and format spec (null without one); both
 // null for a literal part.
 Result<Value> joined_str(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
-        const JoinedStr* j = n.expr->as<JoinedStr>();
-        std::string out;
-        for (std::uint32_t i = 0; i < j->values.size; ++i) {
-            const Expr* part = j->values[i];
-            if (part->kind == ExprKind::Constant) {
-                out += part->as<Constant>()->text;
-                continue;
+    return nested(
+        f, QV_NODE_BODY {
+            const JoinedStr* j = n.expr->as<JoinedStr>();
+            std::string out;
+            for (std::uint32_t i = 0; i < j->values.size; ++i) {
+                const Expr* part = j->values[i];
+                if (part->kind == ExprKind::Constant) {
+                    out += part->as<Constant>()->text;
+                    continue;
+                }
+                QV_TRY(f.state->increment_ops());
+                Value v = QV_TRY(tools::resolve(QV_TRY(run(f, n.kids[2 * i]))));
+                Value spec;
+                if (const ENode* s = n.kids[2 * i + 1]) spec = QV_TRY(run(f, s));
+                QV_TRY(
+                    append_formatted(out, std::move(v), part->as<FormattedValue>()->conversion,
+                                     spec.is_none() ? std::string_view() : value::str_view(spec)));
             }
-            QV_TRY(f.state->increment_ops());
-            Value v = QV_TRY(tools::resolve(QV_TRY(run(f, n.kids[2 * i]))));
-            Value spec;
-            if (const ENode* s = n.kids[2 * i + 1]) spec = QV_TRY(run(f, s));
-            QV_TRY(append_formatted(out, std::move(v), part->as<FormattedValue>()->conversion,
-                                    spec.is_none() ? std::string_view() : value::str_view(spec)));
-        }
-        return value::make_str(out);
-    });
+            return value::make_str(out);
+        });
 }
 
 } // namespace

@@ -266,6 +266,10 @@ const SNode* compile_function_def(Compiler& c, const ast::FunctionDef* d);
 const SNode* compile_class_def(Compiler& c, const ast::ClassDef* d);
 const SNode* compile_with(Compiler& c, const ast::With* w, bool async);
 
+// A node's body, inlined into its handler (it is called on two paths, the stack check's and
+// the direct one, which would otherwise leave it out of line).
+#define QV_NODE_BODY [&]() __attribute__((always_inline))->Result<Value>
+
 // eval_expr's entry to a node with operands: one operation, the nesting limit, the native
 // stack checked every STACK_CHECK_STRIDE levels, and one level entered while `body` runs.
 template <typename F>

@@ -10,25 +10,28 @@ using namespace ast;
 namespace {
 
 Result<Value> yield(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
-        Value v;
-        if (n.left) v = QV_TRY(run(f, n.left));
-        return functions::yield_value(f, std::move(v));
-    });
+    return nested(
+        f, QV_NODE_BODY {
+            Value v;
+            if (n.left) v = QV_TRY(run(f, n.left));
+            return functions::yield_value(f, std::move(v));
+        });
 }
 
 Result<Value> yield_from(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
-        const Value source = QV_TRY(tools::resolve(QV_TRY(run(f, n.left))));
-        return functions::yield_from_value(f, source);
-    });
+    return nested(
+        f, QV_NODE_BODY {
+            const Value source = QV_TRY(tools::resolve(QV_TRY(run(f, n.left))));
+            return functions::yield_from_value(f, source);
+        });
 }
 
 Result<Value> await(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
-        const Value v = QV_TRY(run(f, n.left));
-        return functions::await_value(f, v);
-    });
+    return nested(
+        f, QV_NODE_BODY {
+            const Value v = QV_TRY(run(f, n.left));
+            return functions::await_value(f, v);
+        });
 }
 
 } // namespace
