@@ -235,6 +235,32 @@ BODIES = {
         with Manager('c'):
             print(f'{i!s} {undefined}')
     """,
+    "match": """
+        seen = []
+        for item in [1, (2, 3), [4, 5, 6], {'k': 7}, 'text', None, 8.5]:
+            match item:
+                case 1:
+                    seen.append('one')
+                case (a, b) if a < b:
+                    seen.append(a + b)
+                    continue
+                case [first, *rest]:
+                    seen.append((first, rest))
+                case {'k': v}:
+                    seen.append(v)
+                    if v > 5:
+                        break
+                case str() as s:
+                    seen.append(s.upper())
+                case _:
+                    seen.append('other')
+        print(seen, item)
+        if (n := len(seen)) > 3:
+            print(n, [last := i * 2 for i in range(n) if (half := i // 2)], last, half)
+        match seen:
+            case [x, y, *_] if y == 1 // 0:
+                pass
+    """,
     "nested expressions": """
         x = 0
         for i in range(3):

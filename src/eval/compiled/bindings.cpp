@@ -83,6 +83,17 @@ Result<Value> lambda(Frame& f, const ENode& n) {
         });
 }
 
+// `name := value`: the value is bound, then is the expression's.
+Result<Value> named(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY {
+            Value v = QV_TRY(run(f, n.left));
+            const Name* target = n.expr->as<NamedExpr>()->target->as<Name>();
+            QV_TRY(store_name(f, target->id, NameRef::decode(target->slot), v));
+            return v;
+        });
+}
+
 } // namespace
 
 const SNode* compile_aug_assign_name(Compiler& c, const AugAssign* a) {
@@ -106,6 +117,13 @@ const SNode* compile_function_def(Compiler& c, const FunctionDef* d) {
 
 const SNode* compile_class_def(Compiler& c, const ClassDef* d) {
     return &c.stmt_node(class_def, d);
+}
+
+const ENode* compile_named(Compiler& c, const NamedExpr* e) {
+    const ENode* value = c.expr(e->value);
+    ENode& n = c.expr_node(named, e);
+    n.left = value;
+    return &n;
 }
 
 const ENode* compile_lambda(Compiler& c, const Lambda* l) {

@@ -45,6 +45,7 @@ const ENode* Compiler::expr(const Expr* e) {
         case ExprKind::SetComp:
         case ExprKind::DictComp: return compile_comprehension(*this, e);
         case ExprKind::Lambda: return compile_lambda(*this, e->as<Lambda>());
+        case ExprKind::NamedExpr: return compile_named(*this, e->as<NamedExpr>());
         case ExprKind::JoinedStr: return compile_joined_str(*this, e->as<JoinedStr>());
         case ExprKind::Yield:
         case ExprKind::YieldFrom:
@@ -78,6 +79,7 @@ const SNode* Compiler::stmt(const Stmt* s) {
         case StmtKind::ClassDef: return compile_class_def(*this, s->as<ClassDef>());
         case StmtKind::With: return compile_with(*this, s->as<With>(), false);
         case StmtKind::AsyncWith: return compile_with(*this, s->as<With>(), true);
+        case StmtKind::Match: return compile_match(*this, s->as<Match>());
         default: return walked_stmt(*this, s);
         }
     });

@@ -173,6 +173,7 @@ struct SNode {
     Block finalbody;
     const Handler* handlers = nullptr; // the except clauses of a try statement
     std::uint32_t handler_count = 0;
+    const Block* blocks = nullptr; // the case bodies of a match statement
 };
 
 inline Step run_block(Frame& f, const Block& b, Value& ret) {
@@ -194,6 +195,7 @@ struct Store {
     std::vector<std::unique_ptr<std::uint32_t[]>> slot_lists;
     std::vector<std::unique_ptr<Clause[]>> clause_lists;
     std::vector<std::unique_ptr<Handler[]>> handler_lists;
+    std::vector<std::unique_ptr<Block[]>> block_lists;
 };
 
 class Compiler {
@@ -210,6 +212,15 @@ public:
     const Clause* clauses(ast::Span<ast::Comprehension*> generators);
     // The except clauses of a try statement.
     const Handler* handlers(ast::Span<ast::ExceptHandler*> handlers);
+    // `count` blocks, the statements of block i given by `body(i)`.
+    template <typename F>
+    const Block* blocks(std::uint32_t count, F&& body) {
+        auto out = std::make_unique<Block[]>(count);
+        for (std::uint32_t i = 0; i < count; ++i) out[i] = block(body(i));
+        const Block* kept = out.get();
+        store_.block_lists.push_back(std::move(out));
+        return kept;
+    }
     ENode& expr_node(ExprFn fn, const ast::Expr* e);
     SNode& stmt_node(StmtFn fn, const ast::Stmt* s);
 
@@ -245,6 +256,7 @@ const ENode* compile_dict(Compiler& c, const ast::Dict* d);
 const ENode* compile_slice(Compiler& c, const ast::Slice* s);
 const ENode* compile_comprehension(Compiler& c, const ast::Expr* e); // list, set, dict
 const ENode* compile_lambda(Compiler& c, const ast::Lambda* l);
+const ENode* compile_named(Compiler& c, const ast::NamedExpr* e);
 const ENode* compile_joined_str(Compiler& c, const ast::JoinedStr* j);
 const ENode* compile_yield(Compiler& c, const ast::Expr* e); // yield, yield from, await
 
@@ -265,6 +277,7 @@ const SNode* compile_delete(Compiler& c, const ast::Delete* d);
 const SNode* compile_function_def(Compiler& c, const ast::FunctionDef* d);
 const SNode* compile_class_def(Compiler& c, const ast::ClassDef* d);
 const SNode* compile_with(Compiler& c, const ast::With* w, bool async);
+const SNode* compile_match(Compiler& c, const ast::Match* m);
 
 // A node's body, inlined into its handler (it is called on two paths, the stack check's and
 // the direct one, which would otherwise leave it out of line).
