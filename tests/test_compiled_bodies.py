@@ -261,6 +261,15 @@ BODIES = {
             case [x, y, *_] if y == 1 // 0:
                 pass
     """,
+    "starred displays": """
+        base = 3
+        flat = [1, 2, 3, 4]
+        index = {'a': 1, 'b': 2}
+        for i in range(2):
+            print([*flat, base, *'ab'], (*index, *()), {base, *flat[:2]}, {i}, (*flat[i:],))
+            print({*range(base), 2}, [*flat[:i]])
+        print([*flat, *base])
+    """,
     "nested expressions": """
         x = 0
         for i in range(3):

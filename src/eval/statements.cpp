@@ -2,7 +2,7 @@
 #include "eval/attribute_cache.hpp"
 #include "eval/compiled/body.hpp"
 #include "eval/compiled/loop_limit.hpp"
-#include "eval/compiled/statement_parts.hpp"
+#include "eval/compiled/walker_parts.hpp"
 #include "eval/exception_groups.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"

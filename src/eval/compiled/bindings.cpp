@@ -1,7 +1,7 @@
 // Statements that bind or unbind names in general storage: `name op= value` on a name that is
 // no local slot, del, def, class, and lambda expressions.
 #include "eval/compiled/nodes.hpp"
-#include "eval/compiled/statement_parts.hpp"
+#include "eval/compiled/walker_parts.hpp"
 #include "eval/internal.hpp"
 #include "eval/names.hpp"
 

@@ -40,6 +40,7 @@ const ENode* Compiler::expr(const Expr* e) {
         case ExprKind::Tuple:
         case ExprKind::List: return compile_display(*this, e);
         case ExprKind::Dict: return compile_dict(*this, e->as<Dict>());
+        case ExprKind::Set: return compile_set(*this, e->as<Set>());
         case ExprKind::Slice: return compile_slice(*this, e->as<Slice>());
         case ExprKind::ListComp:
         case ExprKind::SetComp:

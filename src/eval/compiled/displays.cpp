@@ -1,15 +1,17 @@
-// Conditional expressions, tuple and list displays without `*`, dict displays without `**`,
-// and slices.
+// Conditional expressions, tuple, list and set displays, dict displays without `**`, and
+// slices.
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "eval/compiled/nodes.hpp"
+#include "eval/compiled/walker_parts.hpp"
 #include "eval/constant_fold.hpp"
 #include "eval/operators.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
 #include "objects/range_slice.hpp"
+#include "objects/set_body.hpp"
 #include "objects/tuple.hpp"
 
 namespace quorvane::eval::compiled {
@@ -99,6 +101,62 @@ Result<Value> slice(Frame& f, const ENode& n) {
         });
 }
 
+// The elements of a display with `*` items: `kids` holds the node of each element, of the
+// value after the `*` for a starred one, whose unpacking is charged one operation first.
+Result<std::vector<Value>> starred_elements(Frame& f, const ENode& n, Span<Expr*> elts,
+                                            bool name_star) {
+    std::vector<Value> out;
+    out.reserve(n.count);
+    for (std::uint32_t i = 0; i < n.count; ++i) {
+        if (elts[i]->kind != ExprKind::Starred) {
+            out.push_back(QV_TRY(run(f, n.kids[i])));
+            continue;
+        }
+        QV_TRY(f.state->increment_ops());
+        const Value v = QV_TRY(run(f, n.kids[i]));
+        QV_TRY(unpack_starred(out, v, name_star));
+    }
+    return out;
+}
+
+Result<Value> starred_list(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY {
+            return value::make_list(QV_TRY(starred_elements(f, n, n.expr->as<List>()->elts, true)));
+        });
+}
+
+Result<Value> starred_tuple(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY {
+            const Tuple* t = n.expr->as<Tuple>();
+            if (const Value* kept = folded_value(*f.state, t->fold)) return *kept;
+            Value v = QV_TRY(value::make_tuple(QV_TRY(starred_elements(f, n, t->elts, true))));
+            if (t->fold.state == FoldCache::Untried) [[unlikely]]
+                keep_fold(f, t, t->fold, v);
+            return v;
+        });
+}
+
+Result<Value> set_display(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY {
+            std::vector<Value> items =
+                QV_TRY(starred_elements(f, n, n.expr->as<Set>()->elts, false));
+            Value set = QV_TRY(value::make_set());
+            for (Value& v : items) QV_TRY(value::set_add(*value::set_body(set), std::move(v)));
+            return set;
+        });
+}
+
+// The nodes of a display's elements, of the value after the `*` for a starred one.
+const ENode* const* element_nodes(Compiler& c, Span<Expr*> elts) {
+    std::vector<Expr*> values;
+    for (Expr* e : elts)
+        values.push_back(e->kind == ExprKind::Starred ? e->as<Starred>()->value : e);
+    return c.list(Span<Expr*>{values.data(), static_cast<std::uint32_t>(values.size())});
+}
+
 bool has_starred(Span<Expr*> elts) {
     for (const Expr* e : elts)
         if (e->kind == ExprKind::Starred) return true;
@@ -123,11 +181,24 @@ const ENode* compile_if_expression(Compiler& c, const IfExp* i) {
 const ENode* compile_display(Compiler& c, const Expr* e) {
     const bool tuple = e->kind == ExprKind::Tuple;
     const Span<Expr*> elts = tuple ? e->as<Tuple>()->elts : e->as<List>()->elts;
-    if (has_starred(elts)) return walked_expr(c, e);
-    const ENode* const* kids = c.list(elts);
-    ENode& n = c.expr_node(tuple ? tuple_display : list_display, e);
+    const bool starred = has_starred(elts);
+    const ENode* const* kids = starred ? element_nodes(c, elts) : c.list(elts);
+    ENode& n = c.expr_node(starred ? (tuple ? starred_tuple : starred_list)
+                                   : (tuple ? tuple_display : list_display),
+                           e);
     n.kids = kids;
     n.count = elts.size;
+    return &n;
+}
+
+const ENode* compile_set(Compiler& c, const Set* s) {
+    // Displays of three or more constants are folded into a frozen table: the tree-walker
+    // decides.
+    if (s->elts.size >= 3) return walked_expr(c, s);
+    const ENode* const* kids = element_nodes(c, s->elts);
+    ENode& n = c.expr_node(set_display, s);
+    n.kids = kids;
+    n.count = s->elts.size;
     return &n;
 }
 

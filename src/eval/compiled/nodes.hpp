@@ -253,6 +253,7 @@ const ENode* compile_call(Compiler& c, const ast::Call* call);
 const ENode* compile_if_expression(Compiler& c, const ast::IfExp* i);
 const ENode* compile_display(Compiler& c, const ast::Expr* e); // tuple, list
 const ENode* compile_dict(Compiler& c, const ast::Dict* d);
+const ENode* compile_set(Compiler& c, const ast::Set* s);
 const ENode* compile_slice(Compiler& c, const ast::Slice* s);
 const ENode* compile_comprehension(Compiler& c, const ast::Expr* e); // list, set, dict
 const ENode* compile_lambda(Compiler& c, const ast::Lambda* l);

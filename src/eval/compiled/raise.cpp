@@ -1,6 +1,6 @@
 // raise and assert: their expressions compiled, the exception made as the tree-walker makes it.
 #include "eval/compiled/nodes.hpp"
-#include "eval/compiled/statement_parts.hpp"
+#include "eval/compiled/walker_parts.hpp"
 
 namespace quorvane::eval::compiled {
 

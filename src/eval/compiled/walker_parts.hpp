@@ -1,8 +1,9 @@
-// The parts of raise, assert and def that the tree-walker and the compiled form share: what
-// runs once the statement's expressions have their values.
+// The parts of raise, assert, def and displays that the tree-walker and the compiled form
+// share: what runs once the expressions have their values.
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "eval/frame.hpp"
 #include "objects/error.hpp"
@@ -28,5 +29,10 @@ Result<NameRef> definition_ref(Frame& f, const ast::FunctionDef* d);
 // and binds it to `ref`; a decorator's failure reports its line.
 Result<void> bind_function(Frame& f, const ast::FunctionDef* d, NameRef ref,
                            std::span<const Value> decorators);
+
+// The items of `v`, the value after a `*` in a display, appended to `out`. List and tuple
+// displays (`name_star`) name a value whose type has neither __iter__ nor __getitem__; set
+// displays, and types whose own __iter__ failed, keep the error they got.
+Result<void> unpack_starred(std::vector<Value>& out, const Value& v, bool name_star);
 
 } // namespace quorvane::eval
