@@ -268,7 +268,12 @@ BODIES = {
         for i in range(2):
             print([*flat, base, *'ab'], (*index, *()), {base, *flat[:2]}, {i}, (*flat[i:],))
             print({*range(base), 2}, [*flat[:i]])
-        print([*flat, *base])
+            print({'k': i, **index, 'a': 0, **{i: base}}, {**index})
+        try:
+            print([*flat, *base])
+        except TypeError as e:
+            print(e)
+        print({**flat})
     """,
     "nested expressions": """
         x = 0

@@ -45,6 +45,23 @@ Result<void> unpack_starred(std::vector<Value>& out, const Value& v, bool name_s
     return {};
 }
 
+Result<void> merge_mapping(value::DictBody& body, Value m) {
+    if (auto mapping = QV_TRY(user_mapping_as_dict(m))) m = std::move(*mapping);
+    if (!m.is(Kind::Dict) && !m.is(Kind::OrderedDict) && !m.is(Kind::DefaultDict) &&
+        !m.is(Kind::Counter))
+        return value::raise_error(Exc::TypeError,
+                                  fill("'{}' object is not a mapping", value::type_name(m)));
+    const value::DictBody& src = *value::dict_body(m);
+    std::size_t pos = 0;
+    const value::DictEntry* e;
+    std::vector<value::DictEntry> copy;
+    while (value::dict_next(src, pos, e)) copy.push_back(*e);
+    for (auto& entry : copy)
+        QV_TRY(
+            value::dict_set_hashed(body, std::move(entry.key), entry.hash, std::move(entry.value)));
+    return {};
+}
+
 Result<Value> constant_value(const Constant* c) {
     switch (c->value_kind) {
     case ConstantKind::None: return Value();
@@ -103,20 +120,7 @@ Result<Value> eval_dict(Frame& f, const Dict* d) {
     for (std::uint32_t i = 0; i < d->values.size; ++i) {
         if (!d->keys[i]) {
             QV_TRY(flush());
-            Value m = QV_TRY(eval_operand(f, d->values[i]));
-            if (auto mapping = QV_TRY(user_mapping_as_dict(m))) m = std::move(*mapping);
-            if (!m.is(Kind::Dict) && !m.is(Kind::OrderedDict) && !m.is(Kind::DefaultDict) &&
-                !m.is(Kind::Counter))
-                return value::raise_error(
-                    Exc::TypeError, fill("'{}' object is not a mapping", value::type_name(m)));
-            const value::DictBody& src = *value::dict_body(m);
-            std::size_t pos = 0;
-            const value::DictEntry* e;
-            std::vector<value::DictEntry> copy;
-            while (value::dict_next(src, pos, e)) copy.push_back(*e);
-            for (auto& entry : copy)
-                QV_TRY(value::dict_set_hashed(body, std::move(entry.key), entry.hash,
-                                              std::move(entry.value)));
+            QV_TRY(merge_mapping(body, QV_TRY(eval_operand(f, d->values[i]))));
             continue;
         }
         pending.push_back(QV_TRY(eval_operand(f, d->keys[i])));

@@ -1,5 +1,4 @@
-// Conditional expressions, tuple, list and set displays, dict displays without `**`, and
-// slices.
+// Conditional expressions, tuple, list, set and dict displays, and slices.
 #include <memory>
 #include <span>
 #include <vector>
@@ -85,6 +84,35 @@ Result<Value> dict_display(Frame& f, const ENode& n) {
             value::DictBody& body = *value::dict_body(dict);
             for (std::size_t i = 0; i + 1 < items.size(); i += 2)
                 QV_TRY(value::dict_set(body, std::move(items[i]), std::move(items[i + 1])));
+            return dict;
+        });
+}
+
+// A dict display with `**` entries: `kids` holds two nodes per entry, its key (null for a `**`
+// entry) and its value. The keys and values up to a `**` entry are evaluated before any is
+// inserted.
+Result<Value> merging_dict_display(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY {
+            Value dict = QV_TRY(value::make_dict());
+            value::DictBody& body = *value::dict_body(dict);
+            std::vector<Value> pending;
+            auto flush = [&]() -> Result<void> {
+                for (std::size_t i = 0; i + 1 < pending.size(); i += 2)
+                    QV_TRY(value::dict_set(body, std::move(pending[i]), std::move(pending[i + 1])));
+                pending.clear();
+                return {};
+            };
+            for (std::uint32_t i = 0; i + 1 < n.count; i += 2) {
+                if (!n.kids[i]) {
+                    QV_TRY(flush());
+                    QV_TRY(merge_mapping(body, QV_TRY(run(f, n.kids[i + 1]))));
+                    continue;
+                }
+                pending.push_back(QV_TRY(run(f, n.kids[i])));
+                pending.push_back(QV_TRY(run(f, n.kids[i + 1])));
+            }
+            QV_TRY(flush());
             return dict;
         });
 }
@@ -204,14 +232,15 @@ const ENode* compile_set(Compiler& c, const Set* s) {
 
 const ENode* compile_dict(Compiler& c, const Dict* d) {
     std::vector<Expr*> items;
+    bool merging = false;
     for (std::uint32_t i = 0; i < d->values.size; ++i) {
-        if (!d->keys[i]) return walked_expr(c, d);
+        merging = merging || !d->keys[i];
         items.push_back(d->keys[i]);
         items.push_back(d->values[i]);
     }
     const ENode* const* kids =
         c.list(Span<Expr*>{items.data(), static_cast<std::uint32_t>(items.size())});
-    ENode& n = c.expr_node(dict_display, d);
+    ENode& n = c.expr_node(merging ? merging_dict_display : dict_display, d);
     n.kids = kids;
     n.count = static_cast<std::uint32_t>(items.size());
     return &n;

@@ -12,6 +12,10 @@ namespace quorvane::ast {
 struct FunctionDef;
 }
 
+namespace quorvane::value {
+struct DictBody;
+}
+
 namespace quorvane::eval {
 
 // A bare `raise`: the exception being handled, raised again.
@@ -34,5 +38,9 @@ Result<void> bind_function(Frame& f, const ast::FunctionDef* d, NameRef ref,
 // displays (`name_star`) name a value whose type has neither __iter__ nor __getitem__; set
 // displays, and types whose own __iter__ failed, keep the error they got.
 Result<void> unpack_starred(std::vector<Value>& out, const Value& v, bool name_star);
+
+// The entries of `m`, the value after a `**` in a dict display, inserted into `body`;
+// TypeError when it is no mapping.
+Result<void> merge_mapping(value::DictBody& body, Value m);
 
 } // namespace quorvane::eval
