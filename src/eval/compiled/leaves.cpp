@@ -21,8 +21,13 @@ Result<Value> local_name(Frame& f, const ENode& n) {
     return load_name(f, n.expr->as<Name>()->id, {NameKind::Local, n.slot});
 }
 
-// A cell of the frame, or of the function's closure: the name's text is needed only for the
-// error of an unbound one.
+Result<Value> global_name(Frame& f, const ENode& n) {
+    state::InterpreterState& s = *f.state;
+    QV_TRY(s.increment_ops());
+    return load_global(s, globals_of(f), n.expr->as<Name>()->id);
+}
+
+// A variable shared with nested functions: a cell of this call, or of the function's closure.
 Result<Value> cell_name(Frame& f, const ENode& n) {
     QV_TRY(f.state->increment_ops());
     const value::CellObject& c = *f.cells[n.slot];
@@ -37,12 +42,6 @@ Result<Value> free_name(Frame& f, const ENode& n) {
     if (c.bound) [[likely]]
         return c.value;
     return load_name(f, n.expr->as<Name>()->id, {NameKind::Free, n.slot});
-}
-
-Result<Value> global_name(Frame& f, const ENode& n) {
-    state::InterpreterState& s = *f.state;
-    QV_TRY(s.increment_ops());
-    return load_global(s, globals_of(f), n.expr->as<Name>()->id);
 }
 
 Result<Value> inline_literal(Frame& f, const ENode& n) {
