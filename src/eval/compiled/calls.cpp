@@ -136,29 +136,29 @@ Result<Value> call_named(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     if (has_tools(s)) [[unlikely]]
         return eval_expr(f, n.expr);
-    return nested(
-        f, QV_NODE_BODY {
-            Value callee = QV_TRY(run(f, n.left));
-            if (in_place(f, callee, positional_count(n)))
-                return call_in_place(f, n, *callee.as<value::FunctionObject>(), nullptr);
-            if (callee.is(Kind::BoundMethod)) {
-                // A method read before and called now: its function with the receiver first.
-                const auto* m = callee.as<value::BoundMethodObject>();
-                if (in_place(f, m->function, positional_count(n) + 1)) {
-                    Value self = m->receiver;
-                    return call_in_place(f, n, *m->function.as<value::FunctionObject>(), &self);
-                }
+    // The body, with its in-place calls, stays out of line: inlined it costs more than it saves.
+    return nested(f, [&]() -> Result<Value> {
+        Value callee = QV_TRY(run(f, n.left));
+        if (in_place(f, callee, positional_count(n)))
+            return call_in_place(f, n, *callee.as<value::FunctionObject>(), nullptr);
+        if (callee.is(Kind::BoundMethod)) {
+            // A method read before and called now: its function with the receiver first.
+            const auto* m = callee.as<value::BoundMethodObject>();
+            if (in_place(f, m->function, positional_count(n) + 1)) {
+                Value self = m->receiver;
+                return call_in_place(f, n, *m->function.as<value::FunctionObject>(), &self);
             }
-            if (callee.is(Kind::Class)) {
-                // With keywords, __init__ is called as any function is.
-                if (const Value* init = functions::plain_init(callee);
-                    init && n.count == positional_count(n) && in_place(f, *init, n.count + 1))
-                    return construct_in_place(f, n, callee, *init);
-            }
-            Arguments arguments;
-            QV_TRY(push_arguments(f, n, arguments));
-            return invoke(s, callee, arguments.args());
-        });
+        }
+        if (callee.is(Kind::Class)) {
+            // With keywords, __init__ is called as any function is.
+            if (const Value* init = functions::plain_init(callee);
+                init && n.count == positional_count(n) && in_place(f, *init, n.count + 1))
+                return construct_in_place(f, n, callee, *init);
+        }
+        Arguments arguments;
+        QV_TRY(push_arguments(f, n, arguments));
+        return invoke(s, callee, arguments.args());
+    });
 }
 
 // `callee` called with `first` before the arguments.
