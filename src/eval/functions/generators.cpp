@@ -736,7 +736,10 @@ Result<Value> eval_yield(Frame& f, const ast::Yield* y) {
 }
 
 Result<Value> eval_yield_from(Frame& f, const ast::YieldFrom* y) {
-    Value source = QV_TRY(tools::resolve(QV_TRY(eval_expr(f, y->value))));
+    return yield_from_value(f, QV_TRY(tools::resolve(QV_TRY(eval_expr(f, y->value)))));
+}
+
+Result<Value> yield_from_value(Frame& f, const Value& source) {
     if (!f.generator)
         return fail(error::ErrorKind::RuntimeError,
                     "'yield from' outside function: yield from can only appear inside a "

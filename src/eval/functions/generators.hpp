@@ -82,6 +82,8 @@ Result<Value> eval_yield_from(Frame& f, const ast::YieldFrom* y);
 Result<Value> yield_value(Frame& f, Value v);
 // A yield of the body's own, which in an async generator's body gives the consumer an item.
 Result<Value> yield_item(Frame& f, Value v);
+// `yield from source`, its operand evaluated.
+Result<Value> yield_from_value(Frame& f, const Value& source);
 
 // The signal that ends a suspended body without running more of its code: no handler and no
 // finally block sees it.
