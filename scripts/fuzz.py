@@ -3,7 +3,8 @@ a worker process of its own, and every crash, hang past the limits or difference
 reported with a minimised program.
 
 Programs come from two sources: a generator of expression and statement programs over the
-builtin kinds (seeded, reproducible) and hypothesmith's grammar-based programs.
+builtin kinds, Decimal and Fraction (seeded, reproducible) and hypothesmith's grammar-based
+programs.
 
 Usage: fuzz.py [--build DIR] [--minutes M] [--seed S] [--count N] [--source gen|hypothesmith|both]
                [--out DIR]
@@ -33,6 +34,8 @@ SMALL_INTS = ["0", "1", "-1", "2", "3", "7", "-5", "10", "255", "2**63", "-2**64
 FLOATS = ["0.0", "-0.0", "1.5", "-2.25", "1e300", "float('inf')", "float('nan')", "1e-310"]
 STRS = ["''", "'a'", "'abc'", "'A b C'", "'10'", "'\\u00e9x'", "'a,b,,c'", "' x '", "'%s'"]
 BYTES = ["b''", "b'ab'", "b'\\x00\\xff'", "bytearray(b'xy')"]
+NUMBERS = ["Decimal('1.5')", "Decimal('-0')", "Decimal('nan')", "Decimal(7)", "Fraction(1, 3)",
+           "Fraction(-5, 2)"]
 UNARY = ["-", "+", "~", "not "]
 BINARY = ["+", "-", "*", "//", "%", "**", "<<", ">>", "&", "|", "^", "/", "==", "!=", "<", "<=",
           ">", ">=", "in", "not in", "is", "and", "or"]
@@ -45,7 +48,9 @@ METHODS = ["append(0)", "pop()", "split(',')", "join(['x', 'y'])", "upper()", "s
            "copy()", "sort()", "reverse()", "find('b')", "startswith('a')", "encode()",
            "decode()", "bit_length()", "is_integer()", "hex()", "add(1)", "update([1])",
            "setdefault(2, 3)", "insert(0, 9)", "extend('ab')", "title()", "zfill(5)",
-           "partition('b')", "center(7, '*')", "conjugate()", "as_integer_ratio()"]
+           "partition('b')", "center(7, '*')", "conjugate()", "as_integer_ratio()",
+           "quantize(Decimal('0.1'))", "sqrt()", "normalize()", "limit_denominator(2)",
+           "__round__(1)", "__pow__(2, 5)", "__floor__()"]
 NAMES = ["a", "b", "c", "d"]
 
 
@@ -65,6 +70,8 @@ class Generator:
             return self.rng.choice(STRS)
         if r < 0.7:
             return self.rng.choice(BYTES)
+        if r < 0.76:
+            return self.rng.choice(NUMBERS)
         return self.rng.choice(["None", "True", "False", "[]", "()", "{}", "1j", "range(5)",
                                 "range(-3, 9, 2)", "set()"])
 
@@ -112,7 +119,8 @@ class Generator:
         return f"print(repr({self.expr()}))"
 
     def program(self):
-        lines = [f"{n} = {self.atom()}" for n in NAMES]
+        lines = ["from decimal import Decimal", "from fractions import Fraction"]
+        lines += [f"{n} = {self.atom()}" for n in NAMES]
         for _ in range(self.rng.randint(3, 12)):
             stmt = self.statement().replace("\n", "\n    ")
             lines.append(f"try:\n    {stmt}\nexcept Exception as e:\n    print(type(e).__name__)")
@@ -252,9 +260,25 @@ def verdict(host, sandbox, src):
         return None
     host_out = ADDRESS.sub(" at 0x", hreply["stdout"])
     sandbox_out = ADDRESS.sub(" at 0x", reply["stdout"])
-    if (host_out, hreply["error"]) != (sandbox_out, reply["error"]):
-        return "differs", {"host": hreply, "sandbox": reply}
-    return None
+    if (host_out, hreply["error"]) == (sandbox_out, reply["error"]):
+        return None
+    if not host_is_stable(src, hreply):
+        return None  # the output depends on addresses (split reprs, sets ordered by id)
+    return "differs", {"host": hreply, "sandbox": reply}
+
+
+def host_is_stable(src, first, runs=3):
+    """Whether fresh host processes, each with its own address layout, print what `first`
+    holds."""
+    for _ in range(runs):
+        fresh = Worker(HOST_WORKER)
+        try:
+            status, again = fresh.run(src, HOST_TIMEOUT)
+        finally:
+            fresh.stop()
+        if status != "ok" or again != first:
+            return False
+    return True
 
 
 def minimise(host, sandbox, src, kind):

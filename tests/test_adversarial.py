@@ -79,7 +79,7 @@ CASES = [
     ("deep recursion under a small memory limit", "",
      "def f(n):\n    return f(n - 1) + 1 if n else 0\nprint(f(300000))",
      {"max_recursion_depth": 400_000, "max_memory_bytes": 10_000_000,
-      "max_operations": 10**8}, "LimitExceeded: "),
+      "max_operations": 10**8}, "LimitExceeded: memory usage ("),
     ("deep recursion under the default memory limit", "",
      "def f(n):\n    return f(n - 1) + 1 if n else 0\nprint(f(5000))",
      {"max_recursion_depth": 10_000}, "5000\n"),

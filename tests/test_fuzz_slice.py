@@ -34,6 +34,11 @@ FOUND_DIFFERENCES = [
     "print(1.5 in {1j: 0}, 1j in {1.5: 0}, 1.5 in {1.5 + 0j})",
     "print([lambda: 0 for _ in 'a'][0].__qualname__)",
     "print({k: lambda: 0 for k in 'a'}['a'].__qualname__)",
+    "from decimal import Decimal\nprint(abs(Decimal('-nan7')))",
+    "from decimal import Decimal\ntry:\n    print(Decimal(1) < float('nan'))\n"
+    "except Exception as e:\n    print(type(e).__name__)",
+    "from decimal import Decimal\ntry:\n    print(round(Decimal('nan'), 10**20))\n"
+    "except Exception as e:\n    print(type(e).__name__)",
 ]
 
 

@@ -48,3 +48,23 @@ def test_rebinding_instance_attributes_keeps_the_charge_exact():
         assert interp.accounted_bytes() == start
     interp.execute("p.a = 'x' * 1000")
     assert interp.accounted_bytes() >= start + 1000
+
+
+def test_a_refused_stack_segment_is_the_memory_limit_error():
+    # Deep recursion that needs one more stack segment than the memory limit holds fails as any
+    # other allocation over the limit: the same text, the line, and a handler can catch it.
+    config = quorvane.Config(max_recursion_depth=400_000, max_memory_bytes=10_000_000,
+                             max_operations=10**8)
+    interp = quorvane.Interpreter(config=config)
+    deep = "def f(n):\n    return f(n - 1) + 1 if n else 0\n"
+    error = interp.execute(deep + "f(300000)").error
+    assert isinstance(error, quorvane.LimitExceededError)
+    assert str(error).startswith("LimitExceeded: memory usage (")
+    assert str(error).endswith("exceeds limit (10000000 bytes) (at line 2)")
+    result = interp.execute(
+        "try:\n    f(300000)\nexcept Exception as e:\n    print(str(e)[:27])\nprint(f(10))")
+    assert result.error is None, result.error
+    assert result.stdout == "LimitExceeded: memory usage\n10\n"
+    # Nesting the parser cannot hold reports the same text.
+    error = interp.execute("x = " + "-" * 300_000 + "1").error
+    assert str(error).startswith("LimitExceeded: memory usage (")

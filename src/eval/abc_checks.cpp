@@ -165,10 +165,10 @@ Result<std::optional<bool>> protocol_check(const Value& candidate, const Value& 
                                                        "_is_protocol",
                                                        "_is_runtime_protocol"};
     if (!cls.is(Kind::Class)) return std::nullopt;
-    state::InterpreterState& s = state::current();
     const auto& dict = cls.as<value::ClassObject>()->dict;
-    if (!dict.find(s.symbols.intern("_is_protocol"))) return std::nullopt;
-    const Value* runtime = lookup_in_mro(cls, s.symbols.intern("_is_runtime_protocol"));
+    if (!dict.find(SYM__is_protocol)) return std::nullopt;
+    state::InterpreterState& s = state::current();
+    const Value* runtime = lookup_in_mro(cls, SYM__is_runtime_protocol);
     if (!runtime || !value::is_truthy(*runtime))
         return value::raise_error(
             Exc::TypeError,
@@ -226,8 +226,7 @@ Result<void> register_abc_subclass(std::string_view abc, const Value& cls) {
 
 const std::vector<Value>* abc_registry(const Value& abc) {
     if (!abc.is(Kind::Class)) return nullptr;
-    const Value* registry =
-        abc.as<value::ClassObject>()->dict.find(state::current().symbols.intern("_abc_registry"));
+    const Value* registry = abc.as<value::ClassObject>()->dict.find(SYM__abc_registry);
     if (!registry || !registry->is(Kind::List)) return nullptr;
     return &value::list_body(*registry)->items;
 }

@@ -183,6 +183,8 @@ Found builtin_data_attribute(const Value& v, Symbol name) {
     case Kind::BuiltinName:
     case Kind::ExceptionType:
         if (text() == "__module__") return value::make_str("builtins");
+        // `len.__call__`, `int.__call__`: calling it calls the builtin.
+        if (text() == "__call__") return v;
         return std::nullopt;
     default: return std::nullopt;
     }

@@ -229,6 +229,10 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
     if (name == SYM___doc__) return Value();
     if (name == SYM___module__) return value::make_str(c.module);
     if (name == SYM_mro) return value::make_bound_method(cls, Value(), "mro");
+    if (name == SYM___init_subclass__)
+        return value::make_bound_method(cls, Value(), "__init_subclass__");
+    if (name == SYM___sizeof__)
+        return value::make_bound_method(functions::builtin_value("object"), Value(), "__sizeof__");
     if (c.enum_kind &&
         (symbol_text(name) == "__members__" || symbol_text(name) == "_member_map_")) {
         Value members = QV_TRY(value::make_dict());
@@ -380,7 +384,8 @@ Result<Value> property_get_attribute(const Value& prop, Symbol name) {
     if (name == SYM_fdel) return p->deleter;
     if (name == SYM___doc__) return p->doc;
     if (name == SYM___isabstractmethod__) return Value::from_bool(is_abstract(prop));
-    if (name == SYM_setter || name == SYM_getter || name == SYM_deleter)
+    if (name == SYM_setter || name == SYM_getter || name == SYM_deleter || name == SYM___get__ ||
+        name == SYM___set__ || name == SYM___delete__)
         return value::make_bound_method(prop, Value(), std::string(symbol_text(name)));
     return fail(no_attribute(prop, name));
 }

@@ -147,6 +147,10 @@ Result<Value> bind_entry(const Value& entry, const Value& instance, const Value&
         }
         return entry;
     }
+    case Kind::Super:
+        // An unbound super object binds to the instance it is read through.
+        if (instance.is_none() || !entry.as<value::SuperObject>()->receiver.is_none()) return entry;
+        return make_super_of(entry.as<value::SuperObject>()->defining_class, instance);
     case Kind::Instance: {
         const Value* get = find_special(entry, SYM___get__);
         if (!get) return entry;

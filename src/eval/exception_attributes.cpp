@@ -5,9 +5,11 @@
 #include "eval/exceptions.hpp"
 
 #include "eval/builtin_attributes.hpp"
+#include "eval/exception_bases.hpp"
 #include "eval/exception_groups.hpp"
 #include "eval/exception_keywords.hpp"
 #include "eval/exception_os_error.hpp"
+#include "eval/exception_syntax_error.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
@@ -61,6 +63,13 @@ Result<Value> exception_get_attribute(const Value& exception, Symbol name) {
         is_os_error_class(e.type))
         return Value();
     if (std::optional<Value> unset = unset_keyword_attribute(exception, name)) return *unset;
+    if (std::optional<Value> unset = unset_syntax_error_field(exception, name)) return *unset;
+    // ImportError.__init__ keeps a single argument as msg.
+    if (state::current().symbols.text(name) == "msg" &&
+        exception_class_derives(e.type, Exc::ImportError)) {
+        const auto args = value::tuple_items(e.args);
+        return args.size() == 1 ? args[0] : Value();
+    }
     if (auto found = QV_TRY(builtin_data_attribute(exception, name))) return std::move(*found);
     if (name == SYM_value && value::exception_type_name(e) == "StopIteration") {
         const auto args = value::tuple_items(e.args);

@@ -127,6 +127,13 @@ bool class_derives_exception(const value::ClassObject& c, std::string_view ances
     return kind ? class_derives_exception(c, *kind) : c.builtin_base == ancestor;
 }
 
+bool exception_class_derives(const Value& type, Exc ancestor) {
+    if (type.is(Kind::Class))
+        return class_derives_exception(*type.as<value::ClassObject>(), ancestor);
+    const std::optional<Exc> kind = type.is(Kind::ExceptionType) ? exc_of(type) : std::nullopt;
+    return kind && exc_derives(*kind, ancestor);
+}
+
 Result<void> join_exception_bases(value::ClassObject& c, const std::vector<Value>& bases) {
     std::vector<Exc> heads;
     std::vector<std::vector<Entry>> lists;

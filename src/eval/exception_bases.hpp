@@ -23,6 +23,8 @@ std::vector<Exc> class_exception_mro(const value::ClassObject& c);
 // True when the user class `c` derives from the builtin exception class `ancestor`.
 bool class_derives_exception(const value::ClassObject& c, Exc ancestor);
 bool class_derives_exception(const value::ClassObject& c, std::string_view ancestor);
+// True when the exception class `type` (builtin or user) is `ancestor` or derives from it.
+bool exception_class_derives(const Value& type, Exc ancestor);
 
 // Joins the builtin exception classes of a new class's bases (user classes and builtin
 // exception classes, as written) into `c.builtin_base` and `c.exception_mro`. TypeError for

@@ -1,6 +1,7 @@
 #include "eval/exception_groups.hpp"
 
 #include "eval/exception_os_error.hpp"
+#include "eval/exception_syntax_error.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/exception_unicode.hpp"
 #include "eval/exceptions.hpp"
@@ -119,6 +120,7 @@ Result<Value> construct_exception(const Value& type, std::span<const Value> args
     if (is_group_class(type)) return construct_group(type, args);
     if (made_by_os_error(type)) return construct_os_error(type, args);
     if (is_unicode_error_class(type)) return construct_unicode_error(type, args);
+    if (is_syntax_error_class(type)) return construct_syntax_error(type, args);
     if (const auto kind = exc_of(type)) {
         if (*kind == Exc::ReError) return modules::new_re_error(args);
         if (*kind == Exc::JSONDecodeError) return modules::new_json_decode_error(args);

@@ -8,6 +8,7 @@
 #include "eval/exceptions.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/str_object.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -89,6 +90,17 @@ Result<void> init_exception_keywords(const Value& exception, std::span<const Kwa
     QV_TRY(check_keywords(value::exception_object(exception)->type, value::type_name(exception),
                           keywords));
     return set_keywords(exception, keywords);
+}
+
+EvalError import_failure(Exc kind, std::string message, std::string_view module) {
+    auto made = value::new_exception(kind, message);
+    if (!made) return std::move(made).error();
+    auto text = value::make_str(module);
+    if (!text) return std::move(text).error();
+    auto named =
+        exception_set_attribute(*made, state::current().symbols.intern("name"), std::move(*text));
+    if (!named) return std::move(named).error();
+    return EvalError::raise(std::move(*made));
 }
 
 std::optional<Value> unset_keyword_attribute(const Value& exception, Symbol name) {

@@ -5,9 +5,12 @@
 
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "objects/args.hpp"
 #include "objects/error.hpp"
+#include "objects/exception_kind.hpp"
 
 namespace quorvane::eval {
 
@@ -19,6 +22,10 @@ Result<Value> construct_builtin_exception(const Value& type, Args args);
 // The builtin __init__'s part of the keywords for an exception made by a subclass: the same
 // checks, naming the exception's class, then the attributes.
 Result<void> init_exception_keywords(const Value& exception, std::span<const Kwarg> keywords);
+
+// The ImportError of kind `kind` (or a subclass) that a failed import raises: `message`, with
+// the module it looked in as `name`, as CPython's import sets it.
+EvalError import_failure(Exc kind, std::string message, std::string_view module);
 
 // The value of a keyword attribute that the construction did not set (None), or nothing when
 // `name` is no keyword attribute of the exception's class.

@@ -4,8 +4,8 @@
 
 #include "eval/exception_bases.hpp"
 #include "eval/exceptions.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/class_object.hpp"
+#include "objects/exception_value.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/symbol_names.hpp"
 

@@ -3,6 +3,7 @@
 #include "eval/imports.hpp"
 
 #include "eval/eval.hpp"
+#include "eval/exception_keywords.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/names.hpp"
 #include "eval/protocol.hpp"
@@ -51,8 +52,8 @@ Result<Value> dotted_module(std::string_view name, bool has_asname) {
 }
 
 EvalError cannot_import(std::string_view name, std::string_view module) {
-    return value::raise_new(Exc::ImportError,
-                            fill("cannot import name '{}' from '{}'", name, module));
+    return import_failure(Exc::ImportError, fill("cannot import name '{}' from '{}'", name, module),
+                          module);
 }
 
 } // namespace
@@ -90,7 +91,7 @@ Result<void> eval_import_from(Frame& f, const ast::ImportFrom* s) {
             if (module_name == "collections.abc") return fail(cannot_import(name, module_name));
             return fail(security_error(STAR_IMPORT));
         }
-        auto member = modules::module_member(module, name);
+        auto member = modules::module_member(module, name, f.globals != nullptr);
         if (!member) {
             if (is_raised(member.error(), Exc::AttributeError))
                 return fail(cannot_import(name, module_name));

@@ -14,6 +14,7 @@
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/call_frame.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
@@ -139,23 +140,43 @@ Result<Symbol> attribute_name(const Value& given) {
 
 } // namespace
 
+namespace {
+
+// The __init__ function of a plain class (no enum, no abstract methods, no builtin base, no
+// __new__), as type.__call__ runs it: the instance and the call, nothing else to decide.
+const Value* plain_type_init(const Value& cls) {
+    const ClassObject& c = class_of(cls);
+    if (c.enum_kind || !c.abstract_methods.empty() || !c.builtin_base.empty() ||
+        !c.body_type.is_none() || lookup_in_mro(cls, SYM___new__))
+        return nullptr;
+    const Value* init = lookup_in_mro(cls, SYM___init__);
+    return init && (init->is(Kind::Function) || init->is(Kind::Lambda)) ? init : nullptr;
+}
+
+// A fresh instance of a plain class, its attribute map sized for what its instances hold.
+Result<Value> new_plain_instance(const Value& cls) {
+    Value self = QV_TRY(value::make_instance(cls));
+    self.as<value::InstanceObject>()->attrs.entries().reserve(class_of(cls).instance_attrs);
+    return self;
+}
+
+// What __init__ gave for `self`, the class learning how many attributes its instances hold.
+Result<Value> plain_init_returned(const Value& cls, const Value& self, const Value& result) {
+    Value made = QV_TRY(init_returned(self, result));
+    const std::size_t held = self.as<value::InstanceObject>()->attrs.entries().size();
+    cls.as<ClassObject>()->instance_attrs =
+        static_cast<std::uint32_t>(std::min<std::size_t>(held, 32));
+    return made;
+}
+
+} // namespace
+
 Result<Value> type_call(const Value& cls, Args args) {
     const ClassObject& c = class_of(cls);
-    // A plain class (no enum, no abstract methods, no builtin base, no __new__) whose __init__
-    // is a function: the instance and the call, nothing else to decide.
-    if (!c.enum_kind && c.abstract_methods.empty() && c.builtin_base.empty() &&
-        c.body_type.is_none() && !lookup_in_mro(cls, SYM___new__)) {
-        if (const Value* init = lookup_in_mro(cls, SYM___init__);
-            init && (init->is(Kind::Function) || init->is(Kind::Lambda))) {
-            Value self = QV_TRY(value::make_instance(cls));
-            auto& attrs = self.as<value::InstanceObject>()->attrs.entries();
-            attrs.reserve(c.instance_attrs);
-            // The function runs with the instance first, as call_special would run it.
-            Value made = QV_TRY(init_returned(self, QV_TRY(call_with_first(*init, self, args))));
-            cls.as<ClassObject>()->instance_attrs =
-                static_cast<std::uint32_t>(std::min<std::size_t>(attrs.size(), 32));
-            return made;
-        }
+    if (const Value* init = plain_type_init(cls)) {
+        Value self = QV_TRY(new_plain_instance(cls));
+        // The function runs with the instance first, as call_special would run it.
+        return plain_init_returned(cls, self, QV_TRY(call_with_first(*init, self, args)));
     }
     QV_TRY(check_abstract(c));
     if (auto member = QV_TRY(enum_lookup(cls, args))) return std::move(*member);
@@ -189,6 +210,28 @@ Result<Value> instantiate(const Value& cls, Args args) {
     }
     return type_call(cls, args);
 }
+
+namespace functions {
+
+const Value* plain_init(const Value& cls) {
+    return class_of(cls).metaclass.is_none() ? plain_type_init(cls) : nullptr;
+}
+
+Result<Value> construct_in_place(const Value& cls, value::FunctionObject& init,
+                                 std::uint64_t version, InPlaceCall& call) {
+    const Value* now = class_of(cls).version == version ? nullptr : plain_init(cls);
+    if (class_of(cls).version != version && (!now || now->as<value::FunctionObject>() != &init))
+        [[unlikely]] {
+        std::vector<Value> args(std::make_move_iterator(call.slots() + 1),
+                                std::make_move_iterator(call.slots() + call.pushed()));
+        return instantiate(cls, Args{args, {}});
+    }
+    Value self = QV_TRY(new_plain_instance(cls));
+    call.slots()[0] = self;
+    return plain_init_returned(cls, self, QV_TRY(call.run()));
+}
+
+} // namespace functions
 
 Result<Value> call_instance(const Value& instance, Args args) {
     if (const Value* call = find_special(instance, SYM___call__))
@@ -261,6 +304,27 @@ Result<Value> class_mro(const Value& cls) {
     return value::make_list(std::move(items));
 }
 
+// object.__sizeof__ as CPython 3.11 answers it: the instance layout's size, 16 bytes of header
+// (72 for exceptions) and 8 per slot, with 8 more for the weak reference slot that a class
+// without __slots__ adds.
+std::int64_t instance_size(const Value& self) {
+    const bool exception = self.is(Kind::Exception);
+    const Value cls = exception ? value::exception_object(self)->type : user_type_of(self);
+    std::int64_t size = exception ? 72 : 16;
+    if (!cls.is(Kind::Class) || cls.same_payload(state::current().object_class)) return size;
+    const ClassObject& c = class_of(cls);
+    std::vector<Symbol> slots = c.slot_names;
+    for (const Value& base : c.mro_rest) {
+        if (base.is(Kind::Class))
+            slots.insert(slots.end(), class_of(base).slot_names.begin(),
+                         class_of(base).slot_names.end());
+    }
+    const auto by_id = [](Symbol a, Symbol b) { return a.id < b.id; };
+    std::sort(slots.begin(), slots.end(), by_id);
+    size += 8 * (std::unique(slots.begin(), slots.end()) - slots.begin());
+    return c.has_slots ? size : size + 8;
+}
+
 // A method of object or type applied to `self` with the remaining arguments.
 Result<Value> apply_builtin(const Value& self, std::string_view method, Args args) {
     const auto& pos = args.positional;
@@ -276,6 +340,10 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, Args arg
         const std::string name = class_of(self).name + ".mro";
         QV_TRY(check({name, 0, 0, Wording::Exact}, args));
         return class_mro(self);
+    }
+    if (method == "__sizeof__") {
+        QV_TRY(check({"object.__sizeof__", 0, 0, Wording::Exact}, args));
+        return Value::from_int(instance_size(self));
     }
     if (method == "__init_subclass__") {
         const std::string name =
@@ -351,8 +419,47 @@ Result<Value> property_copy(const Value& prop, std::string_view method, Args arg
                                 std::move(doc));
 }
 
+// p.__get__(obj, type=None), p.__set__(obj, value) and p.__delete__(obj) called explicitly:
+// the slot wrappers of the descriptor protocol, counted as CPython's are.
+Result<Value> property_slot(const Value& prop, std::string_view method, Args args) {
+    const auto* p = prop.as<value::PropertyObject>();
+    if (!args.keywords.empty()) QV_TRY(check({method, 1, 1, Wording::Slot}, args));
+    const auto missing = [](const Value& obj, std::string_view accessor) {
+        return value::raise_error(Exc::AttributeError, fill("property of '{}' object has no {}",
+                                                            value::type_name(obj), accessor));
+    };
+    if (method == "__get__") {
+        QV_TRY(check({"", 1, 2, Wording::Expected}, args));
+        const Value& obj = args.positional[0];
+        if (obj.is_none()) {
+            if (args.positional.size() == 1 || args.positional[1].is_none())
+                return value::raise_error(Exc::TypeError, "__get__(None, None) is invalid");
+            return prop;
+        }
+        if (p->getter.is_none()) return missing(obj, "getter");
+        return call_with_first(Value(p->getter), obj, Args{});
+    }
+    if (method == "__set__") {
+        QV_TRY(check({"", 2, 2, Wording::Expected}, args));
+        const Value& obj = args.positional[0];
+        if (p->setter.is_none()) return missing(obj, "setter");
+        QV_TRY(call_with_first(Value(p->setter), obj, Args{args.positional.subspan(1), {}}));
+        return Value();
+    }
+    QV_TRY(check({method, 1, 1, Wording::Slot}, args));
+    const Value& obj = args.positional[0];
+    if (p->deleter.is_none()) return missing(obj, "deleter");
+    QV_TRY(call_with_first(Value(p->deleter), obj, Args{}));
+    return Value();
+}
+
+bool is_property_slot(std::string_view method) {
+    return method == "__get__" || method == "__set__" || method == "__delete__";
+}
+
 constexpr std::string_view OBJECT_METHODS[] = {
-    "__init__", "__new__", "__setattr__", "__getattribute__", "__delattr__", "__init_subclass__"};
+    "__init__",    "__new__",           "__setattr__", "__getattribute__",
+    "__delattr__", "__init_subclass__", "__sizeof__"};
 constexpr std::string_view TYPE_METHODS[] = {"__call__", "mro"};
 
 bool is_listed(std::string_view method, bool with_type) {
@@ -419,8 +526,10 @@ bool has_builtin_class_method(const Value& receiver, Symbol name) {
 
 bool is_builtin_class_method(const value::BoundMethodObject& m) {
     const Value& r = m.receiver;
+    if (r.is(Kind::Super) || r.is(Kind::SuperClass)) return m.method == "__get__";
     if (r.is(Kind::Property))
-        return m.method == "setter" || m.method == "getter" || m.method == "deleter";
+        return m.method == "setter" || m.method == "getter" || m.method == "deleter" ||
+               is_property_slot(m.method);
     if (m.method == "mro" && is_builtin_type(r)) return true;
     if (is_object_name(r, "object") || r.is(Kind::ExceptionType))
         return is_listed(m.method, false) || is_base_method_of(r, m.method);
@@ -432,7 +541,11 @@ bool is_builtin_class_method(const value::BoundMethodObject& m) {
 }
 
 Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, Args args) {
-    if (m.receiver.is(Kind::Property)) return property_copy(m.receiver, m.method, args);
+    if (m.receiver.is(Kind::Super) || m.receiver.is(Kind::SuperClass))
+        return super_descriptor_get(m.receiver, args);
+    if (m.receiver.is(Kind::Property))
+        return is_property_slot(m.method) ? property_slot(m.receiver, m.method, args)
+                                          : property_copy(m.receiver, m.method, args);
     if (m.method == "__new__") return builtin_new(args, is_object_name(m.receiver, "object"));
     if (m.receiver.is(Kind::Class) && is_class_builder(m.receiver, m.method))
         return call_class_builder(m.receiver, m.method, args);

@@ -283,8 +283,9 @@ Result<Value> order(CmpOp op, const Value& a, const Value& b) {
         default: return Value::from_bool(*c >= 0);
         }
     }
-    if ((a.is(Kind::Float) && std::isnan(a.float_value())) ||
-        (b.is(Kind::Float) && std::isnan(b.float_value()))) {
+    // A float NaN orders false, except against a Decimal, whose comparison signals.
+    if (!decimal && ((a.is(Kind::Float) && std::isnan(a.float_value())) ||
+                     (b.is(Kind::Float) && std::isnan(b.float_value())))) {
         if (value::is_number(a) && value::is_number(b) && !a.is(Kind::Complex) &&
             !b.is(Kind::Complex))
             return Value::from_bool(false);

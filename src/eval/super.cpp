@@ -1,6 +1,7 @@
 // super(): the zero-argument form reads the method's __class__ cell and first argument, the
 // two-argument form takes them; attribute reads search the MRO of the receiver's type after
 // that class.
+#include "eval/api/signature.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/frame.hpp"
@@ -44,7 +45,37 @@ Result<Value> make_super_of(const Value& cls, const Value& receiver) {
                               "super(type, obj): obj must be an instance or subtype of type");
 }
 
+Result<Value> make_unbound_super(const Value& cls) {
+    return value::make_super(Kind::Super, cls, Value());
+}
+
+Result<Value> super_descriptor_get(const Value& sup, Args args) {
+    if (!args.keywords.empty()) QV_TRY(check({"__get__", 1, 1, Wording::Slot}, args));
+    QV_TRY(check({"", 1, 2, Wording::Expected}, args));
+    const Value& obj = args.positional[0];
+    if (obj.is_none() && (args.positional.size() == 1 || args.positional[1].is_none()))
+        return value::raise_error(Exc::TypeError, "__get__(None, None) is invalid");
+    const auto* s = sup.as<value::SuperObject>();
+    if (obj.is_none() || !s->receiver.is_none()) return sup;
+    return make_super_of(s->defining_class, obj);
+}
+
 namespace {
+
+// The attributes of the super object itself: the class it was made in and what it is bound
+// to (None for an unbound one), and its __get__.
+Result<std::optional<Value>> own_attribute(const Value& sup, Symbol name) {
+    const auto* s = sup.as<value::SuperObject>();
+    const std::string_view text = state::current().symbols.text(name);
+    if (text == "__thisclass__") return s->defining_class;
+    if (text == "__self__") return s->receiver;
+    if (text == "__self_class__") {
+        if (s->receiver.is_none() || sup.is(Kind::SuperClass)) return s->receiver;
+        return user_type_of(s->receiver);
+    }
+    if (name == SYM___get__) return value::make_bound_method(sup, Value(), "__get__");
+    return std::nullopt;
+}
 
 // The __class__ cell of the running method; null when it has none.
 const value::CellObject* class_cell_of(const Frame& f) {
@@ -111,8 +142,25 @@ const Value* super_plain_method(Frame& f, Symbol name, Value& receiver) {
     return entry;
 }
 
+const Value* super_plain_method(const Value& sup, Symbol name) {
+    if (!sup.is(Kind::Super)) return nullptr;
+    const auto* s = sup.as<value::SuperObject>();
+    if (!s->receiver.is(Kind::Instance) || name == SYM___class__ ||
+        !security::is_attribute_allowed(symbol_text(name)))
+        return nullptr;
+    const Value& start = s->receiver.as<value::InstanceObject>()->cls;
+    const Value* entry = lookup_in_mro(start, name, search_from(start, s->defining_class));
+    if (!entry || !(entry->is(Kind::Function) || entry->is(Kind::Lambda))) return nullptr;
+    return entry;
+}
+
 Result<Value> super_get_attribute(const Value& sup, Symbol name) {
     const auto* s = sup.as<value::SuperObject>();
+    if (s->receiver.is_none()) {
+        if (auto own = QV_TRY(own_attribute(sup, name))) return std::move(*own);
+        return value::raise_error(Exc::AttributeError, fill("'super' object has no attribute '{}'",
+                                                            state::current().symbols.text(name)));
+    }
     const Value start = start_type(sup);
     const std::size_t from = search_from(start, s->defining_class);
     const Value instance = sup.is(Kind::SuperClass) ? Value() : s->receiver;
@@ -122,6 +170,7 @@ Result<Value> super_get_attribute(const Value& sup, Symbol name) {
     if (has_builtin_class_method(s->receiver, name))
         return value::make_bound_method(s->receiver, Value(),
                                         std::string(state::current().symbols.text(name)));
+    if (auto own = QV_TRY(own_attribute(sup, name))) return std::move(*own);
     return value::raise_error(Exc::AttributeError, fill("'super' object has no attribute '{}'",
                                                         state::current().symbols.text(name)));
 }

@@ -9,6 +9,7 @@
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/symbol.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
@@ -61,6 +62,39 @@ Result<std::optional<std::string>> os_error_text(const ExceptionObject& e) {
             QV_TRY(write_repr(out, *filename2));
         }
     }
+    return out;
+}
+
+// A field of an exception set by its construction, found by name.
+const Value* field(const ExceptionObject& e, std::string_view name) {
+    const Heap* heap = current_heap();
+    Symbol s;
+    if (!heap || !heap->symbols || !heap->symbols->find(name, s)) return nullptr;
+    return e.attrs.find(s);
+}
+
+// SyntaxError.__str__: the msg with the base name of a str filename and an exact int lineno:
+// "msg (file.py, line 3)", "msg (file.py)", "msg (line 3)" or the msg alone.
+Result<std::string> syntax_error_text(const ExceptionObject& e) {
+    const Value* msg = field(e, "msg");
+    const Value* filename = field(e, "filename");
+    const Value* lineno = field(e, "lineno");
+    std::string out;
+    QV_TRY(write_str(out, msg ? *msg : Value()));
+    const bool has_file = filename && filename->is(Kind::String);
+    const bool has_line = lineno && (lineno->is(Kind::Int) || lineno->is(Kind::BigInt));
+    if (!has_file && !has_line) return out;
+    out += " (";
+    if (has_file) {
+        const std::string_view path = str_view(*filename);
+        out += path.substr(path.rfind('/') + 1);
+        if (has_line) out += ", ";
+    }
+    if (has_line) {
+        out += "line ";
+        QV_TRY(write_str(out, *lineno));
+    }
+    out += ")";
     return out;
 }
 
@@ -193,6 +227,8 @@ Result<std::string> exception_message(const Value& exception) {
         if (auto text = QV_TRY(unicode_error_text(e, *kind))) return std::move(*text);
     } else if (derives(e, Exc::OSError)) {
         if (auto text = QV_TRY(os_error_text(e))) return std::move(*text);
+    } else if (derives(e, Exc::SyntaxError)) {
+        return syntax_error_text(e);
     } else if (args.size() == 1 && derives(e, Exc::KeyError)) {
         std::string out;
         QV_TRY(write_repr(out, args[0]));

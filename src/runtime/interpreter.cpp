@@ -90,6 +90,8 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
     std::optional<InterpreterError> error;
     try {
         error = run_source(source, inputs, run);
+    } catch (const SegmentRefused& refused) {
+        error = outcome(segment_refusal(refused.used));
     } catch (const std::bad_alloc&) {
         error = InterpreterError::with_message(ErrorKind::LimitExceeded, "out of memory");
     }
@@ -173,6 +175,8 @@ std::expected<void, InterpreterError> Interpreter::import_state(std::string_view
     try {
         auto done = snapshot::import_state(*state_, blob);
         if (!done) return std::unexpected(outcome(std::move(done).error()));
+    } catch (const SegmentRefused& refused) {
+        return std::unexpected(outcome(segment_refusal(refused.used)));
     } catch (const std::bad_alloc&) {
         return std::unexpected(
             InterpreterError::with_message(ErrorKind::LimitExceeded, "out of memory"));

@@ -9,6 +9,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <new>
@@ -136,6 +137,20 @@ std::size_t stack_red_zone() {
     return STACK_RED_ZONE;
 }
 
+std::uintptr_t red_zone_top(const StackSegment& segment) {
+    return reinterpret_cast<std::uintptr_t>(segment.base) +
+           std::min(segment.size / 4, STACK_RED_ZONE);
+}
+
+StackBounds exchange_stack_bounds(const StackBounds& bounds) {
+    ThreadStacks& t = this_thread();
+    const StackBounds previous{t.active, t.red_zone_top, t.red_zone_known};
+    t.active = bounds.active;
+    t.red_zone_top = bounds.red_zone_top;
+    t.red_zone_known = bounds.red_zone_known;
+    return previous;
+}
+
 namespace {
 
 // Finds where the red zone of the active stack begins, once the bounds are known.
@@ -181,6 +196,21 @@ const StackSegment* exchange_active_segment(const StackSegment* segment) {
     return previous;
 }
 
+namespace detail {
+std::atomic<std::uint64_t> segment_mappings{0};
+} // namespace detail
+
+StackWindow find_stack_window() {
+    ThreadStacks& t = this_thread();
+    if (!t.red_zone_known) find_red_zone(t);
+    const StackSegment* segment = t.active ? t.active : &t.thread_stack;
+    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    const auto top = reinterpret_cast<std::uintptr_t>(segment->base) + segment->size;
+    if (!segment->base || here < t.red_zone_top || here >= top) return StackWindow{};
+    return StackWindow{t.red_zone_top, top - t.red_zone_top,
+                       detail::segment_mappings.load(std::memory_order_relaxed)};
+}
+
 StackSegment map_segment(std::size_t size) {
     std::size_t page = page_size();
     size = (size + page - 1) / page * page;
@@ -188,21 +218,28 @@ StackSegment map_segment(std::size_t size) {
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     mprotect(p, page, PROT_NONE);
+    detail::segment_mappings.fetch_add(1, std::memory_order_relaxed);
     return StackSegment{static_cast<char*>(p) + page, size};
 }
 
 void unmap_segment(const StackSegment& segment) {
+    detail::segment_mappings.fetch_add(1, std::memory_order_relaxed);
     munmap(segment.base - page_size(), segment.size + page_size());
 }
 
-void run_on_new_segment(void (*body)(void*), void* data, std::size_t size) {
+error::EvalError segment_refusal(std::uint64_t used) {
+    const value::Heap* heap = value::current_heap();
+    return value::memory_limit_error(used, heap ? heap->limit() : 0);
+}
+
+std::uint64_t run_on_new_segment(void (*body)(void*), void* data, std::size_t size) {
     std::size_t page = page_size();
     size = (size + page - 1) / page * page;
     // Recursion opens a segment when the one it runs on is all but full, so from then on that
     // one counts against the run's memory limit, until the recursion returns to it: recursion
     // under a raised depth limit cannot take native memory past the limit. (The thread's and
-    // fibers' own stacks are the host's or already charged.) A refusal unwinds to the run's
-    // boundary, which reports the memory limit.
+    // fibers' own stacks are the host's or already charged.) A refusal fails the step with the
+    // memory-limit error.
     const StackSegment* outer = active_segment();
     const std::size_t charge = outer && outer->grown ? outer->size : 0;
     value::Heap* heap = charge ? value::current_heap() : nullptr;
@@ -210,7 +247,8 @@ void run_on_new_segment(void (*body)(void*), void* data, std::size_t size) {
     segment.grown = true;
     if (heap && !heap->charge(charge)) {
         give_back(segment);
-        throw std::bad_alloc();
+        const std::uint64_t used = heap->accounted() + charge;
+        return used < heap->accounted() ? UINT64_MAX : used;
     }
     std::exception_ptr failure;
     {
@@ -248,6 +286,7 @@ void run_on_new_segment(void (*body)(void*), void* data, std::size_t size) {
     give_back(segment);
     if (heap) heap->credit(charge);
     if (failure) std::rethrow_exception(failure);
+    return 0;
 }
 
 } // namespace quorvane

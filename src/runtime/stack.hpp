@@ -2,11 +2,17 @@
 // stack remains, otherwise on a fresh segment, and returns what `fn` returned.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <expected>
 #include <new>
 #include <type_traits>
 #include <utility>
+
+namespace quorvane::error {
+class EvalError;
+}
 
 namespace quorvane {
 
@@ -25,6 +31,19 @@ struct StackSegment {
     std::size_t size = 0;
     bool grown = false; // opened by grow_stack (not a thread's or a fiber's own stack)
 };
+
+// What a thread knows of its active stack: the segment (nullptr on the thread's own stack) and
+// where its red zone begins (0 when its bounds are unknown), so the check is one compare.
+struct StackBounds {
+    const StackSegment* active = nullptr;
+    std::uintptr_t red_zone_top = 0;
+    bool red_zone_known = false;
+};
+// Installs `bounds` as the calling thread's and answers the ones it replaces: what a fiber
+// switch saves and installs around a body, one call each way.
+StackBounds exchange_stack_bounds(const StackBounds& bounds);
+// Where the red zone of `segment`, made active, begins.
+std::uintptr_t red_zone_top(const StackSegment& segment);
 
 // Bytes of native stack left below the current frame on the current segment or thread stack;
 // SIZE_MAX when the bounds are unknown.
@@ -48,28 +67,53 @@ const StackSegment* exchange_active_segment(const StackSegment* segment);
 StackSegment map_segment(std::size_t size);
 void unmap_segment(const StackSegment& segment);
 
-// Runs `body(data)` on a fresh segment of `size` bytes and returns when it finishes.
-void run_on_new_segment(void (*body)(void*), void* data, std::size_t size);
+// Runs `body(data)` on a fresh segment of `size` bytes and returns 0 when it finishes. When the
+// segment would take the run past its memory limit it runs nothing and returns the accounted
+// bytes the segment would have made.
+std::uint64_t run_on_new_segment(void (*body)(void*), void* data, std::size_t size);
+
+// The memory-limit error of a segment refused at `used` accounted bytes.
+error::EvalError segment_refusal(std::uint64_t used);
+
+// A refused segment under a step whose result cannot carry an error; the run's boundary reports
+// it as segment_refusal(used).
+struct SegmentRefused : std::bad_alloc {
+    std::uint64_t used;
+    explicit SegmentRefused(std::uint64_t used) : used(used) {}
+};
 
 namespace detail {
+
+template <typename R>
+concept CarriesEvalError = requires {
+    typename R::error_type;
+}
+&&std::is_same_v<typename R::error_type, error::EvalError>;
 
 template <typename F>
 decltype(auto) call_on_new_segment(F&& fn) {
     using R = std::invoke_result_t<F>;
     if constexpr (std::is_void_v<R>) {
-        run_on_new_segment([](void* p) { (*static_cast<std::remove_reference_t<F>*>(p))(); }, &fn,
-                           STACK_SEGMENT_SIZE);
+        if (std::uint64_t used = run_on_new_segment(
+                [](void* p) { (*static_cast<std::remove_reference_t<F>*>(p))(); }, &fn,
+                STACK_SEGMENT_SIZE))
+            throw SegmentRefused(used);
     } else {
         struct Call {
             std::remove_reference_t<F>* fn;
             alignas(R) unsigned char result[sizeof(R)];
         } call{&fn, {}};
-        run_on_new_segment(
-            [](void* p) {
-                auto* c = static_cast<Call*>(p);
-                ::new (static_cast<void*>(c->result)) R((*c->fn)());
-            },
-            &call, STACK_SEGMENT_SIZE);
+        if (std::uint64_t used = run_on_new_segment(
+                [](void* p) {
+                    auto* c = static_cast<Call*>(p);
+                    ::new (static_cast<void*>(c->result)) R((*c->fn)());
+                },
+                &call, STACK_SEGMENT_SIZE)) {
+            if constexpr (CarriesEvalError<R>)
+                return R(std::unexpect, segment_refusal(used));
+            else
+                throw SegmentRefused(used);
+        }
         R* result = std::launder(reinterpret_cast<R*>(call.result));
         R out(std::move(*result));
         result->~R();
@@ -86,6 +130,51 @@ template <typename F>
 decltype(auto) grow_stack(F&& fn) {
     if (!stack_is_low()) return std::forward<F>(fn)();
     return detail::call_on_new_segment(std::forward<F>(fn));
+}
+
+// The part of one stack above its red zone, found by find_stack_window and kept by the caller
+// (the interpreter's state), so that the check of a frame inside it is one compare. A frame
+// outside it (on another stack, or in the red zone) finds it again, and so does every check
+// after a segment was mapped or unmapped: the memory of a freed stack may hold another by then.
+struct StackWindow {
+    std::uintptr_t low = 0;
+    std::uintptr_t size = 0; // none: found at the next check
+    std::uint64_t mappings = 0;
+};
+
+namespace detail {
+// Counts the segments mapped and unmapped, in every thread.
+extern std::atomic<std::uint64_t> segment_mappings;
+} // namespace detail
+
+// The window of the active stack around the calling frame; none when the frame is in the red
+// zone or the stack's bounds are unknown.
+StackWindow find_stack_window();
+
+namespace detail {
+
+template <typename F>
+[[gnu::noinline]] decltype(auto) grow_stack_slow(StackWindow& window, F&& fn) {
+    window = find_stack_window();
+    if (window.size || !stack_is_low()) return std::forward<F>(fn)();
+    // The segment's window is dropped when the call is back: the segment may be freed then.
+    struct Forget {
+        StackWindow& window;
+        ~Forget() { window = StackWindow{}; }
+    } forget{window};
+    return call_on_new_segment(std::forward<F>(fn));
+}
+
+} // namespace detail
+
+// grow_stack(fn) with the check made against `window`.
+template <typename F>
+[[gnu::always_inline]] inline decltype(auto) grow_stack(StackWindow& window, F&& fn) {
+    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    if (here - window.low < window.size &&
+        window.mappings == detail::segment_mappings.load(std::memory_order_relaxed)) [[likely]]
+        return std::forward<F>(fn)();
+    return detail::grow_stack_slow(window, std::forward<F>(fn));
 }
 
 template <typename F>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <vector>
 
 #include "numeric/bigint.hpp"
@@ -158,7 +159,9 @@ void write_pattern_flags(std::string& out, std::uint32_t flags, bool str_pattern
     }
     if (flags) {
         if (!text.empty()) text += '|';
-        text += fill("0x{}", flags);
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%x", flags);
+        text += hex;
     }
     if (!text.empty()) out += ", " + text;
 }
@@ -693,8 +696,14 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     case Kind::SuperClass: {
         const auto* s = v.as<SuperObject>();
         const Value& r = s->receiver;
-        const std::string_view receiver_class =
-            r.is(Kind::Instance) ? class_name(r.as<InstanceObject>()->cls) : python_type_name(r);
+        if (r.is_none()) {
+            out += fill("<super: <class '{}'>, NULL>", class_name(s->defining_class));
+            return {};
+        }
+        const std::string_view receiver_class = r.is(Kind::Instance)
+                                                    ? class_name(r.as<InstanceObject>()->cls)
+                                                : r.is(Kind::Class) ? class_name(r)
+                                                                    : python_type_name(r);
         out += fill("<super: <class '{}'>, <{} object>>", class_name(s->defining_class),
                     receiver_class);
         return {};

@@ -63,8 +63,7 @@ Result<Value> b_super(Args args) {
     if (args.positional.empty()) return raise_error(Exc::RuntimeError, "super(): no arguments");
     if (args.positional.size() == 2) return make_super_of(args.positional[0], args.positional[1]);
     if (!is_class_value(args.positional[0])) return make_super_of(args.positional[0], Value());
-    // The unbound super object of one argument is not made.
-    return raise_error(Exc::TypeError, "super() takes at most 2 arguments (1 given)");
+    return make_unbound_super(args.positional[0]);
 }
 
 Result<Value> b_object(Args args) {

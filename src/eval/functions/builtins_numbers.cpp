@@ -144,6 +144,8 @@ Result<Value> b_abs(Args args) {
         return Value::from_float(r);
     }
     case Kind::Bool: return Value::from_int(v.bool_value());
+    // A quiet NaN keeps its payload; comparing it with 0 would signal.
+    case Kind::Decimal: return decimal::decimal_abs(v, decimal::current_context());
     case Kind::TimeDelta:
         return unary_op(
             value::timedelta_us(v) < 0 ? ast::UnaryOpKind::USub : ast::UnaryOpKind::UAdd, v);
@@ -173,6 +175,9 @@ Result<Value> b_round(Args args) {
     }
     std::optional<std::int64_t> ndigits;
     if (a[1] && a[1]->is(Kind::BigInt)) {
+        // Decimal reads the count as a C ssize_t.
+        if (a[0]->is(Kind::Decimal))
+            return raise_error(Exc::OverflowError, "Python int too large to convert to C ssize_t");
         // Digits beyond any 64-bit count round as the largest one does.
         ndigits = value::bigint_sign(*a[1]) < 0 ? INT64_MIN : INT64_MAX;
     } else if (a[1] && !a[1]->is_none()) {

@@ -23,94 +23,123 @@ constexpr std::string_view CONTEXT_CLASS = R"py(
 from decimal import _context_args
 
 
-class Context:
-    # The signals in CPython's order with their condition bits; InvalidOperation covers all
-    # the invalid conditions.
-    class SignalDict:
-        def __init__(self, context, name):
-            self._context = context
-            self._name = name
+# The signals in CPython's order with their condition bits; InvalidOperation covers all the
+# invalid conditions.
+class SignalDict:
+    def __init__(self, context, name):
+        self._context = context
+        self._name = name
 
-        @staticmethod
-        def signals():
-            import decimal
-            return ((decimal.InvalidOperation, 0x19A), (decimal.FloatOperation, 0x400),
-                    (decimal.DivisionByZero, 0x4), (decimal.Overflow, 0x800),
-                    (decimal.Underflow, 0x4000), (decimal.Subnormal, 0x2000),
-                    (decimal.Inexact, 0x40), (decimal.Rounded, 0x1000), (decimal.Clamped, 0x1))
+    @staticmethod
+    def signals():
+        import decimal
+        return ((decimal.InvalidOperation, 0x19A), (decimal.FloatOperation, 0x400),
+                (decimal.DivisionByZero, 0x4), (decimal.Overflow, 0x800),
+                (decimal.Underflow, 0x4000), (decimal.Subnormal, 0x2000),
+                (decimal.Inexact, 0x40), (decimal.Rounded, 0x1000), (decimal.Clamped, 0x1))
 
-        @staticmethod
-        def mask(key):
-            for signal, bits in Context.SignalDict.signals():
-                if signal is key:
-                    return bits
-            raise KeyError("valid values for signals are:\n"
-                           "  [InvalidOperation, FloatOperation, DivisionByZero,\n"
-                           "   Overflow, Underflow, Subnormal, Inexact, Rounded,\n"
-                           "   Clamped]")
-
-        @staticmethod
-        def bits_of(value):
-            SignalDict = Context.SignalDict
-            if isinstance(value, list):
-                bits = 0
-                for signal in value:
-                    bits |= SignalDict.mask(signal)
+    @staticmethod
+    def mask(key):
+        for signal, bits in SignalDict.signals():
+            if signal is key:
                 return bits
-            if isinstance(value, SignalDict):
-                value = value.copy()
-            if not isinstance(value, dict):
-                raise TypeError("argument must be a signal dict")
-            if len(value) != 9:
-                raise KeyError("invalid signal dict")
+        raise KeyError("valid values for signals are:\n"
+                       "  [InvalidOperation, FloatOperation, DivisionByZero,\n"
+                       "   Overflow, Underflow, Subnormal, Inexact, Rounded,\n"
+                       "   Clamped]")
+
+    @staticmethod
+    def bits_of(value):
+        if isinstance(value, list):
             bits = 0
-            for signal, mask in SignalDict.signals():
-                if signal not in value:
-                    raise KeyError("invalid signal dict")
-                if value[signal]:
-                    bits |= mask
+            for signal in value:
+                bits |= SignalDict.mask(signal)
             return bits
+        if isinstance(value, SignalDict):
+            value = value.copy()
+        if not isinstance(value, dict):
+            raise TypeError("argument must be a signal dict")
+        if len(value) != 9:
+            raise KeyError("invalid signal dict")
+        bits = 0
+        for signal, mask in SignalDict.signals():
+            if signal not in value:
+                raise KeyError("invalid signal dict")
+            if value[signal]:
+                bits |= mask
+        return bits
 
-        def __getitem__(self, key):
-            return bool(getattr(self._context, self._name) & self.mask(key))
+    def __getitem__(self, key):
+        return bool(getattr(self._context, self._name) & self.mask(key))
 
-        def __setitem__(self, key, value):
-            mask = self.mask(key)
-            bits = getattr(self._context, self._name)
-            object.__setattr__(self._context, self._name, bits | mask if value else bits & ~mask)
+    def __setitem__(self, key, value):
+        mask = self.mask(key)
+        bits = getattr(self._context, self._name)
+        object.__setattr__(self._context, self._name, bits | mask if value else bits & ~mask)
 
-        def __len__(self):
-            return 9
+    def __len__(self):
+        return 9
 
-        def __iter__(self):
-            return iter(self.keys())
+    def __iter__(self):
+        return iter(self.keys())
 
-        def __contains__(self, key):
-            return key in self.keys()
+    def __contains__(self, key):
+        return key in self.keys()
 
-        def keys(self):
-            return [signal for signal, _ in self.signals()]
+    def keys(self):
+        return [signal for signal, _ in self.signals()]
 
-        def values(self):
-            return [self[signal] for signal, _ in self.signals()]
+    def values(self):
+        return [self[signal] for signal, _ in self.signals()]
 
-        def items(self):
-            return [(signal, self[signal]) for signal, _ in self.signals()]
+    def items(self):
+        return [(signal, self[signal]) for signal, _ in self.signals()]
 
-        def get(self, key, default=None):
-            return self[key] if key in self.keys() else default
+    def get(self, key, default=None):
+        return self[key] if key in self.keys() else default
 
-        def copy(self):
-            return {signal: self[signal] for signal, _ in self.signals()}
+    def copy(self):
+        return {signal: self[signal] for signal, _ in self.signals()}
 
-        def __eq__(self, other):
-            if isinstance(other, Context.SignalDict):
-                other = other.copy()
-            return self.copy() == other
+    def __eq__(self, other):
+        if isinstance(other, SignalDict):
+            other = other.copy()
+        return self.copy() == other
 
-        def __repr__(self):
-            return "{" + ", ".join(f"{signal!r}:{self[signal]}" for signal, _ in self.signals()) + "}"
+    def __repr__(self):
+        return "{" + ", ".join(f"{signal!r}:{self[signal]}" for signal, _ in self.signals()) + "}"
 
+
+# The arithmetic of a context: each operation runs with the context current, so that its
+# precision, rounding and traps apply and its flags are recorded there.
+def _run(context, operation, *operands):
+    import decimal
+    values = [_operand(x) for x in operands]
+    saved = decimal.getcontext()
+    decimal.setcontext(context)
+    try:
+        return operation(*values)
+    finally:
+        decimal.setcontext(saved)
+
+
+def _operand(x):
+    import decimal
+    if isinstance(x, decimal.Decimal):
+        return x
+    if isinstance(x, int):
+        return decimal.Decimal(x)
+    raise TypeError(f"conversion from {type(x).__name__} to Decimal is not supported")
+
+
+def _rounded(context, d):
+    # A zero keeps its sign, which unary plus would drop.
+    if d.is_zero() or d.is_nan():
+        return d
+    return _run(context, lambda x: +x, d)
+
+
+class Context:
     def __init__(self, prec=None, rounding=None, Emin=None, Emax=None, capitals=None,
                  clamp=None, flags=None, traps=None):
         self.prec = 28 if prec is None else prec
@@ -119,7 +148,7 @@ class Context:
         self.Emax = 999999 if Emax is None else Emax
         self.capitals = 1 if capitals is None else capitals
         self.clamp = 0 if clamp is None else clamp
-        bits_of = self.SignalDict.bits_of
+        bits_of = SignalDict.bits_of
         object.__setattr__(self, "_flags", 0 if flags is None else bits_of(flags))
         object.__setattr__(self, "_traps", 0x19A | 0x4 | 0x800 if traps is None else bits_of(traps))
 
@@ -154,7 +183,7 @@ class Context:
         elif name in ("flags", "traps"):
             if isinstance(value, list):
                 raise TypeError("argument must be a signal dict")
-            value = self.SignalDict.bits_of(value)
+            value = SignalDict.bits_of(value)
             name = "_" + name
         else:
             raise AttributeError(f"'decimal.Context' object has no attribute '{name}'")
@@ -162,7 +191,7 @@ class Context:
 
     def __getattr__(self, name):
         if name in ("flags", "traps"):
-            return self.SignalDict(self, "_" + name)
+            return SignalDict(self, "_" + name)
         raise AttributeError(f"'decimal.Context' object has no attribute '{name}'")
 
     def clear_flags(self):
@@ -171,114 +200,87 @@ class Context:
     def clear_traps(self):
         object.__setattr__(self, "_traps", 0)
 
-    # The arithmetic of the context: each operation runs with this context current, so that
-    # its precision, rounding and traps apply and its flags are recorded here.
-    def _run(self, operation, *operands):
-        import decimal
-        values = [Context._operand(x) for x in operands]
-        saved = decimal.getcontext()
-        decimal.setcontext(self)
-        try:
-            return operation(*values)
-        finally:
-            decimal.setcontext(saved)
-
-    @staticmethod
-    def _operand(x):
-        import decimal
-        if isinstance(x, decimal.Decimal):
-            return x
-        if isinstance(x, int):
-            return decimal.Decimal(x)
-        raise TypeError(f"conversion from {type(x).__name__} to Decimal is not supported")
-
-    def _rounded(self, d):
-        # A zero keeps its sign, which unary plus would drop.
-        if d.is_zero() or d.is_nan():
-            return d
-        return self._run(lambda x: +x, d)
-
     # The conversion signals in this context; a NaN whose payload does not fit in the precision
     # (less one digit when clamping) is a conversion error as well, signalled as converting a
     # text that is no number signals it.
     def create_decimal(self, num="0"):
         import decimal
-        d = self._run(lambda: decimal.Decimal(num))
+        d = _run(self, lambda: decimal.Decimal(num))
         if d.is_nan() and len(d.as_tuple().digits) > self.prec - self.clamp:
-            return self._run(lambda: decimal.Decimal("NaN-"))
-        return self._rounded(d)
+            return _run(self, lambda: decimal.Decimal("NaN-"))
+        return _rounded(self, d)
 
     def create_decimal_from_float(self, f):
         import decimal
-        return self._rounded(self._run(lambda: decimal.Decimal.from_float(f)))
+        return _rounded(self, _run(self, lambda: decimal.Decimal.from_float(f)))
 
     def copy_decimal(self, a):
-        return Context._operand(a)
+        return _operand(a)
 
     def add(self, a, b):
-        return self._run(lambda x, y: x + y, a, b)
+        return _run(self, lambda x, y: x + y, a, b)
 
     def subtract(self, a, b):
-        return self._run(lambda x, y: x - y, a, b)
+        return _run(self, lambda x, y: x - y, a, b)
 
     def multiply(self, a, b):
-        return self._run(lambda x, y: x * y, a, b)
+        return _run(self, lambda x, y: x * y, a, b)
 
     def divide(self, a, b):
-        return self._run(lambda x, y: x / y, a, b)
+        return _run(self, lambda x, y: x / y, a, b)
 
     def divide_int(self, a, b):
-        return self._run(lambda x, y: x // y, a, b)
+        return _run(self, lambda x, y: x // y, a, b)
 
     def remainder(self, a, b):
-        return self._run(lambda x, y: x % y, a, b)
+        return _run(self, lambda x, y: x % y, a, b)
 
     def divmod(self, a, b):
-        return self._run(lambda x, y: divmod(x, y), a, b)
+        return _run(self, lambda x, y: divmod(x, y), a, b)
 
     def power(self, a, b, modulo=None):
         if modulo is None:
-            return self._run(lambda x, y: x ** y, a, b)
-        return self._run(lambda x, y, m: pow(x, y, m), a, b, modulo)
+            return _run(self, lambda x, y: x ** y, a, b)
+        return _run(self, lambda x, y, m: pow(x, y, m), a, b, modulo)
 
     def fma(self, a, b, c):
-        return self._run(lambda x, y, z: x.fma(y, z), a, b, c)
+        return _run(self, lambda x, y, z: x.fma(y, z), a, b, c)
 
     def plus(self, a):
-        return self._run(lambda x: +x, a)
+        return _run(self, lambda x: +x, a)
 
     def minus(self, a):
-        return self._run(lambda x: -x, a)
+        return _run(self, lambda x: -x, a)
 
     def abs(self, a):
-        return self._run(lambda x: abs(x), a)
+        return _run(self, lambda x: abs(x), a)
 
     def sqrt(self, a):
-        return self._run(lambda x: x.sqrt(), a)
+        return _run(self, lambda x: x.sqrt(), a)
 
     def exp(self, a):
-        return self._run(lambda x: x.exp(), a)
+        return _run(self, lambda x: x.exp(), a)
 
     def ln(self, a):
-        return self._run(lambda x: x.ln(), a)
+        return _run(self, lambda x: x.ln(), a)
 
     def log10(self, a):
-        return self._run(lambda x: x.log10(), a)
+        return _run(self, lambda x: x.log10(), a)
 
     def normalize(self, a):
-        return self._run(lambda x: x.normalize(), a)
+        return _run(self, lambda x: x.normalize(), a)
 
     def quantize(self, a, b):
-        return self._run(lambda x, y: x.quantize(y), a, b)
+        return _run(self, lambda x, y: x.quantize(y), a, b)
 
     def to_integral_value(self, a):
-        return self._run(lambda x: x.to_integral_value(), a)
+        return _run(self, lambda x: x.to_integral_value(), a)
 
     def compare(self, a, b):
-        return self._run(lambda x, y: x.compare(y), a, b)
+        return _run(self, lambda x, y: x.compare(y), a, b)
 
     def is_zero(self, a):
-        return Context._operand(a).is_zero()
+        return _operand(a).is_zero()
 
     # The methods of a Decimal operand, in this context where they take one.
 
@@ -289,10 +291,10 @@ class Context:
         return a.canonical()
 
     def copy_abs(self, a):
-        return Context._operand(a).copy_abs()
+        return _operand(a).copy_abs()
 
     def copy_negate(self, a):
-        return Context._operand(a).copy_negate()
+        return _operand(a).copy_negate()
 
     def is_canonical(self, a):
         import decimal
@@ -301,110 +303,110 @@ class Context:
         return a.is_canonical()
 
     def is_finite(self, a):
-        return Context._operand(a).is_finite()
+        return _operand(a).is_finite()
 
     def is_infinite(self, a):
-        return Context._operand(a).is_infinite()
+        return _operand(a).is_infinite()
 
     def is_nan(self, a):
-        return Context._operand(a).is_nan()
+        return _operand(a).is_nan()
 
     def is_qnan(self, a):
-        return Context._operand(a).is_qnan()
+        return _operand(a).is_qnan()
 
     def is_signed(self, a):
-        return Context._operand(a).is_signed()
+        return _operand(a).is_signed()
 
     def is_snan(self, a):
-        return Context._operand(a).is_snan()
+        return _operand(a).is_snan()
 
     def logb(self, a):
-        return Context._operand(a).logb(context=self)
+        return _operand(a).logb(context=self)
 
     def logical_invert(self, a):
-        return Context._operand(a).logical_invert(context=self)
+        return _operand(a).logical_invert(context=self)
 
     def next_minus(self, a):
-        return Context._operand(a).next_minus(context=self)
+        return _operand(a).next_minus(context=self)
 
     def next_plus(self, a):
-        return Context._operand(a).next_plus(context=self)
+        return _operand(a).next_plus(context=self)
 
     def number_class(self, a):
-        return Context._operand(a).number_class(context=self)
+        return _operand(a).number_class(context=self)
 
     def to_eng_string(self, a):
-        return Context._operand(a).to_eng_string(context=self)
+        return _operand(a).to_eng_string(context=self)
 
     def is_normal(self, a):
-        return Context._operand(a).is_normal(context=self)
+        return _operand(a).is_normal(context=self)
 
     def is_subnormal(self, a):
-        return Context._operand(a).is_subnormal(context=self)
+        return _operand(a).is_subnormal(context=self)
 
     def compare_signal(self, a, b):
-        return Context._operand(a).compare_signal(b, context=self)
+        return _operand(a).compare_signal(b, context=self)
 
     def compare_total(self, a, b):
-        return Context._operand(a).compare_total(b, context=self)
+        return _operand(a).compare_total(b, context=self)
 
     def compare_total_mag(self, a, b):
-        return Context._operand(a).compare_total_mag(b, context=self)
+        return _operand(a).compare_total_mag(b, context=self)
 
     def copy_sign(self, a, b):
-        return Context._operand(a).copy_sign(b, context=self)
+        return _operand(a).copy_sign(b, context=self)
 
     def logical_and(self, a, b):
-        return Context._operand(a).logical_and(b, context=self)
+        return _operand(a).logical_and(b, context=self)
 
     def logical_or(self, a, b):
-        return Context._operand(a).logical_or(b, context=self)
+        return _operand(a).logical_or(b, context=self)
 
     def logical_xor(self, a, b):
-        return Context._operand(a).logical_xor(b, context=self)
+        return _operand(a).logical_xor(b, context=self)
 
     def max(self, a, b):
-        return Context._operand(a).max(b, context=self)
+        return _operand(a).max(b, context=self)
 
     def max_mag(self, a, b):
-        return Context._operand(a).max_mag(b, context=self)
+        return _operand(a).max_mag(b, context=self)
 
     def min(self, a, b):
-        return Context._operand(a).min(b, context=self)
+        return _operand(a).min(b, context=self)
 
     def min_mag(self, a, b):
-        return Context._operand(a).min_mag(b, context=self)
+        return _operand(a).min_mag(b, context=self)
 
     def next_toward(self, a, b):
-        return Context._operand(a).next_toward(b, context=self)
+        return _operand(a).next_toward(b, context=self)
 
     def remainder_near(self, a, b):
-        return Context._operand(a).remainder_near(b, context=self)
+        return _operand(a).remainder_near(b, context=self)
 
     def rotate(self, a, b):
-        return Context._operand(a).rotate(b, context=self)
+        return _operand(a).rotate(b, context=self)
 
     def same_quantum(self, a, b):
-        return Context._operand(a).same_quantum(b, context=self)
+        return _operand(a).same_quantum(b, context=self)
 
     def scaleb(self, a, b):
-        return Context._operand(a).scaleb(b, context=self)
+        return _operand(a).scaleb(b, context=self)
 
     def shift(self, a, b):
-        return Context._operand(a).shift(b, context=self)
+        return _operand(a).shift(b, context=self)
 
     def to_integral(self, a):
-        return Context._operand(a).to_integral(context=self)
+        return _operand(a).to_integral(context=self)
 
     def to_integral_exact(self, a):
-        return Context._operand(a).to_integral_exact(context=self)
+        return _operand(a).to_integral_exact(context=self)
 
     def radix(self):
         import decimal
         return decimal.Decimal(10)
 
     def to_sci_string(self, a):
-        return str(Context._operand(a))
+        return str(_operand(a))
 
     def Etiny(self):
         return self.Emin - self.prec + 1

@@ -151,7 +151,7 @@ constexpr Function DECIMAL_FUNCTIONS[] = {
     {{"decimal", "getcontext"}, decimal_getcontext},
     {{"decimal", "setcontext"}, decimal_setcontext},
     {{"decimal", "localcontext"}, decimal_localcontext},
-    {{"decimal", "_context_args"}, decimal_context_args},
+    {{"decimal", "_context_args"}, decimal_context_args, {}, true},
 };
 
 } // namespace

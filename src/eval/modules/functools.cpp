@@ -38,11 +38,12 @@ Result<Value> sd_register(Args args);
 Result<Value> sd_register_typed(Args args);
 Result<Value> sd_dispatch(Args args);
 
-constexpr Function LRU_WRAP{{"functools", "_lru_wrap"}, lru_wrap};
-constexpr Function WRAPS_APPLY{{"functools", "_wraps_apply"}, wraps_apply};
-constexpr Function SD_REGISTER{{"functools", "_sd_register"}, sd_register};
-constexpr Function SD_REGISTER_TYPED{{"functools", "_sd_register_typed"}, sd_register_typed};
-constexpr Function SD_DISPATCH{{"functools", "_sd_dispatch"}, sd_dispatch};
+constexpr Function LRU_WRAP{{"functools", "_lru_wrap"}, lru_wrap, {}, true};
+constexpr Function WRAPS_APPLY{{"functools", "_wraps_apply"}, wraps_apply, {}, true};
+constexpr Function SD_REGISTER{{"functools", "_sd_register"}, sd_register, {}, true};
+constexpr Function SD_REGISTER_TYPED{
+    {"functools", "_sd_register_typed"}, sd_register_typed, {}, true};
+constexpr Function SD_DISPATCH{{"functools", "_sd_dispatch"}, sd_dispatch, {}, true};
 
 EvalError type_error(std::string message) {
     return value::raise_new(Exc::TypeError, std::move(message));

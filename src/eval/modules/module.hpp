@@ -24,6 +24,8 @@ struct Function {
     // For a class: the builtin class name of the values it makes ("Decimal", "deque"), for
     // isinstance.
     std::string_view instance_type = {};
+    // A helper of the library sources: they import it, scripts never see it.
+    bool library_only = false;
 };
 
 struct Module {
@@ -47,8 +49,9 @@ const Function* function_of(const Value& module_function);
 EvalError module_not_found(std::string_view name);
 
 // `module.name`: its constant, else its function, else AttributeError "module '{}' has no
-// attribute '{}'". The pseudo-module "collections.abc" serves its abstract classes.
-Result<Value> module_member(const Value& module, std::string_view name);
+// attribute '{}'". The pseudo-module "collections.abc" serves its abstract classes. The
+// library-only helpers are members only to `from module import name` in a library source.
+Result<Value> module_member(const Value& module, std::string_view name, bool library = false);
 // `Class.method` of a module class read as an attribute (`itertools.chain.from_iterable`):
 // the ModuleFunction implementing it, or AttributeError.
 Result<Value> module_function_member(const Value& module_function, std::string_view name);

@@ -30,6 +30,18 @@ from operator import index as _index
 from random import _mt_seed, _mt_random, _mt_getrandbits, _mt_getstate, _mt_setstate
 
 
+# An integer argument of randrange: through __index__, else an int() equal to it, as
+# CPython 3.11 still accepts.
+def _range_int(value, which):
+    try:
+        return _index(value)
+    except TypeError:
+        result = int(value)
+        if result != value:
+            raise ValueError("non-integer %s for randrange()" % which)
+        return result
+
+
 class Random:
     VERSION = 3
 
@@ -121,16 +133,16 @@ class Random:
         return self.getrandbits(n * 8).to_bytes(n, 'little')
 
     def randrange(self, start, stop=None, step=1):
-        istart = Random._range_int(start, "arg 1")
+        istart = _range_int(start, "arg 1")
         if stop is None:
             if step != 1 or type(step) is not int:
                 raise TypeError('Missing a non-None stop argument')
             if istart > 0:
                 return self._randbelow(istart)
             raise ValueError("empty range for randrange()")
-        istop = Random._range_int(stop, "stop")
+        istop = _range_int(stop, "stop")
         width = istop - istart
-        istep = Random._range_int(step, "step")
+        istep = _range_int(step, "step")
         if istep == 1:
             if width > 0:
                 return istart + self._randbelow(width)
@@ -144,18 +156,6 @@ class Random:
         if n <= 0:
             raise ValueError("empty range for randrange()")
         return istart + istep * self._randbelow(n)
-
-    # An integer argument of randrange: through __index__, else an int() equal to it, as
-    # CPython 3.11 still accepts.
-    @staticmethod
-    def _range_int(value, which):
-        try:
-            return _index(value)
-        except TypeError:
-            result = int(value)
-            if result != value:
-                raise ValueError("non-integer %s for randrange()" % which)
-            return result
 
     def randint(self, a, b):
         return self.randrange(a, b + 1)

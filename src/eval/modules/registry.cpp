@@ -2,6 +2,7 @@
 // module-function values answer for attribute reads and calls.
 #include <array>
 
+#include "eval/exception_keywords.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
@@ -132,10 +133,10 @@ std::optional<Value> module_class_value(std::string_view dotted) {
 }
 
 EvalError module_not_found(std::string_view name) {
-    return value::raise_new(Exc::ModuleNotFoundError, fill("No module named '{}'", name));
+    return import_failure(Exc::ModuleNotFoundError, fill("No module named '{}'", name), name);
 }
 
-Result<Value> module_member(const Value& module, std::string_view name) {
+Result<Value> module_member(const Value& module, std::string_view name, bool library) {
     const std::string_view module_name = value::name_text(module);
     if (module.aux16() == COLLECTIONS_ABC && module_name == COLLECTIONS_ABC_NAME) {
         if (is_abstract_class_name(name)) return abstract_class_value(name);
@@ -148,7 +149,8 @@ Result<Value> module_member(const Value& module, std::string_view name) {
     if (m->constant) {
         if (auto c = QV_TRY(m->constant(name))) return std::move(*c);
     }
-    if (const Function* fn = find_function(*m, name)) return function_value(*fn);
+    const Function* fn = find_function(*m, name);
+    if (fn && (library || !fn->library_only)) return function_value(*fn);
     return fail(no_attribute(module_name, name));
 }
 

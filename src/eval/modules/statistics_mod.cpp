@@ -827,7 +827,7 @@ QV_STATISTICS(linear_regression)
 #undef QV_STATISTICS
 
 constexpr Function STATISTICS_FUNCTIONS[] = {
-    {{"statistics", "_exact_sums"}, exact_sums},
+    {{"statistics", "_exact_sums"}, exact_sums, {}, true},
     _mean_stdev_ENTRY,
     mean_ENTRY,
     fmean_ENTRY,

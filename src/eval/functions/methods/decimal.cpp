@@ -3,10 +3,12 @@
 #include <array>
 
 #include "eval/api/core.hpp"
+#include "eval/format.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/predefined_record.hpp"
 #include "eval/modules/decimal_args.hpp"
 #include "eval/modules/decimal_contexts.hpp"
+#include "eval/modules/module.hpp"
 #include "numeric/decimal_core.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
@@ -79,6 +81,12 @@ Result<ContextBound<N>> bind_context_args(Args args, const std::array<std::strin
 // A method of no parameters: "Decimal.radix() takes no arguments (1 given)".
 Result<void> no_parameters(std::string_view qualname, Args args) {
     return check(Signature(qualname, 0, 0, Wording::Exact), args);
+}
+
+// The slot wrappers of no parameters (__int__, __float__, __abs__): "expected 0 arguments, got
+// 1", "wrapper __abs__() takes no keyword arguments".
+Result<void> slot_no_parameters(std::string_view name, Args args) {
+    return check(Signature(name, 0, 0, Wording::Slot), args);
 }
 
 void receiver(const Value& self, Dec& d) {
@@ -474,7 +482,10 @@ Result<Value> dec_next_minus(const Value& self, Args args) {
 // int(x) after rounding by the mode: __floor__, __ceil__, __trunc__ and __int__.
 template <Rounding MODE>
 Result<Value> integral(const Value& self, Args args, std::string_view qualname) {
-    QV_TRY(no_parameters(qualname, args));
+    if (qualname == "__int__")
+        QV_TRY(slot_no_parameters(qualname, args));
+    else
+        QV_TRY(no_parameters(qualname, args));
     if (value::is_nan_kind(self.as<value::DecimalObject>()->decimal_kind))
         return decimal::decimal_to_int(self);
     const Value rounded =
@@ -492,11 +503,11 @@ Result<Value> dec_trunc(const Value& self, Args args) {
     return integral<Rounding::Down>(self, args, "Decimal.__trunc__");
 }
 Result<Value> dec_int(const Value& self, Args args) {
-    return integral<Rounding::Down>(self, args, "Decimal.__int__");
+    return integral<Rounding::Down>(self, args, "__int__");
 }
 
 Result<Value> dec_float(const Value& self, Args args) {
-    QV_TRY(no_parameters("Decimal.__float__", args));
+    QV_TRY(slot_no_parameters("__float__", args));
     Dec d;
     receiver(self, d);
     if (d.special == Special::SNaN)
@@ -516,8 +527,45 @@ Result<Value> dec_round(const Value& self, Args args) {
 }
 
 Result<Value> dec_abs(const Value& self, Args args) {
-    QV_TRY(no_parameters("Decimal.__abs__", args));
+    QV_TRY(slot_no_parameters("__abs__", args));
     return decimal::decimal_abs(self, decimal::current_context());
+}
+
+// Decimals are immutable: a copy, deep or not, is the value itself.
+Result<Value> dec_copy(const Value& self, Args args) {
+    QV_TRY(no_parameters("Decimal.__copy__", args));
+    return self;
+}
+
+Result<Value> dec_deepcopy(const Value& self, Args args) {
+    QV_TRY(one({"Decimal.__deepcopy__", 1, 1, Wording::Exact}, args));
+    return self;
+}
+
+Result<Value> dec_complex(const Value& self, Args args) {
+    QV_TRY(no_parameters("Decimal.__complex__", args));
+    const Value real = QV_TRY(dec_float(self, {}));
+    return value::make_complex(real.float_value(), 0.0);
+}
+
+// (Decimal, (str(self),)), what pickling and copy rebuild the value from.
+Result<Value> dec_reduce(const Value& self, Args args) {
+    QV_TRY(no_parameters("Decimal.__reduce__", args));
+    const Value text = QV_TRY(value::make_str(QV_TRY(value::str(self))));
+    return value::make_tuple(
+        {*modules::module_class_value("decimal.Decimal"), QV_TRY(value::make_tuple({text}))});
+}
+
+// __format__(spec, override=None): the override of the locale's separators is taken as given
+// when it is a dict.
+Result<Value> dec_format(const Value& self, Args args) {
+    QV_TRY(check({"", 1, 2, Wording::Takes}, args));
+    if (args.positional.size() == 2 && !args.positional[1].is(Kind::Dict))
+        return raise_error(Exc::TypeError, "optional argument must be a dict");
+    const Value& spec = args.positional[0];
+    if (!spec.is(Kind::String)) return raise_error(Exc::TypeError, "format arg must be str");
+    if (value::str_view(spec).empty()) return value::make_str(QV_TRY(value::str(self)));
+    return value::make_str(QV_TRY(format::format_value(self, value::str_view(spec))));
 }
 
 Result<Value> dec_conjugate(const Value& self, Args args) {
@@ -677,6 +725,11 @@ void add_decimal_methods(MethodTable& t) {
     t.add(Kind::Decimal, SYM___float__, dec_float);
     t.add(Kind::Decimal, SYM___round__, dec_round);
     t.add(Kind::Decimal, SYM___abs__, dec_abs);
+    t.add(Kind::Decimal, SYM___copy__, dec_copy);
+    t.add(Kind::Decimal, SYM___deepcopy__, dec_deepcopy);
+    t.add(Kind::Decimal, SYM___complex__, dec_complex);
+    t.add(Kind::Decimal, SYM___reduce__, dec_reduce);
+    t.add(Kind::Decimal, SYM___format__, dec_format);
     t.add(Kind::Decimal, SYM_conjugate, dec_conjugate);
     t.add(Kind::Decimal, SYM_logical_and, binary<logical_op<'&'>>);
     t.add(Kind::Decimal, SYM_logical_or, binary<logical_op<'|'>>);

@@ -2,7 +2,10 @@
 // the Python operation it names, with NotImplemented where the operand kinds do not match.
 #include "eval/api/core.hpp"
 #include "eval/format.hpp"
+#include "eval/functions/builtins.hpp"
+#include "eval/functions/call.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/inplace.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "objects/str_object.hpp"
@@ -54,6 +57,23 @@ Result<Value> binary(const Value& self, Args args) {
     const Value& other = args.positional[0];
     if (declines_arithmetic(self, other)) return Value::not_implemented();
     return REFLECTED ? types::binary_op(OP, other, self) : types::binary_op(OP, self, other);
+}
+
+// __pow__ and __rpow__ of float, complex and Decimal take an optional modulus, counted as a
+// ternary slot counts it: " expected at least 1 argument, got 0". A modulus other than None
+// makes it pow() of three arguments.
+template <bool REFLECTED, Name NAME>
+Result<Value> power(const Value& self, Args args) {
+    if (!args.keywords.empty()) QV_TRY(check({NAME.view(), 1, 1, Wording::Slot}, args));
+    QV_TRY(check({"", 1, 2, Wording::Expected}, args));
+    const Value& other = args.positional[0];
+    if (declines_arithmetic(self, other)) return Value::not_implemented();
+    if (args.positional.size() == 1 || args.positional[1].is_none())
+        return REFLECTED ? types::binary_op(ArithOp::Pow, other, self)
+                         : types::binary_op(ArithOp::Pow, self, other);
+    const Value operands[] = {REFLECTED ? other : self, REFLECTED ? self : other,
+                              args.positional[1]};
+    return call_value(builtin_value("pow"), Args{operands, {}});
 }
 
 // A number's own comparison serves only the kinds below it in the tower, as CPython's slots
@@ -108,6 +128,21 @@ Result<Value> dunder_rdivmod(const Value& self, Args args) {
     Value r = QV_TRY(types::binary_op(ArithOp::Mod, other, self));
     if (r.is(Kind::NotImplemented)) return r;
     return value::make_tuple({q, r});
+}
+
+// The in-place operators of the mutable containers (`xs.__iadd__(ys)`): the container changed
+// in place, or NotImplemented where its kind has no in-place form for the operand.
+template <ast::Operator OP, Name NAME>
+Result<Value> inplace(const Value& self, Args args) {
+    QV_TRY(check({NAME.view(), 1, 1, Wording::Slot}, args));
+    const Value& other = args.positional[0];
+    if (auto changed = QV_TRY(builtin_inplace_op(OP, self, other))) return std::move(*changed);
+    // A sequence repeats in place by an index, whatever the operand.
+    if (OP == ast::Operator::Mult)
+        return value::raise_error(
+            Exc::TypeError,
+            fill("'{}' object cannot be interpreted as an integer", value::type_name(other)));
+    return Value::not_implemented();
 }
 
 Result<Value> dunder_len(const Value& self, Args args) {
@@ -307,11 +342,22 @@ void add_dunder_methods(MethodTable& t) {
     t.add(DIVS, SYM___rtruediv__, binary<ArithOp::TrueDiv, true, "__rtruediv__">);
     t.add(FLOORS, SYM___floordiv__, binary<ArithOp::FloorDiv, false, "__floordiv__">);
     t.add(FLOORS, SYM___rfloordiv__, binary<ArithOp::FloorDiv, true, "__rfloordiv__">);
-    t.add(NUMBERS, SYM___rpow__, binary<ArithOp::Pow, true, "__rpow__">);
+    t.add(NUMBERS, SYM___rpow__, power<true, "__rpow__">);
     t.add(INTS, SYM___lshift__, binary<ArithOp::LShift, false, "__lshift__">);
     t.add(INTS, SYM___rlshift__, binary<ArithOp::LShift, true, "__rlshift__">);
     t.add(INTS, SYM___rshift__, binary<ArithOp::RShift, false, "__rshift__">);
     t.add(INTS, SYM___rrshift__, binary<ArithOp::RShift, true, "__rrshift__">);
+    const std::initializer_list<Kind> GROWS = {Kind::List, Kind::ByteArray, Kind::Deque,
+                                               Kind::Array};
+    t.add(GROWS, SYM___iadd__, inplace<ast::Operator::Add, "__iadd__">);
+    t.add(GROWS, SYM___imul__, inplace<ast::Operator::Mult, "__imul__">);
+    const std::initializer_list<Kind> SETS = {Kind::Set};
+    t.add(SETS, SYM___ior__, inplace<ast::Operator::BitOr, "__ior__">);
+    t.add(SETS, SYM___iand__, inplace<ast::Operator::BitAnd, "__iand__">);
+    t.add(SETS, SYM___ixor__, inplace<ast::Operator::BitXor, "__ixor__">);
+    t.add(SETS, SYM___isub__, inplace<ast::Operator::Sub, "__isub__">);
+    t.add({Kind::Dict, Kind::OrderedDict, Kind::DefaultDict}, SYM___ior__,
+          inplace<ast::Operator::BitOr, "__ior__">);
     t.add(FLOORS, SYM___divmod__, dunder_divmod);
     t.add(FLOORS, SYM___rdivmod__, dunder_rdivmod);
     t.add(NUMBERS, SYM___neg__, unary<types::UnaryOp::Neg, "__neg__">);
@@ -320,7 +366,7 @@ void add_dunder_methods(MethodTable& t) {
     t.add(INTS, SYM___index__, dunder_index);
     // __pow__ of ints takes the optional modulus: int.cpp; of the other numbers here.
     t.add({Kind::Float, Kind::Complex, Kind::Decimal, Kind::Fraction}, SYM___pow__,
-          binary<ArithOp::Pow, false, "__pow__">);
+          power<false, "__pow__">);
 }
 
 } // namespace quorvane::eval::functions::methods

@@ -1,7 +1,8 @@
-// The methods of exceptions: with_traceback and add_note on every exception; split,
+// The methods of exceptions: with_traceback, add_note and __reduce__ on every exception; split,
 // subgroup and derive on exception groups only.
 #include "eval/api/core.hpp"
 #include "eval/exception_groups.hpp"
+#include "eval/exception_reduce.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "objects/list_body.hpp"
 #include "objects/tuple.hpp"
@@ -54,7 +55,7 @@ Result<Value> group_derive(const Value& self, Args args) {
 } // namespace
 
 bool exception_has_method(const Value& exception, Symbol name) {
-    if (name == SYM_with_traceback || name == SYM_add_note) return true;
+    if (name == SYM_with_traceback || name == SYM_add_note || name == SYM___reduce__) return true;
     return (name == SYM_split || name == SYM_subgroup || name == SYM_derive) &&
            is_exception_group(exception);
 }
@@ -62,6 +63,7 @@ bool exception_has_method(const Value& exception, Symbol name) {
 void add_exception_methods(MethodTable& t) {
     t.add(Kind::Exception, SYM_with_traceback, exception_with_traceback);
     t.add(Kind::Exception, SYM_add_note, exception_add_note);
+    t.add(Kind::Exception, SYM___reduce__, exception_reduce);
     t.add(Kind::Exception, SYM_split, group_split);
     t.add(Kind::Exception, SYM_subgroup, group_subgroup);
     t.add(Kind::Exception, SYM_derive, group_derive);

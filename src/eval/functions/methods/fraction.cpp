@@ -4,12 +4,18 @@
 
 #include "eval/api/core.hpp"
 #include "eval/api/python_method.hpp"
+#include "eval/format.hpp"
 #include "eval/functions/builtins.hpp"
+#include "eval/functions/call.hpp"
 #include "eval/functions/methods/method_table.hpp"
+#include "eval/modules/module.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/number_objects.hpp"
+#include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "objects/value_equal.hpp"
+#include "objects/value_key.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -96,8 +102,13 @@ Result<Value> fr_ceil(const Value& self, Args args) {
 Result<Value> fr_trunc(const Value& self, Args args) {
     return integral<Toward::Zero>(self, args, "Fraction.__trunc__");
 }
+// __int__(a, _index=operator.index): the truncated value passed through `_index`.
 Result<Value> fr_int(const Value& self, Args args) {
-    return integral<Toward::Zero>(self, args, "Fraction.__int__");
+    static constexpr Signature INT{"Fraction.__int__", "a, _index=None", Wording::Python};
+    const auto a = QV_TRY(bind_method<2>(INT, self, args));
+    const Value n = QV_TRY(integral<Toward::Zero>(self, {}, "Fraction.__int__"));
+    if (!a[1]) return n;
+    return call_value(*a[1], Args{std::span<const Value>(&n, 1), {}});
 }
 
 // round(self, ndigits) for ndigits of another kind, by CPython's steps: shift = 10 **
@@ -143,6 +154,112 @@ Result<Value> fr_abs(const Value& self, Args args) {
     return value::make_fraction(QV_TRY(value::int_from_mpz(n.z)), fraction(self).denominator);
 }
 
+// The operators are Python functions in CPython, the arithmetic ones made by
+// _operator_fallbacks: a mistake in their arguments is worded by their signatures. A Decimal
+// operand is NotImplemented.
+constexpr Signature FORWARD{"Fraction._operator_fallbacks.<locals>.forward", "a, b",
+                            Wording::Python};
+constexpr Signature REVERSE{"Fraction._operator_fallbacks.<locals>.reverse", "b, a",
+                            Wording::Python};
+constexpr Signature POW{"Fraction.__pow__", "a, b", Wording::Python};
+constexpr Signature RPOW{"Fraction.__rpow__", "b, a", Wording::Python};
+
+template <types::ArithOp OP, bool REFLECTED, const Signature& SIG>
+Result<Value> fr_arith(const Value& self, Args args) {
+    const Value& other = *QV_TRY(bind_method<2>(SIG, self, args))[1];
+    if (other.is(Kind::Decimal)) return Value::not_implemented();
+    return REFLECTED ? types::binary_op(OP, other, self) : types::binary_op(OP, self, other);
+}
+
+template <bool REFLECTED>
+Result<Value> fr_divmod(const Value& self, Args args) {
+    const Value& other = *QV_TRY(bind_method<2>(REFLECTED ? REVERSE : FORWARD, self, args))[1];
+    if (other.is(Kind::Decimal)) return Value::not_implemented();
+    const Value& a = REFLECTED ? other : self;
+    const Value& b = REFLECTED ? self : other;
+    Value q = QV_TRY(types::binary_op(types::ArithOp::FloorDiv, a, b));
+    if (q.is(Kind::NotImplemented)) return q;
+    Value r = QV_TRY(types::binary_op(types::ArithOp::Mod, a, b));
+    if (r.is(Kind::NotImplemented)) return r;
+    return value::make_tuple({q, r});
+}
+
+constexpr Signature EQ{"Fraction.__eq__", "a, b", Wording::Python};
+constexpr Signature LT{"Fraction.__lt__", "a, b", Wording::Python};
+constexpr Signature LE{"Fraction.__le__", "a, b", Wording::Python};
+constexpr Signature GT{"Fraction.__gt__", "a, b", Wording::Python};
+constexpr Signature GE{"Fraction.__ge__", "a, b", Wording::Python};
+
+template <types::CompareOp OP, const Signature& SIG>
+Result<Value> fr_compare(const Value& self, Args args) {
+    const Value& other = *QV_TRY(bind_method<2>(SIG, self, args))[1];
+    if (other.is(Kind::Decimal)) return Value::not_implemented();
+    return types::compare(OP, self, other);
+}
+
+Result<Value> fr_neg(const Value& self, Args args) {
+    QV_TRY(python_no_args("Fraction.__neg__", self, args));
+    return types::unary_op(types::UnaryOp::Neg, self);
+}
+Result<Value> fr_pos(const Value& self, Args args) {
+    QV_TRY(python_no_args("Fraction.__pos__", self, args));
+    return types::unary_op(types::UnaryOp::Pos, self);
+}
+Result<Value> fr_bool(const Value& self, Args args) {
+    QV_TRY(python_no_args("Fraction.__bool__", self, args));
+    return Value::from_bool(value::is_truthy(self));
+}
+Result<Value> fr_hash(const Value& self, Args args) {
+    QV_TRY(python_no_args("Fraction.__hash__", self, args));
+    return Value::from_int(QV_TRY(value::hash_value(self)));
+}
+Result<Value> fr_repr(const Value& self, Args args) {
+    QV_TRY(python_no_args("Fraction.__repr__", self, args));
+    return value::make_str(QV_TRY(value::repr(self)));
+}
+Result<Value> fr_str(const Value& self, Args args) {
+    QV_TRY(python_no_args("Fraction.__str__", self, args));
+    return value::make_str(QV_TRY(value::str(self)));
+}
+
+// Fraction has no __format__ of its own in 3.11: object's, which formats only with an empty
+// spec.
+Result<Value> fr_format(const Value& self, Args args) {
+    const Value& spec = *QV_TRY(one({"object.__format__", 1, 1, Wording::Exact}, args));
+    if (!spec.is(Kind::String))
+        return raise_error(Exc::TypeError, fill("__format__() argument must be str, not {}",
+                                                value::python_type_name(spec)));
+    if (value::str_view(spec).empty()) return value::make_str(QV_TRY(value::str(self)));
+    return value::make_str(QV_TRY(format::format_value(self, value::str_view(spec))));
+}
+
+// Fractions are immutable: copies are the value itself.
+Result<Value> fr_copy(const Value& self, Args args) {
+    QV_TRY(python_no_args("Fraction.__copy__", self, args));
+    return self;
+}
+Result<Value> fr_deepcopy(const Value& self, Args args) {
+    static constexpr Signature DEEPCOPY{"Fraction.__deepcopy__", "self, memo", Wording::Python};
+    QV_TRY(bind_method<2>(DEEPCOPY, self, args));
+    return self;
+}
+
+// (Fraction, (numerator, denominator)), what pickling rebuilds the value from.
+Result<Value> fr_reduce(const Value& self, Args args) {
+    QV_TRY(python_no_args("Fraction.__reduce__", self, args));
+    const Value terms =
+        QV_TRY(value::make_tuple({fraction(self).numerator, fraction(self).denominator}));
+    return value::make_tuple({*modules::module_class_value("fractions.Fraction"), terms});
+}
+
+// Fraction inherits __complex__ from numbers.Real: complex(float(self)).
+Result<Value> fr_complex(const Value& self, Args args) {
+    QV_TRY(python_no_args("Real.__complex__", self, args));
+    const Value real = QV_TRY(fr_float(self, {}));
+    if (!real.is(Kind::Float)) return value::make_complex(0.0, 0.0);
+    return value::make_complex(real.float_value(), 0.0);
+}
+
 Result<Value> fr_conjugate(const Value& self, Args args) {
     QV_TRY(python_no_args("Fraction.conjugate", self, args));
     return self;
@@ -161,6 +278,39 @@ void add_fraction_methods(MethodTable& t) {
     t.add(Kind::Fraction, SYM___float__, fr_float);
     t.add(Kind::Fraction, SYM___abs__, fr_abs);
     t.add(Kind::Fraction, SYM_conjugate, fr_conjugate);
+    using types::ArithOp;
+    t.add(Kind::Fraction, SYM___add__, fr_arith<ArithOp::Add, false, FORWARD>);
+    t.add(Kind::Fraction, SYM___radd__, fr_arith<ArithOp::Add, true, REVERSE>);
+    t.add(Kind::Fraction, SYM___sub__, fr_arith<ArithOp::Sub, false, FORWARD>);
+    t.add(Kind::Fraction, SYM___rsub__, fr_arith<ArithOp::Sub, true, REVERSE>);
+    t.add(Kind::Fraction, SYM___mul__, fr_arith<ArithOp::Mul, false, FORWARD>);
+    t.add(Kind::Fraction, SYM___rmul__, fr_arith<ArithOp::Mul, true, REVERSE>);
+    t.add(Kind::Fraction, SYM___truediv__, fr_arith<ArithOp::TrueDiv, false, FORWARD>);
+    t.add(Kind::Fraction, SYM___rtruediv__, fr_arith<ArithOp::TrueDiv, true, REVERSE>);
+    t.add(Kind::Fraction, SYM___floordiv__, fr_arith<ArithOp::FloorDiv, false, FORWARD>);
+    t.add(Kind::Fraction, SYM___rfloordiv__, fr_arith<ArithOp::FloorDiv, true, REVERSE>);
+    t.add(Kind::Fraction, SYM___mod__, fr_arith<ArithOp::Mod, false, FORWARD>);
+    t.add(Kind::Fraction, SYM___rmod__, fr_arith<ArithOp::Mod, true, REVERSE>);
+    t.add(Kind::Fraction, SYM___pow__, fr_arith<ArithOp::Pow, false, POW>);
+    t.add(Kind::Fraction, SYM___rpow__, fr_arith<ArithOp::Pow, true, RPOW>);
+    t.add(Kind::Fraction, SYM___divmod__, fr_divmod<false>);
+    t.add(Kind::Fraction, SYM___rdivmod__, fr_divmod<true>);
+    t.add(Kind::Fraction, SYM___eq__, fr_compare<types::CompareOp::Eq, EQ>);
+    t.add(Kind::Fraction, SYM___lt__, fr_compare<types::CompareOp::Lt, LT>);
+    t.add(Kind::Fraction, SYM___le__, fr_compare<types::CompareOp::Le, LE>);
+    t.add(Kind::Fraction, SYM___gt__, fr_compare<types::CompareOp::Gt, GT>);
+    t.add(Kind::Fraction, SYM___ge__, fr_compare<types::CompareOp::Ge, GE>);
+    t.add(Kind::Fraction, SYM___neg__, fr_neg);
+    t.add(Kind::Fraction, SYM___pos__, fr_pos);
+    t.add(Kind::Fraction, SYM___bool__, fr_bool);
+    t.add(Kind::Fraction, SYM___hash__, fr_hash);
+    t.add(Kind::Fraction, SYM___repr__, fr_repr);
+    t.add(Kind::Fraction, SYM___str__, fr_str);
+    t.add(Kind::Fraction, SYM___format__, fr_format);
+    t.add(Kind::Fraction, SYM___copy__, fr_copy);
+    t.add(Kind::Fraction, SYM___deepcopy__, fr_deepcopy);
+    t.add(Kind::Fraction, SYM___reduce__, fr_reduce);
+    t.add(Kind::Fraction, SYM___complex__, fr_complex);
 }
 
 } // namespace quorvane::eval::functions::methods
