@@ -6,6 +6,7 @@
 
 #include "eval/exception_types.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/call_frame.hpp"
 #include "eval/internal.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -194,6 +195,20 @@ Result<Value> call_special(const Value& v, const Value& entry, Symbol name, Args
 
 Result<Value> call_with_first(const Value& callee, const Value& first, Args args) {
     const std::size_t count = args.positional.size() + 1;
+    // A plain function takes the arguments straight into its frame: nothing runs between
+    // taking the frame and the call.
+    if ((callee.is(Kind::Function) || callee.is(Kind::Lambda)) && args.keywords.empty()) {
+        auto& fn = *callee.as<value::FunctionObject>();
+        if (functions::binds_in_place(fn, count)) {
+            state::InterpreterState& s = state::current();
+            return grow_stack(s.stack_window, [&] {
+                functions::InPlaceCall call(s, fn);
+                call.push(first);
+                for (const Value& v : args.positional) call.push(v);
+                return call.run();
+            });
+        }
+    }
     if (count > 8) {
         std::vector<Value> many;
         many.reserve(count);

@@ -43,8 +43,12 @@ Result<Value> construct_syntax_error(const Value& type, std::span<const Value> a
 }
 
 std::optional<Value> unset_syntax_error_field(const Value& exception, Symbol name) {
-    if (!is_syntax_error_class(value::exception_object(exception)->type)) return std::nullopt;
+    const value::ExceptionObject* e = value::exception_object(exception);
+    if (!is_syntax_error_class(e->type)) return std::nullopt;
     const std::string_view text = state::current().symbols.text(name);
+    // An error the interpreter raised carries its message only as its first argument.
+    if (text == FIELDS[0] && e->args.is(Kind::Tuple) && !value::tuple_items(e->args).empty())
+        return value::tuple_items(e->args)[0];
     for (std::string_view field : FIELDS) {
         if (field == text) return Value();
     }

@@ -47,11 +47,7 @@ std::optional<Value> find_dunder(const Value& v, Symbol name) {
 Result<Value> call_dunder(const Value& method, const Value& self, std::span<const Value> args) {
     if (!method.is(Kind::Function) && !method.is(Kind::Lambda))
         return call_special(self, method, Symbol{}, Args{args, {}});
-    Value with_self[3];
-    with_self[0] = self;
-    for (std::size_t i = 0; i < args.size() && i < 2; ++i) with_self[i + 1] = args[i];
-    return functions::call_value(method,
-                                 Args{std::span<const Value>(with_self, args.size() + 1), {}});
+    return call_with_first(method, self, Args{args, {}});
 }
 
 Result<std::optional<Value>> try_dunder(const Value& self, Symbol name, const Value& arg) {

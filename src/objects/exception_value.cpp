@@ -80,7 +80,9 @@ Result<std::string> syntax_error_text(const ExceptionObject& e) {
     const Value* filename = field(e, "filename");
     const Value* lineno = field(e, "lineno");
     std::string out;
-    QV_TRY(write_str(out, msg ? *msg : Value()));
+    // An error the interpreter raised carries its message only as its first argument.
+    const auto args = tuple_items(e.args);
+    QV_TRY(write_str(out, msg ? *msg : args.empty() ? Value() : args[0]));
     const bool has_file = filename && filename->is(Kind::String);
     const bool has_line = lineno && (lineno->is(Kind::Int) || lineno->is(Kind::BigInt));
     if (!has_file && !has_line) return out;

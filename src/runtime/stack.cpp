@@ -211,6 +211,11 @@ StackWindow find_stack_window() {
                        detail::segment_mappings.load(std::memory_order_relaxed)};
 }
 
+bool detail::must_grow(StackWindow& window) {
+    window = find_stack_window();
+    return !window.size && stack_is_low();
+}
+
 StackSegment map_segment(std::size_t size) {
     std::size_t page = page_size();
     size = (size + page - 1) / page * page;

@@ -153,10 +153,12 @@ StackWindow find_stack_window();
 
 namespace detail {
 
+// Finds `window` again for a frame outside it; true when the stack is low, so the call must
+// continue on a new segment.
+bool must_grow(StackWindow& window);
+
 template <typename F>
-[[gnu::noinline]] decltype(auto) grow_stack_slow(StackWindow& window, F&& fn) {
-    window = find_stack_window();
-    if (window.size || !stack_is_low()) return std::forward<F>(fn)();
+decltype(auto) call_on_fresh_segment(StackWindow& window, F&& fn) {
     // The segment's window is dropped when the call is back: the segment may be freed then.
     struct Forget {
         StackWindow& window;
@@ -171,10 +173,12 @@ template <typename F>
 template <typename F>
 [[gnu::always_inline]] inline decltype(auto) grow_stack(StackWindow& window, F&& fn) {
     const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    if (here - window.low < window.size &&
-        window.mappings == detail::segment_mappings.load(std::memory_order_relaxed)) [[likely]]
-        return std::forward<F>(fn)();
-    return detail::grow_stack_slow(window, std::forward<F>(fn));
+    if (here - window.low >= window.size ||
+        window.mappings != detail::segment_mappings.load(std::memory_order_relaxed)) [[unlikely]] {
+        if (detail::must_grow(window))
+            return detail::call_on_fresh_segment(window, std::forward<F>(fn));
+    }
+    return std::forward<F>(fn)();
 }
 
 template <typename F>

@@ -66,7 +66,8 @@ Result<Value> run_bound_call(value::CoroutineObject& c, value::GeneratorFrame* o
     value::credit_object(&c, generator_slots_charge(fn));
     state::InterpreterState& s = state::current();
     const std::uint32_t saved = QV_TRY(s.enter_call());
-    auto r = grow_stack([&] { return run_bound_body(fn, locals.get(), cells.get(), outer); });
+    auto r = grow_stack(s.stack_window,
+                        [&] { return run_bound_body(fn, locals.get(), cells.get(), outer); });
     s.leave_call(saved);
     return r;
 }

@@ -88,6 +88,8 @@ struct GeneratorFrame {
     std::size_t exception_base = 0;
     // The evaluator's nesting depth inside the body when it suspended.
     std::uint32_t nesting = 0;
+    // The window of the body's own stack its checks last found (none at first).
+    StackWindow stack_window;
     // What the frame adds to the generator's charge, credited when the body ends.
     std::uint64_t charge = 0;
 };

@@ -193,7 +193,9 @@ void unwind_body(GeneratorObject& obj) {
         g->exception_base = s.active_exceptions.size();
         Value discarded;
         g->out = &discarded;
+        const StackWindow owner_window = std::exchange(s.stack_window, g->stack_window);
         (void)g->fiber.unwind();
+        s.stack_window = owner_window;
         s.call_depth = call_depth;
         s.nesting_depth = nesting;
         s.active_exceptions.resize(g->exception_base);
@@ -241,7 +243,7 @@ Result<bool> step_stackless(GeneratorObject& obj, GeneratorFrame& g, Value& out,
     const std::uint32_t saved = QV_TRY(s.enter_call());
     g.running = true;
     // Generators stepping one another nest native frames as deep as the call limit lets them.
-    Result<bool> stepped = grow_stack([&] { return step_expression(g, out); });
+    Result<bool> stepped = grow_stack(s.stack_window, [&] { return step_expression(g, out); });
     g.running = false;
     s.leave_call(saved);
     if (!stepped) return ended(obj, fail(std::move(stepped).error()), returned);
@@ -256,8 +258,8 @@ Result<bool> step_resumable(GeneratorObject& obj, GeneratorFrame& g, bool throwi
     const std::uint32_t saved = QV_TRY(s.enter_call());
     g.running = true;
     Value value;
-    Result<bool> stepped =
-        grow_stack([&] { return run_resumable(g, throwing, std::move(message), out, value); });
+    Result<bool> stepped = grow_stack(
+        s.stack_window, [&] { return run_resumable(g, throwing, std::move(message), out, value); });
     g.running = false;
     s.leave_call(saved);
     if (!stepped) return ended(obj, fail(std::move(stepped).error()), returned);
@@ -278,7 +280,10 @@ Result<bool> step_resumable(GeneratorObject& obj, GeneratorFrame& g, bool throwi
     g.message = std::move(message);
     g.call_base = s.call_depth;
     g.out = &out;
+    // The body checks its native stack against a window of its own stack.
+    const StackWindow owner_window = std::exchange(s.stack_window, g.stack_window);
     const Fiber::Step step = g.fiber.resume_inline();
+    g.stack_window = std::exchange(s.stack_window, owner_window);
     s.call_depth = g.call_base;
     s.leave_call(saved);
     if (step == Fiber::Step::Suspended) return true;
@@ -510,7 +515,8 @@ Result<Value> run_inline(const Value& generator, value::GeneratorFrame* outer) {
     auto& fn = *g->function.as<value::FunctionObject>();
     state::InterpreterState& s = *g->state;
     const std::uint32_t saved = QV_TRY(s.enter_call());
-    auto r = grow_stack([&] { return run_bound_body(fn, g->locals.get(), g->cells.get(), outer); });
+    auto r = grow_stack(s.stack_window,
+                        [&] { return run_bound_body(fn, g->locals.get(), g->cells.get(), outer); });
     s.leave_call(saved);
     return r;
 }

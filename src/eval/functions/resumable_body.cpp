@@ -256,7 +256,7 @@ Result<Exit> compound(Step& st, const Stmt& stmt, F&& body) {
     }
     const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
     ++s.nesting_depth;
-    Result<Exit> r = check ? grow_stack(body) : body();
+    Result<Exit> r = check ? grow_stack(s.stack_window, body) : body();
     if (r && *r == Exit::Yield) return r;
     if (s.nesting_depth > 0) --s.nesting_depth;
     if (!r) [[unlikely]]
@@ -355,7 +355,7 @@ Result<void> enter_yield(Step& st) {
 Result<Value> operand(Step& st, const Stmt& stmt) {
     if (!stmt.operand) return Value();
     if ((st.s.nesting_depth - 1) % STACK_CHECK_STRIDE == 0)
-        return grow_stack([&] { return compiled::run(st.f, stmt.operand); });
+        return grow_stack(st.s.stack_window, [&] { return compiled::run(st.f, stmt.operand); });
     return compiled::run(st.f, stmt.operand);
 }
 

@@ -48,3 +48,7 @@ class Nested:
     y: "list['Outer.Inner']"
 show('Nested', lambda: typing.get_type_hints(Nested))
 print(list[Outer.Inner], typing.Optional[Outer.Inner])
+try:
+    typing.get_type_hints(E)
+except SyntaxError as e:
+    print('raised by the interpreter:', e.msg, e.args, e.lineno)
