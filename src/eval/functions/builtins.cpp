@@ -409,13 +409,14 @@ Result<bool> is_instance(const Value& v, const Value& given) {
     }
 }
 
-// isinstance(v, cls) for a user class: the metaclass's __instancecheck__ decides for an
-// instance of another class; else the MRO of v's class, a protocol's members, then the
+// isinstance(v, cls) for a user class: the metaclass's __instancecheck__ or a protocol's
+// members decide for an instance of another class; else the MRO of v's class, then the
 // classes registered with an ABC.
 Result<bool> is_instance_of_class(const Value& v, const Value& cls) {
     const Value t = user_type_of(v);
     if (!t.same_payload(cls)) {
         if (auto hooked = QV_TRY(metaclass_check(cls, SYM___instancecheck__, v))) return *hooked;
+        if (auto structural = QV_TRY(protocol_check(v, cls, false))) return *structural;
     }
     if (!t.is_none()) {
         if (t.same_payload(cls)) return true;
@@ -423,8 +424,6 @@ Result<bool> is_instance_of_class(const Value& v, const Value& cls) {
             if (base.same_payload(cls)) return true;
         }
     }
-    // A class deriving from a protocol gives its instances before any structural check.
-    if (auto structural = QV_TRY(protocol_check(v, cls, false))) return *structural;
     if (const std::vector<Value>* registry = abc_registry(cls)) {
         const Value type = QV_TRY(b_type(Args{std::span<const Value>(&v, 1), {}}));
         for (const Value& r : *registry) {

@@ -78,3 +78,15 @@ class St(A.Set):
     def __iter__(self): return iter(self.s)
     def __len__(self): return len(self.s)
 show('Set mixins', lambda: (St([1, 2]) <= St([1, 2, 3]), sorted(St([1, 2]) | St([3])), sorted(St([1, 2]) & St([2])), St([1]).isdisjoint([2])))
+
+class P3(typing.Protocol):
+    def f(self): ...
+class Q(P3, typing.Protocol):
+    pass
+class Impl3(P3):
+    def f(self): return 1
+for f in [lambda: P3(), lambda: Q(), lambda: Impl3().f(), lambda: isinstance(Impl3(), P3)]:
+    try:
+        print(f())
+    except Exception as e:
+        print(type(e).__name__, e)
