@@ -101,3 +101,10 @@ def test_bytes_walks_are_charged():
     result = run("import re\nx = re.findall(rb'a', b'a' * 50_000)", max_operations=20_000)
     assert isinstance(result.error, quorvane.LimitExceededError)
 
+
+
+def test_large_programs_held_by_patterns_count_against_the_memory_limit():
+    code = "import re\nkept = [re.compile('(?:ab){%d}' % (300_000 + i)) for i in range(40)]"
+    result = run(code, max_memory_bytes=100_000_000)
+    assert isinstance(result.error, quorvane.LimitExceededError)
+    assert "memory" in str(result.error)

@@ -4,6 +4,7 @@
 #include "eval/generic_alias_text.hpp"
 
 #include "eval/eval.hpp"
+#include "eval/exception_syntax_error.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/internal.hpp"
 #include "eval/operators.hpp"
@@ -118,10 +119,14 @@ Result<Value> evaluate_type_text(std::string_view text, std::span<const Value> n
         return fail(error::ErrorKind::SyntaxError, "expression nesting is too deep");
     auto parsed = grow_stack([&] { return parser::parse_syntax(text, s.symbols); });
     const ast::Stmt* only = parsed && (*parsed)->body.size == 1 ? (*parsed)->body[0] : nullptr;
-    if (!only || only->kind != ast::StmtKind::Expr)
-        return value::raise_error(Exc::SyntaxError,
-                                  fill("Forward reference must be an expression -- got {}",
-                                       QV_TRY(value::repr(QV_TRY(value::make_str(text))))));
+    if (!only || only->kind != ast::StmtKind::Expr) {
+        // Made as SyntaxError(message) is, so that its msg, which its str shows, is set.
+        const Value message =
+            QV_TRY(value::make_str(fill("Forward reference must be an expression -- got {}",
+                                        QV_TRY(value::repr(QV_TRY(value::make_str(text)))))));
+        return fail(EvalError::raise(
+            QV_TRY(construct_syntax_error(exc_type_value(Exc::SyntaxError), {&message, 1}))));
+    }
     return evaluate(static_cast<const ast::ExprStmt*>(only)->value, namespaces);
 }
 

@@ -77,12 +77,12 @@ const Value* field(const ExceptionObject& e, std::string_view name) {
 // "msg (file.py, line 3)", "msg (file.py)", "msg (line 3)" or the msg alone.
 Result<std::string> syntax_error_text(const ExceptionObject& e) {
     const Value* msg = field(e, "msg");
+    // An error the interpreter raised itself holds its message as its one argument.
+    if (!msg && !tuple_items(e.args).empty()) msg = &tuple_items(e.args)[0];
     const Value* filename = field(e, "filename");
     const Value* lineno = field(e, "lineno");
     std::string out;
-    // An error the interpreter raised carries its message only as its first argument.
-    const auto args = tuple_items(e.args);
-    QV_TRY(write_str(out, msg ? *msg : args.empty() ? Value() : args[0]));
+    QV_TRY(write_str(out, msg ? *msg : Value()));
     const bool has_file = filename && filename->is(Kind::String);
     const bool has_line = lineno && (lineno->is(Kind::Int) || lineno->is(Kind::BigInt));
     if (!has_file && !has_line) return out;

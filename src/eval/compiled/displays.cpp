@@ -31,7 +31,7 @@ Result<std::vector<Value>> elements(Frame& f, const ENode& n) {
     return out;
 }
 
-// Tuples of up to this many elements are built from a buffer in place.
+// Tuples and dicts of up to this many elements are built from a buffer in place.
 constexpr std::uint32_t INLINE_ELEMENTS = 8;
 
 class InlineElements {
@@ -77,8 +77,16 @@ Result<Value> list_display(Frame& f, const ENode& n) {
 Result<Value> dict_display(Frame& f, const ENode& n) {
     return nested(f, [&]() -> Result<Value> {
         Value dict = QV_TRY(value::make_dict());
-        std::vector<Value> items = QV_TRY(elements(f, n));
         value::DictBody& body = *value::dict_body(dict);
+        if (n.count <= INLINE_ELEMENTS) {
+            InlineElements items;
+            for (std::uint32_t i = 0; i < n.count; ++i) items.push(QV_TRY(run(f, n.kids[i])));
+            const std::span<const Value> kv = items.view();
+            for (std::size_t i = 0; i + 1 < kv.size(); i += 2)
+                QV_TRY(value::dict_set(body, kv[i], kv[i + 1]));
+            return dict;
+        }
+        std::vector<Value> items = QV_TRY(elements(f, n));
         for (std::size_t i = 0; i + 1 < items.size(); i += 2)
             QV_TRY(value::dict_set(body, std::move(items[i]), std::move(items[i + 1])));
         return dict;

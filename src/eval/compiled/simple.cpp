@@ -16,6 +16,20 @@ using namespace ast;
 
 namespace {
 
+// `current op= rhs`: two ints or two floats take the in-place arithmetic the operator itself
+// would, anything else the operator.
+[[gnu::always_inline]] inline Result<Value> inplace_numbers(Operator op, const Value& current,
+                                                            const Value& rhs) {
+    if (current.is(Kind::Int) && rhs.is(Kind::Int)) {
+        if (std::int64_t v; int_fast(op, current.int_value(), rhs.int_value(), v))
+            return Value::from_int(v);
+    } else if (current.is(Kind::Float) && rhs.is(Kind::Float)) {
+        if (double v; float_fast(op, current.float_value(), rhs.float_value(), v))
+            return Value::from_float(v);
+    }
+    return inplace_op(op, current, rhs);
+}
+
 // A statement of the tree-walker.
 Result<Flow> walked(Frame& f, const SNode& n, Value& ret) {
     return from_walked(eval_stmt(f, n.stmt), ret);
@@ -100,7 +114,7 @@ Result<Flow> aug_assign_attribute(Frame& f, const SNode& n, Value&) {
         Value object = QV_TRY(run(f, n.e2));
         Value current = QV_TRY(site_get_attribute(object, at));
         Value rhs = QV_TRY(run(f, n.e));
-        Value result = QV_TRY(inplace_op(a->op, current, rhs));
+        Value result = QV_TRY(inplace_numbers(a->op, current, rhs));
         return site_set_attribute(object, at, std::move(result));
     }();
     if (!r) [[unlikely]]
@@ -115,7 +129,7 @@ Result<Flow> aug_assign_item(Frame& f, const SNode& n, Value&) {
         Value key = QV_TRY(run(f, n.e3));
         Value current = QV_TRY(get_item(container, key));
         Value rhs = QV_TRY(run(f, n.e));
-        Value result = QV_TRY(inplace_op(n.stmt->as<AugAssign>()->op, current, rhs));
+        Value result = QV_TRY(inplace_numbers(n.stmt->as<AugAssign>()->op, current, rhs));
         return set_item(container, key, std::move(result));
     }();
     if (!r) [[unlikely]]
@@ -133,20 +147,7 @@ Result<Flow> aug_assign_local(Frame& f, const SNode& n, Value& ret) {
     auto r = [&]() -> Result<void> {
         Value current = slot;
         Value rhs = QV_TRY(run(f, n.e));
-        const Operator op = n.stmt->as<AugAssign>()->op;
-        // Two ints or two floats take the in-place arithmetic the operator itself would.
-        if (current.is(Kind::Int) && rhs.is(Kind::Int)) {
-            if (std::int64_t v; int_fast(op, current.int_value(), rhs.int_value(), v)) {
-                slot = Value::from_int(v);
-                return {};
-            }
-        } else if (current.is(Kind::Float) && rhs.is(Kind::Float)) {
-            if (double v; float_fast(op, current.float_value(), rhs.float_value(), v)) {
-                slot = Value::from_float(v);
-                return {};
-            }
-        }
-        slot = QV_TRY(inplace_op(op, current, rhs));
+        slot = QV_TRY(inplace_numbers(n.stmt->as<AugAssign>()->op, current, rhs));
         return {};
     }();
     if (!r) [[unlikely]]

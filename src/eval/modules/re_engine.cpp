@@ -193,6 +193,10 @@ Result<std::shared_ptr<value::CompiledPattern>> compile(Translated t, std::strin
     } else if (!c->code) {
         return fail(engine_error(pattern, t, code, offset));
     }
+    if (c->wide)
+        pcre2_pattern_info_32(c->wide, PCRE2_INFO_SIZE, &c->size);
+    else
+        pcre2_pattern_info(c->code, PCRE2_INFO_SIZE, &c->size);
     c->source = std::move(t.source);
     c->options = options;
     c->groups = t.groups;

@@ -32,7 +32,8 @@ struct CompiledPattern {
     std::uint32_t groups = 0;
     std::vector<std::pair<std::string, std::uint32_t>> named;
     std::vector<std::uint32_t> parents; // the group each group is written in (0: none)
-    bool bytes = false; // a bytes pattern, run over bytes without the engine's UTF mode
+    bool bytes = false;   // a bytes pattern, run over bytes without the engine's UTF mode
+    std::size_t size = 0; // bytes of the program the engine built
     ~CompiledPattern();
 };
 

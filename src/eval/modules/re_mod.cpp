@@ -89,6 +89,7 @@ struct CacheEntry {
     std::int64_t all_flags;
 };
 constexpr std::size_t CACHE_SIZE = 64;
+constexpr std::size_t CACHED_PROGRAM_MAX = 256 * 1024;
 thread_local std::vector<CacheEntry> compile_cache;
 
 Result<CacheEntry> compile_source(std::string_view source, std::int64_t flags, bool bytes) {
@@ -129,6 +130,8 @@ Result<CacheEntry> compile_source(std::string_view source, std::int64_t flags, b
     const std::int64_t all =
         bytes ? given_flags : given_flags | (given_flags & ASCII ? 0 : UNICODE);
     CacheEntry entry{key, std::string(source), c, all};
+    // The cache outlives the run, so it keeps no program too large to leave out of the account.
+    if (c->size > CACHED_PROGRAM_MAX) return entry;
     if (compile_cache.size() == CACHE_SIZE) compile_cache.pop_back();
     compile_cache.insert(compile_cache.begin(), entry);
     return entry;
@@ -149,7 +152,8 @@ Result<Value> compile_pattern(const Value& given, std::int64_t flags) {
     const bool bytes = pattern.is(Kind::Bytes);
     const std::string_view source = bytes ? value::bytes_view(pattern) : value::name_text(pattern);
     const CacheEntry entry = QV_TRY(compile_source(source, flags, bytes));
-    auto* p = QV_TRY(value::new_object<RePatternObject>(64 + source.size()));
+    // A pattern value is charged its program, which may be large, as it holds it.
+    auto* p = QV_TRY(value::new_object<RePatternObject>(64 + source.size() + entry.compiled->size));
     p->pattern = pattern;
     p->flags = static_cast<std::uint32_t>(entry.all_flags);
     p->compiled = entry.compiled;

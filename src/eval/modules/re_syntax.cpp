@@ -335,7 +335,7 @@ private:
     // Whether the pattern ignores case the way Python's Unicode matching does, with the sets
     // of FOLD_SETS.
     bool folds_unicode_case() const { return (flags_ & IGNORECASE) && !ascii(); }
-    // Whether \\d, \\s and \\w are ASCII's: with the ASCII flag, and always on bytes.
+    // Whether \d, \s and \w are ASCII's: with the ASCII flag, and always on bytes.
     bool ascii() const { return bytes_ || (flags_ & ASCII); }
     // The set of FOLD_SETS holding `c`, or none.
     static const FoldSet* fold_set(char32_t c) {
@@ -522,12 +522,14 @@ private:
     }
 
     // Whether the engine's text of an item matches in one way at most: it holds no alternative
-    // and no quantifier, outside of sets and escapes.
+    // and no quantifier, outside of sets and escapes (`\x{e9}` and `\g{1}` among them).
     static bool single_path(std::string_view x) {
         for (std::size_t k = 0; k < x.size(); ++k) {
             const char c = x[k];
             if (c == '\\') {
                 ++k;
+                if (k + 1 < x.size() && (x[k] == 'x' || x[k] == 'g') && x[k + 1] == '{')
+                    k = std::min(x.find('}', k), x.size());
                 continue;
             }
             if (c == '[') {
@@ -1126,7 +1128,7 @@ private:
 
     std::string_view p_;
     std::int64_t flags_;
-    bool bytes_; // a bytes pattern: ASCII classes, no \\u, \\U or \\N{...}
+    bool bytes_; // a bytes pattern: ASCII classes, no \u, \U or \N{...}
     std::size_t i_ = 0;
     Translated out_;
     std::uint32_t groups_ = 0;

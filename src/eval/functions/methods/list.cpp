@@ -19,6 +19,7 @@ using value::list_body;
 using value::raise_error;
 
 Result<bool> same_or_equal(const Value& a, const Value& b) {
+    if (a.is(Kind::Int) && b.is(Kind::Int)) return a.int_value() == b.int_value();
     if (value::is_same(a, b)) return true;
     return value::values_equal(a, b);
 }

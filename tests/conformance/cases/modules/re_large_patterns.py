@@ -55,3 +55,5 @@ try:
     re.compile("(" * 600)
 except RecursionError as e:
     print("open", e)
+print(re.match(r"(?:\xe9b){0,70000}", "\xe9b" * 70001).span(), re.match(r"(a)(?:\1){0,70000}", "a" * 70002).span())
+print(re.match(r"(?:\u00e9b){2,70000}?", "\u00e9b" * 3).span(), re.match(r"(\x41){0,70000}", "A" * 70001).span(1))
