@@ -61,6 +61,22 @@ def make_abc_mixins():
             for key in self._mapping:
                 yield self._mapping[key]
 
+    class AsyncIterator:
+        def __aiter__(self):
+            return self
+
+    class AsyncGenerator(AsyncIterator):
+        async def __anext__(self):
+            return await self.asend(None)
+
+        async def aclose(self):
+            try:
+                await self.athrow(GeneratorExit)
+            except (GeneratorExit, StopAsyncIteration):
+                pass
+            else:
+                raise RuntimeError('asynchronous generator ignored GeneratorExit')
+
     class MappingMixin:
         def get(self, key, default=None):
             try:
@@ -453,6 +469,8 @@ def make_abc_mixins():
         'Sequence': Sequence,
         'MutableSequence': MutableSequence,
         'ByteString': ByteString,
+        'AsyncIterator': AsyncIterator,
+        'AsyncGenerator': AsyncGenerator,
     }
     for cls in (MappingMixin, MutableMappingMixin, SequenceMixin, MutableSequenceMixin, SetMixin,
                 MutableSetMixin, *mixins.values()):
