@@ -180,6 +180,9 @@ Result<std::optional<bool>> protocol_check(const Value& candidate, const Value& 
         return value::raise_error(
             Exc::TypeError,
             "Instance and class checks can only be used with @runtime_checkable protocols");
+    // A class deriving from the protocol is its subclass whatever it defines.
+    const Value own = subclass ? candidate : user_type_of(candidate);
+    if (own.is(Kind::Class) && is_subclass_of(own, cls)) return true;
     std::vector<Symbol> members;
     for (const auto& [name, v] : dict.entries()) members.push_back(name);
     if (const Value* ann = dict.find(SYM___annotations__); ann && ann->is(Kind::Dict)) {
