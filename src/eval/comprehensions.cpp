@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "eval/eval.hpp"
 #include "eval/functions/generators.hpp"
@@ -90,7 +91,25 @@ Result<void> run(Frame& outer, const void* scope, Span<Comprehension*> gens, Emi
     return run_clauses(inner.frame, gens, 0, first, emit);
 }
 
+// Stand-in functions of closed comprehension frames, kept for reuse with empty closures; a
+// few suffice, as only comprehensions running at once need one each.
+constexpr std::size_t SPARE_STAND_INS = 16;
+thread_local std::vector<std::unique_ptr<value::FunctionObject>> spare_stand_ins;
+
+std::unique_ptr<value::FunctionObject> take_stand_in() {
+    if (spare_stand_ins.empty()) return std::make_unique<value::FunctionObject>();
+    std::unique_ptr<value::FunctionObject> fn = std::move(spare_stand_ins.back());
+    spare_stand_ins.pop_back();
+    return fn;
+}
+
 } // namespace
+
+ComprehensionFrame::~ComprehensionFrame() {
+    if (!closure_) return;
+    closure_->closure.clear();
+    if (spare_stand_ins.size() < SPARE_STAND_INS) spare_stand_ins.push_back(std::move(closure_));
+}
 
 Result<void> ComprehensionFrame::open(Frame& outer, const FunctionCode& code) {
     Value* locals = small_locals_;
@@ -114,12 +133,12 @@ Result<void> ComprehensionFrame::open(Frame& outer, const FunctionCode& code) {
     // Awaits in a comprehension suspend the coroutine around it.
     frame.generator = outer.generator;
     if (!code.closure_sources.empty()) {
-        value::FunctionObject& fn = closure_.emplace();
+        closure_ = take_stand_in();
+        std::vector<value::Ref<value::CellObject>>& closure = closure_->closure;
         for (const ClosureSource& src : code.closure_sources)
-            fn.closure.push_back(src.from_closure ? outer.function->closure[src.index]
-                                                  : outer.cells[src.index]);
-        if (outer.tree) fn.tree = *outer.tree;
-        frame.function = &fn;
+            closure.push_back(src.from_closure ? outer.function->closure[src.index]
+                                               : outer.cells[src.index]);
+        frame.function = closure_.get();
     }
     return {};
 }
