@@ -71,6 +71,13 @@ bool by_methods(const Value& cls, std::string_view abc) {
     if (abc == "Container") return defines_all(cls, {SYM___contains__});
     if (abc == "Collection") return defines_all(cls, {SYM___len__, SYM___iter__, SYM___contains__});
     if (abc == "Callable") return defines_all(cls, {SYM___call__});
+    if (abc == "Awaitable") return defines_all(cls, {SYM___await__});
+    if (abc == "Coroutine")
+        return defines_all(cls, {SYM___await__, SYM_send, SYM_throw, SYM_close});
+    if (abc == "AsyncIterable") return defines_all(cls, {SYM___aiter__});
+    if (abc == "AsyncIterator") return defines_all(cls, {SYM___aiter__, SYM___anext__});
+    if (abc == "AsyncGenerator")
+        return defines_all(cls, {SYM___aiter__, SYM___anext__, SYM_asend, SYM_athrow, SYM_aclose});
     return false;
 }
 

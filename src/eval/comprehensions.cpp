@@ -1,5 +1,7 @@
 #include "eval/comprehensions.hpp"
 
+#include "eval/async_protocol.hpp"
+
 #include <memory>
 #include <optional>
 
@@ -19,23 +21,39 @@ namespace {
 
 using namespace ast;
 
+// The items of one clause: a walk over its iterable, or the awaited steps of an `async for`.
+struct ClauseWalk {
+    Walk* walk = nullptr;
+    AsyncSteps* steps = nullptr;
+
+    Result<bool> next(Frame& f, Value& item) {
+        return steps ? steps->next(f, item) : walk->next(item);
+    }
+};
+
 // Runs clause `i` and the clauses inside it; at the innermost level calls `emit`, which
 // evaluates the element (or key and value) and adds it to the result. The walk over the first
 // clause's iterable was begun in the enclosing frame and comes as `first`.
 template <class Emit>
-Result<void> run_clauses(Frame& f, Span<Comprehension*> gens, std::uint32_t i, Walk* first,
+Result<void> run_clauses(Frame& f, Span<Comprehension*> gens, std::uint32_t i, ClauseWalk first,
                          Emit& emit) {
     if (i == gens.size) return emit(f);
     const Comprehension* g = gens[i];
-    if (g->is_async) return fail(not_supported("async comprehension"));
     std::optional<Walk> own;
-    if (i > 0) own = QV_TRY(Walk::start(QV_TRY(eval_expr(f, g->iter))));
-    Walk& walk = i == 0 ? *first : *own;
+    std::optional<AsyncSteps> own_steps;
+    ClauseWalk walk = first;
+    if (i > 0) {
+        Value iterable = QV_TRY(eval_expr(f, g->iter));
+        if (g->is_async)
+            walk.steps = &own_steps.emplace(QV_TRY(AsyncSteps::start(iterable)));
+        else
+            walk.walk = &own.emplace(QV_TRY(Walk::start(iterable)));
+    }
     const Expr* target = g->target;
     const bool local_target = target->kind == ExprKind::Name &&
                               NameRef::decode(target->as<Name>()->slot).kind == NameKind::Local;
     Value item;
-    while (QV_TRY(walk.next(item))) {
+    while (QV_TRY(walk.next(f, item))) {
         QV_TRY(f.state->increment_ops());
         // Between items, as between statements, generators dropped meanwhile are closed.
         if (!f.state->unreachable_generators.empty()) [[unlikely]]
@@ -52,17 +70,24 @@ Result<void> run_clauses(Frame& f, Span<Comprehension*> gens, std::uint32_t i, W
                 break;
             }
         }
-        if (keep) QV_TRY(run_clauses(f, gens, i + 1, nullptr, emit));
+        if (keep) QV_TRY(run_clauses(f, gens, i + 1, ClauseWalk{}, emit));
     }
     return {};
 }
 
 template <class Emit>
 Result<void> run(Frame& outer, const void* scope, Span<Comprehension*> gens, Emit& emit) {
-    Walk first = QV_TRY(Walk::start(QV_TRY(eval_expr(outer, gens[0]->iter))));
+    Value iterable = QV_TRY(eval_expr(outer, gens[0]->iter));
+    std::optional<Walk> walk;
+    std::optional<AsyncSteps> steps;
+    ClauseWalk first;
+    if (gens[0]->is_async)
+        first.steps = &steps.emplace(QV_TRY(AsyncSteps::start(iterable)));
+    else
+        first.walk = &walk.emplace(QV_TRY(Walk::start(iterable)));
     ComprehensionFrame inner;
     QV_TRY(inner.open(outer, *static_cast<const FunctionCode*>(scope)));
-    return run_clauses(inner.frame, gens, 0, &first, emit);
+    return run_clauses(inner.frame, gens, 0, first, emit);
 }
 
 } // namespace
@@ -99,12 +124,13 @@ Result<void> ComprehensionFrame::open(Frame& outer, const FunctionCode& code) {
     return {};
 }
 
-Result<void> run_generator_expression(Frame& inner, const ast::GeneratorExp* g, Walk& first) {
+Result<void> run_generator_expression(Frame& inner, const ast::GeneratorExp* g, Walk* first,
+                                      AsyncSteps* first_async) {
     auto emit = [&](Frame& f) -> Result<void> {
-        QV_TRY(functions::yield_value(f, QV_TRY(eval_expr(f, g->elt))));
+        QV_TRY(functions::yield_item(f, QV_TRY(eval_expr(f, g->elt))));
         return {};
     };
-    return run_clauses(inner, g->generators, 0, &first, emit);
+    return run_clauses(inner, g->generators, 0, ClauseWalk{first, first_async}, emit);
 }
 
 Result<Value> eval_list_comp(Frame& f, const ListComp* c) {

@@ -18,6 +18,8 @@ struct GeneratorExp;
 
 namespace quorvane::eval {
 
+class AsyncSteps;
+
 // The slots and cells of one comprehension run, and the stand-in function whose closure holds
 // the free variables taken from the enclosing frame. Frames with few slots keep them inline,
 // so the object must stay where it was opened.
@@ -44,7 +46,9 @@ Result<Value> eval_list_comp(Frame& f, const ast::ListComp* c);
 Result<Value> eval_set_comp(Frame& f, const ast::SetComp* c);
 Result<Value> eval_dict_comp(Frame& f, const ast::DictComp* c);
 // The body of a generator expression: its clauses in `inner`, the frame opened when the
-// generator was made, the first over `first`, begun then; each element is yielded.
-Result<void> run_generator_expression(Frame& inner, const ast::GeneratorExp* g, Walk& first);
+// generator was made, the first over `first` (or, for `async for`, `first_async`), begun then;
+// each element is yielded.
+Result<void> run_generator_expression(Frame& inner, const ast::GeneratorExp* g, Walk* first,
+                                      AsyncSteps* first_async);
 
 } // namespace quorvane::eval

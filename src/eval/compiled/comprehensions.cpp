@@ -113,7 +113,7 @@ Result<Value> dict_comp(Frame& f, const ENode& n) {
 
 const ENode* compile_comprehension(Compiler& c, const Expr* e) {
     const Span<Comprehension*> gens = generators_of(e);
-    // Async comprehensions are refused by the tree-walker's comprehension.
+    // Async comprehensions run in the tree-walker's comprehension.
     for (const Comprehension* g : gens)
         if (g->is_async) return walked_expr(c, e);
     const ENode* first = c.expr(gens[0]->iter);

@@ -62,6 +62,22 @@ def make_abc_mixins():
         def __iter__(self):
             return self
 
+    class AsyncIterator:
+        def __aiter__(self):
+            return self
+
+    class AsyncGenerator(AsyncIterator):
+        async def __anext__(self):
+            return await self.asend(None)
+
+        async def aclose(self):
+            try:
+                await self.athrow(GeneratorExit)
+            except (GeneratorExit, StopAsyncIteration):
+                pass
+            else:
+                raise RuntimeError('asynchronous generator ignored GeneratorExit')
+
     class MappingMixin:
         def get(self, key, default=None):
             try:
@@ -323,6 +339,8 @@ def make_abc_mixins():
     mixins = {
         'Iterator': Iterator,
         'Generator': Iterator,
+        'AsyncIterator': AsyncIterator,
+        'AsyncGenerator': AsyncGenerator,
         'Mapping': MappingMixin,
         'MutableMapping': MutableMappingMixin,
         'Sequence': SequenceMixin,
