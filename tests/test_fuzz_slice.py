@@ -39,6 +39,8 @@ FOUND_DIFFERENCES = [
     "except Exception as e:\n    print(type(e).__name__)",
     "from decimal import Decimal\ntry:\n    print(round(Decimal('nan'), 10**20))\n"
     "except Exception as e:\n    print(type(e).__name__)",
+    "from decimal import Decimal\ntry:\n    print(divmod(Decimal(7), -0.0))\n"
+    "except Exception as e:\n    print(type(e).__name__, e)",
 ]
 
 
