@@ -58,3 +58,18 @@ def test_kept_values_behave_as_fresh_ones(code, printed):
             assert again.stdout == "('xy', 12345678901234567890123, 2j, (1, 'z'))\n"
     else:
         assert result.stdout == printed
+
+
+def test_identifier_like_constants_are_one_object_across_runs():
+    # As CPython interns them: texts of name characters are shared by separate sources while
+    # one of them holds the text; other texts are one object within a source only. A freed
+    # text leaves the table, and the next source's constant takes its place.
+    interp = quorvane.Interpreter()
+    assert interp.execute("a = 'hello'\nb = 'hello world'\ndef f():\n    return 'x_1'\n").ok
+    result = interp.execute(
+        "print(a is 'hello', b is 'hello world', f() is 'x_1', a is ''.join(['hel', 'lo']))")
+    assert result.stdout == "True False True False\n"
+    assert interp.execute("t = 'short_lived'").ok
+    assert interp.execute("del t").ok
+    result = interp.execute("u = 'short_lived'\nprint(u is 'short_lived', u)")
+    assert result.stdout == "True short_lived\n"

@@ -229,3 +229,17 @@ def test_a_tool_called_from_a_generator_body_has_a_full_stack():
 
     interp = quorvane.Interpreter(tools={"nested_repr": nested_repr})
     assert run(interp, "def g():\n    yield nested_repr()\nprint(list(g()))") == "[6002]\n"
+
+
+@pytest.mark.parametrize(
+    "program",
+    [
+        "g = iter([1])\nfor i in range(60000):\n    g = (x for x in g)\nprint(sum(g))",
+        "def g(n):\n    yield from (g(n - 1) if n else iter([1]))\nprint(sum(g(20000)))",
+        "def g(n):\n    for x in (g(n - 1) if n else [1]):\n        yield x\nprint(sum(g(20000)))",
+    ],
+)
+def test_deep_chains_of_generators_stepping_one_another_stay_within_the_native_stack(program):
+    interp = quorvane.Interpreter(
+        config=Config(max_recursion_depth=100_000, max_memory_bytes=1 << 40))
+    assert run(interp, program) == "1\n"

@@ -878,6 +878,75 @@ aliases = [typing.Dict[str, int], typing.Optional[list[int]], typing.Literal['x'
     )
 
 
+def test_aliases_of_user_classes_keep_their_arguments_after_import():
+    code = """
+import typing
+class C:
+    pass
+class Outer:
+    class Inner:
+        pass
+aliases = [list[C], typing.Optional[C], dict[str, list[C]], typing.List[Outer.Inner], C | None]
+"""
+    _, target = moved(code)
+    out = run(
+        target,
+        "import typing\n"
+        "for a in aliases:\n    print(typing.get_args(a))\n"
+        "print(typing.get_args(aliases[0])[0] is C)\n",
+    )
+    assert out == (
+        "(<class '__main__.C'>,)\n"
+        "(<class '__main__.C'>, <class 'NoneType'>)\n"
+        "(<class 'str'>, list[__main__.C])\n"
+        "(<class '__main__.Outer.Inner'>,)\n"
+        "(<class '__main__.C'>, <class 'NoneType'>)\n"
+        "True\n"
+    )
+
+
+def test_groupby_and_its_groups_survive_import():
+    code = """
+import itertools
+class Letters:
+    def __init__(self, text):
+        self.text, self.i = text, 0
+    def __iter__(self):
+        return self
+    def __next__(self):
+        if self.i >= len(self.text):
+            raise StopIteration
+        self.i += 1
+        return self.text[self.i - 1]
+g = itertools.groupby(Letters('aabbbc'))
+k, grp = next(g)
+h = itertools.groupby(Letters('xxyyz'), key=str.upper)
+next(h)
+old, current = next(h)[1], next(h)[1]
+"""
+    source, target = moved(code)
+    show = "print(k, list(grp), [(a, list(b)) for a, b in g], list(old), list(current), list(h))"
+    shown = "a ['a', 'a'] [('b', ['b', 'b', 'b']), ('c', ['c'])] [] ['z'] []\n"
+    assert run(target, show) == shown
+    assert run(source, show) == shown
+
+
+def test_comparison_keys_abstract_classes_and_their_dispatch_survive_import():
+    code = """
+import functools
+import collections.abc as A
+key = functools.cmp_to_key(lambda a, b: b - a)
+k3 = key(3)
+@functools.singledispatch
+def f(x):
+    return 'base'
+f.register(A.Sequence, lambda x: 'sequence')
+"""
+    _, target = moved(code)
+    show = "print(sorted([1, 3, 2], key=key), k3 < key(5), f([1]), f(1), A.Mapping, isinstance({}, A.Mapping))"
+    assert run(target, show) == "[3, 2, 1] False sequence base <class 'collections.abc.Mapping'> True\n"
+
+
 def test_lazy_itertools_and_functools_descriptors_survive_import():
     code = """
 import itertools, functools

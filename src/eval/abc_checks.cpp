@@ -4,6 +4,7 @@
 // take any class whose MRO defines their methods, as their __subclasshook__ does.
 #include "eval/abc_checks.hpp"
 
+#include <atomic>
 #include <initializer_list>
 
 #include "eval/class_lookup.hpp"
@@ -73,6 +74,47 @@ bool by_methods(const Value& cls, std::string_view abc) {
     return false;
 }
 
+// The classes registered with the collections.abc classes: a dict from the short name of each
+// abstract class to the list of its registered classes, kept with the interpreter's module
+// classes.
+constexpr std::string_view REGISTRY_KEY = "collections.abc.__registry__";
+
+Result<Value> registry_dict() {
+    state::InterpreterState& s = state::current();
+    for (const auto& [kept, table] : s.module_classes) {
+        if (kept == REGISTRY_KEY) return table;
+    }
+    Value table = QV_TRY(value::make_dict());
+    s.module_classes.emplace_back(std::string(REGISTRY_KEY), table);
+    return table;
+}
+
+const Value* existing_registry() {
+    for (const auto& [kept, table] : state::current().module_classes) {
+        if (kept == REGISTRY_KEY) return &table;
+    }
+    return nullptr;
+}
+
+// Whether `cls` or a class on its MRO was registered with `abc` or an abstract class deriving
+// from it.
+bool registered(const value::ClassObject& c, std::string_view abc) {
+    const Value* table = existing_registry();
+    if (!table) return false;
+    std::size_t pos = 0;
+    const value::DictEntry* e = nullptr;
+    while (value::dict_next(*value::dict_body(*table), pos, e)) {
+        if (!types::issubclass_builtin(value::str_view(e->key), abc).value_or(false)) continue;
+        for (const Value& k : value::list_body(e->value)->items) {
+            if (k.as<value::ClassObject>() == &c) return true;
+            for (const Value& base : c.mro_rest) {
+                if (base.same_payload(k)) return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool by_bases(const value::ClassObject& c, std::string_view abc) {
     for (const std::string& base : c.abc_bases) {
         if (types::issubclass_builtin(base, abc).value_or(false)) return true;
@@ -92,7 +134,7 @@ std::optional<bool> class_is_abc_subclass(const Value& cls, std::string_view abc
     for (const Value& base : c.mro_rest) {
         if (by_bases(*base.as<value::ClassObject>(), name)) return true;
     }
-    return by_methods(cls, name);
+    return registered(c, name) || by_methods(cls, name);
 }
 
 std::optional<bool> value_is_abc_instance(const Value& v, std::string_view abc) {
@@ -123,10 +165,10 @@ Result<std::optional<bool>> protocol_check(const Value& candidate, const Value& 
                                                        "_is_protocol",
                                                        "_is_runtime_protocol"};
     if (!cls.is(Kind::Class)) return std::nullopt;
-    state::InterpreterState& s = state::current();
     const auto& dict = cls.as<value::ClassObject>()->dict;
-    if (!dict.find(s.symbols.intern("_is_protocol"))) return std::nullopt;
-    const Value* runtime = lookup_in_mro(cls, s.symbols.intern("_is_runtime_protocol"));
+    if (!dict.find(SYM__is_protocol)) return std::nullopt;
+    state::InterpreterState& s = state::current();
+    const Value* runtime = lookup_in_mro(cls, SYM__is_runtime_protocol);
     if (!runtime || !value::is_truthy(*runtime))
         return value::raise_error(
             Exc::TypeError,
@@ -157,10 +199,34 @@ Result<std::optional<bool>> protocol_check(const Value& candidate, const Value& 
     return true;
 }
 
+namespace {
+std::atomic<std::uint64_t> registrations{1};
+}
+
+std::uint64_t abc_registration_token() {
+    return registrations.load(std::memory_order_relaxed);
+}
+
+void abc_registration_made() {
+    registrations.fetch_add(1, std::memory_order_relaxed);
+}
+
+Result<void> register_abc_subclass(std::string_view abc, const Value& cls) {
+    abc_registration_made();
+    const Value table = QV_TRY(registry_dict());
+    const Value key = QV_TRY(value::make_str(short_name(abc)));
+    value::DictBody& d = *value::dict_body(table);
+    value::DictEntry* e = QV_TRY(value::dict_find(d, key));
+    if (!e) {
+        QV_TRY(value::dict_set(d, key, QV_TRY(value::make_list({}))));
+        e = QV_TRY(value::dict_find(d, key));
+    }
+    return value::list_append(*value::list_body(e->value), cls);
+}
+
 const std::vector<Value>* abc_registry(const Value& abc) {
     if (!abc.is(Kind::Class)) return nullptr;
-    const Value* registry =
-        abc.as<value::ClassObject>()->dict.find(state::current().symbols.intern("_abc_registry"));
+    const Value* registry = abc.as<value::ClassObject>()->dict.find(SYM__abc_registry);
     if (!registry || !registry->is(Kind::List)) return nullptr;
     return &value::list_body(*registry)->items;
 }

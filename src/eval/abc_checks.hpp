@@ -1,6 +1,7 @@
 // isinstance and issubclass of user classes against the abstract base classes.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -24,5 +25,14 @@ Result<std::optional<bool>> protocol_check(const Value& candidate, const Value& 
 
 // The classes ABCMeta.register recorded for the class `abc`, or null when it has none.
 const std::vector<Value>* abc_registry(const Value& abc);
+
+// collections.abc.X.register(cls): `cls` (a user class) counts as a subclass of the abstract
+// class `abc` ("collections.abc.Sequence") and of those it derives from.
+Result<void> register_abc_subclass(std::string_view abc, const Value& cls);
+
+// Changes with every registration of a virtual subclass (with any abstract class), so that
+// what was decided by subclass checks can be known to be current.
+std::uint64_t abc_registration_token();
+void abc_registration_made();
 
 } // namespace quorvane::eval

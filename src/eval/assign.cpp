@@ -212,6 +212,11 @@ Result<void> assign_target(Frame& f, const Expr* target, Value v) {
     case ExprKind::Subscript: {
         auto* s = target->as<Subscript>();
         Value container = QV_TRY(eval_operand(f, s->value));
+        if (s->slice->kind == ExprKind::Slice) {
+            Value bounds[3];
+            QV_TRY(eval_slice_bounds(f, s->slice->as<Slice>(), bounds));
+            return set_slice(container, bounds, std::move(v));
+        }
         Value key = QV_TRY(eval_operand(f, s->slice));
         return set_item(container, key, std::move(v));
     }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "eval/class_lookup.hpp"
+#include "eval/functions/call_frame.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "objects/class_object.hpp"
@@ -27,9 +28,13 @@ namespace {
 enum Read : std::uint8_t {
     READ_UNKNOWN,
     READ_GENERAL, // the general path decides
-    READ_OWN,     // nothing in the class: the instance's map or the general path's error
-    READ_METHOD,  // a function of the class, bound to the instance
-    READ_PLAIN,   // a class value that binds to nothing: the value itself
+    // A property whose getter is a function, and no __getattr__ to try when it fails: the
+    // getter called on the instance, whatever the instance's map holds.
+    READ_PROPERTY,
+    // The shapes from here on read the instance's map first.
+    READ_OWN,    // nothing in the class: the instance's map or the general path's error
+    READ_METHOD, // a function of the class, bound to the instance
+    READ_PLAIN,  // a class value that binds to nothing: the value itself
     // A class read of an instance held by the class: the instance itself while its own class
     // defines no __get__ (checked at each read, as that class may gain one).
     READ_INSTANCE,
@@ -76,6 +81,26 @@ bool needs_general_path(Symbol name) {
     return name == SYM___class__ || !security::is_attribute_allowed(symbol_text(name));
 }
 
+// A property with a function for getter, on a class whose instances have no __getattr__.
+bool is_plain_property(const Value& cls, const Value& entry) {
+    const auto& p = *entry.as<value::PropertyObject>();
+    return p.descriptor == value::DescriptorKind::Property && !p.cached &&
+           (p.getter.is(Kind::Function) || p.getter.is(Kind::Lambda)) &&
+           !lookup_in_mro(cls, SYM___getattr__);
+}
+
+// The getter of a plain property called on `object`; nothing can suspend before it runs, so
+// its frame may be taken at once.
+Result<Value> read_property(const Value& object, const Value& property) {
+    // A copy: the getter may rebind the class attribute that holds the property.
+    const Value getter = property.as<value::PropertyObject>()->getter;
+    auto& fn = *getter.as<value::FunctionObject>();
+    if (!functions::binds_in_place(fn, 1)) return call_with_first(getter, object, Args{});
+    functions::InPlaceCall call(state::current(), fn);
+    call.push(object);
+    return call.run();
+}
+
 std::uint8_t read_shape(const Value& cls, Symbol name, ast::AttributeCache::Way& cache) {
     if (needs_general_path(name) || lookup_in_mro(cls, SYM___getattribute__)) return READ_GENERAL;
     const Value* entry = lookup_in_mro(cls, name);
@@ -84,9 +109,9 @@ std::uint8_t read_shape(const Value& cls, Symbol name, ast::AttributeCache::Way&
     switch (entry->kind()) {
     case Kind::Function:
     case Kind::Lambda: return READ_METHOD;
+    case Kind::Property: return is_plain_property(cls, *entry) ? READ_PROPERTY : READ_GENERAL;
     case Kind::LruCache:
     case Kind::BuiltinTypeMethod:
-    case Kind::Property:
     case Kind::Super: // an unbound super binds to the instance
     case Kind::Instance: return READ_GENERAL;
     default: return READ_PLAIN;
@@ -164,6 +189,8 @@ inline Value* own_attribute(InstanceObject& inst, Symbol name, ast::AttributeCac
         auto& inst = *object.as<InstanceObject>();
         ast::AttributeCache::Way& cache = cache_for(inst, site);
         if (cache.read == READ_UNKNOWN) cache.read = read_shape(inst.cls, site->attr, cache);
+        if (cache.read == READ_PROPERTY)
+            return read_property(object, *static_cast<const Value*>(cache.entry));
         if (cache.read != READ_GENERAL) {
             if (const Value* own = own_attribute(inst, site->attr, cache)) return *own;
             const auto* entry = static_cast<const Value*>(cache.entry);
@@ -193,7 +220,7 @@ Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site
         const auto& inst = *object.as<InstanceObject>();
         const ast::AttributeCache::Way& way = cache_for(inst, site);
         const auto& entries = inst.attrs.entries();
-        if (way.read != READ_UNKNOWN && way.read != READ_GENERAL && way.hint < entries.size() &&
+        if (way.read >= READ_OWN && way.hint < entries.size() &&
             entries[way.hint].first == site->attr) [[likely]]
             return entries[way.hint].second;
     }

@@ -161,23 +161,60 @@ Result<Out> step_filter(IteratorObject& it) {
 
 // Zip and enumerate keep their last result tuple in `source` and refill it when the consumer
 // has let it go, as CPython does.
-Result<Out> step_zip(IteratorObject& it) {
-    if (it.parts.empty()) return Out();
-    std::vector<Value> row;
-    row.reserve(it.parts.size());
-    for (std::size_t i = 0; i < it.parts.size(); ++i) {
-        Out item = QV_TRY(next_item(it.parts[i]));
-        if (!item) return it.strict ? zip_strict_end(it, i) : Out();
-        row.push_back(std::move(*item));
+// The next item of a list or tuple iterator that has not reached its sequence's end, read in
+// place; null for every other iterator and at the end, which the general step decides.
+const Value* sequence_item(const Value& iterator) {
+    if (!iterator.is(Kind::BuiltinIter)) return nullptr;
+    IteratorObject& it = *iterator.as<IteratorObject>();
+    if (it.exhausted) return nullptr;
+    std::span<const Value> items;
+    if (it.name == BuiltinIterName::ListIterator)
+        items = value::list_body(it.source)->items;
+    else if (it.name == BuiltinIterName::TupleIterator)
+        items = value::tuple_items(it.source);
+    else
+        return nullptr;
+    if (static_cast<std::uint64_t>(it.position) >= items.size()) return nullptr;
+    return &items[static_cast<std::size_t>(it.position++)];
+}
+
+// Into `out`, the next item of `iterator`; false at its end.
+Result<bool> step_into(const Value& iterator, Value& out) {
+    if (const Value* v = sequence_item(iterator)) {
+        out = *v;
+        return true;
     }
-    return Out(QV_TRY(value::reuse_tuple(it.source, row)));
+    Out item = QV_TRY(next_item(iterator));
+    if (!item) return false;
+    out = std::move(*item);
+    return true;
+}
+
+// Rows of up to this many items are built without a vector.
+constexpr std::size_t INLINE_ROW = 4;
+
+Result<Out> step_zip(IteratorObject& it) {
+    const std::size_t n = it.parts.size();
+    if (n == 0) return Out();
+    Value inline_row[INLINE_ROW];
+    std::vector<Value> wide;
+    if (n > INLINE_ROW) wide.resize(n);
+    Value* row = n > INLINE_ROW ? wide.data() : inline_row;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!QV_TRY(step_into(it.parts[i], row[i])))
+            return it.strict ? zip_strict_end(it, i) : Out();
+    return Out(QV_TRY(value::reuse_tuple(it.source, std::span<Value>(row, n))));
 }
 
 Result<Out> step_enumerate(IteratorObject& it) {
-    Out item = QV_TRY(next_item(it.parts[0]));
-    if (!item) return Out();
-    Value pair[2] = {it.function, std::move(*item)};
-    it.function = QV_TRY(binary_op(ast::Operator::Add, pair[0], Value::from_int(1)));
+    Value pair[2];
+    if (!QV_TRY(step_into(it.parts[0], pair[1]))) return Out();
+    pair[0] = it.function;
+    if (std::int64_t next;
+        it.function.is(Kind::Int) && !__builtin_add_overflow(it.function.int_value(), 1, &next))
+        it.function = Value::from_int(next);
+    else
+        it.function = QV_TRY(binary_op(ast::Operator::Add, pair[0], Value::from_int(1)));
     return Out(QV_TRY(value::reuse_tuple(it.source, pair)));
 }
 

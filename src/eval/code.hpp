@@ -91,11 +91,20 @@ struct FunctionCode {
     // bindings that are not Name nodes (def and class names, except-as, imports).
     std::vector<std::pair<Symbol, eval::NameRef>> names;
     bool is_generator = false;
+    // Only positional parameters, none in a cell, and no cells made by a call: a call binds its
+    // arguments by position straight into the first slots.
+    bool plain_positional = false;
     // A comprehension with an await in it or in a comprehension inside it.
     bool awaits = false;
 
     eval::NameRef lookup(Symbol name) const;
     std::string qualname() const; // "outer.<locals>.inner", "C.method", "<lambda>"
+
+    // What the generators of this code run in, made once (eval/functions): a generator
+    // function's resumable body, a generator expression's compiled clauses; null when it has
+    // none.
+    mutable std::shared_ptr<const void> generator_form;
+    mutable bool generator_form_known = false;
 };
 
 } // namespace quorvane::value

@@ -1,9 +1,12 @@
 #include "eval/constant_fold.hpp"
 
 #include <bit>
+#include <cctype>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "eval/internal.hpp"
@@ -12,6 +15,7 @@
 #include "objects/bytes_object.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
 #include "runtime/state.hpp"
 
@@ -178,6 +182,54 @@ std::optional<std::pair<std::uint32_t, std::uint16_t>> node_fold(Span<Expr*> ope
     return std::pair<std::uint32_t, std::uint16_t>{static_cast<std::uint32_t>(ops), depth};
 }
 
+// The values kept for the nodes of one tree. Equal texts and bytes are one object, as the
+// constants of one compilation are in CPython, so `is` between them holds.
+struct KeptValues {
+    std::deque<Value> values;
+    std::unordered_map<std::string, const Value*> texts; // by kind and content
+};
+
+// Text of name characters only, which CPython interns when it is a constant.
+bool identifier_like(std::string_view text) {
+    for (const char c : text)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+    return true;
+}
+
+// The interpreter's one object of an identifier-like constant text, made `v` when another
+// source's constant already holds it, else registered as `v`.
+void intern(Value& v) {
+    value::Heap* heap = value::current_heap();
+    const std::string_view text = value::str_view(v);
+    if (!heap || !v.is_object() || value::heap_of(v.object()) != heap || !identifier_like(text))
+        return;
+    if (value::Object* o = heap->find_interned(text))
+        v = Value::share(Kind::String, o);
+    else
+        heap->add_interned(v.object(), text);
+}
+
+// Keeps `v` for a node, or makes it the object already kept for an equal text.
+const Value& keep(KeptValues& kept, Value& v) {
+    if (v.is(Kind::String) || v.is(Kind::Bytes)) {
+        const std::string_view content =
+            v.is(Kind::String) ? value::str_view(v) : value::bytes_view(v);
+        std::string key(1, v.is(Kind::String) ? 's' : 'b');
+        key.append(content);
+        auto [at, added] = kept.texts.try_emplace(std::move(key), nullptr);
+        if (!added) {
+            v = *at->second;
+            return *at->second;
+        }
+        if (v.is(Kind::String)) intern(v);
+        kept.values.push_back(v);
+        at->second = &kept.values.back();
+        return kept.values.back();
+    }
+    kept.values.push_back(v);
+    return kept.values.back();
+}
+
 } // namespace
 
 bool binop_folds(Operator op, const Value& a, const Value& b) {
@@ -192,8 +244,7 @@ bool binop_folds(Operator op, const Value& a, const Value& b) {
     }
 }
 
-void keep_fold(Frame& f, const Expr* e, const FoldCache& cache, const Value& v,
-               const Value* operands) {
+void keep_fold(Frame& f, const Expr* e, const FoldCache& cache, Value& v, const Value* operands) {
     std::optional<std::pair<std::uint32_t, std::uint16_t>> counts;
     switch (e->kind) {
     case ExprKind::Constant: counts = std::pair<std::uint32_t, std::uint16_t>{1, 0}; break;
@@ -217,10 +268,8 @@ void keep_fold(Frame& f, const Expr* e, const FoldCache& cache, const Value& v,
         return;
     }
     const ast::Tree& tree = **f.tree;
-    if (!tree.node_values) tree.node_values = std::make_shared<std::deque<Value>>();
-    auto& kept = *static_cast<std::deque<Value>*>(tree.node_values.get());
-    kept.push_back(v);
-    cache.value = &kept.back();
+    if (!tree.node_values) tree.node_values = std::make_shared<KeptValues>();
+    cache.value = &keep(*static_cast<KeptValues*>(tree.node_values.get()), v);
     cache.ops = counts->first;
     cache.depth = counts->second;
     cache.state = FoldCache::Folded;

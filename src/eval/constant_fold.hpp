@@ -23,8 +23,9 @@ bool binop_folds(ast::Operator op, const Value& a, const Value& b);
 
 // Records `v`, what the Constant, BinOp, UnaryOp or Tuple node `e` just evaluated to, when the
 // node folds: its operands are folded nodes or literals and, for a BinOp, whose two operand
-// values are `operands`, `binop_folds` holds.
-void keep_fold(Frame& f, const ast::Expr* e, const ast::FoldCache& cache, const Value& v,
+// values are `operands`, `binop_folds` holds. A text or bytes equal to one the tree already
+// keeps becomes that object in `v`.
+void keep_fold(Frame& f, const ast::Expr* e, const ast::FoldCache& cache, Value& v,
                const Value* operands = nullptr);
 
 // The kept value of a folded node whose own operation is charged and whose nesting level is

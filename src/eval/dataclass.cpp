@@ -14,6 +14,7 @@
 #include "eval/operators.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
+#include "objects/cycle.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
@@ -22,6 +23,7 @@
 #include "objects/value_equal.hpp"
 #include "objects/value_key.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/stack.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
@@ -265,7 +267,13 @@ Result<Value> generated_init(const Value& cls, const Value& self, Args args) {
     return Value();
 }
 
+// As dataclasses' recursive_repr: an instance met again inside its own repr is "...". Each
+// level counts as the call CPython's generated __repr__ is.
 Result<Value> generated_repr(const Value& cls, const Value& self) {
+    cycle::ReprGuard guard(self.object());
+    if (!guard.entered()) return value::make_str("...");
+    state::InterpreterState& s = state::current();
+    const state::CallExit leave{s, QV_TRY(s.enter_call())};
     std::string out = cls.as<ClassObject>()->qualname + "(";
     bool first = true;
     for (const DataclassField& f : std::vector<DataclassField>(fields_of(cls))) {
@@ -274,7 +282,8 @@ Result<Value> generated_repr(const Value& cls, const Value& self) {
         first = false;
         out += symbol_text(f.name);
         out += '=';
-        QV_TRY(value::write_repr(out, QV_TRY(get_attribute(self, f.name))));
+        const Value item = QV_TRY(get_attribute(self, f.name));
+        QV_TRY(grow_stack([&] { return value::write_repr(out, item); }));
     }
     out += ')';
     return value::make_str(out);

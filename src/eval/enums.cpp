@@ -149,12 +149,30 @@ Result<void> make_enum_members(const Value& cls) {
             member_value =
                 QV_TRY(next_enum_value(*kind, generate, name, c.enum_members.size(), last_values));
         last_values.push_back(member_value);
-        // A str mixin (class C(str, Enum)) makes each value the str of it, as str() would.
-        if (c.enum_mixin && *kind == EnumKind::Str && !member_value.is(Kind::String) &&
-            !member_value.is(Kind::Tuple))
+        const Value given = member_value;
+        // A str mixin (class C(str, Enum)) makes each value the str of it, as str() would, a
+        // tuple being the arguments of str().
+        if (c.enum_mixin && *kind == EnumKind::Str && !member_value.is(Kind::String)) {
+            const auto parts = member_value.is(Kind::Tuple)
+                                   ? value::tuple_items(member_value)
+                                   : std::span<const Value>(&member_value, 1);
             member_value =
-                QV_TRY(functions::call_value(functions::builtin_value("str"),
-                                             Args{std::span<const Value>(&member_value, 1), {}}));
+                QV_TRY(functions::call_value(functions::builtin_value("str"), Args{parts, {}}));
+        }
+        // StrEnum takes strs only, or the arguments of str() as a tuple.
+        if (!c.enum_mixin && *kind == EnumKind::Str && !member_value.is(Kind::String)) {
+            const bool tuple = member_value.is(Kind::Tuple);
+            const auto parts =
+                tuple ? value::tuple_items(member_value) : std::span<const Value>(&member_value, 1);
+            if (parts.size() > 3)
+                return value::raise_error(Exc::TypeError, fill("too many arguments for str(): {}",
+                                                               QV_TRY(value::repr(member_value))));
+            if (parts.size() == 1 && !parts[0].is(Kind::String))
+                return value::raise_error(
+                    Exc::TypeError, fill("{} is not a string", QV_TRY(value::repr(parts[0]))));
+            member_value =
+                QV_TRY(functions::call_value(functions::builtin_value("str"), Args{parts, {}}));
+        }
         if (*kind == EnumKind::Int || *kind == EnumKind::IntFlag) {
             if (!member_value.is(Kind::Int) && !member_value.is(Kind::Bool))
                 return value::raise_error(Exc::ValueError,
@@ -171,7 +189,7 @@ Result<void> make_enum_members(const Value& cls) {
         }
         if (member.as<EnumMemberObject>()->name == symbol_text(name)) {
             c.enum_members.push_back(member);
-            QV_TRY(init_member(member, member_value));
+            QV_TRY(init_member(member, given));
         }
         QV_TRY(class_set_attribute(cls, name, std::move(member)));
     }
@@ -185,7 +203,8 @@ namespace {
 // The functional API, Enum('Name', names, module=..., qualname=..., start=1): names without
 // values count from `start` (flags by powers of two).
 Result<Value> functional_enum(const Value& base, const Value& name, const Value& names,
-                              const Value* module, const Value* qualname, const Value* start) {
+                              const Value* module, const Value* qualname, const Value* type,
+                              const Value* start) {
     if (!name.is(Kind::String))
         return value::raise_error(Exc::TypeError, "enum name must be a string");
     const auto kind = base.as<ClassObject>()->enum_kind;
@@ -229,7 +248,11 @@ Result<Value> functional_enum(const Value& base, const Value& name, const Value&
         }
     }
     ns.set(SYM___module__, given(module) ? *module : QV_TRY(value::make_str("__main__")));
-    Value cls = QV_TRY(create_class(Value(), value::str_view(name), {base}, std::move(ns), Args{}));
+    // type= is a mixin base before the enum, as in class E(str, Enum).
+    std::vector<Value> bases{base};
+    if (given(type) && !type->is_none()) bases.insert(bases.begin(), *type);
+    Value cls = QV_TRY(
+        create_class(Value(), value::str_view(name), std::move(bases), std::move(ns), Args{}));
     if (given(qualname) && qualname->is(Kind::String))
         cls.as<ClassObject>()->qualname = std::string(value::str_view(*qualname));
     return cls;
@@ -278,11 +301,12 @@ Result<std::optional<Value>> enum_lookup(const Value& cls, Args args) {
                                     "type=None, start=1, boundary=None",
                                     Wording::Python};
     if (c.enum_members.empty()) {
-        if (args.positional.size() + args.keywords.size() < 2) return std::nullopt;
         const auto [_, name, names, module, qualname, type, start, boundary] =
             QV_TRY(functions::methods::bind_method<8>(CALL, cls, args));
-        if (!given(names)) return std::nullopt;
-        return QV_TRY(functional_enum(cls, *name, *names, module, qualname, start));
+        if (!given(names) || names->is_none())
+            return value::raise_error(Exc::TypeError,
+                                      fill("{} has no members defined", QV_TRY(value::repr(cls))));
+        return QV_TRY(functional_enum(cls, *name, *names, module, qualname, type, start));
     }
     const auto [_, value_arg, names] = QV_TRY(functions::methods::bind_method<3>(CALL, cls, args));
     const Value& v = *value_arg;

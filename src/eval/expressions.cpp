@@ -181,6 +181,11 @@ Result<Value> eval_compare(Frame& f, const Compare* c) {
 
 Result<Value> eval_subscript(Frame& f, const Subscript* s) {
     Value container = QV_TRY(tools::resolve(QV_TRY(eval_operand(f, s->value))));
+    if (s->slice->kind == ExprKind::Slice) {
+        Value bounds[3];
+        QV_TRY(eval_slice_bounds(f, s->slice->as<Slice>(), bounds));
+        return get_slice(container, bounds);
+    }
     Value key = QV_TRY(tools::resolve(QV_TRY(eval_operand(f, s->slice))));
     return get_item(container, key);
 }
@@ -296,18 +301,41 @@ Result<Value> eval_expr(Frame& f, const Expr* e) {
     // between use a few kilobytes, far below the red zone the check keeps free.
     const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
     ++s.nesting_depth;
-    Result<Value> r =
-        check ? grow_stack([&] { return eval_expr_in_place(f, e); }) : eval_expr_in_place(f, e);
+    Result<Value> r = check ? grow_stack(s.stack_window, [&] { return eval_expr_in_place(f, e); })
+                            : eval_expr_in_place(f, e);
     --s.nesting_depth;
     return r;
 }
 
+namespace {
+
+Result<Value> slice_bounds_in_place(Frame& f, const Slice* s, Value (&bounds)[3]) {
+    if (s->lower) bounds[0] = QV_TRY(eval_operand(f, s->lower));
+    if (s->upper) bounds[1] = QV_TRY(eval_operand(f, s->upper));
+    if (s->step) bounds[2] = QV_TRY(eval_operand(f, s->step));
+    return Value();
+}
+
+} // namespace
+
 Result<Value> eval_slice(Frame& f, const Slice* s) {
-    Value lower, upper, step;
-    if (s->lower) lower = QV_TRY(eval_operand(f, s->lower));
-    if (s->upper) upper = QV_TRY(eval_operand(f, s->upper));
-    if (s->step) step = QV_TRY(eval_operand(f, s->step));
-    return value::make_slice(std::move(lower), std::move(upper), std::move(step));
+    Value bounds[3];
+    QV_TRY(slice_bounds_in_place(f, s, bounds));
+    return value::make_slice(std::move(bounds[0]), std::move(bounds[1]), std::move(bounds[2]));
+}
+
+Result<void> eval_slice_bounds(Frame& f, const Slice* s, Value (&bounds)[3]) {
+    state::InterpreterState& st = *f.state;
+    QV_TRY(st.increment_ops());
+    if (st.nesting_depth >= st.limits.max_recursion_depth) [[unlikely]]
+        return fail(st.recursion_error());
+    const bool check = st.nesting_depth % STACK_CHECK_STRIDE == 0;
+    ++st.nesting_depth;
+    Result<Value> r = check ? grow_stack([&] { return slice_bounds_in_place(f, s, bounds); })
+                            : slice_bounds_in_place(f, s, bounds);
+    --st.nesting_depth;
+    if (!r) return fail(std::move(r).error());
+    return {};
 }
 
 } // namespace quorvane::eval

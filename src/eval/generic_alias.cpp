@@ -3,9 +3,9 @@
 // origin and arguments are kept by that text in a table of the interpreter, for
 // `__origin__`, `__args__` and typing's get_origin and get_args.
 #include "eval/generic_alias.hpp"
+#include "eval/generic_alias_text.hpp"
 
 #include "eval/functions/builtins.hpp"
-#include "eval/modules/library_source.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/type_union.hpp"
 #include "objects/class_object.hpp"
@@ -41,7 +41,11 @@ bool listed(const std::string_view (&names)[N], std::string_view name) {
 // NoneType and a list argument (`Callable[[int, str], bool]`) as the texts of its items.
 Result<void> write_argument(std::string& out, const Value& v, bool typing) {
     switch (v.kind()) {
-    case Kind::Class: out += fill("__main__.{}", value::python_type_name(v)); return {};
+    case Kind::Class: {
+        const auto* c = v.as<value::ClassObject>();
+        out += fill("{}.{}", c->module, c->qualname);
+        return {};
+    }
     case Kind::Type:
     case Kind::BuiltinName:
     case Kind::ExceptionType: out += value::name_text(v); return {};
@@ -129,37 +133,19 @@ Result<value::DictBody*> parts_table() {
     return value::dict_body(table);
 }
 
-// Whether an alias text is made of names, subscripts, numbers and plain strings only (and the
-// empty tuple of `tuple[()]`), naming no class of the script: such a text, run as the
-// expression it reads as, makes the alias again.
-bool rebuildable(std::string_view text) {
-    if (!text.ends_with(']') || text.find("__main__.") != std::string_view::npos) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '(' && text.substr(i, 3) == "()]" && i > 0 &&
-            (text[i - 1] == '[' || text[i - 1] == ' ')) {
-            i += 1;
-            continue;
-        }
-        const bool plain =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!plain && std::string_view("_.,[] '\"-").find(c) == std::string_view::npos)
-            return false;
-    }
-    return true;
-}
-
-// An alias read back from a snapshot is its text alone: its parts come from making it again.
-// A text that names something unknown has none, kept as None so it is tried once.
+// An alias read back from a snapshot is its text alone: its parts come from reading the text
+// again, the script's classes (__main__.C) among its variables. A text that names something
+// unknown has none, kept as None so it is tried once.
 Result<void> rebuild(const Value& key) {
-    const std::string_view text = value::str_view(key);
-    Result<Value> made = Value();
-    if (rebuildable(text)) {
-        const std::string source =
-            fill("import collections\nimport collections.abc\nimport typing\n"
-                 "NoneType = type(None)\nalias = {}\n",
-                 text);
-        made = modules::library_definition(fill("typing.__rebuilt__{}", text), "alias", source);
+    if (value::str_view(key).ends_with(']')) {
+        Value names = QV_TRY(value::make_dict());
+        value::DictBody& d = *value::dict_body(names);
+        for (std::string_view module : {"collections", "typing"})
+            QV_TRY(value::dict_set(d, QV_TRY(value::make_str(module)),
+                                   modules::module_value(*modules::find_module(module))));
+        QV_TRY(value::dict_set(d, QV_TRY(value::make_str("NoneType")),
+                               QV_TRY(value::make_str("NoneType", Kind::Type))));
+        Result<Value> made = evaluate_type_text(value::str_view(key), std::span(&names, 1));
         if (!made && !made.error().is_exception()) return fail(std::move(made).error());
     }
     value::DictBody& table = *QV_TRY(parts_table());
@@ -228,6 +214,8 @@ Result<Value> alias(std::string_view origin, const Value& arguments, bool typing
 // them in its place; a union of one type is that type, and one of a type and None is written
 // as Optional of that type.
 Result<Value> union_of(const Value& arguments) {
+    if (arguments.is(Kind::Tuple) && value::tuple_items(arguments).empty())
+        return value::raise_error(Exc::TypeError, "Cannot take a Union of no types.");
     std::vector<Value> given;
     for (const Value& v : argument_items(arguments)) {
         if (auto inner = QV_TRY(typing_union_members(v))) {
@@ -379,6 +367,29 @@ Result<void> check_typing_arguments(std::string_view name, const Value& argument
     if ((own == "ClassVar" || own == "Final") && given != 1)
         return value::raise_error(Exc::TypeError, fill("{} accepts only single type. Got {}.", name,
                                                        QV_TRY(value::repr(arguments))));
+    if (own == "Annotated" && given < 2)
+        return value::raise_error(Exc::TypeError,
+                                  "Annotated[...] should be used with at least two arguments (a "
+                                  "type and an annotation).");
+    if (own == "Generic" || own == "Protocol") {
+        const std::vector<Value> params = argument_items(arguments);
+        if (params.empty())
+            return value::raise_error(Exc::TypeError,
+                                      fill("Parameter list to {}[...] cannot be empty", own));
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            // Type variables and parameter specifications are the markers written ~T.
+            if (!params[i].is(Kind::Type) || !value::name_text(params[i]).starts_with('~'))
+                return value::raise_error(Exc::TypeError,
+                                          fill("Parameters to {}[...] must all be type variables "
+                                               "or parameter specification variables.",
+                                               own));
+            for (std::size_t j = 0; j < i; ++j) {
+                if (value::name_text(params[j]) == value::name_text(params[i]))
+                    return value::raise_error(
+                        Exc::TypeError, fill("Parameters to {}[...] must all be unique", own));
+            }
+        }
+    }
     const std::size_t expected = typing_arity(own);
     if (expected == 0 || given == expected) return {};
     return value::raise_error(Exc::TypeError,

@@ -14,6 +14,7 @@
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/call_frame.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
@@ -139,23 +140,43 @@ Result<Symbol> attribute_name(const Value& given) {
 
 } // namespace
 
+namespace {
+
+// The __init__ function of a plain class (no enum, no abstract methods, no builtin base, no
+// __new__), as type.__call__ runs it: the instance and the call, nothing else to decide.
+const Value* plain_type_init(const Value& cls) {
+    const ClassObject& c = class_of(cls);
+    if (c.enum_kind || !c.abstract_methods.empty() || !c.builtin_base.empty() ||
+        !c.body_type.is_none() || lookup_in_mro(cls, SYM___new__))
+        return nullptr;
+    const Value* init = lookup_in_mro(cls, SYM___init__);
+    return init && (init->is(Kind::Function) || init->is(Kind::Lambda)) ? init : nullptr;
+}
+
+// A fresh instance of a plain class, its attribute map sized for what its instances hold.
+Result<Value> new_plain_instance(const Value& cls) {
+    Value self = QV_TRY(value::make_instance(cls));
+    self.as<value::InstanceObject>()->attrs.entries().reserve(class_of(cls).instance_attrs);
+    return self;
+}
+
+// What __init__ gave for `self`, the class learning how many attributes its instances hold.
+Result<Value> plain_init_returned(const Value& cls, const Value& self, const Value& result) {
+    Value made = QV_TRY(init_returned(self, result));
+    const std::size_t held = self.as<value::InstanceObject>()->attrs.entries().size();
+    cls.as<ClassObject>()->instance_attrs =
+        static_cast<std::uint32_t>(std::min<std::size_t>(held, 32));
+    return made;
+}
+
+} // namespace
+
 Result<Value> type_call(const Value& cls, Args args) {
     const ClassObject& c = class_of(cls);
-    // A plain class (no enum, no abstract methods, no builtin base, no __new__) whose __init__
-    // is a function: the instance and the call, nothing else to decide.
-    if (!c.enum_kind && c.abstract_methods.empty() && c.builtin_base.empty() &&
-        c.body_type.is_none() && !lookup_in_mro(cls, SYM___new__)) {
-        if (const Value* init = lookup_in_mro(cls, SYM___init__);
-            init && (init->is(Kind::Function) || init->is(Kind::Lambda))) {
-            Value self = QV_TRY(value::make_instance(cls));
-            auto& attrs = self.as<value::InstanceObject>()->attrs.entries();
-            attrs.reserve(c.instance_attrs);
-            // The function runs with the instance first, as call_special would run it.
-            Value made = QV_TRY(init_returned(self, QV_TRY(call_with_first(*init, self, args))));
-            cls.as<ClassObject>()->instance_attrs =
-                static_cast<std::uint32_t>(std::min<std::size_t>(attrs.size(), 32));
-            return made;
-        }
+    if (const Value* init = plain_type_init(cls)) {
+        Value self = QV_TRY(new_plain_instance(cls));
+        // The function runs with the instance first, as call_special would run it.
+        return plain_init_returned(cls, self, QV_TRY(call_with_first(*init, self, args)));
     }
     QV_TRY(check_abstract(c));
     if (auto member = QV_TRY(enum_lookup(cls, args))) return std::move(*member);
@@ -189,6 +210,28 @@ Result<Value> instantiate(const Value& cls, Args args) {
     }
     return type_call(cls, args);
 }
+
+namespace functions {
+
+const Value* plain_init(const Value& cls) {
+    return class_of(cls).metaclass.is_none() ? plain_type_init(cls) : nullptr;
+}
+
+Result<Value> construct_in_place(const Value& cls, value::FunctionObject& init,
+                                 std::uint64_t version, InPlaceCall& call) {
+    const Value* now = class_of(cls).version == version ? nullptr : plain_init(cls);
+    if (class_of(cls).version != version && (!now || now->as<value::FunctionObject>() != &init))
+        [[unlikely]] {
+        std::vector<Value> args(std::make_move_iterator(call.slots() + 1),
+                                std::make_move_iterator(call.slots() + call.pushed()));
+        return instantiate(cls, Args{args, {}});
+    }
+    Value self = QV_TRY(new_plain_instance(cls));
+    call.slots()[0] = self;
+    return plain_init_returned(cls, self, QV_TRY(call.run()));
+}
+
+} // namespace functions
 
 Result<Value> call_instance(const Value& instance, Args args) {
     if (const Value* call = find_special(instance, SYM___call__))

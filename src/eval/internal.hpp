@@ -23,6 +23,10 @@ std::string_view symbol_text(Symbol s);
 Result<Value> get_item(const Value& container, const Value& key);
 Result<void> set_item(const Value& container, const Value& key, Value v);
 Result<void> delete_item(const Value& container, const Value& key);
+// container[b[0]:b[1]:b[2]] and its store, the absent bounds None: a str, list or tuple is
+// sliced from the bounds; any other container gets the slice object.
+Result<Value> get_slice(const Value& container, Value (&bounds)[3]);
+Result<void> set_slice(const Value& container, Value (&bounds)[3], Value v);
 Result<Value> get_attribute(const Value& object, Symbol name);
 // The same with the name's text at hand (the evaluator reads it from its frame's state).
 Result<Value> get_attribute(const Value& object, Symbol name, std::string_view text);
@@ -45,6 +49,9 @@ Result<std::optional<std::vector<std::pair<Value, Value>>>> mapping_items(const 
 
 // A Slice node as a slice value.
 Result<Value> eval_slice(Frame& f, const ast::Slice* s);
+// The bounds of the slice node `s`, evaluated as eval_expr evaluates the node (one operation,
+// one nesting level), without making the slice object.
+Result<void> eval_slice_bounds(Frame& f, const ast::Slice* s, Value (&bounds)[3]);
 Result<Value> eval_call(Frame& f, const ast::Call* c);
 Result<Value> eval_joined_str(Frame& f, const ast::JoinedStr* j);
 Result<Value> eval_formatted_value(Frame& f, const ast::FormattedValue* v);
@@ -128,6 +135,9 @@ Result<Value> super_get_attribute(const Value& sup, Symbol name);
 // argument, set here) prepended, when reading the attribute would only bind that function to
 // an instance; null otherwise, and then eval_super and the attribute read give the answer.
 const Value* super_plain_method(Frame& f, Symbol name, Value& receiver);
+// The function that `sup.name(...)` on a super object of an instance runs with the instance
+// prepended, when reading the attribute would only bind that function to it; null otherwise.
+const Value* super_plain_method(const Value& sup, Symbol name);
 // The methods of object and type reached by name (`object.__setattr__`, `super().__init__`,
 // `type.__new__`) or of properties (`p.setter`): bound methods with no function.
 bool has_builtin_class_method(const Value& receiver, Symbol name);

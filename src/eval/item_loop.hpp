@@ -48,8 +48,11 @@ Result<bool> each_item(const Value& iterable, Visit&& visit) {
     default: break;
     }
     Walk w = QV_TRY(Walk::start(iterable));
+    // Charged as next_charged charges, the state looked up once.
+    state::InterpreterState* const charged = w.charges_itself() ? nullptr : s;
     Value item;
-    while (QV_TRY(w.next_charged(item))) {
+    while (QV_TRY(w.next(item))) {
+        if (charged) QV_TRY(charged->increment_ops());
         if (!QV_TRY(visit(item))) return false;
     }
     return true;

@@ -14,6 +14,7 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
+#include "eval/modules/modules.hpp"
 #include "eval/protocol.hpp"
 #include "objects/chainmap_body.hpp"
 #include "objects/class_object.hpp"
@@ -23,6 +24,7 @@
 #include "objects/function_object.hpp"
 #include "objects/generator_object.hpp"
 #include "objects/list_body.hpp"
+#include "objects/range_slice.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/memory.hpp"
@@ -100,6 +102,12 @@ Result<Value> get_item(const Value& container, const Value& key) {
             return fail(EvalError::raise(QV_TRY(value::index_error("tuple"))));
         }
         break;
+    case Kind::Array:
+        if (int_key) {
+            const auto& items = value::list_body(container)->items;
+            if (auto i = sequence_index(key, items.size())) return items[*i];
+        }
+        break;
     case Kind::Class: return class_get_item(container, key);
     case Kind::Dict: {
         value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(container), key));
@@ -127,6 +135,31 @@ Result<Value> get_item(const Value& container, const Value& key) {
     return types::getitem(container, key);
 }
 
+namespace {
+
+bool has_pending(const Value (&bounds)[3]) {
+    return bounds[0].is(Kind::LazyProxy) || bounds[1].is(Kind::LazyProxy) ||
+           bounds[2].is(Kind::LazyProxy);
+}
+
+Result<Value> slice_of(Value (&bounds)[3]) {
+    return value::make_slice(std::move(bounds[0]), std::move(bounds[1]), std::move(bounds[2]));
+}
+
+} // namespace
+
+Result<Value> get_slice(const Value& container, Value (&bounds)[3]) {
+    if (types::reads_slice_in_place(container) && !has_pending(bounds)) [[likely]]
+        return types::getslice(container, bounds[0], bounds[1], bounds[2]);
+    return get_item(container, QV_TRY(slice_of(bounds)));
+}
+
+Result<void> set_slice(const Value& container, Value (&bounds)[3], Value v) {
+    if (container.is(Kind::List) && !v.is(Kind::Instance) && !has_pending(bounds)) [[likely]]
+        return types::list_setslice(container, bounds[0], bounds[1], bounds[2], v);
+    return set_item(container, QV_TRY(slice_of(bounds)), std::move(v));
+}
+
 Result<void> set_item(const Value& container, const Value& key, Value v) {
     if (container.is(Kind::List) && (key.is(Kind::Int) || key.is(Kind::Bool))) {
         value::ListBody& body = *value::list_body(container);
@@ -135,6 +168,13 @@ Result<void> set_item(const Value& container, const Value& key, Value v) {
         return raise_error(Exc::IndexError, "list assignment index out of range");
     }
     if (container.is(Kind::Dict)) return value::dict_set(*value::dict_body(container), key, v);
+    // An item of an array of doubles stored as it is: a float needs no conversion.
+    if (container.is(Kind::Array) && key.is(Kind::Int) && v.is(Kind::Float) &&
+        value::array_typecode(container) == 'd') {
+        value::ListBody& body = *value::list_body(container);
+        if (auto i = sequence_index(key, body.items.size()))
+            return value::list_set(body, *i, std::move(v));
+    }
     // A slice takes the items of an instance by its iteration: its own __iter__ or __getitem__,
     // else its body's.
     if (key.is(Kind::Slice) && v.is(Kind::Instance)) {
@@ -216,6 +256,8 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
         if (auto found = QV_TRY(builtin_data_attribute(object, name))) return std::move(*found);
         if (functions::has_type_methods(object)) return functions::type_method(object, name);
         if (auto part = QV_TRY(alias_attribute(object, symbol_text(name)))) return std::move(*part);
+        if (auto r = QV_TRY(modules::abstract_class_attribute(object, symbol_text(name))))
+            return std::move(*r);
         break;
     case Kind::Class: return class_get_attribute(object, name);
     case Kind::Instance: return instance_get_attribute(object, name);

@@ -126,20 +126,11 @@ Result<Walk> Walk::start(const Value& iterable) {
     return w;
 }
 
-Result<bool> Walk::next(Value& item) {
+Result<bool> Walk::next_other(Value& item) {
     switch (mode_) {
-    case Mode::List: {
-        const auto& items = value::list_body(iterable_)->items;
-        if (pos_ >= items.size()) return false;
-        item = items[pos_++];
-        return true;
-    }
-    case Mode::Tuple: {
-        const auto items = value::tuple_items(iterable_);
-        if (pos_ >= items.size()) return false;
-        item = items[pos_++];
-        return true;
-    }
+    case Mode::List:
+    case Mode::Tuple:
+    case Mode::Range: return next(item);
     case Mode::Str: {
         const std::string_view text = value::str_view(iterable_);
         if (pos_ >= text.size()) return false;
@@ -153,12 +144,6 @@ Result<bool> Walk::next(Value& item) {
             n = 2;
         item = QV_TRY(value::make_str_sized(text.substr(pos_, n), 1));
         pos_ += n;
-        return true;
-    }
-    case Mode::Range: {
-        if (step_ > 0 ? current_ >= stop_ : current_ <= stop_) return false;
-        item = Value::from_int(current_);
-        if (__builtin_add_overflow(current_, step_, &current_)) current_ = stop_;
         return true;
     }
     case Mode::DictKeys: {

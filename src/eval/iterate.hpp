@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "objects/error.hpp"
+#include "objects/list_body.hpp"
+#include "objects/tuple.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval {
@@ -29,8 +31,29 @@ class Walk {
 public:
     // TypeError "'{}' object is not iterable" when the value cannot be iterated.
     static Result<Walk> start(const Value& iterable);
-    // The next item, or false at the end.
-    Result<bool> next(Value& item);
+    // The next item, or false at the end. Lists, tuples and ranges step in line.
+    Result<bool> next(Value& item) {
+        switch (mode_) {
+        case Mode::List: {
+            const auto& items = value::list_body(iterable_)->items;
+            if (pos_ >= items.size()) return false;
+            item = items[pos_++];
+            return true;
+        }
+        case Mode::Tuple: {
+            const auto* t = iterable_.as<value::TupleObject>();
+            if (pos_ >= t->size) return false;
+            item = t->items()[pos_++];
+            return true;
+        }
+        case Mode::Range:
+            if (step_ > 0 ? current_ >= stop_ : current_ <= stop_) return false;
+            item = Value::from_int(current_);
+            if (__builtin_add_overflow(current_, step_, &current_)) current_ = stop_;
+            return true;
+        default: return next_other(item);
+        }
+    }
     // next(), charging one operation per item: a builtin that loops over an iterable in C++ is
     // bounded by the operation and time limits and by cancellation, as a loop statement is.
     // Generators and user iterators charge for their own code, so their items are not charged
@@ -38,6 +61,9 @@ public:
     Result<bool> next_charged(Value& item);
     // What the walk steps: the iterable itself, or what the __iter__ of an instance returned.
     const Value& walked() const { return iterable_; }
+    // Whether the walk's items are charged by the code that makes them (generators, user
+    // iterators), so next_charged adds nothing.
+    bool charges_itself() const { return self_charging_; }
 
 private:
     // Iterator steps an iterator value (builtin iterators), Generator resumes a generator
@@ -57,6 +83,8 @@ private:
         UserIndex,
         Other
     };
+    Result<bool> next_other(Value& item);
+
     Mode mode_ = Mode::Other;
     bool self_charging_ = false;
     Value iterable_;

@@ -4,6 +4,7 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
+#include "eval/modules/functools_ordering.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/user_collections.hpp"
@@ -54,6 +55,27 @@ def register(cls, subclass):
 register.__qualname__ = 'ABCMeta.register'
 )";
 
+// NamedTuple(typename, fields=None, /, **kwargs) called itself: a named-tuple class made as the
+// class statement makes one (the classes it makes have their own __new__).
+constexpr std::string_view NAMED_TUPLE_NEW = R"(
+def __new__(cls, *args, **kwargs):
+    from typing import NamedTuple
+    if not args:
+        raise TypeError("NamedTuple() missing 1 required positional argument: 'typename'")
+    if len(args) > 2:
+        raise TypeError(f'NamedTuple() takes from 1 to 2 positional arguments but {len(args)} were given')
+    fields = args[1] if len(args) > 1 else None
+    if fields is None:
+        fields = kwargs.items()
+    elif kwargs:
+        raise TypeError('Either list of fields or keywords can be provided to NamedTuple, not both')
+    fields = [(str(name), tp) for name, tp in fields]
+    for name, tp in fields:
+        if not name.isidentifier():
+            raise ValueError(f'Type names and field names must be valid identifiers: {name!r}')
+    return type(args[0], (NamedTuple,), {'__annotations__': dict(fields), '__module__': '__main__'})
+)";
+
 Result<Value> build(const ModuleClass& m) {
     const std::size_t dot = m.dotted.find('.');
     const std::string_view module = m.dotted.substr(0, dot);
@@ -67,6 +89,9 @@ Result<Value> build(const ModuleClass& m) {
     if (m.dotted == "abc.ABCMeta")
         ns.set(state::current().symbols.intern("register"),
                QV_TRY(modules::library_definition("abc.ABCMeta.register", "register", REGISTER)));
+    if (m.dotted == "typing.NamedTuple")
+        ns.set(SYM___new__, QV_TRY(modules::library_definition("typing.NamedTuple.__new__",
+                                                               "__new__", NAMED_TUPLE_NEW)));
     Value cls = QV_TRY(create_class(meta, name, std::move(bases), std::move(ns), Args{}));
     cls.as<value::ClassObject>()->enum_kind = m.enum_kind;
     return cls;
@@ -155,6 +180,7 @@ Result<Value> module_class(std::string_view dotted) {
         return cls;
     }
     if (dotted == "types.mappingproxy") return modules::mappingproxy_class();
+    if (dotted == "functools.KeyWrapper") return modules::key_wrapper_class();
     return value::raise_error(Exc::AttributeError, fill("no class {}", dotted));
 }
 

@@ -179,6 +179,7 @@ void install_protocol_hooks(state::InterpreterState& s) {
     s.hooks.user_order = hook_order;
     s.hooks.user_format = hook_format;
     s.hooks.user_index = user_index;
+    s.hooks.user_float = user_float;
 }
 
 } // namespace quorvane::eval

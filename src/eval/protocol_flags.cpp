@@ -172,7 +172,12 @@ Result<std::optional<Value>> flag_binary_op(ast::Operator op, const Value& a, co
 Result<std::optional<Value>> flag_invert(const Value& v) {
     const EnumMemberObject* m = flag_of(v);
     if (!m) return std::nullopt;
-    const std::int64_t mask = mask_of(*m->cls.as<ClassObject>());
+    std::int64_t mask = mask_of(*m->cls.as<ClassObject>());
+    // An IntFlag keeps the bits it has no member for: it inverts within all the bits up to its
+    // highest member's.
+    if (m->enum_kind == EnumKind::IntFlag)
+        mask = static_cast<std::int64_t>(
+            (std::uint64_t{1} << std::bit_width(static_cast<std::uint64_t>(mask))) - 1);
     return QV_TRY(flag_member(m->cls, mask & ~m->value.int_value()));
 }
 

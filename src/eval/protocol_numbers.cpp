@@ -1,5 +1,7 @@
 // Instances standing in for numbers: the conversion dunders int(), float(), complex() and
 // round() call, with CPython's checks of what they return.
+#include <cmath>
+
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/protocol.hpp"
@@ -59,8 +61,11 @@ Result<std::optional<Value>> user_float(const Value& v) {
         return r;
     }
     if (auto r = QV_TRY(user_index(v))) {
-        if (r->is(Kind::Int)) return Value::from_float(static_cast<double>(r->int_value()));
-        return raise_error(Exc::OverflowError, "int too large to convert to float");
+        // An int of any size, correctly rounded; past the double range, CPython's error.
+        const double d = *value::as_float(*r);
+        if (std::isinf(d))
+            return raise_error(Exc::OverflowError, "int too large to convert to float");
+        return Value::from_float(d);
     }
     return body_conversion(v, "float");
 }

@@ -188,6 +188,8 @@ private:
             }
             std::sort(code->names.begin(), code->names.end(),
                       [](const auto& a, const auto& b) { return a.first.id < b.first.id; });
+            code->plain_positional = code->kwonly_count == 0 && !code->has_vararg &&
+                                     !code->has_kwarg && code->cell_count == 0;
         }
         for (ast::Name* n : scope.name_nodes) {
             NameRef ref;

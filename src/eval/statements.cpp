@@ -393,7 +393,7 @@ Result<void> eval_stmt(Frame& f, const Stmt* s) {
     if (st.nesting_depth >= st.limits.max_recursion_depth) return fail(st.recursion_error());
     const bool check = st.nesting_depth % STACK_CHECK_STRIDE == 0;
     ++st.nesting_depth;
-    auto r = check ? grow_stack([&] { return run_stmt(f, s); }) : run_stmt(f, s);
+    auto r = check ? grow_stack(st.stack_window, [&] { return run_stmt(f, s); }) : run_stmt(f, s);
     if (st.nesting_depth > 0) --st.nesting_depth;
     if (!r && !r.error().is_flow())
         return fail(stamp_script_line(f, std::move(r).error(), s->pos.lineno));

@@ -142,6 +142,18 @@ const Value* super_plain_method(Frame& f, Symbol name, Value& receiver) {
     return entry;
 }
 
+const Value* super_plain_method(const Value& sup, Symbol name) {
+    if (!sup.is(Kind::Super)) return nullptr;
+    const auto* s = sup.as<value::SuperObject>();
+    if (!s->receiver.is(Kind::Instance) || name == SYM___class__ ||
+        !security::is_attribute_allowed(symbol_text(name)))
+        return nullptr;
+    const Value& start = s->receiver.as<value::InstanceObject>()->cls;
+    const Value* entry = lookup_in_mro(start, name, search_from(start, s->defining_class));
+    if (!entry || !(entry->is(Kind::Function) || entry->is(Kind::Lambda))) return nullptr;
+    return entry;
+}
+
 Result<Value> super_get_attribute(const Value& sup, Symbol name) {
     const auto* s = sup.as<value::SuperObject>();
     if (s->receiver.is_none()) {

@@ -5,6 +5,7 @@
 
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/generic_alias.hpp"
 #include "eval/modules/library_source.hpp"
 #include "objects/class_object.hpp"
 #include "objects/tuple.hpp"
@@ -43,15 +44,23 @@ class UnionType:
         return hash(frozenset(self.__args__))
 )py";
 
-Result<Value> union_class() {
-    return modules::library_definition("types.UnionType", "UnionType", UNION_CLASS);
-}
-
 bool is_type_operand(const Value& v) {
     return v.is_none() || functions::is_class_value(v);
 }
 
+// typing's subscripted forms (typing.List[int], typing.Optional[int]) join with `|` into a
+// typing.Union, as their __or__ and __ror__ do.
+bool is_typing_alias(const Value& v) {
+    if (!v.is(Kind::Type)) return false;
+    const std::string_view name = value::name_text(v);
+    return name.starts_with("typing.") && name.ends_with(']');
+}
+
 } // namespace
+
+Result<Value> union_class() {
+    return modules::library_definition("types.UnionType", "UnionType", UNION_CLASS);
+}
 
 Result<std::optional<Value>> union_members(const Value& v) {
     if (!v.is(Kind::Instance)) return std::nullopt;
@@ -64,6 +73,13 @@ Result<std::optional<Value>> union_members(const Value& v) {
 
 Result<std::optional<Value>> type_union(const Value& a, const Value& b) {
     if (a.is_none() && b.is_none()) return std::nullopt;
+    if ((is_typing_alias(a) && (is_type_operand(b) || QV_TRY(union_members(b)))) ||
+        (is_typing_alias(b) && (is_type_operand(a) || QV_TRY(union_members(a))))) {
+        const Value typing_union = Value::static_name(Kind::Type, "typing.Union");
+        std::optional<Result<Value>> made =
+            subscript_typing_name(typing_union, QV_TRY(value::make_tuple({a, b})));
+        return std::optional<Value>(QV_TRY(std::move(*made)));
+    }
     std::vector<Value> members;
     for (const Value* side : {&a, &b}) {
         std::vector<Value> items;

@@ -12,6 +12,8 @@ namespace quorvane::eval {
 // The union of two operands when both are types, None or unions (not both None); nothing for
 // any other operands. A union of one member is that member.
 Result<std::optional<Value>> type_union(const Value& a, const Value& b);
+// The class "types.UnionType" of the unions, as a snapshot names their instances.
+Result<Value> union_class();
 // The members of a union, as a tuple; nothing when `v` is no union.
 Result<std::optional<Value>> union_members(const Value& v);
 

@@ -45,6 +45,10 @@ struct SingleDispatchObject : Object {
     std::string name;
     Value default_function;
     std::vector<std::pair<Value, Value>> registry; // (type, implementation) in order
+    // The implementations chosen so far by type (a Dict, or None), valid while `cache_token`
+    // is the token of virtual-subclass registrations it was made under.
+    Value cache;
+    std::uint64_t cache_token = 0;
     SingleDispatchObject() : Object(ObjType::SingleDispatch) {}
 };
 

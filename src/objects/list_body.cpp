@@ -94,6 +94,20 @@ Result<void> list_splice(ListBody& body, std::size_t start, std::size_t stop,
     return {};
 }
 
+Result<bool> list_overwrite_scalars(ListBody& body, std::size_t start,
+                                    std::span<const Value> items) {
+    Value* place = body.items.data() + start;
+    std::int64_t delta = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (place[i].is_object()) return false;
+        delta += static_cast<std::int64_t>(inline_size(items[i])) -
+                 static_cast<std::int64_t>(inline_size(place[i]));
+    }
+    QV_TRY(recharge_object(&body, delta));
+    std::copy(items.begin(), items.end(), place);
+    return true;
+}
+
 Result<void> list_set_items(ListBody& body, std::vector<Value> items) {
     const std::int64_t delta = items_cost(items) - items_cost(body.items);
     QV_TRY(recharge_object(&body, delta));

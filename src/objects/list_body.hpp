@@ -41,6 +41,11 @@ Value list_pop(ListBody& body, std::size_t index);
 // Replaces items [start, stop) with `items` (slice assignment, deletion, clear).
 Result<void> list_splice(ListBody& body, std::size_t start, std::size_t stop,
                          std::vector<Value> items);
+// Copies `items` over the items from `start` on (as many as it holds) when none of those is a
+// heap object, so nothing is released while the list changes; false, changing nothing,
+// otherwise.
+Result<bool> list_overwrite_scalars(ListBody& body, std::size_t start,
+                                    std::span<const Value> items);
 // Replaces every item; `cost` is checked before anything changes.
 Result<void> list_set_items(ListBody& body, std::vector<Value> items);
 // Reorders the items in place (sort, reverse): the charge does not change.

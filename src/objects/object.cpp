@@ -102,6 +102,7 @@ void release(Object* o) noexcept {
     if (Heap* h = heap_of(o)) {
         h->credit(o->charged());
         if (o->flags & OBJ_HAS_ID) h->forget_id(o);
+        if (o->flags & OBJ_INTERNED) h->forget_interned(static_cast<StrObject*>(o)->view());
         h->withdraw(o);
     }
     o->set_next_dead(dead_queue);

@@ -25,6 +25,7 @@ struct ReMatchObject : Object {
     Value pattern;                                            // the RePattern
     std::uint64_t pos = 0;
     std::uint64_t endpos = 0;
+    bool bytes = false; // the groups are bytes: the pattern is
     ReMatchObject() : Object(ObjType::ReMatch) {}
 };
 

@@ -376,7 +376,9 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
         if (!b.is(Kind::RePattern)) return false;
         const auto* x = a.as<RePatternObject>();
         const auto* y = b.as<RePatternObject>();
-        return x->flags == y->flags && str_view(x->pattern) == str_view(y->pattern);
+        if (x->flags != y->flags || x->pattern.kind() != y->pattern.kind()) return false;
+        return x->pattern.is(Kind::Bytes) ? bytes_view(x->pattern) == bytes_view(y->pattern)
+                                          : str_view(x->pattern) == str_view(y->pattern);
     }
     case Kind::Date:
     case Kind::TimeDelta: return a.same_payload(b);

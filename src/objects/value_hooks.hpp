@@ -34,6 +34,9 @@ struct ValueHooks {
     // v.__index__() of an instance whose class defines it, as an int; nothing otherwise.
     // Slice bounds and other integer arguments of the builtin layer take instances with it.
     Result<std::optional<Value>> (*user_index)(const Value& v) = nullptr;
+    // float(v) of an instance through __float__, else __index__, as CPython's PyFloat_AsDouble
+    // reads it; nothing when its class defines neither. Arrays of floats store such items.
+    Result<std::optional<Value>> (*user_float)(const Value& v) = nullptr;
     // The truth of `a op b` (an ordering) where at least one operand has a user class: the
     // operator protocol's full comparison, reflected methods included, else CPython's
     // TypeError. The builtin layer orders container elements and sort keys with it.

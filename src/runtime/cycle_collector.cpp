@@ -200,6 +200,7 @@ void traverse(Object* o, Child&& child) {
         auto* d = static_cast<SingleDispatchObject*>(o);
         visit(d->default_function);
         visit_pairs(d->registry, visit);
+        visit(d->cache);
         return;
     }
     case ObjType::Deque:
@@ -418,6 +419,7 @@ void clear(Object* o, std::vector<Value>& out) {
         auto* d = static_cast<SingleDispatchObject*>(o);
         take(d->default_function);
         take_pairs(d->registry);
+        take(d->cache);
         return;
     }
     case ObjType::Deque: {

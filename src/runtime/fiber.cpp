@@ -133,6 +133,7 @@ void Fiber::start() {
     ::new (static_cast<void*>(body_context_))
         Context(std::allocator_arg, PoolAllocator{stack_}, Entry{this});
     resume_segment_ = &stack_;
+    resume_red_zone_ = red_zone_top(stack_);
 }
 
 void Fiber::rethrow_failure() {

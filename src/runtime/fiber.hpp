@@ -97,6 +97,8 @@ private:
     StackSegment stack_;
     // The segment active when the body suspended: where it continues.
     const StackSegment* resume_segment_ = nullptr;
+    // Where the red zone of that segment begins.
+    std::uintptr_t resume_red_zone_ = 0;
     // Recursion-guard depth the body had entered when it suspended.
     std::uint32_t walk_depth_ = 0;
     // Boost.Context handles, kept opaque: where the body continues, and whom it returns to.

@@ -49,7 +49,8 @@ inline Fiber::Step Fiber::switch_in(Wake wake) {
     wake_ = wake;
     // The resumer's bookkeeping: this frame stays on this thread, so the body's switch back
     // lands here on the same thread.
-    const StackSegment* owner_segment = exchange_active_segment(resume_segment_);
+    const StackBounds owner_bounds =
+        exchange_stack_bounds(StackBounds{resume_segment_, resume_red_zone_, true});
     Fiber* owner_fiber = current_fiber;
     std::uint32_t owner_depth = cycle::detail::walk_depth;
     current_fiber = this;
@@ -73,8 +74,11 @@ inline Fiber::Step Fiber::switch_in(Wake wake) {
         walk_depth_ = cycle::detail::walk_depth - owner_depth;
         step = Step::Suspended;
     }
-    const StackSegment* body_segment = exchange_active_segment(owner_segment);
-    if (step == Step::Suspended) resume_segment_ = body_segment;
+    const StackBounds body_bounds = exchange_stack_bounds(owner_bounds);
+    if (step == Step::Suspended) {
+        resume_segment_ = body_bounds.active;
+        resume_red_zone_ = body_bounds.red_zone_top;
+    }
     current_fiber = owner_fiber;
     cycle::detail::walk_depth = owner_depth;
     if (step == Step::Finished) rethrow_failure();

@@ -142,4 +142,18 @@ void Heap::forget_id(const Object* o) {
     ids_.erase(o);
 }
 
+Object* Heap::find_interned(std::string_view text) const {
+    const auto at = interned_.find(text);
+    return at == interned_.end() ? nullptr : at->second;
+}
+
+void Heap::add_interned(Object* str, std::string_view text) {
+    interned_.emplace(text, str);
+    str->flags |= OBJ_INTERNED;
+}
+
+void Heap::forget_interned(std::string_view text) {
+    interned_.erase(text);
+}
+
 } // namespace quorvane::value

@@ -72,6 +72,12 @@ public:
     // reused, never an address. Objects hash by identity as `id >> 4`, as CPython does.
     std::uint64_t object_id(Object* o);
     void forget_id(const Object* o);
+    // The intern table of identifier-like constant texts: the live str object of a text, so
+    // equal constants of separate sources are one object as CPython interns them. The table
+    // holds no reference: a str leaves it when it is freed.
+    Object* find_interned(std::string_view text) const;
+    void add_interned(Object* str, std::string_view text);
+    void forget_interned(std::string_view text);
     // A fresh serial number (lambda and body keys, ids of inline identities).
     std::uint64_t next_serial() { return ++serial_; }
 
@@ -105,6 +111,7 @@ private:
     std::uint64_t serial_ = 0;
     std::uint64_t next_id_ = 0;
     std::unordered_map<const Object*, std::uint64_t> ids_;
+    std::unordered_map<std::string_view, Object*> interned_; // views into the strs' own text
     std::vector<Object*> objects_;
     std::size_t enrolled_since_collect_ = 0;
     std::size_t collect_threshold_ = 10000;

@@ -12,6 +12,7 @@
 
 #include "eval/functions/type_methods.hpp"
 #include "eval/modules/module.hpp"
+#include "eval/modules/modules.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/callable_wrappers.hpp"
@@ -402,6 +403,7 @@ Result<Value> ValueReader::named_builtin(std::string_view kind, std::string name
     if (kind == "Module") {
         if (const auto* m = eval::modules::find_module(name))
             return eval::modules::module_value(*m);
+        if (name == "collections.abc") return eval::modules::collections_abc_value();
         return read_error(fill("unknown module '{}'", name));
     }
     Symbol sym;
@@ -416,6 +418,18 @@ Result<Value> ValueReader::named_builtin(std::string_view kind, std::string name
     // are known by their texts.
     if (kind == "Type" && (name.ends_with(']') || name.starts_with('~')))
         return value::make_str(name, Kind::Type);
+    // NoneType, the collections.abc classes and typing's names, as their modules give them.
+    if (kind == "Type" && name == "NoneType") return value::make_str(name, Kind::Type);
+    if (kind == "Type" && name.starts_with("collections.abc.") &&
+        eval::modules::is_abstract_class_name(std::string_view(name).substr(16)))
+        return value::make_str(name, Kind::Type);
+    if (kind == "Type" && name.starts_with("typing.")) {
+        Result<Value> member = eval::modules::module_member(
+            eval::modules::module_value(*eval::modules::find_module("typing")),
+            std::string_view(name).substr(7));
+        if (member && member->is(Kind::Type) && value::name_text(*member) == name)
+            return std::move(*member);
+    }
     return read_error(fill("unknown {} '{}'", kind, name));
 }
 
@@ -1117,6 +1131,11 @@ Result<Value> ValueReader::payload(std::string_view name) {
                         Symbol sym;
                         if (s.symbols.find(type_name, sym) && sym.id < s.fallback_names.size())
                             type = s.fallback_names[sym.id];
+                        // The abstract classes of collections.abc go by their type names.
+                        if (type.is_none() && type_name.starts_with("collections.abc.") &&
+                            eval::modules::is_abstract_class_name(
+                                std::string_view(type_name).substr(16)))
+                            type = QV_TRY(value::make_str(type_name, Kind::Type));
                         if (type.is_none()) type = QV_TRY(class_named(type_name));
                         d->registry.emplace_back(std::move(type), QV_TRY(value()));
                         return {};

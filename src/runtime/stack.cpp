@@ -9,6 +9,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <new>
@@ -136,6 +137,20 @@ std::size_t stack_red_zone() {
     return STACK_RED_ZONE;
 }
 
+std::uintptr_t red_zone_top(const StackSegment& segment) {
+    return reinterpret_cast<std::uintptr_t>(segment.base) +
+           std::min(segment.size / 4, STACK_RED_ZONE);
+}
+
+StackBounds exchange_stack_bounds(const StackBounds& bounds) {
+    ThreadStacks& t = this_thread();
+    const StackBounds previous{t.active, t.red_zone_top, t.red_zone_known};
+    t.active = bounds.active;
+    t.red_zone_top = bounds.red_zone_top;
+    t.red_zone_known = bounds.red_zone_known;
+    return previous;
+}
+
 namespace {
 
 // Finds where the red zone of the active stack begins, once the bounds are known.
@@ -181,6 +196,21 @@ const StackSegment* exchange_active_segment(const StackSegment* segment) {
     return previous;
 }
 
+namespace detail {
+std::atomic<std::uint64_t> segment_mappings{0};
+} // namespace detail
+
+StackWindow find_stack_window() {
+    ThreadStacks& t = this_thread();
+    if (!t.red_zone_known) find_red_zone(t);
+    const StackSegment* segment = t.active ? t.active : &t.thread_stack;
+    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    const auto top = reinterpret_cast<std::uintptr_t>(segment->base) + segment->size;
+    if (!segment->base || here < t.red_zone_top || here >= top) return StackWindow{};
+    return StackWindow{t.red_zone_top, top - t.red_zone_top,
+                       detail::segment_mappings.load(std::memory_order_relaxed)};
+}
+
 StackSegment map_segment(std::size_t size) {
     std::size_t page = page_size();
     size = (size + page - 1) / page * page;
@@ -188,10 +218,12 @@ StackSegment map_segment(std::size_t size) {
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     mprotect(p, page, PROT_NONE);
+    detail::segment_mappings.fetch_add(1, std::memory_order_relaxed);
     return StackSegment{static_cast<char*>(p) + page, size};
 }
 
 void unmap_segment(const StackSegment& segment) {
+    detail::segment_mappings.fetch_add(1, std::memory_order_relaxed);
     munmap(segment.base - page_size(), segment.size + page_size());
 }
 

@@ -2,6 +2,7 @@
 // stack remains, otherwise on a fresh segment, and returns what `fn` returned.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -30,6 +31,19 @@ struct StackSegment {
     std::size_t size = 0;
     bool grown = false; // opened by grow_stack (not a thread's or a fiber's own stack)
 };
+
+// What a thread knows of its active stack: the segment (nullptr on the thread's own stack) and
+// where its red zone begins (0 when its bounds are unknown), so the check is one compare.
+struct StackBounds {
+    const StackSegment* active = nullptr;
+    std::uintptr_t red_zone_top = 0;
+    bool red_zone_known = false;
+};
+// Installs `bounds` as the calling thread's and answers the ones it replaces: what a fiber
+// switch saves and installs around a body, one call each way.
+StackBounds exchange_stack_bounds(const StackBounds& bounds);
+// Where the red zone of `segment`, made active, begins.
+std::uintptr_t red_zone_top(const StackSegment& segment);
 
 // Bytes of native stack left below the current frame on the current segment or thread stack;
 // SIZE_MAX when the bounds are unknown.
@@ -116,6 +130,51 @@ template <typename F>
 decltype(auto) grow_stack(F&& fn) {
     if (!stack_is_low()) return std::forward<F>(fn)();
     return detail::call_on_new_segment(std::forward<F>(fn));
+}
+
+// The part of one stack above its red zone, found by find_stack_window and kept by the caller
+// (the interpreter's state), so that the check of a frame inside it is one compare. A frame
+// outside it (on another stack, or in the red zone) finds it again, and so does every check
+// after a segment was mapped or unmapped: the memory of a freed stack may hold another by then.
+struct StackWindow {
+    std::uintptr_t low = 0;
+    std::uintptr_t size = 0; // none: found at the next check
+    std::uint64_t mappings = 0;
+};
+
+namespace detail {
+// Counts the segments mapped and unmapped, in every thread.
+extern std::atomic<std::uint64_t> segment_mappings;
+} // namespace detail
+
+// The window of the active stack around the calling frame; none when the frame is in the red
+// zone or the stack's bounds are unknown.
+StackWindow find_stack_window();
+
+namespace detail {
+
+template <typename F>
+[[gnu::noinline]] decltype(auto) grow_stack_slow(StackWindow& window, F&& fn) {
+    window = find_stack_window();
+    if (window.size || !stack_is_low()) return std::forward<F>(fn)();
+    // The segment's window is dropped when the call is back: the segment may be freed then.
+    struct Forget {
+        StackWindow& window;
+        ~Forget() { window = StackWindow{}; }
+    } forget{window};
+    return call_on_new_segment(std::forward<F>(fn));
+}
+
+} // namespace detail
+
+// grow_stack(fn) with the check made against `window`.
+template <typename F>
+[[gnu::always_inline]] inline decltype(auto) grow_stack(StackWindow& window, F&& fn) {
+    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    if (here - window.low < window.size &&
+        window.mappings == detail::segment_mappings.load(std::memory_order_relaxed)) [[likely]]
+        return std::forward<F>(fn)();
+    return detail::grow_stack_slow(window, std::forward<F>(fn));
 }
 
 template <typename F>

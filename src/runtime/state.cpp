@@ -188,6 +188,8 @@ void InterpreterState::begin_run() {
     ops_check_at = std::min<std::uint64_t>(100, limits.max_operations);
     call_depth = 0;
     nesting_depth = 0;
+    // A run may be on another thread than the last one.
+    stack_window = StackWindow{};
     active_exceptions.clear();
     start_time = Clock::now();
     deadline.reset();

@@ -26,6 +26,7 @@
 #include "objects/value_hooks.hpp"
 #include "runtime/limits.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/stack.hpp"
 #include "runtime/symbol.hpp"
 #include "runtime/value_stack.hpp"
 
@@ -105,7 +106,7 @@ public:
 
     // Enters a user call: the call-depth limit, then the nesting depth restarts at 0 for the
     // callee. `leave_call` takes what `enter_call` handed back.
-    Result<std::uint32_t> enter_call() {
+    [[gnu::always_inline]] Result<std::uint32_t> enter_call() {
         if (call_depth >= limits.max_recursion_depth) [[unlikely]]
             return fail(recursion_error());
         ++call_depth;
@@ -145,6 +146,8 @@ public:
     std::uint32_t nesting_depth = 0;
     // The local slots and cells of the running calls.
     ValueStack frames;
+    // Where the run's frames may nest without a new stack segment (see grow_stack).
+    StackWindow stack_window;
     Clock::time_point start_time;
     std::optional<Clock::time_point> deadline;
 

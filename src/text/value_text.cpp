@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <vector>
 
 #include "numeric/bigint.hpp"
@@ -158,7 +159,9 @@ void write_pattern_flags(std::string& out, std::uint32_t flags, bool str_pattern
     }
     if (flags) {
         if (!text.empty()) text += '|';
-        text += fill("0x{}", flags);
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%x", flags);
+        text += hex;
     }
     if (!text.empty()) out += ", " + text;
 }
@@ -708,7 +711,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     case Kind::Property: {
         const auto* p = v.as<PropertyObject>();
         if (p->descriptor == DescriptorKind::Property) {
-            out += "<property object";
+            out += p->cached ? "<functools.cached_property object" : "<property object";
             write_address(out, v);
             out += '>';
             return {};

@@ -8,6 +8,8 @@
 #include "numeric/bigint.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
+#include "objects/value_hooks.hpp"
+#include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/support.hpp"
@@ -100,7 +102,11 @@ Result<void> check_int(char code, const Value& v) {
 
 Result<Value> array_item(char code, const Value& v) {
     if (code == 'f' || code == 'd') {
-        const std::optional<double> d = QV_TRY(detail::real_to_double(v));
+        std::optional<double> d = QV_TRY(detail::real_to_double(v));
+        const value::Heap* h = value::current_heap();
+        if (!d && v.is(Kind::Instance) && h && h->hooks && h->hooks->user_float) {
+            if (auto f = QV_TRY(h->hooks->user_float(v))) d = f->float_value();
+        }
         if (!d)
             return raise_error(Exc::TypeError,
                                fill("must be real number, not {}", value::type_name(v)));

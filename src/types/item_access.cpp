@@ -101,8 +101,8 @@ std::string_view bytes_of(const Value& v) {
     return v.as<value::ByteArrayBody>()->bytes;
 }
 
-Result<Value> slice_items(const Value& container, std::span<const Value> items, const Value& key) {
-    const SliceIndices s = QV_TRY(slice_indices(key, static_cast<std::int64_t>(items.size())));
+Result<Value> slice_items(const Value& container, std::span<const Value> items,
+                          const SliceIndices& s) {
     if (container.is(Kind::Tuple) && s.step == 1 &&
         s.length == static_cast<std::int64_t>(items.size()))
         return container;
@@ -121,29 +121,39 @@ Result<Value> slice_items(const Value& container, std::span<const Value> items, 
     return value::make_list(std::move(out));
 }
 
+Result<Value> slice_items(const Value& container, std::span<const Value> items, const Value& key) {
+    return slice_items(container, items,
+                       QV_TRY(slice_indices(key, static_cast<std::int64_t>(items.size()))));
+}
+
+Result<Value> str_slice(const Value& s, const SliceIndices& r) {
+    const value::StrObject& o = *value::str_object(s);
+    if (r.step == 1 && r.length == static_cast<std::int64_t>(o.length)) return s;
+    const auto length = static_cast<std::uint64_t>(r.length);
+    if (o.ascii && r.step == 1)
+        return value::make_str_sized(o.view().substr(r.start, length), length);
+    std::string out;
+    if (o.ascii) {
+        for (std::int64_t i = 0, j = r.start; i < r.length; ++i, j += r.step)
+            out.push_back(o.data()[j]);
+        return value::make_str_sized(out, length);
+    }
+    // Byte offsets of every code point, then the chosen ones.
+    std::vector<std::uint32_t> starts;
+    starts.reserve(o.length + 1);
+    for (std::uint64_t p = 0; p < o.size; ++p)
+        if ((static_cast<unsigned char>(o.data()[p]) & 0xC0) != 0x80)
+            starts.push_back(static_cast<std::uint32_t>(p));
+    starts.push_back(static_cast<std::uint32_t>(o.size));
+    for (std::int64_t i = 0, j = r.start; i < r.length; ++i, j += r.step)
+        out.append(o.data() + starts[j], starts[j + 1] - starts[j]);
+    return value::make_str_sized(out, length);
+}
+
 Result<Value> str_item(const Value& s, const Value& key) {
     const value::StrObject& o = *value::str_object(s);
     const auto n = static_cast<std::int64_t>(o.length);
-    if (key.is(Kind::Slice)) {
-        const SliceIndices r = QV_TRY(slice_indices(key, n));
-        if (r.step == 1 && r.length == n) return s;
-        std::string out;
-        if (o.ascii) {
-            for (std::int64_t i = 0, j = r.start; i < r.length; ++i, j += r.step)
-                out.push_back(o.data()[j]);
-            return value::make_str_sized(out, static_cast<std::uint64_t>(r.length));
-        }
-        // Byte offsets of every code point, then the chosen ones.
-        std::vector<std::uint32_t> starts;
-        starts.reserve(o.length + 1);
-        for (std::uint64_t p = 0; p < o.size; ++p)
-            if ((static_cast<unsigned char>(o.data()[p]) & 0xC0) != 0x80)
-                starts.push_back(static_cast<std::uint32_t>(p));
-        starts.push_back(static_cast<std::uint32_t>(o.size));
-        for (std::int64_t i = 0, j = r.start; i < r.length; ++i, j += r.step)
-            out.append(o.data() + starts[j], starts[j + 1] - starts[j]);
-        return value::make_str_sized(out, static_cast<std::uint64_t>(r.length));
-    }
+    if (key.is(Kind::Slice)) return str_slice(s, QV_TRY(slice_indices(key, n)));
     const auto i = QV_TRY(index_of(key));
     if (!i)
         return raise_error(Exc::TypeError, fill("string indices must be integers, not '{}'",
@@ -264,12 +274,25 @@ Result<void> assign_slice_items(value::ListBody& body, const SliceIndices& s,
     return {};
 }
 
-Result<void> list_slice_assign(value::ListBody& body, const Value& key, const Value& v) {
-    const auto n = static_cast<std::int64_t>(body.items.size());
-    const SliceIndices s = QV_TRY(slice_indices(key, n));
+Result<void> list_slice_assign(value::ListBody& body, const SliceIndices& s, const Value& v) {
+    // As many items as it replaces, from a list or a tuple, over scalars: copied in place.
+    if (s.step == 1 && (v.is(Kind::List) || v.is(Kind::Tuple))) {
+        const std::span<const Value> given =
+            v.is(Kind::Tuple) ? value::tuple_items(v)
+                              : std::span<const Value>(value::list_body(v)->items);
+        const std::int64_t stop = std::max(s.start, s.stop);
+        if (static_cast<std::int64_t>(given.size()) == stop - s.start &&
+            QV_TRY(value::list_overwrite_scalars(body, static_cast<std::size_t>(s.start), given)))
+            return {};
+    }
     std::vector<Value> items = QV_TRY(items_for_assignment(
         v, s.step == 1 ? "can only assign an iterable" : "must assign iterable to extended slice"));
     return assign_slice_items(body, s, std::move(items), "sequence");
+}
+
+Result<void> list_slice_assign(value::ListBody& body, const Value& key, const Value& v) {
+    const auto n = static_cast<std::int64_t>(body.items.size());
+    return list_slice_assign(body, QV_TRY(slice_indices(key, n)), v);
 }
 
 // An array slice takes only an array of the same type code, whose items are already checked.
@@ -341,6 +364,7 @@ Result<Value> match_group(const value::ReMatchObject& m, const Value& key) {
     }
     if (!g) return raise_error(Exc::IndexError, "no such group");
     if (!m.groups[*g]) return Value();
+    if (m.bytes) return value::make_bytes(m.groups[*g]->text);
     return value::make_str(m.groups[*g]->text);
 }
 
@@ -356,11 +380,16 @@ unsigned __int128 range_length(std::int64_t start, std::int64_t stop, std::int64
 
 Result<SliceIndices> slice_indices(const Value& slice, std::int64_t n) {
     const auto* s = slice.as<value::SliceObject>();
-    std::int64_t step = QV_TRY(slice_bound(s->step, 1));
+    return slice_indices(s->start, s->stop, s->step, n);
+}
+
+Result<SliceIndices> slice_indices(const Value& first, const Value& last, const Value& stride,
+                                   std::int64_t n) {
+    std::int64_t step = QV_TRY(slice_bound(stride, 1));
     if (step == 0) return raise_error(Exc::ValueError, "slice step cannot be zero");
     if (step < -INT64_MAX) step = -INT64_MAX;
-    std::int64_t start = QV_TRY(slice_bound(s->start, step < 0 ? INT64_MAX : 0));
-    std::int64_t stop = QV_TRY(slice_bound(s->stop, step < 0 ? INT64_MIN : INT64_MAX));
+    std::int64_t start = QV_TRY(slice_bound(first, step < 0 ? INT64_MAX : 0));
+    std::int64_t stop = QV_TRY(slice_bound(last, step < 0 ? INT64_MIN : INT64_MAX));
     start = adjust(start, n, step);
     stop = adjust(stop, n, step);
     // Both bounds now lie in [-1, n], so their difference fits 64 bits.
@@ -371,6 +400,27 @@ Result<SliceIndices> slice_indices(const Value& slice, std::int64_t n) {
         length = (stop - start - 1) / step + 1;
     }
     return SliceIndices{start, stop, step, length};
+}
+
+Result<Value> getslice(const Value& container, const Value& start, const Value& stop,
+                       const Value& step) {
+    if (container.is(Kind::String))
+        return str_slice(container, QV_TRY(slice_indices(
+                                        start, stop, step,
+                                        static_cast<std::int64_t>(value::str_length(container)))));
+    const std::span<const Value> items =
+        container.is(Kind::Tuple) ? value::tuple_items(container)
+                                  : std::span<const Value>(value::list_body(container)->items);
+    return slice_items(
+        container, items,
+        QV_TRY(slice_indices(start, stop, step, static_cast<std::int64_t>(items.size()))));
+}
+
+Result<void> list_setslice(const Value& list, const Value& start, const Value& stop,
+                           const Value& step, const Value& v) {
+    value::ListBody& body = *value::list_body(list);
+    const auto n = static_cast<std::int64_t>(body.items.size());
+    return list_slice_assign(body, QV_TRY(slice_indices(start, stop, step, n)), v);
 }
 
 Result<Value> getitem(const Value& container, const Value& key) {

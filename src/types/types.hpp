@@ -74,6 +74,20 @@ struct SliceIndices {
     std::int64_t length; // the number of indices it covers
 };
 Result<SliceIndices> slice_indices(const Value& slice, std::int64_t length);
+// The same of the bounds `start:stop:step` themselves (None for an absent one).
+Result<SliceIndices> slice_indices(const Value& start, const Value& stop, const Value& step,
+                                   std::int64_t length);
+// Whether container[a:b:c] and container[a:b:c] = v are decided from the bounds alone, with no
+// slice object made: str, list and tuple reads, list stores.
+inline bool reads_slice_in_place(const Value& container) {
+    return container.is(Kind::String) || container.is(Kind::List) || container.is(Kind::Tuple);
+}
+// container[start:stop:step] of a str, list or tuple.
+Result<Value> getslice(const Value& container, const Value& start, const Value& stop,
+                       const Value& step);
+// list[start:stop:step] = v, v not an instance.
+Result<void> list_setslice(const Value& list, const Value& start, const Value& stop,
+                           const Value& step, const Value& v);
 // The element count of range(start, stop, step), exact (it may pass 2^63 - 1).
 unsigned __int128 range_length(std::int64_t start, std::int64_t stop, std::int64_t step);
 

@@ -30,6 +30,17 @@ Result<Value> subscript(Frame& f, const ENode& n) {
     });
 }
 
+// `container[a:b:c]`: the bounds go to the slicing without a slice object made.
+Result<Value> subscript_slice(Frame& f, const ENode& n) {
+    return nested(f, [&]() -> Result<Value> {
+        Value held_container;
+        const Value* container = QV_TRY(read_operand(f, n.left, held_container, false));
+        Value bounds[3];
+        QV_TRY(slice_bounds(f, *n.right, bounds));
+        return get_slice(*container, bounds);
+    });
+}
+
 } // namespace
 
 const ENode* compile_attribute(Compiler& c, const Attribute* a) {
@@ -49,7 +60,7 @@ const ENode* compile_subscript(Compiler& c, const Subscript* s) {
     if (s->ctx != ExprContext::Load) return walked_expr(c, s);
     const ENode* container = c.expr(s->value);
     const ENode* key = c.expr(s->slice);
-    ENode& n = c.expr_node(subscript, s);
+    ENode& n = c.expr_node(s->slice->kind == ExprKind::Slice ? subscript_slice : subscript, s);
     n.left = container;
     n.right = key;
     return &n;

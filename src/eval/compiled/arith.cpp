@@ -11,6 +11,22 @@ using namespace ast;
 
 namespace {
 
+// The operator on two numbers (ints, floats, one of each) in place where it needs no value
+// made, else the operator itself.
+[[gnu::always_inline]] inline Result<Value> numbers_fast(Operator op, const Value& x,
+                                                         const Value& y) {
+    const bool xi = x.is(Kind::Int), yi = y.is(Kind::Int);
+    if (xi && yi) {
+        if (std::int64_t r; int_fast(op, x.int_value(), y.int_value(), r))
+            return Value::from_int(r);
+    } else if ((xi || x.is(Kind::Float)) && (yi || y.is(Kind::Float))) {
+        const double a = xi ? double(x.int_value()) : x.float_value();
+        const double c = yi ? double(y.int_value()) : y.float_value();
+        if (double r; float_fast(op, a, c, r)) return Value::from_float(r);
+    }
+    return binary_op(op, x, y);
+}
+
 Result<Value> binop(Frame& f, const ENode& n) {
     return nested(f, [&]() -> Result<Value> {
         const BinOp* b = n.expr->as<BinOp>();
@@ -18,7 +34,7 @@ Result<Value> binop(Frame& f, const ENode& n) {
         Value operands[2];
         operands[0] = QV_TRY(run(f, n.left));
         operands[1] = QV_TRY(run(f, n.right));
-        Value v = QV_TRY(binary_op(b->op, operands[0], operands[1]));
+        Value v = QV_TRY(numbers_fast(b->op, operands[0], operands[1]));
         if (b->fold.state == FoldCache::Untried) [[unlikely]]
             keep_fold(f, b, b->fold, v, operands);
         return v;

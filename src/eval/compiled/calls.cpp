@@ -8,8 +8,11 @@
 #include "eval/attribute_cache.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/call_frame.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
+#include "objects/class_object.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "runtime/symbol_names.hpp"
 #include "tools/registry.hpp"
 #include "tools/resolver.hpp"
@@ -80,16 +83,104 @@ Result<Value> invoke(state::InterpreterState& s, const Value& callee, const Args
     return functions::call_value(callee, args);
 }
 
+// The positional arguments of a call: its first kids, before the keywords'.
+inline std::uint32_t positional_count(const ENode& n) {
+    return n.expr->as<Call>()->args.size;
+}
+
+// The keywords of a call evaluated in order, then the call, which binds them with the
+// positional arguments in its frame.
+[[gnu::noinline]] Result<Value> run_with_keywords(Frame& f, const ENode& n,
+                                                  functions::InPlaceCall& call,
+                                                  std::uint32_t positional) {
+    const Call* c = n.expr->as<Call>();
+    Arguments keywords;
+    for (std::uint32_t i = positional; i < n.count; ++i)
+        keywords.push_keyword(c->keywords[i - positional]->arg, QV_TRY(run(f, n.kids[i])));
+    return call.run(keywords.args().keywords);
+}
+
+// The arguments of a call evaluated straight into the frame of `fn`, after `self` when one is
+// given (a method's receiver, moved in), then the call.
+[[gnu::always_inline]] inline Result<Value> call_in_place(Frame& f, const ENode& n,
+                                                          value::FunctionObject& fn, Value* self) {
+    functions::InPlaceCall call(*f.state, fn);
+    if (self) call.push(std::move(*self));
+    const std::uint32_t positional = positional_count(n);
+    for (std::uint32_t i = 0; i < positional; ++i) call.push(QV_TRY(run(f, n.kids[i])));
+    if (positional != n.count) [[unlikely]]
+        return run_with_keywords(f, n, call, positional);
+    return call.run();
+}
+
+// True when a call of `callee` with `given` positional arguments may evaluate its arguments
+// into its frame.
+[[gnu::always_inline]] inline bool in_place(const Frame& f, const Value& callee,
+                                            std::size_t given) {
+    return (callee.is(Kind::Function) || callee.is(Kind::Lambda)) && !f.generator &&
+           functions::binds_in_place(*callee.as<value::FunctionObject>(), given);
+}
+
+// A plain class called: its __init__ with the arguments evaluated into its frame after the
+// slot of the instance, which is made once they are in, as type.__call__ makes it.
+Result<Value> construct_in_place(Frame& f, const ENode& n, const Value& cls, Value init) {
+    auto& fn = *init.as<value::FunctionObject>();
+    const std::uint64_t version = cls.as<value::ClassObject>()->version;
+    functions::InPlaceCall call(*f.state, fn);
+    call.push(unbound_slot());
+    for (std::uint32_t i = 0; i < n.count; ++i) call.push(QV_TRY(run(f, n.kids[i])));
+    return functions::construct_in_place(cls, fn, version, call);
+}
+
 Result<Value> call_named(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     if (has_tools(s)) [[unlikely]]
         return eval_expr(f, n.expr);
     return nested(f, [&]() -> Result<Value> {
         Value callee = QV_TRY(run(f, n.left));
+        if (in_place(f, callee, positional_count(n)))
+            return call_in_place(f, n, *callee.as<value::FunctionObject>(), nullptr);
+        if (callee.is(Kind::BoundMethod)) {
+            // A method read before and called now: its function with the receiver first.
+            const auto* m = callee.as<value::BoundMethodObject>();
+            if (in_place(f, m->function, positional_count(n) + 1)) {
+                Value self = m->receiver;
+                return call_in_place(f, n, *m->function.as<value::FunctionObject>(), &self);
+            }
+        }
+        if (callee.is(Kind::Class)) {
+            // With keywords, __init__ is called as any function is.
+            if (const Value* init = functions::plain_init(callee);
+                init && n.count == positional_count(n) && in_place(f, *init, n.count + 1))
+                return construct_in_place(f, n, callee, *init);
+        }
         Arguments arguments;
         QV_TRY(push_arguments(f, n, arguments));
         return invoke(s, callee, arguments.args());
     });
+}
+
+// `callee` called with `first` before the arguments.
+[[gnu::noinline]] Result<Value> call_with_receiver(Frame& f, const ENode& n, const Value& callee,
+                                                   Value first) {
+    Arguments arguments;
+    arguments.push(std::move(first));
+    QV_TRY(push_arguments(f, n, arguments));
+    return invoke(*f.state, callee, arguments.args());
+}
+
+// `receiver.name(...)` once no function of a class answers it: the method of the builtin value
+// an instance extends, as its bound method runs, else the attribute read, then called.
+[[gnu::noinline]] Result<Value> call_attribute(Frame& f, const ENode& n, const Value& receiver,
+                                               const Attribute* a) {
+    Arguments arguments;
+    if (site_body_method(receiver, a)) {
+        QV_TRY(push_arguments(f, n, arguments));
+        return functions::call_method(receiver, a->attr, arguments.args());
+    }
+    const Value callee = QV_TRY(site_get_attribute(receiver, a));
+    QV_TRY(push_arguments(f, n, arguments));
+    return invoke(*f.state, callee, arguments.args());
 }
 
 // `receiver.name(...)`: a builtin value's method from its table; a method of an instance's
@@ -106,27 +197,29 @@ Result<Value> call_method(Frame& f, const ENode& n) {
         // Arguments that are no leaves may rebind the receiver's name (:=): it is held then.
         Value held;
         const Value* read = QV_TRY(read_operand(f, n.left, held, leaf_arguments(n)));
-        Arguments arguments;
         if (functions::has_kind_methods(*read)) {
             if (functions::MethodFn method = functions::find_method(read->kind(), a->attr)) {
+                Arguments arguments;
                 QV_TRY(push_arguments(f, n, arguments));
                 return method(*read, arguments.args());
             }
         }
         Value receiver = read == &held ? std::move(held) : *read;
-        Value callee;
         if (const Value* fn = site_plain_method(receiver, a)) {
-            callee = *fn;
-            arguments.push(std::move(receiver));
-        } else if (site_body_method(receiver, a)) {
-            // The method of the builtin value the instance extends, as its bound method runs.
-            QV_TRY(push_arguments(f, n, arguments));
-            return functions::call_method(receiver, a->attr, arguments.args());
-        } else {
-            callee = QV_TRY(site_get_attribute(receiver, a));
+            const Value callee = *fn;
+            if (in_place(f, callee, positional_count(n) + 1))
+                return call_in_place(f, n, *callee.as<value::FunctionObject>(), &receiver);
+            return call_with_receiver(f, n, callee, std::move(receiver));
         }
-        QV_TRY(push_arguments(f, n, arguments));
-        return invoke(s, callee, arguments.args());
+        if (const Value* method = super_plain_method(receiver, a->attr)) {
+            // `super(C, self).name(...)`: the function found after C, with the instance first.
+            const Value callee = *method;
+            Value self = receiver.as<value::SuperObject>()->receiver;
+            if (in_place(f, callee, positional_count(n) + 1))
+                return call_in_place(f, n, *callee.as<value::FunctionObject>(), &self);
+            return call_with_receiver(f, n, callee, std::move(self));
+        }
+        return call_attribute(f, n, receiver, a);
     });
 }
 

@@ -85,14 +85,10 @@ Result<Value> dict_display(Frame& f, const ENode& n) {
     });
 }
 
-// The bounds of a slice are the nodes present: lower, upper, step in `kids`, absent ones null.
 Result<Value> slice(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
-        Value bounds[3];
-        for (std::uint32_t i = 0; i < 3; ++i)
-            if (n.kids[i]) bounds[i] = QV_TRY(run(f, n.kids[i]));
-        return value::make_slice(std::move(bounds[0]), std::move(bounds[1]), std::move(bounds[2]));
-    });
+    Value bounds[3];
+    QV_TRY(slice_bounds(f, n, bounds));
+    return value::make_slice(std::move(bounds[0]), std::move(bounds[1]), std::move(bounds[2]));
 }
 
 bool has_starred(Span<Expr*> elts) {
@@ -102,6 +98,16 @@ bool has_starred(Span<Expr*> elts) {
 }
 
 } // namespace
+
+// The bounds of a slice are the nodes present: lower, upper, step in `kids`, absent ones null.
+Result<void> slice_bounds(Frame& f, const ENode& n, Value (&bounds)[3]) {
+    QV_TRY(nested(f, [&]() -> Result<Value> {
+        for (std::uint32_t i = 0; i < 3; ++i)
+            if (n.kids[i]) bounds[i] = QV_TRY(run(f, n.kids[i]));
+        return Value();
+    }));
+    return {};
+}
 
 const ENode* compile_if_expression(Compiler& c, const IfExp* i) {
     Expr* test = i->test;

@@ -26,6 +26,23 @@ Result<Value> global_name(Frame& f, const ENode& n) {
     return load_global(s, globals_of(f), n.expr->as<Name>()->id);
 }
 
+// A variable shared with nested functions: a cell of this call, or of the function's closure.
+Result<Value> cell_name(Frame& f, const ENode& n) {
+    QV_TRY(f.state->increment_ops());
+    const value::CellObject& c = *f.cells[n.slot];
+    if (c.bound) [[likely]]
+        return c.value;
+    return load_name(f, n.expr->as<Name>()->id, {NameKind::Cell, n.slot});
+}
+
+Result<Value> free_name(Frame& f, const ENode& n) {
+    QV_TRY(f.state->increment_ops());
+    const value::CellObject& c = *f.function->closure[n.slot];
+    if (c.bound) [[likely]]
+        return c.value;
+    return load_name(f, n.expr->as<Name>()->id, {NameKind::Free, n.slot});
+}
+
 Result<Value> inline_literal(Frame& f, const ENode& n) {
     QV_TRY(f.state->increment_ops());
     return n.k;
@@ -87,6 +104,12 @@ const ENode* compile_name(Compiler& c, const Name* n) {
         ENode& node = c.expr_node(global_name, n);
         node.slot = n->id.id;
         node.leaf = Leaf::Global;
+        return &node;
+    }
+    case NameKind::Cell:
+    case NameKind::Free: {
+        ENode& node = c.expr_node(ref.kind == NameKind::Cell ? cell_name : free_name, n);
+        node.slot = ref.index;
         return &node;
     }
     default: return walked_expr(c, n);

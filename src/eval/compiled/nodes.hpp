@@ -217,6 +217,8 @@ const ENode* compile_if_expression(Compiler& c, const ast::IfExp* i);
 const ENode* compile_display(Compiler& c, const ast::Expr* e); // tuple, list
 const ENode* compile_dict(Compiler& c, const ast::Dict* d);
 const ENode* compile_slice(Compiler& c, const ast::Slice* s);
+// Evaluates the bounds of the slice node `n` as the node runs, without making the slice.
+Result<void> slice_bounds(Frame& f, const ENode& n, Value (&bounds)[3]);
 const ENode* compile_comprehension(Compiler& c, const ast::Expr* e); // list, set, dict
 
 const SNode* walked_stmt(Compiler& c, const ast::Stmt* s);
@@ -240,7 +242,7 @@ inline Result<Value> nested(Frame& f, F&& body) {
         return fail(s.recursion_error());
     const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
     ++s.nesting_depth;
-    Result<Value> r = check ? grow_stack(body) : body();
+    Result<Value> r = check ? grow_stack(s.stack_window, body) : body();
     --s.nesting_depth;
     return r;
 }
@@ -276,7 +278,7 @@ inline Result<Flow> compound(Frame& f, const ast::Stmt* stmt, F&& body) {
     if (s.nesting_depth >= s.limits.max_recursion_depth) return fail(s.recursion_error());
     const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
     ++s.nesting_depth;
-    Result<Flow> r = check ? grow_stack(body) : body();
+    Result<Flow> r = check ? grow_stack(s.stack_window, body) : body();
     if (s.nesting_depth > 0) --s.nesting_depth;
     if (!r) [[unlikely]]
         return fail(stamped(f, std::move(r).error(), stmt));

@@ -1,5 +1,6 @@
 // Simple statements: assignments, expression statements, return, pass, break, continue, and
 // the statements the tree-walker runs.
+#include "eval/arith_fast.hpp"
 #include "eval/attribute_cache.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/internal.hpp"
@@ -75,6 +76,20 @@ Result<Flow> assign_item(Frame& f, const SNode& n, Value&) {
     return Flow::Next;
 }
 
+Result<Flow> assign_slice(Frame& f, const SNode& n, Value&) {
+    QV_TRY(enter_stmt(*f.state));
+    auto r = [&]() -> Result<void> {
+        Value v = QV_TRY(run(f, n.e));
+        Value container = QV_TRY(run(f, n.e2));
+        Value bounds[3];
+        QV_TRY(slice_bounds(f, *n.e3, bounds));
+        return set_slice(container, bounds, std::move(v));
+    }();
+    if (!r) [[unlikely]]
+        return fail(stamped(f, std::move(r).error(), n.stmt));
+    return Flow::Next;
+}
+
 // `object.name op= value` and `container[key] op= value`: the target's parts are evaluated
 // once and the result stored into the same object.
 Result<Flow> aug_assign_attribute(Frame& f, const SNode& n, Value&) {
@@ -118,7 +133,20 @@ Result<Flow> aug_assign_local(Frame& f, const SNode& n, Value& ret) {
     auto r = [&]() -> Result<void> {
         Value current = slot;
         Value rhs = QV_TRY(run(f, n.e));
-        slot = QV_TRY(inplace_op(n.stmt->as<AugAssign>()->op, current, rhs));
+        const Operator op = n.stmt->as<AugAssign>()->op;
+        // Two ints or two floats take the in-place arithmetic the operator itself would.
+        if (current.is(Kind::Int) && rhs.is(Kind::Int)) {
+            if (std::int64_t v; int_fast(op, current.int_value(), rhs.int_value(), v)) {
+                slot = Value::from_int(v);
+                return {};
+            }
+        } else if (current.is(Kind::Float) && rhs.is(Kind::Float)) {
+            if (double v; float_fast(op, current.float_value(), rhs.float_value(), v)) {
+                slot = Value::from_float(v);
+                return {};
+            }
+        }
+        slot = QV_TRY(inplace_op(op, current, rhs));
         return {};
     }();
     if (!r) [[unlikely]]
@@ -194,7 +222,10 @@ const SNode* compile_assign(Compiler& c, const Assign* a) {
     const Expr* t = a->targets[0];
     if (a->targets.size == 1 &&
         (t->kind == ExprKind::Attribute || t->kind == ExprKind::Subscript)) {
-        SNode& n = c.stmt_node(t->kind == ExprKind::Attribute ? assign_attribute : assign_item, a);
+        const StmtFn fn = t->kind == ExprKind::Attribute                       ? assign_attribute
+                          : t->as<Subscript>()->slice->kind == ExprKind::Slice ? assign_slice
+                                                                               : assign_item;
+        SNode& n = c.stmt_node(fn, a);
         n.e = value;
         compile_target_parts(c, t, n);
         return &n;

@@ -1,6 +1,8 @@
 // format(v, spec): the __format__ of each builtin kind, and the user __format__ before it.
 #include "eval/format.hpp"
 
+#include <charconv>
+
 #include "eval/format/access.hpp"
 #include "eval/format/mini_language.hpp"
 #include "objects/class_object.hpp"
@@ -104,6 +106,15 @@ Result<std::string> format_builtin(const Value& v, std::string_view spec) {
 }
 
 Result<std::string> format_value(const Value& v, std::string_view spec) {
+    // An empty spec formats a str as itself and an int as its digits.
+    if (spec.empty()) {
+        if (v.is(Kind::String)) return std::string(value::str_view(v));
+        if (v.is(Kind::Int)) {
+            char digits[24];
+            return std::string(digits,
+                               std::to_chars(digits, digits + sizeof digits, v.int_value()).ptr);
+        }
+    }
     if (has_user_class(v)) {
         const value::Heap* heap = value::current_heap();
         if (heap && heap->hooks && heap->hooks->user_format) {

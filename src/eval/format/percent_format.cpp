@@ -1,6 +1,7 @@
 // printf-style `%` formatting of str and bytes, conversion by conversion as CPython's
 // PyUnicode_Format and bytes formatting do: arguments are taken in template order, so an
 // error names the first conversion that fails.
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -450,9 +451,27 @@ private:
         if (!eof_ && (ch_ == 'h' || ch_ == 'l' || ch_ == 'L')) next();
         if (eof_) return value::raise_error(Exc::ValueError, "incomplete format");
         c.ch = ch_;
+        if (c.flags == 0 && c.width < 0 && c.prec < 0 && !bytes_ && plain_conversion(c.ch))
+            return check_text_size(out_.size());
         const std::string text = QV_TRY(convert(c));
         write(c, text);
         return check_text_size(out_.size());
+    }
+
+    // `%s` of a str and `%d` or `%i` of an int, with no flag, width or precision: written
+    // straight into the result. False, taking no argument, for anything else.
+    bool plain_conversion(char32_t ch) {
+        if (argidx_ >= arglen_ || (ch != 's' && ch != 'd' && ch != 'i')) return false;
+        const Value& v = arglen_ < 0 ? args_ : value::tuple_items(args_)[argidx_];
+        if (ch == 's' ? !v.is(Kind::String) : !v.is(Kind::Int)) return false;
+        ++argidx_;
+        if (ch == 's') {
+            out_.append(value::str_view(v));
+        } else {
+            char digits[24];
+            out_.append(digits, std::to_chars(digits, digits + sizeof digits, v.int_value()).ptr);
+        }
+        return true;
     }
 
     Result<std::string> convert(Conversion& c) {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 #include "eval/class_lookup.hpp"
@@ -102,6 +103,12 @@ Result<Value> b_str(Args args) {
     if (!a[0] && !a[1] && !a[2]) return value::make_str("");
     if (!a[1] && !a[2]) {
         if (a[0]->is(Kind::String)) return *a[0];
+        if (a[0]->is(Kind::Int)) {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, a[0]->int_value()).ptr;
+            const auto n = static_cast<std::size_t>(end - digits);
+            return value::make_str_sized({digits, n}, n);
+        }
         return value::make_str(QV_TRY(value::str(*a[0])));
     }
     // The decoding form: str(bytes, encoding, errors) is bytes.decode(encoding, errors).
@@ -352,7 +359,11 @@ Result<std::optional<bool>> metaclass_check(const Value& cls, Symbol hook, const
 Result<bool> is_subclass(const Value& a, const Value& given);
 Result<Value> b_type(Args args);
 
+Result<bool> is_instance_of_class(const Value& v, const Value& cls);
+
 Result<bool> is_instance(const Value& v, const Value& given) {
+    // A class is checked at once: it has no body, and is no union or alias.
+    if (given.is(Kind::Class)) return is_instance_of_class(v, given);
     const Value& cls = without_body(given);
     if (auto members = QV_TRY(union_members(cls))) return is_instance(v, *members);
     if (auto members = QV_TRY(typing_union_members(cls))) return is_instance(v, *members);
@@ -390,35 +401,36 @@ Result<bool> is_instance(const Value& v, const Value& given) {
         return raise_error(Exc::TypeError,
                            "isinstance() arg 2 must be a type, a tuple of types, or "
                            "a union");
-    case Kind::Class: {
-        const Value t = user_type_of(v);
-        if (!t.same_payload(cls)) {
-            if (auto hooked = QV_TRY(metaclass_check(cls, SYM___instancecheck__, v)))
-                return *hooked;
-        }
-        if (!t.same_payload(cls)) {
-            if (auto structural = QV_TRY(protocol_check(v, cls, false))) return *structural;
-        }
-        if (!t.is_none()) {
-            if (t.same_payload(cls)) return true;
-            for (const Value& base : t.as<value::ClassObject>()->mro_rest) {
-                if (base.same_payload(cls)) return true;
-            }
-        }
-        // Classes registered with an ABC count as its subclasses.
-        if (const std::vector<Value>* registry = abc_registry(cls)) {
-            const Value type = QV_TRY(b_type(Args{std::span<const Value>(&v, 1), {}}));
-            for (const Value& r : *registry) {
-                if (QV_TRY(is_subclass(type, r))) return true;
-            }
-        }
-        return false;
-    }
+    case Kind::Class: return is_instance_of_class(v, cls);
     default:
         return raise_error(Exc::TypeError,
                            "isinstance() arg 2 must be a type, a tuple of types, or "
                            "a union");
     }
+}
+
+// isinstance(v, cls) for a user class: the metaclass's __instancecheck__ or a protocol's
+// members decide for an instance of another class; else the MRO of v's class, then the
+// classes registered with an ABC.
+Result<bool> is_instance_of_class(const Value& v, const Value& cls) {
+    const Value t = user_type_of(v);
+    if (!t.same_payload(cls)) {
+        if (auto hooked = QV_TRY(metaclass_check(cls, SYM___instancecheck__, v))) return *hooked;
+        if (auto structural = QV_TRY(protocol_check(v, cls, false))) return *structural;
+    }
+    if (!t.is_none()) {
+        if (t.same_payload(cls)) return true;
+        for (const Value& base : t.as<value::ClassObject>()->mro_rest) {
+            if (base.same_payload(cls)) return true;
+        }
+    }
+    if (const std::vector<Value>* registry = abc_registry(cls)) {
+        const Value type = QV_TRY(b_type(Args{std::span<const Value>(&v, 1), {}}));
+        for (const Value& r : *registry) {
+            if (QV_TRY(is_subclass(type, r))) return true;
+        }
+    }
+    return false;
 }
 
 Result<Value> b_isinstance(Args args) {
@@ -624,6 +636,10 @@ Result<Value> call_builtin(const Value& builtin, Args args) {
         return call_builtin(builtin, {positional, keywords});
     }
     const std::uint16_t i = builtin.aux16();
+    // A builtin's value names the table's own text: its pointer answers without comparing.
+    if (i < COUNT && (!builtin.is_object() && builtin.static_text() == TABLE[i].name.data()))
+        [[likely]]
+        return TABLE[i].fn(args);
     if (i < COUNT && TABLE[i].name == value::name_text(builtin)) return TABLE[i].fn(args);
     return raise_error(Exc::TypeError,
                        fill("'{}' object is not callable", value::name_text(builtin)));

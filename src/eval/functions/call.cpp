@@ -9,6 +9,7 @@
 #include "eval/exception_keywords.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
+#include "eval/functions/call_frame.hpp"
 #include "eval/functions/callables.hpp"
 #include "eval/functions/coroutines.hpp"
 #include "eval/functions/generators.hpp"
@@ -175,38 +176,6 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, Args a
     return {};
 }
 
-// The slots and cells of a call, exactly as many as its code has, taken from the interpreter's
-// value stack: the first `given` slots copied from `first`, the rest unbound, the cells empty.
-class FrameSlots {
-public:
-    [[gnu::always_inline]] FrameSlots(state::ValueStack& stack, const FunctionCode& code,
-                                      const Value* first = nullptr, std::uint32_t given = 0)
-        : stack_(stack), locals_(code.local_count), cells_(code.cell_count) {
-        std::byte* p = stack.take(locals_ * sizeof(Value) + cells_ * sizeof(Cell), mark_);
-        locals = reinterpret_cast<Value*>(p);
-        cells = reinterpret_cast<Cell*>(p + locals_ * sizeof(Value));
-        std::uninitialized_copy_n(first, given, locals);
-        std::uninitialized_fill_n(locals + given, locals_ - given, unbound_slot());
-        std::uninitialized_value_construct_n(cells, cells_);
-    }
-    [[gnu::always_inline]] ~FrameSlots() {
-        std::destroy_n(locals, locals_);
-        std::destroy_n(cells, cells_);
-        stack_.release(mark_);
-    }
-    FrameSlots(const FrameSlots&) = delete;
-    FrameSlots& operator=(const FrameSlots&) = delete;
-
-    using Cell = value::Ref<value::CellObject>;
-    Value* locals;
-    Cell* cells;
-
-private:
-    state::ValueStack& stack_;
-    state::ValueStack::Mark mark_;
-    std::uint32_t locals_, cells_;
-};
-
 } // namespace
 
 Result<void> bind_frame(FunctionObject& fn, Args args, Value* locals,
@@ -261,8 +230,8 @@ run_function_body(state::InterpreterState& s, FunctionObject& fn, const Args& ar
     // given (copied straight into their slots) and the defaults of the rest, and no cells.
     const std::size_t given = args.positional.size(), P = code.positional_count;
     const std::size_t first_default = P - std::min<std::size_t>(P, fn.defaults.size());
-    if (args.keywords.empty() && given <= P && given >= first_default && code.kwonly_count == 0 &&
-        !code.has_vararg && !code.has_kwarg && code.cell_count == 0) [[likely]] {
+    if (code.plain_positional && args.keywords.empty() && given <= P && given >= first_default)
+        [[likely]] {
         FrameSlots slots(s.frames, code, args.positional.data(), static_cast<std::uint32_t>(given));
         for (std::size_t i = given; i < P; ++i) slots.locals[i] = fn.defaults[i - first_default];
         Frame frame = frame_of(s, fn, slots.locals, slots.cells);
@@ -278,6 +247,44 @@ run_function_body(state::InterpreterState& s, FunctionObject& fn, const Args& ar
 
 Result<Value> run_function_body(FunctionObject& fn, Args args) {
     return run_function_body(state::current(), fn, args);
+}
+
+Result<Value> InPlaceCall::run(std::span<const Kwarg> keywords) {
+    const std::size_t given = made_;
+    std::uninitialized_fill_n(locals_ + given, count_ - given, unbound_slot());
+    made_ = count_;
+    const state::CallExit leave{s_, QV_TRY(s_.enter_call())};
+    const FunctionCode& code = *fn_.code;
+    const std::uint32_t P = code.positional_count, S = std::min(code.posonly_count, P);
+    const std::size_t ndefaults = fn_.defaults.size();
+    bool bound = true;
+    for (const Kwarg& kw : keywords) {
+        std::uint32_t j = S;
+        while (j < P && code.params[j] != kw.name) ++j;
+        bound = j < P && j >= given && is_unbound(locals_[j]);
+        if (!bound) break;
+        locals_[j] = kw.value;
+    }
+    for (std::size_t i = given; bound && i < P; ++i) {
+        if (!is_unbound(locals_[i])) continue;
+        bound = i + ndefaults >= P;
+        if (bound) locals_[i] = fn_.defaults[i + ndefaults - P];
+    }
+    if (!bound) [[unlikely]] {
+        std::vector<Value> positional(locals_, locals_ + given);
+        std::fill_n(locals_, count_, unbound_slot());
+        QV_TRY(bind_frame(fn_, Args{positional, keywords}, locals_, nullptr));
+    }
+    return run_body();
+}
+
+Result<Value> InPlaceCall::run_missing(std::size_t given) {
+    const state::CallExit leave{s_, QV_TRY(s_.enter_call())};
+    std::vector<Value> positional(std::make_move_iterator(locals_),
+                                  std::make_move_iterator(locals_ + given));
+    std::fill_n(locals_, given, unbound_slot());
+    QV_TRY(bind_frame(fn_, Args{positional, {}}, locals_, nullptr));
+    return run_body();
 }
 
 Result<Value> run_bound_body(FunctionObject& fn, Value* locals,
@@ -320,7 +327,8 @@ Result<Value> call_value(const Value& callee, Args args) {
     case Kind::Function:
     case Kind::Lambda: {
         FunctionObject& fn = *callee.as<FunctionObject>();
-        return grow_stack([&] { return call_function(state::current(), fn, args); });
+        state::InterpreterState& s = state::current();
+        return grow_stack(s.stack_window, [&] { return call_function(s, fn, args); });
     }
     case Kind::BuiltinName: return call_builtin(callee, args);
     case Kind::BuiltinTypeMethod: return call_type_method(callee, args);

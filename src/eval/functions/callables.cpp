@@ -9,6 +9,7 @@
 #include "eval/functions/call.hpp"
 #include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
+#include "eval/modules/functools_dispatch.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/callable_wrappers.hpp"
 #include "objects/class_object.hpp"
@@ -69,55 +70,6 @@ Result<Value> call_method_of(const Value& receiver, Symbol name, Args args) {
     if (has_kind_methods(receiver) && find_method(receiver.kind(), name))
         return call_method(receiver, name, args);
     return call_value(QV_TRY(get_attribute(receiver, name)), args);
-}
-
-// The types a class or builtin type is known by for single dispatch, most specific first.
-std::vector<Value> type_candidates(const Value& type) {
-    std::vector<Value> out{type};
-    if (type.is(Kind::Class)) {
-        const auto* c = type.as<value::ClassObject>();
-        for (const Value& base : c->mro_rest) out.push_back(base);
-        if (!c->builtin_base.empty())
-            out.push_back(Value::static_name(Kind::Type, c->builtin_base));
-    } else {
-        const std::string_view name = value::name_text(type);
-        if (name == "bool") out.push_back(Value::static_name(Kind::Type, "int"));
-        if (name == "OrderedDict" || name == "Counter" || name == "defaultdict")
-            out.push_back(Value::static_name(Kind::Type, "dict"));
-        if (name == "datetime") out.push_back(Value::static_name(Kind::Type, "date"));
-    }
-    out.push_back(Value::static_name(Kind::Type, "object"));
-    return out;
-}
-
-std::vector<Value> dispatch_candidates(const Value& v) {
-    if (const value::ClassObject* c = value::user_class_of(v))
-        return type_candidates(Value::share(Kind::Class, const_cast<value::ClassObject*>(c)));
-    switch (v.kind()) {
-    case Kind::OrderedDict: return type_candidates(Value::static_name(Kind::Type, "OrderedDict"));
-    case Kind::Counter: return type_candidates(Value::static_name(Kind::Type, "Counter"));
-    case Kind::DefaultDict: return type_candidates(Value::static_name(Kind::Type, "defaultdict"));
-    default: return type_candidates(Value::static_name(Kind::Type, value::type_name(v)));
-    }
-}
-
-// A registered type matches a candidate of the same class, or of the same builtin name.
-bool same_type(const Value& registered, const Value& candidate) {
-    if (registered.is(Kind::Class) || candidate.is(Kind::Class))
-        return registered.is(Kind::Class) && candidate.is(Kind::Class) &&
-               registered.same_payload(candidate);
-    return value::name_text(registered) == value::name_text(candidate);
-}
-
-// The function registered for the first candidate that has one, else the default.
-Value dispatch_implementation(const SingleDispatchObject& sd,
-                              const std::vector<Value>& candidates) {
-    for (const Value& candidate : candidates) {
-        for (const auto& [type, registered] : sd.registry) {
-            if (same_type(type, candidate)) return registered;
-        }
-    }
-    return sd.default_function;
 }
 
 // The registry as CPython shows it: object first, then the registered types in order.
@@ -181,16 +133,18 @@ Result<Value> call_lru_cache(const Value& wrapper, Args args) {
     return result;
 }
 
-Value single_dispatch_for(const Value& dispatcher, const Value& type) {
-    return dispatch_implementation(*dispatcher.as<SingleDispatchObject>(), type_candidates(type));
+Result<Value> single_dispatch_for(const Value& dispatcher, const Value& type) {
+    return modules::dispatch_implementation(*dispatcher.as<SingleDispatchObject>(), type);
 }
 
 Result<Value> call_single_dispatch(const Value& dispatcher, Args args) {
-    const auto* sd = dispatcher.as<SingleDispatchObject>();
+    auto* sd = dispatcher.as<SingleDispatchObject>();
     if (args.positional.empty())
         return value::raise_error(Exc::TypeError,
                                   fill("{} requires at least 1 positional argument", sd->name));
-    return call_value(dispatch_implementation(*sd, dispatch_candidates(args.positional[0])), args);
+    return call_value(QV_TRY(modules::dispatch_implementation(
+                          *sd, modules::dispatch_type_of(args.positional[0]))),
+                      args);
 }
 
 Result<Value> call_operator_getter(const Value& getter, Args args) {

@@ -15,11 +15,11 @@ Result<Value> call_partial(const Value& partial, Args args);
 // Answers from the cache when the key (functools' _make_key) was seen, else calls and stores,
 // evicting the least recently used entry beyond maxsize.
 Result<Value> call_lru_cache(const Value& wrapper, Args args);
-// Calls the implementation registered for the first argument's class, most specific first.
+// Calls the implementation registered for the first argument's class (functools' choice).
 Result<Value> call_single_dispatch(const Value& dispatcher, Args args);
 // The function a single-dispatch function calls for arguments of `type` (a class or a builtin
 // type).
-Value single_dispatch_for(const Value& dispatcher, const Value& type);
+Result<Value> single_dispatch_for(const Value& dispatcher, const Value& type);
 // itemgetter, attrgetter and methodcaller applied to their one argument.
 Result<Value> call_operator_getter(const Value& getter, Args args);
 

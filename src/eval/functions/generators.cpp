@@ -1,5 +1,6 @@
 #include "eval/functions/generators.hpp"
 #include "eval/compiled/body.hpp"
+#include "eval/compiled/nodes.hpp"
 #include "eval/protocol.hpp"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "eval/eval.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/functions/generator_frame.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
@@ -33,74 +35,22 @@
 #include "tools/resolver.hpp"
 #include "types/types.hpp"
 
-namespace quorvane::value {
-
-// What a generator keeps while its body can still run: the frame the body runs in, the stack
-// it runs on, and what passes between the body and whoever steps it. Nothing here refers to
-// the run that made it: a body may be resumed in a later run, on another thread.
-struct GeneratorFrame {
-    explicit GeneratorFrame(state::InterpreterState& s);
-
-    state::InterpreterState* state;
-    // What a step of a `yield from` chain reads at each level it passes over, kept together.
-    // While the body waits in `yield from` on another generator, that one: a step goes straight
-    // to the innermost generator of such a chain.
-    GeneratorObject* delegate = nullptr;
-    // A step runs without switching to this body's stack (a stackless one, or one passing
-    // over this level): the generator is executing.
-    bool running = false;
-    // The exceptions whose handlers the body is inside while it is suspended.
-    std::vector<Value> exceptions;
-    // The call depth where the body was last resumed, and how many calls deeper it suspended
-    // (an awaited coroutine runs as a call inside it): while it is suspended, those calls are
-    // not counted, and they count again on top of whoever resumes it.
-    std::uint32_t call_base = 0;
-    std::uint32_t calls_inside = 0;
-    // A generator function's call: the function (which keeps its syntax tree and code alive)
-    // and the slots and cells of the call.
-    Value function;
-    std::unique_ptr<Value[]> locals;
-    std::unique_ptr<Ref<CellObject>[]> cells;
-    // A generator expression: its node, the tree it belongs to, its frame and the walk over
-    // its outermost iterable begun when it was made.
-    const ast::GeneratorExp* expression = nullptr;
-    std::shared_ptr<const ast::Tree> tree;
-    std::optional<eval::ComprehensionFrame> comprehension;
-    std::optional<eval::Walk> first;
-    // A generator expression without awaits needs no stack of its own: each step runs its
-    // clauses as a call on the resumer's stack, from the walks of the inner clauses and the
-    // clause whose walk was stepping when it yielded, kept here.
-    bool stackless = false;
-    std::uint32_t level = 0;
-    std::unique_ptr<std::optional<eval::Walk>[]> walks;
-    // Once a step passing over this level has ended the generator it waits on, how that ended
-    // is handed to this body, which takes it as the outcome of its own step of it.
-    bool handed_off = false;
-    Result<bool> handoff = false;
-    Value handoff_returned;
-
-    Fiber fiber;
-    // Into the body: the value sent, or the exception to raise where it is suspended.
-    bool throwing = false;
-    Value message;
-    // Out of the body: where a yield puts its value (the resumer's own slot, set at each
-    // switch in), and the outcome once it has ended.
-    Value* out = nullptr;
-    Result<Value> outcome;
-    // Where the body's entries begin on the state's stack of exceptions while it runs.
-    std::size_t exception_base = 0;
-    // The evaluator's nesting depth inside the body when it suspended.
-    std::uint32_t nesting = 0;
-    // What the frame adds to the generator's charge, credited when the body ends.
-    std::uint64_t charge = 0;
-};
-
-} // namespace quorvane::value
-
 namespace quorvane::eval::functions {
 
 using value::GeneratorFrame;
 using value::GeneratorObject;
+
+// A generator expression's parts in their compiled form: its first iterable (for the frame
+// of a function), its clauses and its element.
+struct ExpressionNodes {
+    // The nodes, kept with the expression's code.
+    compiled::Store store;
+    const compiled::ENode* first;
+    const compiled::Clause* clauses;
+    const compiled::ENode* element;
+    // The name its generators carry, made once.
+    std::string qualname;
+};
 
 namespace {
 
@@ -122,22 +72,44 @@ EvalError unwind_signal() {
     return EvalError::flow(error::FlowKind::Yield);
 }
 
+// The compiled parts of `e`, made at its first evaluation and kept with its code; null when a
+// clause is async.
+const ExpressionNodes* expression_nodes(const ast::GeneratorExp* e, const FunctionCode& code) {
+    if (code.generator_form_known)
+        return static_cast<const ExpressionNodes*>(code.generator_form.get());
+    code.generator_form_known = true;
+    for (const ast::Comprehension* c : e->generators)
+        if (c->is_async) return nullptr;
+    auto nodes = std::make_shared<ExpressionNodes>();
+    compiled::Compiler c(nodes->store);
+    nodes->first = c.expr(e->generators[0]->iter);
+    nodes->clauses = c.clauses(e->generators);
+    nodes->element = c.expr(e->elt);
+    nodes->qualname = code.qualname();
+    const ExpressionNodes* made = nodes.get();
+    code.generator_form = std::move(nodes);
+    return made;
+}
+
 // One step of a stackless generator expression: the clauses run on from where the last step
 // yielded, as run_generator_expression runs them, charging the same operations, until the
-// next element (true, in `out`) or the end of the outermost walk (false).
+// next element (true, in `out`) or the end of the outermost walk (false). The compiled parts
+// run when the expression has them.
 Result<bool> step_expression(GeneratorFrame& g, Value& out) {
-    Frame& f = g.comprehension->frame;
-    const ast::GeneratorExp* e = g.expression;
+    value::ExpressionFrame& x = *g.expression;
+    Frame& f = x.comprehension.frame;
+    const ast::GeneratorExp* e = x.node;
     const auto gens = e->generators;
+    const ExpressionNodes* nodes = x.nodes;
     state::InterpreterState& s = *f.state;
-    std::uint32_t i = g.level;
+    std::uint32_t i = x.level;
     Value item;
     for (;;) {
-        Walk& walk = i == 0 ? *g.first : *g.walks[i - 1];
+        Walk& walk = i == 0 ? *x.first : *x.walks[i - 1];
         if (!QV_TRY(walk.next(item))) {
             if (i == 0) return false;
-            g.walks[i - 1].reset();
-            g.level = --i;
+            x.walks[i - 1].reset();
+            x.level = --i;
             continue;
         }
         QV_TRY(s.increment_ops());
@@ -151,22 +123,25 @@ Result<bool> step_expression(GeneratorFrame& g, Value& out) {
         else
             QV_TRY(assign_target(f, target, std::move(item)));
         bool keep = true;
-        for (const ast::Expr* cond : gens[i]->ifs) {
-            Value test = QV_TRY(eval_expr(f, cond));
-            if (!QV_TRY(truthy(test))) {
-                keep = false;
-                break;
+        for (std::uint32_t k = 0; keep && k < gens[i]->ifs.size; ++k) {
+            if (nodes) {
+                keep = QV_TRY(compiled::run_test(f, nodes->clauses[i].ifs[k]));
+            } else {
+                Value test = QV_TRY(eval_expr(f, gens[i]->ifs[k]));
+                keep = QV_TRY(truthy(test));
             }
         }
         if (!keep) continue;
         if (i + 1 == gens.size) {
-            out = QV_TRY(eval_expr(f, e->elt));
+            out = nodes ? QV_TRY(compiled::run(f, nodes->element)) : QV_TRY(eval_expr(f, e->elt));
             return true;
         }
         const ast::Comprehension* inner = gens[i + 1];
         if (inner->is_async) return fail(not_supported("async comprehension"));
-        g.walks[i] = QV_TRY(Walk::start(QV_TRY(eval_expr(f, inner->iter))));
-        g.level = ++i;
+        Value iterable = nodes ? QV_TRY(compiled::run(f, nodes->clauses[i + 1].iter))
+                               : QV_TRY(eval_expr(f, inner->iter));
+        x.walks[i] = QV_TRY(Walk::start(iterable));
+        x.level = ++i;
     }
 }
 
@@ -176,8 +151,8 @@ bool executing(const GeneratorFrame& g) {
 
 Result<Value> run_code(GeneratorFrame& g) {
     if (g.expression) {
-        Frame& inner = g.comprehension->frame;
-        QV_TRY(run_generator_expression(inner, g.expression, *g.first));
+        value::ExpressionFrame& x = *g.expression;
+        QV_TRY(run_generator_expression(x.comprehension.frame, x.node, *x.first));
         return Value();
     }
     auto& fn = *g.function.as<value::FunctionObject>();
@@ -265,12 +240,29 @@ Result<bool> step_stackless(GeneratorObject& obj, GeneratorFrame& g, Value& out,
     state::InterpreterState& s = *g.state;
     const std::uint32_t saved = QV_TRY(s.enter_call());
     g.running = true;
-    Result<bool> stepped = step_expression(g, out);
+    // Generators stepping one another nest native frames as deep as the call limit lets them.
+    Result<bool> stepped = grow_stack([&] { return step_expression(g, out); });
     g.running = false;
     s.leave_call(saved);
     if (!stepped) return ended(obj, fail(std::move(stepped).error()), returned);
     if (*stepped) return true;
     return ended(obj, Value(), returned);
+}
+
+// A step of a generator function's body in its resumable form, as a call.
+Result<bool> step_resumable(GeneratorObject& obj, GeneratorFrame& g, bool throwing, Value message,
+                            Value& out, Value* returned) {
+    state::InterpreterState& s = *g.state;
+    const std::uint32_t saved = QV_TRY(s.enter_call());
+    g.running = true;
+    Value value;
+    Result<bool> stepped =
+        grow_stack([&] { return run_resumable(g, throwing, std::move(message), out, value); });
+    g.running = false;
+    s.leave_call(saved);
+    if (!stepped) return ended(obj, fail(std::move(stepped).error()), returned);
+    if (*stepped) return true;
+    return ended(obj, std::move(value), returned);
 }
 
 // Switches to a body that is suspended at a yield or has not run yet, until it yields again
@@ -309,7 +301,10 @@ Result<bool> resume_body(GeneratorObject& obj, bool throwing, Value message, Val
         return fail(EvalError::raise(std::move(message)));
     }
     if (!obj.started) {
-        // The stack is mapped when the body first runs, and charged from then on.
+        if (g->function.is(Kind::Function))
+            g->resumable = resumable_body(*g->function.as<value::FunctionObject>());
+        // The stack is mapped when the body first runs, and charged from then on. A resumable
+        // body is charged the same, so that limits hold as for one on a stack of its own.
         if (!g->stackless) {
             const std::uint64_t stack = stack_charge(*g);
             QV_TRY(value::charge_object(&obj, stack));
@@ -317,6 +312,7 @@ Result<bool> resume_body(GeneratorObject& obj, bool throwing, Value message, Val
         }
         obj.started = true;
     }
+    if (g->resumable) return step_resumable(obj, *g, throwing, std::move(message), out, returned);
     if (!g->stackless) return switch_to_body(obj, *g, throwing, std::move(message), out, returned);
     if (!throwing) return step_stackless(obj, *g, out, returned);
     // An exception thrown in is raised where the element was yielded, outside any handler.
@@ -393,6 +389,7 @@ resume(GeneratorObject& obj, bool throwing, Value message, Value& out, Value* re
     if (g && !throwing && !g->running && obj.started) {
         if (g->stackless) return step_stackless(obj, *g, out, returned);
         if (g->delegate) return resume_chain(obj, std::move(message), out, returned);
+        if (g->resumable) return step_resumable(obj, *g, false, std::move(message), out, returned);
         if (g->fiber.state() == Fiber::State::Suspended)
             return switch_to_body(obj, *g, false, std::move(message), out, returned);
     }
@@ -428,7 +425,8 @@ Result<GeneratorObject*> register_generator(state::InterpreterState& s,
     obj->owner = &s;
     frame->charge = charge;
     obj->frame = frame.release();
-    s.generators.emplace(obj->id, obj);
+    // Ids mostly come in ascending order: the hint makes the insertion constant time.
+    s.generators.emplace_hint(s.generators.end(), obj->id, obj);
     return obj;
 }
 
@@ -561,22 +559,28 @@ Result<Value> make_bound_generator(value::FunctionObject& fn, std::unique_ptr<Va
 Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g) {
     if (g->generators[0]->is_async) return fail(not_supported("async generator expression"));
     const auto& code = *static_cast<const FunctionCode*>(g->scope);
-    Walk first = QV_TRY(Walk::start(QV_TRY(eval_expr(f, g->generators[0]->iter))));
+    const ExpressionNodes* nodes = code.awaits ? nullptr : expression_nodes(g, code);
+    // Module and class bodies run as the tree-walker runs them.
+    Value iterable = nodes && f.code ? QV_TRY(compiled::run(f, nodes->first))
+                                     : QV_TRY(eval_expr(f, g->generators[0]->iter));
+    Walk first = QV_TRY(Walk::start(iterable));
     state::InterpreterState& s = *f.state;
     auto frame = std::make_unique<GeneratorFrame>(s);
-    frame->expression = g;
-    if (f.tree) frame->tree = *f.tree;
-    frame->comprehension.emplace();
-    QV_TRY(frame->comprehension->open(f, code));
-    Frame& inner = frame->comprehension->frame;
-    inner.tree = &frame->tree;
+    frame->expression = std::make_unique<value::ExpressionFrame>();
+    value::ExpressionFrame& x = *frame->expression;
+    x.node = g;
+    x.nodes = nodes;
+    if (f.tree) x.tree = *f.tree;
+    QV_TRY(x.comprehension.open(f, code));
+    Frame& inner = x.comprehension.frame;
+    inner.tree = &x.tree;
     inner.generator = frame.get();
-    frame->first = std::move(first);
+    x.first = std::move(first);
     frame->stackless = !code.awaits;
     if (frame->stackless && g->generators.size > 1)
-        frame->walks = std::make_unique<std::optional<Walk>[]>(g->generators.size - 1);
+        x.walks = std::make_unique<std::optional<Walk>[]>(g->generators.size - 1);
     GeneratorObject* obj =
-        QV_TRY(register_generator(s, std::move(frame), code.qualname(),
+        QV_TRY(register_generator(s, std::move(frame), nodes ? nodes->qualname : code.qualname(),
                                   code.local_count + code.cell_count, s.next_generator_id++));
     return Value::adopt(Kind::Generator, obj);
 }
@@ -667,7 +671,31 @@ Result<Value> eval_yield_from(Frame& f, const ast::YieldFrom* y) {
         return fail(error::ErrorKind::RuntimeError,
                     "'yield from' outside function: yield from can only appear inside a "
                     "generator function");
-    if (source.is(Kind::Generator)) return delegate(f, source);
+    if (std::optional<Value> generator = QV_TRY(internal::delegate_of(source)))
+        return delegate(f, *generator);
+    // Any other iterable is walked one item per step; it has no send or throw of its own.
+    Walk walk = QV_TRY(Walk::start(source));
+    Value item;
+    while (QV_TRY(walk.next(item))) {
+        Value sent = QV_TRY(yield_value(f, std::move(item)));
+        if (!sent.is_none()) return fail(internal::send_to_walked(source, walk));
+    }
+    return Value();
+}
+
+namespace internal {
+
+Result<bool> resume(GeneratorObject& obj, bool throwing, Value message, Value& out,
+                    Value* returned) {
+    return functions::resume(obj, throwing, std::move(message), out, returned);
+}
+
+Result<Value> close(GeneratorObject& obj) {
+    return functions::close(obj);
+}
+
+Result<std::optional<Value>> delegate_of(const Value& source) {
+    if (source.is(Kind::Generator)) return std::optional<Value>(source);
     // An instance whose __iter__ is a generator function delegates to the generator it makes,
     // send and throw included, as CPython's iter() then `yield from` does.
     if (source.is(Kind::Instance)) {
@@ -675,21 +703,18 @@ Result<Value> eval_yield_from(Frame& f, const ast::YieldFrom* y) {
             iter && iter->is(Kind::Function) && iter->as<value::FunctionObject>()->is_generator &&
             !iter->as<value::FunctionObject>()->is_async) {
             Value generator = QV_TRY(call_dunder(*iter, source, {}));
-            if (generator.is(Kind::Generator)) return delegate(f, generator);
+            if (generator.is(Kind::Generator)) return std::optional<Value>(std::move(generator));
         }
     }
-    // Any other iterable is walked one item per step; it has no send or throw of its own.
-    Walk walk = QV_TRY(Walk::start(source));
-    Value item;
-    while (QV_TRY(walk.next(item))) {
-        Value sent = QV_TRY(yield_value(f, std::move(item)));
-        if (!sent.is_none())
-            return value::raise_error(Exc::AttributeError,
-                                      fill("'{}' object has no attribute 'send'",
-                                           iterator_type_name(source, walk.walked())));
-    }
-    return Value();
+    return std::optional<Value>();
 }
+
+EvalError send_to_walked(const Value& source, const Walk& walk) {
+    return value::raise_new(Exc::AttributeError, fill("'{}' object has no attribute 'send'",
+                                                      iterator_type_name(source, walk.walked())));
+}
+
+} // namespace internal
 
 void close_unreachable_generators(state::InterpreterState& s) {
     while (!s.unreachable_generators.empty()) {
@@ -740,7 +765,7 @@ void destroy_generator(GeneratorObject* obj) noexcept {
     // The whole charge was credited with the last reference.
     obj->set_charged(0);
     GeneratorFrame* g = obj->frame;
-    if (g && obj->owner && g->fiber.state() == Fiber::State::Suspended) {
+    if (g && obj->owner && (g->fiber.state() == Fiber::State::Suspended || g->inside)) {
         obj->owner->unreachable_generators.push_back(obj);
         return;
     }

@@ -64,7 +64,7 @@ const methods::MethodTable& table() {
 
 } // namespace
 
-bool has_kind_methods(const Value& v) {
+bool has_kind_methods_of_other(const Value& v) {
     switch (v.kind()) {
     case Kind::Function:
     case Kind::Lambda:

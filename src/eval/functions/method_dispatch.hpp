@@ -11,10 +11,15 @@ using MethodFn = Result<Value> (*)(const Value& receiver, Args args);
 // The method `name` of values of `kind`, or null when the kind has none of that name.
 MethodFn find_method(Kind kind, Symbol name);
 
+// has_kind_methods of a value that is no instance.
+bool has_kind_methods_of_other(const Value& v);
+
 // Whether a receiver's methods are found by its kind (not functions, instances, classes,
 // modules or exceptions, which answer attributes of their own), so a call can skip the bound
-// method.
-bool has_kind_methods(const Value& v);
+// method. Instances, the commonest receivers, are told at once.
+inline bool has_kind_methods(const Value& v) {
+    return !v.is(Kind::Instance) && has_kind_methods_of_other(v);
+}
 
 // receiver.name(*args); AttributeError "'{}' object has no attribute '{}'" when there is none.
 Result<Value> call_method(const Value& receiver, Symbol name, Args args);

@@ -1,5 +1,6 @@
 // abc: ABC and ABCMeta, whose classes refuse instantiation while abstract methods remain, and
 // abstractmethod with its older spellings (abstractproperty, ...).
+#include "eval/abc_checks.hpp"
 #include "eval/api/core.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/functions/builtins.hpp"
@@ -8,6 +9,7 @@
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
+#include "objects/callable_wrappers.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
@@ -50,12 +52,26 @@ Result<Value> abc_register(Args args) {
         value::class_namespace_changed(*cls.as<value::ClassObject>());
     }
     QV_TRY(value::list_append(*value::list_body(*dict.find(name)), subclass));
+    abc_registration_made();
     return subclass;
+}
+
+// _abc_register_abstract(abc, subclass), behind collections.abc.X.register: records a user
+// class as a virtual subclass of the abstract class X.
+Result<Value> abc_register_abstract(Args args) {
+    static constexpr Signature REGISTER{"ABCMeta.register", "cls, subclass", Wording::Python};
+    const auto [abc, subclass] = QV_TRY(bind<2>(REGISTER, args));
+    if (!functions::is_class_value(*subclass))
+        return value::raise_error(Exc::TypeError, "Can only register classes");
+    // A builtin type already has its abstract classes; registering it changes nothing.
+    if (subclass->is(Kind::Class)) QV_TRY(register_abc_subclass(value::name_text(*abc), *subclass));
+    return *subclass;
 }
 
 constexpr Function ABC_FUNCTIONS[] = {
     {{"abc", "abstractmethod"}, abc_abstractmethod},
     {{"abc", "_abc_register"}, abc_register},
+    {{"abc", "_abc_register_abstract"}, abc_register_abstract},
 };
 
 // The older spellings, on abstractmethod and the builtin descriptors.
@@ -100,6 +116,14 @@ Result<std::optional<Value>> abc_constant(std::string_view name) {
 }
 
 } // namespace
+
+Result<std::optional<Value>> abstract_class_attribute(const Value& type, std::string_view name) {
+    if (name != "register" || !type.is(Kind::Type) ||
+        !value::name_text(type).starts_with("collections.abc.") ||
+        !is_abstract_class_name(value::name_text(type).substr(16)))
+        return std::nullopt;
+    return QV_TRY(value::make_partial(function_value(ABC_FUNCTIONS[2]), {type}, {}));
+}
 
 const Module ABC_MODULE{"abc", ABC_FUNCTIONS, abc_constant};
 

@@ -328,7 +328,9 @@ def make_asyncio(poll_tools):
             except BaseException as error:
                 Future.set_exception(self, error)
             else:
-                blocking = getattr(result, '_asyncio_future_blocking', None)
+                # A bare yield (sleep(0)) is the common step: None has no flag to look up.
+                blocking = (None if result is None
+                            else getattr(result, '_asyncio_future_blocking', None))
                 if blocking is not None and isinstance(result, Future):
                     if result is self:
                         error = RuntimeError(f'Task cannot await on itself: {self!r}')
@@ -367,6 +369,8 @@ def make_asyncio(poll_tools):
         # Awaiting it yields once to the loop (the evaluator does it without a generator).
         _asyncio_future_blocking = None
 
+    yield_once = Yield()
+
     def ensure_future(coro_or_future=missing, *, loop=None):
         if coro_or_future is missing:
             raise TypeError('ensure_future() missing required argument')
@@ -395,7 +399,7 @@ def make_asyncio(poll_tools):
 
     async def sleep(delay, result=None):
         if delay <= 0:
-            await Yield()
+            await yield_once
             return result
         loop = running_loop()
         future = loop.create_future()
@@ -628,13 +632,17 @@ Result<Value> exports() {
     return names;
 }
 
+// A member of the module: the exports are a dozen names, compared in place rather than
+// looked up by a key made for each read.
 Result<std::optional<Value>> asyncio_constant(std::string_view name) {
     if (name.starts_with("_")) return std::nullopt;
     Value names = QV_TRY(exports());
-    Value key = QV_TRY(value::make_str(name));
-    value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(names), key));
-    if (!e) return std::nullopt;
-    return e->value;
+    const value::DictBody& body = *value::dict_body(names);
+    std::size_t pos = 0;
+    const value::DictEntry* e = nullptr;
+    while (value::dict_next(body, pos, e))
+        if (value::str_view(e->key) == name) return std::optional<Value>(e->value);
+    return std::nullopt;
 }
 
 } // namespace

@@ -1,11 +1,12 @@
-// base64: the standard and URL-safe Base64 alphabets and Base16, with the binascii.Error texts
-// CPython's decoder gives for bad input.
+// base64: the standard and URL-safe Base64 alphabets, Base32 and Base16, with the binascii.Error
+// texts CPython's decoder gives for bad input; Ascii85 and Base85 are base64_85's.
 #include <cctype>
 
 #include "eval/api/arguments.hpp"
 #include "eval/api/signature.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/exception_types.hpp"
+#include "eval/modules/base64_85.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
 #include "objects/bytes_object.hpp"
@@ -327,9 +328,17 @@ constexpr Function BASE64_FUNCTIONS[] = {
     {{"base64", "urlsafe_b64decode"}, urlsafe_b64decode},
     {{"base64", "b16encode"}, b16encode},
     {{"base64", "b16decode"}, b16decode},
+    {{"base64", "a85encode"}, a85encode},
+    {{"base64", "a85decode"}, a85decode},
+    {{"base64", "b85encode"}, b85encode},
+    {{"base64", "b85decode"}, b85decode},
 };
 
 } // namespace
+
+Result<std::string_view> base64_decoder_input(const Value& given) {
+    return bytes_arg(given, true);
+}
 
 const Module BASE64_MODULE{"base64", BASE64_FUNCTIONS};
 

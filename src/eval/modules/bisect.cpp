@@ -31,7 +31,14 @@ Result<Search> search_args(std::string_view name, Args args) {
     if (out[2]) s.lo = QV_TRY(index_arg(*out[2]));
     if (s.lo < 0) return value::raise_error(Exc::ValueError, "lo must be non-negative");
     if (out[3] && !out[3]->is_none()) {
-        s.hi = QV_TRY(index_arg(*out[3]));
+        // hi is read as an optional index, lo as an index.
+        const Value& hi = *out[3];
+        if (!hi.is(Kind::Int) && !hi.is(Kind::BigInt) && !hi.is(Kind::Bool) &&
+            !hi.is(Kind::Instance))
+            return value::raise_error(
+                Exc::TypeError,
+                fill("argument should be integer or None, not '{}'", value::type_name(hi)));
+        s.hi = QV_TRY(index_arg(hi));
     } else {
         const Value len = QV_TRY(functions::call_value(
             functions::builtin_value("len"), Args{std::span<const Value>(&s.sequence, 1), {}}));

@@ -20,6 +20,7 @@
 #include "objects/iterator_object.hpp"
 #include "objects/list_body.hpp"
 #include "objects/set_body.hpp"
+#include "objects/str_object.hpp"
 #include "objects/stringio_body.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
@@ -62,6 +63,96 @@ Result<Value> rebuild_instance(const Value& instance, F&& each) {
     for (const auto& [name, v] : entries)
         QV_TRY(value::instance_set_attr(to, name, QV_TRY(each(copy, v))));
     return copy;
+}
+
+// Copies through the pickle protocol, as copy's _reconstruct makes them: an instance whose class
+// defines __reduce_ex__, __reduce__, __getstate__ or __setstate__ is rebuilt from its
+// reduction (callable, arguments, state, list items, dict items), the state handed to
+// __setstate__ or merged into the new instance's attributes. Deep copies copy the arguments
+// and the state with the memo.
+constexpr std::string_view RECONSTRUCT = R"(
+def _newobj(cls):
+    new = getattr(cls, '__new__', None)
+    return object.__new__(cls) if new is None else new(cls)
+
+def _copy_reduced(x, rv, memo):
+    if isinstance(rv, str):
+        return x
+    if not hasattr(rv, '__iter__'):
+        raise TypeError(f'Value after * must be an iterable, not {type(rv).__name__}')
+    return _reconstruct(x, memo, *rv)
+
+def _reconstruct(x, memo, func, args, state=None, listiter=None, dictiter=None):
+    import copy
+    deep = memo is not None
+    if deep and args:
+        args = copy.deepcopy(args, memo)
+    y = func(*args)
+    if deep:
+        memo[id(x)] = y
+    if state is not None:
+        if deep:
+            state = copy.deepcopy(state, memo)
+        if hasattr(y, '__setstate__'):
+            y.__setstate__(state)
+        else:
+            if isinstance(state, tuple) and len(state) == 2:
+                state, slotstate = state
+            else:
+                slotstate = None
+            if state is not None:
+                for key, value in state.items():
+                    setattr(y, key, value)
+            if slotstate is not None:
+                for key, value in slotstate.items():
+                    setattr(y, key, value)
+    if listiter is not None:
+        for item in listiter:
+            y.append(copy.deepcopy(item, memo) if deep else item)
+    if dictiter is not None:
+        for key, value in dictiter:
+            if deep:
+                key = copy.deepcopy(key, memo)
+                value = copy.deepcopy(value, memo)
+            y[key] = value
+    return y
+)";
+
+bool reduces_itself(const Value& instance) {
+    for (std::string_view name : {"__reduce_ex__", "__reduce__", "__getstate__", "__setstate__"}) {
+        if (class_defines(instance, name)) return true;
+    }
+    return false;
+}
+
+// The reduction of an instance: its own __reduce_ex__(4) or __reduce__(), else object's
+// (a new instance of the class, with __getstate__() or the attributes as its state).
+Result<Value> reduction(const Value& instance) {
+    if (class_defines(instance, "__reduce_ex__")) {
+        const Value protocol = Value::from_int(4);
+        return call_own_method(instance, "__reduce_ex__", {&protocol, 1});
+    }
+    if (class_defines(instance, "__reduce__")) return call_own_method(instance, "__reduce__", {});
+    const auto* from = instance.as<InstanceObject>();
+    Value state;
+    if (class_defines(instance, "__getstate__")) {
+        state = QV_TRY(call_own_method(instance, "__getstate__", {}));
+    } else if (!from->attrs.entries().empty()) {
+        state = QV_TRY(value::make_dict());
+        for (const auto& [name, v] : from->attrs.entries())
+            QV_TRY(value::dict_set(*value::dict_body(state),
+                                   QV_TRY(value::make_str(symbol_text(name))), v));
+    }
+    const Value newobj = QV_TRY(library_definition("copy._newobj", "_newobj", RECONSTRUCT));
+    return value::make_tuple({newobj, QV_TRY(value::make_tuple({from->cls})), std::move(state)});
+}
+
+// The copy of `instance` rebuilt from its reduction; `memo` is None for a shallow copy.
+Result<Value> reconstruct(const Value& instance, const Value& memo) {
+    const Value rebuild =
+        QV_TRY(library_definition("copy._copy_reduced", "_copy_reduced", RECONSTRUCT));
+    const Value call_args[] = {instance, QV_TRY(reduction(instance)), memo};
+    return functions::call_value(rebuild, Args{call_args, {}});
 }
 
 // Modules, generators, coroutines and dict views have no copies: CPython's copy falls back on
@@ -130,6 +221,7 @@ Result<Value> shallow_copy(const Value& x) {
     }
     case Kind::Instance:
         if (class_defines(x, "__copy__")) return call_own_method(x, "__copy__", {});
+        if (reduces_itself(x)) return reconstruct(x, Value());
         return rebuild_instance(x, [](const Value&, const Value& v) -> Result<Value> { return v; });
     default: return x;
     }
@@ -337,6 +429,7 @@ private:
                 const Value memo = QV_TRY(shared_memo());
                 return call_own_method(x, "__deepcopy__", {&memo, 1});
             }
+            if (reduces_itself(x)) return reconstruct(x, QV_TRY(shared_memo()));
             const auto* from = x.as<InstanceObject>();
             Value out = QV_TRY(value::make_instance(from->cls));
             QV_TRY(remember(x, out));

@@ -114,58 +114,6 @@ Result<Value> dc_is_dataclass(Args args) {
     return Value::from_bool(!dataclass_of(*v).is_none());
 }
 
-// asdict and astuple: dataclass instances, lists, tuples and dicts converted recursively.
-Result<Value> convert(const Value& v, bool as_dict) {
-    if (v.is(Kind::Instance) && !dataclass_of(v).is_none()) {
-        // A copy: reading the fields runs user code.
-        const auto fields = *dataclass_of(v).as<value::ClassObject>()->dataclass_fields;
-        if (as_dict) {
-            Value out = QV_TRY(value::make_dict());
-            for (const value::DataclassField& f : fields) {
-                if (f.init_only) continue;
-                Value item = QV_TRY(convert(QV_TRY(get_attribute(v, f.name)), true));
-                QV_TRY(value::dict_set(*value::dict_body(out),
-                                       QV_TRY(value::make_str(symbol_text(f.name))), item));
-            }
-            return out;
-        }
-        std::vector<Value> items;
-        for (const value::DataclassField& f : fields) {
-            if (f.init_only) continue;
-            items.push_back(QV_TRY(convert(QV_TRY(get_attribute(v, f.name)), false)));
-        }
-        return value::make_tuple(std::move(items));
-    }
-    // A named tuple is rebuilt as its own class from its converted fields.
-    if (const Value* body = builtin_body(v); body && !named_tuple_class(v).is_none()) {
-        std::vector<Value> items;
-        for (const Value& item : value::tuple_items(*body))
-            items.push_back(QV_TRY(convert(item, as_dict)));
-        return functions::call_value(user_type_of(v), Args{items, {}});
-    }
-    if (v.is(Kind::List) || v.is(Kind::Tuple)) {
-        std::vector<Value> items;
-        const auto source = v.is(Kind::List) ? std::span<const Value>(value::list_body(v)->items)
-                                             : value::tuple_items(v);
-        for (const Value& item : source) items.push_back(QV_TRY(convert(item, as_dict)));
-        return v.is(Kind::List) ? value::make_list(std::move(items))
-                                : value::make_tuple(std::move(items));
-    }
-    if (v.is(Kind::Dict)) {
-        Value out = QV_TRY(value::make_dict());
-        const value::DictBody& d = *value::dict_body(v);
-        std::size_t i = 0;
-        const value::DictEntry* e;
-        while (value::dict_next(d, i, e)) {
-            Value key = QV_TRY(convert(e->key, as_dict));
-            Value item = QV_TRY(convert(e->value, as_dict));
-            QV_TRY(value::dict_set(*value::dict_body(out), std::move(key), std::move(item)));
-        }
-        return out;
-    }
-    return v;
-}
-
 // The dataclass instance `obj` of asdict, astuple and replace.
 Result<Value> instance_arg(const Signature& sig, Args args) {
     const Value* v = QV_TRY(bind<1>(sig, args))[0];
@@ -175,14 +123,69 @@ Result<Value> instance_arg(const Signature& sig, Args args) {
     return *v;
 }
 
+// asdict and astuple as dataclasses writes them: dataclass instances through the factory,
+// named tuples, lists, tuples and dicts (and their subclasses) rebuilt as their own type from
+// the converted items, anything else deep-copied.
+constexpr std::string_view CONVERSIONS = R"(
+import copy
+from dataclasses import fields, is_dataclass
+
+def _is_dataclass_instance(obj):
+    return is_dataclass(obj) and not isinstance(obj, type)
+
+def asdict(obj, *, dict_factory=dict):
+    if not _is_dataclass_instance(obj):
+        raise TypeError("asdict() should be called on dataclass instances")
+    return _asdict_inner(obj, dict_factory)
+
+def _asdict_inner(obj, dict_factory):
+    if _is_dataclass_instance(obj):
+        result = []
+        for f in fields(obj):
+            value = _asdict_inner(getattr(obj, f.name), dict_factory)
+            result.append((f.name, value))
+        return dict_factory(result)
+    elif isinstance(obj, tuple) and hasattr(obj, '_fields'):
+        return type(obj)(*[_asdict_inner(v, dict_factory) for v in obj])
+    elif isinstance(obj, (list, tuple)):
+        return type(obj)(_asdict_inner(v, dict_factory) for v in obj)
+    elif isinstance(obj, dict):
+        return type(obj)((_asdict_inner(k, dict_factory), _asdict_inner(v, dict_factory))
+                         for k, v in obj.items())
+    else:
+        return copy.deepcopy(obj)
+
+def astuple(obj, *, tuple_factory=tuple):
+    if not _is_dataclass_instance(obj):
+        raise TypeError("astuple() should be called on dataclass instances")
+    return _astuple_inner(obj, tuple_factory)
+
+def _astuple_inner(obj, tuple_factory):
+    if _is_dataclass_instance(obj):
+        result = []
+        for f in fields(obj):
+            value = _astuple_inner(getattr(obj, f.name), tuple_factory)
+            result.append(value)
+        return tuple_factory(result)
+    elif isinstance(obj, tuple) and hasattr(obj, '_fields'):
+        return type(obj)(*[_astuple_inner(v, tuple_factory) for v in obj])
+    elif isinstance(obj, (list, tuple)):
+        return type(obj)(_astuple_inner(v, tuple_factory) for v in obj)
+    elif isinstance(obj, dict):
+        return type(obj)((_astuple_inner(k, tuple_factory), _astuple_inner(v, tuple_factory))
+                         for k, v in obj.items())
+    else:
+        return copy.deepcopy(obj)
+)";
+
 Result<Value> dc_asdict(Args args) {
-    static constexpr Signature ASDICT{"asdict", "obj", Wording::Python};
-    return convert(QV_TRY(instance_arg(ASDICT, args)), true);
+    const Value asdict = QV_TRY(library_definition("dataclasses.asdict", "asdict", CONVERSIONS));
+    return functions::call_value(asdict, args);
 }
 
 Result<Value> dc_astuple(Args args) {
-    static constexpr Signature ASTUPLE{"astuple", "obj", Wording::Python};
-    return convert(QV_TRY(instance_arg(ASTUPLE, args)), false);
+    const Value astuple = QV_TRY(library_definition("dataclasses.astuple", "astuple", CONVERSIONS));
+    return functions::call_value(astuple, args);
 }
 
 // replace(obj, **changes): a new instance from the init fields, changed by the keywords.

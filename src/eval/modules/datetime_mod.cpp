@@ -273,7 +273,7 @@ Result<std::optional<Value>> datetime_constant(std::string_view name) {
     constexpr std::int64_t DAY = value::US_PER_DAY;
     if (name == "MINYEAR") return Value::from_int(1);
     if (name == "MAXYEAR") return Value::from_int(9999);
-    if (name == "timezone.utc") return value::make_timezone(0);
+    if (name == "timezone.utc" || name == "UTC") return value::make_timezone(0);
     if (name == "date.min") return value::make_date(1, 1, 1);
     if (name == "date.max") return value::make_date(9999, 12, 31);
     if (name == "datetime.min") return value::make_datetime({1, 1, 1}, 0);

@@ -6,6 +6,7 @@
 
 #include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
+#include "eval/class_lookup.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/callables.hpp"
 #include "eval/internal.hpp"
@@ -109,8 +110,8 @@ Result<Value> reduce(Args args) {
 }
 
 // update_wrapper(wrapper, wrapped): a user function takes the wrapped one's name, qualified
-// name, module, docstring and annotations (the same dict), gains its attributes and keeps it
-// as __wrapped__; other wrappers are returned as they are.
+// name, module, docstring and annotations (the same dict) and its attributes, or the names
+// another callable has, and keeps it as __wrapped__; other wrappers are returned as they are.
 Result<Value> update_wrapper_of(const Value& wrapper, const Value& wrapped) {
     if (!wrapper.is(Kind::Function) && !wrapper.is(Kind::Lambda)) return wrapper;
     auto* fn = wrapper.as<FunctionObject>();
@@ -126,6 +127,16 @@ Result<Value> update_wrapper_of(const Value& wrapper, const Value& wrapped) {
         fn->annotations = from->annotations;
         const auto attributes = from->attrs.entries();
         for (const auto& [name, v] : attributes) QV_TRY(set_attribute(wrapper, name, v));
+    } else {
+        // Another callable (a builtin, a class, a partial): the names it has.
+        for (Symbol name : {SYM___name__, SYM___qualname__, SYM___module__, SYM___doc__}) {
+            Result<Value> v = get_attribute(source, name);
+            if (!v) {
+                if (is_attribute_error(v.error())) continue;
+                return fail(std::move(v).error());
+            }
+            QV_TRY(set_attribute(wrapper, name, std::move(*v)));
+        }
     }
     QV_TRY(value::charge_object(fn, value::inline_size(wrapped)));
     fn->wrapped = wrapped;
@@ -261,6 +272,7 @@ Result<Value> register_impl(const Value& dispatcher, const Value& type, const Va
     auto* sd = dispatcher.as<value::SingleDispatchObject>();
     const Value key = registry_type(type);
     QV_TRY(value::charge_object(sd, 32));
+    sd->cache = Value();
     for (auto& [registered, existing] : sd->registry) {
         if (value::name_text(registered) == value::name_text(key) &&
             registered.kind() == key.kind() &&

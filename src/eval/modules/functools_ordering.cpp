@@ -39,7 +39,9 @@ class KeyWrapper:
     def __ge__(self, other):
         return self._cmp(self.obj, _obj_of(other)) >= 0
 
-    __hash__ = None
+    # CPython's KeyWrapper is a C type, named with its module.
+    def __hash__(self):
+        raise TypeError("unhashable type: 'functools.KeyWrapper'")
 
 KeyWrapper.__module__ = 'functools'
 
@@ -47,19 +49,20 @@ def _obj_of(other):
     if not isinstance(other, KeyWrapper):
         raise TypeError('other argument must be K instance')
     return other.obj
-
-def cmp_to_key(mycmp):
-    return KeyWrapper(mycmp, None)
 )";
 
 } // namespace
 
+Result<Value> key_wrapper_class() {
+    return library_definition("functools.KeyWrapper", "KeyWrapper", CMP_TO_KEY);
+}
+
+// cmp_to_key(mycmp): the key of no object, whose calls make the keys of objects.
 Result<Value> cmp_to_key(Args args) {
     static constexpr Signature CMP_TO_KEY_SIGNATURE{"cmp_to_key", "mycmp", Wording::Keywords};
-    QV_TRY(bind<1>(CMP_TO_KEY_SIGNATURE, args));
-    const Value maker =
-        QV_TRY(library_definition("functools.cmp_to_key", "cmp_to_key", CMP_TO_KEY));
-    return functions::call_value(maker, args);
+    const Value* mycmp = QV_TRY(bind<1>(CMP_TO_KEY_SIGNATURE, args))[0];
+    const Value wrapper_args[] = {*mycmp, Value()};
+    return functions::call_value(QV_TRY(key_wrapper_class()), Args{wrapper_args, {}});
 }
 
 // total_ordering(cls): the class must define or inherit one ordering.

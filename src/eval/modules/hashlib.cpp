@@ -1,5 +1,9 @@
-// hashlib: md5, sha1 and the sha2 family, by name or through `new`. A digest value keeps its
-// input; OpenSSL computes the digest when it is asked for (hash_digest methods).
+// hashlib: md5, sha1, the sha2 and sha3 families, by name or through `new`, and pbkdf2_hmac. A
+// digest value keeps its input; OpenSSL computes the digest when it is asked for (hash_digest
+// methods).
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
+
 #include <cctype>
 
 #include "eval/api/arguments.hpp"
@@ -12,6 +16,8 @@
 #include "objects/hash_digest.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/memory.hpp"
+#include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 
@@ -19,7 +25,9 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-constexpr std::string_view ALGORITHMS[] = {"md5", "sha1", "sha224", "sha256", "sha384", "sha512"};
+constexpr std::string_view ALGORITHMS[] = {"md5",      "sha1",    "sha224",   "sha256",
+                                           "sha384",   "sha512",  "sha3_224", "sha3_256",
+                                           "sha3_384", "sha3_512"};
 
 Result<Value> new_digest(std::string_view algorithm, const Value* data) {
     std::string bytes;
@@ -37,9 +45,10 @@ Result<Value> new_digest(std::string_view algorithm, const Value* data) {
 
 template <std::size_t I>
 Result<Value> named_digest(Args args) {
-    static constexpr std::string_view NAMES[] = {"openssl_md5",    "openssl_sha1",
-                                                 "openssl_sha224", "openssl_sha256",
-                                                 "openssl_sha384", "openssl_sha512"};
+    static constexpr std::string_view NAMES[] = {
+        "openssl_md5",      "openssl_sha1",    "openssl_sha224",   "openssl_sha256",
+        "openssl_sha384",   "openssl_sha512",  "openssl_sha3_224", "openssl_sha3_256",
+        "openssl_sha3_384", "openssl_sha3_512"};
     static constexpr Signature DIGEST{NAMES[I], "string=b'', *, usedforsecurity=True",
                                       Wording::Keywords};
     const Bound<2> out = QV_TRY(bind<2>(DIGEST, args));
@@ -58,6 +67,109 @@ Result<Value> hashlib_new(Args args) {
     return value::raise_error(Exc::ValueError, fill("unsupported hash type {}", given));
 }
 
+// OpenSSL's name of a digest that Python names `name` ("sha3_256" is "SHA3-256").
+std::string openssl_name(std::string_view name) {
+    if (name == "blake2b") return "BLAKE2B-512";
+    if (name == "blake2s") return "BLAKE2S-256";
+    std::string out(name);
+    for (char& c : out) c = c == '_' ? '-' : c;
+    return out;
+}
+
+// An OpenSSL HMAC keyed once, run again over each message with the same key.
+class Hmac {
+public:
+    Hmac(const std::string& digest, std::string_view key) {
+        mac_ = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+        ctx_ = mac_ ? EVP_MAC_CTX_new(mac_) : nullptr;
+        OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(
+                                   OSSL_MAC_PARAM_DIGEST, const_cast<char*>(digest.c_str()), 0),
+                               OSSL_PARAM_construct_end()};
+        ok_ = ctx_ && EVP_MAC_init(ctx_, reinterpret_cast<const unsigned char*>(key.data()),
+                                   key.size(), params);
+    }
+    ~Hmac() {
+        EVP_MAC_CTX_free(ctx_);
+        EVP_MAC_free(mac_);
+    }
+    Hmac(const Hmac&) = delete;
+    Hmac& operator=(const Hmac&) = delete;
+    bool ok() const { return ok_; }
+    std::size_t size() const { return ctx_ ? EVP_MAC_CTX_get_mac_size(ctx_) : 0; }
+    // The MAC of the texts one after the other, into `out` (size() bytes).
+    bool run(std::initializer_list<std::string_view> texts, unsigned char* out) {
+        if (!EVP_MAC_init(ctx_, nullptr, 0, nullptr)) return false;
+        for (std::string_view t : texts)
+            if (!EVP_MAC_update(ctx_, reinterpret_cast<const unsigned char*>(t.data()), t.size()))
+                return false;
+        std::size_t n = 0;
+        return EVP_MAC_final(ctx_, out, &n, EVP_MAX_MD_SIZE) != 0;
+    }
+
+private:
+    EVP_MAC* mac_ = nullptr;
+    EVP_MAC_CTX* ctx_ = nullptr;
+    bool ok_ = false;
+};
+
+// A bytes-like argument of pbkdf2_hmac.
+Result<std::string_view> key_material(const Value& v) {
+    return bytes_arg(without_body(v));
+}
+
+// pbkdf2_hmac(hash_name, password, salt, iterations, dklen=None): PBKDF2 (RFC 8018) over
+// OpenSSL's HMAC, an operation charged for every 16 rounds so that the run's limits hold.
+Result<Value> pbkdf2_hmac(Args args) {
+    static constexpr Signature PBKDF2{
+        "pbkdf2_hmac", "hash_name, password, salt, iterations, dklen=None", Wording::Keywords};
+    const Bound<5> out = QV_TRY(bind<5>(PBKDF2, args));
+    const std::string_view hash_name = QV_TRY(str_arg(PBKDF2, 0, *out[0]));
+    const std::string_view password = QV_TRY(key_material(*out[1]));
+    const std::string_view salt = QV_TRY(key_material(*out[2]));
+    const std::int64_t iterations = QV_TRY(index_arg(*out[3], true));
+    if (iterations < 1)
+        return value::raise_error(Exc::ValueError, "iteration value must be greater than 0.");
+    if (iterations > INT32_MAX)
+        return value::raise_error(Exc::OverflowError, "iteration value is too great.");
+    const auto name = functions::methods::digest_name(hash_name);
+    if (!name)
+        return value::raise_error(Exc::ValueError, "[digital envelope routines] unsupported");
+    Hmac hmac(openssl_name(*name), password);
+    if (!hmac.ok())
+        return value::raise_error(Exc::ValueError, "[digital envelope routines] unsupported");
+    const std::size_t block = hmac.size();
+    std::int64_t length = static_cast<std::int64_t>(block);
+    if (given(out[4])) {
+        length = QV_TRY(index_arg(*out[4], true));
+        if (length < 1)
+            return value::raise_error(Exc::ValueError, "key length must be greater than 0.");
+        if (length > INT32_MAX)
+            return value::raise_error(Exc::OverflowError, "key length is too great.");
+    }
+    value::Heap* heap = value::current_heap();
+    if (heap) {
+        QV_TRY(heap->charge(static_cast<std::uint64_t>(length)));
+        heap->credit(static_cast<std::uint64_t>(length));
+    }
+    std::string key;
+    unsigned char u[EVP_MAX_MD_SIZE], t[EVP_MAX_MD_SIZE];
+    for (std::uint32_t i = 1; key.size() < static_cast<std::size_t>(length); ++i) {
+        const char index[4] = {static_cast<char>(i >> 24), static_cast<char>(i >> 16),
+                               static_cast<char>(i >> 8), static_cast<char>(i)};
+        if (!hmac.run({salt, std::string_view(index, 4)}, u))
+            return value::raise_error(Exc::ValueError, "[digital envelope routines] unsupported");
+        std::copy(u, u + block, t);
+        for (std::int64_t r = 1; r < iterations; ++r) {
+            if (r % 256 == 0) QV_TRY(state::current().charge_ops(16));
+            hmac.run({std::string_view(reinterpret_cast<char*>(u), block)}, u);
+            for (std::size_t k = 0; k < block; ++k) t[k] ^= u[k];
+        }
+        key.append(reinterpret_cast<char*>(t),
+                   std::min(block, static_cast<std::size_t>(length) - key.size()));
+    }
+    return value::make_bytes(key);
+}
+
 Result<std::optional<Value>> hashlib_constant(std::string_view name) {
     if (name != "algorithms_guaranteed" && name != "algorithms_available") return std::nullopt;
     std::vector<Value> names;
@@ -70,10 +182,12 @@ Result<std::optional<Value>> hashlib_constant(std::string_view name) {
 }
 
 constexpr Function HASHLIB_FUNCTIONS[] = {
-    {{"hashlib", "md5"}, named_digest<0>},    {{"hashlib", "sha1"}, named_digest<1>},
-    {{"hashlib", "sha224"}, named_digest<2>}, {{"hashlib", "sha256"}, named_digest<3>},
-    {{"hashlib", "sha384"}, named_digest<4>}, {{"hashlib", "sha512"}, named_digest<5>},
-    {{"hashlib", "new"}, hashlib_new},
+    {{"hashlib", "md5"}, named_digest<0>},      {{"hashlib", "sha1"}, named_digest<1>},
+    {{"hashlib", "sha224"}, named_digest<2>},   {{"hashlib", "sha256"}, named_digest<3>},
+    {{"hashlib", "sha384"}, named_digest<4>},   {{"hashlib", "sha512"}, named_digest<5>},
+    {{"hashlib", "sha3_224"}, named_digest<6>}, {{"hashlib", "sha3_256"}, named_digest<7>},
+    {{"hashlib", "sha3_384"}, named_digest<8>}, {{"hashlib", "sha3_512"}, named_digest<9>},
+    {{"hashlib", "new"}, hashlib_new},          {{"hashlib", "pbkdf2_hmac"}, pbkdf2_hmac},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 // heapq: binary min-heaps kept in a list, with CPython's sift algorithms so that the list
-// holds its items in the same order CPython leaves them; nsmallest and nlargest.
+// holds its items in the same order CPython leaves them; merge, nsmallest and nlargest
+// written in the sandboxed language.
 #include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/iterate.hpp"
@@ -114,63 +115,211 @@ Result<Value> heapify(Args args) {
     return Value::none();
 }
 
-// nsmallest and nlargest(n, iterable, key=None): the first n of the stably sorted items.
-Result<Value> n_best(std::string_view name, bool largest, Args args) {
-    static constexpr Signature N_BEST{"nsmallest", "n, iterable, key=None", Wording::Python};
-    const Bound<3> out = QV_TRY(bind<3>(N_BEST.renamed(name), args));
-    const std::int64_t n = QV_TRY(index_arg(*out[0], true));
-    std::vector<Value> items = QV_TRY(collect(*out[1]));
-    if (n <= 0) return value::make_list();
-    QV_TRY(types::sort_values(items, out[2] ? *out[2] : Value(), largest));
-    if (items.size() > static_cast<std::size_t>(n)) items.resize(static_cast<std::size_t>(n));
-    return value::make_list(std::move(items));
-}
-
-Result<Value> nsmallest(Args args) {
-    return n_best("nsmallest", false, args);
-}
-Result<Value> nlargest(Args args) {
-    return n_best("nlargest", true, args);
-}
-
 constexpr Function HEAPQ_FUNCTIONS[] = {
     {{"heapq", "heappush"}, heappush},       {{"heapq", "heappop"}, heappop},
     {{"heapq", "heapreplace"}, heapreplace}, {{"heapq", "heappushpop"}, heappushpop},
-    {{"heapq", "heapify"}, heapify},         {{"heapq", "nsmallest"}, nsmallest},
-    {{"heapq", "nlargest"}, nlargest},
+    {{"heapq", "heapify"}, heapify},
 };
 
-// merge(*iterables, key=None, reverse=False): a generator over the sorted inputs, taking each
-// next item from the iterable whose head is smallest (largest when reversed), the earlier
-// iterable on ties, comparing with `<` only, as CPython's does.
-constexpr std::string_view MERGE = R"py(
-def merge(*iterables, key=None, reverse=False):
-    missing = object()
-    its, heads, keys = [], [], []
-    for it in iterables:
-        it = iter(it)
-        head = next(it, missing)
-        if head is not missing:
-            its.append(it)
-            heads.append(head)
-            keys.append(head if key is None else key(head))
-    while its:
-        best = 0
-        for i in range(1, len(its)):
-            if keys[best] < keys[i] if reverse else keys[i] < keys[best]:
-                best = i
-        yield heads[best]
-        head = next(its[best], missing)
-        if head is missing:
-            del its[best], heads[best], keys[best]
+// merge, nsmallest and nlargest as CPython's heapq writes them, so that they compare, fail and
+// break ties as CPython's do. merge keeps a heap of [key, order, item, iterator] entries (a
+// max-heap when reversed); nsmallest and nlargest use min or max for one item, sorted when n
+// covers a sized input, else a heap of the n best (a max-heap for nsmallest) decorated with
+// the input order.
+constexpr std::string_view MAKE_SELECTION = R"py(
+def make_selection(heapify, heappop, heapreplace):
+    def _siftdown_max(heap, startpos, pos):
+        newitem = heap[pos]
+        while pos > startpos:
+            parentpos = (pos - 1) >> 1
+            parent = heap[parentpos]
+            if parent < newitem:
+                heap[pos] = parent
+                pos = parentpos
+                continue
+            break
+        heap[pos] = newitem
+
+    def _siftup_max(heap, pos):
+        endpos = len(heap)
+        startpos = pos
+        newitem = heap[pos]
+        childpos = 2 * pos + 1
+        while childpos < endpos:
+            rightpos = childpos + 1
+            if rightpos < endpos and not heap[rightpos] < heap[childpos]:
+                childpos = rightpos
+            heap[pos] = heap[childpos]
+            pos = childpos
+            childpos = 2 * pos + 1
+        heap[pos] = newitem
+        _siftdown_max(heap, startpos, pos)
+
+    def _heapify_max(x):
+        for i in reversed(range(len(x) // 2)):
+            _siftup_max(x, i)
+
+    def _heapreplace_max(heap, item):
+        returnitem = heap[0]
+        heap[0] = item
+        _siftup_max(heap, 0)
+        return returnitem
+
+    def _heappop_max(heap):
+        lastelt = heap.pop()
+        if heap:
+            returnitem = heap[0]
+            heap[0] = lastelt
+            _siftup_max(heap, 0)
+            return returnitem
+        return lastelt
+
+    def merge(*iterables, key=None, reverse=False):
+        h = []
+        if reverse:
+            _heapify, _heappop, _heapreplace, direction = (
+                _heapify_max, _heappop_max, _heapreplace_max, -1)
         else:
-            heads[best] = head
-            keys[best] = head if key is None else key(head)
+            _heapify, _heappop, _heapreplace, direction = heapify, heappop, heapreplace, 1
+        if key is None:
+            for order, it in enumerate(map(iter, iterables)):
+                try:
+                    h.append([next(it), order * direction, it])
+                except StopIteration:
+                    pass
+            _heapify(h)
+            while len(h) > 1:
+                try:
+                    while True:
+                        value, order, it = s = h[0]
+                        yield value
+                        s[0] = next(it)
+                        _heapreplace(h, s)
+                except StopIteration:
+                    _heappop(h)
+            if h:
+                value, order, it = h[0]
+                yield value
+                yield from it
+            return
+        for order, it in enumerate(map(iter, iterables)):
+            try:
+                value = next(it)
+                h.append([key(value), order * direction, value, it])
+            except StopIteration:
+                pass
+        _heapify(h)
+        while len(h) > 1:
+            try:
+                while True:
+                    key_value, order, value, it = s = h[0]
+                    yield value
+                    value = next(it)
+                    s[0] = key(value)
+                    s[2] = value
+                    _heapreplace(h, s)
+            except StopIteration:
+                _heappop(h)
+        if h:
+            key_value, order, value, it = h[0]
+            yield value
+            yield from it
+
+    def nsmallest(n, iterable, key=None):
+        if n == 1:
+            it = iter(iterable)
+            sentinel = object()
+            result = min(it, default=sentinel, key=key)
+            return [] if result is sentinel else [result]
+        try:
+            size = len(iterable)
+        except (TypeError, AttributeError):
+            pass
+        else:
+            if n >= size:
+                return sorted(iterable, key=key)[:n]
+        it = iter(iterable)
+        if key is None:
+            result = [(elem, i) for i, elem in zip(range(n), it)]
+            if not result:
+                return result
+            _heapify_max(result)
+            top = result[0][0]
+            order = n
+            for elem in it:
+                if elem < top:
+                    _heapreplace_max(result, (elem, order))
+                    top, _order = result[0]
+                    order += 1
+            result.sort()
+            return [elem for (elem, order) in result]
+        result = [(key(elem), i, elem) for i, elem in zip(range(n), it)]
+        if not result:
+            return result
+        _heapify_max(result)
+        top = result[0][0]
+        order = n
+        for elem in it:
+            k = key(elem)
+            if k < top:
+                _heapreplace_max(result, (k, order, elem))
+                top, _order, _elem = result[0]
+                order += 1
+        result.sort()
+        return [elem for (k, order, elem) in result]
+
+    def nlargest(n, iterable, key=None):
+        if n == 1:
+            it = iter(iterable)
+            sentinel = object()
+            result = max(it, default=sentinel, key=key)
+            return [] if result is sentinel else [result]
+        try:
+            size = len(iterable)
+        except (TypeError, AttributeError):
+            pass
+        else:
+            if n >= size:
+                return sorted(iterable, key=key, reverse=True)[:n]
+        it = iter(iterable)
+        if key is None:
+            result = [(elem, i) for i, elem in zip(range(0, -n, -1), it)]
+            if not result:
+                return result
+            heapify(result)
+            top = result[0][0]
+            order = -n
+            for elem in it:
+                if top < elem:
+                    heapreplace(result, (elem, order))
+                    top, _order = result[0]
+                    order -= 1
+            result.sort(reverse=True)
+            return [elem for (elem, order) in result]
+        result = [(key(elem), i, elem) for i, elem in zip(range(0, -n, -1), it)]
+        if not result:
+            return result
+        heapify(result)
+        top = result[0][0]
+        order = -n
+        for elem in it:
+            k = key(elem)
+            if top < k:
+                heapreplace(result, (k, order, elem))
+                top, _order, _elem = result[0]
+                order -= 1
+        result.sort(reverse=True)
+        return [elem for (k, order, elem) in result]
+
+    return {'merge': merge, 'nsmallest': nsmallest, 'nlargest': nlargest}
 )py";
 
 Result<std::optional<Value>> heapq_constant(std::string_view name) {
-    if (name != "merge") return std::nullopt;
-    return library_definition("heapq.merge", "merge", MERGE);
+    if (name != "merge" && name != "nsmallest" && name != "nlargest") return std::nullopt;
+    const Value helpers[] = {function_value(HEAPQ_FUNCTIONS[4]), function_value(HEAPQ_FUNCTIONS[1]),
+                             function_value(HEAPQ_FUNCTIONS[2])};
+    return library_member("heapq.__library__", "make_selection", MAKE_SELECTION, Args{helpers, {}},
+                          name);
 }
 
 } // namespace

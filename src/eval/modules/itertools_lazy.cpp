@@ -15,7 +15,12 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
                         combinations_with_replacement_args, pick, pick_each, advance,
                         arguments, next_product, next_permutation, next_combination,
                         next_combination_with_replacement):
-    missing = object()
+    # The mark of no item: a class of the module, so that an exported state names it and
+    # the importing interpreter's own mark stands in its place.
+    class _missing:
+        pass
+
+    missing = _missing
 
     def no_keywords(name, kwargs):
         if kwargs:
@@ -393,17 +398,20 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
                 raise StopIteration
             return result
 
+    # A group knows its parent, but the parent knows only the number of its current group,
+    # as CPython's groupby holds no reference to it: no cycle, so both can be exported.
     class grouper:
-        def __init__(self, parent, key):
+        def __init__(self, parent, key, number):
             self._parent = parent
             self._key = key
+            self._number = number
 
         def __iter__(self):
             return self
 
         def __next__(self):
             parent = self._parent
-            if parent._group is not self:
+            if parent._group != self._number:
                 raise StopIteration
             if parent._value is missing:
                 parent._step()
@@ -421,7 +429,8 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
             self._target = missing
             self._key = missing
             self._value = missing
-            self._group = None
+            self._group = 0
+            self._groups = 0
 
         def __iter__(self):
             return self
@@ -432,7 +441,7 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
             self._value = item
 
         def __next__(self):
-            self._group = None
+            self._group = 0
             while True:
                 if self._key is missing:
                     self._step()
@@ -441,9 +450,9 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
                 else:
                     self._step()
             self._target = self._key
-            group = grouper(self, self._target)
-            self._group = group
-            return (self._key, group)
+            self._groups += 1
+            self._group = self._groups
+            return (self._key, grouper(self, self._target, self._groups))
 
     def tee(*args, **kwargs):
         source, n = arguments('tee', *args, **kwargs)
@@ -479,7 +488,7 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
     names = {'tee': tee}
     for cls in (chain, islice, accumulate, starmap, takewhile, dropwhile, filterfalse,
                 compress, pairwise, zip_longest, product, permutations, combinations,
-                combinations_with_replacement, groupby, _tee, grouper):
+                combinations_with_replacement, groupby, _tee, grouper, _missing):
         cls.__module__ = 'itertools'
         names[cls.__name__] = cls
     return names

@@ -193,14 +193,19 @@ private:
             }
             entries = std::move(sorted);
         }
+        // The first line is begun before any key is read, as CPython begins it: a dict whose
+        // keys are all skipped still has it.
         out += '{';
+        if (o_.indent) newline(out, depth + 1);
         bool first = true;
         for (const auto& [k, v] : entries) {
             const auto text = QV_TRY(key_text(k));
             if (!text) continue;
-            if (!first) out += o_.item_separator;
+            if (!first) {
+                out += o_.item_separator;
+                if (o_.indent) newline(out, depth + 1);
+            }
             first = false;
-            if (o_.indent) newline(out, depth + 1);
             write_string(out, *text, o_.ensure_ascii);
             out += o_.key_separator;
             QV_TRY(write(out, v, depth + 1));
@@ -271,6 +276,29 @@ Result<bool> flag(const Value* v, bool fallback) {
     return truthy(*v);
 }
 
+// CPython's dumps and loads pass the keywords they do not name to the encoder or decoder class,
+// whose __init__ refuses them once the call's own arguments are bound: `named` are kept in
+// `kept`, and the first other is the one refused.
+struct Keywords {
+    std::vector<Kwarg> kept;
+    std::optional<std::string_view> other;
+};
+Keywords split_keywords(Args args, std::span<const std::string_view> named) {
+    Keywords out;
+    for (const Kwarg& k : args.keywords) {
+        const std::string_view name = keyword_text(k.name);
+        if (std::find(named.begin(), named.end(), name) != named.end())
+            out.kept.push_back(k);
+        else if (!out.other)
+            out.other = name;
+    }
+    return out;
+}
+std::unexpected<EvalError> unexpected_keyword(std::string_view cls, std::string_view name) {
+    return value::raise_error(
+        Exc::TypeError, fill("{}.__init__() got an unexpected keyword argument '{}'", cls, name));
+}
+
 // dumps(obj, *, skipkeys, ensure_ascii, check_circular, allow_nan, cls, indent, separators,
 // default, sort_keys).
 Result<Value> dumps(Args args) {
@@ -279,7 +307,12 @@ Result<Value> dumps(Args args) {
                                      "check_circular=True, allow_nan=True, cls=None, indent=None, "
                                      "separators=None, default=None, sort_keys=False",
                                      Wording::Python};
-    Bound<10> out = QV_TRY(bind<10>(DUMPS, args));
+    static constexpr std::string_view NAMED[] = {
+        "obj", "skipkeys", "ensure_ascii", "check_circular", "allow_nan",
+        "cls", "indent",   "separators",   "default",        "sort_keys"};
+    const Keywords keywords = split_keywords(args, NAMED);
+    Bound<10> out = QV_TRY(bind<10>(DUMPS, Args{args.positional, keywords.kept}));
+    if (keywords.other) return unexpected_keyword("JSONEncoder", *keywords.other);
     WriteOptions o;
     o.skipkeys = QV_TRY(flag(out[1], false));
     o.ensure_ascii = QV_TRY(flag(out[2], true));
@@ -593,6 +626,24 @@ private:
     std::size_t pos_ = 0;
 };
 
+// The encoding of a JSON document given as bytes, as CPython's json.detect_encoding reads it:
+// a byte-order mark, else the zero bytes of an ASCII first character in UTF-16 or UTF-32.
+std::string_view detect_encoding(std::string_view b) {
+    auto starts = [&](std::string_view prefix) { return b.starts_with(prefix); };
+    using namespace std::string_view_literals;
+    if (starts("\x00\x00\xFE\xFF"sv) || starts("\xFF\xFE\x00\x00"sv)) return "utf-32";
+    if (starts("\xFE\xFF"sv) || starts("\xFF\xFE"sv)) return "utf-16";
+    if (starts("\xEF\xBB\xBF"sv)) return "utf-8-sig";
+    if (b.size() >= 4) {
+        if (!b[0]) return b[1] ? "utf-16-be" : "utf-32-be";
+        if (!b[1]) return b[2] || b[3] ? "utf-16-le" : "utf-32-le";
+    } else if (b.size() == 2) {
+        if (!b[0]) return "utf-16-be";
+        if (!b[1]) return "utf-16-le";
+    }
+    return "utf-8";
+}
+
 // loads(s, *, cls, object_hook, parse_float, parse_int, parse_constant, object_pairs_hook,
 // strict): s is a str, or UTF-8 bytes.
 Result<Value> loads(Args args) {
@@ -601,9 +652,20 @@ Result<Value> loads(Args args) {
                                      "parse_int=None, parse_constant=None, "
                                      "object_pairs_hook=None, strict=True",
                                      Wording::Python};
-    const Bound<8> out = QV_TRY(bind<8>(LOADS, args));
+    static constexpr std::string_view NAMED[] = {"s",
+                                                 "cls",
+                                                 "object_hook",
+                                                 "parse_float",
+                                                 "parse_int",
+                                                 "parse_constant",
+                                                 "object_pairs_hook",
+                                                 "strict"};
+    const Keywords keywords = split_keywords(args, NAMED);
+    const Bound<8> out = QV_TRY(bind<8>(LOADS, Args{args.positional, keywords.kept}));
+    if (keywords.other) return unexpected_keyword("JSONDecoder", *keywords.other);
     const Value& s = without_body(*out[0]);
-    // Bytes may begin with a byte-order mark, which is dropped; a str may not.
+    // Bytes are decoded in the encoding they show, without their byte-order mark; a str may not
+    // begin with one.
     static constexpr std::string_view BOM = "\xEF\xBB\xBF";
     Value document;
     if (s.is(Kind::String)) {
@@ -614,8 +676,12 @@ Result<Value> loads(Args args) {
         std::string_view bytes = s.is(Kind::Bytes)
                                      ? value::bytes_view(s)
                                      : std::string_view(s.as<value::ByteArrayBody>()->bytes);
-        if (bytes.starts_with(BOM)) bytes.remove_prefix(BOM.size());
-        document = QV_TRY(functions::methods::decode_bytes(bytes, "utf-8", "strict"));
+        std::string_view encoding = detect_encoding(bytes);
+        if (encoding == "utf-8-sig") {
+            bytes.remove_prefix(BOM.size());
+            encoding = "utf-8";
+        }
+        document = QV_TRY(functions::methods::decode_bytes(bytes, encoding, "surrogatepass"));
     } else
         return value::raise_error(Exc::TypeError,
                                   fill("the JSON object must be str, bytes or bytearray, not {}",

@@ -56,5 +56,8 @@ Result<Value> dispatcher_dispatch(const Value& dispatcher);
 Value collections_abc_value();
 bool is_abstract_class_name(std::string_view name);
 Result<Value> abstract_class_value(std::string_view name);
+// X.register of a collections.abc class X: its registration of virtual subclasses; nothing for
+// other names and values.
+Result<std::optional<Value>> abstract_class_attribute(const Value& type, std::string_view name);
 
 } // namespace quorvane::eval::modules

@@ -54,8 +54,8 @@ class RegexFlag(IntFlag):
 )py";
 
 constexpr std::string_view FLAG_NAMES[] = {
-    "NOFLAG",  "A", "ASCII",     "I", "IGNORECASE", "L", "LOCALE",  "U",
-    "UNICODE", "M", "MULTILINE", "S", "DOTALL",     "X", "VERBOSE", "DEBUG",
+    "NOFLAG", "A",         "ASCII", "I",      "IGNORECASE", "L",       "LOCALE", "U", "UNICODE",
+    "M",      "MULTILINE", "S",     "DOTALL", "X",          "VERBOSE", "DEBUG",  "T", "TEMPLATE",
 };
 
 } // namespace

@@ -1,9 +1,6 @@
-// re: regular expressions of str patterns on PCRE2 in UTF mode, with Python's flags, its
-// positions in code points, its rules for empty matches, and its replacement templates.
-// Methods of patterns and matches are module functions bound to the receiver.
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
-
+// re: regular expressions of str and bytes patterns, with Python's flags, its positions in code
+// points, its rules for empty matches, and its replacement templates. Methods of patterns and
+// matches are module functions bound to the receiver.
 #include <algorithm>
 #include <cctype>
 
@@ -13,9 +10,11 @@
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/modules/modules.hpp"
+#include "eval/modules/re_engine.hpp"
 #include "eval/modules/re_flags.hpp"
 #include "eval/modules/re_syntax.hpp"
 #include "eval/modules/re_template.hpp"
+#include "eval/modules/user_collections.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/callable_wrappers.hpp"
 #include "objects/dict_body.hpp"
@@ -25,34 +24,12 @@
 #include "objects/re_objects.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "objects/value_key.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
-
-namespace quorvane::value {
-
-// The compiled program of a pattern with what the translation learnt of its groups. Shared by
-// the pattern values of one source and flags, and never changed once made.
-// The anchored forms (match and fullmatch) are compiled on first use: the machine-code
-// matcher serves anchoring only when it is compiled in.
-struct CompiledPattern {
-    pcre2_code* code = nullptr;
-    pcre2_code* anchored[2] = {nullptr, nullptr}; // at the start; at both ends
-    std::string source;                           // the engine's pattern and options
-    std::uint32_t options = 0;
-    std::uint32_t groups = 0;
-    std::vector<std::pair<std::string, std::uint32_t>> named;
-    std::vector<std::uint32_t> parents; // the group each group is written in (0: none)
-    ~CompiledPattern() {
-        pcre2_code_free(code);
-        pcre2_code_free(anchored[0]);
-        pcre2_code_free(anchored[1]);
-    }
-};
-
-} // namespace quorvane::value
 
 namespace quorvane::eval::modules {
 
@@ -62,20 +39,49 @@ using value::MatchGroup;
 using value::ReMatchObject;
 using value::RePatternObject;
 using namespace re_syntax;
+using re_engine::Anchor;
+using re_engine::check_room;
+using re_engine::Matcher;
+using re_engine::Positions;
 
-// The engine's refusal of a translated pattern, with the position mapped back.
-EvalError engine_error(std::string_view pattern, const Translated& t, int code, PCRE2_SIZE offset) {
-    if (code == PCRE2_ERROR_LOOKBEHIND_NOT_FIXED_LENGTH)
-        return re_error("look-behind requires fixed-width pattern");
-    PCRE2_UCHAR message[256];
-    pcre2_get_error_message(code, message, sizeof message);
-    const std::uint32_t pos = t.origin.empty()           ? 0
-                              : offset < t.origin.size() ? t.origin[offset]
-                                                         : t.origin.back() + 1;
-    return re_error_at(reinterpret_cast<char*>(message), pattern, pos);
+// A bytes text as UTF-8 with one code point per byte, the form the translation reads.
+std::string latin1_to_utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) unicode::append_utf8(out, static_cast<unsigned char>(c));
+    return out;
+}
+
+// The bytes of such a text (every code point below 256); `origin`, one entry per byte of
+// `text`, keeps the entries of each character's first byte.
+std::string utf8_to_latin1(std::string_view text, std::vector<std::uint32_t>* origin = nullptr) {
+    std::string out;
+    out.reserve(text.size());
+    std::vector<std::uint32_t> kept;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if (origin) kept.push_back((*origin)[pos]);
+        out += static_cast<char>(unicode::decode(text, pos));
+    }
+    if (origin) *origin = std::move(kept);
+    return out;
+}
+
+// A re.error raised for a bytes pattern or template carries it as bytes in `pattern`.
+EvalError with_bytes_pattern(EvalError e, std::string_view bytes) {
+    if (!e.is_exception() ||
+        value::builtin_kind(*value::exception_object(e.value())) != Exc::ReError)
+        return e;
+    auto source = value::make_bytes(bytes);
+    if (!source) return source.error();
+    value::exception_object(e.value())->attrs.set(state::current().symbols.intern("pattern"),
+                                                  *source);
+    return e;
 }
 
 // Recently compiled programs by flags and source, so a pattern used in a loop compiles once.
+// Bytes patterns have the flag BYTES_KEY in `flags` here, apart from text of the same bytes.
+constexpr std::int64_t BYTES_KEY = std::int64_t{1} << 40;
 struct CacheEntry {
     std::int64_t flags;
     std::string source;
@@ -85,40 +91,44 @@ struct CacheEntry {
 constexpr std::size_t CACHE_SIZE = 64;
 thread_local std::vector<CacheEntry> compile_cache;
 
-Result<CacheEntry> compile_source(std::string_view source, std::int64_t flags) {
+Result<CacheEntry> compile_source(std::string_view source, std::int64_t flags, bool bytes) {
+    const std::int64_t key = bytes ? flags | BYTES_KEY : flags;
     for (std::size_t i = 0; i < compile_cache.size(); ++i) {
-        if (compile_cache[i].flags == flags && compile_cache[i].source == source) {
+        if (compile_cache[i].flags == key && compile_cache[i].source == source) {
             CacheEntry hit = compile_cache[i];
             std::rotate(compile_cache.begin(), compile_cache.begin() + static_cast<long>(i),
                         compile_cache.begin() + static_cast<long>(i) + 1);
             return hit;
         }
     }
-    if (flags & LOCALE)
+    const std::string text = bytes ? latin1_to_utf8(source) : std::string();
+    const std::string_view read = bytes ? std::string_view(text) : source;
+    auto translated = translate(read, flags, bytes);
+    if (!translated)
+        return fail(bytes ? with_bytes_pattern(translated.error(), source)
+                          : std::move(translated.error()));
+    Translated t = std::move(*translated);
+    // The flags are checked once the pattern is read, with its global inline flags, as
+    // CPython checks them.
+    const std::int64_t all_given = t.flags;
+    if (bytes && (all_given & UNICODE))
+        return value::raise_error(Exc::ValueError, "cannot use UNICODE flag with a bytes pattern");
+    if (!bytes && (all_given & LOCALE))
         return value::raise_error(Exc::ValueError, "cannot use LOCALE flag with a str pattern");
-    if ((flags & ASCII) && (flags & UNICODE))
+    if ((all_given & ASCII) && (all_given & UNICODE))
         return value::raise_error(Exc::ValueError, "ASCII and UNICODE flags are incompatible");
-    Translated t = QV_TRY(translate(source, flags));
-    std::uint32_t options = PCRE2_UTF | PCRE2_NO_UTF_CHECK;
-    if (!(t.flags & ASCII)) options |= PCRE2_UCP;
-    if (t.flags & IGNORECASE) options |= PCRE2_CASELESS;
-    if (t.flags & MULTILINE) options |= PCRE2_MULTILINE;
-    if (t.flags & DOTALL) options |= PCRE2_DOTALL;
-    int code = 0;
-    PCRE2_SIZE offset = 0;
-    pcre2_code* compiled = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(t.source.data()),
-                                         t.source.size(), options, &code, &offset, nullptr);
-    if (!compiled) return fail(engine_error(source, t, code, offset));
-    pcre2_jit_compile(compiled, PCRE2_JIT_COMPLETE);
-    auto c = std::make_shared<value::CompiledPattern>();
-    c->code = compiled;
-    c->source = std::move(t.source);
-    c->options = options;
-    c->groups = t.groups;
-    c->named = std::move(t.named);
-    c->parents = std::move(t.parents);
-    const std::int64_t all = t.flags | (t.flags & ASCII ? 0 : UNICODE);
-    CacheEntry entry{flags, std::string(source), c, all};
+    if ((all_given & ASCII) && (all_given & LOCALE))
+        return value::raise_error(Exc::ValueError, "ASCII and LOCALE flags are incompatible");
+    if (bytes) t.source = utf8_to_latin1(t.source, &t.origin);
+    const std::int64_t given_flags = t.flags;
+    auto compiled = re_engine::compile(std::move(t), read, bytes);
+    if (!compiled)
+        return fail(bytes ? with_bytes_pattern(std::move(compiled.error()), source)
+                          : std::move(compiled.error()));
+    std::shared_ptr<value::CompiledPattern> c = std::move(*compiled);
+    const std::int64_t all =
+        bytes ? given_flags : given_flags | (given_flags & ASCII ? 0 : UNICODE);
+    CacheEntry entry{key, std::string(source), c, all};
     if (compile_cache.size() == CACHE_SIZE) compile_cache.pop_back();
     compile_cache.insert(compile_cache.begin(), entry);
     return entry;
@@ -132,11 +142,13 @@ Result<Value> compile_pattern(const Value& given, std::int64_t flags) {
                                       "cannot process flags argument with a compiled pattern");
         return pattern;
     }
-    if (!pattern.is(Kind::String))
+    if (pattern.is(Kind::ByteArray)) return std::unexpected(value::unhashable(pattern));
+    if (!pattern.is(Kind::String) && !pattern.is(Kind::Bytes))
         return value::raise_error(Exc::TypeError,
                                   "first argument must be string or compiled pattern");
-    const std::string_view source = value::name_text(pattern);
-    const CacheEntry entry = QV_TRY(compile_source(source, flags));
+    const bool bytes = pattern.is(Kind::Bytes);
+    const std::string_view source = bytes ? value::bytes_view(pattern) : value::name_text(pattern);
+    const CacheEntry entry = QV_TRY(compile_source(source, flags, bytes));
     auto* p = QV_TRY(value::new_object<RePatternObject>(64 + source.size()));
     p->pattern = pattern;
     p->flags = static_cast<std::uint32_t>(entry.all_flags);
@@ -144,161 +156,29 @@ Result<Value> compile_pattern(const Value& given, std::int64_t flags) {
     return Value::adopt(Kind::RePattern, p);
 }
 
-const value::CompiledPattern& program_of(const Value& pattern) {
+value::CompiledPattern& program_of(const Value& pattern) {
     return *pattern.as<RePatternObject>()->compiled;
 }
 
-// Code-point positions of byte offsets, counted from the last one asked: a walk over the
-// matches of a text counts each character about once.
-class Positions {
-public:
-    explicit Positions(std::string_view text) : text_(text), ascii_(unicode::is_ascii(text)) {}
-    std::size_t operator()(std::size_t byte) {
-        if (ascii_) return byte;
-        if (byte >= byte_) {
-            cp_ += unicode::code_point_count(text_.substr(byte_, byte - byte_));
-        } else {
-            cp_ -= unicode::code_point_count(text_.substr(byte, byte_ - byte));
-        }
-        byte_ = byte;
-        return cp_;
+// The searched value and the text the engine runs over: a str, or for a bytes pattern the
+// bytes of a bytes-like value, copied so that a replacement function cannot change them.
+struct Subject {
+    Value given; // what Match.string shows
+    Value text;  // a String or a Bytes
+    bool bytes = false;
+    std::string_view view() const {
+        return bytes ? value::bytes_view(text) : value::name_text(text);
     }
-    // The byte offset of a code-point position (from the start).
-    std::size_t byte_of(std::size_t code_point) const {
-        if (ascii_) return std::min(code_point, text_.size());
-        std::size_t pos = 0;
-        for (std::size_t i = 0; i < code_point && pos < text_.size(); ++i)
-            unicode::decode(text_, pos);
-        return pos;
-    }
-
-private:
-    std::string_view text_;
-    bool ascii_;
-    std::size_t byte_ = 0, cp_ = 0;
 };
 
-// Fails with the memory limit's error when `bytes` more would pass it.
-Result<void> check_room(std::uint64_t bytes) {
-    value::Heap* h = value::current_heap();
-    if (!h) return {};
-    QV_TRY(h->charge(bytes));
-    h->credit(bytes);
-    return {};
+// A str, or bytes for a bytes pattern.
+Result<Value> text_value(bool bytes, std::string_view text) {
+    return bytes ? value::make_bytes(text) : value::make_str(text);
 }
-
-// Charges one operation, which also reads the deadline and the cancellation flag now and
-// then; `now` reads the deadline at once, and ends the run's time when it has passed.
-Result<void> charge_match(std::uint64_t operations, bool now) {
-    state::InterpreterState* s = state::current_or_null();
-    if (!s) return {};
-    if (now && s->deadline && state::Clock::now() > *s->deadline) {
-        s->ops_exhausted = true;
-        s->ops_check_at = 0;
-    }
-    return s->charge_ops(operations);
-}
-
-// Runs the engine over one text. A match that passes the engine's step budget is resumed with
-// a doubled budget once the run's operations and time have been charged, so a pattern that
-// backtracks without end stops at the run's limits and nowhere else.
-class Matcher {
-public:
-    Matcher(const Value& pattern, std::string_view text, pcre2_code* code = nullptr)
-        : positions(text), code_(code ? code : program_of(pattern).code), text_(text) {
-        md_ = pcre2_match_data_create_from_pattern(code_, nullptr);
-        mc_ = pcre2_match_context_create(nullptr);
-        pcre2_set_match_limit(mc_, limit_);
-        pcre2_set_depth_limit(mc_, limit_);
-        pcre2_set_heap_limit(mc_, HEAP_LIMIT_KIB);
-    }
-    ~Matcher() {
-        pcre2_match_data_free(md_);
-        pcre2_match_context_free(mc_);
-        pcre2_jit_stack_free(jit_stack_);
-    }
-    Matcher(const Matcher&) = delete;
-    Matcher& operator=(const Matcher&) = delete;
-
-    // One search of bytes [start, end); true when it matched.
-    Result<bool> find(std::size_t start, std::size_t end, std::uint32_t options) {
-        QV_TRY(charge_match(1, false));
-        for (;;) {
-            const int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(text_.data()), end,
-                                       start, options | PCRE2_NO_UTF_CHECK, md_, mc_);
-            if (rc > 0) {
-                count_ = static_cast<std::uint32_t>(rc);
-                return true;
-            }
-            if (rc == PCRE2_ERROR_NOMATCH || rc == PCRE2_ERROR_PARTIAL) return false;
-            if (rc == PCRE2_ERROR_HEAPLIMIT) {
-                QV_TRY(check_heap());
-                continue;
-            }
-            if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
-                // A larger machine stack first; past it, the interpreter, whose memory is
-                // the run's.
-                if (!jit_stack_ && check_room(JIT_STACK_MAX)) {
-                    jit_stack_ = pcre2_jit_stack_create(32 * 1024, JIT_STACK_MAX, nullptr);
-                    if (jit_stack_) {
-                        pcre2_jit_stack_assign(mc_, nullptr, jit_stack_);
-                        continue;
-                    }
-                }
-                options |= PCRE2_NO_JIT;
-                continue;
-            }
-            if (rc != PCRE2_ERROR_MATCHLIMIT && rc != PCRE2_ERROR_DEPTHLIMIT)
-                return value::raise_error(Exc::RuntimeError,
-                                          "regular expression could not be matched");
-            QV_TRY(charge_match(limit_ / 16, true));
-            if (limit_ >= MAX_LIMIT) QV_TRY(charge_match(UINT32_MAX, true));
-            limit_ = std::min<std::uint64_t>(limit_ * 2, MAX_LIMIT);
-            pcre2_set_match_limit(mc_, static_cast<std::uint32_t>(limit_));
-            pcre2_set_depth_limit(mc_, static_cast<std::uint32_t>(limit_));
-        }
-    }
-
-    // Byte spans of group i of the last match; none when it took no part.
-    std::optional<std::pair<std::size_t, std::size_t>> span(std::uint32_t i) const {
-        const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md_);
-        if (i >= count_ || ov[2 * i] == PCRE2_UNSET) return std::nullopt;
-        return std::pair<std::size_t, std::size_t>{ov[2 * i], ov[2 * i + 1]};
-    }
-    std::string_view text() const { return text_; }
-
-    Positions positions;
-
-private:
-    // The engine's working memory is the run's: more is granted while the memory limit allows.
-    Result<void> check_heap() {
-        QV_TRY(check_room(heap_kib_ * 2 * 1024));
-        if (heap_kib_ >= MAX_HEAP_KIB) QV_TRY(check_room(UINT64_MAX / 2));
-        heap_kib_ *= 2;
-        pcre2_set_heap_limit(mc_, static_cast<std::uint32_t>(heap_kib_));
-        return {};
-    }
-
-    static constexpr std::uint64_t MAX_LIMIT = 1ULL << 31;
-    static constexpr std::uint32_t HEAP_LIMIT_KIB = 8 * 1024;
-    static constexpr std::uint64_t MAX_HEAP_KIB = 1ULL << 22;
-    static constexpr std::size_t JIT_STACK_MAX = 64 * 1024 * 1024;
-
-    pcre2_code* code_;
-    std::string_view text_;
-    pcre2_match_data* md_ = nullptr;
-    pcre2_match_context* mc_ = nullptr;
-    pcre2_jit_stack* jit_stack_ = nullptr;
-    std::uint32_t count_ = 0;
-    std::uint64_t limit_ = 1'000'000;
-    std::uint64_t heap_kib_ = HEAP_LIMIT_KIB;
-};
-
-enum class Anchor : std::uint8_t { None, Start, Full };
 
 // The match value of the matcher's last match.
-Result<Value> build_match(const Value& pattern, const Value& string, Matcher& m, std::size_t start,
-                          std::size_t end) {
+Result<Value> build_match(const Value& pattern, const Subject& string, Matcher& m,
+                          std::size_t start, std::size_t end) {
     const auto& program = program_of(pattern);
     auto* out = QV_TRY(value::new_object<ReMatchObject>(64 + 16 * program.groups));
     out->groups.reserve(program.groups + 1);
@@ -313,40 +193,19 @@ Result<Value> build_match(const Value& pattern, const Value& string, Matcher& m,
             MatchGroup{std::string(m.text().substr(s->first, s->second - s->first)), a, b});
     }
     out->named = program.named;
-    out->string = string;
+    out->string = string.given;
+    out->bytes = string.bytes;
     out->pattern = pattern;
     out->pos = m.positions(start);
     out->endpos = m.positions(end);
     return Value::adopt(Kind::ReMatch, out);
 }
 
-// The program for an anchored search, compiled once per pattern; the plain program (anchored
-// at match time) if that fails.
-pcre2_code* anchored_program(value::CompiledPattern& c, Anchor anchor) {
-    pcre2_code*& slot = c.anchored[anchor == Anchor::Full ? 1 : 0];
-    if (!slot) {
-        std::uint32_t options = c.options | PCRE2_ANCHORED;
-        if (anchor == Anchor::Full) options |= PCRE2_ENDANCHORED;
-        int code = 0;
-        PCRE2_SIZE offset = 0;
-        slot = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(c.source.data()), c.source.size(),
-                             options, &code, &offset, nullptr);
-        if (!slot) return c.code;
-        pcre2_jit_compile(slot, PCRE2_JIT_COMPLETE);
-    }
-    return slot;
-}
-
 // One match from byte `start`, or none.
-Result<std::optional<Value>> match_at(const Value& pattern, const Value& string, std::size_t start,
-                                      std::size_t end, Anchor anchor) {
-    auto& program = *pattern.as<RePatternObject>()->compiled;
-    pcre2_code* code = anchor == Anchor::None ? program.code : anchored_program(program, anchor);
-    Matcher m(pattern, value::name_text(string), code);
-    std::uint32_t options = 0;
-    if (code == program.code && anchor != Anchor::None) options |= PCRE2_ANCHORED;
-    if (code == program.code && anchor == Anchor::Full) options |= PCRE2_ENDANCHORED;
-    if (!QV_TRY(m.find(start, end, options))) return std::nullopt;
+Result<std::optional<Value>> match_at(const Value& pattern, const Subject& string,
+                                      std::size_t start, std::size_t end, Anchor anchor) {
+    Matcher m(program_of(pattern), string.view(), anchor);
+    if (!QV_TRY(m.find(start, end))) return std::nullopt;
     return QV_TRY(build_match(pattern, string, m, start, end));
 }
 
@@ -359,9 +218,12 @@ Result<void> walk(Matcher& m, std::size_t pos, std::size_t end, std::size_t coun
     bool after_empty = false;
     std::size_t found = 0;
     while (pos <= end && (count == 0 || found < count)) {
-        if (!QV_TRY(m.find(pos, end, after_empty ? PCRE2_NOTEMPTY_ATSTART : 0))) {
+        if (!QV_TRY(m.find(pos, end, after_empty))) {
             if (!after_empty || pos >= end) break;
-            unicode::decode(text, pos);
+            if (m.bytes())
+                ++pos;
+            else
+                unicode::decode(text, pos);
             after_empty = false;
             continue;
         }
@@ -375,12 +237,12 @@ Result<void> walk(Matcher& m, std::size_t pos, std::size_t end, std::size_t coun
 }
 
 // The match values of a whole walk.
-Result<std::vector<Value>> all_matches(const Value& pattern, const Value& string,
+Result<std::vector<Value>> all_matches(const Value& pattern, const Subject& string,
                                        std::size_t count = 0, std::size_t pos = 0,
                                        std::size_t end = std::string_view::npos) {
-    const std::string_view text = value::name_text(string);
+    const std::string_view text = string.view();
     end = std::min(end, text.size());
-    Matcher m(pattern, text);
+    Matcher m(program_of(pattern), text);
     std::vector<Value> out;
     QV_TRY(walk(m, pos, end, count, [&](std::size_t, std::size_t) -> Result<void> {
         out.push_back(QV_TRY(build_match(pattern, string, m, pos, end)));
@@ -406,13 +268,25 @@ std::unexpected<EvalError> not_decodable(const Value& v) {
         fill("decoding to str: need a bytes-like object, {} found", value::type_name(v)));
 }
 
-Result<Value> string_arg(const Value& v) {
-    const Value& text = without_body(v);
-    if (!text.is(Kind::String))
+// The searched argument: a str for a str pattern, a bytes-like value for a bytes one.
+Result<Subject> string_arg(const Value& pattern, const Value& v) {
+    const Value& given = without_body(v);
+    const bool bytes = program_of(pattern).bytes;
+    if (given.is(Kind::String)) {
+        if (bytes)
+            return value::raise_error(Exc::TypeError,
+                                      "cannot use a bytes pattern on a string-like object");
+        return Subject{given, given, false};
+    }
+    if (!bytes_like(given))
         return value::raise_error(
             Exc::TypeError,
             fill("expected string or bytes-like object, got '{}'", value::type_name(v)));
-    return text;
+    if (!bytes)
+        return value::raise_error(Exc::TypeError,
+                                  "cannot use a string pattern on a bytes-like object");
+    if (given.is(Kind::Bytes)) return Subject{given, given, true};
+    return Subject{given, QV_TRY(value::make_bytes(QV_TRY(bytes_arg(given)))), true};
 }
 
 // (pattern, string, flags=0) of the module functions, or (self, string, pos, endpos) of a
@@ -421,9 +295,8 @@ Result<Value> search_of(std::string_view name, Anchor anchor, Args args) {
     const Bound<3> out = QV_TRY(
         bind<3>(Signature::at_run_time(name, "pattern, string, flags=0", Wording::Python), args));
     const Value pattern = QV_TRY(compile_pattern(*out[0], QV_TRY(flags_arg(out[2]))));
-    const Value string = QV_TRY(string_arg(*out[1]));
-    const std::string_view text = value::name_text(string);
-    auto m = QV_TRY(match_at(pattern, string, 0, text.size(), anchor));
+    const Subject string = QV_TRY(string_arg(pattern, *out[1]));
+    auto m = QV_TRY(match_at(pattern, string, 0, string.view().size(), anchor));
     return m ? std::move(*m) : Value();
 }
 
@@ -446,7 +319,7 @@ Result<Value> compile(Args args) {
 // A group's value: its text, or None when it took no part in the match.
 Result<Value> group_value(const ReMatchObject& m, std::size_t i) {
     if (!m.groups[i]) return Value();
-    return value::make_str(m.groups[i]->text);
+    return text_value(m.bytes, m.groups[i]->text);
 }
 
 Result<std::size_t> group_index(const ReMatchObject& m, const Value& given) {
@@ -467,11 +340,7 @@ Result<std::size_t> group_index(const ReMatchObject& m, const Value& given) {
 
 // What findall gives for one match: the text, the one group, or a tuple of the groups.
 Result<Value> found_item(const Matcher& m, std::uint32_t groups) {
-    auto text = [&](std::uint32_t i) -> Result<Value> {
-        const auto s = m.span(i);
-        if (!s) return value::make_str("");
-        return value::make_str(m.text().substr(s->first, s->second - s->first));
-    };
+    auto text = [&](std::uint32_t i) { return text_value(m.bytes(), m.group_text(i)); };
     if (groups <= 1) return text(groups);
     std::vector<Value> t;
     t.reserve(groups);
@@ -479,10 +348,10 @@ Result<Value> found_item(const Matcher& m, std::uint32_t groups) {
     return value::make_tuple(std::move(t));
 }
 
-Result<Value> findall_in(const Value& pattern, const Value& string, std::size_t pos,
+Result<Value> findall_in(const Value& pattern, const Subject& string, std::size_t pos,
                          std::size_t end) {
-    const std::string_view text = value::name_text(string);
-    Matcher m(pattern, text);
+    const std::string_view text = string.view();
+    Matcher m(program_of(pattern), text);
     const std::uint32_t groups = program_of(pattern).groups;
     std::vector<Value> items;
     QV_TRY(
@@ -497,7 +366,7 @@ Result<Value> findall(Args args) {
     static constexpr Signature FINDALL{"findall", "pattern, string, flags=0", Wording::Python};
     const Bound<3> out = QV_TRY(bind<3>(FINDALL, args));
     const Value pattern = QV_TRY(compile_pattern(*out[0], QV_TRY(flags_arg(out[2]))));
-    return findall_in(pattern, QV_TRY(string_arg(*out[1])), 0, std::string_view::npos);
+    return findall_in(pattern, QV_TRY(string_arg(pattern, *out[1])), 0, std::string_view::npos);
 }
 
 Result<Value> finditer(Args args) {
@@ -505,60 +374,124 @@ Result<Value> finditer(Args args) {
     const Bound<3> out = QV_TRY(bind<3>(FINDITER, args));
     const Value pattern = QV_TRY(compile_pattern(*out[0], QV_TRY(flags_arg(out[2]))));
     return value::make_lazy(value::LazyKind::Generator,
-                            QV_TRY(all_matches(pattern, QV_TRY(string_arg(*out[1])))));
+                            QV_TRY(all_matches(pattern, QV_TRY(string_arg(pattern, *out[1])))));
 }
 
 // Appends a template's expansion for the matcher's last match.
 void expand_into(std::string& out, const re_template::Template& t, const Matcher& m) {
     for (const auto& piece : t) {
         out += piece.literal;
-        if (piece.group < 0) continue;
-        if (const auto s = m.span(static_cast<std::uint32_t>(piece.group)))
-            out.append(m.text().substr(s->first, s->second - s->first));
+        if (piece.group >= 0) out.append(m.group_text(static_cast<std::uint32_t>(piece.group)));
     }
 }
 
-Result<re_template::Template> template_of(const Value& pattern, std::string_view repl) {
+// A replacement template (a str, or a bytes-like value) read for the pattern's groups; a bytes
+// template is read as text of one code point per byte, and its pieces are bytes again.
+Result<re_template::Template> template_of(const Value& pattern, const Value& repl) {
     const auto& program = program_of(pattern);
-    return re_template::parse(repl, program.groups, program.named);
+    if (repl.is(Kind::String))
+        return re_template::parse(value::name_text(repl), program.groups, program.named);
+    const std::string_view data = QV_TRY(bytes_arg(repl));
+    auto parsed = re_template::parse(latin1_to_utf8(data), program.groups, program.named);
+    if (!parsed) return fail(with_bytes_pattern(std::move(parsed.error()), data));
+    for (auto& piece : *parsed) piece.literal = utf8_to_latin1(piece.literal);
+    return parsed;
+}
+
+bool is_text(const Value& v) {
+    return v.is(Kind::String) || bytes_like(v);
+}
+
+// CPython joins the pieces of a result as str or bytes, whichever the pattern is, and names the
+// first piece of the other kind.
+std::unexpected<EvalError> not_joinable(bool bytes, std::size_t item, const Value& piece) {
+    return value::raise_error(
+        Exc::TypeError, fill(bytes ? "sequence item {}: expected a bytes-like object, {} found"
+                                   : "sequence item {}: expected str instance, {} found",
+                             item, value::type_name(piece)));
+}
+
+// A template of the other kind than the pattern fails where CPython's join fails: in sub, a
+// template without groups is itself piece `item` of the result; otherwise it is joined with the
+// groups' texts, and fails at its first literal (and gives the groups' text when it has none).
+Result<void> check_foreign(const re_template::Template& t, bool bytes,
+                           std::optional<std::size_t> item, const Value& repl) {
+    std::size_t slot = 0;
+    bool groups = false;
+    std::optional<std::size_t> literal;
+    for (const auto& piece : t) {
+        if (!piece.literal.empty() && !literal)
+            literal = slot++;
+        else if (!piece.literal.empty())
+            ++slot;
+        if (piece.group >= 0) {
+            groups = true;
+            ++slot;
+        }
+    }
+    if (!groups && item) return not_joinable(bytes, *item, repl);
+    if (!literal) return {};
+    const Value piece = QV_TRY(text_value(!repl.is(Kind::String), ""));
+    return not_joinable(bytes, *literal, piece);
+}
+
+// CPython joins the expansion of a template with the empty slice of the searched value, which a
+// memoryview cannot do.
+std::unexpected<EvalError> no_join() {
+    return value::raise_error(Exc::AttributeError, "'memoryview' object has no attribute 'join'");
+}
+
+bool has_groups(const re_template::Template& t) {
+    return std::any_of(t.begin(), t.end(), [](const auto& piece) { return piece.group >= 0; });
 }
 
 // The text of sub and subn, and the number of matches replaced: `count` of them at most (all for
 // 0, none when negative).
 Result<std::pair<std::string, std::int64_t>> substitute(const Value& pattern, const Value& given,
                                                         const Value& target, const Value* limit) {
-    const Value string = QV_TRY(string_arg(target));
+    const Subject string = QV_TRY(string_arg(pattern, target));
+    const bool bytes = string.bytes;
     const std::int64_t count = limit ? QV_TRY(index_arg(*limit)) : 0;
-    const std::string_view text = value::name_text(string);
+    const std::string_view text = string.view();
     const Value& repl = without_body(given);
     std::optional<re_template::Template> tmpl;
-    if (repl.is(Kind::String)) {
-        tmpl = QV_TRY(template_of(pattern, value::name_text(repl)));
+    bool foreign = false; // a template of the other kind
+    bool joined = false;  // a template with groups, which CPython expands by a join
+    if (is_text(repl)) {
+        tmpl = QV_TRY(template_of(pattern, repl));
+        foreign = repl.is(Kind::String) == bytes;
+        joined = has_groups(*tmpl);
     } else {
         auto callable = functions::b_callable(Args{std::span<const Value>(&repl, 1), {}});
         if (!callable || !callable->bool_value()) return not_decodable(repl);
     }
     if (count < 0) return std::pair{std::string(text), std::int64_t{0}};
-    Matcher m(pattern, text);
+    Matcher m(program_of(pattern), text);
     std::string result;
     std::size_t last = 0, checked = 0;
+    std::size_t items = 0; // the pieces CPython would have joined so far
     std::int64_t n = 0;
     QV_TRY(walk(m, 0, text.size(), static_cast<std::size_t>(count),
                 [&](std::size_t start, std::size_t end) -> Result<void> {
+                    if (start > last) ++items;
                     result.append(text.substr(last, start - last));
                     if (tmpl) {
+                        if (joined && string.given.is(Kind::MemoryView)) return no_join();
+                        if (foreign) QV_TRY(check_foreign(*tmpl, bytes, items, repl));
                         expand_into(result, *tmpl, m);
+                        ++items;
                     } else {
                         const Value mv = QV_TRY(build_match(pattern, string, m, 0, text.size()));
-                        const Value given = QV_TRY(
+                        const Value got = QV_TRY(
                             functions::call_value(repl, Args{std::span<const Value>(&mv, 1), {}}));
                         // None replaces the match by nothing, as CPython's sub allows.
-                        const Value& r = without_body(given);
-                        if (!r.is(Kind::String) && !r.is_none())
-                            return value::raise_error(
-                                Exc::TypeError,
-                                fill("expected str instance, {} found", value::type_name(given)));
-                        if (r.is(Kind::String)) result += value::name_text(r);
+                        const Value& r = without_body(got);
+                        if (!r.is_none()) {
+                            if (bytes ? !bytes_like(r) : !r.is(Kind::String))
+                                return not_joinable(bytes, items, got);
+                            result += bytes ? QV_TRY(bytes_arg(r)) : value::name_text(r);
+                            ++items;
+                        }
                     }
                     if (result.size() > checked + 65536) {
                         QV_TRY(check_room(result.size()));
@@ -572,9 +505,10 @@ Result<std::pair<std::string, std::int64_t>> substitute(const Value& pattern, co
     return std::pair{std::move(result), n};
 }
 
-// The result of sub (a str) or subn (a tuple of it and the count).
-Result<Value> substituted(bool with_count, std::pair<std::string, std::int64_t> done) {
-    Value text = QV_TRY(value::make_str(done.first));
+// The result of sub (the pattern's kind of text) or subn (a tuple of it and the count).
+Result<Value> substituted(const Value& pattern, bool with_count,
+                          std::pair<std::string, std::int64_t> done) {
+    Value text = QV_TRY(text_value(program_of(pattern).bytes, done.first));
     if (!with_count) return text;
     return value::make_tuple({std::move(text), Value::from_int(done.second)});
 }
@@ -586,7 +520,7 @@ Result<Value> sub(Args args) {
                                    "pattern, repl, string, count=0, flags=0", Wording::Python};
     const Bound<5> out = QV_TRY(bind<5>(SUB, args));
     const Value pattern = QV_TRY(compile_pattern(*out[0], QV_TRY(flags_arg(out[4]))));
-    return substituted(WithCount, QV_TRY(substitute(pattern, *out[1], *out[2], out[3])));
+    return substituted(pattern, WithCount, QV_TRY(substitute(pattern, *out[1], *out[2], out[3])));
 }
 
 // Pattern.sub and Pattern.subn(repl, string, count=0).
@@ -595,33 +529,32 @@ Result<Value> p_sub(Args args) {
     static constexpr Signature SUB{WithCount ? "subn" : "sub", "repl, string, count=0",
                                    Wording::Keywords};
     const Bound<3> out = QV_TRY(bind<3>(SUB, after_receiver(args)));
-    return substituted(WithCount, QV_TRY(substitute(args.positional[0], *out[0], *out[1], out[2])));
+    const Value& pattern = args.positional[0];
+    return substituted(pattern, WithCount, QV_TRY(substitute(pattern, *out[0], *out[1], out[2])));
 }
 
 // The pieces of `target` between the matches of `pattern`, `limit` splits at most (all for 0,
 // none when negative); the groups of each separator are kept.
 Result<Value> split_by(const Value& pattern, const Value& target, const Value* limit) {
-    const Value string = QV_TRY(string_arg(target));
+    const Subject string = QV_TRY(string_arg(pattern, target));
+    const bool bytes = string.bytes;
     const std::int64_t maxsplit = limit ? QV_TRY(index_arg(*limit)) : 0;
-    if (maxsplit < 0) return value::make_list({string});
-    const std::string_view text = value::name_text(string);
+    const std::string_view text = string.view();
+    if (maxsplit < 0) return value::make_list({QV_TRY(text_value(bytes, text))});
     const std::uint32_t groups = program_of(pattern).groups;
-    Matcher m(pattern, text);
+    Matcher m(program_of(pattern), text);
     std::vector<Value> items;
     std::size_t last = 0;
     QV_TRY(walk(m, 0, text.size(), static_cast<std::size_t>(maxsplit),
                 [&](std::size_t start, std::size_t end) -> Result<void> {
-                    items.push_back(QV_TRY(value::make_str(text.substr(last, start - last))));
-                    for (std::uint32_t g = 1; g <= groups; ++g) {
-                        const auto s = m.span(g);
-                        items.push_back(
-                            s ? QV_TRY(value::make_str(text.substr(s->first, s->second - s->first)))
-                              : Value());
-                    }
+                    items.push_back(QV_TRY(text_value(bytes, text.substr(last, start - last))));
+                    for (std::uint32_t g = 1; g <= groups; ++g)
+                        items.push_back(m.span(g) ? QV_TRY(text_value(bytes, m.group_text(g)))
+                                                  : Value());
                     last = end;
                     return {};
                 }));
-    items.push_back(QV_TRY(value::make_str(text.substr(last))));
+    items.push_back(QV_TRY(text_value(bytes, text.substr(last))));
     return value::make_list(std::move(items));
 }
 
@@ -641,7 +574,6 @@ Result<Value> p_split(Args args) {
     return split_by(args.positional[0], *out[0], out[1]);
 }
 
-// A backslash before each character that has a meaning in a pattern, as Python escapes.
 // re.purge(): forgets the compiled patterns kept for reuse.
 Result<Value> purge(Args args) {
     static constexpr Signature PURGE{"purge", "", Wording::Python};
@@ -650,25 +582,28 @@ Result<Value> purge(Args args) {
     return Value();
 }
 
+// A backslash before each character that has a meaning in a pattern, as Python escapes; a
+// bytes-like value gives bytes.
 Result<Value> escape(Args args) {
     static constexpr Signature ESCAPE{"escape", "pattern", Wording::Python};
     const Value& given = *QV_TRY(one(ESCAPE, args));
     const Value& v = without_body(given);
-    if (!v.is(Kind::String)) return not_decodable(given);
+    if (!is_text(v)) return not_decodable(given);
+    const bool bytes = !v.is(Kind::String);
     static constexpr std::string_view SPECIAL = "()[]{}?*+-|^$\\.&~# \t\n\r\v\f";
     std::string out;
-    for (char c : value::name_text(v)) {
+    for (char c : bytes ? QV_TRY(bytes_arg(v)) : value::name_text(v)) {
         if (c != '\0' && SPECIAL.find(c) != std::string_view::npos) out += '\\';
         out += c;
     }
-    return value::make_str(out);
+    return text_value(bytes, out);
 }
 
 // ---- methods of pattern values: (pattern, string, pos=0, endpos=len(string)) ----
 
 struct Range {
     Value pattern;
-    Value string;
+    Subject string;
     std::size_t start;
     std::size_t end;
 };
@@ -678,9 +613,10 @@ Result<Range> range_args(std::string_view name, Args args) {
     const Bound<3> out = QV_TRY(bind<3>(
         Signature::at_run_time(name, "string, pos=0, endpos=sys.maxsize", Wording::Keywords),
         after_receiver(args)));
-    const Value string = QV_TRY(string_arg(*out[0]));
-    const std::string_view text = value::name_text(string);
-    const auto length = static_cast<std::int64_t>(unicode::code_point_count(text));
+    const Subject string = QV_TRY(string_arg(args.positional[0], *out[0]));
+    const std::string_view text = string.view();
+    const auto length =
+        static_cast<std::int64_t>(string.bytes ? text.size() : unicode::code_point_count(text));
     auto clamp = [&](const Value* v, std::int64_t fallback) -> Result<std::int64_t> {
         if (!v) return fallback;
         const std::int64_t i = QV_TRY(index_arg(*v, true));
@@ -688,7 +624,7 @@ Result<Range> range_args(std::string_view name, Args args) {
     };
     const std::int64_t pos = QV_TRY(clamp(out[1], 0));
     const std::int64_t endpos = std::max(pos, QV_TRY(clamp(out[2], length)));
-    const Positions positions(text);
+    const Positions positions(text, string.bytes);
     return Range{args.positional[0], string, positions.byte_of(static_cast<std::size_t>(pos)),
                  positions.byte_of(static_cast<std::size_t>(endpos))};
 }
@@ -744,7 +680,7 @@ Result<Value> m_groups(Args args) {
     const Value fallback = QV_TRY(default_arg("groups", args));
     std::vector<Value> t;
     for (std::size_t i = 1; i < m.groups.size(); ++i)
-        t.push_back(m.groups[i] ? QV_TRY(value::make_str(m.groups[i]->text)) : fallback);
+        t.push_back(m.groups[i] ? QV_TRY(group_value(m, i)) : fallback);
     return value::make_tuple(std::move(t));
 }
 
@@ -753,9 +689,8 @@ Result<Value> m_groupdict(Args args) {
     const Value fallback = QV_TRY(default_arg("groupdict", args));
     Value d = QV_TRY(value::make_dict());
     for (const auto& [name, g] : m.named)
-        QV_TRY(
-            value::dict_set(*value::dict_body(d), QV_TRY(value::make_str(name)),
-                            m.groups[g] ? QV_TRY(value::make_str(m.groups[g]->text)) : fallback));
+        QV_TRY(value::dict_set(*value::dict_body(d), QV_TRY(value::make_str(name)),
+                               m.groups[g] ? QV_TRY(group_value(m, g)) : fallback));
     return d;
 }
 
@@ -785,16 +720,20 @@ Result<Value> m_expand(Args args) {
     static constexpr Signature EXPAND{"expand", "template", Wording::Keywords};
     const Value& given = *QV_TRY(one(EXPAND, after_receiver(args)));
     const Value& text = without_body(given);
-    if (!text.is(Kind::String)) return not_decodable(given);
+    if (!is_text(text)) return not_decodable(given);
     const auto& m = match_of(args);
-    const auto t = QV_TRY(template_of(m.pattern, value::name_text(text)));
+    const auto t = QV_TRY(template_of(m.pattern, text));
+    if (m.string.is(Kind::MemoryView)) return no_join();
+    if (text.is(Kind::String) == m.bytes) QV_TRY(check_foreign(t, m.bytes, std::nullopt, text));
     std::string out;
     for (const auto& piece : t) {
         out += piece.literal;
         if (piece.group >= 0 && m.groups[static_cast<std::size_t>(piece.group)])
             out += m.groups[static_cast<std::size_t>(piece.group)]->text;
     }
-    return value::make_str(out);
+    // The expansion is joined by the searched value's kind: a bytearray gives a bytearray.
+    if (m.string.is(Kind::ByteArray)) return value::make_bytearray(std::move(out));
+    return text_value(m.bytes, out);
 }
 
 constexpr Function MATCH_METHODS[] = {
@@ -931,11 +870,14 @@ Result<std::optional<Value>> re_attribute(const Value& v, std::string_view name)
     const auto* p = v.as<RePatternObject>();
     if (name == "pattern") return p->pattern;
     if (name == "flags") return Value::from_int(p->flags);
-    if (name == "groups") {
-        std::uint32_t count = 0;
-        pcre2_pattern_info(p->compiled->code, PCRE2_INFO_CAPTURECOUNT, &count);
-        return Value::from_int(count);
+    if (name == "groupindex") {
+        Value d = QV_TRY(value::make_dict());
+        for (const auto& [group_name, g] : p->compiled->named)
+            QV_TRY(value::dict_set(*value::dict_body(d), QV_TRY(value::make_str(group_name)),
+                                   Value::from_int(g)));
+        return make_mappingproxy(d);
     }
+    if (name == "groups") return Value::from_int(p->compiled->groups);
     for (const Function& f : PATTERN_METHODS) {
         if (f.names.second.substr(8) == name)
             return value::make_partial(function_value(f), {v}, {});

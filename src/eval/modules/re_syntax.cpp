@@ -5,6 +5,7 @@
 #include "eval/modules/re_syntax.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "objects/str_object.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
+#include "text/str_repr.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
 
@@ -128,6 +130,11 @@ std::string code_point_escape(char32_t c) {
 constexpr std::string_view UNICODE_SPACES =
     "\\t-\\r\\x1c-\\x20\\x85\\xa0\\x{1680}\\x{2000}-\\x{200a}\\x{2028}\\x{2029}\\x{202f}"
     "\\x{205f}\\x{3000}";
+// Every other character, for \S inside a class, where no set can be negated.
+constexpr std::string_view UNICODE_NON_SPACES =
+    "\\x00-\\x08\\x0e-\\x1b\\x21-\\x84\\x86-\\x9f\\x{a1}-\\x{167f}\\x{1681}-\\x{1fff}"
+    "\\x{200b}-\\x{2027}\\x{202a}-\\x{202e}\\x{2030}-\\x{205e}\\x{2060}-\\x{2fff}"
+    "\\x{3001}-\\x{10ffff}";
 
 // Letters Python's case-insensitive matching takes as one where the engine does not: the four
 // forms of i, and two Greek letters with their compatibility forms. Each set is listed with
@@ -152,6 +159,8 @@ enum class Last : std::uint8_t { Nothing, Atom, Repeat, RepeatModified };
 constexpr std::uint64_t MAXREPEAT = 4294967295;
 constexpr std::uint64_t MAXCODE = 4294967295;
 constexpr std::uint64_t MAXWIDTH = UINT64_MAX;
+// Groups open at once, at most, as CPython's parser holds them from the top of a script.
+constexpr std::size_t MAX_NESTING = 495;
 // The engine's bound of a counted repeat and of the reach of one look-behind.
 constexpr std::uint64_t ENGINE_MAX = 65535;
 struct Width {
@@ -174,7 +183,8 @@ struct Frame {
     // The length of its opening, "(" or "(?:", for a group that a wide repeat may see through
     // (0 for any other).
     std::size_t open_length = 0;
-    std::size_t atoms = 0; // items of the current alternative
+    std::size_t atoms = 0;            // items of the current alternative
+    std::uint32_t groups_at_open = 0; // capture groups opened before it, itself included
     // The items of a look-behind's alternative: where each starts in the engine's pattern and
     // the width it matches, so that one reaching back past the engine's limit can be split.
     std::vector<std::pair<std::size_t, std::uint64_t>> items;
@@ -193,7 +203,8 @@ struct Frame {
 
 class Translator {
 public:
-    Translator(std::string_view pattern, std::int64_t flags) : p_(pattern), flags_(flags) {
+    Translator(std::string_view pattern, std::int64_t flags, bool bytes)
+        : p_(pattern), flags_(flags), bytes_(bytes) {
         verbose_.push_back((flags & VERBOSE) != 0);
         frames_.emplace_back();
         out_.parents.push_back(0);
@@ -323,7 +334,9 @@ private:
 
     // Whether the pattern ignores case the way Python's Unicode matching does, with the sets
     // of FOLD_SETS.
-    bool folds_unicode_case() const { return (flags_ & IGNORECASE) && !(flags_ & ASCII); }
+    bool folds_unicode_case() const { return (flags_ & IGNORECASE) && !ascii(); }
+    // Whether \\d, \\s and \\w are ASCII's: with the ASCII flag, and always on bytes.
+    bool ascii() const { return bytes_ || (flags_ & ASCII); }
     // The set of FOLD_SETS holding `c`, or none.
     static const FoldSet* fold_set(char32_t c) {
         for (const FoldSet& set : FOLD_SETS)
@@ -347,6 +360,7 @@ private:
     // An item of the current alternative matching `w` characters.
     void atom(Width w) {
         Frame& f = frames_.back();
+        closed_group_.reset();
         f.seq = plus(f.seq, f.last);
         f.last = w;
         ++f.atoms;
@@ -377,6 +391,7 @@ private:
                                     group != 0};
         item_start_ = f.source_at;
         atom(f.kind == GroupKind::Ahead || f.kind == GroupKind::Behind ? Width{} : w);
+        closed_group_ = ClosedGroup{f.source_at, group != 0, groups_ > f.groups_at_open};
     }
 
     // The engine looks behind at most ENGINE_MAX characters per assertion, but an assertion
@@ -438,6 +453,7 @@ private:
             one_character = w.lo == 1 && w.hi == 1 &&
                             (out_.source[last_start_] != '(' ||
                              (one_character_group_ && one_character_group_->at == last_start_));
+            repeated_ = w;
             const bool unbounded = q.max == MAXREPEAT && w.hi != 0;
             w = {capped(static_cast<unsigned __int128>(w.lo) * q.min),
                  unbounded ? MAXWIDTH : capped(static_cast<unsigned __int128>(w.hi) * q.max)};
@@ -445,6 +461,7 @@ private:
         }
         const bool too_many = q.min > ENGINE_MAX || (q.max != MAXREPEAT && q.max > ENGINE_MAX);
         if (last_ == Last::Atom && too_many && one_character) return wide_repeat(q);
+        if (last_ == Last::Atom && too_many) return wide_group_repeat(q);
         last_ = last_ == Last::Repeat ? Last::RepeatModified : Last::Repeat;
         emit(q.text, at);
         i_ += q.length;
@@ -480,8 +497,20 @@ private:
             last_ = Last::Repeat;
             return {};
         }
-        const std::string_view order = modifier == '?' ? "?" : "";
-        // With a capture, the last repeat is the group's: x{m,n} is x{m-1} x{0,n-m} (x).
+        std::string text = single_path_repeat(x, capture, q, modifier == '?' ? "?" : "");
+        if (modifier == '+') text = "(?>" + text + ")";
+        replace_from(last_start_, text);
+        i_ = after + (modifier ? 1 : 0);
+        last_ = modifier ? Last::RepeatModified : Last::Repeat;
+        return {};
+    }
+
+    // `x` repeated as `q` asks, for an x that matches in one way at most wherever it is tried, so
+    // that only the count orders the tries. With a capture, the last repeat is the group's:
+    // x{m,n} is x{m-1} x{0,n-m} (x).
+    static std::string single_path_repeat(const std::string& x,
+                                          const std::optional<std::string>& capture,
+                                          const Quantifier& q, std::string_view order) {
         const std::uint64_t min = capture && q.min > 0 ? q.min - 1 : q.min;
         const std::uint64_t max = capture && q.max != MAXREPEAT ? q.max - 1 : q.max;
         std::string text = exact_repeat(x, min);
@@ -489,8 +518,78 @@ private:
             max == MAXREPEAT ? x + "*" + std::string(order) : optional_repeat(x, max - min, order);
         if (capture) text += *capture;
         if (capture && q.min == 0) text = fill("(?:{})?{}", text, order);
-        if (modifier == '+') text = "(?>" + text + ")";
-        replace_from(last_start_, text);
+        return text;
+    }
+
+    // Whether the engine's text of an item matches in one way at most: it holds no alternative
+    // and no quantifier, outside of sets and escapes.
+    static bool single_path(std::string_view x) {
+        for (std::size_t k = 0; k < x.size(); ++k) {
+            const char c = x[k];
+            if (c == '\\') {
+                ++k;
+                continue;
+            }
+            if (c == '[') {
+                for (++k; k < x.size() && x[k] != ']'; ++k)
+                    if (x[k] == '\\') ++k;
+                continue;
+            }
+            if (c == '|' || c == '*' || c == '+' || c == '{' || (c == '?' && x[k - 1] != '('))
+                return false;
+        }
+        return true;
+    }
+
+    // A counted repeat past the engine's bound of an item that is not one character: a group or
+    // a back reference. Its repeats are written as exact repeats the engine takes, which try
+    // what the one repeat would in the same order: `x{n}` as `(?:x{a}){b}` with a * b = n when n
+    // has such factors (the engine keeps every group of x one group), else as blocks of x in a
+    // row; `x{m,}` as `x{m}x*`; `x{m,n}` as `x{m}x{0,n-m}`. A capturing group captures its last
+    // repeat: `(y){m,n}` is `(?:y){m-1}(y){1,n-m+1}`. What cannot be written so (groups inside
+    // a group written twice, a range wider than the bound) is refused.
+    Result<void> wide_group_repeat(const Quantifier& q) {
+        const std::size_t at = i_;
+        const std::size_t after = i_ + q.length;
+        const char modifier =
+            after < p_.size() && (p_[after] == '?' || p_[after] == '+') ? p_[after] : '\0';
+        const std::string x = out_.source.substr(last_start_);
+        const bool group = closed_group_ && closed_group_->at == last_start_;
+        const bool captures = group && closed_group_->captures;
+        const bool inner = group && closed_group_->inner;
+        const std::string_view order = modifier == '?' ? "?" : "";
+        std::optional<std::string> text;
+        if (q.min == q.max) {
+            for (std::uint64_t a = (q.min + ENGINE_MAX - 1) / ENGINE_MAX; a <= ENGINE_MAX; ++a) {
+                if (q.min % a == 0 && q.min / a <= ENGINE_MAX) {
+                    text = fill("(?:{}{{{}}}){{{}}}", x, a, q.min / a);
+                    break;
+                }
+            }
+        }
+        // x without its capture, to be written more than once.
+        const std::string plain = captures ? "(?:" + x.substr(1) : x;
+        const bool range_fits = q.max == MAXREPEAT || q.max - q.min <= ENGINE_MAX;
+        if (!text && !inner && range_fits) {
+            if (!captures) {
+                text = exact_repeat(plain, q.min);
+                if (q.max == MAXREPEAT)
+                    *text += x + "*" + std::string(order);
+                else if (q.max > q.min)
+                    *text += fill("{}{{0,{}}}{}", x, q.max - q.min, order);
+            } else {
+                text = exact_repeat(plain, q.min - 1);
+                if (q.max == MAXREPEAT)
+                    *text += x + "+" + std::string(order);
+                else
+                    *text += q.max == q.min ? x : fill("{}{{1,{}}}{}", x, q.max - q.min + 1, order);
+            }
+        }
+        if (!text && !inner && repeated_.lo > 0 && single_path(x))
+            text = single_path_repeat(plain, captures ? std::optional(x) : std::nullopt, q, order);
+        if (!text) return fail(error(at, "cannot repeat this group that many times"));
+        if (modifier == '+') text = "(?>" + *text + ")";
+        replace_from(last_start_, *text);
         i_ = after + (modifier ? 1 : 0);
         last_ = modifier ? Last::RepeatModified : Last::Repeat;
         return {};
@@ -550,6 +649,10 @@ private:
 
     Result<void> open_group() {
         const std::size_t at = i_;
+        // CPython's parser recurses for each group and reaches its recursion limit past this
+        // many open ones.
+        if (opens_.size() >= MAX_NESTING)
+            return value::raise_error(Exc::RecursionError, "maximum recursion depth exceeded");
         ++i_;
         if (i_ < p_.size() && p_[i_] == '*') return fail(error(i_, "nothing to repeat"));
         if (i_ >= p_.size() || p_[i_] != '?') {
@@ -607,6 +710,7 @@ private:
     void push(std::size_t at, const std::string& text, std::uint32_t group = 0) {
         Frame f;
         f.source_at = out_.source.size();
+        f.groups_at_open = groups_;
         if (text == "(" || text == "(?:") f.open_length = text.size();
         emit(text, at);
         if (text.starts_with("(?<=") || text.starts_with("(?<!")) {
@@ -640,6 +744,13 @@ private:
         return name;
     }
 
+    // CPython names a bad group name by its repr.
+    EvalError bad_group_name(std::size_t at, std::string_view name) const {
+        std::string shown;
+        text::append_repr_str(shown, name);
+        return error(at, fill("bad character in group name {}", shown));
+    }
+
     std::optional<std::uint32_t> group_of(std::string_view name) const {
         for (const auto& [n, g] : out_.named) {
             if (n == name) return g;
@@ -653,8 +764,7 @@ private:
             ++i_;
             const std::size_t name_at = i_;
             const std::string_view name = QV_TRY(group_name('>'));
-            if (!is_identifier(name))
-                return fail(error(name_at, fill("bad character in group name '{}'", name)));
+            if (!is_identifier(name)) return fail(bad_group_name(name_at, name));
             if (auto was = group_of(name))
                 return fail(error(name_at, fill("redefinition of group name '{}' as group {}; "
                                                 "was group {}",
@@ -668,8 +778,7 @@ private:
             ++i_;
             const std::size_t name_at = i_;
             const std::string_view name = QV_TRY(group_name(')'));
-            if (!is_identifier(name))
-                return fail(error(name_at, fill("bad character in group name '{}'", name)));
+            if (!is_identifier(name)) return fail(bad_group_name(name_at, name));
             const auto g = group_of(name);
             if (!g) return fail(error(name_at, fill("unknown group name '{}'", name)));
             if (std::find(open_groups_.begin(), open_groups_.end(), *g) != open_groups_.end())
@@ -699,8 +808,7 @@ private:
             g = static_cast<std::uint32_t>(std::stoul(std::string(name)));
             forward_.emplace_back(g, name_at); // may name a later group: checked at the end
         } else {
-            if (!is_identifier(name))
-                return fail(error(name_at, fill("bad character in group name '{}'", name)));
+            if (!is_identifier(name)) return fail(bad_group_name(name_at, name));
             const auto found = group_of(name);
             if (!found) return fail(error(name_at, fill("unknown group name '{}'", name)));
             g = *found;
@@ -743,16 +851,19 @@ private:
                 return fail(error(i_, is_ascii_letter(c) ? "unknown flag" : "missing -, : or )"));
             }
             ++i_;
-            if (f == LOCALE)
+            if (f == LOCALE && !bytes_)
                 return fail(error(i_, "bad inline flags: cannot use 'L' flag with a str pattern"));
+            if (f == UNICODE && bytes_)
+                return fail(
+                    error(i_, "bad inline flags: cannot use 'u' flag with a bytes pattern"));
             if (turning_off) {
-                if (f & (ASCII | UNICODE))
+                if (f & (ASCII | UNICODE | LOCALE))
                     return fail(
                         error(i_, "bad inline flags: cannot turn off flags 'a', 'u' and 'L'"));
                 off |= f;
             } else {
                 on |= f;
-                if ((on & ASCII) && (on & UNICODE))
+                if (std::popcount(static_cast<std::uint64_t>(on & (ASCII | UNICODE | LOCALE))) > 1)
                     return fail(
                         error(i_, "bad inline flags: flags 'a', 'u' and 'L' are incompatible"));
             }
@@ -861,7 +972,8 @@ private:
             static constexpr std::string_view CONTROLS = "\n\t\r\f\a";
             const std::size_t k = std::string_view("ntrfa").find(e);
             if (k != std::string_view::npos) c = static_cast<char32_t>(CONTROLS[k]);
-            if (e == 's' && !(flags_ & ASCII)) return std::string(UNICODE_SPACES);
+            if (e == 's' && !ascii()) return std::string(UNICODE_SPACES);
+            if (e == 'S' && !ascii()) return std::string(UNICODE_NON_SPACES);
             return std::string("\\") + e;
         }
         case 'b': c = 8; return std::string("\\x08");
@@ -901,7 +1013,7 @@ private:
     // \x, \u, \U and \N{...}: the character, or none for another escape. i_ is past the
     // escape letter.
     Result<std::optional<char32_t>> character_escape(std::size_t at, char e) {
-        if (e == 'x' || e == 'u' || e == 'U') {
+        if (e == 'x' || (!bytes_ && (e == 'u' || e == 'U'))) {
             const std::size_t digits = e == 'x' ? 2 : e == 'u' ? 4 : 8;
             std::uint32_t v = 0;
             std::size_t k = 0;
@@ -914,7 +1026,7 @@ private:
             if (v > 0x10FFFF) return fail(error(at, fill("bad escape {}", p_.substr(at, i_ - at))));
             return static_cast<char32_t>(v);
         }
-        if (e == 'N') {
+        if (e == 'N' && !bytes_) {
             if (i_ >= p_.size() || p_[i_] != '{') return fail(error(i_, "missing {"));
             const std::size_t close = p_.find('}', i_);
             if (close == std::string_view::npos || close == i_ + 1)
@@ -946,7 +1058,7 @@ private:
         case 'S':
             // Python's whitespace, which is not the engine's: it holds \x1c to \x1f, and not
             // U+180E.
-            if (!(flags_ & ASCII)) {
+            if (!ascii()) {
                 emit(fill(e == 's' ? "[{}]" : "[^{}]", UNICODE_SPACES), at);
                 return {};
             }
@@ -1014,6 +1126,7 @@ private:
 
     std::string_view p_;
     std::int64_t flags_;
+    bool bytes_; // a bytes pattern: ASCII classes, no \\u, \\U or \\N{...}
     std::size_t i_ = 0;
     Translated out_;
     std::uint32_t groups_ = 0;
@@ -1039,12 +1152,21 @@ private:
         bool captures;
     };
     std::optional<OneCharacterGroup> one_character_group_;
+    // The group closed last, while it is the last item: where it starts, whether it captures,
+    // and whether groups that capture are written inside it.
+    struct ClosedGroup {
+        std::size_t at;
+        bool captures;
+        bool inner;
+    };
+    std::optional<ClosedGroup> closed_group_;
+    Width repeated_; // the width of the item the last quantifier repeats, once
 };
 
 } // namespace
 
-Result<Translated> translate(std::string_view pattern, std::int64_t flags) {
-    return Translator(pattern, flags).run();
+Result<Translated> translate(std::string_view pattern, std::int64_t flags, bool bytes) {
+    return Translator(pattern, flags, bytes).run();
 }
 
 } // namespace quorvane::eval::modules::re_syntax

@@ -37,6 +37,8 @@ EvalError error_at(std::string_view pattern, std::size_t byte, std::string_view 
 // A group name as Python accepts it: an identifier.
 bool is_identifier(std::string_view name);
 
-Result<Translated> translate(std::string_view pattern, std::int64_t flags);
+// `pattern` is UTF-8; for a bytes pattern (`bytes`), each of its code points is one byte, and
+// the pattern has ASCII semantics and refuses the escapes and flags of text.
+Result<Translated> translate(std::string_view pattern, std::int64_t flags, bool bytes = false);
 
 } // namespace quorvane::eval::modules::re_syntax

@@ -7,6 +7,7 @@
 #include "eval/modules/re_syntax.hpp"
 #include "objects/exception_value.hpp"
 #include "text/fill.hpp"
+#include "text/str_repr.hpp"
 #include "text/unicode.hpp"
 
 namespace quorvane::eval::modules::re_template {
@@ -58,8 +59,11 @@ Result<Template> parse(std::string_view repl, std::uint32_t groups,
                 put_group(static_cast<std::int64_t>(std::stoull(std::string(digits))));
                 continue;
             }
-            if (!re_syntax::is_identifier(name))
-                return error(name_at, fill("bad character in group name '{}'", name));
+            if (!re_syntax::is_identifier(name)) {
+                std::string shown;
+                text::append_repr_str(shown, name);
+                return error(name_at, fill("bad character in group name {}", shown));
+            }
             const auto found = std::find_if(named.begin(), named.end(),
                                             [&](const auto& n) { return n.first == name; });
             if (found == named.end())

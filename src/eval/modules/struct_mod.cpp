@@ -531,74 +531,76 @@ Result<Value> iter_unpack(Args args) {
     return value::make_lazy(value::LazyKind::Generator, std::move(records));
 }
 
-// Struct(format): the format kept with its size; its methods call the functions above.
-constexpr std::string_view STRUCT_CLASS = R"py(
-class Struct:
-    def __init__(self, *args, **kwargs):
-        import struct
-        from struct import _struct_format
-        format = _struct_format(*args, **kwargs)
-        self.__size = struct.calcsize(format)
-        self.__format = format if isinstance(format, str) else format.decode("ascii")
-
-    @property
-    def format(self):
-        return self.__format
-
-    @format.setter
-    def format(self, value):
-        raise AttributeError("attribute 'format' of '_struct.Struct' objects is not writable")
-
-    @property
-    def size(self):
-        return self.__size
-
-    @size.setter
-    def size(self, value):
-        raise AttributeError("attribute 'size' of '_struct.Struct' objects is not writable")
-
-    def pack(self, *values):
-        import struct
-        return struct.pack(self.format, *values)
-
-    def pack_into(self, buffer, offset, *values):
-        import struct
-        return struct.pack_into(self.format, buffer, offset, *values)
-
-    def unpack(self, buffer):
-        import struct
-        return struct.unpack(self.format, buffer)
-
-    def unpack_from(self, buffer, offset=0):
-        import struct
-        return struct.unpack_from(self.format, buffer, offset)
-
-    def iter_unpack(self, buffer):
-        import struct
-        return struct.iter_unpack(self.format, buffer)
-)py";
-
-Result<std::optional<Value>> struct_constant(std::string_view name) {
-    if (name == "error") return exc_type_value(Exc::StructError);
-    if (name == "Struct")
-        return QV_TRY(library_definition("_struct.Struct", "Struct", STRUCT_CLASS));
-    return std::nullopt;
-}
-
-// Struct(format): the argument, bound as CPython's Struct() binds it.
+// Struct(format): the argument, bound as CPython's Struct() binds it. Only the class calls it.
 Result<Value> struct_format(Args args) {
     static constexpr Signature STRUCT{"Struct", "format", Wording::Keywords};
     return *QV_TRY(one(STRUCT, args));
 }
+constexpr Function STRUCT_FORMAT{{"struct", "_struct_format"}, struct_format};
+
+// Struct(format): the format kept with its size; its methods call the functions above.
+constexpr std::string_view MAKE_STRUCT = R"py(
+def make_struct(struct_format):
+    class Struct:
+        def __init__(self, *args, **kwargs):
+            import struct
+            format = struct_format(*args, **kwargs)
+            self.__size = struct.calcsize(format)
+            self.__format = format if isinstance(format, str) else format.decode("ascii")
+
+        @property
+        def format(self):
+            return self.__format
+
+        @format.setter
+        def format(self, value):
+            raise AttributeError("attribute 'format' of '_struct.Struct' objects is not writable")
+
+        @property
+        def size(self):
+            return self.__size
+
+        @size.setter
+        def size(self, value):
+            raise AttributeError("attribute 'size' of '_struct.Struct' objects is not writable")
+
+        def pack(self, *values):
+            import struct
+            return struct.pack(self.format, *values)
+
+        def pack_into(self, buffer, offset, *values):
+            import struct
+            return struct.pack_into(self.format, buffer, offset, *values)
+
+        def unpack(self, buffer):
+            import struct
+            return struct.unpack(self.format, buffer)
+
+        def unpack_from(self, buffer, offset=0):
+            import struct
+            return struct.unpack_from(self.format, buffer, offset)
+
+        def iter_unpack(self, buffer):
+            import struct
+            return struct.iter_unpack(self.format, buffer)
+
+    return {'Struct': Struct}
+)py";
+
+Result<std::optional<Value>> struct_constant(std::string_view name) {
+    if (name == "error") return exc_type_value(Exc::StructError);
+    if (name == "Struct") {
+        const Value helpers[] = {function_value(STRUCT_FORMAT)};
+        return library_member("_struct.__library__", "make_struct", MAKE_STRUCT, Args{helpers, {}},
+                              "Struct");
+    }
+    return std::nullopt;
+}
 
 constexpr Function STRUCT_FUNCTIONS[] = {
-    {{"struct", "calcsize"}, calcsize},
-    {{"struct", "pack"}, pack},
-    {{"struct", "unpack"}, unpack},
-    {{"struct", "unpack_from"}, unpack_from},
-    {{"struct", "pack_into"}, pack_into},
-    {{"struct", "iter_unpack"}, iter_unpack},
-    {{"struct", "_struct_format"}, struct_format, {}, true},
+    {{"struct", "calcsize"}, calcsize},   {{"struct", "pack"}, pack},
+    {{"struct", "unpack"}, unpack},       {{"struct", "unpack_from"}, unpack_from},
+    {{"struct", "pack_into"}, pack_into}, {{"struct", "iter_unpack"}, iter_unpack},
 };
 
 } // namespace

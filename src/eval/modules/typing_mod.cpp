@@ -7,6 +7,7 @@
 #include "eval/functions/call.hpp"
 #include "eval/functions/methods/python_method.hpp"
 #include "eval/generic_alias.hpp"
+#include "eval/generic_alias_text.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
@@ -15,6 +16,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "objects/value_equal.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -127,22 +129,42 @@ def make_typing():
 
     NewType.__module__ = 'typing'
 
-    builtin_names = {'int': int, 'str': str, 'float': float, 'bool': bool, 'bytes': bytes,
-                     'list': list, 'dict': dict, 'tuple': tuple, 'set': set,
-                     'frozenset': frozenset, 'complex': complex, 'object': object}
+    class TypeVarTuple:
+        def __init__(self, name):
+            self.__name__ = name
 
-    def hint(value):
+        def __repr__(self):
+            return self.__name__
+
+    TypeVarTuple.__module__ = 'typing'
+
+    def evaluate(value, namespaces, typing):
         if value is None:
             return type(None)
-        if isinstance(value, str) and value in builtin_names:
-            return builtin_names[value]
-        return value
+        if isinstance(value, str):
+            return evaluate(typing._eval_type_text(value, namespaces), namespaces, typing)
+        # Strings among an alias's arguments are forward references too, except the values of
+        # a Literal and the metadata of an Annotated.
+        origin = typing.get_origin(value)
+        args = typing.get_args(value)
+        if origin is None or origin is typing.Literal or not args:
+            return value
+        if origin is typing.Annotated:
+            inner = evaluate(args[0], namespaces, typing)
+            return value if inner is args[0] else typing.Annotated[(inner,) + args[1:]]
+        if not any(isinstance(a, str) for a in args):
+            return value
+        # typing.List[...] is made again as itself, not as list[...].
+        head = repr(value).partition('[')[0]
+        if head.startswith('typing.') and head != 'typing.Optional':
+            origin = getattr(typing, head[7:], origin)
+        return origin[tuple(evaluate(a, namespaces, typing) for a in args)]
 
     def get_type_hints(obj, globalns=None, localns=None, include_extras=False):
         import typing
 
-        def read(value):
-            value = hint(value)
+        def read(value, namespaces):
+            value = evaluate(value, namespaces, typing)
             # Annotated[T, ...] reads as T unless the extras are asked for.
             if not include_extras and typing.get_origin(value) is typing.Annotated:
                 return typing.get_args(value)[0]
@@ -152,12 +174,26 @@ def make_typing():
         if isinstance(obj, type):
             for base in reversed(obj.mro()):
                 own = getattr(base, '__annotations__', None) or {}
+                # As CPython: the module's names first, then the class's own.
+                if globalns is None and localns is None:
+                    namespaces = (None, base)
+                else:
+                    namespaces = (base if localns is None else localns, globalns)
                 for name in own:
-                    hints[name] = read(own[name])
+                    hints[name] = read(own[name], namespaces)
             return hints
-        own = getattr(obj, '__annotations__', None) or {}
+        own = getattr(obj, '__annotations__', None)
+        if own is None:
+            if type(obj).__name__ in ('function', 'builtin_function_or_method', 'method',
+                                      'module'):
+                return {}
+            raise TypeError(f'{obj!r} is not a module, class, method, or function.')
+        if globalns is None:
+            namespaces = (localns, None) if localns is not None else (None,)
+        else:
+            namespaces = (globalns if localns is None else localns, globalns)
         for name in own:
-            hints[name] = read(own[name])
+            hints[name] = read(own[name], namespaces)
         return hints
 
     def assert_never(arg):
@@ -204,6 +240,7 @@ def make_typing():
         overloads.clear()
 
     return {'TypedDict': TypedDict, 'is_typeddict': is_typeddict, 'NewType': NewType,
+            'TypeVarTuple': TypeVarTuple,
             'get_type_hints': get_type_hints,
             'assert_never': assert_never, 'assert_type': assert_type,
             'reveal_type': reveal_type, 'dataclass_transform': dataclass_transform,
@@ -217,27 +254,39 @@ Result<std::optional<Value>> library_name(std::string_view name) {
     return library_member(TYPING_KEY, "make_typing", MAKE_TYPING, Args{}, name);
 }
 
-// TypeVar("T", ...), ParamSpec("P") and TypeVarTuple("Ts"): a marker shown as ~T.
-Result<Value> type_variable(const Signature& sig, Args args) {
-    const auto [_, name] = QV_TRY(functions::methods::bind_method<2>(sig, Value::none(), args));
-    return value::make_str(fill("~{}", QV_TRY(str_arg(sig, 1, *name))), Kind::Type);
+// TypeVar("T", ...) and ParamSpec("P"): a marker shown as ~T. A name that is no str fails here
+// with the error CPython's repr of it gives.
+Result<Value> type_variable(const Value& name) {
+    if (!name.is(Kind::String)) {
+        return value::raise_error(
+            Exc::TypeError,
+            fill("can only concatenate str (not \"{}\") to str", value::type_name(name)));
+    }
+    return value::make_str(fill("~{}", value::str_view(name)), Kind::Type);
 }
 Result<Value> typing_typevar(Args args) {
     static constexpr Signature INIT{
         "TypeVar.__init__",
         "self, name, *constraints, bound=None, covariant=False, contravariant=False",
         Wording::Python};
-    return type_variable(INIT, args);
+    const auto [_, name, bound, covariant, contravariant] =
+        QV_TRY(functions::methods::bind_method<5>(INIT, Value::none(), args));
+    if (covariant && contravariant && value::is_truthy(*covariant) &&
+        value::is_truthy(*contravariant))
+        return value::raise_error(Exc::ValueError, "Bivariant types are not supported.");
+    const std::size_t constraints = args.positional.empty() ? 0 : args.positional.size() - 1;
+    if (constraints == 1)
+        return value::raise_error(Exc::TypeError, "A single constraint is not allowed");
+    if (constraints > 1 && bound && !bound->is_none())
+        return value::raise_error(Exc::TypeError, "Constraints cannot be combined with bound=...");
+    return type_variable(*name);
 }
 Result<Value> typing_paramspec(Args args) {
     static constexpr Signature INIT{
         "ParamSpec.__init__", "self, name, *, bound=None, covariant=False, contravariant=False",
         Wording::Python};
-    return type_variable(INIT, args);
-}
-Result<Value> typing_typevartuple(Args args) {
-    static constexpr Signature INIT{"TypeVarTuple.__init__", "self, name", Wording::Python};
-    return type_variable(INIT, args);
+    const auto [_, name] = QV_TRY(functions::methods::bind_method<2>(INIT, Value::none(), args));
+    return type_variable(*name);
 }
 
 // The one argument `tp` of get_origin and get_args.
@@ -253,6 +302,17 @@ Result<Value> typing_get_origin(Args args) {
 Result<Value> typing_get_args(Args args) {
     static constexpr Signature GET_ARGS{"get_args", "tp", Wording::Python};
     return get_args(QV_TRY(type_argument(GET_ARGS, args)));
+}
+
+// _eval_type_text(text, namespaces): the value of a string annotation, its names looked up in
+// the tuple `namespaces` (see evaluate_type_text); what get_type_hints reads strings with.
+Result<Value> typing_eval_type_text(Args args) {
+    static constexpr Signature EVAL{"_eval_type_text", "text, namespaces", Wording::Python};
+    const auto [text, namespaces] = QV_TRY(bind<2>(EVAL, args));
+    if (!text->is(Kind::String) || !namespaces->is(Kind::Tuple))
+        return value::raise_error(Exc::TypeError,
+                                  "_eval_type_text() takes a str and a tuple of namespaces");
+    return evaluate_type_text(value::str_view(*text), value::tuple_items(*namespaces));
 }
 
 // cast(typ, val): val itself.
@@ -308,13 +368,13 @@ Result<std::optional<Value>> typing_constant(std::string_view name) {
 constexpr Function TYPING_FUNCTIONS[] = {
     {{"typing", "TypeVar"}, typing_typevar},
     {{"typing", "ParamSpec"}, typing_paramspec},
-    {{"typing", "TypeVarTuple"}, typing_typevartuple},
     {{"typing", "cast"}, typing_cast},
     {{"typing", "get_origin"}, typing_get_origin},
     {{"typing", "get_args"}, typing_get_args},
     {{"typing", "final"}, typing_final},
     {{"typing", "runtime_checkable"}, typing_runtime_checkable},
     {{"typing", "no_type_check"}, typing_no_type_check},
+    {{"typing", "_eval_type_text"}, typing_eval_type_text},
 };
 
 } // namespace

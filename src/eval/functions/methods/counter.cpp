@@ -10,6 +10,7 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
+#include "eval/modules/modules.hpp"
 #include "numeric/bigint_gmp.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
@@ -123,9 +124,30 @@ Result<Value> counter_total(const Value& self, Args args) {
     return sum;
 }
 
+// most_common(n) with an n that is no int is heapq.nlargest(n, items, key=itemgetter(1)), as
+// CPython writes it, whose errors (comparisons with n, range(n)) it gives.
+Result<Value> most_common_by_heapq(const Value& self, const Value& n) {
+    std::vector<Value> items;
+    std::size_t pos = 0;
+    const value::DictEntry* e;
+    while (value::dict_next(*dict_body(self), pos, e))
+        items.push_back(QV_TRY(value::make_tuple({e->key, e->value})));
+    const Value nlargest =
+        QV_TRY(modules::module_member(modules::module_value(modules::HEAPQ_MODULE), "nlargest"));
+    const Value itemgetter = QV_TRY(
+        modules::module_member(modules::module_value(modules::OPERATOR_MODULE), "itemgetter"));
+    const Value one = Value::from_int(1);
+    const Value key = QV_TRY(call_value(itemgetter, Args{std::span<const Value>(&one, 1), {}}));
+    const Value call_args[] = {n, QV_TRY(value::make_list(std::move(items)))};
+    const Kwarg keywords[] = {{state::current().symbols.intern("key"), key}};
+    return call_value(nlargest, Args{call_args, keywords});
+}
+
 Result<Value> counter_most_common(const Value& self, Args args) {
     static constexpr Signature MOST_COMMON{"Counter.most_common", "self, n=None", Wording::Python};
     const auto [_, n_arg] = QV_TRY(bind_method<2>(MOST_COMMON, self, args));
+    if (given(n_arg) && !n_arg->is(Kind::Int) && !n_arg->is(Kind::Bool) && !n_arg->is_none())
+        return most_common_by_heapq(self, *n_arg);
     std::vector<std::pair<Value, Value>> entries;
     std::size_t pos = 0;
     const value::DictEntry* e;

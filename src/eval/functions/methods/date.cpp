@@ -373,6 +373,25 @@ Result<Value> tz_dst(const Value&, Args args) {
     return Value::none();
 }
 
+// timezone.fromutc(dt): the time dt, a UTC time that carries this zone, in the zone's local time.
+Result<Value> tz_fromutc(const Value& self, Args args) {
+    const Value& dt = *QV_TRY(one({"timezone.fromutc", 1, 1, Wording::Exact}, args));
+    if (!dt.is(Kind::DateTime))
+        return raise_error(Exc::TypeError, "fromutc: argument must be a datetime");
+    const DateTimeFields f = fields(dt);
+    if (!f.offset_us || *f.offset_us != value::timezone_us(self) ||
+        value::zone_name(dt) != value::zone_name(self))
+        return raise_error(Exc::ValueError, "fromutc: dt.tzinfo is not self");
+    const std::int64_t total =
+        value::days_from_civil(f.date) * value::US_PER_DAY + f.us_of_day + *f.offset_us;
+    std::int64_t days = total / value::US_PER_DAY;
+    std::int64_t us = total % value::US_PER_DAY;
+    if (us < 0) us += value::US_PER_DAY, --days;
+    if (days < 1 || days > value::days_from_civil({9999, 12, 31}))
+        return raise_error(Exc::OverflowError, "date value out of range");
+    return value::make_datetime(value::civil_from_days(days), us, value::held_zone(dt));
+}
+
 } // namespace
 
 void add_date_methods(MethodTable& t) {
@@ -404,6 +423,7 @@ void add_date_methods(MethodTable& t) {
     t.add(Kind::TimeZone, SYM_utcoffset, tz_utcoffset);
     t.add(Kind::TimeZone, SYM_tzname, tz_tzname);
     t.add(Kind::TimeZone, SYM_dst, tz_dst);
+    t.add(Kind::TimeZone, SYM_fromutc, tz_fromutc);
 }
 
 } // namespace quorvane::eval::functions::methods

@@ -1,0 +1,133 @@
+// The slots and cells of a user function's call, taken from the interpreter's value stack, and
+// the call whose positional arguments the caller evaluates straight into those slots.
+#pragma once
+
+#include <memory>
+
+#include "eval/compiled/body.hpp"
+#include "eval/frame.hpp"
+#include "objects/args.hpp"
+#include "parser/ast.hpp"
+
+namespace quorvane::eval::functions {
+
+// Exactly as many slots and cells as the code has: the first `given` slots copied from
+// `first`, the rest unbound, the cells empty.
+class FrameSlots {
+public:
+    using Cell = value::Ref<value::CellObject>;
+
+    [[gnu::always_inline]] FrameSlots(state::ValueStack& stack, const FunctionCode& code,
+                                      const Value* first = nullptr, std::uint32_t given = 0)
+        : stack_(stack), locals_(code.local_count), cells_(code.cell_count) {
+        std::byte* p = stack.take(locals_ * sizeof(Value) + cells_ * sizeof(Cell), mark_);
+        locals = reinterpret_cast<Value*>(p);
+        cells = reinterpret_cast<Cell*>(p + locals_ * sizeof(Value));
+        std::uninitialized_copy_n(first, given, locals);
+        std::uninitialized_fill_n(locals + given, locals_ - given, unbound_slot());
+        std::uninitialized_value_construct_n(cells, cells_);
+    }
+    [[gnu::always_inline]] ~FrameSlots() {
+        std::destroy_n(locals, locals_);
+        std::destroy_n(cells, cells_);
+        stack_.release(mark_);
+    }
+    FrameSlots(const FrameSlots&) = delete;
+    FrameSlots& operator=(const FrameSlots&) = delete;
+
+    Value* locals;
+    Cell* cells;
+
+private:
+    state::ValueStack& stack_;
+    state::ValueStack::Mark mark_;
+    std::uint32_t locals_, cells_;
+};
+
+// True when a call of `fn` with `given` positional arguments and no keywords may have them
+// evaluated into its first slots: a plain function or lambda (no generator or coroutine) whose
+// parameters are all plain positional ones, at least `given`, none in a cell. Whether the
+// defaults fill the rest is decided once the arguments are in (they may change the defaults).
+inline bool binds_in_place(const value::FunctionObject& fn, std::size_t given) {
+    const FunctionCode& code = *fn.code;
+    return code.plain_positional && given <= code.positional_count && !fn.is_generator &&
+           !fn.is_async;
+}
+
+// A call for which binds_in_place holds: its frame is taken at once, the caller pushes the
+// arguments in order as it evaluates them, then `run` calls. The frame is given back when the
+// call is destroyed, whether it ran or an argument failed. Not for a generator's frame: a yield
+// among the arguments would leave this frame taken while the generator is suspended.
+class InPlaceCall {
+public:
+    [[gnu::always_inline]] InPlaceCall(state::InterpreterState& s, value::FunctionObject& fn)
+        : s_(s), fn_(fn), count_(fn.code->local_count) {
+        locals_ = reinterpret_cast<Value*>(s.frames.take(count_ * sizeof(Value), mark_));
+    }
+    [[gnu::always_inline]] ~InPlaceCall() {
+        std::destroy_n(locals_, made_);
+        s_.frames.release(mark_);
+    }
+    InPlaceCall(const InPlaceCall&) = delete;
+    InPlaceCall& operator=(const InPlaceCall&) = delete;
+
+    // The next argument, into the next slot.
+    [[gnu::always_inline]] void push(Value v) { ::new (locals_ + made_++) Value(std::move(v)); }
+    Value* slots() { return locals_; }
+    std::size_t pushed() const { return made_; }
+    // Calls with the slots pushed: the recursion limit entered, the defaults of the rest bound
+    // (or the general binding's error when they do not fill them), the body run.
+    [[gnu::always_inline]] Result<Value> run() {
+        const std::size_t given = made_;
+        std::uninitialized_fill_n(locals_ + given, count_ - given, unbound_slot());
+        made_ = count_;
+        const std::size_t P = fn_.code->positional_count, ndefaults = fn_.defaults.size();
+        if (given + ndefaults < P) [[unlikely]]
+            return run_missing(given);
+        const state::CallExit leave{s_, QV_TRY(s_.enter_call())};
+        for (std::size_t i = given; i < P; ++i) locals_[i] = fn_.defaults[i + ndefaults - P];
+        return run_body();
+    }
+
+    // run() with keywords besides: each fills the parameter of its name (positional-only ones
+    // excepted) when no argument did; any other case is bound by the general binding, which
+    // gives its error.
+    Result<Value> run(std::span<const Kwarg> keywords);
+
+private:
+    // The body run in the bound frame.
+    [[gnu::always_inline]] Result<Value> run_body() {
+        Frame frame;
+        frame.state = &s_;
+        frame.locals = locals_;
+        frame.function = &fn_;
+        frame.code = fn_.code.get();
+        frame.tree = &fn_.tree;
+        frame.globals = fn_.globals;
+        if (fn_.lambda) [[unlikely]]
+            return run_compiled_lambda(frame, fn_.lambda->as<ast::Lambda>());
+        return run_compiled_body(frame, fn_.def->as<ast::FunctionDef>());
+    }
+    // The call when the arguments and defaults leave parameters unfilled: its error.
+    Result<Value> run_missing(std::size_t given);
+
+    state::InterpreterState& s_;
+    value::FunctionObject& fn_;
+    Value* locals_;
+    state::ValueStack::Mark mark_;
+    std::uint32_t count_;
+    std::uint32_t made_ = 0; // slots constructed
+};
+
+// The __init__ of a class whose call makes a plain instance and runs that function on it, and
+// nothing else: no metaclass, __new__, enum, abstract method or builtin base. Null otherwise.
+const Value* plain_init(const Value& cls);
+
+// The call of such a class: `call` is a call of its __init__ `init` (found when the class had
+// `version`) whose slots after the first (pushed unbound) hold the arguments. The instance is
+// made into the first slot and __init__ runs; a class changed while the arguments were
+// evaluated is called as any class is.
+Result<Value> construct_in_place(const Value& cls, value::FunctionObject& init,
+                                 std::uint64_t version, InPlaceCall& call);
+
+} // namespace quorvane::eval::functions

@@ -1,0 +1,111 @@
+// What a generator keeps while its body can still run, and the steps the ways of running a
+// body share; for generators.cpp and resumable_body.cpp only.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "eval/comprehensions.hpp"
+#include "eval/functions/resumable_body.hpp"
+#include "eval/iterate.hpp"
+#include "objects/generator_object.hpp"
+#include "runtime/fiber.hpp"
+
+namespace quorvane::eval::functions {
+struct ExpressionNodes;
+}
+
+namespace quorvane::value {
+
+// A generator expression's part of its frame: its node and compiled parts, the tree it belongs
+// to, its own frame and the walk over its outermost iterable begun when it was made; for a
+// stackless one, the walks of the inner clauses and the clause whose walk was stepping when it
+// yielded.
+struct ExpressionFrame {
+    const ast::GeneratorExp* node = nullptr;
+    const eval::functions::ExpressionNodes* nodes = nullptr;
+    std::shared_ptr<const ast::Tree> tree;
+    eval::ComprehensionFrame comprehension;
+    std::optional<eval::Walk> first;
+    std::uint32_t level = 0;
+    std::unique_ptr<std::optional<eval::Walk>[]> walks;
+};
+
+// What a generator keeps while its body can still run: the frame the body runs in, the stack
+// it runs on, and what passes between the body and whoever steps it. Nothing here refers to
+// the run that made it: a body may be resumed in a later run, on another thread.
+struct GeneratorFrame {
+    explicit GeneratorFrame(state::InterpreterState& s);
+
+    state::InterpreterState* state;
+    // What a step of a `yield from` chain reads at each level it passes over, kept together.
+    // While the body waits in `yield from` on another generator, that one: a step goes straight
+    // to the innermost generator of such a chain.
+    GeneratorObject* delegate = nullptr;
+    // A step runs without switching to this body's stack (a stackless one, or one passing
+    // over this level): the generator is executing.
+    bool running = false;
+    // The exceptions whose handlers the body is inside while it is suspended.
+    std::vector<Value> exceptions;
+    // The call depth where the body was last resumed, and how many calls deeper it suspended
+    // (an awaited coroutine runs as a call inside it): while it is suspended, those calls are
+    // not counted, and they count again on top of whoever resumes it.
+    std::uint32_t call_base = 0;
+    std::uint32_t calls_inside = 0;
+    // A generator function's call: the function (which keeps its syntax tree and code alive)
+    // and the slots and cells of the call.
+    Value function;
+    std::unique_ptr<Value[]> locals;
+    std::unique_ptr<Ref<CellObject>[]> cells;
+    // A generator expression's part (its frame, its walks), apart: most generators have none.
+    std::unique_ptr<ExpressionFrame> expression;
+    // A generator expression without awaits needs no stack of its own: each step runs its
+    // clauses as a call on the resumer's stack.
+    bool stackless = false;
+    // A generator function whose yields all stand where the resumable form can suspend runs
+    // without a stack of its own too: each step runs its body as a call from where it stopped,
+    // which `levels` keep (eval/functions/resumable_body.hpp).
+    const eval::functions::ResumableBody* resumable = nullptr;
+    std::unique_ptr<eval::functions::ResumeLevel[]> levels;
+    // Stopped at a yield of that form, inside its body.
+    bool inside = false;
+    // Once a step passing over this level has ended the generator it waits on, how that ended
+    // is handed to this body, which takes it as the outcome of its own step of it.
+    bool handed_off = false;
+    Result<bool> handoff = false;
+    Value handoff_returned;
+
+    Fiber fiber;
+    // Into the body: the value sent, or the exception to raise where it is suspended.
+    bool throwing = false;
+    Value message;
+    // Out of the body: where a yield puts its value (the resumer's own slot, set at each
+    // switch in), and the outcome once it has ended.
+    Value* out = nullptr;
+    Result<Value> outcome;
+    // Where the body's entries begin on the state's stack of exceptions while it runs.
+    std::size_t exception_base = 0;
+    // The evaluator's nesting depth inside the body when it suspended.
+    std::uint32_t nesting = 0;
+    // What the frame adds to the generator's charge, credited when the body ends.
+    std::uint64_t charge = 0;
+};
+
+} // namespace quorvane::value
+
+namespace quorvane::eval::functions::internal {
+
+// One step of a generator: true with the value it yields in `out`, false once its body has
+// ended (its return value in `returned`); `throwing` raises `message` where it is suspended.
+Result<bool> resume(value::GeneratorObject& obj, bool throwing, Value message, Value& out,
+                    Value* returned = nullptr);
+// close(): GeneratorExit raised where the body is suspended.
+Result<Value> close(value::GeneratorObject& obj);
+// What `yield from source` steps: the generator it delegates to (send and throw reach it), or
+// nothing when it walks `source` one item per step.
+Result<std::optional<Value>> delegate_of(const Value& source);
+// AttributeError for a value other than None sent to a `yield from` walking `source`.
+EvalError send_to_walked(const Value& source, const Walk& walk);
+
+} // namespace quorvane::eval::functions::internal

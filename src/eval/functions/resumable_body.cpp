@@ -1,0 +1,542 @@
+#include "eval/functions/resumable_body.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "eval/compiled/loop_limit.hpp"
+#include "eval/compiled/nodes.hpp"
+#include "eval/functions/generator_frame.hpp"
+#include "eval/internal.hpp"
+#include "eval/names.hpp"
+#include "eval/operators.hpp"
+#include "eval/protocol.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/function_object.hpp"
+#include "parser/visit.hpp"
+#include "runtime/stack.hpp"
+#include "runtime/state.hpp"
+#include "tools/registry.hpp"
+#include "tools/resolver.hpp"
+
+namespace quorvane::eval::functions {
+
+using compiled::ENode;
+using compiled::Flow;
+using compiled::SNode;
+using value::GeneratorFrame;
+using value::GeneratorObject;
+
+namespace {
+
+// How a statement takes part in a step: run whole by its compiled node, or one the body can
+// stop inside.
+enum class Part : std::uint8_t { Whole, If, While, For, Yield, YieldFrom };
+
+// What a yield statement does with the value its yield gives.
+enum class Use : std::uint8_t { Discard, Local, Targets, AugmentLocal };
+
+struct Stmt;
+using Block = std::vector<Stmt>;
+
+struct Stmt {
+    Part part = Part::Whole;
+    Use use = Use::Discard;
+    const SNode* node = nullptr;
+    // The operand of a yield statement's yield (null for a bare `yield`).
+    const ENode* operand = nullptr;
+    Block body, orelse;
+};
+
+} // namespace
+
+struct ResumableBody {
+    // The compiled nodes of the body, kept with its code.
+    compiled::Store store;
+    Block body;
+    std::uint32_t depth = 0;
+};
+
+namespace {
+
+// Whether a yield, yield from or await stands anywhere under `node`, nested scopes included.
+template <typename Node>
+bool has_yield(const Node* node) {
+    return grow_stack([&] {
+        if constexpr (std::is_same_v<Node, ast::Expr>) {
+            if (node->kind == ast::ExprKind::Yield || node->kind == ast::ExprKind::YieldFrom ||
+                node->kind == ast::ExprKind::Await)
+                return true;
+        }
+        bool found = false;
+        ast::for_each_child(const_cast<Node*>(node), [&](const auto* child) {
+            if (!found) found = has_yield(child);
+        });
+        return found;
+    });
+}
+
+bool is_local(const ast::Expr* e) {
+    return e->kind == ast::ExprKind::Name &&
+           NameRef::decode(e->as<ast::Name>()->slot).kind == NameKind::Local;
+}
+
+bool is_yield(const ast::Expr* e) {
+    return e->kind == ast::ExprKind::Yield || e->kind == ast::ExprKind::YieldFrom;
+}
+
+class Builder {
+public:
+    explicit Builder(compiled::Compiler& c) : c_(c) {}
+
+    // The parts of the compiled block `b`; false when a yield stands where no step can stop.
+    bool block(const compiled::Block& b, Block& out, std::uint32_t depth) {
+        out.resize(b.size);
+        for (std::uint32_t i = 0; i < b.size; ++i)
+            if (!stmt(*b.stmts[i], out[i], depth)) return false;
+        return true;
+    }
+
+    std::uint32_t depth() const { return depth_; }
+
+private:
+    bool stmt(const SNode& n, Stmt& out, std::uint32_t depth) {
+        out.node = &n;
+        const ast::Stmt* s = n.stmt;
+        if (!has_yield(s)) return true;
+        if (depth + 1 > depth_) depth_ = depth + 1;
+        switch (s->kind) {
+        case ast::StmtKind::Expr: {
+            const ast::Expr* e = s->as<ast::ExprStmt>()->value;
+            return is_yield(e) && yield(e, out);
+        }
+        case ast::StmtKind::Assign: {
+            const auto* a = s->as<ast::Assign>();
+            if (!is_yield(a->value)) return false;
+            for (const ast::Expr* t : a->targets)
+                if (has_yield(t)) return false;
+            const ast::Expr* t = a->targets[0];
+            if (a->targets.size == 1 &&
+                (t->kind == ast::ExprKind::Attribute || t->kind == ast::ExprKind::Subscript))
+                return false;
+            // As the compiled form decides: one plain local target is stored into its slot.
+            out.use =
+                a->targets.size == 1 && is_local(t) && !is_protected_name(t->as<ast::Name>()->id)
+                    ? Use::Local
+                    : Use::Targets;
+            return yield(a->value, out);
+        }
+        case ast::StmtKind::AugAssign: {
+            const auto* a = s->as<ast::AugAssign>();
+            if (!is_local(a->target) || a->value->kind != ast::ExprKind::Yield) return false;
+            out.use = Use::AugmentLocal;
+            return yield(a->value, out);
+        }
+        case ast::StmtKind::If: {
+            const auto* i = s->as<ast::If>();
+            if (has_yield(i->test) || !n.e) return false;
+            out.part = Part::If;
+            return nested(n, out, depth, i->body.size, i->orelse.size);
+        }
+        case ast::StmtKind::While: {
+            const auto* w = s->as<ast::While>();
+            if (has_yield(w->test) || !n.e) return false;
+            out.part = Part::While;
+            return nested(n, out, depth, w->body.size, w->orelse.size);
+        }
+        case ast::StmtKind::For: {
+            const auto* f = s->as<ast::For>();
+            if (has_yield(f->iter) || has_yield(f->target) || !n.e) return false;
+            out.part = Part::For;
+            return nested(n, out, depth, f->body.size, f->orelse.size);
+        }
+        default: return false;
+        }
+    }
+
+    // The yield `e` of a yield statement; false when its operand has a yield of its own.
+    bool yield(const ast::Expr* e, Stmt& out) {
+        const ast::Expr* v = e->kind == ast::ExprKind::Yield ? e->as<ast::Yield>()->value
+                                                             : e->as<ast::YieldFrom>()->value;
+        if (v && has_yield(v)) return false;
+        out.part = e->kind == ast::ExprKind::Yield ? Part::Yield : Part::YieldFrom;
+        if (v) out.operand = c_.expr(v);
+        return true;
+    }
+
+    bool nested(const SNode& n, Stmt& out, std::uint32_t depth, std::uint32_t body,
+                std::uint32_t orelse) {
+        return n.body.size == body && n.orelse.size == orelse &&
+               block(n.body, out.body, depth + 1) && block(n.orelse, out.orelse, depth + 1);
+    }
+
+    compiled::Compiler& c_;
+    std::uint32_t depth_ = 0;
+};
+
+Frame frame_of(GeneratorFrame& g) {
+    auto& fn = *g.function.as<value::FunctionObject>();
+    Frame frame;
+    frame.state = g.state;
+    frame.locals = g.locals.get();
+    frame.cells = g.cells.get();
+    frame.function = &fn;
+    frame.code = fn.code.get();
+    frame.tree = &fn.tree;
+    frame.globals = fn.globals;
+    frame.generator = &g;
+    return frame;
+}
+
+} // namespace
+
+const ResumableBody* resumable_body(value::FunctionObject& fn) {
+    const FunctionCode& code = *fn.code;
+    if (code.generator_form_known)
+        return static_cast<const ResumableBody*>(code.generator_form.get());
+    code.generator_form_known = true;
+    if (fn.is_async || fn.lambda || !fn.def) return nullptr;
+    auto body = std::make_shared<ResumableBody>();
+    compiled::Compiler compiler(body->store);
+    const compiled::Block compiled = compiler.block(fn.def->as<ast::FunctionDef>()->body);
+    Builder builder(compiler);
+    if (!builder.block(compiled, body->body, 0)) return nullptr;
+    body->depth = std::max<std::uint32_t>(builder.depth(), 1);
+    const ResumableBody* made = body.get();
+    code.generator_form = std::move(body);
+    return made;
+}
+
+std::uint32_t resume_depth(const ResumableBody& body) {
+    return body.depth;
+}
+
+namespace {
+
+// How control leaves a statement of a step: as from a compiled statement, or stopped at a yield.
+enum class Exit : std::uint8_t { Next, Break, Continue, Return, Yield };
+
+Exit exit_of(Flow flow) {
+    switch (flow) {
+    case Flow::Next: return Exit::Next;
+    case Flow::Break: return Exit::Break;
+    case Flow::Continue: return Exit::Continue;
+    case Flow::Return: return Exit::Return;
+    }
+    return Exit::Next;
+}
+
+// One step: while `resuming`, each level goes down to where the body stopped without running
+// what it ran before.
+struct Step {
+    Frame& f;
+    state::InterpreterState& s;
+    GeneratorFrame& g;
+    Value& out;
+    Value& ret;
+    bool resuming;
+    bool throwing;
+    Value message;
+};
+
+Result<Exit> run_block(Step& st, const Block& b, std::uint32_t depth);
+
+// The entry of a compound statement, as the compiled form enters it: one operation, the
+// nesting limit, the stack check, and one nesting level while `body` runs. A step that goes
+// down into it enters the level again, without the charge or the limit; a step that stops
+// inside leaves it entered.
+template <typename F>
+Result<Exit> compound(Step& st, const Stmt& stmt, F&& body) {
+    state::InterpreterState& s = st.s;
+    if (!st.resuming) {
+        QV_TRY(compiled::enter_stmt(s));
+        if (s.nesting_depth >= s.limits.max_recursion_depth) return fail(s.recursion_error());
+    }
+    const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
+    ++s.nesting_depth;
+    Result<Exit> r = check ? grow_stack(body) : body();
+    if (r && *r == Exit::Yield) return r;
+    if (s.nesting_depth > 0) --s.nesting_depth;
+    if (!r) [[unlikely]]
+        return fail(compiled::stamped(st.f, std::move(r).error(), stmt.node->stmt));
+    return r;
+}
+
+Result<Exit> if_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
+    return compound(st, stmt, [&]() -> Result<Exit> {
+        if (!st.resuming) level.orelse = !QV_TRY(compiled::run_test(st.f, stmt.node->e));
+        return run_block(st, level.orelse ? stmt.orelse : stmt.body, depth + 1);
+    });
+}
+
+Result<Exit> while_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
+    return compound(st, stmt, [&]() -> Result<Exit> {
+        const std::uint64_t limit = st.s.limits.max_while_iterations;
+        std::uint64_t count = 1;
+        if (st.resuming) {
+            if (level.orelse) return run_block(st, stmt.orelse, depth + 1);
+            count = level.count;
+            const Exit exit = QV_TRY(run_block(st, stmt.body, depth + 1));
+            if (exit == Exit::Yield || exit == Exit::Return) return exit;
+            if (exit == Exit::Break) return Exit::Next;
+            ++count;
+        }
+        for (;; ++count) {
+            if (count > limit) return fail(while_limit_exceeded(limit));
+            if (!QV_TRY(compiled::run_test(st.f, stmt.node->e))) break;
+            const Exit exit = QV_TRY(run_block(st, stmt.body, depth + 1));
+            if (exit == Exit::Yield) {
+                level.count = count;
+                level.orelse = false;
+                return exit;
+            }
+            if (exit == Exit::Return) return exit;
+            if (exit == Exit::Break) return Exit::Next;
+        }
+        level.orelse = true;
+        return run_block(st, stmt.orelse, depth + 1);
+    });
+}
+
+Result<Exit> for_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
+    return compound(st, stmt, [&]() -> Result<Exit> {
+        const SNode& n = *stmt.node;
+        auto loop = [&]() -> Result<Exit> {
+            if (st.resuming) {
+                if (level.orelse) return run_block(st, stmt.orelse, depth + 1);
+                const Exit exit = QV_TRY(run_block(st, stmt.body, depth + 1));
+                if (exit == Exit::Yield || exit == Exit::Return) return exit;
+                if (exit == Exit::Break) return Exit::Next;
+            } else {
+                level.held = QV_TRY(compiled::run(st.f, n.e));
+                level.walk.emplace(QV_TRY(Walk::start(level.held)));
+                level.orelse = false;
+            }
+            const ast::Expr* target = n.stmt->as<ast::For>()->target;
+            Value item;
+            while (QV_TRY(level.walk->next(item))) {
+                if (n.local_target)
+                    st.f.locals[n.slot] = std::move(item);
+                else
+                    QV_TRY(compiled::store_target(st.f, n, target, std::move(item)));
+                const Exit exit = QV_TRY(run_block(st, stmt.body, depth + 1));
+                if (exit == Exit::Yield || exit == Exit::Return) return exit;
+                if (exit == Exit::Break) return Exit::Next;
+            }
+            level.walk.reset();
+            level.held = Value();
+            level.orelse = true;
+            return run_block(st, stmt.orelse, depth + 1);
+        };
+        Result<Exit> r = loop();
+        // The walk and the iterable go as the loop ends, as the compiled loop's locals do.
+        if (!r || *r != Exit::Yield) {
+            level.walk.reset();
+            level.held = Value();
+        }
+        return r;
+    });
+}
+
+// The yield of a yield statement entered as eval_expr enters its node: one operation, the
+// nesting limit, and a nesting level that stays entered while the body is stopped there.
+Result<void> enter_yield(Step& st) {
+    state::InterpreterState& s = st.s;
+    QV_TRY(s.increment_ops());
+    if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
+        return fail(s.recursion_error());
+    ++s.nesting_depth;
+    return {};
+}
+
+// The value of a yield's operand, evaluated inside its level (with the stack check there).
+Result<Value> operand(Step& st, const Stmt& stmt) {
+    if (!stmt.operand) return Value();
+    if ((st.s.nesting_depth - 1) % STACK_CHECK_STRIDE == 0)
+        return grow_stack([&] { return compiled::run(st.f, stmt.operand); });
+    return compiled::run(st.f, stmt.operand);
+}
+
+// The end of a yield statement with the value its yield gave: what the statement does with it.
+Result<Exit> finish(Step& st, const Stmt& stmt, ResumeLevel& level, Value v) {
+    const SNode& n = *stmt.node;
+    Result<void> r;
+    switch (stmt.use) {
+    case Use::Discard: break;
+    case Use::Local:
+        if (!st.s.run_tools || st.s.run_tools->empty()) [[likely]] {
+            st.f.locals[n.slot] = std::move(v);
+            break;
+        }
+        r = assign_target(st.f, n.stmt->as<ast::Assign>()->targets[0], std::move(v));
+        break;
+    case Use::Targets:
+        for (const ast::Expr* t : n.stmt->as<ast::Assign>()->targets) {
+            r = compiled::store_target(st.f, n, t, v);
+            if (!r) break;
+        }
+        break;
+    case Use::AugmentLocal: {
+        const Value current = std::move(level.held);
+        auto result = inplace_op(n.stmt->as<ast::AugAssign>()->op, current, v);
+        if (result)
+            st.f.locals[n.slot] = std::move(*result);
+        else
+            r = fail(std::move(result).error());
+        break;
+    }
+    }
+    if (!r) [[unlikely]]
+        return fail(compiled::stamped(st.f, std::move(r).error(), n.stmt));
+    return Exit::Next;
+}
+
+// A statement whose value is `yield v`: `v` goes out and the step stops; the next step gives
+// the statement what was sent, or raises what was thrown, there.
+Result<Exit> yield_stmt(Step& st, const Stmt& stmt, ResumeLevel& level) {
+    const SNode& n = *stmt.node;
+    if (st.resuming) {
+        // The yield's nesting level, left as the step reaches it, is not entered again.
+        st.resuming = false;
+        if (st.throwing) {
+            level.held = Value();
+            return fail(compiled::stamped(st.f, EvalError::raise(std::move(st.message)), n.stmt));
+        }
+        return finish(st, stmt, level, std::move(st.message));
+    }
+    // An augmented assignment to an unbound local fails reading it, before its yield.
+    if (stmt.use == Use::AugmentLocal && is_unbound(st.f.locals[n.slot])) [[unlikely]]
+        return exit_of(QV_TRY(n.run(st.f, n, st.ret)));
+    QV_TRY(compiled::enter_stmt(st.s));
+    auto r = [&]() -> Result<void> {
+        QV_TRY(enter_yield(st));
+        if (stmt.use == Use::AugmentLocal) level.held = st.f.locals[n.slot];
+        auto v = operand(st, stmt);
+        if (!v) [[unlikely]] {
+            --st.s.nesting_depth;
+            level.held = Value();
+            return fail(std::move(v).error());
+        }
+        st.out = std::move(*v);
+        return {};
+    }();
+    if (!r) [[unlikely]]
+        return fail(compiled::stamped(st.f, std::move(r).error(), n.stmt));
+    return Exit::Yield;
+}
+
+// What `yield from` steps, into `level`: the generator it delegates to, or a walk over the
+// operand's value.
+Result<void> start_delegation(Step& st, const Stmt& stmt, ResumeLevel& level) {
+    Value source = QV_TRY(tools::resolve(QV_TRY(operand(st, stmt))));
+    if (std::optional<Value> inner = QV_TRY(internal::delegate_of(source))) {
+        level.held = std::move(*inner);
+        return {};
+    }
+    level.walk.emplace(QV_TRY(Walk::start(source)));
+    level.held = std::move(source);
+    return {};
+}
+
+// One step of a `yield from`: true when what it steps gave an item (in `out`), false once it
+// has ended (a generator's return value in `returned`).
+Result<bool> delegate_step(Step& st, ResumeLevel& level, bool first, Value& returned) {
+    GeneratorFrame& g = st.g;
+    if (level.walk) {
+        if (!first) {
+            if (st.throwing) return fail(EvalError::raise(std::move(st.message)));
+            if (!st.message.is_none())
+                return fail(internal::send_to_walked(level.held, *level.walk));
+        }
+        return level.walk->next(st.out);
+    }
+    GeneratorObject& inner = *level.held.as<GeneratorObject>();
+    if (first) return internal::resume(inner, false, Value(), st.out, &returned);
+    if (g.handed_off) {
+        g.handed_off = false;
+        returned = std::move(g.handoff_returned);
+        return std::exchange(g.handoff, false);
+    }
+    if (!st.throwing)
+        return internal::resume(inner, false, std::move(st.message), st.out, &returned);
+    EvalError e = EvalError::raise(std::move(st.message));
+    if (is_raised(e, Exc::GeneratorExit)) {
+        QV_TRY(internal::close(inner));
+        return fail(std::move(e));
+    }
+    return internal::resume(inner, true, std::move(e.value()), st.out, &returned);
+}
+
+// A statement whose value is `yield from source`: each step goes to what it steps until that
+// ends, and its return value is the value of the expression.
+Result<Exit> yield_from_stmt(Step& st, const Stmt& stmt, ResumeLevel& level) {
+    const SNode& n = *stmt.node;
+    const bool first = !st.resuming;
+    if (first) {
+        QV_TRY(compiled::enter_stmt(st.s));
+        if (auto entered = enter_yield(st); !entered) [[unlikely]]
+            return fail(compiled::stamped(st.f, std::move(entered).error(), n.stmt));
+    } else {
+        // A step going down enters the yield's level again, as the statements around it.
+        st.resuming = false;
+        st.g.delegate = nullptr;
+        ++st.s.nesting_depth;
+    }
+    // The yield's nesting level is entered from here until the delegation ends.
+    Value returned;
+    auto r = [&]() -> Result<bool> {
+        if (first) QV_TRY(start_delegation(st, stmt, level));
+        return delegate_step(st, level, first, returned);
+    }();
+    if (r && *r) {
+        if (!level.walk) st.g.delegate = level.held.as<GeneratorObject>();
+        return Exit::Yield;
+    }
+    --st.s.nesting_depth;
+    level.walk.reset();
+    level.held = Value();
+    if (!r) [[unlikely]]
+        return fail(compiled::stamped(st.f, std::move(r).error(), n.stmt));
+    return finish(st, stmt, level, std::move(returned));
+}
+
+Result<Exit> run_block(Step& st, const Block& b, std::uint32_t depth) {
+    ResumeLevel& level = st.g.levels[depth];
+    std::uint32_t i = st.resuming ? level.index : 0;
+    for (; i < b.size(); ++i) {
+        const Stmt& stmt = b[i];
+        Exit exit;
+        if (stmt.part == Part::Whole) {
+            exit = exit_of(QV_TRY(stmt.node->run(st.f, *stmt.node, st.ret)));
+        } else {
+            level.index = i;
+            switch (stmt.part) {
+            case Part::If: exit = QV_TRY(if_stmt(st, stmt, level, depth)); break;
+            case Part::While: exit = QV_TRY(while_stmt(st, stmt, level, depth)); break;
+            case Part::For: exit = QV_TRY(for_stmt(st, stmt, level, depth)); break;
+            case Part::Yield: exit = QV_TRY(yield_stmt(st, stmt, level)); break;
+            default: exit = QV_TRY(yield_from_stmt(st, stmt, level)); break;
+            }
+        }
+        if (exit != Exit::Next) return exit;
+    }
+    return Exit::Next;
+}
+
+} // namespace
+
+Result<bool> run_resumable(GeneratorFrame& g, bool throwing, Value message, Value& out,
+                           Value& returned) {
+    Frame frame = frame_of(g);
+    if (!g.levels) g.levels = std::make_unique<ResumeLevel[]>(g.resumable->depth);
+    Step st{frame, *g.state, g, out, returned, g.inside, throwing, std::move(message)};
+    Result<Exit> exit = run_block(st, g.resumable->body, 0);
+    g.inside = exit && *exit == Exit::Yield;
+    if (!exit) return fail(std::move(exit).error());
+    if (*exit != Exit::Return) returned = Value();
+    return g.inside;
+}
+
+} // namespace quorvane::eval::functions

@@ -1,0 +1,53 @@
+// The resumable form of a generator function's body: when every yield of the body is a
+// statement of its own (`yield v`, `x = yield v`, `x += yield v`, `yield from g`, ...) at the
+// level of the body or inside if, while and for statements, the body needs no stack of its
+// own. Each step runs it as a call that goes down to the statement where it stopped, through
+// the statements around it, without running them again, and returns at the next yield: what
+// it must remember of the statements it stopped inside (the block position, a while loop's
+// passes, a for loop's walk) stays in one level per statement. Everything else runs as the
+// compiled form runs it, charged and stamped the same.
+//
+// Yields inside try and with blocks, match statements or expressions keep the body on a stack
+// of its own (generators.hpp).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "eval/iterate.hpp"
+#include "objects/error.hpp"
+
+namespace quorvane::value {
+struct FunctionObject;
+struct GeneratorFrame;
+} // namespace quorvane::value
+
+namespace quorvane::eval::functions {
+
+struct ResumableBody;
+
+// What one statement a resumable body stopped inside keeps until it continues.
+struct ResumeLevel {
+    std::uint32_t index = 0; // the statement of its block it stopped in
+    bool orelse = false;     // in the else block of an if, while or for
+    std::uint64_t count = 0; // a while loop's passes
+    // A for loop's walk, or a `yield from`'s over what is not a generator.
+    std::optional<Walk> walk;
+    // A for loop's iterable, the target's value read by `x += yield v`, what a `yield from`
+    // steps.
+    Value held;
+};
+
+// The resumable form of the body of the generator function `fn`, made at its first step and
+// kept with its code; null when it has a yield where that form cannot stop.
+const ResumableBody* resumable_body(value::FunctionObject& fn);
+// How many levels a step of `body` may stop inside.
+std::uint32_t resume_depth(const ResumableBody& body);
+
+// Runs the body of `g` from where it stopped (or its start) to its next yield: true with the
+// value in `out`, or false once it has returned (its value in `returned`). `throwing` raises
+// `message` at the yield it stopped at; otherwise `message` is the value that yield gives.
+Result<bool> run_resumable(value::GeneratorFrame& g, bool throwing, Value message, Value& out,
+                           Value& returned);
+
+} // namespace quorvane::eval::functions

@@ -1,0 +1,110 @@
+// Reads annotation and alias texts such as "list[C]", "typing.Optional[__main__.C]" or
+// "int | None" by walking their expression tree: only the node shapes type expressions use are
+// evaluated, so no text can call anything or bind a name.
+#include "eval/generic_alias_text.hpp"
+
+#include "eval/eval.hpp"
+#include "eval/functions/builtins.hpp"
+#include "eval/internal.hpp"
+#include "eval/operators.hpp"
+#include "objects/class_object.hpp"
+#include "objects/dict_body.hpp"
+#include "objects/exception_value.hpp"
+#include "objects/list_body.hpp"
+#include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "parser/parser.hpp"
+#include "runtime/state.hpp"
+#include "security/validator.hpp"
+#include "text/fill.hpp"
+#include "text/value_text.hpp"
+
+namespace quorvane::eval {
+
+namespace {
+
+Result<Value> lookup(Symbol name, std::span<const Value> namespaces) {
+    state::InterpreterState& s = state::current();
+    const std::string_view text = s.symbols.text(name);
+    if (!security::is_name_allowed(text))
+        return fail(EvalError::error(error::ErrorKind::SecurityError,
+                                     security::name_refusal(security::NameContext::Access, text)));
+    for (const Value& ns : namespaces) {
+        if (ns.is_none()) {
+            if (const Value* v = s.variables.find(name)) return *v;
+            continue;
+        }
+        if (ns.is(Kind::Class)) {
+            if (const Value* v = ns.as<value::ClassObject>()->dict.find(name)) return *v;
+            continue;
+        }
+        if (!ns.is(Kind::Dict)) continue;
+        const Value key = QV_TRY(value::make_str(text));
+        if (const value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(ns), key)))
+            return e->value;
+    }
+    const Value builtin = functions::builtin_value(text);
+    if (!builtin.is_none() || text == "None") return builtin;
+    return value::raise_error(Exc::NameError, fill("name '{}' is not defined", text));
+}
+
+Result<std::vector<Value>> evaluate_all(ast::Span<ast::Expr*> elts,
+                                        std::span<const Value> namespaces);
+
+Result<Value> evaluate(const ast::Expr* e, std::span<const Value> namespaces) {
+    switch (e->kind) {
+    case ast::ExprKind::Constant: return constant_value(e->as<ast::Constant>());
+    case ast::ExprKind::Name: return lookup(e->as<ast::Name>()->id, namespaces);
+    case ast::ExprKind::Attribute: {
+        const auto* a = e->as<ast::Attribute>();
+        // The script's own classes are written __main__.C in alias texts.
+        if (a->value->kind == ast::ExprKind::Name &&
+            state::current().symbols.text(a->value->as<ast::Name>()->id) == "__main__") {
+            const Value script[] = {Value()};
+            return lookup(a->attr, script);
+        }
+        return get_attribute(QV_TRY(evaluate(a->value, namespaces)), a->attr);
+    }
+    case ast::ExprKind::Subscript: {
+        const auto* sub = e->as<ast::Subscript>();
+        const Value container = QV_TRY(evaluate(sub->value, namespaces));
+        return get_item(container, QV_TRY(evaluate(sub->slice, namespaces)));
+    }
+    case ast::ExprKind::Tuple:
+        return value::make_tuple(QV_TRY(evaluate_all(e->as<ast::Tuple>()->elts, namespaces)));
+    case ast::ExprKind::List:
+        return value::make_list(QV_TRY(evaluate_all(e->as<ast::List>()->elts, namespaces)));
+    case ast::ExprKind::BinOp: {
+        const auto* b = e->as<ast::BinOp>();
+        if (b->op != ast::Operator::BitOr) break;
+        const Value left = QV_TRY(evaluate(b->left, namespaces));
+        return binary_op(b->op, left, QV_TRY(evaluate(b->right, namespaces)));
+    }
+    default: break;
+    }
+    return fail(not_supported("a type expression other than names, attributes, subscripts, "
+                              "literals and '|'"));
+}
+
+Result<std::vector<Value>> evaluate_all(ast::Span<ast::Expr*> elts,
+                                        std::span<const Value> namespaces) {
+    std::vector<Value> out;
+    out.reserve(elts.size);
+    for (const ast::Expr* elt : elts) out.push_back(QV_TRY(evaluate(elt, namespaces)));
+    return out;
+}
+
+} // namespace
+
+Result<Value> evaluate_type_text(std::string_view text, std::span<const Value> namespaces) {
+    state::InterpreterState& s = state::current();
+    auto parsed = parser::parse_syntax(text, s.symbols);
+    const ast::Stmt* only = parsed && (*parsed)->body.size == 1 ? (*parsed)->body[0] : nullptr;
+    if (!only || only->kind != ast::StmtKind::Expr)
+        return value::raise_error(Exc::SyntaxError,
+                                  fill("Forward reference must be an expression -- got {}",
+                                       QV_TRY(value::repr(QV_TRY(value::make_str(text))))));
+    return evaluate(static_cast<const ast::ExprStmt*>(only)->value, namespaces);
+}
+
+} // namespace quorvane::eval

@@ -1,0 +1,181 @@
+// Five base-85 digits for each four bytes, most significant first: Ascii85 with the digits '!'
+// to 'u' (and 'z' for four zero bytes), Base85 with RFC 1924's alphabet. A last group of fewer
+// bytes is padded with zeros and its digits cut to one more than its bytes, as CPython does.
+#include "eval/modules/base64_85.hpp"
+
+#include "eval/api/arguments.hpp"
+#include "eval/api/signature.hpp"
+#include "eval/builtin_bases.hpp"
+#include "eval/operators.hpp"
+#include "objects/bytes_object.hpp"
+#include "objects/exception_value.hpp"
+#include "text/fill.hpp"
+#include "text/value_text.hpp"
+
+namespace quorvane::eval::modules {
+
+namespace {
+
+constexpr std::string_view BASE85 =
+    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz!#$%&()*+-;<=>?@^_`{|}~";
+
+// The bytes an encoder reads: CPython views them through a memoryview.
+Result<std::string_view> encoder_input(const Value& given) {
+    const Value& v = without_body(given);
+    if (bytes_like(v)) return bytes_arg(v);
+    return value::raise_error(
+        Exc::TypeError,
+        fill("memoryview: a bytes-like object is required, not '{}'", value::type_name(given)));
+}
+
+// The digits of `data` in the alphabet `digits` (Ascii85's when it is empty, from '!'), with
+// 'z' for a zero group and, when `fold_spaces`, 'y' for four spaces, in Ascii85.
+std::string encode85(std::string_view data, std::string_view digits, bool pad, bool fold_spaces) {
+    const bool ascii85 = digits.empty();
+    auto digit = [&](std::uint32_t d) { return ascii85 ? static_cast<char>('!' + d) : digits[d]; };
+    std::string out;
+    const std::size_t padding = (4 - data.size() % 4) % 4;
+    std::string last;
+    for (std::size_t i = 0; i < data.size(); i += 4) {
+        std::uint32_t word = 0;
+        for (std::size_t k = 0; k < 4; ++k)
+            word = word << 8 | (i + k < data.size() ? static_cast<unsigned char>(data[i + k]) : 0u);
+        std::string group;
+        if (ascii85 && word == 0) {
+            group = "z";
+        } else if (ascii85 && fold_spaces && word == 0x20202020) {
+            group = "y";
+        } else {
+            char five[5];
+            for (int k = 4; k >= 0; --k, word /= 85) five[k] = digit(word % 85);
+            group.assign(five, 5);
+        }
+        if (i + 4 >= data.size() && padding && !pad) {
+            if (group == "z") group = std::string(5, digit(0));
+            group.resize(5 - padding);
+        }
+        out += group;
+    }
+    return out;
+}
+
+template <typename T>
+Result<bool> flag(const T* v) {
+    return v ? truthy(*v) : Result<bool>(false);
+}
+
+Result<std::int64_t> count(const Value* v) {
+    return v ? index_arg(*v) : Result<std::int64_t>(0);
+}
+
+} // namespace
+
+// a85encode(b, *, foldspaces=False, wrapcol=0, pad=False, adobe=False).
+Result<Value> a85encode(Args args) {
+    static constexpr Signature SIG{
+        "a85encode", "b, *, foldspaces=False, wrapcol=0, pad=False, adobe=False", Wording::Python};
+    const Bound<5> out = QV_TRY(bind<5>(SIG, args));
+    const std::string_view data = QV_TRY(encoder_input(*out[0]));
+    const bool adobe = QV_TRY(flag(out[4]));
+    std::int64_t wrapcol = QV_TRY(count(out[2]));
+    std::string text = encode85(data, "", QV_TRY(flag(out[3])), QV_TRY(flag(out[1])));
+    if (adobe) text = "<~" + text;
+    if (wrapcol) {
+        wrapcol = std::max<std::int64_t>(adobe ? 2 : 1, wrapcol);
+        const auto width = static_cast<std::size_t>(wrapcol);
+        std::string wrapped;
+        std::size_t last = 0;
+        for (std::size_t i = 0; i < text.size(); i += width) {
+            if (i) wrapped += '\n';
+            last = std::min(width, text.size() - i);
+            wrapped.append(text, i, width);
+        }
+        if (adobe && last + 2 > width) wrapped += '\n';
+        text = std::move(wrapped);
+    }
+    if (adobe) text += "~>";
+    return value::make_bytes(text);
+}
+
+// a85decode(b, *, foldspaces=False, adobe=False, ignorechars=b' \t\n\r\v').
+Result<Value> a85decode(Args args) {
+    static constexpr Signature SIG{
+        "a85decode", "b, *, foldspaces=False, adobe=False, ignorechars=b' \\t\\n\\r\\v'",
+        Wording::Python};
+    const Bound<4> out = QV_TRY(bind<4>(SIG, args));
+    std::string_view text = QV_TRY(base64_decoder_input(*out[0]));
+    const bool fold_spaces = QV_TRY(flag(out[1]));
+    const std::string_view ignore =
+        out[3] ? QV_TRY(bytes_arg(without_body(*out[3]))) : std::string_view(" \t\n\r\v");
+    if (QV_TRY(flag(out[2]))) {
+        if (!text.ends_with("~>"))
+            return value::raise_error(Exc::ValueError,
+                                      "Ascii85 encoded byte sequences must end with b'~>'");
+        text.remove_suffix(2);
+        if (text.starts_with("<~")) text.remove_prefix(2);
+    }
+    std::string decoded;
+    std::uint64_t acc = 0;
+    int digits = 0;
+    auto put = [&](std::uint64_t word) -> Result<void> {
+        if (word > UINT32_MAX) return value::raise_error(Exc::ValueError, "Ascii85 overflow");
+        for (int k = 3; k >= 0; --k) decoded += static_cast<char>(word >> (8 * k));
+        return {};
+    };
+    const std::string padded = std::string(text) + "uuuu";
+    for (const char x : padded) {
+        if (x >= '!' && x <= 'u') {
+            acc = acc * 85 + static_cast<std::uint64_t>(x - '!');
+            if (++digits == 5) {
+                QV_TRY(put(acc));
+                acc = 0;
+                digits = 0;
+            }
+        } else if (x == 'z' || (fold_spaces && x == 'y')) {
+            if (digits)
+                return value::raise_error(Exc::ValueError,
+                                          fill("{} inside Ascii85 5-tuple", std::string(1, x)));
+            decoded += x == 'z' ? std::string(4, '\0') : std::string(4, ' ');
+        } else if (ignore.find(x) == std::string_view::npos) {
+            return value::raise_error(Exc::ValueError,
+                                      fill("Non-Ascii85 digit found: {}", std::string(1, x)));
+        }
+    }
+    decoded.resize(decoded.size() - static_cast<std::size_t>(4 - digits));
+    return value::make_bytes(decoded);
+}
+
+// b85encode(b, pad=False).
+Result<Value> b85encode(Args args) {
+    static constexpr Signature SIG{"b85encode", "b, pad=False", Wording::Python};
+    const Bound<2> out = QV_TRY(bind<2>(SIG, args));
+    const std::string_view data = QV_TRY(encoder_input(*out[0]));
+    return value::make_bytes(encode85(data, BASE85, QV_TRY(flag(out[1])), false));
+}
+
+// b85decode(b).
+Result<Value> b85decode(Args args) {
+    static constexpr Signature SIG{"b85decode", "b", Wording::Python};
+    const std::string_view text = QV_TRY(base64_decoder_input(*QV_TRY(one(SIG, args))));
+    const std::size_t padding = (5 - text.size() % 5) % 5;
+    const std::string padded = std::string(text) + std::string(padding, '~');
+    std::string decoded;
+    for (std::size_t i = 0; i < padded.size(); i += 5) {
+        std::uint64_t acc = 0;
+        for (std::size_t j = i; j < i + 5; ++j) {
+            const std::size_t d = BASE85.find(padded[j]);
+            if (d == std::string_view::npos)
+                return value::raise_error(Exc::ValueError,
+                                          fill("bad base85 character at position {}", j));
+            acc = acc * 85 + d;
+        }
+        if (acc > UINT32_MAX)
+            return value::raise_error(Exc::ValueError,
+                                      fill("base85 overflow in hunk starting at byte {}", i));
+        for (int k = 3; k >= 0; --k) decoded += static_cast<char>(acc >> (8 * k));
+    }
+    decoded.resize(decoded.size() - padding);
+    return value::make_bytes(decoded);
+}
+
+} // namespace quorvane::eval::modules

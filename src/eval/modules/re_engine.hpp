@@ -1,0 +1,101 @@
+// The engine behind re: PCRE2 programs of translated patterns, and a matcher that runs one over
+// a text under the run's limits. A pattern too large for the 8-bit library's 64 KiB programs
+// runs in its 32-bit library, whose programs have no such bound.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "eval/modules/re_syntax.hpp"
+#include "objects/error.hpp"
+
+struct pcre2_real_code_8;
+struct pcre2_real_code_32;
+
+namespace quorvane::value {
+
+// The compiled program of a pattern with what the translation learnt of its groups. Shared by
+// the pattern values of one source and flags, and never changed once made.
+// The anchored forms (match and fullmatch) are compiled on first use: the machine-code
+// matcher serves anchoring only when it is compiled in.
+struct CompiledPattern {
+    pcre2_real_code_8* code = nullptr;
+    pcre2_real_code_8* anchored[2] = {nullptr, nullptr}; // at the start; at both ends
+    pcre2_real_code_32* wide = nullptr; // in place of `code` for a pattern too large for it
+    std::string source;                 // the engine's pattern and options
+    std::uint32_t options = 0;
+    std::uint32_t groups = 0;
+    std::vector<std::pair<std::string, std::uint32_t>> named;
+    std::vector<std::uint32_t> parents; // the group each group is written in (0: none)
+    bool bytes = false; // a bytes pattern, run over bytes without the engine's UTF mode
+    ~CompiledPattern();
+};
+
+} // namespace quorvane::value
+
+namespace quorvane::eval::modules::re_engine {
+
+enum class Anchor : std::uint8_t { None, Start, Full };
+
+// The program of a translated pattern (UTF-8, or for bytes one byte a character). `pattern`,
+// the pattern as the translation read it, places the engine's errors.
+Result<std::shared_ptr<value::CompiledPattern>> compile(re_syntax::Translated t,
+                                                        std::string_view pattern, bool bytes);
+
+// Fails with the memory limit's error when `bytes` more would pass it.
+Result<void> check_room(std::uint64_t bytes);
+
+// Code-point positions of byte offsets, counted from the last one asked: a walk over the
+// matches of a text counts each character about once. Bytes count themselves.
+class Positions {
+public:
+    Positions(std::string_view text, bool bytes);
+    std::size_t operator()(std::size_t byte);
+    // The byte offset of a code-point position (from the start).
+    std::size_t byte_of(std::size_t code_point) const;
+
+private:
+    std::string_view text_;
+    bool ascii_;
+    std::size_t byte_ = 0, cp_ = 0;
+};
+
+// Runs the engine over one text, anchored as asked. A match that passes the engine's step
+// budget is resumed with a doubled budget once the run's operations and time have been
+// charged, so a pattern that backtracks without end stops at the run's limits and nowhere
+// else.
+class Matcher {
+public:
+    Matcher(value::CompiledPattern& program, std::string_view text, Anchor anchor = Anchor::None);
+    ~Matcher();
+    Matcher(const Matcher&) = delete;
+    Matcher& operator=(const Matcher&) = delete;
+
+    // One search of bytes [start, end); true when it matched. `not_empty_at_start` refuses an
+    // empty match at `start`.
+    Result<bool> find(std::size_t start, std::size_t end, bool not_empty_at_start = false);
+    // Byte spans of group i of the last match; none when it took no part.
+    std::optional<std::pair<std::size_t, std::size_t>> span(std::uint32_t i) const;
+    // The text of group i of the last match, empty when it took no part.
+    std::string_view group_text(std::uint32_t i) const {
+        const auto s = span(i);
+        return s ? text_.substr(s->first, s->second - s->first) : std::string_view();
+    }
+    std::string_view text() const { return text_; }
+    bool bytes() const { return bytes_; }
+
+    Positions positions;
+
+private:
+    struct Engine;
+    std::unique_ptr<Engine> engine_;
+    std::string_view text_;
+    bool bytes_;
+};
+
+} // namespace quorvane::eval::modules::re_engine
