@@ -45,6 +45,8 @@ Result<Value> construct_syntax_error(const Value& type, std::span<const Value> a
 std::optional<Value> unset_syntax_error_field(const Value& exception, Symbol name) {
     if (!is_syntax_error_class(value::exception_object(exception)->type)) return std::nullopt;
     const std::string_view text = state::current().symbols.text(name);
+    const auto args = value::tuple_items(value::exception_object(exception)->args);
+    if (text == FIELDS[0] && !args.empty()) return args[0];
     for (std::string_view field : FIELDS) {
         if (field == text) return Value();
     }
