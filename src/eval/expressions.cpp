@@ -45,6 +45,13 @@ Result<void> unpack_starred(std::vector<Value>& out, const Value& v, bool name_s
     return {};
 }
 
+Result<void> insert_pending(value::DictBody& body, std::vector<Value>& pending) {
+    for (std::size_t i = 0; i + 1 < pending.size(); i += 2)
+        QV_TRY(value::dict_set(body, std::move(pending[i]), std::move(pending[i + 1])));
+    pending.clear();
+    return {};
+}
+
 Result<void> merge_mapping(value::DictBody& body, Value m) {
     if (auto mapping = QV_TRY(user_mapping_as_dict(m))) m = std::move(*mapping);
     if (!m.is(Kind::Dict) && !m.is(Kind::OrderedDict) && !m.is(Kind::DefaultDict) &&
@@ -111,22 +118,16 @@ Result<Value> eval_dict(Frame& f, const Dict* d) {
     Value dict = QV_TRY(value::make_dict());
     value::DictBody& body = *value::dict_body(dict);
     std::vector<Value> pending;
-    auto flush = [&]() -> Result<void> {
-        for (std::size_t i = 0; i + 1 < pending.size(); i += 2)
-            QV_TRY(value::dict_set(body, std::move(pending[i]), std::move(pending[i + 1])));
-        pending.clear();
-        return {};
-    };
     for (std::uint32_t i = 0; i < d->values.size; ++i) {
         if (!d->keys[i]) {
-            QV_TRY(flush());
+            QV_TRY(insert_pending(body, pending));
             QV_TRY(merge_mapping(body, QV_TRY(eval_operand(f, d->values[i]))));
             continue;
         }
         pending.push_back(QV_TRY(eval_operand(f, d->keys[i])));
         pending.push_back(QV_TRY(eval_operand(f, d->values[i])));
     }
-    QV_TRY(flush());
+    QV_TRY(insert_pending(body, pending));
     return dict;
 }
 

@@ -105,22 +105,16 @@ Result<Value> merging_dict_display(Frame& f, const ENode& n) {
             Value dict = QV_TRY(value::make_dict());
             value::DictBody& body = *value::dict_body(dict);
             std::vector<Value> pending;
-            auto flush = [&]() -> Result<void> {
-                for (std::size_t i = 0; i + 1 < pending.size(); i += 2)
-                    QV_TRY(value::dict_set(body, std::move(pending[i]), std::move(pending[i + 1])));
-                pending.clear();
-                return {};
-            };
             for (std::uint32_t i = 0; i + 1 < n.count; i += 2) {
                 if (!n.kids[i]) {
-                    QV_TRY(flush());
+                    QV_TRY(insert_pending(body, pending));
                     QV_TRY(merge_mapping(body, QV_TRY(run(f, n.kids[i + 1]))));
                     continue;
                 }
                 pending.push_back(QV_TRY(run(f, n.kids[i])));
                 pending.push_back(QV_TRY(run(f, n.kids[i + 1])));
             }
-            QV_TRY(flush());
+            QV_TRY(insert_pending(body, pending));
             return dict;
         });
 }

@@ -42,5 +42,8 @@ Result<void> unpack_starred(std::vector<Value>& out, const Value& v, bool name_s
 // The entries of `m`, the value after a `**` in a dict display, inserted into `body`;
 // TypeError when it is no mapping.
 Result<void> merge_mapping(value::DictBody& body, Value m);
+// The keys and values evaluated since the last `**` entry (key, value, key, ...), inserted
+// into `body` in order; `pending` is left empty.
+Result<void> insert_pending(value::DictBody& body, std::vector<Value>& pending);
 
 } // namespace quorvane::eval

@@ -8,6 +8,7 @@
 
 #include "eval/async_protocol.hpp"
 #include "eval/comprehensions.hpp"
+#include "eval/frame.hpp"
 #include "eval/functions/resumable_body.hpp"
 #include "eval/iterate.hpp"
 #include "objects/generator_object.hpp"
@@ -109,6 +110,21 @@ struct GeneratorFrame {
 } // namespace quorvane::value
 
 namespace quorvane::eval::functions::internal {
+
+// The frame a generator function's body runs in: the call's slots and cells, kept by `g`.
+inline Frame frame_of(value::GeneratorFrame& g) {
+    auto& fn = *g.function.as<value::FunctionObject>();
+    Frame frame;
+    frame.state = g.state;
+    frame.locals = g.locals.get();
+    frame.cells = g.cells.get();
+    frame.function = &fn;
+    frame.code = fn.code.get();
+    frame.tree = &fn.tree;
+    frame.globals = fn.globals;
+    frame.generator = &g;
+    return frame;
+}
 
 // One step of a generator: true with the value it yields in `out`, false once its body has
 // ended (its return value in `returned`); `throwing` raises `message` where it is suspended.

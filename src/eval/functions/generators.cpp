@@ -157,16 +157,8 @@ Result<Value> run_code(GeneratorFrame& g) {
                                         x.first_async ? &*x.first_async : nullptr));
         return Value();
     }
-    auto& fn = *g.function.as<value::FunctionObject>();
-    Frame frame;
-    frame.state = g.state;
-    frame.locals = g.locals.get();
-    frame.cells = g.cells.get();
-    frame.function = &fn;
-    frame.code = fn.code.get();
-    frame.tree = &fn.tree;
-    frame.globals = fn.globals;
-    frame.generator = &g;
+    Frame frame = internal::frame_of(g);
+    const auto& fn = *frame.function;
     if (fn.lambda) return run_compiled_lambda(frame, fn.lambda->as<ast::Lambda>());
     return run_compiled_body(frame, fn.def->as<ast::FunctionDef>());
 }

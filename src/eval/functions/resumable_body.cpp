@@ -176,20 +176,6 @@ private:
     std::uint32_t depth_ = 0;
 };
 
-Frame frame_of(GeneratorFrame& g) {
-    auto& fn = *g.function.as<value::FunctionObject>();
-    Frame frame;
-    frame.state = g.state;
-    frame.locals = g.locals.get();
-    frame.cells = g.cells.get();
-    frame.function = &fn;
-    frame.code = fn.code.get();
-    frame.tree = &fn.tree;
-    frame.globals = fn.globals;
-    frame.generator = &g;
-    return frame;
-}
-
 } // namespace
 
 const ResumableBody* resumable_body(value::FunctionObject& fn) {
@@ -529,7 +515,7 @@ Result<Exit> run_block(Step& st, const Block& b, std::uint32_t depth) {
 
 Result<bool> run_resumable(GeneratorFrame& g, bool throwing, Value message, Value& out,
                            Value& returned) {
-    Frame frame = frame_of(g);
+    Frame frame = internal::frame_of(g);
     if (!g.levels) g.levels = std::make_unique<ResumeLevel[]>(g.resumable->depth);
     Step st{frame, *g.state, g, out, returned, g.inside, throwing, std::move(message)};
     Result<Exit> exit = run_block(st, g.resumable->body, 0);
