@@ -1,8 +1,9 @@
-"""Function bodies run in their compiled form, module code on the tree-walker. A body run as a
-function and the same statements run at module level charge the same operations, reach every
-limit at the same point and fail with the same error on the same line: the function differs
-only by the operations of its def statement and its call. (A failing charge of a statement itself
-carries no line of its own, and leaves the function with the line of the call.)"""
+"""Function bodies and loops run in their compiled form; the rest of module code, and loops in a
+run with tools, on the tree-walker. A body run as a function and the same statements run at
+module level on the tree-walker charge the same operations, reach every limit at the same point
+and fail with the same error on the same line: the function differs only by the operations of its
+def statement and its call. (A failing charge of a statement itself carries no line of its own,
+and leaves the function with the line of the call.)"""
 
 import re
 import textwrap
@@ -119,6 +120,161 @@ BODIES = {
         print(rows, sorted(pairs), index, flat, [base for _ in ()])
         print([1 // (x - 2) for x in range(4)])
     """,
+    "closures and definitions": """
+        k = 3
+        def deco(fn):
+            return fn
+        @deco
+        def add(v, w=2):
+            return v + k + w
+        sq = lambda x: x * k
+        class P:
+            z = 1
+            def m(self):
+                return k + self.z
+        acc = 0
+        for i in range(4):
+            acc = add(acc) + sq(i) + P().m()
+            k += 1
+            del sq
+            sq = lambda x: x - k
+        print(acc, k, add.__name__, sq(1))
+        del acc
+        print(add('x'))
+    """,
+    "raise, assert and handlers": """
+        global g
+        out = []
+        for i in range(6):
+            try:
+                assert i != 1
+                assert i != 2, 'two' + str(i)
+                if i == 3:
+                    raise ValueError('v') from KeyError('k')
+                if i == 4:
+                    raise TypeError
+                if i == 5:
+                    break
+            except AssertionError as e:
+                out.append(repr(e))
+            except (ValueError, TypeError) as e:
+                out.append((type(e).__name__, repr(e.__cause__)))
+                try:
+                    raise
+                except Exception as again:
+                    out.append(again is e)
+            else:
+                out.append('else')
+            finally:
+                out.append(i)
+                if i == 0:
+                    continue
+        print(out)
+        try:
+            raise 5
+        except TypeError as e:
+            print(type(e).__name__)
+        try:
+            try:
+                1 / 0
+            finally:
+                out = [][0]
+        except IndexError as e:
+            print(repr(e.__context__))
+        g = 0
+        for i in range(3):
+            g += i
+        print(g)
+        assert g == 1, 'g is ' + str(g)
+    """,
+    "generators": """
+        def gen(n):
+            try:
+                for i in range(n):
+                    try:
+                        got = yield i
+                    except KeyError:
+                        got = yield 'caught'
+                    if got:
+                        yield got * 2
+            finally:
+                print('closed', n)
+        def outer():
+            r = yield from gen(2)
+            yield from [r, 'x']
+        print(list(gen(3)), list(outer()))
+        g = gen(5)
+        print(next(g), g.send(4), next(g), g.throw(KeyError), g.send(None))
+        g.close()
+        t = gen(2)
+        next(t)
+        try:
+            t.throw(ValueError('bad'))
+        except ValueError as e:
+            print('out', e)
+    """,
+    "with blocks and f-strings": """
+        class Manager:
+            def __init__(self, name):
+                self.name = name
+            def __enter__(self):
+                print('enter', self.name)
+                return self
+            def __exit__(self, *exc):
+                print('exit', self.name, exc[0])
+                return self.name == 'quiet'
+        for i in range(4):
+            with Manager('a') as a, Manager('quiet'):
+                if i == 1:
+                    continue
+                print(f'{a.name!r:>5} {i:03d} {i * 1.5:.{i + 1}f} [{a.name}]')
+                1 / (i - 2)
+            with Manager('b'):
+                if i == 3:
+                    break
+        with Manager('c'):
+            print(f'{i!s} {undefined}')
+    """,
+    "match": """
+        seen = []
+        for item in [1, (2, 3), [4, 5, 6], {'k': 7}, 'text', None, 8.5]:
+            match item:
+                case 1:
+                    seen.append('one')
+                case (a, b) if a < b:
+                    seen.append(a + b)
+                    continue
+                case [first, *rest]:
+                    seen.append((first, rest))
+                case {'k': v}:
+                    seen.append(v)
+                    if v > 5:
+                        break
+                case str() as s:
+                    seen.append(s.upper())
+                case _:
+                    seen.append('other')
+        print(seen, item)
+        if (n := len(seen)) > 3:
+            print(n, [last := i * 2 for i in range(n) if (half := i // 2)], last, half)
+        match seen:
+            case [x, y, *_] if y == 1 // 0:
+                pass
+    """,
+    "starred displays": """
+        base = 3
+        flat = [1, 2, 3, 4]
+        index = {'a': 1, 'b': 2}
+        for i in range(2):
+            print([*flat, base, *'ab'], (*index, *()), {base, *flat[:2]}, {i}, (*flat[i:],))
+            print({*range(base), 2}, [*flat[:i]])
+            print({'k': i, **index, 'a': 0, **{i: base}}, {**index})
+        try:
+            print([*flat, *base])
+        except TypeError as e:
+            print(e)
+        print({**flat})
+    """,
     "nested expressions": """
         x = 0
         for i in range(3):
@@ -138,8 +294,12 @@ def function_form(body):
     return "def f():\n" + textwrap.indent(textwrap.dedent(body).strip("\n"), "    ") + "\nf()\n"
 
 
-def outcome(code, **limits):
-    result = quorvane.Interpreter(config=Config(**limits)).execute(code)
+# A tool in the run keeps module code on the tree-walker, and charges nothing while unused.
+WALKED = {"unused_tool": lambda: 0}
+
+
+def outcome(code, tools=None, **limits):
+    result = quorvane.Interpreter(config=Config(**limits)).execute(code, tools=tools)
     error = re.sub(r"maximum of \d+ operations", "maximum of N operations", str(result.error))
     if code.startswith("def f():"):
         error = error.replace(f" (at line {code.count(chr(10))})", "")
@@ -149,19 +309,21 @@ def outcome(code, **limits):
 @pytest.mark.parametrize("body", BODIES.values(), ids=BODIES.keys())
 def test_a_compiled_body_reaches_every_operation_limit_where_the_tree_walker_does(body):
     module, function = module_form(body), function_form(body)
-    full = outcome(module)
-    assert full == outcome(function)
+    full = outcome(module, WALKED)
+    assert full == outcome(function) == outcome(module)
     for limit in range(1, 400):
-        assert outcome(module, max_operations=limit) == outcome(
-            function, max_operations=limit + CALL_OPERATIONS), limit
+        walked = outcome(module, WALKED, max_operations=limit)
+        assert walked == outcome(module, max_operations=limit), limit
+        assert walked == outcome(function, max_operations=limit + CALL_OPERATIONS), limit
 
 
 @pytest.mark.parametrize("body", BODIES.values(), ids=BODIES.keys())
 def test_a_compiled_body_reaches_the_nesting_limit_where_the_tree_walker_does(body):
     module, function = module_form(body), function_form(body)
     for depth in range(2, 14):
-        assert outcome(module, max_recursion_depth=depth) == outcome(
-            function, max_recursion_depth=depth), depth
+        walked = outcome(module, WALKED, max_recursion_depth=depth)
+        assert walked == outcome(module, max_recursion_depth=depth), depth
+        assert walked == outcome(function, max_recursion_depth=depth), depth
 
 
 def test_compiled_bodies_keep_their_errors_and_lines():

@@ -1,5 +1,7 @@
 """Module values in the sandbox: caches, partials, dispatchers, the random generator."""
 
+import pytest
+
 import quorvane
 from conftest import run
 
@@ -57,3 +59,25 @@ def test_each_new_zone_name_is_charged_to_the_memory_account():
             "for i in range(100000):\n    zs.append(timezone(timedelta(0), 'z' * 200 + str(i)))")
     result = run(code, max_memory_bytes=4_000_000)
     assert type(result.error).__name__ == "LimitExceededError"
+
+
+@pytest.mark.parametrize("annotation, error", [
+    ("'(' * 5000 + 'int' + ')' * 5000", "expression nesting is too deep"),
+    ("'int' + '.real' * 100000", "maximum recursion depth exceeded"),
+    ("'int | ' * 80000 + 'int'", "maximum recursion depth exceeded"),
+    ("'print(1)'", "is not supported"),
+    ("'[x for x in y]'", "is not supported"),
+    ("'eval'", "access to 'eval' is not allowed"),
+    ("'C.__dict__'", "access to '__dict__' is not permitted"),
+])
+def test_string_annotations_are_read_as_type_expressions_only(annotation, error):
+    code = f"import typing\nclass C:\n    x: {annotation}\ntyping.get_type_hints(C)"
+    result = run(code, max_execution_time=5.0)
+    assert result.stdout == ""
+    assert error in str(result.error)
+
+
+def test_product_of_no_iterables_ends_whatever_its_repeat():
+    result = run("import itertools\nprint(list(itertools.product(repeat=10**18)))",
+                 max_execution_time=5.0)
+    assert result.stdout == "[()]\n"

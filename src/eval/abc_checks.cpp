@@ -71,6 +71,13 @@ bool by_methods(const Value& cls, std::string_view abc) {
     if (abc == "Container") return defines_all(cls, {SYM___contains__});
     if (abc == "Collection") return defines_all(cls, {SYM___len__, SYM___iter__, SYM___contains__});
     if (abc == "Callable") return defines_all(cls, {SYM___call__});
+    if (abc == "Awaitable") return defines_all(cls, {SYM___await__});
+    if (abc == "Coroutine")
+        return defines_all(cls, {SYM___await__, SYM_send, SYM_throw, SYM_close});
+    if (abc == "AsyncIterable") return defines_all(cls, {SYM___aiter__});
+    if (abc == "AsyncIterator") return defines_all(cls, {SYM___aiter__, SYM___anext__});
+    if (abc == "AsyncGenerator")
+        return defines_all(cls, {SYM___aiter__, SYM___anext__, SYM_asend, SYM_athrow, SYM_aclose});
     return false;
 }
 
@@ -173,6 +180,9 @@ Result<std::optional<bool>> protocol_check(const Value& candidate, const Value& 
         return value::raise_error(
             Exc::TypeError,
             "Instance and class checks can only be used with @runtime_checkable protocols");
+    // A class deriving from the protocol is its subclass whatever it defines.
+    const Value own = subclass ? candidate : user_type_of(candidate);
+    if (own.is(Kind::Class) && is_subclass_of(own, cls)) return true;
     std::vector<Symbol> members;
     for (const auto& [name, v] : dict.entries()) members.push_back(name);
     if (const Value* ann = dict.find(SYM___annotations__); ann && ann->is(Kind::Dict)) {

@@ -3,6 +3,7 @@
 #include "eval/builtin_managers.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/exceptions.hpp"
+#include "eval/functions/async_generators.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/coroutines.hpp"
 #include "eval/internal.hpp"
@@ -41,14 +42,32 @@ bool has_special_method(const Value& v, Symbol name) {
     return false;
 }
 
+bool has_async_iter(const Value& v) {
+    return v.is(Kind::AsyncGenerator) || has_special_method(v, SYM___aiter__);
+}
+
+bool has_async_next(const Value& v) {
+    return v.is(Kind::AsyncGenerator) || has_special_method(v, SYM___anext__);
+}
+
+Result<Value> async_iter(const Value& v) {
+    if (v.is(Kind::AsyncGenerator)) return v;
+    return call_method_of_type(v, SYM___aiter__);
+}
+
+Result<Value> async_next(const Value& v) {
+    if (v.is(Kind::AsyncGenerator)) return functions::async_generator_next(v);
+    return call_method_of_type(v, SYM___anext__);
+}
+
 Result<AsyncSteps> AsyncSteps::start(const Value& iterable) {
     AsyncSteps steps;
-    if (!has_special_method(iterable, SYM___aiter__))
+    if (!has_async_iter(iterable))
         return value::raise_error(
             Exc::TypeError, fill("'async for' requires an object with __aiter__ method, got {}",
                                  value::type_name(iterable)));
-    steps.iterator_ = QV_TRY(call_method_of_type(iterable, SYM___aiter__));
-    if (!has_special_method(steps.iterator_, SYM___anext__))
+    steps.iterator_ = QV_TRY(async_iter(iterable));
+    if (!has_async_next(steps.iterator_))
         return value::raise_error(
             Exc::TypeError,
             fill("'async for' received an object from __aiter__ that does not implement "
@@ -58,7 +77,7 @@ Result<AsyncSteps> AsyncSteps::start(const Value& iterable) {
 }
 
 Result<bool> AsyncSteps::next(Frame& f, Value& item) {
-    auto step = call_method_of_type(iterator_, SYM___anext__);
+    auto step = async_next(iterator_);
     if (step) step = functions::await_value(f, *step);
     if (step) {
         item = std::move(*step);

@@ -12,6 +12,13 @@ namespace quorvane::eval {
 // methods; a StringIO is its own context manager.
 bool has_special_method(const Value& v, Symbol name);
 
+// The slots of async iteration, as aiter() and anext() read them: an async generator's own, or
+// the __aiter__ and __anext__ of the value's class. The calls expect the check to have passed.
+bool has_async_iter(const Value& v);
+bool has_async_next(const Value& v);
+Result<Value> async_iter(const Value& v);
+Result<Value> async_next(const Value& v);
+
 // The items of an async for loop: those of an object with __aiter__, through its __anext__,
 // awaited.
 class AsyncSteps {

@@ -182,7 +182,12 @@ Found builtin_data_attribute(const Value& v, Symbol name) {
     case Kind::MemoryView: return functions::methods::memoryview_attribute(v, text());
     case Kind::BuiltinName:
     case Kind::ExceptionType:
-        if (text() == "__module__") return value::make_str("builtins");
+        if (text() == "__module__") {
+            // A module's exception class ("json.decoder.JSONDecodeError") names its module.
+            const std::string_view name = value::name_text(v);
+            const std::size_t dot = v.is(Kind::ExceptionType) ? name.rfind('.') : name.npos;
+            return value::make_str(dot == name.npos ? "builtins" : name.substr(0, dot));
+        }
         // `len.__call__`, `int.__call__`: calling it calls the builtin.
         if (text() == "__call__") return v;
         return std::nullopt;

@@ -1,7 +1,10 @@
 #include "eval/comprehensions.hpp"
 
+#include "eval/async_protocol.hpp"
+
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "eval/eval.hpp"
 #include "eval/functions/generators.hpp"
@@ -19,23 +22,39 @@ namespace {
 
 using namespace ast;
 
+// The items of one clause: a walk over its iterable, or the awaited steps of an `async for`.
+struct ClauseWalk {
+    Walk* walk = nullptr;
+    AsyncSteps* steps = nullptr;
+
+    Result<bool> next(Frame& f, Value& item) {
+        return steps ? steps->next(f, item) : walk->next(item);
+    }
+};
+
 // Runs clause `i` and the clauses inside it; at the innermost level calls `emit`, which
 // evaluates the element (or key and value) and adds it to the result. The walk over the first
 // clause's iterable was begun in the enclosing frame and comes as `first`.
 template <class Emit>
-Result<void> run_clauses(Frame& f, Span<Comprehension*> gens, std::uint32_t i, Walk* first,
+Result<void> run_clauses(Frame& f, Span<Comprehension*> gens, std::uint32_t i, ClauseWalk first,
                          Emit& emit) {
     if (i == gens.size) return emit(f);
     const Comprehension* g = gens[i];
-    if (g->is_async) return fail(not_supported("async comprehension"));
     std::optional<Walk> own;
-    if (i > 0) own = QV_TRY(Walk::start(QV_TRY(eval_expr(f, g->iter))));
-    Walk& walk = i == 0 ? *first : *own;
+    std::optional<AsyncSteps> own_steps;
+    ClauseWalk walk = first;
+    if (i > 0) {
+        Value iterable = QV_TRY(eval_expr(f, g->iter));
+        if (g->is_async)
+            walk.steps = &own_steps.emplace(QV_TRY(AsyncSteps::start(iterable)));
+        else
+            walk.walk = &own.emplace(QV_TRY(Walk::start(iterable)));
+    }
     const Expr* target = g->target;
     const bool local_target = target->kind == ExprKind::Name &&
                               NameRef::decode(target->as<Name>()->slot).kind == NameKind::Local;
     Value item;
-    while (QV_TRY(walk.next(item))) {
+    while (QV_TRY(walk.next(f, item))) {
         QV_TRY(f.state->increment_ops());
         // Between items, as between statements, generators dropped meanwhile are closed.
         if (!f.state->unreachable_generators.empty()) [[unlikely]]
@@ -52,20 +71,45 @@ Result<void> run_clauses(Frame& f, Span<Comprehension*> gens, std::uint32_t i, W
                 break;
             }
         }
-        if (keep) QV_TRY(run_clauses(f, gens, i + 1, nullptr, emit));
+        if (keep) QV_TRY(run_clauses(f, gens, i + 1, ClauseWalk{}, emit));
     }
     return {};
 }
 
 template <class Emit>
 Result<void> run(Frame& outer, const void* scope, Span<Comprehension*> gens, Emit& emit) {
-    Walk first = QV_TRY(Walk::start(QV_TRY(eval_expr(outer, gens[0]->iter))));
+    Value iterable = QV_TRY(eval_expr(outer, gens[0]->iter));
+    std::optional<Walk> walk;
+    std::optional<AsyncSteps> steps;
+    ClauseWalk first;
+    if (gens[0]->is_async)
+        first.steps = &steps.emplace(QV_TRY(AsyncSteps::start(iterable)));
+    else
+        first.walk = &walk.emplace(QV_TRY(Walk::start(iterable)));
     ComprehensionFrame inner;
     QV_TRY(inner.open(outer, *static_cast<const FunctionCode*>(scope)));
-    return run_clauses(inner.frame, gens, 0, &first, emit);
+    return run_clauses(inner.frame, gens, 0, first, emit);
+}
+
+// Stand-in functions of closed comprehension frames, kept for reuse with empty closures; a
+// few suffice, as only comprehensions running at once need one each.
+constexpr std::size_t SPARE_STAND_INS = 16;
+thread_local std::vector<std::unique_ptr<value::FunctionObject>> spare_stand_ins;
+
+std::unique_ptr<value::FunctionObject> take_stand_in() {
+    if (spare_stand_ins.empty()) return std::make_unique<value::FunctionObject>();
+    std::unique_ptr<value::FunctionObject> fn = std::move(spare_stand_ins.back());
+    spare_stand_ins.pop_back();
+    return fn;
 }
 
 } // namespace
+
+ComprehensionFrame::~ComprehensionFrame() {
+    if (!closure_) return;
+    closure_->closure.clear();
+    if (spare_stand_ins.size() < SPARE_STAND_INS) spare_stand_ins.push_back(std::move(closure_));
+}
 
 Result<void> ComprehensionFrame::open(Frame& outer, const FunctionCode& code) {
     Value* locals = small_locals_;
@@ -89,22 +133,23 @@ Result<void> ComprehensionFrame::open(Frame& outer, const FunctionCode& code) {
     // Awaits in a comprehension suspend the coroutine around it.
     frame.generator = outer.generator;
     if (!code.closure_sources.empty()) {
-        value::FunctionObject& fn = closure_.emplace();
+        closure_ = take_stand_in();
+        std::vector<value::Ref<value::CellObject>>& closure = closure_->closure;
         for (const ClosureSource& src : code.closure_sources)
-            fn.closure.push_back(src.from_closure ? outer.function->closure[src.index]
-                                                  : outer.cells[src.index]);
-        if (outer.tree) fn.tree = *outer.tree;
-        frame.function = &fn;
+            closure.push_back(src.from_closure ? outer.function->closure[src.index]
+                                               : outer.cells[src.index]);
+        frame.function = closure_.get();
     }
     return {};
 }
 
-Result<void> run_generator_expression(Frame& inner, const ast::GeneratorExp* g, Walk& first) {
+Result<void> run_generator_expression(Frame& inner, const ast::GeneratorExp* g, Walk* first,
+                                      AsyncSteps* first_async) {
     auto emit = [&](Frame& f) -> Result<void> {
-        QV_TRY(functions::yield_value(f, QV_TRY(eval_expr(f, g->elt))));
+        QV_TRY(functions::yield_item(f, QV_TRY(eval_expr(f, g->elt))));
         return {};
     };
-    return run_clauses(inner, g->generators, 0, &first, emit);
+    return run_clauses(inner, g->generators, 0, ClauseWalk{first, first_async}, emit);
 }
 
 Result<Value> eval_list_comp(Frame& f, const ListComp* c) {

@@ -3,6 +3,7 @@
 // evaluated in the enclosing frame, as in Python 3.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "eval/frame.hpp"
@@ -18,14 +19,18 @@ struct GeneratorExp;
 
 namespace quorvane::eval {
 
+class AsyncSteps;
+
 // The slots and cells of one comprehension run, and the stand-in function whose closure holds
 // the free variables taken from the enclosing frame. Frames with few slots keep them inline,
-// so the object must stay where it was opened.
+// so the object must stay where it was opened. Stand-ins are reused: closing a frame empties
+// its stand-in's closure and keeps the record for the next comprehension opened on the thread.
 class ComprehensionFrame {
 public:
     ComprehensionFrame() = default;
     ComprehensionFrame(const ComprehensionFrame&) = delete;
     ComprehensionFrame& operator=(const ComprehensionFrame&) = delete;
+    ~ComprehensionFrame();
 
     Result<void> open(Frame& outer, const FunctionCode& code);
 
@@ -37,14 +42,16 @@ private:
     value::Ref<value::CellObject> small_cells_[SMALL_FRAME];
     std::unique_ptr<Value[]> big_locals_;
     std::unique_ptr<value::Ref<value::CellObject>[]> big_cells_;
-    std::optional<value::FunctionObject> closure_;
+    std::unique_ptr<value::FunctionObject> closure_;
 };
 
 Result<Value> eval_list_comp(Frame& f, const ast::ListComp* c);
 Result<Value> eval_set_comp(Frame& f, const ast::SetComp* c);
 Result<Value> eval_dict_comp(Frame& f, const ast::DictComp* c);
 // The body of a generator expression: its clauses in `inner`, the frame opened when the
-// generator was made, the first over `first`, begun then; each element is yielded.
-Result<void> run_generator_expression(Frame& inner, const ast::GeneratorExp* g, Walk& first);
+// generator was made, the first over `first` (or, for `async for`, `first_async`), begun then;
+// each element is yielded.
+Result<void> run_generator_expression(Frame& inner, const ast::GeneratorExp* g, Walk* first,
+                                      AsyncSteps* first_async);
 
 } // namespace quorvane::eval

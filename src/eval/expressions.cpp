@@ -1,4 +1,5 @@
 #include "eval/attribute_cache.hpp"
+#include "eval/compiled/walker_parts.hpp"
 #include "eval/comprehensions.hpp"
 #include "eval/constant_fold.hpp"
 #include "eval/functions/coroutines.hpp"
@@ -33,6 +34,34 @@ EvalError not_supported(std::string_view what) {
     return EvalError::error(error::ErrorKind::SyntaxError, fill("{} is not supported yet", what));
 }
 
+Result<void> unpack_starred(std::vector<Value>& out, const Value& v, bool name_star) {
+    auto started = Walk::start(v);
+    if (!started && name_star && not_iterable_type(v, started.error()))
+        return value::raise_error(
+            Exc::TypeError, fill("Value after * must be an iterable, not {}", value::type_name(v)));
+    Walk w = QV_TRY(std::move(started));
+    Value item;
+    while (QV_TRY(w.next(item))) out.push_back(std::move(item));
+    return {};
+}
+
+Result<void> merge_mapping(value::DictBody& body, Value m) {
+    if (auto mapping = QV_TRY(user_mapping_as_dict(m))) m = std::move(*mapping);
+    if (!m.is(Kind::Dict) && !m.is(Kind::OrderedDict) && !m.is(Kind::DefaultDict) &&
+        !m.is(Kind::Counter))
+        return value::raise_error(Exc::TypeError,
+                                  fill("'{}' object is not a mapping", value::type_name(m)));
+    const value::DictBody& src = *value::dict_body(m);
+    std::size_t pos = 0;
+    const value::DictEntry* e;
+    std::vector<value::DictEntry> copy;
+    while (value::dict_next(src, pos, e)) copy.push_back(*e);
+    for (auto& entry : copy)
+        QV_TRY(
+            value::dict_set_hashed(body, std::move(entry.key), entry.hash, std::move(entry.value)));
+    return {};
+}
+
 Result<Value> constant_value(const Constant* c) {
     switch (c->value_kind) {
     case ConstantKind::None: return Value();
@@ -60,9 +89,7 @@ Result<Value> literal_value(Frame& f, const Constant* c) {
     return v;
 }
 
-// The elements of a list, tuple or set display, `*` unpacking included. List and tuple
-// displays name a value after `*` whose type has neither __iter__ nor __getitem__; set displays,
-// and types whose own __iter__ failed, keep the error they got.
+// The elements of a list, tuple or set display, `*` unpacking included.
 Result<std::vector<Value>> display_elements(Frame& f, Span<Expr*> elts, bool name_star = true) {
     std::vector<Value> out;
     out.reserve(elts.size);
@@ -70,14 +97,7 @@ Result<std::vector<Value>> display_elements(Frame& f, Span<Expr*> elts, bool nam
         if (e->kind == ExprKind::Starred) {
             QV_TRY(f.state->increment_ops());
             Value v = QV_TRY(eval_operand(f, e->as<Starred>()->value));
-            auto started = Walk::start(v);
-            if (!started && name_star && not_iterable_type(v, started.error()))
-                return value::raise_error(
-                    Exc::TypeError,
-                    fill("Value after * must be an iterable, not {}", value::type_name(v)));
-            Walk w = QV_TRY(std::move(started));
-            Value item;
-            while (QV_TRY(w.next(item))) out.push_back(std::move(item));
+            QV_TRY(unpack_starred(out, v, name_star));
         } else {
             out.push_back(QV_TRY(eval_operand(f, e)));
         }
@@ -100,20 +120,7 @@ Result<Value> eval_dict(Frame& f, const Dict* d) {
     for (std::uint32_t i = 0; i < d->values.size; ++i) {
         if (!d->keys[i]) {
             QV_TRY(flush());
-            Value m = QV_TRY(eval_operand(f, d->values[i]));
-            if (auto mapping = QV_TRY(user_mapping_as_dict(m))) m = std::move(*mapping);
-            if (!m.is(Kind::Dict) && !m.is(Kind::OrderedDict) && !m.is(Kind::DefaultDict) &&
-                !m.is(Kind::Counter))
-                return value::raise_error(
-                    Exc::TypeError, fill("'{}' object is not a mapping", value::type_name(m)));
-            const value::DictBody& src = *value::dict_body(m);
-            std::size_t pos = 0;
-            const value::DictEntry* e;
-            std::vector<value::DictEntry> copy;
-            while (value::dict_next(src, pos, e)) copy.push_back(*e);
-            for (auto& entry : copy)
-                QV_TRY(value::dict_set_hashed(body, std::move(entry.key), entry.hash,
-                                              std::move(entry.value)));
+            QV_TRY(merge_mapping(body, QV_TRY(eval_operand(f, d->values[i]))));
             continue;
         }
         pending.push_back(QV_TRY(eval_operand(f, d->keys[i])));

@@ -9,12 +9,16 @@
 #include "eval/internal.hpp"
 #include "eval/operators.hpp"
 #include "objects/class_object.hpp"
+#include "objects/cycle.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "parser/bracket_depth.hpp"
 #include "parser/parser.hpp"
+#include "runtime/interpreter.hpp"
+#include "runtime/stack.hpp"
 #include "runtime/state.hpp"
 #include "security/validator.hpp"
 #include "text/fill.hpp"
@@ -51,8 +55,16 @@ Result<Value> lookup(Symbol name, std::span<const Value> namespaces) {
 
 Result<std::vector<Value>> evaluate_all(ast::Span<ast::Expr*> elts,
                                         std::span<const Value> namespaces);
+Result<Value> evaluate_node(const ast::Expr* e, std::span<const Value> namespaces);
 
 Result<Value> evaluate(const ast::Expr* e, std::span<const Value> namespaces) {
+    cycle::DepthGuard depth;
+    if (!depth.ok())
+        return value::raise_error(Exc::RecursionError, "maximum recursion depth exceeded");
+    return grow_stack([&] { return evaluate_node(e, namespaces); });
+}
+
+Result<Value> evaluate_node(const ast::Expr* e, std::span<const Value> namespaces) {
     switch (e->kind) {
     case ast::ExprKind::Constant: return constant_value(e->as<ast::Constant>());
     case ast::ExprKind::Name: return lookup(e->as<ast::Name>()->id, namespaces);
@@ -99,7 +111,13 @@ Result<std::vector<Value>> evaluate_all(ast::Span<ast::Expr*> elts,
 
 Result<Value> evaluate_type_text(std::string_view text, std::span<const Value> namespaces) {
     state::InterpreterState& s = state::current();
-    auto parsed = parser::parse_syntax(text, s.symbols);
+    // The checks the front end makes of any source before the parser sees it.
+    if (text.size() > interpreter::MAX_SOURCE_BYTES)
+        return fail(error::ErrorKind::SyntaxError,
+                    fill("source exceeds the {}-byte limit", interpreter::MAX_SOURCE_BYTES));
+    if (interpreter::bracket_depth_exceeds(text, s.limits.max_recursion_depth))
+        return fail(error::ErrorKind::SyntaxError, "expression nesting is too deep");
+    auto parsed = grow_stack([&] { return parser::parse_syntax(text, s.symbols); });
     const ast::Stmt* only = parsed && (*parsed)->body.size == 1 ? (*parsed)->body[0] : nullptr;
     if (!only || only->kind != ast::StmtKind::Expr) {
         // Made as SyntaxError(message) is, so that its msg, which its str shows, is set.

@@ -26,6 +26,7 @@
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "objects/value_equal.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
@@ -179,6 +180,10 @@ Result<Value> type_call(const Value& cls, Args args) {
         return plain_init_returned(cls, self, QV_TRY(call_with_first(*init, self, args)));
     }
     QV_TRY(check_abstract(c));
+    // A protocol class itself has no instances, as typing's protocols refuse them.
+    if (const Value* protocol = c.dict.find(SYM__is_protocol);
+        protocol && value::is_truthy(*protocol))
+        return value::raise_error(Exc::TypeError, "Protocols cannot be instantiated");
     if (auto member = QV_TRY(enum_lookup(cls, args))) return std::move(*member);
     const Value* new_entry = lookup_in_mro(cls, SYM___new__);
     Value self;

@@ -55,6 +55,10 @@ Result<void> eval_slice_bounds(Frame& f, const ast::Slice* s, Value (&bounds)[3]
 Result<Value> eval_call(Frame& f, const ast::Call* c);
 Result<Value> eval_joined_str(Frame& f, const ast::JoinedStr* j);
 Result<Value> eval_formatted_value(Frame& f, const ast::FormattedValue* v);
+// A replacement field's value, converted (!r, !s, !a: `conversion` is the letter, -1 for none)
+// and formatted with `spec`, appended to `out`.
+Result<void> append_formatted(std::string& out, Value v, std::int32_t conversion,
+                              std::string_view spec);
 
 // def and lambda: a function object for the definition, its defaults evaluated now.
 Result<Value> make_function(Frame& f, const void* scope, const ast::Arguments* args, Symbol name,

@@ -79,6 +79,8 @@ Result<std::optional<Value>> named_tuple_field(const Value& instance, const Valu
 // The qualified name of a generator's or coroutine's code, as its repr shows it.
 std::string_view code_qualname(const Value& v) {
     if (v.is(Kind::Generator)) return v.as<value::GeneratorObject>()->qualname;
+    if (v.is(Kind::AsyncGenerator))
+        return v.as<value::AsyncGeneratorObject>()->body.as<value::GeneratorObject>()->qualname;
     const Value& f = v.as<value::CoroutineObject>()->function;
     return f.is_object() ? std::string_view(f.as<value::FunctionObject>()->qualname) : "";
 }
@@ -231,6 +233,9 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
     case Kind::Exception: return exception_get_attribute(object, name);
     case Kind::Generator:
     case Kind::Coroutine:
+    case Kind::AsyncGenerator:
+        if (name == SYM_ag_running && object.is(Kind::AsyncGenerator))
+            return Value::from_bool(object.as<value::AsyncGeneratorObject>()->running);
         if (name == SYM___name__ || name == SYM___qualname__) {
             const std::string_view qualname = code_qualname(object);
             return value::make_str(name == SYM___name__ ? qualname.substr(qualname.rfind('.') + 1)

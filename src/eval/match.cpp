@@ -283,17 +283,24 @@ Result<bool> guard_holds(Frame& f, const ast::Expr* guard) {
 } // namespace
 
 Result<void> eval_match(Frame& f, const ast::Match* m) {
+    const std::int32_t chosen = QV_TRY(matching_case(f, m));
+    if (chosen < 0) return {};
+    return eval_body(f, m->cases[static_cast<std::uint32_t>(chosen)]->body);
+}
+
+Result<std::int32_t> matching_case(Frame& f, const ast::Match* m) {
     Value subject = QV_TRY(eval_expr(f, m->subject));
     Captures captures;
-    for (const MatchCase* c : m->cases) {
+    for (std::uint32_t i = 0; i < m->cases.size; ++i) {
+        const MatchCase* c = m->cases[i];
         captures.clear();
         if (!QV_TRY(matches(f, c->pattern, subject, captures))) continue;
         for (Capture& cap : captures)
             QV_TRY(store_name(f, cap.name, binding_ref(f, cap.name), std::move(cap.value)));
         if (c->guard && !QV_TRY(guard_holds(f, c->guard))) continue;
-        return eval_body(f, c->body);
+        return static_cast<std::int32_t>(i);
     }
-    return {};
+    return -1;
 }
 
 } // namespace quorvane::eval

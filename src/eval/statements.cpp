@@ -1,7 +1,8 @@
 #include "eval/async_protocol.hpp"
 #include "eval/attribute_cache.hpp"
+#include "eval/compiled/body.hpp"
 #include "eval/compiled/loop_limit.hpp"
-#include "eval/compiled/try_handlers.hpp"
+#include "eval/compiled/walker_parts.hpp"
 #include "eval/exception_groups.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/call.hpp"
@@ -113,8 +114,8 @@ Result<bool> clause_matches(Frame& f, const Expr* type, const Value& exception) 
     return matches_handler(exception, QV_TRY(eval_operand(f, type)));
 }
 
-} // namespace
-
+// Runs the except clause of `t` that matches `failure`, what the try body raised; `failure`
+// itself leaves when none matches.
 Result<void> handle_try_failure(Frame& f, const Try* t, EvalError failure) {
     Value exception;
     if (failure.is_exception()) {
@@ -149,8 +150,6 @@ Result<void> handle_try_failure(Frame& f, const Try* t, EvalError failure) {
     return fail(std::move(failure));
 }
 
-namespace {
-
 Result<void> eval_try(Frame& f, const Try* t) {
     auto r = eval_body(f, t->body);
     if (r) {
@@ -178,45 +177,18 @@ Result<Value> exception_from(const Value& v) {
 }
 
 Result<void> eval_raise(Frame& f, const Raise* r) {
-    state::InterpreterState& s = *f.state;
-    if (!r->exc) {
-        if (s.active_exceptions.empty())
-            return fail(error::ErrorKind::RuntimeError, "No active exception to reraise");
-        return fail(EvalError::raise(s.active_exceptions.back()));
-    }
-    const Value raised = QV_TRY(eval_operand(f, r->exc));
-    Value exception = QV_TRY(exception_from(raised));
-    if (exception.is_none())
-        return fail(
-            error::ErrorKind::TypeError,
-            fill("exceptions must derive from BaseException, not '{}'", value::type_name(raised)));
-    if (r->cause) {
-        Value cause = QV_TRY(eval_operand(f, r->cause));
-        if (!cause.is_none()) {
-            cause = QV_TRY(exception_from(cause));
-            if (cause.is_none())
-                return fail(error::ErrorKind::TypeError,
-                            "exception causes must derive from BaseException");
-        }
-        value::ExceptionObject& x = *value::exception_object(exception);
-        x.cause = std::move(cause);
-        x.suppress_context = true;
-    }
+    if (!r->exc) return fail(reraise(*f.state));
+    Value exception = QV_TRY(exception_to_raise(QV_TRY(eval_operand(f, r->exc))));
+    if (r->cause) QV_TRY(set_cause(exception, QV_TRY(eval_operand(f, r->cause))));
     return fail(EvalError::raise(std::move(exception)));
 }
 
 Result<void> eval_assert(Frame& f, const Assert* a) {
     Value test = QV_TRY(eval_operand(f, a->test));
     if (QV_TRY(truthy(test))) return {};
-    if (!a->msg) {
-        Value e = QV_TRY(value::new_exception(Exc::AssertionError, ""));
-        return fail(EvalError::raise(std::move(e)));
-    }
-    Value message = QV_TRY(eval_operand(f, a->msg));
-    Value args = QV_TRY(value::make_tuple({std::move(message)}));
-    Value e =
-        QV_TRY(value::new_exception_args(exc_type_value(Exc::AssertionError), std::move(args)));
-    return fail(EvalError::raise(std::move(e)));
+    if (!a->msg) return fail(assertion_failure(nullptr));
+    const Value message = QV_TRY(eval_operand(f, a->msg));
+    return fail(assertion_failure(&message));
 }
 
 // `target op= value`: the target's prefix is evaluated once and the result stored into the
@@ -261,38 +233,17 @@ Result<void> eval_aug_assign(Frame& f, const AugAssign* a) {
     }
 }
 
-// A definition may not take the name of one of the run's tools, which calls of that name reach.
-bool names_a_tool(const Frame& f, std::string_view name) {
-    const tools::Tools* registry = f.state->run_tools;
-    return registry && !tools::is_static_tool_name(name) && registry->contains_key(name);
-}
-
 Result<void> eval_function_def(Frame& f, const FunctionDef* d) {
-    const NameRef ref = binding_ref(f, d->name);
-    const std::string_view name = f.state->symbols.text(d->name);
-    if (ref.kind == NameKind::Blocked)
-        return fail(error::ErrorKind::SecurityError,
-                    security::name_refusal(security::NameContext::FunctionName, name));
-    if (names_a_tool(f, name))
-        return fail(error::ErrorKind::SecurityError,
-                    fill("'{}' is not allowed to be overridden", name));
-    // Decorators are evaluated top to bottom before the function exists, applied bottom up; a
-    // failure of either reports the decorator's line.
+    const NameRef ref = QV_TRY(definition_ref(f, d));
+    // Decorators are evaluated top to bottom before the function exists; a failure reports the
+    // decorator's line.
     std::vector<Value> decorators;
     for (const Expr* e : d->decorator_list) {
         auto v = eval_expr(f, e);
         if (!v) return fail(stamp_line(std::move(v).error(), e->pos.lineno));
         decorators.push_back(std::move(*v));
     }
-    Value fn = QV_TRY(make_function(f, d->scope, d->args, d->written_name, d, nullptr));
-    for (std::size_t i = decorators.size(); i-- > 0;) {
-        const Value arg[] = {std::move(fn)};
-        auto applied = functions::call_value(decorators[i], Args{arg, {}});
-        if (!applied)
-            return fail(stamp_line(std::move(applied).error(), d->decorator_list[i]->pos.lineno));
-        fn = std::move(*applied);
-    }
-    return store_name(f, d->name, ref, std::move(fn));
+    return bind_function(f, d, ref, decorators);
 }
 
 Result<void> run_stmt(Frame& f, const Stmt* s) {
@@ -367,6 +318,73 @@ bool is_compound(StmtKind k) {
 
 } // namespace
 
+EvalError reraise(const state::InterpreterState& s) {
+    if (s.active_exceptions.empty())
+        return EvalError::error(error::ErrorKind::RuntimeError, "No active exception to reraise");
+    return EvalError::raise(s.active_exceptions.back());
+}
+
+Result<Value> exception_to_raise(const Value& raised) {
+    Value exception = QV_TRY(exception_from(raised));
+    if (exception.is_none())
+        return fail(
+            error::ErrorKind::TypeError,
+            fill("exceptions must derive from BaseException, not '{}'", value::type_name(raised)));
+    return exception;
+}
+
+Result<void> set_cause(Value& exception, Value cause) {
+    if (!cause.is_none()) {
+        cause = QV_TRY(exception_from(cause));
+        if (cause.is_none())
+            return fail(error::ErrorKind::TypeError,
+                        "exception causes must derive from BaseException");
+    }
+    value::ExceptionObject& x = *value::exception_object(exception);
+    x.cause = std::move(cause);
+    x.suppress_context = true;
+    return {};
+}
+
+EvalError assertion_failure(const Value* message) {
+    if (!message) {
+        auto e = value::new_exception(Exc::AssertionError, "");
+        return e ? EvalError::raise(std::move(*e)) : std::move(e).error();
+    }
+    auto args = value::make_tuple({*message});
+    if (!args) return std::move(args).error();
+    auto e = value::new_exception_args(exc_type_value(Exc::AssertionError), std::move(*args));
+    return e ? EvalError::raise(std::move(*e)) : std::move(e).error();
+}
+
+Result<NameRef> definition_ref(Frame& f, const FunctionDef* d) {
+    const NameRef ref = binding_ref(f, d->name);
+    const std::string_view name = f.state->symbols.text(d->name);
+    if (ref.kind == NameKind::Blocked)
+        return fail(error::ErrorKind::SecurityError,
+                    security::name_refusal(security::NameContext::FunctionName, name));
+    // A definition may not take the name of one of the run's tools, which calls of that name
+    // reach.
+    const tools::Tools* registry = f.state->run_tools;
+    if (registry && !tools::is_static_tool_name(name) && registry->contains_key(name))
+        return fail(error::ErrorKind::SecurityError,
+                    fill("'{}' is not allowed to be overridden", name));
+    return ref;
+}
+
+Result<void> bind_function(Frame& f, const FunctionDef* d, NameRef ref,
+                           std::span<const Value> decorators) {
+    Value fn = QV_TRY(make_function(f, d->scope, d->args, d->written_name, d, nullptr));
+    for (std::size_t i = decorators.size(); i-- > 0;) {
+        const Value arg[] = {std::move(fn)};
+        auto applied = functions::call_value(decorators[i], Args{arg, {}});
+        if (!applied)
+            return fail(stamp_line(std::move(applied).error(), d->decorator_list[i]->pos.lineno));
+        fn = std::move(*applied);
+    }
+    return store_name(f, d->name, ref, std::move(fn));
+}
+
 namespace {
 
 // Lines of library code mean nothing to the script: what fails there is stamped with the line
@@ -376,9 +394,18 @@ EvalError stamp_script_line(const Frame& f, EvalError e, std::uint32_t line) {
     return stamp_line(std::move(e), line);
 }
 
+// Loops run in their compiled form, but in runs with tools: their calls and stores then take
+// the tree-walker's paths anyway.
+bool runs_compiled(const Frame& f, const Stmt* s) {
+    if (s->kind != StmtKind::For && s->kind != StmtKind::While) return false;
+    const tools::Tools* registry = f.state->run_tools;
+    return f.tree && (!registry || registry->empty());
+}
+
 } // namespace
 
 Result<void> eval_stmt(Frame& f, const Stmt* s) {
+    if (runs_compiled(f, s)) return run_compiled_loop(f, s);
     state::InterpreterState& st = *f.state;
     QV_TRY(st.increment_ops());
     if (!st.unreachable_generators.empty()) [[unlikely]]

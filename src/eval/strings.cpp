@@ -43,12 +43,17 @@ std::string ascii_text(std::string_view repr) {
 
 Result<void> append_field(Frame& f, std::string& out, const ast::FormattedValue* fv) {
     Value v = QV_TRY(tools::resolve(QV_TRY(eval_expr(f, fv->value))));
-    std::string spec;
-    if (fv->format_spec) {
-        Value s = QV_TRY(eval_expr(f, fv->format_spec));
-        spec = std::string(value::str_view(s));
-    }
-    switch (fv->conversion) {
+    Value spec;
+    if (fv->format_spec) spec = QV_TRY(eval_expr(f, fv->format_spec));
+    return append_formatted(out, std::move(v), fv->conversion,
+                            spec.is_none() ? std::string_view() : value::str_view(spec));
+}
+
+} // namespace
+
+Result<void> append_formatted(std::string& out, Value v, std::int32_t conversion,
+                              std::string_view spec) {
+    switch (conversion) {
     case 'r': v = QV_TRY(value::make_str(QV_TRY(value::repr(v)))); break;
     case 's': v = QV_TRY(value::make_str(QV_TRY(value::str(v)))); break;
     case 'a': v = QV_TRY(value::make_str(ascii_text(QV_TRY(value::repr(v))))); break;
@@ -61,8 +66,6 @@ Result<void> append_field(Frame& f, std::string& out, const ast::FormattedValue*
     out += QV_TRY(format::format_value(v, spec));
     return {};
 }
-
-} // namespace
 
 Result<Value> eval_formatted_value(Frame& f, const ast::FormattedValue* fv) {
     std::string out;

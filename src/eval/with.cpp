@@ -76,8 +76,8 @@ Result<void> exit_manager(Frame& f, const Value& manager, const Protocol& p, boo
 
 // Enters items[index..] and runs the body inside them.
 Result<void> enter_from(Frame& f, const ast::With* w, const Protocol& p, bool async,
-                        std::size_t index) {
-    if (index == w->items.size) return eval_body(f, w->body);
+                        std::size_t index, WithBody body, const void* context) {
+    if (index == w->items.size) return body(f, context);
     const ast::WithItem* item = w->items[index];
     Value manager = QV_TRY(eval_expr(f, item->context_expr));
     const std::string_view type = value::type_name(manager);
@@ -88,14 +88,24 @@ Result<void> enter_from(Frame& f, const ast::With* w, const Protocol& p, bool as
     Value entered = QV_TRY(call_protocol(f, manager, p.enter, {}, async));
     Result<void> r;
     if (item->optional_vars) r = assign_target(f, item->optional_vars, std::move(entered));
-    if (r) r = grow_stack([&] { return enter_from(f, w, p, async, index + 1); });
+    if (r) r = grow_stack([&] { return enter_from(f, w, p, async, index + 1, body, context); });
     return exit_manager(f, manager, p, async, std::move(r));
 }
 
 } // namespace
 
 Result<void> eval_with(Frame& f, const ast::With* w, bool async) {
-    return enter_from(f, w, async ? ASYNC : SYNC, async, 0);
+    return run_with(
+        f, w, async,
+        [](Frame& f, const void* w) {
+            return eval_body(f, static_cast<const ast::With*>(w)->body);
+        },
+        w);
+}
+
+Result<void> run_with(Frame& f, const ast::With* w, bool async, WithBody body,
+                      const void* context) {
+    return enter_from(f, w, async ? ASYNC : SYNC, async, 0, body, context);
 }
 
 Result<Value> call_context_method(const Value& manager, Symbol name, std::span<const Value> args) {

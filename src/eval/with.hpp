@@ -12,6 +12,9 @@ namespace quorvane::eval {
 // Enters the items left to right, runs the body, exits the entered managers right to left.
 // A manager whose enter method succeeded is always exited, whatever fails after it.
 Result<void> eval_with(Frame& f, const ast::With* w, bool async);
+// The same with `body(f, context)` run inside the managers in place of the statement's block.
+using WithBody = Result<void> (*)(Frame& f, const void* context);
+Result<void> run_with(Frame& f, const ast::With* w, bool async, WithBody body, const void* context);
 
 // `manager.name(*args)` for the protocol: the method of the manager's class for user
 // objects, the builtin managers' own answers otherwise.

@@ -1,5 +1,6 @@
 #include "objects/datetime_value.hpp"
 
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/pyhash.hpp"
 #include "runtime/memory.hpp"
@@ -281,8 +282,32 @@ Result<std::optional<HeldZone>> tzinfo_zone(const Value& tz) {
     return hold_zone(tz);
 }
 
+namespace {
+
+// Whether `v` is an instance of a script's class deriving from datetime.tzinfo.
+bool is_script_tzinfo(const Value& v) {
+    if (!v.is(Kind::Instance)) return false;
+    const auto* c = v.as<InstanceObject>()->cls.as<ClassObject>();
+    auto is_tzinfo = [](const ClassObject& k) {
+        return k.module == "datetime" && k.name == "tzinfo";
+    };
+    if (is_tzinfo(*c)) return true;
+    for (const Value& base : c->mro_rest)
+        if (base.is(Kind::Class) && is_tzinfo(*base.as<ClassObject>())) return true;
+    return false;
+}
+
+} // namespace
+
 Result<void> check_tzinfo(const Value& tz) {
     if (tz.is_none() || tz.is(Kind::TimeZone)) return {};
+    // Times and datetimes hold fixed zones only: a zone whose offset a script computes is
+    // refused rather than read once and fixed.
+    if (is_script_tzinfo(tz))
+        return raise_error(Exc::TypeError,
+                           fill("a time or datetime cannot hold a tzinfo of class '{}': only "
+                                "datetime.timezone zones are supported",
+                                type_name(tz)));
     return raise_error(
         Exc::TypeError,
         fill("tzinfo argument must be None or of a tzinfo subclass, not type '{}'", type_name(tz)));

@@ -82,7 +82,9 @@ Result<std::string> syntax_error_text(const ExceptionObject& e) {
     const Value* filename = field(e, "filename");
     const Value* lineno = field(e, "lineno");
     std::string out;
-    QV_TRY(write_str(out, msg ? *msg : Value()));
+    // A SyntaxError made natively carries its message as its only argument, as msg.
+    const std::span<const Value> args = tuple_items(e.args);
+    QV_TRY(write_str(out, msg ? *msg : args.size() == 1 ? args[0] : Value()));
     const bool has_file = filename && filename->is(Kind::String);
     const bool has_line = lineno && (lineno->is(Kind::Int) || lineno->is(Kind::BigInt));
     if (!has_file && !has_line) return out;

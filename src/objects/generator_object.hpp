@@ -1,4 +1,4 @@
-// Generators and coroutines; the evaluator runs their bodies.
+// Generators, coroutines and async generators; the evaluator runs their bodies.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +48,36 @@ struct GeneratorObject : Object {
     bool started = false;
     GeneratorObject() : Object(ObjType::Generator) {}
 };
+
+// `AsyncGenerator`: the call of an async function whose body yields. Its body runs as a
+// generator; the awaitables its methods return step it.
+struct AsyncGeneratorObject : Object {
+    Value body;           // the Generator running the body
+    bool running = false; // an awaitable is stepping the body (ag_running)
+    bool closed = false; // aclose() began, or the body ended by StopAsyncIteration or GeneratorExit
+    bool first_step =
+        true; // no method has asked for a step yet: the running loop is told at the first
+    AsyncGeneratorObject() : Object(ObjType::AsyncGenerator) {}
+};
+
+// What an `AsyncGenStep` does with its async generator: `__anext__`/asend, athrow, aclose, or
+// anext() with a default, which awaits another awaitable and gives the default at its end.
+enum class AsyncStepMode : std::uint8_t { Send, Throw, Close, Default };
+enum class AsyncStepState : std::uint8_t { Init, Iter, Closed };
+
+// `AsyncGenStep`: the awaitable of one step of an async generator (CPython's
+// async_generator_asend and async_generator_athrow).
+struct AsyncGenStepObject : Object {
+    Value generator; // the AsyncGenerator (Default: the awaitable waited on)
+    std::vector<Value>
+        args; // Send: the value sent; Throw: athrow's arguments; Default: the default
+    AsyncStepMode mode = AsyncStepMode::Send;
+    AsyncStepState state = AsyncStepState::Init;
+    AsyncGenStepObject() : Object(ObjType::AsyncGenStep) {}
+};
+
+// Frees an async generator; its body lives on while something else holds it.
+void destroy_async_generator(AsyncGeneratorObject* ag) noexcept;
 
 // Frees a generator whose last reference is gone. One suspended in its body is handed to its
 // interpreter to be closed (its finally blocks run) before it is freed.

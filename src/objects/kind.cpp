@@ -70,6 +70,8 @@ constexpr std::string_view KIND_NAMES[KIND_COUNT] = {
     "ToolName",
     "ExceptionType",
     "UnboundClassMethod",
+    "AsyncGenerator",
+    "AsyncGenStep",
 };
 
 constexpr std::string_view LAZY_TYPE_NAMES[] = {

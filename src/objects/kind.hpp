@@ -1,4 +1,4 @@
-// The 65 value kinds in their fixed order, and the small enumerations that payloads carry.
+// The 67 value kinds in their fixed order, and the small enumerations that payloads carry.
 #pragma once
 
 #include <cstdint>
@@ -73,10 +73,12 @@ enum class Kind : std::uint8_t {
     ToolName,
     ExceptionType,
     UnboundClassMethod,
+    AsyncGenerator,
+    AsyncGenStep,
 };
 
-inline constexpr int KIND_COUNT = 65;
-static_assert(KIND_COUNT == static_cast<int>(Kind::UnboundClassMethod) + 1);
+inline constexpr int KIND_COUNT = 67;
+static_assert(KIND_COUNT == static_cast<int>(Kind::AsyncGenStep) + 1);
 
 // The kind's name as the snapshot writes it ("Int", "LazyProxy", ...).
 std::string_view kind_name(Kind kind);

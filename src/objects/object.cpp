@@ -88,6 +88,10 @@ void destroy(Object* o) {
     case ObjType::Cell: delete static_cast<CellObject*>(o); return;
     case ObjType::Generator: destroy_generator(static_cast<GeneratorObject*>(o)); return;
     case ObjType::ChainView: delete static_cast<ChainViewBody*>(o); return;
+    case ObjType::AsyncGenerator:
+        destroy_async_generator(static_cast<AsyncGeneratorObject*>(o));
+        return;
+    case ObjType::AsyncGenStep: delete static_cast<AsyncGenStepObject*>(o); return;
     }
 }
 

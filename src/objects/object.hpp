@@ -58,6 +58,8 @@ enum class ObjType : std::uint8_t {
     Cell,
     Generator,
     ChainView,
+    AsyncGenerator,
+    AsyncGenStep,
 };
 
 // Header flag bits.

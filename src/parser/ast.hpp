@@ -518,12 +518,14 @@ struct For : StmtOf<StmtKind::For> {
     Expr* iter;
     Span<Stmt*> body;
     Span<Stmt*> orelse;
+    mutable const void* compiled = nullptr; // the loop's compiled form, made at its first run
 };
 struct AsyncFor : For {};
 struct While : StmtOf<StmtKind::While> {
     Expr* test;
     Span<Stmt*> body;
     Span<Stmt*> orelse;
+    mutable const void* compiled = nullptr; // the loop's compiled form, made at its first run
 };
 struct If : StmtOf<StmtKind::If> {
     Expr* test;

@@ -32,6 +32,9 @@ struct Context {
     bool in_except_star = false;
     bool loop_in_except_star = false;
     const char* comprehension = nullptr; // "list comprehension", ... while inside one
+    // Inside a comprehension: set when it awaits (an `async for`, an await, or a comprehension
+    // inside it that awaits; a generator expression is an async generator of its own instead).
+    bool* awaits = nullptr;
 };
 
 class Checker {
@@ -245,16 +248,25 @@ void Checker::comprehension(Span<Comprehension*> generators, Span<Expr*> elts, c
                             const Context& cx, bool is_generator) {
     Context inner = cx;
     inner.comprehension = what;
+    bool awaits = false;
+    inner.awaits = &awaits;
     for (std::size_t k = 0; k < generators.size; ++k) {
         Comprehension* g = generators[k];
-        if (g->is_async && !is_generator && cx.function != FunctionKind::Async)
-            return fail("asynchronous comprehension outside of an asynchronous function");
+        if (g->is_async) awaits = true;
         expr(g->target, inner);
         // The first iterable is evaluated in the enclosing scope.
         expr(g->iter, k == 0 ? cx : inner);
         exprs(g->ifs, inner);
     }
     exprs(elts, inner);
+    if (!awaits || is_generator) return;
+    // One inside another comprehension makes that one await in turn.
+    if (cx.awaits) {
+        *cx.awaits = true;
+        return;
+    }
+    if (cx.function != FunctionKind::Async)
+        fail("asynchronous comprehension outside of an asynchronous function");
 }
 
 void Checker::expr_inner(Expr* e, const Context& cx) {
@@ -296,6 +308,7 @@ void Checker::expr_inner(Expr* e, const Context& cx) {
             return fail("'await' outside function");
         if (cx.function == FunctionKind::Plain && !cx.comprehension)
             return fail("'await' outside async function");
+        if (cx.awaits) *cx.awaits = true;
         expr(e->as<Await>()->value, cx);
         return;
     case ExprKind::Yield:

@@ -259,6 +259,7 @@ private:
         current_ = open(ScopeKind::Comprehension, code_slot);
         current_->label = label;
         for (std::uint32_t i = 0; i < gens.size; ++i) {
+            if (gens[i]->is_async) mark_awaits();
             if (i > 0) iterable(gens[i]->iter);
             expr(gens[i]->target);
             mark_iteration(gens[i]->target);
@@ -266,6 +267,15 @@ private:
         }
         for (Expr* e : results) expr(e);
         current_ = saved;
+    }
+
+    // An await or `async for` inside comprehensions suspends the coroutine around them, up to
+    // the innermost generator expression, which it makes an async generator.
+    void mark_awaits() {
+        for (Scope* c = current_; c && c->is_comprehension(); c = c->parent) {
+            c->awaits = true;
+            if (c->label == "<genexpr>") break;
+        }
     }
 
     // CPython refuses an assignment expression anywhere inside a comprehension's iterable.
@@ -356,8 +366,7 @@ private:
             for_each_child(e, Children{*this});
             return;
         case ExprKind::Await:
-            // An await inside comprehensions suspends the coroutine around them.
-            for (Scope* c = current_; c && c->is_comprehension(); c = c->parent) c->awaits = true;
+            mark_awaits();
             for_each_child(e, Children{*this});
             return;
         case ExprKind::Name: {

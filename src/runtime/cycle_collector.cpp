@@ -45,7 +45,8 @@ bool can_hold_references(ObjType t) {
     case ObjType::StringIO:
     case ObjType::Range:
     case ObjType::LazyProxy:
-    case ObjType::Generator: // its frame lives on its own stack, out of the collector's sight
+    case ObjType::Generator:      // its frame lives on its own stack, out of the collector's sight
+    case ObjType::AsyncGenerator: // it holds only its body, a generator
     case ObjType::NamePair:
     case ObjType::HashDigest:
     case ObjType::Decimal:
@@ -110,6 +111,12 @@ void traverse(Object* o, Child&& child) {
     }
     case ObjType::Cell: visit(static_cast<CellObject*>(o)->value); return;
     case ObjType::ChainView: visit(static_cast<ChainViewBody*>(o)->chain); return;
+    case ObjType::AsyncGenStep: {
+        auto* st = static_cast<AsyncGenStepObject*>(o);
+        visit(st->generator);
+        for (const Value& v : st->args) visit(v);
+        return;
+    }
     case ObjType::Coroutine: {
         auto* c = static_cast<CoroutineObject*>(o);
         visit(c->function);
@@ -332,6 +339,12 @@ void clear(Object* o, std::vector<Value>& out) {
     }
     case ObjType::Cell: take(static_cast<CellObject*>(o)->value); return;
     case ObjType::ChainView: take(static_cast<ChainViewBody*>(o)->chain); return;
+    case ObjType::AsyncGenStep: {
+        auto* st = static_cast<AsyncGenStepObject*>(o);
+        take(st->generator);
+        take_all(st->args);
+        return;
+    }
     case ObjType::Coroutine: {
         auto* c = static_cast<CoroutineObject*>(o);
         take(c->function);

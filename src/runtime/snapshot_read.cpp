@@ -48,7 +48,7 @@ namespace {
 
 using value::Kind;
 
-// The 65 kind names a value may carry (every kind but LazyProxy).
+// The 67 kind names a value may carry (every kind but LazyProxy).
 std::optional<Kind> kind_of_name(std::string_view name) {
     static const std::unordered_map<std::string_view, Kind> KINDS = [] {
         std::unordered_map<std::string_view, Kind> out;
@@ -1330,7 +1330,8 @@ Result<Value> ValueReader::payload(std::string_view name) {
             m->pattern = QV_TRY(compiled_pattern("", DEFAULT_RE_FLAGS));
         return match;
     }
-    case Kind::Generator: {
+    case Kind::Generator:
+    case Kind::AsyncGenerator: {
         // The suspended frame stays behind: the imported generator has finished.
         static constexpr std::string_view FIELDS[] = {"id", "qualname"};
         static constexpr bool REQUIRED[] = {true, false};
@@ -1351,7 +1352,40 @@ Result<Value> ValueReader::payload(std::string_view name) {
         g->id = id;
         g->qualname = std::move(qualname);
         g->started = true;
-        return Value::adopt(Kind::Generator, g);
+        Value generator = Value::adopt(Kind::Generator, g);
+        if (kind == Kind::Generator) return generator;
+        auto* ag = QV_TRY(new_object<AsyncGeneratorObject>(32));
+        Value async_generator = Value::adopt(Kind::AsyncGenerator, ag);
+        ag->body = std::move(generator);
+        ag->closed = true;
+        ag->first_step = false;
+        return async_generator;
+    }
+    case Kind::AsyncGenStep: {
+        static constexpr std::string_view FIELDS[] = {"awaited", "mode", "args"};
+        static constexpr bool REQUIRED[] = {true, true, true};
+        bool seen[3] = {};
+        auto* st = QV_TRY(new_object<AsyncGenStepObject>(48));
+        Value step = Value::adopt(Kind::AsyncGenStep, st);
+        std::uint64_t mode = 0;
+        QV_TRY(j.record(
+            "struct AsyncGenStep with 3 elements", FIELDS, REQUIRED, 3,
+            [&](std::size_t i) -> Result<void> {
+                switch (i) {
+                case 0: st->generator = QV_TRY(value()); break;
+                case 1: mode = QV_TRY(j.u64()); break;
+                default: st->args = QV_TRY(values()); break;
+                }
+                return {};
+            },
+            seen));
+        const bool with_default = mode == static_cast<std::uint64_t>(AsyncStepMode::Default);
+        if (mode > static_cast<std::uint64_t>(AsyncStepMode::Default) ||
+            (with_default ? st->args.size() != 1 : !st->generator.is(Kind::AsyncGenerator)))
+            return read_error("invalid value: an async generator step of no generator");
+        st->mode = static_cast<AsyncStepMode>(mode);
+        st->state = AsyncStepState::Closed;
+        return step;
     }
     case Kind::BuiltinIter: {
         static constexpr std::string_view FIELDS[] = {"id", "kind"};

@@ -861,11 +861,28 @@ Result<void> ValueWriter::payload(const Value& v) {
         out += "\"}";
         break;
     }
-    case Kind::Generator: {
+    case Kind::Generator:
+    case Kind::AsyncGenerator: {
+        // An async generator is its body's record.
+        const auto* g = kind == Kind::Generator
+                            ? v.as<GeneratorObject>()
+                            : v.as<value::AsyncGeneratorObject>()->body.as<GeneratorObject>();
         out += "{\"id\":";
-        write_json_u64(out, v.as<GeneratorObject>()->id);
+        write_json_u64(out, g->id);
         out += ",\"qualname\":";
-        write_json_string(out, v.as<GeneratorObject>()->qualname);
+        write_json_string(out, g->qualname);
+        out += '}';
+        break;
+    }
+    case Kind::AsyncGenStep: {
+        // What it steps and how; it comes back as one already awaited.
+        const auto* st = v.as<value::AsyncGenStepObject>();
+        out += "{\"awaited\":";
+        QV_TRY(value(st->generator));
+        out += ",\"mode\":";
+        write_json_u64(out, static_cast<std::uint64_t>(st->mode));
+        out += ",\"args\":";
+        QV_TRY(values(st->args));
         out += '}';
         break;
     }

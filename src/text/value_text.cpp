@@ -484,6 +484,17 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         write_address(out, v);
         out += '>';
         return {};
+    case Kind::AsyncGenerator:
+        out += fill("<async_generator object {}",
+                    v.as<AsyncGeneratorObject>()->body.as<GeneratorObject>()->qualname);
+        write_address(out, v);
+        out += '>';
+        return {};
+    case Kind::AsyncGenStep:
+        out += fill("<{} object", type_name(v));
+        write_address(out, v);
+        out += '>';
+        return {};
     case Kind::BuiltinIter: {
         const auto* it = v.as<IteratorObject>();
         if (it->name == BuiltinIterName::Count) {
@@ -998,6 +1009,13 @@ std::string_view type_name(const Value& v) {
     case Kind::LazyProxy: return "LazyProxy";
     case Kind::Lazy: return lazy_type_name(v.as<LazyObject>()->lazy_kind);
     case Kind::Generator: return "generator";
+    case Kind::AsyncGenerator: return "async_generator";
+    case Kind::AsyncGenStep: {
+        static constexpr std::string_view NAMES[] = {"async_generator_asend",
+                                                     "async_generator_athrow",
+                                                     "async_generator_athrow", "anext_awaitable"};
+        return NAMES[static_cast<int>(v.as<AsyncGenStepObject>()->mode)];
+    }
     case Kind::BuiltinIter: return builtin_iter_type_name(static_cast<BuiltinIterName>(v.aux16()));
     case Kind::Type:
     case Kind::Class:

@@ -2,6 +2,7 @@
 // slices and positions computed as CPython computes them on its long objects. Ranges of 64-bit
 // bounds keep their fast paths in the item access and iteration code.
 #include <cmath>
+#include <cstdint>
 
 #include "numeric/bigint_gmp.hpp"
 #include "objects/exception_value.hpp"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr std::string_view BAD_SLICE_INDEX =
     "slice indices must be integers or None or have an __index__ method";
+constexpr std::string_view ZERO_STEP = "slice step cannot be zero";
 
 // The three bounds of `r` as mpz integers.
 struct Bounds {
@@ -99,6 +101,47 @@ Result<void> slice_bound(const Value& v, const mpz_t length, bool backwards, boo
         mpz_set(out, upper.z);
     }
     return {};
+}
+
+bool small_slice_part(const Value& v) {
+    return v.is_none() || v.is(Kind::Int);
+}
+
+// One bound of a slice of 64-bit parts resolved against `length`, as slice_bound does.
+__int128 small_slice_bound(const Value& v, __int128 length, bool backwards, bool is_start) {
+    const __int128 lower = backwards ? -1 : 0;
+    const __int128 upper = backwards ? length - 1 : length;
+    if (v.is_none()) return backwards == is_start ? upper : lower;
+    __int128 i = v.int_value();
+    if (i < 0) {
+        i += length;
+        return i < lower ? lower : i;
+    }
+    return i > upper ? upper : i;
+}
+
+Result<Value> range_of(__int128 start, __int128 stop, __int128 step) {
+    const auto fits = [](__int128 x) { return x >= INT64_MIN && x <= INT64_MAX; };
+    if (fits(start) && fits(stop) && fits(step))
+        return value::make_range(static_cast<std::int64_t>(start), static_cast<std::int64_t>(stop),
+                                 static_cast<std::int64_t>(step));
+    const Value lo = QV_TRY(value::int_from_i128(start));
+    const Value hi = QV_TRY(value::int_from_i128(stop));
+    const Value by = QV_TRY(value::int_from_i128(step));
+    return make_range(lo, hi, by);
+}
+
+// A slice of a range of 64-bit bounds by a slice of None and 64-bit ints, in 128-bit
+// arithmetic: a length is at most 2^64 and a position times the range's step stays within
+// the span plus one step, so every product is exact.
+Result<Value> small_range_slice(const value::RangeObject& r, const value::SliceObject& s) {
+    const __int128 step = s.step.is_none() ? 1 : s.step.int_value();
+    if (step == 0) return raise_error(Exc::ValueError, std::string(ZERO_STEP));
+    const auto n = static_cast<__int128>(range_length(r.start, r.stop, r.step));
+    const bool backwards = step < 0;
+    const __int128 start = small_slice_bound(s.start, n, backwards, true);
+    const __int128 stop = small_slice_bound(s.stop, n, backwards, false);
+    return range_of(r.start + start * r.step, r.start + stop * r.step, step * r.step);
 }
 
 } // namespace
@@ -189,6 +232,9 @@ Result<Value> range_at(const value::RangeObject& r, const Value& index) {
 
 Result<Value> range_slice(const value::RangeObject& r, const Value& slice) {
     const auto* s = slice.as<value::SliceObject>();
+    if (!r.wide && small_slice_part(s->start) && small_slice_part(s->stop) &&
+        small_slice_part(s->step))
+        return small_range_slice(r, *s);
     const Bounds b(r);
     Mpz n, step, start, stop;
     length_of(b, n.z);
@@ -197,7 +243,7 @@ Result<Value> range_slice(const value::RangeObject& r, const Value& slice) {
     } else {
         if (!QV_TRY(index_mpz(s->step, step.z)))
             return raise_error(Exc::TypeError, std::string(BAD_SLICE_INDEX));
-        if (mpz_sgn(step.z) == 0) return raise_error(Exc::ValueError, "slice step cannot be zero");
+        if (mpz_sgn(step.z) == 0) return raise_error(Exc::ValueError, std::string(ZERO_STEP));
     }
     const bool backwards = mpz_sgn(step.z) < 0;
     QV_TRY(slice_bound(s->start, n.z, backwards, true, start.z));

@@ -77,6 +77,11 @@ enum Abc : unsigned {
     CALLABLE = 1 << 17,
     BYTE_STRING = 1 << 18,
     GENERATOR = 1 << 19,
+    AWAITABLE = 1 << 20,
+    COROUTINE = 1 << 21,
+    ASYNC_ITERABLE = 1 << 22,
+    ASYNC_ITERATOR = 1 << 23,
+    ASYNC_GENERATOR = 1 << 24,
 };
 
 constexpr unsigned COLL = ITERABLE | SIZED | CONTAINER | COLLECTION;
@@ -87,7 +92,7 @@ struct AbcName {
     std::string_view name;
     unsigned bit;
 };
-constexpr std::array<AbcName, 20> ABC_NAMES = {{
+constexpr std::array<AbcName, 25> ABC_NAMES = {{
     {"Hashable", HASHABLE},
     {"Iterable", ITERABLE},
     {"Iterator", ITERATOR},
@@ -108,6 +113,11 @@ constexpr std::array<AbcName, 20> ABC_NAMES = {{
     {"Callable", CALLABLE},
     {"ByteString", BYTE_STRING},
     {"Generator", GENERATOR},
+    {"Awaitable", AWAITABLE},
+    {"Coroutine", COROUTINE},
+    {"AsyncIterable", ASYNC_ITERABLE},
+    {"AsyncIterator", ASYNC_ITERATOR},
+    {"AsyncGenerator", ASYNC_GENERATOR},
 }};
 
 // typing's aliases of builtin classes ("typing.List" is list, "typing.Set" is set) and of
@@ -150,6 +160,9 @@ unsigned abc_closure(unsigned bit) {
     switch (bit) {
     case ITERATOR: return ITERATOR | ITERABLE;
     case GENERATOR: return GENERATOR | ITERATOR | ITERABLE;
+    case COROUTINE: return COROUTINE | AWAITABLE;
+    case ASYNC_ITERATOR: return ASYNC_ITERATOR | ASYNC_ITERABLE;
+    case ASYNC_GENERATOR: return ASYNC_GENERATOR | ASYNC_ITERATOR | ASYNC_ITERABLE;
     case REVERSIBLE: return REVERSIBLE | ITERABLE;
     case COLLECTION: return COLL;
     case SEQUENCE: return SEQ;
@@ -189,6 +202,11 @@ unsigned abcs_of_type(std::string_view t) {
     if (t == "dict_values") return COLL | MAPPING_VIEW | VALUES_VIEW | REVERSIBLE | HASHABLE;
     if (t == "type") return CALLABLE | HASHABLE;
     if (t == "generator") return ITERABLE | ITERATOR | GENERATOR | HASHABLE;
+    if (t == "coroutine") return AWAITABLE | COROUTINE | HASHABLE;
+    if (t == "async_generator") return ASYNC_ITERABLE | ASYNC_ITERATOR | ASYNC_GENERATOR | HASHABLE;
+    // An async generator's awaitables have every method of a generator and of a coroutine.
+    if (t == "async_generator_asend" || t == "async_generator_athrow" || t == "anext_awaitable")
+        return ITERABLE | ITERATOR | GENERATOR | AWAITABLE | COROUTINE | HASHABLE;
     // The iterator classes of itertools, and the callables of functools and operator.
     if (t == "count" || t == "cycle" || t == "repeat" || t == "product" || t == "permutations" ||
         t == "combinations" || t == "combinations_with_replacement")
@@ -213,7 +231,10 @@ unsigned abcs_of_value(const Value& v) {
         return 0;
     case Kind::Lazy:
     case Kind::BuiltinIter: return ITERABLE | ITERATOR | HASHABLE;
-    case Kind::Generator: return abcs_of_type("generator");
+    case Kind::Generator:
+    case Kind::Coroutine:
+    case Kind::AsyncGenerator:
+    case Kind::AsyncGenStep: return abcs_of_type(value::type_name(v));
     case Kind::Function:
     case Kind::Lambda:
     case Kind::BoundMethod:

@@ -12,33 +12,36 @@ using namespace ast;
 namespace {
 
 Result<Value> attribute(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
-        Value holder;
-        const Value* object = QV_TRY(read_operand(f, n.left, holder));
-        return site_get_attribute(*object, n.expr->as<Attribute>());
-    });
+    return nested(
+        f, QV_NODE_BODY {
+            Value holder;
+            const Value* object = QV_TRY(read_operand(f, n.left, holder));
+            return site_get_attribute(*object, n.expr->as<Attribute>());
+        });
 }
 
 Result<Value> subscript(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
-        Value held_container, held_key;
-        // A key that is no leaf may rebind the container's name (:=): the container is held.
-        const Value* container =
-            QV_TRY(read_operand(f, n.left, held_container, n.right->leaf != Leaf::Other));
-        const Value* key = QV_TRY(read_operand(f, n.right, held_key));
-        return get_item(*container, *key);
-    });
+    return nested(
+        f, QV_NODE_BODY {
+            Value held_container, held_key;
+            // A key that is no leaf may rebind the container's name (:=): the container is held.
+            const Value* container =
+                QV_TRY(read_operand(f, n.left, held_container, n.right->leaf != Leaf::Other));
+            const Value* key = QV_TRY(read_operand(f, n.right, held_key));
+            return get_item(*container, *key);
+        });
 }
 
 // `container[a:b:c]`: the bounds go to the slicing without a slice object made.
 Result<Value> subscript_slice(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
-        Value held_container;
-        const Value* container = QV_TRY(read_operand(f, n.left, held_container, false));
-        Value bounds[3];
-        QV_TRY(slice_bounds(f, *n.right, bounds));
-        return get_slice(*container, bounds);
-    });
+    return nested(
+        f, QV_NODE_BODY {
+            Value held_container;
+            const Value* container = QV_TRY(read_operand(f, n.left, held_container, false));
+            Value bounds[3];
+            QV_TRY(slice_bounds(f, *n.right, bounds));
+            return get_slice(*container, bounds);
+        });
 }
 
 } // namespace

@@ -28,17 +28,18 @@ namespace {
 }
 
 Result<Value> binop(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
-        const BinOp* b = n.expr->as<BinOp>();
-        if (const Value* kept = folded_value(*f.state, b->fold)) return *kept;
-        Value operands[2];
-        operands[0] = QV_TRY(run(f, n.left));
-        operands[1] = QV_TRY(run(f, n.right));
-        Value v = QV_TRY(numbers_fast(b->op, operands[0], operands[1]));
-        if (b->fold.state == FoldCache::Untried) [[unlikely]]
-            keep_fold(f, b, b->fold, v, operands);
-        return v;
-    });
+    return nested(
+        f, QV_NODE_BODY {
+            const BinOp* b = n.expr->as<BinOp>();
+            if (const Value* kept = folded_value(*f.state, b->fold)) return *kept;
+            Value operands[2];
+            operands[0] = QV_TRY(run(f, n.left));
+            operands[1] = QV_TRY(run(f, n.right));
+            Value v = QV_TRY(numbers_fast(b->op, operands[0], operands[1]));
+            if (b->fold.state == FoldCache::Untried) [[unlikely]]
+                keep_fold(f, b, b->fold, v, operands);
+            return v;
+        });
 }
 
 template <Leaf L, Leaf R>
@@ -65,15 +66,16 @@ Result<Value> binop_leaves(Frame& f, const ENode& n) {
 }
 
 Result<Value> unary(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
-        const UnaryOp* u = n.expr->as<UnaryOp>();
-        if (const Value* kept = folded_value(*f.state, u->fold)) return *kept;
-        Value operand = QV_TRY(run(f, n.left));
-        Value v = QV_TRY(unary_op(u->op, operand));
-        if (u->fold.state == FoldCache::Untried) [[unlikely]]
-            keep_fold(f, u, u->fold, v);
-        return v;
-    });
+    return nested(
+        f, QV_NODE_BODY {
+            const UnaryOp* u = n.expr->as<UnaryOp>();
+            if (const Value* kept = folded_value(*f.state, u->fold)) return *kept;
+            Value operand = QV_TRY(run(f, n.left));
+            Value v = QV_TRY(unary_op(u->op, operand));
+            if (u->fold.state == FoldCache::Untried) [[unlikely]]
+                keep_fold(f, u, u->fold, v);
+            return v;
+        });
 }
 
 } // namespace

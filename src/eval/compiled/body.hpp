@@ -1,5 +1,6 @@
 // Function and lambda bodies run in their compiled form (eval/compiled/nodes.hpp), compiled once,
-// at the first call.
+// at the first call; so do the loops the tree-walker reaches (in module code, class bodies and
+// the blocks it runs), at their first run.
 #pragma once
 
 #include "eval/frame.hpp"
@@ -8,6 +9,7 @@
 namespace quorvane::ast {
 struct FunctionDef;
 struct Lambda;
+struct Stmt;
 } // namespace quorvane::ast
 
 namespace quorvane::eval {
@@ -17,5 +19,8 @@ namespace quorvane::eval {
 Result<Value> run_compiled_body(Frame& f, const ast::FunctionDef* def);
 // The value of the body of `lambda` in `f`, a frame of one of its functions.
 Result<Value> run_compiled_lambda(Frame& f, const ast::Lambda* lambda);
+// Runs the for or while statement `loop` as eval_stmt runs it: return, break and continue
+// leave it as failures.
+Result<void> run_compiled_loop(Frame& f, const ast::Stmt* loop);
 
 } // namespace quorvane::eval

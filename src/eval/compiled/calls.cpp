@@ -136,6 +136,7 @@ Result<Value> call_named(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     if (has_tools(s)) [[unlikely]]
         return eval_expr(f, n.expr);
+    // The body, with its in-place calls, stays out of line: inlined it costs more than it saves.
     return nested(f, [&]() -> Result<Value> {
         Value callee = QV_TRY(run(f, n.left));
         if (in_place(f, callee, positional_count(n)))
@@ -191,36 +192,37 @@ Result<Value> call_method(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     if (has_tools(s)) [[unlikely]]
         return eval_expr(f, n.expr);
-    return nested(f, [&]() -> Result<Value> {
-        const Attribute* a = n.expr->as<Call>()->func->as<Attribute>();
-        QV_TRY(s.increment_ops());
-        // Arguments that are no leaves may rebind the receiver's name (:=): it is held then.
-        Value held;
-        const Value* read = QV_TRY(read_operand(f, n.left, held, leaf_arguments(n)));
-        if (functions::has_kind_methods(*read)) {
-            if (functions::MethodFn method = functions::find_method(read->kind(), a->attr)) {
-                Arguments arguments;
-                QV_TRY(push_arguments(f, n, arguments));
-                return method(*read, arguments.args());
+    return nested(
+        f, QV_NODE_BODY {
+            const Attribute* a = n.expr->as<Call>()->func->as<Attribute>();
+            QV_TRY(s.increment_ops());
+            // Arguments that are no leaves may rebind the receiver's name (:=): it is held then.
+            Value held;
+            const Value* read = QV_TRY(read_operand(f, n.left, held, leaf_arguments(n)));
+            if (functions::has_kind_methods(*read)) {
+                if (functions::MethodFn method = functions::find_method(read->kind(), a->attr)) {
+                    Arguments arguments;
+                    QV_TRY(push_arguments(f, n, arguments));
+                    return method(*read, arguments.args());
+                }
             }
-        }
-        Value receiver = read == &held ? std::move(held) : *read;
-        if (const Value* fn = site_plain_method(receiver, a)) {
-            const Value callee = *fn;
-            if (in_place(f, callee, positional_count(n) + 1))
-                return call_in_place(f, n, *callee.as<value::FunctionObject>(), &receiver);
-            return call_with_receiver(f, n, callee, std::move(receiver));
-        }
-        if (const Value* method = super_plain_method(receiver, a->attr)) {
-            // `super(C, self).name(...)`: the function found after C, with the instance first.
-            const Value callee = *method;
-            Value self = receiver.as<value::SuperObject>()->receiver;
-            if (in_place(f, callee, positional_count(n) + 1))
-                return call_in_place(f, n, *callee.as<value::FunctionObject>(), &self);
-            return call_with_receiver(f, n, callee, std::move(self));
-        }
-        return call_attribute(f, n, receiver, a);
-    });
+            Value receiver = read == &held ? std::move(held) : *read;
+            if (const Value* fn = site_plain_method(receiver, a)) {
+                const Value callee = *fn;
+                if (in_place(f, callee, positional_count(n) + 1))
+                    return call_in_place(f, n, *callee.as<value::FunctionObject>(), &receiver);
+                return call_with_receiver(f, n, callee, std::move(receiver));
+            }
+            if (const Value* method = super_plain_method(receiver, a->attr)) {
+                // `super(C, self).name(...)`: the function found after C, with the instance first.
+                const Value callee = *method;
+                Value self = receiver.as<value::SuperObject>()->receiver;
+                if (in_place(f, callee, positional_count(n) + 1))
+                    return call_in_place(f, n, *callee.as<value::FunctionObject>(), &self);
+                return call_with_receiver(f, n, callee, std::move(self));
+            }
+            return call_attribute(f, n, receiver, a);
+        });
 }
 
 // `super().name(...)` in a method: the function found after the defining class runs with the
@@ -232,27 +234,28 @@ Result<Value> call_super(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     if (has_tools(s)) [[unlikely]]
         return eval_expr(f, n.expr);
-    return nested(f, [&]() -> Result<Value> {
-        const Call* c = n.expr->as<Call>();
-        if (globals_of(f).find(SYM_super) || s.nesting_depth >= s.limits.max_recursion_depth)
-            [[unlikely]]
-            return eval_call(f, c);
-        const Attribute* a = c->func->as<Attribute>();
-        QV_TRY(s.increment_ops());
-        QV_TRY(s.increment_ops());
-        Arguments arguments;
-        Value receiver;
-        Value callee;
-        if (const Value* fn = super_plain_method(f, a->attr, receiver)) {
-            callee = *fn;
-            arguments.push(std::move(receiver));
-        } else {
-            receiver = QV_TRY(eval_super(f));
-            callee = QV_TRY(site_get_attribute(receiver, a));
-        }
-        QV_TRY(push_arguments(f, n, arguments));
-        return invoke(s, callee, arguments.args());
-    });
+    return nested(
+        f, QV_NODE_BODY {
+            const Call* c = n.expr->as<Call>();
+            if (globals_of(f).find(SYM_super) || s.nesting_depth >= s.limits.max_recursion_depth)
+                [[unlikely]]
+                return eval_call(f, c);
+            const Attribute* a = c->func->as<Attribute>();
+            QV_TRY(s.increment_ops());
+            QV_TRY(s.increment_ops());
+            Arguments arguments;
+            Value receiver;
+            Value callee;
+            if (const Value* fn = super_plain_method(f, a->attr, receiver)) {
+                callee = *fn;
+                arguments.push(std::move(receiver));
+            } else {
+                receiver = QV_TRY(eval_super(f));
+                callee = QV_TRY(site_get_attribute(receiver, a));
+            }
+            QV_TRY(push_arguments(f, n, arguments));
+            return invoke(s, callee, arguments.args());
+        });
 }
 
 // `super()` with no arguments, the name not rebound in the function.

@@ -28,25 +28,26 @@ inline int ordered(CmpOp op, T a, T b) {
 // As the tree-walker's chain: ints decided in place, the rest by compare_op; a false link
 // ends the chain with its result.
 Result<Value> compare(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
-        const Compare* c = n.expr->as<Compare>();
-        Value left = QV_TRY(run(f, n.left));
-        Value result;
-        for (std::uint32_t i = 0; i < n.count; ++i) {
-            Value right = QV_TRY(run(f, n.kids[i]));
-            const int decided = left.is(Kind::Int) && right.is(Kind::Int)
-                                    ? ordered(c->ops[i], left.int_value(), right.int_value())
-                                    : -1;
-            if (decided >= 0)
-                result = Value::from_bool(decided);
-            else
-                result = QV_TRY(compare_op(c->ops[i], left, right));
-            if (i + 1 == n.count) break;
-            if (!QV_TRY(truthy(result))) return result;
-            left = std::move(right);
-        }
-        return result;
-    });
+    return nested(
+        f, QV_NODE_BODY {
+            const Compare* c = n.expr->as<Compare>();
+            Value left = QV_TRY(run(f, n.left));
+            Value result;
+            for (std::uint32_t i = 0; i < n.count; ++i) {
+                Value right = QV_TRY(run(f, n.kids[i]));
+                const int decided = left.is(Kind::Int) && right.is(Kind::Int)
+                                        ? ordered(c->ops[i], left.int_value(), right.int_value())
+                                        : -1;
+                if (decided >= 0)
+                    result = Value::from_bool(decided);
+                else
+                    result = QV_TRY(compare_op(c->ops[i], left, right));
+                if (i + 1 == n.count) break;
+                if (!QV_TRY(truthy(result))) return result;
+                left = std::move(right);
+            }
+            return result;
+        });
 }
 
 // A comparison of two leaves decided with its three operations charged at once: 1 or 0, or -1
@@ -79,7 +80,7 @@ Result<Value> compare_leaves(Frame& f, const ENode& n) {
 }
 
 template <Leaf L, Leaf R>
-Result<bool> test_leaves(Frame& f, const ENode& n) {
+Truth test_leaves(Frame& f, const ENode& n) {
     if (const int decided = decide_leaves<L, R>(f, n); decided >= 0) return decided != 0;
     auto v = compare(f, n);
     if (!v) [[unlikely]]
@@ -88,17 +89,18 @@ Result<bool> test_leaves(Frame& f, const ENode& n) {
 }
 
 Result<Value> boolop(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
-        const bool is_and = n.expr->as<BoolOp>()->op == BoolOpKind::And;
-        Value v;
-        for (std::uint32_t i = 0; i < n.count; ++i) {
-            v = QV_TRY(run(f, n.kids[i]));
-            if (i + 1 == n.count) break;
-            const bool t = QV_TRY(truthy(v));
-            if (is_and ? !t : t) break;
-        }
-        return v;
-    });
+    return nested(
+        f, QV_NODE_BODY {
+            const bool is_and = n.expr->as<BoolOp>()->op == BoolOpKind::And;
+            Value v;
+            for (std::uint32_t i = 0; i < n.count; ++i) {
+                v = QV_TRY(run(f, n.kids[i]));
+                if (i + 1 == n.count) break;
+                const bool t = QV_TRY(truthy(v));
+                if (is_and ? !t : t) break;
+            }
+            return v;
+        });
 }
 
 } // namespace

@@ -40,10 +40,17 @@ const ENode* Compiler::expr(const Expr* e) {
         case ExprKind::Tuple:
         case ExprKind::List: return compile_display(*this, e);
         case ExprKind::Dict: return compile_dict(*this, e->as<Dict>());
+        case ExprKind::Set: return compile_set(*this, e->as<Set>());
         case ExprKind::Slice: return compile_slice(*this, e->as<Slice>());
         case ExprKind::ListComp:
         case ExprKind::SetComp:
         case ExprKind::DictComp: return compile_comprehension(*this, e);
+        case ExprKind::Lambda: return compile_lambda(*this, e->as<Lambda>());
+        case ExprKind::NamedExpr: return compile_named(*this, e->as<NamedExpr>());
+        case ExprKind::JoinedStr: return compile_joined_str(*this, e->as<JoinedStr>());
+        case ExprKind::Yield:
+        case ExprKind::YieldFrom:
+        case ExprKind::Await: return compile_yield(*this, e);
         default: return walked_expr(*this, e);
         }
     });
@@ -57,12 +64,23 @@ const SNode* Compiler::stmt(const Stmt* s) {
         case StmtKind::Expr: return compile_expr_stmt(*this, s->as<ExprStmt>());
         case StmtKind::Return: return compile_return(*this, s->as<Return>());
         case StmtKind::Pass:
+        case StmtKind::Global:
+        case StmtKind::Nonlocal:
         case StmtKind::Break:
         case StmtKind::Continue: return compile_jump(*this, s);
         case StmtKind::If: return compile_if(*this, s->as<If>());
         case StmtKind::While: return compile_while(*this, s->as<While>());
         case StmtKind::For: return compile_for(*this, s->as<For>());
         case StmtKind::Try: return compile_try(*this, s->as<Try>());
+        case StmtKind::Raise: return compile_raise(*this, s->as<Raise>());
+        case StmtKind::Assert: return compile_assert(*this, s->as<Assert>());
+        case StmtKind::Delete: return compile_delete(*this, s->as<Delete>());
+        case StmtKind::FunctionDef:
+        case StmtKind::AsyncFunctionDef: return compile_function_def(*this, s->as<FunctionDef>());
+        case StmtKind::ClassDef: return compile_class_def(*this, s->as<ClassDef>());
+        case StmtKind::With: return compile_with(*this, s->as<With>(), false);
+        case StmtKind::AsyncWith: return compile_with(*this, s->as<With>(), true);
+        case StmtKind::Match: return compile_match(*this, s->as<Match>());
         default: return walked_stmt(*this, s);
         }
     });
@@ -121,6 +139,19 @@ const Clause* Compiler::clauses(Span<Comprehension*> generators) {
     return kept;
 }
 
+const Handler* Compiler::handlers(Span<ExceptHandler*> handlers) {
+    auto out = std::make_unique<Handler[]>(handlers.size);
+    for (std::uint32_t i = 0; i < handlers.size; ++i) {
+        const ExceptHandler* h = handlers[i];
+        out[i].h = h;
+        if (h->type) out[i].type = expr(h->type);
+        out[i].body = block(h->body);
+    }
+    const Handler* kept = out.get();
+    store_.handler_lists.push_back(std::move(out));
+    return kept;
+}
+
 namespace {
 
 // The nodes of a tree's bodies live in its store.
@@ -148,6 +179,15 @@ const ENode& lambda_body(const Frame& f, const Lambda* lambda) {
     return *static_cast<const ENode*>(lambda->compiled);
 }
 
+template <typename Loop>
+const SNode& loop_of(const Frame& f, const Loop* loop) {
+    if (!loop->compiled) {
+        Compiler compiler(store_of(**f.tree));
+        loop->compiled = compiler.stmt(loop);
+    }
+    return *static_cast<const SNode*>(loop->compiled);
+}
+
 } // namespace
 
 } // namespace compiled
@@ -157,13 +197,21 @@ Result<Value> run_compiled_body(Frame& f, const ast::FunctionDef* def) {
     // A return writes its value straight into the call's result, which is this object: a copy
     // of a value just stored would reload it whole and stall store forwarding.
     Result<Value> out{std::in_place};
-    auto flow = compiled::run_block(f, body, *out);
+    compiled::Step flow = compiled::run_block(f, body, *out);
     if (!flow) [[unlikely]]
         out = fail(std::move(flow).error());
     // break and continue never leave a function body: the parser refuses them there.
     else if (*flow != compiled::Flow::Return)
         *out = Value();
     return out;
+}
+
+Result<void> run_compiled_loop(Frame& f, const ast::Stmt* loop) {
+    const compiled::SNode& n = loop->kind == ast::StmtKind::For
+                                   ? compiled::loop_of(f, loop->as<ast::For>())
+                                   : compiled::loop_of(f, loop->as<ast::While>());
+    Value ret;
+    return compiled::as_walked(n.run(f, n, ret), ret);
 }
 
 Result<Value> run_compiled_lambda(Frame& f, const ast::Lambda* lambda) {

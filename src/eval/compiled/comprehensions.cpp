@@ -71,49 +71,52 @@ Result<void> run_comprehension(Frame& outer, const ENode& n, Emit& emit) {
 }
 
 Result<Value> list_comp(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
-        Value list = QV_TRY(value::make_list());
-        value::ListBody& body = *value::list_body(list);
-        auto emit = [&](Frame& inner) -> Result<void> {
-            return value::list_append(body, QV_TRY(run(inner, n.kids[0])));
-        };
-        QV_TRY(run_comprehension(f, n, emit));
-        return list;
-    });
+    return nested(
+        f, QV_NODE_BODY {
+            Value list = QV_TRY(value::make_list());
+            value::ListBody& body = *value::list_body(list);
+            auto emit = [&](Frame& inner) -> Result<void> {
+                return value::list_append(body, QV_TRY(run(inner, n.kids[0])));
+            };
+            QV_TRY(run_comprehension(f, n, emit));
+            return list;
+        });
 }
 
 Result<Value> set_comp(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
-        Value set = QV_TRY(value::make_set());
-        value::SetBody& body = *value::set_body(set);
-        auto emit = [&](Frame& inner) -> Result<void> {
-            QV_TRY(value::set_add(body, QV_TRY(run(inner, n.kids[0]))));
-            return {};
-        };
-        QV_TRY(run_comprehension(f, n, emit));
-        return set;
-    });
+    return nested(
+        f, QV_NODE_BODY {
+            Value set = QV_TRY(value::make_set());
+            value::SetBody& body = *value::set_body(set);
+            auto emit = [&](Frame& inner) -> Result<void> {
+                QV_TRY(value::set_add(body, QV_TRY(run(inner, n.kids[0]))));
+                return {};
+            };
+            QV_TRY(run_comprehension(f, n, emit));
+            return set;
+        });
 }
 
 Result<Value> dict_comp(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
-        Value dict = QV_TRY(value::make_dict());
-        value::DictBody& body = *value::dict_body(dict);
-        auto emit = [&](Frame& inner) -> Result<void> {
-            Value key = QV_TRY(run(inner, n.kids[0]));
-            Value v = QV_TRY(run(inner, n.kids[1]));
-            return value::dict_set(body, std::move(key), std::move(v));
-        };
-        QV_TRY(run_comprehension(f, n, emit));
-        return dict;
-    });
+    return nested(
+        f, QV_NODE_BODY {
+            Value dict = QV_TRY(value::make_dict());
+            value::DictBody& body = *value::dict_body(dict);
+            auto emit = [&](Frame& inner) -> Result<void> {
+                Value key = QV_TRY(run(inner, n.kids[0]));
+                Value v = QV_TRY(run(inner, n.kids[1]));
+                return value::dict_set(body, std::move(key), std::move(v));
+            };
+            QV_TRY(run_comprehension(f, n, emit));
+            return dict;
+        });
 }
 
 } // namespace
 
 const ENode* compile_comprehension(Compiler& c, const Expr* e) {
     const Span<Comprehension*> gens = generators_of(e);
-    // Async comprehensions are refused by the tree-walker's comprehension.
+    // Async comprehensions run in the tree-walker's comprehension.
     for (const Comprehension* g : gens)
         if (g->is_async) return walked_expr(c, e);
     const ENode* first = c.expr(gens[0]->iter);

@@ -28,14 +28,14 @@ inline Result<bool> loop_pass(Frame& f, const Block& body, Value& ret, Flow& out
     return false;
 }
 
-Result<Flow> if_stmt(Frame& f, const SNode& n, Value& ret) {
-    return compound(f, n.stmt, [&]() -> Result<Flow> {
+Step if_stmt(Frame& f, const SNode& n, Value& ret) {
+    return compound(f, n.stmt, [&]() -> Step {
         return run_block(f, QV_TRY(run_test(f, n.e)) ? n.body : n.orelse, ret);
     });
 }
 
-Result<Flow> while_stmt(Frame& f, const SNode& n, Value& ret) {
-    return compound(f, n.stmt, [&]() -> Result<Flow> {
+Step while_stmt(Frame& f, const SNode& n, Value& ret) {
+    return compound(f, n.stmt, [&]() -> Step {
         const std::uint64_t limit = f.state->limits.max_while_iterations;
         for (std::uint64_t count = 1;; ++count) {
             if (count > limit) return fail(while_limit_exceeded(limit));
@@ -47,8 +47,8 @@ Result<Flow> while_stmt(Frame& f, const SNode& n, Value& ret) {
     });
 }
 
-Result<Flow> for_stmt(Frame& f, const SNode& n, Value& ret) {
-    return compound(f, n.stmt, [&]() -> Result<Flow> {
+Step for_stmt(Frame& f, const SNode& n, Value& ret) {
+    return compound(f, n.stmt, [&]() -> Step {
         Value iterable = QV_TRY(run(f, n.e));
         Walk walk = QV_TRY(Walk::start(iterable));
         const Expr* target = n.stmt->as<For>()->target;

@@ -1,15 +1,16 @@
-// Conditional expressions, tuple and list displays without `*`, dict displays without `**`,
-// and slices.
+// Conditional expressions, tuple, list, set and dict displays, and slices.
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "eval/compiled/nodes.hpp"
+#include "eval/compiled/walker_parts.hpp"
 #include "eval/constant_fold.hpp"
 #include "eval/operators.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
 #include "objects/range_slice.hpp"
+#include "objects/set_body.hpp"
 #include "objects/tuple.hpp"
 
 namespace quorvane::eval::compiled {
@@ -19,9 +20,8 @@ using namespace ast;
 namespace {
 
 Result<Value> if_expression(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
-        return run(f, QV_TRY(run_test(f, n.kids[0])) ? n.left : n.right);
-    });
+    return nested(
+        f, QV_NODE_BODY { return run(f, QV_TRY(run_test(f, n.kids[0])) ? n.left : n.right); });
 }
 
 Result<std::vector<Value>> elements(Frame& f, const ENode& n) {
@@ -59,44 +59,132 @@ Result<Value> make_tuple_of(Frame& f, const ENode& n) {
 }
 
 Result<Value> tuple_display(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
-        const Tuple* t = n.expr->as<Tuple>();
-        if (const Value* kept = folded_value(*f.state, t->fold)) return *kept;
-        Value v = QV_TRY(make_tuple_of(f, n));
-        if (t->fold.state == FoldCache::Untried) [[unlikely]]
-            keep_fold(f, t, t->fold, v);
-        return v;
-    });
+    return nested(
+        f, QV_NODE_BODY {
+            const Tuple* t = n.expr->as<Tuple>();
+            if (const Value* kept = folded_value(*f.state, t->fold)) return *kept;
+            Value v = QV_TRY(make_tuple_of(f, n));
+            if (t->fold.state == FoldCache::Untried) [[unlikely]]
+                keep_fold(f, t, t->fold, v);
+            return v;
+        });
 }
 
 Result<Value> list_display(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> { return value::make_list(QV_TRY(elements(f, n))); });
+    return nested(
+        f, QV_NODE_BODY { return value::make_list(QV_TRY(elements(f, n))); });
 }
 
 // Every key and value is evaluated before any is inserted, as CPython builds the map.
 Result<Value> dict_display(Frame& f, const ENode& n) {
-    return nested(f, [&]() -> Result<Value> {
-        Value dict = QV_TRY(value::make_dict());
-        value::DictBody& body = *value::dict_body(dict);
-        if (n.count <= INLINE_ELEMENTS) {
-            InlineElements items;
-            for (std::uint32_t i = 0; i < n.count; ++i) items.push(QV_TRY(run(f, n.kids[i])));
-            const std::span<const Value> kv = items.view();
-            for (std::size_t i = 0; i + 1 < kv.size(); i += 2)
-                QV_TRY(value::dict_set(body, kv[i], kv[i + 1]));
+    return nested(
+        f, QV_NODE_BODY {
+            Value dict = QV_TRY(value::make_dict());
+            value::DictBody& body = *value::dict_body(dict);
+            if (n.count <= INLINE_ELEMENTS) {
+                InlineElements items;
+                for (std::uint32_t i = 0; i < n.count; ++i) items.push(QV_TRY(run(f, n.kids[i])));
+                const std::span<const Value> kv = items.view();
+                for (std::size_t i = 0; i + 1 < kv.size(); i += 2)
+                    QV_TRY(value::dict_set(body, kv[i], kv[i + 1]));
+                return dict;
+            }
+            std::vector<Value> items = QV_TRY(elements(f, n));
+            for (std::size_t i = 0; i + 1 < items.size(); i += 2)
+                QV_TRY(value::dict_set(body, std::move(items[i]), std::move(items[i + 1])));
             return dict;
-        }
-        std::vector<Value> items = QV_TRY(elements(f, n));
-        for (std::size_t i = 0; i + 1 < items.size(); i += 2)
-            QV_TRY(value::dict_set(body, std::move(items[i]), std::move(items[i + 1])));
-        return dict;
-    });
+        });
+}
+
+// A dict display with `**` entries: `kids` holds two nodes per entry, its key (null for a `**`
+// entry) and its value. The keys and values up to a `**` entry are evaluated before any is
+// inserted.
+Result<Value> merging_dict_display(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY {
+            Value dict = QV_TRY(value::make_dict());
+            value::DictBody& body = *value::dict_body(dict);
+            std::vector<Value> pending;
+            auto flush = [&]() -> Result<void> {
+                for (std::size_t i = 0; i + 1 < pending.size(); i += 2)
+                    QV_TRY(value::dict_set(body, std::move(pending[i]), std::move(pending[i + 1])));
+                pending.clear();
+                return {};
+            };
+            for (std::uint32_t i = 0; i + 1 < n.count; i += 2) {
+                if (!n.kids[i]) {
+                    QV_TRY(flush());
+                    QV_TRY(merge_mapping(body, QV_TRY(run(f, n.kids[i + 1]))));
+                    continue;
+                }
+                pending.push_back(QV_TRY(run(f, n.kids[i])));
+                pending.push_back(QV_TRY(run(f, n.kids[i + 1])));
+            }
+            QV_TRY(flush());
+            return dict;
+        });
 }
 
 Result<Value> slice(Frame& f, const ENode& n) {
     Value bounds[3];
     QV_TRY(slice_bounds(f, n, bounds));
     return value::make_slice(std::move(bounds[0]), std::move(bounds[1]), std::move(bounds[2]));
+}
+
+// The elements of a display with `*` items: `kids` holds the node of each element, of the
+// value after the `*` for a starred one, whose unpacking is charged one operation first.
+Result<std::vector<Value>> starred_elements(Frame& f, const ENode& n, Span<Expr*> elts,
+                                            bool name_star) {
+    std::vector<Value> out;
+    out.reserve(n.count);
+    for (std::uint32_t i = 0; i < n.count; ++i) {
+        if (elts[i]->kind != ExprKind::Starred) {
+            out.push_back(QV_TRY(run(f, n.kids[i])));
+            continue;
+        }
+        QV_TRY(f.state->increment_ops());
+        const Value v = QV_TRY(run(f, n.kids[i]));
+        QV_TRY(unpack_starred(out, v, name_star));
+    }
+    return out;
+}
+
+Result<Value> starred_list(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY {
+            return value::make_list(QV_TRY(starred_elements(f, n, n.expr->as<List>()->elts, true)));
+        });
+}
+
+Result<Value> starred_tuple(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY {
+            const Tuple* t = n.expr->as<Tuple>();
+            if (const Value* kept = folded_value(*f.state, t->fold)) return *kept;
+            Value v = QV_TRY(value::make_tuple(QV_TRY(starred_elements(f, n, t->elts, true))));
+            if (t->fold.state == FoldCache::Untried) [[unlikely]]
+                keep_fold(f, t, t->fold, v);
+            return v;
+        });
+}
+
+Result<Value> set_display(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY {
+            std::vector<Value> items =
+                QV_TRY(starred_elements(f, n, n.expr->as<Set>()->elts, false));
+            Value set = QV_TRY(value::make_set());
+            for (Value& v : items) QV_TRY(value::set_add(*value::set_body(set), std::move(v)));
+            return set;
+        });
+}
+
+// The nodes of a display's elements, of the value after the `*` for a starred one.
+const ENode* const* element_nodes(Compiler& c, Span<Expr*> elts) {
+    std::vector<Expr*> values;
+    for (Expr* e : elts)
+        values.push_back(e->kind == ExprKind::Starred ? e->as<Starred>()->value : e);
+    return c.list(Span<Expr*>{values.data(), static_cast<std::uint32_t>(values.size())});
 }
 
 bool has_starred(Span<Expr*> elts) {
@@ -109,11 +197,12 @@ bool has_starred(Span<Expr*> elts) {
 
 // The bounds of a slice are the nodes present: lower, upper, step in `kids`, absent ones null.
 Result<void> slice_bounds(Frame& f, const ENode& n, Value (&bounds)[3]) {
-    QV_TRY(nested(f, [&]() -> Result<Value> {
-        for (std::uint32_t i = 0; i < 3; ++i)
-            if (n.kids[i]) bounds[i] = QV_TRY(run(f, n.kids[i]));
-        return Value();
-    }));
+    QV_TRY(nested(
+        f, QV_NODE_BODY {
+            for (std::uint32_t i = 0; i < 3; ++i)
+                if (n.kids[i]) bounds[i] = QV_TRY(run(f, n.kids[i]));
+            return Value();
+        }));
     return {};
 }
 
@@ -133,24 +222,38 @@ const ENode* compile_if_expression(Compiler& c, const IfExp* i) {
 const ENode* compile_display(Compiler& c, const Expr* e) {
     const bool tuple = e->kind == ExprKind::Tuple;
     const Span<Expr*> elts = tuple ? e->as<Tuple>()->elts : e->as<List>()->elts;
-    if (has_starred(elts)) return walked_expr(c, e);
-    const ENode* const* kids = c.list(elts);
-    ENode& n = c.expr_node(tuple ? tuple_display : list_display, e);
+    const bool starred = has_starred(elts);
+    const ENode* const* kids = starred ? element_nodes(c, elts) : c.list(elts);
+    ENode& n = c.expr_node(starred ? (tuple ? starred_tuple : starred_list)
+                                   : (tuple ? tuple_display : list_display),
+                           e);
     n.kids = kids;
     n.count = elts.size;
     return &n;
 }
 
+const ENode* compile_set(Compiler& c, const Set* s) {
+    // Displays of three or more constants are folded into a frozen table: the tree-walker
+    // decides.
+    if (s->elts.size >= 3) return walked_expr(c, s);
+    const ENode* const* kids = element_nodes(c, s->elts);
+    ENode& n = c.expr_node(set_display, s);
+    n.kids = kids;
+    n.count = s->elts.size;
+    return &n;
+}
+
 const ENode* compile_dict(Compiler& c, const Dict* d) {
     std::vector<Expr*> items;
+    bool merging = false;
     for (std::uint32_t i = 0; i < d->values.size; ++i) {
-        if (!d->keys[i]) return walked_expr(c, d);
+        merging = merging || !d->keys[i];
         items.push_back(d->keys[i]);
         items.push_back(d->values[i]);
     }
     const ENode* const* kids =
         c.list(Span<Expr*>{items.data(), static_cast<std::uint32_t>(items.size())});
-    ENode& n = c.expr_node(dict_display, d);
+    ENode& n = c.expr_node(merging ? merging_dict_display : dict_display, d);
     n.kids = kids;
     n.count = static_cast<std::uint32_t>(items.size());
     return &n;

@@ -1,6 +1,7 @@
 // Names, literals and the expressions the tree-walker runs.
 #include "eval/compiled/nodes.hpp"
 #include "eval/names.hpp"
+#include "objects/function_object.hpp"
 
 namespace quorvane::eval::compiled {
 
@@ -58,6 +59,13 @@ Result<Value> kept_literal(Frame& f, const ENode& n) {
 }
 
 } // namespace
+
+Result<const Value*> read_into(Frame& f, const ENode* n, Value& holder) {
+    holder = QV_TRY(run(f, n));
+    if (holder.is(Kind::LazyProxy)) [[unlikely]]
+        holder = QV_TRY(tools::resolve_lazy(holder));
+    return &holder;
+}
 
 bool inline_constant(const Constant* c, Value& out) {
     switch (c->value_kind) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "eval/compiled/step.hpp"
 #include "eval/eval.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/operators.hpp"
@@ -26,7 +27,7 @@ namespace quorvane::eval::compiled {
 struct ENode;
 using ExprFn = Result<Value> (*)(Frame& f, const ENode& n);
 // The truth of a node's value, for nodes that decide it without making the value.
-using TestFn = Result<bool> (*)(Frame& f, const ENode& n);
+using TestFn = Truth (*)(Frame& f, const ENode& n);
 
 // The leaves read without a call: a local slot, an inline constant, and (as a node only) a
 // module variable.
@@ -86,8 +87,10 @@ struct Clause {
 // The value of a child for reading, a pending tool result resolved: a bound local slot in
 // place (charged as its read; no code that runs for the read can rebind a slot of this frame),
 // else the value evaluated into `holder`.
-inline Result<const Value*> read_operand(Frame& f, const ENode* n, Value& holder,
-                                         bool in_place = true) {
+Result<const Value*> read_into(Frame& f, const ENode* n, Value& holder);
+
+[[gnu::always_inline]] inline Result<const Value*>
+read_operand(Frame& f, const ENode* n, Value& holder, bool in_place = true) {
     if (in_place && n->leaf == Leaf::Local) {
         state::InterpreterState& s = *f.state;
         const Value& v = f.locals[n->slot];
@@ -96,14 +99,11 @@ inline Result<const Value*> read_operand(Frame& f, const ENode* n, Value& holder
             return &v;
         }
     }
-    holder = QV_TRY(run(f, n));
-    if (holder.is(Kind::LazyProxy)) [[unlikely]]
-        holder = QV_TRY(tools::resolve_lazy(holder));
-    return &holder;
+    return read_into(f, n, holder);
 }
 
 // The truth of a node's value, as `if` and `while` test it.
-inline Result<bool> run_test(Frame& f, const ENode* n) {
+inline Truth run_test(Frame& f, const ENode* n) {
     if (n->test) return n->test(f, *n);
     auto v = run(f, n);
     if (!v) [[unlikely]]
@@ -111,11 +111,9 @@ inline Result<bool> run_test(Frame& f, const ENode* n) {
     return truthy(*v);
 }
 
-enum class Flow : std::uint8_t { Next, Break, Continue, Return };
-
 // The outcome of a statement the tree-walker ran: the flow it signals becomes the statement's
 // flow, a return's value going into `ret`.
-inline Result<Flow> from_walked(Result<void> r, Value& ret) {
+inline Step from_walked(Result<void> r, Value& ret) {
     if (r) [[likely]]
         return Flow::Next;
     EvalError& e = r.error();
@@ -128,13 +126,33 @@ inline Result<Flow> from_walked(Result<void> r, Value& ret) {
     return fail(std::move(e));
 }
 
+// A flow as the tree-walker signals it: return, break and continue as failures.
+inline Result<void> as_walked(Step r, Value& ret) {
+    if (!r) return fail(std::move(r).error());
+    switch (*r) {
+    case Flow::Next: return {};
+    case Flow::Break: return fail(EvalError::flow(error::FlowKind::Break));
+    case Flow::Continue: return fail(EvalError::flow(error::FlowKind::Continue));
+    case Flow::Return: return fail(EvalError::flow(error::FlowKind::Return, std::move(ret)));
+    }
+    return {};
+}
+
 struct SNode;
-// `ret` receives the value of a return.
-using StmtFn = Result<Flow> (*)(Frame& f, const SNode& n, Value& ret);
 
 struct Block {
     const SNode* const* stmts = nullptr;
     std::uint32_t size = 0;
+};
+
+// `ret` receives the value of a return.
+using StmtFn = Step (*)(Frame& f, const SNode& n, Value& ret);
+
+// An except clause: its type (null for a bare `except:`) and its block.
+struct Handler {
+    const ast::ExceptHandler* h;
+    const ENode* type = nullptr;
+    Block body;
 };
 
 struct SNode {
@@ -148,11 +166,17 @@ struct SNode {
     // A tuple or list target of plain local names: their slots.
     const std::uint32_t* slots = nullptr;
     std::uint32_t slot_count = 0;
+    const ENode* const* kids = nullptr; // the decorators of a def
+    std::uint32_t count = 0;            // of `kids`
     Block body;
     Block orelse;
+    Block finalbody;
+    const Handler* handlers = nullptr; // the except clauses of a try statement
+    std::uint32_t handler_count = 0;
+    const Block* blocks = nullptr; // the case bodies of a match statement
 };
 
-inline Result<Flow> run_block(Frame& f, const Block& b, Value& ret) {
+inline Step run_block(Frame& f, const Block& b, Value& ret) {
     for (std::uint32_t i = 0; i < b.size; ++i) {
         const SNode& s = *b.stmts[i];
         const Flow flow = QV_TRY(s.run(f, s, ret));
@@ -170,6 +194,8 @@ struct Store {
     std::vector<std::unique_ptr<const ENode*[]>> lists;
     std::vector<std::unique_ptr<std::uint32_t[]>> slot_lists;
     std::vector<std::unique_ptr<Clause[]>> clause_lists;
+    std::vector<std::unique_ptr<Handler[]>> handler_lists;
+    std::vector<std::unique_ptr<Block[]>> block_lists;
 };
 
 class Compiler {
@@ -184,6 +210,17 @@ public:
     void unpack_slots(const ast::Expr* target, SNode& n);
     // The clauses of a comprehension, the first one's iterable left to the caller.
     const Clause* clauses(ast::Span<ast::Comprehension*> generators);
+    // The except clauses of a try statement.
+    const Handler* handlers(ast::Span<ast::ExceptHandler*> handlers);
+    // `count` blocks, the statements of block i given by `body(i)`.
+    template <typename F>
+    const Block* blocks(std::uint32_t count, F&& body) {
+        auto out = std::make_unique<Block[]>(count);
+        for (std::uint32_t i = 0; i < count; ++i) out[i] = block(body(i));
+        const Block* kept = out.get();
+        store_.block_lists.push_back(std::move(out));
+        return kept;
+    }
     ENode& expr_node(ExprFn fn, const ast::Expr* e);
     SNode& stmt_node(StmtFn fn, const ast::Stmt* s);
 
@@ -216,10 +253,15 @@ const ENode* compile_call(Compiler& c, const ast::Call* call);
 const ENode* compile_if_expression(Compiler& c, const ast::IfExp* i);
 const ENode* compile_display(Compiler& c, const ast::Expr* e); // tuple, list
 const ENode* compile_dict(Compiler& c, const ast::Dict* d);
+const ENode* compile_set(Compiler& c, const ast::Set* s);
 const ENode* compile_slice(Compiler& c, const ast::Slice* s);
 // Evaluates the bounds of the slice node `n` as the node runs, without making the slice.
 Result<void> slice_bounds(Frame& f, const ENode& n, Value (&bounds)[3]);
 const ENode* compile_comprehension(Compiler& c, const ast::Expr* e); // list, set, dict
+const ENode* compile_lambda(Compiler& c, const ast::Lambda* l);
+const ENode* compile_named(Compiler& c, const ast::NamedExpr* e);
+const ENode* compile_joined_str(Compiler& c, const ast::JoinedStr* j);
+const ENode* compile_yield(Compiler& c, const ast::Expr* e); // yield, yield from, await
 
 const SNode* walked_stmt(Compiler& c, const ast::Stmt* s);
 const SNode* compile_assign(Compiler& c, const ast::Assign* a);
@@ -231,6 +273,18 @@ const SNode* compile_if(Compiler& c, const ast::If* s);
 const SNode* compile_while(Compiler& c, const ast::While* w);
 const SNode* compile_for(Compiler& c, const ast::For* loop);
 const SNode* compile_try(Compiler& c, const ast::Try* t);
+const SNode* compile_raise(Compiler& c, const ast::Raise* r);
+const SNode* compile_assert(Compiler& c, const ast::Assert* a);
+const SNode* compile_aug_assign_name(Compiler& c, const ast::AugAssign* a);
+const SNode* compile_delete(Compiler& c, const ast::Delete* d);
+const SNode* compile_function_def(Compiler& c, const ast::FunctionDef* d);
+const SNode* compile_class_def(Compiler& c, const ast::ClassDef* d);
+const SNode* compile_with(Compiler& c, const ast::With* w, bool async);
+const SNode* compile_match(Compiler& c, const ast::Match* m);
+
+// A node's body, inlined into its handler (it is called on two paths, the stack check's and
+// the direct one, which would otherwise leave it out of line).
+#define QV_NODE_BODY [&]() __attribute__((always_inline))->Result<Value>
 
 // eval_expr's entry to a node with operands: one operation, the nesting limit, the native
 // stack checked every STACK_CHECK_STRIDE levels, and one level entered while `body` runs.
@@ -272,13 +326,13 @@ inline EvalError stamped(const Frame& f, EvalError e, const ast::Stmt* s) {
 // eval_stmt's entry to a compound statement: the nesting limit, the native stack check, one
 // level entered while `body` runs, and its failures stamped with the statement's line.
 template <typename F>
-inline Result<Flow> compound(Frame& f, const ast::Stmt* stmt, F&& body) {
+inline Step compound(Frame& f, const ast::Stmt* stmt, F&& body) {
     state::InterpreterState& s = *f.state;
     QV_TRY(enter_stmt(s));
     if (s.nesting_depth >= s.limits.max_recursion_depth) return fail(s.recursion_error());
     const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
     ++s.nesting_depth;
-    Result<Flow> r = check ? grow_stack(s.stack_window, body) : body();
+    Step r = check ? grow_stack(s.stack_window, body) : body();
     if (s.nesting_depth > 0) --s.nesting_depth;
     if (!r) [[unlikely]]
         return fail(stamped(f, std::move(r).error(), stmt));

@@ -31,12 +31,12 @@ namespace {
 }
 
 // A statement of the tree-walker.
-Result<Flow> walked(Frame& f, const SNode& n, Value& ret) {
+Step walked(Frame& f, const SNode& n, Value& ret) {
     return from_walked(eval_stmt(f, n.stmt), ret);
 }
 
 // `name = value` into a local slot: the store checks nothing while no tool is in the run.
-Result<Flow> assign_local(Frame& f, const SNode& n, Value&) {
+Step assign_local(Frame& f, const SNode& n, Value&) {
     state::InterpreterState& s = *f.state;
     QV_TRY(enter_stmt(s));
     auto v = run(f, n.e);
@@ -51,7 +51,7 @@ Result<Flow> assign_local(Frame& f, const SNode& n, Value&) {
     return Flow::Next;
 }
 
-Result<Flow> assign(Frame& f, const SNode& n, Value&) {
+Step assign(Frame& f, const SNode& n, Value&) {
     QV_TRY(enter_stmt(*f.state));
     auto v = run(f, n.e);
     if (!v) [[unlikely]]
@@ -64,7 +64,7 @@ Result<Flow> assign(Frame& f, const SNode& n, Value&) {
 
 // `object.name = value` and `container[key] = value`: the value first, then the target's
 // parts.
-Result<Flow> assign_attribute(Frame& f, const SNode& n, Value&) {
+Step assign_attribute(Frame& f, const SNode& n, Value&) {
     QV_TRY(enter_stmt(*f.state));
     auto r = [&]() -> Result<void> {
         Value v = QV_TRY(run(f, n.e));
@@ -77,7 +77,7 @@ Result<Flow> assign_attribute(Frame& f, const SNode& n, Value&) {
     return Flow::Next;
 }
 
-Result<Flow> assign_item(Frame& f, const SNode& n, Value&) {
+Step assign_item(Frame& f, const SNode& n, Value&) {
     QV_TRY(enter_stmt(*f.state));
     auto r = [&]() -> Result<void> {
         Value v = QV_TRY(run(f, n.e));
@@ -90,7 +90,7 @@ Result<Flow> assign_item(Frame& f, const SNode& n, Value&) {
     return Flow::Next;
 }
 
-Result<Flow> assign_slice(Frame& f, const SNode& n, Value&) {
+Step assign_slice(Frame& f, const SNode& n, Value&) {
     QV_TRY(enter_stmt(*f.state));
     auto r = [&]() -> Result<void> {
         Value v = QV_TRY(run(f, n.e));
@@ -106,7 +106,7 @@ Result<Flow> assign_slice(Frame& f, const SNode& n, Value&) {
 
 // `object.name op= value` and `container[key] op= value`: the target's parts are evaluated
 // once and the result stored into the same object.
-Result<Flow> aug_assign_attribute(Frame& f, const SNode& n, Value&) {
+Step aug_assign_attribute(Frame& f, const SNode& n, Value&) {
     QV_TRY(enter_stmt(*f.state));
     auto r = [&]() -> Result<void> {
         const AugAssign* a = n.stmt->as<AugAssign>();
@@ -122,7 +122,7 @@ Result<Flow> aug_assign_attribute(Frame& f, const SNode& n, Value&) {
     return Flow::Next;
 }
 
-Result<Flow> aug_assign_item(Frame& f, const SNode& n, Value&) {
+Step aug_assign_item(Frame& f, const SNode& n, Value&) {
     QV_TRY(enter_stmt(*f.state));
     auto r = [&]() -> Result<void> {
         Value container = QV_TRY(run(f, n.e2));
@@ -139,7 +139,7 @@ Result<Flow> aug_assign_item(Frame& f, const SNode& n, Value&) {
 
 // `name op= value` on a bound local slot; the value is read before the right side runs,
 // which may rebind the name (:=).
-Result<Flow> aug_assign_local(Frame& f, const SNode& n, Value& ret) {
+Step aug_assign_local(Frame& f, const SNode& n, Value& ret) {
     Value& slot = f.locals[n.slot];
     if (is_unbound(slot)) [[unlikely]]
         return walked(f, n, ret);
@@ -155,14 +155,14 @@ Result<Flow> aug_assign_local(Frame& f, const SNode& n, Value& ret) {
     return Flow::Next;
 }
 
-Result<Flow> expr_stmt(Frame& f, const SNode& n, Value&) {
+Step expr_stmt(Frame& f, const SNode& n, Value&) {
     QV_TRY(enter_stmt(*f.state));
     if (auto v = run(f, n.e); !v) [[unlikely]]
         return fail(stamped(f, std::move(v).error(), n.stmt));
     return Flow::Next;
 }
 
-Result<Flow> return_value(Frame& f, const SNode& n, Value& ret) {
+Step return_value(Frame& f, const SNode& n, Value& ret) {
     QV_TRY(enter_stmt(*f.state));
     auto v = run(f, n.e);
     if (!v) [[unlikely]]
@@ -172,7 +172,7 @@ Result<Flow> return_value(Frame& f, const SNode& n, Value& ret) {
 }
 
 template <Flow F>
-Result<Flow> jump(Frame& f, const SNode&, Value& ret) {
+Step jump(Frame& f, const SNode&, Value& ret) {
     QV_TRY(enter_stmt(*f.state));
     if constexpr (F == Flow::Return) ret = Value();
     return F;
@@ -249,7 +249,8 @@ const SNode* compile_aug_assign(Compiler& c, const AugAssign* a) {
         n.e = c.expr(a->value);
         return &n;
     }
-    if (!is_local(t)) return walked_stmt(c, a);
+    if (t->kind != ExprKind::Name) return walked_stmt(c, a);
+    if (!is_local(t)) return compile_aug_assign_name(c, a);
     const ENode* value = c.expr(a->value);
     SNode& n = c.stmt_node(aug_assign_local, a);
     n.e = value;

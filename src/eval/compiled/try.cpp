@@ -1,53 +1,100 @@
-// try statements: the body and the else block compiled; the except clauses and the finally
-// block run as the tree-walker runs them, on the outcome in its form (flows as failures).
+// try statements: the body, the except clauses, the else and the finally blocks compiled. A
+// clause matches as the tree-walker matches it, with the exception being handled pushed while
+// its block runs; the finally block runs on every way out, a flow of its own replacing the
+// pending outcome.
 #include "eval/compiled/nodes.hpp"
-#include "eval/compiled/try_handlers.hpp"
 #include "eval/exceptions.hpp"
+#include "eval/names.hpp"
 
 namespace quorvane::eval::compiled {
 
 using namespace ast;
-using error::FlowKind;
 
 namespace {
 
-// A block's outcome as the tree-walker gives it: return, break and continue as failures.
-Result<void> as_walked(Result<Flow> r, Value& ret) {
-    if (!r) return fail(std::move(r).error());
-    switch (*r) {
-    case Flow::Next: return {};
-    case Flow::Break: return fail(EvalError::flow(FlowKind::Break));
-    case Flow::Continue: return fail(EvalError::flow(FlowKind::Continue));
-    case Flow::Return: return fail(EvalError::flow(FlowKind::Return, std::move(ret)));
+// Runs the clause of `n` that matches `failure`, what the try body raised; `failure` itself
+// leaves when none matches.
+Result<Flow> handle(Frame& f, const SNode& n, EvalError failure, Value& ret) {
+    Value exception;
+    if (failure.is_exception()) {
+        exception = failure.value();
+    } else if (failure.is_error()) {
+        exception = QV_TRY(interpreter_error_to_exception(failure.interpreter_error()));
+    } else {
+        return fail(std::move(failure));
     }
-    return {};
+    for (std::uint32_t i = 0; i < n.handler_count; ++i) {
+        const Handler& clause = n.handlers[i];
+        if (clause.type) {
+            auto type = run(f, clause.type);
+            if (!type) return fail(with_context(std::move(type).error(), exception));
+            auto matched = matches_handler(exception, *type);
+            if (!matched) return fail(with_context(std::move(matched).error(), exception));
+            if (!*matched) continue;
+        }
+        state::InterpreterState& s = *f.state;
+        if (!s.active_exceptions.empty())
+            set_implicit_context(exception, s.active_exceptions.back());
+        const ExceptHandler* h = clause.h;
+        NameRef ref;
+        if (h->name.present) {
+            ref = binding_ref(f, h->name.name);
+            QV_TRY(store_name(f, h->name.name, ref, exception));
+        }
+        s.active_exceptions.push_back(exception);
+        Result<Flow> r = to_result(run_block(f, clause.body, ret));
+        s.active_exceptions.pop_back();
+        if (h->name.present) (void)delete_name(f, h->name.name, ref);
+        if (!r && r.error().is_exception() && r.error().value().is(Kind::Exception))
+            set_implicit_context(r.error().value(), exception);
+        return r;
+    }
+    return fail(std::move(failure));
 }
 
-Result<Flow> try_stmt(Frame& f, const SNode& n, Value& ret) {
-    return compound(f, n.stmt, [&]() -> Result<Flow> {
-        const Try* t = n.stmt->as<Try>();
-        Result<void> r = as_walked(run_block(f, n.body, ret), ret);
+// The finally block after the outcome `r`: a failure or flow of its own replaces `r`. A
+// generator body unwinding runs none of its code.
+Result<Flow> run_finally(Frame& f, const SNode& n, Result<Flow> r, Value& ret) {
+    if (!r && functions::is_generator_unwind(r.error())) return r;
+    Result<Flow> out = to_result(run_block(f, n.finalbody, ret));
+    if (!out) {
+        if (!r && r.error().is_exception() && out.error().is_exception() &&
+            out.error().value().is(Kind::Exception))
+            set_implicit_context(out.error().value(), r.error().value());
+        return out;
+    }
+    if (*out != Flow::Next) return out;
+    return r;
+}
+
+// The failures are held as Results while the clauses and the finally block run.
+Step try_stmt(Frame& f, const SNode& n, Value& ret) {
+    return compound(f, n.stmt, [&]() -> Step {
+        Result<Flow> r = to_result(run_block(f, n.body, ret));
         if (r) {
-            r = as_walked(run_block(f, n.orelse, ret), ret);
-        } else if (!r.error().is_flow() && !t->handlers.empty()) {
-            r = handle_try_failure(f, t, std::move(r).error());
+            if (*r == Flow::Next) r = to_result(run_block(f, n.orelse, ret));
+        } else if (!r.error().is_flow() && n.handler_count) {
+            r = handle(f, n, std::move(r).error(), ret);
         }
-        // The finally block runs on every way out but the unwinding of a generator's body; a
-        // failure of its own replaces the pending one.
-        if (!t->finalbody.empty())
-            if (auto out = run_finally(f, t->finalbody, r); !out)
-                return from_walked(std::move(out), ret);
-        return from_walked(std::move(r), ret);
+        if (n.finalbody.size) r = run_finally(f, n, std::move(r), ret);
+        if (!r) [[unlikely]]
+            return fail(std::move(r).error());
+        return *r;
     });
 }
 
 } // namespace
 
 const SNode* compile_try(Compiler& c, const Try* t) {
-    const Block body = c.block(t->body), orelse = c.block(t->orelse);
+    const Block body = c.block(t->body);
+    const Handler* handlers = t->handlers.empty() ? nullptr : c.handlers(t->handlers);
+    const Block orelse = c.block(t->orelse), finalbody = c.block(t->finalbody);
     SNode& n = c.stmt_node(try_stmt, t);
     n.body = body;
     n.orelse = orelse;
+    n.finalbody = finalbody;
+    n.handlers = handlers;
+    n.handler_count = t->handlers.size;
     return &n;
 }
 

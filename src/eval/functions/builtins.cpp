@@ -602,6 +602,8 @@ constexpr Builtin TABLE[] = {
     {"classmethod", b_classmethod},
     {"super", b_super},
     {"object", b_object},
+    {"aiter", b_aiter},
+    {"anext", b_anext},
 };
 
 constexpr std::uint16_t COUNT = sizeof(TABLE) / sizeof(TABLE[0]);

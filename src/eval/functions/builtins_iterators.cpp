@@ -1,10 +1,12 @@
-// The builtins that make and step iterators: iter, next, map, filter, zip, enumerate and
-// reversed. Each result is a builtin iterator that takes its items one at a time from the
-// iterators of its arguments, as CPython's do.
+// The builtins that make and step iterators: iter, next, aiter, anext, map, filter, zip,
+// enumerate and reversed. Each result is a builtin iterator that takes its items one at a time from
+// the iterators of its arguments, as CPython's do.
 #include <array>
 
 #include "eval/api/core.hpp"
+#include "eval/async_protocol.hpp"
 #include "eval/builtin_iterators.hpp"
+#include "eval/functions/async_generators.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/internal.hpp"
@@ -88,6 +90,33 @@ Result<Value> b_next(Args args) {
     if (item) return std::move(*item);
     if (args.positional.size() == 2) return args.positional[1];
     return raise_error(Exc::StopIteration, "");
+}
+
+Result<Value> b_aiter(Args args) {
+    QV_TRY(check({"aiter", 1, 1, Wording::Exact}, args));
+    const Value& v = args.positional[0];
+    if (!has_async_iter(v))
+        return raise_error(Exc::TypeError,
+                           fill("'{}' object is not an async iterable", type_name(v)));
+    Value it = QV_TRY(async_iter(v));
+    if (!has_async_next(it))
+        return raise_error(
+            Exc::TypeError,
+            fill("aiter() returned not an async iterator of type '{}'", type_name(it)));
+    return it;
+}
+
+// anext(iterator[, default]): the awaitable of the next item; with a default, one that gives
+// the default where the iteration ends.
+Result<Value> b_anext(Args args) {
+    QV_TRY(check({"anext", 1, 2, Wording::Expected}, args));
+    const Value& it = args.positional[0];
+    if (!has_async_next(it))
+        return raise_error(Exc::TypeError,
+                           fill("'{}' object is not an async iterator", type_name(it)));
+    Value awaitable = QV_TRY(async_next(it));
+    if (args.positional.size() == 1) return awaitable;
+    return anext_with_default(std::move(awaitable), args.positional[1]);
 }
 
 Result<Value> b_map(Args args) {

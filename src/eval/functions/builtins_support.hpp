@@ -62,6 +62,8 @@ Result<Value> b_memoryview(Args args);
 // Iterators (builtins_iterators.cpp).
 Result<Value> b_iter(Args args);
 Result<Value> b_next(Args args);
+Result<Value> b_aiter(Args args);
+Result<Value> b_anext(Args args);
 Result<Value> b_map(Args args);
 Result<Value> b_filter(Args args);
 Result<Value> b_zip(Args args);

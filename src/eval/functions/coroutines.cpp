@@ -2,6 +2,7 @@
 
 #include "eval/class_lookup.hpp"
 #include "eval/eval.hpp"
+#include "eval/functions/async_generators.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/generators.hpp"
 #include "eval/internal.hpp"
@@ -127,6 +128,8 @@ Result<Value> await_awaitable(Frame& f, const Value& v) {
     Value iterator = QV_TRY(call_special(v, *method, SYM___await__, Args{}));
     if (iterator.is(Kind::Coroutine))
         return value::raise_error(Exc::TypeError, "__await__() returned a coroutine");
+    // An async generator's step is its own __await__ iterator.
+    if (iterator.is(Kind::AsyncGenStep)) return await_async_step(f, iterator);
     if (!iterator.is(Kind::Generator))
         return value::raise_error(
             Exc::TypeError,
@@ -137,7 +140,7 @@ Result<Value> await_awaitable(Frame& f, const Value& v) {
 } // namespace
 
 Result<Value> make_coroutine(value::FunctionObject& fn, Args args) {
-    if (fn.is_generator) return fail(not_supported("async generator"));
+    if (fn.is_generator) return call_async_generator(fn, args);
     state::InterpreterState& s = state::current();
     const FunctionCode& code = *fn.code;
     auto locals = std::make_unique<Value[]>(code.local_count);
@@ -184,6 +187,7 @@ Result<Value> await_value(Frame& f, const Value& v) {
         return run_inline(c.body, f.generator);
     }
     case Kind::LazyProxy: return await_tool(f, v);
+    case Kind::AsyncGenStep: return await_async_step(f, v);
     default: return await_awaitable(f, v);
     }
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "eval/async_protocol.hpp"
 #include "eval/comprehensions.hpp"
 #include "eval/functions/resumable_body.hpp"
 #include "eval/iterate.hpp"
@@ -28,6 +29,8 @@ struct ExpressionFrame {
     std::shared_ptr<const ast::Tree> tree;
     eval::ComprehensionFrame comprehension;
     std::optional<eval::Walk> first;
+    // The first clause's steps instead, when it is an `async for`.
+    std::optional<eval::AsyncSteps> first_async;
     std::uint32_t level = 0;
     std::unique_ptr<std::optional<eval::Walk>[]> walks;
 };
@@ -92,6 +95,15 @@ struct GeneratorFrame {
     StackWindow stack_window;
     // What the frame adds to the generator's charge, credited when the body ends.
     std::uint64_t charge = 0;
+    // The body of an async generator: its own yields give items to the consumer, while the
+    // values its awaits pass up go to the loop; `item_yielded` tells the last suspension's kind.
+    bool async_body = false;
+    bool item_yielded = false;
+    // The async generator around the body while it lives (the state's table of generators is
+    // how the loop finds those it closes at its end), and whether the loop closes the body
+    // when the generator goes first.
+    AsyncGeneratorObject* async_owner = nullptr;
+    bool loop_finalizes = false;
 };
 
 } // namespace quorvane::value

@@ -1,7 +1,9 @@
 // The methods of generator values (__next__, __iter__, send, throw, close) and of coroutines
-// (send, throw, close).
+// (send, throw, close); those of async generators are added with them.
 #include "eval/api/core.hpp"
 #include "eval/exception_types.hpp"
+#include "eval/exceptions.hpp"
+#include "eval/functions/async_generators.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/coroutines.hpp"
 #include "eval/functions/generators.hpp"
@@ -24,8 +26,10 @@ bool is_exception_class(const Value& v) {
     return !base.empty() && exception_type_issubclass(base, "BaseException");
 }
 
-// throw(type[, value[, traceback]]) or throw(exception): the exception to raise in the body.
-// A class is called with the value (a tuple gives the arguments, None none), as CPython does.
+} // namespace
+
+// A class is called with the value (a tuple gives the arguments, None none), unless the value is
+// an instance of it, as CPython does.
 Result<Value> thrown_exception(std::string_view qualname, Args args) {
     QV_TRY(check({qualname, 1, 3, Wording::Expected}, args));
     // No traceback objects exist in the sandbox, so None is the only traceback.
@@ -47,6 +51,8 @@ Result<Value> thrown_exception(std::string_view qualname, Args args) {
     std::vector<Value> call_args;
     if (args.positional.size() > 1) {
         const Value& v = args.positional[1];
+        // A value that is already an instance of the class is raised as it is.
+        if (v.is(Kind::Exception) && QV_TRY(matches_handler(v, thrown))) return v;
         if (v.is(Kind::Tuple)) {
             const auto items = value::tuple_items(v);
             call_args.assign(items.begin(), items.end());
@@ -56,6 +62,8 @@ Result<Value> thrown_exception(std::string_view qualname, Args args) {
     }
     return call_value(thrown, Args{call_args, {}});
 }
+
+namespace {
 
 Result<Value> gen_next(const Value& self, Args args) {
     QV_TRY(check({"__next__", 0, 0, Wording::Slot}, args));
@@ -104,6 +112,7 @@ void add_generator_methods(MethodTable& t) {
     t.add(Kind::Coroutine, SYM_send, coro_send);
     t.add(Kind::Coroutine, SYM_throw, coro_throw);
     t.add(Kind::Coroutine, SYM_close, coro_close);
+    add_async_generator_methods(t);
 }
 
 } // namespace quorvane::eval::functions::methods

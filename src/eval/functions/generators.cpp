@@ -8,10 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "eval/async_protocol.hpp"
 #include "eval/builtin_iterators.hpp"
 #include "eval/comprehensions.hpp"
 #include "eval/eval.hpp"
 #include "eval/exceptions.hpp"
+#include "eval/functions/async_generators.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/generator_frame.hpp"
 #include "eval/internal.hpp"
@@ -136,10 +138,8 @@ Result<bool> step_expression(GeneratorFrame& g, Value& out) {
             out = nodes ? QV_TRY(compiled::run(f, nodes->element)) : QV_TRY(eval_expr(f, e->elt));
             return true;
         }
-        const ast::Comprehension* inner = gens[i + 1];
-        if (inner->is_async) return fail(not_supported("async comprehension"));
         Value iterable = nodes ? QV_TRY(compiled::run(f, nodes->clauses[i + 1].iter))
-                               : QV_TRY(eval_expr(f, inner->iter));
+                               : QV_TRY(eval_expr(f, gens[i + 1]->iter));
         x.walks[i] = QV_TRY(Walk::start(iterable));
         x.level = ++i;
     }
@@ -152,7 +152,9 @@ bool executing(const GeneratorFrame& g) {
 Result<Value> run_code(GeneratorFrame& g) {
     if (g.expression) {
         value::ExpressionFrame& x = *g.expression;
-        QV_TRY(run_generator_expression(x.comprehension.frame, x.node, *x.first));
+        QV_TRY(run_generator_expression(x.comprehension.frame, x.node,
+                                        x.first ? &*x.first : nullptr,
+                                        x.first_async ? &*x.first_async : nullptr));
         return Value();
     }
     auto& fn = *g.function.as<value::FunctionObject>();
@@ -221,6 +223,7 @@ namespace {
 // `returned`. A StopIteration leaving the body becomes RuntimeError, as in CPython, so it
 // cannot end a loop around the generator by accident.
 Result<bool> ended(GeneratorObject& obj, Result<Value> outcome, Value* returned) {
+    const bool async_body = obj.frame && obj.frame->async_body;
     end_body(obj);
     if (outcome) {
         if (returned) *returned = std::move(*outcome);
@@ -228,9 +231,12 @@ Result<bool> ended(GeneratorObject& obj, Result<Value> outcome, Value* returned)
     }
     EvalError e = std::move(outcome).error();
     if (is_generator_unwind(e)) return false;
-    if (is_raised(e, Exc::StopIteration)) {
-        Value error =
-            QV_TRY(value::new_exception(Exc::RuntimeError, "generator raised StopIteration"));
+    if (is_raised(e, Exc::StopIteration) || (async_body && is_raised(e, Exc::StopAsyncIteration))) {
+        const char* text = !async_body ? "generator raised StopIteration"
+                           : is_raised(e, Exc::StopIteration)
+                               ? "async generator raised StopIteration"
+                               : "async generator raised StopAsyncIteration";
+        Value error = QV_TRY(value::new_exception(Exc::RuntimeError, text));
         value::exception_object(error)->cause = e.value();
         return fail(EvalError::raise(std::move(error)));
     }
@@ -299,7 +305,10 @@ Result<bool> resume_body(GeneratorObject& obj, bool throwing, Value message, Val
         if (throwing) return fail(EvalError::raise(std::move(message)));
         return false;
     }
-    if (executing(*g)) return fail(error::ErrorKind::ValueError, "generator already executing");
+    if (executing(*g))
+        return fail(error::ErrorKind::ValueError, g->async_body
+                                                      ? "async generator already executing"
+                                                      : "generator already executing");
     if (!obj.started && throwing) {
         // An exception thrown into a fresh generator ends it before its first statement.
         end_body(obj);
@@ -563,17 +572,19 @@ Result<Value> make_bound_generator(value::FunctionObject& fn, std::unique_ptr<Va
 }
 
 Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g) {
-    if (g->generators[0]->is_async) return fail(not_supported("async generator expression"));
     const auto& code = *static_cast<const FunctionCode*>(g->scope);
     const ExpressionNodes* nodes = code.awaits ? nullptr : expression_nodes(g, code);
     // Module and class bodies run as the tree-walker runs them.
     Value iterable = nodes && f.code ? QV_TRY(compiled::run(f, nodes->first))
                                      : QV_TRY(eval_expr(f, g->generators[0]->iter));
-    Walk first = QV_TRY(Walk::start(iterable));
     state::InterpreterState& s = *f.state;
     auto frame = std::make_unique<GeneratorFrame>(s);
     frame->expression = std::make_unique<value::ExpressionFrame>();
     value::ExpressionFrame& x = *frame->expression;
+    if (g->generators[0]->is_async)
+        x.first_async = QV_TRY(AsyncSteps::start(iterable));
+    else
+        x.first = QV_TRY(Walk::start(iterable));
     x.node = g;
     x.nodes = nodes;
     if (f.tree) x.tree = *f.tree;
@@ -581,14 +592,16 @@ Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g) {
     Frame& inner = x.comprehension.frame;
     inner.tree = &x.tree;
     inner.generator = frame.get();
-    x.first = std::move(first);
     frame->stackless = !code.awaits;
     if (frame->stackless && g->generators.size > 1)
         x.walks = std::make_unique<std::optional<Walk>[]>(g->generators.size - 1);
     GeneratorObject* obj =
         QV_TRY(register_generator(s, std::move(frame), nodes ? nodes->qualname : code.qualname(),
                                   code.local_count + code.cell_count, s.next_generator_id++));
-    return Value::adopt(Kind::Generator, obj);
+    Value generator = Value::adopt(Kind::Generator, obj);
+    // One with awaits or `async for` clauses is an async generator's body.
+    if (code.awaits) return make_async_generator(std::move(generator));
+    return generator;
 }
 
 Result<std::optional<Value>> generator_next(const Value& generator) {
@@ -622,6 +635,42 @@ Result<Value> generator_throw(const Value& generator, Value exception) {
 
 Result<Value> generator_close(const Value& generator) {
     return close(generator_of(generator));
+}
+
+Result<bool> generator_resume(const Value& generator, bool throwing, Value message, Value& out) {
+    return resume(generator_of(generator), throwing, std::move(message), out);
+}
+
+void mark_async_body(const Value& generator, value::AsyncGeneratorObject* owner) {
+    GeneratorFrame* g = generator_of(generator).frame;
+    g->async_body = true;
+    g->async_owner = owner;
+}
+
+void unlink_async_owner(const Value& generator, bool closed) {
+    if (GeneratorFrame* g = generator_of(generator).frame) {
+        g->async_owner = nullptr;
+        if (closed) g->loop_finalizes = false;
+    }
+}
+
+void set_loop_finalizes(const Value& generator) {
+    if (GeneratorFrame* g = generator_of(generator).frame) g->loop_finalizes = true;
+}
+
+std::vector<Value> loop_async_generators(state::InterpreterState& s) {
+    std::vector<Value> out;
+    for (const auto& [id, obj] : s.generators) {
+        const GeneratorFrame* g = obj->frame;
+        if (g && g->async_owner && g->loop_finalizes)
+            out.push_back(Value::share(Kind::AsyncGenerator, g->async_owner));
+    }
+    return out;
+}
+
+bool take_item_yielded(const Value& generator) {
+    GeneratorFrame* g = generator_of(generator).frame;
+    return g && std::exchange(g->item_yielded, false);
 }
 
 namespace {
@@ -665,14 +714,32 @@ Result<Value> yield_value(Frame& f, Value v) {
     return suspend_at_yield(f, std::move(v));
 }
 
+namespace {
+
+inline void mark_item(Frame& f) {
+    if (GeneratorFrame* g = f.generator; g && g->async_body) [[unlikely]]
+        g->item_yielded = true;
+}
+
+} // namespace
+
+Result<Value> yield_item(Frame& f, Value v) {
+    mark_item(f);
+    return suspend_at_yield(f, std::move(v));
+}
+
 Result<Value> eval_yield(Frame& f, const ast::Yield* y) {
     Value v;
     if (y->value) v = QV_TRY(eval_expr(f, y->value));
+    mark_item(f);
     return suspend_at_yield(f, std::move(v));
 }
 
 Result<Value> eval_yield_from(Frame& f, const ast::YieldFrom* y) {
-    Value source = QV_TRY(tools::resolve(QV_TRY(eval_expr(f, y->value))));
+    return yield_from_value(f, QV_TRY(tools::resolve(QV_TRY(eval_expr(f, y->value)))));
+}
+
+Result<Value> yield_from_value(Frame& f, const Value& source) {
     if (!f.generator)
         return fail(error::ErrorKind::RuntimeError,
                     "'yield from' outside function: yield from can only appear inside a "
@@ -726,6 +793,13 @@ void close_unreachable_generators(state::InterpreterState& s) {
     while (!s.unreachable_generators.empty()) {
         GeneratorObject* obj = s.unreachable_generators.back();
         s.unreachable_generators.pop_back();
+        // The loop closes an async generator's body on a task of its own; one it hands back
+        // comes here again and is closed as any other.
+        if (obj->frame && obj->frame->loop_finalizes) {
+            obj->frame->loop_finalizes = false;
+            finalize_async_body(Value::share(Kind::Generator, obj));
+            continue;
+        }
         // CPython only reports what the close raises on stderr; the run goes on.
         (void)close(*obj);
         unwind_body(*obj);

@@ -50,6 +50,22 @@ Result<Value> generator_send(const Value& generator, Value sent);
 Result<Value> generator_throw(const Value& generator, Value exception);
 Result<Value> generator_close(const Value& generator);
 
+// The same steps for an async generator's awaitables: true with what the body yielded in `out`,
+// false once it has ended.
+Result<bool> generator_resume(const Value& generator, bool throwing, Value message, Value& out);
+// Makes the generator's body the body of async generator `owner`: its yields give items rather
+// than values for the loop.
+void mark_async_body(const Value& generator, value::AsyncGeneratorObject* owner);
+// The owner is going away; once it was closed, the loop no longer closes the body.
+void unlink_async_owner(const Value& generator, bool closed);
+// The running loop closes the body at its end, or when the owner goes first.
+void set_loop_finalizes(const Value& generator);
+// The async generators alive whose bodies the loop closes, in the order they were made.
+std::vector<Value> loop_async_generators(state::InterpreterState& s);
+// Whether the body's last suspension was a yield of an item (rather than an await passing a
+// value up to the loop); reading it clears it.
+bool take_item_yielded(const Value& generator);
+
 // `yield from` a generator inside the body that `f` runs: its value is the generator's return.
 Result<Value> yield_from_generator(Frame& f, const Value& source);
 // Runs the body of a generator that has not started as a call inside the body that `outer`
@@ -64,6 +80,10 @@ EvalError stop_iteration(Value returned);
 Result<Value> eval_yield(Frame& f, const ast::Yield* y);
 Result<Value> eval_yield_from(Frame& f, const ast::YieldFrom* y);
 Result<Value> yield_value(Frame& f, Value v);
+// A yield of the body's own, which in an async generator's body gives the consumer an item.
+Result<Value> yield_item(Frame& f, Value v);
+// `yield from source`, its operand evaluated.
+Result<Value> yield_from_value(Frame& f, const Value& source);
 
 // The signal that ends a suspended body without running more of its code: no handler and no
 // finally block sees it.

@@ -1,5 +1,7 @@
-// The mixin methods of the collections.abc classes, written in the sandboxed language on the
-// abstract methods a subclass defines, as CPython's collections.abc writes them.
+// The collections.abc classes as the bases of user classes, written in the sandboxed language
+// as CPython's collections.abc writes them: made by ABCMeta with their abstract methods, and
+// the mixin methods (Mapping's get, keys, items, ...) on the abstract methods a subclass
+// defines.
 #include "eval/modules/abc_mixins.hpp"
 
 #include "eval/functions/call.hpp"
@@ -14,7 +16,8 @@ namespace {
 
 constexpr std::string_view MAKE_MIXINS = R"py(
 def make_abc_mixins():
-    from collections.abc import Mapping, Set, Sequence
+    from abc import ABCMeta, abstractmethod
+    import collections.abc as _abc
 
     class View:
         def __init__(self, mapping):
@@ -58,9 +61,21 @@ def make_abc_mixins():
             for key in self._mapping:
                 yield self._mapping[key]
 
-    class Iterator:
-        def __iter__(self):
+    class AsyncIterator:
+        def __aiter__(self):
             return self
+
+    class AsyncGenerator(AsyncIterator):
+        async def __anext__(self):
+            return await self.asend(None)
+
+        async def aclose(self):
+            try:
+                await self.athrow(GeneratorExit)
+            except (GeneratorExit, StopAsyncIteration):
+                pass
+            else:
+                raise RuntimeError('asynchronous generator ignored GeneratorExit')
 
     class MappingMixin:
         def get(self, key, default=None):
@@ -86,7 +101,7 @@ def make_abc_mixins():
             return ValuesView(self)
 
         def __eq__(self, other):
-            if not isinstance(other, Mapping):
+            if not isinstance(other, _abc.Mapping):
                 return NotImplemented
             return dict(self.items()) == dict(other.items())
 
@@ -120,7 +135,7 @@ def make_abc_mixins():
                 pass
 
         def update(self, other=(), /, **kwds):
-            if isinstance(other, Mapping):
+            if isinstance(other, _abc.Mapping):
                 for key in other:
                     self[key] = other[key]
             elif hasattr(other, 'keys'):
@@ -215,7 +230,7 @@ def make_abc_mixins():
 
     class SetMixin:
         def __le__(self, other):
-            if not isinstance(other, Set):
+            if not isinstance(other, _abc.Set):
                 return NotImplemented
             if len(self) > len(other):
                 return False
@@ -225,17 +240,17 @@ def make_abc_mixins():
             return True
 
         def __lt__(self, other):
-            if not isinstance(other, Set):
+            if not isinstance(other, _abc.Set):
                 return NotImplemented
             return len(self) < len(other) and self.__le__(other)
 
         def __gt__(self, other):
-            if not isinstance(other, Set):
+            if not isinstance(other, _abc.Set):
                 return NotImplemented
             return len(self) > len(other) and self.__ge__(other)
 
         def __ge__(self, other):
-            if not isinstance(other, Set):
+            if not isinstance(other, _abc.Set):
                 return NotImplemented
             if len(self) < len(other):
                 return False
@@ -245,7 +260,7 @@ def make_abc_mixins():
             return True
 
         def __eq__(self, other):
-            if not isinstance(other, Set):
+            if not isinstance(other, _abc.Set):
                 return NotImplemented
             return len(self) == len(other) and self.__le__(other)
 
@@ -277,7 +292,7 @@ def make_abc_mixins():
             return self._from_iterable(value for value in other if value not in self)
 
         def __xor__(self, other):
-            if not isinstance(other, Set):
+            if not isinstance(other, _abc.Set):
                 other = self._from_iterable(other)
             return (self - other) | (other - self)
 
@@ -320,18 +335,146 @@ def make_abc_mixins():
                 self.discard(value)
             return self
 
+    # The abstract classes as CPython's collections.abc defines them, made by ABCMeta with
+    # their abstract methods, so that a class deriving from one cannot be instantiated before
+    # it defines them; the mixins above give the rest.
+    class Hashable(metaclass=ABCMeta):
+        @abstractmethod
+        def __hash__(self):
+            return 0
+
+    class Iterable(metaclass=ABCMeta):
+        @abstractmethod
+        def __iter__(self):
+            while False:
+                yield None
+
+    class Iterator(Iterable):
+        @abstractmethod
+        def __next__(self):
+            raise StopIteration
+
+        def __iter__(self):
+            return self
+
+    class Reversible(Iterable):
+        @abstractmethod
+        def __reversed__(self):
+            while False:
+                yield None
+
+    class Generator(Iterator):
+        def __next__(self):
+            return self.send(None)
+
+        @abstractmethod
+        def send(self, value):
+            raise StopIteration
+
+        @abstractmethod
+        def throw(self, typ, val=None, tb=None):
+            if val is None:
+                if tb is None:
+                    raise typ
+                val = typ()
+            raise val
+
+        def close(self):
+            try:
+                self.throw(GeneratorExit)
+            except (GeneratorExit, StopIteration):
+                pass
+            else:
+                raise RuntimeError('generator ignored GeneratorExit')
+
+    class Sized(metaclass=ABCMeta):
+        @abstractmethod
+        def __len__(self):
+            return 0
+
+    class Container(metaclass=ABCMeta):
+        @abstractmethod
+        def __contains__(self, x):
+            return False
+
+    class Collection(Sized, Iterable, Container):
+        pass
+
+    class Callable(metaclass=ABCMeta):
+        @abstractmethod
+        def __call__(self, *args, **kwds):
+            return False
+
+    class Set(SetMixin, Collection):
+        pass
+
+    class MutableSet(MutableSetMixin, Set):
+        @abstractmethod
+        def add(self, value):
+            raise NotImplementedError
+
+        @abstractmethod
+        def discard(self, value):
+            raise NotImplementedError
+
+    class Mapping(MappingMixin, Collection):
+        @abstractmethod
+        def __getitem__(self, key):
+            raise KeyError
+
+    class MutableMapping(MutableMappingMixin, Mapping):
+        @abstractmethod
+        def __setitem__(self, key, value):
+            raise KeyError
+
+        @abstractmethod
+        def __delitem__(self, key):
+            raise KeyError
+
+    class Sequence(SequenceMixin, Reversible, Collection):
+        @abstractmethod
+        def __getitem__(self, index):
+            raise IndexError
+
+    class MutableSequence(MutableSequenceMixin, Sequence):
+        @abstractmethod
+        def __setitem__(self, index, value):
+            raise IndexError
+
+        @abstractmethod
+        def __delitem__(self, index):
+            raise IndexError
+
+        @abstractmethod
+        def insert(self, index, value):
+            raise IndexError
+
+    class ByteString(Sequence):
+        pass
+
     mixins = {
+        'Hashable': Hashable,
+        'Iterable': Iterable,
         'Iterator': Iterator,
-        'Generator': Iterator,
-        'Mapping': MappingMixin,
-        'MutableMapping': MutableMappingMixin,
-        'Sequence': SequenceMixin,
-        'MutableSequence': MutableSequenceMixin,
-        'Set': SetMixin,
-        'MutableSet': MutableSetMixin,
+        'Reversible': Reversible,
+        'Generator': Generator,
+        'Sized': Sized,
+        'Container': Container,
+        'Collection': Collection,
+        'Callable': Callable,
+        'Set': Set,
+        'MutableSet': MutableSet,
+        'Mapping': Mapping,
+        'MutableMapping': MutableMapping,
+        'Sequence': Sequence,
+        'MutableSequence': MutableSequence,
+        'ByteString': ByteString,
+        'AsyncIterator': AsyncIterator,
+        'AsyncGenerator': AsyncGenerator,
     }
-    for name in mixins:
-        mixins[name].__module__ = 'collections.abc'
+    for cls in (MappingMixin, MutableMappingMixin, SequenceMixin, MutableSequenceMixin, SetMixin,
+                MutableSetMixin, *mixins.values()):
+        cls.__module__ = 'collections.abc'
     for cls in (KeysView, ItemsView, ValuesView):
         cls.__module__ = 'collections.abc'
     return mixins

@@ -1,5 +1,7 @@
 // abc: ABC and ABCMeta, whose classes refuse instantiation while abstract methods remain, and
 // abstractmethod with its older spellings (abstractproperty, ...).
+#include <algorithm>
+
 #include "eval/abc_checks.hpp"
 #include "eval/api/core.hpp"
 #include "eval/class_lookup.hpp"
@@ -68,10 +70,45 @@ Result<Value> abc_register_abstract(Args args) {
     return *subclass;
 }
 
+// update_abstractmethods(cls): the abstract methods of a class made by ABCMeta found again,
+// after methods were assigned to it: its bases' that it still leaves abstract and its own.
+Result<Value> abc_update_abstractmethods(Args args) {
+    static constexpr Signature UPDATE{"update_abstractmethods", "cls", Wording::Python};
+    const Value cls = *QV_TRY(bind<1>(UPDATE, args))[0];
+    if (!cls.is(Kind::Class)) return cls;
+    auto& c = *cls.as<value::ClassObject>();
+    const Value& meta = c.metaclass;
+    bool by_abcmeta = !meta.is_none() && is_module_class(meta, "abc.ABCMeta");
+    if (!meta.is_none() && meta.is(Kind::Class)) {
+        for (const Value& k : meta.as<value::ClassObject>()->mro_rest)
+            by_abcmeta = by_abcmeta || is_module_class(k, "abc.ABCMeta");
+    }
+    if (!by_abcmeta) return cls;
+    std::vector<Symbol> names;
+    auto add = [&](Symbol name) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    };
+    for (const Value& b : c.bases) {
+        for (Symbol name : b.as<value::ClassObject>()->abstract_methods) {
+            const Value* entry = lookup_in_mro(cls, name);
+            if (entry && is_abstract(*entry)) add(name);
+        }
+    }
+    for (const auto& [name, v] : c.dict.entries()) {
+        if (is_abstract(v)) add(name);
+    }
+    std::sort(names.begin(), names.end(), [](Symbol a, Symbol b) {
+        return state::current().symbols.text(a) < state::current().symbols.text(b);
+    });
+    c.abstract_methods = std::move(names);
+    return cls;
+}
+
 constexpr Function ABC_FUNCTIONS[] = {
     {{"abc", "abstractmethod"}, abc_abstractmethod},
     {{"abc", "_abc_register"}, abc_register},
     {{"abc", "_abc_register_abstract"}, abc_register_abstract},
+    {{"abc", "update_abstractmethods"}, abc_update_abstractmethods},
 };
 
 // The older spellings, on abstractmethod and the builtin descriptors.
@@ -93,12 +130,8 @@ def make_abc(abstractmethod):
     def get_cache_token():
         return 0
 
-    def update_abstractmethods(cls):
-        return cls
-
     return {'abstractproperty': abstractproperty, 'abstractclassmethod': abstractclassmethod,
-            'abstractstaticmethod': abstractstaticmethod, 'get_cache_token': get_cache_token,
-            'update_abstractmethods': update_abstractmethods}
+            'abstractstaticmethod': abstractstaticmethod, 'get_cache_token': get_cache_token}
 )py";
 
 constexpr std::string_view ABC_KEY = "abc.__library__";

@@ -6,6 +6,7 @@
 #include "eval/modules/asyncio_mod.hpp"
 
 #include "eval/functions/call.hpp"
+#include "eval/functions/generators.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
@@ -21,7 +22,7 @@ namespace quorvane::eval::modules {
 namespace {
 
 constexpr std::string_view MAKE_ASYNCIO = R"(
-def make_asyncio(poll_tools):
+def make_asyncio(poll_tools, open_asyncgens):
     import heapq
 
     class CancelledError(BaseException):
@@ -46,8 +47,12 @@ def make_asyncio(poll_tools):
             raise no_loop()
         return loop
 
+    # An async generator's awaitables count as coroutines, as collections.abc.Coroutine takes them.
+    COROUTINE_TYPES = ('coroutine', 'async_generator_asend', 'async_generator_athrow',
+                       'anext_awaitable')
+
     def is_coroutine(value):
-        return type(value).__name__ == 'coroutine'
+        return type(value).__name__ in COROUTINE_TYPES
 
     class Handle:
         def __init__(self, callback, args):
@@ -72,7 +77,8 @@ def make_asyncio(poll_tools):
             self._clock = 0.0
             self._sequence = 0
             self._stopping = False
-            self._tasks = []
+            # The tasks not done yet, by id, as CPython's weak set of tasks keeps them.
+            self._tasks = {}
             self._current = None
 
         def time(self):
@@ -97,7 +103,7 @@ def make_asyncio(poll_tools):
 
         def create_task(self, coro):
             task = Task(coro, loop=self)
-            self._tasks.append(task)
+            self._tasks[id(task)] = task
             return task
 
         def _wake_tools(self, block):
@@ -145,6 +151,17 @@ def make_asyncio(poll_tools):
             self._stopping = False
             future.remove_done_callback(self._stop)
             return future.result()
+
+        async def shutdown_asyncgens(self):
+            closing = open_asyncgens()
+            if not closing:
+                return
+            # As CPython's loop, what the closes raise goes to the exception handler, not here.
+            await gather(*[agen.aclose() for agen in closing], return_exceptions=True)
+
+        async def shutdown_default_executor(self):
+            # No executor runs in the sandbox; run still gives it its turn (and its task).
+            pass
 
         def _await_tool(self, proxy):
             future = Future(loop=self)
@@ -354,6 +371,8 @@ def make_asyncio(poll_tools):
                     loop.call_soon(self._step, error)
             finally:
                 loop._current = None
+                if self._state != 'PENDING':
+                    loop._tasks.pop(id(self), None)
 
         def _wakeup(self, future):
             try:
@@ -550,7 +569,7 @@ def make_asyncio(poll_tools):
         return outer
 
     def cancel_all_tasks(loop):
-        to_cancel = [task for task in loop._tasks if not task.done()]
+        to_cancel = [task for task in loop._tasks.values() if not task.done()]
         if not to_cancel:
             return
         for task in to_cancel:
@@ -572,8 +591,20 @@ def make_asyncio(poll_tools):
         finally:
             try:
                 cancel_all_tasks(loop)
+                loop.run_until_complete(loop.create_task(loop.shutdown_asyncgens()))
+                loop.run_until_complete(loop.create_task(loop.shutdown_default_executor()))
             finally:
                 running[0] = None
+
+    # The hooks CPython's loop sets for async generators: it closes at its end those that stepped
+    # while it ran, and on a task of its own one freed before it ended.
+    def asyncgen_first_step(agen):
+        return running[0] is not None
+
+    def asyncgen_finalize(agen):
+        loop = running[0]
+        if loop is not None:
+            loop.call_soon(loop.create_task, agen.aclose())
 
     def await_tool(proxy):
         loop = running[0]
@@ -594,6 +625,8 @@ def make_asyncio(poll_tools):
         'Future': Future,
         'Task': Task,
         '_await_tool': await_tool,
+        '_asyncgen_first_step': asyncgen_first_step,
+        '_asyncgen_finalize': asyncgen_finalize,
     }
 )";
 
@@ -614,8 +647,14 @@ Result<Value> poll_tools(Args args) {
     return value::make_list(std::move(ready));
 }
 
+// open_asyncgens(): the async generators the loop closes at its end.
+Result<Value> open_asyncgens(Args) {
+    return value::make_list(functions::loop_async_generators(state::current()));
+}
+
 constexpr Function HELPERS[] = {
     {{"asyncio", "poll_tools"}, poll_tools},
+    {{"asyncio", "open_asyncgens"}, open_asyncgens},
 };
 
 Result<Value> exports() {
@@ -625,7 +664,7 @@ Result<Value> exports() {
     }
     const Value maker =
         QV_TRY(library_definition("asyncio.make_asyncio", "make_asyncio", MAKE_ASYNCIO));
-    const Value helpers[] = {function_value(HELPERS[0])};
+    const Value helpers[] = {function_value(HELPERS[0]), function_value(HELPERS[1])};
     Value names = QV_TRY(functions::call_value(maker, Args{helpers, {}}));
     own_library_names(names, "make_asyncio");
     s.module_classes.emplace_back(std::string(EXPORTS), names);
@@ -653,6 +692,34 @@ Result<Value> asyncio_tool_future(const Value& proxy) {
     value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(names), key));
     const Value call_args[] = {proxy};
     return functions::call_value(e->value, Args{call_args, {}});
+}
+
+namespace {
+
+// Calls the hook `name` of the loop with an async generator; None before asyncio has been
+// loaded, as no loop runs then.
+Result<Value> call_asyncgen_hook(std::string_view name, const Value& generator) {
+    const Value* names = nullptr;
+    for (const auto& [module, value] : state::current().module_classes) {
+        if (module == EXPORTS) names = &value;
+    }
+    if (!names) return Value();
+    Value key = QV_TRY(value::make_str(name));
+    value::DictEntry* e = QV_TRY(value::dict_find(*value::dict_body(*names), key));
+    const Value call_args[] = {generator};
+    return functions::call_value(e->value, Args{call_args, {}});
+}
+
+} // namespace
+
+Result<bool> asyncio_first_step(const Value& generator) {
+    Value taken = QV_TRY(call_asyncgen_hook("_asyncgen_first_step", generator));
+    return taken.is(Kind::Bool) && taken.bool_value();
+}
+
+Result<void> asyncio_finalize(const Value& generator) {
+    QV_TRY(call_asyncgen_hook("_asyncgen_finalize", generator));
+    return {};
 }
 
 const Module ASYNCIO_MODULE{"asyncio", {}, asyncio_constant};

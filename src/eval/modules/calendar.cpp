@@ -77,7 +77,7 @@ Result<Value> names(std::span<const std::string_view> all, std::size_t length) {
 // exceptions, the Calendar classes, and the module functions that are methods of one
 // TextCalendar, whose first weekday setfirstweekday changes.
 constexpr std::string_view MAKE_CALENDAR = R"py(
-def make_calendar(weekday, isleap, day_name, day_abbr, month_name, mdays):
+def make_calendar(weekday, isleap, day_name, day_abbr, month_name, month_abbr, mdays):
     import datetime
     from itertools import repeat
 
@@ -94,6 +94,29 @@ def make_calendar(weekday, isleap, day_name, day_abbr, month_name, mdays):
 
         def __str__(self):
             return "bad weekday number %r; must be 0 (Monday) to 6 (Sunday)" % self.weekday
+
+    # The name sequences: indexing and slicing give the names, as CPython's do.
+    class _localized_day:
+        def __init__(self, names, format):
+            self._names = names
+            self.format = format
+
+        def __getitem__(self, i):
+            return self._names[i]
+
+        def __len__(self):
+            return 7
+
+    class _localized_month:
+        def __init__(self, names, format):
+            self._names = names
+            self.format = format
+
+        def __getitem__(self, i):
+            return self._names[i]
+
+        def __len__(self):
+            return 13
 
     January = 1
     February = 2
@@ -386,7 +409,8 @@ def make_calendar(weekday, isleap, day_name, day_abbr, month_name, mdays):
         seconds = minutes * 60 + second
         return seconds
 
-    for cls in (IllegalMonthError, IllegalWeekdayError, Calendar, TextCalendar, HTMLCalendar):
+    for cls in (IllegalMonthError, IllegalWeekdayError, Calendar, TextCalendar, HTMLCalendar,
+                _localized_day, _localized_month):
         cls.__module__ = 'calendar'
     return {'IllegalMonthError': IllegalMonthError, 'IllegalWeekdayError': IllegalWeekdayError,
             'Calendar': Calendar, 'TextCalendar': TextCalendar, 'HTMLCalendar': HTMLCalendar,
@@ -396,7 +420,11 @@ def make_calendar(weekday, isleap, day_name, day_abbr, month_name, mdays):
             'prweek': c.prweek, 'week': c.formatweek, 'weekheader': c.formatweekheader,
             'prmonth': c.prmonth, 'month': c.formatmonth, 'calendar': c.formatyear,
             'prcal': c.pryear, 'format': format, 'formatstring': formatstring,
-            'timegm': timegm, 'c': c}
+            'timegm': timegm, 'c': c,
+            '_localized_day': _localized_day, '_localized_month': _localized_month,
+            'day_name': _localized_day(day_name, '%A'), 'day_abbr': _localized_day(day_abbr, '%a'),
+            'month_name': _localized_month(month_name, '%B'),
+            'month_abbr': _localized_month(month_abbr, '%b')}
 )py";
 
 Result<std::optional<Value>> library_name(std::string_view name);
@@ -411,10 +439,6 @@ Result<std::optional<Value>> calendar_constant(std::string_view name) {
             days.push_back(Value::from_int(d));
         return value::make_list(std::move(days));
     }
-    if (name == "month_name") return names(MONTH_NAMES, std::string_view::npos);
-    if (name == "month_abbr") return names(MONTH_NAMES, 3);
-    if (name == "day_name") return names(DAY_NAMES, std::string_view::npos);
-    if (name == "day_abbr") return names(DAY_NAMES, 3);
     return library_name(name);
 }
 
@@ -448,13 +472,20 @@ Result<std::optional<Value>> library_name(std::string_view name) {
                                                  "format",
                                                  "formatstring",
                                                  "timegm",
-                                                 "c"};
+                                                 "c",
+                                                 "_localized_day",
+                                                 "_localized_month",
+                                                 "day_name",
+                                                 "day_abbr",
+                                                 "month_name",
+                                                 "month_abbr"};
     if (std::find(std::begin(NAMES), std::end(NAMES), name) == std::end(NAMES)) return std::nullopt;
     const Value helpers[] = {function_value(CALENDAR_FUNCTIONS[2]),
                              function_value(CALENDAR_FUNCTIONS[0]),
                              QV_TRY(names(DAY_NAMES, std::string_view::npos)),
                              QV_TRY(names(DAY_NAMES, 3)),
                              QV_TRY(names(MONTH_NAMES, std::string_view::npos)),
+                             QV_TRY(names(MONTH_NAMES, 3)),
                              *QV_TRY(calendar_constant("mdays"))};
     return library_member("calendar.__library__", "make_calendar", MAKE_CALENDAR, Args{helpers, {}},
                           name);

@@ -212,14 +212,14 @@ def make_async_contextlib(manager_enter, manager_exit):
         async def __aenter__(self):
             del self.args, self.kwds, self.func
             try:
-                return await type(self.gen).__anext__(self.gen)
+                return await anext(self.gen)
             except StopAsyncIteration:
                 raise RuntimeError("generator didn't yield") from None
 
         async def __aexit__(self, typ, value, traceback):
             if typ is None:
                 try:
-                    await type(self.gen).__anext__(self.gen)
+                    await anext(self.gen)
                 except StopAsyncIteration:
                     return False
                 else:

@@ -155,13 +155,15 @@ Result<Value> reconstruct(const Value& instance, const Value& memo) {
     return functions::call_value(rebuild, Args{call_args, {}});
 }
 
-// Modules, generators, coroutines and dict views have no copies: CPython's copy falls back on
-// pickling them, which refuses.
+// Modules, generators, coroutines, async generators and dict views have no copies: CPython's copy
+// falls back on pickling them, which refuses.
 bool uncopyable(const Value& x) {
     switch (x.kind()) {
     case Kind::Module:
     case Kind::Generator:
     case Kind::Coroutine:
+    case Kind::AsyncGenerator:
+    case Kind::AsyncGenStep:
     case Kind::DictView: return true;
     default: return false;
     }

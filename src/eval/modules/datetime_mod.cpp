@@ -10,6 +10,7 @@
 #include "eval/modules/datetime_fields.hpp"
 #include "eval/modules/datetime_parsing.hpp"
 #include "eval/modules/datetime_timestamp.hpp"
+#include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "numeric/bigint.hpp"
 #include "objects/datetime_value.hpp"
@@ -269,7 +270,45 @@ Result<Value> timezone_new(Args args) {
                                 QV_TRY(value::intern_zone_name(value::str_view(*out[1]))));
 }
 
+// The abstract base of time zones, for scripts to derive their zones from; timezone counts as
+// one of its subclasses.
+constexpr std::string_view TZINFO_SOURCE = R"py(
+from datetime import datetime, timezone
+
+class tzinfo:
+    def tzname(self, dt):
+        raise NotImplementedError("a tzinfo subclass must implement tzname()")
+
+    def utcoffset(self, dt):
+        raise NotImplementedError("a tzinfo subclass must implement utcoffset()")
+
+    def dst(self, dt):
+        raise NotImplementedError("a tzinfo subclass must implement dst()")
+
+    def fromutc(self, dt):
+        if not isinstance(dt, datetime):
+            raise TypeError("fromutc: argument must be a datetime")
+        if dt.tzinfo is not self:
+            raise ValueError("fromutc: dt.tzinfo is not self")
+        offset = dt.utcoffset()
+        if offset is None:
+            raise ValueError("fromutc: non-None utcoffset() result required")
+        dst = dt.dst()
+        if dst is None:
+            raise ValueError("fromutc: non-None dst() result required")
+        delta = offset - dst
+        if delta:
+            dt += delta
+            dst = dt.dst()
+            if dst is None:
+                raise ValueError("fromutc: tz.dst() gave inconsistent results; cannot convert")
+        return dt + dst
+
+tzinfo._abc_registry = [timezone]
+)py";
+
 Result<std::optional<Value>> datetime_constant(std::string_view name) {
+    if (name == "tzinfo") return library_definition("datetime.tzinfo", "tzinfo", TZINFO_SOURCE);
     constexpr std::int64_t DAY = value::US_PER_DAY;
     if (name == "MINYEAR") return Value::from_int(1);
     if (name == "MAXYEAR") return Value::from_int(9999);

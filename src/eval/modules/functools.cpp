@@ -216,6 +216,8 @@ Result<Value> lru_wrap(Args args) {
     static constexpr Signature DECORATING{"lru_cache.<locals>.decorating_function", "user_function",
                                           Wording::Python};
     const Value& function = *QV_TRY(bind<1>(DECORATING, QV_TRY(callers_part(args, 2))))[0];
+    if (!functions::is_callable(function))
+        return fail(type_error("the first argument must be callable"));
     return make_cache(function, decode_maxsize(args.positional[0]),
                       args.positional[1].bool_value());
 }

@@ -95,11 +95,10 @@ bool contains(const Types& types, const Value& t) {
     return std::any_of(types.begin(), types.end(), [&](const Value& x) { return same(x, t); });
 }
 
-// The classes that supply the collections.abc mixin methods stand for their abstract class,
-// which the class names among its bases itself.
+// The library classes that give a class deriving from a collections.abc class its abstract
+// and mixin methods stand for that class, which the class names among its bases itself.
 bool is_mixin(const Value& cls) {
-    const auto& c = *cls.as<ClassObject>();
-    return c.module == "collections" && c.name.ends_with("Mixin");
+    return cls.as<ClassObject>()->module == "collections.abc";
 }
 
 Types bases_of(const Value& t) {

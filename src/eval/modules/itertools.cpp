@@ -43,9 +43,12 @@ Result<Value> product_pools(Args args) {
     const double slots = static_cast<double>(pools.size()) * static_cast<double>(repeat);
     QV_TRY(ensure_room(slots > 1e15 ? UINT64_MAX / 2
                                     : static_cast<std::uint64_t>(slots) * value::LIST_SLOT));
+    // No iterables repeated any number of times are still none: the loop would not end.
     std::vector<Value> all;
-    all.reserve(pools.size() * static_cast<std::size_t>(repeat));
-    for (std::int64_t i = 0; i < repeat; ++i) all.insert(all.end(), pools.begin(), pools.end());
+    if (!pools.empty()) {
+        all.reserve(pools.size() * static_cast<std::size_t>(repeat));
+        for (std::int64_t i = 0; i < repeat; ++i) all.insert(all.end(), pools.begin(), pools.end());
+    }
     return value::make_tuple(std::move(all));
 }
 

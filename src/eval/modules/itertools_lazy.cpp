@@ -79,7 +79,7 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
                     v = type(v).__index__(v)
                 else:
                     v = -1
-                if v < 0:
+                if v < 0 or v > 9223372036854775807:
                     raise ValueError(f'{what} for islice() must be None or an '
                                      'integer: 0 <= x <= sys.maxsize.')
                 return v
@@ -89,7 +89,7 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
                 start = 0
             if step is not None:
                 step = step.__index__() if isinstance(step, int) or hasattr(type(step), '__index__') else 0
-                if step <= 0:
+                if step <= 0 or step > 9223372036854775807:
                     raise ValueError('Step for islice() must be a positive integer or None.')
             else:
                 step = 1

@@ -21,6 +21,7 @@
 #include "objects/str_object.hpp"
 #include "objects/value_equal.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::modules {
@@ -143,9 +144,28 @@ Result<Value> contains(Args args) {
     return compare_op(CmpOp::In, args.positional[1], args.positional[0]);
 }
 
+// Values that no iteration can take, which countOf and indexOf refuse in the words of `in`.
+bool not_iterable(const Value& v) {
+    switch (v.kind()) {
+    case Kind::None:
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::BigInt:
+    case Kind::Float:
+    case Kind::Complex:
+    case Kind::Decimal:
+    case Kind::Fraction: return true;
+    case Kind::Instance: return !find_special(v, SYM___iter__) && !find_special(v, SYM___getitem__);
+    default: return false;
+    }
+}
+
 // countOf and indexOf: items equal by identity or ==, as CPython compares them.
 Result<Value> count_or_index(std::string_view name, bool index, Args args) {
     QV_TRY(count_check(name, args, 2));
+    if (not_iterable(args.positional[0]))
+        return raise_error(Exc::TypeError, fill("argument of type '{}' is not iterable",
+                                                value::type_name(args.positional[0])));
     const Value& needle = args.positional[1];
     std::int64_t count = 0, position = 0;
     const bool finished =

@@ -137,6 +137,33 @@ Result<CacheEntry> compile_source(std::string_view source, std::int64_t flags, b
     return entry;
 }
 
+// The pattern objects compiled in this interpreter by source and flags, oldest first, so that
+// compiling a pattern again gives the same object, as CPython's cache does.
+constexpr std::string_view PATTERN_CACHE_KEY = "re.__patterns__";
+constexpr std::size_t PATTERN_CACHE_SIZE = 512;
+
+Result<Value> pattern_cache() {
+    state::InterpreterState& s = state::current();
+    for (const auto& [kept, table] : s.module_classes) {
+        if (kept == PATTERN_CACHE_KEY) return table;
+    }
+    Value table = QV_TRY(value::make_dict());
+    s.module_classes.emplace_back(std::string(PATTERN_CACHE_KEY), table);
+    return table;
+}
+
+Result<Value> new_pattern(const Value& pattern, std::int64_t flags) {
+    const bool bytes = pattern.is(Kind::Bytes);
+    const std::string_view source = bytes ? value::bytes_view(pattern) : value::name_text(pattern);
+    const CacheEntry entry = QV_TRY(compile_source(source, flags, bytes));
+    // A pattern value is charged its program, which may be large, as it holds it.
+    auto* p = QV_TRY(value::new_object<RePatternObject>(64 + source.size() + entry.compiled->size));
+    p->pattern = pattern;
+    p->flags = static_cast<std::uint32_t>(entry.all_flags);
+    p->compiled = entry.compiled;
+    return Value::adopt(Kind::RePattern, p);
+}
+
 Result<Value> compile_pattern(const Value& given, std::int64_t flags) {
     const Value& pattern = without_body(given);
     if (pattern.is(Kind::RePattern)) {
@@ -149,15 +176,14 @@ Result<Value> compile_pattern(const Value& given, std::int64_t flags) {
     if (!pattern.is(Kind::String) && !pattern.is(Kind::Bytes))
         return value::raise_error(Exc::TypeError,
                                   "first argument must be string or compiled pattern");
-    const bool bytes = pattern.is(Kind::Bytes);
-    const std::string_view source = bytes ? value::bytes_view(pattern) : value::name_text(pattern);
-    const CacheEntry entry = QV_TRY(compile_source(source, flags, bytes));
-    // A pattern value is charged its program, which may be large, as it holds it.
-    auto* p = QV_TRY(value::new_object<RePatternObject>(64 + source.size() + entry.compiled->size));
-    p->pattern = pattern;
-    p->flags = static_cast<std::uint32_t>(entry.all_flags);
-    p->compiled = entry.compiled;
-    return Value::adopt(Kind::RePattern, p);
+    const Value cache = QV_TRY(pattern_cache());
+    value::DictBody& kept = *value::dict_body(cache);
+    const Value key = QV_TRY(value::make_tuple({pattern, Value::from_int(flags)}));
+    if (value::DictEntry* hit = QV_TRY(value::dict_find(kept, key))) return hit->value;
+    const Value compiled = QV_TRY(new_pattern(pattern, flags));
+    if (kept.size() >= PATTERN_CACHE_SIZE) value::dict_pop_end(kept, false);
+    QV_TRY(value::dict_set(kept, key, compiled));
+    return compiled;
 }
 
 value::CompiledPattern& program_of(const Value& pattern) {

@@ -34,10 +34,11 @@ constexpr std::uint16_t COLLECTIONS_ABC = 0xffff;
 constexpr std::string_view COLLECTIONS_ABC_NAME = "collections.abc";
 
 constexpr std::string_view ABSTRACT_CLASSES[] = {
-    "Set",        "Sized",      "Mapping",     "Hashable",       "Iterable",
-    "Iterator",   "Callable",   "Sequence",    "KeysView",       "Generator",
-    "Container",  "ItemsView",  "Reversible",  "Collection",     "ByteString",
-    "MutableSet", "ValuesView", "MappingView", "MutableMapping", "MutableSequence",
+    "Set",        "Sized",      "Mapping",       "Hashable",       "Iterable",
+    "Iterator",   "Callable",   "Sequence",      "KeysView",       "Generator",
+    "Container",  "ItemsView",  "Reversible",    "Collection",     "ByteString",
+    "MutableSet", "ValuesView", "MappingView",   "MutableMapping", "MutableSequence",
+    "Awaitable",  "Coroutine",  "AsyncIterable", "AsyncIterator",  "AsyncGenerator",
 };
 
 // A Python AttributeError, so getattr with a default, hasattr and except clauses see it.

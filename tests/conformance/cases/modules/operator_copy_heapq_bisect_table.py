@@ -89,3 +89,15 @@ print(list(heapq.merge([(1, 'b'), (1, 'a')], [(1, 'c')], key=lambda t: t[0])))
 print(list(heapq.merge()), list(heapq.merge([], [1])))
 m = heapq.merge(iter([1, 2]), iter([1.0, 3]))
 print(next(m), list(m), type(heapq.merge()).__name__)
+
+import operator
+class X: pass
+class G:
+    def __getitem__(self, i):
+        if i > 2: raise IndexError
+        return i
+for f in [lambda: operator.countOf(1, 1), lambda: operator.indexOf(1.5, 1), lambda: operator.countOf(X(), 1), lambda: operator.countOf(None, 1), lambda: operator.countOf(G(), 1), lambda: operator.indexOf(G(), 2), lambda: operator.countOf('aab', 'a')]:
+    try:
+        print(f())
+    except Exception as e:
+        print(type(e).__name__, e)

@@ -1,0 +1,52 @@
+// yield, yield from and await: the operand is a compiled node; the body suspends inside the
+// node's handler as it does inside the tree-walker's.
+#include "eval/compiled/nodes.hpp"
+#include "eval/functions/coroutines.hpp"
+
+namespace quorvane::eval::compiled {
+
+using namespace ast;
+
+namespace {
+
+Result<Value> yield(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY {
+            Value v;
+            if (n.left) v = QV_TRY(run(f, n.left));
+            return functions::yield_value(f, std::move(v));
+        });
+}
+
+Result<Value> yield_from(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY {
+            const Value source = QV_TRY(tools::resolve(QV_TRY(run(f, n.left))));
+            return functions::yield_from_value(f, source);
+        });
+}
+
+Result<Value> await(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY {
+            const Value v = QV_TRY(run(f, n.left));
+            return functions::await_value(f, v);
+        });
+}
+
+} // namespace
+
+const ENode* compile_yield(Compiler& c, const Expr* e) {
+    const Expr* operand = e->kind == ExprKind::Yield       ? e->as<Yield>()->value
+                          : e->kind == ExprKind::YieldFrom ? e->as<YieldFrom>()->value
+                                                           : e->as<Await>()->value;
+    const ENode* value = operand ? c.expr(operand) : nullptr;
+    ENode& n = c.expr_node(e->kind == ExprKind::Yield       ? yield
+                           : e->kind == ExprKind::YieldFrom ? yield_from
+                                                            : await,
+                           e);
+    n.left = value;
+    return &n;
+}
+
+} // namespace quorvane::eval::compiled
