@@ -39,6 +39,10 @@ FOUND_DIFFERENCES = [
     "except Exception as e:\n    print(type(e).__name__)",
     "from decimal import Decimal\ntry:\n    print(round(Decimal('nan'), 10**20))\n"
     "except Exception as e:\n    print(type(e).__name__)",
+    "from decimal import Decimal\ntry:\n    print(divmod(Decimal(7), -0.0))\n"
+    "except Exception as e:\n    print(type(e).__name__, e)",
+    "from decimal import Decimal\nprint(Decimal(7) in range(-3, 9, 2))",
+    "print(type(True).__round__(1), bool.__pow__(2, 5))",
 ]
 
 

@@ -1062,6 +1062,8 @@ Result<void> decimal_order_signals(const Value& a, const Value& b) {
 }
 
 Result<void> decimal_divmod_signals(const Value& a, const Value& b) {
+    // A float operand makes divmod() a TypeError before any division.
+    if (a.is(Kind::Float) || b.is(Kind::Float)) return {};
     Dec x, y;
     if (!load_number(a, x) || !load_number(b, y)) return {};
     if (!y.is_zero() || y.special != Special::Finite || x.is_zero() || x.special != Special::Finite)

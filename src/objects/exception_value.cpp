@@ -76,8 +76,8 @@ const Value* field(const ExceptionObject& e, std::string_view name) {
 // SyntaxError.__str__: the msg with the base name of a str filename and an exact int lineno:
 // "msg (file.py, line 3)", "msg (file.py)", "msg (line 3)" or the msg alone.
 Result<std::string> syntax_error_text(const ExceptionObject& e) {
+    // One made without the constructor (by the library) has its message as its argument.
     const Value* msg = field(e, "msg");
-    // An error the interpreter raised itself holds its message as its one argument.
     if (!msg && !tuple_items(e.args).empty()) msg = &tuple_items(e.args)[0];
     const Value* filename = field(e, "filename");
     const Value* lineno = field(e, "lineno");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "numeric/bigint.hpp"
+#include "numeric/decimal_arith.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/chainmap_body.hpp"
 #include "objects/chainmap_view.hpp"
@@ -13,6 +14,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/lazy_iterator.hpp"
 #include "objects/list_body.hpp"
+#include "objects/number_objects.hpp"
 #include "objects/range_slice.hpp"
 #include "objects/set_body.hpp"
 #include "objects/str_object.hpp"
@@ -74,9 +76,40 @@ Result<bool> scan_list(const value::ListBody& body, const Value& needle) {
     return scan_items(body.items, needle);
 }
 
+// The int a Decimal, Fraction or complex number equals, through which a range finds it (CPython
+// compares such a value with each element in turn); nothing when it equals no int.
+Result<std::optional<Value>> equal_int(const Value& n) {
+    switch (n.kind()) {
+    case Kind::Fraction: {
+        const auto* f = n.as<value::FractionObject>();
+        if (f->denominator.is(Kind::Int) && f->denominator.int_value() == 1) return f->numerator;
+        return std::nullopt;
+    }
+    case Kind::Complex: {
+        const auto* c = n.as<value::ComplexObject>();
+        if (c->imag != 0.0) return std::nullopt;
+        return Value::from_float(c->real);
+    }
+    case Kind::Decimal: {
+        const value::DecimalKind k = n.as<value::DecimalObject>()->decimal_kind;
+        if (value::is_nan_kind(k) || k == value::DecimalKind::PosInf ||
+            k == value::DecimalKind::NegInf)
+            return std::nullopt;
+        Value i = QV_TRY(decimal::decimal_to_int(n));
+        if (!QV_TRY(value::values_equal(i, n))) return std::nullopt;
+        return i;
+    }
+    default: return std::nullopt;
+    }
+}
+
 Result<bool> range_contains(const value::RangeObject& r, const Value& needle) {
     __int128 x;
     const Value& n = unwrap_enum(needle);
+    if (n.is(Kind::Decimal) || n.is(Kind::Fraction) || n.is(Kind::Complex)) {
+        if (auto i = QV_TRY(equal_int(n))) return range_contains(r, *i);
+        return false;
+    }
     if (r.wide) return QV_TRY(range_find(r, n)).has_value();
     if (const auto i = small_int(n)) {
         x = *i;

@@ -14,7 +14,7 @@ Result<Value> yield(Frame& f, const ENode& n) {
         f, QV_NODE_BODY {
             Value v;
             if (n.left) v = QV_TRY(run(f, n.left));
-            return functions::yield_value(f, std::move(v));
+            return functions::yield_item(f, std::move(v));
         });
 }
 

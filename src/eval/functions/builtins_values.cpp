@@ -425,7 +425,10 @@ Result<Value> b_vars(Args args) {
                     "(locals() is blocked)");
     const Value& v = args.positional[0];
     const value::AttrMap* attrs = nullptr;
-    if (v.is(Kind::Instance)) attrs = &v.as<value::InstanceObject>()->attrs;
+    // Instances of classes that all declare __slots__ have no __dict__.
+    if (v.is(Kind::Instance) &&
+        !v.as<value::InstanceObject>()->cls.as<value::ClassObject>()->has_slots)
+        attrs = &v.as<value::InstanceObject>()->attrs;
     if (v.is(Kind::Class)) attrs = &v.as<value::ClassObject>()->dict;
     if (!attrs) return raise_error(Exc::TypeError, "vars() argument must have __dict__ attribute");
     Value dict = QV_TRY(value::make_dict());

@@ -144,6 +144,18 @@ bool is_slot_wrapper(std::string_view type, std::string_view method) {
     return false;
 }
 
+// The type that defines `method` for `type`: bool has its own repr and bitwise operators and
+// inherits the rest from int, which accepts any int.
+std::string_view defining_type(std::string_view type, std::string_view method) {
+    if (type != "bool") return type;
+    constexpr std::string_view OWN[] = {"__repr__", "__and__", "__or__",   "__xor__",
+                                        "__rand__", "__ror__", "__rxor__", "__new__"};
+    for (std::string_view m : OWN) {
+        if (m == method) return type;
+    }
+    return "int";
+}
+
 // A type's method called without its receiver, in CPython's words for what reaches it.
 std::string missing_receiver(std::string_view type, std::string_view method) {
     if (method == "__new__") return fill("{}.__new__(): not enough arguments", type);
@@ -183,10 +195,16 @@ Result<Value> call_type_method(const Value& callee, Args args) {
     if (args.positional.empty()) return raise_error(Exc::TypeError, missing_receiver(type, method));
     if (name == SYM___new__) return type_new_call(type, args);
     const Value& receiver = args.positional[0];
-    if (!applies_to(type, receiver))
+    const std::string_view owner = defining_type(type, method);
+    if (!applies_to(owner, receiver)) {
+        if (is_slot_wrapper(owner, method))
+            return raise_error(Exc::TypeError,
+                               fill("descriptor '{}' requires a '{}' object but received a '{}'",
+                                    method, owner, value::python_type_name(receiver)));
         return raise_error(Exc::TypeError,
                            fill("descriptor '{}' for '{}' objects doesn't apply to a '{}' object",
-                                method, type, value::python_type_name(receiver)));
+                                method, owner, value::python_type_name(receiver)));
+    }
     const Args rest{args.positional.subspan(1), args.keywords};
     if (name == SYM___init__) {
         QV_TRY(eval::init_body(eval::without_body(receiver), rest));

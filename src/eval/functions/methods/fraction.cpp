@@ -260,6 +260,18 @@ Result<Value> fr_complex(const Value& self, Args args) {
     return value::make_complex(real.float_value(), 0.0);
 }
 
+// The class methods read through a value, `Fraction(1, 2).from_float(0.25)`: the module's.
+Result<Value> class_method(std::string_view name, Args args) {
+    const Value fractions = modules::module_value(*modules::find_module("fractions"));
+    return call_value(QV_TRY(modules::module_member(fractions, name)), args);
+}
+Result<Value> fr_from_float(const Value&, Args args) {
+    return class_method("Fraction.from_float", args);
+}
+Result<Value> fr_from_decimal(const Value&, Args args) {
+    return class_method("Fraction.from_decimal", args);
+}
+
 Result<Value> fr_conjugate(const Value& self, Args args) {
     QV_TRY(python_no_args("Fraction.conjugate", self, args));
     return self;
@@ -278,6 +290,8 @@ void add_fraction_methods(MethodTable& t) {
     t.add(Kind::Fraction, SYM___float__, fr_float);
     t.add(Kind::Fraction, SYM___abs__, fr_abs);
     t.add(Kind::Fraction, SYM_conjugate, fr_conjugate);
+    t.add(Kind::Fraction, SYM_from_float, fr_from_float);
+    t.add(Kind::Fraction, SYM_from_decimal, fr_from_decimal);
     using types::ArithOp;
     t.add(Kind::Fraction, SYM___add__, fr_arith<ArithOp::Add, false, FORWARD>);
     t.add(Kind::Fraction, SYM___radd__, fr_arith<ArithOp::Add, true, REVERSE>);

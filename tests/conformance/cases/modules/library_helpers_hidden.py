@@ -27,6 +27,10 @@ r.setstate(r.getstate())
 c = decimal.Context(prec=5, traps=[decimal.Overflow])
 print(c.add(decimal.Decimal("1.234567"), 1), c.flags[decimal.Inexact], c.create_decimal("3.14159"))
 print(statistics.mean([1, 2.5, 4]), statistics._mean_stdev([1.0, 2.0, 4.0]))
+try:
+    vars(statistics.NormalDist(1, 2))
+except TypeError as e:
+    print(e)
 print(struct.Struct("<hi").pack(1, 2))
 
 

@@ -39,6 +39,7 @@ for call in [
     lambda: f.__format__(), lambda: f.__format__(""), lambda: f.__format__(">5"),
     lambda: f.__format__(5), lambda: f.__copy__(), lambda: f.__copy__(1),
     lambda: f.__deepcopy__({}), lambda: f.__deepcopy__(), lambda: f.__reduce__(),
-    lambda: f.__complex__(), lambda: f.__complex__(1),
+    lambda: f.__complex__(), lambda: f.__complex__(1), lambda: f.from_float(0.25),
+    lambda: f.from_decimal(d), lambda: f.from_float("x"),
 ]:
     show(call)
