@@ -68,3 +68,31 @@ def test_a_refused_stack_segment_is_the_memory_limit_error():
     # Nesting the parser cannot hold reports the same text.
     error = interp.execute("x = " + "-" * 300_000 + "1").error
     assert str(error).startswith("LimitExceeded: memory usage (")
+
+
+def test_set_results_are_charged_as_sets_built_element_by_element():
+    # Heap values, 8-byte scalars and scalars of other sizes (bools, None, dates) in every mix:
+    # copies, operators, methods and in-place updates charge what adding the elements one by
+    # one charges.
+    interp = quorvane.Interpreter()
+    interp.execute(
+        "import datetime\nday = datetime.date(2020, 1, 1)\n"
+        "mixed = {1, 2.5, 'x', None, True, day, (1, 2)}\nother = {2.5, 3, 'y', False, day}\n"
+        "ints = {1, 2, 3}\nfloats = {0.5, 3}\nstrs = {'p', 'q'}\nflags = {True, None}")
+    cases = [
+        "r = mixed.copy()", "r = mixed | other", "r = mixed & other", "r = mixed - other",
+        "r = mixed ^ other", "r = ints | floats", "r = ints & floats", "r = strs | {'r'}",
+        "r = ints | strs", "r = flags | ints", "r = frozenset(mixed) | other",
+        "r = mixed.union(other, ints)", "r = mixed.difference(other)",
+        "r = ints.symmetric_difference(flags)", "r = set(ints); r |= floats",
+        "r = set(ints); r.update(flags)", "r = set(mixed); r -= other",
+        "r = set(mixed); r &= other", "r = set(mixed); r ^= other",
+        "r = set(mixed); r.pop(); r.discard(day); r.add(day)", "r = {1, 2.5, day, None}",
+        "r = set(strs); r.update(ints)", "r = set(ints); r.clear(); r |= flags",
+    ]
+    for code in cases:
+        result = interp.execute(code)
+        assert result.error is None, (code, result.error)
+        charged = interp.accounted_bytes()
+        interp.execute("r = set(list(r))")
+        assert interp.accounted_bytes() == charged, code

@@ -92,7 +92,7 @@ Result<Out> step_dict_reverse(IteratorObject& it) {
     const value::DictBody& d = *value::dict_body(it.source);
     if (static_cast<std::int64_t>(d.size()) != it.expected_size) {
         it.expected_size = -1;
-        return value::raise_error(Exc::RuntimeError, "dictionary changed size during iteration");
+        return std::unexpected(types::dict_changed_size());
     }
     while (it.position > 0) {
         const value::DictEntry& e = d.entries[static_cast<std::size_t>(--it.position)];

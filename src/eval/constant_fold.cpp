@@ -182,12 +182,46 @@ std::optional<std::pair<std::uint32_t, std::uint16_t>> node_fold(Span<Expr*> ope
     return std::pair<std::uint32_t, std::uint16_t>{static_cast<std::uint32_t>(ops), depth};
 }
 
-// The values kept for the nodes of one tree. Equal texts and bytes are one object, as the
-// constants of one compilation are in CPython, so `is` between them holds.
+// The values kept for the nodes of one tree. Equal texts, bytes and tuples of such constants
+// are one object, as the constants of one compilation are in CPython, so `is` between them
+// holds.
 struct KeptValues {
     std::deque<Value> values;
-    std::unordered_map<std::string, const Value*> texts; // by kind and content
+    std::unordered_map<std::string, const Value*> texts; // by constant_key
 };
+
+// Appends what tells a constant from every other: its kind and content, as CPython's merging
+// key holds the type with the value (1, True and 1.0 stay apart, and 0.0 and -0.0). False for
+// values that are not merged.
+bool constant_key(std::string& key, const Value& v) {
+    auto add_sized = [&](char tag, std::string_view content) {
+        key += tag;
+        key += std::to_string(content.size());
+        key += ':';
+        key.append(content);
+    };
+    switch (v.kind()) {
+    case Kind::String: add_sized('s', value::str_view(v)); return true;
+    case Kind::Bytes: add_sized('b', value::bytes_view(v)); return true;
+    case Kind::None: key += 'N'; return true;
+    case Kind::Ellipsis: key += 'E'; return true;
+    case Kind::Bool: key += v.bool_value() ? 'T' : 'F'; return true;
+    case Kind::Int: add_sized('i', std::to_string(v.int_value())); return true;
+    case Kind::Float:
+        add_sized('f', std::to_string(std::bit_cast<std::uint64_t>(v.float_value())));
+        return true;
+    case Kind::Tuple: {
+        const auto items = value::tuple_items(v);
+        key += '(';
+        key += std::to_string(items.size());
+        for (const Value& item : items)
+            if (!constant_key(key, item)) return false;
+        key += ')';
+        return true;
+    }
+    default: return false;
+    }
+}
 
 // Text of name characters only, which CPython interns when it is a constant.
 bool identifier_like(std::string_view text) {
@@ -209,13 +243,11 @@ void intern(Value& v) {
         heap->add_interned(v.object(), text);
 }
 
-// Keeps `v` for a node, or makes it the object already kept for an equal text.
+// Keeps `v` for a node, or makes it the object already kept for an equal constant.
 const Value& keep(KeptValues& kept, Value& v) {
-    if (v.is(Kind::String) || v.is(Kind::Bytes)) {
-        const std::string_view content =
-            v.is(Kind::String) ? value::str_view(v) : value::bytes_view(v);
-        std::string key(1, v.is(Kind::String) ? 's' : 'b');
-        key.append(content);
+    std::string key;
+    const bool merged = v.is(Kind::String) || v.is(Kind::Bytes) || v.is(Kind::Tuple);
+    if (merged && constant_key(key, v)) {
         auto [at, added] = kept.texts.try_emplace(std::move(key), nullptr);
         if (!added) {
             v = *at->second;

@@ -531,10 +531,21 @@ bool has_builtin_class_method(const Value& receiver, Symbol name) {
 
 bool is_builtin_class_method(const value::BoundMethodObject& m) {
     const Value& r = m.receiver;
-    if (r.is(Kind::Super) || r.is(Kind::SuperClass)) return m.method == "__get__";
-    if (r.is(Kind::Property))
+    // Only these receivers have methods of their own here; the methods of builtin values
+    // (`xs.append`) are decided by the receiver's kind alone.
+    switch (r.kind()) {
+    case Kind::Super:
+    case Kind::SuperClass: return m.method == "__get__";
+    case Kind::Property:
         return m.method == "setter" || m.method == "getter" || m.method == "deleter" ||
                is_property_slot(m.method);
+    case Kind::BuiltinName:
+    case Kind::ExceptionType:
+    case Kind::Class:
+    case Kind::Instance:
+    case Kind::Exception: break;
+    default: return false;
+    }
     if (m.method == "mro" && is_builtin_type(r)) return true;
     if (is_object_name(r, "object") || r.is(Kind::ExceptionType))
         return is_listed(m.method, false) || is_base_method_of(r, m.method);

@@ -6,8 +6,11 @@
 #pragma once
 
 #include "eval/iterate.hpp"
+#include "objects/chainmap_view.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/list_body.hpp"
 #include "objects/range_slice.hpp"
+#include "objects/set_body.hpp"
 #include "objects/tuple.hpp"
 #include "runtime/state.hpp"
 
@@ -44,6 +47,45 @@ Result<bool> each_item(const Value& iterable, Visit&& visit) {
             if (__builtin_add_overflow(v, step, &v)) break;
         }
         return true;
+    }
+    case Kind::Set:
+    case Kind::Frozenset: {
+        const value::SetBody& body = *value::set_body(iterable);
+        const std::size_t size = body.table.size();
+        std::size_t pos = 0;
+        const Value* item;
+        for (;;) {
+            if (body.table.size() != size) return std::unexpected(types::set_changed_size());
+            if (!value::set_next(body, pos, item)) return true;
+            const Value held = *item; // the visit may change the set
+            if (s) QV_TRY(s->increment_ops());
+            if (!QV_TRY(visit(held))) return false;
+        }
+    }
+    case Kind::DictView: {
+        // A ChainMap's view walks a copy of its maps, made by the general walk.
+        if (value::dict_view_chain(iterable)) break;
+        const value::DictBody& d = *value::dict_body(iterable);
+        const value::DictViewKind part = value::dict_view_kind(iterable);
+        const std::size_t size = d.size();
+        std::size_t pos = 0;
+        const value::DictEntry* e;
+        Value last_pair;
+        for (;;) {
+            if (d.size() != size) return std::unexpected(types::dict_changed_size());
+            if (!value::dict_next(d, pos, e)) return true;
+            Value item;
+            if (part == value::DictViewKind::Keys) {
+                item = e->key;
+            } else if (part == value::DictViewKind::Values) {
+                item = e->value;
+            } else {
+                Value pair[2] = {e->key, e->value};
+                item = last_pair = QV_TRY(value::reuse_tuple(last_pair, pair));
+            }
+            if (s) QV_TRY(s->increment_ops());
+            if (!QV_TRY(visit(item))) return false;
+        }
     }
     default: break;
     }

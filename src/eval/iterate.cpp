@@ -150,8 +150,7 @@ Result<bool> Walk::next_other(Value& item) {
         const value::DictBody& d = *value::dict_body(iterable_);
         if (d.size() != size_) {
             size_ = d.size();
-            return value::raise_error(Exc::RuntimeError,
-                                      "dictionary changed size during iteration");
+            return std::unexpected(types::dict_changed_size());
         }
         const value::DictEntry* e;
         std::size_t pos = pos_;
@@ -164,7 +163,7 @@ Result<bool> Walk::next_other(Value& item) {
         const value::SetBody& s = *value::set_body(iterable_);
         if (s.table.size() != size_) {
             size_ = s.table.size();
-            return value::raise_error(Exc::RuntimeError, "Set changed size during iteration");
+            return std::unexpected(types::set_changed_size());
         }
         const Value* v;
         std::size_t pos = pos_;

@@ -16,11 +16,46 @@ std::uint64_t element_cost(const Value& v) {
 }
 
 std::uint64_t table_cost(const SetBody& s) {
-    std::uint64_t cost = SET_BASE;
+    return SET_BASE + SET_ENTRY * s.table.size() + s.scalar_bytes;
+}
+
+void tally(SetBody& s, std::uint64_t inline_bytes, bool added) {
+    const std::size_t eight = inline_bytes == 8 ? 1 : 0;
+    if (added) {
+        s.scalar_bytes += inline_bytes;
+        s.eight_byte_count += eight;
+    } else {
+        s.scalar_bytes -= inline_bytes;
+        s.eight_byte_count -= eight;
+    }
+}
+
+// Brings the tallies up to date after pyset filled the table: from what the sources were
+// when that decides it, by a walk otherwise.
+void recount(SetBody& s, bool no_scalars, bool eight_byte_only) {
+    if (no_scalars) {
+        s.scalar_bytes = 0;
+        s.eight_byte_count = 0;
+        return;
+    }
+    if (eight_byte_only) {
+        s.eight_byte_count = s.table.size();
+        s.scalar_bytes = 8 * s.eight_byte_count;
+        return;
+    }
+    s.scalar_bytes = 0;
+    s.eight_byte_count = 0;
     std::size_t pos = 0;
     const Value* item;
-    while (set_next(s, pos, item)) cost += element_cost(*item);
-    return cost;
+    while (set_next(s, pos, item)) tally(s, inline_size(*item), true);
+}
+
+bool holds_no_scalars(const SetBody& s) {
+    return s.scalar_bytes == 0;
+}
+
+bool holds_eight_byte_only(const SetBody& s) {
+    return s.eight_byte_count == s.table.size();
 }
 
 Result<void> check(int status, std::optional<EvalError>& failure) {
@@ -59,11 +94,17 @@ Result<Value> make_set_from(Kind kind, std::span<const Value> items) {
 Result<Value> make_constant_display(std::span<const Value> items) {
     std::vector<std::pair<Value, std::int64_t>> hashed;
     hashed.reserve(items.size());
-    for (const Value& item : items) hashed.emplace_back(item, QV_TRY(hash_value(item)));
+    bool no_scalars = true, eight_byte_only = true;
+    for (const Value& item : items) {
+        hashed.emplace_back(item, QV_TRY(hash_value(item)));
+        no_scalars = no_scalars && inline_size(item) == 0;
+        eight_byte_only = eight_byte_only && inline_size(item) == 8;
+    }
     Value out = QV_TRY(make_set(Kind::Set));
     SetBody& s = *set_body(out);
     std::optional<EvalError> failure;
     QV_TRY(check(pyset::constant_display(std::move(hashed), s.table, SetEq{&failure}), failure));
+    recount(s, no_scalars, eight_byte_only);
     QV_TRY(set_recharge(s));
     return out;
 }
@@ -71,7 +112,12 @@ Result<Value> make_constant_display(std::span<const Value> items) {
 Result<bool> set_update_from(SetBody& s, const Value& other) {
     std::optional<EvalError> failure;
     if (other.is(Kind::Set) || other.is(Kind::Frozenset)) {
-        QV_TRY(check(s.table.merge_from(set_body(other)->table, SetEq{&failure}), failure));
+        const SetBody& o = *set_body(other);
+        const bool no_scalars = holds_no_scalars(s) && holds_no_scalars(o);
+        const bool eight_byte_only = holds_eight_byte_only(s) && holds_eight_byte_only(o);
+        const int status = s.table.merge_from(o.table, SetEq{&failure});
+        recount(s, no_scalars, eight_byte_only);
+        QV_TRY(check(status, failure));
         QV_TRY(set_recharge(s));
         return true;
     }
@@ -92,7 +138,10 @@ Result<bool> set_add_hashed(SetBody& s, Value item, std::int64_t hash) {
     QV_TRY(charge_object(&s, cost));
     std::optional<EvalError> failure;
     const int added = s.table.insert(std::move(item), hash, SetEq{&failure});
-    if (added != 1) credit_object(&s, cost);
+    if (added == 1)
+        tally(s, cost - SET_ENTRY, true);
+    else
+        credit_object(&s, cost);
     QV_TRY(check(added, failure));
     return added == 1;
 }
@@ -117,18 +166,26 @@ Result<bool> set_discard(SetBody& s, const Value& item) {
     std::uint64_t cost = 0;
     const int removed = s.table.discard(item, hash, SetEq{&failure, &cost});
     QV_TRY(check(removed, failure));
-    if (removed == 1) credit_object(&s, cost);
+    if (removed == 1) {
+        tally(s, cost - SET_ENTRY, false);
+        credit_object(&s, cost);
+    }
     return removed == 1;
 }
 
 std::optional<Value> set_pop(SetBody& s) {
     std::optional<Value> out = s.table.pop();
-    if (out) credit_object(&s, element_cost(*out));
+    if (out) {
+        tally(s, inline_size(*out), false);
+        credit_object(&s, element_cost(*out));
+    }
     return out;
 }
 
 void set_clear(SetBody& s) {
     s.table.clear();
+    s.scalar_bytes = 0;
+    s.eight_byte_count = 0;
     if (s.charged() > SET_BASE) credit_object(&s, s.charged() - SET_BASE);
 }
 
@@ -136,12 +193,20 @@ Result<Value> set_copy(const SetBody& s, Kind kind) {
     const std::uint64_t cost = table_cost(s);
     SetBody* copy = QV_TRY(new_object<SetBody>(cost));
     copy->table = s.table.copied();
+    copy->scalar_bytes = s.scalar_bytes;
+    copy->eight_byte_count = s.eight_byte_count;
     return Value::adopt(kind, copy);
 }
 
 Result<void> set_recharge(SetBody& s) {
     return recharge_object(&s, static_cast<std::int64_t>(table_cost(s)) -
                                    static_cast<std::int64_t>(s.charged()));
+}
+
+Result<void> set_recharge_from(SetBody& s, const SetBody& a, const SetBody& b) {
+    recount(s, holds_no_scalars(a) && holds_no_scalars(b),
+            holds_eight_byte_only(a) && holds_eight_byte_only(b));
+    return set_recharge(s);
 }
 
 } // namespace quorvane::value

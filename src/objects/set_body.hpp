@@ -15,6 +15,10 @@ namespace quorvane::value {
 struct SetBody : Object {
     pyset::SetTable<Value> table;
     std::int64_t hash = 0; // frozenset: valid with OBJ_HASHED
+    // The sum of the elements' inline sizes and how many of them take 8 bytes (ints, floats),
+    // kept with every change so the charge needs no walk.
+    std::uint64_t scalar_bytes = 0;
+    std::size_t eight_byte_count = 0;
     SetBody() : Object(ObjType::Set) {}
 };
 
@@ -54,9 +58,13 @@ std::optional<Value> set_pop(SetBody& s);
 void set_clear(SetBody& s);
 // A new body with the same table layout (set.copy(), frozenset(s)).
 Result<Value> set_copy(const SetBody& s, Kind kind);
-// Recomputes the charge after a table operation of pyset that changed the elements
-// (union, difference ...): growth may fail the limit, and is then already done.
+// Brings the charge to the elements' cost after a change: growth may fail the limit, and is
+// then already done.
 Result<void> set_recharge(SetBody& s);
+// The same after a table operation of pyset filled `s` from the elements of `a` and `b`
+// (union, difference ...): when neither holds scalars, or both hold 8-byte ones only, so does
+// `s`, and the charge follows from its size without a walk.
+Result<void> set_recharge_from(SetBody& s, const SetBody& a, const SetBody& b);
 
 // Walks the elements in table order: `pos` starts at 0.
 inline bool set_next(const SetBody& s, std::size_t& pos, const Value*& item) {

@@ -277,6 +277,14 @@ Result<std::int64_t> len(const Value& v) {
     }
 }
 
+EvalError set_changed_size() {
+    return raise_error(Exc::RuntimeError, "Set changed size during iteration").error();
+}
+
+EvalError dict_changed_size() {
+    return raise_error(Exc::RuntimeError, "dictionary changed size during iteration").error();
+}
+
 Result<Iteration> start_iteration(const Value& v) {
     Iteration it;
     it.iterable = v;
@@ -369,7 +377,7 @@ Result<std::optional<Value>> Iteration::next() {
         const value::SetBody& s = *value::set_body(v);
         if (live_size(v) != expected_size) {
             expected_size = -1;
-            return raise_error(Exc::RuntimeError, "Set changed size during iteration");
+            return std::unexpected(set_changed_size());
         }
         std::size_t pos = static_cast<std::size_t>(position);
         const Value* item;
@@ -395,9 +403,8 @@ Result<std::optional<Value>> Iteration::next() {
         const value::DictBody& d = *value::dict_body(v);
         if (live_size(v) != expected_size) {
             expected_size = -1;
-            return raise_error(Exc::RuntimeError, v.is(Kind::OrderedDict)
-                                                      ? "OrderedDict mutated during iteration"
-                                                      : "dictionary changed size during iteration");
+            if (!v.is(Kind::OrderedDict)) return std::unexpected(dict_changed_size());
+            return raise_error(Exc::RuntimeError, "OrderedDict mutated during iteration");
         }
         std::size_t pos = static_cast<std::size_t>(position);
         const value::DictEntry* e;

@@ -366,7 +366,7 @@ Result<Value> set_binary(ArithOp op, const Value& a0, const Value& b0) {
     default: status = pyset::set_symmetric_difference(x.table, y.table, r.table, eq); break;
     }
     if (status < 0 && failure) return std::unexpected(std::move(*failure));
-    QV_TRY(value::set_recharge(r));
+    QV_TRY(value::set_recharge_from(r, x, y));
     return out;
 }
 

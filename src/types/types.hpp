@@ -134,6 +134,9 @@ public:
     Value last_pair;
 };
 Result<Iteration> start_iteration(const Value& iterable);
+// The RuntimeErrors of a walk over a set or a dict whose size changed under it.
+EvalError set_changed_size();
+EvalError dict_changed_size();
 
 // Sorts `items` in place, stably, by `key` (None: the items themselves), as list.sort does:
 // keys are computed once each through call_value, compared with `<` only (values of user
