@@ -378,6 +378,10 @@ unsigned __int128 range_length(std::int64_t start, std::int64_t stop, std::int64
     return 0;
 }
 
+EvalError zero_slice_step() {
+    return raise_error(Exc::ValueError, "slice step cannot be zero").error();
+}
+
 Result<SliceIndices> slice_indices(const Value& slice, std::int64_t n) {
     const auto* s = slice.as<value::SliceObject>();
     return slice_indices(s->start, s->stop, s->step, n);
@@ -386,7 +390,7 @@ Result<SliceIndices> slice_indices(const Value& slice, std::int64_t n) {
 Result<SliceIndices> slice_indices(const Value& first, const Value& last, const Value& stride,
                                    std::int64_t n) {
     std::int64_t step = QV_TRY(slice_bound(stride, 1));
-    if (step == 0) return raise_error(Exc::ValueError, "slice step cannot be zero");
+    if (step == 0) return fail(zero_slice_step());
     if (step < -INT64_MAX) step = -INT64_MAX;
     std::int64_t start = QV_TRY(slice_bound(first, step < 0 ? INT64_MAX : 0));
     std::int64_t stop = QV_TRY(slice_bound(last, step < 0 ? INT64_MIN : INT64_MAX));

@@ -24,7 +24,6 @@ namespace {
 
 constexpr std::string_view BAD_SLICE_INDEX =
     "slice indices must be integers or None or have an __index__ method";
-constexpr std::string_view ZERO_STEP = "slice step cannot be zero";
 
 // The three bounds of `r` as mpz integers.
 struct Bounds {
@@ -136,7 +135,7 @@ Result<Value> range_of(__int128 start, __int128 stop, __int128 step) {
 // the span plus one step, so every product is exact.
 Result<Value> small_range_slice(const value::RangeObject& r, const value::SliceObject& s) {
     const __int128 step = s.step.is_none() ? 1 : s.step.int_value();
-    if (step == 0) return raise_error(Exc::ValueError, std::string(ZERO_STEP));
+    if (step == 0) return fail(zero_slice_step());
     const auto n = static_cast<__int128>(range_length(r.start, r.stop, r.step));
     const bool backwards = step < 0;
     const __int128 start = small_slice_bound(s.start, n, backwards, true);
@@ -243,7 +242,7 @@ Result<Value> range_slice(const value::RangeObject& r, const Value& slice) {
     } else {
         if (!QV_TRY(index_mpz(s->step, step.z)))
             return raise_error(Exc::TypeError, std::string(BAD_SLICE_INDEX));
-        if (mpz_sgn(step.z) == 0) return raise_error(Exc::ValueError, std::string(ZERO_STEP));
+        if (mpz_sgn(step.z) == 0) return fail(zero_slice_step());
     }
     const bool backwards = mpz_sgn(step.z) < 0;
     QV_TRY(slice_bound(s->start, n.z, backwards, true, start.z));

@@ -65,8 +65,11 @@ Result<Value> getitem(const Value& container, const Value& key);
 Result<void> setitem(const Value& container, const Value& key, Value v);
 Result<void> delitem(const Value& container, const Value& key);
 
+// ValueError "slice step cannot be zero".
+EvalError zero_slice_step();
+
 // A slice's start, stop and step resolved against a length, as CPython's slice.indices()
-// (ValueError "slice step cannot be zero", TypeError for indices that are not ints).
+// (zero_slice_step(), TypeError for indices that are not ints).
 struct SliceIndices {
     std::int64_t start;
     std::int64_t stop;

@@ -36,7 +36,7 @@ Result<Value> slice_indices(const Value& self, Args args) {
         return index_arg(v, true);
     };
     std::int64_t step = s->step.is_none() ? 1 : QV_TRY(index_of(s->step));
-    if (step == 0) return raise_error(Exc::ValueError, "slice step cannot be zero");
+    if (step == 0) return fail(types::zero_slice_step());
     bool back = step < 0;
     auto clamp = [&](const Value& v, std::int64_t dflt) -> Result<std::int64_t> {
         if (v.is_none()) return dflt;
