@@ -17,6 +17,12 @@ std::string_view strip_line_marker(std::string_view text) {
     return text.substr(0, at);
 }
 
+Result<Value> caught_exception(const EvalError& failure) {
+    if (failure.is_exception()) return failure.value();
+    if (failure.is_error()) return interpreter_error_to_exception(failure.interpreter_error());
+    return Value();
+}
+
 Result<Value> interpreter_error_to_exception(const error::InterpreterError& e) {
     using error::ErrorKind;
     switch (e.kind) {

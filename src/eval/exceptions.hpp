@@ -12,6 +12,9 @@ namespace quorvane::eval {
 // exceptions become those, the sandbox's own kinds become Exception with the error's whole
 // text; a trailing line marker is dropped.
 Result<Value> interpreter_error_to_exception(const error::InterpreterError& e);
+// The exception an except clause sees for `failure`: the raised one, or the one a host-facing
+// error becomes; None for a control-flow signal, which no handler sees.
+Result<Value> caught_exception(const EvalError& failure);
 // The text without its trailing " (at line {})".
 std::string_view strip_line_marker(std::string_view text);
 

@@ -377,7 +377,7 @@ Result<void> check_typing_arguments(std::string_view name, const Value& argument
             return value::raise_error(Exc::TypeError,
                                       fill("Parameter list to {}[...] cannot be empty", own));
         for (std::size_t i = 0; i < params.size(); ++i) {
-            // Type variables and parameter specifications are the markers written ~T.
+            // TypeVars and ParamSpecs are the markers written ~T.
             if (!params[i].is(Kind::Type) || !value::name_text(params[i]).starts_with('~'))
                 return value::raise_error(Exc::TypeError,
                                           fill("Parameters to {}[...] must all be type variables "

@@ -117,14 +117,8 @@ Result<bool> clause_matches(Frame& f, const Expr* type, const Value& exception) 
 // Runs the except clause of `t` that matches `failure`, what the try body raised; `failure`
 // itself leaves when none matches.
 Result<void> handle_try_failure(Frame& f, const Try* t, EvalError failure) {
-    Value exception;
-    if (failure.is_exception()) {
-        exception = failure.value();
-    } else if (failure.is_error()) {
-        exception = QV_TRY(interpreter_error_to_exception(failure.interpreter_error()));
-    } else {
-        return fail(std::move(failure));
-    }
+    Value exception = QV_TRY(caught_exception(failure));
+    if (exception.is_none()) return fail(std::move(failure));
     for (const ExceptHandler* h : t->handlers) {
         if (h->type) {
             auto matched = clause_matches(f, h->type, exception);

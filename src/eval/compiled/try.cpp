@@ -15,14 +15,8 @@ namespace {
 // Runs the clause of `n` that matches `failure`, what the try body raised; `failure` itself
 // leaves when none matches.
 Result<Flow> handle(Frame& f, const SNode& n, EvalError failure, Value& ret) {
-    Value exception;
-    if (failure.is_exception()) {
-        exception = failure.value();
-    } else if (failure.is_error()) {
-        exception = QV_TRY(interpreter_error_to_exception(failure.interpreter_error()));
-    } else {
-        return fail(std::move(failure));
-    }
+    Value exception = QV_TRY(caught_exception(failure));
+    if (exception.is_none()) return fail(std::move(failure));
     for (std::uint32_t i = 0; i < n.handler_count; ++i) {
         const Handler& clause = n.handlers[i];
         if (clause.type) {
