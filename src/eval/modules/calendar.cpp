@@ -392,6 +392,68 @@ def make_calendar(weekday, isleap, day_name, day_abbr, month_name, month_abbr, m
             a('</html>\n')
             return ''.join(v).encode(encoding, "xmlcharrefreplace")
 
+    # The sandbox holds the C locale alone, under the names glibc gives it; a locale is
+    # checked when a calendar formats with it, as CPython sets it then.
+    class Error(Exception):
+        pass
+
+    def _check_locale(locale):
+        if isinstance(locale, str):
+            if locale in ('', 'C', 'POSIX'):
+                return
+            if locale[:2] == 'C.' and locale[2:].lower().replace('-', '') == 'utf8':
+                return
+            raise Error('unsupported locale setting')
+        if locale is not None:
+            try:
+                language, encoding = locale
+            except (TypeError, ValueError):
+                raise TypeError('Locale must be None, a string, or an iterable of two strings '
+                                '-- language code, encoding.')
+            if language not in (None, 'C', 'POSIX') or encoding is not None:
+                raise Error('unsupported locale setting')
+
+    class different_locale:
+        def __init__(self, locale):
+            self.locale = locale
+
+        def __enter__(self):
+            self.oldlocale = 'C'
+            _check_locale(self.locale)
+
+        def __exit__(self, *args):
+            pass
+
+    class LocaleTextCalendar(TextCalendar):
+        def __init__(self, firstweekday=0, locale=None):
+            TextCalendar.__init__(self, firstweekday)
+            if locale is None:
+                locale = 'C'
+            self.locale = locale
+
+        def formatweekday(self, day, width):
+            with different_locale(self.locale):
+                return super().formatweekday(day, width)
+
+        def formatmonthname(self, theyear, themonth, width, withyear=True):
+            with different_locale(self.locale):
+                return super().formatmonthname(theyear, themonth, width, withyear)
+
+    class LocaleHTMLCalendar(HTMLCalendar):
+        def __init__(self, firstweekday=0, locale=None):
+            HTMLCalendar.__init__(self, firstweekday)
+            if locale is None:
+                locale = 'C'
+            self.locale = locale
+
+        def formatweekday(self, day):
+            with different_locale(self.locale):
+                return super().formatweekday(day)
+
+        def formatmonthname(self, theyear, themonth, withyear=True):
+            with different_locale(self.locale):
+                return super().formatmonthname(theyear, themonth, withyear)
+
     c = TextCalendar()
 
     def setfirstweekday(firstweekday):
@@ -410,10 +472,14 @@ def make_calendar(weekday, isleap, day_name, day_abbr, month_name, month_abbr, m
         return seconds
 
     for cls in (IllegalMonthError, IllegalWeekdayError, Calendar, TextCalendar, HTMLCalendar,
-                _localized_day, _localized_month):
+                LocaleTextCalendar, LocaleHTMLCalendar, different_locale, _localized_day,
+                _localized_month):
         cls.__module__ = 'calendar'
+    Error.__module__ = 'locale'
     return {'IllegalMonthError': IllegalMonthError, 'IllegalWeekdayError': IllegalWeekdayError,
             'Calendar': Calendar, 'TextCalendar': TextCalendar, 'HTMLCalendar': HTMLCalendar,
+            'LocaleTextCalendar': LocaleTextCalendar, 'LocaleHTMLCalendar': LocaleHTMLCalendar,
+            'different_locale': different_locale, 'datetime': datetime, 'repeat': repeat,
             'January': January, 'February': February, 'EPOCH': 1970, 'error': ValueError,
             'monthrange': monthrange, 'monthcalendar': c.monthdayscalendar,
             'firstweekday': c.getfirstweekday, 'setfirstweekday': setfirstweekday,
@@ -432,6 +498,40 @@ Result<std::optional<Value>> library_name(std::string_view name);
 Result<std::optional<Value>> calendar_constant(std::string_view name) {
     for (std::size_t i = 0; i < 7; ++i) {
         if (DAY_CONSTANTS[i] == name) return Value::from_int(static_cast<std::int64_t>(i));
+    }
+    if (name == "__all__") {
+        static constexpr std::string_view ALL[] = {"IllegalMonthError",
+                                                   "IllegalWeekdayError",
+                                                   "setfirstweekday",
+                                                   "firstweekday",
+                                                   "isleap",
+                                                   "leapdays",
+                                                   "weekday",
+                                                   "monthrange",
+                                                   "monthcalendar",
+                                                   "prmonth",
+                                                   "month",
+                                                   "prcal",
+                                                   "calendar",
+                                                   "timegm",
+                                                   "month_name",
+                                                   "month_abbr",
+                                                   "day_name",
+                                                   "day_abbr",
+                                                   "Calendar",
+                                                   "TextCalendar",
+                                                   "HTMLCalendar",
+                                                   "LocaleTextCalendar",
+                                                   "LocaleHTMLCalendar",
+                                                   "weekheader",
+                                                   "MONDAY",
+                                                   "TUESDAY",
+                                                   "WEDNESDAY",
+                                                   "THURSDAY",
+                                                   "FRIDAY",
+                                                   "SATURDAY",
+                                                   "SUNDAY"};
+        return names(ALL, std::string_view::npos);
     }
     if (name == "mdays") {
         std::vector<Value> days;
@@ -454,6 +554,11 @@ Result<std::optional<Value>> library_name(std::string_view name) {
                                                  "Calendar",
                                                  "TextCalendar",
                                                  "HTMLCalendar",
+                                                 "LocaleTextCalendar",
+                                                 "LocaleHTMLCalendar",
+                                                 "different_locale",
+                                                 "datetime",
+                                                 "repeat",
                                                  "January",
                                                  "February",
                                                  "EPOCH",

@@ -16,6 +16,7 @@
 #include "objects/datetime_value.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
+#include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/types.hpp"
@@ -27,19 +28,6 @@ namespace {
 using value::CivilDate;
 
 constexpr std::int64_t MAX_DAYS = 999999999;
-
-// An int field: TypeError "'{}' object cannot be interpreted as an integer" otherwise.
-Result<std::int64_t> int_field(const Value& given) {
-    const Value& v = without_body(given);
-    if (v.is(Kind::Int) || v.is(Kind::Bool)) return v.int_value();
-    if (v.is(Kind::BigInt))
-        return value::raise_error(Exc::OverflowError, "Python int too large to convert to C int");
-    // An IntEnum member or an object with __index__ stands for its int.
-    if (auto i = QV_TRY(types::index_int(given))) return int_field(*i);
-    return value::raise_error(
-        Exc::TypeError,
-        fill("'{}' object cannot be interpreted as an integer", value::type_name(given)));
-}
 
 Result<CivilDate> checked_date(const Value& year, const Value& month, const Value& day) {
     const std::int64_t y = QV_TRY(int_field(year)), m = QV_TRY(int_field(month)),
@@ -55,7 +43,7 @@ Result<std::int64_t> checked_time(std::span<const Value* const> fields) {
     return checked_clock(parts[0], parts[1], parts[2], parts[3]);
 }
 
-// None (or absent), or a timezone: the zone a time or datetime holds for it.
+// None (or absent), a timezone or a tzinfo object: the zone a time or datetime holds for it.
 Result<std::optional<value::HeldZone>> checked_tzinfo(const Value* tz) {
     if (!tz) return std::nullopt;
     return value::tzinfo_zone(*tz);
@@ -253,6 +241,13 @@ Result<Value> timedelta_new(Args args) {
     return value::make_timedelta(exact);
 }
 
+// A fresh serial for a timezone a constructor makes (never 0, which timezone.utc has).
+std::uint16_t zone_serial() {
+    value::Heap* heap = value::current_heap();
+    if (!heap) return 1;
+    return static_cast<std::uint16_t>(heap->next_serial() % 65535 + 1);
+}
+
 // timezone(offset, name=None): strictly between -24 and 24 hours.
 Result<Value> timezone_new(Args args) {
     static constexpr Signature TIMEZONE{"timezone", "offset, name=None", Wording::Keywords};
@@ -262,12 +257,14 @@ Result<Value> timezone_new(Args args) {
                                   fill("timezone() argument 1 must be datetime.timedelta, not {}",
                                        value::type_name(*out[0])));
     const Value tz = QV_TRY(checked_timezone(value::timedelta_us(*out[0])));
-    if (!out[1]) return tz;
-    if (!out[1]->is(Kind::String))
+    if (out[1] && !out[1]->is(Kind::String))
         return value::raise_error(Exc::TypeError, fill("timezone() argument 2 must be str, not {}",
                                                        argument_type_name(*out[1])));
-    return value::make_timezone(value::timezone_us(tz),
-                                QV_TRY(value::intern_zone_name(value::str_view(*out[1]))));
+    // timezone(timedelta(0)) is timezone.utc; every other call makes a zone of its own.
+    if (!out[1] && value::timezone_us(tz) == 0) return tz;
+    const std::uint32_t name =
+        out[1] ? QV_TRY(value::intern_zone_name(value::str_view(*out[1]))) : 0;
+    return value::make_timezone(value::timezone_us(tz), name, zone_serial());
 }
 
 // The abstract base of time zones, for scripts to derive their zones from; timezone counts as
@@ -296,13 +293,13 @@ class tzinfo:
         dst = dt.dst()
         if dst is None:
             raise ValueError("fromutc: non-None dst() result required")
-        delta = offset - dst
-        if delta:
-            dt += delta
-            dst = dt.dst()
-            if dst is None:
-                raise ValueError("fromutc: tz.dst() gave inconsistent results; cannot convert")
-        return dt + dst
+        dt += offset - dst
+        dst = dt.dst()
+        if dst is None:
+            raise ValueError("fromutc: tz.dst() gave inconsistent results; cannot convert")
+        if dst:
+            dt += dst
+        return dt
 
 tzinfo._abc_registry = [timezone]
 )py";
@@ -395,6 +392,25 @@ Result<Value> checked_timezone(std::int64_t us) {
                                        "-timedelta(hours=24) and timedelta(hours=24), not {}.",
                                        value::timedelta_repr(us)));
     return value::make_timezone(us);
+}
+
+Result<std::int64_t> int_field(const Value& given) {
+    const Value& v = without_body(given);
+    if (v.is(Kind::Int) || v.is(Kind::Bool)) {
+        // Fields are C ints, as CPython's argument parsing reads them.
+        if (v.int_value() > INT32_MAX)
+            return value::raise_error(Exc::OverflowError, "signed integer is greater than maximum");
+        if (v.int_value() < INT32_MIN)
+            return value::raise_error(Exc::OverflowError, "signed integer is less than minimum");
+        return v.int_value();
+    }
+    if (v.is(Kind::BigInt))
+        return value::raise_error(Exc::OverflowError, "Python int too large to convert to C long");
+    // An IntEnum member or an object with __index__ stands for its int.
+    if (auto i = QV_TRY(types::index_int(given))) return int_field(*i);
+    return value::raise_error(
+        Exc::TypeError,
+        fill("'{}' object cannot be interpreted as an integer", value::type_name(given)));
 }
 
 Result<CivilDate> checked_ordinal(std::int64_t ordinal) {
