@@ -101,3 +101,4 @@ def test_script_zone_survives_a_snapshot():
     target.import_state(source.export_state())
     out = run(target, "print(z.utcoffset(None), z.tzname(None), isinstance(z, tzinfo), z.hours)")
     assert out == "2:00:00 Z True 2\n"
+

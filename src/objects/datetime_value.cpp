@@ -137,7 +137,6 @@ namespace {
 
 // `v` with fold 0: CPython hashes a datetime by the offset of its first fold.
 Value without_fold(const Value& v) {
-    if (!value_fold(v)) return v;
     if (v.is(Kind::Time)) return make_time(time_us(v), false, held_zone(v));
     return make_datetime(datetime_date(v), datetime_us(v), held_zone(v), false);
 }

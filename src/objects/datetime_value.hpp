@@ -177,6 +177,11 @@ inline std::uint32_t zone_name(const Value& v) {
     if (!zone || is_zone_object(zone->field)) return 0;
     return zone->field & ZONE_FRACTION_BIT ? zone_fraction(zone->field).name : zone->field;
 }
+// A time or datetime `v` holding `zone` in place of its own.
+inline Value with_zone(const Value& v, const std::optional<HeldZone>& zone) {
+    if (v.is(Kind::Time)) return make_time(time_us(v), value_fold(v), zone);
+    return make_datetime(datetime_date(v), datetime_us(v), zone, value_fold(v));
+}
 // The tzinfo of a time or datetime: None, its timezone or its zone object.
 Value tzinfo_of(const Value& v);
 // The zone a time or datetime holds for a zone object of a script's tzinfo class: the object

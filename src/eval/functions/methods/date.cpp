@@ -33,6 +33,12 @@ DateTimeFields fields(const Value& v) {
     }
 }
 
+// CPython's search of local time (for naive values) looks a day back, which fails on the first
+// day of year 1.
+std::unexpected<EvalError> year_zero() {
+    return raise_error(Exc::ValueError, "year 0 is out of range");
+}
+
 // Which of %z and %Z a strftime pattern uses, read as CPython reads it ("%%z" is no %z).
 std::pair<bool, bool> zone_directives(std::string_view pattern) {
     bool offset = false, name = false;
@@ -160,8 +166,9 @@ Result<Value> dt_astimezone(const Value& self, Args args) {
     // Conversion to self's own zone changes nothing.
     const auto own = value::held_zone(self);
     if (own && own->field == zone->field && own->seconds == zone->seconds) return self;
-    const std::int64_t offset = QV_TRY(value::utc_offset(self)).value_or(0);
-    const __int128 utc = total_us(self) - offset;
+    const auto offset = QV_TRY(value::utc_offset(self));
+    if (!offset && value::days_from_civil(value::datetime_date(self)) < 2) return year_zero();
+    const __int128 utc = total_us(self) - offset.value_or(0);
     if (target.is(Kind::Instance))
         return value::zone_fromutc(target, QV_TRY(datetime_at(utc, zone)));
     QV_TRY(datetime_at(utc, zone));
@@ -371,12 +378,16 @@ Result<Value> datetime_timestamp(const Value& self, Args args) {
                                "can't subtract offset-naive and offset-aware datetimes");
         return seconds_of(seconds * US_PER_SECOND + f.us_of_day % US_PER_SECOND - *offset);
     }
-    // A naive value goes through the local-time search of CPython, which looks a day back
-    // and so fails on the first day of year 1.
-    if (value::days_from_civil(f.date) < 2)
-        return raise_error(Exc::ValueError, "year 0 is out of range");
+    // A naive value goes through the local-time search of CPython.
+    if (value::days_from_civil(f.date) < 2) return year_zero();
     return Value::from_float(static_cast<double>(seconds) +
                              static_cast<double>(f.us_of_day % US_PER_SECOND) / 1e6);
+}
+
+Result<Value> td_abs(const Value& self, Args args) {
+    QV_TRY(check({"__abs__", 0, 0, Wording::Slot}, args));
+    const value::Micros us = value::timedelta_us(self);
+    return value::make_timedelta(us < 0 ? -us : us);
 }
 
 Result<Value> td_total_seconds(const Value& self, Args args) {
@@ -449,6 +460,7 @@ void add_date_methods(MethodTable& t) {
     t.add({Kind::DateTime, Kind::Time}, SYM_tzname, dt_tzname);
     t.add({Kind::DateTime, Kind::Time}, SYM_dst, dt_dst);
     t.add(Kind::TimeDelta, SYM_total_seconds, td_total_seconds);
+    t.add(Kind::TimeDelta, SYM___abs__, td_abs);
     t.add(Kind::TimeZone, SYM_utcoffset, tz_utcoffset);
     t.add(Kind::TimeZone, SYM_tzname, tz_tzname);
     t.add(Kind::TimeZone, SYM_dst, tz_dst);

@@ -52,7 +52,8 @@ Found class_attribute(const Value& v, std::string_view name) {
                                                  "strptime",
                                                  "min",
                                                  "max",
-                                                 "resolution"};
+                                                 "resolution",
+                                                 "utc"};
     if (std::find(std::begin(NAMES), std::end(NAMES), name) == std::end(NAMES)) return std::nullopt;
     std::string_view type = value::type_name(v);
     type.remove_prefix(type.rfind('.') + 1);
