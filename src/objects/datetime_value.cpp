@@ -354,18 +354,38 @@ Result<Value> call_zone(const Value& zone, Symbol method, const Value& arg) {
     return heap->hooks->call_method(zone, method, Args{std::span<const Value>(&arg, 1), {}});
 }
 
+// A result of a zone object's method: an instance of a subclass of a builtin type stands for
+// the value it holds.
+const Value& held_value(const Value& r) {
+    if (r.is(Kind::Instance) && !r.as<InstanceObject>()->body.is_none())
+        return r.as<InstanceObject>()->body;
+    return r;
+}
+
 // The result of utcoffset() or dst() of a zone object, checked as CPython checks it.
-Result<std::optional<std::int64_t>> checked_offset(const Value& r, std::string_view method) {
+Result<std::optional<std::int64_t>> checked_offset(const Value& result, std::string_view method) {
+    const Value& r = held_value(result);
     if (r.is_none()) return std::nullopt;
     if (!r.is(Kind::TimeDelta))
         return raise_error(
             Exc::TypeError,
-            fill("tzinfo.{}() must return None or timedelta, not '{}'", method, type_name(r)));
+            fill("tzinfo.{}() must return None or timedelta, not '{}'", method, type_name(result)));
     const Micros us = timedelta_us(r);
     if (us <= -US_PER_DAY || us >= US_PER_DAY)
         return raise_error(Exc::ValueError, "offset must be a timedelta strictly between "
                                             "-timedelta(hours=24) and timedelta(hours=24).");
     return static_cast<std::int64_t>(us);
+}
+
+// The result of tzname() of a zone object, checked as CPython checks it.
+Result<std::optional<std::string>> checked_name(const Value& result) {
+    const Value& r = held_value(result);
+    if (r.is_none()) return std::nullopt;
+    if (!r.is(Kind::String))
+        return raise_error(
+            Exc::TypeError,
+            fill("tzinfo.tzname() must return None or a string, not '{}'", type_name(result)));
+    return std::string(str_view(r));
 }
 
 // The argument a zone object's methods get for `v`: the datetime, or None for a time.
@@ -382,6 +402,15 @@ Value tzinfo_of(const Value& v) {
     const std::uint16_t serial =
         zone->field & ZONE_FRACTION_BIT ? zone_fraction(zone->field).serial : 0;
     return make_timezone(datetime_offset_us(v), zone_name(v), serial);
+}
+
+Result<Value> zone_answer(const Value& v, Symbol method) {
+    const Value r = QV_TRY(call_zone(tzinfo_of(v), method, zone_argument(v)));
+    if (method == SYM_tzname)
+        QV_TRY(checked_name(r));
+    else
+        QV_TRY(checked_offset(r, method == SYM_dst ? "dst" : "utcoffset"));
+    return r;
 }
 
 Result<std::optional<std::int64_t>> utc_offset(const Value& v, const Value& arg) {
@@ -413,13 +442,7 @@ Result<std::optional<std::string>> zone_tzname(const Value& v) {
     const auto zone = held_zone(v);
     if (!zone) return std::nullopt;
     if (!is_zone_object(zone->field)) return utc_offset_name(datetime_offset_us(v), zone_name(v));
-    const Value r = QV_TRY(call_zone(zone_object(zone->field), SYM_tzname, zone_argument(v)));
-    if (r.is_none()) return std::nullopt;
-    if (!r.is(Kind::String))
-        return raise_error(
-            Exc::TypeError,
-            fill("tzinfo.tzname() must return None or a string, not '{}'", type_name(r)));
-    return std::string(str_view(r));
+    return checked_name(QV_TRY(call_zone(zone_object(zone->field), SYM_tzname, zone_argument(v))));
 }
 
 Result<Value> zone_fromutc(const Value& zone, const Value& dt) {

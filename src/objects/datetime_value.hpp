@@ -24,6 +24,7 @@
 
 #include "objects/error.hpp"
 #include "objects/value.hpp"
+#include "runtime/symbol.hpp"
 
 namespace quorvane::value {
 
@@ -195,6 +196,9 @@ Result<HeldZone> hold_zone_object(const Value& zone);
 Result<std::optional<std::int64_t>> utc_offset(const Value& v);
 Result<std::optional<std::int64_t>> dst_offset(const Value& v);
 Result<std::optional<std::string>> zone_tzname(const Value& v);
+// What the zone object `v` holds answered its utcoffset(), dst() or tzname() (SYM_...), checked,
+// as the method returned it.
+Result<Value> zone_answer(const Value& v, Symbol method);
 // The same, with `arg` handed to the zone object's method in place of `v`.
 Result<std::optional<std::int64_t>> utc_offset(const Value& v, const Value& arg);
 // The offset of `zone` (a timezone or a zone object) for the datetime `dt` (None: a time).

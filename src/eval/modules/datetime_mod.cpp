@@ -301,6 +301,12 @@ class tzinfo:
             dt += dst
         return dt
 
+    def __reduce__(self):
+        getinitargs = getattr(self, "__getinitargs__", None)
+        args = getinitargs() if getinitargs else ()
+        state = vars(self)
+        return (type(self), args, state) if state else (type(self), args)
+
 tzinfo._abc_registry = [timezone]
 )py";
 

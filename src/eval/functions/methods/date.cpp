@@ -341,20 +341,24 @@ Result<Value> datetime_timetz(const Value& self, Args args) {
                             value::held_zone(self));
 }
 
+// A zone object's answers are given as its methods returned them.
 Result<Value> dt_utcoffset(const Value& self, Args args) {
     QV_TRY(no_arguments(self, "utcoffset", args));
+    if (value::holds_zone_object(self)) return value::zone_answer(self, SYM_utcoffset);
     if (auto offset = QV_TRY(value::utc_offset(self))) return value::make_timedelta(*offset);
     return Value::none();
 }
 
 Result<Value> dt_tzname(const Value& self, Args args) {
     QV_TRY(no_arguments(self, "tzname", args));
+    if (value::holds_zone_object(self)) return value::zone_answer(self, SYM_tzname);
     if (auto name = QV_TRY(value::zone_tzname(self))) return text(*name);
     return Value::none();
 }
 
 Result<Value> dt_dst(const Value& self, Args args) {
     QV_TRY(no_arguments(self, "dst", args));
+    if (value::holds_zone_object(self)) return value::zone_answer(self, SYM_dst);
     if (auto dst = QV_TRY(value::dst_offset(self))) return value::make_timedelta(*dst);
     return Value::none();
 }

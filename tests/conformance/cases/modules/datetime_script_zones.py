@@ -150,3 +150,61 @@ show("raising", lambda: datetime(2024, 1, 1, tzinfo=Raising()).isoformat())
 show("raising repr", lambda: repr(datetime(2024, 1, 1, tzinfo=Raising())).split(" object")[0])
 show("custom fromutc", lambda: a.astimezone(Shifted(1)))
 show("custom fromutc timestamp", lambda: datetime.fromtimestamp(0, Shifted(1)))
+
+
+# Answers of subclasses of timedelta and str are kept as they are; a zone without methods.
+class TD(timedelta):
+    pass
+
+
+class S(str):
+    pass
+
+
+class Sub(tzinfo):
+    def utcoffset(self, dt):
+        return TD(hours=2)
+
+    def dst(self, dt):
+        return TD(0)
+
+    def tzname(self, dt):
+        return S("zz")
+
+
+s = datetime(2024, 1, 1, tzinfo=Sub())
+print(s, type(s.utcoffset()).__name__, type(s.tzname()).__name__, type(s.dst()).__name__)
+print(s.astimezone(timezone.utc), s.strftime("%z %Z"))
+
+
+class Empty(tzinfo):
+    pass
+
+
+e = Empty()
+show("empty str", lambda: str(datetime(2024, 1, 1, tzinfo=e)))
+show("empty astimezone", lambda: datetime(2024, 1, 1, tzinfo=e).astimezone(timezone.utc))
+show("to empty", lambda: datetime(2024, 1, 1, tzinfo=timezone.utc).astimezone(e))
+show("empty same zone", lambda: datetime(2024, 1, 2, tzinfo=e) - datetime(2024, 1, 1, tzinfo=e))
+show("empty two zones", lambda: datetime(2024, 1, 1, tzinfo=e) == datetime(2024, 1, 1, tzinfo=Empty()))
+show("subclass timezone", lambda: type("T", (timezone,), {}))
+
+# Copies: a deep copy holds a copy of the zone, made as tzinfo.__reduce__ makes it; a shallow
+# one holds the zone itself.
+import copy
+
+show("deepcopy of a zone that needs arguments", lambda: copy.deepcopy(a))
+later = datetime(2024, 11, 3, 1, 30, tzinfo=east)
+deep = copy.deepcopy(later)
+print(deep.tzinfo is east, type(deep.tzinfo).__name__, deep == later, copy.copy(a).tzinfo is plus2)
+pair = copy.deepcopy([later, later.timetz()])
+print(pair[0].tzinfo is pair[1].tzinfo, pair[1].tzinfo is east, pair[1])
+
+
+class Args(Fixed):
+    def __getinitargs__(self):
+        return (self.hours, self.name)
+
+
+held = copy.deepcopy(time(1, tzinfo=Args(4, "A4")))
+print(held, held.tzname(), held.tzinfo.dst_value, copy.deepcopy(Args(1)).name)
