@@ -245,6 +245,13 @@ std::string timezone_repr(std::int64_t offset_us, std::uint32_t zone_name) {
     return out;
 }
 
+Value new_timezone(std::int64_t offset_us, std::uint32_t zone_name) {
+    if (offset_us == 0 && zone_name == 0) return make_timezone(0);
+    Heap* heap = current_heap();
+    const auto serial = static_cast<std::uint16_t>(heap ? heap->next_serial() % 65535 + 1 : 1);
+    return make_timezone(offset_us, zone_name, serial);
+}
+
 Result<std::uint32_t> intern_zone_name(std::string_view name) {
     Heap* heap = current_heap();
     if (!heap || !heap->symbols) return 0u;

@@ -164,6 +164,9 @@ inline Value make_timezone(std::int64_t offset_us, std::uint32_t zone_name = 0,
     return Value::inline_value(Kind::TimeZone, static_cast<std::uint64_t>(offset_us), serial,
                                zone_name);
 }
+// A timezone made as CPython's constructor makes one: timezone.utc for an unnamed zero offset,
+// else a zone of its own (a fresh serial).
+Value new_timezone(std::int64_t offset_us, std::uint32_t zone_name = 0);
 // A timezone's serial (see above).
 inline std::uint16_t timezone_serial(const Value& tz) {
     return tz.aux16();

@@ -16,7 +16,6 @@
 #include "objects/datetime_value.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
-#include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 #include "types/types.hpp"
@@ -241,13 +240,6 @@ Result<Value> timedelta_new(Args args) {
     return value::make_timedelta(exact);
 }
 
-// A fresh serial for a timezone a constructor makes (never 0, which timezone.utc has).
-std::uint16_t zone_serial() {
-    value::Heap* heap = value::current_heap();
-    if (!heap) return 1;
-    return static_cast<std::uint16_t>(heap->next_serial() % 65535 + 1);
-}
-
 // timezone(offset, name=None): strictly between -24 and 24 hours.
 Result<Value> timezone_new(Args args) {
     static constexpr Signature TIMEZONE{"timezone", "offset, name=None", Wording::Keywords};
@@ -260,11 +252,9 @@ Result<Value> timezone_new(Args args) {
     if (out[1] && !out[1]->is(Kind::String))
         return value::raise_error(Exc::TypeError, fill("timezone() argument 2 must be str, not {}",
                                                        argument_type_name(*out[1])));
-    // timezone(timedelta(0)) is timezone.utc; every other call makes a zone of its own.
-    if (!out[1] && value::timezone_us(tz) == 0) return tz;
     const std::uint32_t name =
         out[1] ? QV_TRY(value::intern_zone_name(value::str_view(*out[1]))) : 0;
-    return value::make_timezone(value::timezone_us(tz), name, zone_serial());
+    return value::new_timezone(value::timezone_us(tz), name);
 }
 
 // The abstract base of time zones, for scripts to derive their zones from; timezone counts as

@@ -161,7 +161,7 @@ Result<Value> dt_astimezone(const Value& self, Args args) {
     const bool local = !bound[0] || bound[0]->is_none();
     if (!local) QV_TRY(value::check_tzinfo(*bound[0]));
     const Value target =
-        local ? value::make_timezone(0, QV_TRY(value::intern_zone_name("UTC"))) : *bound[0];
+        local ? value::new_timezone(0, QV_TRY(value::intern_zone_name("UTC"))) : *bound[0];
     const auto zone = QV_TRY(value::tzinfo_zone(target));
     // Conversion to self's own zone changes nothing.
     const auto own = value::held_zone(self);

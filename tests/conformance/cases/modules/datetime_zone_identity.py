@@ -1,6 +1,6 @@
 # timezone objects made apart are separate objects: identity, fromutc's check and the
 # zones values hold.
-from datetime import datetime, timedelta, timezone
+from datetime import datetime, time, timedelta, timezone
 def show(label, f):
     try:
         print(label, "->", repr(f()))
@@ -23,3 +23,17 @@ print(timezone.utc is timezone(timedelta(0)), timezone.utc is timezone(timedelta
 print(datetime(2024,1,1,tzinfo=one) == datetime(2024,1,1,tzinfo=same), hash(datetime(2024,1,1,tzinfo=one)) == hash(datetime(2024,1,1,tzinfo=same)))
 print(datetime(2024,1,1,tzinfo=one) - datetime(2024,1,1,tzinfo=same), repr(d), str(one))
 print(datetime.fromtimestamp(0, one).tzinfo is one, datetime.combine(d, d.timetz()).tzinfo is one)
+
+# Zones the parsers and astimezone() make are separate objects too (timezone.utc for +00:00).
+pa = datetime.fromisoformat("2024-01-01T00:00+01:00"); pb = datetime.fromisoformat("2024-01-01T00:00+01:00")
+print(pa.tzinfo is pb.tzinfo, pa.tzinfo == pb.tzinfo, pa.tzinfo is pa.tzinfo, (pa + timedelta(1)).tzinfo is pa.tzinfo)
+try: print(pb.tzinfo.fromutc(pa))
+except Exception as e: print(type(e).__name__, e)
+print(pa.tzinfo.fromutc(pa))
+c = datetime.strptime("+0100", "%z"); d = datetime.strptime("+0100", "%z")
+print(c.tzinfo is d.tzinfo, datetime.strptime("+0000", "%z").tzinfo is timezone.utc)
+print(datetime.strptime("UTC+0000", "%Z%z").tzinfo is timezone.utc)
+x = datetime(2024, 1, 1).astimezone(); y = datetime(2024, 1, 1).astimezone()
+print(x.tzinfo is y.tzinfo, x.tzinfo == y.tzinfo, repr(x.tzinfo))
+t = time.fromisoformat("01:00+05:00"); u = time.fromisoformat("01:00+05:00")
+print(t.tzinfo is u.tzinfo, time.fromisoformat("01:00Z").tzinfo is timezone.utc)
