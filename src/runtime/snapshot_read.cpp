@@ -123,9 +123,12 @@ struct Clock {
     std::int64_t fraction_us = 0;
     bool fold = false;
     std::uint32_t zone_name = 0;
+    // A zone object of a script's tzinfo class, held instead of an offset.
+    std::optional<Value> tzinfo;
 
     // The zone a time or datetime of this record holds (nothing when naive).
     Result<std::optional<value::HeldZone>> zone() const {
+        if (tzinfo) return value::hold_zone_object(*tzinfo);
         if (!offset) return std::nullopt;
         return value::hold_zone(*offset * value::US_PER_SECOND + fraction_us, zone_name);
     }
@@ -141,11 +144,12 @@ Result<void> check_offset(const Clock& c) {
     return {};
 }
 
-Result<Clock> read_clock(JsonReader& j, std::string_view text_field, std::string_view record) {
-    const std::string_view fields[] = {text_field, "tz_offset_secs", "fold", "tz_name",
-                                       "tz_offset_us"};
-    static constexpr bool REQUIRED[] = {true, false, false, false, false};
-    bool seen[5] = {};
+Result<Clock> read_clock(ValueReader& r, std::string_view text_field, std::string_view record) {
+    JsonReader& j = r.j;
+    const std::string_view fields[] = {text_field, "tz_offset_secs", "fold",
+                                       "tz_name",  "tz_offset_us",   "tzinfo"};
+    static constexpr bool REQUIRED[] = {true, false, false, false, false, false};
+    bool seen[6] = {};
     Clock c;
     QV_TRY(j.record(
         record, fields, REQUIRED, 2,
@@ -158,7 +162,11 @@ Result<Clock> read_clock(JsonReader& j, std::string_view text_field, std::string
                 c.zone_name = QV_TRY(value::intern_zone_name(QV_TRY(j.string())));
             else if (i == 4)
                 c.fraction_us = QV_TRY(j.i64());
-            else if (!j.null())
+            else if (i == 5) {
+                c.tzinfo = QV_TRY(r.value());
+                if (!c.tzinfo->is(Kind::Instance))
+                    return read_error("invalid value: a tzinfo that is no instance");
+            } else if (!j.null())
                 c.offset = QV_TRY(j.i64());
             return {};
         },
@@ -874,13 +882,13 @@ Result<Value> ValueReader::payload(std::string_view name) {
             if (!us) return read_error(fill("invalid time \"{}\"", t));
             return make_time(*us);
         }
-        const Clock c = QV_TRY(read_clock(j, "t", "struct Time with 3 elements"));
+        const Clock c = QV_TRY(read_clock(*this, "t", "struct Time with 3 elements"));
         const auto us = parse_time(c.text);
         if (!us) return read_error(fill("invalid time \"{}\"", c.text));
         return make_time(*us, c.fold, QV_TRY(c.zone()));
     }
     case Kind::DateTime: {
-        const Clock c = QV_TRY(read_clock(j, "dt", "struct DateTime with 3 elements"));
+        const Clock c = QV_TRY(read_clock(*this, "dt", "struct DateTime with 3 elements"));
         const std::string& t = c.text;
         const auto d = parse_date(t);
         const auto us = t.size() > 11 && t[10] == 'T' ? parse_time(std::string_view(t).substr(11))

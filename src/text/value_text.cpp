@@ -117,11 +117,12 @@ Result<void> write_keywords(std::string& out, const std::vector<std::pair<Value,
     return {};
 }
 
-void write_datetime_str(std::string& out, const Value& v) {
+Result<void> write_datetime_str(std::string& out, const Value& v) {
     write_date(out, datetime_date(v));
     out += ' ';
     write_time_of_day(out, datetime_us(v));
-    if (datetime_aware(v)) write_tz_offset(out, datetime_offset_us(v));
+    if (const auto offset = QV_TRY(utc_offset(v))) write_tz_offset(out, *offset);
+    return {};
 }
 
 // ", s, us" as datetime and time reprs add them.
@@ -642,7 +643,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         if (value_fold(v)) out += ", fold=1";
         if (datetime_aware(v)) {
             out += ", tzinfo=";
-            out += timezone_repr(datetime_offset_us(v), zone_name(v));
+            QV_TRY(write_repr(out, tzinfo_of(v)));
         }
         out += ')';
         return {};
@@ -654,7 +655,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         write_seconds_parts(out, us);
         if (datetime_aware(v)) {
             out += ", tzinfo=";
-            out += timezone_repr(datetime_offset_us(v), zone_name(v));
+            QV_TRY(write_repr(out, tzinfo_of(v)));
         }
         if (value_fold(v)) out += ", fold=1";
         out += ')';
@@ -874,10 +875,10 @@ Result<void> write_str(std::string& out, const Value& v) {
         return {};
     }
     case Kind::Date: write_date(out, date_of(v)); return {};
-    case Kind::DateTime: write_datetime_str(out, v); return {};
+    case Kind::DateTime: return write_datetime_str(out, v);
     case Kind::Time:
         write_time_of_day(out, time_us(v));
-        if (datetime_aware(v)) write_tz_offset(out, datetime_offset_us(v));
+        if (const auto offset = QV_TRY(utc_offset(v))) write_tz_offset(out, *offset);
         return {};
     case Kind::TimeDelta: write_timedelta(out, timedelta_us(v)); return {};
     case Kind::TimeZone:
@@ -1030,6 +1031,10 @@ std::string_view type_name(const Value& v) {
     }
     case Kind::LruCache: return "functools._lru_cache_wrapper";
     case Kind::ModuleFunction:
+        // A module function standing for a class (datetime.date) is a type.
+        if (const ValueHooks* h = hooks(); h && h->module_class_name && h->module_class_name(v))
+            return "type";
+        return "builtin_function_or_method";
     case Kind::ToolName:
     case Kind::ExceptionMethod: return "builtin_function_or_method";
     case Kind::Date: return "datetime.date";
