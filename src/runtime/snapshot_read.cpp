@@ -10,6 +10,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "eval/functions/methods/value_attributes.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
@@ -901,25 +902,33 @@ Result<Value> ValueReader::payload(std::string_view name) {
         return make_timezone(*c.offset * US_PER_SECOND + c.fraction_us, c.zone_name);
     }
     case Kind::HashDigest: {
-        static constexpr std::string_view FIELDS[] = {"algo", "bytes"};
-        static constexpr bool REQUIRED[] = {true, true};
-        bool seen[2] = {};
-        std::string algo, data;
+        static constexpr std::string_view FIELDS[] = {"algo", "bytes", "params"};
+        static constexpr bool REQUIRED[] = {true, true, false};
+        bool seen[3] = {};
+        std::string algo, data, params;
         QV_TRY(j.record(
             "struct HashDigest with 2 elements", FIELDS, REQUIRED, 2,
             [&](std::size_t i) -> Result<void> {
                 if (i == 0)
                     algo = QV_TRY(j.string());
-                else
+                else if (i == 1)
                     data = QV_TRY(bytes());
+                else
+                    params = QV_TRY(bytes());
                 return {};
             },
             seen));
-        static constexpr std::string_view ALGORITHMS[] = {"md5",    "sha1",   "sha224",
-                                                          "sha256", "sha384", "sha512"};
-        if (!name_index(ALGORITHMS, algo))
-            return read_error(fill("unknown hash algorithm '{}'", algo));
-        return make_hash_digest(std::move(algo), std::move(data));
+        const auto known = eval::functions::methods::digest_name(algo);
+        if (!known || *known != algo) return read_error(fill("unknown hash algorithm '{}'", algo));
+        // BLAKE2's parameter block, last-node byte and key, consistent with each other.
+        const std::size_t block = algo == "blake2b" ? 64 : algo == "blake2s" ? 32 : 0;
+        if (block ? params.size() <= block || params[0] == 0 ||
+                        static_cast<unsigned char>(params[0]) > block ||
+                        static_cast<unsigned char>(params[1]) != params.size() - block - 1 ||
+                        params.size() - block - 1 > block
+                  : !params.empty())
+            return read_error(fill("invalid parameters of hash algorithm '{}'", algo));
+        return make_hash_digest(std::move(algo), std::move(data), std::move(params));
     }
     case Kind::Deque: {
         static constexpr std::string_view FIELDS[] = {"items", "maxlen"};

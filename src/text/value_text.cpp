@@ -662,11 +662,18 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     }
     case Kind::TimeDelta: out += timedelta_repr(timedelta_us(v)); return {};
     case Kind::TimeZone: out += timezone_repr(timezone_us(v), zone_name(v)); return {};
-    case Kind::HashDigest:
-        out += fill("<{} _hashlib.HASH object", v.as<HashDigestBody>()->algorithm);
-        write_address(out, v, " @ 0x");
+    case Kind::HashDigest: {
+        const auto* h = v.as<HashDigestBody>();
+        if (h->params.empty()) {
+            out += fill("<{} {} object", h->algorithm, hash_type_name(*h));
+            write_address(out, v, " @ 0x");
+        } else {
+            out += fill("<{} object", hash_type_name(*h));
+            write_address(out, v, " at 0x");
+        }
         out += '>';
         return {};
+    }
     case Kind::EnumMember: {
         const auto* m = v.as<EnumMemberObject>();
         out += '<';
@@ -1037,7 +1044,7 @@ std::string_view type_name(const Value& v) {
     case Kind::Time: return "datetime.time";
     case Kind::TimeDelta: return "datetime.timedelta";
     case Kind::TimeZone: return "datetime.timezone";
-    case Kind::HashDigest: return "_hashlib.HASH";
+    case Kind::HashDigest: return hash_type_name(*v.as<HashDigestBody>());
     case Kind::Deque: return "collections.deque";
     case Kind::DefaultDict: return "collections.defaultdict";
     case Kind::ChainMap: return "ChainMap";
