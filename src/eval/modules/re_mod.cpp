@@ -12,6 +12,7 @@
 #include "eval/modules/modules.hpp"
 #include "eval/modules/re_engine.hpp"
 #include "eval/modules/re_flags.hpp"
+#include "eval/modules/re_scanner.hpp"
 #include "eval/modules/re_syntax.hpp"
 #include "eval/modules/re_template.hpp"
 #include "eval/modules/user_collections.hpp"
@@ -785,10 +786,12 @@ constexpr Function PATTERN_METHODS[] = {
     {{"re", "Pattern.split"}, p_split},
     {{"re", "Pattern.sub"}, p_sub<false>},
     {{"re", "Pattern.subn"}, p_sub<true>},
+    {{"re", "Pattern.scanner"}, pattern_scanner},
 };
 
 Result<std::optional<Value>> re_constant(std::string_view name) {
     if (auto flag = QV_TRY(re_flag(name))) return flag;
+    if (auto scanner = QV_TRY(re_scanner_class(name))) return scanner;
     if (name == "error") return exc_type_value(Exc::ReError);
     return std::nullopt;
 }

@@ -13,6 +13,8 @@
 #include "objects/bytes_object.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "objects/value_key.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/unicode.hpp"
@@ -96,11 +98,20 @@ Result<Value> ar_remove(const Value& self, Args args) {
     return Value::none();
 }
 
+// index(x[, start[, stop]]): the first equal item within the slice bounds.
 Result<Value> ar_index(const Value& self, Args args) {
-    QV_TRY(check({"array.index", 1, 1, Wording::Expected}, args));
-    std::int64_t i = QV_TRY(find(self, args.positional[0]));
-    if (i < 0) return raise_error(Exc::ValueError, "array.index(x): x not in array");
-    return Value::from_int(i);
+    QV_TRY(check({"index", 1, 3, Wording::Expected}, args));
+    const value::ListBody& body = items_of(self);
+    const auto n = static_cast<std::int64_t>(body.items.size());
+    const Value* start = args.positional.size() > 1 ? &args.positional[1] : nullptr;
+    const Value* stop = args.positional.size() > 2 ? &args.positional[2] : nullptr;
+    const std::int64_t from = QV_TRY(index_position(start, n, 0));
+    const std::int64_t to = QV_TRY(index_position(stop, n, n));
+    for (std::int64_t i = from; i < to && i < static_cast<std::int64_t>(body.items.size()); ++i) {
+        Value item = body.items[static_cast<std::size_t>(i)];
+        if (QV_TRY(same_or_equal(item, args.positional[0]))) return Value::from_int(i);
+    }
+    return raise_error(Exc::ValueError, "array.index(x): x not in array");
 }
 
 Result<Value> ar_count(const Value& self, Args args) {
@@ -119,6 +130,42 @@ Result<Value> ar_reverse(const Value& self, Args args) {
     auto& items = value::list_items_for_reorder(items_of(self));
     std::reverse(items.begin(), items.end());
     return Value::none();
+}
+
+Result<Value> ar_fromlist(const Value& self, Args args) {
+    const Value& list = *QV_TRY(one({"array.fromlist", 1, 1, Wording::Exact}, args));
+    if (!list.is(Kind::List)) return raise_error(Exc::TypeError, "arg must be list");
+    return ar_extend(self, args);
+}
+
+Result<Value> ar_fromunicode(const Value& self, Args args) {
+    const Value& text = *QV_TRY(one({"array.fromunicode", 1, 1, Wording::Exact}, args));
+    if (!text.is(Kind::String))
+        return raise_error(Exc::TypeError, fill("fromunicode() argument must be str, not {}",
+                                                value::type_name(text)));
+    if (value::array_typecode(self) != 'u')
+        return raise_error(Exc::ValueError,
+                           "fromunicode() may only be called on unicode type arrays");
+    return ar_extend(self, args);
+}
+
+Result<Value> ar_tounicode(const Value& self, Args args) {
+    QV_TRY(check({"array.tounicode", 0, 0, Wording::Exact}, args));
+    if (value::array_typecode(self) != 'u')
+        return raise_error(Exc::ValueError,
+                           "tounicode() may only be called on unicode type arrays");
+    std::string text;
+    for (const Value& v : items_of(self).items) text += value::str_view(v);
+    return value::make_str_sized(text, items_of(self).items.size());
+}
+
+// The address of the items and their count; the address is the array's id, as no script can
+// reach memory through it.
+Result<Value> ar_buffer_info(const Value& self, Args args) {
+    QV_TRY(check({"array.buffer_info", 0, 0, Wording::Exact}, args));
+    const auto address = static_cast<std::int64_t>(value::identity_number(self) & INT64_MAX);
+    return value::make_tuple({Value::from_int(address), Value::from_int(static_cast<std::int64_t>(
+                                                            items_of(self).items.size()))});
 }
 
 Result<Value> ar_tolist(const Value& self, Args args) {
@@ -274,7 +321,10 @@ Result<Value> ar_byteswap(const Value& self, Args args) {
 void add_array_methods(MethodTable& t) {
     t.add(Kind::Array, SYM_append, ar_append);
     t.add(Kind::Array, SYM_extend, ar_extend);
-    t.add(Kind::Array, SYM_fromlist, ar_extend);
+    t.add(Kind::Array, SYM_fromlist, ar_fromlist);
+    t.add(Kind::Array, SYM_buffer_info, ar_buffer_info);
+    t.add(Kind::Array, SYM_fromunicode, ar_fromunicode);
+    t.add(Kind::Array, SYM_tounicode, ar_tounicode);
     t.add(Kind::Array, SYM_insert, ar_insert);
     t.add(Kind::Array, SYM_pop, ar_pop);
     t.add(Kind::Array, SYM_remove, ar_remove);
