@@ -10,6 +10,7 @@
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/modules/modules.hpp"
+#include "eval/modules/re_debug.hpp"
 #include "eval/modules/re_engine.hpp"
 #include "eval/modules/re_flags.hpp"
 #include "eval/modules/re_scanner.hpp"
@@ -31,6 +32,7 @@
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -177,6 +179,12 @@ Result<Value> compile_pattern(const Value& given, std::int64_t flags) {
     if (!pattern.is(Kind::String) && !pattern.is(Kind::Bytes))
         return value::raise_error(Exc::TypeError,
                                   "first argument must be string or compiled pattern");
+    // As CPython, a pattern compiled for its listing is kept in no cache: each compile prints.
+    if (flags & DEBUG) {
+        Value compiled = QV_TRY(new_pattern(pattern, flags));
+        QV_TRY(print_debug(pattern, flags));
+        return compiled;
+    }
     const Value cache = QV_TRY(pattern_cache());
     value::DictBody& kept = *value::dict_body(cache);
     const Value key = QV_TRY(value::make_tuple({pattern, Value::from_int(flags)}));
@@ -282,8 +290,14 @@ Result<std::vector<Value>> all_matches(const Value& pattern, const Subject& stri
     return out;
 }
 
+// CPython combines the flags with its own with `&`, which only ints and int-like values take.
 Result<std::int64_t> flags_arg(const Value* v) {
     if (!v) return 0;
+    if (!v->is(Kind::Int) && !v->is(Kind::Bool) && !v->is(Kind::BigInt) &&
+        !QV_TRY(types::index_int(*v)))
+        return value::raise_error(
+            Exc::TypeError,
+            fill("unsupported operand type(s) for &: '{}' and 'RegexFlag'", value::type_name(*v)));
     return index_arg(*v);
 }
 
