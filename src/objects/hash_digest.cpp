@@ -14,8 +14,8 @@ Result<Value> make_hash_digest(std::string algorithm, std::string data, std::str
 }
 
 std::string_view hash_type_name(const HashDigestBody& h) {
-    if (h.algorithm == "blake2b") return "_blake2.blake2b";
-    if (h.algorithm == "blake2s") return "_blake2.blake2s";
+    // OpenSSL's BLAKE2 digests (new("blake2b512")) keep no parameters and are plain HASH values.
+    if (!h.params.empty()) return h.algorithm == "blake2b" ? "_blake2.blake2b" : "_blake2.blake2s";
     if (h.algorithm.starts_with("shake_")) return "_hashlib.HASHXOF";
     return "_hashlib.HASH";
 }

@@ -21,7 +21,7 @@ struct HashDigestBody : Object {
 Result<Value> make_hash_digest(std::string algorithm, std::string data, std::string params = {});
 
 // The Python type of a digest: "_hashlib.HASH", "_hashlib.HASHXOF" for the SHAKE digests,
-// "_blake2.blake2b" and "_blake2.blake2s".
+// "_blake2.blake2b" and "_blake2.blake2s" for BLAKE2 with its parameters.
 std::string_view hash_type_name(const HashDigestBody& h);
 
 } // namespace quorvane::value

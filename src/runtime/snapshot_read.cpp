@@ -211,7 +211,10 @@ bool fits_typecode(char code, const Value& v) {
         {'Q', 0, UINT64_MAX},
     };
     if (code == 'f' || code == 'd') return v.is(Kind::Float);
-    if (code == 'u') return v.is(Kind::String) && value::str_length(v) == 1;
+    // A 'u' item is a character, or a 32-bit unit that is none (see array_read).
+    if (code == 'u')
+        return (v.is(Kind::String) && value::str_length(v) == 1) ||
+               (v.is(Kind::Int) && v.int_value() > 0x10FFFF && v.int_value() <= UINT32_MAX);
     for (const Range& r : RANGES) {
         if (r.code != code) continue;
         if (v.is(Kind::BigInt))
@@ -920,14 +923,17 @@ Result<Value> ValueReader::payload(std::string_view name) {
             seen));
         const auto known = eval::functions::methods::digest_name(algo);
         if (!known || *known != algo) return read_error(fill("unknown hash algorithm '{}'", algo));
-        // BLAKE2's parameter block, last-node byte and key, consistent with each other.
-        const std::size_t block = algo == "blake2b" ? 64 : algo == "blake2s" ? 32 : 0;
-        if (block ? params.size() <= block || params[0] == 0 ||
-                        static_cast<unsigned char>(params[0]) > block ||
-                        static_cast<unsigned char>(params[1]) != params.size() - block - 1 ||
-                        params.size() - block - 1 > block
-                  : !params.empty())
-            return read_error(fill("invalid parameters of hash algorithm '{}'", algo));
+        // BLAKE2's parameter block, last-node byte and key, consistent with each other; no
+        // parameters for every other digest and for OpenSSL's BLAKE2 ("blake2b512").
+        if (!params.empty()) {
+            const bool blake2 = algo == "blake2b" || algo == "blake2s";
+            const std::size_t block = algo == "blake2b" ? 64 : 32;
+            const auto size = static_cast<unsigned char>(params[0]);
+            if (!blake2 || params.size() <= block || size == 0 || size > block ||
+                static_cast<unsigned char>(params[1]) != params.size() - block - 1 ||
+                params.size() - block - 1 > block)
+                return read_error(fill("invalid parameters of hash algorithm '{}'", algo));
+        }
         return make_hash_digest(std::move(algo), std::move(data), std::move(params));
     }
     case Kind::Deque: {

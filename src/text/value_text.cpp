@@ -42,6 +42,7 @@
 #include "runtime/stack.hpp"
 #include "text/fill.hpp"
 #include "text/str_repr.hpp"
+#include "types/array_items.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::value {
@@ -391,7 +392,12 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
             out += ", ";
             if (code == 'u') {
                 std::string joined;
-                for (const Value& item : items) joined += str_view(item);
+                for (const Value& item : items) {
+                    if (item.is(Kind::Int))
+                        return fail(
+                            types::not_a_character(static_cast<std::uint64_t>(item.int_value())));
+                    joined += str_view(item);
+                }
                 text::append_repr_str(out, joined);
             } else {
                 out += '[';

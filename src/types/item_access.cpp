@@ -455,6 +455,9 @@ Result<Value> getitem(const Value& container, const Value& key) {
         }
         const auto p = position(*i, static_cast<std::int64_t>(items.size()));
         if (!p) return out_of_range(what);
+        if (container.is(Kind::Array))
+            return array_read(value::array_typecode(container),
+                              items[static_cast<std::size_t>(*p)]);
         return items[static_cast<std::size_t>(*p)];
     }
     case Kind::Deque: {

@@ -9,6 +9,9 @@
 
 #include "eval/functions/call.hpp"
 #include "eval/modules/library_source.hpp"
+#include "eval/modules/modules.hpp"
+#include "objects/str_object.hpp"
+#include "text/unicode.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -1157,7 +1160,9 @@ def dis(code):
     walk(0, len(code))
 
 
-def debug(pattern, flags):
+def debug(pattern, flags, character_named):
+    global _named_character
+    _named_character = character_named
     istext = type(pattern) is str
     text = pattern if istext else pattern.decode('latin-1')
     p = parse(text, flags, istext)
@@ -1171,11 +1176,22 @@ def debug(pattern, flags):
     dis(code)
 )py";
 
+// The character a name of \N{...} stands for; the pattern compiled, so the name is known.
+Result<Value> character_named(Args args) {
+    std::string text;
+    const Value& name = args.positional[0];
+    unicode::append_utf8(text,
+                         unicode::code_point_by_name(value::name_text(name)).value_or(0xFFFD));
+    return value::make_str(text);
+}
+
+constexpr Function CHARACTER_NAMED{{"re", "_character_named"}, character_named};
+
 } // namespace
 
 Result<void> print_debug(const Value& pattern, std::int64_t flags) {
     const Value debug = QV_TRY(library_definition("re._debug", "debug", DEBUG_SOURCE));
-    const Value args[] = {pattern, Value::from_int(flags)};
+    const Value args[] = {pattern, Value::from_int(flags), function_value(CHARACTER_NAMED)};
     QV_TRY(functions::call_value(debug, Args{args, {}}));
     return {};
 }

@@ -43,6 +43,12 @@ Result<Value> ar_extend(const Value& self, Args args) {
     char code = value::array_typecode(self);
     if (it.is(Kind::Array) && value::array_typecode(it) != code)
         return raise_error(Exc::TypeError, "can only extend with array of same kind");
+    // An array of the same kind gives its items as they are stored.
+    if (it.is(Kind::Array)) {
+        const std::vector<Value> items = items_of(it).items;
+        QV_TRY(value::list_extend(items_of(self), items));
+        return Value::none();
+    }
     std::vector<Value> items = QV_TRY(collect(it));
     std::size_t valid = 0;
     Result<Value> refused = Value::none();
@@ -79,6 +85,7 @@ Result<Value> ar_pop(const Value& self, Args args) {
     if (n == 0) return raise_error(Exc::IndexError, "pop from empty array");
     if (i < 0) i += n;
     if (i < 0 || i >= n) return raise_error(Exc::IndexError, "pop index out of range");
+    QV_TRY(types::array_read(value::array_typecode(self), body.items[static_cast<std::size_t>(i)]));
     return value::list_pop(body, static_cast<std::size_t>(i));
 }
 
@@ -155,7 +162,11 @@ Result<Value> ar_tounicode(const Value& self, Args args) {
         return raise_error(Exc::ValueError,
                            "tounicode() may only be called on unicode type arrays");
     std::string text;
-    for (const Value& v : items_of(self).items) text += value::str_view(v);
+    for (const Value& v : items_of(self).items) {
+        if (v.is(Kind::Int))
+            return fail(types::not_a_character(static_cast<std::uint64_t>(v.int_value())));
+        text += value::str_view(v);
+    }
     return value::make_str_sized(text, items_of(self).items.size());
 }
 
@@ -170,6 +181,8 @@ Result<Value> ar_buffer_info(const Value& self, Args args) {
 
 Result<Value> ar_tolist(const Value& self, Args args) {
     QV_TRY(check({"array.tolist", 0, 0, Wording::Exact}, args));
+    for (const Value& v : items_of(self).items)
+        QV_TRY(types::array_read(value::array_typecode(self), v));
     return value::make_list(items_of(self).items);
 }
 
@@ -193,20 +206,12 @@ std::size_t array_item_size(char code) {
 
 namespace {
 
-std::string hex_text(std::uint64_t n) {
-    std::string out;
-    do {
-        out.insert(out.begin(), "0123456789abcdef"[n & 15]);
-        n >>= 4;
-    } while (n);
-    return out;
-}
-
 std::uint64_t item_bits(char code, const Value& v) {
     switch (code) {
     case 'f': return std::bit_cast<std::uint32_t>(static_cast<float>(v.float_value()));
     case 'd': return std::bit_cast<std::uint64_t>(v.float_value());
     case 'u': {
+        if (v.is(Kind::Int)) return static_cast<std::uint64_t>(v.int_value());
         std::size_t pos = 0;
         return unicode::decode(value::str_view(v), pos);
     }
@@ -226,10 +231,8 @@ Result<Value> item_of_bits(char code, std::uint64_t bits) {
     case 'f': return Value::from_float(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
     case 'd': return Value::from_float(std::bit_cast<double>(bits));
     case 'u': {
-        if (bits > 0x10FFFF || (bits >= 0xD800 && bits <= 0xDFFF))
-            return raise_error(
-                Exc::ValueError,
-                fill("character U+{} is not in range [U+0000; U+10ffff]", hex_text(bits)));
+        // A unit that is no character stays the unit (see array_read).
+        if (bits > 0x10FFFF) return Value::from_int(static_cast<std::int64_t>(bits));
         std::string text;
         unicode::append_utf8(text, static_cast<char32_t>(bits));
         return value::make_str_sized(text, 1);

@@ -64,3 +64,7 @@ show(lambda: a + [1])
 show(a.extend, array('h', [1]))
 show(a.extend, 5)
 show(hash, a)
+import array as array_module
+from array import ArrayType, array as A
+print(array_module.ArrayType is array_module.array, ArrayType is A, ArrayType('i', [1]))
+print(array_module.ArrayType, isinstance(A('i'), ArrayType), type(A('i')) is ArrayType)

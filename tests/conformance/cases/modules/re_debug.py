@@ -3,6 +3,7 @@
 import re
 
 PATTERNS = [
+    r'\N{LATIN SMALL LETTER A}x', r'[\N{DIGIT ONE}-\N{DIGIT NINE}]',
     'abc', 'a|b|c', '^(a|bc)\\Z', 'x{2,5}y{3}', '(?=a)(?!b)(?<=c)(?<!d)', '(a)(?(1)b|c)\\1',
     '(?:ab|ac)', '(?s).', '\\$', '(?>a+)', 'a++', 'é', '(?m)^a$', '(?x) a b # c', 'a{,3}',
     'a{3,}?', 'a{', 'a{}', 'x{1,2}+', 'a(?-i:b)', '(a)|b', '(?(w)x)', 'ab|cd|ef', 'abc|abd',
