@@ -10,6 +10,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "eval/functions/methods/value_attributes.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
@@ -218,7 +219,10 @@ bool fits_typecode(char code, const Value& v) {
         {'Q', 0, UINT64_MAX},
     };
     if (code == 'f' || code == 'd') return v.is(Kind::Float);
-    if (code == 'u') return v.is(Kind::String) && value::str_length(v) == 1;
+    // A 'u' item is a character, or a 32-bit unit that is none (see array_read).
+    if (code == 'u')
+        return (v.is(Kind::String) && value::str_length(v) == 1) ||
+               (v.is(Kind::Int) && v.int_value() > 0x10FFFF && v.int_value() <= UINT32_MAX);
     for (const Range& r : RANGES) {
         if (r.code != code) continue;
         if (v.is(Kind::BigInt))
@@ -909,25 +913,36 @@ Result<Value> ValueReader::payload(std::string_view name) {
         return make_timezone(*c.offset * US_PER_SECOND + c.fraction_us, c.zone_name);
     }
     case Kind::HashDigest: {
-        static constexpr std::string_view FIELDS[] = {"algo", "bytes"};
-        static constexpr bool REQUIRED[] = {true, true};
-        bool seen[2] = {};
-        std::string algo, data;
+        static constexpr std::string_view FIELDS[] = {"algo", "bytes", "params"};
+        static constexpr bool REQUIRED[] = {true, true, false};
+        bool seen[3] = {};
+        std::string algo, data, params;
         QV_TRY(j.record(
             "struct HashDigest with 2 elements", FIELDS, REQUIRED, 2,
             [&](std::size_t i) -> Result<void> {
                 if (i == 0)
                     algo = QV_TRY(j.string());
-                else
+                else if (i == 1)
                     data = QV_TRY(bytes());
+                else
+                    params = QV_TRY(bytes());
                 return {};
             },
             seen));
-        static constexpr std::string_view ALGORITHMS[] = {"md5",    "sha1",   "sha224",
-                                                          "sha256", "sha384", "sha512"};
-        if (!name_index(ALGORITHMS, algo))
-            return read_error(fill("unknown hash algorithm '{}'", algo));
-        return make_hash_digest(std::move(algo), std::move(data));
+        const auto known = eval::functions::methods::digest_name(algo);
+        if (!known || *known != algo) return read_error(fill("unknown hash algorithm '{}'", algo));
+        // BLAKE2's parameter block, last-node byte and key, consistent with each other; no
+        // parameters for every other digest and for OpenSSL's BLAKE2 ("blake2b512").
+        if (!params.empty()) {
+            const bool blake2 = algo == "blake2b" || algo == "blake2s";
+            const std::size_t block = algo == "blake2b" ? 64 : 32;
+            const auto size = static_cast<unsigned char>(params[0]);
+            if (!blake2 || params.size() <= block || size == 0 || size > block ||
+                static_cast<unsigned char>(params[1]) != params.size() - block - 1 ||
+                params.size() - block - 1 > block)
+                return read_error(fill("invalid parameters of hash algorithm '{}'", algo));
+        }
+        return make_hash_digest(std::move(algo), std::move(data), std::move(params));
     }
     case Kind::Deque: {
         static constexpr std::string_view FIELDS[] = {"items", "maxlen"};

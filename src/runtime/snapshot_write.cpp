@@ -593,7 +593,16 @@ Result<void> ValueWriter::payload(const Value& v) {
             if (i) out += ',';
             write_json_u64(out, static_cast<unsigned char>(h->data[i]));
         }
-        out += "]}";
+        out += ']';
+        if (!h->params.empty()) {
+            out += ",\"params\":[";
+            for (std::size_t i = 0; i < h->params.size(); ++i) {
+                if (i) out += ',';
+                write_json_u64(out, static_cast<unsigned char>(h->params[i]));
+            }
+            out += ']';
+        }
+        out += '}';
         break;
     }
     case Kind::Deque: {
