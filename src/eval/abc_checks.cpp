@@ -8,7 +8,10 @@
 #include <initializer_list>
 
 #include "eval/class_lookup.hpp"
+#include "eval/functions/builtins.hpp"
+#include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "eval/operators.hpp"
 #include "eval/protocol.hpp"
 #include "objects/class_object.hpp"
 #include "objects/dict_body.hpp"
@@ -232,6 +235,26 @@ Result<void> register_abc_subclass(std::string_view abc, const Value& cls) {
         e = QV_TRY(value::dict_find(d, key));
     }
     return value::list_append(*value::list_body(e->value), cls);
+}
+
+Result<std::optional<bool>> abc_subclass_hook(const Value& cls, Symbol hook, const Value& v) {
+    if (!cls.is(Kind::Class) || !lookup_in_mro(cls, SYM___subclasshook__)) return std::nullopt;
+    const auto& c = *cls.as<value::ClassObject>();
+    bool by_abcmeta = is_module_class(c.metaclass, "abc.ABCMeta");
+    if (!by_abcmeta && c.metaclass.is(Kind::Class)) {
+        for (const Value& k : c.metaclass.as<value::ClassObject>()->mro_rest)
+            by_abcmeta = by_abcmeta || is_module_class(k, "abc.ABCMeta");
+    }
+    if (!by_abcmeta) return std::nullopt;
+    Value subclass = v;
+    if (hook == SYM___instancecheck__) {
+        const Value type = functions::builtin_value("type");
+        subclass = QV_TRY(functions::call_value(type, Args{std::span(&v, 1), {}}));
+    }
+    const Value method = QV_TRY(get_attribute(cls, SYM___subclasshook__));
+    const Value answer = QV_TRY(functions::call_value(method, Args{std::span(&subclass, 1), {}}));
+    if (answer.is(Kind::NotImplemented)) return std::nullopt;
+    return QV_TRY(truthy(answer));
 }
 
 const std::vector<Value>* abc_registry(const Value& abc) {
