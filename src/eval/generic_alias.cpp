@@ -6,6 +6,7 @@
 #include "eval/generic_alias_text.hpp"
 
 #include "eval/functions/builtins.hpp"
+#include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/type_union.hpp"
 #include "objects/class_object.hpp"
@@ -195,6 +196,12 @@ Result<Value> remember(Value made, Value origin, const Value& arguments, bool ty
 
 // origin[arguments]: a tuple of arguments is written as its items.
 Result<Value> alias(std::string_view origin, const Value& arguments, bool typing) {
+    // Unpack[X] is written as the starred X.
+    if (origin == "typing.Unpack") {
+        std::string text = "*";
+        QV_TRY(write_argument(text, arguments, typing));
+        return value::make_str(text, Kind::Type);
+    }
     std::string text = fill("{}[", origin);
     if (arguments.is(Kind::Tuple)) {
         const auto items = value::tuple_items(arguments);
@@ -208,6 +215,144 @@ Result<Value> alias(std::string_view origin, const Value& arguments, bool typing
     }
     text += ']';
     return value::make_str(text, Kind::Type);
+}
+
+Result<Value> union_of(const Value& arguments);
+
+// The type variables of typing (TypeVar, ParamSpec, TypeVarTuple instances).
+bool is_type_variable(const Value& v) {
+    if (!v.is(Kind::Instance)) return false;
+    const Value& cls = v.as<value::InstanceObject>()->cls;
+    return is_module_class(cls, "typing.TypeVar") || is_module_class(cls, "typing.ParamSpec") ||
+           is_module_class(cls, "typing.TypeVarTuple");
+}
+
+// The type variables among an alias's arguments, in order of first appearance, those of
+// aliases and lists among them included, as an alias's __parameters__ gives them.
+Result<void> collect_parameters(const Value& arg, std::vector<Value>& out) {
+    if (is_type_variable(arg)) {
+        for (const Value& p : out) {
+            if (p.same_payload(arg)) return {};
+        }
+        out.push_back(arg);
+        return {};
+    }
+    if (arg.is(Kind::Tuple) || arg.is(Kind::List)) {
+        const std::vector<Value> items =
+            arg.is(Kind::Tuple) ? argument_items(arg) : value::list_body(arg)->items;
+        for (const Value& item : items)
+            QV_TRY(grow_stack([&] { return collect_parameters(item, out); }));
+        return {};
+    }
+    if (auto parts = QV_TRY(parts_of(arg)))
+        return collect_parameters(value::tuple_items(*parts)[1], out);
+    return {};
+}
+
+Result<std::vector<Value>> parameters_of(const Value& alias_value) {
+    std::vector<Value> params;
+    if (auto parts = QV_TRY(parts_of(alias_value)))
+        QV_TRY(collect_parameters(value::tuple_items(*parts)[1], params));
+    return params;
+}
+
+// Literal[...]: the values of Literals among them in their place, repeats of a value of the
+// same type dropped (1 and True both stay).
+Result<Value> literal_arguments(const Value& arguments) {
+    std::vector<Value> flat;
+    for (const Value& v : argument_items(arguments)) {
+        auto parts = QV_TRY(parts_of(v));
+        const auto pair = parts ? value::tuple_items(*parts) : std::span<const Value>();
+        if (parts && pair[0].is(Kind::Type) && value::name_text(pair[0]) == "typing.Literal") {
+            for (const Value& inner : value::tuple_items(pair[1])) flat.push_back(inner);
+        } else {
+            flat.push_back(v);
+        }
+    }
+    std::vector<Value> kept;
+    for (const Value& v : flat) {
+        bool seen = false;
+        for (const Value& k : kept) {
+            Result<bool> same = value::values_equal(k, v);
+            if (!same) return arguments;
+            seen = seen || (*same && value::type_name(k) == value::type_name(v));
+        }
+        if (!seen) kept.push_back(v);
+    }
+    if (kept.size() == 1) return kept[0];
+    return value::make_tuple(std::move(kept));
+}
+
+// Annotated[Annotated[T, x], y] is Annotated[T, x, y].
+Result<Value> annotated_arguments(const Value& arguments) {
+    std::vector<Value> items = argument_items(arguments);
+    auto parts = QV_TRY(parts_of(items[0]));
+    if (!parts) return arguments;
+    const auto pair = value::tuple_items(*parts);
+    if (!pair[0].is(Kind::Type) || value::name_text(pair[0]) != "typing.Annotated")
+        return arguments;
+    std::vector<Value> flat(value::tuple_items(pair[1]).begin(), value::tuple_items(pair[1]).end());
+    flat.insert(flat.end(), items.begin() + 1, items.end());
+    return value::make_tuple(std::move(flat));
+}
+
+Result<Value> subscript_alias(const Value& alias_value, const Value& arguments);
+
+// An argument of an alias with its type variables replaced by what `params` map them to.
+Result<Value> replaced(const Value& arg, const std::vector<Value>& params,
+                       const std::vector<Value>& given) {
+    if (is_type_variable(arg)) {
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            if (params[i].same_payload(arg)) return given[i];
+        }
+        return arg;
+    }
+    if (arg.is(Kind::List)) {
+        std::vector<Value> items;
+        for (const Value& item : value::list_body(arg)->items)
+            items.push_back(QV_TRY(grow_stack([&] { return replaced(item, params, given); })));
+        return value::make_list(std::move(items));
+    }
+    const std::vector<Value> inner = QV_TRY(parameters_of(arg));
+    if (inner.empty()) return arg;
+    std::vector<Value> values;
+    for (const Value& p : inner) values.push_back(QV_TRY(replaced(p, params, given)));
+    const Value inner_args =
+        values.size() == 1 ? values[0] : QV_TRY(value::make_tuple(std::move(values)));
+    return grow_stack([&] { return subscript_alias(arg, inner_args); });
+}
+
+// alias[arguments] for an alias with type variables (List[T][int]): the alias made again from
+// its origin with the variables replaced, in order; TypeError when it has none or the count
+// differs.
+Result<Value> subscript_alias(const Value& alias_value, const Value& arguments) {
+    const std::vector<Value> params = QV_TRY(parameters_of(alias_value));
+    if (params.empty())
+        return value::raise_error(
+            Exc::TypeError, fill("{} is not a generic class", QV_TRY(value::repr(alias_value))));
+    const std::vector<Value> given = argument_items(arguments);
+    if (given.size() != params.size())
+        return value::raise_error(
+            Exc::TypeError, fill("Too {} arguments for {}; actual {}, expected {}",
+                                 given.size() > params.size() ? "many" : "few",
+                                 QV_TRY(value::repr(alias_value)), given.size(), params.size()));
+    const auto pair = value::tuple_items(*QV_TRY(parts_of(alias_value)));
+    std::vector<Value> args;
+    for (const Value& a : value::tuple_items(pair[1]))
+        args.push_back(QV_TRY(replaced(a, params, given)));
+    const Value new_args = args.size() == 1 ? args[0] : QV_TRY(value::make_tuple(std::move(args)));
+    const Value& origin = pair[0];
+    if (origin.is(Kind::Class)) return subscript_generic_user_class(origin, new_args);
+    const std::string_view text = value::name_text(alias_value);
+    const std::string_view head = text.substr(0, text.find('['));
+    if (origin.is(Kind::Type) && value::name_text(origin) == "typing.Union")
+        return union_of(new_args);
+    if (listed(GENERIC_TYPES, head))
+        return subscript_type(functions::builtin_value(head), new_args);
+    if (auto made = subscript_typing_name(QV_TRY(value::make_str(head, Kind::Type)), new_args))
+        return std::move(*made);
+    return value::raise_error(Exc::TypeError,
+                              fill("{} is not a generic class", QV_TRY(value::repr(alias_value))));
 }
 
 // Union[...]: its arguments without repeats (None as NoneType), the members of a union among
@@ -251,6 +396,7 @@ Result<Value> union_of(const Value& arguments) {
 
 Result<Value> subscript_type(const Value& origin, const Value& arguments) {
     const std::string_view name = value::name_text(origin);
+    if (name.ends_with(']')) return subscript_alias(origin, arguments);
     if (!listed(GENERIC_TYPES, name))
         return value::raise_error(Exc::TypeError, fill("type '{}' is not subscriptable", name));
     return remember(QV_TRY(alias(name, arguments, false)), origin, arguments, false, false);
@@ -296,6 +442,8 @@ Result<std::optional<Value>> typing_union_members(const Value& v) {
 }
 
 Result<void> refuse_alias_check(const Value& cls, std::string_view fn) {
+    if (fn == "isinstance" && cls.is(Kind::Type) && value::name_text(cls) == "typing.Any")
+        return value::raise_error(Exc::TypeError, "typing.Any cannot be used with isinstance()");
     if (!cls.is(Kind::Type) || !value::name_text(cls).ends_with(']')) return {};
     auto parts = QV_TRY(parts_of(cls));
     if (!parts) return {};
@@ -377,14 +525,13 @@ Result<void> check_typing_arguments(std::string_view name, const Value& argument
             return value::raise_error(Exc::TypeError,
                                       fill("Parameter list to {}[...] cannot be empty", own));
         for (std::size_t i = 0; i < params.size(); ++i) {
-            // TypeVars and ParamSpecs are the markers written ~T.
-            if (!params[i].is(Kind::Type) || !value::name_text(params[i]).starts_with('~'))
+            if (!is_type_variable(params[i]))
                 return value::raise_error(Exc::TypeError,
                                           fill("Parameters to {}[...] must all be type variables "
                                                "or parameter specification variables.",
                                                own));
             for (std::size_t j = 0; j < i; ++j) {
-                if (value::name_text(params[j]) == value::name_text(params[i]))
+                if (params[j].same_payload(params[i]))
                     return value::raise_error(
                         Exc::TypeError, fill("Parameters to {}[...] must all be unique", own));
             }
@@ -404,15 +551,18 @@ std::optional<Result<Value>> subscript_typing_name(const Value& type, const Valu
         return std::nullopt;
     if (name == "typing.Union") return union_of(arguments);
     return [&]() -> Result<Value> {
+        if (name.ends_with(']')) return subscript_alias(type, arguments);
         if (name.starts_with("typing.")) QV_TRY(check_typing_arguments(name, arguments));
         // Optional[X] is Union[X, None], flattened as any union.
         if (name == "typing.Optional")
             return union_of(QV_TRY(value::make_tuple({arguments, Value()})));
-        Value made = QV_TRY(alias(name, arguments, name != "typing.Literal"));
+        Value args = arguments;
+        if (name == "typing.Literal") args = QV_TRY(literal_arguments(arguments));
+        if (name == "typing.Annotated") args = QV_TRY(annotated_arguments(arguments));
+        Value made = QV_TRY(alias(name, args, name != "typing.Literal"));
         auto origin = QV_TRY(typing_origin(name));
         if (!origin) return made;
-        return remember(std::move(made), std::move(*origin), arguments, true,
-                        name == "typing.Optional");
+        return remember(std::move(made), std::move(*origin), args, true, false);
     }();
 }
 
@@ -447,7 +597,7 @@ Result<std::optional<Value>> alias_attribute(const Value& v, std::string_view na
     const auto pair = value::tuple_items(*parts);
     const auto args = value::tuple_items(pair[1]);
     const bool annotated = value::name_text(pair[0]) == "typing.Annotated";
-    if (name == "__parameters__") return QV_TRY(value::make_tuple({}));
+    if (name == "__parameters__") return QV_TRY(value::make_tuple(QV_TRY(parameters_of(v))));
     if (name == "__metadata__") {
         if (!annotated) return std::nullopt;
         return QV_TRY(value::make_tuple(args.subspan(1)));
