@@ -59,6 +59,16 @@ bool is_descriptor(const Value& v) {
     }
 }
 
+} // namespace
+
+std::optional<Value> enum_wrapped(const Value& v, std::string_view dotted) {
+    if (!v.is(Kind::Instance) || !is_module_class(user_type_of(v), dotted)) return std::nullopt;
+    const Value* held = v.as<value::InstanceObject>()->attrs.find(SYM_value);
+    return held ? *held : Value();
+}
+
+namespace {
+
 bool is_auto(const Value& v) {
     return v.is(Kind::Instance) && is_module_class(user_type_of(v), "enum.auto");
 }
@@ -211,9 +221,11 @@ Result<void> enum_body_store(EnumBody& body, value::AttrMap& ns, Symbol name, Va
     if (std::find(body.member_names.begin(), body.member_names.end(), name) !=
         body.member_names.end())
         return fail(already_defined(name, *ns.find(name)));
-    // Ignored names are bound while the body runs and dropped when the class is made.
+    // Ignored names are bound while the body runs and dropped when the class is made; so is
+    // a nonmember(), which the class unwraps. A member() makes a member of any value.
+    const bool wrapped = enum_wrapped(v, "enum.member") || enum_wrapped(v, "enum.nonmember");
     if (std::find(body.ignored.begin(), body.ignored.end(), name) != body.ignored.end() ||
-        is_descriptor(v)) {
+        (!wrapped && is_descriptor(v)) || enum_wrapped(v, "enum.nonmember")) {
         ns.set(name, std::move(v));
         return {};
     }
@@ -222,7 +234,7 @@ Result<void> enum_body_store(EnumBody& body, value::AttrMap& ns, Symbol name, Va
     bool stored = false;
     v = QV_TRY(resolve_autos(body, ns, name, std::move(v), stored));
     body.member_names.push_back(name);
-    if (!stored) body.last_values.push_back(v);
+    if (!stored) body.last_values.push_back(enum_wrapped(v, "enum.member").value_or(v));
     ns.set(name, std::move(v));
     return {};
 }
