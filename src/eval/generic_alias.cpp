@@ -6,6 +6,7 @@
 #include "eval/generic_alias_text.hpp"
 
 #include "eval/functions/builtins.hpp"
+#include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/type_union.hpp"
@@ -283,6 +284,22 @@ Result<Value> literal_arguments(const Value& arguments) {
     return value::make_tuple(std::move(kept));
 }
 
+// Callable[params, result]: params a list of types, ..., a ParamSpec or a Concatenate; a
+// tuple of types stands for the list of them, one type for a list of it.
+Result<Value> callable_arguments(const Value& arguments) {
+    const std::vector<Value> items = argument_items(arguments);
+    if (!arguments.is(Kind::Tuple) || items.size() != 2)
+        return value::raise_error(Exc::TypeError,
+                                  "Callable must be used as Callable[[arg, ...], result].");
+    const Value& params = items[0];
+    if (params.is(Kind::List) || params.is(Kind::Ellipsis) || is_type_variable(params) ||
+        (params.is(Kind::Type) && value::name_text(params).starts_with("typing.Concatenate[")))
+        return arguments;
+    const std::vector<Value> listed =
+        params.is(Kind::Tuple) ? argument_items(params) : std::vector<Value>{params};
+    return value::make_tuple({QV_TRY(value::make_list(listed)), items[1]});
+}
+
 // Annotated[Annotated[T, x], y] is Annotated[T, x, y].
 Result<Value> annotated_arguments(const Value& arguments) {
     std::vector<Value> items = argument_items(arguments);
@@ -297,6 +314,36 @@ Result<Value> annotated_arguments(const Value& arguments) {
 }
 
 Result<Value> subscript_alias(const Value& alias_value, const Value& arguments);
+
+// A str among the arguments of a typing form is a forward reference, as typing makes it: the
+// values of a Literal and the metadata of an Annotated stay as they are.
+Result<Value> forward_reference(const Value& v) {
+    if (v.is(Kind::List)) {
+        std::vector<Value> items;
+        for (const Value& item : value::list_body(v)->items)
+            items.push_back(QV_TRY(forward_reference(item)));
+        return value::make_list(std::move(items));
+    }
+    if (!v.is(Kind::String)) return v;
+    const Value make = QV_TRY(modules::module_member(
+        modules::module_value(*modules::find_module("typing")), "ForwardRef"));
+    return functions::call_value(make, Args{std::span(&v, 1), {}});
+}
+
+Result<Value> forward_references(std::string_view name, const Value& arguments) {
+    if (!name.starts_with("typing.") || name == "typing.Literal") return arguments;
+    std::vector<Value> items = argument_items(arguments);
+    const std::size_t end = name == "typing.Annotated" ? 1 : items.size();
+    bool changed = false;
+    for (std::size_t i = 0; i < end && i < items.size(); ++i) {
+        if (!items[i].is(Kind::String) && !items[i].is(Kind::List)) continue;
+        items[i] = QV_TRY(forward_reference(items[i]));
+        changed = true;
+    }
+    if (!changed) return arguments;
+    if (!arguments.is(Kind::Tuple)) return items[0];
+    return value::make_tuple(std::move(items));
+}
 
 // An argument of an alias with its type variables replaced by what `params` map them to.
 Result<Value> replaced(const Value& arg, const std::vector<Value>& params,
@@ -426,8 +473,77 @@ std::optional<Result<Value>> subscript_generic_class(const Value& cls, const Val
     }();
 }
 
+Result<void> record_generic_bases(const Value& cls, std::span<const Value> bases) {
+    auto& c = *cls.as<value::ClassObject>();
+    std::vector<Value> aliases;
+    for (const Value& b : bases) {
+        if (b.is(Kind::Type) && value::name_text(b).ends_with(']') && QV_TRY(parts_of(b)))
+            aliases.push_back(b);
+    }
+    state::InterpreterState& s = state::current();
+    if (!aliases.empty())
+        c.dict.set(s.symbols.intern("__orig_bases__"),
+                   QV_TRY(value::make_tuple(std::vector<Value>(bases.begin(), bases.end()))));
+    if (c.is_generic) {
+        std::vector<Value> params;
+        std::optional<std::vector<Value>> listed_params;
+        for (const Value& a : aliases) {
+            const std::vector<Value> own = QV_TRY(parameters_of(a));
+            const std::string_view text = value::name_text(a);
+            if (text.starts_with("typing.Generic[") || text.starts_with("typing.Protocol["))
+                listed_params = own;
+            for (const Value& p : own) QV_TRY(collect_parameters(p, params));
+        }
+        if (listed_params) {
+            std::string missing;
+            for (const Value& p : params) {
+                bool found = false;
+                for (const Value& g : *listed_params) found = found || g.same_payload(p);
+                if (found) continue;
+                if (!missing.empty()) missing += ", ";
+                missing += QV_TRY(value::repr(p));
+            }
+            if (!missing.empty()) {
+                std::string listed;
+                for (const Value& g : *listed_params) {
+                    if (!listed.empty()) listed += ", ";
+                    listed += QV_TRY(value::repr(g));
+                }
+                return value::raise_error(
+                    Exc::TypeError, fill("Some type variables ({}) are not listed in Generic[{}]",
+                                         missing, listed));
+            }
+            params = *listed_params;
+        }
+        c.dict.set(s.symbols.intern("__parameters__"),
+                   QV_TRY(value::make_tuple(std::move(params))));
+    }
+    value::class_namespace_changed(c);
+    return {};
+}
+
 Result<Value> subscript_generic_user_class(const Value& cls, const Value& arguments) {
     const auto* c = cls.as<value::ClassObject>();
+    // The class's own type variables, one argument each (a ParamSpec or TypeVarTuple takes
+    // any number).
+    if (const Value* params = c->dict.find(state::current().symbols.intern("__parameters__"));
+        params && params->is(Kind::Tuple)) {
+        const auto own = value::tuple_items(*params);
+        bool variadic = false;
+        for (const Value& p : own) {
+            variadic = variadic || !p.is(Kind::Instance) ||
+                       !is_module_class(p.as<value::InstanceObject>()->cls, "typing.TypeVar");
+        }
+        const std::size_t given = argument_items(arguments).size();
+        if (own.empty())
+            return value::raise_error(Exc::TypeError,
+                                      fill("{} is not a generic class", QV_TRY(value::repr(cls))));
+        if (!variadic && given != own.size())
+            return value::raise_error(Exc::TypeError,
+                                      fill("Too {} arguments for {}; actual {}, expected {}",
+                                           given > own.size() ? "many" : "few",
+                                           QV_TRY(value::repr(cls)), given, own.size()));
+    }
     Value made = QV_TRY(alias(fill("{}.{}", c->module, c->qualname), arguments, true));
     return remember(std::move(made), cls, arguments, true, false);
 }
@@ -549,20 +665,57 @@ std::optional<Result<Value>> subscript_typing_name(const Value& type, const Valu
     if (!name.starts_with("typing.") && !name.starts_with("collections.abc.") &&
         name != "dataclasses.InitVar")
         return std::nullopt;
-    if (name == "typing.Union") return union_of(arguments);
     return [&]() -> Result<Value> {
         if (name.ends_with(']')) return subscript_alias(type, arguments);
+        const Value given = QV_TRY(forward_references(name, arguments));
+        if (name == "typing.Union") return union_of(given);
         if (name.starts_with("typing.")) QV_TRY(check_typing_arguments(name, arguments));
         // Optional[X] is Union[X, None], flattened as any union.
-        if (name == "typing.Optional")
-            return union_of(QV_TRY(value::make_tuple({arguments, Value()})));
-        Value args = arguments;
-        if (name == "typing.Literal") args = QV_TRY(literal_arguments(arguments));
-        if (name == "typing.Annotated") args = QV_TRY(annotated_arguments(arguments));
+        if (name == "typing.Optional") return union_of(QV_TRY(value::make_tuple({given, Value()})));
+        Value args = given;
+        if (name == "typing.Literal") args = QV_TRY(literal_arguments(given));
+        if (name == "typing.Annotated") args = QV_TRY(annotated_arguments(given));
+        if (name == "typing.Callable") args = QV_TRY(callable_arguments(given));
         Value made = QV_TRY(alias(name, args, name != "typing.Literal"));
         auto origin = QV_TRY(typing_origin(name));
         if (!origin) return made;
         return remember(std::move(made), std::move(*origin), args, true, false);
+    }();
+}
+
+std::optional<Result<Value>> call_typing_alias(const Value& type, Args args) {
+    if (!type.is(Kind::Type)) return std::nullopt;
+    const std::string_view text = value::name_text(type);
+    const std::string_view head = text.substr(0, text.find('['));
+    if (!head.starts_with("typing.")) return std::nullopt;
+    const std::string_view own = head.substr(7);
+    static constexpr std::string_view BUILTIN[] = {"List",      "Dict",  "Set",
+                                                   "FrozenSet", "Tuple", "Type"};
+    static constexpr std::string_view COLLECTIONS[] = {"Deque", "DefaultDict", "OrderedDict",
+                                                       "Counter", "ChainMap"};
+    static constexpr std::string_view FORMS[] = {
+        "Union",    "Optional",    "Literal", "ClassVar",  "Final",
+        "NoReturn", "Never",       "Self",    "TypeGuard", "Concatenate",
+        "Required", "NotRequired", "Unpack",  "TypeAlias", "LiteralString"};
+    return [&]() -> Result<Value> {
+        if (listed(BUILTIN, own)) {
+            const Value origin = *QV_TRY(typing_origin(head));
+            return value::raise_error(Exc::TypeError,
+                                      fill("Type {} cannot be instantiated; use {}() instead", own,
+                                           value::name_text(origin)));
+        }
+        if (listed(COLLECTIONS, own))
+            return functions::call_value(*QV_TRY(typing_origin(head)), args);
+        if (own == "Any") return value::raise_error(Exc::TypeError, "Any cannot be instantiated");
+        if (own == "Annotated")
+            return value::raise_error(Exc::TypeError, "Type Annotated cannot be instantiated.");
+        if (listed(FORMS, own)) {
+            // Optional[X] is a Union.
+            const std::string_view form = text.ends_with(']') && own == "Optional" ? "Union" : own;
+            return value::raise_error(Exc::TypeError, fill("Cannot instantiate typing.{}", form));
+        }
+        return value::raise_error(Exc::TypeError,
+                                  fill("'{}' object is not callable", value::type_name(type)));
     }();
 }
 
@@ -593,6 +746,12 @@ Result<std::optional<Value>> alias_attribute(const Value& v, std::string_view na
         name != "__metadata__")
         return std::nullopt;
     auto parts = QV_TRY(parts_of(v));
+    // A bare typing name of a generic type (typing.List) has that type as its origin.
+    if (!parts && name == "__origin__" && !value::name_text(v).ends_with(']')) {
+        Value origin = QV_TRY(get_origin(v));
+        if (origin.is_none() || origin.same_payload(v)) return std::nullopt;
+        return origin;
+    }
     if (!parts) return std::nullopt;
     const auto pair = value::tuple_items(*parts);
     const auto args = value::tuple_items(pair[1]);
@@ -615,9 +774,10 @@ Result<std::optional<Value>> alias_attribute(const Value& v, std::string_view na
 Result<Value> get_origin(const Value& tp) {
     if (QV_TRY(union_members(tp))) return value::make_str("types.UnionType", Kind::Type);
     if (auto parts = QV_TRY(parts_of(tp))) return value::tuple_items(*parts)[0];
-    // A bare typing name of a generic type has that type as its origin.
+    // A bare typing name of a generic type has that type as its origin; Generic is its own.
     if (tp.is(Kind::Type)) {
         const std::string_view name = value::name_text(tp);
+        if (name == "typing.Generic") return tp;
         if (name.starts_with("typing.") && !listed(SPECIAL_FORMS, name.substr(7)) &&
             name != "typing.Optional")
             if (auto origin = QV_TRY(typing_origin(name))) return std::move(*origin);

@@ -157,16 +157,16 @@ def make_contextlib(check_methods, redirect_enter, redirect_exit):
             raise RuntimeError("generator didn't stop after athrow()")
 
     def contextmanager(func):
-        @wraps(func)
         def helper(*args, **kwds):
             return _GeneratorContextManager(func, args, kwds)
-        return helper
+        helper.__qualname__ = 'contextmanager.<locals>.helper'
+        return wraps(func)(helper)
 
     def asynccontextmanager(func):
-        @wraps(func)
         def helper(*args, **kwds):
             return _AsyncGeneratorContextManager(func, args, kwds)
-        return helper
+        helper.__qualname__ = 'asynccontextmanager.<locals>.helper'
+        return wraps(func)(helper)
 
     class closing(AbstractContextManager):
         def __init__(self, thing):

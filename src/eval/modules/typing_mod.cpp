@@ -167,7 +167,46 @@ def make_typing():
 
     NewType.__module__ = 'typing'
 
+    class ForwardRef:
+        def __init__(self, arg, is_argument=True, module=None, *, is_class=False):
+            if not isinstance(arg, str):
+                raise TypeError(f"Forward reference must be a string -- got {arg!r}")
+            self.__forward_arg__ = arg
+            self.__forward_evaluated__ = False
+            self.__forward_value__ = None
+            self.__forward_is_argument__ = is_argument
+            self.__forward_is_class__ = is_class
+            self.__forward_module__ = module
+
+        def __eq__(self, other):
+            if not isinstance(other, ForwardRef):
+                return NotImplemented
+            return (self.__forward_arg__ == other.__forward_arg__ and
+                    self.__forward_module__ == other.__forward_module__)
+
+        def __hash__(self):
+            return hash((self.__forward_arg__, self.__forward_module__))
+
+        def __or__(self, other):
+            import typing
+            return typing.Union[self, other]
+
+        def __ror__(self, other):
+            import typing
+            return typing.Union[other, self]
+
+        def __repr__(self):
+            if self.__forward_module__ is None:
+                module_repr = ''
+            else:
+                module_repr = f', module={self.__forward_module__!r}'
+            return f'ForwardRef({self.__forward_arg__!r}{module_repr})'
+
+    ForwardRef.__module__ = 'typing'
+
     def type_check(arg, msg):
+        if isinstance(arg, str):
+            return ForwardRef(arg)
         if type(arg) is tuple:
             raise TypeError(f"{msg} Got {arg!r:.100}.")
         return arg
@@ -286,6 +325,8 @@ def make_typing():
     def evaluate(value, namespaces, typing):
         if value is None:
             return type(None)
+        if isinstance(value, ForwardRef):
+            value = value.__forward_arg__
         if isinstance(value, str):
             return evaluate(typing._eval_type_text(value, namespaces), namespaces, typing)
         # Strings among an alias's arguments are forward references too, except the values of
@@ -297,7 +338,7 @@ def make_typing():
         if origin is typing.Annotated:
             inner = evaluate(args[0], namespaces, typing)
             return value if inner is args[0] else typing.Annotated[(inner,) + args[1:]]
-        if not any(isinstance(a, str) for a in args):
+        if not any(isinstance(a, (str, ForwardRef)) for a in args):
             return value
         # typing.List[...] is made again as itself, not as list[...].
         head = repr(value).partition('[')[0]
@@ -362,6 +403,8 @@ def make_typing():
             "outside a stub module should always be followed "
             "by an implementation that is not @overload-ed.")
 
+    _overload_dummy.__qualname__ = '_overload_dummy'
+
     def overload_key(func):
         f = getattr(func, '__func__', func)
         return (f.__module__, f.__qualname__)
@@ -387,7 +430,7 @@ def make_typing():
     return {'TypedDict': TypedDict, 'is_typeddict': is_typeddict, 'NewType': NewType,
             'TypeVar': TypeVar, 'ParamSpec': ParamSpec, 'ParamSpecArgs': ParamSpecArgs,
             'ParamSpecKwargs': ParamSpecKwargs, 'TypeVarTuple': TypeVarTuple,
-            'AnyStr': AnyStr, 'final': final, 'no_type_check': no_type_check,
+            'ForwardRef': ForwardRef, 'AnyStr': AnyStr, 'final': final, 'no_type_check': no_type_check,
             'get_type_hints': get_type_hints,
             'assert_never': assert_never, 'assert_type': assert_type,
             'reveal_type': reveal_type, 'dataclass_transform': dataclass_transform,
@@ -437,6 +480,9 @@ Result<Value> typing_cast(Args args) {
 Result<Value> typing_runtime_checkable(Args args) {
     static constexpr Signature RUNTIME_CHECKABLE{"runtime_checkable", "cls", Wording::Python};
     const Value cls = *QV_TRY(bind<1>(RUNTIME_CHECKABLE, args))[0];
+    // As issubclass(cls, Generic) finds it.
+    if (!functions::is_class_value(cls))
+        return value::raise_error(Exc::TypeError, "issubclass() arg 1 must be a class");
     state::InterpreterState& s = state::current();
     const Value* protocol =
         cls.is(Kind::Class)

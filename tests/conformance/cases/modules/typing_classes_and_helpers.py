@@ -98,6 +98,10 @@ try:
 except BaseException as _e:
     print('NT.__annotations__', '!>', type(_e).__name__, _e)
 try:
+    print("NT(1, 'a')._asdict()", '->', repr((NT(1, 'a')._asdict())))
+except BaseException as _e:
+    print("NT(1, 'a')._asdict()", '!>', type(_e).__name__, _e)
+try:
     print("NT(x=3)._replace(y='z')", '->', repr((NT(x=3)._replace(y='z'))))
 except BaseException as _e:
     print("NT(x=3)._replace(y='z')", '!>', type(_e).__name__, _e)
@@ -201,6 +205,10 @@ try:
 except BaseException as _e:
     print('Box[int](3).v', '!>', type(_e).__name__, _e)
 try:
+    print('Box.__parameters__', '->', repr((Box.__parameters__)))
+except BaseException as _e:
+    print('Box.__parameters__', '!>', type(_e).__name__, _e)
+try:
     print('Box[int].__args__', '->', repr((Box[int].__args__)))
 except BaseException as _e:
     print('Box[int].__args__', '!>', type(_e).__name__, _e)
@@ -213,9 +221,21 @@ try:
 except BaseException as _e:
     print('get_origin(Box[int])', '!>', type(_e).__name__, _e)
 try:
+    print('Box.__orig_bases__', '->', repr((Box.__orig_bases__)))
+except BaseException as _e:
+    print('Box.__orig_bases__', '!>', type(_e).__name__, _e)
+try:
+    print('Box[int, str]', '->', repr((Box[int, str])))
+except BaseException as _e:
+    print('Box[int, str]', '!>', type(_e).__name__, _e)
+try:
     print('typing.List[int].__origin__', '->', repr((typing.List[int].__origin__)))
 except BaseException as _e:
     print('typing.List[int].__origin__', '!>', type(_e).__name__, _e)
+try:
+    print('typing.List.__origin__', '->', repr((typing.List.__origin__)))
+except BaseException as _e:
+    print('typing.List.__origin__', '!>', type(_e).__name__, _e)
 try:
     print('typing.Dict[str, int].__args__', '->', repr((typing.Dict[str, int].__args__)))
 except BaseException as _e:
@@ -277,6 +297,10 @@ try:
 except BaseException as _e:
     print('typing.get_args(list[int])', '!>', type(_e).__name__, _e)
 try:
+    print('typing.get_origin(Generic)', '->', repr((typing.get_origin(Generic))))
+except BaseException as _e:
+    print('typing.get_origin(Generic)', '!>', type(_e).__name__, _e)
+try:
     print('typing.get_origin(Generic[T])', '->', repr((typing.get_origin(Generic[T]))))
 except BaseException as _e:
     print('typing.get_origin(Generic[T])', '!>', type(_e).__name__, _e)
@@ -293,6 +317,10 @@ try:
 except BaseException as _e:
     print('typing.Optional[int] | str', '!>', type(_e).__name__, _e)
 try:
+    print("typing.ForwardRef('x')", '->', repr((typing.ForwardRef('x'))))
+except BaseException as _e:
+    print("typing.ForwardRef('x')", '!>', type(_e).__name__, _e)
+try:
     print('typing.no_type_check(5)', '->', repr((typing.no_type_check(5))))
 except BaseException as _e:
     print('typing.no_type_check(5)', '!>', type(_e).__name__, _e)
@@ -300,6 +328,14 @@ try:
     print('typing.ParamSpecArgs', '->', repr((typing.ParamSpecArgs)))
 except BaseException as _e:
     print('typing.ParamSpecArgs', '!>', type(_e).__name__, _e)
+try:
+    print("typing.Union[int, 'str']", '->', repr((typing.Union[int, 'str'])))
+except BaseException as _e:
+    print("typing.Union[int, 'str']", '!>', type(_e).__name__, _e)
+try:
+    print("typing.List['int']", '->', repr((typing.List['int'])))
+except BaseException as _e:
+    print("typing.List['int']", '!>', type(_e).__name__, _e)
 try:
     print('typing.Type[Any]', '->', repr((typing.Type[Any])))
 except BaseException as _e:
@@ -332,6 +368,30 @@ try:
     print('Literal[1, 2][0] if False else 1', '->', repr((Literal[1, 2][0] if False else 1)))
 except BaseException as _e:
     print('Literal[1, 2][0] if False else 1', '!>', type(_e).__name__, _e)
+try:
+    print('typing.List[int]()', '->', repr((typing.List[int]())))
+except BaseException as _e:
+    print('typing.List[int]()', '!>', type(_e).__name__, _e)
+try:
+    print('typing.Dict()', '->', repr((typing.Dict())))
+except BaseException as _e:
+    print('typing.Dict()', '!>', type(_e).__name__, _e)
+try:
+    print('typing.List()', '->', repr((typing.List())))
+except BaseException as _e:
+    print('typing.List()', '!>', type(_e).__name__, _e)
+try:
+    print('typing.Any()', '->', repr((typing.Any())))
+except BaseException as _e:
+    print('typing.Any()', '!>', type(_e).__name__, _e)
+try:
+    print('typing.Union()', '->', repr((typing.Union())))
+except BaseException as _e:
+    print('typing.Union()', '!>', type(_e).__name__, _e)
+try:
+    print('typing.Optional[int]()', '->', repr((typing.Optional[int]())))
+except BaseException as _e:
+    print('typing.Optional[int]()', '!>', type(_e).__name__, _e)
 try:
     print('typing.Callable[[int], str].__args__', '->', repr((typing.Callable[[int], str].__args__)))
 except BaseException as _e:

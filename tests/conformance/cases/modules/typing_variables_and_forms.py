@@ -46,6 +46,10 @@ try:
 except BaseException as _e:
     print('TypeVar()', '!>', type(_e).__name__, _e)
 try:
+    print("TypeVar('U', bound='Foo').__bound__", '->', repr((TypeVar('U', bound='Foo').__bound__)))
+except BaseException as _e:
+    print("TypeVar('U', bound='Foo').__bound__", '!>', type(_e).__name__, _e)
+try:
     print("TypeVar('U', bound=None).__bound__", '->', repr((TypeVar('U', bound=None).__bound__)))
 except BaseException as _e:
     print("TypeVar('U', bound=None).__bound__", '!>', type(_e).__name__, _e)
