@@ -67,6 +67,17 @@ std::optional<Value> enum_wrapped(const Value& v, std::string_view dotted) {
     return held ? *held : Value();
 }
 
+std::optional<Value> auto_given_value(const Value& v) {
+    if (!v.is(Kind::Instance) || !is_module_class(user_type_of(v), "enum.auto"))
+        return std::nullopt;
+    const Value* held = v.as<value::InstanceObject>()->attrs.find(SYM_value);
+    if (!held) return std::nullopt;
+    const Value type = user_type_of(*held);
+    if (type.is(Kind::Class) && type.as<value::ClassObject>()->name == "_auto_null")
+        return std::nullopt;
+    return *held;
+}
+
 namespace {
 
 bool is_auto(const Value& v) {
@@ -171,9 +182,13 @@ Result<Value> resolve_autos(EnumBody& body, const value::AttrMap& ns, Symbol nam
     if (std::none_of(items.begin(), items.end(), is_auto)) return v;
     for (Value& item : items) {
         if (!is_auto(item)) continue;
-        const Value generate = generator_of(body, ns);
-        item = QV_TRY(
-            next_enum_value(body.kind, generate, name, body.member_names.size(), body.last_values));
+        if (auto given = auto_given_value(item)) {
+            item = std::move(*given);
+        } else {
+            const Value generate = generator_of(body, ns);
+            item = QV_TRY(next_enum_value(body.kind, generate, name, body.member_names.size(),
+                                          body.last_values));
+        }
         body.auto_called = true;
         body.last_values.push_back(item);
     }

@@ -149,7 +149,9 @@ Result<void> make_enum_members(const Value& cls) {
         }
         if (!is_enum_member_entry(c.name, name, v)) continue;
         Value member_value = enum_wrapped(v, "enum.member").value_or(v);
-        if (is_module_class(user_type_of(v), "enum.auto"))
+        if (auto given = auto_given_value(v))
+            member_value = std::move(*given);
+        else if (is_module_class(user_type_of(v), "enum.auto"))
             member_value =
                 QV_TRY(next_enum_value(*kind, generate, name, c.enum_members.size(), last_values));
         last_values.push_back(member_value);

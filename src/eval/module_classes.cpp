@@ -94,6 +94,26 @@ def methods():
     return __str__, __format__
 )";
 
+// auto(value=_auto_null): the value a member takes, or the next one when none is given.
+constexpr std::string_view AUTO_METHODS = R"py(
+def methods():
+    class _auto_null:
+        def __repr__(self):
+            return '_auto_null'
+
+    null = _auto_null()
+
+    def __init__(self, value=null):
+        self.value = value
+
+    def __repr__(self):
+        return "auto(%r)" % (self.value,)
+
+    __init__.__qualname__ = 'auto.__init__'
+    __repr__.__qualname__ = 'auto.__repr__'
+    return __init__, __repr__
+)py";
+
 Result<Value> build(const ModuleClass& m) {
     const std::size_t dot = m.dotted.find('.');
     const std::string_view module = m.dotted.substr(0, dot);
@@ -110,6 +130,13 @@ Result<Value> build(const ModuleClass& m) {
     if (m.dotted == "abc.ABCMeta")
         ns.set(state::current().symbols.intern("register"),
                QV_TRY(modules::library_definition("abc.ABCMeta.register", "register", REGISTER)));
+    if (m.dotted == "enum.auto") {
+        const Value make =
+            QV_TRY(modules::library_definition("enum.auto.methods", "methods", AUTO_METHODS));
+        const Value made = QV_TRY(functions::call_value(make, Args{}));
+        ns.set(SYM___init__, value::tuple_items(made)[0]);
+        ns.set(state::current().symbols.intern("__repr__"), value::tuple_items(made)[1]);
+    }
     if (m.dotted == "enum.ReprEnum") {
         const Value make = QV_TRY(
             modules::library_definition("enum.ReprEnum.methods", "methods", REPR_ENUM_METHODS));
