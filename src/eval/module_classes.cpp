@@ -81,8 +81,15 @@ def __new__(cls, *args, **kwargs):
 
 // ReprEnum leaves str() and format() of its members to their values, as the data type it is
 // mixed with writes them.
-constexpr std::string_view REPR_ENUM_METHODS = R"(
+constexpr std::string_view REPR_ENUM_METHODS = R"py(
 def methods():
+    from enum import _has_data_type
+
+    def __init_subclass__(cls, **kwds):
+        if cls.__module__ != 'enum' and not _has_data_type(cls):
+            raise TypeError("ReprEnum subclasses must be mixed with a data type "
+                            "(i.e. int, str, float, etc.)")
+
     def __str__(self):
         return str(self._value_)
 
@@ -91,8 +98,9 @@ def methods():
 
     __str__.__qualname__ = 'ReprEnum.__str__'
     __format__.__qualname__ = 'ReprEnum.__format__'
-    return __str__, __format__
-)";
+    __init_subclass__.__qualname__ = 'ReprEnum.__init_subclass__'
+    return __str__, __format__, classmethod(__init_subclass__)
+)py";
 
 // auto(value=_auto_null): the value a member takes, or the next one when none is given.
 constexpr std::string_view AUTO_METHODS = R"py(
@@ -143,6 +151,7 @@ Result<Value> build(const ModuleClass& m) {
         const Value made = QV_TRY(functions::call_value(make, Args{}));
         ns.set(SYM___str__, value::tuple_items(made)[0]);
         ns.set(state::current().symbols.intern("__format__"), value::tuple_items(made)[1]);
+        ns.set(SYM___init_subclass__, value::tuple_items(made)[2]);
     }
     // Flag refuses values outside its members, IntFlag keeps them.
     if (m.dotted == "enum.Flag" || m.dotted == "enum.IntFlag")

@@ -1,6 +1,7 @@
 // enum: the Enum, IntEnum, StrEnum, Flag and IntFlag bases, auto, unique and the flag
 // boundaries; member, nonmember, ReprEnum, verify and global_enum.
 #include "eval/api/core.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
@@ -225,6 +226,17 @@ constexpr Function HELPERS[] = {
     {{"enum", "set_global"}, set_global},
 };
 
+// _has_data_type(cls): whether the enum class is mixed with a data type (int, str), as
+// ReprEnum's subclasses must be.
+Result<Value> has_data_type(Args args) {
+    if (args.positional.size() != 1 || !args.positional[0].is(Kind::Class))
+        return value::raise_error(Exc::TypeError, "_has_data_type() takes a class");
+    const auto& c = *args.positional[0].as<value::ClassObject>();
+    const bool data = c.enum_kind && *c.enum_kind != value::EnumKind::Plain &&
+                      *c.enum_kind != value::EnumKind::Flag;
+    return Value::from_bool(data || !c.builtin_base.empty());
+}
+
 Result<std::optional<Value>> enum_constant(std::string_view name) {
     if (name == "FlagBoundary" || name == "STRICT" || name == "CONFORM" || name == "EJECT" ||
         name == "KEEP") {
@@ -237,13 +249,15 @@ Result<std::optional<Value>> enum_constant(std::string_view name) {
                                    "auto", "EnumMeta", "EnumType"}) {
         if (name == known) return QV_TRY(module_class(fill("enum.{}", name)));
     }
-    if (name.starts_with("__")) return std::nullopt;
+    if (name == "property") return functions::builtin_value("property");
+    if (name.starts_with("_")) return std::nullopt;
     const Value helpers[] = {function_value(HELPERS[0])};
     return library_member("enum.__library__", "make_enum", MAKE_ENUM, Args{helpers, {}}, name);
 }
 
 constexpr Function ENUM_FUNCTIONS[] = {
     {{"enum", "unique"}, enum_unique},
+    {{"enum", "_has_data_type"}, has_data_type, {}, true},
 };
 
 } // namespace
