@@ -148,7 +148,11 @@ Result<void> rebuild(const Value& key) {
         QV_TRY(value::dict_set(d, QV_TRY(value::make_str("NoneType")),
                                QV_TRY(value::make_str("NoneType", Kind::Type))));
         Result<Value> made = evaluate_type_text(value::str_view(key), std::span(&names, 1));
-        if (!made && !made.error().is_exception()) return fail(std::move(made).error());
+        // A text the reader cannot take (a type variable's ~T) has no parts; limits still end
+        // the run.
+        if (!made && made.error().is_error() &&
+            made.error().interpreter_error().kind != error::ErrorKind::SyntaxError)
+            return fail(std::move(made).error());
     }
     value::DictBody& table = *QV_TRY(parts_table());
     if (!QV_TRY(value::dict_find(table, key))) QV_TRY(value::dict_set(table, key, Value()));
