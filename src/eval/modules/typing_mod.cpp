@@ -389,6 +389,8 @@ def make_typing():
         return val
 
     def reveal_type(obj):
+        import sys
+        print(f"Runtime type is {type(obj).__name__!r}", file=sys.stderr)
         return obj
 
     def dataclass_transform(**kwargs):
