@@ -8,6 +8,7 @@
 #include "eval/api/core.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/user_collections.hpp"
@@ -538,6 +539,13 @@ Result<Value> make_field(Args args) {
     QV_TRY(value::instance_set_attr(attrs, intern("metadata"),
                                     QV_TRY(modules::make_mappingproxy(metadata))));
     return field;
+}
+
+Result<Value> make_init_var(Args args) {
+    static constexpr Signature INIT_VAR{"InitVar.__init__", "type", Wording::Python};
+    const auto [type] = QV_TRY(bind<1>(INIT_VAR, args));
+    const Value marker = QV_TRY(value::make_str("dataclasses.InitVar", Kind::Type));
+    return std::move(*subscript_typing_name(marker, *type));
 }
 
 bool is_annotation_of(const Value& annotation, std::string_view marker) {

@@ -1457,25 +1457,31 @@ Result<Value> ValueReader::payload(std::string_view name) {
     case Kind::Instance: return instance_record();
     case Kind::Exception: return exception_record();
     case Kind::Partial: {
-        static constexpr std::string_view FIELDS[] = {"func", "args", "keywords"};
-        static constexpr bool REQUIRED[] = {true, true, true};
-        bool seen[3] = {};
+        static constexpr std::string_view FIELDS[] = {"func", "args", "keywords", "attrs"};
+        static constexpr bool REQUIRED[] = {true, true, true, false};
+        bool seen[4] = {};
         Value func;
         std::vector<Value> args;
         std::vector<std::pair<Value, Value>> keywords;
+        std::vector<std::pair<std::string, Value>> attrs;
         QV_TRY(j.record(
-            "struct PartialData with 3 elements", FIELDS, REQUIRED, 3,
+            "struct PartialData with 3 elements", FIELDS, REQUIRED, 4,
             [&](std::size_t i) -> Result<void> {
                 if (i == 0)
                     func = QV_TRY(value());
                 else if (i == 1)
                     args = QV_TRY(values());
-                else
+                else if (i == 2)
                     keywords = QV_TRY(keyword_map());
+                else
+                    attrs = QV_TRY(name_map());
                 return {};
             },
             seen));
-        return make_partial(std::move(func), std::move(args), std::move(keywords));
+        Value partial = QV_TRY(make_partial(std::move(func), std::move(args), std::move(keywords)));
+        for (auto& [name, v] : attrs)
+            partial.as<PartialObject>()->attrs.set(s.symbols.intern(name), std::move(v));
+        return partial;
     }
     case Kind::EnumMember: {
         static constexpr std::string_view FIELDS[] = {"class_name", "member_name", "value", "kind"};

@@ -635,6 +635,10 @@ Result<void> ValueWriter::payload(const Value& v) {
         QV_TRY(values(p->args));
         out += ",\"keywords\":";
         QV_TRY(keyword_map(p->keywords));
+        if (!p->attrs.empty()) {
+            out += ",\"attrs\":";
+            QV_TRY(attr_map(p->attrs));
+        }
         out += '}';
         break;
     }

@@ -17,6 +17,7 @@
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -173,6 +174,42 @@ Result<Value> call_operator_getter(const Value& getter, Args args) {
     return value::make_tuple(std::move(results));
 }
 
+namespace {
+
+Result<void> refuse_partial_field(Symbol name) {
+    const std::string_view text = symbol_text(name);
+    if (text == "func" || text == "args" || text == "keywords")
+        return value::raise_error(Exc::AttributeError, "readonly attribute");
+    return {};
+}
+
+} // namespace
+
+Result<void> partial_set_attribute(const Value& partial, Symbol name, Value v) {
+    QV_TRY(refuse_partial_field(name));
+    auto* p = partial.as<PartialObject>();
+    // Rebinding an attribute replaces its charge, as on a function.
+    const Value* old = p->attrs.find(name);
+    auto delta = static_cast<std::int64_t>(value::inline_size(v));
+    delta -= old ? static_cast<std::int64_t>(value::inline_size(*old))
+                 : -static_cast<std::int64_t>(symbol_text(name).size());
+    QV_TRY(value::recharge_object(p, delta));
+    p->attrs.set(name, std::move(v));
+    return {};
+}
+
+Result<bool> partial_delete_attribute(const Value& partial, Symbol name) {
+    QV_TRY(refuse_partial_field(name));
+    auto* p = partial.as<PartialObject>();
+    const Value* old = p->attrs.find(name);
+    if (!old) return false;
+    const auto credit =
+        static_cast<std::int64_t>(value::inline_size(*old) + symbol_text(name).size());
+    p->attrs.remove(name);
+    QV_TRY(value::recharge_object(p, -credit));
+    return true;
+}
+
 Result<std::optional<Value>> callable_attribute(const Value& v, std::string_view name) {
     switch (v.kind()) {
     case Kind::Partial: {
@@ -185,6 +222,7 @@ Result<std::optional<Value>> callable_attribute(const Value& v, std::string_view
                 QV_TRY(value::dict_set(*value::dict_body(d), k, kv));
             return d;
         }
+        if (const Value* own = p->attrs.find(intern(name))) return *own;
         return std::nullopt;
     }
     case Kind::LruCache: {

@@ -62,7 +62,8 @@ Result<Value> partial_new(Args args) {
         function = *body;
     std::vector<Value> stored;
     std::vector<std::pair<Value, Value>> keywords;
-    if (function.is(Kind::Partial)) {
+    // One with attributes of its own is kept whole, as CPython keeps a partial with a dict.
+    if (function.is(Kind::Partial) && function.as<value::PartialObject>()->attrs.empty()) {
         const auto* inner = function.as<value::PartialObject>();
         stored = inner->args;
         keywords = inner->keywords;
