@@ -10,6 +10,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "eval/functions/callables.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
@@ -420,6 +421,8 @@ Result<Value> ValueReader::named_builtin(std::string_view kind, std::string name
         return value::make_str(name, Kind::Type);
     // NoneType, the collections.abc classes and typing's names, as their modules give them.
     if (kind == "Type" && name == "NoneType") return value::make_str(name, Kind::Type);
+    // The mark between positional and keyword arguments in lru_cache keys.
+    if (kind == "Type" && name == "functools._kwd_mark") return eval::functions::keyword_mark();
     if (kind == "Type" && name.starts_with("collections.abc.") &&
         eval::modules::is_abstract_class_name(std::string_view(name).substr(16)))
         return value::make_str(name, Kind::Type);
@@ -1093,9 +1096,10 @@ Result<Value> ValueReader::payload(std::string_view name) {
         return getter;
     }
     case Kind::LruCache: {
-        static constexpr std::string_view FIELDS[] = {"func", "maxsize", "typed"};
-        static constexpr bool REQUIRED[] = {true, false, false};
-        bool seen[3] = {};
+        static constexpr std::string_view FIELDS[] = {"func", "maxsize", "typed",
+                                                      "hits", "misses",  "cache"};
+        static constexpr bool REQUIRED[] = {true, false, false, false, false, false};
+        bool seen[6] = {};
         auto* c = QV_TRY(new_object<LruCacheObject>(48));
         Value cache = Value::adopt(Kind::LruCache, c);
         QV_TRY(j.record(
@@ -1107,9 +1111,21 @@ Result<Value> ValueReader::payload(std::string_view name) {
                     c->maxsize = QV_TRY(j.u64());
                 else if (i == 2)
                     c->typed = QV_TRY(j.boolean());
+                else if (i == 3)
+                    c->hits = QV_TRY(j.u64());
+                else if (i == 4)
+                    c->misses = QV_TRY(j.u64());
+                else if (i == 5)
+                    c->cache = QV_TRY(value());
                 return {};
             },
             seen));
+        if (!c->cache.is_none() && !c->cache.is(Kind::Dict))
+            return read_error("invalid value: an lru_cache whose cache is not a dict");
+        // A bounded cache keeps no more than its bound, the most recent ones.
+        if (c->cache.is(Kind::Dict) && c->maxsize)
+            while (dict_body(c->cache)->size() > *c->maxsize)
+                value::dict_pop_end(*dict_body(c->cache), false);
         return cache;
     }
     case Kind::SingleDispatch: {
@@ -1387,28 +1403,7 @@ Result<Value> ValueReader::payload(std::string_view name) {
         st->state = AsyncStepState::Closed;
         return step;
     }
-    case Kind::BuiltinIter: {
-        static constexpr std::string_view FIELDS[] = {"id", "kind"};
-        static constexpr bool REQUIRED[] = {true, true};
-        bool seen[2] = {};
-        std::optional<std::size_t> name;
-        QV_TRY(j.record(
-            "struct BuiltinIter with 2 elements", FIELDS, REQUIRED, 2,
-            [&](std::size_t i) -> Result<void> {
-                if (i == 0) {
-                    QV_TRY(j.u64());
-                } else {
-                    const std::string k = QV_TRY(j.string());
-                    name = name_index(BUILTIN_ITER_NAMES, k);
-                    if (!name) return read_error(fill("unknown variant `{}`", k));
-                }
-                return {};
-            },
-            seen));
-        IteratorObject* it = QV_TRY(new_iterator(static_cast<BuiltinIterName>(*name)));
-        it->exhausted = true;
-        return iterator_value(it);
-    }
+    case Kind::BuiltinIter: return builtin_iterator_record();
     case Kind::Property: {
         static constexpr std::string_view FIELDS[] = {
             "class_name", "name", "descriptor", "getter", "setter", "deleter", "cached"};

@@ -24,6 +24,10 @@
 
 namespace quorvane::eval::functions {
 
+Value keyword_mark() {
+    return Value::static_name(Kind::Type, "functools._kwd_mark");
+}
+
 namespace {
 
 using value::LruCacheObject;
@@ -43,16 +47,11 @@ std::vector<Kwarg> keywords_of(const std::vector<std::pair<Value, Value>>& store
     return out;
 }
 
-// The marker between positional and keyword arguments in a cache key, a value no call can
-// pass, as functools' `_make_key` uses a private object.
-Value keyword_mark() {
-    return Value::static_name(Kind::Type, "functools._kwd_mark");
-}
-
 // functools._make_key: one int or str argument is its own key; otherwise a tuple of the
-// positional arguments, then the mark and each keyword's name and value in call order.
-Result<Value> cache_key(Args args) {
-    if (args.keywords.empty() && args.positional.size() == 1) {
+// positional arguments, then the mark and each keyword's name and value in call order, then
+// for a typed cache the type of each argument value.
+Result<Value> cache_key(Args args, bool typed) {
+    if (!typed && args.keywords.empty() && args.positional.size() == 1) {
         const Value& only = args.positional[0];
         if (only.is(Kind::Int) || only.is(Kind::BigInt) || only.is(Kind::String)) return only;
     }
@@ -63,6 +62,13 @@ Result<Value> cache_key(Args args) {
             key.push_back(QV_TRY(value::make_str(state::current().symbols.text(k.name))));
             key.push_back(k.value);
         }
+    }
+    if (typed) {
+        const Value type = builtin_value("type");
+        for (const Value& v : args.positional)
+            key.push_back(QV_TRY(call_value(type, Args{std::span(&v, 1), {}})));
+        for (const Kwarg& k : args.keywords)
+            key.push_back(QV_TRY(call_value(type, Args{std::span(&k.value, 1), {}})));
     }
     return value::make_tuple(std::move(key));
 }
@@ -113,7 +119,7 @@ Result<Value> call_lru_cache(const Value& wrapper, Args args) {
         ++c->misses;
         return call_value(c->function, args);
     }
-    const Value key = QV_TRY(cache_key(args));
+    const Value key = QV_TRY(cache_key(args, c->typed));
     if (c->cache.is_none()) c->cache = QV_TRY(value::make_dict());
     value::DictBody& d = *value::dict_body(c->cache);
     if (value::DictEntry* e = QV_TRY(value::dict_find(d, key))) {

@@ -219,8 +219,11 @@ from dataclasses import dataclass
 
 def make_dataclass(cls_name, fields, *, bases=(), namespace=None, init=True, repr=True,
                    eq=True, order=False, unsafe_hash=False, frozen=False, match_args=True,
-                   kw_only=False, slots=False, weakref_slot=False, module=None):
-    ns = {} if namespace is None else dict(namespace)
+                   kw_only=False, slots=False, weakref_slot=False):
+    # Made through types.new_class in CPython 3.11, so the class is of module 'types'.
+    ns = {'__module__': 'types'}
+    if namespace is not None:
+        ns.update(namespace)
     annotations = {}
     seen = set()
     for item in fields:
