@@ -47,6 +47,8 @@ std::optional<BuiltinIterName> walk_name(const Value& v) {
     case Kind::DefaultDict: return BuiltinIterName::DictKeyIterator;
     case Kind::OrderedDict: return BuiltinIterName::OdictIterator;
     case Kind::DictView:
+        // An OrderedDict's views walk with its own iterator, whatever they give.
+        if (types::ordered_walk(v)) return BuiltinIterName::OdictIterator;
         switch (value::dict_view_kind(v)) {
         case value::DictViewKind::Keys: return BuiltinIterName::DictKeyIterator;
         case value::DictViewKind::Values: return BuiltinIterName::DictValueIterator;
