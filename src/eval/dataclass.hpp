@@ -53,6 +53,9 @@ Result<Value> make_field(Args args);
 bool is_field(const Value& v);
 // True for an annotation `marker` or `marker[...]` (typing.ClassVar, dataclasses.InitVar).
 bool is_annotation_of(const Value& annotation, std::string_view marker);
+// `__dataclass_fields__` of a dataclass or of a class deriving from one: its fields by name
+// (made on each read); nothing for other classes.
+Result<std::optional<Value>> dataclass_fields_attribute(const Value& cls);
 // InitVar(type): the marker InitVar[type] is, with that type as its `type`.
 Result<Value> make_init_var(Args args);
 
