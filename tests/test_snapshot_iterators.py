@@ -114,6 +114,7 @@ def blob(record):
     {"kind": "Filter", "source": "None", "parts": []},
     {"kind": "Cycle", "source": "None", "parts": [{"Int": 1}], "position": 3},
     {"kind": "OdictIterator", "source": {"List": []}},
+    {"kind": "MemoryIterator", "source": {"MemoryView": {"Bytes": [97]}}, "position": -3},
 ])
 def test_records_that_do_not_fit_their_kind_are_refused(record):
     record = {"id": 0, "exhausted": False, "function": "None", "parts": [], "position": 0,

@@ -74,7 +74,7 @@ bool fits(const IteratorObject& it) {
     case BuiltinIterName::BytearrayIterator: return src.is(Kind::ByteArray);
     case BuiltinIterName::BytesIterator: return src.is(Kind::Bytes);
     case BuiltinIterName::ArrayIterator: return src.is(Kind::Array);
-    case BuiltinIterName::MemoryIterator: return src.is(Kind::MemoryView);
+    case BuiltinIterName::MemoryIterator: return src.is(Kind::MemoryView) && it.position >= 0;
     case BuiltinIterName::RangeIterator: return src.is(Kind::Range) && it.position >= 0;
     case BuiltinIterName::StrAsciiIterator:
     case BuiltinIterName::StrIterator: {
