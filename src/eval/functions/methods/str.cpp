@@ -174,11 +174,14 @@ CodePoints code_points(std::string_view text) {
     return out;
 }
 
-Result<Value> make_str_list(std::vector<std::string_view> parts) {
+// The list of the parts of the text of `self`: the parts of ASCII text are as long as their size.
+Result<Value> make_str_list(const Value& self, std::vector<std::string_view> parts) {
     QV_TRY(value::check_room(parts.size() * (value::LIST_SLOT + value::STR_BASE)));
+    const bool ascii = value::str_object(self)->ascii;
     std::vector<Value> items;
     items.reserve(parts.size());
-    for (std::string_view p : parts) items.push_back(QV_TRY(new_str(p)));
+    for (std::string_view p : parts)
+        items.push_back(QV_TRY(ascii ? value::make_str_sized(p, p.size()) : new_str(p)));
     return value::make_list(std::move(items));
 }
 
@@ -250,7 +253,7 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
                 text, cp.cps.size(), [&](std::size_t i) { return cp.cps[i]; },
                 [&](std::size_t i) { return cp.offsets[i]; }, maxsplit, reverse);
         }
-        return make_str_list(std::move(parts));
+        return make_str_list(self, std::move(parts));
     }
     const Value& separator = without_body(*bound[0]);
     if (!separator.is(Kind::String))
@@ -278,7 +281,7 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
         parts.push_back(text.substr(0, end));
         std::reverse(parts.begin(), parts.end());
     }
-    return make_str_list(std::move(parts));
+    return make_str_list(self, std::move(parts));
 }
 
 Result<Value> str_split(const Value& self, const Args& args) {
@@ -323,7 +326,7 @@ Result<Value> str_splitlines(const Value& self, const Args& args) {
         parts.push_back(text.substr(cp.offsets[i], cp.offsets[eol] - cp.offsets[i]));
         i = j;
     }
-    return make_str_list(std::move(parts));
+    return make_str_list(self, std::move(parts));
 }
 
 Result<Value> str_join(const Value& self, const Args& args) {
