@@ -60,12 +60,6 @@ bool has_tools(const state::InterpreterState& s) {
     return s.run_tools && !s.run_tools->empty();
 }
 
-bool leaf_arguments(const ENode& n) {
-    for (std::uint32_t i = 0; i < n.count; ++i)
-        if (n.kids[i]->leaf == Leaf::Other) return false;
-    return true;
-}
-
 // The positional arguments, then the keywords, in the order written; `kids` holds the nodes of
 // both, the keywords' last.
 Result<void> push_arguments(Frame& f, const ENode& n, Arguments& out) {
@@ -253,9 +247,9 @@ Result<Value> call_method(Frame& f, const ENode& n) {
         f, QV_NODE_BODY {
             const Attribute* a = n.expr->as<Call>()->func->as<Attribute>();
             QV_TRY(s.increment_ops());
-            // Arguments that are no leaves may rebind the receiver's name (:=): it is held then.
+            // Arguments that may rebind the receiver's name (:=) have it held.
             Value held;
-            const Value* read = QV_TRY(read_operand(f, n.left, held, leaf_arguments(n)));
+            const Value* read = QV_TRY(read_operand(f, n.left, held, n.keeps_locals));
             if (functions::has_kind_methods(*read)) {
                 if (functions::MethodFn method = functions::find_method(read->kind(), a->attr)) {
                     if (n.count == 0) return method(*read, Args{});
@@ -377,6 +371,8 @@ const ENode* compile_call(Compiler& c, const Call* call) {
     n.left = target;
     n.kids = args;
     n.count = static_cast<std::uint32_t>(operands.size());
+    n.keeps_locals = true;
+    for (const Expr* e : operands) n.keeps_locals = n.keeps_locals && !may_rebind_locals(e);
     return &n;
 }
 

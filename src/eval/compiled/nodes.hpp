@@ -48,6 +48,9 @@ struct ENode {
     Leaf leaf = Leaf::Other; // what the node is when it is a leaf
     TestFn test = nullptr;   // its truth decided in place, for a test
     const Clause* clauses = nullptr; // the for clauses of a comprehension
+    // No operand after the first rebinds a local slot: a local first operand (a receiver, a
+    // container) may be read in place while they run.
+    bool keeps_locals = false;
 };
 
 // A `for ... in ... if ...` clause of a comprehension: its iterable (null for the first, which
@@ -229,6 +232,9 @@ private:
 };
 
 Leaf leaf_of(const ast::Expr* e);
+// Whether evaluating `e` may rebind a local slot of the running frame: only `:=` can, or a
+// suspension (yield, await) that lets other code run before the frame goes on.
+bool may_rebind_locals(const ast::Expr* e);
 // The slot or constant of a leaf, into the operand fields of `n` (left or right).
 void set_leaf(ENode& n, const ast::Expr* e, bool right);
 // The inline value of a literal of kind None, bool, int or float; false for the others.

@@ -63,3 +63,29 @@ def pairs(a, b):
 
 
 print(pairs(7, 3))
+
+
+def rebound_operands():
+    d = {1: 'old'}
+    xs = [5, 6, 7, 8]
+    out = [d[(d := {1: 'new'}) and 1], xs[(xs := [1, 2, 3]) and 0:2], xs[len(xs) - 1]]
+    ys = [0]
+    ys.extend([len(ys), (ys := ['x'])[0]])
+    out.append(ys)
+    zs = 'a,b'
+    out.append(zs.split((zs := 'c;d') and ','))
+    return out, zs
+
+
+print(rebound_operands())
+
+
+def suspended():
+    xs = [1]
+    xs.append((yield 'first'))
+    k = {'a': 1}
+    yield xs, k[(yield 'key')]
+
+
+g = suspended()
+print(next(g), g.send(2), g.send('a'))
