@@ -101,6 +101,15 @@ read_operand(Frame& f, const ENode* n, Value& holder, bool in_place = true) {
             ++s.ops;
             return &v;
         }
+    } else if (n->leaf == Leaf::Global) {
+        // A module variable is copied: code that runs before the value is used may rebind it.
+        state::InterpreterState& s = *f.state;
+        const Value* v = globals_of(f).find(Symbol{n->slot});
+        if (v && !v->is(Kind::LazyProxy) && s.ops + 1 < s.ops_check_at) [[likely]] {
+            ++s.ops;
+            holder = *v;
+            return &holder;
+        }
     }
     return read_into(f, n, holder);
 }
