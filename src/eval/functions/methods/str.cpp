@@ -110,8 +110,11 @@ Result<Value> str_count(const Value& self, const Args& args) {
     Window w = QV_TRY(search_window(self, arg_at(args, 1), arg_at(args, 2), sub_len));
     if (!w.ok) return Value::from_int(0);
     if (sub_len == 0) return Value::from_int(w.end - w.start + 1);
-    std::int64_t n = 0;
     std::string_view needle = str_view(sub);
+    // One byte is an ASCII character, which no other character's UTF-8 contains.
+    if (needle.size() == 1)
+        return Value::from_int(std::count(w.hay.begin(), w.hay.end(), needle.front()));
+    std::int64_t n = 0;
     for (std::size_t pos = w.hay.find(needle); pos != std::string_view::npos;
          pos = w.hay.find(needle, pos + needle.size()))
         ++n;
@@ -190,6 +193,9 @@ Result<std::int64_t> maxsplit_of(const Value* v) {
     return index_arg(*v);
 }
 
+// Room for the parts of most splits, taken at once.
+constexpr std::size_t SPLIT_ROOM = 8;
+
 // The parts of `text` between runs of whitespace, at most `maxsplit` splits from the left (or
 // from the right when `reverse`): `at(i)` is its i-th of `n` code points, `offset(i)` where that
 // starts (`offset(n)` the end).
@@ -197,6 +203,7 @@ template <typename At, typename Offset>
 std::vector<std::string_view> split_whitespace(std::string_view text, std::size_t n, At at,
                                                Offset offset, std::int64_t maxsplit, bool reverse) {
     std::vector<std::string_view> parts;
+    parts.reserve(SPLIT_ROOM);
     if (!reverse) {
         std::size_t i = 0;
         while (true) {
@@ -261,6 +268,7 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
                            fill("must be str or None, not {}", value::type_name(*bound[0])));
     std::string_view sep = str_view(separator);
     if (sep.empty()) return raise_error(Exc::ValueError, "empty separator");
+    parts.reserve(SPLIT_ROOM);
     if (!reverse) {
         std::size_t pos = 0;
         while (static_cast<std::int64_t>(parts.size()) < maxsplit) {
