@@ -75,8 +75,9 @@ inline std::uint32_t positional_count(const ENode& n) {
     return n.expr->as<Call>()->args.size;
 }
 
-// A positional argument taken by reference: a bound local slot in place (charged as its read),
-// else the node's value in `holder`. A pending tool result stays as it is, as `run` leaves it.
+// A positional argument taken by reference: a bound local slot or a kept literal in place
+// (charged as its read), else the node's value in `holder`. A pending tool result stays as it is,
+// as `run` leaves it.
 [[gnu::always_inline]] inline Result<const Value*> argument_of(Frame& f, const ENode* n,
                                                                Value& holder) {
     if (n->leaf == Leaf::Local) {
@@ -86,6 +87,8 @@ inline std::uint32_t positional_count(const ENode& n) {
             ++s.ops;
             return &v;
         }
+    } else if (const Value* kept = kept_constant(f, n)) {
+        return kept;
     }
     holder = QV_TRY(run(f, n));
     return &holder;

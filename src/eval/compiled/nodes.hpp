@@ -87,6 +87,17 @@ struct Clause {
     return n->run(f, *n);
 }
 
+// The object a literal of text, bytes or a big number keeps once its first evaluation built it,
+// its operation charged; null before, for other nodes, and where a check point falls.
+[[gnu::always_inline]] inline const Value* kept_constant(Frame& f, const ENode* n) {
+    if (n->expr->kind != ast::ExprKind::Constant) return nullptr;
+    const void* kept = n->expr->as<ast::Constant>()->fold.value;
+    state::InterpreterState& s = *f.state;
+    if (!kept || s.ops + 1 >= s.ops_check_at) return nullptr;
+    ++s.ops;
+    return static_cast<const Value*>(kept);
+}
+
 // The value of a child for reading, a pending tool result resolved: a bound local slot in
 // place (charged as its read; no code that runs for the read can rebind a slot of this frame),
 // else the value evaluated into `holder`.
@@ -110,6 +121,8 @@ read_operand(Frame& f, const ENode* n, Value& holder, bool in_place = true) {
             holder = *v;
             return &holder;
         }
+    } else if (const Value* kept = kept_constant(f, n)) {
+        return kept;
     }
     return read_into(f, n, holder);
 }
