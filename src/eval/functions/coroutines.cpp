@@ -1,5 +1,7 @@
 #include "eval/functions/coroutines.hpp"
 
+#include <algorithm>
+
 #include "eval/class_lookup.hpp"
 #include "eval/eval.hpp"
 #include "eval/functions/async_generators.hpp"
@@ -60,12 +62,12 @@ Result<void> bind_body(value::CoroutineObject& c) {
 
 // An await of a coroutine whose body has not been made runs the bound call inside the body that
 // awaits, so its yields suspend `outer`; the slots belong to the call from then on.
-Result<Value> run_bound_call(value::CoroutineObject& c, value::GeneratorFrame* outer) {
+Result<Value> run_bound_call(state::InterpreterState& s, value::CoroutineObject& c,
+                             value::GeneratorFrame* outer) {
     auto& fn = *c.function.as<value::FunctionObject>();
     std::unique_ptr<Value[]> locals = std::move(c.locals);
     std::unique_ptr<value::Ref<value::CellObject>[]> cells = std::move(c.cells);
     value::credit_object(&c, generator_slots_charge(fn));
-    state::InterpreterState& s = state::current();
     const std::uint32_t saved = QV_TRY(s.enter_call());
     auto r = grow_stack(s.stack_window,
                         [&] { return run_bound_body(fn, locals.get(), cells.get(), outer); });
@@ -144,10 +146,22 @@ Result<Value> make_coroutine(value::FunctionObject& fn, Args args) {
     state::InterpreterState& s = state::current();
     const FunctionCode& code = *fn.code;
     auto locals = std::make_unique<Value[]>(code.local_count);
-    for (std::uint32_t i = 0; i < code.local_count; ++i) locals[i] = unbound_slot();
     std::unique_ptr<value::Ref<value::CellObject>[]> cells;
-    if (code.cell_count) cells = std::make_unique<value::Ref<value::CellObject>[]>(code.cell_count);
-    QV_TRY(bind_frame(fn, args, locals.get(), cells.get()));
+    // The common call binds its positional arguments straight into the first slots, as a plain
+    // function's call does; any other goes through the full binding.
+    const std::size_t given = args.positional.size(), P = code.positional_count;
+    const std::size_t first_default = P - std::min<std::size_t>(P, fn.defaults.size());
+    if (code.plain_positional && args.keywords.empty() && given <= P && given >= first_default)
+        [[likely]] {
+        std::copy_n(args.positional.data(), given, locals.get());
+        for (std::size_t i = given; i < P; ++i) locals[i] = fn.defaults[i - first_default];
+        std::fill(locals.get() + P, locals.get() + code.local_count, unbound_slot());
+    } else {
+        std::fill_n(locals.get(), code.local_count, unbound_slot());
+        if (code.cell_count)
+            cells = std::make_unique<value::Ref<value::CellObject>[]>(code.cell_count);
+        QV_TRY(bind_frame(fn, args, locals.get(), cells.get()));
+    }
     // The charge of the body's generator is carried here until the body is made.
     const std::uint64_t cost = COROUTINE_BASE +
                                16 * (args.positional.size() + 2 * args.keywords.size()) +
@@ -177,7 +191,7 @@ Result<Value> await_value(Frame& f, const Value& v) {
         auto& c = coroutine_of(v);
         if (c.locals && !c.awaited) {
             c.awaited = true;
-            return run_bound_call(c, f.generator);
+            return run_bound_call(*f.state, c, f.generator);
         }
         if (c.awaited) return fail(reused());
         QV_TRY(bind_body(c));
