@@ -39,6 +39,13 @@ value::CoroutineObject& coroutine_of(const Value& v) {
     return *v.as<value::CoroutineObject>();
 }
 
+// The positional arguments still in the first slots, copied out before the slots go.
+void keep_arguments(value::CoroutineObject& c) {
+    if (!c.args_in_slots) return;
+    c.args.assign(c.locals.get(), c.locals.get() + c.args_in_slots);
+    c.args_in_slots = 0;
+}
+
 // The body is made when it is first needed as a generator: over the slots bound at the call,
 // which take their charge with them; a coroutine read from a snapshot has its recorded call
 // and no slots, and is bound in the run that uses it.
@@ -46,6 +53,7 @@ Result<void> bind_body(value::CoroutineObject& c) {
     if (c.body.is(Kind::Generator)) return {};
     auto& fn = *c.function.as<value::FunctionObject>();
     if (c.locals) {
+        keep_arguments(c);
         value::credit_object(&c, generator_object_charge() + generator_slots_charge(fn));
         c.body =
             QV_TRY(make_bound_generator(fn, std::move(c.locals), std::move(c.cells), c.body_id));
@@ -61,10 +69,15 @@ Result<void> bind_body(value::CoroutineObject& c) {
 }
 
 // An await of a coroutine whose body has not been made runs the bound call inside the body that
-// awaits, so its yields suspend `outer`; the slots belong to the call from then on.
+// awaits, so its yields suspend `outer`; the slots belong to the call from then on. Its arguments
+// are kept only when the await's operand is not the last reference to the coroutine.
 Result<Value> run_bound_call(state::InterpreterState& s, value::CoroutineObject& c,
                              value::GeneratorFrame* outer) {
     auto& fn = *c.function.as<value::FunctionObject>();
+    if (c.refs > 1)
+        keep_arguments(c);
+    else
+        c.args_in_slots = 0;
     std::unique_ptr<Value[]> locals = std::move(c.locals);
     std::unique_ptr<value::Ref<value::CellObject>[]> cells = std::move(c.cells);
     value::credit_object(&c, generator_slots_charge(fn));
@@ -147,6 +160,7 @@ Result<Value> make_coroutine(value::FunctionObject& fn, Args args) {
     const FunctionCode& code = *fn.code;
     auto locals = std::make_unique<Value[]>(code.local_count);
     std::unique_ptr<value::Ref<value::CellObject>[]> cells;
+    bool in_slots = false;
     // The common call binds its positional arguments straight into the first slots, as a plain
     // function's call does; any other goes through the full binding.
     const std::size_t given = args.positional.size(), P = code.positional_count;
@@ -156,6 +170,7 @@ Result<Value> make_coroutine(value::FunctionObject& fn, Args args) {
         std::copy_n(args.positional.data(), given, locals.get());
         for (std::size_t i = given; i < P; ++i) locals[i] = fn.defaults[i - first_default];
         std::fill(locals.get() + P, locals.get() + code.local_count, unbound_slot());
+        in_slots = true;
     } else {
         std::fill_n(locals.get(), code.local_count, unbound_slot());
         if (code.cell_count)
@@ -174,7 +189,10 @@ Result<Value> make_coroutine(value::FunctionObject& fn, Args args) {
     c->local_count = code.local_count;
     c->cell_count = code.cell_count;
     c->body_id = s.next_generator_id++;
-    c->args.assign(args.positional.begin(), args.positional.end());
+    if (in_slots)
+        c->args_in_slots = static_cast<std::uint32_t>(given);
+    else
+        c->args.assign(args.positional.begin(), args.positional.end());
     const SymbolTable& symbols = s.symbols;
     for (const Kwarg& k : args.keywords)
         c->kwargs.emplace_back(QV_TRY(value::make_str(symbols.text(k.name))), k.value);
@@ -183,6 +201,11 @@ Result<Value> make_coroutine(value::FunctionObject& fn, Args args) {
 
 bool coroutine_started(const value::CoroutineObject& c) {
     return c.body.is(Kind::Generator) && body_started(c);
+}
+
+std::span<const Value> coroutine_arguments(const value::CoroutineObject& c) {
+    if (c.args_in_slots) return {c.locals.get(), c.args_in_slots};
+    return c.args;
 }
 
 Result<Value> await_value(Frame& f, const Value& v) {
@@ -235,6 +258,7 @@ Result<Value> coroutine_close(const Value& coroutine) {
     if (c.awaited) return Value();
     c.awaited = true;
     if (c.locals) {
+        keep_arguments(c);
         value::credit_object(&c, generator_slots_charge(*c.function.as<value::FunctionObject>()));
         c.locals.reset();
         c.cells.reset();
