@@ -235,6 +235,9 @@ namespace {
 // How control leaves a statement of a step: as from a compiled statement, or stopped at a yield.
 enum class Exit : std::uint8_t { Next, Break, Continue, Return, Yield };
 
+// An exit, or a failure kept pending as compiled code keeps it: it comes back in a register.
+using Outcome = compiled::Marked<Exit>;
+
 Exit exit_of(Flow flow) {
     switch (flow) {
     case Flow::Next: return Exit::Next;
@@ -258,14 +261,14 @@ struct Step {
     Value message;
 };
 
-Result<Exit> run_block(Step& st, const Block& b, std::uint32_t depth);
+Outcome run_block(Step& st, const Block& b, std::uint32_t depth);
 
 // The entry of a compound statement, as the compiled form enters it: one operation, the
 // nesting limit, the stack check, and one nesting level while `body` runs. A step that goes
 // down into it enters the level again, without the charge or the limit; a step that stops
 // inside leaves it entered.
 template <typename F>
-Result<Exit> compound(Step& st, const Stmt& stmt, F&& body) {
+Outcome compound(Step& st, const Stmt& stmt, F&& body) {
     state::InterpreterState& s = st.s;
     if (!st.resuming) {
         QV_TRY(compiled::enter_stmt(s));
@@ -273,7 +276,7 @@ Result<Exit> compound(Step& st, const Stmt& stmt, F&& body) {
     }
     const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
     ++s.nesting_depth;
-    Result<Exit> r = check ? grow_stack(s.stack_window, body) : body();
+    Outcome r = check ? grow_stack(s.stack_window, body) : body();
     if (r && *r == Exit::Yield) return r;
     if (s.nesting_depth > 0) --s.nesting_depth;
     if (!r) [[unlikely]]
@@ -281,15 +284,15 @@ Result<Exit> compound(Step& st, const Stmt& stmt, F&& body) {
     return r;
 }
 
-Result<Exit> if_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
-    return compound(st, stmt, [&]() -> Result<Exit> {
+Outcome if_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
+    return compound(st, stmt, [&]() -> Outcome {
         if (!st.resuming) level.orelse = !QV_TRY(compiled::run_test(st.f, stmt.node->e));
         return run_block(st, level.orelse ? stmt.orelse : stmt.body, depth + 1);
     });
 }
 
-Result<Exit> while_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
-    return compound(st, stmt, [&]() -> Result<Exit> {
+Outcome while_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
+    return compound(st, stmt, [&]() -> Outcome {
         const std::uint64_t limit = st.s.limits.max_while_iterations;
         std::uint64_t count = 1;
         if (st.resuming) {
@@ -317,10 +320,10 @@ Result<Exit> while_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uin
     });
 }
 
-Result<Exit> for_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
-    return compound(st, stmt, [&]() -> Result<Exit> {
+Outcome for_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
+    return compound(st, stmt, [&]() -> Outcome {
         const SNode& n = *stmt.node;
-        auto loop = [&]() -> Result<Exit> {
+        auto loop = [&]() -> Outcome {
             if (st.resuming) {
                 if (level.orelse) return run_block(st, stmt.orelse, depth + 1);
                 const Exit exit = QV_TRY(run_block(st, stmt.body, depth + 1));
@@ -347,7 +350,7 @@ Result<Exit> for_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint3
             level.orelse = true;
             return run_block(st, stmt.orelse, depth + 1);
         };
-        Result<Exit> r = loop();
+        Result<Exit> r = compiled::to_result(loop());
         // The walk and the iterable go as the loop ends, as the compiled loop's locals do.
         if (!r || *r != Exit::Yield) {
             level.walk.reset();
@@ -379,14 +382,14 @@ Result<void> enter_handler(Step& st, const Stmt& stmt, ResumeLevel& level, std::
 // The block of the except clause the level is in, run (or gone down into) to its end or to a
 // yield. Stopped at a yield, the exception it handles leaves the active ones and waits with
 // the body's; at its end the clause is left as the compiled try leaves it.
-Result<Exit> run_handler(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
+Outcome run_handler(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
     state::InterpreterState& s = st.s;
     if (st.resuming) {
         s.active_exceptions.push_back(std::move(st.g.exceptions.back()));
         st.g.exceptions.pop_back();
     }
     const auto k = static_cast<std::uint32_t>(level.count);
-    Result<Exit> r = run_block(st, stmt.handlers[k], depth + 1);
+    Result<Exit> r = compiled::to_result(run_block(st, stmt.handlers[k], depth + 1));
     if (r && *r == Exit::Yield) {
         st.g.exceptions.push_back(std::move(s.active_exceptions.back()));
         s.active_exceptions.pop_back();
@@ -403,8 +406,8 @@ Result<Exit> run_handler(Step& st, const Stmt& stmt, ResumeLevel& level, std::ui
 
 // The except clause that matches `failure`, what the try body raised, entered and run; the
 // failure leaves when none matches.
-Result<Exit> handle(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth,
-                    EvalError failure) {
+Outcome handle(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth,
+               EvalError failure) {
     Value exception = QV_TRY(caught_exception(failure));
     if (exception.is_none()) return fail(std::move(failure));
     const compiled::SNode& n = *stmt.node;
@@ -424,8 +427,8 @@ Result<Exit> handle(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_
 
 // The finally block after the outcome `r`, which waits in the level while the block runs (a
 // return's value with it); a failure or flow of the block's own replaces it.
-Result<Exit> run_finally(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth,
-                         Result<Exit> r) {
+Outcome run_finally(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth,
+                    Result<Exit> r) {
     if (!st.resuming) {
         level.phase = static_cast<std::uint8_t>(TryPhase::Finally);
         if (r) {
@@ -435,7 +438,7 @@ Result<Exit> run_finally(Step& st, const Stmt& stmt, ResumeLevel& level, std::ui
             level.failure.emplace(std::move(r).error());
         }
     }
-    Result<Exit> out = run_block(st, stmt.finalbody, depth + 1);
+    Result<Exit> out = compiled::to_result(run_block(st, stmt.finalbody, depth + 1));
     if (out && *out == Exit::Yield) return out;
     std::optional<EvalError> failure = std::move(level.failure);
     level.failure.reset();
@@ -455,26 +458,26 @@ Result<Exit> run_finally(Step& st, const Stmt& stmt, ResumeLevel& level, std::ui
 
 // A try statement: its body, the clause that handles what the body raised, or its else block,
 // then its finally block; a step going down resumes the part it stopped in.
-Result<Exit> try_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
-    return compound(st, stmt, [&]() -> Result<Exit> {
+Outcome try_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
+    return compound(st, stmt, [&]() -> Outcome {
         const auto phase = st.resuming ? static_cast<TryPhase>(level.phase) : TryPhase::Body;
         Result<Exit> r = Exit::Next;
         switch (phase) {
         case TryPhase::Body:
             level.phase = static_cast<std::uint8_t>(TryPhase::Body);
-            r = run_block(st, stmt.body, depth + 1);
+            r = compiled::to_result(run_block(st, stmt.body, depth + 1));
             if (r && *r == Exit::Yield) return r;
             if (r) {
                 if (*r == Exit::Next && !stmt.orelse.empty()) {
                     level.phase = static_cast<std::uint8_t>(TryPhase::Else);
-                    r = run_block(st, stmt.orelse, depth + 1);
+                    r = compiled::to_result(run_block(st, stmt.orelse, depth + 1));
                 }
             } else if (!r.error().is_flow() && !stmt.handlers.empty()) {
-                r = handle(st, stmt, level, depth, std::move(r).error());
+                r = compiled::to_result(handle(st, stmt, level, depth, std::move(r).error()));
             }
             break;
-        case TryPhase::Handler: r = run_handler(st, stmt, level, depth); break;
-        case TryPhase::Else: r = run_block(st, stmt.orelse, depth + 1); break;
+        case TryPhase::Handler: r = compiled::to_result(run_handler(st, stmt, level, depth)); break;
+        case TryPhase::Else: r = compiled::to_result(run_block(st, stmt.orelse, depth + 1)); break;
         case TryPhase::Finally: return run_finally(st, stmt, level, depth, Exit::Next);
         }
         if (r && *r == Exit::Yield) return r;
@@ -485,8 +488,8 @@ Result<Exit> try_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint3
 
 // A with statement: its managers entered as the compiled statement enters them, kept in the
 // level while the block runs, then exited innermost first with the block's outcome.
-Result<Exit> with_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
-    return compound(st, stmt, [&]() -> Result<Exit> {
+Outcome with_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
+    return compound(st, stmt, [&]() -> Outcome {
         const auto* w = stmt.node->stmt->as<ast::With>();
         Result<void> r;
         if (!st.resuming) {
@@ -502,7 +505,7 @@ Result<Exit> with_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint
             }
         }
         if (r) {
-            Result<Exit> body = run_block(st, stmt.body, depth + 1);
+            Result<Exit> body = compiled::to_result(run_block(st, stmt.body, depth + 1));
             if (body && *body == Exit::Yield) return body;
             // The exits see a flow as the tree-walker signals it; a return's value stays put.
             if (!body)
@@ -548,7 +551,7 @@ Result<Value> operand(Step& st, const Stmt& stmt) {
 }
 
 // The end of a yield statement with the value its yield gave: what the statement does with it.
-Result<Exit> finish(Step& st, const Stmt& stmt, ResumeLevel& level, Value v) {
+Outcome finish(Step& st, const Stmt& stmt, ResumeLevel& level, Value v) {
     const SNode& n = *stmt.node;
     Result<void> r;
     switch (stmt.use) {
@@ -583,7 +586,7 @@ Result<Exit> finish(Step& st, const Stmt& stmt, ResumeLevel& level, Value v) {
 
 // A statement whose value is `yield v`: `v` goes out and the step stops; the next step gives
 // the statement what was sent, or raises what was thrown, there.
-Result<Exit> yield_stmt(Step& st, const Stmt& stmt, ResumeLevel& level) {
+Outcome yield_stmt(Step& st, const Stmt& stmt, ResumeLevel& level) {
     const SNode& n = *stmt.node;
     if (st.resuming) {
         // The yield's nesting level, left as the step reaches it, is not entered again.
@@ -659,7 +662,7 @@ Result<bool> delegate_step(Step& st, ResumeLevel& level, bool first, Value& retu
 
 // A statement whose value is `yield from source`: each step goes to what it steps until that
 // ends, and its return value is the value of the expression.
-Result<Exit> yield_from_stmt(Step& st, const Stmt& stmt, ResumeLevel& level) {
+Outcome yield_from_stmt(Step& st, const Stmt& stmt, ResumeLevel& level) {
     const SNode& n = *stmt.node;
     const bool first = !st.resuming;
     if (first) {
@@ -690,7 +693,7 @@ Result<Exit> yield_from_stmt(Step& st, const Stmt& stmt, ResumeLevel& level) {
     return finish(st, stmt, level, std::move(returned));
 }
 
-Result<Exit> run_block(Step& st, const Block& b, std::uint32_t depth) {
+Outcome run_block(Step& st, const Block& b, std::uint32_t depth) {
     ResumeLevel& level = st.g.levels[depth];
     std::uint32_t i = st.resuming ? level.index : 0;
     for (; i < b.size(); ++i) {
@@ -722,7 +725,7 @@ Result<bool> run_resumable(GeneratorFrame& g, bool throwing, Value message, Valu
     Frame frame = internal::frame_of(g);
     if (!g.levels) g.levels = std::make_unique<ResumeLevel[]>(g.resumable->depth);
     Step st{frame, *g.state, g, out, returned, g.inside, throwing, std::move(message)};
-    Result<Exit> exit = run_block(st, g.resumable->body, 0);
+    Outcome exit = run_block(st, g.resumable->body, 0);
     g.inside = exit && *exit == Exit::Yield;
     if (!exit) return fail(std::move(exit).error());
     if (*exit != Exit::Return) returned = Value();
