@@ -258,7 +258,8 @@ struct Step {
     Value& ret;
     bool resuming;
     bool throwing;
-    Value message;
+    // What the step sends or throws in, taken where the body stopped.
+    Value& message;
 };
 
 Outcome run_block(Step& st, const Block& b, std::uint32_t depth);
@@ -720,14 +721,16 @@ Outcome run_block(Step& st, const Block& b, std::uint32_t depth) {
 
 } // namespace
 
-Result<bool> run_resumable(GeneratorFrame& g, bool throwing, Value message, Value& out,
-                           Value& returned) {
+compiled::Truth run_resumable(GeneratorFrame& g, bool throwing, Value& message, Value& out,
+                              Value& returned) {
     Frame frame = internal::frame_of(g);
-    if (!g.levels) g.levels = std::make_unique<ResumeLevel[]>(g.resumable->depth);
-    Step st{frame, *g.state, g, out, returned, g.inside, throwing, std::move(message)};
+    if (!g.levels) [[unlikely]]
+        g.levels = std::make_unique<ResumeLevel[]>(g.resumable->depth);
+    Step st{frame, *g.state, g, out, returned, g.inside, throwing, message};
     Outcome exit = run_block(st, g.resumable->body, 0);
     g.inside = exit && *exit == Exit::Yield;
-    if (!exit) return fail(std::move(exit).error());
+    if (!exit) [[unlikely]]
+        return fail(std::move(exit).error());
     if (*exit != Exit::Return) returned = Value();
     return g.inside;
 }

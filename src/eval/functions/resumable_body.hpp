@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "eval/compiled/step.hpp"
 #include "eval/iterate.hpp"
 #include "objects/error.hpp"
 
@@ -56,8 +57,9 @@ std::uint32_t resume_depth(const ResumableBody& body);
 
 // Runs the body of `g` from where it stopped (or its start) to its next yield: true with the
 // value in `out`, or false once it has returned (its value in `returned`). `throwing` raises
-// `message` at the yield it stopped at; otherwise `message` is the value that yield gives.
-Result<bool> run_resumable(value::GeneratorFrame& g, bool throwing, Value message, Value& out,
-                           Value& returned);
+// `message` (taken) at the yield it stopped at; otherwise `message` is the value that yield
+// gives.
+compiled::Truth run_resumable(value::GeneratorFrame& g, bool throwing, Value& message, Value& out,
+                              Value& returned);
 
 } // namespace quorvane::eval::functions
