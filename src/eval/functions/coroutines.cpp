@@ -31,6 +31,22 @@ namespace {
 
 constexpr std::uint64_t COROUTINE_BASE = 48;
 
+// Most coroutines are awaited as soon as they are made, their call run at once: the slot array
+// of such a call, cleared, goes to the next call with as many slots, as long as it is small.
+constexpr std::uint32_t SPARE_SLOTS_UP_TO = 8;
+thread_local std::unique_ptr<Value[]> spare_slots[SPARE_SLOTS_UP_TO + 1];
+
+std::unique_ptr<Value[]> take_slots(std::uint32_t count) {
+    if (count <= SPARE_SLOTS_UP_TO && spare_slots[count]) return std::move(spare_slots[count]);
+    return std::make_unique<Value[]>(count);
+}
+
+// The slots of a finished call are released last to first, as deleting them would.
+void give_back_slots(std::unique_ptr<Value[]> slots, std::uint32_t count) {
+    for (std::uint32_t i = count; i-- > 0;) slots[i] = Value();
+    if (count <= SPARE_SLOTS_UP_TO && !spare_slots[count]) spare_slots[count] = std::move(slots);
+}
+
 EvalError reused() {
     return value::raise_new(Exc::RuntimeError, "cannot reuse already awaited coroutine");
 }
@@ -85,6 +101,8 @@ Result<Value> run_bound_call(state::InterpreterState& s, value::CoroutineObject&
     auto r = grow_stack(s.stack_window,
                         [&] { return run_bound_body(fn, locals.get(), cells.get(), outer); });
     s.leave_call(saved);
+    cells.reset();
+    give_back_slots(std::move(locals), fn.code->local_count);
     return r;
 }
 
@@ -158,7 +176,7 @@ Result<Value> make_coroutine(value::FunctionObject& fn, Args args) {
     if (fn.is_generator) return call_async_generator(fn, args);
     state::InterpreterState& s = state::current();
     const FunctionCode& code = *fn.code;
-    auto locals = std::make_unique<Value[]>(code.local_count);
+    std::unique_ptr<Value[]> locals = take_slots(code.local_count);
     std::unique_ptr<value::Ref<value::CellObject>[]> cells;
     bool in_slots = false;
     // The common call binds its positional arguments straight into the first slots, as a plain
