@@ -294,7 +294,7 @@ Result<void> run_set_name(const Value& cls) {
     return {};
 }
 
-Result<void> run_init_subclass(const Value& cls, Args keywords) {
+Result<void> run_init_subclass(const Value& cls, const Args& keywords) {
     if (const Value* entry = lookup_in_mro(cls, SYM___init_subclass__, 1)) {
         Value hook = QV_TRY(bind_entry(Value(*entry), Value(), cls, SYM___init_subclass__));
         QV_TRY(functions::call_value(hook, Args{{}, keywords.keywords}));
@@ -385,7 +385,7 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
 }
 
 Result<Value> create_class_from_dict(const Value& metaclass, const Value& name, const Value& bases,
-                                     const Value& ns, Args keywords) {
+                                     const Value& ns, const Args& keywords) {
     value::AttrMap map;
     const value::DictBody& d = *value::dict_body(ns);
     std::size_t pos = 0;

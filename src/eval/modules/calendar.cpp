@@ -37,7 +37,7 @@ std::int64_t leaps_before(std::int64_t y) {
 
 // The int arguments of a function of N parameters.
 template <std::size_t N>
-Result<std::array<std::int64_t, N>> ints(const Signature& sig, Args args) {
+Result<std::array<std::int64_t, N>> ints(const Signature& sig, const Args& args) {
     const Bound<N> given = QV_TRY(bind<N>(sig, args));
     std::array<std::int64_t, N> out;
     for (std::size_t i = 0; i < N; ++i) out[i] = QV_TRY(index_arg(*given[i]));
@@ -52,17 +52,17 @@ Result<std::int64_t> weekday_of(std::int64_t y, std::int64_t m, std::int64_t d) 
     return (value::days_from_civil(QV_TRY(checked_civil(y, m, d))) + 6) % 7;
 }
 
-Result<Value> isleap(Args args) {
+Result<Value> isleap(const Args& args) {
     const auto v = QV_TRY(ints<1>({"isleap", "year", Wording::Python}, args));
     return Value::from_bool(is_leap(v[0]));
 }
 
-Result<Value> leapdays(Args args) {
+Result<Value> leapdays(const Args& args) {
     const auto v = QV_TRY(ints<2>({"leapdays", "y1, y2", Wording::Python}, args));
     return Value::from_int(leaps_before(v[1]) - leaps_before(v[0]));
 }
 
-Result<Value> weekday(Args args) {
+Result<Value> weekday(const Args& args) {
     const auto v = QV_TRY(ints<3>({"weekday", "year, month, day", Wording::Python}, args));
     return Value::from_int(QV_TRY(weekday_of(v[0], v[1], v[2])));
 }

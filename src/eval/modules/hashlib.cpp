@@ -44,7 +44,7 @@ Result<Value> new_digest(std::string_view algorithm, const Value* data) {
 }
 
 template <std::size_t I>
-Result<Value> named_digest(Args args) {
+Result<Value> named_digest(const Args& args) {
     static constexpr std::string_view NAMES[] = {
         "openssl_md5",      "openssl_sha1",    "openssl_sha224",   "openssl_sha256",
         "openssl_sha384",   "openssl_sha512",  "openssl_sha3_224", "openssl_sha3_256",
@@ -56,7 +56,7 @@ Result<Value> named_digest(Args args) {
 }
 
 // new(name, data=b''): Python's names without case, or OpenSSL's.
-Result<Value> hashlib_new(Args args) {
+Result<Value> hashlib_new(const Args& args) {
     static constexpr Signature NEW{"__hash_new", "name, data=b'', *, usedforsecurity=True",
                                    Wording::Python};
     const Bound<3> out = QV_TRY(bind<3>(NEW, args));
@@ -119,7 +119,7 @@ Result<std::string_view> key_material(const Value& v) {
 
 // pbkdf2_hmac(hash_name, password, salt, iterations, dklen=None): PBKDF2 (RFC 8018) over
 // OpenSSL's HMAC, an operation charged for every 16 rounds so that the run's limits hold.
-Result<Value> pbkdf2_hmac(Args args) {
+Result<Value> pbkdf2_hmac(const Args& args) {
     static constexpr Signature PBKDF2{
         "pbkdf2_hmac", "hash_name, password, salt, iterations, dklen=None", Wording::Keywords};
     const Bound<5> out = QV_TRY(bind<5>(PBKDF2, args));

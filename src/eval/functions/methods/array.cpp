@@ -28,7 +28,7 @@ value::ListBody& items_of(const Value& v) {
     return *value::list_body(v);
 }
 
-Result<Value> ar_append(const Value& self, Args args) {
+Result<Value> ar_append(const Value& self, const Args& args) {
     const Value& v = *QV_TRY(one({"array.append", 1, 1, Wording::Exact}, args));
     QV_TRY(value::list_append(items_of(self),
                               QV_TRY(types::array_item(value::array_typecode(self), v))));
@@ -36,7 +36,7 @@ Result<Value> ar_append(const Value& self, Args args) {
 }
 
 // Items are appended in order, as CPython does: those before a refused item stay.
-Result<Value> ar_extend(const Value& self, Args args) {
+Result<Value> ar_extend(const Value& self, const Args& args) {
     const Value& it = *QV_TRY(one({"array.extend", 1, 1, Wording::Exact}, args));
     char code = value::array_typecode(self);
     if (it.is(Kind::Array) && value::array_typecode(it) != code)
@@ -57,7 +57,7 @@ Result<Value> ar_extend(const Value& self, Args args) {
     return refused;
 }
 
-Result<Value> ar_insert(const Value& self, Args args) {
+Result<Value> ar_insert(const Value& self, const Args& args) {
     QV_TRY(check({"array.insert", 2, 2, Wording::Expected}, args));
     std::int64_t i = QV_TRY(index_arg(args.positional[0], true));
     Value v = QV_TRY(types::array_item(value::array_typecode(self), args.positional[1]));
@@ -69,7 +69,7 @@ Result<Value> ar_insert(const Value& self, Args args) {
     return Value::none();
 }
 
-Result<Value> ar_pop(const Value& self, Args args) {
+Result<Value> ar_pop(const Value& self, const Args& args) {
     QV_TRY(check({"array.pop", 0, 1, Wording::Expected}, args));
     std::int64_t i = args.positional.empty() ? -1 : QV_TRY(index_arg(args.positional[0]));
     value::ListBody& body = items_of(self);
@@ -89,21 +89,21 @@ Result<std::int64_t> find(const Value& self, const Value& x) {
     return -1;
 }
 
-Result<Value> ar_remove(const Value& self, Args args) {
+Result<Value> ar_remove(const Value& self, const Args& args) {
     std::int64_t i = QV_TRY(find(self, *QV_TRY(one({"array.remove", 1, 1, Wording::Exact}, args))));
     if (i < 0) return raise_error(Exc::ValueError, "array.remove(x): x not in array");
     value::list_pop(items_of(self), static_cast<std::size_t>(i));
     return Value::none();
 }
 
-Result<Value> ar_index(const Value& self, Args args) {
+Result<Value> ar_index(const Value& self, const Args& args) {
     QV_TRY(check({"array.index", 1, 1, Wording::Expected}, args));
     std::int64_t i = QV_TRY(find(self, args.positional[0]));
     if (i < 0) return raise_error(Exc::ValueError, "array.index(x): x not in array");
     return Value::from_int(i);
 }
 
-Result<Value> ar_count(const Value& self, Args args) {
+Result<Value> ar_count(const Value& self, const Args& args) {
     const Value& x = *QV_TRY(one({"array.count", 1, 1, Wording::Exact}, args));
     std::int64_t n = 0;
     value::ListBody& body = items_of(self);
@@ -114,14 +114,14 @@ Result<Value> ar_count(const Value& self, Args args) {
     return Value::from_int(n);
 }
 
-Result<Value> ar_reverse(const Value& self, Args args) {
+Result<Value> ar_reverse(const Value& self, const Args& args) {
     QV_TRY(check({"array.reverse", 0, 0, Wording::Exact}, args));
     auto& items = value::list_items_for_reorder(items_of(self));
     std::reverse(items.begin(), items.end());
     return Value::none();
 }
 
-Result<Value> ar_tolist(const Value& self, Args args) {
+Result<Value> ar_tolist(const Value& self, const Args& args) {
     QV_TRY(check({"array.tolist", 0, 0, Wording::Exact}, args));
     return value::make_list(items_of(self).items);
 }
@@ -206,7 +206,7 @@ Result<Value> item_of_bits(char code, std::uint64_t bits) {
     }
 }
 
-Result<Value> ar_tobytes(const Value& self, Args args) {
+Result<Value> ar_tobytes(const Value& self, const Args& args) {
     QV_TRY(check({"array.tobytes", 0, 0, Wording::Exact}, args));
     const char code = value::array_typecode(self);
     const std::size_t size = array_item_size(code);
@@ -229,7 +229,7 @@ std::uint64_t read_item(std::string_view bytes, std::size_t at, std::size_t size
 }
 
 // Every item is decoded before any is stored: a failing call adds nothing.
-Result<Value> ar_frombytes(const Value& self, Args args) {
+Result<Value> ar_frombytes(const Value& self, const Args& args) {
     const Value& buffer = *QV_TRY(one({"array.frombytes", 1, 1, Wording::Exact}, args));
     std::string_view bytes;
     if (buffer.is(Kind::Bytes))
@@ -253,7 +253,7 @@ Result<Value> ar_frombytes(const Value& self, Args args) {
     return Value::none();
 }
 
-Result<Value> ar_byteswap(const Value& self, Args args) {
+Result<Value> ar_byteswap(const Value& self, const Args& args) {
     QV_TRY(check({"array.byteswap", 0, 0, Wording::Exact}, args));
     const char code = value::array_typecode(self);
     const std::size_t size = array_item_size(code);

@@ -52,7 +52,7 @@ bool declines_arithmetic(const Value& self, const Value& other) {
 }
 
 template <ArithOp OP, bool REFLECTED, Name NAME>
-Result<Value> binary(const Value& self, Args args) {
+Result<Value> binary(const Value& self, const Args& args) {
     QV_TRY(check({NAME.view(), 1, 1, Wording::Slot}, args));
     const Value& other = args.positional[0];
     if (declines_arithmetic(self, other)) return Value::not_implemented();
@@ -63,7 +63,7 @@ Result<Value> binary(const Value& self, Args args) {
 // ternary slot counts it: " expected at least 1 argument, got 0". A modulus other than None
 // makes it pow() of three arguments.
 template <bool REFLECTED, Name NAME>
-Result<Value> power(const Value& self, Args args) {
+Result<Value> power(const Value& self, const Args& args) {
     if (!args.keywords.empty()) QV_TRY(check({NAME.view(), 1, 1, Wording::Slot}, args));
     QV_TRY(check({"", 1, 2, Wording::Expected}, args));
     const Value& other = args.positional[0];
@@ -95,7 +95,7 @@ bool declines(const Value& self, const Value& other) {
 }
 
 template <CompareOp OP, Name NAME>
-Result<Value> comparison(const Value& self, Args args) {
+Result<Value> comparison(const Value& self, const Args& args) {
     QV_TRY(check({NAME.view(), 1, 1, Wording::Slot}, args));
     const Value& other = args.positional[0];
     if (declines(self, other)) return Value::not_implemented();
@@ -103,12 +103,12 @@ Result<Value> comparison(const Value& self, Args args) {
 }
 
 template <types::UnaryOp OP, Name NAME>
-Result<Value> unary(const Value& self, Args args) {
+Result<Value> unary(const Value& self, const Args& args) {
     QV_TRY(check({NAME.view(), 0, 0, Wording::Slot}, args));
     return types::unary_op(OP, self);
 }
 
-Result<Value> dunder_divmod(const Value& self, Args args) {
+Result<Value> dunder_divmod(const Value& self, const Args& args) {
     QV_TRY(check({"__divmod__", 1, 1, Wording::Slot}, args));
     const Value& other = args.positional[0];
     if (declines_arithmetic(self, other)) return Value::not_implemented();
@@ -119,7 +119,7 @@ Result<Value> dunder_divmod(const Value& self, Args args) {
     return value::make_tuple({q, r});
 }
 
-Result<Value> dunder_rdivmod(const Value& self, Args args) {
+Result<Value> dunder_rdivmod(const Value& self, const Args& args) {
     QV_TRY(check({"__rdivmod__", 1, 1, Wording::Slot}, args));
     const Value& other = args.positional[0];
     if (declines_arithmetic(self, other)) return Value::not_implemented();
@@ -133,7 +133,7 @@ Result<Value> dunder_rdivmod(const Value& self, Args args) {
 // The in-place operators of the mutable containers (`xs.__iadd__(ys)`): the container changed
 // in place, or NotImplemented where its kind has no in-place form for the operand.
 template <ast::Operator OP, Name NAME>
-Result<Value> inplace(const Value& self, Args args) {
+Result<Value> inplace(const Value& self, const Args& args) {
     QV_TRY(check({NAME.view(), 1, 1, Wording::Slot}, args));
     const Value& other = args.positional[0];
     if (auto changed = QV_TRY(builtin_inplace_op(OP, self, other))) return std::move(*changed);
@@ -145,7 +145,7 @@ Result<Value> inplace(const Value& self, Args args) {
     return Value::not_implemented();
 }
 
-Result<Value> dunder_len(const Value& self, Args args) {
+Result<Value> dunder_len(const Value& self, const Args& args) {
     QV_TRY(check({"__len__", 0, 0, Wording::Slot}, args));
     return Value::from_int(QV_TRY(types::len(self)));
 }
@@ -166,7 +166,7 @@ std::string_view method_owner(const Value& self, bool getitem) {
 }
 
 // The one argument of __getitem__ or __contains__, counted as CPython's type of `self` does.
-Result<const Value*> item_argument(const Value& self, std::string_view method, Args args) {
+Result<const Value*> item_argument(const Value& self, std::string_view method, const Args& args) {
     const std::string_view owner = method_owner(self, method == "__getitem__");
     if (owner.empty()) {
         QV_TRY(check({method, 1, 1, Wording::Slot}, args));
@@ -176,18 +176,18 @@ Result<const Value*> item_argument(const Value& self, std::string_view method, A
     return one({qualname, 1, 1, Wording::Exact}, args);
 }
 
-Result<Value> dunder_contains(const Value& self, Args args) {
+Result<Value> dunder_contains(const Value& self, const Args& args) {
     QV_TRY(item_argument(self, "__contains__", args));
     const Value& x = args.positional[0];
     return Value::from_bool(QV_TRY(types::contains(self, x)));
 }
 
-Result<Value> dunder_getitem(const Value& self, Args args) {
+Result<Value> dunder_getitem(const Value& self, const Args& args) {
     const Value& key = *QV_TRY(item_argument(self, "__getitem__", args));
     return types::getitem(self, key);
 }
 
-Result<Value> dunder_setitem(const Value& self, Args args) {
+Result<Value> dunder_setitem(const Value& self, const Args& args) {
     // Counted by an unnamed tuple unpacking: " expected 2 arguments, got 1".
     QV_TRY(check({"__setitem__", 0, -1, Wording::Slot}, args));
     QV_TRY(check({"", 2, 2, Wording::Expected}, args));
@@ -195,35 +195,35 @@ Result<Value> dunder_setitem(const Value& self, Args args) {
     return Value::none();
 }
 
-Result<Value> dunder_delitem(const Value& self, Args args) {
+Result<Value> dunder_delitem(const Value& self, const Args& args) {
     QV_TRY(check({"__delitem__", 1, 1, Wording::Slot}, args));
     const Value& key = args.positional[0];
     QV_TRY(types::delitem(self, key));
     return Value::none();
 }
 
-Result<Value> dunder_str(const Value& self, Args args) {
+Result<Value> dunder_str(const Value& self, const Args& args) {
     QV_TRY(check({"__str__", 0, 0, Wording::Slot}, args));
     if (self.is(Kind::String)) return self;
     return value::make_str(QV_TRY(value::str(self)));
 }
 
-Result<Value> dunder_repr(const Value& self, Args args) {
+Result<Value> dunder_repr(const Value& self, const Args& args) {
     QV_TRY(check({"__repr__", 0, 0, Wording::Slot}, args));
     return value::make_str(QV_TRY(value::repr(self)));
 }
 
-Result<Value> dunder_bool(const Value& self, Args args) {
+Result<Value> dunder_bool(const Value& self, const Args& args) {
     QV_TRY(check({"__bool__", 0, 0, Wording::Slot}, args));
     return Value::from_bool(value::is_truthy(self));
 }
 
-Result<Value> dunder_hash(const Value& self, Args args) {
+Result<Value> dunder_hash(const Value& self, const Args& args) {
     QV_TRY(check({"__hash__", 0, 0, Wording::Slot}, args));
     return Value::from_int(QV_TRY(value::hash_value(self)));
 }
 
-Result<Value> dunder_format(const Value& self, Args args) {
+Result<Value> dunder_format(const Value& self, const Args& args) {
     const Value& spec =
         *QV_TRY(one({fill("{}.__format__", value::type_name(self)), 1, 1, Wording::Exact}, args));
     if (!spec.is(Kind::String))
@@ -234,12 +234,12 @@ Result<Value> dunder_format(const Value& self, Args args) {
     return value::make_str(QV_TRY(format::format_value(self, value::str_view(spec))));
 }
 
-Result<Value> dunder_iter(const Value& self, Args args) {
+Result<Value> dunder_iter(const Value& self, const Args& args) {
     QV_TRY(check({"__iter__", 0, 0, Wording::Slot}, args));
     return make_iterator(self);
 }
 
-Result<Value> dunder_index(const Value& self, Args args) {
+Result<Value> dunder_index(const Value& self, const Args& args) {
     QV_TRY(check({"__index__", 0, 0, Wording::Slot}, args));
     if (self.is(Kind::Bool)) return Value::from_int(self.bool_value() ? 1 : 0);
     return self;

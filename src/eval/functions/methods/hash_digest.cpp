@@ -50,7 +50,7 @@ value::HashDigestBody& digest_of(const Value& v) {
     return *v.as<value::HashDigestBody>();
 }
 
-Result<Value> hd_update(const Value& self, Args args) {
+Result<Value> hd_update(const Value& self, const Args& args) {
     QV_TRY(check({"HASH.update", 1, 1, Wording::Expected}, args));
     const Value& data = without_body(args.positional[0]);
     std::string_view bytes;
@@ -76,12 +76,12 @@ Result<std::string> compute(const value::HashDigestBody& d) {
     return std::string(reinterpret_cast<char*>(out), n);
 }
 
-Result<Value> hd_digest(const Value& self, Args args) {
+Result<Value> hd_digest(const Value& self, const Args& args) {
     QV_TRY(check({"HASH.digest", 0, 0, Wording::Exact}, args));
     return value::make_bytes(QV_TRY(compute(digest_of(self))));
 }
 
-Result<Value> hd_hexdigest(const Value& self, Args args) {
+Result<Value> hd_hexdigest(const Value& self, const Args& args) {
     QV_TRY(check({"HASH.hexdigest", 0, 0, Wording::Exact}, args));
     std::string raw = QV_TRY(compute(digest_of(self)));
     std::string out;
@@ -92,7 +92,7 @@ Result<Value> hd_hexdigest(const Value& self, Args args) {
     return value::make_str_sized(out, out.size());
 }
 
-Result<Value> hd_copy(const Value& self, Args args) {
+Result<Value> hd_copy(const Value& self, const Args& args) {
     QV_TRY(check({"HASH.copy", 0, 0, Wording::Exact}, args));
     const value::HashDigestBody& d = digest_of(self);
     auto* c = QV_TRY(value::new_object<value::HashDigestBody>(d.charged()));
@@ -103,7 +103,7 @@ Result<Value> hd_copy(const Value& self, Args args) {
 
 // cache_clear() empties the cache and resets the counts; arguments are ignored, as the
 // wrapper's own method does.
-Result<Value> lru_cache_clear(const Value& self, Args) {
+Result<Value> lru_cache_clear(const Value& self, const Args&) {
     auto* cache = self.as<value::LruCacheObject>();
     if (cache->cache.is(Kind::Dict)) value::dict_clear(*value::dict_body(cache->cache));
     cache->hits = 0;
