@@ -269,3 +269,30 @@ def handler_type_fails():
 
 
 print(run(handler_type_fails()))
+
+
+def yields_in_finally():
+    try:
+        yield 1
+    finally:
+        yield 2
+        print("after the finally's yield")
+
+
+y = yields_in_finally()
+next(y)
+try:
+    y.close()
+except RuntimeError as e:
+    print("RuntimeError", e)
+try:
+    next(y)
+except BaseException as e:
+    print("pending again:", type(e).__name__)
+y = yields_in_finally()
+next(y)
+try:
+    y.close()
+except RuntimeError as e:
+    print("RuntimeError", e)
+print(y.close())
