@@ -97,23 +97,50 @@ BODIES = {
                 yield r
         print(list(outer()))
     """,
+    "recursion inside a handler": """
+        reached = []
+        def deep(n):
+            reached.append(n)
+            return deep(n + 1)
+        def gen():
+            n = 0
+            try:
+                yield n
+                1 / 0
+            except ZeroDivisionError:
+                try:
+                    deep(0)
+                except RecursionError:
+                    yield ('deepest', len(reached))
+                finally:
+                    yield 'finally'
+        print(list(gen()))
+    """,
 }
 
 
 # How many times the bodies above call a generator function.
 GENERATOR_CALLS = {"try clauses": 2, "throw and close": 1, "with blocks": 1,
-                   "delegation in handlers": 2}
+                   "delegation in handlers": 2, "recursion inside a handler": 1}
 
 
 def on_fiber(source):
     """The source with `False and (yield); ` before the first statement (a simple one) of every
-    def but the methods: a yield in an expression keeps a body on a stack of its own."""
+    generator function: a yield in an expression keeps a body on a stack of its own."""
     lines = source.splitlines()
     for i, line in enumerate(lines[:-1]):
-        if line.lstrip().startswith("def ") and not line.lstrip().startswith("def __"):
+        if not line.lstrip().startswith("def "):
+            continue
+        indent = len(line) - len(line.lstrip())
+        body = []
+        for later in lines[i + 1:]:
+            if later.strip() and len(later) - len(later.lstrip()) <= indent:
+                break
+            body.append(later)
+        if any("yield" in b for b in body):
             first = lines[i + 1]
-            indent = len(first) - len(first.lstrip())
-            lines[i + 1] = " " * indent + "False and (yield); " + first.lstrip()
+            margin = " " * (len(first) - len(first.lstrip()))
+            lines[i + 1] = margin + "False and (yield); " + first.lstrip()
     return "\n".join(lines)
 
 
@@ -139,5 +166,11 @@ def test_a_body_without_a_stack_of_its_own_runs_as_on_one(name):
     ours = run(stackless)
     assert ours.error is None, ours.error
     assert ours.stdout == run(fiber).stdout
-    assert operations_needed(fiber) == (operations_needed(stackless) +
-                                        MARKER_OPERATIONS * GENERATOR_CALLS[name])
+    needed = operations_needed(stackless)
+    needed_on_fiber = operations_needed(fiber)
+    assert needed_on_fiber == needed + MARKER_OPERATIONS * GENERATOR_CALLS[name]
+    # One operation short, both stop at their last operation, having printed the same.
+    short, short_on_fiber = run(stackless, needed - 1), run(fiber, needed_on_fiber - 1)
+    assert isinstance(short.error, quorvane.LimitExceededError), short.error
+    assert isinstance(short_on_fiber.error, quorvane.LimitExceededError), short_on_fiber.error
+    assert short.stdout == short_on_fiber.stdout
