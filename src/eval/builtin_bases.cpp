@@ -196,6 +196,9 @@ Result<bool> take_builtin_type(ClassObject& c, const Value& base) {
         for (const auto& [module, type] : NUMBERS)
             number = number || (fn && fn->names.first == module && fn->instance_type == type);
         const bool partial = fn && fn->names.first == "functools" && fn->instance_type == "partial";
+        if (fn && fn->names.first == "datetime" && fn->instance_type == "timezone")
+            return value::raise_error(Exc::TypeError,
+                                      "type 'datetime.timezone' is not an acceptable base type");
         if (!collection && !temporal && !number && !partial) return false;
         QV_TRY(adopt(c, fn->instance_type, base));
         return true;

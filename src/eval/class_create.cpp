@@ -15,6 +15,7 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/abc_mixins.hpp"
+#include "eval/modules/module.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
@@ -185,6 +186,9 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
             return fail(not_supported(fill("class deriving from '{}'", value::name_text(b))));
         case Kind::ModuleFunction:
             if (QV_TRY(take_builtin_type(c, b))) break;
+            if (const auto name = modules::module_class_name(b))
+                return value::raise_error(Exc::TypeError,
+                                          fill("type '{}' is not an acceptable base type", *name));
             return value::raise_error(Exc::TypeError,
                                       fill("bases must be types, not {}", value::type_name(b)));
         default:

@@ -47,15 +47,16 @@ Result<Value> array_new(const Args& args) {
     return array;
 }
 
-Result<std::optional<Value>> array_constant(std::string_view name) {
-    if (name == "typecodes") return value::make_str(TYPECODES);
-    return std::nullopt;
-}
-
 constexpr Function ARRAY_FUNCTIONS[] = {
     {{"array", "array"}, array_new, "array"},
-    {{"array", "ArrayType"}, array_new, "array"},
 };
+
+// ArrayType is another name of the type itself.
+Result<std::optional<Value>> array_constant(std::string_view name) {
+    if (name == "typecodes") return value::make_str(TYPECODES);
+    if (name == "ArrayType") return function_value(ARRAY_FUNCTIONS[0]);
+    return std::nullopt;
+}
 
 } // namespace
 

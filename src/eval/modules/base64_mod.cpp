@@ -261,13 +261,13 @@ constexpr std::string_view BASE32_HEX = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
 Result<Value> b32encode(const Args& args) {
     static constexpr Signature SIG{"b32encode", "s", Wording::Python};
     const Value& s = *QV_TRY(one(SIG, args));
-    return value::make_bytes(encode32(QV_TRY(bytes_arg(s, false)), BASE32));
+    return value::make_bytes(encode32(QV_TRY(base64_encoder_input(s)), BASE32));
 }
 
 Result<Value> b32hexencode(const Args& args) {
     static constexpr Signature SIG{"b32hexencode", "s", Wording::Python};
     const Value& s = *QV_TRY(one(SIG, args));
-    return value::make_bytes(encode32(QV_TRY(bytes_arg(s, false)), BASE32_HEX));
+    return value::make_bytes(encode32(QV_TRY(base64_encoder_input(s)), BASE32_HEX));
 }
 
 // b32decode(s, casefold=False, map01=None) and b32hexdecode(s, casefold=False).

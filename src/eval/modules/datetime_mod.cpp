@@ -28,19 +28,6 @@ using value::CivilDate;
 
 constexpr std::int64_t MAX_DAYS = 999999999;
 
-// An int field: TypeError "'{}' object cannot be interpreted as an integer" otherwise.
-Result<std::int64_t> int_field(const Value& given) {
-    const Value& v = without_body(given);
-    if (v.is(Kind::Int) || v.is(Kind::Bool)) return v.int_value();
-    if (v.is(Kind::BigInt))
-        return value::raise_error(Exc::OverflowError, "Python int too large to convert to C int");
-    // An IntEnum member or an object with __index__ stands for its int.
-    if (auto i = QV_TRY(types::index_int(given))) return int_field(*i);
-    return value::raise_error(
-        Exc::TypeError,
-        fill("'{}' object cannot be interpreted as an integer", value::type_name(given)));
-}
-
 Result<CivilDate> checked_date(const Value& year, const Value& month, const Value& day) {
     const std::int64_t y = QV_TRY(int_field(year)), m = QV_TRY(int_field(month)),
                        d = QV_TRY(int_field(day));
@@ -55,7 +42,7 @@ Result<std::int64_t> checked_time(std::span<const Value* const> fields) {
     return checked_clock(parts[0], parts[1], parts[2], parts[3]);
 }
 
-// None (or absent), or a timezone: the zone a time or datetime holds for it.
+// None (or absent), a timezone or a tzinfo object: the zone a time or datetime holds for it.
 Result<std::optional<value::HeldZone>> checked_tzinfo(const Value* tz) {
     if (!tz) return std::nullopt;
     return value::tzinfo_zone(*tz);
@@ -262,12 +249,12 @@ Result<Value> timezone_new(const Args& args) {
                                   fill("timezone() argument 1 must be datetime.timedelta, not {}",
                                        value::type_name(*out[0])));
     const Value tz = QV_TRY(checked_timezone(value::timedelta_us(*out[0])));
-    if (!out[1]) return tz;
-    if (!out[1]->is(Kind::String))
+    if (out[1] && !out[1]->is(Kind::String))
         return value::raise_error(Exc::TypeError, fill("timezone() argument 2 must be str, not {}",
                                                        argument_type_name(*out[1])));
-    return value::make_timezone(value::timezone_us(tz),
-                                QV_TRY(value::intern_zone_name(value::str_view(*out[1]))));
+    const std::uint32_t name =
+        out[1] ? QV_TRY(value::intern_zone_name(value::str_view(*out[1]))) : 0;
+    return value::new_timezone(value::timezone_us(tz), name);
 }
 
 // The abstract base of time zones, for scripts to derive their zones from; timezone counts as
@@ -296,13 +283,19 @@ class tzinfo:
         dst = dt.dst()
         if dst is None:
             raise ValueError("fromutc: non-None dst() result required")
-        delta = offset - dst
-        if delta:
-            dt += delta
-            dst = dt.dst()
-            if dst is None:
-                raise ValueError("fromutc: tz.dst() gave inconsistent results; cannot convert")
-        return dt + dst
+        dt += offset - dst
+        dst = dt.dst()
+        if dst is None:
+            raise ValueError("fromutc: tz.dst() gave inconsistent results; cannot convert")
+        if dst:
+            dt += dst
+        return dt
+
+    def __reduce__(self):
+        getinitargs = getattr(self, "__getinitargs__", None)
+        args = getinitargs() if getinitargs else ()
+        state = vars(self)
+        return (type(self), args, state) if state else (type(self), args)
 
 tzinfo._abc_registry = [timezone]
 )py";
@@ -395,6 +388,25 @@ Result<Value> checked_timezone(std::int64_t us) {
                                        "-timedelta(hours=24) and timedelta(hours=24), not {}.",
                                        value::timedelta_repr(us)));
     return value::make_timezone(us);
+}
+
+Result<std::int64_t> int_field(const Value& given) {
+    const Value& v = without_body(given);
+    if (v.is(Kind::Int) || v.is(Kind::Bool)) {
+        // Fields are C ints, as CPython's argument parsing reads them.
+        if (v.int_value() > INT32_MAX)
+            return value::raise_error(Exc::OverflowError, "signed integer is greater than maximum");
+        if (v.int_value() < INT32_MIN)
+            return value::raise_error(Exc::OverflowError, "signed integer is less than minimum");
+        return v.int_value();
+    }
+    if (v.is(Kind::BigInt))
+        return value::raise_error(Exc::OverflowError, "Python int too large to convert to C long");
+    // An IntEnum member or an object with __index__ stands for its int.
+    if (auto i = QV_TRY(types::index_int(given))) return int_field(*i);
+    return value::raise_error(
+        Exc::TypeError,
+        fill("'{}' object cannot be interpreted as an integer", value::type_name(given)));
 }
 
 Result<CivilDate> checked_ordinal(std::int64_t ordinal) {

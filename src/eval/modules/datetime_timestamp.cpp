@@ -92,6 +92,10 @@ Result<Value> datetime_at(const Value& timestamp, const Value* tz, bool local) {
         return value::make_datetime(d, us);
     }
     QV_TRY(value::check_tzinfo(*tz));
+    // A script's zone converts the UTC time itself, as CPython asks it.
+    if (tz->is(Kind::Instance))
+        return value::zone_fromutc(
+            *tz, value::make_datetime(d, us, QV_TRY(value::hold_zone_object(*tz))));
     // The UTC time moved to the zone by its offset, as timezone.fromutc does.
     const std::int64_t offset = value::timezone_us(*tz);
     std::int64_t total = value::days_from_civil(d) * value::US_PER_DAY + us + offset;

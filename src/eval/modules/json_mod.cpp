@@ -323,8 +323,10 @@ Result<Value> dumps(const Args& args) {
         if (out[6]->is(Kind::String)) {
             o.indent = std::string(value::name_text(*out[6]));
         } else {
-            const std::int64_t n = QV_TRY(index_arg(*out[6]));
-            o.indent = std::string(static_cast<std::size_t>(std::max<std::int64_t>(0, n)), ' ');
+            // A space repeated `indent` times, as CPython makes it (with its errors).
+            const Value space = QV_TRY(value::make_str(" "));
+            o.indent = std::string(
+                value::name_text(QV_TRY(binary_op(ast::Operator::Mult, space, *out[6]))));
         }
         o.item_separator = ",";
     }

@@ -10,8 +10,10 @@
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/modules/modules.hpp"
+#include "eval/modules/re_debug.hpp"
 #include "eval/modules/re_engine.hpp"
 #include "eval/modules/re_flags.hpp"
+#include "eval/modules/re_scanner.hpp"
 #include "eval/modules/re_syntax.hpp"
 #include "eval/modules/re_template.hpp"
 #include "eval/modules/user_collections.hpp"
@@ -30,6 +32,7 @@
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -176,6 +179,12 @@ Result<Value> compile_pattern(const Value& given, std::int64_t flags) {
     if (!pattern.is(Kind::String) && !pattern.is(Kind::Bytes))
         return value::raise_error(Exc::TypeError,
                                   "first argument must be string or compiled pattern");
+    // As CPython, a pattern compiled for its listing is kept in no cache: each compile prints.
+    if (flags & DEBUG) {
+        Value compiled = QV_TRY(new_pattern(pattern, flags));
+        QV_TRY(print_debug(pattern, flags));
+        return compiled;
+    }
     const Value cache = QV_TRY(pattern_cache());
     value::DictBody& kept = *value::dict_body(cache);
     const Value key = QV_TRY(value::make_tuple({pattern, Value::from_int(flags)}));
@@ -281,8 +290,14 @@ Result<std::vector<Value>> all_matches(const Value& pattern, const Subject& stri
     return out;
 }
 
+// CPython combines the flags with its own with `&`, which only ints and int-like values take.
 Result<std::int64_t> flags_arg(const Value* v) {
     if (!v) return 0;
+    if (!v->is(Kind::Int) && !v->is(Kind::Bool) && !v->is(Kind::BigInt) &&
+        !QV_TRY(types::index_int(*v)))
+        return value::raise_error(
+            Exc::TypeError,
+            fill("unsupported operand type(s) for &: '{}' and 'RegexFlag'", value::type_name(*v)));
     return index_arg(*v);
 }
 
@@ -785,10 +800,12 @@ constexpr Function PATTERN_METHODS[] = {
     {{"re", "Pattern.split"}, p_split},
     {{"re", "Pattern.sub"}, p_sub<false>},
     {{"re", "Pattern.subn"}, p_sub<true>},
+    {{"re", "Pattern.scanner"}, pattern_scanner},
 };
 
 Result<std::optional<Value>> re_constant(std::string_view name) {
     if (auto flag = QV_TRY(re_flag(name))) return flag;
+    if (auto scanner = QV_TRY(re_scanner_class(name))) return scanner;
     if (name == "error") return exc_type_value(Exc::ReError);
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 // Explicit dunder calls on builtin values (`(1).__add__(2)`, `xs.__len__()`): each behaves as
 // the Python operation it names, with NotImplemented where the operand kinds do not match.
 #include "eval/api/core.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/format.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
@@ -90,6 +91,17 @@ bool declines(const Value& self, const Value& other) {
     case Kind::Complex: return other.is(Kind::Decimal) || other.is(Kind::Fraction);
     case Kind::Fraction: return other.is(Kind::Decimal);
     case Kind::Decimal: return other.is(Kind::Complex);
+    // The datetime types compare with their own kinds (a date with a datetime) alone.
+    case Kind::Date:
+    case Kind::DateTime:
+    case Kind::Time:
+    case Kind::TimeDelta:
+    case Kind::TimeZone: {
+        const Value* body = builtin_body(other);
+        const Kind k = body ? body->kind() : other.kind();
+        const bool dated = self.is(Kind::Date) || self.is(Kind::DateTime);
+        return k != self.kind() && !(dated && (k == Kind::Date || k == Kind::DateTime));
+    }
     default: return false;
     }
 }
@@ -362,6 +374,8 @@ void add_dunder_methods(MethodTable& t) {
     t.add(FLOORS, SYM___rdivmod__, dunder_rdivmod);
     t.add(NUMBERS, SYM___neg__, unary<types::UnaryOp::Neg, "__neg__">);
     t.add(NUMBERS, SYM___pos__, unary<types::UnaryOp::Pos, "__pos__">);
+    t.add(Kind::TimeDelta, SYM___neg__, unary<types::UnaryOp::Neg, "__neg__">);
+    t.add(Kind::TimeDelta, SYM___pos__, unary<types::UnaryOp::Pos, "__pos__">);
     t.add(INTS, SYM___invert__, unary<types::UnaryOp::Invert, "__invert__">);
     t.add(INTS, SYM___index__, dunder_index);
     // __pow__ of ints takes the optional modulus: int.cpp; of the other numbers here.
