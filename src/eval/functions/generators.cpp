@@ -256,11 +256,12 @@ Result<bool> step_resumable(GeneratorObject& obj, GeneratorFrame& g, bool throwi
     const std::uint32_t saved = QV_TRY(s.enter_call());
     g.running = true;
     Value value;
-    Result<bool> stepped = grow_stack(
-        s.stack_window, [&] { return run_resumable(g, throwing, std::move(message), out, value); });
+    compiled::Truth stepped =
+        grow_stack(s.stack_window, [&] { return run_resumable(g, throwing, message, out, value); });
     g.running = false;
     s.leave_call(saved);
-    if (!stepped) return ended(obj, fail(std::move(stepped).error()), returned);
+    if (!stepped) [[unlikely]]
+        return ended(obj, fail(std::move(stepped).error()), returned);
     if (*stepped) return true;
     return ended(obj, std::move(value), returned);
 }
