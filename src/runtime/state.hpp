@@ -24,6 +24,7 @@
 
 #include "objects/error.hpp"
 #include "objects/value_hooks.hpp"
+#include "runtime/generator_table.hpp"
 #include "runtime/limits.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
@@ -192,9 +193,8 @@ public:
     // The StringIO values of the running redirect_stdout blocks, innermost last: print writes
     // into the last one instead of the captured output.
     std::vector<Value> output_redirects;
-    // Every live generator by id, in creation order (the end of a successful run closes the
-    // suspended ones in that order). Ids come from a counter that never goes back.
-    std::map<std::uint64_t, value::GeneratorObject*> generators;
+    // Every live generator by id. Ids come from a counter that never goes back.
+    GeneratorTable generators;
     std::uint64_t next_generator_id = 0;
     // Generators suspended in their bodies whose last reference went away: closed at the next
     // statement (their finally blocks run), then freed.

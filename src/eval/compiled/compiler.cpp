@@ -45,6 +45,8 @@ const ENode* Compiler::expr(const Expr* e) {
         case ExprKind::ListComp:
         case ExprKind::SetComp:
         case ExprKind::DictComp: return compile_comprehension(*this, e);
+        case ExprKind::GeneratorExp:
+            return compile_generator_expression(*this, e->as<GeneratorExp>());
         case ExprKind::Lambda: return compile_lambda(*this, e->as<Lambda>());
         case ExprKind::NamedExpr: return compile_named(*this, e->as<NamedExpr>());
         case ExprKind::JoinedStr: return compile_joined_str(*this, e->as<JoinedStr>());

@@ -258,6 +258,7 @@ const ENode* compile_slice(Compiler& c, const ast::Slice* s);
 // Evaluates the bounds of the slice node `n` as the node runs, without making the slice.
 Result<void> slice_bounds(Frame& f, const ENode& n, Value (&bounds)[3]);
 const ENode* compile_comprehension(Compiler& c, const ast::Expr* e); // list, set, dict
+const ENode* compile_generator_expression(Compiler& c, const ast::GeneratorExp* g);
 const ENode* compile_lambda(Compiler& c, const ast::Lambda* l);
 const ENode* compile_named(Compiler& c, const ast::NamedExpr* e);
 const ENode* compile_joined_str(Compiler& c, const ast::JoinedStr* j);

@@ -20,13 +20,14 @@ struct ExpressionNodes;
 
 namespace quorvane::value {
 
-// A generator expression's part of its frame: its node and compiled parts, the tree it belongs
-// to, its own frame and the walk over its outermost iterable begun when it was made; for a
-// stackless one, the walks of the inner clauses and the clause whose walk was stepping when it
-// yielded.
+// A generator expression's part of its frame: its node and compiled parts, what keeps the
+// tree it belongs to (the function it was made in, else the tree itself), its own frame and
+// the walk over its outermost iterable begun when it was made; for a stackless one, the walks
+// of the inner clauses and the clause whose walk was stepping when it yielded.
 struct ExpressionFrame {
     const ast::GeneratorExp* node = nullptr;
     const eval::functions::ExpressionNodes* nodes = nullptr;
+    Value function;
     std::shared_ptr<const ast::Tree> tree;
     eval::ComprehensionFrame comprehension;
     std::optional<eval::Walk> first;
@@ -62,8 +63,9 @@ struct GeneratorFrame {
     Value function;
     std::unique_ptr<Value[]> locals;
     std::unique_ptr<Ref<CellObject>[]> cells;
-    // A generator expression's part (its frame, its walks), apart: most generators have none.
-    std::unique_ptr<ExpressionFrame> expression;
+    // A generator expression's part (its frame, its walks), in the same block
+    // (ExpressionGeneratorFrame); most generators have none.
+    ExpressionFrame* expression = nullptr;
     // A generator expression without awaits needs no stack of its own: each step runs its
     // clauses as a call on the resumer's stack.
     bool stackless = false;
@@ -106,6 +108,23 @@ struct GeneratorFrame {
     AsyncGeneratorObject* async_owner = nullptr;
     bool loop_finalizes = false;
 };
+
+// The frame of a generator expression: the generator's part and the expression's, made and
+// freed as one.
+struct ExpressionGeneratorFrame : GeneratorFrame {
+    explicit ExpressionGeneratorFrame(state::InterpreterState& s) : GeneratorFrame(s) {
+        expression = &x;
+    }
+    ExpressionFrame x;
+};
+
+// Frees a generator's frame, with the expression part it carries.
+inline void delete_frame(GeneratorFrame* g) {
+    if (g && g->expression)
+        delete static_cast<ExpressionGeneratorFrame*>(g);
+    else
+        delete g;
+}
 
 } // namespace quorvane::value
 
