@@ -1,5 +1,5 @@
 // Calls of the common shape: a bare name, `receiver.name` or `super().name` called with at most
-// six positional arguments, none starred, and at most four `name=value` keywords (the parser
+// sixteen positional arguments, none starred, and at most four `name=value` keywords (the parser
 // refuses repeated names). The callee and the arguments are compiled nodes; the
 // arguments are built in place. Other calls, and every call of a run with tools (whose names a
 // call reaches first), go through the tree-walker's call.
@@ -23,7 +23,7 @@ using namespace ast;
 
 namespace {
 
-constexpr std::uint32_t MAX_ARGUMENTS = 6;
+constexpr std::uint32_t MAX_ARGUMENTS = 16;
 constexpr std::uint32_t MAX_KEYWORDS = 4;
 
 // The receiver of a method, the positional arguments and the keywords, in place; only the

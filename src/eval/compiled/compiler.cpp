@@ -83,6 +83,8 @@ const SNode* Compiler::stmt(const Stmt* s) {
         case StmtKind::With: return compile_with(*this, s->as<With>(), false);
         case StmtKind::AsyncWith: return compile_with(*this, s->as<With>(), true);
         case StmtKind::Match: return compile_match(*this, s->as<Match>());
+        case StmtKind::Import:
+        case StmtKind::ImportFrom: return compile_import(*this, s);
         default: return walked_stmt(*this, s);
         }
     });

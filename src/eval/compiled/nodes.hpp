@@ -282,6 +282,7 @@ const SNode* compile_function_def(Compiler& c, const ast::FunctionDef* d);
 const SNode* compile_class_def(Compiler& c, const ast::ClassDef* d);
 const SNode* compile_with(Compiler& c, const ast::With* w, bool async);
 const SNode* compile_match(Compiler& c, const ast::Match* m);
+const SNode* compile_import(Compiler& c, const ast::Stmt* s); // import, from ... import
 
 // A node's body, inlined into its handler (it is called on two paths, the stack check's and
 // the direct one, which would otherwise leave it out of line).
