@@ -110,11 +110,14 @@ struct GeneratorFrame {
 };
 
 // The frame of a generator expression: the generator's part and the expression's, made and
-// freed as one.
+// freed as one. Their memory is kept for reuse (programs make many, one after another).
 struct ExpressionGeneratorFrame : GeneratorFrame {
     explicit ExpressionGeneratorFrame(state::InterpreterState& s) : GeneratorFrame(s) {
         expression = &x;
     }
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+
     ExpressionFrame x;
 };
 
