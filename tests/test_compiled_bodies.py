@@ -290,6 +290,24 @@ BODIES = {
         print(list(1 // (v - 2) for v in base if v != 2))
         from math import nope
     """,
+    "unpacked arguments": """
+        def f(*a, **k):
+            return a, sorted(k.items())
+        class C:
+            def m(self, *a, **k):
+                return len(a), k
+        xs = [1, 2]
+        d = {'p': 1}
+        c = C()
+        out = []
+        for i in range(3):
+            out.append(f(*xs, i, *'ab', q=i, **d))
+            out.append((max(*xs, i, key=lambda v: -v), c.m(*xs, **d), C.m(c, *xs)))
+            out.append((dict(**d, z=i), '-'.join(*[[str(i), 'x']])))
+            out.append(f(1, 2, 3, 4, 5, 6, 7, a=1, b=2, c=3, d=4, e=i))
+        print(out)
+        print(f(**{1: 2}))
+    """,
     "nested expressions": """
         x = 0
         for i in range(3):

@@ -250,6 +250,10 @@ const ENode* compile_boolop(Compiler& c, const ast::BoolOp* b);
 const ENode* compile_attribute(Compiler& c, const ast::Attribute* a);
 const ENode* compile_subscript(Compiler& c, const ast::Subscript* s);
 const ENode* compile_call(Compiler& c, const ast::Call* call);
+// A call of `callee` (a bare name, or the receiver of `receiver.name` when `method`) whose
+// arguments are unpacked or many.
+const ENode* compile_star_call(Compiler& c, const ast::Call* call, const ast::Expr* callee,
+                               bool method);
 const ENode* compile_if_expression(Compiler& c, const ast::IfExp* i);
 const ENode* compile_display(Compiler& c, const ast::Expr* e); // tuple, list
 const ENode* compile_dict(Compiler& c, const ast::Dict* d);
