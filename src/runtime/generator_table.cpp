@@ -34,7 +34,10 @@ void GeneratorTable::insert(std::uint64_t id, value::GeneratorObject* g) {
 }
 
 void GeneratorTable::erase(std::uint64_t id) {
-    auto at = entries_.begin() + (lower(id) - entries_.cbegin());
+    // The newest generator leaving, the common case, is the last entry.
+    auto at = !entries_.empty() && entries_.back().id == id
+                  ? entries_.end() - 1
+                  : entries_.begin() + (lower(id) - entries_.cbegin());
     if (at == entries_.end() || at->id != id || !at->g) return;
     at->g = nullptr;
     --live_;

@@ -20,14 +20,13 @@ struct ExpressionNodes;
 
 namespace quorvane::value {
 
-// A generator expression's part of its frame: its node and compiled parts, what keeps the
-// tree it belongs to (the function it was made in, else the tree itself), its own frame and
-// the walk over its outermost iterable begun when it was made; for a stackless one, the walks
-// of the inner clauses and the clause whose walk was stepping when it yielded.
+// A generator expression's part of its frame: its node and compiled parts, the tree it belongs
+// to, its own frame and the walk over its outermost iterable begun when it was made; for a
+// stackless one, the walks of the inner clauses and the clause whose walk was stepping when it
+// yielded.
 struct ExpressionFrame {
     const ast::GeneratorExp* node = nullptr;
     const eval::functions::ExpressionNodes* nodes = nullptr;
-    Value function;
     std::shared_ptr<const ast::Tree> tree;
     eval::ComprehensionFrame comprehension;
     std::optional<eval::Walk> first;

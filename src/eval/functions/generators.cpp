@@ -585,13 +585,11 @@ Result<Value> start_expression(Frame& f, const ast::GeneratorExp* g, const Expre
     x.nodes = nodes;
     QV_TRY(x.comprehension.open(f, code));
     Frame& inner = x.comprehension.frame;
-    // The function the expression is made in keeps its tree: holding it costs no atomic count.
-    if (f.function && f.tree == &f.function->tree) {
-        x.function = Value::share(f.function->lambda ? Kind::Lambda : Kind::Function, f.function);
-    } else {
-        if (f.tree) x.tree = *f.tree;
-        inner.tree = &x.tree;
-    }
+    // The generator keeps the tree itself, not the function it was made in: the collector does
+    // not look into generators' frames, so a function held there (its defaults or closure may
+    // hold the generator) could close a cycle it cannot free.
+    if (f.tree) x.tree = *f.tree;
+    inner.tree = &x.tree;
     inner.generator = frame.get();
     frame->stackless = !code.awaits;
     if (frame->stackless && g->generators.size > 1)
