@@ -1,7 +1,6 @@
 // The memory of generator expressions' frames, kept per thread for the next one: a frame freed
 // on another thread than the one that made it joins that thread's spares.
 #include <new>
-#include <vector>
 
 #include "eval/functions/generator_frame.hpp"
 
@@ -9,13 +8,17 @@ namespace quorvane::value {
 
 namespace {
 
-// A few suffice: only generator expressions alive at once need one each.
-constexpr std::size_t SPARE_FRAMES = 16;
-
+// A few suffice: only generator expressions alive at once need one each. The spares are
+// plain memory in a fixed array, so a frame freed while the thread ends (after the spares are
+// given back) is simply freed.
 struct SpareFrames {
-    std::vector<void*> blocks;
+    static constexpr std::size_t CAPACITY = 16;
+    void* blocks[CAPACITY];
+    std::size_t count = 0;
+    bool closed = false;
     ~SpareFrames() {
-        for (void* p : blocks) ::operator delete(p);
+        while (count > 0) ::operator delete(blocks[--count]);
+        closed = true;
     }
 };
 
@@ -24,17 +27,15 @@ thread_local SpareFrames spares;
 } // namespace
 
 void* ExpressionGeneratorFrame::operator new(std::size_t size) {
-    if (size == sizeof(ExpressionGeneratorFrame) && !spares.blocks.empty()) {
-        void* p = spares.blocks.back();
-        spares.blocks.pop_back();
-        return p;
-    }
+    if (size == sizeof(ExpressionGeneratorFrame) && spares.count > 0)
+        return spares.blocks[--spares.count];
     return ::operator new(size);
 }
 
 void ExpressionGeneratorFrame::operator delete(void* p, std::size_t size) {
-    if (size == sizeof(ExpressionGeneratorFrame) && spares.blocks.size() < SPARE_FRAMES) {
-        spares.blocks.push_back(p);
+    if (size == sizeof(ExpressionGeneratorFrame) && !spares.closed &&
+        spares.count < SpareFrames::CAPACITY) {
+        spares.blocks[spares.count++] = p;
         return;
     }
     ::operator delete(p);
