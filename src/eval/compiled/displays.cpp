@@ -227,14 +227,22 @@ bool has_starred(Span<Expr*> elts) {
 } // namespace
 
 // The bounds of a slice are the nodes present: lower, upper, step in `kids`, absent ones null.
+// The slice is entered as `nested` enters a node, with no value made for it.
 Result<void> slice_bounds(Frame& f, const ENode& n, Value (&bounds)[3]) {
-    QV_TRY(nested(
-        f, QV_NODE_BODY {
-            for (std::uint32_t i = 0; i < 3; ++i)
-                if (n.kids[i]) bounds[i] = QV_TRY(run(f, n.kids[i]));
-            return Value();
-        }));
-    return {};
+    state::InterpreterState& s = *f.state;
+    QV_TRY(s.increment_ops());
+    if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
+        return fail(s.recursion_error());
+    auto body = [&]() __attribute__((always_inline))->Result<void> {
+        for (std::uint32_t i = 0; i < 3; ++i)
+            if (n.kids[i]) bounds[i] = QV_TRY(run(f, n.kids[i]));
+        return {};
+    };
+    const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
+    ++s.nesting_depth;
+    Result<void> r = check ? grow_stack(s.stack_window, body) : body();
+    --s.nesting_depth;
+    return r;
 }
 
 const ENode* compile_if_expression(Compiler& c, const IfExp* i) {
