@@ -348,10 +348,10 @@ bool is_instance_of_name(const Value& v, std::string_view name) {
 }
 
 // The metaclass's __instancecheck__ or __subclasscheck__ of `cls` applied to `v`, when it
-// defines one.
+// defines one; else ABCMeta's, asking the class's __subclasshook__.
 Result<std::optional<bool>> metaclass_check(const Value& cls, Symbol hook, const Value& v) {
     const Value* m = find_special(cls, hook);
-    if (!m) return std::nullopt;
+    if (!m) return abc_subclass_hook(cls, hook, v);
     const Value arg[] = {v};
     return QV_TRY(truthy(QV_TRY(call_special(cls, Value(*m), hook, Args{arg, {}}))));
 }

@@ -339,6 +339,8 @@ Result<Value> call_value(const Value& callee, const Args& args) {
             return call_value(*origin, args);
         if (auto origin = QV_TRY(class_alias_origin(callee))) return instantiate(*origin, args);
         if (auto made = call_singleton_type(callee, args)) return std::move(*made);
+        if (auto made = call_typing_alias(callee, args)) return std::move(*made);
+        if (value::name_text(callee) == "dataclasses.InitVar") return make_init_var(args);
         break;
     case Kind::ExceptionType: return eval::construct_builtin_exception(callee, args);
     case Kind::ToolName: return call_tool_name(callee, args);
