@@ -1,8 +1,9 @@
 // Calls of the common shape: a bare name, `receiver.name` or `super().name` called with at most
-// six positional arguments, none starred, and at most four `name=value` keywords (the parser
+// sixteen positional arguments, none starred, and at most four `name=value` keywords (the parser
 // refuses repeated names). The callee and the arguments are compiled nodes; the
-// arguments are built in place. Other calls, and every call of a run with tools (whose names a
-// call reaches first), go through the tree-walker's call.
+// arguments are built in place. Calls of other arguments go to star_calls.cpp; other callees,
+// and every call of a run with tools (whose names a call reaches first), go through the
+// tree-walker's call.
 #include <vector>
 
 #include "eval/attribute_cache.hpp"
@@ -24,7 +25,7 @@ using namespace ast;
 
 namespace {
 
-constexpr std::uint32_t MAX_ARGUMENTS = 6;
+constexpr std::uint32_t MAX_ARGUMENTS = 16;
 constexpr std::uint32_t MAX_KEYWORDS = 4;
 
 // The receiver of a method, the positional arguments and the keywords, in place; only the
@@ -339,7 +340,6 @@ bool plain_arguments(const Call* c) {
 } // namespace
 
 const ENode* compile_call(Compiler& c, const Call* call) {
-    if (!plain_arguments(call)) return walked_expr(c, call);
     const Expr* fn = call->func;
     ExprFn handler = nullptr;
     const Expr* callee = nullptr;
@@ -365,6 +365,10 @@ const ENode* compile_call(Compiler& c, const Call* call) {
         }
     }
     if (!handler) return walked_expr(c, call);
+    if (!plain_arguments(call)) {
+        if (handler == call_super) return walked_expr(c, call);
+        return compile_star_call(c, call, callee, handler == call_method);
+    }
     const ENode* target = callee ? c.expr(callee) : nullptr;
     std::vector<Expr*> operands(call->args.begin(), call->args.end());
     for (const Keyword* k : call->keywords) operands.push_back(k->value);

@@ -278,6 +278,10 @@ const ENode* compile_boolop(Compiler& c, const ast::BoolOp* b);
 const ENode* compile_attribute(Compiler& c, const ast::Attribute* a);
 const ENode* compile_subscript(Compiler& c, const ast::Subscript* s);
 const ENode* compile_call(Compiler& c, const ast::Call* call);
+// A call of `callee` (a bare name, or the receiver of `receiver.name` when `method`) whose
+// arguments are unpacked or many.
+const ENode* compile_star_call(Compiler& c, const ast::Call* call, const ast::Expr* callee,
+                               bool method);
 const ENode* compile_if_expression(Compiler& c, const ast::IfExp* i);
 const ENode* compile_display(Compiler& c, const ast::Expr* e); // tuple, list
 const ENode* compile_dict(Compiler& c, const ast::Dict* d);
@@ -286,6 +290,7 @@ const ENode* compile_slice(Compiler& c, const ast::Slice* s);
 // Evaluates the bounds of the slice node `n` as the node runs, without making the slice.
 Result<void> slice_bounds(Frame& f, const ENode& n, Value (&bounds)[3]);
 const ENode* compile_comprehension(Compiler& c, const ast::Expr* e); // list, set, dict
+const ENode* compile_generator_expression(Compiler& c, const ast::GeneratorExp* g);
 const ENode* compile_lambda(Compiler& c, const ast::Lambda* l);
 const ENode* compile_named(Compiler& c, const ast::NamedExpr* e);
 const ENode* compile_joined_str(Compiler& c, const ast::JoinedStr* j);
@@ -309,6 +314,7 @@ const SNode* compile_function_def(Compiler& c, const ast::FunctionDef* d);
 const SNode* compile_class_def(Compiler& c, const ast::ClassDef* d);
 const SNode* compile_with(Compiler& c, const ast::With* w, bool async);
 const SNode* compile_match(Compiler& c, const ast::Match* m);
+const SNode* compile_import(Compiler& c, const ast::Stmt* s); // import, from ... import
 
 // A node's body, inlined into its handler (it is called on two paths, the stack check's and
 // the direct one, which would otherwise leave it out of line).
