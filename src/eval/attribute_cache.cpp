@@ -213,7 +213,7 @@ inline Value* own_attribute(InstanceObject& inst, Symbol name, ast::AttributeCac
 
 } // namespace
 
-Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site) {
+const Value* site_cached_attribute(const Value& object, const ast::Attribute* site) {
     // The commonest read, kept small: an instance attribute where the site found it last, on
     // an instance of a class the site has met.
     if (object.is(Kind::Instance)) [[likely]] {
@@ -222,8 +222,14 @@ Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site
         const auto& entries = inst.attrs.entries();
         if (way.read >= READ_OWN && way.hint < entries.size() &&
             entries[way.hint].first == site->attr) [[likely]]
-            return entries[way.hint].second;
+            return &entries[way.hint].second;
     }
+    return nullptr;
+}
+
+Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site) {
+    if (const Value* v = site_cached_attribute(object, site)) [[likely]]
+        return *v;
     return read_slow(object, site);
 }
 
