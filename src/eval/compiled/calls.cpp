@@ -170,6 +170,13 @@ Result<Value> call_named(Frame& f, const ENode& n) {
     return invoke(*f.state, callee, arguments.args());
 }
 
+// `callee` called with the arguments.
+[[gnu::noinline]] Result<Value> call_with_arguments(Frame& f, const ENode& n, const Value& callee) {
+    Arguments arguments;
+    QV_TRY(push_arguments(f, n, arguments));
+    return invoke(*f.state, callee, arguments.args());
+}
+
 // `receiver.name(...)` once no function of a class answers it: the method of the builtin value
 // an instance extends, as its bound method runs, else the attribute read, then called.
 [[gnu::noinline]] Result<Value> call_attribute(Frame& f, const ENode& n, const Value& receiver,
@@ -212,6 +219,17 @@ Result<Value> call_method(Frame& f, const ENode& n) {
                 if (in_place(f, callee, positional_count(n) + 1))
                     return call_in_place(f, n, *callee.as<value::FunctionObject>(), &receiver);
                 return call_with_receiver(f, n, callee, std::move(receiver));
+            }
+            bool with_class = false;
+            if (const Value* fn = site_class_method(receiver, a, with_class)) {
+                // `C.name(...)`: a function of the class, with the class first for a
+                // classmethod's.
+                const Value callee = *fn;
+                Value* first = with_class ? &receiver : nullptr;
+                if (in_place(f, callee, positional_count(n) + with_class))
+                    return call_in_place(f, n, *callee.as<value::FunctionObject>(), first);
+                if (with_class) return call_with_receiver(f, n, callee, std::move(receiver));
+                return call_with_arguments(f, n, callee);
             }
             if (const Value* method = super_plain_method(receiver, a->attr)) {
                 // `super(C, self).name(...)`: the function found after C, with the instance first.
