@@ -182,6 +182,12 @@ Result<Value> call_named(Frame& f, const ENode& n) {
 [[gnu::noinline]] Result<Value> call_attribute(Frame& f, const ENode& n, const Value& receiver,
                                                const Attribute* a) {
     Arguments arguments;
+    if (const Value* self = super_object_init(receiver, a->attr)) {
+        // `super(C, self).__init__(...)` reaching object's: run on the instance, no method made.
+        const Value instance = *self;
+        QV_TRY(push_arguments(f, n, arguments));
+        return object_init(instance, arguments.args());
+    }
     if (site_body_method(receiver, a)) {
         QV_TRY(push_arguments(f, n, arguments));
         return functions::call_method(receiver, a->attr, arguments.args());
@@ -261,18 +267,17 @@ Result<Value> call_super(Frame& f, const ENode& n) {
             const Attribute* a = c->func->as<Attribute>();
             QV_TRY(s.increment_ops());
             QV_TRY(s.increment_ops());
-            Arguments arguments;
             Value receiver;
-            Value callee;
             if (const Value* fn = super_plain_method(f, a->attr, receiver)) {
-                callee = *fn;
-                arguments.push(std::move(receiver));
-            } else {
-                receiver = QV_TRY(eval_super(f));
-                callee = QV_TRY(site_get_attribute(receiver, a));
+                const Value callee = *fn;
+                if (in_place(f, callee, positional_count(n) + 1))
+                    return call_in_place(f, n, *callee.as<value::FunctionObject>(), &receiver);
+                return call_with_receiver(f, n, callee, std::move(receiver));
             }
-            QV_TRY(push_arguments(f, n, arguments));
-            return invoke(s, callee, arguments.args());
+            receiver = QV_TRY(eval_super(f));
+            if (super_object_init(receiver, a->attr)) return call_attribute(f, n, receiver, a);
+            const Value callee = QV_TRY(site_get_attribute(receiver, a));
+            return call_with_arguments(f, n, callee);
         });
 }
 
