@@ -92,6 +92,8 @@ BODIES = {
             @staticmethod
             def twice(v):
                 return v * 2
+            def __call__(self, k):
+                return self.v * k
             def walk(self):
                 n, total = self, 0
                 while n is not None:
@@ -106,6 +108,7 @@ BODIES = {
             head = Sub(i) if i % 2 else Node(Node.twice(i), head)
             print(head.walk(), head.nxt is None, head.nxt is not None, head == head)
             print(head != head.nxt, head.nxt == None, Node.make(i).v, Sub.twice(i))
+            print(head(i), [head, len][0](2), [head, len][1]('ab'), Node.make(i)(3))
         print(Sub(5).walk(), [head] == [head], head in [Node(1)])
     """,
     "unpacking": """
