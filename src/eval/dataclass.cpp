@@ -179,8 +179,8 @@ Result<void> add_generated_method(const Value& cls, std::string_view name) {
     return set_generated(cls, name, false);
 }
 
-Result<std::vector<std::optional<Value>>> bind_field_arguments(const Value& cls,
-                                                               std::string_view label, Args args) {
+Result<std::vector<std::optional<Value>>>
+bind_field_arguments(const Value& cls, std::string_view label, const Args& args) {
     const ClassObject& c = *cls.as<ClassObject>();
     // A copy: user code run while binding may make the class a dataclass again.
     const std::vector<DataclassField> fields = fields_of(cls);
@@ -245,7 +245,7 @@ Result<std::vector<std::optional<Value>>> bind_field_arguments(const Value& cls,
 
 namespace {
 
-Result<Value> generated_init(const Value& cls, const Value& self, Args args) {
+Result<Value> generated_init(const Value& cls, const Value& self, const Args& args) {
     const ClassObject& c = *cls.as<ClassObject>();
     // A copy: user code run while binding may make the class a dataclass again.
     const std::vector<DataclassField> fields = fields_of(cls);
@@ -303,7 +303,7 @@ Result<Value> generated_compare(const Value& cls, std::string_view method, const
 }
 
 Result<Value> frozen_refusal(const Value& cls, const Value& self, const Value& name, bool assign,
-                             Args args) {
+                             const Args& args) {
     if (!name.is(Kind::String))
         return value::raise_error(Exc::TypeError, "attribute name must be string");
     const Symbol sym = intern(value::str_view(name));
@@ -432,7 +432,7 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
     return cls;
 }
 
-Result<Value> call_generated_method(const Value& method, Args args) {
+Result<Value> call_generated_method(const Value& method, const Args& args) {
     const auto* p = method.as<value::PropertyObject>();
     const std::string_view name = symbol_text(p->name);
     const Value& cls = p->owner;
@@ -501,7 +501,7 @@ Result<Value> field_class() {
     return s.field_class;
 }
 
-Result<Value> make_field(Args args) {
+Result<Value> make_field(const Args& args) {
     static constexpr Signature FIELD{
         "field",
         "*, default=MISSING, default_factory=MISSING, init=True, repr=True, hash=None, "

@@ -33,6 +33,7 @@
 #include "security/validator.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/array_items.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval {
@@ -107,7 +108,8 @@ Result<Value> get_item(const Value& container, const Value& key) {
     case Kind::Array:
         if (int_key) {
             const auto& items = value::list_body(container)->items;
-            if (auto i = sequence_index(key, items.size())) return items[*i];
+            if (auto i = sequence_index(key, items.size()))
+                return types::array_read(value::array_typecode(container), items[*i]);
         }
         break;
     case Kind::Class: return class_get_item(container, key);
@@ -249,8 +251,6 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
             // An alias ("list[int]") is known by its origin, a dotted name ("collections.deque")
             // by its last part.
             std::string_view full = alias_origin(object).value_or(value::name_text(object));
-            // A type variable is shown as ~T and named T.
-            if (full.starts_with('~')) full.remove_prefix(1);
             return value::make_str(full.substr(full.rfind('.') + 1));
         }
         // list.__init__, int.__new__: the type's own, which classes deriving from it call.

@@ -66,7 +66,7 @@ Result<std::optional<Value>> other_tuple(const Value& other) {
 
 // __new__(cls, *fields): an instance of `target` (the class or a subclass) holding the fields
 // as attributes and as its tuple body.
-Result<Value> new_instance(const Value& cls, const Value& target, Args args) {
+Result<Value> new_instance(const Value& cls, const Value& target, const Args& args) {
     const bool builtin_type =
         target.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(target));
     if (!target.is(Kind::Class) && !builtin_type)
@@ -97,7 +97,7 @@ Result<Value> new_instance(const Value& cls, const Value& target, Args args) {
     return self;
 }
 
-Result<Value> replace_fields(const Value& cls, const Value& self, Args args) {
+Result<Value> replace_fields(const Value& cls, const Value& self, const Args& args) {
     std::string unexpected;
     for (const Kwarg& k : args.keywords) {
         bool known = false;
@@ -266,7 +266,7 @@ Result<void> build_named_tuple(const Value& cls, std::vector<DataclassField> fie
 }
 
 Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, const Value& self,
-                                      Args args) {
+                                      const Args& args) {
     // A static method: `self` is the class to instantiate.
     if (name == "__new__") return new_instance(cls, self, args);
     if (name == "_replace") return replace_fields(cls, self, args);
