@@ -60,3 +60,5 @@ h = hashlib.new('blake2b512', b'x')
 print(type(h).__name__, h.name, h.digest_size, h.block_size, h.hexdigest()[:16], repr(h).split(' object')[0])
 c = h.copy(); c.update(b'y'); print(c.hexdigest()[:16], hasattr(h, 'SALT_SIZE'))
 s = hashlib.new('BLAKE2s256'); print(type(s).__name__, s.name, s.hexdigest()[:16])
+print(hashlib.blake2b.SALT_SIZE, hashlib.blake2s.PERSON_SIZE, hashlib.blake2b.MAX_DIGEST_SIZE,
+      hashlib.blake2s.MAX_KEY_SIZE)
