@@ -24,6 +24,7 @@
 
 #include "objects/error.hpp"
 #include "objects/value_hooks.hpp"
+#include "objects/zone_objects.hpp"
 #include "runtime/limits.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
@@ -155,6 +156,7 @@ public:
     SymbolTable symbols;
     value::Heap heap;
     ValueHooks hooks;
+    value::ZoneObjects zone_objects;
 
     Variables variables;
     // The namespaces of the library modules written in the sandboxed language: their code reads
@@ -189,9 +191,10 @@ public:
 
     // The exceptions whose handlers are running, innermost last (bare `raise`, context).
     std::vector<Value> active_exceptions;
-    // The StringIO values of the running redirect_stdout blocks, innermost last: print writes
-    // into the last one instead of the captured output.
+    // The targets of the running redirect_stdout and redirect_stderr blocks, innermost last:
+    // print writes to the last one instead of the captured output (or nowhere, for stderr).
     std::vector<Value> output_redirects;
+    std::vector<Value> error_redirects;
     // Every live generator by id, in creation order (the end of a successful run closes the
     // suspended ones in that order). Ids come from a counter that never goes back.
     std::map<std::uint64_t, value::GeneratorObject*> generators;

@@ -118,11 +118,12 @@ Result<void> write_keywords(std::string& out, const std::vector<std::pair<Value,
     return {};
 }
 
-void write_datetime_str(std::string& out, const Value& v) {
+Result<void> write_datetime_str(std::string& out, const Value& v) {
     write_date(out, datetime_date(v));
     out += ' ';
     write_time_of_day(out, datetime_us(v));
-    if (datetime_aware(v)) write_tz_offset(out, datetime_offset_us(v));
+    if (const auto offset = QV_TRY(utc_offset(v))) write_tz_offset(out, *offset);
+    return {};
 }
 
 // ", s, us" as datetime and time reprs add them.
@@ -527,11 +528,11 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     case Kind::Type: {
         const std::string_view name = name_text(v);
         // typing's classes (Generic, Protocol, Annotated, the Supports* protocols) show as
-        // classes, its other names as themselves.
+        // classes, its other names and unpacked forms (*Ts) as themselves.
         const bool typing_class = name == "typing.Generic" || name == "typing.Protocol" ||
                                   name == "typing.Annotated" || name.starts_with("typing.Supports");
         if ((name.starts_with("typing.") && !typing_class) ||
-            name.find('[') != std::string_view::npos || name.starts_with('~')) {
+            name.find('[') != std::string_view::npos || name.starts_with('*')) {
             out += name;
         } else {
             // The classes written in Python in CPython's library carry their module.
@@ -648,7 +649,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         if (value_fold(v)) out += ", fold=1";
         if (datetime_aware(v)) {
             out += ", tzinfo=";
-            out += timezone_repr(datetime_offset_us(v), zone_name(v));
+            QV_TRY(write_repr(out, tzinfo_of(v)));
         }
         out += ')';
         return {};
@@ -660,7 +661,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         write_seconds_parts(out, us);
         if (datetime_aware(v)) {
             out += ", tzinfo=";
-            out += timezone_repr(datetime_offset_us(v), zone_name(v));
+            QV_TRY(write_repr(out, tzinfo_of(v)));
         }
         if (value_fold(v)) out += ", fold=1";
         out += ')';
@@ -887,10 +888,10 @@ Result<void> write_str(std::string& out, const Value& v) {
         return {};
     }
     case Kind::Date: write_date(out, date_of(v)); return {};
-    case Kind::DateTime: write_datetime_str(out, v); return {};
+    case Kind::DateTime: return write_datetime_str(out, v);
     case Kind::Time:
         write_time_of_day(out, time_us(v));
-        if (datetime_aware(v)) write_tz_offset(out, datetime_offset_us(v));
+        if (const auto offset = QV_TRY(utc_offset(v))) write_tz_offset(out, *offset);
         return {};
     case Kind::TimeDelta: write_timedelta(out, timedelta_us(v)); return {};
     case Kind::TimeZone:
@@ -1043,6 +1044,10 @@ std::string_view type_name(const Value& v) {
     }
     case Kind::LruCache: return "functools._lru_cache_wrapper";
     case Kind::ModuleFunction:
+        // A module function standing for a class (datetime.date) is a type.
+        if (const ValueHooks* h = hooks(); h && h->module_class_name && h->module_class_name(v))
+            return "type";
+        return "builtin_function_or_method";
     case Kind::ToolName:
     case Kind::ExceptionMethod: return "builtin_function_or_method";
     case Kind::Date: return "datetime.date";

@@ -18,7 +18,7 @@ constexpr std::string_view TYPECODES = "bBuhHiIlLqQfd";
 
 // array(typecode[, initializer]): the initializer goes through `extend`, so each item is
 // checked as any later item is.
-Result<Value> array_new(Args args) {
+Result<Value> array_new(const Args& args) {
     if (!args.keywords.empty())
         return value::raise_error(Exc::TypeError, "array.array() takes no keyword arguments");
     QV_TRY(check({"array", 1, 2, Wording::Takes}, args));

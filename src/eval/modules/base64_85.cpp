@@ -70,7 +70,7 @@ Result<std::string_view> base64_encoder_input(const Value& given) {
 }
 
 // a85encode(b, *, foldspaces=False, wrapcol=0, pad=False, adobe=False).
-Result<Value> a85encode(Args args) {
+Result<Value> a85encode(const Args& args) {
     static constexpr Signature SIG{
         "a85encode", "b, *, foldspaces=False, wrapcol=0, pad=False, adobe=False", Wording::Python};
     const Bound<5> out = QV_TRY(bind<5>(SIG, args));
@@ -97,7 +97,7 @@ Result<Value> a85encode(Args args) {
 }
 
 // a85decode(b, *, foldspaces=False, adobe=False, ignorechars=b' \t\n\r\v').
-Result<Value> a85decode(Args args) {
+Result<Value> a85decode(const Args& args) {
     static constexpr Signature SIG{
         "a85decode", "b, *, foldspaces=False, adobe=False, ignorechars=b' \\t\\n\\r\\v'",
         Wording::Python};
@@ -145,7 +145,7 @@ Result<Value> a85decode(Args args) {
 }
 
 // b85encode(b, pad=False).
-Result<Value> b85encode(Args args) {
+Result<Value> b85encode(const Args& args) {
     static constexpr Signature SIG{"b85encode", "b, pad=False", Wording::Python};
     const Bound<2> out = QV_TRY(bind<2>(SIG, args));
     const std::string_view data = QV_TRY(base64_encoder_input(*out[0]));
@@ -153,7 +153,7 @@ Result<Value> b85encode(Args args) {
 }
 
 // b85decode(b).
-Result<Value> b85decode(Args args) {
+Result<Value> b85decode(const Args& args) {
     static constexpr Signature SIG{"b85decode", "b", Wording::Python};
     const std::string_view text = QV_TRY(base64_decoder_input(*QV_TRY(one(SIG, args))));
     const std::size_t padding = (5 - text.size() % 5) % 5;

@@ -36,7 +36,7 @@ Result<Value> new_digest(std::string_view algorithm, const Value* data) {
 }
 
 template <std::size_t I>
-Result<Value> named_digest(Args args) {
+Result<Value> named_digest(const Args& args) {
     static constexpr std::string_view NAMES[] = {
         "openssl_md5",      "openssl_sha1",     "openssl_sha224",    "openssl_sha256",
         "openssl_sha384",   "openssl_sha512",   "openssl_sha3_224",  "openssl_sha3_256",
@@ -48,13 +48,13 @@ Result<Value> named_digest(Args args) {
 }
 
 template <blake2::Variant V>
-Result<Value> blake2_digest(Args args) {
+Result<Value> blake2_digest(const Args& args) {
     return make_blake2(V, args);
 }
 
 // new(name, data=b'', **kwargs): Python's names, or OpenSSL's; the keywords go to blake2b and
 // blake2s, which take parameters.
-Result<Value> hashlib_new(Args args) {
+Result<Value> hashlib_new(const Args& args) {
     static constexpr Signature NEW{"__hash_new", "name, data=b'', *, usedforsecurity=True",
                                    Wording::Python};
     if (!args.positional.empty() && args.positional.size() <= 2 &&
@@ -133,7 +133,7 @@ Result<std::string_view> key_material(const Value& v) {
 
 // pbkdf2_hmac(hash_name, password, salt, iterations, dklen=None): PBKDF2 (RFC 8018) over
 // OpenSSL's HMAC, an operation charged for every 16 rounds so that the run's limits hold.
-Result<Value> pbkdf2_hmac(Args args) {
+Result<Value> pbkdf2_hmac(const Args& args) {
     static constexpr Signature PBKDF2{
         "pbkdf2_hmac", "hash_name, password, salt, iterations, dklen=None", Wording::Keywords};
     const Bound<5> out = QV_TRY(bind<5>(PBKDF2, args));

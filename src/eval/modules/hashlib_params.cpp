@@ -66,7 +66,7 @@ Result<std::string> digest_input(const Value* data) {
     return raise_error(Exc::TypeError, "object supporting the buffer API required");
 }
 
-Result<Value> make_blake2(blake2::Variant variant, Args args) {
+Result<Value> make_blake2(blake2::Variant variant, const Args& args) {
     static constexpr std::string_view PARAMS =
         "data=b'', /, *, digest_size=64, key=b'', salt=b'', person=b'', fanout=1, depth=1, "
         "leaf_size=0, node_offset=0, node_depth=0, inner_size=0, last_node=False, "

@@ -9,7 +9,7 @@
 namespace quorvane::eval::modules {
 
 // A new digest value of the variant; `name` is the function the argument errors name.
-Result<Value> make_blake2(blake2::Variant variant, Args args);
+Result<Value> make_blake2(blake2::Variant variant, const Args& args);
 
 // The input of a digest: bytes-like data, with CPython's errors for str and other values.
 Result<std::string> digest_input(const Value* data);

@@ -1177,7 +1177,7 @@ def debug(pattern, flags, character_named):
 )py";
 
 // The character a name of \N{...} stands for; the pattern compiled, so the name is known.
-Result<Value> character_named(Args args) {
+Result<Value> character_named(const Args& args) {
     std::string text;
     const Value& name = args.positional[0];
     unicode::append_utf8(text,

@@ -129,7 +129,7 @@ Result<std::optional<Value>> re_scanner_class(std::string_view name) {
     return scanner_member(name);
 }
 
-Result<Value> pattern_scanner(Args args) {
+Result<Value> pattern_scanner(const Args& args) {
     static constexpr Signature SCANNER{"Pattern.scanner", "string, pos=0, endpos=sys.maxsize",
                                        Wording::Keywords};
     const Bound<3> in = QV_TRY(bind<3>(SCANNER, Args{args.positional.subspan(1), args.keywords}));

@@ -14,6 +14,6 @@ namespace quorvane::eval::modules {
 Result<std::optional<Value>> re_scanner_class(std::string_view name);
 
 // pattern.scanner(string, pos=0, endpos=sys.maxsize) with the pattern first in `args`.
-Result<Value> pattern_scanner(Args args);
+Result<Value> pattern_scanner(const Args& args);
 
 } // namespace quorvane::eval::modules

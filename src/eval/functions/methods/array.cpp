@@ -30,7 +30,7 @@ value::ListBody& items_of(const Value& v) {
     return *value::list_body(v);
 }
 
-Result<Value> ar_append(const Value& self, Args args) {
+Result<Value> ar_append(const Value& self, const Args& args) {
     const Value& v = *QV_TRY(one({"array.append", 1, 1, Wording::Exact}, args));
     QV_TRY(value::list_append(items_of(self),
                               QV_TRY(types::array_item(value::array_typecode(self), v))));
@@ -38,7 +38,7 @@ Result<Value> ar_append(const Value& self, Args args) {
 }
 
 // Items are appended in order, as CPython does: those before a refused item stay.
-Result<Value> ar_extend(const Value& self, Args args) {
+Result<Value> ar_extend(const Value& self, const Args& args) {
     const Value& it = *QV_TRY(one({"array.extend", 1, 1, Wording::Exact}, args));
     char code = value::array_typecode(self);
     if (it.is(Kind::Array) && value::array_typecode(it) != code)
@@ -65,7 +65,7 @@ Result<Value> ar_extend(const Value& self, Args args) {
     return refused;
 }
 
-Result<Value> ar_insert(const Value& self, Args args) {
+Result<Value> ar_insert(const Value& self, const Args& args) {
     QV_TRY(check({"array.insert", 2, 2, Wording::Expected}, args));
     std::int64_t i = QV_TRY(index_arg(args.positional[0], true));
     Value v = QV_TRY(types::array_item(value::array_typecode(self), args.positional[1]));
@@ -77,7 +77,7 @@ Result<Value> ar_insert(const Value& self, Args args) {
     return Value::none();
 }
 
-Result<Value> ar_pop(const Value& self, Args args) {
+Result<Value> ar_pop(const Value& self, const Args& args) {
     QV_TRY(check({"array.pop", 0, 1, Wording::Expected}, args));
     std::int64_t i = args.positional.empty() ? -1 : QV_TRY(index_arg(args.positional[0]));
     value::ListBody& body = items_of(self);
@@ -98,7 +98,7 @@ Result<std::int64_t> find(const Value& self, const Value& x) {
     return -1;
 }
 
-Result<Value> ar_remove(const Value& self, Args args) {
+Result<Value> ar_remove(const Value& self, const Args& args) {
     std::int64_t i = QV_TRY(find(self, *QV_TRY(one({"array.remove", 1, 1, Wording::Exact}, args))));
     if (i < 0) return raise_error(Exc::ValueError, "array.remove(x): x not in array");
     value::list_pop(items_of(self), static_cast<std::size_t>(i));
@@ -106,7 +106,7 @@ Result<Value> ar_remove(const Value& self, Args args) {
 }
 
 // index(x[, start[, stop]]): the first equal item within the slice bounds.
-Result<Value> ar_index(const Value& self, Args args) {
+Result<Value> ar_index(const Value& self, const Args& args) {
     QV_TRY(check({"index", 1, 3, Wording::Expected}, args));
     const value::ListBody& body = items_of(self);
     const auto n = static_cast<std::int64_t>(body.items.size());
@@ -122,7 +122,7 @@ Result<Value> ar_index(const Value& self, Args args) {
     return raise_error(Exc::ValueError, "array.index(x): x not in array");
 }
 
-Result<Value> ar_count(const Value& self, Args args) {
+Result<Value> ar_count(const Value& self, const Args& args) {
     const Value& x = *QV_TRY(one({"array.count", 1, 1, Wording::Exact}, args));
     std::int64_t n = 0;
     value::ListBody& body = items_of(self);
@@ -133,20 +133,20 @@ Result<Value> ar_count(const Value& self, Args args) {
     return Value::from_int(n);
 }
 
-Result<Value> ar_reverse(const Value& self, Args args) {
+Result<Value> ar_reverse(const Value& self, const Args& args) {
     QV_TRY(check({"array.reverse", 0, 0, Wording::Exact}, args));
     auto& items = value::list_items_for_reorder(items_of(self));
     std::reverse(items.begin(), items.end());
     return Value::none();
 }
 
-Result<Value> ar_fromlist(const Value& self, Args args) {
+Result<Value> ar_fromlist(const Value& self, const Args& args) {
     const Value& list = *QV_TRY(one({"array.fromlist", 1, 1, Wording::Exact}, args));
     if (!list.is(Kind::List)) return raise_error(Exc::TypeError, "arg must be list");
     return ar_extend(self, args);
 }
 
-Result<Value> ar_fromunicode(const Value& self, Args args) {
+Result<Value> ar_fromunicode(const Value& self, const Args& args) {
     const Value& text = *QV_TRY(one({"array.fromunicode", 1, 1, Wording::Exact}, args));
     if (!text.is(Kind::String))
         return raise_error(Exc::TypeError, fill("fromunicode() argument must be str, not {}",
@@ -157,7 +157,7 @@ Result<Value> ar_fromunicode(const Value& self, Args args) {
     return ar_extend(self, args);
 }
 
-Result<Value> ar_tounicode(const Value& self, Args args) {
+Result<Value> ar_tounicode(const Value& self, const Args& args) {
     QV_TRY(check({"array.tounicode", 0, 0, Wording::Exact}, args));
     if (value::array_typecode(self) != 'u')
         return raise_error(Exc::ValueError,
@@ -173,14 +173,14 @@ Result<Value> ar_tounicode(const Value& self, Args args) {
 
 // The address of the items and their count; the address is the array's id, as no script can
 // reach memory through it.
-Result<Value> ar_buffer_info(const Value& self, Args args) {
+Result<Value> ar_buffer_info(const Value& self, const Args& args) {
     QV_TRY(check({"array.buffer_info", 0, 0, Wording::Exact}, args));
     const auto address = static_cast<std::int64_t>(value::identity_number(self) & INT64_MAX);
     return value::make_tuple({Value::from_int(address), Value::from_int(static_cast<std::int64_t>(
                                                             items_of(self).items.size()))});
 }
 
-Result<Value> ar_tolist(const Value& self, Args args) {
+Result<Value> ar_tolist(const Value& self, const Args& args) {
     QV_TRY(check({"array.tolist", 0, 0, Wording::Exact}, args));
     for (const Value& v : items_of(self).items)
         QV_TRY(types::array_read(value::array_typecode(self), v));
@@ -257,7 +257,7 @@ Result<Value> item_of_bits(char code, std::uint64_t bits) {
     }
 }
 
-Result<Value> ar_tobytes(const Value& self, Args args) {
+Result<Value> ar_tobytes(const Value& self, const Args& args) {
     QV_TRY(check({"array.tobytes", 0, 0, Wording::Exact}, args));
     const char code = value::array_typecode(self);
     const std::size_t size = array_item_size(code);
@@ -280,7 +280,7 @@ std::uint64_t read_item(std::string_view bytes, std::size_t at, std::size_t size
 }
 
 // Every item is decoded before any is stored: a failing call adds nothing.
-Result<Value> ar_frombytes(const Value& self, Args args) {
+Result<Value> ar_frombytes(const Value& self, const Args& args) {
     const Value& buffer = *QV_TRY(one({"array.frombytes", 1, 1, Wording::Exact}, args));
     std::string_view bytes;
     if (buffer.is(Kind::Bytes))
@@ -304,7 +304,7 @@ Result<Value> ar_frombytes(const Value& self, Args args) {
     return Value::none();
 }
 
-Result<Value> ar_byteswap(const Value& self, Args args) {
+Result<Value> ar_byteswap(const Value& self, const Args& args) {
     QV_TRY(check({"array.byteswap", 0, 0, Wording::Exact}, args));
     const char code = value::array_typecode(self);
     const std::size_t size = array_item_size(code);

@@ -68,7 +68,7 @@ value::HashDigestBody& digest_of(const Value& v) {
     return *v.as<value::HashDigestBody>();
 }
 
-Result<Value> hd_update(const Value& self, Args args) {
+Result<Value> hd_update(const Value& self, const Args& args) {
     QV_TRY(check({"HASH.update", 1, 1, Wording::Exact}, args));
     const Value& data = without_body(args.positional[0]);
     std::string_view bytes;
@@ -110,7 +110,7 @@ Result<std::string> compute(const value::HashDigestBody& d, std::size_t length =
 
 // The length argument of a SHAKE digest's digest() and hexdigest(), charged before the
 // bytes are made. CPython's own failures for a negative length are kept.
-Result<std::size_t> shake_length(std::string_view method, Args args, bool hex) {
+Result<std::size_t> shake_length(std::string_view method, const Args& args, bool hex) {
     static constexpr Signature DIGEST{"digest", "length", Wording::Keywords};
     static constexpr Signature HEXDIGEST{"hexdigest", "length", Wording::Keywords};
     const Bound<1> in = QV_TRY(bind<1>(method == "digest" ? DIGEST : HEXDIGEST, args));
@@ -127,7 +127,7 @@ Result<std::size_t> shake_length(std::string_view method, Args args, bool hex) {
     return static_cast<std::size_t>(n);
 }
 
-Result<Value> hd_digest(const Value& self, Args args) {
+Result<Value> hd_digest(const Value& self, const Args& args) {
     const value::HashDigestBody& d = digest_of(self);
     if (is_shake(d))
         return value::make_bytes(QV_TRY(compute(d, QV_TRY(shake_length("digest", args, false)))));
@@ -135,7 +135,7 @@ Result<Value> hd_digest(const Value& self, Args args) {
     return value::make_bytes(QV_TRY(compute(d)));
 }
 
-Result<Value> hd_hexdigest(const Value& self, Args args) {
+Result<Value> hd_hexdigest(const Value& self, const Args& args) {
     const value::HashDigestBody& d = digest_of(self);
     std::string raw;
     if (is_shake(d)) {
@@ -152,7 +152,7 @@ Result<Value> hd_hexdigest(const Value& self, Args args) {
     return value::make_str_sized(out, out.size());
 }
 
-Result<Value> hd_copy(const Value& self, Args args) {
+Result<Value> hd_copy(const Value& self, const Args& args) {
     QV_TRY(check({"HASH.copy", 0, 0, Wording::Exact}, args));
     const value::HashDigestBody& d = digest_of(self);
     auto* c = QV_TRY(value::new_object<value::HashDigestBody>(d.charged()));
@@ -164,7 +164,7 @@ Result<Value> hd_copy(const Value& self, Args args) {
 
 // cache_clear() empties the cache and resets the counts; arguments are ignored, as the
 // wrapper's own method does.
-Result<Value> lru_cache_clear(const Value& self, Args) {
+Result<Value> lru_cache_clear(const Value& self, const Args&) {
     auto* cache = self.as<value::LruCacheObject>();
     if (cache->cache.is(Kind::Dict)) value::dict_clear(*value::dict_body(cache->cache));
     cache->hits = 0;
