@@ -42,7 +42,7 @@ public:
     void push_keyword(Symbol name, Value v) {
         new (keywords() + keyword_count_++) Kwarg{name, std::move(v)};
     }
-    const Args& args() const { return Args{{data(), count_}, {keywords(), keyword_count_}}; }
+    Args args() const { return Args{{data(), count_}, {keywords(), keyword_count_}}; }
 
 private:
     Value* data() { return reinterpret_cast<Value*>(raw_); }
