@@ -713,7 +713,8 @@ void install_builtin_names(state::InterpreterState& s) {
     install_protocol_hooks(s);
     s.hooks.generator_next = generator_next;
     s.hooks.call = call_value;
-    s.hooks.call_method = [](const Value& receiver, Symbol name, const Args& args) -> Result<Value> {
+    s.hooks.call_method = [](const Value& receiver, Symbol name,
+                             const Args& args) -> Result<Value> {
         return call_value(QV_TRY(get_attribute(receiver, name)), args);
     };
     s.hooks.percent_format = format::percent_format;
