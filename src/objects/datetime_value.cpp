@@ -395,12 +395,35 @@ Result<std::optional<std::string>> checked_name(const Value& result) {
     return std::string(str_view(r));
 }
 
-// The argument a zone object's methods get for `v`: the datetime, or None for a time.
+// The argument a zone object's methods get for `v`: the datetime (the instance of a subclass
+// being worked on through it), or None for a time.
 Value zone_argument(const Value& v) {
-    return v.is(Kind::Time) ? Value::none() : v;
+    if (v.is(Kind::Time)) return Value::none();
+    const Heap* heap = current_heap();
+    if (heap && heap->zone_objects && !heap->zone_objects->receiver.is_none() &&
+        heap->zone_objects->receiver_body.same_payload(v))
+        return heap->zone_objects->receiver;
+    return v;
 }
 
 } // namespace
+
+ZoneReceiver::ZoneReceiver(const Value& body, const Value& instance) {
+    Heap* heap = current_heap();
+    if (!body.is(Kind::DateTime) || !holds_zone_object(body) || !heap || !heap->zone_objects)
+        return;
+    table_ = heap->zone_objects;
+    saved_ = std::exchange(table_->receiver, instance);
+    saved_body_ = std::exchange(table_->receiver_body, body);
+}
+
+ZoneReceiver::~ZoneReceiver() {
+    if (!table_) return;
+    table_->receiver = std::move(saved_);
+    table_->receiver_body = std::move(saved_body_);
+}
+
+namespace {} // namespace
 
 Value tzinfo_of(const Value& v) {
     const auto zone = held_zone(v);

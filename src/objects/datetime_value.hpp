@@ -28,6 +28,8 @@
 
 namespace quorvane::value {
 
+struct ZoneObjects;
+
 struct CivilDate {
     int year;
     int month;
@@ -181,6 +183,21 @@ inline std::uint32_t zone_name(const Value& v) {
     if (!zone || is_zone_object(zone->field)) return 0;
     return zone->field & ZONE_FRACTION_BIT ? zone_fraction(zone->field).name : zone->field;
 }
+// While an instance of a script's datetime subclass is worked on through the datetime it holds
+// (`body`), the zone object's methods get the instance as their dt, as CPython passes self.
+class ZoneReceiver {
+public:
+    ZoneReceiver(const Value& body, const Value& instance);
+    ~ZoneReceiver();
+    ZoneReceiver(const ZoneReceiver&) = delete;
+    ZoneReceiver& operator=(const ZoneReceiver&) = delete;
+
+private:
+    ZoneObjects* table_ = nullptr;
+    Value saved_;
+    Value saved_body_;
+};
+
 // A time or datetime `v` holding `zone` in place of its own.
 inline Value with_zone(const Value& v, const std::optional<HeldZone>& zone) {
     if (v.is(Kind::Time)) return make_time(time_us(v), value_fold(v), zone);

@@ -14,6 +14,10 @@ namespace quorvane::value {
 struct ZoneObjects {
     std::vector<Value> zones;
     std::unordered_map<const Object*, std::uint32_t> index;
+    // The instance of a script's datetime subclass whose datetime (`receiver_body`) is being
+    // worked on: its zone's methods get the instance, as CPython passes them self.
+    Value receiver;
+    Value receiver_body;
 };
 
 } // namespace quorvane::value
