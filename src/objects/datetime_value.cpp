@@ -143,7 +143,38 @@ Value without_fold(const Value& v) {
 
 } // namespace
 
+namespace {
+
+ZoneObjects::Bits bits_of(const Value& v) {
+    return {v.bits(), std::uint64_t{v.aux16()} << 32 | v.aux32()};
+}
+
+// The hash a snapshot being read wrote for `v`, if any.
+std::optional<std::int64_t> imported_hash(const Value& v) {
+    const Heap* heap = current_heap();
+    if (!heap || !heap->zone_objects || heap->zone_objects->imported_hashes.empty() ||
+        !holds_zone_object(v))
+        return std::nullopt;
+    const auto& known = heap->zone_objects->imported_hashes;
+    const auto it = known.find(bits_of(v));
+    if (it == known.end()) return std::nullopt;
+    return it->second;
+}
+
+} // namespace
+
+void remember_imported_hash(const Value& v, std::int64_t hash) {
+    const Heap* heap = current_heap();
+    if (heap && heap->zone_objects) heap->zone_objects->imported_hashes[bits_of(v)] = hash;
+}
+
+void forget_imported_hashes() {
+    const Heap* heap = current_heap();
+    if (heap && heap->zone_objects) heap->zone_objects->imported_hashes.clear();
+}
+
 Result<std::int64_t> hash_time(const Value& v) {
+    if (const auto known = imported_hash(v)) return *known;
     // An aware time hashes as the timedelta of its UTC time of day, which may be negative.
     if (const auto offset = QV_TRY(utc_offset(v))) return hash_timedelta(time_us(v) - *offset);
     char data[6];
@@ -152,6 +183,7 @@ Result<std::int64_t> hash_time(const Value& v) {
 }
 
 Result<std::int64_t> hash_datetime(const Value& v) {
+    if (const auto known = imported_hash(v)) return *known;
     const CivilDate d = datetime_date(v);
     const std::int64_t us = datetime_us(v);
     const auto offset = QV_TRY(utc_offset(v, without_fold(v)));

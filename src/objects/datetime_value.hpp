@@ -228,6 +228,10 @@ Result<Value> zone_fromutc(const Value& zone, const Value& dt);
 // Whether `a` and `b` hold the same tzinfo (both naive counts), as CPython compares the
 // objects before it asks them for offsets.
 bool same_tzinfo(const Value& a, const Value& b);
+// Records the hash a snapshot wrote for a time or datetime holding a zone object, read while no
+// user code may run; `forget_imported_hashes` drops them once the snapshot is read.
+void remember_imported_hash(const Value& v, std::int64_t hash);
+void forget_imported_hashes();
 // The keys two times or two datetimes order by, as CPython's comparisons read them: their wall
 // times when they hold one tzinfo or their offsets are equal, else their UTC instants; `mixed`
 // when one is naive and the other aware. With `equality`, two values that PEP 495 keeps apart
