@@ -276,7 +276,7 @@ Result<void> check_object_new(const Value& cls) {
         Exc::TypeError, fill("object.__new__({}) is not safe, use {}.__new__()", made.name, base));
 }
 
-Result<Value> new_with_body(const Value& cls, Args args) {
+Result<Value> new_with_body(const Value& cls, const Args& args) {
     const ClassObject& c = *cls.as<ClassObject>();
     Value body = is_mutable_type(c.builtin_base) ? QV_TRY(functions::call_value(c.body_type, {}))
                                                  : QV_TRY(functions::call_value(c.body_type, args));
@@ -289,7 +289,7 @@ bool takes_init_arguments(const Value& body) {
     return is_mutable_kind(body.kind());
 }
 
-Result<void> init_body(const Value& body, Args args) {
+Result<void> init_body(const Value& body, const Args& args) {
     const Kind kind = body.kind();
     if (!is_mutable_kind(kind)) return {};
     const Value type = QV_TRY(constructor_of(body));
@@ -324,7 +324,7 @@ Result<std::optional<Value>> body_attribute(const Value& instance, Symbol name) 
     return QV_TRY(std::move(r));
 }
 
-Result<Value> call_body_method(const Value& instance, Symbol name, Args args) {
+Result<Value> call_body_method(const Value& instance, Symbol name, const Args& args) {
     const Value& body = *builtin_body(instance);
     const value::ZoneReceiver receiver(body, instance);
     if (name == SYM___init__) {
@@ -392,7 +392,7 @@ Result<Value> call_class_with_fields(const Value& cls, const Value& plain) {
     return functions::call_value(cls, Args{args, keywords});
 }
 
-Result<Value> call_class_builder(const Value& cls, std::string_view method, Args args) {
+Result<Value> call_class_builder(const Value& cls, std::string_view method, const Args& args) {
     const ClassObject& c = *cls.as<ClassObject>();
     if (listed(TEMPORAL, c.builtin_base)) {
         const Value builder = QV_TRY(modules::module_function_member(c.body_type, method));

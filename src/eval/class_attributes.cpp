@@ -7,11 +7,13 @@
 #include "eval/base_methods.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
+#include "eval/dataclass.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/user_collections.hpp"
+#include "eval/protocol.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -102,6 +104,8 @@ Result<Value> object_get_attribute(const Value& object, Symbol name) {
     if (auto attr = QV_TRY(body_attribute(object, name))) return std::move(*attr);
     if (name == SYM___doc__) return Value();
     if (name == SYM___module__) return value::make_str(cls.as<ClassObject>()->module);
+    if (symbol_text(name) == "__dataclass_fields__")
+        if (auto fields = QV_TRY(dataclass_fields_attribute(cls))) return std::move(*fields);
     if (has_builtin_class_method(object, name))
         return value::make_bound_method(object, Value(), std::string(symbol_text(name)));
     return fail(no_attribute(object, name));
@@ -228,6 +232,8 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
     if (auto attr = QV_TRY(class_builtin_attribute(cls, name))) return std::move(*attr);
     if (name == SYM___doc__) return Value();
     if (name == SYM___module__) return value::make_str(c.module);
+    if (symbol_text(name) == "__dataclass_fields__")
+        if (auto fields = QV_TRY(dataclass_fields_attribute(cls))) return std::move(*fields);
     if (name == SYM_mro) return value::make_bound_method(cls, Value(), "mro");
     if (name == SYM___init_subclass__)
         return value::make_bound_method(cls, Value(), "__init_subclass__");
@@ -240,11 +246,16 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
             if (!v.is(Kind::EnumMember)) continue;
             QV_TRY(value::dict_set(*value::dict_body(members), QV_TRY(name_str(key)), v));
         }
+        // __members__ is a read-only view of the class's own dict _member_map_.
+        if (symbol_text(name) == "_member_map_") return members;
         return modules::make_mappingproxy(members);
     }
     if (c.enum_kind && symbol_text(name) == "_member_names_") {
         std::vector<Value> names;
-        for (const Value& m : c.enum_members)
+        // A flag's names are those of its single-bit members; the others are aliases.
+        const bool flag =
+            *c.enum_kind == value::EnumKind::Flag || *c.enum_kind == value::EnumKind::IntFlag;
+        for (const Value& m : flag ? flag_class_members(cls) : c.enum_members)
             names.push_back(QV_TRY(value::make_str(m.as<value::EnumMemberObject>()->name)));
         return value::make_list(std::move(names));
     }

@@ -298,7 +298,7 @@ Result<void> run_set_name(const Value& cls) {
     return {};
 }
 
-Result<void> run_init_subclass(const Value& cls, Args keywords) {
+Result<void> run_init_subclass(const Value& cls, const Args& keywords) {
     if (const Value* entry = lookup_in_mro(cls, SYM___init_subclass__, 1)) {
         Value hook = QV_TRY(bind_entry(Value(*entry), Value(), cls, SYM___init_subclass__));
         QV_TRY(functions::call_value(hook, Args{{}, keywords.keywords}));
@@ -323,6 +323,7 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
         return b.is(Kind::Type) && (value::name_text(b) == "typing.Protocol" ||
                                     value::name_text(b).starts_with("typing.Protocol["));
     });
+    const std::vector<Value> written = bases;
     QV_TRY(set_bases(c, std::move(bases)));
     c.metaclass = metaclass;
     if (c.metaclass.is_none()) {
@@ -352,7 +353,7 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
     QV_TRY(value::charge_object(&c, charge));
     c.dict = std::move(ns);
     if (protocol) c.dict.set(s.symbols.intern("_is_protocol"), Value::from_bool(true));
-    class_namespace_changed(c);
+    QV_TRY(record_generic_bases(cls, written));
     if (const Value* slots = c.dict.find(SYM___slots__)) QV_TRY(read_slots(c, Value(*slots)));
     for (const Value& b : class_of(cls).bases) {
         if (is_module_class(b, "typing.NamedTuple")) QV_TRY(make_named_tuple(cls));
@@ -389,7 +390,7 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
 }
 
 Result<Value> create_class_from_dict(const Value& metaclass, const Value& name, const Value& bases,
-                                     const Value& ns, Args keywords) {
+                                     const Value& ns, const Args& keywords) {
     value::AttrMap map;
     const value::DictBody& d = *value::dict_body(ns);
     std::size_t pos = 0;

@@ -143,9 +143,15 @@ Result<void> make_enum_members(const Value& cls) {
     for (const Value& m : c.enum_members) last_values.push_back(m.as<EnumMemberObject>()->value);
     std::vector<value::AttrMap::Entry> entries = c.dict.entries();
     for (auto& [name, v] : entries) {
+        if (auto plain = enum_wrapped(v, "enum.nonmember")) {
+            QV_TRY(class_set_attribute(cls, name, std::move(*plain)));
+            continue;
+        }
         if (!is_enum_member_entry(c.name, name, v)) continue;
-        Value member_value = v;
-        if (is_module_class(user_type_of(v), "enum.auto"))
+        Value member_value = enum_wrapped(v, "enum.member").value_or(v);
+        if (auto given = auto_given_value(v))
+            member_value = std::move(*given);
+        else if (is_module_class(user_type_of(v), "enum.auto"))
             member_value =
                 QV_TRY(next_enum_value(*kind, generate, name, c.enum_members.size(), last_values));
         last_values.push_back(member_value);
@@ -293,7 +299,7 @@ Result<Value> call_missing(const Value& cls, const Value& missing, const Value& 
 
 } // namespace
 
-Result<std::optional<Value>> enum_lookup(const Value& cls, Args args) {
+Result<std::optional<Value>> enum_lookup(const Value& cls, const Args& args) {
     const ClassObject& c = *cls.as<ClassObject>();
     if (!c.enum_kind) return std::nullopt;
     static constexpr Signature CALL{"EnumType.__call__",
@@ -426,7 +432,7 @@ Result<void> check_enum_rebinding(const Value& cls, Symbol name, bool deleting) 
 namespace {
 
 // member.__hash__() of a member whose class defines none: the hash that hash(member) gives.
-Result<Value> member_hash(Args args) {
+Result<Value> member_hash(const Args& args) {
     static constexpr Signature HASH{"Enum.__hash__", "self", Wording::Python};
     return Value::from_int(QV_TRY(value::hash_value(*QV_TRY(bind<1>(HASH, args))[0])));
 }

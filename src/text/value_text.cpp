@@ -42,6 +42,7 @@
 #include "runtime/stack.hpp"
 #include "text/fill.hpp"
 #include "text/str_repr.hpp"
+#include "types/array_items.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::value {
@@ -392,7 +393,12 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
             out += ", ";
             if (code == 'u') {
                 std::string joined;
-                for (const Value& item : items) joined += str_view(item);
+                for (const Value& item : items) {
+                    if (item.is(Kind::Int))
+                        return fail(
+                            types::not_a_character(static_cast<std::uint64_t>(item.int_value())));
+                    joined += str_view(item);
+                }
                 text::append_repr_str(out, joined);
             } else {
                 out += '[';
@@ -522,11 +528,11 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     case Kind::Type: {
         const std::string_view name = name_text(v);
         // typing's classes (Generic, Protocol, Annotated, the Supports* protocols) show as
-        // classes, its other names as themselves.
+        // classes, its other names and unpacked forms (*Ts) as themselves.
         const bool typing_class = name == "typing.Generic" || name == "typing.Protocol" ||
                                   name == "typing.Annotated" || name.starts_with("typing.Supports");
         if ((name.starts_with("typing.") && !typing_class) ||
-            name.find('[') != std::string_view::npos || name.starts_with('~')) {
+            name.find('[') != std::string_view::npos || name.starts_with('*')) {
             out += name;
         } else {
             // The classes written in Python in CPython's library carry their module.
@@ -663,11 +669,18 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     }
     case Kind::TimeDelta: out += timedelta_repr(timedelta_us(v)); return {};
     case Kind::TimeZone: out += timezone_repr(timezone_us(v), zone_name(v)); return {};
-    case Kind::HashDigest:
-        out += fill("<{} _hashlib.HASH object", v.as<HashDigestBody>()->algorithm);
-        write_address(out, v, " @ 0x");
+    case Kind::HashDigest: {
+        const auto* h = v.as<HashDigestBody>();
+        if (h->params.empty()) {
+            out += fill("<{} {} object", h->algorithm, hash_type_name(*h));
+            write_address(out, v, " @ 0x");
+        } else {
+            out += fill("<{} object", hash_type_name(*h));
+            write_address(out, v, " at 0x");
+        }
         out += '>';
         return {};
+    }
     case Kind::EnumMember: {
         const auto* m = v.as<EnumMemberObject>();
         out += '<';
@@ -1042,7 +1055,7 @@ std::string_view type_name(const Value& v) {
     case Kind::Time: return "datetime.time";
     case Kind::TimeDelta: return "datetime.timedelta";
     case Kind::TimeZone: return "datetime.timezone";
-    case Kind::HashDigest: return "_hashlib.HASH";
+    case Kind::HashDigest: return hash_type_name(*v.as<HashDigestBody>());
     case Kind::Deque: return "collections.deque";
     case Kind::DefaultDict: return "collections.defaultdict";
     case Kind::ChainMap: return "ChainMap";

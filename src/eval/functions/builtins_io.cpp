@@ -1,7 +1,7 @@
 // The builtins of input and output: print() writes the str texts of its arguments, separated
 // and terminated, to the captured output (or the innermost redirect_stdout target), discards
-// them for sys.stderr, or hands them to the write method of a `file` object; input() is
-// refused, as a sandboxed program has no console.
+// them for sys.stderr (unless a redirect_stderr gives it a target), or hands them to the write
+// method of a `file` object; input() is refused, as a sandboxed program has no console.
 #include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
@@ -23,7 +23,7 @@ struct PrintOptions {
     Value flush;
 };
 
-Result<PrintOptions> print_options(Args args) {
+Result<PrintOptions> print_options(const Args& args) {
     static constexpr Signature PRINT{"print", "*args, sep=' ', end='\\n', file=None, flush=False",
                                      Wording::Keywords};
     const Bound<4> a = QV_TRY(bind<4>(PRINT, args));
@@ -47,7 +47,7 @@ bool is_stream(const Value& file, std::string_view name) {
 
 // A file object that is no StringIO: each piece goes to its write method in turn, as CPython
 // writes them, then flush() when asked.
-Result<void> write_pieces(const PrintOptions& o, Args args) {
+Result<void> write_pieces(const PrintOptions& o, const Args& args) {
     const Value write = QV_TRY(get_attribute(o.file, SYM_write));
     auto put = [&](std::string_view text) -> Result<void> {
         const Value piece = QV_TRY(value::make_str(text));
@@ -68,12 +68,17 @@ Result<void> write_pieces(const PrintOptions& o, Args args) {
 
 } // namespace
 
-Result<Value> b_print(Args args) {
+Result<Value> b_print(const Args& args) {
     PrintOptions o = QV_TRY(print_options(args));
     state::InterpreterState& s = state::current();
-    // Standard output goes to the innermost redirect_stdout target while one is active.
-    if ((o.file.is_none() || is_stream(o.file, "sys.stdout")) && !s.output_redirects.empty())
-        o.file = s.output_redirects.back();
+    // A stream goes to the innermost redirect_stdout or redirect_stderr target while one is
+    // active; a target of None takes nothing, as print to a stream set to None.
+    const bool to_stdout = o.file.is_none() || is_stream(o.file, "sys.stdout");
+    const std::vector<Value>& redirects = to_stdout ? s.output_redirects : s.error_redirects;
+    if ((to_stdout || is_stream(o.file, "sys.stderr")) && !redirects.empty()) {
+        if (redirects.back().is_none()) return Value();
+        o.file = redirects.back();
+    }
     if (!o.file.is_none() && !is_stream(o.file, "sys.stdout") && !o.file.is(Kind::StringIO)) {
         if (is_stream(o.file, "sys.stderr")) return Value();
         QV_TRY(write_pieces(o, args));
@@ -94,7 +99,7 @@ Result<Value> b_print(Args args) {
     return Value();
 }
 
-Result<Value> b_input(Args) {
+Result<Value> b_input(const Args&) {
     return fail(error::ErrorKind::SecurityError, "input() is not allowed in sandboxed interpreter");
 }
 

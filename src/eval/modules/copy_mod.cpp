@@ -458,13 +458,13 @@ private:
     std::size_t kept_at_ = 0;
 };
 
-Result<Value> copy(Args args) {
+Result<Value> copy(const Args& args) {
     static constexpr Signature COPY{"copy", "x", Wording::Python};
     const Bound<1> x = QV_TRY(bind<1>(COPY, args));
     return shallow_copy(*x[0]);
 }
 
-Result<Value> deepcopy(Args args) {
+Result<Value> deepcopy(const Args& args) {
     static constexpr Signature DEEPCOPY{"deepcopy", "x, memo=None, _nil=[]", Wording::Python};
     const Bound<3> a = QV_TRY(bind<3>(DEEPCOPY, args));
     Value nil = a[2] ? *a[2] : QV_TRY(value::make_list());

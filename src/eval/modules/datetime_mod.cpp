@@ -56,14 +56,14 @@ Result<bool> fold_arg(const Value* fold) {
     return f == 1;
 }
 
-Result<Value> date_new(Args args) {
+Result<Value> date_new(const Args& args) {
     static constexpr Signature DATE{"", "year, month, day", Wording::Keywords};
     const Bound<3> out = QV_TRY(bind<3>(DATE, args));
     const CivilDate d = QV_TRY(checked_date(*out[0], *out[1], *out[2]));
     return value::make_date(d.year, d.month, d.day);
 }
 
-Result<Value> datetime_new(Args args) {
+Result<Value> datetime_new(const Args& args) {
     static constexpr Signature DATETIME{"",
                                         "year, month, day, hour=0, minute=0, second=0, "
                                         "microsecond=0, tzinfo=None, *, fold=0",
@@ -75,7 +75,7 @@ Result<Value> datetime_new(Args args) {
     return value::make_datetime(d, us, zone, QV_TRY(fold_arg(out[8])));
 }
 
-Result<Value> time_new(Args args) {
+Result<Value> time_new(const Args& args) {
     static constexpr Signature TIME{
         "", "hour=0, minute=0, second=0, microsecond=0, tzinfo=None, *, fold=0", Wording::Keywords};
     const Bound<6> out = QV_TRY(bind<6>(TIME, args));
@@ -85,7 +85,7 @@ Result<Value> time_new(Args args) {
 }
 
 // date.fromordinal(n) and datetime.fromordinal(n): one positional int of C int range.
-Result<CivilDate> ordinal_arg(Args args) {
+Result<CivilDate> ordinal_arg(const Args& args) {
     QV_TRY(check({"fromordinal", 1, 1, Wording::Takes}, args));
     const Value& n = args.positional[0];
     if (n.is(Kind::BigInt))
@@ -96,18 +96,18 @@ Result<CivilDate> ordinal_arg(Args args) {
     return checked_ordinal(ordinal);
 }
 
-Result<Value> date_fromordinal(Args args) {
+Result<Value> date_fromordinal(const Args& args) {
     const CivilDate d = QV_TRY(ordinal_arg(args));
     return value::make_date(d.year, d.month, d.day);
 }
 
-Result<Value> datetime_fromordinal(Args args) {
+Result<Value> datetime_fromordinal(const Args& args) {
     return value::make_datetime(QV_TRY(ordinal_arg(args)), 0);
 }
 
 // fromisocalendar(year, week, day): ValueError "Invalid week: {}", "Invalid day: {} (range is
 // [1, 7])", "Year is out of range: {}".
-Result<CivilDate> isocalendar_args(Args args) {
+Result<CivilDate> isocalendar_args(const Args& args) {
     static constexpr Signature FROMISOCALENDAR{"fromisocalendar", "year, week, day",
                                                Wording::Keywords};
     const Bound<3> out = QV_TRY(bind<3>(FROMISOCALENDAR, args));
@@ -136,18 +136,18 @@ Result<CivilDate> isocalendar_args(Args args) {
     return checked_ordinal(week1_monday + (week - 1) * 7 + day - 1);
 }
 
-Result<Value> date_fromisocalendar(Args args) {
+Result<Value> date_fromisocalendar(const Args& args) {
     const CivilDate d = QV_TRY(isocalendar_args(args));
     return value::make_date(d.year, d.month, d.day);
 }
 
-Result<Value> datetime_fromisocalendar(Args args) {
+Result<Value> datetime_fromisocalendar(const Args& args) {
     return value::make_datetime(QV_TRY(isocalendar_args(args)), 0);
 }
 
 // datetime.combine(date, time, tzinfo=None): a datetime's own time and zone are dropped; the
 // time's zone is kept unless a tzinfo is given.
-Result<Value> datetime_combine(Args args) {
+Result<Value> datetime_combine(const Args& args) {
     static constexpr Signature COMBINE{"combine", "date, time, tzinfo=None", Wording::Keywords};
     const Bound<3> out = QV_TRY(bind<3>(COMBINE, args));
     const Value& day = *out[0];
@@ -181,7 +181,7 @@ std::unexpected<EvalError> too_many_days() {
 
 // timedelta(days, seconds, microseconds, milliseconds, minutes, hours, weeks): int parts are
 // summed exactly, float parts in microseconds and rounded half to even, as CPython does.
-Result<Value> timedelta_new(Args args) {
+Result<Value> timedelta_new(const Args& args) {
     static constexpr std::string_view NAMES[] = {
         "days", "seconds", "microseconds", "milliseconds", "minutes", "hours", "weeks"};
     static constexpr std::int64_t UNITS[] = {
@@ -241,7 +241,7 @@ Result<Value> timedelta_new(Args args) {
 }
 
 // timezone(offset, name=None): strictly between -24 and 24 hours.
-Result<Value> timezone_new(Args args) {
+Result<Value> timezone_new(const Args& args) {
     static constexpr Signature TIMEZONE{"timezone", "offset, name=None", Wording::Keywords};
     const Bound<2> out = QV_TRY(bind<2>(TIMEZONE, args));
     if (!out[0]->is(Kind::TimeDelta))

@@ -560,7 +560,7 @@ Result<Value> build(Parsed p) {
 
 } // namespace
 
-Result<Value> datetime_strptime(Args args) {
+Result<Value> datetime_strptime(const Args& args) {
     QV_TRY(check({"strptime", 2, 2, Wording::Takes}, args));
     for (std::size_t i = 0; i < 2; ++i) {
         if (!args.positional[i].is(Kind::String))

@@ -74,7 +74,7 @@ Result<Value> text(const std::string& s) {
 
 // Checks that a method shared by several types is called without arguments; its message names
 // the receiver's type: "datetime.weekday() takes no arguments (1 given)".
-Result<void> no_arguments(const Value& self, std::string_view method, Args args) {
+Result<void> no_arguments(const Value& self, std::string_view method, const Args& args) {
     if (args.positional.empty() && args.keywords.empty()) [[likely]]
         return {};
     std::string_view type = value::type_name(self);
@@ -83,7 +83,7 @@ Result<void> no_arguments(const Value& self, std::string_view method, Args args)
     return check(Signature(name, 0, 0, Wording::Exact), args);
 }
 
-Result<Value> dt_strftime(const Value& self, Args args) {
+Result<Value> dt_strftime(const Value& self, const Args& args) {
     static constexpr Signature STRFTIME{"strftime", "format", Wording::Keywords};
     const Value& given = *QV_TRY(one(STRFTIME, args));
     const Value& format = without_body(given);
@@ -100,27 +100,27 @@ Result<Value> dt_strftime(const Value& self, Args args) {
     return text(value::strftime(value::name_text(format), f));
 }
 
-Result<Value> dt_ctime(const Value& self, Args args) {
+Result<Value> dt_ctime(const Value& self, const Args& args) {
     QV_TRY(no_arguments(self, "ctime", args));
     return text(value::ctime_text(fields(self)));
 }
 
-Result<Value> dt_weekday(const Value& self, Args args) {
+Result<Value> dt_weekday(const Value& self, const Args& args) {
     QV_TRY(no_arguments(self, "weekday", args));
     return Value::from_int(value::weekday(fields(self).date));
 }
 
-Result<Value> dt_isoweekday(const Value& self, Args args) {
+Result<Value> dt_isoweekday(const Value& self, const Args& args) {
     QV_TRY(no_arguments(self, "isoweekday", args));
     return Value::from_int(value::weekday(fields(self).date) + 1);
 }
 
-Result<Value> dt_toordinal(const Value& self, Args args) {
+Result<Value> dt_toordinal(const Value& self, const Args& args) {
     QV_TRY(no_arguments(self, "toordinal", args));
     return Value::from_int(value::days_from_civil(fields(self).date));
 }
 
-Result<Value> dt_isocalendar(const Value& self, Args args) {
+Result<Value> dt_isocalendar(const Value& self, const Args& args) {
     QV_TRY(no_arguments(self, "isocalendar", args));
     const value::IsoWeekDate iso = value::iso_calendar(fields(self).date);
     return make_predefined("datetime.IsoCalendarDate", {{"year", Value::from_int(iso.year)},
@@ -144,7 +144,7 @@ Result<Value> struct_time_of(const DateTimeFields& f, std::int64_t isdst) {
 }
 
 // tm_isdst: -1 without a dst(), else whether it is not zero.
-Result<Value> dt_timetuple(const Value& self, Args args) {
+Result<Value> dt_timetuple(const Value& self, const Args& args) {
     QV_TRY(no_arguments(self, "timetuple", args));
     std::int64_t isdst = -1;
     if (self.is(Kind::DateTime))
@@ -155,7 +155,7 @@ Result<Value> dt_timetuple(const Value& self, Args args) {
 // astimezone(tz): the same instant in the zone tz, as CPython converts it: to UTC by self's
 // offset, then tz.fromutc(). A naive datetime, one whose zone gives no offset and a missing tz
 // are local time, which is UTC in the sandbox, named "UTC" as CPython names a local zone.
-Result<Value> dt_astimezone(const Value& self, Args args) {
+Result<Value> dt_astimezone(const Value& self, const Args& args) {
     static constexpr Signature ASTIMEZONE{"datetime.astimezone", "tz=None", Wording::Keywords};
     const Bound<1> bound = QV_TRY(bind<1>(ASTIMEZONE, args));
     const bool local = !bound[0] || bound[0]->is_none();
@@ -176,7 +176,7 @@ Result<Value> dt_astimezone(const Value& self, Args args) {
 }
 
 // utctimetuple(): the timetuple of the UTC time, with tm_isdst 0.
-Result<Value> dt_utctimetuple(const Value& self, Args args) {
+Result<Value> dt_utctimetuple(const Value& self, const Args& args) {
     QV_TRY(check({"datetime.utctimetuple", 0, 0, Wording::Exact}, args));
     const auto offset = QV_TRY(value::utc_offset(self));
     if (!offset) return struct_time_of(fields(self), 0);
@@ -213,14 +213,14 @@ Result<void> write_time(std::string& out, std::int64_t us_of_day, const Value* t
     return {};
 }
 
-Result<Value> date_isoformat(const Value& self, Args args) {
+Result<Value> date_isoformat(const Value& self, const Args& args) {
     QV_TRY(check({"date.isoformat", 0, 0, Wording::Exact}, args));
     std::string out;
     value::write_date(out, value::date_of(self));
     return text(out);
 }
 
-Result<Value> time_isoformat(const Value& self, Args args) {
+Result<Value> time_isoformat(const Value& self, const Args& args) {
     static constexpr Signature ISOFORMAT{"isoformat", "timespec='auto'", Wording::Keywords};
     const Bound<1> a = QV_TRY(bind<1>(ISOFORMAT, args));
     std::string out;
@@ -229,7 +229,7 @@ Result<Value> time_isoformat(const Value& self, Args args) {
     return text(out);
 }
 
-Result<Value> datetime_isoformat(const Value& self, Args args) {
+Result<Value> datetime_isoformat(const Value& self, const Args& args) {
     static constexpr Signature ISOFORMAT{"isoformat", "sep='T', timespec='auto'",
                                          Wording::Keywords};
     const Bound<2> a = QV_TRY(bind<2>(ISOFORMAT, args));
@@ -283,7 +283,7 @@ Result<std::optional<value::HeldZone>> zone_of(const Value& self, const Value* t
     return value::tzinfo_zone(*tzinfo);
 }
 
-Result<Value> date_replace(const Value& self, Args args) {
+Result<Value> date_replace(const Value& self, const Args& args) {
     static constexpr Signature REPLACE{"replace", "year=None, month=None, day=None",
                                        Wording::Keywords};
     const Bound<3> a = QV_TRY(bind<3>(REPLACE, args));
@@ -295,7 +295,7 @@ Result<Value> date_replace(const Value& self, Args args) {
     return value::make_date(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
 }
 
-Result<Value> time_replace(const Value& self, Args args) {
+Result<Value> time_replace(const Value& self, const Args& args) {
     static constexpr Signature REPLACE{
         "replace", "hour=None, minute=None, second=None, microsecond=None, tzinfo=None, *, fold=0",
         Wording::Keywords};
@@ -306,7 +306,7 @@ Result<Value> time_replace(const Value& self, Args args) {
     return value::make_time(us, fold, zone);
 }
 
-Result<Value> datetime_replace(const Value& self, Args args) {
+Result<Value> datetime_replace(const Value& self, const Args& args) {
     static constexpr Signature REPLACE{"replace",
                                        "year=None, month=None, day=None, hour=None, minute=None, "
                                        "second=None, microsecond=None, tzinfo=None, *, fold=0",
@@ -324,39 +324,39 @@ Result<Value> datetime_replace(const Value& self, Args args) {
         {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)}, us, zone, fold);
 }
 
-Result<Value> datetime_date(const Value& self, Args args) {
+Result<Value> datetime_date(const Value& self, const Args& args) {
     QV_TRY(check({"datetime.date", 0, 0, Wording::Exact}, args));
     const CivilDate d = value::datetime_date(self);
     return value::make_date(d.year, d.month, d.day);
 }
 
-Result<Value> datetime_time(const Value& self, Args args) {
+Result<Value> datetime_time(const Value& self, const Args& args) {
     QV_TRY(check({"datetime.time", 0, 0, Wording::Exact}, args));
     return value::make_time(value::datetime_us(self), value::value_fold(self));
 }
 
-Result<Value> datetime_timetz(const Value& self, Args args) {
+Result<Value> datetime_timetz(const Value& self, const Args& args) {
     QV_TRY(check({"datetime.timetz", 0, 0, Wording::Exact}, args));
     return value::make_time(value::datetime_us(self), value::value_fold(self),
                             value::held_zone(self));
 }
 
 // A zone object's answers are given as its methods returned them.
-Result<Value> dt_utcoffset(const Value& self, Args args) {
+Result<Value> dt_utcoffset(const Value& self, const Args& args) {
     QV_TRY(no_arguments(self, "utcoffset", args));
     if (value::holds_zone_object(self)) return value::zone_answer(self, SYM_utcoffset);
     if (auto offset = QV_TRY(value::utc_offset(self))) return value::make_timedelta(*offset);
     return Value::none();
 }
 
-Result<Value> dt_tzname(const Value& self, Args args) {
+Result<Value> dt_tzname(const Value& self, const Args& args) {
     QV_TRY(no_arguments(self, "tzname", args));
     if (value::holds_zone_object(self)) return value::zone_answer(self, SYM_tzname);
     if (auto name = QV_TRY(value::zone_tzname(self))) return text(*name);
     return Value::none();
 }
 
-Result<Value> dt_dst(const Value& self, Args args) {
+Result<Value> dt_dst(const Value& self, const Args& args) {
     QV_TRY(no_arguments(self, "dst", args));
     if (value::holds_zone_object(self)) return value::zone_answer(self, SYM_dst);
     if (auto dst = QV_TRY(value::dst_offset(self))) return value::make_timedelta(*dst);
@@ -369,7 +369,7 @@ Result<Value> seconds_of(value::Micros us) {
                             Value::from_int(US_PER_SECOND));
 }
 
-Result<Value> datetime_timestamp(const Value& self, Args args) {
+Result<Value> datetime_timestamp(const Value& self, const Args& args) {
     QV_TRY(check({"datetime.timestamp", 0, 0, Wording::Exact}, args));
     const DateTimeFields f = fields(self);
     const std::int64_t days = value::days_from_civil(f.date) - value::days_from_civil({1970, 1, 1});
@@ -388,19 +388,19 @@ Result<Value> datetime_timestamp(const Value& self, Args args) {
                              static_cast<double>(f.us_of_day % US_PER_SECOND) / 1e6);
 }
 
-Result<Value> td_abs(const Value& self, Args args) {
+Result<Value> td_abs(const Value& self, const Args& args) {
     QV_TRY(check({"__abs__", 0, 0, Wording::Slot}, args));
     const value::Micros us = value::timedelta_us(self);
     return value::make_timedelta(us < 0 ? -us : us);
 }
 
-Result<Value> td_total_seconds(const Value& self, Args args) {
+Result<Value> td_total_seconds(const Value& self, const Args& args) {
     QV_TRY(check({"timedelta.total_seconds", 0, 0, Wording::Exact}, args));
     return seconds_of(value::timedelta_us(self));
 }
 
 // timezone.utcoffset(dt), tzname(dt) and dst(dt): dt is a datetime or None.
-Result<void> tz_argument(std::string_view method, Args args) {
+Result<void> tz_argument(std::string_view method, const Args& args) {
     const std::string name = fill("timezone.{}", method);
     const Value& dt = *QV_TRY(one(Signature(name, 1, 1, Wording::Exact), args));
     if (dt.is_none() || dt.is(Kind::DateTime)) return {};
@@ -409,23 +409,23 @@ Result<void> tz_argument(std::string_view method, Args args) {
                             value::type_name(dt)));
 }
 
-Result<Value> tz_utcoffset(const Value& self, Args args) {
+Result<Value> tz_utcoffset(const Value& self, const Args& args) {
     QV_TRY(tz_argument("utcoffset", args));
     return value::make_timedelta(value::timezone_us(self));
 }
 
-Result<Value> tz_tzname(const Value& self, Args args) {
+Result<Value> tz_tzname(const Value& self, const Args& args) {
     QV_TRY(tz_argument("tzname", args));
     return text(value::utc_offset_name(value::timezone_us(self), value::zone_name(self)));
 }
 
-Result<Value> tz_dst(const Value&, Args args) {
+Result<Value> tz_dst(const Value&, const Args& args) {
     QV_TRY(tz_argument("dst", args));
     return Value::none();
 }
 
 // timezone.fromutc(dt): the time dt, a UTC time that carries this zone, in the zone's local time.
-Result<Value> tz_fromutc(const Value& self, Args args) {
+Result<Value> tz_fromutc(const Value& self, const Args& args) {
     const Value& dt = *QV_TRY(one({"timezone.fromutc", 1, 1, Wording::Exact}, args));
     if (!dt.is(Kind::DateTime))
         return raise_error(Exc::TypeError, "fromutc: argument must be a datetime");
