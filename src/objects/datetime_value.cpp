@@ -487,12 +487,6 @@ Result<std::optional<std::int64_t>> utc_offset(const Value& v) {
     return utc_offset(v, zone_argument(v));
 }
 
-Result<std::optional<std::int64_t>> zone_utc_offset(const Value& zone, const Value& dt) {
-    if (zone.is(Kind::TimeZone)) return timezone_us(zone);
-    const Value r = QV_TRY(call_zone(zone, SYM_utcoffset, dt));
-    return checked_offset(r, "utcoffset");
-}
-
 Result<std::optional<std::int64_t>> dst_offset(const Value& v) {
     const auto zone = held_zone(v);
     if (!zone || !is_zone_object(zone->field)) return std::nullopt;

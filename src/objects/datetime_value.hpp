@@ -221,8 +221,6 @@ Result<std::optional<std::string>> zone_tzname(const Value& v);
 Result<Value> zone_answer(const Value& v, Symbol method);
 // The same, with `arg` handed to the zone object's method in place of `v`.
 Result<std::optional<std::int64_t>> utc_offset(const Value& v, const Value& arg);
-// The offset of `zone` (a timezone or a zone object) for the datetime `dt` (None: a time).
-Result<std::optional<std::int64_t>> zone_utc_offset(const Value& zone, const Value& dt);
 // zone.fromutc(dt) of a zone object, called as CPython's astimezone calls it.
 Result<Value> zone_fromutc(const Value& zone, const Value& dt);
 // Whether `a` and `b` hold the same tzinfo (both naive counts), as CPython compares the
