@@ -54,10 +54,14 @@ b = a.replace(fold=1)
 t = time(23, 30, tzinfo=z)
 pair = (a, a + timedelta(hours=1))
 other = datetime(2024, 5, 6, 5, 8, 9, 10, tzinfo=timezone.utc)
+# Hashed while the snapshot is read, when no user code runs.
+keyed = {a: 1, (t, 2): 2}
+group = {a, t, other}
 """
 CHECK = """
 print(a, b.fold, t, pair[0].tzinfo == pair[1].tzinfo, a.tzinfo.hours, a == other,
       hash(a) == hash(other), pair[1] - pair[0], t.utcoffset(), isinstance(a.tzinfo, tzinfo))
+print(keyed[a], keyed[t, 2], keyed[other], a in group, t in group, len(group))
 """
 
 
@@ -66,7 +70,7 @@ def test_held_zones_survive_a_snapshot():
     run(source, HELD)
     expected = run(source, CHECK)
     assert expected == ("2024-05-06 07:08:09.000010+02:00 1 23:30:00+02:00 True 2 True True "
-                        "1:00:00 2:00:00 True\n")
+                        "1:00:00 2:00:00 True\n1 2 1 True True 2\n")
     target = Interpreter()
     target.import_state(source.export_state())
     assert run(target, CHECK) == expected

@@ -12,6 +12,7 @@
 #include "eval/modules/module.hpp"
 #include "eval/protocol.hpp"
 #include "objects/class_object.hpp"
+#include "objects/datetime_value.hpp"
 #include "objects/deque_body.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
@@ -325,6 +326,7 @@ Result<std::optional<Value>> body_attribute(const Value& instance, Symbol name) 
 
 Result<Value> call_body_method(const Value& instance, Symbol name, const Args& args) {
     const Value& body = *builtin_body(instance);
+    const value::ZoneReceiver receiver(body, instance);
     if (name == SYM___init__) {
         QV_TRY(init_body(body, args));
         return Value();
@@ -456,6 +458,7 @@ Result<Value> body_getitem(const Value& instance, const Value& key) {
 
 Result<std::string> body_repr(const Value& instance) {
     const Value& body = *builtin_body(instance);
+    const value::ZoneReceiver receiver(body, instance);
     std::string text = QV_TRY(value::repr(body));
     switch (body.kind()) {
     case Kind::Set:
@@ -479,6 +482,7 @@ Result<std::string> body_repr(const Value& instance) {
 
 Result<std::int64_t> body_hash(const Value& instance) {
     const Value& body = *builtin_body(instance);
+    const value::ZoneReceiver receiver(body, instance);
     if (is_mutable_kind(body.kind()))
         return value::raise_error(Exc::TypeError,
                                   fill("unhashable type: '{}'", value::type_name(instance)));

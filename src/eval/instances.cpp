@@ -20,6 +20,7 @@
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
 #include "objects/class_object.hpp"
+#include "objects/datetime_value.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/function_object.hpp"
@@ -627,6 +628,7 @@ Result<bool> user_str(std::string& out, const Value& v) {
         body && (body->is(Kind::String) || body->is(Kind::Bytes) || body->is(Kind::Date) ||
                  body->is(Kind::DateTime) || body->is(Kind::Time) || body->is(Kind::TimeDelta) ||
                  body->is(Kind::Decimal) || body->is(Kind::Fraction))) {
+        const value::ZoneReceiver receiver(*body, v);
         QV_TRY(value::write_str(out, *body));
         return true;
     }

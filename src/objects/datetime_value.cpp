@@ -143,7 +143,38 @@ Value without_fold(const Value& v) {
 
 } // namespace
 
+namespace {
+
+ZoneObjects::Bits bits_of(const Value& v) {
+    return {v.bits(), std::uint64_t{v.aux16()} << 32 | v.aux32()};
+}
+
+// The hash a snapshot being read wrote for `v`, if any.
+std::optional<std::int64_t> imported_hash(const Value& v) {
+    const Heap* heap = current_heap();
+    if (!heap || !heap->zone_objects || heap->zone_objects->imported_hashes.empty() ||
+        !holds_zone_object(v))
+        return std::nullopt;
+    const auto& known = heap->zone_objects->imported_hashes;
+    const auto it = known.find(bits_of(v));
+    if (it == known.end()) return std::nullopt;
+    return it->second;
+}
+
+} // namespace
+
+void remember_imported_hash(const Value& v, std::int64_t hash) {
+    const Heap* heap = current_heap();
+    if (heap && heap->zone_objects) heap->zone_objects->imported_hashes[bits_of(v)] = hash;
+}
+
+void forget_imported_hashes() {
+    const Heap* heap = current_heap();
+    if (heap && heap->zone_objects) heap->zone_objects->imported_hashes.clear();
+}
+
 Result<std::int64_t> hash_time(const Value& v) {
+    if (const auto known = imported_hash(v)) return *known;
     // An aware time hashes as the timedelta of its UTC time of day, which may be negative.
     if (const auto offset = QV_TRY(utc_offset(v))) return hash_timedelta(time_us(v) - *offset);
     char data[6];
@@ -152,6 +183,7 @@ Result<std::int64_t> hash_time(const Value& v) {
 }
 
 Result<std::int64_t> hash_datetime(const Value& v) {
+    if (const auto known = imported_hash(v)) return *known;
     const CivilDate d = datetime_date(v);
     const std::int64_t us = datetime_us(v);
     const auto offset = QV_TRY(utc_offset(v, without_fold(v)));
@@ -395,12 +427,35 @@ Result<std::optional<std::string>> checked_name(const Value& result) {
     return std::string(str_view(r));
 }
 
-// The argument a zone object's methods get for `v`: the datetime, or None for a time.
+// The argument a zone object's methods get for `v`: the datetime (the instance of a subclass
+// being worked on through it), or None for a time.
 Value zone_argument(const Value& v) {
-    return v.is(Kind::Time) ? Value::none() : v;
+    if (v.is(Kind::Time)) return Value::none();
+    const Heap* heap = current_heap();
+    if (heap && heap->zone_objects && !heap->zone_objects->receiver.is_none() &&
+        heap->zone_objects->receiver_body.same_payload(v))
+        return heap->zone_objects->receiver;
+    return v;
 }
 
 } // namespace
+
+ZoneReceiver::ZoneReceiver(const Value& body, const Value& instance) {
+    Heap* heap = current_heap();
+    if (!body.is(Kind::DateTime) || !holds_zone_object(body) || !heap || !heap->zone_objects)
+        return;
+    table_ = heap->zone_objects;
+    saved_ = std::exchange(table_->receiver, instance);
+    saved_body_ = std::exchange(table_->receiver_body, body);
+}
+
+ZoneReceiver::~ZoneReceiver() {
+    if (!table_) return;
+    table_->receiver = std::move(saved_);
+    table_->receiver_body = std::move(saved_body_);
+}
+
+namespace {} // namespace
 
 Value tzinfo_of(const Value& v) {
     const auto zone = held_zone(v);
@@ -430,12 +485,6 @@ Result<std::optional<std::int64_t>> utc_offset(const Value& v, const Value& arg)
 
 Result<std::optional<std::int64_t>> utc_offset(const Value& v) {
     return utc_offset(v, zone_argument(v));
-}
-
-Result<std::optional<std::int64_t>> zone_utc_offset(const Value& zone, const Value& dt) {
-    if (zone.is(Kind::TimeZone)) return timezone_us(zone);
-    const Value r = QV_TRY(call_zone(zone, SYM_utcoffset, dt));
-    return checked_offset(r, "utcoffset");
 }
 
 Result<std::optional<std::int64_t>> dst_offset(const Value& v) {

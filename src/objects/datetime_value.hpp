@@ -28,6 +28,8 @@
 
 namespace quorvane::value {
 
+struct ZoneObjects;
+
 struct CivilDate {
     int year;
     int month;
@@ -181,6 +183,21 @@ inline std::uint32_t zone_name(const Value& v) {
     if (!zone || is_zone_object(zone->field)) return 0;
     return zone->field & ZONE_FRACTION_BIT ? zone_fraction(zone->field).name : zone->field;
 }
+// While an instance of a script's datetime subclass is worked on through the datetime it holds
+// (`body`), the zone object's methods get the instance as their dt, as CPython passes self.
+class ZoneReceiver {
+public:
+    ZoneReceiver(const Value& body, const Value& instance);
+    ~ZoneReceiver();
+    ZoneReceiver(const ZoneReceiver&) = delete;
+    ZoneReceiver& operator=(const ZoneReceiver&) = delete;
+
+private:
+    ZoneObjects* table_ = nullptr;
+    Value saved_;
+    Value saved_body_;
+};
+
 // A time or datetime `v` holding `zone` in place of its own.
 inline Value with_zone(const Value& v, const std::optional<HeldZone>& zone) {
     if (v.is(Kind::Time)) return make_time(time_us(v), value_fold(v), zone);
@@ -204,13 +221,15 @@ Result<std::optional<std::string>> zone_tzname(const Value& v);
 Result<Value> zone_answer(const Value& v, Symbol method);
 // The same, with `arg` handed to the zone object's method in place of `v`.
 Result<std::optional<std::int64_t>> utc_offset(const Value& v, const Value& arg);
-// The offset of `zone` (a timezone or a zone object) for the datetime `dt` (None: a time).
-Result<std::optional<std::int64_t>> zone_utc_offset(const Value& zone, const Value& dt);
 // zone.fromutc(dt) of a zone object, called as CPython's astimezone calls it.
 Result<Value> zone_fromutc(const Value& zone, const Value& dt);
 // Whether `a` and `b` hold the same tzinfo (both naive counts), as CPython compares the
 // objects before it asks them for offsets.
 bool same_tzinfo(const Value& a, const Value& b);
+// Records the hash a snapshot wrote for a time or datetime holding a zone object, read while no
+// user code may run; `forget_imported_hashes` drops them once the snapshot is read.
+void remember_imported_hash(const Value& v, std::int64_t hash);
+void forget_imported_hashes();
 // The keys two times or two datetimes order by, as CPython's comparisons read them: their wall
 // times when they hold one tzinfo or their offsets are equal, else their UTC instants; `mixed`
 // when one is naive and the other aware. With `equality`, two values that PEP 495 keeps apart

@@ -10,6 +10,7 @@
 
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
+#include "objects/datetime_value.hpp"
 #include "objects/exception_kind.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/function_object.hpp"
@@ -62,6 +63,14 @@ private:
     static inline const ValueHooks NONE{};
     value::Heap& heap_;
     const ValueHooks* saved_;
+};
+
+// The hashes of values holding zone objects, kept while the snapshot is read.
+struct ImportedHashes {
+    ImportedHashes() = default;
+    ImportedHashes(const ImportedHashes&) = delete;
+    ImportedHashes& operator=(const ImportedHashes&) = delete;
+    ~ImportedHashes() { value::forget_imported_hashes(); }
 };
 
 using NamedValues = std::vector<std::pair<std::string, Value>>;
@@ -162,6 +171,7 @@ Result<void> import_state(state::InterpreterState& s, std::string_view blob) {
     std::optional<LimitBeside> beside(std::in_place, s.heap);
     {
         NoUserHooks no_hooks(s.heap);
+        const ImportedHashes imported_hashes;
         // The classes first, so that every value naming a class or an enum member finds it.
         auto read = [&](bool class_pass) -> Result<void> {
             JsonReader j(json);

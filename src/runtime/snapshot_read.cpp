@@ -127,6 +127,14 @@ struct Clock {
     std::uint32_t zone_name = 0;
     // A zone object of a script's tzinfo class, held instead of an offset.
     std::optional<Value> tzinfo;
+    // The hash of the value holding it, as the snapshot wrote it.
+    std::optional<std::int64_t> hash;
+
+    // The value made of this record, its hash remembered for the rest of the reading.
+    Value held(Value v) const {
+        if (hash && *hash != -1) value::remember_imported_hash(v, *hash);
+        return v;
+    }
 
     // The zone a time or datetime of this record holds (nothing when naive).
     Result<std::optional<value::HeldZone>> zone() const {
@@ -148,10 +156,10 @@ Result<void> check_offset(const Clock& c) {
 
 Result<Clock> read_clock(ValueReader& r, std::string_view text_field, std::string_view record) {
     JsonReader& j = r.j;
-    const std::string_view fields[] = {text_field, "tz_offset_secs", "fold",
-                                       "tz_name",  "tz_offset_us",   "tzinfo"};
-    static constexpr bool REQUIRED[] = {true, false, false, false, false, false};
-    bool seen[6] = {};
+    const std::string_view fields[] = {text_field,     "tz_offset_secs", "fold", "tz_name",
+                                       "tz_offset_us", "tzinfo",         "hash"};
+    static constexpr bool REQUIRED[] = {true, false, false, false, false, false, false};
+    bool seen[7] = {};
     Clock c;
     QV_TRY(j.record(
         record, fields, REQUIRED, 2,
@@ -164,6 +172,8 @@ Result<Clock> read_clock(ValueReader& r, std::string_view text_field, std::strin
                 c.zone_name = QV_TRY(value::intern_zone_name(QV_TRY(j.string())));
             else if (i == 4)
                 c.fraction_us = QV_TRY(j.i64());
+            else if (i == 6)
+                c.hash = QV_TRY(j.i64());
             else if (i == 5) {
                 c.tzinfo = QV_TRY(r.value());
                 if (!c.tzinfo->is(Kind::Instance))
@@ -892,7 +902,7 @@ Result<Value> ValueReader::payload(std::string_view name) {
         const Clock c = QV_TRY(read_clock(*this, "t", "struct Time with 3 elements"));
         const auto us = parse_time(c.text);
         if (!us) return read_error(fill("invalid time \"{}\"", c.text));
-        return make_time(*us, c.fold, QV_TRY(c.zone()));
+        return c.held(make_time(*us, c.fold, QV_TRY(c.zone())));
     }
     case Kind::DateTime: {
         const Clock c = QV_TRY(read_clock(*this, "dt", "struct DateTime with 3 elements"));
@@ -901,7 +911,7 @@ Result<Value> ValueReader::payload(std::string_view name) {
         const auto us = t.size() > 11 && t[10] == 'T' ? parse_time(std::string_view(t).substr(11))
                                                       : std::nullopt;
         if (!d || !us) return read_error(fill("invalid date-time \"{}\"", t));
-        return make_datetime(*d, *us, QV_TRY(c.zone()), c.fold);
+        return c.held(make_datetime(*d, *us, QV_TRY(c.zone()), c.fold));
     }
     case Kind::TimeDelta: return make_timedelta(QV_TRY(j.i64()));
     case Kind::TimeZone: {

@@ -38,6 +38,7 @@
 #include "objects/str_object.hpp"
 #include "objects/stringio_body.hpp"
 #include "objects/tuple.hpp"
+#include "objects/value_key.hpp"
 #include "runtime/snapshot.hpp"
 #include "runtime/snapshot_functions.hpp"
 #include "runtime/snapshot_json.hpp"
@@ -201,6 +202,9 @@ Result<void> ValueWriter::zone_fields(const Value& v) {
     if (holds_zone_object(v)) {
         out += ",\"tzinfo\":";
         QV_TRY(value(tzinfo_of(v)));
+        // The hash goes with it: no user code runs while a snapshot is read.
+        out += ",\"hash\":";
+        write_json_i64(out, QV_TRY(hash_value(v)));
     }
     out += '}';
     return {};

@@ -10,6 +10,7 @@
 #include "eval/inplace.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "objects/datetime_value.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_equal.hpp"
@@ -112,6 +113,11 @@ Result<Value> comparison(const Value& self, const Args& args) {
     QV_TRY(check({NAME.view(), 1, 1, Wording::Slot}, args));
     const Value& other = args.positional[0];
     if (declines(self, other)) return Value::not_implemented();
+    // date's own comparison reads a datetime as its date, as CPython's does.
+    if (self.is(Kind::Date) && other.is(Kind::DateTime)) {
+        const value::CivilDate d = value::datetime_date(other);
+        return types::compare(OP, self, value::make_date(d.year, d.month, d.day));
+    }
     return types::compare(OP, self, other);
 }
 

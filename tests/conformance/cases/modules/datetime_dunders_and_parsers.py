@@ -119,3 +119,11 @@ cases = [
 ]
 for label, f in cases:
     show(label, f)
+
+# date's own comparisons read a datetime as its date; datetime's refuse to order a date.
+d = date(2024, 1, 1); dt = datetime(2024, 1, 1, 5)
+print(d.__eq__(dt), d.__lt__(dt), d.__ge__(datetime(2023, 5, 5)), d == dt, dt.__eq__(d), dt.__ne__(d))
+try: print(dt.__lt__(d))
+except Exception as e: print(type(e).__name__, e)
+try: print(d < dt)
+except Exception as e: print(type(e).__name__, e)

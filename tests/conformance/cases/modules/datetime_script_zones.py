@@ -208,3 +208,26 @@ class Args(Fixed):
 
 held = copy.deepcopy(time(1, tzinfo=Args(4, "A4")))
 print(held, held.tzname(), held.tzinfo.dst_value, copy.deepcopy(Args(1)).name)
+
+
+# An instance of a datetime subclass is what its zone's methods get.
+class Seen(tzinfo):
+    def __init__(self):
+        self.seen = []
+
+    def utcoffset(self, dt):
+        self.seen.append(type(dt).__name__)
+        return timedelta(hours=1)
+
+    def dst(self, dt):
+        return timedelta(0)
+
+
+class Stamp(datetime):
+    pass
+
+
+seen = Seen()
+st = Stamp(2024, 1, 1, tzinfo=seen)
+texts = [st.utcoffset(), str(st), st.isoformat(), st.astimezone(timezone.utc), st.strftime("%z")]
+print(texts, seen.seen)
