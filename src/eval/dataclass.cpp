@@ -8,6 +8,7 @@
 #include "eval/api/core.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/user_collections.hpp"
@@ -538,6 +539,33 @@ Result<Value> make_field(const Args& args) {
     QV_TRY(value::instance_set_attr(attrs, intern("metadata"),
                                     QV_TRY(modules::make_mappingproxy(metadata))));
     return field;
+}
+
+Result<std::optional<Value>> dataclass_fields_attribute(const Value& cls) {
+    if (!cls.is(Kind::Class)) return std::nullopt;
+    Value owner;
+    auto is_dataclass = [](const Value& k) {
+        return k.is(Kind::Class) && k.as<ClassObject>()->dataclass_fields &&
+               !k.as<ClassObject>()->named_tuple;
+    };
+    if (is_dataclass(cls)) owner = cls;
+    for (const Value& base : cls.as<ClassObject>()->mro_rest)
+        if (owner.is_none() && is_dataclass(base)) owner = base;
+    if (owner.is_none()) return std::nullopt;
+    Value by_name = QV_TRY(value::make_dict());
+    const Value all = QV_TRY(field_values(owner));
+    for (const Value& field : value::tuple_items(all)) {
+        const Value* name = field.as<value::InstanceObject>()->attrs.find(intern("name"));
+        QV_TRY(value::dict_set(*value::dict_body(by_name), *name, field));
+    }
+    return by_name;
+}
+
+Result<Value> make_init_var(const Args& args) {
+    static constexpr Signature INIT_VAR{"InitVar.__init__", "type", Wording::Python};
+    const auto [type] = QV_TRY(bind<1>(INIT_VAR, args));
+    const Value marker = QV_TRY(value::make_str("dataclasses.InitVar", Kind::Type));
+    return std::move(*subscript_typing_name(marker, *type));
 }
 
 bool is_annotation_of(const Value& annotation, std::string_view marker) {

@@ -53,12 +53,19 @@ Result<Value> make_field(const Args& args);
 bool is_field(const Value& v);
 // True for an annotation `marker` or `marker[...]` (typing.ClassVar, dataclasses.InitVar).
 bool is_annotation_of(const Value& annotation, std::string_view marker);
+// `__dataclass_fields__` of a dataclass or of a class deriving from one: its fields by name
+// (made on each read); nothing for other classes.
+Result<std::optional<Value>> dataclass_fields_attribute(const Value& cls);
+// InitVar(type): the marker InitVar[type] is, with that type as its `type`.
+Result<Value> make_init_var(const Args& args);
 
 // A class deriving from typing.NamedTuple: its annotated fields with their defaults, the
 // tuple behaviour as generated methods, _fields and _field_defaults.
 Result<void> make_named_tuple(const Value& cls);
 // Makes `cls` a named tuple of `fields` (names checked by the caller).
 Result<void> build_named_tuple(const Value& cls, std::vector<value::DataclassField> fields);
+// The class of the field descriptors on named-tuple classes ("collections._tuplegetter").
+Result<Value> tuple_getter_class();
 // The named-tuple class an instance's class is or derives from; None for other values.
 Value named_tuple_class(const Value& v);
 // A field name starting with an underscore is refused.

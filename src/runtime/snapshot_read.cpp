@@ -10,6 +10,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "eval/functions/callables.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/modules/module.hpp"
@@ -432,6 +433,8 @@ Result<Value> ValueReader::named_builtin(std::string_view kind, std::string name
         return value::make_str(name, Kind::Type);
     // NoneType, the collections.abc classes and typing's names, as their modules give them.
     if (kind == "Type" && name == "NoneType") return value::make_str(name, Kind::Type);
+    // The mark between positional and keyword arguments in lru_cache keys.
+    if (kind == "Type" && name == "functools._kwd_mark") return eval::functions::keyword_mark();
     if (kind == "Type" && name.starts_with("collections.abc.") &&
         eval::modules::is_abstract_class_name(std::string_view(name).substr(16)))
         return value::make_str(name, Kind::Type);
@@ -1116,9 +1119,10 @@ Result<Value> ValueReader::payload(std::string_view name) {
         return getter;
     }
     case Kind::LruCache: {
-        static constexpr std::string_view FIELDS[] = {"func", "maxsize", "typed"};
-        static constexpr bool REQUIRED[] = {true, false, false};
-        bool seen[3] = {};
+        static constexpr std::string_view FIELDS[] = {"func", "maxsize", "typed",
+                                                      "hits", "misses",  "cache"};
+        static constexpr bool REQUIRED[] = {true, false, false, false, false, false};
+        bool seen[6] = {};
         auto* c = QV_TRY(new_object<LruCacheObject>(48));
         Value cache = Value::adopt(Kind::LruCache, c);
         QV_TRY(j.record(
@@ -1130,9 +1134,21 @@ Result<Value> ValueReader::payload(std::string_view name) {
                     c->maxsize = QV_TRY(j.u64());
                 else if (i == 2)
                     c->typed = QV_TRY(j.boolean());
+                else if (i == 3)
+                    c->hits = QV_TRY(j.u64());
+                else if (i == 4)
+                    c->misses = QV_TRY(j.u64());
+                else if (i == 5)
+                    c->cache = QV_TRY(value());
                 return {};
             },
             seen));
+        if (!c->cache.is_none() && !c->cache.is(Kind::Dict))
+            return read_error("invalid value: an lru_cache whose cache is not a dict");
+        // A bounded cache keeps no more than its bound, the most recent ones.
+        if (c->cache.is(Kind::Dict) && c->maxsize)
+            while (dict_body(c->cache)->size() > *c->maxsize)
+                value::dict_pop_end(*dict_body(c->cache), false);
         return cache;
     }
     case Kind::SingleDispatch: {
@@ -1410,28 +1426,7 @@ Result<Value> ValueReader::payload(std::string_view name) {
         st->state = AsyncStepState::Closed;
         return step;
     }
-    case Kind::BuiltinIter: {
-        static constexpr std::string_view FIELDS[] = {"id", "kind"};
-        static constexpr bool REQUIRED[] = {true, true};
-        bool seen[2] = {};
-        std::optional<std::size_t> name;
-        QV_TRY(j.record(
-            "struct BuiltinIter with 2 elements", FIELDS, REQUIRED, 2,
-            [&](std::size_t i) -> Result<void> {
-                if (i == 0) {
-                    QV_TRY(j.u64());
-                } else {
-                    const std::string k = QV_TRY(j.string());
-                    name = name_index(BUILTIN_ITER_NAMES, k);
-                    if (!name) return read_error(fill("unknown variant `{}`", k));
-                }
-                return {};
-            },
-            seen));
-        IteratorObject* it = QV_TRY(new_iterator(static_cast<BuiltinIterName>(*name)));
-        it->exhausted = true;
-        return iterator_value(it);
-    }
+    case Kind::BuiltinIter: return builtin_iterator_record();
     case Kind::Property: {
         static constexpr std::string_view FIELDS[] = {
             "class_name", "name", "descriptor", "getter", "setter", "deleter", "cached"};
@@ -1480,25 +1475,31 @@ Result<Value> ValueReader::payload(std::string_view name) {
     case Kind::Instance: return instance_record();
     case Kind::Exception: return exception_record();
     case Kind::Partial: {
-        static constexpr std::string_view FIELDS[] = {"func", "args", "keywords"};
-        static constexpr bool REQUIRED[] = {true, true, true};
-        bool seen[3] = {};
+        static constexpr std::string_view FIELDS[] = {"func", "args", "keywords", "attrs"};
+        static constexpr bool REQUIRED[] = {true, true, true, false};
+        bool seen[4] = {};
         Value func;
         std::vector<Value> args;
         std::vector<std::pair<Value, Value>> keywords;
+        std::vector<std::pair<std::string, Value>> attrs;
         QV_TRY(j.record(
-            "struct PartialData with 3 elements", FIELDS, REQUIRED, 3,
+            "struct PartialData with 3 elements", FIELDS, REQUIRED, 4,
             [&](std::size_t i) -> Result<void> {
                 if (i == 0)
                     func = QV_TRY(value());
                 else if (i == 1)
                     args = QV_TRY(values());
-                else
+                else if (i == 2)
                     keywords = QV_TRY(keyword_map());
+                else
+                    attrs = QV_TRY(name_map());
                 return {};
             },
             seen));
-        return make_partial(std::move(func), std::move(args), std::move(keywords));
+        Value partial = QV_TRY(make_partial(std::move(func), std::move(args), std::move(keywords)));
+        for (auto& [name, v] : attrs)
+            partial.as<PartialObject>()->attrs.set(s.symbols.intern(name), std::move(v));
+        return partial;
     }
     case Kind::EnumMember: {
         static constexpr std::string_view FIELDS[] = {"class_name", "member_name", "value", "kind"};

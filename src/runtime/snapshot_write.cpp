@@ -269,6 +269,30 @@ Result<void> ValueWriter::dict_pairs(const value::DictBody& d) {
     return {};
 }
 
+// An lru_cache's entries in its dict's form, least recently used first. An entry whose
+// arguments or result cannot be written is left out: the cache computes it again.
+Result<void> ValueWriter::cache_entries(const value::DictBody& d) {
+    out += "{\"Dict\":[";
+    std::size_t pos = 0;
+    const value::DictEntry* e;
+    bool first = true;
+    std::string entry;
+    while (value::dict_next(d, pos, e)) {
+        entry.clear();
+        ValueWriter part(s, entry);
+        part.seen_classes = seen_classes;
+        part.depth_ = depth_;
+        entry += '[';
+        if (!part.key(e->key, e->hash) || (entry += ',', !part.value(e->value))) continue;
+        entry += ']';
+        if (!first) out += ',';
+        first = false;
+        out += entry;
+    }
+    out += "]}";
+    return {};
+}
+
 Result<void> ValueWriter::set_items(const value::SetBody& body) {
     out += '[';
     std::size_t pos = 0;
@@ -650,6 +674,10 @@ Result<void> ValueWriter::payload(const Value& v) {
         QV_TRY(values(p->args));
         out += ",\"keywords\":";
         QV_TRY(keyword_map(p->keywords));
+        if (!p->attrs.empty()) {
+            out += ",\"attrs\":";
+            QV_TRY(attr_map(p->attrs));
+        }
         out += '}';
         break;
     }
@@ -678,7 +706,7 @@ Result<void> ValueWriter::payload(const Value& v) {
         QV_TRY(write_function_record(*this, *c->function.as<FunctionObject>()));
         leave(c->function);
         out += ",\"args\":";
-        QV_TRY(values(c->args));
+        QV_TRY(values(eval::functions::coroutine_arguments(*c)));
         out += ",\"kwargs\":";
         QV_TRY(keyword_map(c->kwargs));
         out += ",\"awaited\":";
@@ -732,6 +760,14 @@ Result<void> ValueWriter::payload(const Value& v) {
             out += "null";
         out += ",\"typed\":";
         out += c->typed ? "true" : "false";
+        out += ",\"hits\":";
+        write_json_u64(out, c->hits);
+        out += ",\"misses\":";
+        write_json_u64(out, c->misses);
+        if (c->cache.is(Kind::Dict)) {
+            out += ",\"cache\":";
+            QV_TRY(cache_entries(*value::dict_body(c->cache)));
+        }
         out += '}';
         break;
     }
@@ -869,13 +905,7 @@ Result<void> ValueWriter::payload(const Value& v) {
         out += '}';
         break;
     }
-    case Kind::BuiltinIter: {
-        // The iteration state stays behind: the imported iterator is exhausted.
-        out += "{\"id\":0,\"kind\":\"";
-        out += BUILTIN_ITER_NAMES[static_cast<int>(v.as<IteratorObject>()->name)];
-        out += "\"}";
-        break;
-    }
+    case Kind::BuiltinIter: QV_TRY(builtin_iterator_record(v)); break;
     case Kind::Generator:
     case Kind::AsyncGenerator: {
         // An async generator is its body's record.

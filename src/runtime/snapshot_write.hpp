@@ -64,9 +64,11 @@ private:
     Result<void> values(std::span<const Value> items);
     Result<void> dict_pairs(const value::DictBody& d);
     Result<void> set_items(const value::SetBody& body);
+    Result<void> cache_entries(const value::DictBody& d);
     Result<void> keyword_map(const std::vector<std::pair<Value, Value>>& entries);
     Result<void> instance_record(const Value& v);
     Result<void> exception_record(const Value& v);
+    Result<void> builtin_iterator_record(const Value& v);
 
     std::vector<const value::Object*> path_;
     std::uint32_t depth_ = 0;

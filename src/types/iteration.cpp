@@ -140,6 +140,20 @@ std::int64_t live_size(const Value& v) {
 
 } // namespace
 
+bool ordered_walk(const Value& v) {
+    return v.is(Kind::OrderedDict) ||
+           (v.is(Kind::DictView) && value::dict_view_ordered(v) && !value::dict_view_chain(v));
+}
+
+std::int64_t walk_stamp(const Value& v) {
+    if (ordered_walk(v)) return static_cast<std::int64_t>(value::dict_body(v)->mutations);
+    return live_size(v);
+}
+
+EvalError ordered_dict_mutated() {
+    return raise_error(Exc::RuntimeError, "OrderedDict mutated during iteration").error();
+}
+
 Result<bool> contains(const Value& container, const Value& needle) {
     switch (container.kind()) {
     case Kind::String:
@@ -318,7 +332,7 @@ Result<Iteration> start_iteration(const Value& v) {
         // A ChainMap's view walks the keys the maps held when the walk began, as ChainMap's
         // own iterator does.
         if (value::dict_view_chain(v)) it.iterable = QV_TRY(value::view_contents(v));
-        it.expected_size = live_size(it.iterable);
+        it.expected_size = walk_stamp(it.iterable);
         return it;
     case Kind::Dict:
     case Kind::OrderedDict:
@@ -326,7 +340,7 @@ Result<Iteration> start_iteration(const Value& v) {
     case Kind::DefaultDict:
     case Kind::Set:
     case Kind::Frozenset:
-    case Kind::Deque: it.expected_size = live_size(v); return it;
+    case Kind::Deque: it.expected_size = walk_stamp(v); return it;
     case Kind::ChainMap:
         it.iterable = QV_TRY(value::chainmap_contents(v));
         it.expected_size = live_size(it.iterable);
@@ -419,10 +433,10 @@ Result<std::optional<Value>> Iteration::next() {
     }
     default: {
         const value::DictBody& d = *value::dict_body(v);
-        if (live_size(v) != expected_size) {
+        if (walk_stamp(v) != expected_size) {
             expected_size = -1;
-            if (!v.is(Kind::OrderedDict)) return std::unexpected(dict_changed_size());
-            return raise_error(Exc::RuntimeError, "OrderedDict mutated during iteration");
+            if (ordered_walk(v)) return std::unexpected(ordered_dict_mutated());
+            return std::unexpected(dict_changed_size());
         }
         std::size_t pos = static_cast<std::size_t>(position);
         const value::DictEntry* e;

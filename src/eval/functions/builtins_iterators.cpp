@@ -9,12 +9,14 @@
 #include "eval/functions/async_generators.hpp"
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/generators.hpp"
+#include "eval/functions/method_dispatch.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/protocol.hpp"
 #include "objects/class_object.hpp"
 #include "objects/iterator_object.hpp"
 #include "runtime/state.hpp"
+#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval::functions {
@@ -86,6 +88,8 @@ Result<Value> b_next(const Args& args) {
         return raise_error(Exc::TypeError, fill("'{}' object is not an iterator", type_name(it)));
     // An ended generator's StopIteration carries its return value.
     if (it.is(Kind::Generator) && args.positional.size() == 1) return generator_send(it, Value());
+    if (it.is(Kind::AsyncGenStep) && args.positional.size() == 1)
+        return call_method(it, SYM___next__, Args{});
     std::optional<Value> item = QV_TRY(next_item(it));
     if (item) return std::move(*item);
     if (args.positional.size() == 2) return args.positional[1];

@@ -25,5 +25,12 @@ Result<Value> call_operator_getter(const Value& getter, const Args& args);
 
 // The attribute of such a value, or nothing when it has none of that name.
 Result<std::optional<Value>> callable_attribute(const Value& v, std::string_view name);
+// The marker between positional and keyword arguments in a cache key, a value no call can
+// pass, as functools' `_make_key` uses a private object.
+Value keyword_mark();
+// Attributes a script sets on a partial (its func, args and keywords are read-only); deleting
+// gives false when the partial has no such attribute.
+Result<void> partial_set_attribute(const Value& partial, Symbol name, Value v);
+Result<bool> partial_delete_attribute(const Value& partial, Symbol name);
 
 } // namespace quorvane::eval::functions

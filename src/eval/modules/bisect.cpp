@@ -39,7 +39,10 @@ Result<Search> search_args(std::string_view name, const Args& args) {
                 Exc::TypeError,
                 fill("argument should be integer or None, not '{}'", value::type_name(hi)));
         s.hi = QV_TRY(index_arg(hi));
-    } else {
+    }
+    // -1 stands for the default, as the C module's parser has it; other negatives search
+    // nothing.
+    if (!out[3] || out[3]->is_none() || s.hi == -1) {
         const Value len = QV_TRY(functions::call_value(
             functions::builtin_value("len"), Args{std::span<const Value>(&s.sequence, 1), {}}));
         s.hi = len.int_value();

@@ -198,7 +198,14 @@ Result<Value> dc_replace(const Args& args) {
     for (const value::DataclassField& f : fields) {
         bool changed = false;
         for (const Kwarg& k : args.keywords) changed = changed || k.name == f.name;
-        if (f.init_only) continue;
+        if (f.init_only) {
+            // An InitVar is not kept on the instance: one without a default must be given.
+            if (!changed && !f.has_default && !f.has_factory)
+                return value::raise_error(
+                    Exc::ValueError,
+                    fill("InitVar '{}' must be specified with replace()", symbol_text(f.name)));
+            continue;
+        }
         if (!f.init) {
             if (changed)
                 return value::raise_error(Exc::ValueError,
@@ -217,10 +224,19 @@ Result<Value> dc_replace(const Args& args) {
 constexpr std::string_view MAKE_DATACLASS = R"(
 from dataclasses import dataclass
 
+_KEYWORDS = frozenset((
+    'False', 'None', 'True', 'and', 'as', 'assert', 'async', 'await', 'break', 'class',
+    'continue', 'def', 'del', 'elif', 'else', 'except', 'finally', 'for', 'from', 'global',
+    'if', 'import', 'in', 'is', 'lambda', 'nonlocal', 'not', 'or', 'pass', 'raise', 'return',
+    'try', 'while', 'with', 'yield'))
+
 def make_dataclass(cls_name, fields, *, bases=(), namespace=None, init=True, repr=True,
                    eq=True, order=False, unsafe_hash=False, frozen=False, match_args=True,
-                   kw_only=False, slots=False, weakref_slot=False, module=None):
-    ns = {} if namespace is None else dict(namespace)
+                   kw_only=False, slots=False, weakref_slot=False):
+    # Made through types.new_class in CPython 3.11, so the class is of module 'types'.
+    ns = {'__module__': 'types'}
+    if namespace is not None:
+        ns.update(namespace)
     annotations = {}
     seen = set()
     for item in fields:
@@ -236,6 +252,8 @@ def make_dataclass(cls_name, fields, *, bases=(), namespace=None, init=True, rep
             raise TypeError(f'Invalid field: {item!r}')
         if not isinstance(name, str) or not name.isidentifier():
             raise TypeError(f'Field names must be valid identifiers: {name!r}')
+        if name in _KEYWORDS:
+            raise TypeError(f'Field names must not be keywords: {name!r}')
         if name in seen:
             raise TypeError(f'Field name duplicated: {name!r}')
         seen.add(name)

@@ -62,7 +62,8 @@ Result<Value> partial_new(const Args& args) {
         function = *body;
     std::vector<Value> stored;
     std::vector<std::pair<Value, Value>> keywords;
-    if (function.is(Kind::Partial)) {
+    // One with attributes of its own is kept whole, as CPython keeps a partial with a dict.
+    if (function.is(Kind::Partial) && function.as<value::PartialObject>()->attrs.empty()) {
         const auto* inner = function.as<value::PartialObject>();
         stored = inner->args;
         keywords = inner->keywords;
@@ -112,7 +113,28 @@ Result<Value> reduce(const Args& args) {
 // update_wrapper(wrapper, wrapped): a user function takes the wrapped one's name, qualified
 // name, module, docstring and annotations (the same dict) and its attributes, or the names
 // another callable has, and keeps it as __wrapped__; other wrappers are returned as they are.
+// A partial takes what update_wrapper assigns as attributes of its own, as CPython's does in
+// its __dict__; what the wrapped callable lacks is skipped.
+Result<Value> update_partial_wrapper(const Value& wrapper, const Value& wrapped) {
+    for (Symbol name :
+         {SYM___module__, SYM___name__, SYM___qualname__, SYM___doc__, SYM___annotations__}) {
+        Result<Value> v = get_attribute(wrapped, name);
+        if (!v) {
+            if (is_attribute_error(v.error())) continue;
+            return fail(std::move(v).error());
+        }
+        QV_TRY(set_attribute(wrapper, name, std::move(*v)));
+    }
+    if (wrapped.is(Kind::Function) || wrapped.is(Kind::Lambda)) {
+        const auto attributes = wrapped.as<FunctionObject>()->attrs.entries();
+        for (const auto& [name, v] : attributes) QV_TRY(set_attribute(wrapper, name, v));
+    }
+    QV_TRY(set_attribute(wrapper, SYM___wrapped__, wrapped));
+    return wrapper;
+}
+
 Result<Value> update_wrapper_of(const Value& wrapper, const Value& wrapped) {
+    if (wrapper.is(Kind::Partial)) return update_partial_wrapper(wrapper, wrapped);
     if (!wrapper.is(Kind::Function) && !wrapper.is(Kind::Lambda)) return wrapper;
     auto* fn = wrapper.as<FunctionObject>();
     Value source =

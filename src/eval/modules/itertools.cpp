@@ -173,6 +173,9 @@ Result<Value> lazy_arguments(const Args& args) {
         if (n == name) sig = s;
     }
     if (!sig) QV_TRY(helper_call(args, {}));
+    // tee's parser names its module when it refuses keywords.
+    if (sig == &TEE && !args.keywords.empty())
+        return value::raise_error(Exc::TypeError, "itertools.tee() takes no keyword arguments");
     const Bound<3> bound = QV_TRY(bind<3>(*sig, Args{args.positional.subspan(1), args.keywords}));
     std::vector<Value> out;
     for (std::size_t i = 0; i < sig->count; ++i) out.push_back(bound[i] ? *bound[i] : Value());

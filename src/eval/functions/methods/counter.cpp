@@ -7,6 +7,7 @@
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/ordering.hpp"
 #include "eval/functions/methods/python_method.hpp"
+#include "eval/inplace.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/module.hpp"
@@ -208,6 +209,35 @@ Result<Value> counter_fromkeys(const Value&, const Args&) {
                        "Counter.fromkeys() is undefined.  Use Counter(iterable) instead.");
 }
 
+// +c and -c (the positive counts, and the negated negative ones) as explicit calls.
+template <types::UnaryOp OP>
+Result<Value> counter_unary(const Value& self, const Args& args) {
+    static constexpr Signature POS{"Counter.__pos__", "self", Wording::Python};
+    static constexpr Signature NEG{"Counter.__neg__", "self", Wording::Python};
+    std::vector<Value> all(args.positional.begin(), args.positional.end());
+    all.insert(all.begin(), self);
+    QV_TRY(bind<1>(OP == types::UnaryOp::Pos ? POS : NEG, Args{all, args.keywords}));
+    return types::unary_op(OP, self);
+}
+
+// The in-place operators as explicit calls: the counter itself, changed.
+template <ast::Operator OP>
+Result<Value> counter_inplace(const Value& self, const Args& args) {
+    static constexpr Signature SIGNATURES[] = {
+        {"Counter.__iadd__", "self, other", Wording::Python},
+        {"Counter.__isub__", "self, other", Wording::Python},
+        {"Counter.__ior__", "self, other", Wording::Python},
+        {"Counter.__iand__", "self, other", Wording::Python}};
+    constexpr std::size_t at = OP == ast::Operator::Add     ? 0
+                               : OP == ast::Operator::Sub   ? 1
+                               : OP == ast::Operator::BitOr ? 2
+                                                            : 3;
+    std::vector<Value> all(args.positional.begin(), args.positional.end());
+    all.insert(all.begin(), self);
+    const auto [me, other] = QV_TRY(bind<2>(SIGNATURES[at], Args{all, args.keywords}));
+    return std::move(*QV_TRY(builtin_inplace_op(OP, self, *other)));
+}
+
 } // namespace
 
 void add_counter_methods(MethodTable& t) {
@@ -217,6 +247,12 @@ void add_counter_methods(MethodTable& t) {
     t.add(Kind::Counter, SYM_most_common, counter_most_common);
     t.add(Kind::Counter, SYM_elements, counter_elements);
     t.add(Kind::Counter, SYM_fromkeys, counter_fromkeys);
+    t.add(Kind::Counter, SYM___pos__, counter_unary<types::UnaryOp::Pos>);
+    t.add(Kind::Counter, SYM___neg__, counter_unary<types::UnaryOp::Neg>);
+    t.add(Kind::Counter, SYM___iadd__, counter_inplace<ast::Operator::Add>);
+    t.add(Kind::Counter, SYM___isub__, counter_inplace<ast::Operator::Sub>);
+    t.add(Kind::Counter, SYM___ior__, counter_inplace<ast::Operator::BitOr>);
+    t.add(Kind::Counter, SYM___iand__, counter_inplace<ast::Operator::BitAnd>);
 }
 
 } // namespace quorvane::eval::functions::methods

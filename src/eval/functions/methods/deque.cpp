@@ -13,6 +13,7 @@
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::functions::methods {
 
@@ -184,6 +185,40 @@ Result<Value> dq_reverse(const Value& self, const Args& args) {
     return Value::none();
 }
 
+// deque + x takes only a deque, and says so rather than giving NotImplemented.
+Result<Value> dq_add(const Value& self, const Args& args) {
+    QV_TRY(check({"__add__", 1, 1, Wording::Slot}, args));
+    const Value& other = args.positional[0];
+    if (!other.is(Kind::Deque))
+        return raise_error(Exc::TypeError, fill("can only concatenate deque (not \"{}\") to deque",
+                                                value::python_type_name(other)));
+    return types::binary_op(types::ArithOp::Add, self, other);
+}
+
+// deque * n and n * deque: the count is an index whatever its kind.
+template <bool REFLECTED>
+Result<Value> dq_mul(const Value& self, const Args& args) {
+    QV_TRY(check({REFLECTED ? "__rmul__" : "__mul__", 1, 1, Wording::Slot}, args));
+    const Value& n = args.positional[0];
+    QV_TRY(index_arg(n));
+    return types::binary_op(types::ArithOp::Mul, self, n);
+}
+
+// A deque compares only with a deque; anything else is NotImplemented, for the other side.
+template <types::CompareOp OP>
+Result<Value> dq_compare(const Value& self, const Args& args) {
+    static constexpr std::string_view NAMES[] = {"__eq__", "__ne__", "__lt__",
+                                                 "__le__", "__gt__", "__ge__"};
+    QV_TRY(check({NAMES[static_cast<int>(OP)], 1, 1, Wording::Slot}, args));
+    if (!args.positional[0].is(Kind::Deque)) return Value::not_implemented();
+    return types::compare(OP, self, args.positional[0]);
+}
+
+Result<Value> dq_copy_dunder(const Value& self, const Args& args) {
+    QV_TRY(check({"deque.__copy__", 0, 0, Wording::Exact}, args));
+    return dq_copy(self, {});
+}
+
 } // namespace
 
 void add_deque_methods(MethodTable& t) {
@@ -201,6 +236,16 @@ void add_deque_methods(MethodTable& t) {
     t.add(Kind::Deque, SYM_insert, dq_insert);
     t.add(Kind::Deque, SYM_remove, dq_remove);
     t.add(Kind::Deque, SYM_reverse, dq_reverse);
+    t.add(Kind::Deque, SYM___add__, dq_add);
+    t.add(Kind::Deque, SYM___mul__, dq_mul<false>);
+    t.add(Kind::Deque, SYM___rmul__, dq_mul<true>);
+    t.add(Kind::Deque, SYM___copy__, dq_copy_dunder);
+    t.add(Kind::Deque, SYM___lt__, dq_compare<types::CompareOp::Lt>);
+    t.add(Kind::Deque, SYM___le__, dq_compare<types::CompareOp::Le>);
+    t.add(Kind::Deque, SYM___eq__, dq_compare<types::CompareOp::Eq>);
+    t.add(Kind::Deque, SYM___ne__, dq_compare<types::CompareOp::Ne>);
+    t.add(Kind::Deque, SYM___gt__, dq_compare<types::CompareOp::Gt>);
+    t.add(Kind::Deque, SYM___ge__, dq_compare<types::CompareOp::Ge>);
 }
 
 } // namespace quorvane::eval::functions::methods

@@ -194,6 +194,18 @@ Result<Value> ordereddict_move_to_end(const Value& self, const Args& args) {
     const Bound<2> bound = QV_TRY(bind<2>(MOVE_TO_END, args));
     bool last = !bound[1] || value::is_truthy(*bound[1]);
     value::DictBody& d = *dict_body(self);
+    // A key already at that end stays, and the dict counts no change (walks over it go on).
+    if (const value::DictEntry* at = QV_TRY(value::dict_find(d, *bound[0]))) {
+        const value::DictEntry* end = nullptr;
+        if (last) {
+            for (auto e = d.entries.rbegin(); e != d.entries.rend() && !end; ++e)
+                if (e->hash != value::DELETED_HASH) end = &*e;
+        } else {
+            std::size_t pos = 0;
+            value::dict_next(d, pos, end);
+        }
+        if (end == at) return Value::none();
+    }
     auto removed = QV_TRY(value::dict_remove(d, *bound[0]));
     if (!removed) return raise_key_error(*bound[0]);
     if (last) {

@@ -2,6 +2,7 @@
 // the Python operation it names, with NotImplemented where the operand kinds do not match.
 #include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
+#include "eval/builtin_iterators.hpp"
 #include "eval/format.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
@@ -251,6 +252,24 @@ Result<Value> dunder_iter(const Value& self, const Args& args) {
     return make_iterator(self);
 }
 
+// The type whose __reversed__ a value has ("odict_keys"), as CPython's qualified names give it.
+std::string_view reversed_owner(const Value& self) {
+    switch (self.kind()) {
+    case Kind::List: return "list";
+    case Kind::Deque: return "deque";
+    case Kind::OrderedDict: return "OrderedDict";
+    case Kind::DictView: return value::python_type_name(self);
+    default: return "dict";
+    }
+}
+
+Result<Value> dunder_reversed(const Value& self, const Args& args) {
+    QV_TRY(check({fill("{}.__reversed__", reversed_owner(self)), 0, 0, Wording::Exact}, args));
+    if (auto reversed = QV_TRY(builtin_reverse_iterator(self))) return std::move(*reversed);
+    return value::raise_error(Exc::TypeError,
+                              fill("'{}' object is not reversible", value::python_type_name(self)));
+}
+
 Result<Value> dunder_index(const Value& self, const Args& args) {
     QV_TRY(check({"__index__", 0, 0, Wording::Slot}, args));
     if (self.is(Kind::Bool)) return Value::from_int(self.bool_value() ? 1 : 0);
@@ -297,6 +316,9 @@ void add_dunder_methods(MethodTable& t) {
     const std::initializer_list<Kind> MUTABLE = {
         Kind::ByteArray, Kind::List,  Kind::Dict,  Kind::OrderedDict, Kind::DefaultDict,
         Kind::Counter,   Kind::Deque, Kind::Array, Kind::ChainMap,    Kind::MemoryView};
+    t.add({Kind::List, Kind::Dict, Kind::OrderedDict, Kind::DefaultDict, Kind::Counter, Kind::Deque,
+           Kind::DictView},
+          SYM___reversed__, dunder_reversed);
     t.add(SUBSCRIPTABLE, SYM___getitem__, dunder_getitem);
     t.add(MUTABLE, SYM___setitem__, dunder_setitem);
     t.add(MUTABLE, SYM___delitem__, dunder_delitem);
