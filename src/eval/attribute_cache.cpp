@@ -200,6 +200,9 @@ inline Value* own_attribute(InstanceObject& inst, Symbol name, ast::AttributeCac
 [[gnu::noinline]] Result<Value> read_slow(const Value& object, const ast::Attribute* site) {
     if (object.is(Kind::Instance)) {
         auto& inst = *object.as<InstanceObject>();
+        // `__class__` is the instance's type whatever its class holds, as type() gives it.
+        if (site->attr == SYM___class__ && !inst.cls.same_payload(state::current().object_class))
+            return inst.cls;
         ast::AttributeCache::Way& cache = cache_for(inst, site);
         if (cache.read == READ_UNKNOWN) cache.read = read_shape(inst.cls, site->attr, cache);
         if (cache.read == READ_PROPERTY)
@@ -245,6 +248,11 @@ const Value* site_cached_attribute(const Value& object, const ast::Attribute* si
         if (way.read >= READ_OWN && way.hint < entries.size() &&
             entries[way.hint].first == site->attr) [[likely]]
             return &entries[way.hint].second;
+    } else if (object.is(Kind::Class) && object.as<ClassObject>()->metaclass.is_none()) {
+        // A class value that binds to nothing, read on the class.
+        const ast::AttributeCache::Way& way =
+            cache_for(object.as<ClassObject>()->version | CLASS_RECEIVER, site);
+        if (way.read == READ_PLAIN) return static_cast<const Value*>(way.entry);
     }
     return nullptr;
 }

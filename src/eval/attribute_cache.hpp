@@ -13,9 +13,9 @@ namespace quorvane::eval {
 
 // `object.name` at `site`, as get_attribute reads it.
 Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site);
-// The instance attribute that `object.name` at `site` reads when the site's cache answers it
-// at once (the instance's own entry where the site found it last, on a class it has met);
-// null when the read needs more. Reading it runs no code.
+// The value that `object.name` at `site` reads when the site's cache answers it at once (an
+// instance's own entry where the site found it last, on a class it has met; a class's entry
+// that binds to nothing); null when the read needs more. Reading it runs no code.
 const Value* site_cached_attribute(const Value& object, const ast::Attribute* site);
 // `object.name = v` at `site`, as set_attribute stores it.
 Result<void> site_set_attribute(const Value& object, const ast::Attribute* site, Value v);

@@ -146,13 +146,20 @@ namespace {
 
 // The __init__ function of a plain class (no enum, no abstract methods, no builtin base, no
 // __new__), as type.__call__ runs it: the instance and the call, nothing else to decide.
+// The lookups are kept per version of the class.
 const Value* plain_type_init(const Value& cls) {
-    const ClassObject& c = class_of(cls);
+    ClassObject& c = *cls.as<ClassObject>();
     if (c.enum_kind || !c.abstract_methods.empty() || !c.builtin_base.empty() ||
-        !c.body_type.is_none() || lookup_in_mro(cls, SYM___new__))
+        !c.body_type.is_none())
         return nullptr;
-    const Value* init = lookup_in_mro(cls, SYM___init__);
-    return init && (init->is(Kind::Function) || init->is(Kind::Lambda)) ? init : nullptr;
+    if (c.init_version != c.version) [[unlikely]] {
+        const Value* init =
+            lookup_in_mro(cls, SYM___new__) ? nullptr : lookup_in_mro(cls, SYM___init__);
+        c.plain_init =
+            init && (init->is(Kind::Function) || init->is(Kind::Lambda)) ? init : nullptr;
+        c.init_version = c.version;
+    }
+    return c.plain_init;
 }
 
 // A fresh instance of a plain class, its attribute map sized for what its instances hold.

@@ -92,6 +92,10 @@ struct ClassObject : Object {
     // special_flags), valid while `flags_version` equals `version`.
     std::uint64_t flags_version = 0;
     std::uint32_t special_flags = 0;
+    // The __init__ function that calling the class runs on a plain instance when no __new__ is
+    // on the MRO (see eval/instances), or null; valid while `init_version` equals `version`.
+    std::uint64_t init_version = 0;
+    const Value* plain_init = nullptr;
     // Names the class and the state of every namespace on its MRO, unique in the process: taken
     // afresh when the namespace or the MRO of the class or of one of its bases changes, so a
     // cache tagged with it holds what lookups along the MRO find (and may outlive the class).
