@@ -219,7 +219,7 @@ next(g)
 """
     _, target = moved(code)
     out = run(target, "print(list(perms), list(walk), next(count, 'done'), list(g), type(walk))")
-    assert out == "[(2,), (3,)] [] done [] <class 'list_iterator'>\n"
+    assert out == "[(2,), (3,)] [1, 2] 0 [] <class 'list_iterator'>\n"
 
 
 def test_functions_defaults_closures_and_lambdas():
@@ -410,7 +410,7 @@ except RuntimeError as e:
     print(e)
 """)
     assert out == (
-        "3 A (6, 5) 3 3 0 6765 int obj\n"
+        "3 A (6, 5) 3 3 8 6765 int obj\n"
         "('WORLD', '3') 34 Hello (0, 8) ('Hello', '12') 3\n"
         "cannot reuse already awaited coroutine\n"
     )

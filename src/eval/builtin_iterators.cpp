@@ -47,6 +47,8 @@ std::optional<BuiltinIterName> walk_name(const Value& v) {
     case Kind::DefaultDict: return BuiltinIterName::DictKeyIterator;
     case Kind::OrderedDict: return BuiltinIterName::OdictIterator;
     case Kind::DictView:
+        // An OrderedDict's views walk with its own iterator, whatever they give.
+        if (types::ordered_walk(v)) return BuiltinIterName::OdictIterator;
         switch (value::dict_view_kind(v)) {
         case value::DictViewKind::Keys: return BuiltinIterName::DictKeyIterator;
         case value::DictViewKind::Values: return BuiltinIterName::DictValueIterator;
@@ -90,18 +92,20 @@ Result<Out> step_range(IteratorObject& it) {
 
 Result<Out> step_dict_reverse(IteratorObject& it) {
     const value::DictBody& d = *value::dict_body(it.source);
-    if (static_cast<std::int64_t>(d.size()) != it.expected_size) {
+    if (types::walk_stamp(it.source) != it.expected_size) {
         it.expected_size = -1;
+        if (types::ordered_walk(it.source)) return std::unexpected(types::ordered_dict_mutated());
         return std::unexpected(types::dict_changed_size());
     }
+    const auto part =
+        it.source.is(Kind::DictView) ? value::dict_view_kind(it.source) : value::DictViewKind::Keys;
     while (it.position > 0) {
         const value::DictEntry& e = d.entries[static_cast<std::size_t>(--it.position)];
         if (e.hash == value::DELETED_HASH) continue;
-        switch (it.name) {
-        case BuiltinIterName::DictReverseValueIterator: return Out(e.value);
-        case BuiltinIterName::DictReverseItemIterator:
-            return Out(QV_TRY(value::make_tuple({e.key, e.value})));
-        default: return Out(e.key);
+        switch (part) {
+        case value::DictViewKind::Values: return Out(e.value);
+        case value::DictViewKind::Items: return Out(QV_TRY(value::make_tuple({e.key, e.value})));
+        case value::DictViewKind::Keys: return Out(e.key);
         }
     }
     return finish(it);
@@ -302,8 +306,10 @@ Result<std::optional<Value>> builtin_reverse_iterator(const Value& sequence) {
         if (sequence.is(Kind::DictView) &&
             value::dict_view_kind(sequence) == value::DictViewKind::Items)
             name = BuiltinIterName::DictReverseItemIterator;
+        // An OrderedDict walks backwards with its own iterator type, whatever it gives.
+        if (types::ordered_walk(sequence)) name = BuiltinIterName::OdictIterator;
         start = static_cast<std::int64_t>(d.entries.size());
-        size = static_cast<std::int64_t>(d.size());
+        size = types::walk_stamp(sequence);
         break;
     }
     case Kind::Deque: {
@@ -327,6 +333,7 @@ Result<std::optional<Value>> builtin_reverse_iterator(const Value& sequence) {
     it->source = sequence;
     it->position = start;
     it->expected_size = size;
+    it->reverse = name == BuiltinIterName::OdictIterator;
     return Out(value::iterator_value(it));
 }
 
@@ -409,6 +416,7 @@ Result<std::optional<Value>> step_builtin_iterator(const Value& iterator) {
     case BuiltinIterName::ArrayIterator:
     case BuiltinIterName::MemoryIterator:
     case BuiltinIterName::OdictIterator: {
+        if (it.reverse) return step_dict_reverse(it);
         types::Iteration walk{std::move(it.source), it.position, it.expected_size, Value()};
         auto item = walk.next();
         it.source = std::move(walk.iterable);

@@ -7,6 +7,7 @@
 #include "eval/base_methods.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
+#include "eval/dataclass.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
@@ -103,6 +104,8 @@ Result<Value> object_get_attribute(const Value& object, Symbol name) {
     if (auto attr = QV_TRY(body_attribute(object, name))) return std::move(*attr);
     if (name == SYM___doc__) return Value();
     if (name == SYM___module__) return value::make_str(cls.as<ClassObject>()->module);
+    if (symbol_text(name) == "__dataclass_fields__")
+        if (auto fields = QV_TRY(dataclass_fields_attribute(cls))) return std::move(*fields);
     if (has_builtin_class_method(object, name))
         return value::make_bound_method(object, Value(), std::string(symbol_text(name)));
     return fail(no_attribute(object, name));
@@ -229,6 +232,8 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
     if (auto attr = QV_TRY(class_builtin_attribute(cls, name))) return std::move(*attr);
     if (name == SYM___doc__) return Value();
     if (name == SYM___module__) return value::make_str(c.module);
+    if (symbol_text(name) == "__dataclass_fields__")
+        if (auto fields = QV_TRY(dataclass_fields_attribute(cls))) return std::move(*fields);
     if (name == SYM_mro) return value::make_bound_method(cls, Value(), "mro");
     if (name == SYM___init_subclass__)
         return value::make_bound_method(cls, Value(), "__init_subclass__");

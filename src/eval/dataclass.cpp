@@ -8,6 +8,7 @@
 #include "eval/api/core.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/functions/call.hpp"
+#include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/user_collections.hpp"
@@ -179,8 +180,8 @@ Result<void> add_generated_method(const Value& cls, std::string_view name) {
     return set_generated(cls, name, false);
 }
 
-Result<std::vector<std::optional<Value>>> bind_field_arguments(const Value& cls,
-                                                               std::string_view label, Args args) {
+Result<std::vector<std::optional<Value>>>
+bind_field_arguments(const Value& cls, std::string_view label, const Args& args) {
     const ClassObject& c = *cls.as<ClassObject>();
     // A copy: user code run while binding may make the class a dataclass again.
     const std::vector<DataclassField> fields = fields_of(cls);
@@ -245,7 +246,7 @@ Result<std::vector<std::optional<Value>>> bind_field_arguments(const Value& cls,
 
 namespace {
 
-Result<Value> generated_init(const Value& cls, const Value& self, Args args) {
+Result<Value> generated_init(const Value& cls, const Value& self, const Args& args) {
     const ClassObject& c = *cls.as<ClassObject>();
     // A copy: user code run while binding may make the class a dataclass again.
     const std::vector<DataclassField> fields = fields_of(cls);
@@ -303,7 +304,7 @@ Result<Value> generated_compare(const Value& cls, std::string_view method, const
 }
 
 Result<Value> frozen_refusal(const Value& cls, const Value& self, const Value& name, bool assign,
-                             Args args) {
+                             const Args& args) {
     if (!name.is(Kind::String))
         return value::raise_error(Exc::TypeError, "attribute name must be string");
     const Symbol sym = intern(value::str_view(name));
@@ -432,7 +433,7 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
     return cls;
 }
 
-Result<Value> call_generated_method(const Value& method, Args args) {
+Result<Value> call_generated_method(const Value& method, const Args& args) {
     const auto* p = method.as<value::PropertyObject>();
     const std::string_view name = symbol_text(p->name);
     const Value& cls = p->owner;
@@ -501,7 +502,7 @@ Result<Value> field_class() {
     return s.field_class;
 }
 
-Result<Value> make_field(Args args) {
+Result<Value> make_field(const Args& args) {
     static constexpr Signature FIELD{
         "field",
         "*, default=MISSING, default_factory=MISSING, init=True, repr=True, hash=None, "
@@ -538,6 +539,33 @@ Result<Value> make_field(Args args) {
     QV_TRY(value::instance_set_attr(attrs, intern("metadata"),
                                     QV_TRY(modules::make_mappingproxy(metadata))));
     return field;
+}
+
+Result<std::optional<Value>> dataclass_fields_attribute(const Value& cls) {
+    if (!cls.is(Kind::Class)) return std::nullopt;
+    Value owner;
+    auto is_dataclass = [](const Value& k) {
+        return k.is(Kind::Class) && k.as<ClassObject>()->dataclass_fields &&
+               !k.as<ClassObject>()->named_tuple;
+    };
+    if (is_dataclass(cls)) owner = cls;
+    for (const Value& base : cls.as<ClassObject>()->mro_rest)
+        if (owner.is_none() && is_dataclass(base)) owner = base;
+    if (owner.is_none()) return std::nullopt;
+    Value by_name = QV_TRY(value::make_dict());
+    const Value all = QV_TRY(field_values(owner));
+    for (const Value& field : value::tuple_items(all)) {
+        const Value* name = field.as<value::InstanceObject>()->attrs.find(intern("name"));
+        QV_TRY(value::dict_set(*value::dict_body(by_name), *name, field));
+    }
+    return by_name;
+}
+
+Result<Value> make_init_var(const Args& args) {
+    static constexpr Signature INIT_VAR{"InitVar.__init__", "type", Wording::Python};
+    const auto [type] = QV_TRY(bind<1>(INIT_VAR, args));
+    const Value marker = QV_TRY(value::make_str("dataclasses.InitVar", Kind::Type));
+    return std::move(*subscript_typing_name(marker, *type));
 }
 
 bool is_annotation_of(const Value& annotation, std::string_view marker) {

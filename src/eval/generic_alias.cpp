@@ -138,15 +138,21 @@ Result<value::DictBody*> parts_table() {
 // An alias read back from a snapshot is its text alone: its parts come from reading the text
 // again, the script's classes (__main__.C) among its variables. A text that names something
 // unknown has none, kept as None so it is tried once.
+// The names an alias's text is read with besides the script's variables.
+Result<Value> type_text_names() {
+    Value names = QV_TRY(value::make_dict());
+    value::DictBody& d = *value::dict_body(names);
+    for (std::string_view module : {"collections", "typing"})
+        QV_TRY(value::dict_set(d, QV_TRY(value::make_str(module)),
+                               modules::module_value(*modules::find_module(module))));
+    QV_TRY(value::dict_set(d, QV_TRY(value::make_str("NoneType")),
+                           QV_TRY(value::make_str("NoneType", Kind::Type))));
+    return names;
+}
+
 Result<void> rebuild(const Value& key) {
     if (value::str_view(key).ends_with(']')) {
-        Value names = QV_TRY(value::make_dict());
-        value::DictBody& d = *value::dict_body(names);
-        for (std::string_view module : {"collections", "typing"})
-            QV_TRY(value::dict_set(d, QV_TRY(value::make_str(module)),
-                                   modules::module_value(*modules::find_module(module))));
-        QV_TRY(value::dict_set(d, QV_TRY(value::make_str("NoneType")),
-                               QV_TRY(value::make_str("NoneType", Kind::Type))));
+        const Value names = QV_TRY(type_text_names());
         Result<Value> made = evaluate_type_text(value::str_view(key), std::span(&names, 1));
         // A text the reader cannot take (a type variable's ~T) has no parts; limits still end
         // the run.
@@ -701,7 +707,7 @@ std::optional<Result<Value>> subscript_typing_name(const Value& type, const Valu
     }();
 }
 
-std::optional<Result<Value>> call_typing_alias(const Value& type, Args args) {
+std::optional<Result<Value>> call_typing_alias(const Value& type, const Args& args) {
     if (!type.is(Kind::Type)) return std::nullopt;
     const std::string_view text = value::name_text(type);
     const std::string_view head = text.substr(0, text.find('['));
@@ -760,6 +766,14 @@ std::optional<std::string_view> alias_origin(const Value& v) {
 }
 
 Result<std::optional<Value>> alias_attribute(const Value& v, std::string_view name) {
+    // InitVar[T] has T as its `type`, read back from its text.
+    constexpr std::string_view INIT_VAR = "dataclasses.InitVar[";
+    if (name == "type" && v.is(Kind::Type) && value::name_text(v).starts_with(INIT_VAR)) {
+        const std::string_view text = value::name_text(v);
+        const Value names = QV_TRY(type_text_names());
+        return QV_TRY(evaluate_type_text(
+            text.substr(INIT_VAR.size(), text.size() - INIT_VAR.size() - 1), std::span(&names, 1)));
+    }
     if (name != "__origin__" && name != "__args__" && name != "__parameters__" &&
         name != "__metadata__")
         return std::nullopt;

@@ -45,7 +45,7 @@ std::optional<Result<Value>> subscript_typing_name(const Value& type, const Valu
 // A call of a typing name or alias: the collections type for Deque, DefaultDict and the like,
 // CPython's TypeError for the others ("Type List cannot be instantiated; use list() instead",
 // "Cannot instantiate typing.Union"); nothing for other values.
-std::optional<Result<Value>> call_typing_alias(const Value& type, Args args);
+std::optional<Result<Value>> call_typing_alias(const Value& type, const Args& args);
 // The collections type of an alias such as "collections.deque[int]"; nothing for other
 // values.
 Result<std::optional<Value>> collections_alias_origin(const Value& v);

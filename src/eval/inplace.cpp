@@ -1,6 +1,7 @@
 #include "eval/inplace.hpp"
 
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/operators.hpp"
 #include "objects/bytes_object.hpp"
@@ -80,6 +81,30 @@ Result<Value> as_counter(const Value& d) {
     return out;
 }
 
+// counter &= other for an `other` that is not a Counter: each count is lowered to other[key]
+// (a missing key fails as the subscript does), then counts not above zero go, as
+// Counter.__iand__ does.
+Result<Value> counter_intersect(const Value& a, const Value& b) {
+    value::DictBody& body = *value::dict_body(a);
+    std::vector<std::pair<Value, Value>> entries;
+    std::size_t pos = 0;
+    const value::DictEntry* e;
+    while (value::dict_next(body, pos, e)) entries.emplace_back(e->key, e->value);
+    for (auto& [key, count] : entries) {
+        Value other = QV_TRY(get_item(b, key));
+        if (QV_TRY(object_truthy(QV_TRY(compare_op(ast::CmpOp::Lt, other, count)))))
+            QV_TRY(value::dict_set(body, key, std::move(other)));
+    }
+    for (auto& [key, count] : entries) {
+        auto* found = QV_TRY(value::dict_find(body, key));
+        if (!found) continue;
+        const Value zero = Value::from_int(0);
+        if (!QV_TRY(object_truthy(QV_TRY(compare_op(ast::CmpOp::Gt, found->value, zero)))))
+            QV_TRY(value::dict_remove(body, key));
+    }
+    return a;
+}
+
 } // namespace
 
 Result<std::optional<Value>> builtin_inplace_op(Operator op, const Value& a, const Value& b) {
@@ -126,13 +151,17 @@ Result<std::optional<Value>> builtin_inplace_op(Operator op, const Value& a, con
         QV_TRY(call_method(a, SYM_update, b));
         return a;
     case Kind::Counter:
-        if (b.is(Kind::Counter) && (op == Operator::Add || op == Operator::Sub ||
-                                    op == Operator::BitOr || op == Operator::BitAnd))
-            return replace_entries(a, QV_TRY(binary_op(op, a, b)));
-        // +=, -= and |= read any dict's items as counts, as Counter's in-place methods do.
-        if (is_dict(b) && (op == Operator::Add || op == Operator::Sub || op == Operator::BitOr))
-            return replace_entries(a, QV_TRY(binary_op(op, a, QV_TRY(as_counter(b)))));
-        return std::nullopt;
+        if (op != Operator::Add && op != Operator::Sub && op != Operator::BitOr &&
+            op != Operator::BitAnd)
+            return std::nullopt;
+        if (b.is(Kind::Counter)) return replace_entries(a, QV_TRY(binary_op(op, a, b)));
+        if (op == Operator::BitAnd) return counter_intersect(a, b);
+        // +=, -= and |= read the other's items() as counts, as Counter's in-place methods do.
+        if (!is_dict(b))
+            return value::raise_error(
+                Exc::AttributeError,
+                fill("'{}' object has no attribute 'items'", value::python_type_name(b)));
+        return replace_entries(a, QV_TRY(binary_op(op, a, QV_TRY(as_counter(b)))));
     case Kind::Deque:
         if (op == Operator::Add) {
             QV_TRY(call_method(a, SYM_extend, b));

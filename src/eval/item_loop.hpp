@@ -63,8 +63,9 @@ Result<bool> each_item(const Value& iterable, Visit&& visit) {
         }
     }
     case Kind::DictView: {
-        // A ChainMap's view walks a copy of its maps, made by the general walk.
-        if (value::dict_view_chain(iterable)) break;
+        // A ChainMap's view walks a copy of its maps, made by the general walk; an
+        // OrderedDict's checks for reordering there.
+        if (value::dict_view_chain(iterable) || value::dict_view_ordered(iterable)) break;
         const value::DictBody& d = *value::dict_body(iterable);
         const value::DictViewKind part = value::dict_view_kind(iterable);
         const std::size_t size = d.size();

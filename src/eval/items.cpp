@@ -33,6 +33,7 @@
 #include "security/validator.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/array_items.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval {
@@ -107,7 +108,8 @@ Result<Value> get_item(const Value& container, const Value& key) {
     case Kind::Array:
         if (int_key) {
             const auto& items = value::list_body(container)->items;
-            if (auto i = sequence_index(key, items.size())) return items[*i];
+            if (auto i = sequence_index(key, items.size()))
+                return types::array_read(value::array_typecode(container), items[*i]);
         }
         break;
     case Kind::Class: return class_get_item(container, key);
@@ -236,6 +238,9 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
     case Kind::AsyncGenerator:
         if (name == SYM_ag_running && object.is(Kind::AsyncGenerator))
             return Value::from_bool(object.as<value::AsyncGeneratorObject>()->running);
+        // What the body awaits is not kept apart from the loop's own steps, so ag_await reads
+        // None, as it does whenever the body is not suspended inside an await.
+        if (object.is(Kind::AsyncGenerator) && symbol_text(name) == "ag_await") return Value();
         if (name == SYM___name__ || name == SYM___qualname__) {
             const std::string_view qualname = code_qualname(object);
             return value::make_str(name == SYM___name__ ? qualname.substr(qualname.rfind('.') + 1)
@@ -315,6 +320,7 @@ Result<void> set_attribute(const Value& object, Symbol name, std::string_view te
         fn->attrs.set(name, std::move(v));
         return {};
     }
+    case Kind::Partial: return functions::partial_set_attribute(object, name, std::move(v));
     case Kind::Instance: return instance_set_attribute(object, name, std::move(v));
     case Kind::EnumMember: return enum_member_set_attribute(object, name, std::move(v));
     case Kind::Class: return class_store_attribute(object, name, std::move(v));
@@ -351,6 +357,10 @@ Result<void> delete_attribute(const Value& object, Symbol name) {
             static_cast<std::int64_t>(value::inline_size(*old) + symbol_text(name).size());
         fn->attrs.remove(name);
         return value::recharge_object(fn, -credit);
+    }
+    case Kind::Partial: {
+        if (QV_TRY(functions::partial_delete_attribute(object, name))) return {};
+        break;
     }
     case Kind::Instance: return instance_delete_attribute(object, name);
     case Kind::Class: return class_remove_attribute(object, name);

@@ -4,6 +4,7 @@
 
 #include "eval/builtin_iterators.hpp"
 #include "eval/functions/generators.hpp"
+#include "eval/functions/method_dispatch.hpp"
 #include "eval/protocol.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/chainmap_view.hpp"
@@ -33,7 +34,8 @@ Result<Value> make_iterator(const Value& iterable) {
     switch (iterable.kind()) {
     case Kind::BuiltinIter:
     case Kind::Lazy:
-    case Kind::Generator: return iterable;
+    case Kind::Generator:
+    case Kind::AsyncGenStep: return iterable;
     case Kind::LazyProxy: return make_iterator(QV_TRY(tools::resolve(iterable)));
     case Kind::Instance: {
         UserIteration u = QV_TRY(user_iter(iterable));
@@ -49,7 +51,8 @@ bool is_iterator(const Value& v) {
     switch (v.kind()) {
     case Kind::BuiltinIter:
     case Kind::Lazy:
-    case Kind::Generator: return true;
+    case Kind::Generator:
+    case Kind::AsyncGenStep: return true;
     case Kind::Instance: return find_dunder(v, SYM___next__).has_value();
     default: return false;
     }
@@ -64,6 +67,14 @@ Result<std::optional<Value>> next_item(const Value& iterator) {
         return Out(lazy->items[lazy->position++]);
     }
     case Kind::Generator: return functions::generator_next(iterator);
+    case Kind::AsyncGenStep: {
+        // The awaitables of an async generator's steps are iterators of what the body passes
+        // up; StopIteration ends them.
+        Result<Value> r = functions::call_method(iterator, SYM___next__, Args{});
+        if (r) return Out(std::move(*r));
+        if (is_raised(r.error(), Exc::StopIteration)) return Out();
+        return fail(std::move(r).error());
+    }
     default: break;
     }
     Value item;
@@ -94,7 +105,6 @@ Result<Walk> Walk::start(const Value& iterable) {
         break;
     }
     case Kind::Dict:
-    case Kind::OrderedDict:
     case Kind::Counter:
     case Kind::DefaultDict:
         w.mode_ = Mode::DictKeys;
@@ -106,7 +116,8 @@ Result<Walk> Walk::start(const Value& iterable) {
         w.size_ = value::set_body(iterable)->table.size();
         break;
     case Kind::BuiltinIter:
-    case Kind::Lazy: w.mode_ = Mode::Iterator; break;
+    case Kind::Lazy:
+    case Kind::AsyncGenStep: w.mode_ = Mode::Iterator; break;
     case Kind::Generator: w.mode_ = Mode::Generator; break;
     case Kind::EnumMember:
         if (!is_flag(iterable)) return fail(types::start_iteration(iterable).error());

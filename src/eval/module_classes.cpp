@@ -1,6 +1,7 @@
 // The classes that modules define and user classes derive from (abc.ABC and its metaclass,
 // enum.Enum and its kinds, the enum.auto marker), made once per interpreter on first use.
 #include "eval/class_lookup.hpp"
+#include "eval/dataclass.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/type_methods.hpp"
@@ -250,6 +251,7 @@ Result<Value> module_class(std::string_view dotted) {
     }
     if (dotted == "types.mappingproxy") return modules::mappingproxy_class();
     if (dotted == "functools.KeyWrapper") return modules::key_wrapper_class();
+    if (dotted == "collections._tuplegetter") return tuple_getter_class();
     return value::raise_error(Exc::AttributeError, fill("no class {}", dotted));
 }
 

@@ -7,8 +7,10 @@
 
 #include "eval/class_lookup.hpp"
 #include "eval/dataclass.hpp"
+#include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/library_source.hpp"
 #include "eval/operators.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -37,9 +39,49 @@ constexpr std::string_view PROHIBITED[] = {
 };
 
 constexpr std::string_view METHODS[] = {
-    "__repr__", "__eq__", "__hash__", "__getitem__", "__len__",     "__iter__", "__lt__",
-    "__le__",   "__gt__", "__ge__",   "__setattr__", "__delattr__", "_replace", "_asdict",
+    "__repr__",    "__eq__",      "__hash__", "__getitem__", "__len__",
+    "__iter__",    "__lt__",      "__le__",   "__gt__",      "__ge__",
+    "__setattr__", "__delattr__", "_replace", "_asdict",     "__getnewargs__",
 };
+
+// The descriptor each field is on the class (`P.x`): the field's item of a tuple, itself when
+// read from the class. Without __set__, an instance's own field is read directly.
+constexpr std::string_view TUPLE_GETTER = R"(
+class _tuplegetter:
+    def __init__(self, index, doc):
+        self._index = index
+        self.__doc__ = doc
+
+    def __get__(self, instance, owner=None, /):
+        if instance is None:
+            if owner is None:
+                raise TypeError('__get__(None, None) is invalid')
+            return self
+        if not isinstance(instance, tuple):
+            raise TypeError(f"descriptor for index '{self._index}' for tuple subclasses "
+                            f"doesn't apply to '{type(instance).__name__}' object")
+        return instance[self._index]
+
+    def __repr__(self):
+        return f'{type(self).__name__}({self._index}, {self.__doc__!r})'
+
+    def __reduce__(self):
+        return type(self), (self._index, self.__doc__)
+)";
+
+// The field descriptors of a new named-tuple class, one per field in order.
+Result<void> add_field_getters(const Value& cls, const std::vector<Value>& names) {
+    const Value getter = QV_TRY(tuple_getter_class());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto index = static_cast<std::int64_t>(i);
+        const Value made[] = {Value::from_int(index),
+                              QV_TRY(value::make_str(fill("Alias for field number {}", i)))};
+        const Value field = QV_TRY(functions::call_value(getter, Args{made, {}}));
+        QV_TRY(class_set_attribute(cls, state::current().symbols.intern(value::str_view(names[i])),
+                                   field));
+    }
+    return {};
+}
 
 const std::vector<DataclassField>& fields_of(const Value& cls) {
     return *cls.as<ClassObject>()->dataclass_fields;
@@ -66,7 +108,7 @@ Result<std::optional<Value>> other_tuple(const Value& other) {
 
 // __new__(cls, *fields): an instance of `target` (the class or a subclass) holding the fields
 // as attributes and as its tuple body.
-Result<Value> new_instance(const Value& cls, const Value& target, Args args) {
+Result<Value> new_instance(const Value& cls, const Value& target, const Args& args) {
     const bool builtin_type =
         target.is(Kind::BuiltinName) && value::is_builtin_type_name(value::name_text(target));
     if (!target.is(Kind::Class) && !builtin_type)
@@ -97,7 +139,7 @@ Result<Value> new_instance(const Value& cls, const Value& target, Args args) {
     return self;
 }
 
-Result<Value> replace_fields(const Value& cls, const Value& self, Args args) {
+Result<Value> replace_fields(const Value& cls, const Value& self, const Args& args) {
     std::string unexpected;
     for (const Kwarg& k : args.keywords) {
         bool known = false;
@@ -169,6 +211,10 @@ Result<Value> store(const Value& cls, const Value& self, const Value& name,
 }
 
 } // namespace
+
+Result<Value> tuple_getter_class() {
+    return modules::library_definition("collections._tuplegetter", "_tuplegetter", TUPLE_GETTER);
+}
 
 Value named_tuple_class(const Value& v) {
     if (!v.is(Kind::Instance)) return Value();
@@ -248,6 +294,9 @@ Result<void> build_named_tuple(const Value& cls, std::vector<DataclassField> fie
                                QV_TRY(value::make_method_wrapper(
                                    value::DescriptorKind::StaticMethod,
                                    QV_TRY(value::make_generated_method(cls, SYM___new__))))));
+    QV_TRY(add_field_getters(cls, names));
+    if (!c.dict.find(SYM___slots__))
+        QV_TRY(class_set_attribute(cls, SYM___slots__, QV_TRY(value::make_tuple({}))));
     const Value field_names = QV_TRY(value::make_tuple(std::move(names)));
     QV_TRY(class_set_attribute(cls, state::current().symbols.intern("_fields"), field_names));
     QV_TRY(
@@ -266,10 +315,16 @@ Result<void> build_named_tuple(const Value& cls, std::vector<DataclassField> fie
 }
 
 Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, const Value& self,
-                                      Args args) {
+                                      const Args& args) {
     // A static method: `self` is the class to instantiate.
     if (name == "__new__") return new_instance(cls, self, args);
-    if (name == "_replace") return replace_fields(cls, self, args);
+    if (name == "_replace") {
+        if (!args.positional.empty())
+            return value::raise_error(
+                Exc::TypeError, fill("{}._replace() takes 1 positional argument but {} were given",
+                                     cls.as<ClassObject>()->name, args.positional.size() + 1));
+        return replace_fields(cls, self, args);
+    }
     const auto& pos = args.positional;
     if (name == "_make") {
         // A class method: `self` is the class the call was made on.
@@ -298,8 +353,9 @@ Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, c
     }
     const Value items = QV_TRY(as_tuple(cls, self));
     if (name == "__repr__" || name == "__hash__" || name == "__len__" || name == "__iter__" ||
-        name == "_asdict") {
+        name == "_asdict" || name == "__getnewargs__") {
         QV_TRY(expect(0));
+        if (name == "__getnewargs__") return items;
         if (name == "__hash__") return Value::from_int(QV_TRY(value::hash_value(items)));
         if (name == "__len__") return Value::from_int(std::int64_t(fields_of(cls).size()));
         if (name == "_asdict") return as_dict(cls, self);

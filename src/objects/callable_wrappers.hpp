@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "objects/attr_map.hpp"
 #include "objects/error.hpp"
 #include "objects/value.hpp"
 
@@ -17,6 +18,7 @@ struct PartialObject : Object {
     Value function;
     std::vector<Value> args;
     std::vector<std::pair<Value, Value>> keywords; // (name str, value) in order
+    AttrMap attrs; // the attributes a script set on it, as on a function
     PartialObject() : Object(ObjType::Partial) {}
 };
 

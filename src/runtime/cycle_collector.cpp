@@ -189,6 +189,7 @@ void traverse(Object* o, Child&& child) {
         visit(p->function);
         for (const Value& v : p->args) visit(v);
         visit_pairs(p->keywords, visit);
+        visit_attrs(p->attrs, visit);
         return;
     }
     case ObjType::OperatorGetter: {
@@ -414,6 +415,7 @@ void clear(Object* o, std::vector<Value>& out) {
         take(p->function);
         take_all(p->args);
         take_pairs(p->keywords);
+        take_attrs(p->attrs);
         return;
     }
     case ObjType::OperatorGetter: {

@@ -52,6 +52,7 @@ private:
     Result<Value> named_builtin(std::string_view kind, std::string name);
     Result<Value> instance_record();
     Result<Value> exception_record();
+    Result<Value> builtin_iterator_record();
     Result<std::vector<std::pair<Value, Value>>> keyword_map();
     Result<Value> compiled_pattern(std::string_view pattern, std::int64_t flags);
 };

@@ -188,16 +188,22 @@ void ValueWriter::date_text(const Value& v) {
     value::write_date(out, value::date_of(v));
 }
 
-// The fields after the clock of a time or datetime record, and its closing brace.
-void ValueWriter::zone_fields(const Value& v) {
+// The fields after the clock of a time or datetime record, and its closing brace. A zone
+// object of a script's tzinfo class is written whole in "tzinfo", with no offset.
+Result<void> ValueWriter::zone_fields(const Value& v) {
     out += ",\"tz_offset_secs\":";
-    if (datetime_aware(v))
+    if (datetime_aware(v) && !holds_zone_object(v))
         offset_fields(datetime_offset_us(v));
     else
         out += "null";
     if (value_fold(v)) out += ",\"fold\":1";
     zone_name_field(zone_name(v));
+    if (holds_zone_object(v)) {
+        out += ",\"tzinfo\":";
+        QV_TRY(value(tzinfo_of(v)));
+    }
     out += '}';
+    return {};
 }
 
 // A UTC offset after "tz_offset_secs": its whole seconds, rounded down, and its fraction of a
@@ -260,6 +266,30 @@ Result<void> ValueWriter::dict_pairs(const value::DictBody& d) {
         out += ']';
     }
     out += ']';
+    return {};
+}
+
+// An lru_cache's entries in its dict's form, least recently used first. An entry whose
+// arguments or result cannot be written is left out: the cache computes it again.
+Result<void> ValueWriter::cache_entries(const value::DictBody& d) {
+    out += "{\"Dict\":[";
+    std::size_t pos = 0;
+    const value::DictEntry* e;
+    bool first = true;
+    std::string entry;
+    while (value::dict_next(d, pos, e)) {
+        entry.clear();
+        ValueWriter part(s, entry);
+        part.seen_classes = seen_classes;
+        part.depth_ = depth_;
+        entry += '[';
+        if (!part.key(e->key, e->hash) || (entry += ',', !part.value(e->value))) continue;
+        entry += ']';
+        if (!first) out += ',';
+        first = false;
+        out += entry;
+    }
+    out += "]}";
     return {};
 }
 
@@ -555,7 +585,7 @@ Result<void> ValueWriter::payload(const Value& v) {
         out += "{\"t\":\"";
         time_text(time_us(v));
         out += '"';
-        zone_fields(v);
+        QV_TRY(zone_fields(v));
         break;
     case Kind::DateTime: {
         out += "{\"dt\":\"";
@@ -563,7 +593,7 @@ Result<void> ValueWriter::payload(const Value& v) {
         out += 'T';
         time_text(datetime_us(v));
         out += '"';
-        zone_fields(v);
+        QV_TRY(zone_fields(v));
         break;
     }
     case Kind::TimeDelta: write_json_i64(out, timedelta_us(v)); break;
@@ -587,7 +617,16 @@ Result<void> ValueWriter::payload(const Value& v) {
             if (i) out += ',';
             write_json_u64(out, static_cast<unsigned char>(h->data[i]));
         }
-        out += "]}";
+        out += ']';
+        if (!h->params.empty()) {
+            out += ",\"params\":[";
+            for (std::size_t i = 0; i < h->params.size(); ++i) {
+                if (i) out += ',';
+                write_json_u64(out, static_cast<unsigned char>(h->params[i]));
+            }
+            out += ']';
+        }
+        out += '}';
         break;
     }
     case Kind::Deque: {
@@ -635,6 +674,10 @@ Result<void> ValueWriter::payload(const Value& v) {
         QV_TRY(values(p->args));
         out += ",\"keywords\":";
         QV_TRY(keyword_map(p->keywords));
+        if (!p->attrs.empty()) {
+            out += ",\"attrs\":";
+            QV_TRY(attr_map(p->attrs));
+        }
         out += '}';
         break;
     }
@@ -717,6 +760,14 @@ Result<void> ValueWriter::payload(const Value& v) {
             out += "null";
         out += ",\"typed\":";
         out += c->typed ? "true" : "false";
+        out += ",\"hits\":";
+        write_json_u64(out, c->hits);
+        out += ",\"misses\":";
+        write_json_u64(out, c->misses);
+        if (c->cache.is(Kind::Dict)) {
+            out += ",\"cache\":";
+            QV_TRY(cache_entries(*value::dict_body(c->cache)));
+        }
         out += '}';
         break;
     }
@@ -854,13 +905,7 @@ Result<void> ValueWriter::payload(const Value& v) {
         out += '}';
         break;
     }
-    case Kind::BuiltinIter: {
-        // The iteration state stays behind: the imported iterator is exhausted.
-        out += "{\"id\":0,\"kind\":\"";
-        out += BUILTIN_ITER_NAMES[static_cast<int>(v.as<IteratorObject>()->name)];
-        out += "\"}";
-        break;
-    }
+    case Kind::BuiltinIter: QV_TRY(builtin_iterator_record(v)); break;
     case Kind::Generator:
     case Kind::AsyncGenerator: {
         // An async generator is its body's record.

@@ -58,15 +58,17 @@ private:
     void decimal_key_text(const value::DecimalObject& d);
     void date_text(const Value& v);
     void time_text(std::int64_t us_of_day);
-    void zone_fields(const Value& v);
+    Result<void> zone_fields(const Value& v);
     void zone_name_field(std::uint32_t name);
     void offset_fields(std::int64_t offset_us);
     Result<void> values(std::span<const Value> items);
     Result<void> dict_pairs(const value::DictBody& d);
     Result<void> set_items(const value::SetBody& body);
+    Result<void> cache_entries(const value::DictBody& d);
     Result<void> keyword_map(const std::vector<std::pair<Value, Value>>& entries);
     Result<void> instance_record(const Value& v);
     Result<void> exception_record(const Value& v);
+    Result<void> builtin_iterator_record(const Value& v);
 
     std::vector<const value::Object*> path_;
     std::uint32_t depth_ = 0;

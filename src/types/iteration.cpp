@@ -25,6 +25,7 @@
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/array_items.hpp"
 #include "types/memoryview.hpp"
 #include "types/support.hpp"
 
@@ -139,6 +140,20 @@ std::int64_t live_size(const Value& v) {
 
 } // namespace
 
+bool ordered_walk(const Value& v) {
+    return v.is(Kind::OrderedDict) ||
+           (v.is(Kind::DictView) && value::dict_view_ordered(v) && !value::dict_view_chain(v));
+}
+
+std::int64_t walk_stamp(const Value& v) {
+    if (ordered_walk(v)) return static_cast<std::int64_t>(value::dict_body(v)->mutations);
+    return live_size(v);
+}
+
+EvalError ordered_dict_mutated() {
+    return raise_error(Exc::RuntimeError, "OrderedDict mutated during iteration").error();
+}
+
 Result<bool> contains(const Value& container, const Value& needle) {
     switch (container.kind()) {
     case Kind::String:
@@ -171,8 +186,22 @@ Result<bool> contains(const Value& container, const Value& needle) {
         return raise_error(Exc::TypeError, fill("a bytes-like object is required, not '{}'",
                                                 value::type_name(needle)));
     }
-    case Kind::List:
-    case Kind::Array: return scan_list(*value::list_body(container), needle);
+    case Kind::List: return scan_list(*value::list_body(container), needle);
+    case Kind::Array: {
+        const value::ListBody& body = *value::list_body(container);
+        if (value::array_typecode(container) != 'u') return scan_list(body, needle);
+        // Read one by one, as CPython reads them: a unit that is no character fails where it
+        // stands. Strings compare without running code.
+        for (std::size_t i = 0; i < body.items.size(); ++i) {
+            QV_TRY(array_read('u', body.items[i]));
+            if (QV_TRY(element_equal(body.items[i], needle))) {
+                QV_TRY(charge_work(i));
+                return true;
+            }
+        }
+        QV_TRY(charge_work(body.items.size()));
+        return false;
+    }
     case Kind::Tuple: return scan(value::tuple_items(container), needle);
     case Kind::Deque: {
         const auto& d = container.as<value::DequeBody>()->items;
@@ -303,7 +332,7 @@ Result<Iteration> start_iteration(const Value& v) {
         // A ChainMap's view walks the keys the maps held when the walk began, as ChainMap's
         // own iterator does.
         if (value::dict_view_chain(v)) it.iterable = QV_TRY(value::view_contents(v));
-        it.expected_size = live_size(it.iterable);
+        it.expected_size = walk_stamp(it.iterable);
         return it;
     case Kind::Dict:
     case Kind::OrderedDict:
@@ -311,7 +340,7 @@ Result<Iteration> start_iteration(const Value& v) {
     case Kind::DefaultDict:
     case Kind::Set:
     case Kind::Frozenset:
-    case Kind::Deque: it.expected_size = live_size(v); return it;
+    case Kind::Deque: it.expected_size = walk_stamp(v); return it;
     case Kind::ChainMap:
         it.iterable = QV_TRY(value::chainmap_contents(v));
         it.expected_size = live_size(it.iterable);
@@ -355,6 +384,9 @@ Result<std::optional<Value>> Iteration::next() {
     case Kind::Array: {
         const auto& items = value::list_body(v)->items;
         if (static_cast<std::uint64_t>(position) >= items.size()) return Out();
+        if (v.is(Kind::Array))
+            return Out(QV_TRY(
+                array_read(value::array_typecode(v), items[static_cast<std::size_t>(position++)])));
         return Out(items[static_cast<std::size_t>(position++)]);
     }
     case Kind::Tuple: {
@@ -401,10 +433,10 @@ Result<std::optional<Value>> Iteration::next() {
     }
     default: {
         const value::DictBody& d = *value::dict_body(v);
-        if (live_size(v) != expected_size) {
+        if (walk_stamp(v) != expected_size) {
             expected_size = -1;
-            if (!v.is(Kind::OrderedDict)) return std::unexpected(dict_changed_size());
-            return raise_error(Exc::RuntimeError, "OrderedDict mutated during iteration");
+            if (ordered_walk(v)) return std::unexpected(ordered_dict_mutated());
+            return std::unexpected(dict_changed_size());
         }
         std::size_t pos = static_cast<std::size_t>(position);
         const value::DictEntry* e;

@@ -125,7 +125,9 @@ Result<bool> contains(const Value& container, const Value& needle);
 Result<std::int64_t> len(const Value& v);
 
 // A live walk over a builtin iterable: lists by index, dicts and sets with their
-// changed-size checks. `next` gives nothing at the end.
+// changed-size checks. `next` gives nothing at the end. `expected_size` holds the size the walk
+// began with, or for an OrderedDict and its views the count of its changes (walk_stamp): as in
+// CPython, reordering one (move_to_end) under a walk fails it too.
 class Iteration {
 public:
     Result<std::optional<Value>> next();
@@ -140,6 +142,11 @@ Result<Iteration> start_iteration(const Value& iterable);
 // The RuntimeErrors of a walk over a set or a dict whose size changed under it.
 EvalError set_changed_size();
 EvalError dict_changed_size();
+// "OrderedDict mutated during iteration", and whether a walk over `v` checks for it.
+EvalError ordered_dict_mutated();
+bool ordered_walk(const Value& v);
+// What a walk over `v` keeps to tell a change under it.
+std::int64_t walk_stamp(const Value& v);
 
 // Sorts `items` in place, stably, by `key` (None: the items themselves), as list.sort does:
 // keys are computed once each through call_value, compared with `<` only (values of user

@@ -41,7 +41,7 @@ public:
     void push_keyword(Symbol name, Value v) {
         new (keywords() + keyword_count_++) Kwarg{name, std::move(v)};
     }
-    Args args() const { return Args{{data(), count_}, {keywords(), keyword_count_}}; }
+    const Args& args() const { return Args{{data(), count_}, {keywords(), keyword_count_}}; }
 
 private:
     Value* data() { return reinterpret_cast<Value*>(raw_); }

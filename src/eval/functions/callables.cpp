@@ -17,11 +17,16 @@
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 
 namespace quorvane::eval::functions {
+
+Value keyword_mark() {
+    return Value::static_name(Kind::Type, "functools._kwd_mark");
+}
 
 namespace {
 
@@ -42,16 +47,11 @@ std::vector<Kwarg> keywords_of(const std::vector<std::pair<Value, Value>>& store
     return out;
 }
 
-// The marker between positional and keyword arguments in a cache key, a value no call can
-// pass, as functools' `_make_key` uses a private object.
-Value keyword_mark() {
-    return Value::static_name(Kind::Type, "functools._kwd_mark");
-}
-
 // functools._make_key: one int or str argument is its own key; otherwise a tuple of the
-// positional arguments, then the mark and each keyword's name and value in call order.
-Result<Value> cache_key(Args args) {
-    if (args.keywords.empty() && args.positional.size() == 1) {
+// positional arguments, then the mark and each keyword's name and value in call order, then
+// for a typed cache the type of each argument value.
+Result<Value> cache_key(const Args& args, bool typed) {
+    if (!typed && args.keywords.empty() && args.positional.size() == 1) {
         const Value& only = args.positional[0];
         if (only.is(Kind::Int) || only.is(Kind::BigInt) || only.is(Kind::String)) return only;
     }
@@ -63,10 +63,17 @@ Result<Value> cache_key(Args args) {
             key.push_back(k.value);
         }
     }
+    if (typed) {
+        const Value type = builtin_value("type");
+        for (const Value& v : args.positional)
+            key.push_back(QV_TRY(call_value(type, Args{std::span(&v, 1), {}})));
+        for (const Kwarg& k : args.keywords)
+            key.push_back(QV_TRY(call_value(type, Args{std::span(&k.value, 1), {}})));
+    }
     return value::make_tuple(std::move(key));
 }
 
-Result<Value> call_method_of(const Value& receiver, Symbol name, Args args) {
+Result<Value> call_method_of(const Value& receiver, Symbol name, const Args& args) {
     if (has_kind_methods(receiver) && find_method(receiver.kind(), name))
         return call_method(receiver, name, args);
     return call_value(QV_TRY(get_attribute(receiver, name)), args);
@@ -87,7 +94,7 @@ Result<Value> dispatch_registry(const SingleDispatchObject& sd) {
 
 } // namespace
 
-Result<Value> call_partial(const Value& partial, Args args) {
+Result<Value> call_partial(const Value& partial, const Args& args) {
     const auto* p = partial.as<PartialObject>();
     std::vector<Value> positional = p->args;
     positional.insert(positional.end(), args.positional.begin(), args.positional.end());
@@ -103,7 +110,7 @@ Result<Value> call_partial(const Value& partial, Args args) {
     return call_value(p->function, Args{positional, keywords});
 }
 
-Result<Value> call_lru_cache(const Value& wrapper, Args args) {
+Result<Value> call_lru_cache(const Value& wrapper, const Args& args) {
     auto* c = wrapper.as<LruCacheObject>();
     // Each wrapper counts one call level, as its C frame does in CPython.
     state::InterpreterState& s = state::current();
@@ -112,7 +119,7 @@ Result<Value> call_lru_cache(const Value& wrapper, Args args) {
         ++c->misses;
         return call_value(c->function, args);
     }
-    const Value key = QV_TRY(cache_key(args));
+    const Value key = QV_TRY(cache_key(args, c->typed));
     if (c->cache.is_none()) c->cache = QV_TRY(value::make_dict());
     value::DictBody& d = *value::dict_body(c->cache);
     if (value::DictEntry* e = QV_TRY(value::dict_find(d, key))) {
@@ -137,7 +144,7 @@ Result<Value> single_dispatch_for(const Value& dispatcher, const Value& type) {
     return modules::dispatch_implementation(*dispatcher.as<SingleDispatchObject>(), type);
 }
 
-Result<Value> call_single_dispatch(const Value& dispatcher, Args args) {
+Result<Value> call_single_dispatch(const Value& dispatcher, const Args& args) {
     auto* sd = dispatcher.as<SingleDispatchObject>();
     if (args.positional.empty())
         return value::raise_error(Exc::TypeError,
@@ -147,7 +154,7 @@ Result<Value> call_single_dispatch(const Value& dispatcher, Args args) {
                       args);
 }
 
-Result<Value> call_operator_getter(const Value& getter, Args args) {
+Result<Value> call_operator_getter(const Value& getter, const Args& args) {
     const auto* g = getter.as<OperatorGetterObject>();
     static constexpr std::string_view NAMES[] = {"itemgetter", "attrgetter", "methodcaller"};
     const std::string_view name = NAMES[static_cast<int>(g->getter)];
@@ -173,6 +180,42 @@ Result<Value> call_operator_getter(const Value& getter, Args args) {
     return value::make_tuple(std::move(results));
 }
 
+namespace {
+
+Result<void> refuse_partial_field(Symbol name) {
+    const std::string_view text = symbol_text(name);
+    if (text == "func" || text == "args" || text == "keywords")
+        return value::raise_error(Exc::AttributeError, "readonly attribute");
+    return {};
+}
+
+} // namespace
+
+Result<void> partial_set_attribute(const Value& partial, Symbol name, Value v) {
+    QV_TRY(refuse_partial_field(name));
+    auto* p = partial.as<PartialObject>();
+    // Rebinding an attribute replaces its charge, as on a function.
+    const Value* old = p->attrs.find(name);
+    auto delta = static_cast<std::int64_t>(value::inline_size(v));
+    delta -= old ? static_cast<std::int64_t>(value::inline_size(*old))
+                 : -static_cast<std::int64_t>(symbol_text(name).size());
+    QV_TRY(value::recharge_object(p, delta));
+    p->attrs.set(name, std::move(v));
+    return {};
+}
+
+Result<bool> partial_delete_attribute(const Value& partial, Symbol name) {
+    QV_TRY(refuse_partial_field(name));
+    auto* p = partial.as<PartialObject>();
+    const Value* old = p->attrs.find(name);
+    if (!old) return false;
+    const auto credit =
+        static_cast<std::int64_t>(value::inline_size(*old) + symbol_text(name).size());
+    p->attrs.remove(name);
+    QV_TRY(value::recharge_object(p, -credit));
+    return true;
+}
+
 Result<std::optional<Value>> callable_attribute(const Value& v, std::string_view name) {
     switch (v.kind()) {
     case Kind::Partial: {
@@ -185,6 +228,7 @@ Result<std::optional<Value>> callable_attribute(const Value& v, std::string_view
                 QV_TRY(value::dict_set(*value::dict_body(d), k, kv));
             return d;
         }
+        if (const Value* own = p->attrs.find(intern(name))) return *own;
         return std::nullopt;
     }
     case Kind::LruCache: {

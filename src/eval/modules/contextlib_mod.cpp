@@ -253,7 +253,7 @@ def make_contextlib(check_methods, redirect_enter, redirect_exit, generic_alias)
 
 // check_methods(C, *names): True when the MRO of C defines every method named, none of them
 // set to None; NotImplemented otherwise, so that the abstract class's own rules decide.
-Result<Value> check_methods(Args args) {
+Result<Value> check_methods(const Args& args) {
     if (args.positional.empty())
         return value::raise_error(Exc::TypeError, "check_methods() missing the class");
     const Value& cls = args.positional[0];
@@ -282,7 +282,7 @@ std::vector<Value>& redirects_of(const Value& stream) {
 
 // redirect_enter(stream, target): print's destination for the stream "stdout" or "stderr" is
 // `target` until the matching redirect_exit; the destination it replaced is returned.
-Result<Value> redirect_enter(Args args) {
+Result<Value> redirect_enter(const Args& args) {
     if (args.positional.size() != 2 || !args.positional[0].is(Kind::String))
         return value::raise_error(Exc::TypeError, "redirect_enter() takes a stream and a target");
     std::vector<Value>& redirects = redirects_of(args.positional[0]);
@@ -296,7 +296,7 @@ Result<Value> redirect_enter(Args args) {
     return previous;
 }
 
-Result<Value> redirect_exit(Args args) {
+Result<Value> redirect_exit(const Args& args) {
     if (args.positional.size() != 1 || !args.positional[0].is(Kind::String))
         return value::raise_error(Exc::TypeError, "redirect_exit() takes a stream");
     std::vector<Value>& redirects = redirects_of(args.positional[0]);

@@ -16,7 +16,7 @@ namespace quorvane::eval::modules {
 namespace {
 
 // unique(cls): ValueError when a name of the class is an alias of another member.
-Result<Value> enum_unique(Args args) {
+Result<Value> enum_unique(const Args& args) {
     static constexpr Signature UNIQUE{"unique", "enumeration", Wording::Python};
     const Value* cls = QV_TRY(bind<1>(UNIQUE, args))[0];
     // Anything but an enum class fails as reading its __members__ does.
@@ -213,7 +213,7 @@ def make_enum(set_global):
 
 // set_global(name, value): binds a variable of the script, as global_enum puts the members of
 // an enum among the names of the module defining it.
-Result<Value> set_global(Args args) {
+Result<Value> set_global(const Args& args) {
     if (args.positional.size() != 2 || !args.positional[0].is(Kind::String))
         return value::raise_error(Exc::TypeError, "set_global() takes a name and a value");
     state::InterpreterState& s = state::current();
@@ -228,7 +228,7 @@ constexpr Function HELPERS[] = {
 
 // _has_data_type(cls): whether the enum class is mixed with a data type (int, str), as
 // ReprEnum's subclasses must be.
-Result<Value> has_data_type(Args args) {
+Result<Value> has_data_type(const Args& args) {
     if (args.positional.size() != 1 || !args.positional[0].is(Kind::Class))
         return value::raise_error(Exc::TypeError, "_has_data_type() takes a class");
     const auto& c = *args.positional[0].as<value::ClassObject>();

@@ -32,11 +32,11 @@ namespace {
 
 using value::FunctionObject;
 
-Result<Value> lru_wrap(Args args);
-Result<Value> wraps_apply(Args args);
-Result<Value> sd_register(Args args);
-Result<Value> sd_register_typed(Args args);
-Result<Value> sd_dispatch(Args args);
+Result<Value> lru_wrap(const Args& args);
+Result<Value> wraps_apply(const Args& args);
+Result<Value> sd_register(const Args& args);
+Result<Value> sd_register_typed(const Args& args);
+Result<Value> sd_dispatch(const Args& args);
 
 constexpr Function LRU_WRAP{{"functools", "_lru_wrap"}, lru_wrap, {}, true};
 constexpr Function WRAPS_APPLY{{"functools", "_wraps_apply"}, wraps_apply, {}, true};
@@ -51,7 +51,7 @@ EvalError type_error(std::string message) {
 
 // partial(func, /, *args, **keywords): a partial of a partial is flattened into one, its
 // keywords updated by the new ones, as CPython does.
-Result<Value> partial_new(Args args) {
+Result<Value> partial_new(const Args& args) {
     if (args.positional.empty())
         return fail(type_error("type 'partial' takes at least one argument"));
     Value function = args.positional[0];
@@ -62,7 +62,8 @@ Result<Value> partial_new(Args args) {
         function = *body;
     std::vector<Value> stored;
     std::vector<std::pair<Value, Value>> keywords;
-    if (function.is(Kind::Partial)) {
+    // One with attributes of its own is kept whole, as CPython keeps a partial with a dict.
+    if (function.is(Kind::Partial) && function.as<value::PartialObject>()->attrs.empty()) {
         const auto* inner = function.as<value::PartialObject>();
         stored = inner->args;
         keywords = inner->keywords;
@@ -84,7 +85,7 @@ Result<Value> partial_new(Args args) {
 }
 
 // reduce(function, iterable[, initial]).
-Result<Value> reduce(Args args) {
+Result<Value> reduce(const Args& args) {
     QV_TRY(check({"reduce", 2, 3, Wording::Expected}, args));
     const std::size_t n = args.positional.size();
     const Value& function = args.positional[0];
@@ -112,7 +113,28 @@ Result<Value> reduce(Args args) {
 // update_wrapper(wrapper, wrapped): a user function takes the wrapped one's name, qualified
 // name, module, docstring and annotations (the same dict) and its attributes, or the names
 // another callable has, and keeps it as __wrapped__; other wrappers are returned as they are.
+// A partial takes what update_wrapper assigns as attributes of its own, as CPython's does in
+// its __dict__; what the wrapped callable lacks is skipped.
+Result<Value> update_partial_wrapper(const Value& wrapper, const Value& wrapped) {
+    for (Symbol name :
+         {SYM___module__, SYM___name__, SYM___qualname__, SYM___doc__, SYM___annotations__}) {
+        Result<Value> v = get_attribute(wrapped, name);
+        if (!v) {
+            if (is_attribute_error(v.error())) continue;
+            return fail(std::move(v).error());
+        }
+        QV_TRY(set_attribute(wrapper, name, std::move(*v)));
+    }
+    if (wrapped.is(Kind::Function) || wrapped.is(Kind::Lambda)) {
+        const auto attributes = wrapped.as<FunctionObject>()->attrs.entries();
+        for (const auto& [name, v] : attributes) QV_TRY(set_attribute(wrapper, name, v));
+    }
+    QV_TRY(set_attribute(wrapper, SYM___wrapped__, wrapped));
+    return wrapper;
+}
+
 Result<Value> update_wrapper_of(const Value& wrapper, const Value& wrapped) {
+    if (wrapper.is(Kind::Partial)) return update_partial_wrapper(wrapper, wrapped);
     if (!wrapper.is(Kind::Function) && !wrapper.is(Kind::Lambda)) return wrapper;
     auto* fn = wrapper.as<FunctionObject>();
     Value source =
@@ -143,7 +165,7 @@ Result<Value> update_wrapper_of(const Value& wrapper, const Value& wrapped) {
     return wrapper;
 }
 
-Result<Value> update_wrapper(Args args) {
+Result<Value> update_wrapper(const Args& args) {
     static constexpr Signature UPDATE_WRAPPER{
         "update_wrapper", "wrapper, wrapped, assigned=WRAPPER_ASSIGNMENTS, updated=WRAPPER_UPDATES",
         Wording::Python};
@@ -151,7 +173,7 @@ Result<Value> update_wrapper(Args args) {
     return update_wrapper_of(*out[0], *out[1]);
 }
 
-Result<Value> wraps(Args args) {
+Result<Value> wraps(const Args& args) {
     static constexpr Signature WRAPS{
         "wraps", "wrapped, assigned=WRAPPER_ASSIGNMENTS, updated=WRAPPER_UPDATES", Wording::Python};
     const Bound<3> out = QV_TRY(bind<3>(WRAPS, args));
@@ -160,7 +182,7 @@ Result<Value> wraps(Args args) {
 
 // The caller's own arguments of a second stage, after the `stored` ones its partial holds; a
 // call that lacks them did not come through the partial.
-Result<Args> callers_part(Args args, std::size_t stored, bool dispatcher = false) {
+Result<Args> callers_part(const Args& args, std::size_t stored, bool dispatcher = false) {
     if (args.positional.size() < stored ||
         (dispatcher && !args.positional[0].is(Kind::SingleDispatch)))
         return fail(type_error("this function is applied by its decorator only"));
@@ -169,7 +191,7 @@ Result<Args> callers_part(Args args, std::size_t stored, bool dispatcher = false
 
 // The second stage of wraps: (wrapped, wrapper), a partial of update_wrapper with `wrapped`
 // given by keyword in CPython.
-Result<Value> wraps_apply(Args args) {
+Result<Value> wraps_apply(const Args& args) {
     static constexpr Signature UPDATE_WRAPPER{"update_wrapper", "wrapper", Wording::Python};
     const Args own = QV_TRY(callers_part(args, 1));
     if (own.positional.size() > 1)
@@ -193,7 +215,7 @@ std::optional<std::uint64_t> decode_maxsize(const Value& v) {
 }
 
 // lru_cache(maxsize=128, typed=False), or lru_cache(user_function) at once.
-Result<Value> lru_cache(Args args) {
+Result<Value> lru_cache(const Args& args) {
     static constexpr Signature LRU_CACHE{"lru_cache", "maxsize=128, typed=False", Wording::Python};
     const Bound<2> out = QV_TRY(bind<2>(LRU_CACHE, args));
     const Value typed = out[1] ? *out[1] : Value::from_bool(false);
@@ -212,7 +234,7 @@ Result<Value> lru_cache(Args args) {
 }
 
 // The second stage of lru_cache: (maxsize, typed, user_function).
-Result<Value> lru_wrap(Args args) {
+Result<Value> lru_wrap(const Args& args) {
     static constexpr Signature DECORATING{"lru_cache.<locals>.decorating_function", "user_function",
                                           Wording::Python};
     const Value& function = *QV_TRY(bind<1>(DECORATING, QV_TRY(callers_part(args, 2))))[0];
@@ -223,7 +245,7 @@ Result<Value> lru_wrap(Args args) {
 }
 
 // cache(user_function): an unbounded cache.
-Result<Value> cache(Args args) {
+Result<Value> cache(const Args& args) {
     static constexpr Signature CACHE{"cache", "user_function", Wording::Python};
     return make_cache(*QV_TRY(bind<1>(CACHE, args))[0], std::nullopt, false);
 }
@@ -237,7 +259,7 @@ std::string dispatcher_name(const Value& function) {
     return "singledispatch function";
 }
 
-Result<Value> singledispatch(Args args) {
+Result<Value> singledispatch(const Args& args) {
     static constexpr Signature SINGLEDISPATCH{"singledispatch", "func", Wording::Python};
     const Value& function = *QV_TRY(bind<1>(SINGLEDISPATCH, args))[0];
     auto* sd =
@@ -324,7 +346,7 @@ Result<std::optional<Value>> first_annotation(const Value& decorated) {
 
 // dispatcher.register(cls, func=None): with a type, a decorator registering under it; with an
 // annotated function, registration under its first parameter's class.
-Result<Value> sd_register(Args args) {
+Result<Value> sd_register(const Args& args) {
     static constexpr Signature REGISTER{"singledispatch.<locals>.register", "cls, func=None",
                                         Wording::Python};
     const auto [cls, func] = QV_TRY(bind<2>(REGISTER, QV_TRY(callers_part(args, 1, true))));
@@ -341,7 +363,7 @@ Result<Value> sd_register(Args args) {
                                 QV_TRY(value::repr(what)))));
 }
 
-Result<Value> sd_register_typed(Args args) {
+Result<Value> sd_register_typed(const Args& args) {
     static constexpr Signature REGISTER_LAMBDA{"singledispatch.<locals>.register.<locals>.<lambda>",
                                                "f", Wording::Python};
     const Value& f = *QV_TRY(bind<1>(REGISTER_LAMBDA, QV_TRY(callers_part(args, 2, true))))[0];
@@ -349,7 +371,7 @@ Result<Value> sd_register_typed(Args args) {
 }
 
 // dispatcher.dispatch(cls): the implementation chosen for arguments of that class.
-Result<Value> sd_dispatch(Args args) {
+Result<Value> sd_dispatch(const Args& args) {
     static constexpr Signature DISPATCH{"singledispatch.<locals>.dispatch", "cls", Wording::Python};
     const Value& cls = *QV_TRY(bind<1>(DISPATCH, QV_TRY(callers_part(args, 1, true))))[0];
     if (!is_type_value(cls))

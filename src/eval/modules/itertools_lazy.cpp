@@ -400,7 +400,7 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
 
     # A group knows its parent, but the parent knows only the number of its current group,
     # as CPython's groupby holds no reference to it: no cycle, so both can be exported.
-    class grouper:
+    class _grouper:
         def __init__(self, parent, key, number):
             self._parent = parent
             self._key = key
@@ -452,7 +452,7 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
             self._target = self._key
             self._groups += 1
             self._group = self._groups
-            return (self._key, grouper(self, self._target, self._groups))
+            return (self._key, _grouper(self, self._target, self._groups))
 
     def tee(*args, **kwargs):
         source, n = arguments('tee', *args, **kwargs)
@@ -484,11 +484,10 @@ def make_lazy_itertools(product_pools, permutations_args, combinations_args,
             self._link = link[1]
             return link[0]
 
-    grouper.__name__ = '_grouper'
     names = {'tee': tee}
     for cls in (chain, islice, accumulate, starmap, takewhile, dropwhile, filterfalse,
                 compress, pairwise, zip_longest, product, permutations, combinations,
-                combinations_with_replacement, groupby, _tee, grouper, _missing):
+                combinations_with_replacement, groupby, _tee, _grouper, _missing):
         cls.__module__ = 'itertools'
         names[cls.__name__] = cls
     return names

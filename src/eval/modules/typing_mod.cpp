@@ -447,23 +447,23 @@ Result<std::optional<Value>> library_name(std::string_view name) {
 }
 
 // The one argument `tp` of get_origin and get_args.
-Result<Value> type_argument(const Signature& sig, Args args) {
+Result<Value> type_argument(const Signature& sig, const Args& args) {
     return *QV_TRY(bind<1>(sig, args))[0];
 }
 
-Result<Value> typing_get_origin(Args args) {
+Result<Value> typing_get_origin(const Args& args) {
     static constexpr Signature GET_ORIGIN{"get_origin", "tp", Wording::Python};
     return get_origin(QV_TRY(type_argument(GET_ORIGIN, args)));
 }
 
-Result<Value> typing_get_args(Args args) {
+Result<Value> typing_get_args(const Args& args) {
     static constexpr Signature GET_ARGS{"get_args", "tp", Wording::Python};
     return get_args(QV_TRY(type_argument(GET_ARGS, args)));
 }
 
 // _eval_type_text(text, namespaces): the value of a string annotation, its names looked up in
 // the tuple `namespaces` (see evaluate_type_text); what get_type_hints reads strings with.
-Result<Value> typing_eval_type_text(Args args) {
+Result<Value> typing_eval_type_text(const Args& args) {
     static constexpr Signature EVAL{"_eval_type_text", "text, namespaces", Wording::Python};
     const auto [text, namespaces] = QV_TRY(bind<2>(EVAL, args));
     if (!text->is(Kind::String) || !namespaces->is(Kind::Tuple))
@@ -473,13 +473,13 @@ Result<Value> typing_eval_type_text(Args args) {
 }
 
 // cast(typ, val): val itself.
-Result<Value> typing_cast(Args args) {
+Result<Value> typing_cast(const Args& args) {
     static constexpr Signature CAST{"cast", "typ, val", Wording::Python};
     return *QV_TRY(bind<2>(CAST, args))[1];
 }
 
 // runtime_checkable(cls): marks a protocol class for isinstance and issubclass.
-Result<Value> typing_runtime_checkable(Args args) {
+Result<Value> typing_runtime_checkable(const Args& args) {
     static constexpr Signature RUNTIME_CHECKABLE{"runtime_checkable", "cls", Wording::Python};
     const Value cls = *QV_TRY(bind<1>(RUNTIME_CHECKABLE, args))[0];
     // As issubclass(cls, Generic) finds it.

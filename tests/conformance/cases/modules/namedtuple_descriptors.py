@@ -1,0 +1,57 @@
+# namedtuple field descriptors, __getnewargs__, _make/_replace errors and the field checks.
+from collections import namedtuple
+P = namedtuple('P', 'x y', defaults=[3])
+print(type(P.x).__name__, P.x, P.x.__doc__, P.y.__doc__)
+print(P.x.__get__(P(1,2)), P(1,2).__getnewargs__(), P._field_defaults, P.__match_args__)
+try: P._make([1])
+except TypeError as e: print(e)
+try: P._make([1,2,3])
+except TypeError as e: print(e)
+try: P(1,2)._replace(z=1)
+except ValueError as e: print(e)
+try: P(1,2)._replace(1)
+except TypeError as e: print(e)
+print(P(1,2)._replace(x=5), P._fields, P.__doc__, P._make((4,5)))
+print(P(1)._asdict())
+try: P(1,2).x = 5
+except AttributeError as e: print(e)
+print(repr(P.x), P.x is P.__dict__['x'] if False else '')
+class Q(P): pass
+print(Q(1,2), Q.x, Q.__match_args__, Q(1,2).__getnewargs__())
+match P(1,2):
+    case P(a, b): print('m', a, b)
+print(P.x.__get__(None, P) is P.x)
+try: P.x.__get__(5)
+except TypeError as e: print(e)
+try: P.x.__get__((1,))
+except IndexError as e: print(e)
+print(P.__slots__, P.__module__, P.__qualname__ if False else '')
+R = namedtuple('R', ['a', 'def', '_x'], rename=True)
+print(R._fields, R(1,2,3))
+try: namedtuple('S', 'a a')
+except ValueError as e: print(e)
+try: namedtuple('S', 'a _b')
+except ValueError as e: print(e)
+try: namedtuple('S', 'a def')
+except ValueError as e: print(e)
+try: namedtuple('S', 'a', defaults=[1,2])
+except TypeError as e: print(e)
+try: namedtuple('1S', 'a')
+except ValueError as e: print(e)
+try: P(1,2,3,4)
+except TypeError as e: print(e)
+try: P()
+except TypeError as e: print(e)
+try: P(1, x=2)
+except TypeError as e: print(e)
+print(P(y=1, x=2), hash(P(1,2)) == hash((1,2)), P(1,2) == (1,2))
+print(P(1,2) + (3,), P(1,2)*2, P(1,2)[::-1], P(1,2).count(1), P(1,2).index(2))
+import typing
+class T(typing.NamedTuple):
+    a: int
+    b: str = 'z'
+print(T.a, T.b.__doc__, T(1).__getnewargs__(), T._field_defaults, T.__match_args__)
+P.y.__doc__ = 'the y'
+print(P.y)
+try: P.x.__get__(None)
+except TypeError as e: print(e)
