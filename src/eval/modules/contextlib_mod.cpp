@@ -306,7 +306,7 @@ Result<Value> redirect_exit(const Args& args) {
 
 // generic_alias(cls, item): cls[item] as types.GenericAlias writes it
 // ("contextlib.AbstractContextManager[int]").
-Result<Value> generic_alias(Args args) {
+Result<Value> generic_alias(const Args& args) {
     if (args.positional.size() != 2 || !args.positional[0].is(Kind::Class))
         return value::raise_error(Exc::TypeError, "generic_alias() takes a class and an item");
     return subscript_generic_user_class(args.positional[0], args.positional[1]);
