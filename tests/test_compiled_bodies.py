@@ -80,6 +80,37 @@ BODIES = {
             print(b.get(), b.w, grid[i], pair, str(i).zfill(3), max(i, 1))
             print(b.get(k=i), sorted([3, i, 2], reverse=True), dict(a=1, b=i), sq(x=i))
     """,
+    "class calls, identity and object init": """
+        class Node:
+            def __init__(self, v, nxt=None):
+                super().__init__()
+                self.v = v
+                self.nxt = nxt
+            @classmethod
+            def make(cls, v):
+                return cls(v, None)
+            @staticmethod
+            def twice(v):
+                return v * 2
+            def __call__(self, k):
+                return self.v * k
+            def walk(self):
+                n, total = self, 0
+                while n is not None:
+                    total += n.v
+                    n = n.nxt
+                return total
+        class Sub(Node):
+            def __init__(self, v):
+                super(Sub, self).__init__(v, Node.make(v + 1))
+        head = Node.make(0)
+        for i in range(3):
+            head = Sub(i) if i % 2 else Node(Node.twice(i), head)
+            print(head.walk(), head.nxt is None, head.nxt is not None, head == head)
+            print(head != head.nxt, head.nxt == None, Node.make(i).v, Sub.twice(i))
+            print(head(i), [head, len][0](2), [head, len][1]('ab'), Node.make(i)(3))
+        print(Sub(5).walk(), [head] == [head], head in [Node(1)])
+    """,
     "unpacking": """
         pairs = [(1, 2), (3, 4)]
         for a, b in pairs:
@@ -274,6 +305,39 @@ BODIES = {
         except TypeError as e:
             print(e)
         print({**flat})
+    """,
+    "generator expressions, sets, imports and long calls": """
+        import math
+        from math import sqrt as root
+        base = [3, 1, 2]
+        def eight(a, b, c, d, e, f, g, h=0):
+            return a + b + c + d + e + f + g + h
+        for i in range(3):
+            g = (x * i for x in base if x != i)
+            print(sum(g), list(y + x for x in base for y in range(x) if y), {1, 2, 3}, {i, 2, 3})
+            print({(1, 2), 3, -4}, {i, *base, 7}, {1 + 1, 2, 3} == {2, 3}, math.floor(root(i)))
+            print(eight(i, 1, 2, 3, 4, 5, 6), eight(1, 2, 3, 4, 5, 6, 7, 8), max(3, 1, 4, 1, 5, i))
+            print(tuple(z for z in range(i)), next((q for q in base if q > i), None), {-1, i, 2.5})
+        print(list(1 // (v - 2) for v in base if v != 2))
+        from math import nope
+    """,
+    "unpacked arguments": """
+        def f(*a, **k):
+            return a, sorted(k.items())
+        class C:
+            def m(self, *a, **k):
+                return len(a), k
+        xs = [1, 2]
+        d = {'p': 1}
+        c = C()
+        out = []
+        for i in range(3):
+            out.append(f(*xs, i, *'ab', q=i, **d))
+            out.append((max(*xs, i, key=lambda v: -v), c.m(*xs, **d), C.m(c, *xs)))
+            out.append((dict(**d, z=i), '-'.join(*[[str(i), 'x']])))
+            out.append(f(1, 2, 3, 4, 5, 6, 7, a=1, b=2, c=3, d=4, e=i))
+        print(out)
+        print(f(**{1: 2}))
     """,
     "nested expressions": """
         x = 0

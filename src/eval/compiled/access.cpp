@@ -20,13 +20,27 @@ Result<Value> attribute(Frame& f, const ENode& n) {
         });
 }
 
+// `name.attr` on a local: an attribute the site's cache answers at once is read with the
+// operations of the node and of its receiver charged together, entering no level (the read
+// runs no code).
+Result<Value> local_attribute(Frame& f, const ENode& n) {
+    state::InterpreterState& s = *f.state;
+    if (fits_in_one_step(s, 1)) [[likely]] {
+        if (const Value* v = site_cached_attribute(f.locals[n.slot], n.expr->as<Attribute>())) {
+            s.ops += 2;
+            return *v;
+        }
+    }
+    return attribute(f, n);
+}
+
 Result<Value> subscript(Frame& f, const ENode& n) {
     return nested(
         f, QV_NODE_BODY {
             Value held_container, held_key;
-            // A key that is no leaf may rebind the container's name (:=): the container is held.
+            // A key that may rebind the container's name (:=) has the container held.
             const Value* container =
-                QV_TRY(read_operand(f, n.left, held_container, n.right->leaf != Leaf::Other));
+                QV_TRY(read_operand(f, n.left, held_container, n.keeps_locals));
             const Value* key = QV_TRY(read_operand(f, n.right, held_key));
             return get_item(*container, *key);
         });
@@ -37,7 +51,8 @@ Result<Value> subscript_slice(Frame& f, const ENode& n) {
     return nested(
         f, QV_NODE_BODY {
             Value held_container;
-            const Value* container = QV_TRY(read_operand(f, n.left, held_container, false));
+            const Value* container =
+                QV_TRY(read_operand(f, n.left, held_container, n.keeps_locals));
             Value bounds[3];
             QV_TRY(slice_bounds(f, *n.right, bounds));
             return get_slice(*container, bounds);
@@ -54,8 +69,10 @@ const ENode* compile_attribute(Compiler& c, const Attribute* a) {
          NameRef::decode(a->value->as<Name>()->slot).kind == NameKind::Blocked))
         return walked_expr(c, a);
     const ENode* object = c.expr(a->value);
-    ENode& n = c.expr_node(attribute, a);
+    const bool local = leaf_of(a->value) == Leaf::Local;
+    ENode& n = c.expr_node(local ? local_attribute : attribute, a);
     n.left = object;
+    if (local) set_leaf(n, a->value, false);
     return &n;
 }
 
@@ -66,6 +83,7 @@ const ENode* compile_subscript(Compiler& c, const Subscript* s) {
     ENode& n = c.expr_node(s->slice->kind == ExprKind::Slice ? subscript_slice : subscript, s);
     n.left = container;
     n.right = key;
+    n.keeps_locals = !may_rebind_locals(s->slice);
     return &n;
 }
 

@@ -50,6 +50,49 @@ Result<Value> compare(Frame& f, const ENode& n) {
         });
 }
 
+// The value of an operand as run() gives it, a pending tool result left as it is: a bound local
+// slot read in place (charged as its read), else the value evaluated into `holder`.
+[[gnu::always_inline]] inline Result<const Value*> operand(Frame& f, const ENode* n, Value& holder,
+                                                           bool in_place) {
+    if (in_place && n->leaf == Leaf::Local) {
+        state::InterpreterState& s = *f.state;
+        const Value& v = f.locals[n->slot];
+        if (!is_unbound(v) && s.ops + 1 < s.ops_check_at) [[likely]] {
+            ++s.ops;
+            return &v;
+        }
+    }
+    holder = QV_TRY(run(f, n));
+    return &holder;
+}
+
+// A single comparison: ints decided in place, the rest by compare_op. The operands are read in
+// place where nothing evaluated after them can rebind their slots.
+[[gnu::always_inline]] inline Result<Value> compare_one_body(Frame& f, const ENode& n) {
+    const CmpOp op = n.expr->as<Compare>()->ops[0];
+    const ENode* r = n.kids[0];
+    Value held_left, held_right;
+    const Value* left = QV_TRY(operand(f, n.left, held_left, r->leaf != Leaf::Other));
+    const Value* right = QV_TRY(operand(f, r, held_right, true));
+    if (left->is(Kind::Int) && right->is(Kind::Int)) {
+        if (const int decided = ordered(op, left->int_value(), right->int_value()); decided >= 0)
+            return Value::from_bool(decided);
+    }
+    return compare_op(op, *left, *right);
+}
+
+Result<Value> compare_one(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY { return compare_one_body(f, n); });
+}
+
+Truth test_one(Frame& f, const ENode& n) {
+    auto v = compare_one(f, n);
+    if (!v) [[unlikely]]
+        return fail(std::move(v).error());
+    return truthy(*v);
+}
+
 // A comparison of two leaves decided with its three operations charged at once: 1 or 0, or -1
 // when the general path must run.
 template <Leaf L, Leaf R>
@@ -76,16 +119,39 @@ template <Leaf L, Leaf R>
 Result<Value> compare_leaves(Frame& f, const ENode& n) {
     if (const int decided = decide_leaves<L, R>(f, n); decided >= 0)
         return Value::from_bool(decided);
-    return compare(f, n);
+    return compare_one(f, n);
 }
 
 template <Leaf L, Leaf R>
 Truth test_leaves(Frame& f, const ENode& n) {
     if (const int decided = decide_leaves<L, R>(f, n); decided >= 0) return decided != 0;
-    auto v = compare(f, n);
+    auto v = compare_one(f, n);
     if (!v) [[unlikely]]
         return fail(std::move(v).error());
     return truthy(*v);
+}
+
+// `x is None`, `x is not True`, ...: the identity with an inline None or bool, told by the
+// kind and the payload, the operands charged as the chain charges them.
+Result<Value> identity_constant(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY {
+            const CmpOp op = n.expr->as<Compare>()->ops[0];
+            const Value left = QV_TRY(run(f, n.left));
+            QV_TRY(run(f, n.kids[0]));
+            if (left.is(Kind::LazyProxy)) [[unlikely]]
+                return compare_op(op, left, n.k);
+            const bool same = left.kind() == n.k.kind() &&
+                              (n.k.is_none() || left.bool_value() == n.k.bool_value());
+            return Value::from_bool(same == (op == CmpOp::Is));
+        });
+}
+
+Truth test_identity_constant(Frame& f, const ENode& n) {
+    auto v = identity_constant(f, n);
+    if (!v) [[unlikely]]
+        return fail(std::move(v).error());
+    return v->bool_value();
 }
 
 Result<Value> boolop(Frame& f, const ENode& n) {
@@ -103,6 +169,12 @@ Result<Value> boolop(Frame& f, const ENode& n) {
         });
 }
 
+// None, True or False written as the right operand.
+bool identity_constant_operand(const Expr* e) {
+    const ConstantKind k = e->as<Constant>()->value_kind;
+    return k == ConstantKind::None || k == ConstantKind::True || k == ConstantKind::False;
+}
+
 } // namespace
 
 const ENode* compile_compare(Compiler& c, const Compare* cmp) {
@@ -111,6 +183,8 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
     ExprFn fn = compare;
     TestFn test = nullptr;
     if (cmp->ops.size == 1) {
+        fn = compare_one;
+        test = test_one;
         const Leaf l = leaf_of(cmp->left), r = leaf_of(cmp->comparators[0]);
         if (l == Leaf::Local && r == Leaf::Local) {
             fn = compare_leaves<Leaf::Local, Leaf::Local>;
@@ -121,6 +195,10 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
         } else if (l == Leaf::Const && r == Leaf::Local) {
             fn = compare_leaves<Leaf::Const, Leaf::Local>;
             test = test_leaves<Leaf::Const, Leaf::Local>;
+        } else if ((cmp->ops[0] == CmpOp::Is || cmp->ops[0] == CmpOp::IsNot) && r == Leaf::Const &&
+                   identity_constant_operand(cmp->comparators[0])) {
+            fn = identity_constant;
+            test = test_identity_constant;
         }
     }
     ENode& n = c.expr_node(fn, cmp);
@@ -128,7 +206,9 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
     n.left = left;
     n.kids = rest;
     n.count = cmp->ops.size;
-    if (fn != compare) {
+    if (fn == identity_constant) {
+        set_leaf(n, cmp->comparators[0], true);
+    } else if (fn != compare && fn != compare_one) {
         set_leaf(n, cmp->left, false);
         set_leaf(n, cmp->comparators[0], true);
     }
