@@ -228,6 +228,16 @@ Result<Value> alias(std::string_view origin, const Value& arguments, bool typing
     return value::make_str(text, Kind::Type);
 }
 
+// The members of a typing.Union alias; nothing for other values.
+Result<std::optional<Value>> union_parts(const Value& v) {
+    if (!v.is(Kind::Type) || !value::name_text(v).ends_with(']')) return std::nullopt;
+    auto parts = QV_TRY(parts_of(v));
+    if (!parts) return std::nullopt;
+    const auto pair = value::tuple_items(*parts);
+    if (!pair[0].is(Kind::Type) || value::name_text(pair[0]) != "typing.Union") return std::nullopt;
+    return pair[1];
+}
+
 Result<Value> union_of(const Value& arguments);
 
 // The type variables of typing (TypeVar, ParamSpec, TypeVarTuple instances).
@@ -420,7 +430,7 @@ Result<Value> union_of(const Value& arguments) {
         return value::raise_error(Exc::TypeError, "Cannot take a Union of no types.");
     std::vector<Value> given;
     for (const Value& v : argument_items(arguments)) {
-        if (auto inner = QV_TRY(typing_union_members(v))) {
+        if (auto inner = QV_TRY(union_parts(v))) {
             for (const Value& m : value::tuple_items(*inner)) given.push_back(m);
         } else {
             given.push_back(v);
@@ -559,12 +569,16 @@ Result<Value> subscript_generic_user_class(const Value& cls, const Value& argume
 }
 
 Result<std::optional<Value>> typing_union_members(const Value& v) {
-    if (!v.is(Kind::Type) || !value::name_text(v).ends_with(']')) return std::nullopt;
-    auto parts = QV_TRY(parts_of(v));
-    if (!parts) return std::nullopt;
-    const auto pair = value::tuple_items(*parts);
-    if (!pair[0].is(Kind::Type) || value::name_text(pair[0]) != "typing.Union") return std::nullopt;
-    return pair[1];
+    // typing's names of contextlib's abstract managers check as those classes.
+    const std::string_view name = v.is(Kind::Type) ? value::name_text(v) : std::string_view();
+    if (name == "typing.ContextManager" || name == "typing.AsyncContextManager") {
+        const Value cls = QV_TRY(modules::module_member(
+            modules::module_value(*modules::find_module("contextlib")),
+            name == "typing.ContextManager" ? "AbstractContextManager"
+                                            : "AbstractAsyncContextManager"));
+        return QV_TRY(value::make_tuple({cls}));
+    }
+    return union_parts(v);
 }
 
 Result<void> refuse_alias_check(const Value& cls, std::string_view fn) {

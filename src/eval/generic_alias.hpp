@@ -32,7 +32,8 @@ Result<void> record_generic_bases(const Value& cls, std::span<const Value> bases
 // calls and class statements take in its place; nothing for other values.
 Result<std::optional<Value>> class_alias_origin(const Value& v);
 // The members of typing.Union[...] (and Optional[...]), which isinstance and issubclass take
-// as a tuple of classes; nothing for other values.
+// as a tuple of classes, and the contextlib class typing.ContextManager (AsyncContextManager)
+// stands for; nothing for other values.
 Result<std::optional<Value>> typing_union_members(const Value& v);
 // isinstance and issubclass refuse aliases other than unions: TypeError "Subscripted generics
 // cannot be used with class and instance checks" for typing's, "{fn}() argument 2 cannot be a

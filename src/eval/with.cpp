@@ -122,7 +122,7 @@ Result<void> run_with(Frame& f, const ast::With* w, bool async, WithBody body,
 }
 
 Result<Value> call_context_method(const Value& manager, Symbol name, std::span<const Value> args) {
-    // A builtin manager's class may define the asynchronous protocol (nullcontext).
+    // A builtin manager (decimal's localcontext) is answered by its kind.
     if (is_builtin_manager(manager) && (name == SYM___enter__ || name == SYM___exit__))
         return builtin_manager_method(manager, name, args);
     if (value::user_class_of(manager)) {

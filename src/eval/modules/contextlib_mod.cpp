@@ -4,6 +4,7 @@
 // of the abstract managers look for methods along a class's MRO.
 #include "eval/api/core.hpp"
 #include "eval/class_lookup.hpp"
+#include "eval/generic_alias.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/exit_stack.hpp"
 #include "eval/modules/library_source.hpp"
@@ -17,11 +18,13 @@ namespace quorvane::eval::modules {
 namespace {
 
 constexpr std::string_view MAKE_CONTEXTLIB = R"py(
-def make_contextlib(check_methods, redirect_enter, redirect_exit):
+def make_contextlib(check_methods, redirect_enter, redirect_exit, generic_alias):
     import abc
     from functools import wraps
 
     class AbstractContextManager(abc.ABC):
+        __class_getitem__ = classmethod(generic_alias)
+
         def __enter__(self):
             return self
 
@@ -36,6 +39,8 @@ def make_contextlib(check_methods, redirect_enter, redirect_exit):
             return NotImplemented
 
     class AbstractAsyncContextManager(abc.ABC):
+        __class_getitem__ = classmethod(generic_alias)
+
         async def __aenter__(self):
             return self
 
@@ -299,7 +304,16 @@ Result<Value> redirect_exit(const Args& args) {
     return Value();
 }
 
+// generic_alias(cls, item): cls[item] as types.GenericAlias writes it
+// ("contextlib.AbstractContextManager[int]").
+Result<Value> generic_alias(const Args& args) {
+    if (args.positional.size() != 2 || !args.positional[0].is(Kind::Class))
+        return value::raise_error(Exc::TypeError, "generic_alias() takes a class and an item");
+    return subscript_generic_user_class(args.positional[0], args.positional[1]);
+}
+
 constexpr Function HELPERS[] = {
+    {{"contextlib", "generic_alias"}, generic_alias},
     {{"contextlib", "check_methods"}, check_methods},
     {{"contextlib", "redirect_enter"}, redirect_enter},
     {{"contextlib", "redirect_exit"}, redirect_exit},
@@ -309,8 +323,8 @@ Result<std::optional<Value>> contextlib_constant(std::string_view name) {
     if (name == "ExitStack" || name == "AsyncExitStack" || name == "_BaseExitStack")
         return exit_stack_class(name);
     if (name.starts_with("__")) return std::nullopt;
-    const Value helpers[] = {function_value(HELPERS[0]), function_value(HELPERS[1]),
-                             function_value(HELPERS[2])};
+    const Value helpers[] = {function_value(HELPERS[1]), function_value(HELPERS[2]),
+                             function_value(HELPERS[3]), function_value(HELPERS[0])};
     return library_member("contextlib.__library__", "make_contextlib", MAKE_CONTEXTLIB,
                           Args{helpers, {}}, name);
 }
