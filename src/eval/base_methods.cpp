@@ -62,7 +62,7 @@ bool is_exception_base_method(std::string_view method) {
     return method == "with_traceback" || method == "add_note";
 }
 
-Result<Value> exception_class_str(const Value& type, const Value& self, Args args) {
+Result<Value> exception_class_str(const Value& type, const Value& self, const Args& args) {
     QV_TRY(check({"__str__", 0, 0, Wording::Slot}, args));
     // A class with a __str__ of its own applies it only to its exceptions; the others have
     // BaseException's.
@@ -85,7 +85,7 @@ Result<Value> exception_class_str(const Value& type, const Value& self, Args arg
     return value::make_str(QV_TRY(value::base_exception_str(self)));
 }
 
-Result<Value> call_base_method(const Value& self, std::string_view method, Args args) {
+Result<Value> call_base_method(const Value& self, std::string_view method, const Args& args) {
     const bool exception = self.is(Kind::Exception);
     if (is_exception_base_method(method)) {
         const Symbol name = state::current().symbols.intern(method);

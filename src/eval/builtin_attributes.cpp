@@ -172,7 +172,8 @@ Found builtin_data_attribute(const Value& v, Symbol name) {
     case Kind::Date:
     case Kind::Time:
     case Kind::DateTime:
-    case Kind::TimeDelta: return functions::methods::datetime_attribute(v, text());
+    case Kind::TimeDelta:
+    case Kind::TimeZone: return functions::methods::datetime_attribute(v, text());
     case Kind::Deque:
     case Kind::DefaultDict:
     case Kind::ChainMap:
@@ -211,7 +212,8 @@ EvalError attribute_write_refusal(const Value& object, Symbol name) {
         switch (object.kind()) {
         case Kind::Complex:
         case Kind::Slice:
-        case Kind::Range: return attribute_error("readonly attribute");
+        case Kind::Range:
+        case Kind::TimeDelta: return attribute_error("readonly attribute");
         default:
             return attribute_error(
                 fill("attribute '{}' of '{}' objects is not writable", text, type));

@@ -196,6 +196,9 @@ Result<bool> take_builtin_type(ClassObject& c, const Value& base) {
         for (const auto& [module, type] : NUMBERS)
             number = number || (fn && fn->names.first == module && fn->instance_type == type);
         const bool partial = fn && fn->names.first == "functools" && fn->instance_type == "partial";
+        if (fn && fn->names.first == "datetime" && fn->instance_type == "timezone")
+            return value::raise_error(Exc::TypeError,
+                                      "type 'datetime.timezone' is not an acceptable base type");
         if (!collection && !temporal && !number && !partial) return false;
         QV_TRY(adopt(c, fn->instance_type, base));
         return true;
@@ -272,7 +275,7 @@ Result<void> check_object_new(const Value& cls) {
         Exc::TypeError, fill("object.__new__({}) is not safe, use {}.__new__()", made.name, base));
 }
 
-Result<Value> new_with_body(const Value& cls, Args args) {
+Result<Value> new_with_body(const Value& cls, const Args& args) {
     const ClassObject& c = *cls.as<ClassObject>();
     Value body = is_mutable_type(c.builtin_base) ? QV_TRY(functions::call_value(c.body_type, {}))
                                                  : QV_TRY(functions::call_value(c.body_type, args));
@@ -285,7 +288,7 @@ bool takes_init_arguments(const Value& body) {
     return is_mutable_kind(body.kind());
 }
 
-Result<void> init_body(const Value& body, Args args) {
+Result<void> init_body(const Value& body, const Args& args) {
     const Kind kind = body.kind();
     if (!is_mutable_kind(kind)) return {};
     const Value type = QV_TRY(constructor_of(body));
@@ -320,7 +323,7 @@ Result<std::optional<Value>> body_attribute(const Value& instance, Symbol name) 
     return QV_TRY(std::move(r));
 }
 
-Result<Value> call_body_method(const Value& instance, Symbol name, Args args) {
+Result<Value> call_body_method(const Value& instance, Symbol name, const Args& args) {
     const Value& body = *builtin_body(instance);
     if (name == SYM___init__) {
         QV_TRY(init_body(body, args));
@@ -387,7 +390,7 @@ Result<Value> call_class_with_fields(const Value& cls, const Value& plain) {
     return functions::call_value(cls, Args{args, keywords});
 }
 
-Result<Value> call_class_builder(const Value& cls, std::string_view method, Args args) {
+Result<Value> call_class_builder(const Value& cls, std::string_view method, const Args& args) {
     const ClassObject& c = *cls.as<ClassObject>();
     if (listed(TEMPORAL, c.builtin_base)) {
         const Value builder = QV_TRY(modules::module_function_member(c.body_type, method));

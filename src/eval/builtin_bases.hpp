@@ -46,18 +46,18 @@ bool body_operands(const Value& a, const Value& b, Value& x, Value& y);
 Result<void> check_object_new(const Value& cls);
 // object.__new__ for such a class: an instance whose body the type's constructor builds from
 // the arguments (immutable types), or an empty one that __init__ fills (mutable types).
-Result<Value> new_with_body(const Value& cls, Args args);
+Result<Value> new_with_body(const Value& cls, const Args& args);
 // The builtin type's __init__ on an instance's body or on a plain value of the type: list,
 // set and deque take the new items in place of the old ones, dict-like types add them.
 // Immutable types take nothing here (`takes_init_arguments` is false for them).
-Result<void> init_body(const Value& body, Args args);
+Result<void> init_body(const Value& body, const Args& args);
 bool takes_init_arguments(const Value& body);
 
 // The builtin type's attribute `name` read through an instance with a body: a method bound to
 // the instance, or the body's data attribute (`maxlen`, `real`, ...); nothing without one.
 Result<std::optional<Value>> body_attribute(const Value& instance, Symbol name);
 // instance.name(*args) for a builtin method of the instance's body.
-Result<Value> call_body_method(const Value& instance, Symbol name, Args args);
+Result<Value> call_body_method(const Value& instance, Symbol name, const Args& args);
 
 // The builtin type's attribute `name` read through a class deriving from it: its unbound
 // method (`L.append`), or a class method that builds an instance of the class
@@ -65,7 +65,7 @@ Result<Value> call_body_method(const Value& instance, Symbol name, Args args);
 // other names.
 Result<std::optional<Value>> class_builtin_attribute(const Value& cls, Symbol name);
 bool is_class_builder(const Value& cls, std::string_view method);
-Result<Value> call_class_builder(const Value& cls, std::string_view method, Args args);
+Result<Value> call_class_builder(const Value& cls, std::string_view method, const Args& args);
 
 // A date, datetime or time as a value of `cls`, a class deriving from its type: `cls` called
 // with the value's fields and tzinfo= when set, as CPython 3.11's class methods and arithmetic

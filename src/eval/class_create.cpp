@@ -15,6 +15,7 @@
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/abc_mixins.hpp"
+#include "eval/modules/module.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
@@ -185,6 +186,9 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
             return fail(not_supported(fill("class deriving from '{}'", value::name_text(b))));
         case Kind::ModuleFunction:
             if (QV_TRY(take_builtin_type(c, b))) break;
+            if (const auto name = modules::module_class_name(b))
+                return value::raise_error(Exc::TypeError,
+                                          fill("type '{}' is not an acceptable base type", *name));
             return value::raise_error(Exc::TypeError,
                                       fill("bases must be types, not {}", value::type_name(b)));
         default:
@@ -294,7 +298,7 @@ Result<void> run_set_name(const Value& cls) {
     return {};
 }
 
-Result<void> run_init_subclass(const Value& cls, Args keywords) {
+Result<void> run_init_subclass(const Value& cls, const Args& keywords) {
     if (const Value* entry = lookup_in_mro(cls, SYM___init_subclass__, 1)) {
         Value hook = QV_TRY(bind_entry(Value(*entry), Value(), cls, SYM___init_subclass__));
         QV_TRY(functions::call_value(hook, Args{{}, keywords.keywords}));
@@ -385,7 +389,7 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
 }
 
 Result<Value> create_class_from_dict(const Value& metaclass, const Value& name, const Value& bases,
-                                     const Value& ns, Args keywords) {
+                                     const Value& ns, const Args& keywords) {
     value::AttrMap map;
     const value::DictBody& d = *value::dict_body(ns);
     std::size_t pos = 0;

@@ -187,13 +187,13 @@ const Value* find_special(const Value& v, Symbol name) {
     return cls ? lookup_in_mro(*cls, name) : nullptr;
 }
 
-Result<Value> call_special(const Value& v, const Value& entry, Symbol name, Args args) {
+Result<Value> call_special(const Value& v, const Value& entry, Symbol name, const Args& args) {
     if (entry.is(Kind::Function) || entry.is(Kind::Lambda)) return call_with_first(entry, v, args);
     const Value bound = QV_TRY(bind_entry(entry, v, user_type_of(v), name));
     return functions::call_value(bound, args);
 }
 
-Result<Value> call_with_first(const Value& callee, const Value& first, Args args) {
+Result<Value> call_with_first(const Value& callee, const Value& first, const Args& args) {
     const std::size_t count = args.positional.size() + 1;
     // A plain function takes the arguments straight into its frame: nothing runs between
     // taking the frame and the call.

@@ -38,10 +38,10 @@ Result<Value> bind_entry(const Value& entry, const Value& instance, const Value&
 // value's own attributes; null when no user class defines it.
 const Value* find_special(const Value& v, Symbol name);
 // Calls a special method entry of the type of `v` with `v` as receiver.
-Result<Value> call_special(const Value& v, const Value& entry, Symbol name, Args args);
+Result<Value> call_special(const Value& v, const Value& entry, Symbol name, const Args& args);
 
 // `callee(first, *args, **kwargs)`.
-Result<Value> call_with_first(const Value& callee, const Value& first, Args args);
+Result<Value> call_with_first(const Value& callee, const Value& first, const Args& args);
 
 // __isabstractmethod__ of a class entry: a function marked by abc.abstractmethod, or a
 // property or method wrapper holding one.

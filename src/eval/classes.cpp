@@ -61,7 +61,7 @@ Result<Value> namespace_dict(const value::AttrMap& ns) {
 
 // The metaclass's __prepare__(name, bases, **keywords): its dict's string entries start the
 // namespace.
-Result<void> prepare(const Value& meta, const Value& name, const Value& bases, Args keywords,
+Result<void> prepare(const Value& meta, const Value& name, const Value& bases, const Args& keywords,
                      value::AttrMap& ns) {
     if (!lookup_in_mro(meta, SYM___prepare__)) return {};
     Value fn = QV_TRY(class_get_attribute(meta, SYM___prepare__));

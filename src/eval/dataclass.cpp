@@ -180,8 +180,8 @@ Result<void> add_generated_method(const Value& cls, std::string_view name) {
     return set_generated(cls, name, false);
 }
 
-Result<std::vector<std::optional<Value>>> bind_field_arguments(const Value& cls,
-                                                               std::string_view label, Args args) {
+Result<std::vector<std::optional<Value>>>
+bind_field_arguments(const Value& cls, std::string_view label, const Args& args) {
     const ClassObject& c = *cls.as<ClassObject>();
     // A copy: user code run while binding may make the class a dataclass again.
     const std::vector<DataclassField> fields = fields_of(cls);
@@ -246,7 +246,7 @@ Result<std::vector<std::optional<Value>>> bind_field_arguments(const Value& cls,
 
 namespace {
 
-Result<Value> generated_init(const Value& cls, const Value& self, Args args) {
+Result<Value> generated_init(const Value& cls, const Value& self, const Args& args) {
     const ClassObject& c = *cls.as<ClassObject>();
     // A copy: user code run while binding may make the class a dataclass again.
     const std::vector<DataclassField> fields = fields_of(cls);
@@ -304,7 +304,7 @@ Result<Value> generated_compare(const Value& cls, std::string_view method, const
 }
 
 Result<Value> frozen_refusal(const Value& cls, const Value& self, const Value& name, bool assign,
-                             Args args) {
+                             const Args& args) {
     if (!name.is(Kind::String))
         return value::raise_error(Exc::TypeError, "attribute name must be string");
     const Symbol sym = intern(value::str_view(name));
@@ -433,7 +433,7 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
     return cls;
 }
 
-Result<Value> call_generated_method(const Value& method, Args args) {
+Result<Value> call_generated_method(const Value& method, const Args& args) {
     const auto* p = method.as<value::PropertyObject>();
     const std::string_view name = symbol_text(p->name);
     const Value& cls = p->owner;
@@ -502,7 +502,7 @@ Result<Value> field_class() {
     return s.field_class;
 }
 
-Result<Value> make_field(Args args) {
+Result<Value> make_field(const Args& args) {
     static constexpr Signature FIELD{
         "field",
         "*, default=MISSING, default_factory=MISSING, init=True, repr=True, hash=None, "
@@ -561,7 +561,7 @@ Result<std::optional<Value>> dataclass_fields_attribute(const Value& cls) {
     return by_name;
 }
 
-Result<Value> make_init_var(Args args) {
+Result<Value> make_init_var(const Args& args) {
     static constexpr Signature INIT_VAR{"InitVar.__init__", "type", Wording::Python};
     const auto [type] = QV_TRY(bind<1>(INIT_VAR, args));
     const Value marker = QV_TRY(value::make_str("dataclasses.InitVar", Kind::Type));

@@ -35,12 +35,12 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& options);
 // Binds the arguments of a call to the init fields of `cls` as a generated __init__ does
 // (`label` names the method in messages): each field's value, its default or the result of
 // its factory; none for a field left unset.
-Result<std::vector<std::optional<Value>>> bind_field_arguments(const Value& cls,
-                                                               std::string_view label, Args args);
+Result<std::vector<std::optional<Value>>>
+bind_field_arguments(const Value& cls, std::string_view label, const Args& args);
 // Adds the generated method `name` unless the class defines it itself.
 Result<void> add_generated_method(const Value& cls, std::string_view name);
 // Calls a generated method; the first argument is the receiver.
-Result<Value> call_generated_method(const Value& method, Args args);
+Result<Value> call_generated_method(const Value& method, const Args& args);
 
 // dataclasses.MISSING: what a Field holds for a default or factory not given.
 Result<Value> missing_sentinel();
@@ -49,7 +49,7 @@ Result<Value> kw_only_sentinel();
 // dataclasses.field(...): a Field value carrying the options given.
 // The class of Field values, made once per interpreter.
 Result<Value> field_class();
-Result<Value> make_field(Args args);
+Result<Value> make_field(const Args& args);
 bool is_field(const Value& v);
 // True for an annotation `marker` or `marker[...]` (typing.ClassVar, dataclasses.InitVar).
 bool is_annotation_of(const Value& annotation, std::string_view marker);
@@ -57,7 +57,7 @@ bool is_annotation_of(const Value& annotation, std::string_view marker);
 // (made on each read); nothing for other classes.
 Result<std::optional<Value>> dataclass_fields_attribute(const Value& cls);
 // InitVar(type): the marker InitVar[type] is, with that type as its `type`.
-Result<Value> make_init_var(Args args);
+Result<Value> make_init_var(const Args& args);
 
 // A class deriving from typing.NamedTuple: its annotated fields with their defaults, the
 // tuple behaviour as generated methods, _fields and _field_defaults.
@@ -71,7 +71,7 @@ Value named_tuple_class(const Value& v);
 // A field name starting with an underscore is refused.
 Result<void> check_field_name(std::string_view name);
 Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, const Value& self,
-                                      Args args);
+                                      const Args& args);
 // dataclasses.fields(): one Field value per field of the dataclass `cls`.
 Result<Value> field_values(const Value& cls);
 

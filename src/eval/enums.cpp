@@ -293,7 +293,7 @@ Result<Value> call_missing(const Value& cls, const Value& missing, const Value& 
 
 } // namespace
 
-Result<std::optional<Value>> enum_lookup(const Value& cls, Args args) {
+Result<std::optional<Value>> enum_lookup(const Value& cls, const Args& args) {
     const ClassObject& c = *cls.as<ClassObject>();
     if (!c.enum_kind) return std::nullopt;
     static constexpr Signature CALL{"EnumType.__call__",
@@ -426,7 +426,7 @@ Result<void> check_enum_rebinding(const Value& cls, Symbol name, bool deleting) 
 namespace {
 
 // member.__hash__() of a member whose class defines none: the hash that hash(member) gives.
-Result<Value> member_hash(Args args) {
+Result<Value> member_hash(const Args& args) {
     static constexpr Signature HASH{"Enum.__hash__", "self", Wording::Python};
     return Value::from_int(QV_TRY(value::hash_value(*QV_TRY(bind<1>(HASH, args))[0])));
 }

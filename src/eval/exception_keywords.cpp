@@ -71,7 +71,7 @@ Result<void> set_keywords(const Value& exception, std::span<const Kwarg> keyword
 
 } // namespace
 
-Result<Value> construct_builtin_exception(const Value& type, Args args) {
+Result<Value> construct_builtin_exception(const Value& type, const Args& args) {
     // An exception group's __new__ checks its arguments, and may make an ExceptionGroup, before
     // __init__ refuses keywords under the class made.
     if (const std::optional<Exc> kind = exc_of(type);

@@ -17,7 +17,7 @@ namespace quorvane::eval {
 // Calling the builtin exception class `type` with `args`. TypeError "{}() takes no keyword
 // arguments" for a class without keywords, "'{}' is an invalid keyword argument for {}()" for
 // a keyword the class does not take.
-Result<Value> construct_builtin_exception(const Value& type, Args args);
+Result<Value> construct_builtin_exception(const Value& type, const Args& args);
 
 // The builtin __init__'s part of the keywords for an exception made by a subclass: the same
 // checks, naming the exception's class, then the attributes.

@@ -45,7 +45,7 @@ std::string_view owner_name(const Value& type) {
 
 } // namespace
 
-Result<Value> exception_reduce(const Value& exception, Args args) {
+Result<Value> exception_reduce(const Value& exception, const Args& args) {
     const value::ExceptionObject& e = *value::exception_object(exception);
     const std::string qualname = fill("{}.__reduce__", owner_name(e.type));
     QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));

@@ -9,6 +9,6 @@ namespace quorvane::eval {
 
 // (type, args) or (type, args, state): the state holds the attributes the program set, the
 // name and path of an ImportError; an OSError's filenames join its arguments.
-Result<Value> exception_reduce(const Value& exception, Args args);
+Result<Value> exception_reduce(const Value& exception, const Args& args);
 
 } // namespace quorvane::eval

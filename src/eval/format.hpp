@@ -25,7 +25,7 @@ Result<std::string> format_builtin(const Value& v, std::string_view spec);
 Result<Value> percent_format(const Value& format, const Value& args);
 
 // template.format(*args, **kwargs).
-Result<std::string> str_format(std::string_view tmpl, Args args);
+Result<std::string> str_format(std::string_view tmpl, const Args& args);
 // template.format_map(mapping): names are looked up by item access on the mapping.
 Result<std::string> str_format_map(std::string_view tmpl, const Value& mapping);
 

@@ -102,7 +102,7 @@ Result<void> eval_import_from(Frame& f, const ast::ImportFrom* s) {
     return {};
 }
 
-Result<Value> import_builtin(Args args) {
+Result<Value> import_builtin(const Args& args) {
     const std::size_t n = args.positional.size();
     if (n < 1 || n > 5)
         return fail(error::ErrorKind::TypeError,

@@ -86,7 +86,7 @@ Result<void> check_abstract(const ClassObject& c) {
 }
 
 // object.__new__ and type.__new__: a fresh instance (or exception, or class) of `cls`.
-Result<Value> default_new(const Value& cls, Args args) {
+Result<Value> default_new(const Value& cls, const Args& args) {
     const ClassObject& c = class_of(cls);
     if (is_metaclass(cls)) {
         if (args.positional.size() != 3)
@@ -124,7 +124,7 @@ Result<Value> init_returned(const Value& self, const Value& result) {
     return self;
 }
 
-Result<Value> call_init(const Value& self, const Value& init, Args args) {
+Result<Value> call_init(const Value& self, const Value& init, const Args& args) {
     return init_returned(self, QV_TRY(call_special(self, init, SYM___init__, args)));
 }
 
@@ -172,7 +172,7 @@ Result<Value> plain_init_returned(const Value& cls, const Value& self, const Val
 
 } // namespace
 
-Result<Value> type_call(const Value& cls, Args args) {
+Result<Value> type_call(const Value& cls, const Args& args) {
     const ClassObject& c = class_of(cls);
     if (const Value* init = plain_type_init(cls)) {
         Value self = QV_TRY(new_plain_instance(cls));
@@ -207,7 +207,7 @@ Result<Value> type_call(const Value& cls, Args args) {
     return self;
 }
 
-Result<Value> instantiate(const Value& cls, Args args) {
+Result<Value> instantiate(const Value& cls, const Args& args) {
     const ClassObject& c = class_of(cls);
     if (!c.metaclass.is_none()) {
         if (const Value* call = lookup_in_mro(c.metaclass, SYM___call__))
@@ -238,7 +238,7 @@ Result<Value> construct_in_place(const Value& cls, value::FunctionObject& init,
 
 } // namespace functions
 
-Result<Value> call_instance(const Value& instance, Args args) {
+Result<Value> call_instance(const Value& instance, const Args& args) {
     if (const Value* call = find_special(instance, SYM___call__))
         return call_special(instance, Value(*call), SYM___call__, args);
     // An instance of a class deriving from functools.partial calls its partial.
@@ -255,7 +255,7 @@ bool is_object_name(const Value& v, std::string_view name) {
 }
 
 // object.__init__, and BaseException.__init__, which sets the args.
-Result<Value> object_init(const Value& receiver, Args args) {
+Result<Value> object_init(const Value& receiver, const Args& args) {
     if (receiver.is(Kind::Exception)) {
         QV_TRY(init_exception_keywords(receiver, args.keywords));
         if (made_by_os_error(value::exception_object(receiver)->type)) {
@@ -331,7 +331,7 @@ std::int64_t instance_size(const Value& self) {
 }
 
 // A method of object or type applied to `self` with the remaining arguments.
-Result<Value> apply_builtin(const Value& self, std::string_view method, Args args) {
+Result<Value> apply_builtin(const Value& self, std::string_view method, const Args& args) {
     const auto& pos = args.positional;
     if (method == "__init__") return object_init(self, args);
     if (is_base_method_of(self, method)) return call_base_method(self, method, args);
@@ -394,7 +394,7 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, Args arg
 
 // __new__ is static: its first argument is the class to make an instance of. `object.__new__`
 // itself (`direct`) refuses classes whose values are built by a builtin type's __new__.
-Result<Value> builtin_new(Args args, bool direct) {
+Result<Value> builtin_new(const Args& args, bool direct) {
     if (args.positional.empty())
         return value::raise_error(Exc::TypeError, "object.__new__(): not enough arguments");
     const Value& cls = args.positional[0];
@@ -411,7 +411,7 @@ Result<Value> builtin_new(Args args, bool direct) {
 }
 
 // p.setter(f), p.getter(f), p.deleter(f): a copy of the property with that accessor.
-Result<Value> property_copy(const Value& prop, std::string_view method, Args args) {
+Result<Value> property_copy(const Value& prop, std::string_view method, const Args& args) {
     const std::string name = fill("property.{}", method);
     QV_TRY(check({name, 1, 1, Wording::Exact}, args));
     const auto* p = prop.as<value::PropertyObject>();
@@ -426,7 +426,7 @@ Result<Value> property_copy(const Value& prop, std::string_view method, Args arg
 
 // p.__get__(obj, type=None), p.__set__(obj, value) and p.__delete__(obj) called explicitly:
 // the slot wrappers of the descriptor protocol, counted as CPython's are.
-Result<Value> property_slot(const Value& prop, std::string_view method, Args args) {
+Result<Value> property_slot(const Value& prop, std::string_view method, const Args& args) {
     const auto* p = prop.as<value::PropertyObject>();
     if (!args.keywords.empty()) QV_TRY(check({method, 1, 1, Wording::Slot}, args));
     const auto missing = [](const Value& obj, std::string_view accessor) {
@@ -487,7 +487,7 @@ bool is_builtin_type(const Value& v) {
 }
 
 // The method resolution order of a builtin type or exception class, ending with object.
-Result<Value> builtin_mro(const Value& type, Args args) {
+Result<Value> builtin_mro(const Value& type, const Args& args) {
     const std::string_view name = value::name_text(type);
     const std::string qualname = fill("{}.mro", name);
     QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));
@@ -556,7 +556,7 @@ bool is_builtin_class_method(const value::BoundMethodObject& m) {
     return false;
 }
 
-Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, Args args) {
+Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, const Args& args) {
     if (m.receiver.is(Kind::Super) || m.receiver.is(Kind::SuperClass))
         return super_descriptor_get(m.receiver, args);
     if (m.receiver.is(Kind::Property))

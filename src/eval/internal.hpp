@@ -75,7 +75,7 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
                            value::AttrMap ns, Args keywords);
 // The same from the values of type(name, bases, dict) or a metaclass's type.__new__.
 Result<Value> create_class_from_dict(const Value& metaclass, const Value& name, const Value& bases,
-                                     const Value& ns, Args keywords);
+                                     const Value& ns, const Args& keywords);
 // A class a module defines ("abc.ABC", "enum.Enum", "enum.auto", ...), made on first use;
 // `is_module_class` tells whether `v` is that class.
 Result<Value> module_class(std::string_view dotted);
@@ -89,7 +89,7 @@ Result<std::optional<Value>> module_class_method(const Value& cls, std::string_v
 // Enum classes: members made from the namespace when the class is created, lookup by value
 // and by name, iteration and length.
 Result<void> make_enum_members(const Value& cls);
-Result<std::optional<Value>> enum_lookup(const Value& cls, Args args);
+Result<std::optional<Value>> enum_lookup(const Value& cls, const Args& args);
 Result<Value> class_get_item(const Value& cls, const Value& key);
 Result<Value> class_iteration(const Value& cls);
 Result<std::int64_t> class_length(const Value& cls);
@@ -98,10 +98,10 @@ Result<void> enum_member_set_attribute(const Value& member, Symbol name, Value v
 // AttributeError for rebinding or deleting a member of an enum class; nothing for other names.
 Result<void> check_enum_rebinding(const Value& cls, Symbol name, bool deleting);
 // Calling a class: the metaclass __call__, else type.__call__ (`type_call`).
-Result<Value> instantiate(const Value& cls, Args args);
-Result<Value> type_call(const Value& cls, Args args);
+Result<Value> instantiate(const Value& cls, const Args& args);
+Result<Value> type_call(const Value& cls, const Args& args);
 // Calling an instance: its class's __call__.
-Result<Value> call_instance(const Value& instance, Args args);
+Result<Value> call_instance(const Value& instance, const Args& args);
 // Attribute reads, stores and deletions on instances (and exceptions of user classes): the
 // user hooks first, then CPython's generic object routes (`object_*`).
 Result<Value> instance_get_attribute(const Value& object, Symbol name);
@@ -133,7 +133,7 @@ Result<Value> make_super_of(const Value& cls, const Value& receiver);
 Result<Value> make_unbound_super(const Value& cls);
 // sup.__get__(obj, type=None): the super object bound to `obj`, or itself when it is bound
 // already or `obj` is None.
-Result<Value> super_descriptor_get(const Value& sup, Args args);
+Result<Value> super_descriptor_get(const Value& sup, const Args& args);
 Result<Value> super_get_attribute(const Value& sup, Symbol name);
 // The function that `super().name(...)` in frame `f` runs with `receiver` (the method's first
 // argument, set here) prepended, when reading the attribute would only bind that function to
@@ -146,7 +146,7 @@ const Value* super_plain_method(const Value& sup, Symbol name);
 // `type.__new__`) or of properties (`p.setter`): bound methods with no function.
 bool has_builtin_class_method(const Value& receiver, Symbol name);
 bool is_builtin_class_method(const value::BoundMethodObject& m);
-Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, Args args);
+Result<Value> call_builtin_class_method(const value::BoundMethodObject& m, const Args& args);
 // The value model's hooks for the text of user-class values (__repr__, __str__).
 void install_class_hooks(state::InterpreterState& s);
 

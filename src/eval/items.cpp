@@ -33,6 +33,7 @@
 #include "security/validator.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/array_items.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval {
@@ -107,7 +108,8 @@ Result<Value> get_item(const Value& container, const Value& key) {
     case Kind::Array:
         if (int_key) {
             const auto& items = value::list_body(container)->items;
-            if (auto i = sequence_index(key, items.size())) return items[*i];
+            if (auto i = sequence_index(key, items.size()))
+                return types::array_read(value::array_typecode(container), items[*i]);
         }
         break;
     case Kind::Class: return class_get_item(container, key);

@@ -49,7 +49,7 @@ Result<Value> make_unbound_super(const Value& cls) {
     return value::make_super(Kind::Super, cls, Value());
 }
 
-Result<Value> super_descriptor_get(const Value& sup, Args args) {
+Result<Value> super_descriptor_get(const Value& sup, const Args& args) {
     if (!args.keywords.empty()) QV_TRY(check({"__get__", 1, 1, Wording::Slot}, args));
     QV_TRY(check({"", 1, 2, Wording::Expected}, args));
     const Value& obj = args.positional[0];

@@ -3,8 +3,13 @@
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/pyhash.hpp"
+#include "objects/str_object.hpp"
+#include "objects/value_hooks.hpp"
+#include "objects/zone_objects.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/symbol.hpp"
+#include "runtime/symbol_names.hpp"
+#include "text/datetime_format.hpp"
 #include "text/fill.hpp"
 #include "text/str_repr.hpp"
 #include "text/value_text.hpp"
@@ -128,26 +133,36 @@ void time_bytes(char* out, std::int64_t us_of_day) {
 
 } // namespace
 
-std::int64_t hash_time(const Value& v) {
+namespace {
+
+// `v` with fold 0: CPython hashes a datetime by the offset of its first fold.
+Value without_fold(const Value& v) {
+    if (v.is(Kind::Time)) return make_time(time_us(v), false, held_zone(v));
+    return make_datetime(datetime_date(v), datetime_us(v), held_zone(v), false);
+}
+
+} // namespace
+
+Result<std::int64_t> hash_time(const Value& v) {
     // An aware time hashes as the timedelta of its UTC time of day, which may be negative.
-    if (datetime_aware(v)) return hash_timedelta(time_us(v) - datetime_offset_us(v));
+    if (const auto offset = QV_TRY(utc_offset(v))) return hash_timedelta(time_us(v) - *offset);
     char data[6];
     time_bytes(data, time_us(v));
     return pyhash::hash_bytes({data, sizeof data});
 }
 
-std::int64_t hash_datetime(const Value& v) {
+Result<std::int64_t> hash_datetime(const Value& v) {
     const CivilDate d = datetime_date(v);
     const std::int64_t us = datetime_us(v);
-    if (!datetime_aware(v)) {
+    const auto offset = QV_TRY(utc_offset(v, without_fold(v)));
+    if (!offset) {
         char data[10] = {static_cast<char>(d.year >> 8), static_cast<char>(d.year & 255),
                          static_cast<char>(d.month), static_cast<char>(d.day)};
         time_bytes(data + 4, us);
         return pyhash::hash_bytes({data, sizeof data});
     }
     // An aware value hashes as the timedelta from day 0 to its UTC instant.
-    const std::int64_t total = days_from_civil(d) * US_PER_DAY + us - datetime_offset_us(v);
-    return hash_timedelta(total);
+    return hash_timedelta(days_from_civil(d) * US_PER_DAY + us - *offset);
 }
 
 void write_time_of_day(std::string& out, std::int64_t us_of_day) {
@@ -230,6 +245,13 @@ std::string timezone_repr(std::int64_t offset_us, std::uint32_t zone_name) {
     return out;
 }
 
+Value new_timezone(std::int64_t offset_us, std::uint32_t zone_name) {
+    if (offset_us == 0 && zone_name == 0) return make_timezone(0);
+    Heap* heap = current_heap();
+    const auto serial = static_cast<std::uint16_t>(heap ? heap->next_serial() % 65535 + 1 : 1);
+    return make_timezone(offset_us, zone_name, serial);
+}
+
 Result<std::uint32_t> intern_zone_name(std::string_view name) {
     Heap* heap = current_heap();
     if (!heap || !heap->symbols) return 0u;
@@ -247,8 +269,9 @@ std::string_view zone_name_text(std::uint32_t zone_name) {
 
 // The entry of a fraction of a second and a zone name: a text no zone name of a program
 // needs to be kept apart from, since only a zone field with ZONE_FRACTION_BIT is read as one.
-std::string fraction_entry(std::int64_t fraction_us, std::uint32_t zone_name) {
-    return fill("\x1f{}:{}", fraction_us, zone_name);
+std::string fraction_entry(std::int64_t fraction_us, std::uint32_t zone_name,
+                           std::uint16_t serial) {
+    return fill("\x1f{}:{}:{}", fraction_us, zone_name, serial);
 }
 
 ZoneFraction zone_fraction(std::uint32_t field) {
@@ -256,20 +279,24 @@ ZoneFraction zone_fraction(std::uint32_t field) {
     ZoneFraction out;
     std::size_t i = 1;
     for (; i < text.size() && text[i] != ':'; ++i) out.us = out.us * 10 + (text[i] - '0');
-    for (++i; i < text.size(); ++i)
+    for (++i; i < text.size() && text[i] != ':'; ++i)
         out.name = out.name * 10 + static_cast<std::uint32_t>(text[i] - '0');
+    for (++i; i < text.size(); ++i)
+        out.serial = static_cast<std::uint16_t>(out.serial * 10 + (text[i] - '0'));
     return out;
 }
 
-Result<HeldZone> hold_zone(std::int64_t offset_us, std::uint32_t zone_name) {
+Result<HeldZone> hold_zone(std::int64_t offset_us, std::uint32_t zone_name, std::uint16_t serial) {
     std::int64_t seconds = offset_us / US_PER_SECOND;
     std::int64_t fraction = offset_us % US_PER_SECOND;
     if (fraction < 0) {
         fraction += US_PER_SECOND;
         --seconds;
     }
-    if (fraction == 0) return HeldZone{static_cast<std::int32_t>(seconds), zone_name};
-    const std::uint32_t entry = QV_TRY(intern_zone_name(fraction_entry(fraction, zone_name)));
+    if (fraction == 0 && serial == 0)
+        return HeldZone{static_cast<std::int32_t>(seconds), zone_name};
+    const std::uint32_t entry =
+        QV_TRY(intern_zone_name(fraction_entry(fraction, zone_name, serial)));
     if (entry == 0)
         return raise_error(Exc::ValueError,
                            "a UTC offset with a fraction of a second is not supported");
@@ -279,12 +306,10 @@ Result<HeldZone> hold_zone(std::int64_t offset_us, std::uint32_t zone_name) {
 Result<std::optional<HeldZone>> tzinfo_zone(const Value& tz) {
     QV_TRY(check_tzinfo(tz));
     if (tz.is_none()) return std::nullopt;
+    if (tz.is(Kind::Instance)) return hold_zone_object(tz);
     return hold_zone(tz);
 }
 
-namespace {
-
-// Whether `v` is an instance of a script's class deriving from datetime.tzinfo.
 bool is_script_tzinfo(const Value& v) {
     if (!v.is(Kind::Instance)) return false;
     const auto* c = v.as<InstanceObject>()->cls.as<ClassObject>();
@@ -297,20 +322,189 @@ bool is_script_tzinfo(const Value& v) {
     return false;
 }
 
-} // namespace
-
 Result<void> check_tzinfo(const Value& tz) {
-    if (tz.is_none() || tz.is(Kind::TimeZone)) return {};
-    // Times and datetimes hold fixed zones only: a zone whose offset a script computes is
-    // refused rather than read once and fixed.
-    if (is_script_tzinfo(tz))
-        return raise_error(Exc::TypeError,
-                           fill("a time or datetime cannot hold a tzinfo of class '{}': only "
-                                "datetime.timezone zones are supported",
-                                type_name(tz)));
+    if (tz.is_none() || tz.is(Kind::TimeZone) || is_script_tzinfo(tz)) return {};
     return raise_error(
         Exc::TypeError,
         fill("tzinfo argument must be None or of a tzinfo subclass, not type '{}'", type_name(tz)));
+}
+
+Result<HeldZone> hold_zone_object(const Value& zone) {
+    Heap* heap = current_heap();
+    if (!heap || !heap->zone_objects)
+        return raise_error(Exc::TypeError, "a tzinfo object needs an interpreter to be held");
+    ZoneObjects& table = *heap->zone_objects;
+    if (const auto it = table.index.find(zone.object()); it != table.index.end())
+        return HeldZone{0, ZONE_OBJECT_BIT | it->second};
+    if (table.zones.size() + 1 >= ZONE_OBJECT_BIT)
+        return raise_error(Exc::MemoryError, "too many tzinfo objects");
+    QV_TRY(heap->charge(32));
+    const auto i = static_cast<std::uint32_t>(table.zones.size());
+    table.zones.push_back(zone);
+    table.index.emplace(zone.object(), i);
+    return HeldZone{0, ZONE_OBJECT_BIT | i};
+}
+
+namespace {
+
+Value zone_object(std::uint32_t field) {
+    const Heap* heap = current_heap();
+    const std::uint32_t i = field & (ZONE_OBJECT_BIT - 1);
+    if (!heap || !heap->zone_objects || i >= heap->zone_objects->zones.size()) return Value::none();
+    return heap->zone_objects->zones[i];
+}
+
+Result<Value> call_zone(const Value& zone, Symbol method, const Value& arg) {
+    const Heap* heap = current_heap();
+    if (!heap || !heap->hooks || !heap->hooks->call_method)
+        return raise_error(Exc::TypeError, "a tzinfo object needs an interpreter to be called");
+    return heap->hooks->call_method(zone, method, Args{std::span<const Value>(&arg, 1), {}});
+}
+
+// A result of a zone object's method: an instance of a subclass of a builtin type stands for
+// the value it holds.
+const Value& held_value(const Value& r) {
+    if (r.is(Kind::Instance) && !r.as<InstanceObject>()->body.is_none())
+        return r.as<InstanceObject>()->body;
+    return r;
+}
+
+// The result of utcoffset() or dst() of a zone object, checked as CPython checks it.
+Result<std::optional<std::int64_t>> checked_offset(const Value& result, std::string_view method) {
+    const Value& r = held_value(result);
+    if (r.is_none()) return std::nullopt;
+    if (!r.is(Kind::TimeDelta))
+        return raise_error(
+            Exc::TypeError,
+            fill("tzinfo.{}() must return None or timedelta, not '{}'", method, type_name(result)));
+    const Micros us = timedelta_us(r);
+    if (us <= -US_PER_DAY || us >= US_PER_DAY)
+        return raise_error(Exc::ValueError, "offset must be a timedelta strictly between "
+                                            "-timedelta(hours=24) and timedelta(hours=24).");
+    return static_cast<std::int64_t>(us);
+}
+
+// The result of tzname() of a zone object, checked as CPython checks it.
+Result<std::optional<std::string>> checked_name(const Value& result) {
+    const Value& r = held_value(result);
+    if (r.is_none()) return std::nullopt;
+    if (!r.is(Kind::String))
+        return raise_error(
+            Exc::TypeError,
+            fill("tzinfo.tzname() must return None or a string, not '{}'", type_name(result)));
+    return std::string(str_view(r));
+}
+
+// The argument a zone object's methods get for `v`: the datetime, or None for a time.
+Value zone_argument(const Value& v) {
+    return v.is(Kind::Time) ? Value::none() : v;
+}
+
+} // namespace
+
+Value tzinfo_of(const Value& v) {
+    const auto zone = held_zone(v);
+    if (!zone) return Value::none();
+    if (is_zone_object(zone->field)) return zone_object(zone->field);
+    const std::uint16_t serial =
+        zone->field & ZONE_FRACTION_BIT ? zone_fraction(zone->field).serial : 0;
+    return make_timezone(datetime_offset_us(v), zone_name(v), serial);
+}
+
+Result<Value> zone_answer(const Value& v, Symbol method) {
+    const Value r = QV_TRY(call_zone(tzinfo_of(v), method, zone_argument(v)));
+    if (method == SYM_tzname)
+        QV_TRY(checked_name(r));
+    else
+        QV_TRY(checked_offset(r, method == SYM_dst ? "dst" : "utcoffset"));
+    return r;
+}
+
+Result<std::optional<std::int64_t>> utc_offset(const Value& v, const Value& arg) {
+    const auto zone = held_zone(v);
+    if (!zone) return std::nullopt;
+    if (!is_zone_object(zone->field)) return datetime_offset_us(v);
+    const Value r = QV_TRY(call_zone(zone_object(zone->field), SYM_utcoffset, arg));
+    return checked_offset(r, "utcoffset");
+}
+
+Result<std::optional<std::int64_t>> utc_offset(const Value& v) {
+    return utc_offset(v, zone_argument(v));
+}
+
+Result<std::optional<std::int64_t>> zone_utc_offset(const Value& zone, const Value& dt) {
+    if (zone.is(Kind::TimeZone)) return timezone_us(zone);
+    const Value r = QV_TRY(call_zone(zone, SYM_utcoffset, dt));
+    return checked_offset(r, "utcoffset");
+}
+
+Result<std::optional<std::int64_t>> dst_offset(const Value& v) {
+    const auto zone = held_zone(v);
+    if (!zone || !is_zone_object(zone->field)) return std::nullopt;
+    const Value r = QV_TRY(call_zone(zone_object(zone->field), SYM_dst, zone_argument(v)));
+    return checked_offset(r, "dst");
+}
+
+Result<std::optional<std::string>> zone_tzname(const Value& v) {
+    const auto zone = held_zone(v);
+    if (!zone) return std::nullopt;
+    if (!is_zone_object(zone->field)) return utc_offset_name(datetime_offset_us(v), zone_name(v));
+    return checked_name(QV_TRY(call_zone(zone_object(zone->field), SYM_tzname, zone_argument(v))));
+}
+
+Result<Value> zone_fromutc(const Value& zone, const Value& dt) {
+    return call_zone(zone, SYM_fromutc, dt);
+}
+
+namespace {
+
+// The naive key of a time or datetime: its wall time in microseconds.
+__int128 naive_key(const Value& v) {
+    if (v.is(Kind::Time)) return time_us(v);
+    return static_cast<__int128>(days_from_civil(datetime_date(v))) * US_PER_DAY + datetime_us(v);
+}
+
+// The key of an aware value at `offset`: its UTC instant. A time leaves out the offset's
+// microseconds, as CPython does when it compares times.
+__int128 aware_key(const Value& v, std::int64_t offset) {
+    if (!v.is(Kind::Time)) return naive_key(v) - offset;
+    std::int64_t seconds = offset / US_PER_SECOND;
+    if (offset % US_PER_SECOND < 0) --seconds;
+    return time_us(v) - seconds * US_PER_SECOND;
+}
+
+// PEP 495: a value whose offset changes with its fold is in a gap or a fold of its zone, and
+// is equal to no value of another zone.
+Result<bool> offset_changes_with_fold(const Value& v, const std::optional<std::int64_t>& offset) {
+    if (!holds_zone_object(v)) return false;
+    const bool fold = !value_fold(v);
+    const Value flipped = v.is(Kind::Time)
+                              ? make_time(time_us(v), fold, held_zone(v))
+                              : make_datetime(datetime_date(v), datetime_us(v), held_zone(v), fold);
+    return QV_TRY(utc_offset(flipped)) != offset;
+}
+
+} // namespace
+
+Result<ClockKeys> clock_keys(const Value& a, const Value& b, bool equality) {
+    if (same_tzinfo(a, b)) return ClockKeys{naive_key(a), naive_key(b)};
+    const auto x = QV_TRY(utc_offset(a));
+    const auto y = QV_TRY(utc_offset(b));
+    if (x.has_value() != y.has_value()) return ClockKeys{0, 0, true};
+    ClockKeys keys = x == y ? ClockKeys{naive_key(a), naive_key(b)}
+                            : ClockKeys{aware_key(a, *x), aware_key(b, *y)};
+    if (equality && keys.a == keys.b &&
+        (QV_TRY(offset_changes_with_fold(a, x)) || QV_TRY(offset_changes_with_fold(b, y))))
+        keys.b = keys.a + 1;
+    return keys;
+}
+
+bool same_tzinfo(const Value& a, const Value& b) {
+    const auto x = held_zone(a);
+    const auto y = held_zone(b);
+    if (!x || !y) return !x && !y;
+    // Timezones are compared by what they hold, as they are held inline.
+    return x->field == y->field && x->seconds == y->seconds;
 }
 
 } // namespace quorvane::value

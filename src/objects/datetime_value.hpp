@@ -4,12 +4,17 @@
 //              fold; the zone is in aux32 and the rest of aux16 (see below)
 //   DateTime:  date bits << 37 | microseconds since midnight; aux16 as for Time
 //   TimeDelta: microseconds (signed, 96 bits: the low 64 in the payload, the high 32 in aux32)
-//   TimeZone:  the UTC offset in microseconds (signed); aux32 holds the zone's name
+//   TimeZone:  the UTC offset in microseconds (signed); aux32 holds the zone's name, aux16 its
+//              serial: timezones made apart are separate objects (0 for timezone.utc and the
+//              zones no constructor made)
 // A zone's name is an interned text of the interpreter's symbol table, held as its id plus one
 // (0: no name). An aware time or datetime keeps the whole seconds of its UTC offset (rounded
 // down) in the low 18 bits of aux32 (signed) and a 28-bit zone field in the high 14 bits of
 // aux32 and aux16 bits 2..15: the name, or, for an offset with a fraction of a second,
-// ZONE_FRACTION_BIT and an interned entry holding the fraction and the name.
+// ZONE_FRACTION_BIT and an interned entry holding the fraction, the name and the timezone's
+// serial (an entry is made for a zone with a serial too), or, for a zone
+// object of a script's tzinfo class, ZONE_OBJECT_BIT and the object's index in the
+// interpreter's ZoneObjects (its offset field is then 0: the object answers the offset).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +24,7 @@
 
 #include "objects/error.hpp"
 #include "objects/value.hpp"
+#include "runtime/symbol.hpp"
 
 namespace quorvane::value {
 
@@ -49,8 +55,9 @@ inline constexpr std::uint16_t FOLD_BIT = 2;
 inline constexpr int OFFSET_BITS = 18;
 inline constexpr int NAME_LOW_BITS = 14;
 inline constexpr std::uint32_t ZONE_FRACTION_BIT = std::uint32_t{1} << 27;
+inline constexpr std::uint32_t ZONE_OBJECT_BIT = std::uint32_t{1} << 26;
 // Names past this many interned texts are not kept.
-inline constexpr std::uint32_t ZONE_NAME_LIMIT = ZONE_FRACTION_BIT;
+inline constexpr std::uint32_t ZONE_NAME_LIMIT = ZONE_OBJECT_BIT;
 
 // The zone of an aware time or datetime as its value holds it: the whole seconds of the UTC
 // offset, rounded down as a timedelta's are, and the zone field.
@@ -118,12 +125,23 @@ inline std::optional<HeldZone> held_zone(const Value& v) {
 struct ZoneFraction {
     std::int64_t us = 0;
     std::uint32_t name = 0;
+    std::uint16_t serial = 0;
 };
 ZoneFraction zone_fraction(std::uint32_t field);
-// The UTC offset of an aware time or datetime in microseconds (0 for a naive one).
+// Whether a zone field is a zone object's index.
+inline bool is_zone_object(std::uint32_t field) {
+    return (field & (ZONE_OBJECT_BIT | ZONE_FRACTION_BIT)) == ZONE_OBJECT_BIT;
+}
+// Whether a time or datetime holds a zone object of a script's tzinfo class.
+inline bool holds_zone_object(const Value& v) {
+    const auto zone = held_zone(v);
+    return zone && is_zone_object(zone->field);
+}
+// The fixed UTC offset of a time or datetime holding a timezone, in microseconds (0 for a
+// naive one and for one holding a zone object: `utc_offset` reads every zone).
 inline std::int64_t datetime_offset_us(const Value& v) {
     const auto zone = held_zone(v);
-    if (!zone) return 0;
+    if (!zone || is_zone_object(zone->field)) return 0;
     const std::int64_t whole = std::int64_t{zone->seconds} * US_PER_SECOND;
     return zone->field & ZONE_FRACTION_BIT ? whole + zone_fraction(zone->field).us : whole;
 }
@@ -141,37 +159,77 @@ inline Micros timedelta_us(const Value& v) {
            static_cast<Micros>(v.bits());
 }
 
-inline Value make_timezone(std::int64_t offset_us, std::uint32_t zone_name = 0) {
-    return Value::inline_value(Kind::TimeZone, static_cast<std::uint64_t>(offset_us), 0, zone_name);
+inline Value make_timezone(std::int64_t offset_us, std::uint32_t zone_name = 0,
+                           std::uint16_t serial = 0) {
+    return Value::inline_value(Kind::TimeZone, static_cast<std::uint64_t>(offset_us), serial,
+                               zone_name);
+}
+// A timezone made as CPython's constructor makes one: timezone.utc for an unnamed zero offset,
+// else a zone of its own (a fresh serial).
+Value new_timezone(std::int64_t offset_us, std::uint32_t zone_name = 0);
+// A timezone's serial (see above).
+inline std::uint16_t timezone_serial(const Value& tz) {
+    return tz.aux16();
 }
 inline std::int64_t timezone_us(const Value& v) {
     return v.int_value();
-}
-// The key aware times compare by, as CPython's: the time of day less the offset's whole seconds
-// (CPython leaves out the offset's microseconds when it compares times).
-inline std::int64_t time_utc_key(const Value& v) {
-    const auto zone = held_zone(v);
-    return time_us(v) - (zone ? std::int64_t{zone->seconds} * US_PER_SECOND : 0);
 }
 // The name of a timezone, or of the zone of an aware time or datetime (0: none).
 inline std::uint32_t zone_name(const Value& v) {
     if (v.is(Kind::TimeZone)) return v.aux32();
     const auto zone = held_zone(v);
-    if (!zone) return 0;
+    if (!zone || is_zone_object(zone->field)) return 0;
     return zone->field & ZONE_FRACTION_BIT ? zone_fraction(zone->field).name : zone->field;
 }
-// The timezone of an aware time or datetime.
-inline Value timezone_of(const Value& v) {
-    return make_timezone(datetime_offset_us(v), zone_name(v));
+// A time or datetime `v` holding `zone` in place of its own.
+inline Value with_zone(const Value& v, const std::optional<HeldZone>& zone) {
+    if (v.is(Kind::Time)) return make_time(time_us(v), value_fold(v), zone);
+    return make_datetime(datetime_date(v), datetime_us(v), zone, value_fold(v));
 }
+// The tzinfo of a time or datetime: None, its timezone or its zone object.
+Value tzinfo_of(const Value& v);
+// The zone a time or datetime holds for a zone object of a script's tzinfo class: the object
+// is kept in the interpreter's ZoneObjects (once, however many values hold it).
+Result<HeldZone> hold_zone_object(const Value& zone);
+
+// What a time or datetime's zone answers, as CPython's datetime asks its tzinfo: a timezone
+// answers by itself; a zone object's utcoffset(), dst() and tzname() are called with the
+// datetime (None for a time) and their results checked as CPython checks them. Nothing for a
+// naive value and for a method that returned None.
+Result<std::optional<std::int64_t>> utc_offset(const Value& v);
+Result<std::optional<std::int64_t>> dst_offset(const Value& v);
+Result<std::optional<std::string>> zone_tzname(const Value& v);
+// What the zone object `v` holds answered its utcoffset(), dst() or tzname() (SYM_...), checked,
+// as the method returned it.
+Result<Value> zone_answer(const Value& v, Symbol method);
+// The same, with `arg` handed to the zone object's method in place of `v`.
+Result<std::optional<std::int64_t>> utc_offset(const Value& v, const Value& arg);
+// The offset of `zone` (a timezone or a zone object) for the datetime `dt` (None: a time).
+Result<std::optional<std::int64_t>> zone_utc_offset(const Value& zone, const Value& dt);
+// zone.fromutc(dt) of a zone object, called as CPython's astimezone calls it.
+Result<Value> zone_fromutc(const Value& zone, const Value& dt);
+// Whether `a` and `b` hold the same tzinfo (both naive counts), as CPython compares the
+// objects before it asks them for offsets.
+bool same_tzinfo(const Value& a, const Value& b);
+// The keys two times or two datetimes order by, as CPython's comparisons read them: their wall
+// times when they hold one tzinfo or their offsets are equal, else their UTC instants; `mixed`
+// when one is naive and the other aware. With `equality`, two values that PEP 495 keeps apart
+// (one's offset changes with its fold) get unequal keys.
+struct ClockKeys {
+    __int128 a = 0;
+    __int128 b = 0;
+    bool mixed = false;
+};
+Result<ClockKeys> clock_keys(const Value& a, const Value& b, bool equality);
 // The zone an aware time or datetime holds for an offset of `offset_us` named `zone_name`; an
-// offset with a fraction of a second interns an entry of the fraction and the name, which fails
-// with ValueError "a UTC offset with a fraction of a second is not supported" only when there is
-// no interpreter or its table is full.
-Result<HeldZone> hold_zone(std::int64_t offset_us, std::uint32_t zone_name);
+// offset with a fraction of a second or a serial interns an entry of the fraction, the name and
+// the serial, which fails with ValueError "a UTC offset with a fraction of a second is not
+// supported" only when there is no interpreter or its table is full.
+Result<HeldZone> hold_zone(std::int64_t offset_us, std::uint32_t zone_name,
+                           std::uint16_t serial = 0);
 // The zone of a timezone value.
 inline Result<HeldZone> hold_zone(const Value& tz) {
-    return hold_zone(timezone_us(tz), zone_name(tz));
+    return hold_zone(timezone_us(tz), zone_name(tz), timezone_serial(tz));
 }
 // Interns `name` in the current interpreter's symbol table, charging its memory the first time;
 // 0 when there is no interpreter or the table is too large to hold it in a value.
@@ -198,8 +256,8 @@ IsoWeekDate iso_calendar(CivilDate d);
 // hash() as CPython's datetime module computes it.
 std::int64_t hash_timedelta(Micros us);
 std::int64_t hash_date(CivilDate d);
-std::int64_t hash_time(const Value& v);
-std::int64_t hash_datetime(const Value& v);
+Result<std::int64_t> hash_time(const Value& v);
+Result<std::int64_t> hash_datetime(const Value& v);
 
 // Text forms.
 void write_timedelta(std::string& out, Micros us);
@@ -210,9 +268,12 @@ std::string timezone_repr(std::int64_t offset_us, std::uint32_t zone_name = 0);
 void write_date(std::string& out, CivilDate d);
 // "HH:MM:SS" and ".ffffff" when the microseconds are not zero.
 void write_time_of_day(std::string& out, std::int64_t us_of_day);
-// The TypeError of a tzinfo argument that is neither None nor a timezone.
+// Whether `v` is an instance of a script's class deriving from datetime.tzinfo.
+bool is_script_tzinfo(const Value& v);
+// The TypeError of a tzinfo argument that is neither None nor a tzinfo.
 Result<void> check_tzinfo(const Value& tz);
-// None or a timezone: the zone a time or datetime holds for it (nothing for None).
+// None, a timezone or a zone object: the zone a time or datetime holds for it (nothing for
+// None).
 Result<std::optional<HeldZone>> tzinfo_zone(const Value& tz);
 
 } // namespace quorvane::value

@@ -271,11 +271,6 @@ std::pair<std::string_view, std::string_view> pair_of(const Value& v) {
     return {v.static_names()->first, v.static_names()->second};
 }
 
-std::int64_t utc_us(const Value& dt) {
-    return days_from_civil(datetime_date(dt)) * US_PER_DAY + datetime_us(dt) -
-           datetime_offset_us(dt);
-}
-
 Result<bool> builtin_equal(const Value& a, const Value& b) {
     if (is_number(a) && is_number(b)) {
         if (is_complex(a) || is_complex(b)) {
@@ -385,13 +380,11 @@ Result<bool> builtin_equal(const Value& a, const Value& b) {
     // Zones with one offset are equal whatever their names.
     case Kind::TimeZone: return b.is(Kind::TimeZone) && timezone_us(a) == timezone_us(b);
     case Kind::Time:
-        if (!b.is(Kind::Time) || datetime_aware(a) != datetime_aware(b)) return false;
-        return time_utc_key(a) == time_utc_key(b);
-    case Kind::DateTime:
-        if (!b.is(Kind::DateTime)) return false;
-        if (datetime_aware(a) != datetime_aware(b)) return false;
-        if (!datetime_aware(a)) return a.bits() == b.bits();
-        return utc_us(a) == utc_us(b);
+    case Kind::DateTime: {
+        if (!b.is(a.kind())) return false;
+        const ClockKeys keys = QV_TRY(clock_keys(a, b, true));
+        return !keys.mixed && keys.a == keys.b;
+    }
     case Kind::Type:
         return b.is(Kind::Type) &&
                (name_text(a) == name_text(b) || union_key(name_text(a)) == union_key(name_text(b)));

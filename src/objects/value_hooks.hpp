@@ -45,7 +45,9 @@ struct ValueHooks {
     // once it is exhausted.
     Result<std::optional<Value>> (*generator_next)(const Value& generator) = nullptr;
     // A call of any callable value: sort keys, defaultdict factories.
-    Result<Value> (*call)(const Value& callable, Args args) = nullptr;
+    Result<Value> (*call)(const Value& callable, const Args& args) = nullptr;
+    // receiver.name(*args): the methods of the tzinfo objects times and datetimes hold.
+    Result<Value> (*call_method)(const Value& receiver, Symbol name, const Args& args) = nullptr;
     // The dotted name of the class a module-function value stands for ("datetime.date"), or
     // nothing for a plain function: such values print as classes.
     std::optional<std::string> (*module_class_name)(const Value& module_function) = nullptr;

@@ -23,6 +23,8 @@ struct ValueHooks;
 
 namespace quorvane::value {
 
+struct ZoneObjects;
+
 EvalError object_too_large();
 EvalError too_many_objects();
 
@@ -93,6 +95,8 @@ public:
 
     SymbolTable* symbols = nullptr;
     const ValueHooks* hooks = nullptr;
+    // The zone objects times and datetimes hold (see zone_objects.hpp).
+    ZoneObjects* zone_objects = nullptr;
     // How deep repr, equality and hashing may descend into nested containers before they
     // fail with RecursionError, as CPython's recursion limit stops them.
     std::uint32_t walk_depth_limit = 1000;

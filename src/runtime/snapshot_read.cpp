@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "eval/functions/callables.hpp"
+#include "eval/functions/methods/value_attributes.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/modules/modules.hpp"
@@ -124,9 +125,12 @@ struct Clock {
     std::int64_t fraction_us = 0;
     bool fold = false;
     std::uint32_t zone_name = 0;
+    // A zone object of a script's tzinfo class, held instead of an offset.
+    std::optional<Value> tzinfo;
 
     // The zone a time or datetime of this record holds (nothing when naive).
     Result<std::optional<value::HeldZone>> zone() const {
+        if (tzinfo) return value::hold_zone_object(*tzinfo);
         if (!offset) return std::nullopt;
         return value::hold_zone(*offset * value::US_PER_SECOND + fraction_us, zone_name);
     }
@@ -142,11 +146,12 @@ Result<void> check_offset(const Clock& c) {
     return {};
 }
 
-Result<Clock> read_clock(JsonReader& j, std::string_view text_field, std::string_view record) {
-    const std::string_view fields[] = {text_field, "tz_offset_secs", "fold", "tz_name",
-                                       "tz_offset_us"};
-    static constexpr bool REQUIRED[] = {true, false, false, false, false};
-    bool seen[5] = {};
+Result<Clock> read_clock(ValueReader& r, std::string_view text_field, std::string_view record) {
+    JsonReader& j = r.j;
+    const std::string_view fields[] = {text_field, "tz_offset_secs", "fold",
+                                       "tz_name",  "tz_offset_us",   "tzinfo"};
+    static constexpr bool REQUIRED[] = {true, false, false, false, false, false};
+    bool seen[6] = {};
     Clock c;
     QV_TRY(j.record(
         record, fields, REQUIRED, 2,
@@ -159,7 +164,11 @@ Result<Clock> read_clock(JsonReader& j, std::string_view text_field, std::string
                 c.zone_name = QV_TRY(value::intern_zone_name(QV_TRY(j.string())));
             else if (i == 4)
                 c.fraction_us = QV_TRY(j.i64());
-            else if (!j.null())
+            else if (i == 5) {
+                c.tzinfo = QV_TRY(r.value());
+                if (!c.tzinfo->is(Kind::Instance))
+                    return read_error("invalid value: a tzinfo that is no instance");
+            } else if (!j.null())
                 c.offset = QV_TRY(j.i64());
             return {};
         },
@@ -211,7 +220,10 @@ bool fits_typecode(char code, const Value& v) {
         {'Q', 0, UINT64_MAX},
     };
     if (code == 'f' || code == 'd') return v.is(Kind::Float);
-    if (code == 'u') return v.is(Kind::String) && value::str_length(v) == 1;
+    // A 'u' item is a character, or a 32-bit unit that is none (see array_read).
+    if (code == 'u')
+        return (v.is(Kind::String) && value::str_length(v) == 1) ||
+               (v.is(Kind::Int) && v.int_value() > 0x10FFFF && v.int_value() <= UINT32_MAX);
     for (const Range& r : RANGES) {
         if (r.code != code) continue;
         if (v.is(Kind::BigInt))
@@ -877,13 +889,13 @@ Result<Value> ValueReader::payload(std::string_view name) {
             if (!us) return read_error(fill("invalid time \"{}\"", t));
             return make_time(*us);
         }
-        const Clock c = QV_TRY(read_clock(j, "t", "struct Time with 3 elements"));
+        const Clock c = QV_TRY(read_clock(*this, "t", "struct Time with 3 elements"));
         const auto us = parse_time(c.text);
         if (!us) return read_error(fill("invalid time \"{}\"", c.text));
         return make_time(*us, c.fold, QV_TRY(c.zone()));
     }
     case Kind::DateTime: {
-        const Clock c = QV_TRY(read_clock(j, "dt", "struct DateTime with 3 elements"));
+        const Clock c = QV_TRY(read_clock(*this, "dt", "struct DateTime with 3 elements"));
         const std::string& t = c.text;
         const auto d = parse_date(t);
         const auto us = t.size() > 11 && t[10] == 'T' ? parse_time(std::string_view(t).substr(11))
@@ -904,25 +916,36 @@ Result<Value> ValueReader::payload(std::string_view name) {
         return make_timezone(*c.offset * US_PER_SECOND + c.fraction_us, c.zone_name);
     }
     case Kind::HashDigest: {
-        static constexpr std::string_view FIELDS[] = {"algo", "bytes"};
-        static constexpr bool REQUIRED[] = {true, true};
-        bool seen[2] = {};
-        std::string algo, data;
+        static constexpr std::string_view FIELDS[] = {"algo", "bytes", "params"};
+        static constexpr bool REQUIRED[] = {true, true, false};
+        bool seen[3] = {};
+        std::string algo, data, params;
         QV_TRY(j.record(
             "struct HashDigest with 2 elements", FIELDS, REQUIRED, 2,
             [&](std::size_t i) -> Result<void> {
                 if (i == 0)
                     algo = QV_TRY(j.string());
-                else
+                else if (i == 1)
                     data = QV_TRY(bytes());
+                else
+                    params = QV_TRY(bytes());
                 return {};
             },
             seen));
-        static constexpr std::string_view ALGORITHMS[] = {"md5",    "sha1",   "sha224",
-                                                          "sha256", "sha384", "sha512"};
-        if (!name_index(ALGORITHMS, algo))
-            return read_error(fill("unknown hash algorithm '{}'", algo));
-        return make_hash_digest(std::move(algo), std::move(data));
+        const auto known = eval::functions::methods::digest_name(algo);
+        if (!known || *known != algo) return read_error(fill("unknown hash algorithm '{}'", algo));
+        // BLAKE2's parameter block, last-node byte and key, consistent with each other; no
+        // parameters for every other digest and for OpenSSL's BLAKE2 ("blake2b512").
+        if (!params.empty()) {
+            const bool blake2 = algo == "blake2b" || algo == "blake2s";
+            const std::size_t block = algo == "blake2b" ? 64 : 32;
+            const auto size = static_cast<unsigned char>(params[0]);
+            if (!blake2 || params.size() <= block || size == 0 || size > block ||
+                static_cast<unsigned char>(params[1]) != params.size() - block - 1 ||
+                params.size() - block - 1 > block)
+                return read_error(fill("invalid parameters of hash algorithm '{}'", algo));
+        }
+        return make_hash_digest(std::move(algo), std::move(data), std::move(params));
     }
     case Kind::Deque: {
         static constexpr std::string_view FIELDS[] = {"items", "maxlen"};

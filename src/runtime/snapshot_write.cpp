@@ -188,16 +188,22 @@ void ValueWriter::date_text(const Value& v) {
     value::write_date(out, value::date_of(v));
 }
 
-// The fields after the clock of a time or datetime record, and its closing brace.
-void ValueWriter::zone_fields(const Value& v) {
+// The fields after the clock of a time or datetime record, and its closing brace. A zone
+// object of a script's tzinfo class is written whole in "tzinfo", with no offset.
+Result<void> ValueWriter::zone_fields(const Value& v) {
     out += ",\"tz_offset_secs\":";
-    if (datetime_aware(v))
+    if (datetime_aware(v) && !holds_zone_object(v))
         offset_fields(datetime_offset_us(v));
     else
         out += "null";
     if (value_fold(v)) out += ",\"fold\":1";
     zone_name_field(zone_name(v));
+    if (holds_zone_object(v)) {
+        out += ",\"tzinfo\":";
+        QV_TRY(value(tzinfo_of(v)));
+    }
     out += '}';
+    return {};
 }
 
 // A UTC offset after "tz_offset_secs": its whole seconds, rounded down, and its fraction of a
@@ -579,7 +585,7 @@ Result<void> ValueWriter::payload(const Value& v) {
         out += "{\"t\":\"";
         time_text(time_us(v));
         out += '"';
-        zone_fields(v);
+        QV_TRY(zone_fields(v));
         break;
     case Kind::DateTime: {
         out += "{\"dt\":\"";
@@ -587,7 +593,7 @@ Result<void> ValueWriter::payload(const Value& v) {
         out += 'T';
         time_text(datetime_us(v));
         out += '"';
-        zone_fields(v);
+        QV_TRY(zone_fields(v));
         break;
     }
     case Kind::TimeDelta: write_json_i64(out, timedelta_us(v)); break;
@@ -611,7 +617,16 @@ Result<void> ValueWriter::payload(const Value& v) {
             if (i) out += ',';
             write_json_u64(out, static_cast<unsigned char>(h->data[i]));
         }
-        out += "]}";
+        out += ']';
+        if (!h->params.empty()) {
+            out += ",\"params\":[";
+            for (std::size_t i = 0; i < h->params.size(); ++i) {
+                if (i) out += ',';
+                write_json_u64(out, static_cast<unsigned char>(h->params[i]));
+            }
+            out += ']';
+        }
+        out += '}';
         break;
     }
     case Kind::Deque: {

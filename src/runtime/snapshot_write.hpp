@@ -58,7 +58,7 @@ private:
     void decimal_key_text(const value::DecimalObject& d);
     void date_text(const Value& v);
     void time_text(std::int64_t us_of_day);
-    void zone_fields(const Value& v);
+    Result<void> zone_fields(const Value& v);
     void zone_name_field(std::uint32_t name);
     void offset_fields(std::int64_t offset_us);
     Result<void> values(std::span<const Value> items);

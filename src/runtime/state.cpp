@@ -77,6 +77,7 @@ InterpreterState::InterpreterState(const Limits& l, const SharedSymbols& base)
     : limits(l), symbols(base) {
     heap.symbols = &symbols;
     heap.hooks = &hooks;
+    heap.zone_objects = &zone_objects;
     heap.set_limit(limits.max_memory_bytes);
     heap.walk_depth_limit = limits.max_recursion_depth;
     heap.max_int_bits = limits.max_int_bits;
@@ -109,6 +110,7 @@ InterpreterState::~InterpreterState() {
     field_class = Value();
     decimal_context = Value();
     module_classes.clear();
+    zone_objects = {};
 }
 
 EvalError InterpreterState::recursion_error() const {

@@ -24,6 +24,7 @@
 
 #include "objects/error.hpp"
 #include "objects/value_hooks.hpp"
+#include "objects/zone_objects.hpp"
 #include "runtime/limits.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
@@ -155,6 +156,7 @@ public:
     SymbolTable symbols;
     value::Heap heap;
     ValueHooks hooks;
+    value::ZoneObjects zone_objects;
 
     Variables variables;
     // The namespaces of the library modules written in the sandboxed language: their code reads

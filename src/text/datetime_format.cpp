@@ -115,7 +115,10 @@ void directive(std::string& out, char d, const Flags& flag, const DateTimeFields
         if (f.offset_us) write_tz_offset(out, *f.offset_us, false);
         break;
     case 'Z':
-        if (f.offset_us) out += utc_offset_name(*f.offset_us, f.zone_name);
+        if (f.tzname)
+            out += *f.tzname;
+        else if (f.offset_us)
+            out += utc_offset_name(*f.offset_us, f.zone_name);
         break;
     case '%': word(out, "%", flag); break;
     default: break;

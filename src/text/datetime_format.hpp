@@ -19,6 +19,8 @@ struct DateTimeFields {
     std::optional<std::int64_t> offset_us;
     // The zone's name (%Z), when it has one.
     std::uint32_t zone_name = 0;
+    // What %Z shows when the zone was asked for its name (its tzname(), empty for None).
+    std::optional<std::string> tzname;
 };
 
 std::string strftime(std::string_view pattern, const DateTimeFields& f);

@@ -42,6 +42,7 @@
 #include "runtime/stack.hpp"
 #include "text/fill.hpp"
 #include "text/str_repr.hpp"
+#include "types/array_items.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::value {
@@ -117,11 +118,12 @@ Result<void> write_keywords(std::string& out, const std::vector<std::pair<Value,
     return {};
 }
 
-void write_datetime_str(std::string& out, const Value& v) {
+Result<void> write_datetime_str(std::string& out, const Value& v) {
     write_date(out, datetime_date(v));
     out += ' ';
     write_time_of_day(out, datetime_us(v));
-    if (datetime_aware(v)) write_tz_offset(out, datetime_offset_us(v));
+    if (const auto offset = QV_TRY(utc_offset(v))) write_tz_offset(out, *offset);
+    return {};
 }
 
 // ", s, us" as datetime and time reprs add them.
@@ -391,7 +393,12 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
             out += ", ";
             if (code == 'u') {
                 std::string joined;
-                for (const Value& item : items) joined += str_view(item);
+                for (const Value& item : items) {
+                    if (item.is(Kind::Int))
+                        return fail(
+                            types::not_a_character(static_cast<std::uint64_t>(item.int_value())));
+                    joined += str_view(item);
+                }
                 text::append_repr_str(out, joined);
             } else {
                 out += '[';
@@ -642,7 +649,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         if (value_fold(v)) out += ", fold=1";
         if (datetime_aware(v)) {
             out += ", tzinfo=";
-            out += timezone_repr(datetime_offset_us(v), zone_name(v));
+            QV_TRY(write_repr(out, tzinfo_of(v)));
         }
         out += ')';
         return {};
@@ -654,7 +661,7 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         write_seconds_parts(out, us);
         if (datetime_aware(v)) {
             out += ", tzinfo=";
-            out += timezone_repr(datetime_offset_us(v), zone_name(v));
+            QV_TRY(write_repr(out, tzinfo_of(v)));
         }
         if (value_fold(v)) out += ", fold=1";
         out += ')';
@@ -662,11 +669,18 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     }
     case Kind::TimeDelta: out += timedelta_repr(timedelta_us(v)); return {};
     case Kind::TimeZone: out += timezone_repr(timezone_us(v), zone_name(v)); return {};
-    case Kind::HashDigest:
-        out += fill("<{} _hashlib.HASH object", v.as<HashDigestBody>()->algorithm);
-        write_address(out, v, " @ 0x");
+    case Kind::HashDigest: {
+        const auto* h = v.as<HashDigestBody>();
+        if (h->params.empty()) {
+            out += fill("<{} {} object", h->algorithm, hash_type_name(*h));
+            write_address(out, v, " @ 0x");
+        } else {
+            out += fill("<{} object", hash_type_name(*h));
+            write_address(out, v, " at 0x");
+        }
         out += '>';
         return {};
+    }
     case Kind::EnumMember: {
         const auto* m = v.as<EnumMemberObject>();
         out += '<';
@@ -874,10 +888,10 @@ Result<void> write_str(std::string& out, const Value& v) {
         return {};
     }
     case Kind::Date: write_date(out, date_of(v)); return {};
-    case Kind::DateTime: write_datetime_str(out, v); return {};
+    case Kind::DateTime: return write_datetime_str(out, v);
     case Kind::Time:
         write_time_of_day(out, time_us(v));
-        if (datetime_aware(v)) write_tz_offset(out, datetime_offset_us(v));
+        if (const auto offset = QV_TRY(utc_offset(v))) write_tz_offset(out, *offset);
         return {};
     case Kind::TimeDelta: write_timedelta(out, timedelta_us(v)); return {};
     case Kind::TimeZone:
@@ -1030,6 +1044,10 @@ std::string_view type_name(const Value& v) {
     }
     case Kind::LruCache: return "functools._lru_cache_wrapper";
     case Kind::ModuleFunction:
+        // A module function standing for a class (datetime.date) is a type.
+        if (const ValueHooks* h = hooks(); h && h->module_class_name && h->module_class_name(v))
+            return "type";
+        return "builtin_function_or_method";
     case Kind::ToolName:
     case Kind::ExceptionMethod: return "builtin_function_or_method";
     case Kind::Date: return "datetime.date";
@@ -1037,7 +1055,7 @@ std::string_view type_name(const Value& v) {
     case Kind::Time: return "datetime.time";
     case Kind::TimeDelta: return "datetime.timedelta";
     case Kind::TimeZone: return "datetime.timezone";
-    case Kind::HashDigest: return "_hashlib.HASH";
+    case Kind::HashDigest: return hash_type_name(*v.as<HashDigestBody>());
     case Kind::Deque: return "collections.deque";
     case Kind::DefaultDict: return "collections.defaultdict";
     case Kind::ChainMap: return "ChainMap";

@@ -136,7 +136,7 @@ WaitLimit run_wait_limit(const ToolRun& run) {
     return limit;
 }
 
-Result<ToolArguments> tool_arguments(Args args) {
+Result<ToolArguments> tool_arguments(const Args& args) {
     ToolArguments out;
     out.reserve(args.positional.size() + args.keywords.size());
     for (std::size_t i = 0; i < args.positional.size(); ++i) {
@@ -204,7 +204,7 @@ EvalError call_end_error(std::string_view name, CallEnd end,
 }
 
 Result<Value> call_tool(ToolRun& run, std::string_view name, const ToolDefinition& definition,
-                        Args args) {
+                        const Args& args) {
     ToolArguments arguments = QV_TRY(tool_arguments(args));
     const std::optional<Duration> budget = remaining_tool_timeout(run);
     if (definition.parallelizable) {
@@ -222,7 +222,8 @@ Result<Value> call_tool(ToolRun& run, std::string_view name, const ToolDefinitio
     return std::move(*answer);
 }
 
-std::optional<Result<Value>> resolve_and_dispatch(ToolRun& run, std::string_view name, Args args) {
+std::optional<Result<Value>> resolve_and_dispatch(ToolRun& run, std::string_view name,
+                                                  const Args& args) {
     if (is_static_tool_name(name)) return std::nullopt;
     const ToolDefinition* definition = run.registry.get(name);
     if (!definition) return std::nullopt;

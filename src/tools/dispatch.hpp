@@ -61,14 +61,15 @@ WaitLimit run_wait_limit(const ToolRun& run);
 // A call of `name`: nothing when it is not a tool call (a builtin name, or no such tool), so
 // the caller goes on with its own lookups; otherwise the tool's value, a pending result
 // (kind LazyProxy) for a parallel tool, or the failure.
-std::optional<Result<Value>> resolve_and_dispatch(ToolRun& run, std::string_view name, Args args);
+std::optional<Result<Value>> resolve_and_dispatch(ToolRun& run, std::string_view name,
+                                                  const Args& args);
 // A call of a tool known to be registered as `definition`.
 Result<Value> call_tool(ToolRun& run, std::string_view name, const ToolDefinition& definition,
-                        Args args);
+                        const Args& args);
 
 // The arguments by name, pending results among them resolved: positional ones as "arg0",
 // "arg1", ..., then the keywords, a keyword replacing a positional one of its name.
-Result<ToolArguments> tool_arguments(Args args);
+Result<ToolArguments> tool_arguments(const Args& args);
 
 // How a call within its budget ended.
 enum class CallEnd : std::uint8_t { Done, NoBudget, TimedOut, Cancelled };

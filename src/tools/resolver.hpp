@@ -16,7 +16,7 @@ Result<Value> resolve_lazy(const Value& proxy);
 Result<Value> resolve_lazy(const ToolRun& run, const Value& proxy);
 
 // True when some argument of a call is a pending tool result.
-inline bool any_pending(Args args) {
+inline bool any_pending(const Args& args) {
     for (const Value& v : args.positional) {
         if (v.is(Kind::LazyProxy)) return true;
     }

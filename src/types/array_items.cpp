@@ -2,6 +2,7 @@
 // OverflowError texts, and floats of 'f' rounded to single precision as the array holds them.
 #include "types/array_items.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -126,6 +127,19 @@ Result<Value> array_item(char code, const Value& v) {
     QV_TRY(check_int(code, v));
     if (v.is(Kind::BigInt)) return v;
     return Value::from_int(v.is(Kind::Bool) ? v.bool_value() : v.int_value());
+}
+
+Result<Value> array_read(char code, const Value& item) {
+    if (code == 'u' && item.is(Kind::Int))
+        return raise_error(Exc::ValueError, "chr() arg not in range(0x110000)");
+    return item;
+}
+
+EvalError not_a_character(std::uint64_t unit) {
+    char hex[16];
+    const std::string digits(hex, std::to_chars(hex, hex + sizeof hex, unit, 16).ptr);
+    return value::raise_new(Exc::ValueError,
+                            fill("character U+{} is not in range [U+0000; U+10ffff]", digits));
 }
 
 } // namespace quorvane::types

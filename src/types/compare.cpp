@@ -154,11 +154,6 @@ Result<bool> counter_order(CompareOp op, const Value& a, const Value& b) {
     return !strict || !QV_TRY(value::values_equal(a, b));
 }
 
-std::int64_t utc_us(const Value& dt) {
-    return value::days_from_civil(value::datetime_date(dt)) * value::US_PER_DAY +
-           value::datetime_us(dt) - value::datetime_offset_us(dt);
-}
-
 // A chronological key of a date or time value; none when the two have no common order.
 Result<std::optional<std::pair<__int128, __int128>>> time_keys(const Value& a, const Value& b) {
     using Keys = std::optional<std::pair<__int128, __int128>>;
@@ -171,21 +166,17 @@ Result<std::optional<std::pair<__int128, __int128>>> time_keys(const Value& a, c
     case Kind::Date:
         return Keys(
             {value::days_from_civil(value::date_of(a)), value::days_from_civil(value::date_of(b))});
-    case Kind::Time:
-        if (value::datetime_aware(a) != value::datetime_aware(b))
-            return value::raise_error(Exc::TypeError,
-                                      "can't compare offset-naive and offset-aware times");
-        return Keys({value::time_utc_key(a), value::time_utc_key(b)});
     case Kind::TimeDelta: return Keys({value::timedelta_us(a), value::timedelta_us(b)});
-    case Kind::DateTime:
-        if (value::datetime_aware(a) != value::datetime_aware(b))
-            return value::raise_error(Exc::TypeError,
-                                      "can't compare offset-naive and offset-aware datetimes");
-        if (value::datetime_aware(a)) return Keys({utc_us(a), utc_us(b)});
-        return Keys({value::days_from_civil(value::datetime_date(a)) * value::US_PER_DAY +
-                         value::datetime_us(a),
-                     value::days_from_civil(value::datetime_date(b)) * value::US_PER_DAY +
-                         value::datetime_us(b)});
+    case Kind::Time:
+    case Kind::DateTime: {
+        const value::ClockKeys keys = QV_TRY(value::clock_keys(a, b, false));
+        if (keys.mixed)
+            return value::raise_error(
+                Exc::TypeError, a.is(Kind::Time)
+                                    ? "can't compare offset-naive and offset-aware times"
+                                    : "can't compare offset-naive and offset-aware datetimes");
+        return Keys({keys.a, keys.b});
+    }
     default: return Keys();
     }
 }

@@ -148,12 +148,9 @@ Result<Value> shift_date(const Value& date, __int128 us, bool subtract) {
                                 value::held_zone(date));
 }
 
-__int128 datetime_total(const Value& dt, bool utc) {
-    __int128 t =
-        static_cast<__int128>(value::days_from_civil(value::datetime_date(dt))) * US_PER_DAY +
-        value::datetime_us(dt);
-    if (utc) t -= value::datetime_offset_us(dt);
-    return t;
+__int128 datetime_total(const Value& dt) {
+    return static_cast<__int128>(value::days_from_civil(value::datetime_date(dt))) * US_PER_DAY +
+           value::datetime_us(dt);
 }
 
 } // namespace
@@ -231,11 +228,15 @@ Result<Value> datetime_binary(ArithOp op, const Value& a, const Value& b) {
                                                value::days_from_civil(value::date_of(b))) *
                          US_PER_DAY);
     if (op == ArithOp::Sub && ka == kb && ka == Kind::DateTime) {
-        const bool aware = value::datetime_aware(a);
-        if (aware != value::datetime_aware(b))
+        // Values holding one tzinfo subtract as naive ones, without asking it for offsets.
+        const __int128 naive = datetime_total(a) - datetime_total(b);
+        if (value::same_tzinfo(a, b)) return timedelta(naive);
+        const auto x = QV_TRY(value::utc_offset(a));
+        const auto y = QV_TRY(value::utc_offset(b));
+        if (x.has_value() != y.has_value())
             return raise_error(Exc::TypeError,
                                "can't subtract offset-naive and offset-aware datetimes");
-        return timedelta(datetime_total(a, aware) - datetime_total(b, aware));
+        return timedelta(naive - x.value_or(0) + y.value_or(0));
     }
     return Value::not_implemented();
 }

@@ -16,6 +16,7 @@
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
 #include "objects/value_hooks.hpp"
+#include "objects/value_key.hpp"
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
@@ -352,6 +353,8 @@ Result<std::uint8_t> byte_value(const Value& v) {
 
 // m[g] of a match: the text of group g (a number or a name), None when it took no part.
 Result<Value> match_group(const value::ReMatchObject& m, const Value& key) {
+    // CPython looks a key that is no index up among the group names: a slice cannot be one.
+    if (key.is(Kind::Slice)) return std::unexpected(value::unhashable(key));
     std::optional<std::size_t> g;
     if (key.is(Kind::Int) || key.is(Kind::Bool)) {
         const std::int64_t i = key.int_value();
@@ -452,6 +455,9 @@ Result<Value> getitem(const Value& container, const Value& key) {
         }
         const auto p = position(*i, static_cast<std::int64_t>(items.size()));
         if (!p) return out_of_range(what);
+        if (container.is(Kind::Array))
+            return array_read(value::array_typecode(container),
+                              items[static_cast<std::size_t>(*p)]);
         return items[static_cast<std::size_t>(*p)];
     }
     case Kind::Deque: {

@@ -25,6 +25,7 @@
 #include "runtime/memory.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
+#include "types/array_items.hpp"
 #include "types/memoryview.hpp"
 #include "types/support.hpp"
 
@@ -185,8 +186,22 @@ Result<bool> contains(const Value& container, const Value& needle) {
         return raise_error(Exc::TypeError, fill("a bytes-like object is required, not '{}'",
                                                 value::type_name(needle)));
     }
-    case Kind::List:
-    case Kind::Array: return scan_list(*value::list_body(container), needle);
+    case Kind::List: return scan_list(*value::list_body(container), needle);
+    case Kind::Array: {
+        const value::ListBody& body = *value::list_body(container);
+        if (value::array_typecode(container) != 'u') return scan_list(body, needle);
+        // Read one by one, as CPython reads them: a unit that is no character fails where it
+        // stands. Strings compare without running code.
+        for (std::size_t i = 0; i < body.items.size(); ++i) {
+            QV_TRY(array_read('u', body.items[i]));
+            if (QV_TRY(element_equal(body.items[i], needle))) {
+                QV_TRY(charge_work(i));
+                return true;
+            }
+        }
+        QV_TRY(charge_work(body.items.size()));
+        return false;
+    }
     case Kind::Tuple: return scan(value::tuple_items(container), needle);
     case Kind::Deque: {
         const auto& d = container.as<value::DequeBody>()->items;
@@ -369,6 +384,9 @@ Result<std::optional<Value>> Iteration::next() {
     case Kind::Array: {
         const auto& items = value::list_body(v)->items;
         if (static_cast<std::uint64_t>(position) >= items.size()) return Out();
+        if (v.is(Kind::Array))
+            return Out(QV_TRY(
+                array_read(value::array_typecode(v), items[static_cast<std::size_t>(position++)])));
         return Out(items[static_cast<std::size_t>(position++)]);
     }
     case Kind::Tuple: {

@@ -12,7 +12,7 @@ namespace quorvane::eval {
 
 // Binds `self` and `args` to `sig` (Wording::Python, receiver first); slot 0 is `self`.
 template <std::size_t N>
-inline Result<Bound<N>> bind_method(const Signature& sig, const Value& self, Args args) {
+inline Result<Bound<N>> bind_method(const Signature& sig, const Value& self, const Args& args) {
     Bound<N> out{};
     const std::size_t n = args.positional.size() + 1;
     if (args.keywords.empty() && n >= sig.required && n <= sig.positional) [[likely]] {

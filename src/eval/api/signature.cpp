@@ -29,13 +29,13 @@ std::size_t parameter_of(const Signature& sig, std::string_view name, std::size_
     return i;
 }
 
-Result<void> no_keywords(const Signature& sig, Args args) {
+Result<void> no_keywords(const Signature& sig, const Args& args) {
     if (args.keywords.empty()) return {};
     return type_error(fill("{}() takes no keyword arguments", sig.qualname));
 }
 
 // METH_NOARGS and METH_O.
-Result<void> exact(const Signature& sig, Args args) {
+Result<void> exact(const Signature& sig, const Args& args) {
     QV_TRY(no_keywords(sig, args));
     const std::size_t n = args.positional.size();
     if (sig.count == 0)
@@ -45,7 +45,7 @@ Result<void> exact(const Signature& sig, Args args) {
 
 // _PyArg_CheckPositional, with the bare name (empty for some slots, which CPython words
 // " expected at least 1 argument, got 0").
-Result<void> expected(const Signature& sig, Args args) {
+Result<void> expected(const Signature& sig, const Args& args) {
     QV_TRY(no_keywords(sig, args));
     const std::size_t n = args.positional.size();
     const std::size_t min = sig.required, max = sig.positional;
@@ -59,7 +59,7 @@ Result<void> expected(const Signature& sig, Args args) {
 
 // The tuple parser of older methods (str.find and its kin); one given no name says "function
 // takes exactly 1 argument (0 given)".
-Result<void> takes(const Signature& sig, Args args) {
+Result<void> takes(const Signature& sig, const Args& args) {
     QV_TRY(no_keywords(sig, args));
     const std::size_t n = args.positional.size();
     const std::size_t min = sig.required, max = sig.positional;
@@ -74,7 +74,7 @@ Result<void> takes(const Signature& sig, Args args) {
 }
 
 // A slot wrapper refuses keywords itself, then its function counts the arguments.
-Result<void> slot(const Signature& sig, Args args) {
+Result<void> slot(const Signature& sig, const Args& args) {
     if (!args.keywords.empty())
         return type_error(fill("wrapper {}() takes no keyword arguments", sig.qualname));
     return type_error(fill("expected {} argument{}, got {}", sig.positional, plural(sig.positional),
@@ -82,7 +82,7 @@ Result<void> slot(const Signature& sig, Args args) {
 }
 
 // _PyArg_UnpackKeywords, in its order of checks.
-Result<void> keywords(const Signature& sig, Args args, const Value** out) {
+Result<void> keywords(const Signature& sig, const Args& args, const Value** out) {
     // A parser given no function name says "function" (`datetime(...)` and its kin), or "this
     // function" of a keyword it does not know.
     const std::string name =
@@ -137,7 +137,7 @@ Result<void> keywords(const Signature& sig, Args args, const Value** out) {
 }
 
 // The binding of a Python function's arguments.
-Result<void> python(const Signature& sig, Args args, const Value** out) {
+Result<void> python(const Signature& sig, const Args& args, const Value** out) {
     const std::string_view name = sig.qualname;
     const std::size_t n = args.positional.size();
     const std::size_t bound = std::min<std::size_t>(n, sig.positional);
@@ -177,7 +177,7 @@ Result<void> python(const Signature& sig, Args args, const Value** out) {
 
 } // namespace
 
-Result<void> bind_slow(const Signature& sig, Args args, std::span<const Value*> out) {
+Result<void> bind_slow(const Signature& sig, const Args& args, std::span<const Value*> out) {
     // Every parameter has a slot here, whatever the caller keeps.
     const Value* slots[MAX_PARAMETERS] = {};
     switch (sig.wording) {

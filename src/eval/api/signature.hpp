@@ -154,13 +154,13 @@ template <std::size_t N>
 using Bound = std::array<const Value*, N>;
 
 namespace detail {
-Result<void> bind_slow(const Signature& sig, Args args, std::span<const Value*> out);
+Result<void> bind_slow(const Signature& sig, const Args& args, std::span<const Value*> out);
 }
 
 // Binds `args` to the parameters of `sig` (N is its number of named parameters), with
 // CPython's checks and messages for its wording.
 template <std::size_t N>
-inline Result<Bound<N>> bind(const Signature& sig, Args args) {
+inline Result<Bound<N>> bind(const Signature& sig, const Args& args) {
     Bound<N> out{};
     const std::size_t n = args.positional.size();
     if (args.keywords.empty() && n >= sig.required && (n <= sig.positional || sig.varargs))
@@ -175,7 +175,7 @@ inline Result<Bound<N>> bind(const Signature& sig, Args args) {
 
 // Checks `args` against a signature whose arguments the caller reads from `args.positional`
 // (no keyword parameters, or none given).
-inline Result<void> check(const Signature& sig, Args args) {
+inline Result<void> check(const Signature& sig, const Args& args) {
     const std::size_t n = args.positional.size();
     if (args.keywords.empty() && n >= sig.required && (n <= sig.positional || sig.varargs))
         [[likely]]
@@ -184,7 +184,7 @@ inline Result<void> check(const Signature& sig, Args args) {
 }
 
 // The one argument of a signature of one parameter.
-inline Result<const Value*> one(const Signature& sig, Args args) {
+inline Result<const Value*> one(const Signature& sig, const Args& args) {
     if (args.keywords.empty() && args.positional.size() == 1) [[likely]]
         return &args.positional[0];
     const Value* out[1] = {};

@@ -236,7 +236,7 @@ Result<std::string> format_field(const Value& v, char32_t conversion, std::strin
     return format_value(QV_TRY(convert_value(v, conversion)), spec);
 }
 
-Result<std::string> str_format(std::string_view tmpl, Args args) {
+Result<std::string> str_format(std::string_view tmpl, const Args& args) {
     std::string out;
     AutoNumber numbering;
     QV_TRY(build(out, tmpl, Source{args, nullptr}, MAX_RECURSION, numbering));

@@ -274,7 +274,7 @@ void finalize_async_body(Value body) {
     (void)modules::asyncio_finalize(*generator);
 }
 
-Result<Value> call_async_generator(value::FunctionObject& fn, Args args) {
+Result<Value> call_async_generator(value::FunctionObject& fn, const Args& args) {
     return make_async_generator(QV_TRY(make_generator(fn, args)));
 }
 
@@ -315,28 +315,28 @@ namespace methods {
 
 namespace {
 
-Result<Value> ag_aiter(const Value& self, Args args) {
+Result<Value> ag_aiter(const Value& self, const Args& args) {
     QV_TRY(check({"__aiter__", 0, 0, Wording::Slot}, args));
     return self;
 }
 
-Result<Value> ag_anext(const Value& self, Args args) {
+Result<Value> ag_anext(const Value& self, const Args& args) {
     QV_TRY(check({"__anext__", 0, 0, Wording::Slot}, args));
     return async_generator_next(self);
 }
 
-Result<Value> ag_asend(const Value& self, Args args) {
+Result<Value> ag_asend(const Value& self, const Args& args) {
     Value sent = *QV_TRY(one({"async_generator.asend", 1, 1, Wording::Exact}, args));
     return make_step(self, AsyncStepMode::Send, {std::move(sent)});
 }
 
-Result<Value> ag_athrow(const Value& self, Args args) {
+Result<Value> ag_athrow(const Value& self, const Args& args) {
     // The arguments are read when the step first runs, as CPython does.
     return make_step(self, AsyncStepMode::Throw,
                      std::vector<Value>(args.positional.begin(), args.positional.end()));
 }
 
-Result<Value> ag_aclose(const Value& self, Args args) {
+Result<Value> ag_aclose(const Value& self, const Args& args) {
     QV_TRY(check({"async_generator.aclose", 0, 0, Wording::Exact}, args));
     return make_step(self, AsyncStepMode::Close, {});
 }
@@ -357,21 +357,21 @@ std::string_view step_qualname(const Value& self, std::string_view method) {
     return CLOSE[mode];
 }
 
-Result<Value> step_send_method(const Value& self, Args args) {
+Result<Value> step_send_method(const Value& self, const Args& args) {
     Value sent = *QV_TRY(one({step_qualname(self, "send"), 1, 1, Wording::Exact}, args));
     return protocol_step(self, false, std::move(sent));
 }
 
-Result<Value> step_next(const Value& self, Args args) {
+Result<Value> step_next(const Value& self, const Args& args) {
     QV_TRY(check({"__next__", 0, 0, Wording::Slot}, args));
     return protocol_step(self, false, Value());
 }
 
-Result<Value> step_throw_method(const Value& self, Args args) {
+Result<Value> step_throw_method(const Value& self, const Args& args) {
     return protocol_step(self, true, QV_TRY(thrown_exception(step_qualname(self, "throw"), args)));
 }
 
-Result<Value> step_close(const Value& self, Args args) {
+Result<Value> step_close(const Value& self, const Args& args) {
     QV_TRY(check({step_qualname(self, "close"), 0, 0, Wording::Exact}, args));
     AsyncGenStepObject& st = step_of(self);
     if (st.mode == AsyncStepMode::Default) {
@@ -386,12 +386,12 @@ Result<Value> step_close(const Value& self, Args args) {
 }
 
 // A step is its own iterator, and the iterator its __await__ gives.
-Result<Value> step_iter(const Value& self, Args args) {
+Result<Value> step_iter(const Value& self, const Args& args) {
     QV_TRY(check({"__iter__", 0, 0, Wording::Slot}, args));
     return self;
 }
 
-Result<Value> step_await(const Value& self, Args args) {
+Result<Value> step_await(const Value& self, const Args& args) {
     QV_TRY(check({"__await__", 0, 0, Wording::Slot}, args));
     return self;
 }

@@ -15,7 +15,7 @@ namespace quorvane::eval::functions {
 // An async generator whose body runs in `body` (a generator made for it).
 Result<Value> make_async_generator(Value body);
 // A call of async generator function `fn`: its arguments are bound now.
-Result<Value> call_async_generator(value::FunctionObject& fn, Args args);
+Result<Value> call_async_generator(value::FunctionObject& fn, const Args& args);
 // The body of an async generator freed while the running loop was to close it: it is handed,
 // in a new async generator, to the loop, which closes it on a task of its own.
 void finalize_async_body(Value body);
@@ -34,5 +34,5 @@ class MethodTable;
 void add_async_generator_methods(MethodTable& t);
 // The exception that throw(type[, value[, traceback]]) or throw(exception) raises in a body,
 // as the methods named `qualname` read their arguments.
-Result<Value> thrown_exception(std::string_view qualname, Args args);
+Result<Value> thrown_exception(std::string_view qualname, const Args& args);
 } // namespace quorvane::eval::functions::methods

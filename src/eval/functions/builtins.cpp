@@ -54,7 +54,7 @@ std::string_view text(Symbol s) {
     return symbol_text(s);
 }
 
-Result<Value> b_len(Args args) {
+Result<Value> b_len(const Args& args) {
     QV_TRY(check({"len", 1, 1, Wording::Exact}, args));
     const Value& v = args.positional[0];
     switch (v.kind()) {
@@ -75,7 +75,7 @@ Result<Value> b_len(Args args) {
     }
 }
 
-Result<Value> b_range(Args args) {
+Result<Value> b_range(const Args& args) {
     QV_TRY(check({"range", 1, 3, Wording::Expected}, args));
     const std::size_t n = args.positional.size();
     Value start = Value::from_int(0), stop, step = Value::from_int(1);
@@ -91,12 +91,12 @@ Result<Value> b_range(Args args) {
     return types::make_range(start, stop, step);
 }
 
-Result<Value> b_repr(Args args) {
+Result<Value> b_repr(const Args& args) {
     QV_TRY(check({"repr", 1, 1, Wording::Exact}, args));
     return value::make_str(QV_TRY(value::repr(args.positional[0])));
 }
 
-Result<Value> b_str(Args args) {
+Result<Value> b_str(const Args& args) {
     static constexpr Signature STR{"str", "object='', encoding='utf-8', errors='strict'",
                                    Wording::Keywords};
     const Bound<3> a = QV_TRY(bind<3>(STR, args));
@@ -136,7 +136,7 @@ Result<Value> b_str(Args args) {
     return call_method(source, SYM_decode, Args{codec, {}});
 }
 
-Result<Value> b_bool(Args args) {
+Result<Value> b_bool(const Args& args) {
     QV_TRY(check({"bool", 0, 1, Wording::Expected}, args));
     if (args.positional.empty()) return Value::from_bool(false);
     return Value::from_bool(QV_TRY(truthy(args.positional[0])));
@@ -159,7 +159,7 @@ bool is_text_like(const Value& v) {
     return v.is(Kind::String) || v.is(Kind::Bytes) || v.is(Kind::ByteArray);
 }
 
-Result<Value> b_int(Args args) {
+Result<Value> b_int(const Args& args) {
     static constexpr Signature INT{"int", "x=0, /, base=10", Wording::Keywords};
     const auto [given, base_value] = QV_TRY(bind<2>(INT, args));
     if (!given) {
@@ -216,7 +216,7 @@ Result<Value> b_int(Args args) {
                                             type_name(v)));
 }
 
-Result<Value> b_float(Args args) {
+Result<Value> b_float(const Args& args) {
     QV_TRY(check({"float", 0, 1, Wording::Expected}, args));
     if (args.positional.empty()) return Value::from_float(0.0);
     const Value& v = args.positional[0];
@@ -260,20 +260,20 @@ Result<Value> b_float(Args args) {
     }
 }
 
-Result<Value> b_list(Args args) {
+Result<Value> b_list(const Args& args) {
     QV_TRY(check({"list", 0, 1, Wording::Expected}, args));
     if (args.positional.empty()) return value::make_list();
     return value::make_list(QV_TRY(collect_charged(args.positional[0])));
 }
 
-Result<Value> b_tuple(Args args) {
+Result<Value> b_tuple(const Args& args) {
     QV_TRY(check({"tuple", 0, 1, Wording::Expected}, args));
     if (args.positional.empty()) return value::make_tuple(std::span<const Value>());
     if (args.positional[0].is(Kind::Tuple)) return args.positional[0];
     return value::make_tuple(QV_TRY(collect_charged(args.positional[0])));
 }
 
-Result<Value> b_set(Args args) {
+Result<Value> b_set(const Args& args) {
     QV_TRY(check({"set", 0, 1, Wording::Expected}, args));
     Value set = QV_TRY(value::make_set());
     if (args.positional.empty()) return set;
@@ -284,7 +284,7 @@ Result<Value> b_set(Args args) {
     return set;
 }
 
-Result<Value> b_dict(Args args) {
+Result<Value> b_dict(const Args& args) {
     // Keywords are the dict's items.
     QV_TRY(check({"dict", 0, 1, Wording::Expected}, Args{args.positional, {}}));
     Value dict = QV_TRY(value::make_dict());
@@ -357,7 +357,7 @@ Result<std::optional<bool>> metaclass_check(const Value& cls, Symbol hook, const
 }
 
 Result<bool> is_subclass(const Value& a, const Value& given);
-Result<Value> b_type(Args args);
+Result<Value> b_type(const Args& args);
 
 Result<bool> is_instance_of_class(const Value& v, const Value& cls);
 
@@ -433,7 +433,7 @@ Result<bool> is_instance_of_class(const Value& v, const Value& cls) {
     return false;
 }
 
-Result<Value> b_isinstance(Args args) {
+Result<Value> b_isinstance(const Args& args) {
     QV_TRY(check({"isinstance", 2, 2, Wording::Expected}, args));
     return Value::from_bool(QV_TRY(is_instance(args.positional[0], args.positional[1])));
 }
@@ -505,14 +505,14 @@ Result<bool> is_subclass(const Value& a, const Value& given) {
     return types::issubclass_builtin(class_name_text(a), class_name_text(b)).value_or(false);
 }
 
-Result<Value> b_issubclass(Args args) {
+Result<Value> b_issubclass(const Args& args) {
     QV_TRY(check({"issubclass", 2, 2, Wording::Expected}, args));
     if (!is_class_value(args.positional[0]))
         return raise_error(Exc::TypeError, "issubclass() arg 1 must be a class");
     return Value::from_bool(QV_TRY(is_subclass(args.positional[0], args.positional[1])));
 }
 
-Result<Value> b_type(Args args) {
+Result<Value> b_type(const Args& args) {
     // type(x) refuses keywords; any other count but the three of type(name, bases, dict) is
     // refused before keywords are looked at.
     const std::size_t n = args.positional.size();
@@ -627,7 +627,7 @@ std::span<const Builtin> builtin_table() {
     return TABLE;
 }
 
-Result<Value> call_builtin(const Value& builtin, Args args) {
+Result<Value> call_builtin(const Value& builtin, const Args& args) {
     // Builtins inspect their arguments: pending tool results are waited for first.
     if (tools::any_pending(args)) [[unlikely]] {
         std::vector<Value> positional;
@@ -707,6 +707,9 @@ void install_builtin_names(state::InterpreterState& s) {
     install_protocol_hooks(s);
     s.hooks.generator_next = generator_next;
     s.hooks.call = call_value;
+    s.hooks.call_method = [](const Value& receiver, Symbol name, const Args& args) -> Result<Value> {
+        return call_value(QV_TRY(get_attribute(receiver, name)), args);
+    };
     s.hooks.percent_format = format::percent_format;
     s.hooks.resolve_pending = [](const Value& v) { return tools::resolve(v); };
 }

@@ -17,7 +17,7 @@ class InterpreterState;
 
 namespace quorvane::eval::functions {
 
-using BuiltinFn = Result<Value> (*)(Args args);
+using BuiltinFn = Result<Value> (*)(const Args& args);
 
 struct Builtin {
     std::string_view name;
@@ -25,7 +25,7 @@ struct Builtin {
 };
 
 std::span<const Builtin> builtin_table();
-Result<Value> call_builtin(const Value& builtin, Args args);
+Result<Value> call_builtin(const Value& builtin, const Args& args);
 // The BuiltinName value of a builtin by name (for `type()` of builtin kinds); None if none.
 Value builtin_value(std::string_view name);
 // A class for isinstance and issubclass: a user class, a builtin type or a builtin exception

@@ -14,7 +14,7 @@ namespace quorvane::eval::functions {
 
 using value::raise_error;
 
-Result<Value> b_property(Args args) {
+Result<Value> b_property(const Args& args) {
     static constexpr Signature PROPERTY{"property", "fget=None, fset=None, fdel=None, doc=None",
                                         Wording::Keywords};
     const auto [fget, fset, fdel, given_doc] = QV_TRY(bind<4>(PROPERTY, args));
@@ -26,7 +26,7 @@ Result<Value> b_property(Args args) {
 }
 
 // functools.cached_property is a class written in Python: its __init__ counts `self`.
-Result<Value> b_cached_property(Args args) {
+Result<Value> b_cached_property(const Args& args) {
     static constexpr Signature INIT{"cached_property.__init__", "self, func", Wording::Python};
     std::vector<Value> with_self{Value()};
     with_self.insert(with_self.end(), args.positional.begin(), args.positional.end());
@@ -40,24 +40,24 @@ Result<Value> b_cached_property(Args args) {
 
 namespace {
 
-Result<Value> method_wrapper(std::string_view name, value::DescriptorKind kind, Args args) {
+Result<Value> method_wrapper(std::string_view name, value::DescriptorKind kind, const Args& args) {
     QV_TRY(check({name, 1, 1, Wording::Expected}, args));
     return value::make_method_wrapper(kind, args.positional[0]);
 }
 
 } // namespace
 
-Result<Value> b_staticmethod(Args args) {
+Result<Value> b_staticmethod(const Args& args) {
     return method_wrapper("staticmethod", value::DescriptorKind::StaticMethod, args);
 }
 
-Result<Value> b_classmethod(Args args) {
+Result<Value> b_classmethod(const Args& args) {
     return method_wrapper("classmethod", value::DescriptorKind::ClassMethod, args);
 }
 
 // super(type[, object_or_type]): CPython refuses keywords under the name "super" and counts
 // under "super()".
-Result<Value> b_super(Args args) {
+Result<Value> b_super(const Args& args) {
     QV_TRY(check(Signature::any_positional("super"), args));
     QV_TRY(check({"super()", 0, 2, Wording::Expected}, args));
     if (args.positional.empty()) return raise_error(Exc::RuntimeError, "super(): no arguments");
@@ -66,7 +66,7 @@ Result<Value> b_super(Args args) {
     return make_unbound_super(args.positional[0]);
 }
 
-Result<Value> b_object(Args args) {
+Result<Value> b_object(const Args& args) {
     if (!args.positional.empty() || !args.keywords.empty())
         return raise_error(Exc::TypeError, "object() takes no arguments");
     state::InterpreterState& s = state::current();
@@ -79,7 +79,7 @@ Result<Value> b_object(Args args) {
     return value::make_instance(s.object_class);
 }
 
-Result<Value> type_new(Args args) {
+Result<Value> type_new(const Args& args) {
     const Value& name = without_body(args.positional[0]);
     const Value& bases = without_body(args.positional[1]);
     const Value& ns = without_body(args.positional[2]);

@@ -23,7 +23,7 @@ struct PrintOptions {
     Value flush;
 };
 
-Result<PrintOptions> print_options(Args args) {
+Result<PrintOptions> print_options(const Args& args) {
     static constexpr Signature PRINT{"print", "*args, sep=' ', end='\\n', file=None, flush=False",
                                      Wording::Keywords};
     const Bound<4> a = QV_TRY(bind<4>(PRINT, args));
@@ -47,7 +47,7 @@ bool is_stream(const Value& file, std::string_view name) {
 
 // A file object that is no StringIO: each piece goes to its write method in turn, as CPython
 // writes them, then flush() when asked.
-Result<void> write_pieces(const PrintOptions& o, Args args) {
+Result<void> write_pieces(const PrintOptions& o, const Args& args) {
     const Value write = QV_TRY(get_attribute(o.file, SYM_write));
     auto put = [&](std::string_view text) -> Result<void> {
         const Value piece = QV_TRY(value::make_str(text));
@@ -68,7 +68,7 @@ Result<void> write_pieces(const PrintOptions& o, Args args) {
 
 } // namespace
 
-Result<Value> b_print(Args args) {
+Result<Value> b_print(const Args& args) {
     PrintOptions o = QV_TRY(print_options(args));
     state::InterpreterState& s = state::current();
     // Standard output goes to the innermost redirect_stdout target while one is active.
@@ -94,7 +94,7 @@ Result<Value> b_print(Args args) {
     return Value();
 }
 
-Result<Value> b_input(Args) {
+Result<Value> b_input(const Args&) {
     return fail(error::ErrorKind::SecurityError, "input() is not allowed in sandboxed interpreter");
 }
 

@@ -35,7 +35,7 @@ Result<Value> count_start(const Value& v) {
 
 // enumerate(iterable, start=0) as CPython parses it by hand: the arguments are taken in call
 // order, positional then keyword, and only their count and the keywords' names are checked.
-Result<Bound<2>> enumerate_args(Args args) {
+Result<Bound<2>> enumerate_args(const Args& args) {
     const std::size_t n = args.positional.size(), k = args.keywords.size();
     auto value_at = [&](std::size_t i) {
         return i < n ? &args.positional[i] : &args.keywords[i - n].value;
@@ -70,7 +70,7 @@ Result<Bound<2>> enumerate_args(Args args) {
 
 } // namespace
 
-Result<Value> b_iter(Args args) {
+Result<Value> b_iter(const Args& args) {
     QV_TRY(check({"iter", 1, 2, Wording::Expected}, args));
     if (args.positional.size() == 1) return make_iterator(args.positional[0]);
     if (!is_callable(args.positional[0]))
@@ -81,7 +81,7 @@ Result<Value> b_iter(Args args) {
     return value::iterator_value(it);
 }
 
-Result<Value> b_next(Args args) {
+Result<Value> b_next(const Args& args) {
     QV_TRY(check({"next", 1, 2, Wording::Expected}, args));
     const Value& it = args.positional[0];
     if (!is_iterator(it))
@@ -96,7 +96,7 @@ Result<Value> b_next(Args args) {
     return raise_error(Exc::StopIteration, "");
 }
 
-Result<Value> b_aiter(Args args) {
+Result<Value> b_aiter(const Args& args) {
     QV_TRY(check({"aiter", 1, 1, Wording::Exact}, args));
     const Value& v = args.positional[0];
     if (!has_async_iter(v))
@@ -112,7 +112,7 @@ Result<Value> b_aiter(Args args) {
 
 // anext(iterator[, default]): the awaitable of the next item; with a default, one that gives
 // the default where the iteration ends.
-Result<Value> b_anext(Args args) {
+Result<Value> b_anext(const Args& args) {
     QV_TRY(check({"anext", 1, 2, Wording::Expected}, args));
     const Value& it = args.positional[0];
     if (!has_async_next(it))
@@ -123,7 +123,7 @@ Result<Value> b_anext(Args args) {
     return anext_with_default(std::move(awaitable), args.positional[1]);
 }
 
-Result<Value> b_map(Args args) {
+Result<Value> b_map(const Args& args) {
     QV_TRY(check(Signature::any_positional("map"), args));
     const std::size_t n = args.positional.size();
     if (n < 2) return raise_error(Exc::TypeError, "map() must have at least two arguments.");
@@ -135,7 +135,7 @@ Result<Value> b_map(Args args) {
     return out;
 }
 
-Result<Value> b_filter(Args args) {
+Result<Value> b_filter(const Args& args) {
     QV_TRY(check({"filter", 2, 2, Wording::Expected}, args));
     value::IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::Filter, 1));
     Value out = value::iterator_value(it);
@@ -144,7 +144,7 @@ Result<Value> b_filter(Args args) {
     return out;
 }
 
-Result<Value> b_zip(Args args) {
+Result<Value> b_zip(const Args& args) {
     // CPython parses the keywords alone, as a call of no positional arguments.
     static constexpr Signature KEYWORDS{"zip", "*, strict=False", Wording::Keywords};
     const auto [given_strict] = QV_TRY(bind<1>(KEYWORDS, Args{{}, args.keywords}));
@@ -157,7 +157,7 @@ Result<Value> b_zip(Args args) {
     return out;
 }
 
-Result<Value> b_enumerate(Args args) {
+Result<Value> b_enumerate(const Args& args) {
     const Bound<2> a = QV_TRY(enumerate_args(args));
     Value start = a[1] ? QV_TRY(count_start(*a[1])) : Value::from_int(0);
     value::IteratorObject* it = QV_TRY(value::new_iterator(BuiltinIterName::Enumerate, 1));
@@ -167,7 +167,7 @@ Result<Value> b_enumerate(Args args) {
     return out;
 }
 
-Result<Value> b_reversed(Args args) {
+Result<Value> b_reversed(const Args& args) {
     QV_TRY(check({"reversed", 1, 1, Wording::Expected}, args));
     const Value& v = args.positional[0];
     if (v.is(Kind::Instance)) return user_reversed(v);

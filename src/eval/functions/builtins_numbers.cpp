@@ -46,7 +46,7 @@ Result<bool> greater(const Value& a, const Value& b) {
     return truthy(QV_TRY(compare_op(ast::CmpOp::Gt, a, b)));
 }
 
-Result<Value> min_max(Args args, bool is_max) {
+Result<Value> min_max(const Args& args, bool is_max) {
     const std::string_view fn = is_max ? "max" : "min";
     // The positional count is checked first, then the keywords alone.
     QV_TRY(check({fn, 1, -1, Wording::Expected}, Args{args.positional, {}}));
@@ -116,7 +116,7 @@ Result<Value> min_max(Args args, bool is_max) {
     return raise_error(Exc::ValueError, fill("{}() arg is an empty sequence", fn));
 }
 
-Result<Value> any_all(Args args, bool want) {
+Result<Value> any_all(const Args& args, bool want) {
     QV_TRY(check({want ? "all" : "any", 1, 1, Wording::Exact}, args));
     const bool every = QV_TRY(each_item(args.positional[0], [&](const Value& item) -> Result<bool> {
         switch (item.kind()) {
@@ -131,7 +131,7 @@ Result<Value> any_all(Args args, bool want) {
 
 } // namespace
 
-Result<Value> b_abs(Args args) {
+Result<Value> b_abs(const Args& args) {
     QV_TRY(check({"abs", 1, 1, Wording::Exact}, args));
     const Value& v = args.positional[0];
     switch (v.kind()) {
@@ -160,7 +160,7 @@ Result<Value> b_abs(Args args) {
     return unary_op(ast::UnaryOpKind::UAdd, v);
 }
 
-Result<Value> b_round(Args args) {
+Result<Value> b_round(const Args& args) {
     static constexpr Signature ROUND{"round", "number, ndigits=None", Wording::Keywords};
     const Bound<2> a = QV_TRY(bind<2>(ROUND, args));
     if (auto r = QV_TRY(user_round(*a[0], a[1] ? std::optional<Value>(*a[1]) : std::nullopt)))
@@ -190,7 +190,7 @@ Result<Value> b_round(Args args) {
     return r;
 }
 
-Result<Value> b_pow(Args args) {
+Result<Value> b_pow(const Args& args) {
     static constexpr Signature POW{"pow", "base, exp, mod=None", Wording::Keywords};
     const Bound<3> a = QV_TRY(bind<3>(POW, args));
     if (!a[2] || a[2]->is_none()) return binary_op(ast::Operator::Pow, *a[0], *a[1]);
@@ -199,7 +199,7 @@ Result<Value> b_pow(Args args) {
     return types::pow_mod(*a[0], *a[1], *a[2]);
 }
 
-Result<Value> b_divmod(Args args) {
+Result<Value> b_divmod(const Args& args) {
     QV_TRY(check({"divmod", 2, 2, Wording::Expected}, args));
     const Value& a = args.positional[0];
     const Value& b = args.positional[1];
@@ -243,7 +243,7 @@ Result<Value> b_divmod(Args args) {
     return value::make_tuple({std::move(*q), std::move(r)});
 }
 
-Result<Value> b_sum(Args args) {
+Result<Value> b_sum(const Args& args) {
     static constexpr Signature SUM{"sum", "iterable, /, start=0", Wording::Keywords};
     const auto [iterable, start] = QV_TRY(bind<2>(SUM, args));
     Value total = start ? *start : Value::from_int(0);
@@ -291,15 +291,15 @@ Result<Value> b_sum(Args args) {
     return total;
 }
 
-Result<Value> b_min(Args args) {
+Result<Value> b_min(const Args& args) {
     return min_max(args, false);
 }
 
-Result<Value> b_max(Args args) {
+Result<Value> b_max(const Args& args) {
     return min_max(args, true);
 }
 
-Result<Value> b_sorted(Args args) {
+Result<Value> b_sorted(const Args& args) {
     // The iterable is counted here; the keywords are list.sort's.
     QV_TRY(check({"sorted", 1, 1, Wording::Expected}, Args{args.positional, {}}));
     static constexpr Signature SORT{"list.sort", "*, key=None, reverse=False", Wording::Keywords};
@@ -311,11 +311,11 @@ Result<Value> b_sorted(Args args) {
     return value::make_list(std::move(items));
 }
 
-Result<Value> b_any(Args args) {
+Result<Value> b_any(const Args& args) {
     return any_all(args, false);
 }
 
-Result<Value> b_all(Args args) {
+Result<Value> b_all(const Args& args) {
     return any_all(args, true);
 }
 

@@ -8,66 +8,66 @@ namespace quorvane::eval::functions {
 
 // The class runtime's builtins (builtins_classes.cpp); `type_new` is type() of three
 // arguments.
-Result<Value> b_property(Args args);
+Result<Value> b_property(const Args& args);
 // functools.cached_property(f).
-Result<Value> b_cached_property(Args args);
-Result<Value> b_staticmethod(Args args);
-Result<Value> b_classmethod(Args args);
-Result<Value> b_super(Args args);
-Result<Value> b_object(Args args);
-Result<Value> type_new(Args args);
+Result<Value> b_cached_property(const Args& args);
+Result<Value> b_staticmethod(const Args& args);
+Result<Value> b_classmethod(const Args& args);
+Result<Value> b_super(const Args& args);
+Result<Value> b_object(const Args& args);
+Result<Value> type_new(const Args& args);
 
 // print and input (builtins_io.cpp).
-Result<Value> b_print(Args args);
-Result<Value> b_input(Args args);
+Result<Value> b_print(const Args& args);
+Result<Value> b_input(const Args& args);
 
 // callable(v).
 bool is_callable(const Value& v);
 
 // Numbers, reductions and ordering (builtins_numbers.cpp).
-Result<Value> b_abs(Args args);
-Result<Value> b_round(Args args);
-Result<Value> b_pow(Args args);
-Result<Value> b_divmod(Args args);
-Result<Value> b_sum(Args args);
-Result<Value> b_min(Args args);
-Result<Value> b_max(Args args);
-Result<Value> b_sorted(Args args);
-Result<Value> b_any(Args args);
-Result<Value> b_all(Args args);
+Result<Value> b_abs(const Args& args);
+Result<Value> b_round(const Args& args);
+Result<Value> b_pow(const Args& args);
+Result<Value> b_divmod(const Args& args);
+Result<Value> b_sum(const Args& args);
+Result<Value> b_min(const Args& args);
+Result<Value> b_max(const Args& args);
+Result<Value> b_sorted(const Args& args);
+Result<Value> b_any(const Args& args);
+Result<Value> b_all(const Args& args);
 
 // Constructors and conversions of builtin values (builtins_values.cpp).
-Result<Value> b_frozenset(Args args);
-Result<Value> b_bytes(Args args);
-Result<Value> b_bytearray(Args args);
-Result<Value> b_complex(Args args);
-Result<Value> b_chr(Args args);
-Result<Value> b_ord(Args args);
-Result<Value> b_hex(Args args);
-Result<Value> b_oct(Args args);
-Result<Value> b_bin(Args args);
-Result<Value> b_hash(Args args);
-Result<Value> b_id(Args args);
-Result<Value> b_callable(Args args);
-Result<Value> b_ascii(Args args);
-Result<Value> b_format(Args args);
-Result<Value> b_slice(Args args);
-Result<Value> b_getattr(Args args);
-Result<Value> b_hasattr(Args args);
-Result<Value> b_setattr(Args args);
-Result<Value> b_delattr(Args args);
-Result<Value> b_vars(Args args);
-Result<Value> b_memoryview(Args args);
+Result<Value> b_frozenset(const Args& args);
+Result<Value> b_bytes(const Args& args);
+Result<Value> b_bytearray(const Args& args);
+Result<Value> b_complex(const Args& args);
+Result<Value> b_chr(const Args& args);
+Result<Value> b_ord(const Args& args);
+Result<Value> b_hex(const Args& args);
+Result<Value> b_oct(const Args& args);
+Result<Value> b_bin(const Args& args);
+Result<Value> b_hash(const Args& args);
+Result<Value> b_id(const Args& args);
+Result<Value> b_callable(const Args& args);
+Result<Value> b_ascii(const Args& args);
+Result<Value> b_format(const Args& args);
+Result<Value> b_slice(const Args& args);
+Result<Value> b_getattr(const Args& args);
+Result<Value> b_hasattr(const Args& args);
+Result<Value> b_setattr(const Args& args);
+Result<Value> b_delattr(const Args& args);
+Result<Value> b_vars(const Args& args);
+Result<Value> b_memoryview(const Args& args);
 
 // Iterators (builtins_iterators.cpp).
-Result<Value> b_iter(Args args);
-Result<Value> b_next(Args args);
-Result<Value> b_aiter(Args args);
-Result<Value> b_anext(Args args);
-Result<Value> b_map(Args args);
-Result<Value> b_filter(Args args);
-Result<Value> b_zip(Args args);
-Result<Value> b_enumerate(Args args);
-Result<Value> b_reversed(Args args);
+Result<Value> b_iter(const Args& args);
+Result<Value> b_next(const Args& args);
+Result<Value> b_aiter(const Args& args);
+Result<Value> b_anext(const Args& args);
+Result<Value> b_map(const Args& args);
+Result<Value> b_filter(const Args& args);
+Result<Value> b_zip(const Args& args);
+Result<Value> b_enumerate(const Args& args);
+Result<Value> b_reversed(const Args& args);
 
 } // namespace quorvane::eval::functions

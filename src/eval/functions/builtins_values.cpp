@@ -59,7 +59,7 @@ Result<std::string> zero_bytes(const Value& count) {
 
 // The bytes of bytes(x) and bytearray(x): a count of zeros, an encoded str, or the ints of
 // any iterable.
-Result<std::string> byte_content(std::string_view fn, Args args) {
+Result<std::string> byte_content(std::string_view fn, const Args& args) {
     static constexpr Signature BYTES{"bytes", "source=, encoding=, errors=", Wording::Keywords};
     const Bound<3> a = QV_TRY(bind<3>(BYTES.renamed(fn), args));
     if (!a[0]) {
@@ -124,7 +124,7 @@ Result<std::string> byte_content(std::string_view fn, Args args) {
 }
 
 // hex, oct and bin: an int's digits with their prefix.
-Result<Value> int_digits(std::string_view fn, std::string_view spec, Args args) {
+Result<Value> int_digits(std::string_view fn, std::string_view spec, const Args& args) {
     QV_TRY(check({fn, 1, 1, Wording::Exact}, args));
     Value v = args.positional[0];
     if (auto i = QV_TRY(types::index_int(v)))
@@ -211,7 +211,7 @@ bool is_callable(const Value& v) {
     return get_attribute(v, state::current().symbols.intern("__call__")).has_value();
 }
 
-Result<Value> b_frozenset(Args args) {
+Result<Value> b_frozenset(const Args& args) {
     QV_TRY(check({"frozenset", 0, 1, Wording::Expected}, args));
     if (args.positional.empty()) return value::make_set(Kind::Frozenset);
     if (args.positional[0].is(Kind::Frozenset)) return args.positional[0];
@@ -223,17 +223,17 @@ Result<Value> b_frozenset(Args args) {
     return set;
 }
 
-Result<Value> b_bytes(Args args) {
+Result<Value> b_bytes(const Args& args) {
     if (args.positional.size() == 1 && args.keywords.empty() && args.positional[0].is(Kind::Bytes))
         return args.positional[0];
     return value::make_bytes(QV_TRY(byte_content("bytes", args)));
 }
 
-Result<Value> b_bytearray(Args args) {
+Result<Value> b_bytearray(const Args& args) {
     return value::make_bytearray(QV_TRY(byte_content("bytearray", args)));
 }
 
-Result<Value> b_complex(Args args) {
+Result<Value> b_complex(const Args& args) {
     static constexpr Signature COMPLEX{"complex", "real=0, imag=0", Wording::Keywords};
     const Bound<2> a = QV_TRY(bind<2>(COMPLEX, args));
     if (!a[0] && !a[1]) return value::make_complex(0.0, 0.0);
@@ -285,7 +285,7 @@ Result<Value> b_complex(Args args) {
     return value::make_complex(real, imag);
 }
 
-Result<Value> b_chr(Args args) {
+Result<Value> b_chr(const Args& args) {
     QV_TRY(check({"chr", 1, 1, Wording::Exact}, args));
     const Value v = QV_TRY(int_arg(args.positional[0]));
     const std::int64_t cp = v.is(Kind::Bool)  ? v.bool_value()
@@ -300,7 +300,7 @@ Result<Value> b_chr(Args args) {
     return value::make_str_sized(out, 1);
 }
 
-Result<Value> b_ord(Args args) {
+Result<Value> b_ord(const Args& args) {
     QV_TRY(check({"ord", 1, 1, Wording::Exact}, args));
     const Value& v = without_body(args.positional[0]);
     if (v.is(Kind::String)) {
@@ -329,39 +329,39 @@ Result<Value> b_ord(Args args) {
                                             type_name(args.positional[0])));
 }
 
-Result<Value> b_hex(Args args) {
+Result<Value> b_hex(const Args& args) {
     return int_digits("hex", "#x", args);
 }
 
-Result<Value> b_oct(Args args) {
+Result<Value> b_oct(const Args& args) {
     return int_digits("oct", "#o", args);
 }
 
-Result<Value> b_bin(Args args) {
+Result<Value> b_bin(const Args& args) {
     return int_digits("bin", "#b", args);
 }
 
-Result<Value> b_hash(Args args) {
+Result<Value> b_hash(const Args& args) {
     QV_TRY(check({"hash", 1, 1, Wording::Exact}, args));
     return Value::from_int(QV_TRY(value::hash_value(args.positional[0])));
 }
 
-Result<Value> b_id(Args args) {
+Result<Value> b_id(const Args& args) {
     QV_TRY(check({"id", 1, 1, Wording::Exact}, args));
     return types::object_id(args.positional[0]);
 }
 
-Result<Value> b_callable(Args args) {
+Result<Value> b_callable(const Args& args) {
     QV_TRY(check({"callable", 1, 1, Wording::Exact}, args));
     return Value::from_bool(is_callable(args.positional[0]));
 }
 
-Result<Value> b_ascii(Args args) {
+Result<Value> b_ascii(const Args& args) {
     QV_TRY(check({"ascii", 1, 1, Wording::Exact}, args));
     return value::make_str(escape_non_ascii(QV_TRY(value::repr(args.positional[0]))));
 }
 
-Result<Value> b_format(Args args) {
+Result<Value> b_format(const Args& args) {
     static constexpr Signature FORMAT{"format", "value, format_spec='', /", Wording::Expected};
     QV_TRY(check(FORMAT, args));
     const std::string_view spec =
@@ -369,7 +369,7 @@ Result<Value> b_format(Args args) {
     return value::make_str(QV_TRY(format::format_value(args.positional[0], spec)));
 }
 
-Result<Value> b_slice(Args args) {
+Result<Value> b_slice(const Args& args) {
     QV_TRY(check({"slice", 1, 3, Wording::Expected}, args));
     const std::size_t n = args.positional.size();
     if (n == 1) return value::make_slice(Value(), args.positional[0], Value());
@@ -377,7 +377,7 @@ Result<Value> b_slice(Args args) {
                              n == 3 ? args.positional[2] : Value());
 }
 
-Result<Value> b_getattr(Args args) {
+Result<Value> b_getattr(const Args& args) {
     QV_TRY(check({"getattr", 2, 3, Wording::Expected}, args));
     const std::size_t n = args.positional.size();
     const Symbol name = QV_TRY(attribute_name(args.positional[1]));
@@ -387,7 +387,7 @@ Result<Value> b_getattr(Args args) {
     return args.positional[2];
 }
 
-Result<Value> b_hasattr(Args args) {
+Result<Value> b_hasattr(const Args& args) {
     QV_TRY(check({"hasattr", 2, 2, Wording::Expected}, args));
     const Symbol name = QV_TRY(attribute_name(args.positional[1]));
     // Every value has a class; a blocked name is absent rather than an error, since asking
@@ -401,14 +401,14 @@ Result<Value> b_hasattr(Args args) {
     return Value::from_bool(false);
 }
 
-Result<Value> b_setattr(Args args) {
+Result<Value> b_setattr(const Args& args) {
     QV_TRY(check({"setattr", 3, 3, Wording::Expected}, args));
     const Symbol name = QV_TRY(attribute_name(args.positional[1]));
     QV_TRY(set_attribute(args.positional[0], name, args.positional[2]));
     return Value();
 }
 
-Result<Value> b_delattr(Args args) {
+Result<Value> b_delattr(const Args& args) {
     QV_TRY(check({"delattr", 2, 2, Wording::Expected}, args));
     const Symbol name = QV_TRY(attribute_name(args.positional[1]));
     QV_TRY(delete_attribute(args.positional[0], name));
@@ -417,7 +417,7 @@ Result<Value> b_delattr(Args args) {
 
 // vars(x): a new dict of an instance's attributes or a class's namespace, in the order they
 // were first bound. The sandbox has no local scope to show, so vars() is refused.
-Result<Value> b_vars(Args args) {
+Result<Value> b_vars(const Args& args) {
     QV_TRY(check({"vars", 0, 1, Wording::Expected}, args));
     if (args.positional.empty())
         return fail(error::ErrorKind::TypeError,
@@ -439,7 +439,7 @@ Result<Value> b_vars(Args args) {
     return dict;
 }
 
-Result<Value> b_memoryview(Args args) {
+Result<Value> b_memoryview(const Args& args) {
     static constexpr Signature MEMORYVIEW{"memoryview", "object", Wording::Keywords};
     const Bound<1> a = QV_TRY(bind<1>(MEMORYVIEW, args));
     const Value& v = without_body(*a[0]);

@@ -67,7 +67,7 @@ std::string quoted_list(const std::vector<Symbol>& names) {
 // naming no parameter, a positional-only parameter, or a parameter a positional argument
 // fills), then surplus positional arguments, missing positional parameters and missing
 // keyword-only parameters.
-Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, Args args,
+Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, const Args& args,
                             Value* locals) {
     const std::uint32_t P = code.positional_count, K = code.kwonly_count;
     const std::uint32_t S = std::min(code.posonly_count, P);
@@ -178,7 +178,7 @@ Result<void> bind_arguments(FunctionObject& fn, const FunctionCode& code, Args a
 
 } // namespace
 
-Result<void> bind_frame(FunctionObject& fn, Args args, Value* locals,
+Result<void> bind_frame(FunctionObject& fn, const Args& args, Value* locals,
                         value::Ref<value::CellObject>* cells) {
     const FunctionCode& code = *fn.code;
     QV_TRY(bind_arguments(fn, code, args, locals));
@@ -245,7 +245,7 @@ run_function_body(state::InterpreterState& s, FunctionObject& fn, const Args& ar
 
 } // namespace
 
-Result<Value> run_function_body(FunctionObject& fn, Args args) {
+Result<Value> run_function_body(FunctionObject& fn, const Args& args) {
     return run_function_body(state::current(), fn, args);
 }
 
@@ -297,7 +297,7 @@ namespace {
 
 // A call of a tool by name, with the run's tools; a tool gone since the name was read (a
 // later run without it) is no longer defined.
-Result<Value> call_tool_name(const Value& callee, Args args) {
+Result<Value> call_tool_name(const Value& callee, const Args& args) {
     state::InterpreterState& s = state::current();
     const std::string_view name = value::name_text(callee);
     if (s.run_tools) {
@@ -322,7 +322,7 @@ Result<Value> call_function(state::InterpreterState& s, FunctionObject& fn, cons
     return run_function_body(s, fn, args);
 }
 
-Result<Value> call_value(const Value& callee, Args args) {
+Result<Value> call_value(const Value& callee, const Args& args) {
     switch (callee.kind()) {
     case Kind::Function:
     case Kind::Lambda: {

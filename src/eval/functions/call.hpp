@@ -20,7 +20,7 @@ class InterpreterState;
 
 namespace quorvane::eval::functions {
 
-Result<Value> call_value(const Value& callee, Args args);
+Result<Value> call_value(const Value& callee, const Args& args);
 // call_value of a user function or lambda, in the run of state `s`. The arguments come by
 // reference: a copy of their four words would be stored as words and reloaded in pairs,
 // stalling store forwarding.
@@ -29,10 +29,10 @@ Result<Value> call_function(state::InterpreterState& s, value::FunctionObject& f
 
 // Binds a call's arguments into a fresh frame of `fn` (its slots unbound, its cells empty),
 // with CPython's checks and messages, and makes the cells of the call.
-Result<void> bind_frame(value::FunctionObject& fn, Args args, Value* locals,
+Result<void> bind_frame(value::FunctionObject& fn, const Args& args, Value* locals,
                         value::Ref<value::CellObject>* cells);
 // Runs the body of `fn` as a call, whatever kind of function it is.
-Result<Value> run_function_body(value::FunctionObject& fn, Args args);
+Result<Value> run_function_body(value::FunctionObject& fn, const Args& args);
 // Runs the body of `fn` in slots and cells already bound; its yields suspend `generator` (an
 // awaited coroutine runs this way, inside the body that awaits it).
 Result<Value> run_bound_body(value::FunctionObject& fn, Value* locals,

@@ -50,7 +50,7 @@ std::vector<Kwarg> keywords_of(const std::vector<std::pair<Value, Value>>& store
 // functools._make_key: one int or str argument is its own key; otherwise a tuple of the
 // positional arguments, then the mark and each keyword's name and value in call order, then
 // for a typed cache the type of each argument value.
-Result<Value> cache_key(Args args, bool typed) {
+Result<Value> cache_key(const Args& args, bool typed) {
     if (!typed && args.keywords.empty() && args.positional.size() == 1) {
         const Value& only = args.positional[0];
         if (only.is(Kind::Int) || only.is(Kind::BigInt) || only.is(Kind::String)) return only;
@@ -73,7 +73,7 @@ Result<Value> cache_key(Args args, bool typed) {
     return value::make_tuple(std::move(key));
 }
 
-Result<Value> call_method_of(const Value& receiver, Symbol name, Args args) {
+Result<Value> call_method_of(const Value& receiver, Symbol name, const Args& args) {
     if (has_kind_methods(receiver) && find_method(receiver.kind(), name))
         return call_method(receiver, name, args);
     return call_value(QV_TRY(get_attribute(receiver, name)), args);
@@ -94,7 +94,7 @@ Result<Value> dispatch_registry(const SingleDispatchObject& sd) {
 
 } // namespace
 
-Result<Value> call_partial(const Value& partial, Args args) {
+Result<Value> call_partial(const Value& partial, const Args& args) {
     const auto* p = partial.as<PartialObject>();
     std::vector<Value> positional = p->args;
     positional.insert(positional.end(), args.positional.begin(), args.positional.end());
@@ -110,7 +110,7 @@ Result<Value> call_partial(const Value& partial, Args args) {
     return call_value(p->function, Args{positional, keywords});
 }
 
-Result<Value> call_lru_cache(const Value& wrapper, Args args) {
+Result<Value> call_lru_cache(const Value& wrapper, const Args& args) {
     auto* c = wrapper.as<LruCacheObject>();
     // Each wrapper counts one call level, as its C frame does in CPython.
     state::InterpreterState& s = state::current();
@@ -144,7 +144,7 @@ Result<Value> single_dispatch_for(const Value& dispatcher, const Value& type) {
     return modules::dispatch_implementation(*dispatcher.as<SingleDispatchObject>(), type);
 }
 
-Result<Value> call_single_dispatch(const Value& dispatcher, Args args) {
+Result<Value> call_single_dispatch(const Value& dispatcher, const Args& args) {
     auto* sd = dispatcher.as<SingleDispatchObject>();
     if (args.positional.empty())
         return value::raise_error(Exc::TypeError,
@@ -154,7 +154,7 @@ Result<Value> call_single_dispatch(const Value& dispatcher, Args args) {
                       args);
 }
 
-Result<Value> call_operator_getter(const Value& getter, Args args) {
+Result<Value> call_operator_getter(const Value& getter, const Args& args) {
     const auto* g = getter.as<OperatorGetterObject>();
     static constexpr std::string_view NAMES[] = {"itemgetter", "attrgetter", "methodcaller"};
     const std::string_view name = NAMES[static_cast<int>(g->getter)];

@@ -139,7 +139,7 @@ Result<Value> await_awaitable(Frame& f, const Value& v) {
 
 } // namespace
 
-Result<Value> make_coroutine(value::FunctionObject& fn, Args args) {
+Result<Value> make_coroutine(value::FunctionObject& fn, const Args& args) {
     if (fn.is_generator) return call_async_generator(fn, args);
     state::InterpreterState& s = state::current();
     const FunctionCode& code = *fn.code;

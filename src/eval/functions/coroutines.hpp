@@ -16,7 +16,7 @@ struct Await;
 
 namespace quorvane::eval::functions {
 
-Result<Value> make_coroutine(value::FunctionObject& fn, Args args);
+Result<Value> make_coroutine(value::FunctionObject& fn, const Args& args);
 // Whether its body has run: a snapshot keeps it as one that cannot run again.
 bool coroutine_started(const value::CoroutineObject& c);
 

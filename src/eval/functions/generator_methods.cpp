@@ -30,7 +30,7 @@ bool is_exception_class(const Value& v) {
 
 // A class is called with the value (a tuple gives the arguments, None none), unless the value is
 // an instance of it, as CPython does.
-Result<Value> thrown_exception(std::string_view qualname, Args args) {
+Result<Value> thrown_exception(std::string_view qualname, const Args& args) {
     QV_TRY(check({qualname, 1, 3, Wording::Expected}, args));
     // No traceback objects exist in the sandbox, so None is the only traceback.
     if (args.positional.size() == 3 && !args.positional[2].is_none())
@@ -65,38 +65,38 @@ Result<Value> thrown_exception(std::string_view qualname, Args args) {
 
 namespace {
 
-Result<Value> gen_next(const Value& self, Args args) {
+Result<Value> gen_next(const Value& self, const Args& args) {
     QV_TRY(check({"__next__", 0, 0, Wording::Slot}, args));
     return generator_send(self, Value());
 }
 
-Result<Value> gen_iter(const Value& self, Args args) {
+Result<Value> gen_iter(const Value& self, const Args& args) {
     QV_TRY(check({"__iter__", 0, 0, Wording::Slot}, args));
     return self;
 }
 
-Result<Value> gen_send(const Value& self, Args args) {
+Result<Value> gen_send(const Value& self, const Args& args) {
     return generator_send(self, *QV_TRY(one({"generator.send", 1, 1, Wording::Exact}, args)));
 }
 
-Result<Value> gen_throw(const Value& self, Args args) {
+Result<Value> gen_throw(const Value& self, const Args& args) {
     return generator_throw(self, QV_TRY(thrown_exception("generator.throw", args)));
 }
 
-Result<Value> gen_close(const Value& self, Args args) {
+Result<Value> gen_close(const Value& self, const Args& args) {
     QV_TRY(check({"generator.close", 0, 0, Wording::Exact}, args));
     return generator_close(self);
 }
 
-Result<Value> coro_send(const Value& self, Args args) {
+Result<Value> coro_send(const Value& self, const Args& args) {
     return coroutine_send(self, *QV_TRY(one({"coroutine.send", 1, 1, Wording::Exact}, args)));
 }
 
-Result<Value> coro_throw(const Value& self, Args args) {
+Result<Value> coro_throw(const Value& self, const Args& args) {
     return coroutine_throw(self, QV_TRY(thrown_exception("coroutine.throw", args)));
 }
 
-Result<Value> coro_close(const Value& self, Args args) {
+Result<Value> coro_close(const Value& self, const Args& args) {
     QV_TRY(check({"coroutine.close", 0, 0, Wording::Exact}, args));
     return coroutine_close(self);
 }

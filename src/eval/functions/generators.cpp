@@ -526,7 +526,7 @@ bool is_generator_unwind(const EvalError& e) {
     return e.is_flow(error::FlowKind::Yield);
 }
 
-Result<Value> make_generator(value::FunctionObject& fn, Args args) {
+Result<Value> make_generator(value::FunctionObject& fn, const Args& args) {
     state::InterpreterState& s = state::current();
     const FunctionCode& code = *fn.code;
     auto frame = std::make_unique<GeneratorFrame>(s);

@@ -26,7 +26,7 @@ namespace quorvane::eval::functions {
 
 // A call of generator function `fn`: the arguments are bound now, so binding errors raise at
 // the call; the body starts at the first step.
-Result<Value> make_generator(value::FunctionObject& fn, Args args);
+Result<Value> make_generator(value::FunctionObject& fn, const Args& args);
 // What a generator of `fn` is charged before its body starts: the object itself, and its
 // frame's slots, credited when the body ends.
 std::uint64_t generator_object_charge();

@@ -86,7 +86,7 @@ MethodFn find_method(Kind kind, Symbol name) {
     return table().find(kind, name);
 }
 
-Result<Value> call_method(const Value& receiver, Symbol name, Args args) {
+Result<Value> call_method(const Value& receiver, Symbol name, const Args& args) {
     if (MethodFn fn = find_method(receiver.kind(), name)) return fn(receiver, args);
     if (builtin_body(receiver)) return call_body_method(receiver, name, args);
     return value::raise_error(

@@ -6,7 +6,7 @@
 
 namespace quorvane::eval::functions {
 
-using MethodFn = Result<Value> (*)(const Value& receiver, Args args);
+using MethodFn = Result<Value> (*)(const Value& receiver, const Args& args);
 
 // The method `name` of values of `kind`, or null when the kind has none of that name.
 MethodFn find_method(Kind kind, Symbol name);
@@ -22,6 +22,6 @@ inline bool has_kind_methods(const Value& v) {
 }
 
 // receiver.name(*args); AttributeError "'{}' object has no attribute '{}'" when there is none.
-Result<Value> call_method(const Value& receiver, Symbol name, Args args);
+Result<Value> call_method(const Value& receiver, Symbol name, const Args& args);
 
 } // namespace quorvane::eval::functions

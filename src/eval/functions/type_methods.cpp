@@ -100,7 +100,7 @@ bool applies_to(std::string_view type, const Value& receiver) {
 
 // type.__new__(cls, *args) for a builtin type: a value of it, or an instance of a class
 // deriving from it.
-Result<Value> type_new_call(std::string_view type, Args args) {
+Result<Value> type_new_call(std::string_view type, const Args& args) {
     const Value& cls = args.positional[0];
     const Args rest{args.positional.subspan(1), args.keywords};
     if (cls.is(Kind::BuiltinName) && value::name_text(cls) == type) return call_builtin(cls, rest);
@@ -182,7 +182,7 @@ Result<Value> type_method(const Value& type, Symbol name) {
                                  std::string(method));
 }
 
-Result<Value> call_type_method(const Value& callee, Args args) {
+Result<Value> call_type_method(const Value& callee, const Args& args) {
     const auto [type, method] = names_of(callee);
     const Symbol name = state::current().symbols.intern(method);
     const auto kind = kind_of_type(type);
@@ -213,7 +213,7 @@ Result<Value> call_type_method(const Value& callee, Args args) {
     return call_method(receiver, name, rest);
 }
 
-std::optional<Result<Value>> call_singleton_type(const Value& type, Args args) {
+std::optional<Result<Value>> call_singleton_type(const Value& type, const Args& args) {
     const std::string_view name = value::name_text(type);
     Value made;
     std::string_view shown = name;

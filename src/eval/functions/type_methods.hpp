@@ -19,9 +19,9 @@ bool has_type_methods(const Value& type);
 
 // type(None)(), type(...)() and type(NotImplemented)(): the singleton itself; nothing for
 // other types.
-std::optional<Result<Value>> call_singleton_type(const Value& type, Args args);
+std::optional<Result<Value>> call_singleton_type(const Value& type, const Args& args);
 
 // Calls a `BuiltinTypeMethod`.
-Result<Value> call_type_method(const Value& callee, Args args);
+Result<Value> call_type_method(const Value& callee, const Args& args);
 
 } // namespace quorvane::eval::functions

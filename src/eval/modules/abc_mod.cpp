@@ -26,7 +26,7 @@ namespace quorvane::eval::modules {
 namespace {
 
 // Marks a function (or the function a property or method wrapper holds) abstract.
-Result<Value> abc_abstractmethod(Args args) {
+Result<Value> abc_abstractmethod(const Args& args) {
     static constexpr Signature ABSTRACTMETHOD{"abstractmethod", "funcobj", Wording::Python};
     const Value* f = QV_TRY(bind<1>(ABSTRACTMETHOD, args))[0];
     Value target = *f;
@@ -38,7 +38,7 @@ Result<Value> abc_abstractmethod(Args args) {
 
 // _abc_register(cls, subclass), behind ABCMeta.register: records `subclass` in the class's
 // _abc_registry list, which isinstance and issubclass consult.
-Result<Value> abc_register(Args args) {
+Result<Value> abc_register(const Args& args) {
     static constexpr Signature REGISTER{"ABCMeta.register", "cls, subclass", Wording::Python};
     const auto [cls_arg, subclass_arg] = QV_TRY(bind<2>(REGISTER, args));
     const Value cls = *cls_arg;
@@ -60,7 +60,7 @@ Result<Value> abc_register(Args args) {
 
 // _abc_register_abstract(abc, subclass), behind collections.abc.X.register: records a user
 // class as a virtual subclass of the abstract class X.
-Result<Value> abc_register_abstract(Args args) {
+Result<Value> abc_register_abstract(const Args& args) {
     static constexpr Signature REGISTER{"ABCMeta.register", "cls, subclass", Wording::Python};
     const auto [abc, subclass] = QV_TRY(bind<2>(REGISTER, args));
     if (!functions::is_class_value(*subclass))
@@ -72,7 +72,7 @@ Result<Value> abc_register_abstract(Args args) {
 
 // update_abstractmethods(cls): the abstract methods of a class made by ABCMeta found again,
 // after methods were assigned to it: its bases' that it still leaves abstract and its own.
-Result<Value> abc_update_abstractmethods(Args args) {
+Result<Value> abc_update_abstractmethods(const Args& args) {
     static constexpr Signature UPDATE{"update_abstractmethods", "cls", Wording::Python};
     const Value cls = *QV_TRY(bind<1>(UPDATE, args))[0];
     if (!cls.is(Kind::Class)) return cls;

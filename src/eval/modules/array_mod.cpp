@@ -18,7 +18,7 @@ constexpr std::string_view TYPECODES = "bBuhHiIlLqQfd";
 
 // array(typecode[, initializer]): the initializer goes through `extend`, so each item is
 // checked as any later item is.
-Result<Value> array_new(Args args) {
+Result<Value> array_new(const Args& args) {
     if (!args.keywords.empty())
         return value::raise_error(Exc::TypeError, "array.array() takes no keyword arguments");
     QV_TRY(check({"array", 1, 2, Wording::Takes}, args));
@@ -47,15 +47,16 @@ Result<Value> array_new(Args args) {
     return array;
 }
 
-Result<std::optional<Value>> array_constant(std::string_view name) {
-    if (name == "typecodes") return value::make_str(TYPECODES);
-    return std::nullopt;
-}
-
 constexpr Function ARRAY_FUNCTIONS[] = {
     {{"array", "array"}, array_new, "array"},
-    {{"array", "ArrayType"}, array_new, "array"},
 };
+
+// ArrayType is another name of the type itself.
+Result<std::optional<Value>> array_constant(std::string_view name) {
+    if (name == "typecodes") return value::make_str(TYPECODES);
+    if (name == "ArrayType") return function_value(ARRAY_FUNCTIONS[0]);
+    return std::nullopt;
+}
 
 } // namespace
 

@@ -634,7 +634,7 @@ constexpr std::string_view EXPORTS = "asyncio.__exports__";
 
 // poll_tools(proxies, block): which of the pending tool results have ended; with `block`, the
 // first is waited for (within the run's limits) before the answer.
-Result<Value> poll_tools(Args args) {
+Result<Value> poll_tools(const Args& args) {
     const std::vector<Value>& proxies = value::list_body(args.positional[0])->items;
     if (args.positional[1].bool_value() && !proxies.empty()) {
         // A failed call is the awaiting task's outcome, not the loop's.
@@ -648,7 +648,7 @@ Result<Value> poll_tools(Args args) {
 }
 
 // open_asyncgens(): the async generators the loop closes at its end.
-Result<Value> open_asyncgens(Args) {
+Result<Value> open_asyncgens(const Args&) {
     return value::make_list(functions::loop_async_generators(state::current()));
 }
 

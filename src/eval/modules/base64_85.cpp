@@ -19,15 +19,6 @@ namespace {
 constexpr std::string_view BASE85 =
     "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz!#$%&()*+-;<=>?@^_`{|}~";
 
-// The bytes an encoder reads: CPython views them through a memoryview.
-Result<std::string_view> encoder_input(const Value& given) {
-    const Value& v = without_body(given);
-    if (bytes_like(v)) return bytes_arg(v);
-    return value::raise_error(
-        Exc::TypeError,
-        fill("memoryview: a bytes-like object is required, not '{}'", value::type_name(given)));
-}
-
 // The digits of `data` in the alphabet `digits` (Ascii85's when it is empty, from '!'), with
 // 'z' for a zero group and, when `fold_spaces`, 'y' for four spaces, in Ascii85.
 std::string encode85(std::string_view data, std::string_view digits, bool pad, bool fold_spaces) {
@@ -70,12 +61,20 @@ Result<std::int64_t> count(const Value* v) {
 
 } // namespace
 
+Result<std::string_view> base64_encoder_input(const Value& given) {
+    const Value& v = without_body(given);
+    if (bytes_like(v)) return bytes_arg(v);
+    return value::raise_error(
+        Exc::TypeError,
+        fill("memoryview: a bytes-like object is required, not '{}'", value::type_name(given)));
+}
+
 // a85encode(b, *, foldspaces=False, wrapcol=0, pad=False, adobe=False).
-Result<Value> a85encode(Args args) {
+Result<Value> a85encode(const Args& args) {
     static constexpr Signature SIG{
         "a85encode", "b, *, foldspaces=False, wrapcol=0, pad=False, adobe=False", Wording::Python};
     const Bound<5> out = QV_TRY(bind<5>(SIG, args));
-    const std::string_view data = QV_TRY(encoder_input(*out[0]));
+    const std::string_view data = QV_TRY(base64_encoder_input(*out[0]));
     const bool adobe = QV_TRY(flag(out[4]));
     std::int64_t wrapcol = QV_TRY(count(out[2]));
     std::string text = encode85(data, "", QV_TRY(flag(out[3])), QV_TRY(flag(out[1])));
@@ -98,7 +97,7 @@ Result<Value> a85encode(Args args) {
 }
 
 // a85decode(b, *, foldspaces=False, adobe=False, ignorechars=b' \t\n\r\v').
-Result<Value> a85decode(Args args) {
+Result<Value> a85decode(const Args& args) {
     static constexpr Signature SIG{
         "a85decode", "b, *, foldspaces=False, adobe=False, ignorechars=b' \\t\\n\\r\\v'",
         Wording::Python};
@@ -146,15 +145,15 @@ Result<Value> a85decode(Args args) {
 }
 
 // b85encode(b, pad=False).
-Result<Value> b85encode(Args args) {
+Result<Value> b85encode(const Args& args) {
     static constexpr Signature SIG{"b85encode", "b, pad=False", Wording::Python};
     const Bound<2> out = QV_TRY(bind<2>(SIG, args));
-    const std::string_view data = QV_TRY(encoder_input(*out[0]));
+    const std::string_view data = QV_TRY(base64_encoder_input(*out[0]));
     return value::make_bytes(encode85(data, BASE85, QV_TRY(flag(out[1])), false));
 }
 
 // b85decode(b).
-Result<Value> b85decode(Args args) {
+Result<Value> b85decode(const Args& args) {
     static constexpr Signature SIG{"b85decode", "b", Wording::Python};
     const std::string_view text = QV_TRY(base64_decoder_input(*QV_TRY(one(SIG, args))));
     const std::size_t padding = (5 - text.size() % 5) % 5;

@@ -139,7 +139,7 @@ Result<std::string> decode64(std::string_view text, std::string_view abc, bool s
     return out;
 }
 
-Result<Value> b64encode(Args args) {
+Result<Value> b64encode(const Args& args) {
     static constexpr Signature B64ENCODE{"b64encode", "s, altchars=None", Wording::Python};
     const Bound<2> out = QV_TRY(bind<2>(B64ENCODE, args));
     const std::string_view data = QV_TRY(bytes_arg(*out[0], false));
@@ -149,7 +149,7 @@ Result<Value> b64encode(Args args) {
 }
 
 // b64decode(s, altchars=None, validate=False).
-Result<Value> b64decode(Args args) {
+Result<Value> b64decode(const Args& args) {
     static constexpr Signature B64DECODE{"b64decode", "s, altchars=None, validate=False",
                                          Wording::Python};
     const Bound<3> out = QV_TRY(bind<3>(B64DECODE, args));
@@ -160,7 +160,7 @@ Result<Value> b64decode(Args args) {
     return value::make_bytes(QV_TRY(decode64(text, abc, strict)));
 }
 
-Result<Value> urlsafe_b64encode(Args args) {
+Result<Value> urlsafe_b64encode(const Args& args) {
     static constexpr Signature SIG{"urlsafe_b64encode", "s", Wording::Python};
     const Value& s = *QV_TRY(one(SIG, args));
     std::string abc(STANDARD);
@@ -169,14 +169,14 @@ Result<Value> urlsafe_b64encode(Args args) {
     return value::make_bytes(encode64(QV_TRY(bytes_arg(s, false)), abc));
 }
 
-Result<Value> urlsafe_b64decode(Args args) {
+Result<Value> urlsafe_b64decode(const Args& args) {
     static constexpr Signature SIG{"urlsafe_b64decode", "s", Wording::Python};
     const Value& s = *QV_TRY(one(SIG, args));
     return value::make_bytes(
         QV_TRY(decode64(translated(QV_TRY(bytes_arg(s, true)), "-_"), STANDARD)));
 }
 
-Result<Value> b16encode(Args args) {
+Result<Value> b16encode(const Args& args) {
     static constexpr Signature SIG{"b16encode", "s", Wording::Python};
     const Value& s = *QV_TRY(one(SIG, args));
     static constexpr char DIGITS[] = "0123456789ABCDEF";
@@ -189,7 +189,7 @@ Result<Value> b16encode(Args args) {
 }
 
 // b16decode(s, casefold=False): upper-case digits only unless casefold.
-Result<Value> b16decode(Args args) {
+Result<Value> b16decode(const Args& args) {
     static constexpr Signature B16DECODE{"b16decode", "s, casefold=False", Wording::Python};
     const Bound<2> out = QV_TRY(bind<2>(B16DECODE, args));
     const std::string_view text = QV_TRY(bytes_arg(*out[0], true));
@@ -258,21 +258,21 @@ Result<std::string> decode32(std::string text, std::string_view abc) {
 constexpr std::string_view BASE32 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
 constexpr std::string_view BASE32_HEX = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
 
-Result<Value> b32encode(Args args) {
+Result<Value> b32encode(const Args& args) {
     static constexpr Signature SIG{"b32encode", "s", Wording::Python};
     const Value& s = *QV_TRY(one(SIG, args));
-    return value::make_bytes(encode32(QV_TRY(bytes_arg(s, false)), BASE32));
+    return value::make_bytes(encode32(QV_TRY(base64_encoder_input(s)), BASE32));
 }
 
-Result<Value> b32hexencode(Args args) {
+Result<Value> b32hexencode(const Args& args) {
     static constexpr Signature SIG{"b32hexencode", "s", Wording::Python};
     const Value& s = *QV_TRY(one(SIG, args));
-    return value::make_bytes(encode32(QV_TRY(bytes_arg(s, false)), BASE32_HEX));
+    return value::make_bytes(encode32(QV_TRY(base64_encoder_input(s)), BASE32_HEX));
 }
 
 // b32decode(s, casefold=False, map01=None) and b32hexdecode(s, casefold=False).
 template <bool Hex>
-Result<Value> b32decode(Args args) {
+Result<Value> b32decode(const Args& args) {
     static constexpr Signature B32DECODE =
         Hex ? Signature{"b32hexdecode", "s, casefold=False", Wording::Python}
             : Signature{"b32decode", "s, casefold=False, map01=None", Wording::Python};
@@ -295,7 +295,7 @@ Result<Value> b32decode(Args args) {
 }
 
 // encodebytes(s): Base64 in lines of 76 characters, each ended by a newline.
-Result<Value> encodebytes(Args args) {
+Result<Value> encodebytes(const Args& args) {
     static constexpr Signature SIG{"encodebytes", "s", Wording::Python};
     const Value& s = *QV_TRY(one(SIG, args));
     const std::string_view data = QV_TRY(buffer_arg(s));
@@ -307,7 +307,7 @@ Result<Value> encodebytes(Args args) {
     return value::make_bytes(out);
 }
 
-Result<Value> decodebytes(Args args) {
+Result<Value> decodebytes(const Args& args) {
     static constexpr Signature SIG{"decodebytes", "s", Wording::Python};
     const Value& s = *QV_TRY(one(SIG, args));
     return value::make_bytes(QV_TRY(decode64(QV_TRY(buffer_arg(s)), STANDARD)));

@@ -23,7 +23,7 @@ struct Search {
 };
 
 // The arguments of `name`, bisect_right and its kin.
-Result<Search> search_args(std::string_view name, Args args) {
+Result<Search> search_args(std::string_view name, const Args& args) {
     static constexpr Signature SEARCH{"bisect_right", "a, x, lo=0, hi=None, *, key=None",
                                       Wording::Keywords};
     const Bound<5> out = QV_TRY(bind<5>(SEARCH.renamed(name), args));
@@ -71,13 +71,13 @@ Result<std::int64_t> bisect_at(const Search& s, const Value& x, bool right) {
     return lo;
 }
 
-Result<Value> bisect_of(std::string_view name, bool right, Args args) {
+Result<Value> bisect_of(std::string_view name, bool right, const Args& args) {
     const Search s = QV_TRY(search_args(name, args));
     return Value::from_int(QV_TRY(bisect_at(s, s.x, right)));
 }
 
 // insort: the item goes in at the point its key bisects to.
-Result<Value> insort_of(std::string_view name, bool right, Args args) {
+Result<Value> insort_of(std::string_view name, bool right, const Args& args) {
     const Search s = QV_TRY(search_args(name, args));
     const std::int64_t at = QV_TRY(bisect_at(s, QV_TRY(keyed(s, s.x)), right));
     const Value insert_args[] = {Value::from_int(at), s.x};
@@ -85,16 +85,16 @@ Result<Value> insort_of(std::string_view name, bool right, Args args) {
     return Value::none();
 }
 
-Result<Value> bisect_left(Args args) {
+Result<Value> bisect_left(const Args& args) {
     return bisect_of("bisect_left", false, args);
 }
-Result<Value> bisect_right(Args args) {
+Result<Value> bisect_right(const Args& args) {
     return bisect_of("bisect_right", true, args);
 }
-Result<Value> insort_left(Args args) {
+Result<Value> insort_left(const Args& args) {
     return insort_of("insort_left", false, args);
 }
-Result<Value> insort_right(Args args) {
+Result<Value> insort_right(const Args& args) {
     return insort_of("insort_right", true, args);
 }
 

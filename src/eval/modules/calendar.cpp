@@ -1,18 +1,12 @@
 // calendar: leap years and weekdays of the proleptic Gregorian calendar, the English month and
-// day names, and on them the Calendar classes and the text calendars of months and years.
+// day names, and on them the Calendar classes and the text calendars of months and years, over
+// the C locale.
 #include <algorithm>
-#include <array>
 
-#include "eval/api/arguments.hpp"
-#include "eval/modules/datetime_fields.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
-#include "objects/datetime_value.hpp"
-#include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
-#include "objects/tuple.hpp"
-#include "text/fill.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -26,60 +20,37 @@ constexpr std::string_view DAY_NAMES[] = {"Monday", "Tuesday",  "Wednesday", "Th
 constexpr std::string_view DAY_CONSTANTS[] = {"MONDAY", "TUESDAY",  "WEDNESDAY", "THURSDAY",
                                               "FRIDAY", "SATURDAY", "SUNDAY"};
 
-// Leap years in [0, y), for any y.
-std::int64_t leaps_before(std::int64_t y) {
-    auto floor_div = [](std::int64_t a, std::int64_t b) {
-        return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-    };
-    const std::int64_t n = y - 1;
-    return floor_div(n, 4) - floor_div(n, 100) + floor_div(n, 400);
-}
-
-// The int arguments of a function of N parameters.
-template <std::size_t N>
-Result<std::array<std::int64_t, N>> ints(const Signature& sig, Args args) {
-    const Bound<N> given = QV_TRY(bind<N>(sig, args));
-    std::array<std::int64_t, N> out;
-    for (std::size_t i = 0; i < N; ++i) out[i] = QV_TRY(index_arg(*given[i]));
-    return out;
-}
-
-// The weekday of a date, Monday 0; a year outside 1 to 9999 is the year of the same place in
-// the 400-year cycle after 2000, as calendar.weekday maps it.
-Result<std::int64_t> weekday_of(std::int64_t y, std::int64_t m, std::int64_t d) {
-    if (y < 1 || y > 9999) y = 2000 + ((y % 400) + 400) % 400;
-    // The date is datetime.date's, with its messages.
-    return (value::days_from_civil(QV_TRY(checked_civil(y, m, d))) + 6) % 7;
-}
-
-Result<Value> isleap(Args args) {
-    const auto v = QV_TRY(ints<1>({"isleap", "year", Wording::Python}, args));
-    return Value::from_bool(is_leap(v[0]));
-}
-
-Result<Value> leapdays(Args args) {
-    const auto v = QV_TRY(ints<2>({"leapdays", "y1, y2", Wording::Python}, args));
-    return Value::from_int(leaps_before(v[1]) - leaps_before(v[0]));
-}
-
-Result<Value> weekday(Args args) {
-    const auto v = QV_TRY(ints<3>({"weekday", "year, month, day", Wording::Python}, args));
-    return Value::from_int(QV_TRY(weekday_of(v[0], v[1], v[2])));
-}
-
 Result<Value> names(std::span<const std::string_view> all, std::size_t length) {
     std::vector<Value> out;
     for (std::string_view n : all) out.push_back(QV_TRY(value::make_str(n.substr(0, length))));
     return value::make_list(std::move(out));
 }
 
-// The rest of the module, written in the sandboxed language on the functions above: its
-// exceptions, the Calendar classes, and the module functions that are methods of one
-// TextCalendar, whose first weekday setfirstweekday changes.
+// The module, written in the sandboxed language on the name tables above, as CPython's calendar
+// is written in Python (so its functions take what Python's arithmetic takes, and `mdays` is one
+// list its functions read): leap years and weekdays, its exceptions, the Calendar classes, and
+// the module functions that are methods of one TextCalendar, whose first weekday
+// setfirstweekday changes.
 constexpr std::string_view MAKE_CALENDAR = R"py(
-def make_calendar(weekday, isleap, day_name, day_abbr, month_name, month_abbr, mdays):
+def make_calendar(day_name, day_abbr, month_name, month_abbr):
     import datetime
     from itertools import repeat
+
+    mdays = [0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
+
+    def isleap(year):
+        return year % 4 == 0 and (year % 100 != 0 or year % 400 == 0)
+
+    def leapdays(y1, y2):
+        y1 -= 1
+        y2 -= 1
+        return (y2 // 4 - y1 // 4) - (y2 // 100 - y1 // 100) + (y2 // 400 - y1 // 400)
+
+    # A year outside 1 to 9999 weighs as the year of its place in the 400-year cycle.
+    def weekday(year, month, day):
+        if not datetime.MINYEAR <= year <= datetime.MAXYEAR:
+            year = 2000 + year % 400
+        return datetime.date(year, month, day).weekday()
 
     class IllegalMonthError(ValueError):
         def __init__(self, month):
@@ -392,6 +363,68 @@ def make_calendar(weekday, isleap, day_name, day_abbr, month_name, month_abbr, m
             a('</html>\n')
             return ''.join(v).encode(encoding, "xmlcharrefreplace")
 
+    # The sandbox holds the C locale alone, under the names glibc gives it; a locale is
+    # checked when a calendar formats with it, as CPython sets it then.
+    class Error(Exception):
+        pass
+
+    def _check_locale(locale):
+        if isinstance(locale, str):
+            if locale in ('', 'C', 'POSIX'):
+                return
+            if locale[:2] == 'C.' and locale[2:].lower().replace('-', '') == 'utf8':
+                return
+            raise Error('unsupported locale setting')
+        if locale is not None:
+            try:
+                language, encoding = locale
+            except (TypeError, ValueError):
+                raise TypeError('Locale must be None, a string, or an iterable of two strings '
+                                '-- language code, encoding.')
+            if language not in (None, 'C', 'POSIX') or encoding is not None:
+                raise Error('unsupported locale setting')
+
+    class different_locale:
+        def __init__(self, locale):
+            self.locale = locale
+
+        def __enter__(self):
+            self.oldlocale = 'C'
+            _check_locale(self.locale)
+
+        def __exit__(self, *args):
+            pass
+
+    class LocaleTextCalendar(TextCalendar):
+        def __init__(self, firstweekday=0, locale=None):
+            TextCalendar.__init__(self, firstweekday)
+            if locale is None:
+                locale = 'C'
+            self.locale = locale
+
+        def formatweekday(self, day, width):
+            with different_locale(self.locale):
+                return super().formatweekday(day, width)
+
+        def formatmonthname(self, theyear, themonth, width, withyear=True):
+            with different_locale(self.locale):
+                return super().formatmonthname(theyear, themonth, width, withyear)
+
+    class LocaleHTMLCalendar(HTMLCalendar):
+        def __init__(self, firstweekday=0, locale=None):
+            HTMLCalendar.__init__(self, firstweekday)
+            if locale is None:
+                locale = 'C'
+            self.locale = locale
+
+        def formatweekday(self, day):
+            with different_locale(self.locale):
+                return super().formatweekday(day)
+
+        def formatmonthname(self, theyear, themonth, withyear=True):
+            with different_locale(self.locale):
+                return super().formatmonthname(theyear, themonth, withyear)
+
     c = TextCalendar()
 
     def setfirstweekday(firstweekday):
@@ -410,11 +443,16 @@ def make_calendar(weekday, isleap, day_name, day_abbr, month_name, month_abbr, m
         return seconds
 
     for cls in (IllegalMonthError, IllegalWeekdayError, Calendar, TextCalendar, HTMLCalendar,
-                _localized_day, _localized_month):
+                LocaleTextCalendar, LocaleHTMLCalendar, different_locale, _localized_day,
+                _localized_month):
         cls.__module__ = 'calendar'
+    Error.__module__ = 'locale'
     return {'IllegalMonthError': IllegalMonthError, 'IllegalWeekdayError': IllegalWeekdayError,
             'Calendar': Calendar, 'TextCalendar': TextCalendar, 'HTMLCalendar': HTMLCalendar,
+            'LocaleTextCalendar': LocaleTextCalendar, 'LocaleHTMLCalendar': LocaleHTMLCalendar,
+            'different_locale': different_locale, 'datetime': datetime, 'repeat': repeat,
             'January': January, 'February': February, 'EPOCH': 1970, 'error': ValueError,
+            'mdays': mdays, 'isleap': isleap, 'leapdays': leapdays, 'weekday': weekday,
             'monthrange': monthrange, 'monthcalendar': c.monthdayscalendar,
             'firstweekday': c.getfirstweekday, 'setfirstweekday': setfirstweekday,
             'prweek': c.prweek, 'week': c.formatweek, 'weekheader': c.formatweekheader,
@@ -433,27 +471,58 @@ Result<std::optional<Value>> calendar_constant(std::string_view name) {
     for (std::size_t i = 0; i < 7; ++i) {
         if (DAY_CONSTANTS[i] == name) return Value::from_int(static_cast<std::int64_t>(i));
     }
-    if (name == "mdays") {
-        std::vector<Value> days;
-        for (int d : {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31})
-            days.push_back(Value::from_int(d));
-        return value::make_list(std::move(days));
+    if (name == "__all__") {
+        static constexpr std::string_view ALL[] = {"IllegalMonthError",
+                                                   "IllegalWeekdayError",
+                                                   "setfirstweekday",
+                                                   "firstweekday",
+                                                   "isleap",
+                                                   "leapdays",
+                                                   "weekday",
+                                                   "monthrange",
+                                                   "monthcalendar",
+                                                   "prmonth",
+                                                   "month",
+                                                   "prcal",
+                                                   "calendar",
+                                                   "timegm",
+                                                   "month_name",
+                                                   "month_abbr",
+                                                   "day_name",
+                                                   "day_abbr",
+                                                   "Calendar",
+                                                   "TextCalendar",
+                                                   "HTMLCalendar",
+                                                   "LocaleTextCalendar",
+                                                   "LocaleHTMLCalendar",
+                                                   "weekheader",
+                                                   "MONDAY",
+                                                   "TUESDAY",
+                                                   "WEDNESDAY",
+                                                   "THURSDAY",
+                                                   "FRIDAY",
+                                                   "SATURDAY",
+                                                   "SUNDAY"};
+        return names(ALL, std::string_view::npos);
     }
     return library_name(name);
 }
 
-constexpr Function CALENDAR_FUNCTIONS[] = {
-    {{"calendar", "isleap"}, isleap},
-    {{"calendar", "leapdays"}, leapdays},
-    {{"calendar", "weekday"}, weekday},
-};
-
 Result<std::optional<Value>> library_name(std::string_view name) {
-    static constexpr std::string_view NAMES[] = {"IllegalMonthError",
+    static constexpr std::string_view NAMES[] = {"mdays",
+                                                 "isleap",
+                                                 "leapdays",
+                                                 "weekday",
+                                                 "IllegalMonthError",
                                                  "IllegalWeekdayError",
                                                  "Calendar",
                                                  "TextCalendar",
                                                  "HTMLCalendar",
+                                                 "LocaleTextCalendar",
+                                                 "LocaleHTMLCalendar",
+                                                 "different_locale",
+                                                 "datetime",
+                                                 "repeat",
                                                  "January",
                                                  "February",
                                                  "EPOCH",
@@ -480,19 +549,15 @@ Result<std::optional<Value>> library_name(std::string_view name) {
                                                  "month_name",
                                                  "month_abbr"};
     if (std::find(std::begin(NAMES), std::end(NAMES), name) == std::end(NAMES)) return std::nullopt;
-    const Value helpers[] = {function_value(CALENDAR_FUNCTIONS[2]),
-                             function_value(CALENDAR_FUNCTIONS[0]),
-                             QV_TRY(names(DAY_NAMES, std::string_view::npos)),
-                             QV_TRY(names(DAY_NAMES, 3)),
-                             QV_TRY(names(MONTH_NAMES, std::string_view::npos)),
-                             QV_TRY(names(MONTH_NAMES, 3)),
-                             *QV_TRY(calendar_constant("mdays"))};
+    const Value helpers[] = {
+        QV_TRY(names(DAY_NAMES, std::string_view::npos)), QV_TRY(names(DAY_NAMES, 3)),
+        QV_TRY(names(MONTH_NAMES, std::string_view::npos)), QV_TRY(names(MONTH_NAMES, 3))};
     return library_member("calendar.__library__", "make_calendar", MAKE_CALENDAR, Args{helpers, {}},
                           name);
 }
 
 } // namespace
 
-const Module CALENDAR_MODULE{"calendar", CALENDAR_FUNCTIONS, calendar_constant};
+const Module CALENDAR_MODULE{"calendar", {}, calendar_constant};
 
 } // namespace quorvane::eval::modules

@@ -294,7 +294,7 @@ Result<Complex> complex_arg(const Value& given) {
 }
 
 // The one argument of `qualname` ("cmath.sqrt").
-Result<Complex> one_complex(std::string_view qualname, Args args) {
+Result<Complex> one_complex(std::string_view qualname, const Args& args) {
     return complex_arg(*QV_TRY(one({qualname, 1, 1, Wording::Exact}, args)));
 }
 
@@ -328,7 +328,7 @@ Complex f_log10(Complex z, Fault& fault) {
 }
 
 template <Complex (*F)(Complex, Fault&)>
-Result<Value> unary(std::string_view name, Args args) {
+Result<Value> unary(std::string_view name, const Args& args) {
     const Complex z = QV_TRY(one_complex(name, args));
     Fault fault = Fault::None;
     const Complex r = F(z, fault);
@@ -336,7 +336,7 @@ Result<Value> unary(std::string_view name, Args args) {
 }
 
 #define QV_CMATH(NAME, F)                                                                          \
-    Result<Value> cmath_##NAME(Args args) {                                                        \
+    Result<Value> cmath_##NAME(const Args& args) {                                                 \
         return unary<F>("cmath." #NAME, args);                                                     \
     }
 
@@ -359,7 +359,7 @@ QV_CMATH(tanh, c_tanh)
 #undef QV_CMATH
 
 // log(z[, base]): the fault of the last logarithm taken, then that of the quotient.
-Result<Value> cmath_log(Args args) {
+Result<Value> cmath_log(const Args& args) {
     QV_TRY(check({"cmath.log", 1, 2, Wording::Expected}, args));
     const std::size_t n = args.positional.size();
     const Complex z = QV_TRY(complex_arg(args.positional[0]));
@@ -382,12 +382,12 @@ Result<double> phase_of(Complex z) {
     return phi;
 }
 
-Result<Value> cmath_phase(Args args) {
+Result<Value> cmath_phase(const Args& args) {
     const Complex z = QV_TRY(one_complex("cmath.phase", args));
     return Value::from_float(QV_TRY(phase_of(z)));
 }
 
-Result<Value> cmath_polar(Args args) {
+Result<Value> cmath_polar(const Args& args) {
     const Complex z = QV_TRY(one_complex("cmath.polar", args));
     Fault fault = Fault::None;
     const double r = c_abs(z, fault);
@@ -399,7 +399,7 @@ Result<Value> cmath_polar(Args args) {
 
 // rect(r, phi) = r (cos phi + i sin phi); an infinite r with a finite non-zero phi takes the
 // signs of cos phi and sin phi.
-Result<Value> cmath_rect(Args args) {
+Result<Value> cmath_rect(const Args& args) {
     QV_TRY(check({"cmath.rect", 2, 2, Wording::Expected}, args));
     const double r = QV_TRY(float_arg(args.positional[0]));
     const double phi = QV_TRY(float_arg(args.positional[1]));
@@ -418,7 +418,7 @@ Result<Value> cmath_rect(Args args) {
 }
 
 template <bool (*F)(Complex)>
-Result<Value> predicate(std::string_view name, Args args) {
+Result<Value> predicate(std::string_view name, const Args& args) {
     return Value::from_bool(F(QV_TRY(one_complex(name, args))));
 }
 bool c_isnan(Complex z) {
@@ -427,18 +427,18 @@ bool c_isnan(Complex z) {
 bool c_isinf(Complex z) {
     return std::isinf(z.real()) || std::isinf(z.imag());
 }
-Result<Value> cmath_isnan(Args args) {
+Result<Value> cmath_isnan(const Args& args) {
     return predicate<c_isnan>("cmath.isnan", args);
 }
-Result<Value> cmath_isinf(Args args) {
+Result<Value> cmath_isinf(const Args& args) {
     return predicate<c_isinf>("cmath.isinf", args);
 }
-Result<Value> cmath_isfinite(Args args) {
+Result<Value> cmath_isfinite(const Args& args) {
     return predicate<finite>("cmath.isfinite", args);
 }
 
 // isclose(a, b, *, rel_tol=1e-09, abs_tol=0.0).
-Result<Value> cmath_isclose(Args args) {
+Result<Value> cmath_isclose(const Args& args) {
     static constexpr Signature ISCLOSE{"cmath.isclose", "a, b, *, rel_tol=1e-09, abs_tol=0.0",
                                        Wording::Keywords};
     const Bound<4> out = QV_TRY(bind<4>(ISCLOSE, args));

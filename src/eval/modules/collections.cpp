@@ -24,20 +24,20 @@ namespace quorvane::eval::modules {
 namespace {
 
 // `container.update(*positional, **keywords)`.
-Result<Value> fill_by_update(Value container, Args args) {
+Result<Value> fill_by_update(Value container, const Args& args) {
     if (!args.positional.empty() || !args.keywords.empty())
         QV_TRY(functions::call_method(container, SYM_update, args));
     return container;
 }
 
 // Counter(iterable=None, /, **kwds): the keywords are counts.
-Result<Value> counter_new(Args args) {
+Result<Value> counter_new(const Args& args) {
     static constexpr Signature INIT{"Counter.__init__", "self, iterable=None, /", Wording::Python};
     QV_TRY(functions::methods::bind_method<2>(INIT, Value::none(), Args{args.positional, {}}));
     return fill_by_update(QV_TRY(value::make_dict(Kind::Counter)), args);
 }
 
-Result<Value> ordereddict_new(Args args) {
+Result<Value> ordereddict_new(const Args& args) {
     // OrderedDict's own count check, worded without a name.
     if (args.positional.size() > 1)
         return value::raise_error(
@@ -52,7 +52,7 @@ bool is_callable_or_none(const Value& v) {
 }
 
 // OrderedDict.fromkeys(iterable, value=None), through the dict method on an empty one.
-Result<Value> ordereddict_fromkeys(Args args) {
+Result<Value> ordereddict_fromkeys(const Args& args) {
     static constexpr Signature FROMKEYS{"fromkeys", "iterable, value=None", Wording::Keywords};
     QV_TRY(bind<2>(FROMKEYS, args));
     Value empty = QV_TRY(value::make_dict(Kind::OrderedDict));
@@ -60,19 +60,19 @@ Result<Value> ordereddict_fromkeys(Args args) {
 }
 
 // Counter.fromkeys: refused by the method itself.
-Result<Value> counter_fromkeys(Args args) {
+Result<Value> counter_fromkeys(const Args& args) {
     Value empty = QV_TRY(value::make_dict(Kind::Counter));
     return functions::call_method(empty, SYM_fromkeys, args);
 }
 
 // ChainMap.fromkeys(iterable, *args): one map, made by dict.fromkeys.
-Result<Value> chainmap_fromkeys(Args args) {
+Result<Value> chainmap_fromkeys(const Args& args) {
     Value empty = QV_TRY(value::make_dict());
     return value::make_chainmap({QV_TRY(functions::call_method(empty, SYM_fromkeys, args))});
 }
 
 // defaultdict(default_factory=None, /, *args, **kwargs).
-Result<Value> defaultdict_new(Args args) {
+Result<Value> defaultdict_new(const Args& args) {
     Value factory;
     if (!args.positional.empty()) factory = args.positional[0];
     if (!is_callable_or_none(factory))
@@ -85,7 +85,7 @@ Result<Value> defaultdict_new(Args args) {
 }
 
 // deque(iterable=(), maxlen=None).
-Result<Value> deque_new(Args args) {
+Result<Value> deque_new(const Args& args) {
     static constexpr Signature DEQUE{"deque", "iterable=(), maxlen=None", Wording::Keywords};
     const auto [iterable, maxlen_arg] = QV_TRY(bind<2>(DEQUE, args));
     std::optional<std::uint64_t> maxlen;
@@ -103,7 +103,7 @@ Result<Value> deque_new(Args args) {
 }
 
 // ChainMap(*maps): one empty dict when none is given.
-Result<Value> chainmap_new(Args args) {
+Result<Value> chainmap_new(const Args& args) {
     static constexpr Signature INIT{"ChainMap.__init__", "self, *maps", Wording::Python};
     QV_TRY(functions::methods::bind_method<1>(INIT, Value::none(), args));
     std::vector<Value> maps(args.positional.begin(), args.positional.end());

@@ -41,14 +41,14 @@ Result<Value> marker(std::string_view name, std::string_view attr, Value v) {
 }
 
 // suppress(*exceptions): the block's exception of one of these classes ends the block.
-Result<Value> suppress_new(Args args) {
+Result<Value> suppress_new(const Args& args) {
     static constexpr Signature INIT{"suppress.__init__", "self, *exceptions", Wording::Python};
     QV_TRY(functions::methods::bind_method<1>(INIT, Value::none(), args));
     return marker("suppress", "exceptions", QV_TRY(value::make_tuple(args.positional)));
 }
 
 // nullcontext(enter_result=None): a manager that does nothing; the block sees enter_result.
-Result<Value> nullcontext_new(Args args) {
+Result<Value> nullcontext_new(const Args& args) {
     static constexpr Signature INIT{"nullcontext.__init__", "self, enter_result=None",
                                     Wording::Python};
     const auto [_, enter_result] =
@@ -79,7 +79,7 @@ def decorate(self, func):
 // The call of a function decorated with contextmanager: the function is called with the
 // arguments and its generator wrapped, not started. The function and arguments are kept so that
 // the manager can decorate a function.
-Result<Value> generator_manager_new(Args args) {
+Result<Value> generator_manager_new(const Args& args) {
     if (args.positional.empty())
         return value::raise_error(Exc::TypeError, "_GeneratorContextManager() missing function");
     const Value func = args.positional[0];
@@ -107,7 +107,7 @@ Result<Value> generator_manager_new(Args args) {
 
 // redirect_stdout(new_target): print writes into the StringIO new_target within the block;
 // nothing else can receive the sandbox's output.
-Result<Value> redirect_stdout_new(Args args) {
+Result<Value> redirect_stdout_new(const Args& args) {
     static constexpr Signature INIT{"_RedirectStream.__init__", "self, new_target",
                                     Wording::Python};
     const auto [_, target] = QV_TRY(functions::methods::bind_method<2>(INIT, Value::none(), args));
@@ -117,7 +117,7 @@ Result<Value> redirect_stdout_new(Args args) {
     return marker("redirect_stdout", "target", *target);
 }
 
-Result<Value> contextmanager(Args args);
+Result<Value> contextmanager(const Args& args);
 
 constexpr Function CONTEXTLIB_FUNCTIONS[] = {
     {{"contextlib", "suppress"}, suppress_new},
@@ -128,7 +128,7 @@ constexpr Function CONTEXTLIB_FUNCTIONS[] = {
 };
 
 // contextmanager(func): a callable that makes a generator-based manager of each call of func.
-Result<Value> contextmanager(Args args) {
+Result<Value> contextmanager(const Args& args) {
     static constexpr Signature CONTEXTMANAGER{"contextmanager", "func", Wording::Python};
     const Value& func = *QV_TRY(bind<1>(CONTEXTMANAGER, args))[0];
     return value::make_bound_method(func, function_value(CONTEXTLIB_FUNCTIONS[2]),
@@ -293,15 +293,15 @@ def make_async_contextlib(manager_enter, manager_exit):
 
 // manager_enter(manager) and manager_exit(manager, *exc_info): the with statement's protocol of a
 // marker manager, for its __enter__ and __exit__ called by name.
-Result<Value> manager_method(Symbol name, Args args) {
+Result<Value> manager_method(Symbol name, const Args& args) {
     if (args.positional.empty() || !args.keywords.empty())
         return value::raise_error(Exc::TypeError, "a manager method was called out of place");
     return call_context_method(args.positional[0], name, args.positional.subspan(1));
 }
-Result<Value> manager_enter(Args args) {
+Result<Value> manager_enter(const Args& args) {
     return manager_method(SYM___enter__, args);
 }
-Result<Value> manager_exit(Args args) {
+Result<Value> manager_exit(const Args& args) {
     return manager_method(SYM___exit__, args);
 }
 

@@ -15,6 +15,7 @@
 #include "objects/callable_wrappers.hpp"
 #include "objects/class_object.hpp"
 #include "objects/cycle.hpp"
+#include "objects/datetime_value.hpp"
 #include "objects/deque_body.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/iterator_object.hpp"
@@ -241,6 +242,10 @@ public:
     Result<Value> copy(const Value& x) {
         if (std::optional<Value> known = QV_TRY(recall(x))) return *known;
         if (uncopyable(x)) return fail(cannot_pickle(x));
+        // A time or datetime holding a script's zone holds a copy of it, as CPython's do.
+        if (value::holds_zone_object(x))
+            return value::with_zone(
+                x, QV_TRY(value::hold_zone_object(QV_TRY(copy(value::tzinfo_of(x))))));
         if (!x.is_object()) return x;
         cycle::DepthGuard depth(2);
         if (!depth.ok())
@@ -453,13 +458,13 @@ private:
     std::size_t kept_at_ = 0;
 };
 
-Result<Value> copy(Args args) {
+Result<Value> copy(const Args& args) {
     static constexpr Signature COPY{"copy", "x", Wording::Python};
     const Bound<1> x = QV_TRY(bind<1>(COPY, args));
     return shallow_copy(*x[0]);
 }
 
-Result<Value> deepcopy(Args args) {
+Result<Value> deepcopy(const Args& args) {
     static constexpr Signature DEEPCOPY{"deepcopy", "x, memo=None, _nil=[]", Wording::Python};
     const Bound<3> a = QV_TRY(bind<3>(DEEPCOPY, args));
     Value nil = a[2] ? *a[2] : QV_TRY(value::make_list());

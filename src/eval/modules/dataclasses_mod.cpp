@@ -54,7 +54,7 @@ Result<void> read_options(std::string_view fn, std::span<const Kwarg> keywords,
 
 // dataclass(cls) and dataclass(**options)(cls). The decorator with options is this function
 // bound to the options, a dict: calling it passes the dict first.
-Result<Value> dc_dataclass(Args args) {
+Result<Value> dc_dataclass(const Args& args) {
     DataclassOptions o;
     const auto& pos = args.positional;
     if (pos.size() == 2 && pos[0].is(Kind::Dict)) {
@@ -84,7 +84,7 @@ Result<Value> dc_dataclass(Args args) {
                                     "dataclass");
 }
 
-Result<Value> dc_field(Args args) {
+Result<Value> dc_field(const Args& args) {
     return make_field(args);
 }
 
@@ -98,7 +98,7 @@ Value dataclass_of(const Value& v) {
     return Value();
 }
 
-Result<Value> dc_fields(Args args) {
+Result<Value> dc_fields(const Args& args) {
     static constexpr Signature FIELDS{"fields", "class_or_instance", Wording::Python};
     const Value* v = QV_TRY(bind<1>(FIELDS, args))[0];
     const Value cls = dataclass_of(*v);
@@ -108,14 +108,14 @@ Result<Value> dc_fields(Args args) {
     return field_values(cls);
 }
 
-Result<Value> dc_is_dataclass(Args args) {
+Result<Value> dc_is_dataclass(const Args& args) {
     static constexpr Signature IS_DATACLASS{"is_dataclass", "obj", Wording::Python};
     const Value* v = QV_TRY(bind<1>(IS_DATACLASS, args))[0];
     return Value::from_bool(!dataclass_of(*v).is_none());
 }
 
 // The dataclass instance `obj` of asdict, astuple and replace.
-Result<Value> instance_arg(const Signature& sig, Args args) {
+Result<Value> instance_arg(const Signature& sig, const Args& args) {
     const Value* v = QV_TRY(bind<1>(sig, args))[0];
     if (!v->is(Kind::Instance) || dataclass_of(*v).is_none())
         return value::raise_error(
@@ -178,18 +178,18 @@ def _astuple_inner(obj, tuple_factory):
         return copy.deepcopy(obj)
 )";
 
-Result<Value> dc_asdict(Args args) {
+Result<Value> dc_asdict(const Args& args) {
     const Value asdict = QV_TRY(library_definition("dataclasses.asdict", "asdict", CONVERSIONS));
     return functions::call_value(asdict, args);
 }
 
-Result<Value> dc_astuple(Args args) {
+Result<Value> dc_astuple(const Args& args) {
     const Value astuple = QV_TRY(library_definition("dataclasses.astuple", "astuple", CONVERSIONS));
     return functions::call_value(astuple, args);
 }
 
 // replace(obj, **changes): a new instance from the init fields, changed by the keywords.
-Result<Value> dc_replace(Args args) {
+Result<Value> dc_replace(const Args& args) {
     static constexpr Signature REPLACE{"replace", "obj, /", Wording::Python};
     const Value obj = QV_TRY(instance_arg(REPLACE, Args{args.positional, {}}));
     const Value cls = dataclass_of(obj);
@@ -264,7 +264,7 @@ def make_dataclass(cls_name, fields, *, bases=(), namespace=None, init=True, rep
                      frozen=frozen, match_args=match_args, kw_only=kw_only, slots=slots)
 )";
 
-Result<Value> dc_make_dataclass(Args args) {
+Result<Value> dc_make_dataclass(const Args& args) {
     const Value maker =
         QV_TRY(library_definition("dataclasses.make_dataclass", "make_dataclass", MAKE_DATACLASS));
     return functions::call_value(maker, args);

@@ -14,6 +14,9 @@ inline constexpr std::int64_t US_PER_MINUTE = 60 * value::US_PER_SECOND;
 inline constexpr std::int64_t US_PER_HOUR = 60 * US_PER_MINUTE;
 
 bool is_leap(std::int64_t year);
+// An int field of a constructor or replace(): OverflowError past a C int, TypeError
+// "'{}' object cannot be interpreted as an integer" for what is no integer.
+Result<std::int64_t> int_field(const Value& v);
 int days_in_month(std::int64_t year, std::int64_t month);
 
 // ValueError "year {} is out of range", "month must be in 1..12", "day is out of range for

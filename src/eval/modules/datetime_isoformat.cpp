@@ -157,7 +157,7 @@ std::size_t separator_at(const std::string& s) {
 }
 
 // The one argument of `qualname`, a str; TypeError "fromisoformat: argument must be str".
-Result<Value> iso_text(std::string_view qualname, Args args) {
+Result<Value> iso_text(std::string_view qualname, const Args& args) {
     const Value& text = *QV_TRY(one(Signature(qualname, 1, 1, Wording::Exact), args));
     if (!text.is(Kind::String))
         return value::raise_error(Exc::TypeError, "fromisoformat: argument must be str");
@@ -179,7 +179,7 @@ Result<Value> clock_timezone(const ClockParse& c) {
 
 } // namespace
 
-Result<Value> date_fromisoformat(Args args) {
+Result<Value> date_fromisoformat(const Args& args) {
     const Value arg = QV_TRY(iso_text("date.fromisoformat", args));
     const std::string text(value::str_view(arg));
     int year = 0, month = 0, day = 0;
@@ -190,7 +190,7 @@ Result<Value> date_fromisoformat(Args args) {
     return value::make_date(d.year, d.month, d.day);
 }
 
-Result<Value> datetime_fromisoformat(Args args) {
+Result<Value> datetime_fromisoformat(const Args& args) {
     const Value arg = QV_TRY(iso_text("datetime.fromisoformat", args));
     std::string text(value::str_view(arg));
     if (value::str_length(arg) < 7) return invalid(arg);
@@ -219,10 +219,10 @@ Result<Value> datetime_fromisoformat(Args args) {
         QV_TRY(checked_clock(clock.fields[0], clock.fields[1], clock.fields[2], clock.fields[3]));
     if (!clock.aware) return value::make_datetime(d, us);
     const std::int64_t offset = tz.is_none() ? 0 : value::timezone_us(tz);
-    return value::make_datetime(d, us, QV_TRY(value::hold_zone(offset, 0)));
+    return value::make_datetime(d, us, QV_TRY(value::hold_zone(value::new_timezone(offset))));
 }
 
-Result<Value> time_fromisoformat(Args args) {
+Result<Value> time_fromisoformat(const Args& args) {
     const Value arg = QV_TRY(iso_text("time.fromisoformat", args));
     const std::string text(value::str_view(arg));
     const std::size_t skip = !text.empty() && text[0] == 'T' ? 1 : 0;
@@ -233,7 +233,7 @@ Result<Value> time_fromisoformat(Args args) {
         QV_TRY(checked_clock(clock.fields[0], clock.fields[1], clock.fields[2], clock.fields[3]));
     if (!clock.aware) return value::make_time(us);
     const std::int64_t offset = tz.is_none() ? 0 : value::timezone_us(tz);
-    return value::make_time(us, false, QV_TRY(value::hold_zone(offset, 0)));
+    return value::make_time(us, false, QV_TRY(value::hold_zone(value::new_timezone(offset))));
 }
 
 } // namespace quorvane::eval::modules

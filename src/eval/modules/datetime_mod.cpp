@@ -28,19 +28,6 @@ using value::CivilDate;
 
 constexpr std::int64_t MAX_DAYS = 999999999;
 
-// An int field: TypeError "'{}' object cannot be interpreted as an integer" otherwise.
-Result<std::int64_t> int_field(const Value& given) {
-    const Value& v = without_body(given);
-    if (v.is(Kind::Int) || v.is(Kind::Bool)) return v.int_value();
-    if (v.is(Kind::BigInt))
-        return value::raise_error(Exc::OverflowError, "Python int too large to convert to C int");
-    // An IntEnum member or an object with __index__ stands for its int.
-    if (auto i = QV_TRY(types::index_int(given))) return int_field(*i);
-    return value::raise_error(
-        Exc::TypeError,
-        fill("'{}' object cannot be interpreted as an integer", value::type_name(given)));
-}
-
 Result<CivilDate> checked_date(const Value& year, const Value& month, const Value& day) {
     const std::int64_t y = QV_TRY(int_field(year)), m = QV_TRY(int_field(month)),
                        d = QV_TRY(int_field(day));
@@ -55,7 +42,7 @@ Result<std::int64_t> checked_time(std::span<const Value* const> fields) {
     return checked_clock(parts[0], parts[1], parts[2], parts[3]);
 }
 
-// None (or absent), or a timezone: the zone a time or datetime holds for it.
+// None (or absent), a timezone or a tzinfo object: the zone a time or datetime holds for it.
 Result<std::optional<value::HeldZone>> checked_tzinfo(const Value* tz) {
     if (!tz) return std::nullopt;
     return value::tzinfo_zone(*tz);
@@ -69,14 +56,14 @@ Result<bool> fold_arg(const Value* fold) {
     return f == 1;
 }
 
-Result<Value> date_new(Args args) {
+Result<Value> date_new(const Args& args) {
     static constexpr Signature DATE{"", "year, month, day", Wording::Keywords};
     const Bound<3> out = QV_TRY(bind<3>(DATE, args));
     const CivilDate d = QV_TRY(checked_date(*out[0], *out[1], *out[2]));
     return value::make_date(d.year, d.month, d.day);
 }
 
-Result<Value> datetime_new(Args args) {
+Result<Value> datetime_new(const Args& args) {
     static constexpr Signature DATETIME{"",
                                         "year, month, day, hour=0, minute=0, second=0, "
                                         "microsecond=0, tzinfo=None, *, fold=0",
@@ -88,7 +75,7 @@ Result<Value> datetime_new(Args args) {
     return value::make_datetime(d, us, zone, QV_TRY(fold_arg(out[8])));
 }
 
-Result<Value> time_new(Args args) {
+Result<Value> time_new(const Args& args) {
     static constexpr Signature TIME{
         "", "hour=0, minute=0, second=0, microsecond=0, tzinfo=None, *, fold=0", Wording::Keywords};
     const Bound<6> out = QV_TRY(bind<6>(TIME, args));
@@ -98,7 +85,7 @@ Result<Value> time_new(Args args) {
 }
 
 // date.fromordinal(n) and datetime.fromordinal(n): one positional int of C int range.
-Result<CivilDate> ordinal_arg(Args args) {
+Result<CivilDate> ordinal_arg(const Args& args) {
     QV_TRY(check({"fromordinal", 1, 1, Wording::Takes}, args));
     const Value& n = args.positional[0];
     if (n.is(Kind::BigInt))
@@ -109,18 +96,18 @@ Result<CivilDate> ordinal_arg(Args args) {
     return checked_ordinal(ordinal);
 }
 
-Result<Value> date_fromordinal(Args args) {
+Result<Value> date_fromordinal(const Args& args) {
     const CivilDate d = QV_TRY(ordinal_arg(args));
     return value::make_date(d.year, d.month, d.day);
 }
 
-Result<Value> datetime_fromordinal(Args args) {
+Result<Value> datetime_fromordinal(const Args& args) {
     return value::make_datetime(QV_TRY(ordinal_arg(args)), 0);
 }
 
 // fromisocalendar(year, week, day): ValueError "Invalid week: {}", "Invalid day: {} (range is
 // [1, 7])", "Year is out of range: {}".
-Result<CivilDate> isocalendar_args(Args args) {
+Result<CivilDate> isocalendar_args(const Args& args) {
     static constexpr Signature FROMISOCALENDAR{"fromisocalendar", "year, week, day",
                                                Wording::Keywords};
     const Bound<3> out = QV_TRY(bind<3>(FROMISOCALENDAR, args));
@@ -149,18 +136,18 @@ Result<CivilDate> isocalendar_args(Args args) {
     return checked_ordinal(week1_monday + (week - 1) * 7 + day - 1);
 }
 
-Result<Value> date_fromisocalendar(Args args) {
+Result<Value> date_fromisocalendar(const Args& args) {
     const CivilDate d = QV_TRY(isocalendar_args(args));
     return value::make_date(d.year, d.month, d.day);
 }
 
-Result<Value> datetime_fromisocalendar(Args args) {
+Result<Value> datetime_fromisocalendar(const Args& args) {
     return value::make_datetime(QV_TRY(isocalendar_args(args)), 0);
 }
 
 // datetime.combine(date, time, tzinfo=None): a datetime's own time and zone are dropped; the
 // time's zone is kept unless a tzinfo is given.
-Result<Value> datetime_combine(Args args) {
+Result<Value> datetime_combine(const Args& args) {
     static constexpr Signature COMBINE{"combine", "date, time, tzinfo=None", Wording::Keywords};
     const Bound<3> out = QV_TRY(bind<3>(COMBINE, args));
     const Value& day = *out[0];
@@ -194,7 +181,7 @@ std::unexpected<EvalError> too_many_days() {
 
 // timedelta(days, seconds, microseconds, milliseconds, minutes, hours, weeks): int parts are
 // summed exactly, float parts in microseconds and rounded half to even, as CPython does.
-Result<Value> timedelta_new(Args args) {
+Result<Value> timedelta_new(const Args& args) {
     static constexpr std::string_view NAMES[] = {
         "days", "seconds", "microseconds", "milliseconds", "minutes", "hours", "weeks"};
     static constexpr std::int64_t UNITS[] = {
@@ -254,7 +241,7 @@ Result<Value> timedelta_new(Args args) {
 }
 
 // timezone(offset, name=None): strictly between -24 and 24 hours.
-Result<Value> timezone_new(Args args) {
+Result<Value> timezone_new(const Args& args) {
     static constexpr Signature TIMEZONE{"timezone", "offset, name=None", Wording::Keywords};
     const Bound<2> out = QV_TRY(bind<2>(TIMEZONE, args));
     if (!out[0]->is(Kind::TimeDelta))
@@ -262,12 +249,12 @@ Result<Value> timezone_new(Args args) {
                                   fill("timezone() argument 1 must be datetime.timedelta, not {}",
                                        value::type_name(*out[0])));
     const Value tz = QV_TRY(checked_timezone(value::timedelta_us(*out[0])));
-    if (!out[1]) return tz;
-    if (!out[1]->is(Kind::String))
+    if (out[1] && !out[1]->is(Kind::String))
         return value::raise_error(Exc::TypeError, fill("timezone() argument 2 must be str, not {}",
                                                        argument_type_name(*out[1])));
-    return value::make_timezone(value::timezone_us(tz),
-                                QV_TRY(value::intern_zone_name(value::str_view(*out[1]))));
+    const std::uint32_t name =
+        out[1] ? QV_TRY(value::intern_zone_name(value::str_view(*out[1]))) : 0;
+    return value::new_timezone(value::timezone_us(tz), name);
 }
 
 // The abstract base of time zones, for scripts to derive their zones from; timezone counts as
@@ -296,13 +283,19 @@ class tzinfo:
         dst = dt.dst()
         if dst is None:
             raise ValueError("fromutc: non-None dst() result required")
-        delta = offset - dst
-        if delta:
-            dt += delta
-            dst = dt.dst()
-            if dst is None:
-                raise ValueError("fromutc: tz.dst() gave inconsistent results; cannot convert")
-        return dt + dst
+        dt += offset - dst
+        dst = dt.dst()
+        if dst is None:
+            raise ValueError("fromutc: tz.dst() gave inconsistent results; cannot convert")
+        if dst:
+            dt += dst
+        return dt
+
+    def __reduce__(self):
+        getinitargs = getattr(self, "__getinitargs__", None)
+        args = getinitargs() if getinitargs else ()
+        state = vars(self)
+        return (type(self), args, state) if state else (type(self), args)
 
 tzinfo._abc_registry = [timezone]
 )py";
@@ -395,6 +388,25 @@ Result<Value> checked_timezone(std::int64_t us) {
                                        "-timedelta(hours=24) and timedelta(hours=24), not {}.",
                                        value::timedelta_repr(us)));
     return value::make_timezone(us);
+}
+
+Result<std::int64_t> int_field(const Value& given) {
+    const Value& v = without_body(given);
+    if (v.is(Kind::Int) || v.is(Kind::Bool)) {
+        // Fields are C ints, as CPython's argument parsing reads them.
+        if (v.int_value() > INT32_MAX)
+            return value::raise_error(Exc::OverflowError, "signed integer is greater than maximum");
+        if (v.int_value() < INT32_MIN)
+            return value::raise_error(Exc::OverflowError, "signed integer is less than minimum");
+        return v.int_value();
+    }
+    if (v.is(Kind::BigInt))
+        return value::raise_error(Exc::OverflowError, "Python int too large to convert to C long");
+    // An IntEnum member or an object with __index__ stands for its int.
+    if (auto i = QV_TRY(types::index_int(given))) return int_field(*i);
+    return value::raise_error(
+        Exc::TypeError,
+        fill("'{}' object cannot be interpreted as an integer", value::type_name(given)));
 }
 
 Result<CivilDate> checked_ordinal(std::int64_t ordinal) {

@@ -7,10 +7,10 @@
 
 namespace quorvane::eval::modules {
 
-Result<Value> date_fromisoformat(Args args);
-Result<Value> datetime_fromisoformat(Args args);
-Result<Value> time_fromisoformat(Args args);
+Result<Value> date_fromisoformat(const Args& args);
+Result<Value> datetime_fromisoformat(const Args& args);
+Result<Value> time_fromisoformat(const Args& args);
 // datetime.strptime(date_string, format), with the C locale's names.
-Result<Value> datetime_strptime(Args args);
+Result<Value> datetime_strptime(const Args& args);
 
 } // namespace quorvane::eval::modules

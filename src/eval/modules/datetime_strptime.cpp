@@ -549,9 +549,8 @@ Result<Value> build(Parsed p) {
     Value tz;
     if (p.gmtoff) {
         tz = QV_TRY(checked_timezone(*p.gmtoff * value::US_PER_SECOND + p.gmtoff_fraction));
-        if (!p.zone.empty())
-            tz = value::make_timezone(value::timezone_us(tz),
-                                      QV_TRY(value::intern_zone_name(p.zone)));
+        tz = value::new_timezone(value::timezone_us(tz),
+                                 p.zone.empty() ? 0 : QV_TRY(value::intern_zone_name(p.zone)));
     }
     const CivilDate d = QV_TRY(checked_civil(year, month, day));
     const std::int64_t us = QV_TRY(checked_clock(p.hour, p.minute, p.second, p.fraction));
@@ -561,7 +560,7 @@ Result<Value> build(Parsed p) {
 
 } // namespace
 
-Result<Value> datetime_strptime(Args args) {
+Result<Value> datetime_strptime(const Args& args) {
     QV_TRY(check({"strptime", 2, 2, Wording::Takes}, args));
     for (std::size_t i = 0; i < 2; ++i) {
         if (!args.positional[i].is(Kind::String))

@@ -92,6 +92,10 @@ Result<Value> datetime_at(const Value& timestamp, const Value* tz, bool local) {
         return value::make_datetime(d, us);
     }
     QV_TRY(value::check_tzinfo(*tz));
+    // A script's zone converts the UTC time itself, as CPython asks it.
+    if (tz->is(Kind::Instance))
+        return value::zone_fromutc(
+            *tz, value::make_datetime(d, us, QV_TRY(value::hold_zone_object(*tz))));
     // The UTC time moved to the zone by its offset, as timezone.fromutc does.
     const std::int64_t offset = value::timezone_us(*tz);
     std::int64_t total = value::days_from_civil(d) * value::US_PER_DAY + us + offset;
@@ -105,19 +109,19 @@ Result<Value> datetime_at(const Value& timestamp, const Value* tz, bool local) {
 
 } // namespace
 
-Result<Value> datetime_fromtimestamp(Args args) {
+Result<Value> datetime_fromtimestamp(const Args& args) {
     static constexpr Signature FROMTIMESTAMP{"fromtimestamp", "timestamp, tz=None",
                                              Wording::Keywords};
     const auto [timestamp, tz] = QV_TRY(bind<2>(FROMTIMESTAMP, args));
     return datetime_at(*timestamp, tz, true);
 }
 
-Result<Value> datetime_utcfromtimestamp(Args args) {
+Result<Value> datetime_utcfromtimestamp(const Args& args) {
     QV_TRY(check({"utcfromtimestamp", 1, 1, Wording::Takes}, args));
     return datetime_at(args.positional[0], nullptr, false);
 }
 
-Result<Value> date_fromtimestamp(Args args) {
+Result<Value> date_fromtimestamp(const Args& args) {
     const Value& timestamp = *QV_TRY(one({"date.fromtimestamp", 1, 1, Wording::Exact}, args));
     const Instant t = QV_TRY(instant_of(timestamp, true));
     const value::CivilDate d = QV_TRY(utc_fields(t.seconds)).first;

@@ -8,10 +8,10 @@
 namespace quorvane::eval::modules {
 
 // datetime.fromtimestamp(timestamp, tz=None): naive UTC without tz, else the time in tz.
-Result<Value> datetime_fromtimestamp(Args args);
+Result<Value> datetime_fromtimestamp(const Args& args);
 // datetime.utcfromtimestamp(timestamp): naive UTC.
-Result<Value> datetime_utcfromtimestamp(Args args);
+Result<Value> datetime_utcfromtimestamp(const Args& args);
 // date.fromtimestamp(timestamp).
-Result<Value> date_fromtimestamp(Args args);
+Result<Value> date_fromtimestamp(const Args& args);
 
 } // namespace quorvane::eval::modules

@@ -19,7 +19,7 @@ std::unexpected<EvalError> decimal_exactly(std::size_t count, std::size_t given)
                                             count, count == 1 ? "" : "s", given));
 }
 
-Result<void> bind_decimal_args(Args args, std::span<const std::string_view> names,
+Result<void> bind_decimal_args(const Args& args, std::span<const std::string_view> names,
                                std::size_t required, std::span<const Value*> out) {
     const std::size_t n = args.positional.size();
     if (n + args.keywords.size() > names.size())

@@ -13,7 +13,7 @@ namespace quorvane::eval::modules {
 
 // Binds `args` to the parameters `names`, positional or by name, the first `required` of them
 // required; `out` has one slot per name, null for a parameter not given.
-Result<void> bind_decimal_args(Args args, std::span<const std::string_view> names,
+Result<void> bind_decimal_args(const Args& args, std::span<const std::string_view> names,
                                std::size_t required, std::span<const Value*> out);
 
 // "function takes at most {} argument{} ({} given)".

@@ -522,13 +522,13 @@ Result<Value> decimal_context_class() {
     return library_definition("decimal.Context", "Context", CONTEXT_CLASS);
 }
 
-Result<Value> decimal_getcontext(Args args) {
+Result<Value> decimal_getcontext(const Args& args) {
     QV_TRY(check({"decimal.getcontext", 0, 0, Wording::Exact}, args));
     return current();
 }
 
 // setcontext(ctx): ctx itself becomes the current context.
-Result<Value> decimal_setcontext(Args args) {
+Result<Value> decimal_setcontext(const Args& args) {
     static constexpr Signature SETCONTEXT{"decimal.setcontext", 1, 1, Wording::Exact};
     const Value& ctx = *QV_TRY(one(SETCONTEXT, args));
     if (!is_decimal_context(ctx))
@@ -540,7 +540,7 @@ Result<Value> decimal_setcontext(Args args) {
 // localcontext(ctx=None, prec=None, rounding=None, Emin=None, Emax=None, capitals=None,
 // clamp=None, flags=None, traps=None): the manager holds a copy of ctx (or of the current
 // context) taken now, with the given settings checked and applied; entering installs it.
-Result<Value> decimal_localcontext(Args args) {
+Result<Value> decimal_localcontext(const Args& args) {
     static constexpr std::string_view NAMES[] = {"ctx",      "prec",  "rounding", "Emin", "Emax",
                                                  "capitals", "clamp", "flags",    "traps"};
     const Value* out[9];
@@ -567,7 +567,7 @@ Result<Value> decimal_localcontext(Args args) {
     return manager;
 }
 
-Result<Value> decimal_context_args(Args args) {
+Result<Value> decimal_context_args(const Args& args) {
     static constexpr Signature CONTEXT_ARGS{"_context_args", "kind, name, /, *args",
                                             Wording::Keywords};
     QV_TRY(check(CONTEXT_ARGS, Args{args.positional, {}}));

@@ -11,13 +11,13 @@ namespace quorvane::eval::modules {
 Result<Value> decimal_context_class();
 // An instance of decimal.Context or of a class deriving from it.
 bool is_decimal_context(const Value& v);
-Result<Value> decimal_getcontext(Args args);
-Result<Value> decimal_setcontext(Args args);
-Result<Value> decimal_localcontext(Args args);
+Result<Value> decimal_getcontext(const Args& args);
+Result<Value> decimal_setcontext(const Args& args);
+Result<Value> decimal_localcontext(const Args& args);
 // _context_args(kind, name, *args, **kwargs): the C module's checks of the arguments of the
 // Context method `name`, which takes "none", "one", "two" or "three" operands, or those of
 // "power" or "create" (create_decimal).
-Result<Value> decimal_context_args(Args args);
+Result<Value> decimal_context_args(const Args& args);
 
 // Entering a localcontext manager installs a copy of its context (or of the current one) with
 // the manager's overrides and gives that copy; leaving reinstates the context it replaced.

@@ -71,7 +71,7 @@ Result<Value> decimal_from_tuple(const Value& t) {
 }
 
 // Decimal(value="0", context=None): exact, whatever the context precision.
-Result<Value> decimal_new(Args args) {
+Result<Value> decimal_new(const Args& args) {
     static constexpr std::string_view NAMES[] = {"value", "context"};
     const Value* out[2];
     QV_TRY(bind_decimal_args(args, NAMES, 0, out));
@@ -90,7 +90,7 @@ Result<Value> decimal_new(Args args) {
 }
 
 // Decimal.from_float(f): the exact value of an int or a float.
-Result<Value> decimal_from_float(Args args) {
+Result<Value> decimal_from_float(const Args& args) {
     static constexpr Signature FROM_FLOAT{"Decimal.from_float", 1, 1, Wording::Exact};
     const Value& v = *QV_TRY(one(FROM_FLOAT, args));
     if (!v.is(Kind::Float) && !v.is(Kind::Int) && !v.is(Kind::BigInt) && !v.is(Kind::Bool))

@@ -14,7 +14,7 @@ namespace quorvane::eval::modules {
 namespace {
 
 // unique(cls): ValueError when a name of the class is an alias of another member.
-Result<Value> enum_unique(Args args) {
+Result<Value> enum_unique(const Args& args) {
     static constexpr Signature UNIQUE{"unique", "enumeration", Wording::Python};
     const Value* cls = QV_TRY(bind<1>(UNIQUE, args))[0];
     // Anything but an enum class fails as reading its __members__ does.

@@ -195,12 +195,12 @@ std::string class_path(const Value& v) {
 }
 
 // The helpers below are called by the stacks only, with the manager first.
-Result<void> manager_given(Args args) {
+Result<void> manager_given(const Args& args) {
     if (!args.positional.empty()) return {};
     return value::raise_error(Exc::TypeError, "an exit stack helper was called out of place");
 }
 
-Result<Value> enter(Args args) {
+Result<Value> enter(const Args& args) {
     QV_TRY(manager_given(args));
     const Value& cm = args.positional[0];
     if (!has_special_method(cm, SYM___enter__) || !has_special_method(cm, SYM___exit__))
@@ -210,7 +210,7 @@ Result<Value> enter(Args args) {
     return call_context_method(cm, SYM___enter__, {});
 }
 
-Result<Value> leave(Args args) {
+Result<Value> leave(const Args& args) {
     QV_TRY(manager_given(args));
     return call_context_method(args.positional[0], SYM___exit__, args.positional.subspan(1));
 }

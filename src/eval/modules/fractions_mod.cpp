@@ -20,7 +20,7 @@ std::string_view short_type_name(const Value& v) {
 }
 
 // Fraction(numerator=0, denominator=None).
-Result<Value> fraction_new(Args args) {
+Result<Value> fraction_new(const Args& args) {
     static constexpr Signature NEW{"Fraction.__new__", "cls, numerator=0, denominator=None",
                                    Wording::Python};
     const Value cls;
@@ -31,7 +31,8 @@ Result<Value> fraction_new(Args args) {
 }
 
 // Fraction.from_float(f) and Fraction.from_decimal(dec): ints are accepted as CPython does.
-Result<Value> from_typed(const Signature& sig, std::string_view wanted, Kind kind, Args args) {
+Result<Value> from_typed(const Signature& sig, std::string_view wanted, Kind kind,
+                         const Args& args) {
     const Value cls;
     const Value& v = *QV_TRY(bind_method<2>(sig, cls, args))[1];
     if (!v.is(kind) && !v.is(Kind::Int) && !v.is(Kind::BigInt) && !v.is(Kind::Bool))
@@ -41,12 +42,12 @@ Result<Value> from_typed(const Signature& sig, std::string_view wanted, Kind kin
     return fraction::fraction_from_value(v);
 }
 
-Result<Value> fraction_from_float(Args args) {
+Result<Value> fraction_from_float(const Args& args) {
     static constexpr Signature FROM_FLOAT{"Fraction.from_float", "cls, f", Wording::Python};
     return from_typed(FROM_FLOAT, "floats", Kind::Float, args);
 }
 
-Result<Value> fraction_from_decimal(Args args) {
+Result<Value> fraction_from_decimal(const Args& args) {
     static constexpr Signature FROM_DECIMAL{"Fraction.from_decimal", "cls, dec", Wording::Python};
     return from_typed(FROM_DECIMAL, "Decimals", Kind::Decimal, args);
 }

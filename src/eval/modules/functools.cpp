@@ -32,11 +32,11 @@ namespace {
 
 using value::FunctionObject;
 
-Result<Value> lru_wrap(Args args);
-Result<Value> wraps_apply(Args args);
-Result<Value> sd_register(Args args);
-Result<Value> sd_register_typed(Args args);
-Result<Value> sd_dispatch(Args args);
+Result<Value> lru_wrap(const Args& args);
+Result<Value> wraps_apply(const Args& args);
+Result<Value> sd_register(const Args& args);
+Result<Value> sd_register_typed(const Args& args);
+Result<Value> sd_dispatch(const Args& args);
 
 constexpr Function LRU_WRAP{{"functools", "_lru_wrap"}, lru_wrap, {}, true};
 constexpr Function WRAPS_APPLY{{"functools", "_wraps_apply"}, wraps_apply, {}, true};
@@ -51,7 +51,7 @@ EvalError type_error(std::string message) {
 
 // partial(func, /, *args, **keywords): a partial of a partial is flattened into one, its
 // keywords updated by the new ones, as CPython does.
-Result<Value> partial_new(Args args) {
+Result<Value> partial_new(const Args& args) {
     if (args.positional.empty())
         return fail(type_error("type 'partial' takes at least one argument"));
     Value function = args.positional[0];
@@ -85,7 +85,7 @@ Result<Value> partial_new(Args args) {
 }
 
 // reduce(function, iterable[, initial]).
-Result<Value> reduce(Args args) {
+Result<Value> reduce(const Args& args) {
     QV_TRY(check({"reduce", 2, 3, Wording::Expected}, args));
     const std::size_t n = args.positional.size();
     const Value& function = args.positional[0];
@@ -165,7 +165,7 @@ Result<Value> update_wrapper_of(const Value& wrapper, const Value& wrapped) {
     return wrapper;
 }
 
-Result<Value> update_wrapper(Args args) {
+Result<Value> update_wrapper(const Args& args) {
     static constexpr Signature UPDATE_WRAPPER{
         "update_wrapper", "wrapper, wrapped, assigned=WRAPPER_ASSIGNMENTS, updated=WRAPPER_UPDATES",
         Wording::Python};
@@ -173,7 +173,7 @@ Result<Value> update_wrapper(Args args) {
     return update_wrapper_of(*out[0], *out[1]);
 }
 
-Result<Value> wraps(Args args) {
+Result<Value> wraps(const Args& args) {
     static constexpr Signature WRAPS{
         "wraps", "wrapped, assigned=WRAPPER_ASSIGNMENTS, updated=WRAPPER_UPDATES", Wording::Python};
     const Bound<3> out = QV_TRY(bind<3>(WRAPS, args));
@@ -182,7 +182,7 @@ Result<Value> wraps(Args args) {
 
 // The caller's own arguments of a second stage, after the `stored` ones its partial holds; a
 // call that lacks them did not come through the partial.
-Result<Args> callers_part(Args args, std::size_t stored, bool dispatcher = false) {
+Result<Args> callers_part(const Args& args, std::size_t stored, bool dispatcher = false) {
     if (args.positional.size() < stored ||
         (dispatcher && !args.positional[0].is(Kind::SingleDispatch)))
         return fail(type_error("this function is applied by its decorator only"));
@@ -191,7 +191,7 @@ Result<Args> callers_part(Args args, std::size_t stored, bool dispatcher = false
 
 // The second stage of wraps: (wrapped, wrapper), a partial of update_wrapper with `wrapped`
 // given by keyword in CPython.
-Result<Value> wraps_apply(Args args) {
+Result<Value> wraps_apply(const Args& args) {
     static constexpr Signature UPDATE_WRAPPER{"update_wrapper", "wrapper", Wording::Python};
     const Args own = QV_TRY(callers_part(args, 1));
     if (own.positional.size() > 1)
@@ -215,7 +215,7 @@ std::optional<std::uint64_t> decode_maxsize(const Value& v) {
 }
 
 // lru_cache(maxsize=128, typed=False), or lru_cache(user_function) at once.
-Result<Value> lru_cache(Args args) {
+Result<Value> lru_cache(const Args& args) {
     static constexpr Signature LRU_CACHE{"lru_cache", "maxsize=128, typed=False", Wording::Python};
     const Bound<2> out = QV_TRY(bind<2>(LRU_CACHE, args));
     const Value typed = out[1] ? *out[1] : Value::from_bool(false);
@@ -234,7 +234,7 @@ Result<Value> lru_cache(Args args) {
 }
 
 // The second stage of lru_cache: (maxsize, typed, user_function).
-Result<Value> lru_wrap(Args args) {
+Result<Value> lru_wrap(const Args& args) {
     static constexpr Signature DECORATING{"lru_cache.<locals>.decorating_function", "user_function",
                                           Wording::Python};
     const Value& function = *QV_TRY(bind<1>(DECORATING, QV_TRY(callers_part(args, 2))))[0];
@@ -245,7 +245,7 @@ Result<Value> lru_wrap(Args args) {
 }
 
 // cache(user_function): an unbounded cache.
-Result<Value> cache(Args args) {
+Result<Value> cache(const Args& args) {
     static constexpr Signature CACHE{"cache", "user_function", Wording::Python};
     return make_cache(*QV_TRY(bind<1>(CACHE, args))[0], std::nullopt, false);
 }
@@ -259,7 +259,7 @@ std::string dispatcher_name(const Value& function) {
     return "singledispatch function";
 }
 
-Result<Value> singledispatch(Args args) {
+Result<Value> singledispatch(const Args& args) {
     static constexpr Signature SINGLEDISPATCH{"singledispatch", "func", Wording::Python};
     const Value& function = *QV_TRY(bind<1>(SINGLEDISPATCH, args))[0];
     auto* sd =
@@ -346,7 +346,7 @@ Result<std::optional<Value>> first_annotation(const Value& decorated) {
 
 // dispatcher.register(cls, func=None): with a type, a decorator registering under it; with an
 // annotated function, registration under its first parameter's class.
-Result<Value> sd_register(Args args) {
+Result<Value> sd_register(const Args& args) {
     static constexpr Signature REGISTER{"singledispatch.<locals>.register", "cls, func=None",
                                         Wording::Python};
     const auto [cls, func] = QV_TRY(bind<2>(REGISTER, QV_TRY(callers_part(args, 1, true))));
@@ -363,7 +363,7 @@ Result<Value> sd_register(Args args) {
                                 QV_TRY(value::repr(what)))));
 }
 
-Result<Value> sd_register_typed(Args args) {
+Result<Value> sd_register_typed(const Args& args) {
     static constexpr Signature REGISTER_LAMBDA{"singledispatch.<locals>.register.<locals>.<lambda>",
                                                "f", Wording::Python};
     const Value& f = *QV_TRY(bind<1>(REGISTER_LAMBDA, QV_TRY(callers_part(args, 2, true))))[0];
@@ -371,7 +371,7 @@ Result<Value> sd_register_typed(Args args) {
 }
 
 // dispatcher.dispatch(cls): the implementation chosen for arguments of that class.
-Result<Value> sd_dispatch(Args args) {
+Result<Value> sd_dispatch(const Args& args) {
     static constexpr Signature DISPATCH{"singledispatch.<locals>.dispatch", "cls", Wording::Python};
     const Value& cls = *QV_TRY(bind<1>(DISPATCH, QV_TRY(callers_part(args, 1, true))))[0];
     if (!is_type_value(cls))

@@ -95,7 +95,7 @@ def make_functools_methods(bind_descriptor):
 
 // bind_descriptor(entry, obj, cls): the entry as reading it through obj (None: through the
 // class cls) gives it, a bound method named as the entry.
-Result<Value> bind_descriptor(Args args) {
+Result<Value> bind_descriptor(const Args& args) {
     static constexpr Signature BIND{"bind_descriptor", "entry, obj, cls", Wording::Python};
     const auto [entry, obj, cls] = QV_TRY(bind<3>(BIND, args));
     const Value& owner = *cls;

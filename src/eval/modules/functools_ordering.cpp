@@ -58,7 +58,7 @@ Result<Value> key_wrapper_class() {
 }
 
 // cmp_to_key(mycmp): the key of no object, whose calls make the keys of objects.
-Result<Value> cmp_to_key(Args args) {
+Result<Value> cmp_to_key(const Args& args) {
     static constexpr Signature CMP_TO_KEY_SIGNATURE{"cmp_to_key", "mycmp", Wording::Keywords};
     const Value* mycmp = QV_TRY(bind<1>(CMP_TO_KEY_SIGNATURE, args))[0];
     const Value wrapper_args[] = {*mycmp, Value()};
@@ -66,7 +66,7 @@ Result<Value> cmp_to_key(Args args) {
 }
 
 // total_ordering(cls): the class must define or inherit one ordering.
-Result<Value> total_ordering(Args args) {
+Result<Value> total_ordering(const Args& args) {
     static constexpr Signature TOTAL_ORDERING{"total_ordering", "cls", Wording::Python};
     const Value& cls = *QV_TRY(bind<1>(TOTAL_ORDERING, args))[0];
     // Values of the builtin types already define every ordering, and so do functions and

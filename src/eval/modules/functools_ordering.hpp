@@ -6,9 +6,9 @@
 
 namespace quorvane::eval::modules {
 
-Result<Value> cmp_to_key(Args args);
+Result<Value> cmp_to_key(const Args& args);
 // The class of the keys cmp_to_key makes, "functools.KeyWrapper", as a state import names it.
 Result<Value> key_wrapper_class();
-Result<Value> total_ordering(Args args);
+Result<Value> total_ordering(const Args& args);
 
 } // namespace quorvane::eval::modules

@@ -1,15 +1,17 @@
-// hashlib: md5, sha1, the sha2 and sha3 families, by name or through `new`, and pbkdf2_hmac. A
-// digest value keeps its input; OpenSSL computes the digest when it is asked for (hash_digest
-// methods).
+// hashlib: md5, sha1, the sha2 and sha3 families, the SHAKE digests and BLAKE2 with its
+// parameters, by name or through `new`, and pbkdf2_hmac. A digest value keeps its input; the
+// digest is computed when it is asked for (hash_digest methods).
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "eval/api/arguments.hpp"
 #include "eval/api/signature.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
+#include "eval/modules/hashlib_params.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/exception_value.hpp"
@@ -25,40 +27,52 @@ namespace quorvane::eval::modules {
 
 namespace {
 
-constexpr std::string_view ALGORITHMS[] = {"md5",      "sha1",    "sha224",   "sha256",
-                                           "sha384",   "sha512",  "sha3_224", "sha3_256",
-                                           "sha3_384", "sha3_512"};
+constexpr std::string_view ALGORITHMS[] = {"md5",      "sha1",     "sha224",    "sha256",
+                                           "sha384",   "sha512",   "sha3_224",  "sha3_256",
+                                           "sha3_384", "sha3_512", "shake_128", "shake_256"};
 
 Result<Value> new_digest(std::string_view algorithm, const Value* data) {
-    std::string bytes;
-    if (data) {
-        const Value& d = without_body(*data);
-        if (bytes_like(d))
-            bytes = QV_TRY(bytes_arg(d));
-        else if (d.is(Kind::String))
-            return value::raise_error(Exc::TypeError, "Strings must be encoded before hashing");
-        else
-            return value::raise_error(Exc::TypeError, "object supporting the buffer API required");
-    }
-    return value::make_hash_digest(std::string(algorithm), std::move(bytes));
+    return value::make_hash_digest(std::string(algorithm), QV_TRY(digest_input(data)));
 }
 
 template <std::size_t I>
-Result<Value> named_digest(Args args) {
+Result<Value> named_digest(const Args& args) {
     static constexpr std::string_view NAMES[] = {
-        "openssl_md5",      "openssl_sha1",    "openssl_sha224",   "openssl_sha256",
-        "openssl_sha384",   "openssl_sha512",  "openssl_sha3_224", "openssl_sha3_256",
-        "openssl_sha3_384", "openssl_sha3_512"};
+        "openssl_md5",      "openssl_sha1",     "openssl_sha224",    "openssl_sha256",
+        "openssl_sha384",   "openssl_sha512",   "openssl_sha3_224",  "openssl_sha3_256",
+        "openssl_sha3_384", "openssl_sha3_512", "openssl_shake_128", "openssl_shake_256"};
     static constexpr Signature DIGEST{NAMES[I], "string=b'', *, usedforsecurity=True",
                                       Wording::Keywords};
     const Bound<2> out = QV_TRY(bind<2>(DIGEST, args));
     return new_digest(ALGORITHMS[I], out[0]);
 }
 
-// new(name, data=b''): Python's names without case, or OpenSSL's.
-Result<Value> hashlib_new(Args args) {
+template <blake2::Variant V>
+Result<Value> blake2_digest(const Args& args) {
+    return make_blake2(V, args);
+}
+
+// new(name, data=b'', **kwargs): Python's names, or OpenSSL's; the keywords go to blake2b and
+// blake2s, which take parameters.
+Result<Value> hashlib_new(const Args& args) {
     static constexpr Signature NEW{"__hash_new", "name, data=b'', *, usedforsecurity=True",
                                    Wording::Python};
+    if (!args.positional.empty() && args.positional.size() <= 2 &&
+        args.positional[0].is(Kind::String)) {
+        const std::string_view name = value::name_text(args.positional[0]);
+        if (name == "blake2b" || name == "blake2s") {
+            std::vector<Value> data(args.positional.begin() + 1, args.positional.end());
+            std::vector<Kwarg> keywords;
+            for (const Kwarg& k : args.keywords) {
+                if (keyword_text(k.name) == "data" && data.empty())
+                    data.push_back(k.value);
+                else
+                    keywords.push_back(k);
+            }
+            return make_blake2(name == "blake2b" ? blake2::Variant::B : blake2::Variant::S,
+                               Args{data, keywords});
+        }
+    }
     const Bound<3> out = QV_TRY(bind<3>(NEW, args));
     if (!out[0]->is(Kind::String))
         return value::raise_error(Exc::TypeError, "name must be a string");
@@ -119,7 +133,7 @@ Result<std::string_view> key_material(const Value& v) {
 
 // pbkdf2_hmac(hash_name, password, salt, iterations, dklen=None): PBKDF2 (RFC 8018) over
 // OpenSSL's HMAC, an operation charged for every 16 rounds so that the run's limits hold.
-Result<Value> pbkdf2_hmac(Args args) {
+Result<Value> pbkdf2_hmac(const Args& args) {
     static constexpr Signature PBKDF2{
         "pbkdf2_hmac", "hash_name, password, salt, iterations, dklen=None", Wording::Keywords};
     const Bound<5> out = QV_TRY(bind<5>(PBKDF2, args));
@@ -171,23 +185,39 @@ Result<Value> pbkdf2_hmac(Args args) {
 }
 
 Result<std::optional<Value>> hashlib_constant(std::string_view name) {
+    static constexpr std::string_view GUARANTEED[] = {
+        "blake2b",  "blake2s",  "md5",      "sha1",     "sha224", "sha256",    "sha384",
+        "sha3_224", "sha3_256", "sha3_384", "sha3_512", "sha512", "shake_128", "shake_256"};
     if (name != "algorithms_guaranteed" && name != "algorithms_available") return std::nullopt;
     std::vector<Value> names;
-    // The truncated SHA-512 forms are available but not guaranteed.
-    for (std::string_view a : functions::methods::digest_names()) {
-        if (name == "algorithms_available" || !a.starts_with("sha512_"))
-            names.push_back(QV_TRY(value::make_str(a)));
+    for (std::string_view a : GUARANTEED) names.push_back(QV_TRY(value::make_str(a)));
+    // What OpenSSL offers besides: the truncated SHA-512 forms, RIPEMD-160, SM3, MD5-SHA1.
+    if (name == "algorithms_available") {
+        for (std::string_view a : functions::methods::digest_names()) {
+            if (std::find(std::begin(GUARANTEED), std::end(GUARANTEED), a) == std::end(GUARANTEED))
+                names.push_back(QV_TRY(value::make_str(a)));
+        }
     }
     return value::make_set_from(Kind::Set, names);
 }
 
 constexpr Function HASHLIB_FUNCTIONS[] = {
-    {{"hashlib", "md5"}, named_digest<0>},      {{"hashlib", "sha1"}, named_digest<1>},
-    {{"hashlib", "sha224"}, named_digest<2>},   {{"hashlib", "sha256"}, named_digest<3>},
-    {{"hashlib", "sha384"}, named_digest<4>},   {{"hashlib", "sha512"}, named_digest<5>},
-    {{"hashlib", "sha3_224"}, named_digest<6>}, {{"hashlib", "sha3_256"}, named_digest<7>},
-    {{"hashlib", "sha3_384"}, named_digest<8>}, {{"hashlib", "sha3_512"}, named_digest<9>},
-    {{"hashlib", "new"}, hashlib_new},          {{"hashlib", "pbkdf2_hmac"}, pbkdf2_hmac},
+    {{"hashlib", "md5"}, named_digest<0>},
+    {{"hashlib", "sha1"}, named_digest<1>},
+    {{"hashlib", "sha224"}, named_digest<2>},
+    {{"hashlib", "sha256"}, named_digest<3>},
+    {{"hashlib", "sha384"}, named_digest<4>},
+    {{"hashlib", "sha512"}, named_digest<5>},
+    {{"hashlib", "sha3_224"}, named_digest<6>},
+    {{"hashlib", "sha3_256"}, named_digest<7>},
+    {{"hashlib", "sha3_384"}, named_digest<8>},
+    {{"hashlib", "sha3_512"}, named_digest<9>},
+    {{"hashlib", "shake_128"}, named_digest<10>},
+    {{"hashlib", "shake_256"}, named_digest<11>},
+    {{"hashlib", "blake2b"}, blake2_digest<blake2::Variant::B>},
+    {{"hashlib", "blake2s"}, blake2_digest<blake2::Variant::S>},
+    {{"hashlib", "new"}, hashlib_new},
+    {{"hashlib", "pbkdf2_hmac"}, pbkdf2_hmac},
 };
 
 } // namespace

@@ -63,7 +63,7 @@ Result<void> sift_up(ListBody& heap, std::size_t pos) {
 }
 
 // The heap argument of a function of the heap and an item, or of the heap alone.
-Result<ListBody*> heap_arg(const Signature& sig, Args args) {
+Result<ListBody*> heap_arg(const Signature& sig, const Args& args) {
     QV_TRY(check(sig, args));
     const Value& heap = without_body(args.positional[0]);
     if (!heap.is(Kind::List))
@@ -73,14 +73,14 @@ Result<ListBody*> heap_arg(const Signature& sig, Args args) {
     return value::list_body(heap);
 }
 
-Result<Value> heappush(Args args) {
+Result<Value> heappush(const Args& args) {
     ListBody& heap = *QV_TRY(heap_arg({"_heapq.heappush", 2, 2, Wording::Expected}, args));
     QV_TRY(value::list_append(heap, args.positional[1]));
     QV_TRY(sift_down(heap, 0, heap.items.size() - 1));
     return Value::none();
 }
 
-Result<Value> heappop(Args args) {
+Result<Value> heappop(const Args& args) {
     ListBody& heap = *QV_TRY(heap_arg({"_heapq.heappop", 1, 1, Wording::Exact}, args));
     if (heap.items.empty()) return raise_error(Exc::IndexError, "index out of range");
     Value last = value::list_pop(heap, heap.items.size() - 1);
@@ -90,7 +90,7 @@ Result<Value> heappop(Args args) {
     return top;
 }
 
-Result<Value> heapreplace(Args args) {
+Result<Value> heapreplace(const Args& args) {
     ListBody& heap = *QV_TRY(heap_arg({"_heapq.heapreplace", 2, 2, Wording::Expected}, args));
     if (heap.items.empty()) return raise_error(Exc::IndexError, "index out of range");
     Value top = heap.items[0];
@@ -99,7 +99,7 @@ Result<Value> heapreplace(Args args) {
     return top;
 }
 
-Result<Value> heappushpop(Args args) {
+Result<Value> heappushpop(const Args& args) {
     ListBody& heap = *QV_TRY(heap_arg({"_heapq.heappushpop", 2, 2, Wording::Expected}, args));
     Value item = args.positional[1];
     if (heap.items.empty() || !QV_TRY(less(heap.items[0], item))) return item;
@@ -109,7 +109,7 @@ Result<Value> heappushpop(Args args) {
     return top;
 }
 
-Result<Value> heapify(Args args) {
+Result<Value> heapify(const Args& args) {
     ListBody& heap = *QV_TRY(heap_arg({"_heapq.heapify", 1, 1, Wording::Exact}, args));
     for (std::size_t i = heap.items.size() / 2; i-- > 0;) QV_TRY(sift_up(heap, i));
     return Value::none();

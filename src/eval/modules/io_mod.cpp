@@ -9,7 +9,7 @@ namespace quorvane::eval::modules {
 namespace {
 
 // StringIO(initial_value='', newline='\n'): the stream starts at position 0.
-Result<Value> stringio_new(Args args) {
+Result<Value> stringio_new(const Args& args) {
     static constexpr Signature STRINGIO{"StringIO", "initial_value='', newline='\\n'",
                                         Wording::Keywords};
     const Bound<2> out = QV_TRY(bind<2>(STRINGIO, args));

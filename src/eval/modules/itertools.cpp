@@ -33,7 +33,7 @@ Result<Value> length_arg(const Value& v) {
 }
 
 // product(*iterables, repeat=1): the pools, repeated.
-Result<Value> product_pools(Args args) {
+Result<Value> product_pools(const Args& args) {
     static constexpr Signature PRODUCT{"product", "*iterables, repeat=1", Wording::Keywords};
     const auto [repeat_arg] = QV_TRY(bind<1>(PRODUCT, args));
     const std::int64_t repeat = repeat_arg ? QV_TRY(index_arg(*repeat_arg)) : 1;
@@ -53,7 +53,7 @@ Result<Value> product_pools(Args args) {
 }
 
 // permutations(iterable, r=None): (pool, r).
-Result<Value> permutations_args(Args args) {
+Result<Value> permutations_args(const Args& args) {
     static constexpr Signature PERMUTATIONS{"permutations", "iterable, r=None", Wording::Keywords};
     const auto [iterable, r_arg] = QV_TRY(bind<2>(PERMUTATIONS, args));
     Value pool = QV_TRY(pool_of(*iterable));
@@ -68,7 +68,7 @@ Result<Value> permutations_args(Args args) {
 
 // combinations(iterable, r) and combinations_with_replacement(iterable, r): (pool, r).
 // With replacement, r indices are kept whatever the pool's size: they must fit first.
-Result<Value> combinations_of(const Signature& sig, Args args, bool replace) {
+Result<Value> combinations_of(const Signature& sig, const Args& args, bool replace) {
     const auto [iterable, r_arg] = QV_TRY(bind<2>(sig, args));
     Value pool = QV_TRY(pool_of(*iterable));
     Value r = QV_TRY(length_arg(*r_arg));
@@ -77,11 +77,11 @@ Result<Value> combinations_of(const Signature& sig, Args args, bool replace) {
         QV_TRY(ensure_room(count > (UINT64_MAX >> 8) ? UINT64_MAX / 2 : count * value::LIST_SLOT));
     return value::make_tuple({std::move(pool), std::move(r)});
 }
-Result<Value> combinations_args(Args args) {
+Result<Value> combinations_args(const Args& args) {
     static constexpr Signature COMBINATIONS{"combinations", "iterable, r", Wording::Keywords};
     return combinations_of(COMBINATIONS, args, false);
 }
-Result<Value> combinations_with_replacement_args(Args args) {
+Result<Value> combinations_with_replacement_args(const Args& args) {
     static constexpr Signature WITH_REPLACEMENT{"combinations_with_replacement", "iterable, r",
                                                 Wording::Keywords};
     return combinations_of(WITH_REPLACEMENT, args, true);
@@ -89,7 +89,7 @@ Result<Value> combinations_with_replacement_args(Args args) {
 
 // The helpers below are called by the library classes only, with the values they keep; a call
 // of any other shape is refused rather than trusted.
-Result<void> helper_call(Args args, std::initializer_list<Kind> kinds) {
+Result<void> helper_call(const Args& args, std::initializer_list<Kind> kinds) {
     bool fits = args.keywords.empty() && args.positional.size() == kinds.size();
     for (std::size_t i = 0; fits && i < kinds.size(); ++i)
         fits = args.positional[i].is(kinds.begin()[i]);
@@ -103,7 +103,7 @@ bool index_below(const Value& v, std::size_t size) {
 }
 
 // pick(pool, indices, r): the tuple of the pool's items at the first r indices.
-Result<Value> pick(Args args) {
+Result<Value> pick(const Args& args) {
     QV_TRY(helper_call(args, {Kind::Tuple, Kind::List, Kind::Int}));
     const std::span<const Value> pool = value::tuple_items(args.positional[0]);
     const std::vector<Value>& indices = value::list_body(args.positional[1])->items;
@@ -121,7 +121,7 @@ Result<Value> pick(Args args) {
 }
 
 // pick_each(pools, indices): the tuple of one item of each pool.
-Result<Value> pick_each(Args args) {
+Result<Value> pick_each(const Args& args) {
     QV_TRY(helper_call(args, {Kind::Tuple, Kind::List}));
     const std::span<const Value> pools = value::tuple_items(args.positional[0]);
     const std::vector<Value>& indices = value::list_body(args.positional[1])->items;
@@ -139,7 +139,7 @@ Result<Value> pick_each(Args args) {
 
 // advance(iterator, n): reads up to n items, one operation each as a builtin loop charges;
 // the number read.
-Result<Value> advance(Args args) {
+Result<Value> advance(const Args& args) {
     if (args.positional.size() != 2 || !args.positional[1].is(Kind::Int))
         QV_TRY(helper_call(args, {}));
     const std::int64_t n = args.positional[1].int_value();
@@ -152,7 +152,7 @@ Result<Value> advance(Args args) {
 
 // arguments(name, *args, **kwargs): the arguments of the lazy class `name` bound by CPython's
 // parser for it, None for each one not given (tee's count as an int, 2 by default).
-Result<Value> lazy_arguments(Args args) {
+Result<Value> lazy_arguments(const Args& args) {
     static constexpr Signature ACCUMULATE{"accumulate", "iterable, func=None, *, initial=None",
                                           Wording::Keywords};
     static constexpr Signature COMPRESS{"compress", "data, selectors", Wording::Keywords};
@@ -199,7 +199,7 @@ constexpr Function HELPERS[] = {
 };
 
 // repeat(object[, times]): without a count an endless builtin iterator.
-Result<Value> repeat(Args args) {
+Result<Value> repeat(const Args& args) {
     static constexpr Signature REPEAT{"repeat", "object, times=None", Wording::Keywords};
     const auto [object, times] = QV_TRY(bind<2>(REPEAT, args));
     if (!times) return make_repeat(*object);
@@ -207,13 +207,13 @@ Result<Value> repeat(Args args) {
 }
 
 // count(start=0, step=1) and cycle(iterable): endless builtin iterators.
-Result<Value> count(Args args) {
+Result<Value> count(const Args& args) {
     static constexpr Signature COUNT{"count", "start=0, step=1", Wording::Keywords};
     const auto [start, step] = QV_TRY(bind<2>(COUNT, args));
     return make_count(start ? *start : Value::from_int(0), step ? *step : Value::from_int(1));
 }
 
-Result<Value> cycle(Args args) {
+Result<Value> cycle(const Args& args) {
     static constexpr Signature CYCLE{"cycle", 1, 1, Wording::Expected};
     return make_cycle(*QV_TRY(one(CYCLE, args)));
 }

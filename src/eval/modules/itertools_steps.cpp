@@ -19,7 +19,7 @@ std::unexpected<EvalError> out_of_place() {
 }
 
 // The arguments, of these kinds, or the refusal.
-Result<void> shaped(Args args, std::initializer_list<Kind> kinds) {
+Result<void> shaped(const Args& args, std::initializer_list<Kind> kinds) {
     bool fits = args.keywords.empty() && args.positional.size() == kinds.size();
     for (std::size_t i = 0; fits && i < kinds.size(); ++i)
         fits = args.positional[i].is(kinds.begin()[i]);
@@ -63,7 +63,7 @@ Result<std::size_t> length_of(const Value& r, std::size_t most) {
 
 } // namespace
 
-Result<Value> next_product(Args args) {
+Result<Value> next_product(const Args& args) {
     QV_TRY(shaped(args, {Kind::Tuple, Kind::List}));
     const std::span<const Value> pools = value::tuple_items(args.positional[0]);
     std::vector<std::int64_t> indices = QV_TRY(indices_of(args.positional[1], SIZE_MAX));
@@ -88,7 +88,7 @@ Result<Value> next_product(Args args) {
     return value::make_tuple(std::move(out));
 }
 
-Result<Value> next_permutation(Args args) {
+Result<Value> next_permutation(const Args& args) {
     QV_TRY(shaped(args, {Kind::Tuple, Kind::List, Kind::List, Kind::Int}));
     const std::span<const Value> pool = value::tuple_items(args.positional[0]);
     const std::size_t n = pool.size();
@@ -114,7 +114,7 @@ Result<Value> next_permutation(Args args) {
     return Value();
 }
 
-Result<Value> next_combination(Args args) {
+Result<Value> next_combination(const Args& args) {
     QV_TRY(shaped(args, {Kind::Tuple, Kind::List, Kind::Int}));
     const std::span<const Value> pool = value::tuple_items(args.positional[0]);
     const std::size_t n = pool.size();
@@ -131,7 +131,7 @@ Result<Value> next_combination(Args args) {
     return pick(pool, indices, r);
 }
 
-Result<Value> next_combination_with_replacement(Args args) {
+Result<Value> next_combination_with_replacement(const Args& args) {
     QV_TRY(shaped(args, {Kind::Tuple, Kind::List, Kind::Int}));
     const std::span<const Value> pool = value::tuple_items(args.positional[0]);
     const std::size_t n = pool.size();

@@ -8,11 +8,11 @@
 namespace quorvane::eval::modules {
 
 // next_product(pools, indices): the rightmost index advancing first.
-Result<Value> next_product(Args args);
+Result<Value> next_product(const Args& args);
 // next_permutation(pool, indices, cycles, r): CPython's cycle-count walk over positions.
-Result<Value> next_permutation(Args args);
+Result<Value> next_permutation(const Args& args);
 // next_combination(pool, indices, r) and next_combination_with_replacement(pool, indices, r).
-Result<Value> next_combination(Args args);
-Result<Value> next_combination_with_replacement(Args args);
+Result<Value> next_combination(const Args& args);
+Result<Value> next_combination_with_replacement(const Args& args);
 
 } // namespace quorvane::eval::modules

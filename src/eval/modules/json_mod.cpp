@@ -283,7 +283,7 @@ struct Keywords {
     std::vector<Kwarg> kept;
     std::optional<std::string_view> other;
 };
-Keywords split_keywords(Args args, std::span<const std::string_view> named) {
+Keywords split_keywords(const Args& args, std::span<const std::string_view> named) {
     Keywords out;
     for (const Kwarg& k : args.keywords) {
         const std::string_view name = keyword_text(k.name);
@@ -301,7 +301,7 @@ std::unexpected<EvalError> unexpected_keyword(std::string_view cls, std::string_
 
 // dumps(obj, *, skipkeys, ensure_ascii, check_circular, allow_nan, cls, indent, separators,
 // default, sort_keys).
-Result<Value> dumps(Args args) {
+Result<Value> dumps(const Args& args) {
     static constexpr Signature DUMPS{"dumps",
                                      "obj, *, skipkeys=False, ensure_ascii=True, "
                                      "check_circular=True, allow_nan=True, cls=None, indent=None, "
@@ -323,8 +323,10 @@ Result<Value> dumps(Args args) {
         if (out[6]->is(Kind::String)) {
             o.indent = std::string(value::name_text(*out[6]));
         } else {
-            const std::int64_t n = QV_TRY(index_arg(*out[6]));
-            o.indent = std::string(static_cast<std::size_t>(std::max<std::int64_t>(0, n)), ' ');
+            // A space repeated `indent` times, as CPython makes it (with its errors).
+            const Value space = QV_TRY(value::make_str(" "));
+            o.indent = std::string(
+                value::name_text(QV_TRY(binary_op(ast::Operator::Mult, space, *out[6]))));
         }
         o.item_separator = ",";
     }
@@ -646,7 +648,7 @@ std::string_view detect_encoding(std::string_view b) {
 
 // loads(s, *, cls, object_hook, parse_float, parse_int, parse_constant, object_pairs_hook,
 // strict): s is a str, or UTF-8 bytes.
-Result<Value> loads(Args args) {
+Result<Value> loads(const Args& args) {
     static constexpr Signature LOADS{"loads",
                                      "s, *, cls=None, object_hook=None, parse_float=None, "
                                      "parse_int=None, parse_constant=None, "

@@ -81,7 +81,7 @@ Result<Value> library_definition(std::string_view dotted, std::string_view name,
 }
 
 Result<std::optional<Value>> library_member(std::string_view key, std::string_view maker,
-                                            std::string_view source, Args maker_args,
+                                            std::string_view source, const Args& maker_args,
                                             std::string_view name) {
     state::InterpreterState& s = state::current();
     Value names;

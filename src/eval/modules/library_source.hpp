@@ -26,7 +26,7 @@ void own_library_names(const Value& names, std::string_view maker);
 // and each class in it under its dotted name ("itertools.chain").
 // Nothing when the dict has no such name.
 Result<std::optional<Value>> library_member(std::string_view key, std::string_view maker,
-                                            std::string_view source, Args maker_args,
+                                            std::string_view source, const Args& maker_args,
                                             std::string_view name);
 
 } // namespace quorvane::eval::modules

@@ -186,7 +186,7 @@ double lgamma(double x, Fault& fault) {
 // A function that reports its own faults: a domain fault is ValueError, a range fault
 // OverflowError unless the result is small (an underflow).
 template <double (*F)(double, Fault&)>
-Result<Value> special(std::string_view name, Args args) {
+Result<Value> special(std::string_view name, const Args& args) {
     QV_TRY(check({name, 1, 1, Wording::Exact}, args));
     const double x = QV_TRY(float_arg(args.positional[0]));
     Fault fault = Fault::None;
@@ -205,16 +205,16 @@ double erfc_of(double x, Fault&) {
 
 } // namespace
 
-Result<Value> math_gamma(Args args) {
+Result<Value> math_gamma(const Args& args) {
     return special<tgamma>("math.gamma", args);
 }
-Result<Value> math_lgamma(Args args) {
+Result<Value> math_lgamma(const Args& args) {
     return special<lgamma>("math.lgamma", args);
 }
-Result<Value> math_erf(Args args) {
+Result<Value> math_erf(const Args& args) {
     return special<erf_of>("math.erf", args);
 }
-Result<Value> math_erfc(Args args) {
+Result<Value> math_erfc(const Args& args) {
     return special<erfc_of>("math.erfc", args);
 }
 

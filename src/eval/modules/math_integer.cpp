@@ -37,7 +37,7 @@ double log2_of(const mpz_t z) {
     return std::log2(m) + static_cast<double>(e);
 }
 
-Result<Value> fold(std::string_view name, Args args, bool lcm) {
+Result<Value> fold(std::string_view name, const Args& args, bool lcm) {
     QV_TRY(check(Signature::any_positional(name), args));
     value::Mpz acc, x;
     mpz_set_ui(acc.z, lcm ? 1 : 0);
@@ -72,15 +72,15 @@ Result<void> nonneg(const Value& v, std::string_view which, mpz_t out) {
 
 } // namespace
 
-Result<Value> math_gcd(Args args) {
+Result<Value> math_gcd(const Args& args) {
     return fold("math.gcd", args, false);
 }
 
-Result<Value> math_lcm(Args args) {
+Result<Value> math_lcm(const Args& args) {
     return fold("math.lcm", args, true);
 }
 
-Result<Value> math_isqrt(Args args) {
+Result<Value> math_isqrt(const Args& args) {
     QV_TRY(check({"math.isqrt", 1, 1, Wording::Exact}, args));
     value::Mpz n;
     QV_TRY(integer(args.positional[0], n.z));
@@ -90,7 +90,7 @@ Result<Value> math_isqrt(Args args) {
     return value::int_from_mpz(n.z);
 }
 
-Result<Value> math_factorial(Args args) {
+Result<Value> math_factorial(const Args& args) {
     QV_TRY(check({"math.factorial", 1, 1, Wording::Exact}, args));
     value::Mpz n;
     QV_TRY(integer(args.positional[0], n.z));
@@ -109,7 +109,7 @@ Result<Value> math_factorial(Args args) {
 }
 
 // comb(n, k): n! / (k! (n - k)!), 0 for k > n.
-Result<Value> math_comb(Args args) {
+Result<Value> math_comb(const Args& args) {
     QV_TRY(check({"math.comb", 2, 2, Wording::Expected}, args));
     value::Mpz n, k, r;
     QV_TRY(nonneg(args.positional[0], "n", n.z));
@@ -127,7 +127,7 @@ Result<Value> math_comb(Args args) {
 }
 
 // perm(n, k=None): n! / (n - k)!, 0 for k > n.
-Result<Value> math_perm(Args args) {
+Result<Value> math_perm(const Args& args) {
     QV_TRY(check({"math.perm", 1, 2, Wording::Expected}, args));
     const std::size_t count = args.positional.size();
     value::Mpz n, k, r;

@@ -44,7 +44,7 @@ Result<Value> checked2(double x, double y, double r) {
 }
 
 template <double (*F)(double), bool CAN_OVERFLOW>
-Result<Value> unary(std::string_view name, Args args) {
+Result<Value> unary(std::string_view name, const Args& args) {
     QV_TRY(check({name, 1, 1, Wording::Exact}, args));
     const double x = QV_TRY(float_arg(args.positional[0]));
     return checked(x, F(x), CAN_OVERFLOW);
@@ -54,7 +54,7 @@ Result<Value> unary(std::string_view name, Args args) {
     double NAME##_of(double x) {                                                                   \
         return F(x);                                                                               \
     }                                                                                              \
-    Result<Value> math_##NAME(Args args) {                                                         \
+    Result<Value> math_##NAME(const Args& args) {                                                  \
         return unary<NAME##_of, OVERFLOW>("math." #NAME, args);                                    \
     }
 
@@ -87,11 +87,11 @@ double radians_of(double x) {
     return x * (std::numbers::pi / 180.0);
 }
 // Plain products: an overflow to infinity is no error.
-Result<Value> math_degrees(Args args) {
+Result<Value> math_degrees(const Args& args) {
     QV_TRY(check({"math.degrees", 1, 1, Wording::Exact}, args));
     return Value::from_float(degrees_of(QV_TRY(float_arg(args.positional[0]))));
 }
-Result<Value> math_radians(Args args) {
+Result<Value> math_radians(const Args& args) {
     QV_TRY(check({"math.radians", 1, 1, Wording::Exact}, args));
     return Value::from_float(radians_of(QV_TRY(float_arg(args.positional[0]))));
 }
@@ -142,7 +142,7 @@ double lg10(double x) {
 }
 
 // log(x[, base]): the natural logarithm, or in the given base.
-Result<Value> math_log(Args args) {
+Result<Value> math_log(const Args& args) {
     QV_TRY(check(Signature::any_positional("log"), args));
     const std::size_t n = args.positional.size();
     if (n < 1 || n > 2)
@@ -154,18 +154,18 @@ Result<Value> math_log(Args args) {
     return Value::from_float(x / base);
 }
 
-Result<Value> math_log2(Args args) {
+Result<Value> math_log2(const Args& args) {
     QV_TRY(check({"math.log2", 1, 1, Wording::Exact}, args));
     return Value::from_float(QV_TRY(log_of(args.positional[0], lg2)));
 }
-Result<Value> math_log10(Args args) {
+Result<Value> math_log10(const Args& args) {
     QV_TRY(check({"math.log10", 1, 1, Wording::Exact}, args));
     return Value::from_float(QV_TRY(log_of(args.positional[0], lg10)));
 }
 
 // floor and ceil: ints as they are, __floor__/__ceil__ of Decimals, Fractions and classes,
 // else the float rounded; trunc only through __trunc__.
-Result<Value> to_int(std::string_view name, Symbol method, double (*f)(double), Args args) {
+Result<Value> to_int(std::string_view name, Symbol method, double (*f)(double), const Args& args) {
     QV_TRY(check({name, 1, 1, Wording::Exact}, args));
     const Value& v = without_body(args.positional[0]);
     if (v.is(Kind::Int) || v.is(Kind::BigInt)) return v;
@@ -182,18 +182,18 @@ Result<Value> to_int(std::string_view name, Symbol method, double (*f)(double), 
     return types::float_to_int(f(QV_TRY(float_arg(v))));
 }
 
-Result<Value> math_floor(Args args) {
+Result<Value> math_floor(const Args& args) {
     return to_int("math.floor", SYM___floor__, std::floor, args);
 }
-Result<Value> math_ceil(Args args) {
+Result<Value> math_ceil(const Args& args) {
     return to_int("math.ceil", SYM___ceil__, std::ceil, args);
 }
-Result<Value> math_trunc(Args args) {
+Result<Value> math_trunc(const Args& args) {
     return to_int("math.trunc", SYM___trunc__, std::trunc, args);
 }
 
 template <bool (*F)(double)>
-Result<Value> predicate(std::string_view name, Args args) {
+Result<Value> predicate(std::string_view name, const Args& args) {
     QV_TRY(check({name, 1, 1, Wording::Exact}, args));
     return Value::from_bool(F(QV_TRY(float_arg(args.positional[0]))));
 }
@@ -207,17 +207,17 @@ bool is_inf(double x) {
 bool is_finite(double x) {
     return std::isfinite(x);
 }
-Result<Value> math_isnan(Args args) {
+Result<Value> math_isnan(const Args& args) {
     return predicate<is_nan>("math.isnan", args);
 }
-Result<Value> math_isinf(Args args) {
+Result<Value> math_isinf(const Args& args) {
     return predicate<is_inf>("math.isinf", args);
 }
-Result<Value> math_isfinite(Args args) {
+Result<Value> math_isfinite(const Args& args) {
     return predicate<is_finite>("math.isfinite", args);
 }
 
-Result<std::pair<double, double>> two_reals(std::string_view name, Args args) {
+Result<std::pair<double, double>> two_reals(std::string_view name, const Args& args) {
     QV_TRY(check({name, 2, 2, Wording::Expected}, args));
     const double x = QV_TRY(float_arg(args.positional[0]));
     const double y = QV_TRY(float_arg(args.positional[1]));
@@ -225,7 +225,7 @@ Result<std::pair<double, double>> two_reals(std::string_view name, Args args) {
 }
 
 // pow(x, y): IEEE specials decided here, finite**finite by the platform.
-Result<Value> math_pow(Args args) {
+Result<Value> math_pow(const Args& args) {
     const auto [x, y] = QV_TRY(two_reals("math.pow", args));
     if (!std::isfinite(x) || !std::isfinite(y)) {
         if (std::isnan(x)) return Value::from_float(y == 0 ? 1.0 : x);
@@ -247,31 +247,31 @@ Result<Value> math_pow(Args args) {
     return Value::from_float(r);
 }
 
-Result<Value> math_atan2(Args args) {
+Result<Value> math_atan2(const Args& args) {
     const auto [y, x] = QV_TRY(two_reals("math.atan2", args));
     return checked2(y, x, std::atan2(y, x));
 }
-Result<Value> math_copysign(Args args) {
+Result<Value> math_copysign(const Args& args) {
     const auto [x, y] = QV_TRY(two_reals("math.copysign", args));
     return Value::from_float(std::copysign(x, y));
 }
-Result<Value> math_remainder(Args args) {
+Result<Value> math_remainder(const Args& args) {
     const auto [x, y] = QV_TRY(two_reals("math.remainder", args));
     return checked2(x, y, std::remainder(x, y));
 }
-Result<Value> math_fmod(Args args) {
+Result<Value> math_fmod(const Args& args) {
     const auto [x, y] = QV_TRY(two_reals("math.fmod", args));
     if (std::isinf(y) && std::isfinite(x)) return Value::from_float(x);
     const double r = std::fmod(x, y);
     if (std::isnan(r) && !std::isnan(x) && !std::isnan(y)) return fail(domain_error());
     return Value::from_float(r);
 }
-Result<Value> math_nextafter(Args args) {
+Result<Value> math_nextafter(const Args& args) {
     const auto [x, y] = QV_TRY(two_reals("math.nextafter", args));
     return Value::from_float(std::nextafter(x, y));
 }
 
-Result<Value> math_ulp(Args args) {
+Result<Value> math_ulp(const Args& args) {
     QV_TRY(check({"math.ulp", 1, 1, Wording::Exact}, args));
     double x = QV_TRY(float_arg(args.positional[0]));
     if (std::isnan(x)) return Value::from_float(x);
@@ -286,7 +286,7 @@ Result<Value> float_pair(double a, double b) {
     return value::make_tuple({Value::from_float(a), Value::from_float(b)});
 }
 
-Result<Value> math_modf(Args args) {
+Result<Value> math_modf(const Args& args) {
     QV_TRY(check({"math.modf", 1, 1, Wording::Exact}, args));
     const double x = QV_TRY(float_arg(args.positional[0]));
     if (std::isinf(x)) return float_pair(std::copysign(0.0, x), x);
@@ -295,7 +295,7 @@ Result<Value> math_modf(Args args) {
     return float_pair(frac, whole);
 }
 
-Result<Value> math_frexp(Args args) {
+Result<Value> math_frexp(const Args& args) {
     QV_TRY(check({"math.frexp", 1, 1, Wording::Exact}, args));
     const double x = QV_TRY(float_arg(args.positional[0]));
     int e = 0;
@@ -304,7 +304,7 @@ Result<Value> math_frexp(Args args) {
 }
 
 // ldexp(x, i): i must be an int; exponents beyond a C int overflow or underflow outright.
-Result<Value> math_ldexp(Args args) {
+Result<Value> math_ldexp(const Args& args) {
     QV_TRY(check({"math.ldexp", 2, 2, Wording::Expected}, args));
     const double x = QV_TRY(float_arg(args.positional[0]));
     const Value& i = without_body(args.positional[1]);
@@ -320,7 +320,7 @@ Result<Value> math_ldexp(Args args) {
 }
 
 // isclose(a, b, *, rel_tol=1e-09, abs_tol=0.0).
-Result<Value> math_isclose(Args args) {
+Result<Value> math_isclose(const Args& args) {
     static constexpr Signature ISCLOSE{"math.isclose", "a, b, *, rel_tol=1e-09, abs_tol=0.0",
                                        Wording::Keywords};
     const Bound<4> out = QV_TRY(bind<4>(ISCLOSE, args));

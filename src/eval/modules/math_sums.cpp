@@ -77,14 +77,14 @@ struct Coordinates {
 
 } // namespace
 
-Result<Value> math_hypot(Args args) {
+Result<Value> math_hypot(const Args& args) {
     QV_TRY(check(Signature::any_positional("math.hypot"), args));
     Coordinates c;
     for (const Value& v : args.positional) c.add(QV_TRY(float_arg(v)));
     return Value::from_float(vector_norm(c.values, c.max, c.found_nan));
 }
 
-Result<Value> math_dist(Args args) {
+Result<Value> math_dist(const Args& args) {
     QV_TRY(check({"math.dist", 2, 2, Wording::Expected}, args));
     const std::vector<Value> p = QV_TRY(collect(args.positional[0]));
     const std::vector<Value> q = QV_TRY(collect(args.positional[1]));
@@ -102,7 +102,7 @@ Result<Value> math_dist(Args args) {
 
 // fsum: Shewchuk's exact partials; the top partials are added until the sum becomes inexact,
 // and a half-way case is settled by the sign of the next partial.
-Result<Value> math_fsum(Args args) {
+Result<Value> math_fsum(const Args& args) {
     QV_TRY(check({"math.fsum", 1, 1, Wording::Exact}, args));
     const std::vector<Value> items = QV_TRY(collect(args.positional[0]));
     std::vector<double> p;
@@ -159,7 +159,7 @@ Result<Value> math_fsum(Args args) {
 }
 
 // prod(iterable, *, start=1): the product by the * operator, left to right.
-Result<Value> math_prod(Args args) {
+Result<Value> math_prod(const Args& args) {
     static constexpr Signature PROD{"math.prod", "iterable, /, *, start=1", Wording::Keywords};
     const auto [iterable, start] = QV_TRY(bind<2>(PROD, args));
     Value acc = start ? *start : Value::from_int(1);

@@ -15,23 +15,23 @@ EvalError domain_error();
 EvalError range_error();
 
 // Special functions (math_special.cpp).
-Result<Value> math_gamma(Args args);
-Result<Value> math_lgamma(Args args);
-Result<Value> math_erf(Args args);
-Result<Value> math_erfc(Args args);
+Result<Value> math_gamma(const Args& args);
+Result<Value> math_lgamma(const Args& args);
+Result<Value> math_erf(const Args& args);
+Result<Value> math_erfc(const Args& args);
 
 // Sums and norms (math_sums.cpp).
-Result<Value> math_fsum(Args args);
-Result<Value> math_prod(Args args);
-Result<Value> math_dist(Args args);
-Result<Value> math_hypot(Args args);
+Result<Value> math_fsum(const Args& args);
+Result<Value> math_prod(const Args& args);
+Result<Value> math_dist(const Args& args);
+Result<Value> math_hypot(const Args& args);
 
 // Exact integer functions (math_integer.cpp).
-Result<Value> math_gcd(Args args);
-Result<Value> math_lcm(Args args);
-Result<Value> math_isqrt(Args args);
-Result<Value> math_factorial(Args args);
-Result<Value> math_comb(Args args);
-Result<Value> math_perm(Args args);
+Result<Value> math_gcd(const Args& args);
+Result<Value> math_lcm(const Args& args);
+Result<Value> math_isqrt(const Args& args);
+Result<Value> math_factorial(const Args& args);
+Result<Value> math_comb(const Args& args);
+Result<Value> math_perm(const Args& args);
 
 } // namespace quorvane::eval::modules::math

@@ -14,7 +14,7 @@
 
 namespace quorvane::eval::modules {
 
-using ModuleFn = Result<Value> (*)(Args args);
+using ModuleFn = Result<Value> (*)(const Args& args);
 
 // One function (or class) of a module. `names` comes first: a ModuleFunction value points at
 // it, and the entry is found from that pointer.
@@ -67,6 +67,6 @@ std::optional<Value> module_class_value(std::string_view dotted);
 Result<std::optional<Value>> re_attribute(const Value& v, std::string_view name);
 
 // A call of a ModuleFunction value.
-Result<Value> call_module_function(const Value& module_function, Args args);
+Result<Value> call_module_function(const Value& module_function, const Args& args);
 
 } // namespace quorvane::eval::modules

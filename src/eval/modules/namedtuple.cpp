@@ -98,7 +98,7 @@ Result<void> check_names(const Value& type_name, const std::vector<Value>& names
 
 } // namespace
 
-Result<Value> namedtuple_new(Args args) {
+Result<Value> namedtuple_new(const Args& args) {
     static constexpr Signature NAMEDTUPLE{
         "namedtuple", "typename, field_names, *, rename=False, defaults=None, module=None",
         Wording::Python};

@@ -6,6 +6,6 @@
 
 namespace quorvane::eval::modules {
 
-Result<Value> namedtuple_new(Args args);
+Result<Value> namedtuple_new(const Args& args);
 
 } // namespace quorvane::eval::modules

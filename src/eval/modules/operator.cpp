@@ -34,25 +34,25 @@ using ast::UnaryOpKind;
 using value::BuiltinIterName;
 
 // The argument check of CPython's _operator functions: `qualname` is "_operator.add".
-Result<void> count_check(std::string_view qualname, Args args, int n) {
+Result<void> count_check(std::string_view qualname, const Args& args, int n) {
     return check({qualname, n, n, n == 1 ? Wording::Exact : Wording::Expected}, args);
 }
 
 template <Operator OP, bool INPLACE, const char* NAME>
-Result<Value> binary(Args args) {
+Result<Value> binary(const Args& args) {
     QV_TRY(count_check(NAME, args, 2));
     if constexpr (INPLACE) return inplace_op(OP, args.positional[0], args.positional[1]);
     return binary_op(OP, args.positional[0], args.positional[1]);
 }
 
 template <CmpOp OP, const char* NAME>
-Result<Value> comparison(Args args) {
+Result<Value> comparison(const Args& args) {
     QV_TRY(count_check(NAME, args, 2));
     return compare_op(OP, args.positional[0], args.positional[1]);
 }
 
 template <UnaryOpKind OP, const char* NAME>
-Result<Value> unary(Args args) {
+Result<Value> unary(const Args& args) {
     QV_TRY(count_check(NAME, args, 1));
     return unary_op(OP, args.positional[0]);
 }
@@ -75,7 +75,7 @@ constexpr char ADD[] = "_operator.add", SUB[] = "_operator.sub", MUL[] = "_opera
                INV[] = "_operator.inv";
 
 // concat(a, b): a + b for sequences only.
-Result<Value> concat_of(std::string_view name, bool inplace, Args args) {
+Result<Value> concat_of(std::string_view name, bool inplace, const Args& args) {
     QV_TRY(count_check(name, args, 2));
     const Value& a = args.positional[0];
     switch (a.kind()) {
@@ -95,51 +95,51 @@ Result<Value> concat_of(std::string_view name, bool inplace, Args args) {
     return binary_op(Operator::Add, a, args.positional[1]);
 }
 
-Result<Value> concat(Args args) {
+Result<Value> concat(const Args& args) {
     return concat_of(CONCAT, false, args);
 }
-Result<Value> iconcat(Args args) {
+Result<Value> iconcat(const Args& args) {
     return concat_of(ICONCAT, true, args);
 }
 
-Result<Value> not_(Args args) {
+Result<Value> not_(const Args& args) {
     QV_TRY(count_check("_operator.not_", args, 1));
     return Value::from_bool(!QV_TRY(truthy(args.positional[0])));
 }
 
-Result<Value> truth(Args args) {
+Result<Value> truth(const Args& args) {
     QV_TRY(count_check("_operator.truth", args, 1));
     return Value::from_bool(QV_TRY(truthy(args.positional[0])));
 }
 
-Result<Value> abs_of(Args args) {
+Result<Value> abs_of(const Args& args) {
     QV_TRY(count_check("_operator.abs", args, 1));
     return functions::call_value(functions::builtin_value("abs"), args);
 }
 
-Result<Value> index_of_value(Args args) {
+Result<Value> index_of_value(const Args& args) {
     QV_TRY(count_check("_operator.index", args, 1));
     return int_arg(args.positional[0]);
 }
 
-Result<Value> getitem(Args args) {
+Result<Value> getitem(const Args& args) {
     QV_TRY(count_check("_operator.getitem", args, 2));
     return get_item(args.positional[0], args.positional[1]);
 }
 
-Result<Value> setitem(Args args) {
+Result<Value> setitem(const Args& args) {
     QV_TRY(count_check("_operator.setitem", args, 3));
     QV_TRY(set_item(args.positional[0], args.positional[1], args.positional[2]));
     return Value::none();
 }
 
-Result<Value> delitem(Args args) {
+Result<Value> delitem(const Args& args) {
     QV_TRY(count_check("_operator.delitem", args, 2));
     QV_TRY(delete_item(args.positional[0], args.positional[1]));
     return Value::none();
 }
 
-Result<Value> contains(Args args) {
+Result<Value> contains(const Args& args) {
     QV_TRY(count_check("_operator.contains", args, 2));
     return compare_op(CmpOp::In, args.positional[1], args.positional[0]);
 }
@@ -161,7 +161,7 @@ bool not_iterable(const Value& v) {
 }
 
 // countOf and indexOf: items equal by identity or ==, as CPython compares them.
-Result<Value> count_or_index(std::string_view name, bool index, Args args) {
+Result<Value> count_or_index(std::string_view name, bool index, const Args& args) {
     QV_TRY(count_check(name, args, 2));
     if (not_iterable(args.positional[0]))
         return raise_error(Exc::TypeError, fill("argument of type '{}' is not iterable",
@@ -189,10 +189,10 @@ Result<Value> count_or_index(std::string_view name, bool index, Args args) {
     return raise_error(Exc::ValueError, "sequence.index(x): x not in sequence");
 }
 
-Result<Value> count_of(Args args) {
+Result<Value> count_of(const Args& args) {
     return count_or_index("_operator.countOf", false, args);
 }
-Result<Value> index_of(Args args) {
+Result<Value> index_of(const Args& args) {
     return count_or_index("_operator.indexOf", true, args);
 }
 
@@ -299,7 +299,7 @@ Result<std::optional<std::int64_t>> iterator_remaining(const Value& v) {
 // length_hint(obj, default=0): len(obj), else what the class's __length_hint__ gives (a
 // non-negative int; NotImplemented stands for no hint), or what a builtin iterator has left,
 // else the default.
-Result<Value> length_hint(Args args) {
+Result<Value> length_hint(const Args& args) {
     QV_TRY(check({"_operator.length_hint", 1, 2, Wording::Expected}, args));
     const std::size_t n = args.positional.size();
     const Value fallback =
@@ -327,7 +327,7 @@ Result<Value> length_hint(Args args) {
     return Value::from_int(hinted.int_value());
 }
 
-Result<Value> itemgetter(Args args) {
+Result<Value> itemgetter(const Args& args) {
     QV_TRY(check(Signature::any_positional("itemgetter"), args));
     if (args.positional.empty())
         return raise_error(Exc::TypeError, "itemgetter expected 1 argument, got 0");
@@ -338,7 +338,7 @@ Result<Value> itemgetter(Args args) {
     return Value::adopt(Kind::OperatorGetter, g);
 }
 
-Result<Value> attrgetter(Args args) {
+Result<Value> attrgetter(const Args& args) {
     QV_TRY(check(Signature::any_positional("attrgetter"), args));
     if (args.positional.empty())
         return raise_error(Exc::TypeError, "attrgetter expected 1 argument, got 0");
@@ -364,7 +364,7 @@ Result<Value> attrgetter(Args args) {
     return Value::adopt(Kind::OperatorGetter, g);
 }
 
-Result<Value> methodcaller(Args args) {
+Result<Value> methodcaller(const Args& args) {
     if (args.positional.empty())
         return raise_error(Exc::TypeError, "methodcaller needs at least one argument, the "
                                            "method name");
@@ -383,7 +383,7 @@ Result<Value> methodcaller(Args args) {
 }
 
 // call(obj, /, *args, **kwargs): obj(*args, **kwargs); operator.__call__ is the same.
-Result<Value> call_of(Args args) {
+Result<Value> call_of(const Args& args) {
     QV_TRY(check({"_operator.call", 1, -1, Wording::Expected}, Args{args.positional, {}}));
     return functions::call_value(args.positional[0],
                                  Args{args.positional.subspan(1), args.keywords});

@@ -425,13 +425,13 @@ Result<void> store(value::InstanceObject& inst, const std::vector<std::uint32_t>
 }
 
 // The arguments after the receiver, as the C method `sig` reads them.
-Result<void> method_args(const Signature& sig, Args args) {
+Result<void> method_args(const Signature& sig, const Args& args) {
     return check(sig, Args{args.positional.subspan(1), args.keywords});
 }
 
 } // namespace
 
-Result<Value> random_mt_seed(Args args) {
+Result<Value> random_mt_seed(const Args& args) {
     QV_TRY(check({"_mt_seed", 2, 2, Wording::Expected}, args));
     value::InstanceObject* inst = QV_TRY(receiver("seed", args.positional[0]));
     std::vector<std::uint32_t> words;
@@ -440,7 +440,7 @@ Result<Value> random_mt_seed(Args args) {
     return Value::none();
 }
 
-Result<Value> random_mt_random(Args args) {
+Result<Value> random_mt_random(const Args& args) {
     QV_TRY(check({"_mt_random", 1, -1, Wording::Expected}, Args{args.positional, {}}));
     value::InstanceObject* inst = QV_TRY(receiver("random", args.positional[0]));
     QV_TRY(method_args({"Random.random", 0, 0, Wording::Exact}, args));
@@ -450,7 +450,7 @@ Result<Value> random_mt_random(Args args) {
     return Value::from_float(r);
 }
 
-Result<Value> random_mt_getrandbits(Args args) {
+Result<Value> random_mt_getrandbits(const Args& args) {
     QV_TRY(check({"_mt_getrandbits", 1, -1, Wording::Expected}, Args{args.positional, {}}));
     value::InstanceObject* inst = QV_TRY(receiver("getrandbits", args.positional[0]));
     QV_TRY(method_args({"Random.getrandbits", 1, 1, Wording::Exact}, args));
@@ -460,13 +460,13 @@ Result<Value> random_mt_getrandbits(Args args) {
     return bits;
 }
 
-Result<Value> random_mt_getstate(Args args) {
+Result<Value> random_mt_getstate(const Args& args) {
     QV_TRY(check({"_mt_getstate", 1, 1, Wording::Expected}, args));
     value::InstanceObject* inst = QV_TRY(receiver("getstate", args.positional[0]));
     return mt::state_tuple(load(*inst));
 }
 
-Result<Value> random_mt_setstate(Args args) {
+Result<Value> random_mt_setstate(const Args& args) {
     QV_TRY(check({"_mt_setstate", 2, 2, Wording::Expected}, args));
     value::InstanceObject* inst = QV_TRY(receiver("setstate", args.positional[0]));
     QV_TRY(store(*inst, QV_TRY(mt::words_of_state(args.positional[1]))));

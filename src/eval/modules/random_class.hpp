@@ -14,10 +14,10 @@ Result<std::optional<Value>> random_class(std::string_view name);
 
 // _mt_seed(self, a), _mt_random(self), _mt_getrandbits(self, k), _mt_getstate(self) and
 // _mt_setstate(self, words): the instance's own Mersenne Twister.
-Result<Value> random_mt_seed(Args args);
-Result<Value> random_mt_random(Args args);
-Result<Value> random_mt_getrandbits(Args args);
-Result<Value> random_mt_getstate(Args args);
-Result<Value> random_mt_setstate(Args args);
+Result<Value> random_mt_seed(const Args& args);
+Result<Value> random_mt_random(const Args& args);
+Result<Value> random_mt_getrandbits(const Args& args);
+Result<Value> random_mt_getstate(const Args& args);
+Result<Value> random_mt_setstate(const Args& args);
 
 } // namespace quorvane::eval::modules

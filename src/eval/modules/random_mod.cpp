@@ -73,7 +73,7 @@ Result<Value> version_1_seed(const Value& a) {
     return value::int_from_mpz(z.z);
 }
 
-Result<Value> seed(Args args) {
+Result<Value> seed(const Args& args) {
     static constexpr Signature SEED{"Random.seed", "self, a=None, version=2", Wording::Python};
     const auto out = QV_TRY(bind_method<3>(SEED, Value(), args));
     Value a = out[1] ? without_body(*out[1]) : Value::none();
@@ -98,12 +98,12 @@ Result<Value> seed(Args args) {
     return Value::none();
 }
 
-Result<Value> getrandbits(Args args) {
+Result<Value> getrandbits(const Args& args) {
     static constexpr Signature GETRANDBITS{"Random.getrandbits", 1, 1, Wording::Exact};
     return mt::getrandbits_words(module_words(), *QV_TRY(one(GETRANDBITS, args)));
 }
 
-Result<Value> random(Args args) {
+Result<Value> random(const Args& args) {
     QV_TRY(check({"Random.random", 0, 0, Wording::Exact}, args));
     return Value::from_float(twister().random());
 }
@@ -189,7 +189,7 @@ Result<Value> randrange_of(const Value& a, const Value* b, const Value* c) {
     return value::int_from_mpz(r.z);
 }
 
-Result<Value> randrange(Args args) {
+Result<Value> randrange(const Args& args) {
     static constexpr Signature RANDRANGE{"Random.randrange", "self, start, stop=None, step=1",
                                          Wording::Python};
     const auto out = QV_TRY(bind_method<4>(RANDRANGE, Value(), args));
@@ -197,7 +197,7 @@ Result<Value> randrange(Args args) {
 }
 
 // randint(a, b) is randrange(a, b + 1).
-Result<Value> randint(Args args) {
+Result<Value> randint(const Args& args) {
     static constexpr Signature RANDINT{"Random.randint", "self, a, b", Wording::Python};
     const auto out = QV_TRY(bind_method<3>(RANDINT, Value(), args));
     value::Mpz b;
@@ -213,7 +213,7 @@ Result<std::int64_t> length_of(const Value& v) {
     return n.int_value();
 }
 
-Result<Value> choice(Args args) {
+Result<Value> choice(const Args& args) {
     static constexpr Signature CHOICE{"Random.choice", "self, seq", Wording::Python};
     const Value& seq = *QV_TRY(bind_method<2>(CHOICE, Value(), args))[1];
     const std::int64_t n = QV_TRY(length_of(seq));
@@ -222,7 +222,7 @@ Result<Value> choice(Args args) {
     return get_item(seq, Value::from_int(i));
 }
 
-Result<Value> shuffle(Args args) {
+Result<Value> shuffle(const Args& args) {
     static constexpr Signature SHUFFLE{"Random.shuffle", "self, x", Wording::Python};
     const Value& x = *QV_TRY(bind_method<2>(SHUFFLE, Value(), args))[1];
     const std::int64_t n = QV_TRY(length_of(x));
@@ -271,7 +271,7 @@ constexpr std::string_view SAMPLE_SIZE = "Sample larger than population or is ne
 // sample(population, k, *, counts=None): the population is indexed, never copied whole, so a
 // huge range costs only its k picks. With counts, each item stands for as many places as its
 // count.
-Result<Value> sample(Args args) {
+Result<Value> sample(const Args& args) {
     static constexpr Signature SAMPLE{"Random.sample", "self, population, k, *, counts=None",
                                       Wording::Python};
     const auto out = QV_TRY(bind_method<4>(SAMPLE, Value(), args));
@@ -321,7 +321,7 @@ Result<Value> sample(Args args) {
     return value::make_list(std::move(result));
 }
 
-Result<Value> uniform(Args args) {
+Result<Value> uniform(const Args& args) {
     static constexpr Signature UNIFORM{"Random.uniform", "self, a, b", Wording::Python};
     const auto out = QV_TRY(bind_method<3>(UNIFORM, Value(), args));
     const Value& a = *out[1];
@@ -333,7 +333,7 @@ Result<Value> uniform(Args args) {
 // gauss(mu=0.0, sigma=1.0): Box and Muller's pair of values, the second one kept for the next
 // call, as CPython's gauss keeps it. It is kept after the generator's words, where seeding
 // the generator drops it.
-Result<Value> gauss(Args args) {
+Result<Value> gauss(const Args& args) {
     static constexpr Signature GAUSS{"Random.gauss", "self, mu=0.0, sigma=1.0", Wording::Python};
     const auto out = QV_TRY(bind_method<3>(GAUSS, Value(), args));
     Twister t = twister();
@@ -359,7 +359,7 @@ Result<Value> gauss(Args args) {
 }
 
 // getstate(): (3, the 624 words and the position, the value gauss keeps or None).
-Result<Value> getstate(Args args) {
+Result<Value> getstate(const Args& args) {
     static constexpr Signature GETSTATE{"Random.getstate", "self", Wording::Python};
     QV_TRY(bind_method<1>(GETSTATE, Value(), args));
     const std::vector<std::uint32_t>& words = module_words();
@@ -371,7 +371,7 @@ Result<Value> getstate(Args args) {
 }
 
 // setstate(state): a state getstate gave (version 3, or CPython's version 2).
-Result<Value> setstate(Args args) {
+Result<Value> setstate(const Args& args) {
     static constexpr Signature SETSTATE{"Random.setstate", "self, state", Wording::Python};
     const Value& st = *QV_TRY(bind_method<2>(SETSTATE, Value(), args))[1];
     const Value version = QV_TRY(get_item(st, Value::from_int(0)));
@@ -419,7 +419,7 @@ functions = {name: getattr(_inst, name) for name in (
 )";
 
 template <const char* NAME>
-Result<Value> distribution(Args args) {
+Result<Value> distribution(const Args& args) {
     const Value table =
         QV_TRY(library_definition("random.functions", "functions", DISTRIBUTIONS_SOURCE));
     const Value key = QV_TRY(value::make_str(NAME));

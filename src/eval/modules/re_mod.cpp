@@ -10,8 +10,10 @@
 #include "eval/functions/builtins_support.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/modules/modules.hpp"
+#include "eval/modules/re_debug.hpp"
 #include "eval/modules/re_engine.hpp"
 #include "eval/modules/re_flags.hpp"
+#include "eval/modules/re_scanner.hpp"
 #include "eval/modules/re_syntax.hpp"
 #include "eval/modules/re_template.hpp"
 #include "eval/modules/user_collections.hpp"
@@ -30,6 +32,7 @@
 #include "text/fill.hpp"
 #include "text/unicode.hpp"
 #include "text/value_text.hpp"
+#include "types/types.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -176,6 +179,12 @@ Result<Value> compile_pattern(const Value& given, std::int64_t flags) {
     if (!pattern.is(Kind::String) && !pattern.is(Kind::Bytes))
         return value::raise_error(Exc::TypeError,
                                   "first argument must be string or compiled pattern");
+    // As CPython, a pattern compiled for its listing is kept in no cache: each compile prints.
+    if (flags & DEBUG) {
+        Value compiled = QV_TRY(new_pattern(pattern, flags));
+        QV_TRY(print_debug(pattern, flags));
+        return compiled;
+    }
     const Value cache = QV_TRY(pattern_cache());
     value::DictBody& kept = *value::dict_body(cache);
     const Value key = QV_TRY(value::make_tuple({pattern, Value::from_int(flags)}));
@@ -281,13 +290,19 @@ Result<std::vector<Value>> all_matches(const Value& pattern, const Subject& stri
     return out;
 }
 
+// CPython combines the flags with its own with `&`, which only ints and int-like values take.
 Result<std::int64_t> flags_arg(const Value* v) {
     if (!v) return 0;
+    if (!v->is(Kind::Int) && !v->is(Kind::Bool) && !v->is(Kind::BigInt) &&
+        !QV_TRY(types::index_int(*v)))
+        return value::raise_error(
+            Exc::TypeError,
+            fill("unsupported operand type(s) for &: '{}' and 'RegexFlag'", value::type_name(*v)));
     return index_arg(*v);
 }
 
 // The arguments of a pattern's or a match's method after the receiver.
-Args after_receiver(Args args) {
+Args after_receiver(const Args& args) {
     return {args.positional.subspan(1), args.keywords};
 }
 
@@ -321,7 +336,7 @@ Result<Subject> string_arg(const Value& pattern, const Value& v) {
 
 // (pattern, string, flags=0) of the module functions, or (self, string, pos, endpos) of a
 // pattern's method when the first argument is a compiled pattern bound as the receiver.
-Result<Value> search_of(std::string_view name, Anchor anchor, Args args) {
+Result<Value> search_of(std::string_view name, Anchor anchor, const Args& args) {
     const Bound<3> out = QV_TRY(
         bind<3>(Signature::at_run_time(name, "pattern, string, flags=0", Wording::Python), args));
     const Value pattern = QV_TRY(compile_pattern(*out[0], QV_TRY(flags_arg(out[2]))));
@@ -330,17 +345,17 @@ Result<Value> search_of(std::string_view name, Anchor anchor, Args args) {
     return m ? std::move(*m) : Value();
 }
 
-Result<Value> search(Args args) {
+Result<Value> search(const Args& args) {
     return search_of("search", Anchor::None, args);
 }
-Result<Value> match(Args args) {
+Result<Value> match(const Args& args) {
     return search_of("match", Anchor::Start, args);
 }
-Result<Value> fullmatch(Args args) {
+Result<Value> fullmatch(const Args& args) {
     return search_of("fullmatch", Anchor::Full, args);
 }
 
-Result<Value> compile(Args args) {
+Result<Value> compile(const Args& args) {
     static constexpr Signature COMPILE{"compile", "pattern, flags=0", Wording::Python};
     const Bound<2> out = QV_TRY(bind<2>(COMPILE, args));
     return compile_pattern(*out[0], QV_TRY(flags_arg(out[1])));
@@ -392,14 +407,14 @@ Result<Value> findall_in(const Value& pattern, const Subject& string, std::size_
     return value::make_list(std::move(items));
 }
 
-Result<Value> findall(Args args) {
+Result<Value> findall(const Args& args) {
     static constexpr Signature FINDALL{"findall", "pattern, string, flags=0", Wording::Python};
     const Bound<3> out = QV_TRY(bind<3>(FINDALL, args));
     const Value pattern = QV_TRY(compile_pattern(*out[0], QV_TRY(flags_arg(out[2]))));
     return findall_in(pattern, QV_TRY(string_arg(pattern, *out[1])), 0, std::string_view::npos);
 }
 
-Result<Value> finditer(Args args) {
+Result<Value> finditer(const Args& args) {
     static constexpr Signature FINDITER{"finditer", "pattern, string, flags=0", Wording::Python};
     const Bound<3> out = QV_TRY(bind<3>(FINDITER, args));
     const Value pattern = QV_TRY(compile_pattern(*out[0], QV_TRY(flags_arg(out[2]))));
@@ -545,7 +560,7 @@ Result<Value> substituted(const Value& pattern, bool with_count,
 
 // sub and subn(pattern, repl, string, count=0, flags=0).
 template <bool WithCount>
-Result<Value> sub(Args args) {
+Result<Value> sub(const Args& args) {
     static constexpr Signature SUB{WithCount ? "subn" : "sub",
                                    "pattern, repl, string, count=0, flags=0", Wording::Python};
     const Bound<5> out = QV_TRY(bind<5>(SUB, args));
@@ -555,7 +570,7 @@ Result<Value> sub(Args args) {
 
 // Pattern.sub and Pattern.subn(repl, string, count=0).
 template <bool WithCount>
-Result<Value> p_sub(Args args) {
+Result<Value> p_sub(const Args& args) {
     static constexpr Signature SUB{WithCount ? "subn" : "sub", "repl, string, count=0",
                                    Wording::Keywords};
     const Bound<3> out = QV_TRY(bind<3>(SUB, after_receiver(args)));
@@ -589,7 +604,7 @@ Result<Value> split_by(const Value& pattern, const Value& target, const Value* l
 }
 
 // split(pattern, string, maxsplit=0, flags=0).
-Result<Value> split(Args args) {
+Result<Value> split(const Args& args) {
     static constexpr Signature SPLIT{"split", "pattern, string, maxsplit=0, flags=0",
                                      Wording::Python};
     const Bound<4> out = QV_TRY(bind<4>(SPLIT, args));
@@ -598,14 +613,14 @@ Result<Value> split(Args args) {
 }
 
 // Pattern.split(string, maxsplit=0).
-Result<Value> p_split(Args args) {
+Result<Value> p_split(const Args& args) {
     static constexpr Signature SPLIT{"split", "string, maxsplit=0", Wording::Keywords};
     const Bound<2> out = QV_TRY(bind<2>(SPLIT, after_receiver(args)));
     return split_by(args.positional[0], *out[0], out[1]);
 }
 
 // re.purge(): forgets the compiled patterns kept for reuse.
-Result<Value> purge(Args args) {
+Result<Value> purge(const Args& args) {
     static constexpr Signature PURGE{"purge", "", Wording::Python};
     QV_TRY(check(PURGE, args));
     compile_cache.clear();
@@ -614,7 +629,7 @@ Result<Value> purge(Args args) {
 
 // A backslash before each character that has a meaning in a pattern, as Python escapes; a
 // bytes-like value gives bytes.
-Result<Value> escape(Args args) {
+Result<Value> escape(const Args& args) {
     static constexpr Signature ESCAPE{"escape", "pattern", Wording::Python};
     const Value& given = *QV_TRY(one(ESCAPE, args));
     const Value& v = without_body(given);
@@ -639,7 +654,7 @@ struct Range {
 };
 
 // The byte range of pos and endpos, clamped to the string as Python clamps them.
-Result<Range> range_args(std::string_view name, Args args) {
+Result<Range> range_args(std::string_view name, const Args& args) {
     const Bound<3> out = QV_TRY(bind<3>(
         Signature::at_run_time(name, "string, pos=0, endpos=sys.maxsize", Wording::Keywords),
         after_receiver(args)));
@@ -660,31 +675,31 @@ Result<Range> range_args(std::string_view name, Args args) {
 }
 
 template <Anchor A>
-Result<Value> p_search(Args args) {
+Result<Value> p_search(const Args& args) {
     static constexpr std::string_view NAMES[] = {"search", "match", "fullmatch"};
     const Range r = QV_TRY(range_args(NAMES[static_cast<int>(A)], args));
     auto m = QV_TRY(match_at(r.pattern, r.string, r.start, r.end, A));
     return m ? std::move(*m) : Value();
 }
 
-Result<Value> p_finditer(Args args) {
+Result<Value> p_finditer(const Args& args) {
     const Range r = QV_TRY(range_args("finditer", args));
     return value::make_lazy(value::LazyKind::Generator,
                             QV_TRY(all_matches(r.pattern, r.string, 0, r.start, r.end)));
 }
 
-Result<Value> p_findall(Args args) {
+Result<Value> p_findall(const Args& args) {
     const Range r = QV_TRY(range_args("findall", args));
     return findall_in(r.pattern, r.string, r.start, r.end);
 }
 
 // ---- methods of match values ----
 
-const ReMatchObject& match_of(Args args) {
+const ReMatchObject& match_of(const Args& args) {
     return *args.positional[0].as<ReMatchObject>();
 }
 
-Result<Value> m_group(Args args) {
+Result<Value> m_group(const Args& args) {
     QV_TRY(check(Signature::any_positional("Match.group"), args));
     const auto& m = match_of(args);
     if (args.positional.size() <= 2) {
@@ -699,13 +714,13 @@ Result<Value> m_group(Args args) {
 }
 
 // The value groups() and groupdict() give a group that took no part: `default`, or None.
-Result<Value> default_arg(std::string_view name, Args args) {
+Result<Value> default_arg(std::string_view name, const Args& args) {
     const Bound<1> out = QV_TRY(bind<1>(
         Signature::at_run_time(name, "default=None", Wording::Keywords), after_receiver(args)));
     return out[0] ? *out[0] : Value();
 }
 
-Result<Value> m_groups(Args args) {
+Result<Value> m_groups(const Args& args) {
     const auto& m = match_of(args);
     const Value fallback = QV_TRY(default_arg("groups", args));
     std::vector<Value> t;
@@ -714,7 +729,7 @@ Result<Value> m_groups(Args args) {
     return value::make_tuple(std::move(t));
 }
 
-Result<Value> m_groupdict(Args args) {
+Result<Value> m_groupdict(const Args& args) {
     const auto& m = match_of(args);
     const Value fallback = QV_TRY(default_arg("groupdict", args));
     Value d = QV_TRY(value::make_dict());
@@ -725,7 +740,7 @@ Result<Value> m_groupdict(Args args) {
 }
 
 // start, end and span(group=0).
-Result<std::pair<std::int64_t, std::int64_t>> span_of(std::string_view name, Args args) {
+Result<std::pair<std::int64_t, std::int64_t>> span_of(std::string_view name, const Args& args) {
     const Args rest = after_receiver(args);
     QV_TRY(check(Signature(name, 0, 1, Wording::Expected), rest));
     const auto& m = match_of(args);
@@ -735,18 +750,18 @@ Result<std::pair<std::int64_t, std::int64_t>> span_of(std::string_view name, Arg
                      static_cast<std::int64_t>(m.groups[i]->end)};
 }
 
-Result<Value> m_start(Args args) {
+Result<Value> m_start(const Args& args) {
     return Value::from_int(QV_TRY(span_of("Match.start", args)).first);
 }
-Result<Value> m_end(Args args) {
+Result<Value> m_end(const Args& args) {
     return Value::from_int(QV_TRY(span_of("Match.end", args)).second);
 }
-Result<Value> m_span(Args args) {
+Result<Value> m_span(const Args& args) {
     const auto [a, b] = QV_TRY(span_of("Match.span", args));
     return value::make_tuple({Value::from_int(a), Value::from_int(b)});
 }
 
-Result<Value> m_expand(Args args) {
+Result<Value> m_expand(const Args& args) {
     static constexpr Signature EXPAND{"expand", "template", Wording::Keywords};
     const Value& given = *QV_TRY(one(EXPAND, after_receiver(args)));
     const Value& text = without_body(given);
@@ -785,10 +800,12 @@ constexpr Function PATTERN_METHODS[] = {
     {{"re", "Pattern.split"}, p_split},
     {{"re", "Pattern.sub"}, p_sub<false>},
     {{"re", "Pattern.subn"}, p_sub<true>},
+    {{"re", "Pattern.scanner"}, pattern_scanner},
 };
 
 Result<std::optional<Value>> re_constant(std::string_view name) {
     if (auto flag = QV_TRY(re_flag(name))) return flag;
+    if (auto scanner = QV_TRY(re_scanner_class(name))) return scanner;
     if (name == "error") return exc_type_value(Exc::ReError);
     return std::nullopt;
 }
@@ -796,7 +813,7 @@ Result<std::optional<Value>> re_constant(std::string_view name) {
 // re.Pattern and re.Match name the types of compiled patterns and matches; only compile and
 // the searches make them.
 template <int Which>
-Result<Value> no_instances(Args) {
+Result<Value> no_instances(const Args&) {
     return value::raise_error(Exc::TypeError, Which == 0 ? "cannot create 're.Pattern' instances"
                                                          : "cannot create 're.Match' instances");
 }

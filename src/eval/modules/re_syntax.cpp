@@ -685,6 +685,7 @@ private:
                 i_ += 2;
                 return {};
             }
+            if (i_ + 1 >= p_.size()) return fail(error(i_ + 1, "unexpected end of pattern"));
             return fail(error(at + 1, unknown_extension(2)));
         case 'P': return python_group(at);
         case '(': return conditional(at);
@@ -845,6 +846,9 @@ private:
                 turning_off = true;
                 ++i_;
                 if (i_ >= p_.size()) return fail(error(i_, "missing flag"));
+                if (!flag_of(p_[i_]))
+                    return fail(
+                        error(i_, is_ascii_letter(p_[i_]) ? "unknown flag" : "missing flag"));
                 continue;
             }
             const std::int64_t f = flag_of(c);
@@ -1031,8 +1035,10 @@ private:
         if (e == 'N' && !bytes_) {
             if (i_ >= p_.size() || p_[i_] != '{') return fail(error(i_, "missing {"));
             const std::size_t close = p_.find('}', i_);
-            if (close == std::string_view::npos || close == i_ + 1)
-                return fail(error(i_, "missing character name"));
+            if (close == i_ + 1 || (close == std::string_view::npos && i_ + 1 == p_.size()))
+                return fail(error(i_ + 1, "missing character name"));
+            if (close == std::string_view::npos)
+                return fail(error(i_ + 1, "missing }, unterminated name"));
             const std::string_view name = p_.substr(i_ + 1, close - i_ - 1);
             i_ = close + 1;
             auto c = unicode::code_point_by_name(name);

@@ -3,6 +3,8 @@
 #include "eval/modules/re_template.hpp"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "eval/modules/re_syntax.hpp"
 #include "objects/exception_value.hpp"
@@ -19,6 +21,32 @@ bool is_digit(char c) {
 }
 bool is_octal(char c) {
     return c >= '0' && c <= '7';
+}
+
+// The digits of the group number int() reads from a name: spaces around it, a plus sign,
+// underscores between digits and the decimal digits of any script are taken ("+1", " 1 ",
+// "1_0"), leading zeros dropped; none for anything else, a negative number included.
+std::optional<std::string> group_number(std::string_view name) {
+    const std::optional<std::string> ascii = unicode::ascii_digits_and_spaces(name);
+    if (!ascii) return std::nullopt;
+    std::string_view s = *ascii;
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    std::string digits;
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        if (is_digit(s[k])) {
+            if (digits != "0")
+                digits += s[k];
+            else
+                digits = std::string(1, s[k]);
+        } else if (!(s[k] == '_' && k > 0 && is_digit(s[k - 1]) && k + 1 < s.size() &&
+                     is_digit(s[k + 1]))) {
+            return std::nullopt;
+        }
+    }
+    if (digits.empty()) return std::nullopt;
+    return digits;
 }
 
 } // namespace
@@ -51,18 +79,17 @@ Result<Template> parse(std::string_view repl, std::uint32_t groups,
             const std::string_view name = repl.substr(name_at, close - name_at);
             if (name.empty()) return error(name_at, "missing group name");
             i = close;
-            if (std::all_of(name.begin(), name.end(), is_digit)) {
-                const std::string_view digits =
-                    name.substr(std::min(name.find_first_not_of('0'), name.size() - 1));
-                if (digits.size() > 10 || std::stoull(std::string(digits)) > groups)
-                    return error(name_at, fill("invalid group reference {}", name));
-                put_group(static_cast<std::int64_t>(std::stoull(std::string(digits))));
-                continue;
-            }
             if (!re_syntax::is_identifier(name)) {
-                std::string shown;
-                text::append_repr_str(shown, name);
-                return error(name_at, fill("bad character in group name {}", shown));
+                const std::optional<std::string> number = group_number(name);
+                if (!number) {
+                    std::string shown;
+                    text::append_repr_str(shown, name);
+                    return error(name_at, fill("bad character in group name {}", shown));
+                }
+                if (number->size() > 10 || std::stoull(*number) > groups)
+                    return error(name_at, fill("invalid group reference {}", *number));
+                put_group(static_cast<std::int64_t>(std::stoull(*number)));
+                continue;
             }
             const auto found = std::find_if(named.begin(), named.end(),
                                             [&](const auto& n) { return n.first == name; });

@@ -194,7 +194,7 @@ Result<Value> module_function_member(const Value& module_function, std::string_v
         fill("'{}' object has no attribute '{}'", value::type_name(module_function), name)));
 }
 
-Result<Value> call_module_function(const Value& module_function, Args args) {
+Result<Value> call_module_function(const Value& module_function, const Args& args) {
     // Module bodies inspect their arguments: pending tool results are waited for first.
     if (tools::any_pending(args)) [[unlikely]] {
         std::vector<Value> positional;

@@ -528,7 +528,7 @@ Result<Value> fraction_of(const mpq_t q) {
 // first-seen order, the exact sums of the values and of their squares as Fractions, and the
 // count; NaNs and infinities make both sums the sum of those values alone. None for other
 // data, which the library code then sums itself, item by item.
-Result<Value> exact_sums(Args args) {
+Result<Value> exact_sums(const Args& args) {
     if (args.positional.size() != 1) return Value::none();
     const Value& data = args.positional[0];
     std::vector<Value> items;
@@ -788,7 +788,7 @@ Result<Value> defined(std::string_view name) {
 }
 
 template <const char* NAME>
-Result<Value> call(Args args) {
+Result<Value> call(const Args& args) {
     return functions::call_value(QV_TRY(defined(NAME)), args);
 }
 

@@ -140,7 +140,7 @@ Result<Format> format_of(const Value& given) {
 }
 
 // The format leading the positional arguments of `sig`.
-Result<Format> format_arg(const Signature& sig, Args args) {
+Result<Format> format_arg(const Signature& sig, const Args& args) {
     if (args.positional.empty() && args.keywords.empty())
         return value::raise_error(Exc::TypeError, "missing format argument");
     QV_TRY(check(sig, args));
@@ -430,13 +430,13 @@ Result<void> check_room(std::uint64_t bytes) {
     return {};
 }
 
-Result<Value> calcsize(Args args) {
+Result<Value> calcsize(const Args& args) {
     const Format f =
         QV_TRY(format_of(*QV_TRY(one({"_struct.calcsize", 1, 1, Wording::Exact}, args))));
     return Value::from_int(static_cast<std::int64_t>(f.size));
 }
 
-Result<Value> pack(Args args) {
+Result<Value> pack(const Args& args) {
     const Format f = QV_TRY(format_arg(Signature::any_positional("_struct.pack"), args));
     QV_TRY(check_room(f.size));
     std::string out(f.size, '\0');
@@ -445,7 +445,7 @@ Result<Value> pack(Args args) {
     return value::make_bytes(out);
 }
 
-Result<Value> unpack(Args args) {
+Result<Value> unpack(const Args& args) {
     QV_TRY(check({"_struct.unpack", 2, 2, Wording::Expected}, args));
     const Format f = QV_TRY(format_of(args.positional[0]));
     const std::string_view in = QV_TRY(buffer_arg(args.positional[1]));
@@ -482,7 +482,7 @@ Result<std::uint64_t> record_start(std::string_view what, const Format& f, std::
     return static_cast<std::uint64_t>(offset);
 }
 
-Result<Value> unpack_from(Args args) {
+Result<Value> unpack_from(const Args& args) {
     static constexpr Signature UNPACK_FROM{"unpack_from", "format, /, buffer, offset=0",
                                            Wording::Keywords};
     const Bound<3> out = QV_TRY(bind<3>(UNPACK_FROM, args));
@@ -493,7 +493,7 @@ Result<Value> unpack_from(Args args) {
     return unpack_record(f, in.substr(start, f.size));
 }
 
-Result<Value> pack_into(Args args) {
+Result<Value> pack_into(const Args& args) {
     const Format f = QV_TRY(format_arg(Signature::any_positional("_struct.pack_into"), args));
     if (args.positional.size() < 3)
         return fail(struct_error(args.positional.size() == 1
@@ -516,7 +516,7 @@ Result<Value> pack_into(Args args) {
     return Value();
 }
 
-Result<Value> iter_unpack(Args args) {
+Result<Value> iter_unpack(const Args& args) {
     QV_TRY(check({"_struct.iter_unpack", 2, 2, Wording::Expected}, args));
     const Format f = QV_TRY(format_of(args.positional[0]));
     const std::string_view in = QV_TRY(buffer_arg(args.positional[1]));
@@ -532,7 +532,7 @@ Result<Value> iter_unpack(Args args) {
 }
 
 // Struct(format): the argument, bound as CPython's Struct() binds it. Only the class calls it.
-Result<Value> struct_format(Args args) {
+Result<Value> struct_format(const Args& args) {
     static constexpr Signature STRUCT{"Struct", "format", Wording::Keywords};
     return *QV_TRY(one(STRUCT, args));
 }

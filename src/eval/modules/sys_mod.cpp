@@ -12,7 +12,7 @@ namespace {
 
 // exit([code]): SystemExit whose args are (code,), or () when the code is missing or None, as
 // CPython raises it.
-Result<Value> sys_exit(Args args) {
+Result<Value> sys_exit(const Args& args) {
     QV_TRY(check({"sys.exit", 0, 1, Wording::Expected}, args));
     const bool has_code = !args.positional.empty() && !args.positional[0].is_none();
     Value exception_args = has_code ? QV_TRY(value::make_tuple({args.positional[0]}))

@@ -38,7 +38,7 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 
 // dedent(text): lines of only spaces and tabs become empty, then the margin common to the
 // other lines is removed.
-Result<Value> dedent(Args args) {
+Result<Value> dedent(const Args& args) {
     static constexpr Signature DEDENT{"dedent", "text", Wording::Python};
     const std::string_view text = QV_TRY(text_arg("dedent", *QV_TRY(one(DEDENT, args))));
     std::vector<std::string> lines;
@@ -69,7 +69,7 @@ Result<Value> dedent(Args args) {
 
 // indent(text, prefix, predicate=None): the prefix before every line that is not blank, or
 // that the predicate accepts.
-Result<Value> indent(Args args) {
+Result<Value> indent(const Args& args) {
     static constexpr Signature INDENT{"indent", "text, prefix, predicate=None", Wording::Python};
     const Bound<3> out = QV_TRY(bind<3>(INDENT, args));
     const std::string_view text = QV_TRY(text_arg("indent", *out[0]));

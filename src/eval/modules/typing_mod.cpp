@@ -264,7 +264,7 @@ Result<Value> type_variable(const Value& name) {
     }
     return value::make_str(fill("~{}", value::str_view(name)), Kind::Type);
 }
-Result<Value> typing_typevar(Args args) {
+Result<Value> typing_typevar(const Args& args) {
     static constexpr Signature INIT{
         "TypeVar.__init__",
         "self, name, *constraints, bound=None, covariant=False, contravariant=False",
@@ -281,7 +281,7 @@ Result<Value> typing_typevar(Args args) {
         return value::raise_error(Exc::TypeError, "Constraints cannot be combined with bound=...");
     return type_variable(*name);
 }
-Result<Value> typing_paramspec(Args args) {
+Result<Value> typing_paramspec(const Args& args) {
     static constexpr Signature INIT{
         "ParamSpec.__init__", "self, name, *, bound=None, covariant=False, contravariant=False",
         Wording::Python};
@@ -290,23 +290,23 @@ Result<Value> typing_paramspec(Args args) {
 }
 
 // The one argument `tp` of get_origin and get_args.
-Result<Value> type_argument(const Signature& sig, Args args) {
+Result<Value> type_argument(const Signature& sig, const Args& args) {
     return *QV_TRY(bind<1>(sig, args))[0];
 }
 
-Result<Value> typing_get_origin(Args args) {
+Result<Value> typing_get_origin(const Args& args) {
     static constexpr Signature GET_ORIGIN{"get_origin", "tp", Wording::Python};
     return get_origin(QV_TRY(type_argument(GET_ORIGIN, args)));
 }
 
-Result<Value> typing_get_args(Args args) {
+Result<Value> typing_get_args(const Args& args) {
     static constexpr Signature GET_ARGS{"get_args", "tp", Wording::Python};
     return get_args(QV_TRY(type_argument(GET_ARGS, args)));
 }
 
 // _eval_type_text(text, namespaces): the value of a string annotation, its names looked up in
 // the tuple `namespaces` (see evaluate_type_text); what get_type_hints reads strings with.
-Result<Value> typing_eval_type_text(Args args) {
+Result<Value> typing_eval_type_text(const Args& args) {
     static constexpr Signature EVAL{"_eval_type_text", "text, namespaces", Wording::Python};
     const auto [text, namespaces] = QV_TRY(bind<2>(EVAL, args));
     if (!text->is(Kind::String) || !namespaces->is(Kind::Tuple))
@@ -316,13 +316,13 @@ Result<Value> typing_eval_type_text(Args args) {
 }
 
 // cast(typ, val): val itself.
-Result<Value> typing_cast(Args args) {
+Result<Value> typing_cast(const Args& args) {
     static constexpr Signature CAST{"cast", "typ, val", Wording::Python};
     return *QV_TRY(bind<2>(CAST, args))[1];
 }
 
 // runtime_checkable(cls): marks a protocol class for isinstance and issubclass.
-Result<Value> typing_runtime_checkable(Args args) {
+Result<Value> typing_runtime_checkable(const Args& args) {
     static constexpr Signature RUNTIME_CHECKABLE{"runtime_checkable", "cls", Wording::Python};
     const Value cls = *QV_TRY(bind<1>(RUNTIME_CHECKABLE, args))[0];
     state::InterpreterState& s = state::current();
@@ -341,11 +341,11 @@ Result<Value> typing_runtime_checkable(Args args) {
 }
 
 // final and no_type_check: the decorated value itself.
-Result<Value> typing_final(Args args) {
+Result<Value> typing_final(const Args& args) {
     static constexpr Signature FINAL{"final", "f", Wording::Python};
     return *QV_TRY(bind<1>(FINAL, args))[0];
 }
-Result<Value> typing_no_type_check(Args args) {
+Result<Value> typing_no_type_check(const Args& args) {
     static constexpr Signature NO_TYPE_CHECK{"no_type_check", "arg", Wording::Python};
     return *QV_TRY(bind<1>(NO_TYPE_CHECK, args))[0];
 }

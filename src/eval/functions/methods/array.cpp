@@ -13,6 +13,8 @@
 #include "objects/bytes_object.hpp"
 #include "objects/list_body.hpp"
 #include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
+#include "objects/value_key.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/unicode.hpp"
@@ -28,7 +30,7 @@ value::ListBody& items_of(const Value& v) {
     return *value::list_body(v);
 }
 
-Result<Value> ar_append(const Value& self, Args args) {
+Result<Value> ar_append(const Value& self, const Args& args) {
     const Value& v = *QV_TRY(one({"array.append", 1, 1, Wording::Exact}, args));
     QV_TRY(value::list_append(items_of(self),
                               QV_TRY(types::array_item(value::array_typecode(self), v))));
@@ -36,11 +38,17 @@ Result<Value> ar_append(const Value& self, Args args) {
 }
 
 // Items are appended in order, as CPython does: those before a refused item stay.
-Result<Value> ar_extend(const Value& self, Args args) {
+Result<Value> ar_extend(const Value& self, const Args& args) {
     const Value& it = *QV_TRY(one({"array.extend", 1, 1, Wording::Exact}, args));
     char code = value::array_typecode(self);
     if (it.is(Kind::Array) && value::array_typecode(it) != code)
         return raise_error(Exc::TypeError, "can only extend with array of same kind");
+    // An array of the same kind gives its items as they are stored.
+    if (it.is(Kind::Array)) {
+        const std::vector<Value> items = items_of(it).items;
+        QV_TRY(value::list_extend(items_of(self), items));
+        return Value::none();
+    }
     std::vector<Value> items = QV_TRY(collect(it));
     std::size_t valid = 0;
     Result<Value> refused = Value::none();
@@ -57,7 +65,7 @@ Result<Value> ar_extend(const Value& self, Args args) {
     return refused;
 }
 
-Result<Value> ar_insert(const Value& self, Args args) {
+Result<Value> ar_insert(const Value& self, const Args& args) {
     QV_TRY(check({"array.insert", 2, 2, Wording::Expected}, args));
     std::int64_t i = QV_TRY(index_arg(args.positional[0], true));
     Value v = QV_TRY(types::array_item(value::array_typecode(self), args.positional[1]));
@@ -69,7 +77,7 @@ Result<Value> ar_insert(const Value& self, Args args) {
     return Value::none();
 }
 
-Result<Value> ar_pop(const Value& self, Args args) {
+Result<Value> ar_pop(const Value& self, const Args& args) {
     QV_TRY(check({"array.pop", 0, 1, Wording::Expected}, args));
     std::int64_t i = args.positional.empty() ? -1 : QV_TRY(index_arg(args.positional[0]));
     value::ListBody& body = items_of(self);
@@ -77,6 +85,7 @@ Result<Value> ar_pop(const Value& self, Args args) {
     if (n == 0) return raise_error(Exc::IndexError, "pop from empty array");
     if (i < 0) i += n;
     if (i < 0 || i >= n) return raise_error(Exc::IndexError, "pop index out of range");
+    QV_TRY(types::array_read(value::array_typecode(self), body.items[static_cast<std::size_t>(i)]));
     return value::list_pop(body, static_cast<std::size_t>(i));
 }
 
@@ -89,21 +98,30 @@ Result<std::int64_t> find(const Value& self, const Value& x) {
     return -1;
 }
 
-Result<Value> ar_remove(const Value& self, Args args) {
+Result<Value> ar_remove(const Value& self, const Args& args) {
     std::int64_t i = QV_TRY(find(self, *QV_TRY(one({"array.remove", 1, 1, Wording::Exact}, args))));
     if (i < 0) return raise_error(Exc::ValueError, "array.remove(x): x not in array");
     value::list_pop(items_of(self), static_cast<std::size_t>(i));
     return Value::none();
 }
 
-Result<Value> ar_index(const Value& self, Args args) {
-    QV_TRY(check({"array.index", 1, 1, Wording::Expected}, args));
-    std::int64_t i = QV_TRY(find(self, args.positional[0]));
-    if (i < 0) return raise_error(Exc::ValueError, "array.index(x): x not in array");
-    return Value::from_int(i);
+// index(x[, start[, stop]]): the first equal item within the slice bounds.
+Result<Value> ar_index(const Value& self, const Args& args) {
+    QV_TRY(check({"index", 1, 3, Wording::Expected}, args));
+    const value::ListBody& body = items_of(self);
+    const auto n = static_cast<std::int64_t>(body.items.size());
+    const Value* start = args.positional.size() > 1 ? &args.positional[1] : nullptr;
+    const Value* stop = args.positional.size() > 2 ? &args.positional[2] : nullptr;
+    const std::int64_t from = QV_TRY(index_position(start, n, 0));
+    const std::int64_t to = QV_TRY(index_position(stop, n, n));
+    for (std::int64_t i = from; i < to && i < static_cast<std::int64_t>(body.items.size()); ++i) {
+        Value item = body.items[static_cast<std::size_t>(i)];
+        if (QV_TRY(same_or_equal(item, args.positional[0]))) return Value::from_int(i);
+    }
+    return raise_error(Exc::ValueError, "array.index(x): x not in array");
 }
 
-Result<Value> ar_count(const Value& self, Args args) {
+Result<Value> ar_count(const Value& self, const Args& args) {
     const Value& x = *QV_TRY(one({"array.count", 1, 1, Wording::Exact}, args));
     std::int64_t n = 0;
     value::ListBody& body = items_of(self);
@@ -114,15 +132,57 @@ Result<Value> ar_count(const Value& self, Args args) {
     return Value::from_int(n);
 }
 
-Result<Value> ar_reverse(const Value& self, Args args) {
+Result<Value> ar_reverse(const Value& self, const Args& args) {
     QV_TRY(check({"array.reverse", 0, 0, Wording::Exact}, args));
     auto& items = value::list_items_for_reorder(items_of(self));
     std::reverse(items.begin(), items.end());
     return Value::none();
 }
 
-Result<Value> ar_tolist(const Value& self, Args args) {
+Result<Value> ar_fromlist(const Value& self, const Args& args) {
+    const Value& list = *QV_TRY(one({"array.fromlist", 1, 1, Wording::Exact}, args));
+    if (!list.is(Kind::List)) return raise_error(Exc::TypeError, "arg must be list");
+    return ar_extend(self, args);
+}
+
+Result<Value> ar_fromunicode(const Value& self, const Args& args) {
+    const Value& text = *QV_TRY(one({"array.fromunicode", 1, 1, Wording::Exact}, args));
+    if (!text.is(Kind::String))
+        return raise_error(Exc::TypeError, fill("fromunicode() argument must be str, not {}",
+                                                value::type_name(text)));
+    if (value::array_typecode(self) != 'u')
+        return raise_error(Exc::ValueError,
+                           "fromunicode() may only be called on unicode type arrays");
+    return ar_extend(self, args);
+}
+
+Result<Value> ar_tounicode(const Value& self, const Args& args) {
+    QV_TRY(check({"array.tounicode", 0, 0, Wording::Exact}, args));
+    if (value::array_typecode(self) != 'u')
+        return raise_error(Exc::ValueError,
+                           "tounicode() may only be called on unicode type arrays");
+    std::string text;
+    for (const Value& v : items_of(self).items) {
+        if (v.is(Kind::Int))
+            return fail(types::not_a_character(static_cast<std::uint64_t>(v.int_value())));
+        text += value::str_view(v);
+    }
+    return value::make_str_sized(text, items_of(self).items.size());
+}
+
+// The address of the items and their count; the address is the array's id, as no script can
+// reach memory through it.
+Result<Value> ar_buffer_info(const Value& self, const Args& args) {
+    QV_TRY(check({"array.buffer_info", 0, 0, Wording::Exact}, args));
+    const auto address = static_cast<std::int64_t>(value::identity_number(self) & INT64_MAX);
+    return value::make_tuple({Value::from_int(address), Value::from_int(static_cast<std::int64_t>(
+                                                            items_of(self).items.size()))});
+}
+
+Result<Value> ar_tolist(const Value& self, const Args& args) {
     QV_TRY(check({"array.tolist", 0, 0, Wording::Exact}, args));
+    for (const Value& v : items_of(self).items)
+        QV_TRY(types::array_read(value::array_typecode(self), v));
     return value::make_list(items_of(self).items);
 }
 
@@ -146,20 +206,12 @@ std::size_t array_item_size(char code) {
 
 namespace {
 
-std::string hex_text(std::uint64_t n) {
-    std::string out;
-    do {
-        out.insert(out.begin(), "0123456789abcdef"[n & 15]);
-        n >>= 4;
-    } while (n);
-    return out;
-}
-
 std::uint64_t item_bits(char code, const Value& v) {
     switch (code) {
     case 'f': return std::bit_cast<std::uint32_t>(static_cast<float>(v.float_value()));
     case 'd': return std::bit_cast<std::uint64_t>(v.float_value());
     case 'u': {
+        if (v.is(Kind::Int)) return static_cast<std::uint64_t>(v.int_value());
         std::size_t pos = 0;
         return unicode::decode(value::str_view(v), pos);
     }
@@ -179,10 +231,8 @@ Result<Value> item_of_bits(char code, std::uint64_t bits) {
     case 'f': return Value::from_float(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
     case 'd': return Value::from_float(std::bit_cast<double>(bits));
     case 'u': {
-        if (bits > 0x10FFFF || (bits >= 0xD800 && bits <= 0xDFFF))
-            return raise_error(
-                Exc::ValueError,
-                fill("character U+{} is not in range [U+0000; U+10ffff]", hex_text(bits)));
+        // A unit that is no character stays the unit (see array_read).
+        if (bits > 0x10FFFF) return Value::from_int(static_cast<std::int64_t>(bits));
         std::string text;
         unicode::append_utf8(text, static_cast<char32_t>(bits));
         return value::make_str_sized(text, 1);
@@ -206,7 +256,7 @@ Result<Value> item_of_bits(char code, std::uint64_t bits) {
     }
 }
 
-Result<Value> ar_tobytes(const Value& self, Args args) {
+Result<Value> ar_tobytes(const Value& self, const Args& args) {
     QV_TRY(check({"array.tobytes", 0, 0, Wording::Exact}, args));
     const char code = value::array_typecode(self);
     const std::size_t size = array_item_size(code);
@@ -229,7 +279,7 @@ std::uint64_t read_item(std::string_view bytes, std::size_t at, std::size_t size
 }
 
 // Every item is decoded before any is stored: a failing call adds nothing.
-Result<Value> ar_frombytes(const Value& self, Args args) {
+Result<Value> ar_frombytes(const Value& self, const Args& args) {
     const Value& buffer = *QV_TRY(one({"array.frombytes", 1, 1, Wording::Exact}, args));
     std::string_view bytes;
     if (buffer.is(Kind::Bytes))
@@ -253,7 +303,7 @@ Result<Value> ar_frombytes(const Value& self, Args args) {
     return Value::none();
 }
 
-Result<Value> ar_byteswap(const Value& self, Args args) {
+Result<Value> ar_byteswap(const Value& self, const Args& args) {
     QV_TRY(check({"array.byteswap", 0, 0, Wording::Exact}, args));
     const char code = value::array_typecode(self);
     const std::size_t size = array_item_size(code);
@@ -274,7 +324,10 @@ Result<Value> ar_byteswap(const Value& self, Args args) {
 void add_array_methods(MethodTable& t) {
     t.add(Kind::Array, SYM_append, ar_append);
     t.add(Kind::Array, SYM_extend, ar_extend);
-    t.add(Kind::Array, SYM_fromlist, ar_extend);
+    t.add(Kind::Array, SYM_fromlist, ar_fromlist);
+    t.add(Kind::Array, SYM_buffer_info, ar_buffer_info);
+    t.add(Kind::Array, SYM_fromunicode, ar_fromunicode);
+    t.add(Kind::Array, SYM_tounicode, ar_tounicode);
     t.add(Kind::Array, SYM_insert, ar_insert);
     t.add(Kind::Array, SYM_pop, ar_pop);
     t.add(Kind::Array, SYM_remove, ar_remove);

@@ -68,7 +68,7 @@ bool is_digit(unsigned char c) {
     return c >= '0' && c <= '9';
 }
 
-const Value* arg_at(Args args, std::size_t i) {
+const Value* arg_at(const Args& args, std::size_t i) {
     return i < args.positional.size() ? &args.positional[i] : nullptr;
 }
 
@@ -83,7 +83,7 @@ Result<std::string> needle_of(const Value& v) {
         fill("argument should be integer or bytes-like object, not '{}'", value::type_name(v)));
 }
 
-Result<std::int64_t> find_impl(const Value& self, Args args, std::string_view qualname,
+Result<std::int64_t> find_impl(const Value& self, const Args& args, std::string_view qualname,
                                bool reverse, bool count) {
     QV_TRY(check({qualname, 1, 3, Wording::Takes}, args));
     std::string_view data = data_of(self);
@@ -107,27 +107,28 @@ Result<std::int64_t> find_impl(const Value& self, Args args, std::string_view qu
     return p == std::string_view::npos ? -1 : start + static_cast<std::int64_t>(p);
 }
 
-Result<Value> b_find(const Value& s, Args a) {
+Result<Value> b_find(const Value& s, const Args& a) {
     return Value::from_int(QV_TRY(find_impl(s, a, qualified(s, "find"), false, false)));
 }
-Result<Value> b_rfind(const Value& s, Args a) {
+Result<Value> b_rfind(const Value& s, const Args& a) {
     return Value::from_int(QV_TRY(find_impl(s, a, qualified(s, "rfind"), true, false)));
 }
-Result<Value> b_count(const Value& s, Args a) {
+Result<Value> b_count(const Value& s, const Args& a) {
     return Value::from_int(QV_TRY(find_impl(s, a, qualified(s, "count"), false, true)));
 }
-Result<Value> b_index(const Value& s, Args a) {
+Result<Value> b_index(const Value& s, const Args& a) {
     std::int64_t i = QV_TRY(find_impl(s, a, qualified(s, "index"), false, false));
     if (i < 0) return raise_error(Exc::ValueError, "subsection not found");
     return Value::from_int(i);
 }
-Result<Value> b_rindex(const Value& s, Args a) {
+Result<Value> b_rindex(const Value& s, const Args& a) {
     std::int64_t i = QV_TRY(find_impl(s, a, qualified(s, "rindex"), true, false));
     if (i < 0) return raise_error(Exc::ValueError, "subsection not found");
     return Value::from_int(i);
 }
 
-Result<Value> tail_match(const Value& self, Args args, std::string_view qualname, bool suffix) {
+Result<Value> tail_match(const Value& self, const Args& args, std::string_view qualname,
+                         bool suffix) {
     QV_TRY(check({qualname, 1, 3, Wording::Takes}, args));
     const std::string_view name = qualname.substr(qualname.find('.') + 1);
     std::string_view data = data_of(self);
@@ -153,10 +154,10 @@ Result<Value> tail_match(const Value& self, Args args, std::string_view qualname
                             value::type_name(what)));
 }
 
-Result<Value> b_startswith(const Value& s, Args a) {
+Result<Value> b_startswith(const Value& s, const Args& a) {
     return tail_match(s, a, qualified(s, "startswith"), false);
 }
-Result<Value> b_endswith(const Value& s, Args a) {
+Result<Value> b_endswith(const Value& s, const Args& a) {
     return tail_match(s, a, qualified(s, "endswith"), true);
 }
 
@@ -167,7 +168,8 @@ Result<Value> parts_list(const Value& self, const std::vector<std::string_view>&
     return value::make_list(std::move(items));
 }
 
-Result<Value> split_impl(const Value& self, Args args, std::string_view qualname, bool reverse) {
+Result<Value> split_impl(const Value& self, const Args& args, std::string_view qualname,
+                         bool reverse) {
     static constexpr Signature SPLIT{"bytes.split", "sep=None, maxsplit=-1", Wording::Keywords};
     const Bound<2> bound = QV_TRY(bind<2>(SPLIT.renamed(qualname), args));
     std::int64_t maxsplit = bound[1] ? QV_TRY(index_arg(*bound[1])) : -1;
@@ -233,14 +235,14 @@ Result<Value> split_impl(const Value& self, Args args, std::string_view qualname
     return parts_list(self, parts);
 }
 
-Result<Value> b_split(const Value& s, Args a) {
+Result<Value> b_split(const Value& s, const Args& a) {
     return split_impl(s, a, qualified(s, "split"), false);
 }
-Result<Value> b_rsplit(const Value& s, Args a) {
+Result<Value> b_rsplit(const Value& s, const Args& a) {
     return split_impl(s, a, qualified(s, "rsplit"), true);
 }
 
-Result<Value> b_splitlines(const Value& self, Args args) {
+Result<Value> b_splitlines(const Value& self, const Args& args) {
     static constexpr Signature SPLITLINES{"bytes.splitlines", "keepends=False", Wording::Keywords};
     const Bound<1> bound = QV_TRY(bind<1>(SPLITLINES, args));
     bool keep = bound[0] && QV_TRY(index_arg(*bound[0], true)) != 0;
@@ -260,7 +262,7 @@ Result<Value> b_splitlines(const Value& self, Args args) {
     return parts_list(self, parts);
 }
 
-Result<Value> b_join(const Value& self, Args args) {
+Result<Value> b_join(const Value& self, const Args& args) {
     const Value& iterable = *QV_TRY(one({qualified(self, "join"), 1, 1, Wording::Exact}, args));
     std::vector<Value> items = QV_TRY(iterable_items(iterable, "can only join an iterable"));
     std::string_view sep = data_of(self);
@@ -283,7 +285,8 @@ Result<Value> b_join(const Value& self, Args args) {
     return same_kind(self, out);
 }
 
-Result<Value> strip_impl(const Value& self, Args args, std::string_view qualname, int which) {
+Result<Value> strip_impl(const Value& self, const Args& args, std::string_view qualname,
+                         int which) {
     QV_TRY(check({qualname, 0, 1, Wording::Expected}, args));
     const Value* chars = arg_at(args, 0);
     std::string_view set;
@@ -303,18 +306,18 @@ Result<Value> strip_impl(const Value& self, Args args, std::string_view qualname
     return same_kind(self, text.substr(i, j - i));
 }
 
-Result<Value> b_strip(const Value& s, Args a) {
+Result<Value> b_strip(const Value& s, const Args& a) {
     return strip_impl(s, a, qualified(s, "strip"), 3);
 }
-Result<Value> b_lstrip(const Value& s, Args a) {
+Result<Value> b_lstrip(const Value& s, const Args& a) {
     return strip_impl(s, a, qualified(s, "lstrip"), 1);
 }
-Result<Value> b_rstrip(const Value& s, Args a) {
+Result<Value> b_rstrip(const Value& s, const Args& a) {
     return strip_impl(s, a, qualified(s, "rstrip"), 2);
 }
 
 // translate(table, /, delete=b''): a 256-byte table or None, the deleted bytes first.
-Result<Value> b_translate(const Value& self, Args args) {
+Result<Value> b_translate(const Value& self, const Args& args) {
     static constexpr Signature TRANSLATE{"bytes.translate", "table, /, delete=b''",
                                          Wording::Keywords};
     const auto [given_table, del] = QV_TRY(bind<2>(TRANSLATE, args));
@@ -337,7 +340,7 @@ Result<Value> b_translate(const Value& self, Args args) {
 }
 
 // maketrans(from, to): the identity table with each byte of `from` mapped to the one of `to`.
-Result<Value> b_maketrans(const Value& self, Args args) {
+Result<Value> b_maketrans(const Value& self, const Args& args) {
     QV_TRY(check({qualified(self, "maketrans"), 2, 2, Wording::Expected}, args));
     const std::string_view from = QV_TRY(bytes_arg(args.positional[0]));
     const std::string_view to = QV_TRY(bytes_arg(args.positional[1]));
@@ -350,7 +353,7 @@ Result<Value> b_maketrans(const Value& self, Args args) {
     return value::make_bytes(table);
 }
 
-Result<Value> b_replace(const Value& self, Args args) {
+Result<Value> b_replace(const Value& self, const Args& args) {
     QV_TRY(check({qualified(self, "replace"), 2, 3, Wording::Expected}, args));
     std::string_view old_s = QV_TRY(bytes_arg(args.positional[0]));
     std::string_view new_s = QV_TRY(bytes_arg(args.positional[1]));
@@ -364,7 +367,7 @@ Result<Value> b_replace(const Value& self, Args args) {
     return same_kind(self, text);
 }
 
-Result<Value> justify(const Value& self, Args args, std::string_view name, int where) {
+Result<Value> justify(const Value& self, const Args& args, std::string_view name, int where) {
     QV_TRY(check({name, 1, 2, Wording::Expected}, args));
     std::int64_t width = QV_TRY(index_arg(args.positional[0]));
     char fillc = ' ';
@@ -388,17 +391,17 @@ Result<Value> justify(const Value& self, Args args, std::string_view name, int w
     return same_kind(self, out);
 }
 
-Result<Value> b_ljust(const Value& s, Args a) {
+Result<Value> b_ljust(const Value& s, const Args& a) {
     return justify(s, a, qualified(s, "ljust"), -1);
 }
-Result<Value> b_rjust(const Value& s, Args a) {
+Result<Value> b_rjust(const Value& s, const Args& a) {
     return justify(s, a, qualified(s, "rjust"), 1);
 }
-Result<Value> b_center(const Value& s, Args a) {
+Result<Value> b_center(const Value& s, const Args& a) {
     return justify(s, a, qualified(s, "center"), 0);
 }
 
-Result<Value> b_zfill(const Value& self, Args args) {
+Result<Value> b_zfill(const Value& self, const Args& args) {
     std::int64_t width =
         QV_TRY(index_arg(*QV_TRY(one({qualified(self, "zfill"), 1, 1, Wording::Exact}, args))));
     std::string_view text = data_of(self);
@@ -412,7 +415,7 @@ Result<Value> b_zfill(const Value& self, Args args) {
     return same_kind(self, out);
 }
 
-Result<Value> partition_impl(const Value& self, Args args, std::string_view qualname,
+Result<Value> partition_impl(const Value& self, const Args& args, std::string_view qualname,
                              bool reverse) {
     std::string_view sep = QV_TRY(bytes_arg(*QV_TRY(one({qualname, 1, 1, Wording::Exact}, args))));
     if (sep.empty()) return raise_error(Exc::ValueError, "empty separator");
@@ -430,14 +433,14 @@ Result<Value> partition_impl(const Value& self, Args args, std::string_view qual
     return value::make_tuple({head, mid, tail});
 }
 
-Result<Value> b_partition(const Value& s, Args a) {
+Result<Value> b_partition(const Value& s, const Args& a) {
     return partition_impl(s, a, qualified(s, "partition"), false);
 }
-Result<Value> b_rpartition(const Value& s, Args a) {
+Result<Value> b_rpartition(const Value& s, const Args& a) {
     return partition_impl(s, a, qualified(s, "rpartition"), true);
 }
 
-Result<Value> affix(const Value& self, Args args, std::string_view qualname, bool suffix) {
+Result<Value> affix(const Value& self, const Args& args, std::string_view qualname, bool suffix) {
     std::string_view a = QV_TRY(bytes_arg(*QV_TRY(one({qualname, 1, 1, Wording::Exact}, args))));
     std::string_view text = data_of(self);
     if (!a.empty() && (suffix ? text.ends_with(a) : text.starts_with(a)))
@@ -446,16 +449,16 @@ Result<Value> affix(const Value& self, Args args, std::string_view qualname, boo
     return self.is(Kind::Bytes) ? self : same_kind(self, text);
 }
 
-Result<Value> b_removeprefix(const Value& s, Args a) {
+Result<Value> b_removeprefix(const Value& s, const Args& a) {
     return affix(s, a, qualified(s, "removeprefix"), false);
 }
-Result<Value> b_removesuffix(const Value& s, Args a) {
+Result<Value> b_removesuffix(const Value& s, const Args& a) {
     return affix(s, a, qualified(s, "removesuffix"), true);
 }
 
 enum class Case { Upper, Lower, Swap, Title, Capitalize };
 
-Result<Value> convert(const Value& self, Args args, std::string_view qualname, Case how) {
+Result<Value> convert(const Value& self, const Args& args, std::string_view qualname, Case how) {
     QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));
     std::string out(data_of(self));
     bool previous_cased = false;
@@ -478,19 +481,19 @@ Result<Value> convert(const Value& self, Args args, std::string_view qualname, C
     return same_kind(self, out);
 }
 
-Result<Value> b_upper(const Value& s, Args a) {
+Result<Value> b_upper(const Value& s, const Args& a) {
     return convert(s, a, qualified(s, "upper"), Case::Upper);
 }
-Result<Value> b_lower(const Value& s, Args a) {
+Result<Value> b_lower(const Value& s, const Args& a) {
     return convert(s, a, qualified(s, "lower"), Case::Lower);
 }
-Result<Value> b_swapcase(const Value& s, Args a) {
+Result<Value> b_swapcase(const Value& s, const Args& a) {
     return convert(s, a, qualified(s, "swapcase"), Case::Swap);
 }
-Result<Value> b_title(const Value& s, Args a) {
+Result<Value> b_title(const Value& s, const Args& a) {
     return convert(s, a, qualified(s, "title"), Case::Title);
 }
-Result<Value> b_capitalize(const Value& s, Args a) {
+Result<Value> b_capitalize(const Value& s, const Args& a) {
     return convert(s, a, qualified(s, "capitalize"), Case::Capitalize);
 }
 
@@ -499,7 +502,7 @@ bool is_alnum(unsigned char c) {
 }
 
 template <bool (*TEST)(unsigned char)>
-Result<Value> every(const Value& self, Args args, std::string_view qualname) {
+Result<Value> every(const Value& self, const Args& args, std::string_view qualname) {
     QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));
     std::string_view text = data_of(self);
     if (text.empty()) return Value::from_bool(false);
@@ -507,27 +510,27 @@ Result<Value> every(const Value& self, Args args, std::string_view qualname) {
         if (!TEST(c)) return Value::from_bool(false);
     return Value::from_bool(true);
 }
-Result<Value> b_isalpha(const Value& s, Args a) {
+Result<Value> b_isalpha(const Value& s, const Args& a) {
     return every<is_alpha>(s, a, qualified(s, "isalpha"));
 }
-Result<Value> b_isdigit(const Value& s, Args a) {
+Result<Value> b_isdigit(const Value& s, const Args& a) {
     return every<is_digit>(s, a, qualified(s, "isdigit"));
 }
-Result<Value> b_isalnum(const Value& s, Args a) {
+Result<Value> b_isalnum(const Value& s, const Args& a) {
     return every<is_alnum>(s, a, qualified(s, "isalnum"));
 }
-Result<Value> b_isspace(const Value& s, Args a) {
+Result<Value> b_isspace(const Value& s, const Args& a) {
     return every<is_space>(s, a, qualified(s, "isspace"));
 }
 
-Result<Value> b_isascii(const Value& self, Args args) {
+Result<Value> b_isascii(const Value& self, const Args& args) {
     QV_TRY(check({qualified(self, "isascii"), 0, 0, Wording::Exact}, args));
     for (unsigned char c : data_of(self))
         if (c >= 0x80) return Value::from_bool(false);
     return Value::from_bool(true);
 }
 
-Result<Value> case_test(const Value& self, Args args, bool upper) {
+Result<Value> case_test(const Value& self, const Args& args, bool upper) {
     QV_TRY(check({qualified(self, upper ? "isupper" : "islower"), 0, 0, Wording::Exact}, args));
     bool cased = false;
     for (unsigned char c : data_of(self)) {
@@ -536,14 +539,14 @@ Result<Value> case_test(const Value& self, Args args, bool upper) {
     }
     return Value::from_bool(cased);
 }
-Result<Value> b_isupper(const Value& s, Args a) {
+Result<Value> b_isupper(const Value& s, const Args& a) {
     return case_test(s, a, true);
 }
-Result<Value> b_islower(const Value& s, Args a) {
+Result<Value> b_islower(const Value& s, const Args& a) {
     return case_test(s, a, false);
 }
 
-Result<Value> b_istitle(const Value& self, Args args) {
+Result<Value> b_istitle(const Value& self, const Args& args) {
     QV_TRY(check({qualified(self, "istitle"), 0, 0, Wording::Exact}, args));
     bool cased = false, previous = false;
     for (unsigned char c : data_of(self)) {
@@ -560,7 +563,7 @@ Result<Value> b_istitle(const Value& self, Args args) {
     return Value::from_bool(cased);
 }
 
-Result<Value> b_decode(const Value& self, Args args) {
+Result<Value> b_decode(const Value& self, const Args& args) {
     static constexpr Signature DECODE{"bytes.decode", "encoding='utf-8', errors='strict'",
                                       Wording::Keywords};
     Bound<2> bound = QV_TRY(bind<2>(DECODE, args));
@@ -579,12 +582,12 @@ Result<Value> b_decode(const Value& self, Args args) {
                         bound[1] ? value::str_view(*bound[1]) : "strict");
 }
 
-Result<Value> b_hex(const Value& self, Args args) {
+Result<Value> b_hex(const Value& self, const Args& args) {
     return hex_of_bytes(data_of(self), args, qualified(self, "hex"));
 }
 
 // bytes.fromhex is a class method: the receiver gives the kind of the result.
-Result<Value> b_fromhex(const Value& self, Args args) {
+Result<Value> b_fromhex(const Value& self, const Args& args) {
     const Value& given = *QV_TRY(one({qualified(self, "fromhex"), 1, 1, Wording::Exact}, args));
     const Value& s = without_body(given);
     if (!s.is(Kind::String))
@@ -615,7 +618,7 @@ Result<Value> b_fromhex(const Value& self, Args args) {
     return same_kind(self, out);
 }
 
-Result<Value> b_expandtabs(const Value& self, Args args) {
+Result<Value> b_expandtabs(const Value& self, const Args& args) {
     static constexpr Signature EXPANDTABS{"bytes.expandtabs", "tabsize=8", Wording::Keywords};
     const Bound<1> bound = QV_TRY(bind<1>(EXPANDTABS, args));
     std::int64_t tab = bound[0] ? QV_TRY(c_int_arg(*bound[0])) : 8;
@@ -653,7 +656,7 @@ void shrink(value::ByteArrayBody& b, std::size_t removed) {
     value::credit_object(&b, removed);
 }
 
-Result<Value> ba_append(const Value& self, Args args) {
+Result<Value> ba_append(const Value& self, const Args& args) {
     std::uint8_t x =
         QV_TRY(byte_value(*QV_TRY(one({"bytearray.append", 1, 1, Wording::Exact}, args))));
     value::ByteArrayBody& b = body_of(self);
@@ -662,7 +665,7 @@ Result<Value> ba_append(const Value& self, Args args) {
     return Value::none();
 }
 
-Result<Value> ba_extend(const Value& self, Args args) {
+Result<Value> ba_extend(const Value& self, const Args& args) {
     const Value& it = *QV_TRY(one({"bytearray.extend", 1, 1, Wording::Exact}, args));
     std::string add;
     if (bytes_like(it)) {
@@ -678,7 +681,7 @@ Result<Value> ba_extend(const Value& self, Args args) {
     return Value::none();
 }
 
-Result<Value> ba_insert(const Value& self, Args args) {
+Result<Value> ba_insert(const Value& self, const Args& args) {
     QV_TRY(check({"bytearray.insert", 2, 2, Wording::Expected}, args));
     std::int64_t i = QV_TRY(index_arg(args.positional[0]));
     std::uint8_t x = QV_TRY(byte_value(args.positional[1]));
@@ -691,7 +694,7 @@ Result<Value> ba_insert(const Value& self, Args args) {
     return Value::none();
 }
 
-Result<Value> ba_pop(const Value& self, Args args) {
+Result<Value> ba_pop(const Value& self, const Args& args) {
     QV_TRY(check({"bytearray.pop", 0, 1, Wording::Expected}, args));
     std::int64_t i = args.positional.empty() ? -1 : QV_TRY(index_arg(args.positional[0]));
     value::ByteArrayBody& b = body_of(self);
@@ -706,7 +709,7 @@ Result<Value> ba_pop(const Value& self, Args args) {
     return Value::from_int(c);
 }
 
-Result<Value> ba_remove(const Value& self, Args args) {
+Result<Value> ba_remove(const Value& self, const Args& args) {
     std::uint8_t x =
         QV_TRY(byte_value(*QV_TRY(one({"bytearray.remove", 1, 1, Wording::Exact}, args))));
     value::ByteArrayBody& b = body_of(self);
@@ -719,7 +722,7 @@ Result<Value> ba_remove(const Value& self, Args args) {
     return Value::none();
 }
 
-Result<Value> ba_clear(const Value& self, Args args) {
+Result<Value> ba_clear(const Value& self, const Args& args) {
     QV_TRY(check({"bytearray.clear", 0, 0, Wording::Exact}, args));
     value::ByteArrayBody& b = body_of(self);
     QV_TRY(check_resizable(b));
@@ -728,12 +731,12 @@ Result<Value> ba_clear(const Value& self, Args args) {
     return Value::none();
 }
 
-Result<Value> ba_copy(const Value& self, Args args) {
+Result<Value> ba_copy(const Value& self, const Args& args) {
     QV_TRY(check({"bytearray.copy", 0, 0, Wording::Exact}, args));
     return value::make_bytearray(body_of(self).bytes);
 }
 
-Result<Value> ba_reverse(const Value& self, Args args) {
+Result<Value> ba_reverse(const Value& self, const Args& args) {
     QV_TRY(check({"bytearray.reverse", 0, 0, Wording::Exact}, args));
     std::string& bytes = body_of(self).bytes;
     std::reverse(bytes.begin(), bytes.end());

@@ -38,7 +38,7 @@ Result<char> separator_of(const Value& given) {
 
 } // namespace
 
-Result<Value> hex_of_bytes(std::string_view data, Args args, std::string_view qualname) {
+Result<Value> hex_of_bytes(std::string_view data, const Args& args, std::string_view qualname) {
     static constexpr Signature HEX_SIGNATURE{"bytes.hex", "sep=, bytes_per_sep=1",
                                              Wording::Keywords};
     const Bound<2> bound = QV_TRY(bind<2>(HEX_SIGNATURE.renamed(qualname), args));

@@ -10,6 +10,6 @@
 namespace quorvane::eval::functions::methods {
 
 // `qualname` names the method in argument errors ("bytes.hex").
-Result<Value> hex_of_bytes(std::string_view data, Args args, std::string_view qualname);
+Result<Value> hex_of_bytes(std::string_view data, const Args& args, std::string_view qualname);
 
 } // namespace quorvane::eval::functions::methods

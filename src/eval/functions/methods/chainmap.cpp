@@ -45,7 +45,7 @@ Result<value::DictBody*> first_map(const Value& self) {
 }
 
 // Mapping.get: the lookup only when some map holds the key.
-Result<Value> cm_get(const Value& self, Args args) {
+Result<Value> cm_get(const Value& self, const Args& args) {
     static constexpr Signature GET{"ChainMap.get", "self, key, default=None", Wording::Python};
     const auto [_, key, fallback] = QV_TRY(bind_method<3>(GET, self, args));
     if (QV_TRY(types::contains(self, *key))) return types::getitem(self, *key);
@@ -54,25 +54,25 @@ Result<Value> cm_get(const Value& self, Args args) {
 
 // keys(), values() and items(): live views of the merged maps. They are the methods of
 // Python's Mapping, so their argument errors are a Python function's.
-Result<Value> cm_view(const Signature& sig, const Value& self, Args args,
+Result<Value> cm_view(const Signature& sig, const Value& self, const Args& args,
                       value::DictViewKind kind) {
     QV_TRY(bind_method<1>(sig, self, args));
     return value::make_chainmap_view(self, kind);
 }
-Result<Value> cm_keys(const Value& self, Args args) {
+Result<Value> cm_keys(const Value& self, const Args& args) {
     static constexpr Signature KEYS{"Mapping.keys", "self", Wording::Python};
     return cm_view(KEYS, self, args, value::DictViewKind::Keys);
 }
-Result<Value> cm_values(const Value& self, Args args) {
+Result<Value> cm_values(const Value& self, const Args& args) {
     static constexpr Signature VALUES{"Mapping.values", "self", Wording::Python};
     return cm_view(VALUES, self, args, value::DictViewKind::Values);
 }
-Result<Value> cm_items(const Value& self, Args args) {
+Result<Value> cm_items(const Value& self, const Args& args) {
     static constexpr Signature ITEMS{"Mapping.items", "self", Wording::Python};
     return cm_view(ITEMS, self, args, value::DictViewKind::Items);
 }
 
-Result<Value> cm_new_child(const Value& self, Args args) {
+Result<Value> cm_new_child(const Value& self, const Args& args) {
     // new_child(self, m=None, **kwargs): the other keywords update the new first map.
     static constexpr Signature NEW_CHILD{"ChainMap.new_child", "self, m=None", Wording::Python};
     std::vector<Kwarg> named, extra;
@@ -85,7 +85,7 @@ Result<Value> cm_new_child(const Value& self, Args args) {
     return value::make_chainmap(std::move(maps));
 }
 
-Result<Value> cm_copy(const Value& self, Args args) {
+Result<Value> cm_copy(const Value& self, const Args& args) {
     static constexpr Signature COPY{"ChainMap.copy", "self", Wording::Python};
     QV_TRY(bind_method<1>(COPY, self, args));
     std::vector<Value> maps = value::chain_maps(self);
@@ -94,7 +94,7 @@ Result<Value> cm_copy(const Value& self, Args args) {
     return value::make_chainmap(std::move(maps));
 }
 
-Result<Value> cm_pop(const Value& self, Args args) {
+Result<Value> cm_pop(const Value& self, const Args& args) {
     static constexpr Signature POP{"ChainMap.pop", "self, key, *args", Wording::Python};
     const auto [_, key] = QV_TRY(bind_method<2>(POP, self, args));
     // The first map's own pop reads the default: its count message.
@@ -107,7 +107,7 @@ Result<Value> cm_pop(const Value& self, Args args) {
                        fill("Key not found in the first mapping: {}", QV_TRY(value::repr(*key))));
 }
 
-Result<Value> cm_popitem(const Value& self, Args args) {
+Result<Value> cm_popitem(const Value& self, const Args& args) {
     static constexpr Signature POPITEM{"ChainMap.popitem", "self", Wording::Python};
     QV_TRY(bind_method<1>(POPITEM, self, args));
     auto entry = value::dict_pop_end(*QV_TRY(first_map(self)));
@@ -116,7 +116,7 @@ Result<Value> cm_popitem(const Value& self, Args args) {
 }
 
 // A key found in any map stays; a new one goes into the first map.
-Result<Value> cm_setdefault(const Value& self, Args args) {
+Result<Value> cm_setdefault(const Value& self, const Args& args) {
     static constexpr Signature SETDEFAULT{"MutableMapping.setdefault", "self, key, default=None",
                                           Wording::Python};
     const auto [_, key, fallback] = QV_TRY(bind_method<3>(SETDEFAULT, self, args));
@@ -126,11 +126,11 @@ Result<Value> cm_setdefault(const Value& self, Args args) {
     return v;
 }
 
-Result<Value> cm_update(const Value& self, Args args) {
+Result<Value> cm_update(const Value& self, const Args& args) {
     return call_method(QV_TRY(first_of(self)), SYM_update, args);
 }
 
-Result<Value> cm_clear(const Value& self, Args args) {
+Result<Value> cm_clear(const Value& self, const Args& args) {
     static constexpr Signature CLEAR{"ChainMap.clear", "self", Wording::Python};
     QV_TRY(bind_method<1>(CLEAR, self, args));
     value::dict_clear(*QV_TRY(first_map(self)));

@@ -23,13 +23,13 @@ using value::raise_error;
 
 namespace {
 
-Result<Value> complex_conjugate(const Value& self, Args args) {
+Result<Value> complex_conjugate(const Value& self, const Args& args) {
     QV_TRY(check({"complex.conjugate", 0, 0, Wording::Exact}, args));
     const auto* c = self.as<value::ComplexObject>();
     return value::make_complex(c->real, -c->imag);
 }
 
-Result<Value> complex_abs(const Value& self, Args args) {
+Result<Value> complex_abs(const Value& self, const Args& args) {
     QV_TRY(check({"__abs__", 0, 0, Wording::Slot}, args));
     const auto* c = self.as<value::ComplexObject>();
     const double r = std::hypot(c->real, c->imag);

@@ -80,7 +80,8 @@ Result<void> bump(value::DictBody& d, const Value& key, const Value& by, bool su
 }
 
 // update and subtract (self, iterable=None, /, **kwds): the keywords are counts to add.
-Result<Value> update_impl(const Signature& sig, const Value& self, Args args, bool subtract) {
+Result<Value> update_impl(const Signature& sig, const Value& self, const Args& args,
+                          bool subtract) {
     QV_TRY(bind_method<2>(sig, self, Args{args.positional, {}}));
     value::DictBody& d = *dict_body(self);
     if (!args.positional.empty() && !args.positional[0].is_none()) {
@@ -104,17 +105,17 @@ Result<Value> update_impl(const Signature& sig, const Value& self, Args args, bo
     return Value::none();
 }
 
-Result<Value> counter_update(const Value& self, Args args) {
+Result<Value> counter_update(const Value& self, const Args& args) {
     static constexpr Signature UPDATE{"Counter.update", "self, iterable=None, /", Wording::Python};
     return update_impl(UPDATE, self, args, false);
 }
-Result<Value> counter_subtract(const Value& self, Args args) {
+Result<Value> counter_subtract(const Value& self, const Args& args) {
     static constexpr Signature SUBTRACT{"Counter.subtract", "self, iterable=None, /",
                                         Wording::Python};
     return update_impl(SUBTRACT, self, args, true);
 }
 
-Result<Value> counter_total(const Value& self, Args args) {
+Result<Value> counter_total(const Value& self, const Args& args) {
     static constexpr Signature TOTAL{"Counter.total", "self", Wording::Python};
     QV_TRY(bind_method<1>(TOTAL, self, args));
     Value sum = Value::from_int(0);
@@ -144,7 +145,7 @@ Result<Value> most_common_by_heapq(const Value& self, const Value& n) {
     return call_value(nlargest, Args{call_args, keywords});
 }
 
-Result<Value> counter_most_common(const Value& self, Args args) {
+Result<Value> counter_most_common(const Value& self, const Args& args) {
     static constexpr Signature MOST_COMMON{"Counter.most_common", "self, n=None", Wording::Python};
     const auto [_, n_arg] = QV_TRY(bind_method<2>(MOST_COMMON, self, args));
     if (given(n_arg) && !n_arg->is(Kind::Int) && !n_arg->is(Kind::Bool) && !n_arg->is_none())
@@ -184,7 +185,7 @@ Result<Value> counter_most_common(const Value& self, Args args) {
 
 // chain.from_iterable(starmap(repeat, items)), as Counter.elements is written: each key
 // repeated by its count, one item at a time; a count that is no integer fails when reached.
-Result<Value> counter_elements(const Value& self, Args args) {
+Result<Value> counter_elements(const Value& self, const Args& args) {
     static constexpr Signature ELEMENTS{"Counter.elements", "self", Wording::Python};
     QV_TRY(bind_method<1>(ELEMENTS, self, args));
     std::vector<Value> pairs;
@@ -203,14 +204,14 @@ Result<Value> counter_elements(const Value& self, Args args) {
     return call_value(from_iterable, Args{{&runs, 1}, {}});
 }
 
-Result<Value> counter_fromkeys(const Value&, Args) {
+Result<Value> counter_fromkeys(const Value&, const Args&) {
     return raise_error(Exc::NotImplementedError,
                        "Counter.fromkeys() is undefined.  Use Counter(iterable) instead.");
 }
 
 // +c and -c (the positive counts, and the negated negative ones) as explicit calls.
 template <types::UnaryOp OP>
-Result<Value> counter_unary(const Value& self, Args args) {
+Result<Value> counter_unary(const Value& self, const Args& args) {
     static constexpr Signature POS{"Counter.__pos__", "self", Wording::Python};
     static constexpr Signature NEG{"Counter.__neg__", "self", Wording::Python};
     std::vector<Value> all(args.positional.begin(), args.positional.end());
@@ -221,7 +222,7 @@ Result<Value> counter_unary(const Value& self, Args args) {
 
 // The in-place operators as explicit calls: the counter itself, changed.
 template <ast::Operator OP>
-Result<Value> counter_inplace(const Value& self, Args args) {
+Result<Value> counter_inplace(const Value& self, const Args& args) {
     static constexpr Signature SIGNATURES[] = {
         {"Counter.__iadd__", "self, other", Wording::Python},
         {"Counter.__isub__", "self, other", Wording::Python},

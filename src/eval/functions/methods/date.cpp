@@ -24,19 +24,48 @@ using value::US_PER_SECOND;
 
 namespace {
 
-// The UTC offset of an aware time or datetime.
-std::optional<std::int64_t> offset_of(const Value& v) {
-    if (!value::datetime_aware(v)) return std::nullopt;
-    return value::datetime_offset_us(v);
-}
-
+// The calendar date and time of day of a value, without its zone.
 DateTimeFields fields(const Value& v) {
     switch (v.kind()) {
     case Kind::Date: return {value::date_of(v), 0, std::nullopt};
-    case Kind::Time: return {{1900, 1, 1}, value::time_us(v), offset_of(v), value::zone_name(v)};
-    default:
-        return {value::datetime_date(v), value::datetime_us(v), offset_of(v), value::zone_name(v)};
+    case Kind::Time: return {{1900, 1, 1}, value::time_us(v), std::nullopt};
+    default: return {value::datetime_date(v), value::datetime_us(v), std::nullopt};
     }
+}
+
+// CPython's search of local time (for naive values) looks a day back, which fails on the first
+// day of year 1.
+std::unexpected<EvalError> year_zero() {
+    return raise_error(Exc::ValueError, "year 0 is out of range");
+}
+
+// Which of %z and %Z a strftime pattern uses, read as CPython reads it ("%%z" is no %z).
+std::pair<bool, bool> zone_directives(std::string_view pattern) {
+    bool offset = false, name = false;
+    for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
+        if (pattern[i] != '%') continue;
+        ++i;
+        offset = offset || pattern[i] == 'z';
+        name = name || pattern[i] == 'Z';
+    }
+    return {offset, name};
+}
+
+// `total` microseconds since day 1 as a datetime holding `zone`: OverflowError "date value out
+// of range" outside years 1 to 9999.
+Result<Value> datetime_at(__int128 total, const std::optional<value::HeldZone>& zone) {
+    __int128 days = total / US_PER_DAY;
+    __int128 us = total % US_PER_DAY;
+    if (us < 0) us += US_PER_DAY, --days;
+    if (days < 1 || days > value::days_from_civil({9999, 12, 31}))
+        return raise_error(Exc::OverflowError, "date value out of range");
+    return value::make_datetime(value::civil_from_days(static_cast<std::int64_t>(days)),
+                                static_cast<std::int64_t>(us), zone);
+}
+
+__int128 total_us(const Value& dt) {
+    return static_cast<__int128>(value::days_from_civil(value::datetime_date(dt))) * US_PER_DAY +
+           value::datetime_us(dt);
 }
 
 Result<Value> text(const std::string& s) {
@@ -45,7 +74,7 @@ Result<Value> text(const std::string& s) {
 
 // Checks that a method shared by several types is called without arguments; its message names
 // the receiver's type: "datetime.weekday() takes no arguments (1 given)".
-Result<void> no_arguments(const Value& self, std::string_view method, Args args) {
+Result<void> no_arguments(const Value& self, std::string_view method, const Args& args) {
     if (args.positional.empty() && args.keywords.empty()) [[likely]]
         return {};
     std::string_view type = value::type_name(self);
@@ -54,37 +83,44 @@ Result<void> no_arguments(const Value& self, std::string_view method, Args args)
     return check(Signature(name, 0, 0, Wording::Exact), args);
 }
 
-Result<Value> dt_strftime(const Value& self, Args args) {
+Result<Value> dt_strftime(const Value& self, const Args& args) {
     static constexpr Signature STRFTIME{"strftime", "format", Wording::Keywords};
     const Value& given = *QV_TRY(one(STRFTIME, args));
     const Value& format = without_body(given);
     if (!format.is(Kind::String))
         return raise_error(Exc::TypeError, fill("strftime() argument 1 must be str, not {}",
                                                 value::type_name(given)));
-    return text(value::strftime(value::name_text(format), fields(self)));
+    DateTimeFields f = fields(self);
+    if (!self.is(Kind::Date)) {
+        // The zone is asked only for what the pattern shows, as CPython asks it.
+        const auto [offset, name] = zone_directives(value::name_text(format));
+        if (offset) f.offset_us = QV_TRY(value::utc_offset(self));
+        if (name) f.tzname = QV_TRY(value::zone_tzname(self)).value_or("");
+    }
+    return text(value::strftime(value::name_text(format), f));
 }
 
-Result<Value> dt_ctime(const Value& self, Args args) {
+Result<Value> dt_ctime(const Value& self, const Args& args) {
     QV_TRY(no_arguments(self, "ctime", args));
     return text(value::ctime_text(fields(self)));
 }
 
-Result<Value> dt_weekday(const Value& self, Args args) {
+Result<Value> dt_weekday(const Value& self, const Args& args) {
     QV_TRY(no_arguments(self, "weekday", args));
     return Value::from_int(value::weekday(fields(self).date));
 }
 
-Result<Value> dt_isoweekday(const Value& self, Args args) {
+Result<Value> dt_isoweekday(const Value& self, const Args& args) {
     QV_TRY(no_arguments(self, "isoweekday", args));
     return Value::from_int(value::weekday(fields(self).date) + 1);
 }
 
-Result<Value> dt_toordinal(const Value& self, Args args) {
+Result<Value> dt_toordinal(const Value& self, const Args& args) {
     QV_TRY(no_arguments(self, "toordinal", args));
     return Value::from_int(value::days_from_civil(fields(self).date));
 }
 
-Result<Value> dt_isocalendar(const Value& self, Args args) {
+Result<Value> dt_isocalendar(const Value& self, const Args& args) {
     QV_TRY(no_arguments(self, "isocalendar", args));
     const value::IsoWeekDate iso = value::iso_calendar(fields(self).date);
     return make_predefined("datetime.IsoCalendarDate", {{"year", Value::from_int(iso.year)},
@@ -107,43 +143,44 @@ Result<Value> struct_time_of(const DateTimeFields& f, std::int64_t isdst) {
                             {"tm_isdst", Value::from_int(isdst)}});
 }
 
-Result<Value> dt_timetuple(const Value& self, Args args) {
+// tm_isdst: -1 without a dst(), else whether it is not zero.
+Result<Value> dt_timetuple(const Value& self, const Args& args) {
     QV_TRY(no_arguments(self, "timetuple", args));
-    return struct_time_of(fields(self), -1);
+    std::int64_t isdst = -1;
+    if (self.is(Kind::DateTime))
+        if (const auto dst = QV_TRY(value::dst_offset(self))) isdst = *dst != 0;
+    return struct_time_of(fields(self), isdst);
 }
 
-// astimezone(tz): the same instant in the zone tz; a naive datetime and a missing tz are UTC
-// here, since the sandbox's local zone is UTC, named "UTC" as CPython names a local zone.
-Result<Value> dt_astimezone(const Value& self, Args args) {
+// astimezone(tz): the same instant in the zone tz, as CPython converts it: to UTC by self's
+// offset, then tz.fromutc(). A naive datetime, one whose zone gives no offset and a missing tz
+// are local time, which is UTC in the sandbox, named "UTC" as CPython names a local zone.
+Result<Value> dt_astimezone(const Value& self, const Args& args) {
     static constexpr Signature ASTIMEZONE{"datetime.astimezone", "tz=None", Wording::Keywords};
     const Bound<1> bound = QV_TRY(bind<1>(ASTIMEZONE, args));
-    std::int64_t target = 0;
-    std::uint32_t name = 0;
-    if (!bound[0] || bound[0]->is_none()) {
-        name = QV_TRY(value::intern_zone_name("UTC"));
-    } else {
-        QV_TRY(value::check_tzinfo(*bound[0]));
-        target = value::timezone_us(*bound[0]);
-        name = value::zone_name(*bound[0]);
-    }
-    const DateTimeFields f = fields(self);
-    const std::int64_t total = value::days_from_civil(f.date) * value::US_PER_DAY + f.us_of_day -
-                               f.offset_us.value_or(0) + target;
-    std::int64_t days = total / value::US_PER_DAY;
-    std::int64_t us = total % value::US_PER_DAY;
-    if (us < 0) us += value::US_PER_DAY, --days;
-    if (days < 1 || days > value::days_from_civil({9999, 12, 31}))
-        return raise_error(Exc::OverflowError, "date value out of range");
-    return value::make_datetime(value::civil_from_days(days), us,
-                                QV_TRY(value::hold_zone(target, name)));
+    const bool local = !bound[0] || bound[0]->is_none();
+    if (!local) QV_TRY(value::check_tzinfo(*bound[0]));
+    const Value target =
+        local ? value::new_timezone(0, QV_TRY(value::intern_zone_name("UTC"))) : *bound[0];
+    const auto zone = QV_TRY(value::tzinfo_zone(target));
+    // Conversion to self's own zone changes nothing.
+    const auto own = value::held_zone(self);
+    if (own && own->field == zone->field && own->seconds == zone->seconds) return self;
+    const auto offset = QV_TRY(value::utc_offset(self));
+    if (!offset && value::days_from_civil(value::datetime_date(self)) < 2) return year_zero();
+    const __int128 utc = total_us(self) - offset.value_or(0);
+    if (target.is(Kind::Instance))
+        return value::zone_fromutc(target, QV_TRY(datetime_at(utc, zone)));
+    QV_TRY(datetime_at(utc, zone));
+    return datetime_at(utc + value::timezone_us(target), zone);
 }
 
 // utctimetuple(): the timetuple of the UTC time, with tm_isdst 0.
-Result<Value> dt_utctimetuple(const Value& self, Args args) {
+Result<Value> dt_utctimetuple(const Value& self, const Args& args) {
     QV_TRY(check({"datetime.utctimetuple", 0, 0, Wording::Exact}, args));
-    Value utc = self;
-    if (value::datetime_aware(self)) utc = QV_TRY(dt_astimezone(self, {}));
-    return struct_time_of(fields(utc), 0);
+    const auto offset = QV_TRY(value::utc_offset(self));
+    if (!offset) return struct_time_of(fields(self), 0);
+    return struct_time_of(fields(QV_TRY(datetime_at(total_us(self) - *offset, std::nullopt))), 0);
 }
 
 // The time of day in an isoformat's precision ("auto": microseconds when there are any).
@@ -176,23 +213,23 @@ Result<void> write_time(std::string& out, std::int64_t us_of_day, const Value* t
     return {};
 }
 
-Result<Value> date_isoformat(const Value& self, Args args) {
+Result<Value> date_isoformat(const Value& self, const Args& args) {
     QV_TRY(check({"date.isoformat", 0, 0, Wording::Exact}, args));
     std::string out;
     value::write_date(out, value::date_of(self));
     return text(out);
 }
 
-Result<Value> time_isoformat(const Value& self, Args args) {
+Result<Value> time_isoformat(const Value& self, const Args& args) {
     static constexpr Signature ISOFORMAT{"isoformat", "timespec='auto'", Wording::Keywords};
     const Bound<1> a = QV_TRY(bind<1>(ISOFORMAT, args));
     std::string out;
     QV_TRY(write_time(out, value::time_us(self), a[0], 1));
-    if (auto offset = offset_of(self)) value::write_tz_offset(out, *offset, true);
+    if (auto offset = QV_TRY(value::utc_offset(self))) value::write_tz_offset(out, *offset, true);
     return text(out);
 }
 
-Result<Value> datetime_isoformat(const Value& self, Args args) {
+Result<Value> datetime_isoformat(const Value& self, const Args& args) {
     static constexpr Signature ISOFORMAT{"isoformat", "sep='T', timespec='auto'",
                                          Wording::Keywords};
     const Bound<2> a = QV_TRY(bind<2>(ISOFORMAT, args));
@@ -208,14 +245,14 @@ Result<Value> datetime_isoformat(const Value& self, Args args) {
     value::write_date(out, value::datetime_date(self));
     out += sep;
     QV_TRY(write_time(out, value::datetime_us(self), a[1], 2));
-    if (auto offset = offset_of(self)) value::write_tz_offset(out, *offset, true);
+    if (auto offset = QV_TRY(value::utc_offset(self))) value::write_tz_offset(out, *offset, true);
     return text(out);
 }
 
 // A replace() field: absent keeps `current`; otherwise an integer.
 Result<std::int64_t> field(const Value* v, std::int64_t current) {
     if (!v) return current;
-    return index_arg(*v);
+    return modules::int_field(*v);
 }
 
 Result<std::int64_t> time_of_day(const Value* const* a, std::int64_t current_us) {
@@ -235,18 +272,18 @@ Result<std::int64_t> time_of_day(const Value* const* a, std::int64_t current_us)
 // The fold given, or `current`.
 Result<bool> fold_arg(const Value* fold, bool current) {
     if (!fold) return current;
-    const std::int64_t f = QV_TRY(index_arg(*fold));
+    const std::int64_t f = QV_TRY(modules::int_field(*fold));
     if (f != 0 && f != 1) return raise_error(Exc::ValueError, "fold must be either 0 or 1");
     return f == 1;
 }
 
-// The zone of a replace() result: `self`'s, or the tzinfo given (None or a timezone).
+// The zone of a replace() result: `self`'s, or the tzinfo given.
 Result<std::optional<value::HeldZone>> zone_of(const Value& self, const Value* tzinfo) {
     if (!tzinfo) return value::held_zone(self);
     return value::tzinfo_zone(*tzinfo);
 }
 
-Result<Value> date_replace(const Value& self, Args args) {
+Result<Value> date_replace(const Value& self, const Args& args) {
     static constexpr Signature REPLACE{"replace", "year=None, month=None, day=None",
                                        Wording::Keywords};
     const Bound<3> a = QV_TRY(bind<3>(REPLACE, args));
@@ -258,7 +295,7 @@ Result<Value> date_replace(const Value& self, Args args) {
     return value::make_date(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
 }
 
-Result<Value> time_replace(const Value& self, Args args) {
+Result<Value> time_replace(const Value& self, const Args& args) {
     static constexpr Signature REPLACE{
         "replace", "hour=None, minute=None, second=None, microsecond=None, tzinfo=None, *, fold=0",
         Wording::Keywords};
@@ -269,7 +306,7 @@ Result<Value> time_replace(const Value& self, Args args) {
     return value::make_time(us, fold, zone);
 }
 
-Result<Value> datetime_replace(const Value& self, Args args) {
+Result<Value> datetime_replace(const Value& self, const Args& args) {
     static constexpr Signature REPLACE{"replace",
                                        "year=None, month=None, day=None, hour=None, minute=None, "
                                        "second=None, microsecond=None, tzinfo=None, *, fold=0",
@@ -287,38 +324,42 @@ Result<Value> datetime_replace(const Value& self, Args args) {
         {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)}, us, zone, fold);
 }
 
-Result<Value> datetime_date(const Value& self, Args args) {
+Result<Value> datetime_date(const Value& self, const Args& args) {
     QV_TRY(check({"datetime.date", 0, 0, Wording::Exact}, args));
     const CivilDate d = value::datetime_date(self);
     return value::make_date(d.year, d.month, d.day);
 }
 
-Result<Value> datetime_time(const Value& self, Args args) {
+Result<Value> datetime_time(const Value& self, const Args& args) {
     QV_TRY(check({"datetime.time", 0, 0, Wording::Exact}, args));
     return value::make_time(value::datetime_us(self), value::value_fold(self));
 }
 
-Result<Value> datetime_timetz(const Value& self, Args args) {
+Result<Value> datetime_timetz(const Value& self, const Args& args) {
     QV_TRY(check({"datetime.timetz", 0, 0, Wording::Exact}, args));
     return value::make_time(value::datetime_us(self), value::value_fold(self),
                             value::held_zone(self));
 }
 
-Result<Value> dt_utcoffset(const Value& self, Args args) {
+// A zone object's answers are given as its methods returned them.
+Result<Value> dt_utcoffset(const Value& self, const Args& args) {
     QV_TRY(no_arguments(self, "utcoffset", args));
-    if (auto offset = offset_of(self)) return value::make_timedelta(*offset);
+    if (value::holds_zone_object(self)) return value::zone_answer(self, SYM_utcoffset);
+    if (auto offset = QV_TRY(value::utc_offset(self))) return value::make_timedelta(*offset);
     return Value::none();
 }
 
-Result<Value> dt_tzname(const Value& self, Args args) {
+Result<Value> dt_tzname(const Value& self, const Args& args) {
     QV_TRY(no_arguments(self, "tzname", args));
-    if (auto offset = offset_of(self))
-        return text(value::utc_offset_name(*offset, value::zone_name(self)));
+    if (value::holds_zone_object(self)) return value::zone_answer(self, SYM_tzname);
+    if (auto name = QV_TRY(value::zone_tzname(self))) return text(*name);
     return Value::none();
 }
 
-Result<Value> dt_dst(const Value& self, Args args) {
+Result<Value> dt_dst(const Value& self, const Args& args) {
     QV_TRY(no_arguments(self, "dst", args));
+    if (value::holds_zone_object(self)) return value::zone_answer(self, SYM_dst);
+    if (auto dst = QV_TRY(value::dst_offset(self))) return value::make_timedelta(*dst);
     return Value::none();
 }
 
@@ -328,28 +369,38 @@ Result<Value> seconds_of(value::Micros us) {
                             Value::from_int(US_PER_SECOND));
 }
 
-Result<Value> datetime_timestamp(const Value& self, Args args) {
+Result<Value> datetime_timestamp(const Value& self, const Args& args) {
     QV_TRY(check({"datetime.timestamp", 0, 0, Wording::Exact}, args));
     const DateTimeFields f = fields(self);
     const std::int64_t days = value::days_from_civil(f.date) - value::days_from_civil({1970, 1, 1});
     const std::int64_t seconds = days * 86400 + f.us_of_day / US_PER_SECOND;
-    if (f.offset_us)
-        return seconds_of(seconds * US_PER_SECOND + f.us_of_day % US_PER_SECOND - *f.offset_us);
-    // A naive value goes through the local-time search of CPython, which looks a day back
-    // and so fails on the first day of year 1.
-    if (value::days_from_civil(f.date) < 2)
-        return raise_error(Exc::ValueError, "year 0 is out of range");
+    if (value::datetime_aware(self)) {
+        // CPython subtracts the aware epoch, which a zone giving no offset cannot meet.
+        const auto offset = QV_TRY(value::utc_offset(self));
+        if (!offset)
+            return raise_error(Exc::TypeError,
+                               "can't subtract offset-naive and offset-aware datetimes");
+        return seconds_of(seconds * US_PER_SECOND + f.us_of_day % US_PER_SECOND - *offset);
+    }
+    // A naive value goes through the local-time search of CPython.
+    if (value::days_from_civil(f.date) < 2) return year_zero();
     return Value::from_float(static_cast<double>(seconds) +
                              static_cast<double>(f.us_of_day % US_PER_SECOND) / 1e6);
 }
 
-Result<Value> td_total_seconds(const Value& self, Args args) {
+Result<Value> td_abs(const Value& self, const Args& args) {
+    QV_TRY(check({"__abs__", 0, 0, Wording::Slot}, args));
+    const value::Micros us = value::timedelta_us(self);
+    return value::make_timedelta(us < 0 ? -us : us);
+}
+
+Result<Value> td_total_seconds(const Value& self, const Args& args) {
     QV_TRY(check({"timedelta.total_seconds", 0, 0, Wording::Exact}, args));
     return seconds_of(value::timedelta_us(self));
 }
 
 // timezone.utcoffset(dt), tzname(dt) and dst(dt): dt is a datetime or None.
-Result<void> tz_argument(std::string_view method, Args args) {
+Result<void> tz_argument(std::string_view method, const Args& args) {
     const std::string name = fill("timezone.{}", method);
     const Value& dt = *QV_TRY(one(Signature(name, 1, 1, Wording::Exact), args));
     if (dt.is_none() || dt.is(Kind::DateTime)) return {};
@@ -358,38 +409,31 @@ Result<void> tz_argument(std::string_view method, Args args) {
                             value::type_name(dt)));
 }
 
-Result<Value> tz_utcoffset(const Value& self, Args args) {
+Result<Value> tz_utcoffset(const Value& self, const Args& args) {
     QV_TRY(tz_argument("utcoffset", args));
     return value::make_timedelta(value::timezone_us(self));
 }
 
-Result<Value> tz_tzname(const Value& self, Args args) {
+Result<Value> tz_tzname(const Value& self, const Args& args) {
     QV_TRY(tz_argument("tzname", args));
     return text(value::utc_offset_name(value::timezone_us(self), value::zone_name(self)));
 }
 
-Result<Value> tz_dst(const Value&, Args args) {
+Result<Value> tz_dst(const Value&, const Args& args) {
     QV_TRY(tz_argument("dst", args));
     return Value::none();
 }
 
 // timezone.fromutc(dt): the time dt, a UTC time that carries this zone, in the zone's local time.
-Result<Value> tz_fromutc(const Value& self, Args args) {
+Result<Value> tz_fromutc(const Value& self, const Args& args) {
     const Value& dt = *QV_TRY(one({"timezone.fromutc", 1, 1, Wording::Exact}, args));
     if (!dt.is(Kind::DateTime))
         return raise_error(Exc::TypeError, "fromutc: argument must be a datetime");
-    const DateTimeFields f = fields(dt);
-    if (!f.offset_us || *f.offset_us != value::timezone_us(self) ||
-        value::zone_name(dt) != value::zone_name(self))
+    const auto zone = value::held_zone(dt);
+    const auto own = QV_TRY(value::hold_zone(self));
+    if (!zone || zone->field != own.field || zone->seconds != own.seconds)
         return raise_error(Exc::ValueError, "fromutc: dt.tzinfo is not self");
-    const std::int64_t total =
-        value::days_from_civil(f.date) * value::US_PER_DAY + f.us_of_day + *f.offset_us;
-    std::int64_t days = total / value::US_PER_DAY;
-    std::int64_t us = total % value::US_PER_DAY;
-    if (us < 0) us += value::US_PER_DAY, --days;
-    if (days < 1 || days > value::days_from_civil({9999, 12, 31}))
-        return raise_error(Exc::OverflowError, "date value out of range");
-    return value::make_datetime(value::civil_from_days(days), us, value::held_zone(dt));
+    return datetime_at(total_us(dt) + value::timezone_us(self), zone);
 }
 
 } // namespace
@@ -420,6 +464,7 @@ void add_date_methods(MethodTable& t) {
     t.add({Kind::DateTime, Kind::Time}, SYM_tzname, dt_tzname);
     t.add({Kind::DateTime, Kind::Time}, SYM_dst, dt_dst);
     t.add(Kind::TimeDelta, SYM_total_seconds, td_total_seconds);
+    t.add(Kind::TimeDelta, SYM___abs__, td_abs);
     t.add(Kind::TimeZone, SYM_utcoffset, tz_utcoffset);
     t.add(Kind::TimeZone, SYM_tzname, tz_tzname);
     t.add(Kind::TimeZone, SYM_dst, tz_dst);

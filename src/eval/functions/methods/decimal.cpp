@@ -70,7 +70,8 @@ struct ContextBound {
 };
 
 template <std::size_t N>
-Result<ContextBound<N>> bind_context_args(Args args, const std::array<std::string_view, N>& names,
+Result<ContextBound<N>> bind_context_args(const Args& args,
+                                          const std::array<std::string_view, N>& names,
                                           std::size_t required) {
     ContextBound<N> out;
     QV_TRY(modules::bind_decimal_args(args, names, required, out.a));
@@ -79,13 +80,13 @@ Result<ContextBound<N>> bind_context_args(Args args, const std::array<std::strin
 }
 
 // A method of no parameters: "Decimal.radix() takes no arguments (1 given)".
-Result<void> no_parameters(std::string_view qualname, Args args) {
+Result<void> no_parameters(std::string_view qualname, const Args& args) {
     return check(Signature(qualname, 0, 0, Wording::Exact), args);
 }
 
 // The slot wrappers of no parameters (__int__, __float__, __abs__): "expected 0 arguments, got
 // 1", "wrapper __abs__() takes no keyword arguments".
-Result<void> slot_no_parameters(std::string_view name, Args args) {
+Result<void> slot_no_parameters(std::string_view name, const Args& args) {
     return check(Signature(name, 0, 0, Wording::Slot), args);
 }
 
@@ -146,7 +147,7 @@ bool is_zero(const Dec& d) {
     return d.is_zero();
 }
 
-Result<Value> answer(const Value& self, Args args, std::string_view qualname,
+Result<Value> answer(const Value& self, const Args& args, std::string_view qualname,
                      bool (*test)(const Dec&)) {
     QV_TRY(no_parameters(qualname, args));
     Dec d;
@@ -154,29 +155,29 @@ Result<Value> answer(const Value& self, Args args, std::string_view qualname,
     return Value::from_bool(test(d));
 }
 
-Result<Value> dec_is_nan(const Value& self, Args args) {
+Result<Value> dec_is_nan(const Value& self, const Args& args) {
     return answer(self, args, "Decimal.is_nan", is_nan);
 }
-Result<Value> dec_is_qnan(const Value& self, Args args) {
+Result<Value> dec_is_qnan(const Value& self, const Args& args) {
     return answer(self, args, "Decimal.is_qnan", is_qnan);
 }
-Result<Value> dec_is_snan(const Value& self, Args args) {
+Result<Value> dec_is_snan(const Value& self, const Args& args) {
     return answer(self, args, "Decimal.is_snan", is_snan);
 }
-Result<Value> dec_is_finite(const Value& self, Args args) {
+Result<Value> dec_is_finite(const Value& self, const Args& args) {
     return answer(self, args, "Decimal.is_finite", is_finite);
 }
-Result<Value> dec_is_infinite(const Value& self, Args args) {
+Result<Value> dec_is_infinite(const Value& self, const Args& args) {
     return answer(self, args, "Decimal.is_infinite", is_infinite);
 }
-Result<Value> dec_is_signed(const Value& self, Args args) {
+Result<Value> dec_is_signed(const Value& self, const Args& args) {
     return answer(self, args, "Decimal.is_signed", is_signed);
 }
-Result<Value> dec_is_zero(const Value& self, Args args) {
+Result<Value> dec_is_zero(const Value& self, const Args& args) {
     return answer(self, args, "Decimal.is_zero", is_zero);
 }
 
-Result<Value> dec_adjusted(const Value& self, Args args) {
+Result<Value> dec_adjusted(const Value& self, const Args& args) {
     QV_TRY(no_parameters("Decimal.adjusted", args));
     Dec d;
     receiver(self, d);
@@ -184,7 +185,7 @@ Result<Value> dec_adjusted(const Value& self, Args args) {
     return Value::from_int(decimal::core::adjusted(d));
 }
 
-Result<Value> dec_as_integer_ratio(const Value& self, Args args) {
+Result<Value> dec_as_integer_ratio(const Value& self, const Args& args) {
     QV_TRY(no_parameters("Decimal.as_integer_ratio", args));
     Dec d;
     receiver(self, d);
@@ -208,7 +209,7 @@ Result<Value> dec_as_integer_ratio(const Value& self, Args args) {
     return value::make_tuple({n, m});
 }
 
-Result<Value> dec_as_tuple(const Value& self, Args args) {
+Result<Value> dec_as_tuple(const Value& self, const Args& args) {
     QV_TRY(no_parameters("Decimal.as_tuple", args));
     Dec d;
     receiver(self, d);
@@ -244,7 +245,7 @@ Result<Value> dec_as_tuple(const Value& self, Args args) {
                             {"exponent", exponent}});
 }
 
-Result<Value> dec_copy_abs(const Value& self, Args args) {
+Result<Value> dec_copy_abs(const Value& self, const Args& args) {
     QV_TRY(no_parameters("Decimal.copy_abs", args));
     Dec d;
     receiver(self, d);
@@ -252,7 +253,7 @@ Result<Value> dec_copy_abs(const Value& self, Args args) {
     return decimal::core::store(d);
 }
 
-Result<Value> dec_copy_negate(const Value& self, Args args) {
+Result<Value> dec_copy_negate(const Value& self, const Args& args) {
     QV_TRY(no_parameters("Decimal.copy_negate", args));
     Dec d;
     receiver(self, d);
@@ -260,7 +261,7 @@ Result<Value> dec_copy_negate(const Value& self, Args args) {
     return decimal::core::store(d);
 }
 
-Result<Value> dec_copy_sign(const Value& self, Args args) {
+Result<Value> dec_copy_sign(const Value& self, const Args& args) {
     const auto b =
         QV_TRY(bind_context_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
     const auto& a = b.a;
@@ -273,11 +274,11 @@ Result<Value> dec_copy_sign(const Value& self, Args args) {
 }
 
 // Only a context argument: normalize, sqrt, exp, ln, log10.
-Result<DecimalContext> context_only(Args args) {
+Result<DecimalContext> context_only(const Args& args) {
     return QV_TRY(bind_context_args(args, std::array<std::string_view, 1>{"context"}, 0)).context;
 }
 
-Result<Value> dec_normalize(const Value& self, Args args) {
+Result<Value> dec_normalize(const Value& self, const Args& args) {
     const DecimalContext c = QV_TRY(context_only(args));
     Dec d;
     receiver(self, d);
@@ -295,7 +296,7 @@ Result<Value> dec_normalize(const Value& self, Args args) {
     return settled(d, c);
 }
 
-Result<Value> dec_scaleb(const Value& self, Args args) {
+Result<Value> dec_scaleb(const Value& self, const Args& args) {
     const auto b =
         QV_TRY(bind_context_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
     const auto& a = b.a;
@@ -316,7 +317,7 @@ Result<Value> dec_scaleb(const Value& self, Args args) {
     return settled(d, c);
 }
 
-Result<Value> dec_compare(const Value& self, Args args) {
+Result<Value> dec_compare(const Value& self, const Args& args) {
     const auto b =
         QV_TRY(bind_context_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
     const auto& a = b.a;
@@ -361,7 +362,7 @@ int total_order(const Dec& a, const Dec& b) {
     return a.neg ? -r : r;
 }
 
-Result<Value> dec_compare_total(const Value& self, Args args) {
+Result<Value> dec_compare_total(const Value& self, const Args& args) {
     const auto b =
         QV_TRY(bind_context_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
     const auto& a = b.a;
@@ -372,7 +373,7 @@ Result<Value> dec_compare_total(const Value& self, Args args) {
     return from_int(total_order(d, other));
 }
 
-Result<Value> dec_fma(const Value& self, Args args) {
+Result<Value> dec_fma(const Value& self, const Args& args) {
     const auto b = QV_TRY(
         bind_context_args(args, std::array<std::string_view, 3>{"other", "third", "context"}, 2));
     const auto& a = b.a;
@@ -387,7 +388,7 @@ Result<Value> dec_fma(const Value& self, Args args) {
 }
 
 // x - y × n with n the integer nearest x / y, ties to even.
-Result<Value> dec_remainder_near(const Value& self, Args args) {
+Result<Value> dec_remainder_near(const Value& self, const Args& args) {
     const auto b =
         QV_TRY(bind_context_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
     const auto& a = b.a;
@@ -431,7 +432,7 @@ Result<Value> dec_remainder_near(const Value& self, Args args) {
     return decimal::core::store(r);
 }
 
-Result<Value> dec_quantize(const Value& self, Args args) {
+Result<Value> dec_quantize(const Value& self, const Args& args) {
     const auto b = QV_TRY(
         bind_context_args(args, std::array<std::string_view, 3>{"exp", "rounding", "context"}, 1));
     const auto& a = b.a;
@@ -442,20 +443,20 @@ Result<Value> dec_quantize(const Value& self, Args args) {
 }
 
 template <bool EXACT>
-Result<Value> dec_to_integral(const Value& self, Args args) {
+Result<Value> dec_to_integral(const Value& self, const Args& args) {
     const auto b =
         QV_TRY(bind_context_args(args, std::array<std::string_view, 2>{"rounding", "context"}, 0));
     const std::optional<Rounding> rounding = QV_TRY(rounding_arg(b.a[0]));
     return decimal::decimal_to_integral_value(self, rounding, b.context, EXACT);
 }
 
-Result<Value> dec_sqrt(const Value& self, Args args) {
+Result<Value> dec_sqrt(const Value& self, const Args& args) {
     return decimal::decimal_sqrt(self, QV_TRY(context_only(args)));
 }
 
 // A method of the receiver alone in a context: exp, ln, log10, logical_invert, logb.
 template <Result<void> (*fn)(const Dec&, const DecimalContext&, Dec&)>
-Result<Value> in_context(const Value& self, Args args) {
+Result<Value> in_context(const Value& self, const Args& args) {
     const DecimalContext c = QV_TRY(context_only(args));
     Dec d, out;
     receiver(self, d);
@@ -464,7 +465,7 @@ Result<Value> in_context(const Value& self, Args args) {
 }
 
 // next_plus and next_minus: nothing is recorded in the context.
-Result<Value> next_one(const Value& self, Args args, bool up) {
+Result<Value> next_one(const Value& self, const Args& args, bool up) {
     const DecimalContext c = QV_TRY(context_only(args));
     Dec d, out;
     receiver(self, d);
@@ -472,16 +473,16 @@ Result<Value> next_one(const Value& self, Args args, bool up) {
     return decimal::core::store(out);
 }
 
-Result<Value> dec_next_plus(const Value& self, Args args) {
+Result<Value> dec_next_plus(const Value& self, const Args& args) {
     return next_one(self, args, true);
 }
-Result<Value> dec_next_minus(const Value& self, Args args) {
+Result<Value> dec_next_minus(const Value& self, const Args& args) {
     return next_one(self, args, false);
 }
 
 // int(x) after rounding by the mode: __floor__, __ceil__, __trunc__ and __int__.
 template <Rounding MODE>
-Result<Value> integral(const Value& self, Args args, std::string_view qualname) {
+Result<Value> integral(const Value& self, const Args& args, std::string_view qualname) {
     if (qualname == "__int__")
         QV_TRY(slot_no_parameters(qualname, args));
     else
@@ -493,20 +494,20 @@ Result<Value> integral(const Value& self, Args args, std::string_view qualname) 
     return decimal::decimal_to_int(rounded);
 }
 
-Result<Value> dec_floor(const Value& self, Args args) {
+Result<Value> dec_floor(const Value& self, const Args& args) {
     return integral<Rounding::Floor>(self, args, "Decimal.__floor__");
 }
-Result<Value> dec_ceil(const Value& self, Args args) {
+Result<Value> dec_ceil(const Value& self, const Args& args) {
     return integral<Rounding::Ceiling>(self, args, "Decimal.__ceil__");
 }
-Result<Value> dec_trunc(const Value& self, Args args) {
+Result<Value> dec_trunc(const Value& self, const Args& args) {
     return integral<Rounding::Down>(self, args, "Decimal.__trunc__");
 }
-Result<Value> dec_int(const Value& self, Args args) {
+Result<Value> dec_int(const Value& self, const Args& args) {
     return integral<Rounding::Down>(self, args, "__int__");
 }
 
-Result<Value> dec_float(const Value& self, Args args) {
+Result<Value> dec_float(const Value& self, const Args& args) {
     QV_TRY(slot_no_parameters("__float__", args));
     Dec d;
     receiver(self, d);
@@ -515,7 +516,7 @@ Result<Value> dec_float(const Value& self, Args args) {
     return Value::from_float(decimal::decimal_to_double(self));
 }
 
-Result<Value> dec_round(const Value& self, Args args) {
+Result<Value> dec_round(const Value& self, const Args& args) {
     if (!args.keywords.empty())
         return raise_error(Exc::TypeError, "Decimal.__round__() takes no keyword arguments");
     if (args.positional.size() > 1) return modules::decimal_too_many(1, args.positional.size());
@@ -526,30 +527,30 @@ Result<Value> dec_round(const Value& self, Args args) {
     return types::round_number(self, QV_TRY(index_arg(ndigits)));
 }
 
-Result<Value> dec_abs(const Value& self, Args args) {
+Result<Value> dec_abs(const Value& self, const Args& args) {
     QV_TRY(slot_no_parameters("__abs__", args));
     return decimal::decimal_abs(self, decimal::current_context());
 }
 
 // Decimals are immutable: a copy, deep or not, is the value itself.
-Result<Value> dec_copy(const Value& self, Args args) {
+Result<Value> dec_copy(const Value& self, const Args& args) {
     QV_TRY(no_parameters("Decimal.__copy__", args));
     return self;
 }
 
-Result<Value> dec_deepcopy(const Value& self, Args args) {
+Result<Value> dec_deepcopy(const Value& self, const Args& args) {
     QV_TRY(one({"Decimal.__deepcopy__", 1, 1, Wording::Exact}, args));
     return self;
 }
 
-Result<Value> dec_complex(const Value& self, Args args) {
+Result<Value> dec_complex(const Value& self, const Args& args) {
     QV_TRY(no_parameters("Decimal.__complex__", args));
     const Value real = QV_TRY(dec_float(self, {}));
     return value::make_complex(real.float_value(), 0.0);
 }
 
 // (Decimal, (str(self),)), what pickling and copy rebuild the value from.
-Result<Value> dec_reduce(const Value& self, Args args) {
+Result<Value> dec_reduce(const Value& self, const Args& args) {
     QV_TRY(no_parameters("Decimal.__reduce__", args));
     const Value text = QV_TRY(value::make_str(QV_TRY(value::str(self))));
     return value::make_tuple(
@@ -558,7 +559,7 @@ Result<Value> dec_reduce(const Value& self, Args args) {
 
 // __format__(spec, override=None): the override of the locale's separators is taken as given
 // when it is a dict.
-Result<Value> dec_format(const Value& self, Args args) {
+Result<Value> dec_format(const Value& self, const Args& args) {
     QV_TRY(check({"", 1, 2, Wording::Takes}, args));
     if (args.positional.size() == 2 && !args.positional[1].is(Kind::Dict))
         return raise_error(Exc::TypeError, "optional argument must be a dict");
@@ -568,14 +569,14 @@ Result<Value> dec_format(const Value& self, Args args) {
     return value::make_str(QV_TRY(format::format_value(self, value::str_view(spec))));
 }
 
-Result<Value> dec_conjugate(const Value& self, Args args) {
+Result<Value> dec_conjugate(const Value& self, const Args& args) {
     QV_TRY(no_parameters("Decimal.conjugate", args));
     return self;
 }
 
 // A method of one Decimal operand and a context: its result settled in that context.
 template <Result<void> (*fn)(const Dec&, const Dec&, const DecimalContext&, Dec&)>
-Result<Value> binary(const Value& self, Args args) {
+Result<Value> binary(const Value& self, const Args& args) {
     const auto b =
         QV_TRY(bind_context_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
     Dec d, other, out;
@@ -613,7 +614,7 @@ Result<void> compare_signal_op(const Dec& a, const Dec& b, const DecimalContext&
     return {};
 }
 
-Result<Value> dec_compare_total_mag(const Value& self, Args args) {
+Result<Value> dec_compare_total_mag(const Value& self, const Args& args) {
     const auto b =
         QV_TRY(bind_context_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
     Dec other;
@@ -624,28 +625,28 @@ Result<Value> dec_compare_total_mag(const Value& self, Args args) {
     return from_int(total_order(d, other));
 }
 
-Result<Value> dec_number_class(const Value& self, Args args) {
+Result<Value> dec_number_class(const Value& self, const Args& args) {
     const DecimalContext c = QV_TRY(context_only(args));
     Dec d;
     receiver(self, d);
     return value::make_str(decimal::core::number_class(d, c));
 }
 
-Result<Value> dec_is_normal(const Value& self, Args args) {
+Result<Value> dec_is_normal(const Value& self, const Args& args) {
     const DecimalContext c = QV_TRY(context_only(args));
     Dec d;
     receiver(self, d);
     return Value::from_bool(d.finite() && !d.is_zero() && decimal::core::adjusted(d) >= c.emin);
 }
 
-Result<Value> dec_is_subnormal(const Value& self, Args args) {
+Result<Value> dec_is_subnormal(const Value& self, const Args& args) {
     const DecimalContext c = QV_TRY(context_only(args));
     Dec d;
     receiver(self, d);
     return Value::from_bool(d.finite() && !d.is_zero() && decimal::core::adjusted(d) < c.emin);
 }
 
-Result<Value> dec_same_quantum(const Value& self, Args args) {
+Result<Value> dec_same_quantum(const Value& self, const Args& args) {
     const auto b =
         QV_TRY(bind_context_args(args, std::array<std::string_view, 2>{"other", "context"}, 1));
     Dec d, other;
@@ -654,7 +655,7 @@ Result<Value> dec_same_quantum(const Value& self, Args args) {
     return Value::from_bool(decimal::core::same_quantum(d, other));
 }
 
-Result<Value> dec_to_eng_string(const Value& self, Args args) {
+Result<Value> dec_to_eng_string(const Value& self, const Args& args) {
     const DecimalContext c = QV_TRY(context_only(args));
     Dec d;
     receiver(self, d);
@@ -662,23 +663,23 @@ Result<Value> dec_to_eng_string(const Value& self, Args args) {
     return value::make_str(decimal::core::engineering_text(d, c.capitals));
 }
 
-Result<Value> dec_canonical(const Value& self, Args args) {
+Result<Value> dec_canonical(const Value& self, const Args& args) {
     QV_TRY(no_parameters("Decimal.canonical", args));
     return self;
 }
 
-Result<Value> dec_is_canonical(const Value&, Args args) {
+Result<Value> dec_is_canonical(const Value&, const Args& args) {
     QV_TRY(no_parameters("Decimal.is_canonical", args));
     return Value::from_bool(true);
 }
 
-Result<Value> dec_radix(const Value&, Args args) {
+Result<Value> dec_radix(const Value&, const Args& args) {
     QV_TRY(no_parameters("Decimal.radix", args));
     return from_int(10);
 }
 
 // Decimal.from_float read through a value.
-Result<Value> dec_from_float(const Value&, Args args) {
+Result<Value> dec_from_float(const Value&, const Args& args) {
     static constexpr Signature FROM_FLOAT{"Decimal.from_float", 1, 1, Wording::Exact};
     const Value& v = *QV_TRY(one(FROM_FLOAT, args));
     if (!v.is(Kind::Float) && !v.is(Kind::Int) && !v.is(Kind::BigInt) && !v.is(Kind::Bool))

@@ -11,7 +11,7 @@ namespace quorvane::eval::functions::methods {
 namespace {
 
 // __missing__(key): KeyError(key) without a default_factory; else its value, stored under key.
-Result<Value> dd_missing(const Value& self, Args args) {
+Result<Value> dd_missing(const Value& self, const Args& args) {
     const Value& key = *QV_TRY(one({"defaultdict.__missing__", 1, 1, Wording::Exact}, args));
     auto& body = *static_cast<value::DefaultDictBody*>(value::dict_body(self));
     if (body.factory.is_none()) return fail(EvalError::raise(QV_TRY(value::key_error(key))));

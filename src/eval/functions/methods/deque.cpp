@@ -51,17 +51,17 @@ Value take(value::DequeBody& d, std::size_t i) {
     return out;
 }
 
-Result<Value> dq_append(const Value& self, Args args) {
+Result<Value> dq_append(const Value& self, const Args& args) {
     QV_TRY(push(body_of(self), *QV_TRY(one({"deque.append", 1, 1, Wording::Exact}, args)), false));
     return Value::none();
 }
-Result<Value> dq_appendleft(const Value& self, Args args) {
+Result<Value> dq_appendleft(const Value& self, const Args& args) {
     QV_TRY(
         push(body_of(self), *QV_TRY(one({"deque.appendleft", 1, 1, Wording::Exact}, args)), true));
     return Value::none();
 }
 
-Result<Value> extend_impl(const Value& self, Args args, bool left) {
+Result<Value> extend_impl(const Value& self, const Args& args, bool left) {
     const Value& it =
         *QV_TRY(one({left ? "deque.extendleft" : "deque.extend", 1, 1, Wording::Exact}, args));
     std::vector<Value> items = QV_TRY(collect(it));
@@ -72,27 +72,27 @@ Result<Value> extend_impl(const Value& self, Args args, bool left) {
     for (Value& v : items) QV_TRY(push(d, std::move(v), left));
     return Value::none();
 }
-Result<Value> dq_extend(const Value& self, Args args) {
+Result<Value> dq_extend(const Value& self, const Args& args) {
     return extend_impl(self, args, false);
 }
-Result<Value> dq_extendleft(const Value& self, Args args) {
+Result<Value> dq_extendleft(const Value& self, const Args& args) {
     return extend_impl(self, args, true);
 }
 
-Result<Value> dq_pop(const Value& self, Args args) {
+Result<Value> dq_pop(const Value& self, const Args& args) {
     QV_TRY(check({"deque.pop", 0, 0, Wording::Exact}, args));
     value::DequeBody& d = body_of(self);
     if (d.items.empty()) return raise_error(Exc::IndexError, "pop from an empty deque");
     return take(d, d.items.size() - 1);
 }
-Result<Value> dq_popleft(const Value& self, Args args) {
+Result<Value> dq_popleft(const Value& self, const Args& args) {
     QV_TRY(check({"deque.popleft", 0, 0, Wording::Exact}, args));
     value::DequeBody& d = body_of(self);
     if (d.items.empty()) return raise_error(Exc::IndexError, "pop from an empty deque");
     return take(d, 0);
 }
 
-Result<Value> dq_rotate(const Value& self, Args args) {
+Result<Value> dq_rotate(const Value& self, const Args& args) {
     QV_TRY(check(Signature::any_positional("deque.rotate"), args));
     // This parser names its method in full: "deque.rotate expected at most 1 argument".
     if (args.positional.size() > 1)
@@ -108,14 +108,14 @@ Result<Value> dq_rotate(const Value& self, Args args) {
     return Value::none();
 }
 
-Result<Value> dq_clear(const Value& self, Args args) {
+Result<Value> dq_clear(const Value& self, const Args& args) {
     QV_TRY(check({"deque.clear", 0, 0, Wording::Exact}, args));
     value::DequeBody& d = body_of(self);
     while (!d.items.empty()) take(d, d.items.size() - 1);
     return Value::none();
 }
 
-Result<Value> dq_copy(const Value& self, Args args) {
+Result<Value> dq_copy(const Value& self, const Args& args) {
     QV_TRY(check({"deque.copy", 0, 0, Wording::Exact}, args));
     value::DequeBody& d = body_of(self);
     std::uint64_t cost = value::LIST_BASE;
@@ -126,7 +126,7 @@ Result<Value> dq_copy(const Value& self, Args args) {
     return Value::adopt(Kind::Deque, out);
 }
 
-Result<Value> dq_count(const Value& self, Args args) {
+Result<Value> dq_count(const Value& self, const Args& args) {
     const Value& x = *QV_TRY(one({"deque.count", 1, 1, Wording::Exact}, args));
     value::DequeBody& d = body_of(self);
     std::int64_t n = 0;
@@ -137,7 +137,7 @@ Result<Value> dq_count(const Value& self, Args args) {
     return Value::from_int(n);
 }
 
-Result<Value> dq_index(const Value& self, Args args) {
+Result<Value> dq_index(const Value& self, const Args& args) {
     static constexpr Signature INDEX{"deque.index", "x, start=None, stop=None", Wording::Takes};
     const auto [x, start_arg, stop_arg] = QV_TRY(bind<3>(INDEX, args));
     value::DequeBody& d = body_of(self);
@@ -151,7 +151,7 @@ Result<Value> dq_index(const Value& self, Args args) {
     return raise_error(Exc::ValueError, fill("{} is not in deque", QV_TRY(value::repr(*x))));
 }
 
-Result<Value> dq_insert(const Value& self, Args args) {
+Result<Value> dq_insert(const Value& self, const Args& args) {
     QV_TRY(check({"deque.insert", 2, 2, Wording::Takes}, args));
     std::int64_t i = QV_TRY(index_arg(args.positional[0], true));
     value::DequeBody& d = body_of(self);
@@ -165,7 +165,7 @@ Result<Value> dq_insert(const Value& self, Args args) {
     return Value::none();
 }
 
-Result<Value> dq_remove(const Value& self, Args args) {
+Result<Value> dq_remove(const Value& self, const Args& args) {
     const Value& x = *QV_TRY(one({"deque.remove", 1, 1, Wording::Exact}, args));
     value::DequeBody& d = body_of(self);
     for (std::size_t i = 0; i < d.items.size(); ++i) {
@@ -178,7 +178,7 @@ Result<Value> dq_remove(const Value& self, Args args) {
     return raise_error(Exc::ValueError, fill("{} is not in deque", QV_TRY(value::repr(x))));
 }
 
-Result<Value> dq_reverse(const Value& self, Args args) {
+Result<Value> dq_reverse(const Value& self, const Args& args) {
     QV_TRY(check({"deque.reverse", 0, 0, Wording::Exact}, args));
     auto& items = body_of(self).items;
     std::reverse(items.begin(), items.end());
@@ -186,7 +186,7 @@ Result<Value> dq_reverse(const Value& self, Args args) {
 }
 
 // deque + x takes only a deque, and says so rather than giving NotImplemented.
-Result<Value> dq_add(const Value& self, Args args) {
+Result<Value> dq_add(const Value& self, const Args& args) {
     QV_TRY(check({"__add__", 1, 1, Wording::Slot}, args));
     const Value& other = args.positional[0];
     if (!other.is(Kind::Deque))
@@ -197,7 +197,7 @@ Result<Value> dq_add(const Value& self, Args args) {
 
 // deque * n and n * deque: the count is an index whatever its kind.
 template <bool REFLECTED>
-Result<Value> dq_mul(const Value& self, Args args) {
+Result<Value> dq_mul(const Value& self, const Args& args) {
     QV_TRY(check({REFLECTED ? "__rmul__" : "__mul__", 1, 1, Wording::Slot}, args));
     const Value& n = args.positional[0];
     QV_TRY(index_arg(n));
@@ -206,7 +206,7 @@ Result<Value> dq_mul(const Value& self, Args args) {
 
 // A deque compares only with a deque; anything else is NotImplemented, for the other side.
 template <types::CompareOp OP>
-Result<Value> dq_compare(const Value& self, Args args) {
+Result<Value> dq_compare(const Value& self, const Args& args) {
     static constexpr std::string_view NAMES[] = {"__eq__", "__ne__", "__lt__",
                                                  "__le__", "__gt__", "__ge__"};
     QV_TRY(check({NAMES[static_cast<int>(OP)], 1, 1, Wording::Slot}, args));
@@ -214,7 +214,7 @@ Result<Value> dq_compare(const Value& self, Args args) {
     return types::compare(OP, self, args.positional[0]);
 }
 
-Result<Value> dq_copy_dunder(const Value& self, Args args) {
+Result<Value> dq_copy_dunder(const Value& self, const Args& args) {
     QV_TRY(check({"deque.__copy__", 0, 0, Wording::Exact}, args));
     return dq_copy(self, {});
 }

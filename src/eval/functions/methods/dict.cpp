@@ -92,29 +92,29 @@ Result<std::vector<std::pair<Value, Value>>> update_pairs(const Value& other) {
 
 namespace {
 
-Result<Value> dict_get(const Value& self, Args args) {
+Result<Value> dict_get(const Value& self, const Args& args) {
     QV_TRY(check({"dict.get", 1, 2, Wording::Expected}, args));
     value::DictEntry* e = QV_TRY(value::dict_find(*dict_body(self), args.positional[0]));
     if (e) return e->value;
     return args.positional.size() > 1 ? args.positional[1] : Value::none();
 }
 
-Result<Value> view(const Value& self, Args args, std::string_view qualname,
+Result<Value> view(const Value& self, const Args& args, std::string_view qualname,
                    value::DictViewKind kind) {
     QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));
     return value::make_dict_view(self, kind);
 }
-Result<Value> dict_keys(const Value& self, Args args) {
+Result<Value> dict_keys(const Value& self, const Args& args) {
     return view(self, args, "dict.keys", value::DictViewKind::Keys);
 }
-Result<Value> dict_values(const Value& self, Args args) {
+Result<Value> dict_values(const Value& self, const Args& args) {
     return view(self, args, "dict.values", value::DictViewKind::Values);
 }
-Result<Value> dict_items(const Value& self, Args args) {
+Result<Value> dict_items(const Value& self, const Args& args) {
     return view(self, args, "dict.items", value::DictViewKind::Items);
 }
 
-Result<Value> dict_pop(const Value& self, Args args) {
+Result<Value> dict_pop(const Value& self, const Args& args) {
     QV_TRY(check({"dict.pop", 1, 2, Wording::Expected}, args));
     auto removed = QV_TRY(value::dict_remove(*dict_body(self), args.positional[0]));
     if (removed) return removed->second;
@@ -122,7 +122,7 @@ Result<Value> dict_pop(const Value& self, Args args) {
     return raise_key_error(args.positional[0]);
 }
 
-Result<Value> dict_popitem(const Value& self, Args args) {
+Result<Value> dict_popitem(const Value& self, const Args& args) {
     bool last = true;
     if (self.is(Kind::OrderedDict)) {
         static constexpr Signature POPITEM{"OrderedDict.popitem", "last=True", Wording::Keywords};
@@ -142,7 +142,7 @@ Result<Value> dict_popitem(const Value& self, Args args) {
     return value::make_tuple({entry->first, entry->second});
 }
 
-Result<Value> dict_setdefault(const Value& self, Args args) {
+Result<Value> dict_setdefault(const Value& self, const Args& args) {
     QV_TRY(check({"dict.setdefault", 1, 2, Wording::Expected}, args));
     value::DictBody& d = *dict_body(self);
     if (value::DictEntry* e = QV_TRY(value::dict_find(d, args.positional[0]))) return e->value;
@@ -151,7 +151,7 @@ Result<Value> dict_setdefault(const Value& self, Args args) {
     return v;
 }
 
-Result<Value> dict_update(const Value& self, Args args) {
+Result<Value> dict_update(const Value& self, const Args& args) {
     // Keywords are items to set.
     QV_TRY(check({"dict.update", 0, 1, Wording::Expected}, Args{args.positional, {}}));
     value::DictBody& d = *dict_body(self);
@@ -165,19 +165,19 @@ Result<Value> dict_update(const Value& self, Args args) {
     return Value::none();
 }
 
-Result<Value> dict_copy(const Value& self, Args args) {
+Result<Value> dict_copy(const Value& self, const Args& args) {
     QV_TRY(check({"dict.copy", 0, 0, Wording::Exact}, args));
     return copy_dict(self);
 }
 
-Result<Value> dict_clear(const Value& self, Args args) {
+Result<Value> dict_clear(const Value& self, const Args& args) {
     QV_TRY(check({"dict.clear", 0, 0, Wording::Exact}, args));
     value::dict_clear(*dict_body(self));
     return Value::none();
 }
 
 // dict.fromkeys is a class method: the receiver only gives the kind of the result.
-Result<Value> dict_fromkeys(const Value& self, Args args) {
+Result<Value> dict_fromkeys(const Value& self, const Args& args) {
     QV_TRY(check({"dict.fromkeys", 1, 2, Wording::Expected}, args));
     Value out = QV_TRY(self.is(Kind::DefaultDict) ? value::make_defaultdict(Value::none())
                        : is_dict_kind(self)       ? value::make_dict(self.kind())
@@ -188,7 +188,7 @@ Result<Value> dict_fromkeys(const Value& self, Args args) {
     return out;
 }
 
-Result<Value> ordereddict_move_to_end(const Value& self, Args args) {
+Result<Value> ordereddict_move_to_end(const Value& self, const Args& args) {
     static constexpr Signature MOVE_TO_END{"OrderedDict.move_to_end", "key, last=True",
                                            Wording::Keywords};
     const Bound<2> bound = QV_TRY(bind<2>(MOVE_TO_END, args));
@@ -224,7 +224,7 @@ Result<Value> ordereddict_move_to_end(const Value& self, Args args) {
 }
 
 // keys().isdisjoint(other) and items().isdisjoint(other): no item of other is in the view.
-Result<Value> view_isdisjoint(const Value& self, Args args) {
+Result<Value> view_isdisjoint(const Value& self, const Args& args) {
     if (value::dict_view_kind(self) == value::DictViewKind::Values)
         return raise_error(Exc::AttributeError, fill("'{}' object has no attribute 'isdisjoint'",
                                                      value::type_name(self)));

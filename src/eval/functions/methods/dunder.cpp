@@ -2,6 +2,7 @@
 // the Python operation it names, with NotImplemented where the operand kinds do not match.
 #include "eval/api/core.hpp"
 #include "eval/builtin_iterators.hpp"
+#include "eval/builtin_bases.hpp"
 #include "eval/format.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
@@ -53,7 +54,7 @@ bool declines_arithmetic(const Value& self, const Value& other) {
 }
 
 template <ArithOp OP, bool REFLECTED, Name NAME>
-Result<Value> binary(const Value& self, Args args) {
+Result<Value> binary(const Value& self, const Args& args) {
     QV_TRY(check({NAME.view(), 1, 1, Wording::Slot}, args));
     const Value& other = args.positional[0];
     if (declines_arithmetic(self, other)) return Value::not_implemented();
@@ -64,7 +65,7 @@ Result<Value> binary(const Value& self, Args args) {
 // ternary slot counts it: " expected at least 1 argument, got 0". A modulus other than None
 // makes it pow() of three arguments.
 template <bool REFLECTED, Name NAME>
-Result<Value> power(const Value& self, Args args) {
+Result<Value> power(const Value& self, const Args& args) {
     if (!args.keywords.empty()) QV_TRY(check({NAME.view(), 1, 1, Wording::Slot}, args));
     QV_TRY(check({"", 1, 2, Wording::Expected}, args));
     const Value& other = args.positional[0];
@@ -91,12 +92,23 @@ bool declines(const Value& self, const Value& other) {
     case Kind::Complex: return other.is(Kind::Decimal) || other.is(Kind::Fraction);
     case Kind::Fraction: return other.is(Kind::Decimal);
     case Kind::Decimal: return other.is(Kind::Complex);
+    // The datetime types compare with their own kinds (a date with a datetime) alone.
+    case Kind::Date:
+    case Kind::DateTime:
+    case Kind::Time:
+    case Kind::TimeDelta:
+    case Kind::TimeZone: {
+        const Value* body = builtin_body(other);
+        const Kind k = body ? body->kind() : other.kind();
+        const bool dated = self.is(Kind::Date) || self.is(Kind::DateTime);
+        return k != self.kind() && !(dated && (k == Kind::Date || k == Kind::DateTime));
+    }
     default: return false;
     }
 }
 
 template <CompareOp OP, Name NAME>
-Result<Value> comparison(const Value& self, Args args) {
+Result<Value> comparison(const Value& self, const Args& args) {
     QV_TRY(check({NAME.view(), 1, 1, Wording::Slot}, args));
     const Value& other = args.positional[0];
     if (declines(self, other)) return Value::not_implemented();
@@ -104,12 +116,12 @@ Result<Value> comparison(const Value& self, Args args) {
 }
 
 template <types::UnaryOp OP, Name NAME>
-Result<Value> unary(const Value& self, Args args) {
+Result<Value> unary(const Value& self, const Args& args) {
     QV_TRY(check({NAME.view(), 0, 0, Wording::Slot}, args));
     return types::unary_op(OP, self);
 }
 
-Result<Value> dunder_divmod(const Value& self, Args args) {
+Result<Value> dunder_divmod(const Value& self, const Args& args) {
     QV_TRY(check({"__divmod__", 1, 1, Wording::Slot}, args));
     const Value& other = args.positional[0];
     if (declines_arithmetic(self, other)) return Value::not_implemented();
@@ -120,7 +132,7 @@ Result<Value> dunder_divmod(const Value& self, Args args) {
     return value::make_tuple({q, r});
 }
 
-Result<Value> dunder_rdivmod(const Value& self, Args args) {
+Result<Value> dunder_rdivmod(const Value& self, const Args& args) {
     QV_TRY(check({"__rdivmod__", 1, 1, Wording::Slot}, args));
     const Value& other = args.positional[0];
     if (declines_arithmetic(self, other)) return Value::not_implemented();
@@ -134,7 +146,7 @@ Result<Value> dunder_rdivmod(const Value& self, Args args) {
 // The in-place operators of the mutable containers (`xs.__iadd__(ys)`): the container changed
 // in place, or NotImplemented where its kind has no in-place form for the operand.
 template <ast::Operator OP, Name NAME>
-Result<Value> inplace(const Value& self, Args args) {
+Result<Value> inplace(const Value& self, const Args& args) {
     QV_TRY(check({NAME.view(), 1, 1, Wording::Slot}, args));
     const Value& other = args.positional[0];
     if (auto changed = QV_TRY(builtin_inplace_op(OP, self, other))) return std::move(*changed);
@@ -146,7 +158,7 @@ Result<Value> inplace(const Value& self, Args args) {
     return Value::not_implemented();
 }
 
-Result<Value> dunder_len(const Value& self, Args args) {
+Result<Value> dunder_len(const Value& self, const Args& args) {
     QV_TRY(check({"__len__", 0, 0, Wording::Slot}, args));
     return Value::from_int(QV_TRY(types::len(self)));
 }
@@ -167,7 +179,7 @@ std::string_view method_owner(const Value& self, bool getitem) {
 }
 
 // The one argument of __getitem__ or __contains__, counted as CPython's type of `self` does.
-Result<const Value*> item_argument(const Value& self, std::string_view method, Args args) {
+Result<const Value*> item_argument(const Value& self, std::string_view method, const Args& args) {
     const std::string_view owner = method_owner(self, method == "__getitem__");
     if (owner.empty()) {
         QV_TRY(check({method, 1, 1, Wording::Slot}, args));
@@ -177,18 +189,18 @@ Result<const Value*> item_argument(const Value& self, std::string_view method, A
     return one({qualname, 1, 1, Wording::Exact}, args);
 }
 
-Result<Value> dunder_contains(const Value& self, Args args) {
+Result<Value> dunder_contains(const Value& self, const Args& args) {
     QV_TRY(item_argument(self, "__contains__", args));
     const Value& x = args.positional[0];
     return Value::from_bool(QV_TRY(types::contains(self, x)));
 }
 
-Result<Value> dunder_getitem(const Value& self, Args args) {
+Result<Value> dunder_getitem(const Value& self, const Args& args) {
     const Value& key = *QV_TRY(item_argument(self, "__getitem__", args));
     return types::getitem(self, key);
 }
 
-Result<Value> dunder_setitem(const Value& self, Args args) {
+Result<Value> dunder_setitem(const Value& self, const Args& args) {
     // Counted by an unnamed tuple unpacking: " expected 2 arguments, got 1".
     QV_TRY(check({"__setitem__", 0, -1, Wording::Slot}, args));
     QV_TRY(check({"", 2, 2, Wording::Expected}, args));
@@ -196,35 +208,35 @@ Result<Value> dunder_setitem(const Value& self, Args args) {
     return Value::none();
 }
 
-Result<Value> dunder_delitem(const Value& self, Args args) {
+Result<Value> dunder_delitem(const Value& self, const Args& args) {
     QV_TRY(check({"__delitem__", 1, 1, Wording::Slot}, args));
     const Value& key = args.positional[0];
     QV_TRY(types::delitem(self, key));
     return Value::none();
 }
 
-Result<Value> dunder_str(const Value& self, Args args) {
+Result<Value> dunder_str(const Value& self, const Args& args) {
     QV_TRY(check({"__str__", 0, 0, Wording::Slot}, args));
     if (self.is(Kind::String)) return self;
     return value::make_str(QV_TRY(value::str(self)));
 }
 
-Result<Value> dunder_repr(const Value& self, Args args) {
+Result<Value> dunder_repr(const Value& self, const Args& args) {
     QV_TRY(check({"__repr__", 0, 0, Wording::Slot}, args));
     return value::make_str(QV_TRY(value::repr(self)));
 }
 
-Result<Value> dunder_bool(const Value& self, Args args) {
+Result<Value> dunder_bool(const Value& self, const Args& args) {
     QV_TRY(check({"__bool__", 0, 0, Wording::Slot}, args));
     return Value::from_bool(value::is_truthy(self));
 }
 
-Result<Value> dunder_hash(const Value& self, Args args) {
+Result<Value> dunder_hash(const Value& self, const Args& args) {
     QV_TRY(check({"__hash__", 0, 0, Wording::Slot}, args));
     return Value::from_int(QV_TRY(value::hash_value(self)));
 }
 
-Result<Value> dunder_format(const Value& self, Args args) {
+Result<Value> dunder_format(const Value& self, const Args& args) {
     const Value& spec =
         *QV_TRY(one({fill("{}.__format__", value::type_name(self)), 1, 1, Wording::Exact}, args));
     if (!spec.is(Kind::String))
@@ -235,7 +247,7 @@ Result<Value> dunder_format(const Value& self, Args args) {
     return value::make_str(QV_TRY(format::format_value(self, value::str_view(spec))));
 }
 
-Result<Value> dunder_iter(const Value& self, Args args) {
+Result<Value> dunder_iter(const Value& self, const Args& args) {
     QV_TRY(check({"__iter__", 0, 0, Wording::Slot}, args));
     return make_iterator(self);
 }
@@ -251,14 +263,14 @@ std::string_view reversed_owner(const Value& self) {
     }
 }
 
-Result<Value> dunder_reversed(const Value& self, Args args) {
+Result<Value> dunder_reversed(const Value& self, const Args& args) {
     QV_TRY(check({fill("{}.__reversed__", reversed_owner(self)), 0, 0, Wording::Exact}, args));
     if (auto reversed = QV_TRY(builtin_reverse_iterator(self))) return std::move(*reversed);
     return value::raise_error(Exc::TypeError,
                               fill("'{}' object is not reversible", value::python_type_name(self)));
 }
 
-Result<Value> dunder_index(const Value& self, Args args) {
+Result<Value> dunder_index(const Value& self, const Args& args) {
     QV_TRY(check({"__index__", 0, 0, Wording::Slot}, args));
     if (self.is(Kind::Bool)) return Value::from_int(self.bool_value() ? 1 : 0);
     return self;
@@ -384,6 +396,8 @@ void add_dunder_methods(MethodTable& t) {
     t.add(FLOORS, SYM___rdivmod__, dunder_rdivmod);
     t.add(NUMBERS, SYM___neg__, unary<types::UnaryOp::Neg, "__neg__">);
     t.add(NUMBERS, SYM___pos__, unary<types::UnaryOp::Pos, "__pos__">);
+    t.add(Kind::TimeDelta, SYM___neg__, unary<types::UnaryOp::Neg, "__neg__">);
+    t.add(Kind::TimeDelta, SYM___pos__, unary<types::UnaryOp::Pos, "__pos__">);
     t.add(INTS, SYM___invert__, unary<types::UnaryOp::Invert, "__invert__">);
     t.add(INTS, SYM___index__, dunder_index);
     // __pow__ of ints takes the optional modulus: int.cpp; of the other numbers here.

@@ -12,7 +12,7 @@ namespace quorvane::eval::functions::methods {
 
 namespace {
 
-Result<Value> exception_with_traceback(const Value& self, Args args) {
+Result<Value> exception_with_traceback(const Value& self, const Args& args) {
     const Value& tb = *QV_TRY(one({"BaseException.with_traceback", 1, 1, Wording::Exact}, args));
     // No traceback objects exist in the sandbox, so None is the only traceback.
     if (!tb.is_none())
@@ -20,7 +20,7 @@ Result<Value> exception_with_traceback(const Value& self, Args args) {
     return self;
 }
 
-Result<Value> exception_add_note(const Value& self, Args args) {
+Result<Value> exception_add_note(const Value& self, const Args& args) {
     const Value& note = *QV_TRY(one({"BaseException.add_note", 1, 1, Wording::Exact}, args));
     if (!note.is(Kind::String))
         return value::raise_error(Exc::TypeError,
@@ -33,21 +33,21 @@ Result<Value> exception_add_note(const Value& self, Args args) {
     return Value();
 }
 
-Result<Value> group_split(const Value& self, Args args) {
+Result<Value> group_split(const Value& self, const Args& args) {
     const Value& arg = *QV_TRY(one({"BaseExceptionGroup.split", 1, 1, Wording::Expected}, args));
     const GroupMatcher m = QV_TRY(group_matcher(arg));
     GroupSplit s = QV_TRY(split_group(self, m));
     return value::make_tuple({std::move(s.match), std::move(s.rest)});
 }
 
-Result<Value> group_subgroup(const Value& self, Args args) {
+Result<Value> group_subgroup(const Value& self, const Args& args) {
     const Value& arg = *QV_TRY(one({"BaseExceptionGroup.subgroup", 1, 1, Wording::Expected}, args));
     const GroupMatcher m = QV_TRY(group_matcher(arg));
     return QV_TRY(split_group(self, m)).match;
 }
 
 // CPython refuses keywords under the method's name, then counts as an unnamed tuple parser.
-Result<Value> group_derive(const Value& self, Args args) {
+Result<Value> group_derive(const Value& self, const Args& args) {
     QV_TRY(check(Signature::any_positional("BaseExceptionGroup.derive"), args));
     return base_derive(self, *QV_TRY(one({"", 1, 1, Wording::Takes}, args)));
 }

@@ -18,7 +18,7 @@ using value::raise_error;
 
 namespace {
 
-Result<Value> float_is_integer(const Value& self, Args args) {
+Result<Value> float_is_integer(const Value& self, const Args& args) {
     QV_TRY(check({"float.is_integer", 0, 0, Wording::Exact}, args));
     double d = self.float_value();
     return Value::from_bool(std::isfinite(d) && d == std::floor(d));
@@ -40,7 +40,7 @@ Result<void> check_finite(double d) {
     return {};
 }
 
-Result<Value> float_as_integer_ratio(const Value& self, Args args) {
+Result<Value> float_as_integer_ratio(const Value& self, const Args& args) {
     QV_TRY(check({"float.as_integer_ratio", 0, 0, Wording::Exact}, args));
     double d = self.float_value();
     if (std::isnan(d)) return raise_error(Exc::ValueError, "cannot convert NaN to integer ratio");
@@ -61,12 +61,12 @@ Result<Value> float_as_integer_ratio(const Value& self, Args args) {
     return value::make_tuple({n, dv});
 }
 
-Result<Value> float_hex(const Value& self, Args args) {
+Result<Value> float_hex(const Value& self, const Args& args) {
     QV_TRY(check({"float.hex", 0, 0, Wording::Exact}, args));
     return value::make_str(text::float_to_hex(self.float_value()));
 }
 
-Result<Value> float_fromhex(const Value&, Args args) {
+Result<Value> float_fromhex(const Value&, const Args& args) {
     const Value& s = *QV_TRY(one({"float.fromhex", 1, 1, Wording::Exact}, args));
     if (!s.is(Kind::String))
         return raise_error(Exc::TypeError, fill("bad argument type for built-in operation"));
@@ -77,32 +77,32 @@ Result<Value> float_fromhex(const Value&, Args args) {
     return raise_error(Exc::ValueError, std::string(text::FLOAT_HEX_INVALID));
 }
 
-Result<Value> float_conjugate(const Value& self, Args args) {
+Result<Value> float_conjugate(const Value& self, const Args& args) {
     QV_TRY(check({"float.conjugate", 0, 0, Wording::Exact}, args));
     return self;
 }
 
 template <double (*ROUND)(double)>
-Result<Value> float_integral(const Value& self, Args args) {
+Result<Value> float_integral(const Value& self, const Args& args) {
     QV_TRY(check({"float.__trunc__", 0, 0, Wording::Exact}, args));
     double d = self.float_value();
     QV_TRY(check_finite(d));
     return int_of(ROUND(d));
 }
 
-Result<Value> float_float(const Value& self, Args args) {
+Result<Value> float_float(const Value& self, const Args& args) {
     QV_TRY(check({"__float__", 0, 0, Wording::Slot}, args));
     return self;
 }
 
-Result<Value> float_abs(const Value& self, Args args) {
+Result<Value> float_abs(const Value& self, const Args& args) {
     QV_TRY(check({"__abs__", 0, 0, Wording::Slot}, args));
     return Value::from_float(std::fabs(self.float_value()));
 }
 
 // round(x[, ndigits]) with CPython's correctly rounded result: through the shortest decimal
 // text, half to even.
-Result<Value> float_round(const Value& self, Args args) {
+Result<Value> float_round(const Value& self, const Args& args) {
     QV_TRY(check({"float.__round__", 0, 1, Wording::Expected}, args));
     double d = self.float_value();
     if (args.positional.empty() || args.positional[0].is_none()) {

@@ -34,7 +34,7 @@ constexpr std::int64_t DEFAULT_MAX_DENOMINATOR = 1000000;
 
 // A method of no parameters but self: "Fraction.__abs__() takes 1 positional argument but 2
 // were given".
-Result<void> python_no_args(std::string_view qualname, const Value& self, Args args) {
+Result<void> python_no_args(std::string_view qualname, const Value& self, const Args& args) {
     if (args.positional.empty() && args.keywords.empty()) [[likely]]
         return {};
     QV_TRY(bind_method<1>(Signature::at_run_time(qualname, "self", Wording::Python), self, args));
@@ -45,12 +45,12 @@ const FractionObject& fraction(const Value& v) {
     return *v.as<FractionObject>();
 }
 
-Result<Value> fr_as_integer_ratio(const Value& self, Args args) {
+Result<Value> fr_as_integer_ratio(const Value& self, const Args& args) {
     QV_TRY(python_no_args("Fraction.as_integer_ratio", self, args));
     return value::make_tuple({fraction(self).numerator, fraction(self).denominator});
 }
 
-Result<Value> fr_limit_denominator(const Value& self, Args args) {
+Result<Value> fr_limit_denominator(const Value& self, const Args& args) {
     static constexpr Signature LIMIT{"Fraction.limit_denominator", "self, max_denominator=1000000",
                                      Wording::Python};
     const auto a = QV_TRY(bind_method<2>(LIMIT, self, args));
@@ -80,7 +80,7 @@ Result<Value> fr_limit_denominator(const Value& self, Args args) {
 enum class Toward { Floor, Ceiling, Zero };
 
 template <Toward MODE>
-Result<Value> integral(const Value& self, Args args, std::string_view qualname) {
+Result<Value> integral(const Value& self, const Args& args, std::string_view qualname) {
     QV_TRY(python_no_args(qualname, self, args));
     Mpz n, d, q;
     value::value_to_mpz(fraction(self).numerator, n.z);
@@ -93,17 +93,17 @@ Result<Value> integral(const Value& self, Args args, std::string_view qualname) 
     return value::int_from_mpz(q.z);
 }
 
-Result<Value> fr_floor(const Value& self, Args args) {
+Result<Value> fr_floor(const Value& self, const Args& args) {
     return integral<Toward::Floor>(self, args, "Fraction.__floor__");
 }
-Result<Value> fr_ceil(const Value& self, Args args) {
+Result<Value> fr_ceil(const Value& self, const Args& args) {
     return integral<Toward::Ceiling>(self, args, "Fraction.__ceil__");
 }
-Result<Value> fr_trunc(const Value& self, Args args) {
+Result<Value> fr_trunc(const Value& self, const Args& args) {
     return integral<Toward::Zero>(self, args, "Fraction.__trunc__");
 }
 // __int__(a, _index=operator.index): the truncated value passed through `_index`.
-Result<Value> fr_int(const Value& self, Args args) {
+Result<Value> fr_int(const Value& self, const Args& args) {
     static constexpr Signature INT{"Fraction.__int__", "a, _index=None", Wording::Python};
     const auto a = QV_TRY(bind_method<2>(INT, self, args));
     const Value n = QV_TRY(integral<Toward::Zero>(self, {}, "Fraction.__int__"));
@@ -128,7 +128,7 @@ Result<Value> round_by_shift(const Value& self, const Value& ndigits) {
     return fraction::fraction_from_value(QV_TRY(binary_op(ast::Operator::Mult, n, shift)));
 }
 
-Result<Value> fr_round(const Value& self, Args args) {
+Result<Value> fr_round(const Value& self, const Args& args) {
     static constexpr Signature ROUND{"Fraction.__round__", "self, ndigits=None", Wording::Python};
     const auto a = QV_TRY(bind_method<2>(ROUND, self, args));
     if (!given(a[1])) return types::round_number(self, std::nullopt);
@@ -139,13 +139,13 @@ Result<Value> fr_round(const Value& self, Args args) {
 }
 
 // Fraction inherits __float__ from numbers.Rational.
-Result<Value> fr_float(const Value& self, Args args) {
+Result<Value> fr_float(const Value& self, const Args& args) {
     QV_TRY(python_no_args("Rational.__float__", self, args));
     return types::binary_op(types::ArithOp::TrueDiv, fraction(self).numerator,
                             fraction(self).denominator);
 }
 
-Result<Value> fr_abs(const Value& self, Args args) {
+Result<Value> fr_abs(const Value& self, const Args& args) {
     QV_TRY(python_no_args("Fraction.__abs__", self, args));
     Mpz n;
     value::value_to_mpz(fraction(self).numerator, n.z);
@@ -165,14 +165,14 @@ constexpr Signature POW{"Fraction.__pow__", "a, b", Wording::Python};
 constexpr Signature RPOW{"Fraction.__rpow__", "b, a", Wording::Python};
 
 template <types::ArithOp OP, bool REFLECTED, const Signature& SIG>
-Result<Value> fr_arith(const Value& self, Args args) {
+Result<Value> fr_arith(const Value& self, const Args& args) {
     const Value& other = *QV_TRY(bind_method<2>(SIG, self, args))[1];
     if (other.is(Kind::Decimal)) return Value::not_implemented();
     return REFLECTED ? types::binary_op(OP, other, self) : types::binary_op(OP, self, other);
 }
 
 template <bool REFLECTED>
-Result<Value> fr_divmod(const Value& self, Args args) {
+Result<Value> fr_divmod(const Value& self, const Args& args) {
     const Value& other = *QV_TRY(bind_method<2>(REFLECTED ? REVERSE : FORWARD, self, args))[1];
     if (other.is(Kind::Decimal)) return Value::not_implemented();
     const Value& a = REFLECTED ? other : self;
@@ -191,40 +191,40 @@ constexpr Signature GT{"Fraction.__gt__", "a, b", Wording::Python};
 constexpr Signature GE{"Fraction.__ge__", "a, b", Wording::Python};
 
 template <types::CompareOp OP, const Signature& SIG>
-Result<Value> fr_compare(const Value& self, Args args) {
+Result<Value> fr_compare(const Value& self, const Args& args) {
     const Value& other = *QV_TRY(bind_method<2>(SIG, self, args))[1];
     if (other.is(Kind::Decimal)) return Value::not_implemented();
     return types::compare(OP, self, other);
 }
 
-Result<Value> fr_neg(const Value& self, Args args) {
+Result<Value> fr_neg(const Value& self, const Args& args) {
     QV_TRY(python_no_args("Fraction.__neg__", self, args));
     return types::unary_op(types::UnaryOp::Neg, self);
 }
-Result<Value> fr_pos(const Value& self, Args args) {
+Result<Value> fr_pos(const Value& self, const Args& args) {
     QV_TRY(python_no_args("Fraction.__pos__", self, args));
     return types::unary_op(types::UnaryOp::Pos, self);
 }
-Result<Value> fr_bool(const Value& self, Args args) {
+Result<Value> fr_bool(const Value& self, const Args& args) {
     QV_TRY(python_no_args("Fraction.__bool__", self, args));
     return Value::from_bool(value::is_truthy(self));
 }
-Result<Value> fr_hash(const Value& self, Args args) {
+Result<Value> fr_hash(const Value& self, const Args& args) {
     QV_TRY(python_no_args("Fraction.__hash__", self, args));
     return Value::from_int(QV_TRY(value::hash_value(self)));
 }
-Result<Value> fr_repr(const Value& self, Args args) {
+Result<Value> fr_repr(const Value& self, const Args& args) {
     QV_TRY(python_no_args("Fraction.__repr__", self, args));
     return value::make_str(QV_TRY(value::repr(self)));
 }
-Result<Value> fr_str(const Value& self, Args args) {
+Result<Value> fr_str(const Value& self, const Args& args) {
     QV_TRY(python_no_args("Fraction.__str__", self, args));
     return value::make_str(QV_TRY(value::str(self)));
 }
 
 // Fraction has no __format__ of its own in 3.11: object's, which formats only with an empty
 // spec.
-Result<Value> fr_format(const Value& self, Args args) {
+Result<Value> fr_format(const Value& self, const Args& args) {
     const Value& spec = *QV_TRY(one({"object.__format__", 1, 1, Wording::Exact}, args));
     if (!spec.is(Kind::String))
         return raise_error(Exc::TypeError, fill("__format__() argument must be str, not {}",
@@ -234,18 +234,18 @@ Result<Value> fr_format(const Value& self, Args args) {
 }
 
 // Fractions are immutable: copies are the value itself.
-Result<Value> fr_copy(const Value& self, Args args) {
+Result<Value> fr_copy(const Value& self, const Args& args) {
     QV_TRY(python_no_args("Fraction.__copy__", self, args));
     return self;
 }
-Result<Value> fr_deepcopy(const Value& self, Args args) {
+Result<Value> fr_deepcopy(const Value& self, const Args& args) {
     static constexpr Signature DEEPCOPY{"Fraction.__deepcopy__", "self, memo", Wording::Python};
     QV_TRY(bind_method<2>(DEEPCOPY, self, args));
     return self;
 }
 
 // (Fraction, (numerator, denominator)), what pickling rebuilds the value from.
-Result<Value> fr_reduce(const Value& self, Args args) {
+Result<Value> fr_reduce(const Value& self, const Args& args) {
     QV_TRY(python_no_args("Fraction.__reduce__", self, args));
     const Value terms =
         QV_TRY(value::make_tuple({fraction(self).numerator, fraction(self).denominator}));
@@ -253,7 +253,7 @@ Result<Value> fr_reduce(const Value& self, Args args) {
 }
 
 // Fraction inherits __complex__ from numbers.Real: complex(float(self)).
-Result<Value> fr_complex(const Value& self, Args args) {
+Result<Value> fr_complex(const Value& self, const Args& args) {
     QV_TRY(python_no_args("Real.__complex__", self, args));
     const Value real = QV_TRY(fr_float(self, {}));
     if (!real.is(Kind::Float)) return value::make_complex(0.0, 0.0);
@@ -261,18 +261,18 @@ Result<Value> fr_complex(const Value& self, Args args) {
 }
 
 // The class methods read through a value, `Fraction(1, 2).from_float(0.25)`: the module's.
-Result<Value> class_method(std::string_view name, Args args) {
+Result<Value> class_method(std::string_view name, const Args& args) {
     const Value fractions = modules::module_value(*modules::find_module("fractions"));
     return call_value(QV_TRY(modules::module_member(fractions, name)), args);
 }
-Result<Value> fr_from_float(const Value&, Args args) {
+Result<Value> fr_from_float(const Value&, const Args& args) {
     return class_method("Fraction.from_float", args);
 }
-Result<Value> fr_from_decimal(const Value&, Args args) {
+Result<Value> fr_from_decimal(const Value&, const Args& args) {
     return class_method("Fraction.from_decimal", args);
 }
 
-Result<Value> fr_conjugate(const Value& self, Args args) {
+Result<Value> fr_conjugate(const Value& self, const Args& args) {
     QV_TRY(python_no_args("Fraction.conjugate", self, args));
     return self;
 }

@@ -1,5 +1,6 @@
 // Methods of message-digest values (hashlib) and of cache wrappers (functools.lru_cache). A
-// digest keeps all its input and computes the digest with OpenSSL when asked.
+// digest keeps all its input and computes the digest when asked: OpenSSL's, or BLAKE2 under
+// the parameters the value keeps; the SHAKE digests give as many bytes as asked.
 #include <openssl/evp.h>
 
 #include <cctype>
@@ -8,6 +9,7 @@
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/value_attributes.hpp"
+#include "eval/modules/hashlib_blake2.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/callable_wrappers.hpp"
 #include "objects/dict_body.hpp"
@@ -35,9 +37,25 @@ constexpr std::pair<std::string_view, const char*> DIGESTS[] = {
     {"sha3_256", "SHA3-256"},
     {"sha3_384", "SHA3-384"},
     {"sha3_512", "SHA3-512"},
+    {"shake_128", "SHAKE128"},
+    {"shake_256", "SHAKE256"},
     {"blake2b", "BLAKE2B-512"},
     {"blake2s", "BLAKE2S-256"},
+    {"md5-sha1", "MD5-SHA1"},
+    {"ripemd160", "RIPEMD160"},
+    {"sm3", "SM3"},
 };
+
+// A BLAKE2 digest keeps its parameter block; its first byte is the digest size.
+bool is_blake2(const value::HashDigestBody& d) {
+    return !d.params.empty();
+}
+bool is_shake(const value::HashDigestBody& d) {
+    return d.algorithm.starts_with("shake_");
+}
+std::size_t blake2_block(const value::HashDigestBody& d) {
+    return d.algorithm == "blake2b" ? 64 : 32;
+}
 
 const EVP_MD* openssl_digest(std::string_view python_name) {
     for (const auto& [name, openssl] : DIGESTS) {
@@ -50,7 +68,7 @@ value::HashDigestBody& digest_of(const Value& v) {
     return *v.as<value::HashDigestBody>();
 }
 
-Result<Value> hd_update(const Value& self, Args args) {
+Result<Value> hd_update(const Value& self, const Args& args) {
     QV_TRY(check({"HASH.update", 1, 1, Wording::Expected}, args));
     const Value& data = without_body(args.positional[0]);
     std::string_view bytes;
@@ -66,24 +84,66 @@ Result<Value> hd_update(const Value& self, Args args) {
     return Value::none();
 }
 
-Result<std::string> compute(const value::HashDigestBody& d) {
+// The digest of everything fed so far; `length` bytes of a SHAKE digest.
+Result<std::string> compute(const value::HashDigestBody& d, std::size_t length = 0) {
+    if (is_blake2(d)) {
+        const std::size_t block = blake2_block(d);
+        return modules::blake2::digest(
+            block == 64 ? modules::blake2::Variant::B : modules::blake2::Variant::S,
+            std::string_view(d.params).substr(0, block),
+            std::string_view(d.params).substr(block + 1), d.params[block] != 0, d.data);
+    }
     const EVP_MD* md = openssl_digest(d.algorithm);
     if (!md) return raise_error(Exc::ValueError, "unsupported hash type " + d.algorithm);
-    unsigned char out[EVP_MAX_MD_SIZE];
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    std::string out(is_shake(d) ? length : static_cast<std::size_t>(EVP_MD_get_size(md)), '\0');
+    auto* bytes = reinterpret_cast<unsigned char*>(out.data());
     unsigned int n = 0;
-    if (!EVP_Digest(d.data.data(), d.data.size(), out, &n, md, nullptr))
-        return raise_error(Exc::ValueError, "unsupported hash type " + d.algorithm);
-    return std::string(reinterpret_cast<char*>(out), n);
+    const bool ok = ctx && EVP_DigestInit_ex(ctx, md, nullptr) &&
+                    EVP_DigestUpdate(ctx, d.data.data(), d.data.size()) &&
+                    (is_shake(d) ? (out.empty() || EVP_DigestFinalXOF(ctx, bytes, out.size()))
+                                 : EVP_DigestFinal_ex(ctx, bytes, &n));
+    EVP_MD_CTX_free(ctx);
+    if (!ok) return raise_error(Exc::ValueError, "unsupported hash type " + d.algorithm);
+    return out;
 }
 
-Result<Value> hd_digest(const Value& self, Args args) {
+// The length argument of a SHAKE digest's digest() and hexdigest(), charged before the
+// bytes are made. CPython's own failures for a negative length are kept.
+Result<std::size_t> shake_length(std::string_view method, const Args& args, bool hex) {
+    static constexpr Signature DIGEST{"digest", "length", Wording::Keywords};
+    static constexpr Signature HEXDIGEST{"hexdigest", "length", Wording::Keywords};
+    const Bound<1> in = QV_TRY(bind<1>(method == "digest" ? DIGEST : HEXDIGEST, args));
+    const std::int64_t n = QV_TRY(index_arg(*in[0]));
+    if (n < 0) {
+        if (hex) return raise_error(Exc::MemoryError, "");
+        return raise_error(Exc::SystemError, "Negative size passed to PyBytes_FromStringAndSize");
+    }
+    if (value::Heap* heap = value::current_heap()) {
+        const auto bytes = static_cast<std::uint64_t>(n) * (hex ? 3 : 1);
+        QV_TRY(heap->charge(bytes));
+        heap->credit(bytes);
+    }
+    return static_cast<std::size_t>(n);
+}
+
+Result<Value> hd_digest(const Value& self, const Args& args) {
+    const value::HashDigestBody& d = digest_of(self);
+    if (is_shake(d))
+        return value::make_bytes(QV_TRY(compute(d, QV_TRY(shake_length("digest", args, false)))));
     QV_TRY(check({"HASH.digest", 0, 0, Wording::Exact}, args));
-    return value::make_bytes(QV_TRY(compute(digest_of(self))));
+    return value::make_bytes(QV_TRY(compute(d)));
 }
 
-Result<Value> hd_hexdigest(const Value& self, Args args) {
-    QV_TRY(check({"HASH.hexdigest", 0, 0, Wording::Exact}, args));
-    std::string raw = QV_TRY(compute(digest_of(self)));
+Result<Value> hd_hexdigest(const Value& self, const Args& args) {
+    const value::HashDigestBody& d = digest_of(self);
+    std::string raw;
+    if (is_shake(d)) {
+        raw = QV_TRY(compute(d, QV_TRY(shake_length("hexdigest", args, true))));
+    } else {
+        QV_TRY(check({"HASH.hexdigest", 0, 0, Wording::Exact}, args));
+        raw = QV_TRY(compute(d));
+    }
     std::string out;
     for (unsigned char c : raw) {
         out.push_back("0123456789abcdef"[c >> 4]);
@@ -92,18 +152,19 @@ Result<Value> hd_hexdigest(const Value& self, Args args) {
     return value::make_str_sized(out, out.size());
 }
 
-Result<Value> hd_copy(const Value& self, Args args) {
+Result<Value> hd_copy(const Value& self, const Args& args) {
     QV_TRY(check({"HASH.copy", 0, 0, Wording::Exact}, args));
     const value::HashDigestBody& d = digest_of(self);
     auto* c = QV_TRY(value::new_object<value::HashDigestBody>(d.charged()));
     c->algorithm = d.algorithm;
     c->data = d.data;
+    c->params = d.params;
     return Value::adopt(Kind::HashDigest, c);
 }
 
 // cache_clear() empties the cache and resets the counts; arguments are ignored, as the
 // wrapper's own method does.
-Result<Value> lru_cache_clear(const Value& self, Args) {
+Result<Value> lru_cache_clear(const Value& self, const Args&) {
     auto* cache = self.as<value::LruCacheObject>();
     if (cache->cache.is(Kind::Dict)) value::dict_clear(*value::dict_body(cache->cache));
     cache->hits = 0;
@@ -114,13 +175,12 @@ Result<Value> lru_cache_clear(const Value& self, Args) {
 } // namespace
 
 std::optional<std::string_view> digest_name(std::string_view given) {
-    std::string lower(given);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // Python's own names, exactly as written; then whatever OpenSSL (which ignores case)
+    // names one of the same digests ("SHA256", "sha-256", "SHA3-256", "BLAKE2b512").
     for (const auto& [name, openssl] : DIGESTS) {
-        if (name == lower) return name;
+        if (name == given) return name;
     }
-    // OpenSSL's own spellings ("SHA-256", "SHA3-256", "BLAKE2b512") name the same digests.
-    const EVP_MD* md = EVP_get_digestbyname(lower.c_str());
+    const EVP_MD* md = EVP_get_digestbyname(std::string(given).c_str());
     if (!md) return std::nullopt;
     for (const auto& [name, openssl] : DIGESTS) {
         const EVP_MD* known = EVP_get_digestbyname(openssl);
@@ -140,9 +200,21 @@ std::vector<std::string_view> digest_names() {
 Result<std::optional<Value>> hash_digest_attribute(const Value& v, std::string_view name) {
     const value::HashDigestBody& d = digest_of(v);
     if (name == "name") return std::optional<Value>(QV_TRY(value::make_str(d.algorithm)));
+    if (is_blake2(d)) {
+        const std::int64_t block = static_cast<std::int64_t>(blake2_block(d));
+        if (name == "digest_size")
+            return std::optional<Value>(Value::from_int(static_cast<unsigned char>(d.params[0])));
+        if (name == "block_size") return std::optional<Value>(Value::from_int(block * 2));
+        if (name == "MAX_DIGEST_SIZE" || name == "MAX_KEY_SIZE")
+            return std::optional<Value>(Value::from_int(block));
+        if (name == "SALT_SIZE" || name == "PERSON_SIZE")
+            return std::optional<Value>(Value::from_int(block / 4));
+        return std::nullopt;
+    }
     const EVP_MD* md = openssl_digest(d.algorithm);
     if (!md) return std::nullopt;
-    if (name == "digest_size") return std::optional<Value>(Value::from_int(EVP_MD_get_size(md)));
+    if (name == "digest_size")
+        return std::optional<Value>(Value::from_int(is_shake(d) ? 0 : EVP_MD_get_size(md)));
     if (name == "block_size")
         return std::optional<Value>(Value::from_int(EVP_MD_get_block_size(md)));
     return std::nullopt;

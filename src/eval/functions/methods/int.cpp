@@ -34,7 +34,7 @@ Result<Value> plain_int(const Value& self) {
     return self;
 }
 
-Result<Value> int_bit_length(const Value& self, Args args) {
+Result<Value> int_bit_length(const Value& self, const Args& args) {
     QV_TRY(check({"int.bit_length", 0, 0, Wording::Exact}, args));
     Mpz z;
     to_mpz(self, z.z);
@@ -42,7 +42,7 @@ Result<Value> int_bit_length(const Value& self, Args args) {
                                              : static_cast<std::int64_t>(mpz_sizeinbase(z.z, 2)));
 }
 
-Result<Value> int_bit_count(const Value& self, Args args) {
+Result<Value> int_bit_count(const Value& self, const Args& args) {
     QV_TRY(check({"int.bit_count", 0, 0, Wording::Exact}, args));
     Mpz z;
     to_mpz(self, z.z);
@@ -50,19 +50,19 @@ Result<Value> int_bit_count(const Value& self, Args args) {
     return Value::from_int(static_cast<std::int64_t>(mpz_popcount(z.z)));
 }
 
-Result<Value> int_as_integer_ratio(const Value& self, Args args) {
+Result<Value> int_as_integer_ratio(const Value& self, const Args& args) {
     QV_TRY(check({"int.as_integer_ratio", 0, 0, Wording::Exact}, args));
     return value::make_tuple({QV_TRY(plain_int(self)), Value::from_int(1)});
 }
 
-Result<Value> int_conjugate(const Value& self, Args args) {
+Result<Value> int_conjugate(const Value& self, const Args& args) {
     QV_TRY(check({"int.conjugate", 0, 0, Wording::Exact}, args));
     return plain_int(self);
 }
 
 // __int__ is a slot wrapper; __trunc__, __floor__ and __ceil__ are methods of their own.
 template <std::size_t N>
-Result<Value> int_identity(const Value& self, Args args) {
+Result<Value> int_identity(const Value& self, const Args& args) {
     static constexpr Signature SIGNATURES[] = {{"__int__", 0, 0, Wording::Slot},
                                                {"int.__trunc__", 0, 0, Wording::Exact},
                                                {"int.__floor__", 0, 0, Wording::Exact},
@@ -71,7 +71,7 @@ Result<Value> int_identity(const Value& self, Args args) {
     return plain_int(self);
 }
 
-Result<Value> int_abs(const Value& self, Args args) {
+Result<Value> int_abs(const Value& self, const Args& args) {
     QV_TRY(check({"__abs__", 0, 0, Wording::Slot}, args));
     Mpz z;
     to_mpz(self, z.z);
@@ -79,7 +79,7 @@ Result<Value> int_abs(const Value& self, Args args) {
     return value::int_from_mpz(z.z);
 }
 
-Result<Value> int_float(const Value& self, Args args) {
+Result<Value> int_float(const Value& self, const Args& args) {
     QV_TRY(check({"__float__", 0, 0, Wording::Slot}, args));
     if (!self.is(Kind::BigInt))
         return Value::from_float(static_cast<double>(QV_TRY(index_arg(self))));
@@ -89,7 +89,7 @@ Result<Value> int_float(const Value& self, Args args) {
 }
 
 // round(n, ndigits): a negative ndigits rounds to a power of ten, half to even.
-Result<Value> int_round(const Value& self, Args args) {
+Result<Value> int_round(const Value& self, const Args& args) {
     QV_TRY(check({"int.__round__", 0, 1, Wording::Expected}, args));
     if (args.positional.empty() || args.positional[0].is_none()) return plain_int(self);
     std::int64_t nd = QV_TRY(index_arg(args.positional[0], true));
@@ -107,7 +107,7 @@ Result<Value> int_round(const Value& self, Args args) {
 }
 
 // (b).__pow__(e[, m]): with a modulus the result is computed modulo m, never in full.
-Result<Value> int_pow(const Value& self, Args args) {
+Result<Value> int_pow(const Value& self, const Args& args) {
     // CPython's parser of this slot names no function: " expected at least 1 argument".
     QV_TRY(check({"int.", 1, 2, Wording::Expected}, args));
     auto is_int = [](const Value& v) {
@@ -138,7 +138,7 @@ Result<Value> int_pow(const Value& self, Args args) {
 }
 
 // (e).__rpow__(b[, m]): pow(b, e[, m]).
-Result<Value> int_rpow(const Value& self, Args args) {
+Result<Value> int_rpow(const Value& self, const Args& args) {
     QV_TRY(check({"int.", 1, 2, Wording::Expected}, args));
     const Value& base = args.positional[0];
     if (!base.is(Kind::Int) && !base.is(Kind::Bool) && !base.is(Kind::BigInt))
@@ -162,7 +162,7 @@ Result<std::string> byteorder_of(const Value* v) {
     return std::string(s);
 }
 
-Result<Value> int_to_bytes(const Value& self, Args args) {
+Result<Value> int_to_bytes(const Value& self, const Args& args) {
     static constexpr Signature TO_BYTES{
         "int.to_bytes", "length=1, byteorder='big', *, signed=False", Wording::Keywords};
     const Bound<3> bound = QV_TRY(bind<3>(TO_BYTES, args));
@@ -200,7 +200,7 @@ Result<Value> int_to_bytes(const Value& self, Args args) {
     return value::make_bytes(out);
 }
 
-Result<Value> int_from_bytes(const Value&, Args args) {
+Result<Value> int_from_bytes(const Value&, const Args& args) {
     static constexpr Signature FROM_BYTES{
         "int.from_bytes", "bytes, byteorder='big', *, signed=False", Wording::Keywords};
     const Bound<3> bound = QV_TRY(bind<3>(FROM_BYTES, args));

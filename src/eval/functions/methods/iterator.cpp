@@ -9,14 +9,14 @@ namespace quorvane::eval::functions::methods {
 
 namespace {
 
-Result<Value> iterator_next(const Value& it, Args args) {
+Result<Value> iterator_next(const Value& it, const Args& args) {
     QV_TRY(check({"__next__", 0, 0, Wording::Slot}, args));
     std::optional<Value> item = QV_TRY(next_item(it));
     if (item) return std::move(*item);
     return value::raise_error(Exc::StopIteration, "");
 }
 
-Result<Value> iterator_iter(const Value& it, Args args) {
+Result<Value> iterator_iter(const Value& it, const Args& args) {
     QV_TRY(check({"__iter__", 0, 0, Wording::Slot}, args));
     return it;
 }

@@ -26,20 +26,20 @@ Result<bool> same_or_equal(const Value& a, const Value& b) {
 
 namespace {
 
-Result<Value> list_append(const Value& self, Args args) {
+Result<Value> list_append(const Value& self, const Args& args) {
     const Value& item = *QV_TRY(one({"list.append", 1, 1, Wording::Exact}, args));
     QV_TRY(value::list_append(*list_body(self), item));
     return Value::none();
 }
 
-Result<Value> list_extend(const Value& self, Args args) {
+Result<Value> list_extend(const Value& self, const Args& args) {
     const Value& iterable = *QV_TRY(one({"list.extend", 1, 1, Wording::Exact}, args));
     std::vector<Value> items = QV_TRY(collect(iterable));
     QV_TRY(value::list_extend(*list_body(self), items));
     return Value::none();
 }
 
-Result<Value> list_insert(const Value& self, Args args) {
+Result<Value> list_insert(const Value& self, const Args& args) {
     QV_TRY(check({"list.insert", 2, 2, Wording::Expected}, args));
     std::int64_t i = QV_TRY(index_arg(args.positional[0], true));
     value::ListBody& body = *list_body(self);
@@ -50,7 +50,7 @@ Result<Value> list_insert(const Value& self, Args args) {
     return Value::none();
 }
 
-Result<Value> list_pop(const Value& self, Args args) {
+Result<Value> list_pop(const Value& self, const Args& args) {
     QV_TRY(check({"list.pop", 0, 1, Wording::Expected}, args));
     std::int64_t i = args.positional.empty() ? -1 : QV_TRY(index_arg(args.positional[0]));
     value::ListBody& body = *list_body(self);
@@ -73,7 +73,7 @@ Result<std::int64_t> position_of(const Value& self, const Value& x, std::int64_t
     return -1;
 }
 
-Result<Value> list_remove(const Value& self, Args args) {
+Result<Value> list_remove(const Value& self, const Args& args) {
     const Value& x = *QV_TRY(one({"list.remove", 1, 1, Wording::Exact}, args));
     std::int64_t i = QV_TRY(position_of(self, x, 0, INT64_MAX));
     if (i < 0) return raise_error(Exc::ValueError, "list.remove(x): x not in list");
@@ -81,7 +81,7 @@ Result<Value> list_remove(const Value& self, Args args) {
     return Value::none();
 }
 
-Result<Value> list_index(const Value& self, Args args) {
+Result<Value> list_index(const Value& self, const Args& args) {
     QV_TRY(check({"list.index", 1, 3, Wording::Expected}, args));
     std::int64_t n = static_cast<std::int64_t>(list_body(self)->items.size());
     const Value* start_v = args.positional.size() > 1 ? &args.positional[1] : nullptr;
@@ -95,7 +95,7 @@ Result<Value> list_index(const Value& self, Args args) {
     return Value::from_int(i);
 }
 
-Result<Value> list_count(const Value& self, Args args) {
+Result<Value> list_count(const Value& self, const Args& args) {
     const Value& x = *QV_TRY(one({"list.count", 1, 1, Wording::Exact}, args));
     value::ListBody& body = *list_body(self);
     std::int64_t n = 0;
@@ -106,7 +106,7 @@ Result<Value> list_count(const Value& self, Args args) {
     return Value::from_int(n);
 }
 
-Result<Value> list_sort(const Value& self, Args args) {
+Result<Value> list_sort(const Value& self, const Args& args) {
     static constexpr Signature SORT{"list.sort", "*, key=None, reverse=False", Wording::Keywords};
     const Bound<2> bound = QV_TRY(bind<2>(SORT, args));
     bool reverse = bound[1] && QV_TRY(index_arg(*bound[1], true)) != 0;
@@ -129,7 +129,7 @@ Result<Value> list_sort(const Value& self, Args args) {
     return Value::none();
 }
 
-Result<Value> list_reverse(const Value& self, Args args) {
+Result<Value> list_reverse(const Value& self, const Args& args) {
     QV_TRY(check({"list.reverse", 0, 0, Wording::Exact}, args));
     auto& items = value::list_items_for_reorder(*list_body(self));
     // Values swap as two words each; no count changes.
@@ -137,12 +137,12 @@ Result<Value> list_reverse(const Value& self, Args args) {
     return Value::none();
 }
 
-Result<Value> list_copy(const Value& self, Args args) {
+Result<Value> list_copy(const Value& self, const Args& args) {
     QV_TRY(check({"list.copy", 0, 0, Wording::Exact}, args));
     return value::make_list(list_body(self)->items);
 }
 
-Result<Value> list_clear(const Value& self, Args args) {
+Result<Value> list_clear(const Value& self, const Args& args) {
     QV_TRY(check({"list.clear", 0, 0, Wording::Exact}, args));
     value::ListBody& body = *list_body(self);
     QV_TRY(value::list_splice(body, 0, body.items.size(), {}));

@@ -13,7 +13,7 @@ namespace quorvane::eval::functions::methods {
 
 namespace {
 
-Result<Value> lru_cache_info(const Value& self, Args args) {
+Result<Value> lru_cache_info(const Value& self, const Args& args) {
     QV_TRY(check({"_lru_cache_wrapper.cache_info", 0, 0, Wording::Exact}, args));
     const auto* cache = self.as<value::LruCacheObject>();
     const std::int64_t size =
@@ -30,7 +30,7 @@ Result<Value> lru_cache_info(const Value& self, Args args) {
 }
 
 // cache_parameters(): the maxsize and typed the cache was made with.
-Result<Value> lru_cache_parameters(const Value& self, Args args) {
+Result<Value> lru_cache_parameters(const Value& self, const Args& args) {
     QV_TRY(check({"_lru_cache_wrapper.cache_parameters", 0, 0, Wording::Exact}, args));
     const auto* cache = self.as<value::LruCacheObject>();
     Value out = QV_TRY(value::make_dict());

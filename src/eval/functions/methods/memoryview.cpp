@@ -25,7 +25,7 @@ Result<std::string_view> viewed_bytes(const Value& view) {
 
 namespace {
 
-Result<Value> mv_tobytes(const Value& self, Args args) {
+Result<Value> mv_tobytes(const Value& self, const Args& args) {
     static constexpr Signature TOBYTES{"memoryview.tobytes", "order='C'", Wording::Keywords};
     const Bound<1> bound = QV_TRY(bind<1>(TOBYTES, args));
     if (bound[0] && !bound[0]->is_none()) {
@@ -40,7 +40,7 @@ Result<Value> mv_tobytes(const Value& self, Args args) {
     return value::make_bytes(QV_TRY(viewed_bytes(self)));
 }
 
-Result<Value> mv_tolist(const Value& self, Args args) {
+Result<Value> mv_tolist(const Value& self, const Args& args) {
     QV_TRY(check({"memoryview.tolist", 0, 0, Wording::Exact}, args));
     const MemoryViewObject* m = QV_TRY(types::usable_view(self));
     QV_TRY(value::check_room(static_cast<std::uint64_t>(m->count) * value::LIST_SLOT));
@@ -50,18 +50,18 @@ Result<Value> mv_tolist(const Value& self, Args args) {
     return value::make_list(std::move(items));
 }
 
-Result<Value> mv_hex(const Value& self, Args args) {
+Result<Value> mv_hex(const Value& self, const Args& args) {
     return hex_of_bytes(QV_TRY(viewed_bytes(self)), args, "memoryview.hex");
 }
 
-Result<Value> mv_release(const Value& self, Args args) {
+Result<Value> mv_release(const Value& self, const Args& args) {
     QV_TRY(check({"memoryview.release", 0, 0, Wording::Exact}, args));
     self.as<MemoryViewObject>()->release();
     return Value::none();
 }
 
 // cast(format[, shape]): only one-dimensional shapes, the one a buffer of bytes can take.
-Result<Value> mv_cast(const Value& self, Args args) {
+Result<Value> mv_cast(const Value& self, const Args& args) {
     static constexpr Signature CAST{"memoryview.cast", "format, shape=", Wording::Keywords};
     const Bound<2> bound = QV_TRY(bind<2>(CAST, args));
     if (!bound[0]->is(Kind::String))
@@ -89,18 +89,18 @@ Result<Value> mv_cast(const Value& self, Args args) {
     return cast;
 }
 
-Result<Value> mv_toreadonly(const Value& self, Args args) {
+Result<Value> mv_toreadonly(const Value& self, const Args& args) {
     QV_TRY(check({"memoryview.toreadonly", 0, 0, Wording::Exact}, args));
     return types::readonly_view(self);
 }
 
-Result<Value> mv_enter(const Value& self, Args args) {
+Result<Value> mv_enter(const Value& self, const Args& args) {
     QV_TRY(check({"memoryview.__enter__", 0, 0, Wording::Exact}, args));
     QV_TRY(types::usable_view(self));
     return self;
 }
 
-Result<Value> mv_exit(const Value& self, Args) {
+Result<Value> mv_exit(const Value& self, const Args&) {
     self.as<MemoryViewObject>()->release();
     return Value::none();
 }

@@ -7,7 +7,7 @@
 
 namespace quorvane::eval::functions::methods::detail {
 
-Result<void> bind_method_slow(const Signature& sig, const Value& self, Args args,
+Result<void> bind_method_slow(const Signature& sig, const Value& self, const Args& args,
                               std::span<const Value*> out) {
     std::vector<Value> all;
     all.reserve(args.positional.size() + 1);

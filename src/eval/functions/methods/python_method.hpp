@@ -8,14 +8,14 @@
 namespace quorvane::eval::functions::methods {
 
 namespace detail {
-Result<void> bind_method_slow(const Signature& sig, const Value& self, Args args,
+Result<void> bind_method_slow(const Signature& sig, const Value& self, const Args& args,
                               std::span<const Value*> out);
 }
 
 // Binds `self` and `args` to `sig` (Wording::Python, `self` its first parameter); entry 0 of
 // the result is `self`.
 template <std::size_t N>
-inline Result<Bound<N>> bind_method(const Signature& sig, const Value& self, Args args) {
+inline Result<Bound<N>> bind_method(const Signature& sig, const Value& self, const Args& args) {
     Bound<N> out{};
     const std::size_t n = args.positional.size() + 1;
     if (args.keywords.empty() && n >= sig.required && (n <= sig.positional || sig.varargs))

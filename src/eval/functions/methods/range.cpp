@@ -57,7 +57,7 @@ Result<std::optional<Value>> range_walk(const value::RangeObject& r, const Value
     return first;
 }
 
-Result<Value> range_count(const Value& self, Args args) {
+Result<Value> range_count(const Value& self, const Args& args) {
     const Value& x = *QV_TRY(one({"range.count", 1, 1, Wording::Exact}, args));
     const auto& r = *self.as<value::RangeObject>();
     std::int64_t n = 0;
@@ -69,7 +69,7 @@ Result<Value> range_count(const Value& self, Args args) {
     return Value::from_int(n);
 }
 
-Result<Value> range_index(const Value& self, Args args) {
+Result<Value> range_index(const Value& self, const Args& args) {
     const Value& x = *QV_TRY(one({"range.index", 1, 1, Wording::Exact}, args));
     const auto& r = *self.as<value::RangeObject>();
     std::int64_t n = 0;

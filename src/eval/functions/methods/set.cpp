@@ -35,25 +35,25 @@ std::vector<Value> elements(const Value& s) {
     return out;
 }
 
-Result<Value> set_add(const Value& self, Args args) {
+Result<Value> set_add(const Value& self, const Args& args) {
     const Value& x = *QV_TRY(one({"set.add", 1, 1, Wording::Exact}, args));
     QV_TRY(value::set_add(*set_body(self), x));
     return Value::none();
 }
 
-Result<Value> set_discard(const Value& self, Args args) {
+Result<Value> set_discard(const Value& self, const Args& args) {
     const Value& x = *QV_TRY(one({"set.discard", 1, 1, Wording::Exact}, args));
     QV_TRY(value::set_discard(*set_body(self), x));
     return Value::none();
 }
 
-Result<Value> set_remove(const Value& self, Args args) {
+Result<Value> set_remove(const Value& self, const Args& args) {
     const Value& x = *QV_TRY(one({"set.remove", 1, 1, Wording::Exact}, args));
     if (!QV_TRY(value::set_discard(*set_body(self), x))) return raise_key_error(x);
     return Value::none();
 }
 
-Result<Value> set_pop(const Value& self, Args args) {
+Result<Value> set_pop(const Value& self, const Args& args) {
     QV_TRY(check({"set.pop", 0, 0, Wording::Exact}, args));
     auto item = value::set_pop(*set_body(self));
     if (!item) {
@@ -65,14 +65,14 @@ Result<Value> set_pop(const Value& self, Args args) {
     return std::move(*item);
 }
 
-Result<Value> set_clear(const Value& self, Args args) {
+Result<Value> set_clear(const Value& self, const Args& args) {
     QV_TRY(check({"set.clear", 0, 0, Wording::Exact}, args));
     value::set_clear(*set_body(self));
     QV_TRY(value::set_recharge(*set_body(self)));
     return Value::none();
 }
 
-Result<Value> set_copy(const Value& self, Args args) {
+Result<Value> set_copy(const Value& self, const Args& args) {
     QV_TRY(check({self.is(Kind::Set) ? "set.copy" : "frozenset.copy", 0, 0, Wording::Exact}, args));
     // A frozenset cannot change: its copy is itself.
     if (self.is(Kind::Frozenset)) return self;
@@ -83,7 +83,7 @@ const char* qual(const Value& self, const char* set_name, const char* frozen_nam
     return self.is(Kind::Set) ? set_name : frozen_name;
 }
 
-Result<Value> set_union(const Value& self, Args args) {
+Result<Value> set_union(const Value& self, const Args& args) {
     QV_TRY(check({qual(self, "set.union", "frozenset.union"), 0, -1, Wording::Expected}, args));
     Value out = QV_TRY(value::set_copy(*set_body(self), self.kind()));
     for (const Value& other : args.positional)
@@ -103,7 +103,7 @@ Result<Value> intersect(const Value& self, const Value& other, Kind kind) {
     return out;
 }
 
-Result<Value> set_intersection(const Value& self, Args args) {
+Result<Value> set_intersection(const Value& self, const Args& args) {
     QV_TRY(
         check({qual(self, "set.intersection", "frozenset.intersection"), 0, -1, Wording::Expected},
               args));
@@ -121,7 +121,7 @@ Result<Value> subtract(const Value& self, const Value& other, Kind kind) {
     return out;
 }
 
-Result<Value> set_difference(const Value& self, Args args) {
+Result<Value> set_difference(const Value& self, const Args& args) {
     QV_TRY(check({qual(self, "set.difference", "frozenset.difference"), 0, -1, Wording::Expected},
                  args));
     Value out = QV_TRY(value::set_copy(*set_body(self), self.kind()));
@@ -143,7 +143,7 @@ Result<Value> symmetric(const Value& self, const Value& other, Kind kind) {
     return out;
 }
 
-Result<Value> set_symmetric_difference(const Value& self, Args args) {
+Result<Value> set_symmetric_difference(const Value& self, const Args& args) {
     const Value& other =
         *QV_TRY(one({qual(self, "set.symmetric_difference", "frozenset.symmetric_difference"), 1, 1,
                      Wording::Exact},
@@ -160,7 +160,7 @@ Result<Value> replace_contents(const Value& self, const Value& result) {
     return Value::none();
 }
 
-Result<Value> set_update(const Value& self, Args args) {
+Result<Value> set_update(const Value& self, const Args& args) {
     QV_TRY(check({"set.update", 0, -1, Wording::Expected}, args));
     for (const Value& other : args.positional) {
         if (QV_TRY(value::set_update_from(*set_body(self), other))) continue;
@@ -169,12 +169,12 @@ Result<Value> set_update(const Value& self, Args args) {
     return Value::none();
 }
 
-Result<Value> set_intersection_update(const Value& self, Args args) {
+Result<Value> set_intersection_update(const Value& self, const Args& args) {
     Value r = QV_TRY(set_intersection(self, args));
     return replace_contents(self, r);
 }
 
-Result<Value> set_difference_update(const Value& self, Args args) {
+Result<Value> set_difference_update(const Value& self, const Args& args) {
     QV_TRY(check({"set.difference_update", 0, -1, Wording::Expected}, args));
     for (const Value& other : args.positional) {
         if (other.same_payload(self)) {
@@ -188,7 +188,7 @@ Result<Value> set_difference_update(const Value& self, Args args) {
     return Value::none();
 }
 
-Result<Value> set_symmetric_difference_update(const Value& self, Args args) {
+Result<Value> set_symmetric_difference_update(const Value& self, const Args& args) {
     const Value& other =
         *QV_TRY(one({"set.symmetric_difference_update", 1, 1, Wording::Exact}, args));
     if (other.same_payload(self)) return replace_contents(self, QV_TRY(value::make_set()));
@@ -201,7 +201,7 @@ Result<Value> set_symmetric_difference_update(const Value& self, Args args) {
     return Value::none();
 }
 
-Result<Value> set_issubset(const Value& self, Args args) {
+Result<Value> set_issubset(const Value& self, const Args& args) {
     const Value& other = *QV_TRY(
         one({qual(self, "set.issubset", "frozenset.issubset"), 1, 1, Wording::Exact}, args));
     Value big = QV_TRY(as_set(other));
@@ -210,7 +210,7 @@ Result<Value> set_issubset(const Value& self, Args args) {
     return Value::from_bool(true);
 }
 
-Result<Value> set_issuperset(const Value& self, Args args) {
+Result<Value> set_issuperset(const Value& self, const Args& args) {
     const Value& other = *QV_TRY(
         one({qual(self, "set.issuperset", "frozenset.issuperset"), 1, 1, Wording::Exact}, args));
     for (const Value& x : QV_TRY(collect(other)))
@@ -218,7 +218,7 @@ Result<Value> set_issuperset(const Value& self, Args args) {
     return Value::from_bool(true);
 }
 
-Result<Value> set_isdisjoint(const Value& self, Args args) {
+Result<Value> set_isdisjoint(const Value& self, const Args& args) {
     const Value& other = *QV_TRY(
         one({qual(self, "set.isdisjoint", "frozenset.isdisjoint"), 1, 1, Wording::Exact}, args));
     for (const Value& x : QV_TRY(collect(other)))

@@ -24,7 +24,7 @@ using value::raise_error;
 namespace {
 
 // slice.indices(length): CPython's clamping of start, stop and step.
-Result<Value> slice_indices(const Value& self, Args args) {
+Result<Value> slice_indices(const Value& self, const Args& args) {
     std::int64_t length =
         QV_TRY(index_arg(*QV_TRY(one({"slice.indices", 1, 1, Wording::Exact}, args))));
     if (length < 0) return raise_error(Exc::ValueError, "length should not be negative");

@@ -33,7 +33,7 @@ Result<const Value*> str_arg(const Value& v, std::string_view prefix) {
 
 namespace {
 
-const Value* arg_at(Args args, std::size_t i) {
+const Value* arg_at(const Args& args, std::size_t i) {
     return i < args.positional.size() ? &args.positional[i] : nullptr;
 }
 
@@ -66,13 +66,13 @@ Result<Window> search_window(const Value& self, const Value* start_arg, const Va
 }
 
 // CPython parses a search's start and end before it looks at the substring.
-Result<void> check_window_args(Args args) {
+Result<void> check_window_args(const Args& args) {
     QV_TRY(slice_position(arg_at(args, 1), 0, 0));
     QV_TRY(slice_position(arg_at(args, 2), 0, 0));
     return {};
 }
 
-Result<std::int64_t> find_in(const Value& self, Args args, std::string_view qualname,
+Result<std::int64_t> find_in(const Value& self, const Args& args, std::string_view qualname,
                              bool reverse) {
     QV_TRY(check({qualname, 1, 3, Wording::Takes}, args));
     QV_TRY(check_window_args(args));
@@ -85,24 +85,24 @@ Result<std::int64_t> find_in(const Value& self, Args args, std::string_view qual
     return w.start + cp_count(self, w.hay.substr(0, pos));
 }
 
-Result<Value> str_find(const Value& self, Args args) {
+Result<Value> str_find(const Value& self, const Args& args) {
     return Value::from_int(QV_TRY(find_in(self, args, "str.find", false)));
 }
-Result<Value> str_rfind(const Value& self, Args args) {
+Result<Value> str_rfind(const Value& self, const Args& args) {
     return Value::from_int(QV_TRY(find_in(self, args, "str.rfind", true)));
 }
-Result<Value> str_index(const Value& self, Args args) {
+Result<Value> str_index(const Value& self, const Args& args) {
     std::int64_t i = QV_TRY(find_in(self, args, "str.index", false));
     if (i < 0) return raise_error(Exc::ValueError, "substring not found");
     return Value::from_int(i);
 }
-Result<Value> str_rindex(const Value& self, Args args) {
+Result<Value> str_rindex(const Value& self, const Args& args) {
     std::int64_t i = QV_TRY(find_in(self, args, "str.rindex", true));
     if (i < 0) return raise_error(Exc::ValueError, "substring not found");
     return Value::from_int(i);
 }
 
-Result<Value> str_count(const Value& self, Args args) {
+Result<Value> str_count(const Value& self, const Args& args) {
     QV_TRY(check({"str.count", 1, 3, Wording::Takes}, args));
     QV_TRY(check_window_args(args));
     const Value& sub = *QV_TRY(str_arg(args.positional[0], ""));
@@ -119,7 +119,8 @@ Result<Value> str_count(const Value& self, Args args) {
 }
 
 // startswith / endswith with a str or a tuple of str.
-Result<Value> tail_match(const Value& self, Args args, std::string_view qualname, bool suffix) {
+Result<Value> tail_match(const Value& self, const Args& args, std::string_view qualname,
+                         bool suffix) {
     QV_TRY(check({qualname, 1, 3, Wording::Takes}, args));
     std::string_view name = qualname.substr(4);
     const Value& what = without_body(args.positional[0]);
@@ -150,10 +151,10 @@ Result<Value> tail_match(const Value& self, Args args, std::string_view qualname
                                             name, value::type_name(what)));
 }
 
-Result<Value> str_startswith(const Value& self, Args args) {
+Result<Value> str_startswith(const Value& self, const Args& args) {
     return tail_match(self, args, "str.startswith", false);
 }
-Result<Value> str_endswith(const Value& self, Args args) {
+Result<Value> str_endswith(const Value& self, const Args& args) {
     return tail_match(self, args, "str.endswith", true);
 }
 
@@ -226,7 +227,8 @@ std::vector<std::string_view> split_whitespace(std::string_view text, std::size_
     return parts;
 }
 
-Result<Value> split_impl(const Value& self, Args args, std::string_view qualname, bool reverse) {
+Result<Value> split_impl(const Value& self, const Args& args, std::string_view qualname,
+                         bool reverse) {
     static constexpr Signature SPLIT{"str.split", "sep=None, maxsplit=-1", Wording::Keywords};
     const Bound<2> bound = QV_TRY(bind<2>(SPLIT.renamed(qualname), args));
     std::int64_t maxsplit = QV_TRY(maxsplit_of(bound[1]));
@@ -279,10 +281,10 @@ Result<Value> split_impl(const Value& self, Args args, std::string_view qualname
     return make_str_list(std::move(parts));
 }
 
-Result<Value> str_split(const Value& self, Args args) {
+Result<Value> str_split(const Value& self, const Args& args) {
     return split_impl(self, args, "str.split", false);
 }
-Result<Value> str_rsplit(const Value& self, Args args) {
+Result<Value> str_rsplit(const Value& self, const Args& args) {
     return split_impl(self, args, "str.rsplit", true);
 }
 
@@ -302,7 +304,7 @@ bool is_line_break(char32_t c) {
     }
 }
 
-Result<Value> str_splitlines(const Value& self, Args args) {
+Result<Value> str_splitlines(const Value& self, const Args& args) {
     static constexpr Signature SPLITLINES{"str.splitlines", "keepends=False", Wording::Keywords};
     const Bound<1> bound = QV_TRY(bind<1>(SPLITLINES, args));
     bool keep = bound[0] && QV_TRY(index_arg(*bound[0], true)) != 0;
@@ -324,7 +326,7 @@ Result<Value> str_splitlines(const Value& self, Args args) {
     return make_str_list(std::move(parts));
 }
 
-Result<Value> str_join(const Value& self, Args args) {
+Result<Value> str_join(const Value& self, const Args& args) {
     const Value& iterable = *QV_TRY(one({"str.join", 1, 1, Wording::Exact}, args));
     // A list or a tuple is read in place: nothing here runs code that could change it.
     std::vector<Value> gathered;
@@ -368,7 +370,8 @@ Result<Value> str_join(const Value& self, Args args) {
 }
 
 // strip, lstrip, rstrip: `which` 1 left, 2 right, 3 both.
-Result<Value> strip_impl(const Value& self, Args args, std::string_view qualname, int which) {
+Result<Value> strip_impl(const Value& self, const Args& args, std::string_view qualname,
+                         int which) {
     QV_TRY(check({qualname, 0, 1, Wording::Expected}, args));
     const Value* chars = arg_at(args, 0);
     if (chars) chars = &without_body(*chars);
@@ -396,17 +399,17 @@ Result<Value> strip_impl(const Value& self, Args args, std::string_view qualname
     return value::make_str_sized(text.substr(cp.offsets[i], cp.offsets[j] - cp.offsets[i]), j - i);
 }
 
-Result<Value> str_strip(const Value& self, Args args) {
+Result<Value> str_strip(const Value& self, const Args& args) {
     return strip_impl(self, args, "str.strip", 3);
 }
-Result<Value> str_lstrip(const Value& self, Args args) {
+Result<Value> str_lstrip(const Value& self, const Args& args) {
     return strip_impl(self, args, "str.lstrip", 1);
 }
-Result<Value> str_rstrip(const Value& self, Args args) {
+Result<Value> str_rstrip(const Value& self, const Args& args) {
     return strip_impl(self, args, "str.rstrip", 2);
 }
 
-Result<Value> str_replace(const Value& self, Args args) {
+Result<Value> str_replace(const Value& self, const Args& args) {
     QV_TRY(check({"str.replace", 2, 3, Wording::Expected}, args));
     const Value& old_v = *QV_TRY(str_arg(args.positional[0], "replace() argument 1 "));
     const Value& new_v = *QV_TRY(str_arg(args.positional[1], "replace() argument 2 "));
@@ -444,7 +447,7 @@ Result<Value> pad(const Value& self, std::int64_t left, std::int64_t right,
 }
 
 // ljust (-1), center (0), rjust (1).
-Result<Value> justify(const Value& self, Args args, std::string_view qualname, int where) {
+Result<Value> justify(const Value& self, const Args& args, std::string_view qualname, int where) {
     QV_TRY(check({qualname, 1, 2, Wording::Expected}, args));
     std::int64_t width = QV_TRY(index_arg(args.positional[0]));
     std::string_view fillc = QV_TRY(fill_char(arg_at(args, 1)));
@@ -455,17 +458,17 @@ Result<Value> justify(const Value& self, Args args, std::string_view qualname, i
     return pad(self, left, total - left, fillc);
 }
 
-Result<Value> str_ljust(const Value& self, Args args) {
+Result<Value> str_ljust(const Value& self, const Args& args) {
     return justify(self, args, "str.ljust", -1);
 }
-Result<Value> str_rjust(const Value& self, Args args) {
+Result<Value> str_rjust(const Value& self, const Args& args) {
     return justify(self, args, "str.rjust", 1);
 }
-Result<Value> str_center(const Value& self, Args args) {
+Result<Value> str_center(const Value& self, const Args& args) {
     return justify(self, args, "str.center", 0);
 }
 
-Result<Value> str_zfill(const Value& self, Args args) {
+Result<Value> str_zfill(const Value& self, const Args& args) {
     std::int64_t width = QV_TRY(index_arg(*QV_TRY(one({"str.zfill", 1, 1, Wording::Exact}, args))));
     std::int64_t len = static_cast<std::int64_t>(str_length(self));
     if (width <= len) return self;
@@ -480,7 +483,7 @@ Result<Value> str_zfill(const Value& self, Args args) {
     return value::make_str_sized(out, static_cast<std::uint64_t>(width));
 }
 
-Result<Value> str_expandtabs(const Value& self, Args args) {
+Result<Value> str_expandtabs(const Value& self, const Args& args) {
     static constexpr Signature EXPANDTABS{"str.expandtabs", "tabsize=8", Wording::Keywords};
     const Bound<1> bound = QV_TRY(bind<1>(EXPANDTABS, args));
     std::int64_t tab = bound[0] ? QV_TRY(c_int_arg(*bound[0])) : 8;
@@ -522,7 +525,7 @@ Result<Value> str_expandtabs(const Value& self, Args args) {
     return new_str(out);
 }
 
-Result<Value> partition_impl(const Value& self, Args args, std::string_view qualname,
+Result<Value> partition_impl(const Value& self, const Args& args, std::string_view qualname,
                              bool reverse) {
     const Value& sep = *QV_TRY(str_arg(*QV_TRY(one({qualname, 1, 1, Wording::Exact}, args)), ""));
     std::string_view text = str_view(self), s = str_view(sep);
@@ -537,14 +540,15 @@ Result<Value> partition_impl(const Value& self, Args args, std::string_view qual
     return value::make_tuple({head, sep, tail});
 }
 
-Result<Value> str_partition(const Value& self, Args args) {
+Result<Value> str_partition(const Value& self, const Args& args) {
     return partition_impl(self, args, "str.partition", false);
 }
-Result<Value> str_rpartition(const Value& self, Args args) {
+Result<Value> str_rpartition(const Value& self, const Args& args) {
     return partition_impl(self, args, "str.rpartition", true);
 }
 
-Result<Value> affix_impl(const Value& self, Args args, std::string_view qualname, bool suffix) {
+Result<Value> affix_impl(const Value& self, const Args& args, std::string_view qualname,
+                         bool suffix) {
     const Value& given = *QV_TRY(one({qualname, 1, 1, Wording::Exact}, args));
     const Value& a = without_body(given);
     if (!a.is(Kind::String))
@@ -557,14 +561,14 @@ Result<Value> affix_impl(const Value& self, Args args, std::string_view qualname
     return self;
 }
 
-Result<Value> str_removeprefix(const Value& self, Args args) {
+Result<Value> str_removeprefix(const Value& self, const Args& args) {
     return affix_impl(self, args, "str.removeprefix", false);
 }
-Result<Value> str_removesuffix(const Value& self, Args args) {
+Result<Value> str_removesuffix(const Value& self, const Args& args) {
     return affix_impl(self, args, "str.removesuffix", true);
 }
 
-Result<Value> str_encode(const Value& self, Args args) {
+Result<Value> str_encode(const Value& self, const Args& args) {
     static constexpr Signature ENCODE{"str.encode", "encoding='utf-8', errors='strict'",
                                       Wording::Keywords};
     Bound<2> bound = QV_TRY(bind<2>(ENCODE, args));
@@ -612,7 +616,7 @@ Result<std::optional<Value>> table_lookup(const Value& table, char32_t c) {
     }
 }
 
-Result<Value> str_translate(const Value& self, Args args) {
+Result<Value> str_translate(const Value& self, const Args& args) {
     const Value& table = *QV_TRY(one({"str.translate", 1, 1, Wording::Exact}, args));
     std::string_view text = str_view(self);
     std::string out;
@@ -643,7 +647,7 @@ Result<Value> str_translate(const Value& self, Args args) {
 }
 
 // str.maketrans(x[, y[, z]]): a static method, so the receiver is not used.
-Result<Value> str_maketrans(const Value&, Args args) {
+Result<Value> str_maketrans(const Value&, const Args& args) {
     QV_TRY(check({"str.maketrans", 1, 3, Wording::Expected}, args));
     Value result = QV_TRY(value::make_dict());
     value::DictBody& d = *value::dict_body(result);
@@ -700,18 +704,18 @@ Result<Value> str_maketrans(const Value&, Args args) {
     return result;
 }
 
-Result<Value> str_isascii(const Value& self, Args args) {
+Result<Value> str_isascii(const Value& self, const Args& args) {
     QV_TRY(check({"str.isascii", 0, 0, Wording::Exact}, args));
     return Value::from_bool(value::str_object(self)->ascii);
 }
 
 } // namespace
 
-Result<Value> str_format(const Value& self, Args args) {
+Result<Value> str_format(const Value& self, const Args& args) {
     return value::make_str(QV_TRY(format::str_format(str_view(self), args)));
 }
 
-Result<Value> str_format_map(const Value& self, Args args) {
+Result<Value> str_format_map(const Value& self, const Args& args) {
     const Value& mapping = *QV_TRY(one({"str.format_map", 1, 1, Wording::Exact}, args));
     return value::make_str(QV_TRY(format::str_format_map(str_view(self), mapping)));
 }

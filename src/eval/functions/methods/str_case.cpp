@@ -131,7 +131,7 @@ std::string_view self_text(const Value& self) {
 
 enum class Convert { Upper, Lower, Fold, Swap, Title, Capitalize };
 
-Result<Value> convert(const Value& self, Args args, std::string_view qualname, Convert how) {
+Result<Value> convert(const Value& self, const Args& args, std::string_view qualname, Convert how) {
     QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));
     std::string_view text = self_text(self);
     std::vector<char32_t> cps = code_points_of(text);
@@ -171,22 +171,22 @@ Result<Value> convert(const Value& self, Args args, std::string_view qualname, C
     return new_str(out);
 }
 
-Result<Value> str_upper(const Value& self, Args args) {
+Result<Value> str_upper(const Value& self, const Args& args) {
     return convert(self, args, "str.upper", Convert::Upper);
 }
-Result<Value> str_lower(const Value& self, Args args) {
+Result<Value> str_lower(const Value& self, const Args& args) {
     return convert(self, args, "str.lower", Convert::Lower);
 }
-Result<Value> str_casefold(const Value& self, Args args) {
+Result<Value> str_casefold(const Value& self, const Args& args) {
     return convert(self, args, "str.casefold", Convert::Fold);
 }
-Result<Value> str_swapcase(const Value& self, Args args) {
+Result<Value> str_swapcase(const Value& self, const Args& args) {
     return convert(self, args, "str.swapcase", Convert::Swap);
 }
-Result<Value> str_title(const Value& self, Args args) {
+Result<Value> str_title(const Value& self, const Args& args) {
     return convert(self, args, "str.title", Convert::Title);
 }
-Result<Value> str_capitalize(const Value& self, Args args) {
+Result<Value> str_capitalize(const Value& self, const Args& args) {
     return convert(self, args, "str.capitalize", Convert::Capitalize);
 }
 
@@ -220,7 +220,7 @@ bool is_alnum(char32_t c) {
 }
 
 // True when the text is not empty and every character passes.
-Result<Value> every(const Value& self, Args args, std::string_view qualname,
+Result<Value> every(const Value& self, const Args& args, std::string_view qualname,
                     bool (*test)(char32_t)) {
     QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));
     std::string_view text = self_text(self);
@@ -230,26 +230,26 @@ Result<Value> every(const Value& self, Args args, std::string_view qualname,
     return Value::from_bool(true);
 }
 
-Result<Value> str_isalpha(const Value& self, Args args) {
+Result<Value> str_isalpha(const Value& self, const Args& args) {
     return every(self, args, "str.isalpha", is_alpha);
 }
-Result<Value> str_isdecimal(const Value& self, Args args) {
+Result<Value> str_isdecimal(const Value& self, const Args& args) {
     return every(self, args, "str.isdecimal", is_decimal);
 }
-Result<Value> str_isdigit(const Value& self, Args args) {
+Result<Value> str_isdigit(const Value& self, const Args& args) {
     return every(self, args, "str.isdigit", is_digit);
 }
-Result<Value> str_isnumeric(const Value& self, Args args) {
+Result<Value> str_isnumeric(const Value& self, const Args& args) {
     return every(self, args, "str.isnumeric", is_numeric);
 }
-Result<Value> str_isalnum(const Value& self, Args args) {
+Result<Value> str_isalnum(const Value& self, const Args& args) {
     return every(self, args, "str.isalnum", is_alnum);
 }
-Result<Value> str_isspace(const Value& self, Args args) {
+Result<Value> str_isspace(const Value& self, const Args& args) {
     return every(self, args, "str.isspace", unicode::is_space);
 }
 
-Result<Value> str_isprintable(const Value& self, Args args) {
+Result<Value> str_isprintable(const Value& self, const Args& args) {
     QV_TRY(check({"str.isprintable", 0, 0, Wording::Exact}, args));
     std::string_view text = self_text(self);
     for (std::size_t pos = 0; pos < text.size();)
@@ -257,7 +257,7 @@ Result<Value> str_isprintable(const Value& self, Args args) {
     return Value::from_bool(true);
 }
 
-Result<Value> str_isidentifier(const Value& self, Args args) {
+Result<Value> str_isidentifier(const Value& self, const Args& args) {
     QV_TRY(check({"str.isidentifier", 0, 0, Wording::Exact}, args));
     std::string_view text = self_text(self);
     if (text.empty()) return Value::from_bool(false);
@@ -270,7 +270,8 @@ Result<Value> str_isidentifier(const Value& self, Args args) {
 }
 
 // isupper and islower: some cased character, none of the other case and no titlecase letter.
-Result<Value> case_test(const Value& self, Args args, std::string_view qualname, bool upper) {
+Result<Value> case_test(const Value& self, const Args& args, std::string_view qualname,
+                        bool upper) {
     QV_TRY(check({qualname, 0, 0, Wording::Exact}, args));
     std::string_view text = self_text(self);
     bool cased = false;
@@ -282,14 +283,14 @@ Result<Value> case_test(const Value& self, Args args, std::string_view qualname,
     return Value::from_bool(cased);
 }
 
-Result<Value> str_isupper(const Value& self, Args args) {
+Result<Value> str_isupper(const Value& self, const Args& args) {
     return case_test(self, args, "str.isupper", true);
 }
-Result<Value> str_islower(const Value& self, Args args) {
+Result<Value> str_islower(const Value& self, const Args& args) {
     return case_test(self, args, "str.islower", false);
 }
 
-Result<Value> str_istitle(const Value& self, Args args) {
+Result<Value> str_istitle(const Value& self, const Args& args) {
     QV_TRY(check({"str.istitle", 0, 0, Wording::Exact}, args));
     std::string_view text = self_text(self);
     bool cased = false, previous_cased = false;

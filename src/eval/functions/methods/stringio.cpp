@@ -29,7 +29,7 @@ value::StringIoBody& sio(const Value& v) {
 }
 
 // The size argument of read, readline, readlines and truncate: `fallback` when absent or None.
-Result<std::int64_t> size_arg(Args args, std::int64_t fallback) {
+Result<std::int64_t> size_arg(const Args& args, std::int64_t fallback) {
     if (args.positional.empty() || args.positional[0].is_none()) return fallback;
     const Value& v = args.positional[0];
     if (!v.is(Kind::Int) && !v.is(Kind::Bool) && !v.is(Kind::BigInt))
@@ -42,7 +42,7 @@ Result<void> check_open(const value::StringIoBody& b) {
     return value::stringio_check_open(b);
 }
 
-Result<Value> sio_write(const Value& self, Args args) {
+Result<Value> sio_write(const Value& self, const Args& args) {
     const Value& s = *QV_TRY(one({"StringIO.write", 1, 1, Wording::Exact}, args));
     value::StringIoBody& b = sio(self);
     QV_TRY(check_open(b));
@@ -71,7 +71,7 @@ Result<Value> sio_write(const Value& self, Args args) {
     return Value::from_int(static_cast<std::int64_t>(value::str_length(s)));
 }
 
-Result<Value> sio_writelines(const Value& self, Args args) {
+Result<Value> sio_writelines(const Value& self, const Args& args) {
     const Value& lines = *QV_TRY(one({"StringIO.writelines", 1, 1, Wording::Exact}, args));
     if (!lines.is(Kind::List) && !lines.is(Kind::Tuple))
         return raise_error(Exc::TypeError,
@@ -84,13 +84,13 @@ Result<Value> sio_writelines(const Value& self, Args args) {
     return Value::none();
 }
 
-Result<Value> sio_getvalue(const Value& self, Args args) {
+Result<Value> sio_getvalue(const Value& self, const Args& args) {
     QV_TRY(check({"StringIO.getvalue", 0, 0, Wording::Exact}, args));
     QV_TRY(check_open(sio(self)));
     return value::make_str(sio(self).buf);
 }
 
-Result<Value> sio_read(const Value& self, Args args) {
+Result<Value> sio_read(const Value& self, const Args& args) {
     QV_TRY(check({"StringIO.read", 0, 1, Wording::Expected}, args));
     value::StringIoBody& b = sio(self);
     QV_TRY(check_open(b));
@@ -108,13 +108,13 @@ Result<Value> sio_read(const Value& self, Args args) {
     return value::make_str_sized(std::string_view(b.buf).substr(at, end - at), taken);
 }
 
-Result<Value> sio_readline(const Value& self, Args args) {
+Result<Value> sio_readline(const Value& self, const Args& args) {
     QV_TRY(check({"StringIO.readline", 0, 1, Wording::Expected}, args));
     std::int64_t n = QV_TRY(size_arg(args, -1));
     return value::stringio_readline(sio(self), n);
 }
 
-Result<Value> sio_readlines(const Value& self, Args args) {
+Result<Value> sio_readlines(const Value& self, const Args& args) {
     QV_TRY(check({"StringIO.readlines", 0, 1, Wording::Expected}, args));
     // A positive hint stops the reading once more than that many characters have been read.
     const std::int64_t hint = QV_TRY(size_arg(args, -1));
@@ -129,7 +129,7 @@ Result<Value> sio_readlines(const Value& self, Args args) {
     return value::make_list(std::move(lines));
 }
 
-Result<Value> sio_seek(const Value& self, Args args) {
+Result<Value> sio_seek(const Value& self, const Args& args) {
     QV_TRY(check({"StringIO.seek", 1, 2, Wording::Expected}, args));
     value::StringIoBody& b = sio(self);
     QV_TRY(check_open(b));
@@ -148,13 +148,13 @@ Result<Value> sio_seek(const Value& self, Args args) {
     return Value::from_int(static_cast<std::int64_t>(b.pos));
 }
 
-Result<Value> sio_tell(const Value& self, Args args) {
+Result<Value> sio_tell(const Value& self, const Args& args) {
     QV_TRY(check({"StringIO.tell", 0, 0, Wording::Exact}, args));
     QV_TRY(check_open(sio(self)));
     return Value::from_int(static_cast<std::int64_t>(sio(self).pos));
 }
 
-Result<Value> sio_truncate(const Value& self, Args args) {
+Result<Value> sio_truncate(const Value& self, const Args& args) {
     QV_TRY(check({"StringIO.truncate", 0, 1, Wording::Expected}, args));
     value::StringIoBody& b = sio(self);
     QV_TRY(check_open(b));
@@ -169,14 +169,14 @@ Result<Value> sio_truncate(const Value& self, Args args) {
     return Value::from_int(size);
 }
 
-Result<Value> sio_close(const Value& self, Args args) {
+Result<Value> sio_close(const Value& self, const Args& args) {
     QV_TRY(check({"StringIO.close", 0, 0, Wording::Exact}, args));
     sio(self).closed = true;
     return Value::none();
 }
 
 template <bool ANSWER>
-Result<Value> sio_answer(const Value& self, Args args) {
+Result<Value> sio_answer(const Value& self, const Args& args) {
     QV_TRY(check({"StringIO.readable", 0, 0, Wording::Exact}, args));
     QV_TRY(check_open(sio(self)));
     return Value::from_bool(ANSWER);

@@ -8,7 +8,7 @@ namespace quorvane::eval::functions::methods {
 
 namespace {
 
-Result<Value> tuple_count(const Value& self, Args args) {
+Result<Value> tuple_count(const Value& self, const Args& args) {
     const Value& x = *QV_TRY(one({"tuple.count", 1, 1, Wording::Exact}, args));
     std::int64_t n = 0;
     for (const Value& item : value::tuple_items(self))
@@ -16,7 +16,7 @@ Result<Value> tuple_count(const Value& self, Args args) {
     return Value::from_int(n);
 }
 
-Result<Value> tuple_index(const Value& self, Args args) {
+Result<Value> tuple_index(const Value& self, const Args& args) {
     QV_TRY(check({"tuple.index", 1, 3, Wording::Expected}, args));
     auto items = value::tuple_items(self);
     std::int64_t n = static_cast<std::int64_t>(items.size());

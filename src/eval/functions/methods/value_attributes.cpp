@@ -52,7 +52,8 @@ Found class_attribute(const Value& v, std::string_view name) {
                                                  "strptime",
                                                  "min",
                                                  "max",
-                                                 "resolution"};
+                                                 "resolution",
+                                                 "utc"};
     if (std::find(std::begin(NAMES), std::end(NAMES), name) == std::end(NAMES)) return std::nullopt;
     std::string_view type = value::type_name(v);
     type.remove_prefix(type.rfind('.') + 1);
@@ -86,10 +87,7 @@ Found datetime_attribute(const Value& v, std::string_view name) {
     case Kind::Date: return calendar_part(value::date_of(v), name);
     case Kind::Time:
     case Kind::DateTime:
-        if (name == "tzinfo") {
-            if (!value::datetime_aware(v)) return std::optional<Value>(Value::none());
-            return std::optional<Value>(value::timezone_of(v));
-        }
+        if (name == "tzinfo") return std::optional<Value>(value::tzinfo_of(v));
         if (name == "fold") return std::optional<Value>(Value::from_int(value::value_fold(v)));
         if (v.is(Kind::Time)) return clock_part(value::time_us(v), name);
         if (auto part = calendar_part(value::datetime_date(v), name)) return part;

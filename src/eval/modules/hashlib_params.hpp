@@ -1,0 +1,17 @@
+// hashlib.blake2b and hashlib.blake2s: their keyword parameters read and checked as CPython's
+// _blake2 module does, into the BLAKE2 parameter block a digest value keeps.
+#pragma once
+
+#include "eval/modules/hashlib_blake2.hpp"
+#include "objects/args.hpp"
+#include "objects/error.hpp"
+
+namespace quorvane::eval::modules {
+
+// A new digest value of the variant; `name` is the function the argument errors name.
+Result<Value> make_blake2(blake2::Variant variant, const Args& args);
+
+// The input of a digest: bytes-like data, with CPython's errors for str and other values.
+Result<std::string> digest_input(const Value* data);
+
+} // namespace quorvane::eval::modules

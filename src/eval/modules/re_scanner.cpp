@@ -1,0 +1,142 @@
+// re.Scanner and the scanner objects of patterns, in the sandboxed language over the pattern
+// methods. A scanner keeps its position: each match() must start where the last match ended,
+// each search() looks from there; after an empty match the next one must advance, which
+// finditer's walk already does (its second match from that point).
+// Scanner.scan tries the phrases in order at each position, as the alternation of all of them
+// that CPython builds would: the first phrase that matches there wins. The match a callback
+// sees (`scanner.match`) is that phrase's own, with the phrase's groups.
+#include "eval/modules/re_scanner.hpp"
+
+#include "eval/api/signature.hpp"
+#include "eval/functions/call.hpp"
+#include "eval/modules/library_source.hpp"
+#include "objects/str_object.hpp"
+
+namespace quorvane::eval::modules {
+
+namespace {
+
+constexpr std::string_view SCANNER_SOURCE = R"py(
+def make_scanner():
+    class SRE_Scanner:
+        def __init__(self, pattern, string, pos, endpos):
+            n = len(string)
+            pos = min(max(pos, 0), n)
+            endpos = min(max(endpos, 0), n)
+            self.pattern = pattern
+            self._string = string
+            self._pos = pos
+            self._endpos = endpos
+            self._advance = False
+
+        def _next(self, m):
+            if m is not None:
+                self._advance = m.end() == self._pos
+                self._pos = m.end()
+            return m
+
+        def _advanced(self, m, anchored):
+            # The walk's next match from here, which is never empty here.
+            walk = iter(self.pattern.finditer(self._string, self._pos, self._endpos))
+            next(walk, None)
+            m = next(walk, None)
+            if m is not None and anchored and m.start() != self._pos:
+                return None
+            return m
+
+        def match(self):
+            m = self.pattern.match(self._string, self._pos, self._endpos)
+            if m is not None and self._advance and m.end() == self._pos:
+                m = self._advanced(m, True)
+            return self._next(m)
+
+        def search(self):
+            m = self.pattern.search(self._string, self._pos, self._endpos)
+            if m is not None and self._advance and m.end() == self._pos:
+                m = self._advanced(m, False)
+            return self._next(m)
+
+    # What CPython keeps as the compiled alternation of the phrases: one group per phrase.
+    class _Phrases:
+        def __init__(self, patterns, flags):
+            self._patterns = patterns
+            self.pattern = None
+            self.flags = int(flags)
+            self.groups = len(patterns)
+            self.groupindex = {}
+
+        def scanner(self, string, pos=0, endpos=None):
+            return _PhraseScanner(self._patterns, string, pos)
+
+    class _PhraseScanner:
+        def __init__(self, patterns, string, pos):
+            self._patterns = patterns
+            self._string = string
+            self._pos = pos
+
+        def match(self):
+            for p in self._patterns:
+                m = p.match(self._string, self._pos)
+                if m is not None:
+                    self._pos = m.end()
+                    return m
+            return None
+
+    class Scanner:
+        def __init__(self, lexicon, flags=0):
+            import re
+            self.lexicon = lexicon
+            patterns = [re.compile(phrase, flags) for phrase, action in lexicon]
+            self.scanner = _Phrases(patterns, flags)
+
+        def scan(self, string):
+            result = []
+            append = result.append
+            phrases = self.scanner._patterns
+            i = 0
+            while True:
+                for index, p in enumerate(phrases):
+                    m = p.match(string, i)
+                    if m is not None:
+                        break
+                else:
+                    break
+                j = m.end()
+                if i == j:
+                    break
+                action = self.lexicon[index][1]
+                if callable(action):
+                    self.match = m
+                    action = action(self, m.group())
+                if action is not None:
+                    append(action)
+                i = j
+            return result, string[i:]
+
+    SRE_Scanner.__module__ = '_sre'
+    return {'Scanner': Scanner, 'SRE_Scanner': SRE_Scanner, '_Phrases': _Phrases,
+            '_PhraseScanner': _PhraseScanner}
+)py";
+
+Result<std::optional<Value>> scanner_member(std::string_view name) {
+    return library_member("re.__scanner__", "make_scanner", SCANNER_SOURCE, Args{}, name);
+}
+
+} // namespace
+
+Result<std::optional<Value>> re_scanner_class(std::string_view name) {
+    if (name != "Scanner") return std::nullopt;
+    return scanner_member(name);
+}
+
+Result<Value> pattern_scanner(const Args& args) {
+    static constexpr Signature SCANNER{"Pattern.scanner", "string, pos=0, endpos=sys.maxsize",
+                                       Wording::Keywords};
+    const Bound<3> in = QV_TRY(bind<3>(SCANNER, Args{args.positional.subspan(1), args.keywords}));
+    const std::optional<Value> cls = QV_TRY(scanner_member("SRE_Scanner"));
+    const Value call_args[] = {args.positional[0], *in[0], in[1] ? *in[1] : Value::from_int(0),
+                               in[2] ? *in[2] : Value::from_int(INT64_MAX)};
+    return functions::call_value(*cls, Args{call_args, {}});
+}
+
+} // namespace quorvane::eval::modules

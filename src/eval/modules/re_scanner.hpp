@@ -1,0 +1,19 @@
+// re.Scanner, the lexer over a list of (phrase, action) pairs, and the scanner objects of
+// Pattern.scanner that step through the matches of one string.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "objects/args.hpp"
+#include "objects/error.hpp"
+
+namespace quorvane::eval::modules {
+
+// re.Scanner (the class), or nothing for another name.
+Result<std::optional<Value>> re_scanner_class(std::string_view name);
+
+// pattern.scanner(string, pos=0, endpos=sys.maxsize) with the pattern first in `args`.
+Result<Value> pattern_scanner(const Args& args);
+
+} // namespace quorvane::eval::modules
