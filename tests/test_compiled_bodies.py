@@ -275,6 +275,39 @@ BODIES = {
             print(e)
         print({**flat})
     """,
+    "generator expressions, sets, imports and long calls": """
+        import math
+        from math import sqrt as root
+        base = [3, 1, 2]
+        def eight(a, b, c, d, e, f, g, h=0):
+            return a + b + c + d + e + f + g + h
+        for i in range(3):
+            g = (x * i for x in base if x != i)
+            print(sum(g), list(y + x for x in base for y in range(x) if y), {1, 2, 3}, {i, 2, 3})
+            print({(1, 2), 3, -4}, {i, *base, 7}, {1 + 1, 2, 3} == {2, 3}, math.floor(root(i)))
+            print(eight(i, 1, 2, 3, 4, 5, 6), eight(1, 2, 3, 4, 5, 6, 7, 8), max(3, 1, 4, 1, 5, i))
+            print(tuple(z for z in range(i)), next((q for q in base if q > i), None), {-1, i, 2.5})
+        print(list(1 // (v - 2) for v in base if v != 2))
+        from math import nope
+    """,
+    "unpacked arguments": """
+        def f(*a, **k):
+            return a, sorted(k.items())
+        class C:
+            def m(self, *a, **k):
+                return len(a), k
+        xs = [1, 2]
+        d = {'p': 1}
+        c = C()
+        out = []
+        for i in range(3):
+            out.append(f(*xs, i, *'ab', q=i, **d))
+            out.append((max(*xs, i, key=lambda v: -v), c.m(*xs, **d), C.m(c, *xs)))
+            out.append((dict(**d, z=i), '-'.join(*[[str(i), 'x']])))
+            out.append(f(1, 2, 3, 4, 5, 6, 7, a=1, b=2, c=3, d=4, e=i))
+        print(out)
+        print(f(**{1: 2}))
+    """,
     "nested expressions": """
         x = 0
         for i in range(3):

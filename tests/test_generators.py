@@ -37,6 +37,26 @@ print("end of script")
     assert out == "end of script\nclosed b0\nclosed a1\n"
 
 
+def test_generators_kept_among_many_dropped_are_closed_in_creation_order():
+    # Dropped generators leave the table out of order; the survivors keep their order.
+    out = run(quorvane.Interpreter(), FINALLY_GEN + """
+kept = {}
+for i in range(80):
+    g = gen(i)
+    next(g)
+    squares = (k * k for k in range(i))
+    if i % 9 == 4:
+        kept[-i] = g
+        kept[i] = squares
+del g, squares
+for k in [-13, 13, -49, 49]:
+    del kept[k]
+print(sum(next(s) for k, s in kept.items() if k > 0))
+""")
+    assert out.splitlines() == [f"closed {i}" for i in range(80) if i % 9 != 4] + [
+        "closed 13", "closed 49", "0"] + [f"closed {i}" for i in (4, 22, 31, 40, 58, 67, 76)]
+
+
 def test_ignored_generator_exit_at_the_end_of_a_run_is_not_reported():
     interp = quorvane.Interpreter()
     result = interp.execute("""

@@ -81,3 +81,31 @@ def test_product_of_no_iterables_ends_whatever_its_repeat():
     result = run("import itertools\nprint(list(itertools.product(repeat=10**18)))",
                  max_execution_time=5.0)
     assert result.stdout == "[()]\n"
+
+
+def test_library_managers_type_variables_and_enums_survive_a_snapshot():
+    interp = quorvane.Interpreter()
+    setup = ("import contextlib, io, typing, enum\n"
+             "s = contextlib.suppress(ValueError)\n"
+             "n = contextlib.nullcontext(5)\n"
+             "buf = io.StringIO()\n"
+             "r = contextlib.redirect_stdout(buf)\n"
+             "T = typing.TypeVar('T', bound=int)\n"
+             "class C(enum.Enum):\n    A = enum.auto(7)\n")
+    assert interp.execute(setup).error is None
+    restored = quorvane.Interpreter()
+    restored.import_state(interp.export_state())
+    result = restored.execute("with s:\n    raise ValueError\n"
+                              "with n as v, r:\n    print(v)\n"
+                              "print(repr(r._new_target.getvalue()), T, T.__bound__, C.A)\n")
+    assert result.error is None
+    assert result.stdout == "'5\\n' ~T <class 'int'> C.A\n"
+
+
+def test_a_redirection_left_open_by_a_failed_run_ends_with_it():
+    interp = quorvane.Interpreter()
+    code = ("import io, sys, contextlib\nbuf = io.StringIO()\n"
+            "with contextlib.redirect_stderr(buf):\n    print('in', file=sys.stderr)\n    1 / 0\n")
+    assert isinstance(interp.execute(code).error, quorvane.PythonException)
+    result = interp.execute("print(sys.stderr is buf, repr(buf.getvalue()))")
+    assert result.stdout == "False 'in\\n'\n"

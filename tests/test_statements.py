@@ -162,7 +162,7 @@ def test_deeply_nested_groups_are_split_without_exhausting_the_stack():
         ("    return\n    yield", "pass", "generator didn't yield"),
         ("    yield 1\n    yield 2", "pass", "generator didn't stop"),
         ("    try:\n        yield 1\n    except KeyError:\n        yield 2", "raise KeyError",
-         "generator didn't stop after throw"),
+         "generator didn't stop after throw()"),
     ],
 )
 def test_generator_managers_that_do_not_yield_once(body, block, text):
@@ -182,6 +182,6 @@ def test_redirected_output_ends_with_the_run():
     # A run that failed inside the block does not redirect the next run's output.
     result = interp.execute("print('next run')\nprint(buf.getvalue(), end='')")
     assert result.stdout == "next run\ninside\n"
-    refused = interp.execute("with redirect_stdout([]):\n    pass").error
-    assert str(refused) == ("TypeError: redirect_stdout() requires an io.StringIO target "
-                            "(at line 1)")
+    # Any target is taken, as CPython takes it; print fails on one without a write method.
+    refused = interp.execute("with redirect_stdout([]):\n    print('x')").error
+    assert str(refused) == "AttributeError: 'list' object has no attribute 'write' (at line 2)"

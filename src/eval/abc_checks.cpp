@@ -4,13 +4,19 @@
 // take any class whose MRO defines their methods, as their __subclasshook__ does.
 #include "eval/abc_checks.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <initializer_list>
 
 #include "eval/class_lookup.hpp"
+#include "eval/functions/builtins.hpp"
+#include "eval/functions/builtins_support.hpp"
+#include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
+#include "eval/operators.hpp"
 #include "eval/protocol.hpp"
 #include "objects/class_object.hpp"
+#include "objects/descriptor_objects.hpp"
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/list_body.hpp"
@@ -180,9 +186,6 @@ Result<std::optional<bool>> protocol_check(const Value& candidate, const Value& 
         return value::raise_error(
             Exc::TypeError,
             "Instance and class checks can only be used with @runtime_checkable protocols");
-    // A class deriving from the protocol is its subclass whatever it defines.
-    const Value own = subclass ? candidate : user_type_of(candidate);
-    if (own.is(Kind::Class) && is_subclass_of(own, cls)) return true;
     std::vector<Symbol> members;
     for (const auto& [name, v] : dict.entries()) members.push_back(name);
     if (const Value* ann = dict.find(SYM___annotations__); ann && ann->is(Kind::Dict)) {
@@ -193,18 +196,34 @@ Result<std::optional<bool>> protocol_check(const Value& candidate, const Value& 
                 members.push_back(s.symbols.intern(value::str_view(e->key)));
         }
     }
-    for (Symbol name : members) {
+    std::erase_if(members, [&](Symbol name) {
         const std::string_view text = s.symbols.text(name);
         bool special = text.starts_with("_abc_");
         for (std::string_view n : NOT_MEMBERS) special = special || n == text;
-        if (special) continue;
+        return special;
+    });
+    // A member the protocol defines as a method; an annotated name or data attribute is not.
+    auto is_method = [&](Symbol name) {
+        const Value* entry = dict.find(name);
+        if (entry && entry->is(Kind::Property))
+            return entry->as<value::PropertyObject>()->descriptor !=
+                   value::DescriptorKind::Property;
+        return entry && functions::is_callable(*entry);
+    };
+    if (subclass && !std::all_of(members.begin(), members.end(), is_method))
+        return value::raise_error(Exc::TypeError,
+                                  "Protocols with non-method members don't support issubclass()");
+    // A class deriving from the protocol is its subclass whatever it defines.
+    const Value own = subclass ? candidate : user_type_of(candidate);
+    if (own.is(Kind::Class) && is_subclass_of(own, cls)) return true;
+    for (Symbol name : members) {
         Result<Value> found = get_attribute(candidate, name);
         if (!found) {
             if (is_attribute_error(found.error())) return false;
             return fail(std::move(found).error());
         }
         // A method the protocol names must not be None where the candidate has it.
-        if (found->is_none() && subclass) return false;
+        if (found->is_none() && (subclass || is_method(name))) return false;
     }
     return true;
 }
@@ -232,6 +251,26 @@ Result<void> register_abc_subclass(std::string_view abc, const Value& cls) {
         e = QV_TRY(value::dict_find(d, key));
     }
     return value::list_append(*value::list_body(e->value), cls);
+}
+
+Result<std::optional<bool>> abc_subclass_hook(const Value& cls, Symbol hook, const Value& v) {
+    if (!cls.is(Kind::Class) || !lookup_in_mro(cls, SYM___subclasshook__)) return std::nullopt;
+    const auto& c = *cls.as<value::ClassObject>();
+    bool by_abcmeta = is_module_class(c.metaclass, "abc.ABCMeta");
+    if (!by_abcmeta && c.metaclass.is(Kind::Class)) {
+        for (const Value& k : c.metaclass.as<value::ClassObject>()->mro_rest)
+            by_abcmeta = by_abcmeta || is_module_class(k, "abc.ABCMeta");
+    }
+    if (!by_abcmeta) return std::nullopt;
+    Value subclass = v;
+    if (hook == SYM___instancecheck__) {
+        const Value type = functions::builtin_value("type");
+        subclass = QV_TRY(functions::call_value(type, Args{std::span(&v, 1), {}}));
+    }
+    const Value method = QV_TRY(get_attribute(cls, SYM___subclasshook__));
+    const Value answer = QV_TRY(functions::call_value(method, Args{std::span(&subclass, 1), {}}));
+    if (answer.is(Kind::NotImplemented)) return std::nullopt;
+    return QV_TRY(truthy(answer));
 }
 
 const std::vector<Value>* abc_registry(const Value& abc) {

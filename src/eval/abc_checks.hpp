@@ -8,6 +8,7 @@
 
 #include "objects/error.hpp"
 #include "objects/value.hpp"
+#include "runtime/symbol.hpp"
 
 namespace quorvane::eval {
 
@@ -22,6 +23,11 @@ std::optional<bool> value_is_abc_instance(const Value& v, std::string_view abc);
 // is no protocol. TypeError "Instance and class checks can only be used with
 // @runtime_checkable protocols" for a protocol not so marked.
 Result<std::optional<bool>> protocol_check(const Value& candidate, const Value& cls, bool subclass);
+
+// ABCMeta's __instancecheck__ (`hook`) and __subclasscheck__ of `cls` for `v`: a
+// __subclasshook__ the class or its MRO defines decides first, given the class (of `v`, for an
+// instance check); none when there is no such hook or it answers NotImplemented.
+Result<std::optional<bool>> abc_subclass_hook(const Value& cls, Symbol hook, const Value& v);
 
 // The classes ABCMeta.register recorded for the class `abc`, or null when it has none.
 const std::vector<Value>* abc_registry(const Value& abc);

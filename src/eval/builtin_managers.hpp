@@ -1,7 +1,6 @@
-// The context managers the system's modules make: instances of marker classes of the modules
-// decimal (LocalContext) and contextlib (suppress, nullcontext, _GeneratorContextManager,
-// redirect_stdout) that keep their state in attributes; their protocol is answered here, not
-// by methods.
+// The context managers the system's modules make as instances of marker classes (decimal's
+// LocalContext) that keep their state in attributes; their protocol is answered here, not by
+// methods.
 #pragma once
 
 #include <span>

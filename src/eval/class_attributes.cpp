@@ -13,6 +13,7 @@
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/user_collections.hpp"
+#include "eval/protocol.hpp"
 #include "objects/bytes_object.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -245,11 +246,16 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
             if (!v.is(Kind::EnumMember)) continue;
             QV_TRY(value::dict_set(*value::dict_body(members), QV_TRY(name_str(key)), v));
         }
+        // __members__ is a read-only view of the class's own dict _member_map_.
+        if (symbol_text(name) == "_member_map_") return members;
         return modules::make_mappingproxy(members);
     }
     if (c.enum_kind && symbol_text(name) == "_member_names_") {
         std::vector<Value> names;
-        for (const Value& m : c.enum_members)
+        // A flag's names are those of its single-bit members; the others are aliases.
+        const bool flag =
+            *c.enum_kind == value::EnumKind::Flag || *c.enum_kind == value::EnumKind::IntFlag;
+        for (const Value& m : flag ? flag_class_members(cls) : c.enum_members)
             names.push_back(QV_TRY(value::make_str(m.as<value::EnumMemberObject>()->name)));
         return value::make_list(std::move(names));
     }

@@ -323,6 +323,7 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
         return b.is(Kind::Type) && (value::name_text(b) == "typing.Protocol" ||
                                     value::name_text(b).starts_with("typing.Protocol["));
     });
+    const std::vector<Value> written = bases;
     QV_TRY(set_bases(c, std::move(bases)));
     c.metaclass = metaclass;
     if (c.metaclass.is_none()) {
@@ -352,7 +353,7 @@ Result<Value> create_class(const Value& metaclass, std::string_view name, std::v
     QV_TRY(value::charge_object(&c, charge));
     c.dict = std::move(ns);
     if (protocol) c.dict.set(s.symbols.intern("_is_protocol"), Value::from_bool(true));
-    class_namespace_changed(c);
+    QV_TRY(record_generic_bases(cls, written));
     if (const Value* slots = c.dict.find(SYM___slots__)) QV_TRY(read_slots(c, Value(*slots)));
     for (const Value& b : class_of(cls).bases) {
         if (is_module_class(b, "typing.NamedTuple")) QV_TRY(make_named_tuple(cls));

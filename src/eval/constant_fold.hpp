@@ -41,4 +41,15 @@ inline const Value* folded_value(state::InterpreterState& s, const ast::FoldCach
     return static_cast<const Value*>(c.value);
 }
 
+// The kept value of a folded node before its own operation is charged: all its operations at
+// once, when they reach no check point and its levels fit under the nesting limit, as charging
+// the node's operation, entering its level and `folded_value` would give. Null otherwise.
+inline const Value* folded_at_once(state::InterpreterState& s, const ast::FoldCache& c) {
+    if (c.state != ast::FoldCache::Folded || s.ops + c.ops >= s.ops_check_at ||
+        s.nesting_depth + 1 + c.depth > s.limits.max_recursion_depth)
+        return nullptr;
+    s.ops += c.ops;
+    return static_cast<const Value*>(c.value);
+}
+
 } // namespace quorvane::eval

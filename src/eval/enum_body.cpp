@@ -59,6 +59,27 @@ bool is_descriptor(const Value& v) {
     }
 }
 
+} // namespace
+
+std::optional<Value> enum_wrapped(const Value& v, std::string_view dotted) {
+    if (!v.is(Kind::Instance) || !is_module_class(user_type_of(v), dotted)) return std::nullopt;
+    const Value* held = v.as<value::InstanceObject>()->attrs.find(SYM_value);
+    return held ? *held : Value();
+}
+
+std::optional<Value> auto_given_value(const Value& v) {
+    if (!v.is(Kind::Instance) || !is_module_class(user_type_of(v), "enum.auto"))
+        return std::nullopt;
+    const Value* held = v.as<value::InstanceObject>()->attrs.find(SYM_value);
+    if (!held) return std::nullopt;
+    const Value type = user_type_of(*held);
+    if (type.is(Kind::Class) && type.as<value::ClassObject>()->name == "_auto_null")
+        return std::nullopt;
+    return *held;
+}
+
+namespace {
+
 bool is_auto(const Value& v) {
     return v.is(Kind::Instance) && is_module_class(user_type_of(v), "enum.auto");
 }
@@ -161,9 +182,13 @@ Result<Value> resolve_autos(EnumBody& body, const value::AttrMap& ns, Symbol nam
     if (std::none_of(items.begin(), items.end(), is_auto)) return v;
     for (Value& item : items) {
         if (!is_auto(item)) continue;
-        const Value generate = generator_of(body, ns);
-        item = QV_TRY(
-            next_enum_value(body.kind, generate, name, body.member_names.size(), body.last_values));
+        if (auto given = auto_given_value(item)) {
+            item = std::move(*given);
+        } else {
+            const Value generate = generator_of(body, ns);
+            item = QV_TRY(next_enum_value(body.kind, generate, name, body.member_names.size(),
+                                          body.last_values));
+        }
         body.auto_called = true;
         body.last_values.push_back(item);
     }
@@ -211,9 +236,11 @@ Result<void> enum_body_store(EnumBody& body, value::AttrMap& ns, Symbol name, Va
     if (std::find(body.member_names.begin(), body.member_names.end(), name) !=
         body.member_names.end())
         return fail(already_defined(name, *ns.find(name)));
-    // Ignored names are bound while the body runs and dropped when the class is made.
+    // Ignored names are bound while the body runs and dropped when the class is made; so is
+    // a nonmember(), which the class unwraps. A member() makes a member of any value.
+    const bool wrapped = enum_wrapped(v, "enum.member") || enum_wrapped(v, "enum.nonmember");
     if (std::find(body.ignored.begin(), body.ignored.end(), name) != body.ignored.end() ||
-        is_descriptor(v)) {
+        (!wrapped && is_descriptor(v)) || enum_wrapped(v, "enum.nonmember")) {
         ns.set(name, std::move(v));
         return {};
     }
@@ -222,7 +249,7 @@ Result<void> enum_body_store(EnumBody& body, value::AttrMap& ns, Symbol name, Va
     bool stored = false;
     v = QV_TRY(resolve_autos(body, ns, name, std::move(v), stored));
     body.member_names.push_back(name);
-    if (!stored) body.last_values.push_back(v);
+    if (!stored) body.last_values.push_back(enum_wrapped(v, "enum.member").value_or(v));
     ns.set(name, std::move(v));
     return {};
 }

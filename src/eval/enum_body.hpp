@@ -31,6 +31,11 @@ std::optional<EnumBody> open_enum_body(std::string_view class_name, std::span<co
 // Binds `name` in the namespace of an enum body.
 Result<void> enum_body_store(EnumBody& body, value::AttrMap& ns, Symbol name, Value v);
 
+// The value given to an enum.auto marker (auto(5)); nothing for auto() and other values.
+std::optional<Value> auto_given_value(const Value& v);
+// The value an enum.member or enum.nonmember wrapper holds, when `v` is one of `dotted`.
+std::optional<Value> enum_wrapped(const Value& v, std::string_view dotted);
+
 // Whether a namespace entry `name` holding `v` of enum class `class_name` becomes a member:
 // not a dunder, _sunder_ or private name, nor a descriptor (function, property, ...).
 bool is_enum_member_entry(std::string_view class_name, Symbol name, const Value& v);

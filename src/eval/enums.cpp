@@ -143,9 +143,15 @@ Result<void> make_enum_members(const Value& cls) {
     for (const Value& m : c.enum_members) last_values.push_back(m.as<EnumMemberObject>()->value);
     std::vector<value::AttrMap::Entry> entries = c.dict.entries();
     for (auto& [name, v] : entries) {
+        if (auto plain = enum_wrapped(v, "enum.nonmember")) {
+            QV_TRY(class_set_attribute(cls, name, std::move(*plain)));
+            continue;
+        }
         if (!is_enum_member_entry(c.name, name, v)) continue;
-        Value member_value = v;
-        if (is_module_class(user_type_of(v), "enum.auto"))
+        Value member_value = enum_wrapped(v, "enum.member").value_or(v);
+        if (auto given = auto_given_value(v))
+            member_value = std::move(*given);
+        else if (is_module_class(user_type_of(v), "enum.auto"))
             member_value =
                 QV_TRY(next_enum_value(*kind, generate, name, c.enum_members.size(), last_values));
         last_values.push_back(member_value);

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
+#include "objects/args.hpp"
 #include "objects/error.hpp"
 #include "objects/value.hpp"
 
@@ -21,6 +23,11 @@ std::optional<Result<Value>> subscript_generic_class(const Value& cls, const Val
 // cls[arguments] for a class deriving from typing.Generic: the `Type` "__main__.G[int]", as
 // typing writes its aliases.
 Result<Value> subscript_generic_user_class(const Value& cls, const Value& arguments);
+// What typing records of a class made from `bases` (the bases as written): __orig_bases__
+// when an alias is among them and, for a class deriving from typing.Generic, __parameters__,
+// the type variables of Generic[...] (TypeError "Some type variables ({}) are not listed in
+// Generic[{}]" for others among the bases) or else of all the aliases among the bases.
+Result<void> record_generic_bases(const Value& cls, std::span<const Value> bases);
 // The user class an alias such as "__main__.G[int]" or "__main__.L[int]" was made from, which
 // calls and class statements take in its place; nothing for other values.
 Result<std::optional<Value>> class_alias_origin(const Value& v);
@@ -34,6 +41,10 @@ Result<void> refuse_alias_check(const Value& cls, std::string_view fn);
 // typing_name[arguments] for a `Type` named "typing.*": the `Type` "typing.Dict[str, int]";
 // nothing for other types.
 std::optional<Result<Value>> subscript_typing_name(const Value& type, const Value& arguments);
+// A call of a typing name or alias: the collections type for Deque, DefaultDict and the like,
+// CPython's TypeError for the others ("Type List cannot be instantiated; use list() instead",
+// "Cannot instantiate typing.Union"); nothing for other values.
+std::optional<Result<Value>> call_typing_alias(const Value& type, const Args& args);
 // The collections type of an alias such as "collections.deque[int]"; nothing for other
 // values.
 Result<std::optional<Value>> collections_alias_origin(const Value& v);

@@ -254,8 +254,6 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
             // An alias ("list[int]") is known by its origin, a dotted name ("collections.deque")
             // by its last part.
             std::string_view full = alias_origin(object).value_or(value::name_text(object));
-            // A type variable is shown as ~T and named T.
-            if (full.starts_with('~')) full.remove_prefix(1);
             return value::make_str(full.substr(full.rfind('.') + 1));
         }
         // list.__init__, int.__new__: the type's own, which classes deriving from it call.

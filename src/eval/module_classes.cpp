@@ -3,6 +3,7 @@
 #include "eval/class_lookup.hpp"
 #include "eval/dataclass.hpp"
 #include "eval/functions/builtins.hpp"
+#include "eval/functions/call.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/functools_ordering.hpp"
@@ -13,6 +14,7 @@
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
+#include "objects/tuple.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
@@ -36,10 +38,11 @@ constexpr ModuleClass TABLE[] = {
     {"abc.ABC", "", "abc.ABCMeta", std::nullopt},
     {"enum.EnumType", "type", "", std::nullopt},
     {"enum.Enum", "", "enum.EnumType", EnumKind::Plain},
-    {"enum.IntEnum", "", "enum.EnumType", EnumKind::Int},
-    {"enum.StrEnum", "", "enum.EnumType", EnumKind::Str},
-    {"enum.Flag", "", "enum.EnumType", EnumKind::Flag},
-    {"enum.IntFlag", "", "enum.EnumType", EnumKind::IntFlag},
+    {"enum.ReprEnum", "enum.Enum", "enum.EnumType", EnumKind::Plain},
+    {"enum.IntEnum", "enum.ReprEnum", "enum.EnumType", EnumKind::Int},
+    {"enum.StrEnum", "enum.ReprEnum", "enum.EnumType", EnumKind::Str},
+    {"enum.Flag", "enum.Enum", "enum.EnumType", EnumKind::Flag},
+    {"enum.IntFlag", "enum.Flag", "enum.EnumType", EnumKind::IntFlag},
     {"enum.auto", "", "", std::nullopt},
     {"typing.NamedTuple", "", "", std::nullopt},
     {"decimal.LocalContext", "", "", std::nullopt},
@@ -77,12 +80,58 @@ def __new__(cls, *args, **kwargs):
     return type(args[0], (NamedTuple,), {'__annotations__': dict(fields), '__module__': '__main__'})
 )";
 
+// ReprEnum leaves str() and format() of its members to their values, as the data type it is
+// mixed with writes them.
+constexpr std::string_view REPR_ENUM_METHODS = R"py(
+def methods():
+    from enum import _has_data_type
+
+    def __init_subclass__(cls, **kwds):
+        if cls.__module__ != 'enum' and not _has_data_type(cls):
+            raise TypeError("ReprEnum subclasses must be mixed with a data type "
+                            "(i.e. int, str, float, etc.)")
+
+    def __str__(self):
+        return str(self._value_)
+
+    def __format__(self, format_spec):
+        return format(self._value_, format_spec)
+
+    __str__.__qualname__ = 'ReprEnum.__str__'
+    __format__.__qualname__ = 'ReprEnum.__format__'
+    __init_subclass__.__qualname__ = 'ReprEnum.__init_subclass__'
+    return __str__, __format__, classmethod(__init_subclass__)
+)py";
+
+// auto(value=_auto_null): the value a member takes, or the next one when none is given.
+constexpr std::string_view AUTO_METHODS = R"py(
+def methods():
+    class _auto_null:
+        def __repr__(self):
+            return '_auto_null'
+
+    null = _auto_null()
+
+    def __init__(self, value=null):
+        self.value = value
+
+    def __repr__(self):
+        return "auto(%r)" % (self.value,)
+
+    __init__.__qualname__ = 'auto.__init__'
+    __repr__.__qualname__ = 'auto.__repr__'
+    return __init__, __repr__
+)py";
+
 Result<Value> build(const ModuleClass& m) {
     const std::size_t dot = m.dotted.find('.');
     const std::string_view module = m.dotted.substr(0, dot);
     const std::string_view name = m.dotted.substr(dot + 1);
     std::vector<Value> bases;
-    if (m.base == "type") bases.push_back(Value::static_name(Kind::BuiltinName, "type"));
+    if (m.base == "type")
+        bases.push_back(Value::static_name(Kind::BuiltinName, "type"));
+    else if (!m.base.empty())
+        bases.push_back(QV_TRY(module_class(m.base)));
     Value meta;
     if (!m.metaclass.empty()) meta = QV_TRY(module_class(m.metaclass));
     value::AttrMap ns;
@@ -90,6 +139,26 @@ Result<Value> build(const ModuleClass& m) {
     if (m.dotted == "abc.ABCMeta")
         ns.set(state::current().symbols.intern("register"),
                QV_TRY(modules::library_definition("abc.ABCMeta.register", "register", REGISTER)));
+    if (m.dotted == "enum.auto") {
+        const Value make =
+            QV_TRY(modules::library_definition("enum.auto.methods", "methods", AUTO_METHODS));
+        const Value made = QV_TRY(functions::call_value(make, Args{}));
+        ns.set(SYM___init__, value::tuple_items(made)[0]);
+        ns.set(state::current().symbols.intern("__repr__"), value::tuple_items(made)[1]);
+    }
+    if (m.dotted == "enum.ReprEnum") {
+        const Value make = QV_TRY(
+            modules::library_definition("enum.ReprEnum.methods", "methods", REPR_ENUM_METHODS));
+        const Value made = QV_TRY(functions::call_value(make, Args{}));
+        ns.set(SYM___str__, value::tuple_items(made)[0]);
+        ns.set(state::current().symbols.intern("__format__"), value::tuple_items(made)[1]);
+        ns.set(SYM___init_subclass__, value::tuple_items(made)[2]);
+    }
+    // Flag refuses values outside its members, IntFlag keeps them.
+    if (m.dotted == "enum.Flag" || m.dotted == "enum.IntFlag")
+        ns.set(state::current().symbols.intern("_boundary_"),
+               QV_TRY(modules::module_member(modules::module_value(*modules::find_module("enum")),
+                                             m.dotted == "enum.Flag" ? "STRICT" : "KEEP")));
     if (m.dotted == "typing.NamedTuple")
         ns.set(SYM___new__, QV_TRY(modules::library_definition("typing.NamedTuple.__new__",
                                                                "__new__", NAMED_TUPLE_NEW)));

@@ -74,11 +74,8 @@ Result<void> exit_manager(Frame& f, const Value& manager, const Protocol& p, boo
     return r;
 }
 
-// Enters items[index..] and runs the body inside them.
-Result<void> enter_from(Frame& f, const ast::With* w, const Protocol& p, bool async,
-                        std::size_t index, WithBody body, const void* context) {
-    if (index == w->items.size) return body(f, context);
-    const ast::WithItem* item = w->items[index];
+Result<Value> enter_with_item(Frame& f, const ast::WithItem* item, const Protocol& p, bool async,
+                              Result<void>& bound) {
     Value manager = QV_TRY(eval_expr(f, item->context_expr));
     const std::string_view type = value::type_name(manager);
     if (!has_special_method(manager, p.enter))
@@ -86,13 +83,29 @@ Result<void> enter_from(Frame& f, const ast::With* w, const Protocol& p, bool as
     if (!has_special_method(manager, p.exit))
         return value::raise_error(Exc::TypeError, fill(p.missing_exit, type));
     Value entered = QV_TRY(call_protocol(f, manager, p.enter, {}, async));
+    if (item->optional_vars) bound = assign_target(f, item->optional_vars, std::move(entered));
+    return manager;
+}
+
+// Enters items[index..] and runs the body inside them.
+Result<void> enter_from(Frame& f, const ast::With* w, const Protocol& p, bool async,
+                        std::size_t index, WithBody body, const void* context) {
+    if (index == w->items.size) return body(f, context);
     Result<void> r;
-    if (item->optional_vars) r = assign_target(f, item->optional_vars, std::move(entered));
+    const Value manager = QV_TRY(enter_with_item(f, w->items[index], p, async, r));
     if (r) r = grow_stack([&] { return enter_from(f, w, p, async, index + 1, body, context); });
     return exit_manager(f, manager, p, async, std::move(r));
 }
 
 } // namespace
+
+Result<Value> enter_with_item(Frame& f, const ast::WithItem* item, Result<void>& bound) {
+    return enter_with_item(f, item, SYNC, false, bound);
+}
+
+Result<void> exit_with_item(Frame& f, const Value& manager, Result<void> r) {
+    return exit_manager(f, manager, SYNC, false, std::move(r));
+}
 
 Result<void> eval_with(Frame& f, const ast::With* w, bool async) {
     return run_with(

@@ -16,6 +16,14 @@ Result<void> eval_with(Frame& f, const ast::With* w, bool async);
 using WithBody = Result<void> (*)(Frame& f, const void* context);
 Result<void> run_with(Frame& f, const ast::With* w, bool async, WithBody body, const void* context);
 
+// One item of a with statement, for a body that runs the statement in steps: its manager
+// evaluated, checked and entered (the manager comes back), then what the enter method gave bound
+// to the item's target, with the outcome of that in `bound`. Once entered, a manager is exited
+// by exit_with_item with the outcome of what ran inside it (flows as the tree-walker signals
+// them), whatever that was; what leaves is that outcome or what the exit makes of it.
+Result<Value> enter_with_item(Frame& f, const ast::WithItem* item, Result<void>& bound);
+Result<void> exit_with_item(Frame& f, const Value& manager, Result<void> r);
+
 // `manager.name(*args)` for the protocol: the method of the manager's class for user
 // objects, the builtin managers' own answers otherwise.
 Result<Value> call_context_method(const Value& manager, Symbol name, std::span<const Value> args);

@@ -21,8 +21,12 @@ namespace quorvane::value {
 struct CoroutineObject : Object {
     Value function;
     Value body; // the Generator running the body, its arguments bound
-    // The call's arguments as given, which the snapshot keeps to bind a body anew.
+    // The call's arguments as given, which the snapshot keeps to bind a body anew. A call that
+    // bound only positional arguments, by position, leaves them in its first `args_in_slots`
+    // slots, and they are copied here only if the slots go to a body that something else may
+    // still see the coroutine of.
     std::vector<Value> args;
+    std::uint32_t args_in_slots = 0;
     std::vector<std::pair<Value, Value>> kwargs; // (name str, value) in order
     bool awaited = false;                        // awaited or closed: nothing may drive it again
     // Until the body is needed as a generator (a send, a throw, an await of one that has

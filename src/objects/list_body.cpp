@@ -14,6 +14,11 @@ std::int64_t items_cost(std::span<const Value> items) {
     return static_cast<std::int64_t>(cost);
 }
 
+// An int or a float: the items charged eight bytes each.
+bool eight_byte_number(const Value& v) {
+    return v.is(Kind::Int) || v.is(Kind::Float);
+}
+
 std::int64_t item_cost(const Value& v) {
     return static_cast<std::int64_t>(LIST_SLOT + inline_size(v));
 }
@@ -100,11 +105,14 @@ Result<bool> list_overwrite_scalars(ListBody& body, std::size_t start,
     std::int64_t delta = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (place[i].is_object()) return false;
-        delta += static_cast<std::int64_t>(inline_size(items[i])) -
-                 static_cast<std::int64_t>(inline_size(place[i]));
+        // Ints and floats over ints and floats, the common case, change no charge.
+        if (!eight_byte_number(place[i]) || !eight_byte_number(items[i]))
+            delta += static_cast<std::int64_t>(inline_size(items[i])) -
+                     static_cast<std::int64_t>(inline_size(place[i]));
     }
     QV_TRY(recharge_object(&body, delta));
-    std::copy(items.begin(), items.end(), place);
+    // The places hold scalars, which need no release: the items are copied over them.
+    for (std::size_t i = 0; i < items.size(); ++i) std::construct_at(place + i, items[i]);
     return true;
 }
 

@@ -39,7 +39,7 @@ void destroy_trailing(T* o) {
 
 void destroy(Object* o) {
     switch (o->type) {
-    case ObjType::Str: destroy_trailing(static_cast<StrObject*>(o)); return;
+    case ObjType::Str: free_str(static_cast<StrObject*>(o)); return;
     case ObjType::Tuple: {
         auto* t = static_cast<TupleObject*>(o);
         for (std::uint64_t i = 0; i < t->size; ++i) t->items()[i].~Value();

@@ -65,7 +65,7 @@ Result<void> check(int status, std::optional<EvalError>& failure) {
 
 } // namespace
 
-int SetEq::operator()(const Value& stored, const Value& probe) const {
+int SetEq::compare(const Value& stored, const Value& probe) const {
     bool equal = stored.same_payload(probe);
     if (!equal) {
         auto r = values_equal(stored, probe);

@@ -40,7 +40,12 @@ Result<Value> make_constant_display(std::span<const Value> items);
 struct SetEq {
     std::optional<EvalError>* failure;
     std::uint64_t* matched_cost = nullptr; // the charge of the stored element found equal
-    int operator()(const Value& stored, const Value& probe) const;
+    int operator()(const Value& stored, const Value& probe) const {
+        // The same object or scalar, the common match, needs no comparison.
+        if (!matched_cost && stored.same_payload(probe)) return 1;
+        return compare(stored, probe);
+    }
+    int compare(const Value& stored, const Value& probe) const;
 };
 
 // True when added, false when an equal element was there.

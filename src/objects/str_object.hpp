@@ -45,6 +45,9 @@ inline std::uint64_t str_length(const Value& v) {
     return v.as<StrObject>()->length;
 }
 
+// Frees a str made here: the block of a short one is kept for the next short str.
+void free_str(StrObject* s);
+
 // The byte offset of code point `index` (0 <= index <= length): direct for ASCII text.
 std::uint64_t str_byte_offset(const StrObject& s, std::uint64_t index);
 

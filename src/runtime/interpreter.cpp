@@ -77,6 +77,7 @@ InterpreterResponse Interpreter::execute(std::string_view source, InputVariables
         s.nesting_depth = 0;
         s.active_exceptions.clear();
         s.output_redirects.clear();
+        s.error_redirects.clear();
         // The handlers hold host callables, which often refer back to the host's objects.
         run.registry = tools::Tools();
         run.cancelled.reset();

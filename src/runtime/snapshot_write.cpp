@@ -706,7 +706,7 @@ Result<void> ValueWriter::payload(const Value& v) {
         QV_TRY(write_function_record(*this, *c->function.as<FunctionObject>()));
         leave(c->function);
         out += ",\"args\":";
-        QV_TRY(values(c->args));
+        QV_TRY(values(eval::functions::coroutine_arguments(*c)));
         out += ",\"kwargs\":";
         QV_TRY(keyword_map(c->kwargs));
         out += ",\"awaited\":";

@@ -95,7 +95,7 @@ InterpreterState::~InterpreterState() {
     // Values are freed under the state's heap so their charges and ids stay consistent.
     value::HeapScope scope(heap);
     // Generators end first, without running more of their code: their stacks hold values.
-    while (!generators.empty()) value::abandon_generator(generators.begin()->second);
+    while (!generators.empty()) value::abandon_generator(generators.first());
     while (!unreachable_generators.empty()) {
         value::GeneratorObject* g = unreachable_generators.back();
         unreachable_generators.pop_back();

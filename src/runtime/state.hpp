@@ -25,6 +25,7 @@
 #include "objects/error.hpp"
 #include "objects/value_hooks.hpp"
 #include "objects/zone_objects.hpp"
+#include "runtime/generator_table.hpp"
 #include "runtime/limits.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/stack.hpp"
@@ -191,12 +192,12 @@ public:
 
     // The exceptions whose handlers are running, innermost last (bare `raise`, context).
     std::vector<Value> active_exceptions;
-    // The StringIO values of the running redirect_stdout blocks, innermost last: print writes
-    // into the last one instead of the captured output.
+    // The targets of the running redirect_stdout and redirect_stderr blocks, innermost last:
+    // print writes to the last one instead of the captured output (or nowhere, for stderr).
     std::vector<Value> output_redirects;
-    // Every live generator by id, in creation order (the end of a successful run closes the
-    // suspended ones in that order). Ids come from a counter that never goes back.
-    std::map<std::uint64_t, value::GeneratorObject*> generators;
+    std::vector<Value> error_redirects;
+    // Every live generator by id. Ids come from a counter that never goes back.
+    GeneratorTable generators;
     std::uint64_t next_generator_id = 0;
     // Generators suspended in their bodies whose last reference went away: closed at the next
     // statement (their finally blocks run), then freed.

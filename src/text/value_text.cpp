@@ -528,11 +528,11 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
     case Kind::Type: {
         const std::string_view name = name_text(v);
         // typing's classes (Generic, Protocol, Annotated, the Supports* protocols) show as
-        // classes, its other names as themselves.
+        // classes, its other names and unpacked forms (*Ts) as themselves.
         const bool typing_class = name == "typing.Generic" || name == "typing.Protocol" ||
                                   name == "typing.Annotated" || name.starts_with("typing.Supports");
         if ((name.starts_with("typing.") && !typing_class) ||
-            name.find('[') != std::string_view::npos || name.starts_with('~')) {
+            name.find('[') != std::string_view::npos || name.starts_with('*')) {
             out += name;
         } else {
             // The classes written in Python in CPython's library carry their module.

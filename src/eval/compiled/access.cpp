@@ -24,9 +24,9 @@ Result<Value> subscript(Frame& f, const ENode& n) {
     return nested(
         f, QV_NODE_BODY {
             Value held_container, held_key;
-            // A key that is no leaf may rebind the container's name (:=): the container is held.
+            // A key that may rebind the container's name (:=) has the container held.
             const Value* container =
-                QV_TRY(read_operand(f, n.left, held_container, n.right->leaf != Leaf::Other));
+                QV_TRY(read_operand(f, n.left, held_container, n.keeps_locals));
             const Value* key = QV_TRY(read_operand(f, n.right, held_key));
             return get_item(*container, *key);
         });
@@ -37,7 +37,8 @@ Result<Value> subscript_slice(Frame& f, const ENode& n) {
     return nested(
         f, QV_NODE_BODY {
             Value held_container;
-            const Value* container = QV_TRY(read_operand(f, n.left, held_container, false));
+            const Value* container =
+                QV_TRY(read_operand(f, n.left, held_container, n.keeps_locals));
             Value bounds[3];
             QV_TRY(slice_bounds(f, *n.right, bounds));
             return get_slice(*container, bounds);
@@ -66,6 +67,7 @@ const ENode* compile_subscript(Compiler& c, const Subscript* s) {
     ENode& n = c.expr_node(s->slice->kind == ExprKind::Slice ? subscript_slice : subscript, s);
     n.left = container;
     n.right = key;
+    n.keeps_locals = !may_rebind_locals(s->slice);
     return &n;
 }
 

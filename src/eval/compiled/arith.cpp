@@ -28,6 +28,7 @@ namespace {
 }
 
 Result<Value> binop(Frame& f, const ENode& n) {
+    if (const Value* kept = folded_at_once(*f.state, n.expr->as<BinOp>()->fold)) return *kept;
     return nested(
         f, QV_NODE_BODY {
             const BinOp* b = n.expr->as<BinOp>();
@@ -66,6 +67,7 @@ Result<Value> binop_leaves(Frame& f, const ENode& n) {
 }
 
 Result<Value> unary(Frame& f, const ENode& n) {
+    if (const Value* kept = folded_at_once(*f.state, n.expr->as<UnaryOp>()->fold)) return *kept;
     return nested(
         f, QV_NODE_BODY {
             const UnaryOp* u = n.expr->as<UnaryOp>();

@@ -1,12 +1,14 @@
 // Calls of the common shape: a bare name, `receiver.name` or `super().name` called with at most
-// six positional arguments, none starred, and at most four `name=value` keywords (the parser
+// sixteen positional arguments, none starred, and at most four `name=value` keywords (the parser
 // refuses repeated names). The callee and the arguments are compiled nodes; the
-// arguments are built in place. Other calls, and every call of a run with tools (whose names a
-// call reaches first), go through the tree-walker's call.
+// arguments are built in place. Calls of other arguments go to star_calls.cpp; other callees,
+// and every call of a run with tools (whose names a call reaches first), go through the
+// tree-walker's call.
 #include <vector>
 
 #include "eval/attribute_cache.hpp"
 #include "eval/compiled/nodes.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/call_frame.hpp"
 #include "eval/functions/method_dispatch.hpp"
@@ -23,7 +25,7 @@ using namespace ast;
 
 namespace {
 
-constexpr std::uint32_t MAX_ARGUMENTS = 6;
+constexpr std::uint32_t MAX_ARGUMENTS = 16;
 constexpr std::uint32_t MAX_KEYWORDS = 4;
 
 // The receiver of a method, the positional arguments and the keywords, in place; only the
@@ -59,12 +61,6 @@ bool has_tools(const state::InterpreterState& s) {
     return s.run_tools && !s.run_tools->empty();
 }
 
-bool leaf_arguments(const ENode& n) {
-    for (std::uint32_t i = 0; i < n.count; ++i)
-        if (n.kids[i]->leaf == Leaf::Other) return false;
-    return true;
-}
-
 // The positional arguments, then the keywords, in the order written; `kids` holds the nodes of
 // both, the keywords' last.
 Result<void> push_arguments(Frame& f, const ENode& n, Arguments& out) {
@@ -75,17 +71,75 @@ Result<void> push_arguments(Frame& f, const ENode& n, Arguments& out) {
     return {};
 }
 
+// The positional arguments of a call: its first kids, before the keywords'.
+inline std::uint32_t positional_count(const ENode& n) {
+    return n.expr->as<Call>()->args.size;
+}
+
+// A positional argument taken by reference: a bound local slot or a kept literal in place
+// (charged as its read), else the node's value in `holder`. A pending tool result stays as it is,
+// as `run` leaves it.
+[[gnu::always_inline]] inline Result<const Value*> argument_of(Frame& f, const ENode* n,
+                                                               Value& holder) {
+    if (n->leaf == Leaf::Local) {
+        state::InterpreterState& s = *f.state;
+        const Value& v = f.locals[n->slot];
+        if (!is_unbound(v) && s.ops + 1 < s.ops_check_at) [[likely]] {
+            ++s.ops;
+            return &v;
+        }
+    } else if (const Value* kept = kept_constant(f, n)) {
+        return kept;
+    }
+    holder = QV_TRY(run(f, n));
+    return &holder;
+}
+
+// The callee of a call by name: a module variable, else the builtin of that name, read without
+// the name node's own call (a run with tools, whose names come first, never gets here).
+[[gnu::always_inline]] inline Result<Value> callee_of(Frame& f, const ENode* n) {
+    if (n->leaf == Leaf::Global) {
+        state::InterpreterState& s = *f.state;
+        if (s.ops + 1 < s.ops_check_at) [[likely]] {
+            const Symbol name{n->slot};
+            const Value* v = globals_of(f).find(name);
+            if (!v && name.id < s.fallback_names.size() && !s.fallback_names[name.id].is_none())
+                v = &s.fallback_names[name.id];
+            if (v) {
+                ++s.ops;
+                return *v;
+            }
+        }
+    }
+    return run(f, n);
+}
+
+// A builtin function called: no argument or one positional argument goes by reference to the
+// table's function; any other call pushes its arguments first.
+[[gnu::noinline]] Result<Value> call_builtin_function(Frame& f, const ENode& n,
+                                                      const Value& callee) {
+    const functions::BuiltinFn fn = functions::builtin_function(callee);
+    if (fn && n.count == 0) return fn(Args{});
+    if (fn && n.count == 1 && positional_count(n) == 1) {
+        Value held;
+        const Value* arg = QV_TRY(argument_of(f, n.kids[0], held));
+        const Args args{{arg, 1}, {}};
+        // Builtins see pending tool results resolved: call_builtin waits for them.
+        if (arg->is(Kind::LazyProxy)) [[unlikely]]
+            return functions::call_builtin(callee, args);
+        return fn(args);
+    }
+    Arguments arguments;
+    QV_TRY(push_arguments(f, n, arguments));
+    return functions::call_builtin(callee, arguments.args());
+}
+
 // A user function needs no stack check of its own: its body checks at its first nested
 // evaluation, as the call resets the nesting count.
 Result<Value> invoke(state::InterpreterState& s, const Value& callee, const Args& args) {
     if (callee.is(Kind::Function) || callee.is(Kind::Lambda))
         return functions::call_function(s, *callee.as<value::FunctionObject>(), args);
     return functions::call_value(callee, args);
-}
-
-// The positional arguments of a call: its first kids, before the keywords'.
-inline std::uint32_t positional_count(const ENode& n) {
-    return n.expr->as<Call>()->args.size;
 }
 
 // The keywords of a call evaluated in order, then the call, which binds them with the
@@ -138,9 +192,10 @@ Result<Value> call_named(Frame& f, const ENode& n) {
         return eval_expr(f, n.expr);
     // The body, with its in-place calls, stays out of line: inlined it costs more than it saves.
     return nested(f, [&]() -> Result<Value> {
-        Value callee = QV_TRY(run(f, n.left));
+        Value callee = QV_TRY(callee_of(f, n.left));
         if (in_place(f, callee, positional_count(n)))
             return call_in_place(f, n, *callee.as<value::FunctionObject>(), nullptr);
+        if (callee.is(Kind::BuiltinName)) return call_builtin_function(f, n, callee);
         if (callee.is(Kind::BoundMethod)) {
             // A method read before and called now: its function with the receiver first.
             const auto* m = callee.as<value::BoundMethodObject>();
@@ -196,11 +251,17 @@ Result<Value> call_method(Frame& f, const ENode& n) {
         f, QV_NODE_BODY {
             const Attribute* a = n.expr->as<Call>()->func->as<Attribute>();
             QV_TRY(s.increment_ops());
-            // Arguments that are no leaves may rebind the receiver's name (:=): it is held then.
+            // Arguments that may rebind the receiver's name (:=) have it held.
             Value held;
-            const Value* read = QV_TRY(read_operand(f, n.left, held, leaf_arguments(n)));
+            const Value* read = QV_TRY(read_operand(f, n.left, held, n.keeps_locals));
             if (functions::has_kind_methods(*read)) {
                 if (functions::MethodFn method = functions::find_method(read->kind(), a->attr)) {
+                    if (n.count == 0) return method(*read, Args{});
+                    if (n.count == 1 && positional_count(n) == 1) {
+                        Value held_arg;
+                        const Value* arg = QV_TRY(argument_of(f, n.kids[0], held_arg));
+                        return method(*read, Args{{arg, 1}, {}});
+                    }
                     Arguments arguments;
                     QV_TRY(push_arguments(f, n, arguments));
                     return method(*read, arguments.args());
@@ -279,7 +340,6 @@ bool plain_arguments(const Call* c) {
 } // namespace
 
 const ENode* compile_call(Compiler& c, const Call* call) {
-    if (!plain_arguments(call)) return walked_expr(c, call);
     const Expr* fn = call->func;
     ExprFn handler = nullptr;
     const Expr* callee = nullptr;
@@ -305,6 +365,10 @@ const ENode* compile_call(Compiler& c, const Call* call) {
         }
     }
     if (!handler) return walked_expr(c, call);
+    if (!plain_arguments(call)) {
+        if (handler == call_super) return walked_expr(c, call);
+        return compile_star_call(c, call, callee, handler == call_method);
+    }
     const ENode* target = callee ? c.expr(callee) : nullptr;
     std::vector<Expr*> operands(call->args.begin(), call->args.end());
     for (const Keyword* k : call->keywords) operands.push_back(k->value);
@@ -314,6 +378,8 @@ const ENode* compile_call(Compiler& c, const Call* call) {
     n.left = target;
     n.kids = args;
     n.count = static_cast<std::uint32_t>(operands.size());
+    n.keeps_locals = true;
+    for (const Expr* e : operands) n.keeps_locals = n.keeps_locals && !may_rebind_locals(e);
     return &n;
 }
 

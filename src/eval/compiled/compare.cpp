@@ -50,6 +50,49 @@ Result<Value> compare(Frame& f, const ENode& n) {
         });
 }
 
+// The value of an operand as run() gives it, a pending tool result left as it is: a bound local
+// slot read in place (charged as its read), else the value evaluated into `holder`.
+[[gnu::always_inline]] inline Result<const Value*> operand(Frame& f, const ENode* n, Value& holder,
+                                                           bool in_place) {
+    if (in_place && n->leaf == Leaf::Local) {
+        state::InterpreterState& s = *f.state;
+        const Value& v = f.locals[n->slot];
+        if (!is_unbound(v) && s.ops + 1 < s.ops_check_at) [[likely]] {
+            ++s.ops;
+            return &v;
+        }
+    }
+    holder = QV_TRY(run(f, n));
+    return &holder;
+}
+
+// A single comparison: ints decided in place, the rest by compare_op. The operands are read in
+// place where nothing evaluated after them can rebind their slots.
+[[gnu::always_inline]] inline Result<Value> compare_one_body(Frame& f, const ENode& n) {
+    const CmpOp op = n.expr->as<Compare>()->ops[0];
+    const ENode* r = n.kids[0];
+    Value held_left, held_right;
+    const Value* left = QV_TRY(operand(f, n.left, held_left, r->leaf != Leaf::Other));
+    const Value* right = QV_TRY(operand(f, r, held_right, true));
+    if (left->is(Kind::Int) && right->is(Kind::Int)) {
+        if (const int decided = ordered(op, left->int_value(), right->int_value()); decided >= 0)
+            return Value::from_bool(decided);
+    }
+    return compare_op(op, *left, *right);
+}
+
+Result<Value> compare_one(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY { return compare_one_body(f, n); });
+}
+
+Truth test_one(Frame& f, const ENode& n) {
+    auto v = compare_one(f, n);
+    if (!v) [[unlikely]]
+        return fail(std::move(v).error());
+    return truthy(*v);
+}
+
 // A comparison of two leaves decided with its three operations charged at once: 1 or 0, or -1
 // when the general path must run.
 template <Leaf L, Leaf R>
@@ -76,13 +119,13 @@ template <Leaf L, Leaf R>
 Result<Value> compare_leaves(Frame& f, const ENode& n) {
     if (const int decided = decide_leaves<L, R>(f, n); decided >= 0)
         return Value::from_bool(decided);
-    return compare(f, n);
+    return compare_one(f, n);
 }
 
 template <Leaf L, Leaf R>
 Truth test_leaves(Frame& f, const ENode& n) {
     if (const int decided = decide_leaves<L, R>(f, n); decided >= 0) return decided != 0;
-    auto v = compare(f, n);
+    auto v = compare_one(f, n);
     if (!v) [[unlikely]]
         return fail(std::move(v).error());
     return truthy(*v);
@@ -111,6 +154,8 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
     ExprFn fn = compare;
     TestFn test = nullptr;
     if (cmp->ops.size == 1) {
+        fn = compare_one;
+        test = test_one;
         const Leaf l = leaf_of(cmp->left), r = leaf_of(cmp->comparators[0]);
         if (l == Leaf::Local && r == Leaf::Local) {
             fn = compare_leaves<Leaf::Local, Leaf::Local>;
@@ -128,7 +173,7 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
     n.left = left;
     n.kids = rest;
     n.count = cmp->ops.size;
-    if (fn != compare) {
+    if (fn != compare && fn != compare_one) {
         set_leaf(n, cmp->left, false);
         set_leaf(n, cmp->comparators[0], true);
     }

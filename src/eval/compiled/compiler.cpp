@@ -45,6 +45,8 @@ const ENode* Compiler::expr(const Expr* e) {
         case ExprKind::ListComp:
         case ExprKind::SetComp:
         case ExprKind::DictComp: return compile_comprehension(*this, e);
+        case ExprKind::GeneratorExp:
+            return compile_generator_expression(*this, e->as<GeneratorExp>());
         case ExprKind::Lambda: return compile_lambda(*this, e->as<Lambda>());
         case ExprKind::NamedExpr: return compile_named(*this, e->as<NamedExpr>());
         case ExprKind::JoinedStr: return compile_joined_str(*this, e->as<JoinedStr>());
@@ -81,6 +83,8 @@ const SNode* Compiler::stmt(const Stmt* s) {
         case StmtKind::With: return compile_with(*this, s->as<With>(), false);
         case StmtKind::AsyncWith: return compile_with(*this, s->as<With>(), true);
         case StmtKind::Match: return compile_match(*this, s->as<Match>());
+        case StmtKind::Import:
+        case StmtKind::ImportFrom: return compile_import(*this, s);
         default: return walked_stmt(*this, s);
         }
     });

@@ -1,10 +1,12 @@
 // List, set and dict comprehensions: the first iterable runs in the enclosing frame, the
-// clauses and the element in the comprehension's own frame, all as compiled nodes. Generator
-// expressions stay with the generators.
+// clauses and the element in the comprehension's own frame, all as compiled nodes. A generator
+// expression's node evaluates its first iterable and makes the generator, whose steps run with
+// the generators.
 #include <optional>
 
 #include "eval/compiled/nodes.hpp"
 #include "eval/comprehensions.hpp"
+#include "eval/functions/generators.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "objects/dict_body.hpp"
@@ -112,7 +114,27 @@ Result<Value> dict_comp(Frame& f, const ENode& n) {
         });
 }
 
+// Module and class bodies evaluate the first iterable as the tree-walker does.
+Result<Value> generator_expression(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY {
+            const GeneratorExp* g = n.expr->as<GeneratorExp>();
+            const Value iterable =
+                f.code ? QV_TRY(run(f, n.left)) : QV_TRY(eval_expr(f, g->generators[0]->iter));
+            return functions::make_generator_expression(f, g, iterable);
+        });
+}
+
 } // namespace
+
+const ENode* compile_generator_expression(Compiler& c, const GeneratorExp* g) {
+    // One with awaits is an async generator's body, which the tree-walker makes.
+    if (static_cast<const FunctionCode*>(g->scope)->awaits) return walked_expr(c, g);
+    const ENode* first = c.expr(g->generators[0]->iter);
+    ENode& n = c.expr_node(generator_expression, g);
+    n.left = first;
+    return &n;
+}
 
 const ENode* compile_comprehension(Compiler& c, const Expr* e) {
     const Span<Comprehension*> gens = generators_of(e);

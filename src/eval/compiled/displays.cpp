@@ -162,15 +162,52 @@ Result<Value> starred_tuple(Frame& f, const ENode& n) {
         });
 }
 
+Result<Value> make_set_of(Frame& f, const ENode& n) {
+    std::vector<Value> items = QV_TRY(starred_elements(f, n, n.expr->as<Set>()->elts, false));
+    Value set = QV_TRY(value::make_set());
+    for (Value& v : items) QV_TRY(value::set_add(*value::set_body(set), std::move(v)));
+    return set;
+}
+
 Result<Value> set_display(Frame& f, const ENode& n) {
     return nested(
+        f, QV_NODE_BODY { return make_set_of(f, n); });
+}
+
+// A display of three or more elements is first tried as constants, one element at a time as
+// CPython's compiler folds it, each try charged one operation (a failing charge only ends the
+// tries); a display of constants is made as CPython's frozen table. The node's `slot` is 1 when
+// its first element may fold: when it may not, the one try charged is all there is.
+Result<Value> large_set_display(Frame& f, const ENode& n) {
+    return nested(
         f, QV_NODE_BODY {
-            std::vector<Value> items =
-                QV_TRY(starred_elements(f, n, n.expr->as<Set>()->elts, false));
-            Value set = QV_TRY(value::make_set());
-            for (Value& v : items) QV_TRY(value::set_add(*value::set_body(set), std::move(v)));
-            return set;
+            if (n.slot) {
+                const Span<Expr*> elts = n.expr->as<Set>()->elts;
+                std::vector<Value> constants;
+                constants.reserve(elts.size);
+                for (const Expr* e : elts) {
+                    auto v = fold_constant(f, e);
+                    if (!v) break;
+                    constants.push_back(std::move(*v));
+                }
+                if (constants.size() == elts.size) return value::make_constant_display(constants);
+            } else {
+                (void)f.state->increment_ops();
+            }
+            return make_set_of(f, n);
         });
+}
+
+// The kinds CPython's compiler may fold.
+bool may_fold(const Expr* e) {
+    switch (e->kind) {
+    case ExprKind::Constant:
+    case ExprKind::Tuple:
+    case ExprKind::UnaryOp:
+    case ExprKind::BinOp:
+    case ExprKind::Subscript: return true;
+    default: return false;
+    }
 }
 
 // The nodes of a display's elements, of the value after the `*` for a starred one.
@@ -190,14 +227,22 @@ bool has_starred(Span<Expr*> elts) {
 } // namespace
 
 // The bounds of a slice are the nodes present: lower, upper, step in `kids`, absent ones null.
+// The slice is entered as `nested` enters a node, with no value made for it.
 Result<void> slice_bounds(Frame& f, const ENode& n, Value (&bounds)[3]) {
-    QV_TRY(nested(
-        f, QV_NODE_BODY {
-            for (std::uint32_t i = 0; i < 3; ++i)
-                if (n.kids[i]) bounds[i] = QV_TRY(run(f, n.kids[i]));
-            return Value();
-        }));
-    return {};
+    state::InterpreterState& s = *f.state;
+    QV_TRY(s.increment_ops());
+    if (s.nesting_depth >= s.limits.max_recursion_depth) [[unlikely]]
+        return fail(s.recursion_error());
+    auto body = [&]() __attribute__((always_inline))->Result<void> {
+        for (std::uint32_t i = 0; i < 3; ++i)
+            if (n.kids[i]) bounds[i] = QV_TRY(run(f, n.kids[i]));
+        return {};
+    };
+    const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
+    ++s.nesting_depth;
+    Result<void> r = check ? grow_stack(s.stack_window, body) : body();
+    --s.nesting_depth;
+    return r;
 }
 
 const ENode* compile_if_expression(Compiler& c, const IfExp* i) {
@@ -227,13 +272,12 @@ const ENode* compile_display(Compiler& c, const Expr* e) {
 }
 
 const ENode* compile_set(Compiler& c, const Set* s) {
-    // Displays of three or more constants are folded into a frozen table: the tree-walker
-    // decides.
-    if (s->elts.size >= 3) return walked_expr(c, s);
     const ENode* const* kids = element_nodes(c, s->elts);
-    ENode& n = c.expr_node(set_display, s);
+    const bool large = s->elts.size >= 3;
+    ENode& n = c.expr_node(large ? large_set_display : set_display, s);
     n.kids = kids;
     n.count = s->elts.size;
+    n.slot = large && may_fold(s->elts[0]);
     return &n;
 }
 

@@ -1,7 +1,10 @@
 // Names, literals and the expressions the tree-walker runs.
+#include <type_traits>
+
 #include "eval/compiled/nodes.hpp"
 #include "eval/names.hpp"
 #include "objects/function_object.hpp"
+#include "parser/visit.hpp"
 
 namespace quorvane::eval::compiled {
 
@@ -76,6 +79,24 @@ bool inline_constant(const Constant* c, Value& out) {
     case ConstantKind::Float: out = Value::from_float(c->float_value); return true;
     default: return false;
     }
+}
+
+bool may_rebind_locals(const Expr* e) {
+    switch (e->kind) {
+    case ExprKind::NamedExpr:
+    case ExprKind::Yield:
+    case ExprKind::YieldFrom:
+    case ExprKind::Await: return true;
+    default: break;
+    }
+    bool found = false;
+    for_each_child(const_cast<Expr*>(e), [&](const auto* child) {
+        if constexpr (std::is_same_v<decltype(child), const Expr*>)
+            found = found || may_rebind_locals(child);
+        else
+            found = true;
+    });
+    return found;
 }
 
 Leaf leaf_of(const Expr* e) {

@@ -48,6 +48,9 @@ struct ENode {
     Leaf leaf = Leaf::Other; // what the node is when it is a leaf
     TestFn test = nullptr;   // its truth decided in place, for a test
     const Clause* clauses = nullptr; // the for clauses of a comprehension
+    // No operand after the first rebinds a local slot: a local first operand (a receiver, a
+    // container) may be read in place while they run.
+    bool keeps_locals = false;
 };
 
 // A `for ... in ... if ...` clause of a comprehension: its iterable (null for the first, which
@@ -84,6 +87,17 @@ struct Clause {
     return n->run(f, *n);
 }
 
+// The object a literal of text, bytes or a big number keeps once its first evaluation built it,
+// its operation charged; null before, for other nodes, and where a check point falls.
+[[gnu::always_inline]] inline const Value* kept_constant(Frame& f, const ENode* n) {
+    if (n->expr->kind != ast::ExprKind::Constant) return nullptr;
+    const void* kept = n->expr->as<ast::Constant>()->fold.value;
+    state::InterpreterState& s = *f.state;
+    if (!kept || s.ops + 1 >= s.ops_check_at) return nullptr;
+    ++s.ops;
+    return static_cast<const Value*>(kept);
+}
+
 // The value of a child for reading, a pending tool result resolved: a bound local slot in
 // place (charged as its read; no code that runs for the read can rebind a slot of this frame),
 // else the value evaluated into `holder`.
@@ -98,6 +112,17 @@ read_operand(Frame& f, const ENode* n, Value& holder, bool in_place = true) {
             ++s.ops;
             return &v;
         }
+    } else if (n->leaf == Leaf::Global) {
+        // A module variable is copied: code that runs before the value is used may rebind it.
+        state::InterpreterState& s = *f.state;
+        const Value* v = globals_of(f).find(Symbol{n->slot});
+        if (v && !v->is(Kind::LazyProxy) && s.ops + 1 < s.ops_check_at) [[likely]] {
+            ++s.ops;
+            holder = *v;
+            return &holder;
+        }
+    } else if (const Value* kept = kept_constant(f, n)) {
+        return kept;
     }
     return read_into(f, n, holder);
 }
@@ -229,6 +254,9 @@ private:
 };
 
 Leaf leaf_of(const ast::Expr* e);
+// Whether evaluating `e` may rebind a local slot of the running frame: only `:=` can, or a
+// suspension (yield, await) that lets other code run before the frame goes on.
+bool may_rebind_locals(const ast::Expr* e);
 // The slot or constant of a leaf, into the operand fields of `n` (left or right).
 void set_leaf(ENode& n, const ast::Expr* e, bool right);
 // The inline value of a literal of kind None, bool, int or float; false for the others.
@@ -250,6 +278,10 @@ const ENode* compile_boolop(Compiler& c, const ast::BoolOp* b);
 const ENode* compile_attribute(Compiler& c, const ast::Attribute* a);
 const ENode* compile_subscript(Compiler& c, const ast::Subscript* s);
 const ENode* compile_call(Compiler& c, const ast::Call* call);
+// A call of `callee` (a bare name, or the receiver of `receiver.name` when `method`) whose
+// arguments are unpacked or many.
+const ENode* compile_star_call(Compiler& c, const ast::Call* call, const ast::Expr* callee,
+                               bool method);
 const ENode* compile_if_expression(Compiler& c, const ast::IfExp* i);
 const ENode* compile_display(Compiler& c, const ast::Expr* e); // tuple, list
 const ENode* compile_dict(Compiler& c, const ast::Dict* d);
@@ -258,6 +290,7 @@ const ENode* compile_slice(Compiler& c, const ast::Slice* s);
 // Evaluates the bounds of the slice node `n` as the node runs, without making the slice.
 Result<void> slice_bounds(Frame& f, const ENode& n, Value (&bounds)[3]);
 const ENode* compile_comprehension(Compiler& c, const ast::Expr* e); // list, set, dict
+const ENode* compile_generator_expression(Compiler& c, const ast::GeneratorExp* g);
 const ENode* compile_lambda(Compiler& c, const ast::Lambda* l);
 const ENode* compile_named(Compiler& c, const ast::NamedExpr* e);
 const ENode* compile_joined_str(Compiler& c, const ast::JoinedStr* j);
@@ -281,6 +314,7 @@ const SNode* compile_function_def(Compiler& c, const ast::FunctionDef* d);
 const SNode* compile_class_def(Compiler& c, const ast::ClassDef* d);
 const SNode* compile_with(Compiler& c, const ast::With* w, bool async);
 const SNode* compile_match(Compiler& c, const ast::Match* m);
+const SNode* compile_import(Compiler& c, const ast::Stmt* s); // import, from ... import
 
 // A node's body, inlined into its handler (it is called on two paths, the stack check's and
 // the direct one, which would otherwise leave it out of line).

@@ -348,10 +348,10 @@ bool is_instance_of_name(const Value& v, std::string_view name) {
 }
 
 // The metaclass's __instancecheck__ or __subclasscheck__ of `cls` applied to `v`, when it
-// defines one.
+// defines one; else ABCMeta's, asking the class's __subclasshook__.
 Result<std::optional<bool>> metaclass_check(const Value& cls, Symbol hook, const Value& v) {
     const Value* m = find_special(cls, hook);
-    if (!m) return std::nullopt;
+    if (!m) return abc_subclass_hook(cls, hook, v);
     const Value arg[] = {v};
     return QV_TRY(truthy(QV_TRY(call_special(cls, Value(*m), hook, Args{arg, {}}))));
 }
@@ -627,6 +627,14 @@ std::span<const Builtin> builtin_table() {
     return TABLE;
 }
 
+BuiltinFn builtin_function(const Value& builtin) {
+    const std::uint16_t i = builtin.aux16();
+    // A builtin's value names the table's own text: its pointer answers without comparing.
+    if (i < COUNT && !builtin.is_object() && builtin.static_text() == TABLE[i].name.data())
+        return TABLE[i].fn;
+    return nullptr;
+}
+
 Result<Value> call_builtin(const Value& builtin, const Args& args) {
     // Builtins inspect their arguments: pending tool results are waited for first.
     if (tools::any_pending(args)) [[unlikely]] {
@@ -637,11 +645,9 @@ Result<Value> call_builtin(const Value& builtin, const Args& args) {
             keywords.push_back({k.name, QV_TRY(tools::resolve(k.value))});
         return call_builtin(builtin, {positional, keywords});
     }
+    if (const BuiltinFn fn = builtin_function(builtin)) [[likely]]
+        return fn(args);
     const std::uint16_t i = builtin.aux16();
-    // A builtin's value names the table's own text: its pointer answers without comparing.
-    if (i < COUNT && (!builtin.is_object() && builtin.static_text() == TABLE[i].name.data()))
-        [[likely]]
-        return TABLE[i].fn(args);
     if (i < COUNT && TABLE[i].name == value::name_text(builtin)) return TABLE[i].fn(args);
     return raise_error(Exc::TypeError,
                        fill("'{}' object is not callable", value::name_text(builtin)));

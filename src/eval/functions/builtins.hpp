@@ -26,6 +26,9 @@ struct Builtin {
 
 std::span<const Builtin> builtin_table();
 Result<Value> call_builtin(const Value& builtin, const Args& args);
+// The function of a BuiltinName value that names its table entry's own text, for a call that
+// has its arguments resolved already (no pending tool result); null for any other value.
+BuiltinFn builtin_function(const Value& builtin);
 // The BuiltinName value of a builtin by name (for `type()` of builtin kinds); None if none.
 Value builtin_value(std::string_view name);
 // A class for isinstance and issubclass: a user class, a builtin type or a builtin exception

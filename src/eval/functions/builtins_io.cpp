@@ -1,7 +1,7 @@
 // The builtins of input and output: print() writes the str texts of its arguments, separated
 // and terminated, to the captured output (or the innermost redirect_stdout target), discards
-// them for sys.stderr, or hands them to the write method of a `file` object; input() is
-// refused, as a sandboxed program has no console.
+// them for sys.stderr (unless a redirect_stderr gives it a target), or hands them to the write
+// method of a `file` object; input() is refused, as a sandboxed program has no console.
 #include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/functions/builtins_support.hpp"
@@ -71,9 +71,14 @@ Result<void> write_pieces(const PrintOptions& o, const Args& args) {
 Result<Value> b_print(const Args& args) {
     PrintOptions o = QV_TRY(print_options(args));
     state::InterpreterState& s = state::current();
-    // Standard output goes to the innermost redirect_stdout target while one is active.
-    if ((o.file.is_none() || is_stream(o.file, "sys.stdout")) && !s.output_redirects.empty())
-        o.file = s.output_redirects.back();
+    // A stream goes to the innermost redirect_stdout or redirect_stderr target while one is
+    // active; a target of None takes nothing, as print to a stream set to None.
+    const bool to_stdout = o.file.is_none() || is_stream(o.file, "sys.stdout");
+    const std::vector<Value>& redirects = to_stdout ? s.output_redirects : s.error_redirects;
+    if ((to_stdout || is_stream(o.file, "sys.stderr")) && !redirects.empty()) {
+        if (redirects.back().is_none()) return Value();
+        o.file = redirects.back();
+    }
     if (!o.file.is_none() && !is_stream(o.file, "sys.stdout") && !o.file.is(Kind::StringIO)) {
         if (is_stream(o.file, "sys.stderr")) return Value();
         QV_TRY(write_pieces(o, args));

@@ -9,6 +9,7 @@
 #include "eval/exception_keywords.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/functions/builtins.hpp"
+#include "eval/functions/call_arguments.hpp"
 #include "eval/functions/call_frame.hpp"
 #include "eval/functions/callables.hpp"
 #include "eval/functions/coroutines.hpp"
@@ -338,6 +339,7 @@ Result<Value> call_value(const Value& callee, const Args& args) {
             return call_value(*origin, args);
         if (auto origin = QV_TRY(class_alias_origin(callee))) return instantiate(*origin, args);
         if (auto made = call_singleton_type(callee, args)) return std::move(*made);
+        if (auto made = call_typing_alias(callee, args)) return std::move(*made);
         if (value::name_text(callee) == "dataclasses.InitVar") return make_init_var(args);
         break;
     case Kind::ExceptionType: return eval::construct_builtin_exception(callee, args);
@@ -436,6 +438,46 @@ Result<void> check_new_keyword(std::span<const Kwarg> given, const Callee& calle
     }
     return {};
 }
+
+} // namespace
+
+Result<void> functions::UnpackedArguments::push_starred(const Value& v) {
+    auto walk = Walk::start(v);
+    if (!walk && !not_iterable_type(v, walk.error())) return std::unexpected(walk.error());
+    if (!walk)
+        return value::raise_error(Exc::TypeError,
+                                  fill("{} argument after * must be an iterable, not {}",
+                                       callee_text(Callee{callee_, receiver_, method_}),
+                                       value::type_name(v)));
+    Value item;
+    while (QV_TRY(walk->next(item))) positional_.push_back(std::move(item));
+    return {};
+}
+
+Result<void> functions::UnpackedArguments::push_keyword(Symbol name, Value v) {
+    QV_TRY(check_new_keyword(keywords_, Callee{callee_, receiver_, method_}, name));
+    keywords_.push_back(Kwarg{name, std::move(v)});
+    return {};
+}
+
+Result<void> functions::UnpackedArguments::push_mapping(const Value& v) {
+    const Callee described{callee_, receiver_, method_};
+    auto items = QV_TRY(mapping_items(v));
+    if (!items)
+        return value::raise_error(Exc::TypeError,
+                                  fill("{} argument after ** must be a mapping, not {}",
+                                       callee_text(described), value::type_name(v)));
+    for (auto& [key, item] : *items) {
+        if (!key.is(Kind::String))
+            return value::raise_error(Exc::TypeError, "keywords must be strings");
+        const Symbol name = state::current().symbols.intern(value::str_view(key));
+        QV_TRY(check_new_keyword(keywords_, described, name));
+        keywords_.push_back(Kwarg{name, std::move(item)});
+    }
+    return {};
+}
+
+namespace {
 
 // Up to N values of T built in place: only the ones pushed are made and destroyed.
 template <typename T, std::size_t N>
@@ -540,62 +582,37 @@ inline Result<Value> call_target(Frame& f, const CallTarget& t, const Args& args
     const Callee described{t.callee, t.direct_method || t.body_method ? &t.receiver : nullptr,
                            t.method};
     ArgSlots small;
-    std::vector<Value> many;
+    functions::UnpackedArguments many(described.value, described.receiver, described.method);
     std::span<const Value> positional;
     if (shape & SHAPE_SMALL) {
         if (t.with_self) small.push(t.receiver);
         for (const ast::Expr* e : c->args) small.push(QV_TRY(eval_operand(f, e)));
         positional = small.view();
     } else {
-        if (t.with_self) many.push_back(t.receiver);
+        if (t.with_self) many.push(t.receiver);
         for (const ast::Expr* e : c->args) {
-            if (e->kind != ast::ExprKind::Starred) {
-                many.push_back(QV_TRY(eval_operand(f, e)));
-                continue;
-            }
-            Value v = QV_TRY(eval_operand(f, e->as<ast::Starred>()->value));
-            auto walk = Walk::start(v);
-            if (!walk && !not_iterable_type(v, walk.error())) return std::unexpected(walk.error());
-            if (!walk)
-                return value::raise_error(Exc::TypeError,
-                                          fill("{} argument after * must be an iterable, not {}",
-                                               callee_text(described), value::type_name(v)));
-            Value item;
-            while (QV_TRY(walk->next(item))) many.push_back(std::move(item));
+            if (e->kind != ast::ExprKind::Starred)
+                many.push(QV_TRY(eval_operand(f, e)));
+            else
+                QV_TRY(many.push_starred(QV_TRY(eval_operand(f, e->as<ast::Starred>()->value))));
         }
-        positional = many;
+        positional = many.positional();
     }
     bool few_keywords = c->keywords.size <= 4;
     for (const ast::Keyword* k : c->keywords) few_keywords = few_keywords && k->has_arg;
     KeywordSlots few;
-    std::vector<Kwarg> keywords;
     for (const ast::Keyword* k : c->keywords) {
         Value v = QV_TRY(eval_operand(f, k->value));
         if (few_keywords) {
             QV_TRY(check_new_keyword(few.view(), described, k->arg));
             few.push(Kwarg{k->arg, std::move(v)});
-            continue;
-        }
-        if (k->has_arg) {
-            QV_TRY(check_new_keyword(keywords, described, k->arg));
-            keywords.push_back(Kwarg{k->arg, std::move(v)});
-            continue;
-        }
-        auto items = QV_TRY(mapping_items(v));
-        if (!items)
-            return value::raise_error(Exc::TypeError,
-                                      fill("{} argument after ** must be a mapping, not {}",
-                                           callee_text(described), value::type_name(v)));
-        for (auto& [key, item] : *items) {
-            if (!key.is(Kind::String))
-                return value::raise_error(Exc::TypeError, "keywords must be strings");
-            const Symbol name = f.state->symbols.intern(value::str_view(key));
-            QV_TRY(check_new_keyword(keywords, described, name));
-            keywords.push_back(Kwarg{name, std::move(item)});
+        } else if (k->has_arg) {
+            QV_TRY(many.push_keyword(k->arg, std::move(v)));
+        } else {
+            QV_TRY(many.push_mapping(v));
         }
     }
-    return call_target(
-        f, t, Args{positional, few_keywords ? few.view() : std::span<const Kwarg>(keywords)});
+    return call_target(f, t, Args{positional, few_keywords ? few.view() : many.keywords()});
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "eval/functions/coroutines.hpp"
 
+#include <algorithm>
+
 #include "eval/class_lookup.hpp"
 #include "eval/eval.hpp"
 #include "eval/functions/async_generators.hpp"
@@ -29,12 +31,35 @@ namespace {
 
 constexpr std::uint64_t COROUTINE_BASE = 48;
 
+// Most coroutines are awaited as soon as they are made, their call run at once: the slot array
+// of such a call, cleared, goes to the next call with as many slots, as long as it is small.
+constexpr std::uint32_t SPARE_SLOTS_UP_TO = 8;
+thread_local std::unique_ptr<Value[]> spare_slots[SPARE_SLOTS_UP_TO + 1];
+
+std::unique_ptr<Value[]> take_slots(std::uint32_t count) {
+    if (count <= SPARE_SLOTS_UP_TO && spare_slots[count]) return std::move(spare_slots[count]);
+    return std::make_unique<Value[]>(count);
+}
+
+// The slots of a finished call are released last to first, as deleting them would.
+void give_back_slots(std::unique_ptr<Value[]> slots, std::uint32_t count) {
+    for (std::uint32_t i = count; i-- > 0;) slots[i] = Value();
+    if (count <= SPARE_SLOTS_UP_TO && !spare_slots[count]) spare_slots[count] = std::move(slots);
+}
+
 EvalError reused() {
     return value::raise_new(Exc::RuntimeError, "cannot reuse already awaited coroutine");
 }
 
 value::CoroutineObject& coroutine_of(const Value& v) {
     return *v.as<value::CoroutineObject>();
+}
+
+// The positional arguments still in the first slots, copied out before the slots go.
+void keep_arguments(value::CoroutineObject& c) {
+    if (!c.args_in_slots) return;
+    c.args.assign(c.locals.get(), c.locals.get() + c.args_in_slots);
+    c.args_in_slots = 0;
 }
 
 // The body is made when it is first needed as a generator: over the slots bound at the call,
@@ -44,6 +69,7 @@ Result<void> bind_body(value::CoroutineObject& c) {
     if (c.body.is(Kind::Generator)) return {};
     auto& fn = *c.function.as<value::FunctionObject>();
     if (c.locals) {
+        keep_arguments(c);
         value::credit_object(&c, generator_object_charge() + generator_slots_charge(fn));
         c.body =
             QV_TRY(make_bound_generator(fn, std::move(c.locals), std::move(c.cells), c.body_id));
@@ -59,17 +85,24 @@ Result<void> bind_body(value::CoroutineObject& c) {
 }
 
 // An await of a coroutine whose body has not been made runs the bound call inside the body that
-// awaits, so its yields suspend `outer`; the slots belong to the call from then on.
-Result<Value> run_bound_call(value::CoroutineObject& c, value::GeneratorFrame* outer) {
+// awaits, so its yields suspend `outer`; the slots belong to the call from then on. Its arguments
+// are kept only when the await's operand is not the last reference to the coroutine.
+Result<Value> run_bound_call(state::InterpreterState& s, value::CoroutineObject& c,
+                             value::GeneratorFrame* outer) {
     auto& fn = *c.function.as<value::FunctionObject>();
+    if (c.refs > 1)
+        keep_arguments(c);
+    else
+        c.args_in_slots = 0;
     std::unique_ptr<Value[]> locals = std::move(c.locals);
     std::unique_ptr<value::Ref<value::CellObject>[]> cells = std::move(c.cells);
     value::credit_object(&c, generator_slots_charge(fn));
-    state::InterpreterState& s = state::current();
     const std::uint32_t saved = QV_TRY(s.enter_call());
     auto r = grow_stack(s.stack_window,
                         [&] { return run_bound_body(fn, locals.get(), cells.get(), outer); });
     s.leave_call(saved);
+    cells.reset();
+    give_back_slots(std::move(locals), fn.code->local_count);
     return r;
 }
 
@@ -143,11 +176,25 @@ Result<Value> make_coroutine(value::FunctionObject& fn, const Args& args) {
     if (fn.is_generator) return call_async_generator(fn, args);
     state::InterpreterState& s = state::current();
     const FunctionCode& code = *fn.code;
-    auto locals = std::make_unique<Value[]>(code.local_count);
-    for (std::uint32_t i = 0; i < code.local_count; ++i) locals[i] = unbound_slot();
+    std::unique_ptr<Value[]> locals = take_slots(code.local_count);
     std::unique_ptr<value::Ref<value::CellObject>[]> cells;
-    if (code.cell_count) cells = std::make_unique<value::Ref<value::CellObject>[]>(code.cell_count);
-    QV_TRY(bind_frame(fn, args, locals.get(), cells.get()));
+    bool in_slots = false;
+    // The common call binds its positional arguments straight into the first slots, as a plain
+    // function's call does; any other goes through the full binding.
+    const std::size_t given = args.positional.size(), P = code.positional_count;
+    const std::size_t first_default = P - std::min<std::size_t>(P, fn.defaults.size());
+    if (code.plain_positional && args.keywords.empty() && given <= P && given >= first_default)
+        [[likely]] {
+        std::copy_n(args.positional.data(), given, locals.get());
+        for (std::size_t i = given; i < P; ++i) locals[i] = fn.defaults[i - first_default];
+        std::fill(locals.get() + P, locals.get() + code.local_count, unbound_slot());
+        in_slots = true;
+    } else {
+        std::fill_n(locals.get(), code.local_count, unbound_slot());
+        if (code.cell_count)
+            cells = std::make_unique<value::Ref<value::CellObject>[]>(code.cell_count);
+        QV_TRY(bind_frame(fn, args, locals.get(), cells.get()));
+    }
     // The charge of the body's generator is carried here until the body is made.
     const std::uint64_t cost = COROUTINE_BASE +
                                16 * (args.positional.size() + 2 * args.keywords.size()) +
@@ -160,7 +207,10 @@ Result<Value> make_coroutine(value::FunctionObject& fn, const Args& args) {
     c->local_count = code.local_count;
     c->cell_count = code.cell_count;
     c->body_id = s.next_generator_id++;
-    c->args.assign(args.positional.begin(), args.positional.end());
+    if (in_slots)
+        c->args_in_slots = static_cast<std::uint32_t>(given);
+    else
+        c->args.assign(args.positional.begin(), args.positional.end());
     const SymbolTable& symbols = s.symbols;
     for (const Kwarg& k : args.keywords)
         c->kwargs.emplace_back(QV_TRY(value::make_str(symbols.text(k.name))), k.value);
@@ -171,13 +221,18 @@ bool coroutine_started(const value::CoroutineObject& c) {
     return c.body.is(Kind::Generator) && body_started(c);
 }
 
+std::span<const Value> coroutine_arguments(const value::CoroutineObject& c) {
+    if (c.args_in_slots) return {c.locals.get(), c.args_in_slots};
+    return c.args;
+}
+
 Result<Value> await_value(Frame& f, const Value& v) {
     switch (v.kind()) {
     case Kind::Coroutine: {
         auto& c = coroutine_of(v);
         if (c.locals && !c.awaited) {
             c.awaited = true;
-            return run_bound_call(c, f.generator);
+            return run_bound_call(*f.state, c, f.generator);
         }
         if (c.awaited) return fail(reused());
         QV_TRY(bind_body(c));
@@ -221,6 +276,7 @@ Result<Value> coroutine_close(const Value& coroutine) {
     if (c.awaited) return Value();
     c.awaited = true;
     if (c.locals) {
+        keep_arguments(c);
         value::credit_object(&c, generator_slots_charge(*c.function.as<value::FunctionObject>()));
         c.locals.reset();
         c.cells.reset();

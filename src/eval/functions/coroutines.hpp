@@ -19,6 +19,8 @@ namespace quorvane::eval::functions {
 Result<Value> make_coroutine(value::FunctionObject& fn, const Args& args);
 // Whether its body has run: a snapshot keeps it as one that cannot run again.
 bool coroutine_started(const value::CoroutineObject& c);
+// The positional arguments of its call, as the snapshot records them.
+std::span<const Value> coroutine_arguments(const value::CoroutineObject& c);
 
 // The value of `await v` in the body that `f` runs: a coroutine's result (RuntimeError "cannot
 // reuse already awaited coroutine" the second time), what the iterator of an awaitable's

@@ -62,8 +62,9 @@ struct GeneratorFrame {
     Value function;
     std::unique_ptr<Value[]> locals;
     std::unique_ptr<Ref<CellObject>[]> cells;
-    // A generator expression's part (its frame, its walks), apart: most generators have none.
-    std::unique_ptr<ExpressionFrame> expression;
+    // A generator expression's part (its frame, its walks), in the same block
+    // (ExpressionGeneratorFrame); most generators have none.
+    ExpressionFrame* expression = nullptr;
     // A generator expression without awaits needs no stack of its own: each step runs its
     // clauses as a call on the resumer's stack.
     bool stackless = false;
@@ -106,6 +107,26 @@ struct GeneratorFrame {
     AsyncGeneratorObject* async_owner = nullptr;
     bool loop_finalizes = false;
 };
+
+// The frame of a generator expression: the generator's part and the expression's, made and
+// freed as one. Their memory is kept for reuse (programs make many, one after another).
+struct ExpressionGeneratorFrame : GeneratorFrame {
+    explicit ExpressionGeneratorFrame(state::InterpreterState& s) : GeneratorFrame(s) {
+        expression = &x;
+    }
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+
+    ExpressionFrame x;
+};
+
+// Frees a generator's frame, with the expression part it carries.
+inline void delete_frame(GeneratorFrame* g) {
+    if (g && g->expression)
+        delete static_cast<ExpressionGeneratorFrame*>(g);
+    else
+        delete g;
+}
 
 } // namespace quorvane::value
 

@@ -173,7 +173,7 @@ void end_body(GeneratorObject& obj) {
     GeneratorFrame* g = std::exchange(obj.frame, nullptr);
     if (!g) return;
     value::credit_object(&obj, g->charge);
-    delete g;
+    value::delete_frame(g);
 }
 
 // Ends a suspended body without running its code: every step on its stack returns through
@@ -256,11 +256,12 @@ Result<bool> step_resumable(GeneratorObject& obj, GeneratorFrame& g, bool throwi
     const std::uint32_t saved = QV_TRY(s.enter_call());
     g.running = true;
     Value value;
-    Result<bool> stepped = grow_stack(
-        s.stack_window, [&] { return run_resumable(g, throwing, std::move(message), out, value); });
+    compiled::Truth stepped =
+        grow_stack(s.stack_window, [&] { return run_resumable(g, throwing, message, out, value); });
     g.running = false;
     s.leave_call(saved);
-    if (!stepped) return ended(obj, fail(std::move(stepped).error()), returned);
+    if (!stepped) [[unlikely]]
+        return ended(obj, fail(std::move(stepped).error()), returned);
     if (*stepped) return true;
     return ended(obj, std::move(value), returned);
 }
@@ -420,19 +421,23 @@ Result<Value> close(GeneratorObject& obj) {
     return fail(std::move(r).error());
 }
 
-Result<GeneratorObject*> register_generator(state::InterpreterState& s,
-                                            std::unique_ptr<GeneratorFrame> frame,
+// The generator of `frame`, which it takes: the frame is freed when it cannot be made.
+Result<GeneratorObject*> register_generator(state::InterpreterState& s, GeneratorFrame* frame,
                                             std::string qualname, std::uint64_t slots,
                                             std::uint64_t id) {
     const std::uint64_t charge = slots * SLOT_COST;
-    GeneratorObject* obj = QV_TRY(value::new_object<GeneratorObject>(GENERATOR_BASE + charge));
+    auto made = value::new_object<GeneratorObject>(GENERATOR_BASE + charge);
+    if (!made) [[unlikely]] {
+        value::delete_frame(frame);
+        return fail(std::move(made).error());
+    }
+    GeneratorObject* obj = *made;
     obj->id = id;
     obj->qualname = std::move(qualname);
     obj->owner = &s;
     frame->charge = charge;
-    obj->frame = frame.release();
-    // Ids mostly come in ascending order: the hint makes the insertion constant time.
-    s.generators.emplace_hint(s.generators.end(), obj->id, obj);
+    obj->frame = frame;
+    s.generators.insert(obj->id, obj);
     return obj;
 }
 
@@ -537,7 +542,7 @@ Result<Value> make_generator(value::FunctionObject& fn, const Args& args) {
         frame->cells = std::make_unique<value::Ref<value::CellObject>[]>(code.cell_count);
     QV_TRY(bind_frame(fn, args, frame->locals.get(), frame->cells.get()));
     GeneratorObject* obj =
-        QV_TRY(register_generator(s, std::move(frame), fn.qualname,
+        QV_TRY(register_generator(s, frame.release(), fn.qualname,
                                   code.local_count + code.cell_count, s.next_generator_id++));
     return Value::adopt(Kind::Generator, obj);
 }
@@ -559,9 +564,47 @@ Result<Value> make_bound_generator(value::FunctionObject& fn, std::unique_ptr<Va
     frame->locals = std::move(locals);
     frame->cells = std::move(cells);
     GeneratorObject* obj = QV_TRY(register_generator(
-        s, std::move(frame), fn.qualname, fn.code->local_count + fn.code->cell_count, id));
+        s, frame.release(), fn.qualname, fn.code->local_count + fn.code->cell_count, id));
     return Value::adopt(Kind::Generator, obj);
 }
+
+namespace {
+
+// A generator expression over `iterable`, the value of its first iterable: the walk over it
+// begins now, in `f`.
+Result<Value> start_expression(Frame& f, const ast::GeneratorExp* g, const ExpressionNodes* nodes,
+                               const Value& iterable) {
+    const auto& code = *static_cast<const FunctionCode*>(g->scope);
+    state::InterpreterState& s = *f.state;
+    auto frame = std::make_unique<value::ExpressionGeneratorFrame>(s);
+    value::ExpressionFrame& x = frame->x;
+    if (g->generators[0]->is_async)
+        x.first_async = QV_TRY(AsyncSteps::start(iterable));
+    else
+        x.first = QV_TRY(Walk::start(iterable));
+    x.node = g;
+    x.nodes = nodes;
+    QV_TRY(x.comprehension.open(f, code));
+    Frame& inner = x.comprehension.frame;
+    // The generator keeps the tree itself, not the function it was made in: the collector does
+    // not look into generators' frames, so a function held there (its defaults or closure may
+    // hold the generator) could close a cycle it cannot free.
+    if (f.tree) x.tree = *f.tree;
+    inner.tree = &x.tree;
+    inner.generator = frame.get();
+    frame->stackless = !code.awaits;
+    if (frame->stackless && g->generators.size > 1)
+        x.walks = std::make_unique<std::optional<Walk>[]>(g->generators.size - 1);
+    GeneratorObject* obj =
+        QV_TRY(register_generator(s, frame.release(), nodes ? nodes->qualname : code.qualname(),
+                                  code.local_count + code.cell_count, s.next_generator_id++));
+    Value generator = Value::adopt(Kind::Generator, obj);
+    // One with awaits or `async for` clauses is an async generator's body.
+    if (code.awaits) return make_async_generator(std::move(generator));
+    return generator;
+}
+
+} // namespace
 
 Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g) {
     const auto& code = *static_cast<const FunctionCode*>(g->scope);
@@ -569,31 +612,13 @@ Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g) {
     // Module and class bodies run as the tree-walker runs them.
     Value iterable = nodes && f.code ? QV_TRY(compiled::run(f, nodes->first))
                                      : QV_TRY(eval_expr(f, g->generators[0]->iter));
-    state::InterpreterState& s = *f.state;
-    auto frame = std::make_unique<GeneratorFrame>(s);
-    frame->expression = std::make_unique<value::ExpressionFrame>();
-    value::ExpressionFrame& x = *frame->expression;
-    if (g->generators[0]->is_async)
-        x.first_async = QV_TRY(AsyncSteps::start(iterable));
-    else
-        x.first = QV_TRY(Walk::start(iterable));
-    x.node = g;
-    x.nodes = nodes;
-    if (f.tree) x.tree = *f.tree;
-    QV_TRY(x.comprehension.open(f, code));
-    Frame& inner = x.comprehension.frame;
-    inner.tree = &x.tree;
-    inner.generator = frame.get();
-    frame->stackless = !code.awaits;
-    if (frame->stackless && g->generators.size > 1)
-        x.walks = std::make_unique<std::optional<Walk>[]>(g->generators.size - 1);
-    GeneratorObject* obj =
-        QV_TRY(register_generator(s, std::move(frame), nodes ? nodes->qualname : code.qualname(),
-                                  code.local_count + code.cell_count, s.next_generator_id++));
-    Value generator = Value::adopt(Kind::Generator, obj);
-    // One with awaits or `async for` clauses is an async generator's body.
-    if (code.awaits) return make_async_generator(std::move(generator));
-    return generator;
+    return start_expression(f, g, nodes, iterable);
+}
+
+Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g,
+                                        const Value& iterable) {
+    const auto& code = *static_cast<const FunctionCode*>(g->scope);
+    return start_expression(f, g, expression_nodes(g, code), iterable);
 }
 
 Result<std::optional<Value>> generator_next(const Value& generator) {
@@ -652,11 +677,11 @@ void set_loop_finalizes(const Value& generator) {
 
 std::vector<Value> loop_async_generators(state::InterpreterState& s) {
     std::vector<Value> out;
-    for (const auto& [id, obj] : s.generators) {
+    s.generators.each([&](GeneratorObject* obj) {
         const GeneratorFrame* g = obj->frame;
         if (g && g->async_owner && g->loop_finalizes)
             out.push_back(Value::share(Kind::AsyncGenerator, g->async_owner));
-    }
+    });
     return out;
 }
 
@@ -812,12 +837,9 @@ void drop_unreachable_generators(state::InterpreterState& s) {
 
 void close_suspended_generators(state::InterpreterState& s) {
     close_unreachable_generators(s);
-    std::vector<std::uint64_t> ids;
-    for (const auto& [id, obj] : s.generators) ids.push_back(id);
-    for (std::uint64_t id : ids) {
-        auto it = s.generators.find(id);
-        if (it == s.generators.end()) continue;
-        GeneratorObject* obj = it->second;
+    for (std::uint64_t id : s.generators.ids()) {
+        GeneratorObject* obj = s.generators.find(id);
+        if (!obj) continue;
         // Ones waiting in the unreachable list have no references left to hold.
         if (obj->refs == 0 || !obj->started || !obj->frame) continue;
         Value hold = Value::share(Kind::Generator, obj);

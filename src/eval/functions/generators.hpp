@@ -38,6 +38,10 @@ Result<Value> make_bound_generator(value::FunctionObject& fn, std::unique_ptr<Va
 // A generator expression: its outermost iterable is evaluated and iterated now, in `f`
 // (`(x for x in 5)` raises at once); everything else runs when the generator is stepped.
 Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g);
+// The same for compiled code, which has evaluated the outermost iterable (to `iterable`); the
+// expression has no awaits.
+Result<Value> make_generator_expression(Frame& f, const ast::GeneratorExp* g,
+                                        const Value& iterable);
 
 // One step of `__next__`: the next item, or nothing once the generator is exhausted.
 Result<std::optional<Value>> generator_next(const Value& generator);

@@ -8,11 +8,13 @@
 
 #include "eval/compiled/loop_limit.hpp"
 #include "eval/compiled/nodes.hpp"
+#include "eval/exceptions.hpp"
 #include "eval/functions/generator_frame.hpp"
 #include "eval/internal.hpp"
 #include "eval/names.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
+#include "eval/with.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/function_object.hpp"
 #include "parser/visit.hpp"
@@ -33,7 +35,7 @@ namespace {
 
 // How a statement takes part in a step: run whole by its compiled node, or one the body can
 // stop inside.
-enum class Part : std::uint8_t { Whole, If, While, For, Yield, YieldFrom };
+enum class Part : std::uint8_t { Whole, If, While, For, Try, With, Yield, YieldFrom };
 
 // What a yield statement does with the value its yield gives.
 enum class Use : std::uint8_t { Discard, Local, Targets, AugmentLocal };
@@ -48,6 +50,9 @@ struct Stmt {
     // The operand of a yield statement's yield (null for a bare `yield`).
     const ENode* operand = nullptr;
     Block body, orelse;
+    // A try statement's except clauses and finally block.
+    std::vector<Block> handlers;
+    Block finalbody;
 };
 
 } // namespace
@@ -152,6 +157,32 @@ private:
             out.part = Part::For;
             return nested(n, out, depth, f->body.size, f->orelse.size);
         }
+        case ast::StmtKind::Try: {
+            const auto* t = s->as<ast::Try>();
+            if (n.handler_count != t->handlers.size || n.finalbody.size != t->finalbody.size)
+                return false;
+            out.part = Part::Try;
+            if (!nested(n, out, depth, t->body.size, t->orelse.size) ||
+                !block(n.finalbody, out.finalbody, depth + 1))
+                return false;
+            out.handlers.resize(n.handler_count);
+            for (std::uint32_t i = 0; i < n.handler_count; ++i) {
+                const ast::ExceptHandler* h = t->handlers[i];
+                if ((h->type && has_yield(h->type)) || n.handlers[i].body.size != h->body.size ||
+                    !block(n.handlers[i].body, out.handlers[i], depth + 1))
+                    return false;
+            }
+            return true;
+        }
+        case ast::StmtKind::With: {
+            const auto* w = s->as<ast::With>();
+            for (const ast::WithItem* item : w->items)
+                if (has_yield(item->context_expr) ||
+                    (item->optional_vars && has_yield(item->optional_vars)))
+                    return false;
+            out.part = Part::With;
+            return n.body.size == w->body.size && block(n.body, out.body, depth + 1);
+        }
         default: return false;
         }
     }
@@ -204,6 +235,9 @@ namespace {
 // How control leaves a statement of a step: as from a compiled statement, or stopped at a yield.
 enum class Exit : std::uint8_t { Next, Break, Continue, Return, Yield };
 
+// An exit, or a failure kept pending as compiled code keeps it: it comes back in a register.
+using Outcome = compiled::Marked<Exit>;
+
 Exit exit_of(Flow flow) {
     switch (flow) {
     case Flow::Next: return Exit::Next;
@@ -224,17 +258,18 @@ struct Step {
     Value& ret;
     bool resuming;
     bool throwing;
-    Value message;
+    // What the step sends or throws in, taken where the body stopped.
+    Value& message;
 };
 
-Result<Exit> run_block(Step& st, const Block& b, std::uint32_t depth);
+Outcome run_block(Step& st, const Block& b, std::uint32_t depth);
 
 // The entry of a compound statement, as the compiled form enters it: one operation, the
 // nesting limit, the stack check, and one nesting level while `body` runs. A step that goes
 // down into it enters the level again, without the charge or the limit; a step that stops
 // inside leaves it entered.
 template <typename F>
-Result<Exit> compound(Step& st, const Stmt& stmt, F&& body) {
+Outcome compound(Step& st, const Stmt& stmt, F&& body) {
     state::InterpreterState& s = st.s;
     if (!st.resuming) {
         QV_TRY(compiled::enter_stmt(s));
@@ -242,7 +277,7 @@ Result<Exit> compound(Step& st, const Stmt& stmt, F&& body) {
     }
     const bool check = s.nesting_depth % STACK_CHECK_STRIDE == 0;
     ++s.nesting_depth;
-    Result<Exit> r = check ? grow_stack(s.stack_window, body) : body();
+    Outcome r = check ? grow_stack(s.stack_window, body) : body();
     if (r && *r == Exit::Yield) return r;
     if (s.nesting_depth > 0) --s.nesting_depth;
     if (!r) [[unlikely]]
@@ -250,15 +285,15 @@ Result<Exit> compound(Step& st, const Stmt& stmt, F&& body) {
     return r;
 }
 
-Result<Exit> if_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
-    return compound(st, stmt, [&]() -> Result<Exit> {
+Outcome if_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
+    return compound(st, stmt, [&]() -> Outcome {
         if (!st.resuming) level.orelse = !QV_TRY(compiled::run_test(st.f, stmt.node->e));
         return run_block(st, level.orelse ? stmt.orelse : stmt.body, depth + 1);
     });
 }
 
-Result<Exit> while_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
-    return compound(st, stmt, [&]() -> Result<Exit> {
+Outcome while_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
+    return compound(st, stmt, [&]() -> Outcome {
         const std::uint64_t limit = st.s.limits.max_while_iterations;
         std::uint64_t count = 1;
         if (st.resuming) {
@@ -286,10 +321,10 @@ Result<Exit> while_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uin
     });
 }
 
-Result<Exit> for_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
-    return compound(st, stmt, [&]() -> Result<Exit> {
+Outcome for_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
+    return compound(st, stmt, [&]() -> Outcome {
         const SNode& n = *stmt.node;
-        auto loop = [&]() -> Result<Exit> {
+        auto loop = [&]() -> Outcome {
             if (st.resuming) {
                 if (level.orelse) return run_block(st, stmt.orelse, depth + 1);
                 const Exit exit = QV_TRY(run_block(st, stmt.body, depth + 1));
@@ -316,13 +351,184 @@ Result<Exit> for_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint3
             level.orelse = true;
             return run_block(st, stmt.orelse, depth + 1);
         };
-        Result<Exit> r = loop();
+        Result<Exit> r = compiled::to_result(loop());
         // The walk and the iterable go as the loop ends, as the compiled loop's locals do.
         if (!r || *r != Exit::Yield) {
             level.walk.reset();
             level.held = Value();
         }
         return r;
+    });
+}
+
+// Where a try statement is while the body is stopped inside it.
+enum class TryPhase : std::uint8_t { Body, Handler, Else, Finally };
+
+// The except clause `k` handling `exception` is entered: its context set, its name bound, the
+// exception active while its block runs.
+Result<void> enter_handler(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t k,
+                           Value exception) {
+    state::InterpreterState& s = st.s;
+    if (!s.active_exceptions.empty()) set_implicit_context(exception, s.active_exceptions.back());
+    const ast::ExceptHandler* h = stmt.node->handlers[k].h;
+    level.phase = static_cast<std::uint8_t>(TryPhase::Handler);
+    level.count = k;
+    if (h->name.present)
+        QV_TRY(store_name(st.f, h->name.name, binding_ref(st.f, h->name.name), exception));
+    s.active_exceptions.push_back(exception);
+    level.held = std::move(exception);
+    return {};
+}
+
+// The block of the except clause the level is in, run (or gone down into) to its end or to a
+// yield. Stopped at a yield, the exception it handles leaves the active ones and waits with
+// the body's; at its end the clause is left as the compiled try leaves it.
+Outcome run_handler(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
+    state::InterpreterState& s = st.s;
+    if (st.resuming) {
+        s.active_exceptions.push_back(std::move(st.g.exceptions.back()));
+        st.g.exceptions.pop_back();
+    }
+    const auto k = static_cast<std::uint32_t>(level.count);
+    Result<Exit> r = compiled::to_result(run_block(st, stmt.handlers[k], depth + 1));
+    if (r && *r == Exit::Yield) {
+        st.g.exceptions.push_back(std::move(s.active_exceptions.back()));
+        s.active_exceptions.pop_back();
+        return r;
+    }
+    s.active_exceptions.pop_back();
+    const Value exception = std::move(level.held);
+    if (const ast::ExceptHandler* h = stmt.node->handlers[k].h; h->name.present)
+        (void)delete_name(st.f, h->name.name, binding_ref(st.f, h->name.name));
+    if (!r && r.error().is_exception() && r.error().value().is(Kind::Exception))
+        set_implicit_context(r.error().value(), exception);
+    return r;
+}
+
+// The except clause that matches `failure`, what the try body raised, entered and run; the
+// failure leaves when none matches.
+Outcome handle(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth,
+               EvalError failure) {
+    Value exception = QV_TRY(caught_exception(failure));
+    if (exception.is_none()) return fail(std::move(failure));
+    const compiled::SNode& n = *stmt.node;
+    for (std::uint32_t k = 0; k < n.handler_count; ++k) {
+        if (const ENode* type_node = n.handlers[k].type) {
+            auto type = compiled::run(st.f, type_node);
+            if (!type) return fail(with_context(std::move(type).error(), exception));
+            auto matched = matches_handler(exception, *type);
+            if (!matched) return fail(with_context(std::move(matched).error(), exception));
+            if (!*matched) continue;
+        }
+        QV_TRY(enter_handler(st, stmt, level, k, std::move(exception)));
+        return run_handler(st, stmt, level, depth);
+    }
+    return fail(std::move(failure));
+}
+
+// The finally block after the outcome `r`, which waits in the level while the block runs (a
+// return's value with it); a failure or flow of the block's own replaces it.
+Outcome run_finally(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth,
+                    Result<Exit> r) {
+    if (!st.resuming) {
+        level.phase = static_cast<std::uint8_t>(TryPhase::Finally);
+        if (r) {
+            level.pending = static_cast<std::uint8_t>(*r);
+            if (*r == Exit::Return) level.held = std::move(st.ret);
+        } else {
+            level.failure.emplace(std::move(r).error());
+        }
+    }
+    Result<Exit> out = compiled::to_result(run_block(st, stmt.finalbody, depth + 1));
+    if (out && *out == Exit::Yield) return out;
+    std::optional<EvalError> failure = std::move(level.failure);
+    level.failure.reset();
+    Value returned = std::move(level.held);
+    if (!out) {
+        if (failure && failure->is_exception() && out.error().is_exception() &&
+            out.error().value().is(Kind::Exception))
+            set_implicit_context(out.error().value(), failure->value());
+        return out;
+    }
+    if (*out != Exit::Next) return out;
+    if (failure) return fail(std::move(*failure));
+    const auto pending = static_cast<Exit>(level.pending);
+    if (pending == Exit::Return) st.ret = std::move(returned);
+    return pending;
+}
+
+// A try statement: its body, the clause that handles what the body raised, or its else block,
+// then its finally block; a step going down resumes the part it stopped in.
+Outcome try_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
+    return compound(st, stmt, [&]() -> Outcome {
+        const auto phase = st.resuming ? static_cast<TryPhase>(level.phase) : TryPhase::Body;
+        Result<Exit> r = Exit::Next;
+        switch (phase) {
+        case TryPhase::Body:
+            level.phase = static_cast<std::uint8_t>(TryPhase::Body);
+            r = compiled::to_result(run_block(st, stmt.body, depth + 1));
+            if (r && *r == Exit::Yield) return r;
+            if (r) {
+                if (*r == Exit::Next && !stmt.orelse.empty()) {
+                    level.phase = static_cast<std::uint8_t>(TryPhase::Else);
+                    r = compiled::to_result(run_block(st, stmt.orelse, depth + 1));
+                }
+            } else if (!r.error().is_flow() && !stmt.handlers.empty()) {
+                r = compiled::to_result(handle(st, stmt, level, depth, std::move(r).error()));
+            }
+            break;
+        case TryPhase::Handler: r = compiled::to_result(run_handler(st, stmt, level, depth)); break;
+        case TryPhase::Else: r = compiled::to_result(run_block(st, stmt.orelse, depth + 1)); break;
+        case TryPhase::Finally: return run_finally(st, stmt, level, depth, Exit::Next);
+        }
+        if (r && *r == Exit::Yield) return r;
+        if (stmt.finalbody.empty()) return r;
+        return run_finally(st, stmt, level, depth, std::move(r));
+    });
+}
+
+// A with statement: its managers entered as the compiled statement enters them, kept in the
+// level while the block runs, then exited innermost first with the block's outcome.
+Outcome with_stmt(Step& st, const Stmt& stmt, ResumeLevel& level, std::uint32_t depth) {
+    return compound(st, stmt, [&]() -> Outcome {
+        const auto* w = stmt.node->stmt->as<ast::With>();
+        Result<void> r;
+        if (!st.resuming) {
+            level.managers.clear();
+            for (const ast::WithItem* item : w->items) {
+                auto manager = enter_with_item(st.f, item, r);
+                if (!manager) {
+                    r = fail(std::move(manager).error());
+                    break;
+                }
+                level.managers.push_back(std::move(*manager));
+                if (!r) break;
+            }
+        }
+        if (r) {
+            Result<Exit> body = compiled::to_result(run_block(st, stmt.body, depth + 1));
+            if (body && *body == Exit::Yield) return body;
+            // The exits see a flow as the tree-walker signals it; a return's value stays put.
+            if (!body)
+                r = fail(std::move(body).error());
+            else if (*body == Exit::Return)
+                r = fail(EvalError::flow(error::FlowKind::Return));
+            else if (*body == Exit::Break)
+                r = fail(EvalError::flow(error::FlowKind::Break));
+            else if (*body == Exit::Continue)
+                r = fail(EvalError::flow(error::FlowKind::Continue));
+        }
+        while (!level.managers.empty()) {
+            const Value manager = std::move(level.managers.back());
+            level.managers.pop_back();
+            r = exit_with_item(st.f, manager, std::move(r));
+        }
+        if (r) return Exit::Next;
+        const EvalError& e = r.error();
+        if (e.is_flow(error::FlowKind::Return)) return Exit::Return;
+        if (e.is_flow(error::FlowKind::Break)) return Exit::Break;
+        if (e.is_flow(error::FlowKind::Continue)) return Exit::Continue;
+        return fail(std::move(r).error());
     });
 }
 
@@ -346,7 +552,7 @@ Result<Value> operand(Step& st, const Stmt& stmt) {
 }
 
 // The end of a yield statement with the value its yield gave: what the statement does with it.
-Result<Exit> finish(Step& st, const Stmt& stmt, ResumeLevel& level, Value v) {
+Outcome finish(Step& st, const Stmt& stmt, ResumeLevel& level, Value v) {
     const SNode& n = *stmt.node;
     Result<void> r;
     switch (stmt.use) {
@@ -381,7 +587,7 @@ Result<Exit> finish(Step& st, const Stmt& stmt, ResumeLevel& level, Value v) {
 
 // A statement whose value is `yield v`: `v` goes out and the step stops; the next step gives
 // the statement what was sent, or raises what was thrown, there.
-Result<Exit> yield_stmt(Step& st, const Stmt& stmt, ResumeLevel& level) {
+Outcome yield_stmt(Step& st, const Stmt& stmt, ResumeLevel& level) {
     const SNode& n = *stmt.node;
     if (st.resuming) {
         // The yield's nesting level, left as the step reaches it, is not entered again.
@@ -457,7 +663,7 @@ Result<bool> delegate_step(Step& st, ResumeLevel& level, bool first, Value& retu
 
 // A statement whose value is `yield from source`: each step goes to what it steps until that
 // ends, and its return value is the value of the expression.
-Result<Exit> yield_from_stmt(Step& st, const Stmt& stmt, ResumeLevel& level) {
+Outcome yield_from_stmt(Step& st, const Stmt& stmt, ResumeLevel& level) {
     const SNode& n = *stmt.node;
     const bool first = !st.resuming;
     if (first) {
@@ -488,7 +694,7 @@ Result<Exit> yield_from_stmt(Step& st, const Stmt& stmt, ResumeLevel& level) {
     return finish(st, stmt, level, std::move(returned));
 }
 
-Result<Exit> run_block(Step& st, const Block& b, std::uint32_t depth) {
+Outcome run_block(Step& st, const Block& b, std::uint32_t depth) {
     ResumeLevel& level = st.g.levels[depth];
     std::uint32_t i = st.resuming ? level.index : 0;
     for (; i < b.size(); ++i) {
@@ -502,6 +708,8 @@ Result<Exit> run_block(Step& st, const Block& b, std::uint32_t depth) {
             case Part::If: exit = QV_TRY(if_stmt(st, stmt, level, depth)); break;
             case Part::While: exit = QV_TRY(while_stmt(st, stmt, level, depth)); break;
             case Part::For: exit = QV_TRY(for_stmt(st, stmt, level, depth)); break;
+            case Part::Try: exit = QV_TRY(try_stmt(st, stmt, level, depth)); break;
+            case Part::With: exit = QV_TRY(with_stmt(st, stmt, level, depth)); break;
             case Part::Yield: exit = QV_TRY(yield_stmt(st, stmt, level)); break;
             default: exit = QV_TRY(yield_from_stmt(st, stmt, level)); break;
             }
@@ -513,14 +721,16 @@ Result<Exit> run_block(Step& st, const Block& b, std::uint32_t depth) {
 
 } // namespace
 
-Result<bool> run_resumable(GeneratorFrame& g, bool throwing, Value message, Value& out,
-                           Value& returned) {
+compiled::Truth run_resumable(GeneratorFrame& g, bool throwing, Value& message, Value& out,
+                              Value& returned) {
     Frame frame = internal::frame_of(g);
-    if (!g.levels) g.levels = std::make_unique<ResumeLevel[]>(g.resumable->depth);
-    Step st{frame, *g.state, g, out, returned, g.inside, throwing, std::move(message)};
-    Result<Exit> exit = run_block(st, g.resumable->body, 0);
+    if (!g.levels) [[unlikely]]
+        g.levels = std::make_unique<ResumeLevel[]>(g.resumable->depth);
+    Step st{frame, *g.state, g, out, returned, g.inside, throwing, message};
+    Outcome exit = run_block(st, g.resumable->body, 0);
     g.inside = exit && *exit == Exit::Yield;
-    if (!exit) return fail(std::move(exit).error());
+    if (!exit) [[unlikely]]
+        return fail(std::move(exit).error());
     if (*exit != Exit::Return) returned = Value();
     return g.inside;
 }

@@ -1,19 +1,22 @@
 // The resumable form of a generator function's body: when every yield of the body is a
 // statement of its own (`yield v`, `x = yield v`, `x += yield v`, `yield from g`, ...) at the
 // level of the body or inside if, while and for statements, the body needs no stack of its
-// own. Each step runs it as a call that goes down to the statement where it stopped, through
-// the statements around it, without running them again, and returns at the next yield: what
-// it must remember of the statements it stopped inside (the block position, a while loop's
-// passes, a for loop's walk) stays in one level per statement. Everything else runs as the
+// own. The same holds inside try statements (their body, except clauses, else and finally
+// blocks) and with statements. Each step runs it as a call that goes down to the statement where it
+// stopped, through the statements around it, without running them again, and returns at the next
+// yield: what it must remember of the statements it stopped inside (the block position, a while
+// loop's passes, a for loop's walk) stays in one level per statement. Everything else runs as the
 // compiled form runs it, charged and stamped the same.
 //
-// Yields inside try and with blocks, match statements or expressions keep the body on a stack
-// of its own (generators.hpp).
+// Yields inside async with blocks, match statements or expressions keep the body on a stack of
+// its own (generators.hpp).
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "eval/compiled/step.hpp"
 #include "eval/iterate.hpp"
 #include "objects/error.hpp"
 
@@ -34,8 +37,16 @@ struct ResumeLevel {
     // A for loop's walk, or a `yield from`'s over what is not a generator.
     std::optional<Walk> walk;
     // A for loop's iterable, the target's value read by `x += yield v`, what a `yield from`
-    // steps.
+    // steps, the exception a try statement's except clause handles, the value a return left
+    // pending while a finally block runs.
     Value held;
+    // Where a try statement is: its body, an except clause (`count` tells which), its else or
+    // its finally block; and what the finally block runs after: a flow, or a failure.
+    std::uint8_t phase = 0;
+    std::uint8_t pending = 0;
+    std::optional<EvalError> failure;
+    // The managers a with statement has entered, innermost last.
+    std::vector<Value> managers;
 };
 
 // The resumable form of the body of the generator function `fn`, made at its first step and
@@ -46,8 +57,9 @@ std::uint32_t resume_depth(const ResumableBody& body);
 
 // Runs the body of `g` from where it stopped (or its start) to its next yield: true with the
 // value in `out`, or false once it has returned (its value in `returned`). `throwing` raises
-// `message` at the yield it stopped at; otherwise `message` is the value that yield gives.
-Result<bool> run_resumable(value::GeneratorFrame& g, bool throwing, Value message, Value& out,
-                           Value& returned);
+// `message` (taken) at the yield it stopped at; otherwise `message` is the value that yield
+// gives.
+compiled::Truth run_resumable(value::GeneratorFrame& g, bool throwing, Value& message, Value& out,
+                              Value& returned);
 
 } // namespace quorvane::eval::functions

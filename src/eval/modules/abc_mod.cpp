@@ -30,9 +30,12 @@ Result<Value> abc_abstractmethod(const Args& args) {
     static constexpr Signature ABSTRACTMETHOD{"abstractmethod", "funcobj", Wording::Python};
     const Value* f = QV_TRY(bind<1>(ABSTRACTMETHOD, args))[0];
     Value target = *f;
-    if (target.is(Kind::Property)) target = target.as<value::PropertyObject>()->getter;
-    if (target.is(Kind::Function) || target.is(Kind::Lambda))
-        QV_TRY(set_attribute(target, SYM___isabstractmethod__, Value::from_bool(true)));
+    if (target.is(Kind::Property)) {
+        target = target.as<value::PropertyObject>()->getter;
+        if (target.is_none()) return *f;
+    }
+    // Anything else takes the mark as an attribute, or fails as setting it fails (an int).
+    QV_TRY(set_attribute(target, SYM___isabstractmethod__, Value::from_bool(true)));
     return *f;
 }
 

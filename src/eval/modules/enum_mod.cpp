@@ -1,11 +1,13 @@
 // enum: the Enum, IntEnum, StrEnum, Flag and IntFlag bases, auto, unique and the flag
-// boundaries.
+// boundaries; member, nonmember, ReprEnum, verify and global_enum.
 #include "eval/api/core.hpp"
+#include "eval/functions/builtins.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/library_source.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
+#include "objects/str_object.hpp"
 #include "runtime/state.hpp"
 #include "text/fill.hpp"
 
@@ -49,6 +51,192 @@ class FlagBoundary(StrEnum):
     KEEP = auto()
 )";
 
+// The names of enum written in the sandboxed language as enum writes them.
+constexpr std::string_view MAKE_ENUM = R"py(
+def make_enum(set_global):
+    from enum import EnumType, Flag, IntFlag, ReprEnum, StrEnum, KEEP, STRICT
+
+    class member:
+        def __init__(self, value):
+            self.value = value
+
+    class nonmember:
+        def __init__(self, value):
+            self.value = value
+
+    class EnumCheck(StrEnum):
+        CONTINUOUS = "no skipped integer values"
+        NAMED_FLAGS = "multi-flag aliases may not contain unnamed flags"
+        UNIQUE = "one name per value"
+
+    CONTINUOUS, NAMED_FLAGS, UNIQUE = EnumCheck.CONTINUOUS, EnumCheck.NAMED_FLAGS, EnumCheck.UNIQUE
+
+    def high_bit(value):
+        return value.bit_length() - 1
+
+    def is_single_bit(num):
+        if num == 0:
+            return False
+        num &= num - 1
+        return num == 0
+
+    def iter_bits_lsb(num):
+        while num:
+            b = num & (~num + 1)
+            yield b
+            num ^= b
+
+    def show_flag_values(value):
+        return list(iter_bits_lsb(value))
+
+    class verify:
+        def __init__(self, *checks):
+            self.checks = checks
+
+        def __call__(self, enumeration):
+            checks = self.checks
+            cls_name = enumeration.__name__
+            if isinstance(enumeration, EnumType) and issubclass(enumeration, Flag):
+                enum_type = 'flag'
+            elif isinstance(enumeration, EnumType):
+                enum_type = 'enum'
+            else:
+                raise TypeError("the 'verify' decorator only works with Enum and Flag")
+            for check in checks:
+                if check is UNIQUE:
+                    duplicates = []
+                    for name, alias in enumeration.__members__.items():
+                        if name != alias.name:
+                            duplicates.append((name, alias.name))
+                    if duplicates:
+                        alias_details = ', '.join(
+                            ["%s -> %s" % (alias, name) for (alias, name) in duplicates])
+                        raise ValueError('aliases found in %r: %s' % (enumeration, alias_details))
+                elif check is CONTINUOUS:
+                    values = set(e.value for e in enumeration)
+                    if len(values) < 2:
+                        continue
+                    low, high = min(values), max(values)
+                    missing = []
+                    if enum_type == 'flag':
+                        for i in range(high_bit(low) + 1, high_bit(high)):
+                            if 2 ** i not in values:
+                                missing.append(2 ** i)
+                    else:
+                        for i in range(low + 1, high):
+                            if i not in values:
+                                missing.append(i)
+                    if missing:
+                        raise ValueError(('invalid %s %r: missing values %s' % (
+                            enum_type, cls_name, ', '.join((str(m) for m in missing))))[:256])
+                elif check is NAMED_FLAGS:
+                    member_names = enumeration._member_names_
+                    member_values = [m.value for m in enumeration]
+                    missing_names = []
+                    missing_value = 0
+                    for name, alias in enumeration._member_map_.items():
+                        if name in member_names:
+                            continue
+                        if alias.value < 0:
+                            continue
+                        values = list(iter_bits_lsb(alias.value))
+                        missed = [v for v in values if v not in member_values]
+                        if missed:
+                            missing_names.append(name)
+                            for v in missed:
+                                missing_value |= v
+                    if missing_names:
+                        if len(missing_names) == 1:
+                            alias = 'alias %s is missing' % missing_names[0]
+                        else:
+                            alias = 'aliases %s and %s are missing' % (
+                                ', '.join(missing_names[:-1]), missing_names[-1])
+                        if is_single_bit(missing_value):
+                            value = 'value 0x%x' % missing_value
+                        else:
+                            value = 'combined values of 0x%x' % missing_value
+                        raise ValueError(
+                            'invalid Flag %r: %s %s [use enum.show_flag_values(value) for details]'
+                            % (cls_name, alias, value))
+            return enumeration
+
+    def global_enum_repr(self):
+        module = self.__class__.__module__.split('.')[-1]
+        return '%s.%s' % (module, self._name_)
+
+    def global_flag_repr(self):
+        module = self.__class__.__module__.split('.')[-1]
+        cls_name = self.__class__.__name__
+        if self._name_ is None:
+            return "%s.%s(%r)" % (module, cls_name, self._value_)
+        if is_single_bit(self._value_):
+            return '%s.%s' % (module, self._name_)
+        cls = self.__class__
+        boundary = getattr(cls, '_boundary_', KEEP if issubclass(cls, IntFlag) else STRICT)
+        if boundary is not KEEP:
+            return '|'.join(['%s.%s' % (module, name) for name in self.name.split('|')])
+        name = []
+        for n in self._name_.split('|'):
+            if n[0].isdigit():
+                name.append(n)
+            else:
+                name.append('%s.%s' % (module, n))
+        return '|'.join(name)
+
+    def global_str(self):
+        if self._name_ is None:
+            cls_name = self.__class__.__name__
+            return "%s(%r)" % (cls_name, self._value_)
+        return self._name_
+
+    def global_enum(cls, update_str=False):
+        if issubclass(cls, Flag):
+            cls.__repr__ = global_flag_repr
+        else:
+            cls.__repr__ = global_enum_repr
+        # IntFlag is a ReprEnum too.
+        if not issubclass(cls, (ReprEnum, IntFlag)) or update_str:
+            cls.__str__ = global_str
+        # Its members become names of the module that defines it, the script's.
+        for name, value in cls.__members__.items():
+            set_global(name, value)
+        return cls
+
+    names = {}
+    for value in (member, nonmember, EnumCheck, verify, show_flag_values, global_enum,
+                  global_enum_repr, global_flag_repr, global_str):
+        value.__module__ = 'enum'
+        names[value.__name__] = value
+    names.update(CONTINUOUS=CONTINUOUS, NAMED_FLAGS=NAMED_FLAGS, UNIQUE=UNIQUE)
+    return names
+)py";
+
+// set_global(name, value): binds a variable of the script, as global_enum puts the members of
+// an enum among the names of the module defining it.
+Result<Value> set_global(const Args& args) {
+    if (args.positional.size() != 2 || !args.positional[0].is(Kind::String))
+        return value::raise_error(Exc::TypeError, "set_global() takes a name and a value");
+    state::InterpreterState& s = state::current();
+    QV_TRY(
+        s.set_variable(s.symbols.intern(value::str_view(args.positional[0])), args.positional[1]));
+    return Value();
+}
+
+constexpr Function HELPERS[] = {
+    {{"enum", "set_global"}, set_global},
+};
+
+// _has_data_type(cls): whether the enum class is mixed with a data type (int, str), as
+// ReprEnum's subclasses must be.
+Result<Value> has_data_type(const Args& args) {
+    if (args.positional.size() != 1 || !args.positional[0].is(Kind::Class))
+        return value::raise_error(Exc::TypeError, "_has_data_type() takes a class");
+    const auto& c = *args.positional[0].as<value::ClassObject>();
+    const bool data = c.enum_kind && *c.enum_kind != value::EnumKind::Plain &&
+                      *c.enum_kind != value::EnumKind::Flag;
+    return Value::from_bool(data || !c.builtin_base.empty());
+}
+
 Result<std::optional<Value>> enum_constant(std::string_view name) {
     if (name == "FlagBoundary" || name == "STRICT" || name == "CONFORM" || name == "EJECT" ||
         name == "KEEP") {
@@ -57,15 +245,19 @@ Result<std::optional<Value>> enum_constant(std::string_view name) {
         if (name == "FlagBoundary") return boundary;
         return QV_TRY(class_get_attribute(boundary, state::current().symbols.intern(name)));
     }
-    for (std::string_view known :
-         {"Enum", "IntEnum", "StrEnum", "Flag", "IntFlag", "auto", "EnumMeta", "EnumType"}) {
+    for (std::string_view known : {"Enum", "IntEnum", "StrEnum", "Flag", "IntFlag", "ReprEnum",
+                                   "auto", "EnumMeta", "EnumType"}) {
         if (name == known) return QV_TRY(module_class(fill("enum.{}", name)));
     }
-    return std::nullopt;
+    if (name == "property") return functions::builtin_value("property");
+    if (name.starts_with("_")) return std::nullopt;
+    const Value helpers[] = {function_value(HELPERS[0])};
+    return library_member("enum.__library__", "make_enum", MAKE_ENUM, Args{helpers, {}}, name);
 }
 
 constexpr Function ENUM_FUNCTIONS[] = {
     {{"enum", "unique"}, enum_unique},
+    {{"enum", "_has_data_type"}, has_data_type, {}, true},
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 // writes them: the exits run last in first out, each seeing the exception the previous ones
 // left (a true result suppresses it, a raised exception replaces it, chained to the one it
 // replaced). Managers are entered and left through the with statement's protocol, so the
-// builtin managers (suppress, redirect_stdout, ...) work in a stack too; the async stack
+// builtin managers (decimal's localcontext) work in a stack too; the async stack
 // awaits the exits of the managers and callbacks it was given as asynchronous.
 #include "eval/modules/exit_stack.hpp"
 
@@ -24,6 +24,8 @@ namespace {
 
 constexpr std::string_view MAKE_EXIT_STACK = R"(
 def make_exit_stack(enter, leave):
+    from contextlib import AbstractContextManager, AbstractAsyncContextManager
+
     def fix_context(new_exc, old_exc, frame_exc):
         while True:
             ctx = new_exc.__context__
@@ -34,10 +36,44 @@ def make_exit_stack(enter, leave):
             new_exc = ctx
         new_exc.__context__ = old_exc
 
-    class ExitStack:
+    def reraise(pending):
+        fixed = pending.__context__
+        try:
+            raise pending
+        except BaseException:
+            pending.__context__ = fixed
+            raise
+
+    class _BaseExitStack:
 
         def __init__(self):
             self._exit_callbacks = []
+
+        def pop_all(self):
+            new_stack = type(self)()
+            new_stack._exit_callbacks = self._exit_callbacks
+            self._exit_callbacks = []
+            return new_stack
+
+        def push(self, exit):
+            try:
+                exit_method = type(exit).__exit__
+            except AttributeError:
+                self._exit_callbacks.append((True, exit))
+            else:
+                self._exit_callbacks.append((True, lambda *d: exit_method(exit, *d)))
+            return exit
+
+        def enter_context(self, cm):
+            result = enter(cm)
+            self._exit_callbacks.append((True, lambda *d: leave(cm, *d)))
+            return result
+
+        def callback(self, callback, /, *args, **kwds):
+            self._exit_callbacks.append((True, lambda *d: callback(*args, **kwds)))
+            return callback
+
+    class ExitStack(_BaseExitStack, AbstractContextManager):
 
         def __enter__(self):
             return self
@@ -48,7 +84,7 @@ def make_exit_stack(enter, leave):
             suppressed = False
             pending = None
             while self._exit_callbacks:
-                cb = self._exit_callbacks.pop()
+                is_sync, cb = self._exit_callbacks.pop()
                 try:
                     if cb(*exc_details):
                         suppressed = True
@@ -59,45 +95,13 @@ def make_exit_stack(enter, leave):
                     pending = e
                     exc_details = (type(e), e, e.__traceback__)
             if pending is not None:
-                fixed = pending.__context__
-                try:
-                    raise pending
-                except BaseException:
-                    pending.__context__ = fixed
-                    raise
+                reraise(pending)
             return received and suppressed
-
-        def enter_context(self, cm):
-            result = enter(cm)
-            self._exit_callbacks.append(lambda *d: leave(cm, *d))
-            return result
-
-        def push(self, exit):
-            try:
-                exit_method = type(exit).__exit__
-            except AttributeError:
-                self._exit_callbacks.append(exit)
-            else:
-                self._exit_callbacks.append(lambda *d: exit_method(exit, *d))
-            return exit
-
-        def callback(self, callback, /, *args, **kwds):
-            self._exit_callbacks.append(lambda *d: callback(*args, **kwds))
-            return callback
-
-        def pop_all(self):
-            new_stack = type(self)()
-            new_stack._exit_callbacks = self._exit_callbacks
-            self._exit_callbacks = []
-            return new_stack
 
         def close(self):
             self.__exit__(None, None, None)
 
-    class AsyncExitStack:
-
-        def __init__(self):
-            self._exit_callbacks = []
+    class AsyncExitStack(_BaseExitStack, AbstractAsyncContextManager):
 
         async def __aenter__(self):
             return self
@@ -123,18 +127,8 @@ def make_exit_stack(enter, leave):
                     pending = e
                     exc_details = (type(e), e, e.__traceback__)
             if pending is not None:
-                fixed = pending.__context__
-                try:
-                    raise pending
-                except BaseException:
-                    pending.__context__ = fixed
-                    raise
+                reraise(pending)
             return received and suppressed
-
-        def enter_context(self, cm):
-            result = enter(cm)
-            self._exit_callbacks.append((True, lambda *d: leave(cm, *d)))
-            return result
 
         async def enter_async_context(self, cm):
             cls = type(cm)
@@ -148,15 +142,6 @@ def make_exit_stack(enter, leave):
             self._exit_callbacks.append((False, lambda *d: aexit(cm, *d)))
             return result
 
-        def push(self, exit):
-            try:
-                exit_method = type(exit).__exit__
-            except AttributeError:
-                self._exit_callbacks.append((True, exit))
-            else:
-                self._exit_callbacks.append((True, lambda *d: exit_method(exit, *d)))
-            return exit
-
         def push_async_exit(self, exit):
             try:
                 exit_method = type(exit).__aexit__
@@ -166,24 +151,17 @@ def make_exit_stack(enter, leave):
                 self._exit_callbacks.append((False, lambda *d: exit_method(exit, *d)))
             return exit
 
-        def callback(self, callback, /, *args, **kwds):
-            self._exit_callbacks.append((True, lambda *d: callback(*args, **kwds)))
-            return callback
-
         def push_async_callback(self, callback, /, *args, **kwds):
             self._exit_callbacks.append((False, lambda *d: callback(*args, **kwds)))
             return callback
 
-        def pop_all(self):
-            new_stack = type(self)()
-            new_stack._exit_callbacks = self._exit_callbacks
-            self._exit_callbacks = []
-            return new_stack
-
         async def aclose(self):
             await self.__aexit__(None, None, None)
 
-    return {'ExitStack': ExitStack, 'AsyncExitStack': AsyncExitStack}
+    for cls in (_BaseExitStack, ExitStack, AsyncExitStack):
+        cls.__module__ = 'contextlib'
+    return {'_BaseExitStack': _BaseExitStack, 'ExitStack': ExitStack,
+            'AsyncExitStack': AsyncExitStack}
 )";
 
 std::string class_path(const Value& v) {

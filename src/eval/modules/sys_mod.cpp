@@ -1,10 +1,11 @@
 // sys: exit and five constants. It gives no access to the interpreter or the host; its stream
-// constants are markers that print recognises.
+// constants are markers that print recognises, or the targets of the running redirections.
 #include "eval/api/core.hpp"
 #include "eval/exception_types.hpp"
 #include "eval/modules/modules.hpp"
 #include "objects/str_object.hpp"
 #include "objects/tuple.hpp"
+#include "runtime/state.hpp"
 
 namespace quorvane::eval::modules {
 
@@ -24,8 +25,14 @@ Result<Value> sys_exit(const Args& args) {
 
 Result<std::optional<Value>> sys_constant(std::string_view name) {
     if (name == "stdin") return Value::static_name(Kind::Type, "sys.stdin");
-    if (name == "stdout") return Value::static_name(Kind::Type, "sys.stdout");
-    if (name == "stderr") return Value::static_name(Kind::Type, "sys.stderr");
+    // Within redirect_stdout or redirect_stderr the stream is the redirection's target.
+    state::InterpreterState& s = state::current();
+    if (name == "stdout")
+        return s.output_redirects.empty() ? Value::static_name(Kind::Type, "sys.stdout")
+                                          : s.output_redirects.back();
+    if (name == "stderr")
+        return s.error_redirects.empty() ? Value::static_name(Kind::Type, "sys.stderr")
+                                         : s.error_redirects.back();
     if (name == "maxsize") return Value::from_int(INT64_MAX);
     if (name == "byteorder") return value::make_str("little");
     return std::nullopt;

@@ -103,11 +103,49 @@ def make_typing():
                     raise TypeError("TypedDict() missing 1 required positional argument: 'typename'")
                 fields = dict(args[1]) if len(args) > 1 else {}
                 fields.update(kwargs)
-                return type(args[0], (TypedDict,), {'__annotations__': fields, '__total__': total})
+                made = type(args[0], (TypedDict,), {'__annotations__': fields})
+                set_keys(made, fields, total)
+                return made
             return dict(*args, **kwargs)
 
         def __init_subclass__(cls, total=True, **kwargs):
-            cls.__total__ = total
+            own = cls.__annotations__
+            if any(own is getattr(base, '__annotations__', None) for base in cls.mro()[1:]):
+                own = {}
+            set_keys(cls, own, total)
+
+    # The keys of a TypedDict class: its bases' and its own annotations, required by the
+    # class's totality unless marked Required or NotRequired.
+    def set_keys(cls, own, total):
+        import typing
+        annotations, required, optional = {}, set(), set()
+        for base in reversed(cls.mro()[1:]):
+            if base is TypedDict or base is dict or base is object:
+                continue
+            annotations.update(getattr(base, '__annotations__', {}))
+            required.update(getattr(base, '__required_keys__', ()))
+            optional.update(getattr(base, '__optional_keys__', ()))
+        annotations.update(own)
+        for key, tp in own.items():
+            origin = typing.get_origin(tp)
+            if origin == typing.Annotated:
+                origin = typing.get_origin(typing.get_args(tp)[0])
+            if origin == typing.Required:
+                is_required = True
+            elif origin == typing.NotRequired:
+                is_required = False
+            else:
+                is_required = total
+            if is_required:
+                required.add(key)
+                optional.discard(key)
+            else:
+                optional.add(key)
+                required.discard(key)
+        cls.__annotations__ = annotations
+        cls.__required_keys__ = frozenset(required)
+        cls.__optional_keys__ = frozenset(optional)
+        cls.__total__ = total
 
     TypedDict.__module__ = 'typing'
 
@@ -129,18 +167,166 @@ def make_typing():
 
     NewType.__module__ = 'typing'
 
+    class ForwardRef:
+        def __init__(self, arg, is_argument=True, module=None, *, is_class=False):
+            if not isinstance(arg, str):
+                raise TypeError(f"Forward reference must be a string -- got {arg!r}")
+            self.__forward_arg__ = arg
+            self.__forward_evaluated__ = False
+            self.__forward_value__ = None
+            self.__forward_is_argument__ = is_argument
+            self.__forward_is_class__ = is_class
+            self.__forward_module__ = module
+
+        def __eq__(self, other):
+            if not isinstance(other, ForwardRef):
+                return NotImplemented
+            return (self.__forward_arg__ == other.__forward_arg__ and
+                    self.__forward_module__ == other.__forward_module__)
+
+        def __hash__(self):
+            return hash((self.__forward_arg__, self.__forward_module__))
+
+        def __or__(self, other):
+            import typing
+            return typing.Union[self, other]
+
+        def __ror__(self, other):
+            import typing
+            return typing.Union[other, self]
+
+        def __repr__(self):
+            if self.__forward_module__ is None:
+                module_repr = ''
+            else:
+                module_repr = f', module={self.__forward_module__!r}'
+            return f'ForwardRef({self.__forward_arg__!r}{module_repr})'
+
+    ForwardRef.__module__ = 'typing'
+
+    def type_check(arg, msg):
+        if isinstance(arg, str):
+            return ForwardRef(arg)
+        if type(arg) is tuple:
+            raise TypeError(f"{msg} Got {arg!r:.100}.")
+        return arg
+
+    class _BoundVarianceMixin:
+        def __init__(self, bound, covariant, contravariant):
+            if covariant and contravariant:
+                raise ValueError("Bivariant types are not supported.")
+            self.__covariant__ = bool(covariant)
+            self.__contravariant__ = bool(contravariant)
+            if bound:
+                self.__bound__ = type_check(bound, "Bound must be a type.")
+            else:
+                self.__bound__ = None
+
+        def __or__(self, right):
+            import typing
+            return typing.Union[self, right]
+
+        def __ror__(self, left):
+            import typing
+            return typing.Union[left, self]
+
+        def __repr__(self):
+            if self.__covariant__:
+                prefix = '+'
+            elif self.__contravariant__:
+                prefix = '-'
+            else:
+                prefix = '~'
+            return prefix + self.__name__
+
+    class TypeVar(_BoundVarianceMixin):
+        def __init__(self, name, *constraints, bound=None, covariant=False,
+                     contravariant=False):
+            self.__name__ = name
+            super().__init__(bound, covariant, contravariant)
+            if constraints and bound is not None:
+                raise TypeError("Constraints cannot be combined with bound=...")
+            if constraints and len(constraints) == 1:
+                raise TypeError("A single constraint is not allowed")
+            msg = "TypeVar(name, constraint, ...): constraints must be types."
+            self.__constraints__ = tuple(type_check(t, msg) for t in constraints)
+            self.__module__ = '__main__'
+
+    class ParamSpecArgs:
+        def __init__(self, origin):
+            self.__origin__ = origin
+
+        def __repr__(self):
+            return f"{self.__origin__.__name__}.args"
+
+        def __eq__(self, other):
+            if not isinstance(other, ParamSpecArgs):
+                return NotImplemented
+            return self.__origin__ == other.__origin__
+
+    class ParamSpecKwargs:
+        def __init__(self, origin):
+            self.__origin__ = origin
+
+        def __repr__(self):
+            return f"{self.__origin__.__name__}.kwargs"
+
+        def __eq__(self, other):
+            if not isinstance(other, ParamSpecKwargs):
+                return NotImplemented
+            return self.__origin__ == other.__origin__
+
+    class ParamSpec(_BoundVarianceMixin):
+        @property
+        def args(self):
+            return ParamSpecArgs(self)
+
+        @property
+        def kwargs(self):
+            return ParamSpecKwargs(self)
+
+        def __init__(self, name, *, bound=None, covariant=False, contravariant=False):
+            self.__name__ = name
+            super().__init__(bound, covariant, contravariant)
+            self.__module__ = '__main__'
+
     class TypeVarTuple:
         def __init__(self, name):
             self.__name__ = name
+            self.__module__ = '__main__'
+
+        def __iter__(self):
+            import typing
+            yield typing.Unpack[self]
 
         def __repr__(self):
             return self.__name__
 
-    TypeVarTuple.__module__ = 'typing'
+    for cls in (_BoundVarianceMixin, TypeVar, ParamSpecArgs, ParamSpecKwargs, ParamSpec,
+                TypeVarTuple):
+        cls.__module__ = 'typing'
+    AnyStr = TypeVar('AnyStr', bytes, str)
+    AnyStr.__module__ = 'typing'
+
+    def final(f):
+        try:
+            f.__final__ = True
+        except (AttributeError, TypeError):
+            pass
+        return f
+
+    def no_type_check(arg):
+        try:
+            arg.__no_type_check__ = True
+        except TypeError:
+            pass
+        return arg
 
     def evaluate(value, namespaces, typing):
         if value is None:
             return type(None)
+        if isinstance(value, ForwardRef):
+            value = value.__forward_arg__
         if isinstance(value, str):
             return evaluate(typing._eval_type_text(value, namespaces), namespaces, typing)
         # Strings among an alias's arguments are forward references too, except the values of
@@ -152,7 +338,7 @@ def make_typing():
         if origin is typing.Annotated:
             inner = evaluate(args[0], namespaces, typing)
             return value if inner is args[0] else typing.Annotated[(inner,) + args[1:]]
-        if not any(isinstance(a, str) for a in args):
+        if not any(isinstance(a, (str, ForwardRef)) for a in args):
             return value
         # typing.List[...] is made again as itself, not as list[...].
         head = repr(value).partition('[')[0]
@@ -203,6 +389,8 @@ def make_typing():
         return val
 
     def reveal_type(obj):
+        import sys
+        print(f"Runtime type is {type(obj).__name__!r}", file=sys.stderr)
         return obj
 
     def dataclass_transform(**kwargs):
@@ -216,6 +404,8 @@ def make_typing():
             "A series of @overload-decorated functions "
             "outside a stub module should always be followed "
             "by an implementation that is not @overload-ed.")
+
+    _overload_dummy.__qualname__ = '_overload_dummy'
 
     def overload_key(func):
         f = getattr(func, '__func__', func)
@@ -240,7 +430,9 @@ def make_typing():
         overloads.clear()
 
     return {'TypedDict': TypedDict, 'is_typeddict': is_typeddict, 'NewType': NewType,
-            'TypeVarTuple': TypeVarTuple,
+            'TypeVar': TypeVar, 'ParamSpec': ParamSpec, 'ParamSpecArgs': ParamSpecArgs,
+            'ParamSpecKwargs': ParamSpecKwargs, 'TypeVarTuple': TypeVarTuple,
+            'ForwardRef': ForwardRef, 'AnyStr': AnyStr, 'final': final, 'no_type_check': no_type_check,
             'get_type_hints': get_type_hints,
             'assert_never': assert_never, 'assert_type': assert_type,
             'reveal_type': reveal_type, 'dataclass_transform': dataclass_transform,
@@ -252,41 +444,6 @@ constexpr std::string_view TYPING_KEY = "typing.__library__";
 
 Result<std::optional<Value>> library_name(std::string_view name) {
     return library_member(TYPING_KEY, "make_typing", MAKE_TYPING, Args{}, name);
-}
-
-// TypeVar("T", ...) and ParamSpec("P"): a marker shown as ~T. A name that is no str fails here
-// with the error CPython's repr of it gives.
-Result<Value> type_variable(const Value& name) {
-    if (!name.is(Kind::String)) {
-        return value::raise_error(
-            Exc::TypeError,
-            fill("can only concatenate str (not \"{}\") to str", value::type_name(name)));
-    }
-    return value::make_str(fill("~{}", value::str_view(name)), Kind::Type);
-}
-Result<Value> typing_typevar(const Args& args) {
-    static constexpr Signature INIT{
-        "TypeVar.__init__",
-        "self, name, *constraints, bound=None, covariant=False, contravariant=False",
-        Wording::Python};
-    const auto [_, name, bound, covariant, contravariant] =
-        QV_TRY(functions::methods::bind_method<5>(INIT, Value::none(), args));
-    if (covariant && contravariant && value::is_truthy(*covariant) &&
-        value::is_truthy(*contravariant))
-        return value::raise_error(Exc::ValueError, "Bivariant types are not supported.");
-    const std::size_t constraints = args.positional.empty() ? 0 : args.positional.size() - 1;
-    if (constraints == 1)
-        return value::raise_error(Exc::TypeError, "A single constraint is not allowed");
-    if (constraints > 1 && bound && !bound->is_none())
-        return value::raise_error(Exc::TypeError, "Constraints cannot be combined with bound=...");
-    return type_variable(*name);
-}
-Result<Value> typing_paramspec(const Args& args) {
-    static constexpr Signature INIT{
-        "ParamSpec.__init__", "self, name, *, bound=None, covariant=False, contravariant=False",
-        Wording::Python};
-    const auto [_, name] = QV_TRY(functions::methods::bind_method<2>(INIT, Value::none(), args));
-    return type_variable(*name);
 }
 
 // The one argument `tp` of get_origin and get_args.
@@ -325,6 +482,9 @@ Result<Value> typing_cast(const Args& args) {
 Result<Value> typing_runtime_checkable(const Args& args) {
     static constexpr Signature RUNTIME_CHECKABLE{"runtime_checkable", "cls", Wording::Python};
     const Value cls = *QV_TRY(bind<1>(RUNTIME_CHECKABLE, args))[0];
+    // As issubclass(cls, Generic) finds it.
+    if (!functions::is_class_value(cls))
+        return value::raise_error(Exc::TypeError, "issubclass() arg 1 must be a class");
     state::InterpreterState& s = state::current();
     const Value* protocol =
         cls.is(Kind::Class)
@@ -340,22 +500,11 @@ Result<Value> typing_runtime_checkable(const Args& args) {
     return cls;
 }
 
-// final and no_type_check: the decorated value itself.
-Result<Value> typing_final(const Args& args) {
-    static constexpr Signature FINAL{"final", "f", Wording::Python};
-    return *QV_TRY(bind<1>(FINAL, args))[0];
-}
-Result<Value> typing_no_type_check(const Args& args) {
-    static constexpr Signature NO_TYPE_CHECK{"no_type_check", "arg", Wording::Python};
-    return *QV_TRY(bind<1>(NO_TYPE_CHECK, args))[0];
-}
-
 Result<std::optional<Value>> typing_constant(std::string_view name) {
     if (name == "NamedTuple") return QV_TRY(module_class("typing.NamedTuple"));
     if (name == "TYPE_CHECKING") return Value::from_bool(false);
-    // Text is str itself, AnyStr a type variable.
+    // Text is str itself.
     if (name == "Text") return functions::builtin_value("str");
-    if (name == "AnyStr") return QV_TRY(value::make_str("~AnyStr", Kind::Type));
     if (!name.starts_with("_")) {
         if (auto v = QV_TRY(library_name(name))) return v;
     }
@@ -366,14 +515,10 @@ Result<std::optional<Value>> typing_constant(std::string_view name) {
 }
 
 constexpr Function TYPING_FUNCTIONS[] = {
-    {{"typing", "TypeVar"}, typing_typevar},
-    {{"typing", "ParamSpec"}, typing_paramspec},
     {{"typing", "cast"}, typing_cast},
     {{"typing", "get_origin"}, typing_get_origin},
     {{"typing", "get_args"}, typing_get_args},
-    {{"typing", "final"}, typing_final},
     {{"typing", "runtime_checkable"}, typing_runtime_checkable},
-    {{"typing", "no_type_check"}, typing_no_type_check},
     {{"typing", "_eval_type_text"}, typing_eval_type_text},
 };
 

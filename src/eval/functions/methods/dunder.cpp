@@ -1,8 +1,8 @@
 // Explicit dunder calls on builtin values (`(1).__add__(2)`, `xs.__len__()`): each behaves as
 // the Python operation it names, with NotImplemented where the operand kinds do not match.
 #include "eval/api/core.hpp"
-#include "eval/builtin_iterators.hpp"
 #include "eval/builtin_bases.hpp"
+#include "eval/builtin_iterators.hpp"
 #include "eval/format.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"

@@ -110,8 +110,11 @@ Result<Value> str_count(const Value& self, const Args& args) {
     Window w = QV_TRY(search_window(self, arg_at(args, 1), arg_at(args, 2), sub_len));
     if (!w.ok) return Value::from_int(0);
     if (sub_len == 0) return Value::from_int(w.end - w.start + 1);
-    std::int64_t n = 0;
     std::string_view needle = str_view(sub);
+    // One byte is an ASCII character, which no other character's UTF-8 contains.
+    if (needle.size() == 1)
+        return Value::from_int(std::count(w.hay.begin(), w.hay.end(), needle.front()));
+    std::int64_t n = 0;
     for (std::size_t pos = w.hay.find(needle); pos != std::string_view::npos;
          pos = w.hay.find(needle, pos + needle.size()))
         ++n;
@@ -174,11 +177,14 @@ CodePoints code_points(std::string_view text) {
     return out;
 }
 
-Result<Value> make_str_list(std::vector<std::string_view> parts) {
+// The list of the parts of the text of `self`: the parts of ASCII text are as long as their size.
+Result<Value> make_str_list(const Value& self, std::vector<std::string_view> parts) {
     QV_TRY(value::check_room(parts.size() * (value::LIST_SLOT + value::STR_BASE)));
+    const bool ascii = value::str_object(self)->ascii;
     std::vector<Value> items;
     items.reserve(parts.size());
-    for (std::string_view p : parts) items.push_back(QV_TRY(new_str(p)));
+    for (std::string_view p : parts)
+        items.push_back(QV_TRY(ascii ? value::make_str_sized(p, p.size()) : new_str(p)));
     return value::make_list(std::move(items));
 }
 
@@ -187,6 +193,9 @@ Result<std::int64_t> maxsplit_of(const Value* v) {
     return index_arg(*v);
 }
 
+// Room for the parts of most splits, taken at once.
+constexpr std::size_t SPLIT_ROOM = 8;
+
 // The parts of `text` between runs of whitespace, at most `maxsplit` splits from the left (or
 // from the right when `reverse`): `at(i)` is its i-th of `n` code points, `offset(i)` where that
 // starts (`offset(n)` the end).
@@ -194,6 +203,7 @@ template <typename At, typename Offset>
 std::vector<std::string_view> split_whitespace(std::string_view text, std::size_t n, At at,
                                                Offset offset, std::int64_t maxsplit, bool reverse) {
     std::vector<std::string_view> parts;
+    parts.reserve(SPLIT_ROOM);
     if (!reverse) {
         std::size_t i = 0;
         while (true) {
@@ -250,7 +260,7 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
                 text, cp.cps.size(), [&](std::size_t i) { return cp.cps[i]; },
                 [&](std::size_t i) { return cp.offsets[i]; }, maxsplit, reverse);
         }
-        return make_str_list(std::move(parts));
+        return make_str_list(self, std::move(parts));
     }
     const Value& separator = without_body(*bound[0]);
     if (!separator.is(Kind::String))
@@ -258,6 +268,7 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
                            fill("must be str or None, not {}", value::type_name(*bound[0])));
     std::string_view sep = str_view(separator);
     if (sep.empty()) return raise_error(Exc::ValueError, "empty separator");
+    parts.reserve(SPLIT_ROOM);
     if (!reverse) {
         std::size_t pos = 0;
         while (static_cast<std::int64_t>(parts.size()) < maxsplit) {
@@ -278,7 +289,7 @@ Result<Value> split_impl(const Value& self, const Args& args, std::string_view q
         parts.push_back(text.substr(0, end));
         std::reverse(parts.begin(), parts.end());
     }
-    return make_str_list(std::move(parts));
+    return make_str_list(self, std::move(parts));
 }
 
 Result<Value> str_split(const Value& self, const Args& args) {
@@ -323,7 +334,7 @@ Result<Value> str_splitlines(const Value& self, const Args& args) {
         parts.push_back(text.substr(cp.offsets[i], cp.offsets[eol] - cp.offsets[i]));
         i = j;
     }
-    return make_str_list(std::move(parts));
+    return make_str_list(self, std::move(parts));
 }
 
 Result<Value> str_join(const Value& self, const Args& args) {

@@ -1,0 +1,176 @@
+"""Generator bodies whose yields are statements inside try and with statements run without a
+stack of their own; the same body made to run on one (by an expression statement holding a yield
+that never runs) must print the same and charge the same operations, those of that statement
+aside."""
+
+import textwrap
+
+import pytest
+
+import quorvane
+from quorvane import Config
+
+# `False and (yield)` as a statement: the statement, the BoolOp and the constant.
+MARKER_OPERATIONS = 3
+
+BODIES = {
+    "try clauses": """
+        def gen(fail):
+            log = []
+            try:
+                x = yield 'body'
+                if fail:
+                    raise ValueError(x)
+            except ValueError as e:
+                yield ('handler', str(e))
+            else:
+                yield 'else'
+            finally:
+                yield 'finally'
+            for i in range(3):
+                try:
+                    if i == 1:
+                        continue
+                    yield i
+                finally:
+                    log.append(i)
+            return log
+        for fail in (False, True):
+            g = gen(fail)
+            print(next(g), g.send('sent'), list(g))
+    """,
+    "throw and close": """
+        def gen():
+            n = 0
+            while True:
+                try:
+                    yield n
+                except KeyError:
+                    n += 10
+                    yield 'caught'
+                finally:
+                    n += 1
+        g = gen()
+        print(next(g), g.throw(KeyError), next(g), next(g), g.close())
+        try:
+            g.throw(ValueError('v'))
+        except ValueError as e:
+            print('raised', e)
+    """,
+    "with blocks": """
+        class M:
+            def __init__(self, name):
+                self.name = name
+            def __enter__(self):
+                return self.name
+            def __exit__(self, kind, value, tb):
+                print('exit', self.name, kind)
+                return kind is KeyError
+        def gen():
+            total = 0
+            with M('a') as a, M('b'):
+                total += yield a
+                with M('c'):
+                    yield total
+                    raise KeyError
+            for i in range(2):
+                with M(i):
+                    if i:
+                        break
+                    yield i
+        g = gen()
+        print(next(g), g.send(5), list(g))
+    """,
+    "delegation in handlers": """
+        def inner():
+            n = 1
+            try:
+                yield n
+            finally:
+                yield n + 1
+        def outer():
+            r = None
+            try:
+                1 / 0
+            except ZeroDivisionError:
+                r = yield from inner()
+                yield r
+        print(list(outer()))
+    """,
+    "recursion inside a handler": """
+        reached = []
+        def deep(n):
+            reached.append(n)
+            return deep(n + 1)
+        def gen():
+            n = 0
+            try:
+                yield n
+                1 / 0
+            except ZeroDivisionError:
+                try:
+                    deep(0)
+                except RecursionError:
+                    yield ('deepest', len(reached))
+                finally:
+                    yield 'finally'
+        print(list(gen()))
+    """,
+}
+
+
+# How many times the bodies above call a generator function.
+GENERATOR_CALLS = {"try clauses": 2, "throw and close": 1, "with blocks": 1,
+                   "delegation in handlers": 2, "recursion inside a handler": 1}
+
+
+def on_fiber(source):
+    """The source with `False and (yield); ` before the first statement (a simple one) of every
+    generator function: a yield in an expression keeps a body on a stack of its own."""
+    lines = source.splitlines()
+    for i, line in enumerate(lines[:-1]):
+        if not line.lstrip().startswith("def "):
+            continue
+        indent = len(line) - len(line.lstrip())
+        body = []
+        for later in lines[i + 1:]:
+            if later.strip() and len(later) - len(later.lstrip()) <= indent:
+                break
+            body.append(later)
+        if any("yield" in b for b in body):
+            first = lines[i + 1]
+            margin = " " * (len(first) - len(first.lstrip()))
+            lines[i + 1] = margin + "False and (yield); " + first.lstrip()
+    return "\n".join(lines)
+
+
+def run(source, operations=10**9):
+    return quorvane.Interpreter(config=Config(max_operations=operations)).execute(source)
+
+
+def operations_needed(source):
+    low, high = 1, 100_000
+    while low < high:
+        middle = (low + high) // 2
+        if run(source, middle).error is None:
+            high = middle
+        else:
+            low = middle + 1
+    return low
+
+
+@pytest.mark.parametrize("name", BODIES)
+def test_a_body_without_a_stack_of_its_own_runs_as_on_one(name):
+    stackless = textwrap.dedent(BODIES[name]).strip("\n")
+    fiber = on_fiber(stackless)
+    ours = run(stackless)
+    assert ours.error is None, ours.error
+    assert ours.stdout == run(fiber).stdout
+    needed = operations_needed(stackless)
+    needed_on_fiber = operations_needed(fiber)
+    assert needed_on_fiber == needed + MARKER_OPERATIONS * GENERATOR_CALLS[name]
+    # One operation short, both stop at their last operation, having printed the same.
+    short, short_on_fiber = run(stackless, needed - 1), run(fiber, needed_on_fiber - 1)
+    assert isinstance(short.error, quorvane.LimitExceededError), short.error
+    assert isinstance(short_on_fiber.error, quorvane.LimitExceededError), short_on_fiber.error
+    assert short.stdout == short_on_fiber.stdout
