@@ -80,6 +80,37 @@ BODIES = {
             print(b.get(), b.w, grid[i], pair, str(i).zfill(3), max(i, 1))
             print(b.get(k=i), sorted([3, i, 2], reverse=True), dict(a=1, b=i), sq(x=i))
     """,
+    "class calls, identity and object init": """
+        class Node:
+            def __init__(self, v, nxt=None):
+                super().__init__()
+                self.v = v
+                self.nxt = nxt
+            @classmethod
+            def make(cls, v):
+                return cls(v, None)
+            @staticmethod
+            def twice(v):
+                return v * 2
+            def __call__(self, k):
+                return self.v * k
+            def walk(self):
+                n, total = self, 0
+                while n is not None:
+                    total += n.v
+                    n = n.nxt
+                return total
+        class Sub(Node):
+            def __init__(self, v):
+                super(Sub, self).__init__(v, Node.make(v + 1))
+        head = Node.make(0)
+        for i in range(3):
+            head = Sub(i) if i % 2 else Node(Node.twice(i), head)
+            print(head.walk(), head.nxt is None, head.nxt is not None, head == head)
+            print(head != head.nxt, head.nxt == None, Node.make(i).v, Sub.twice(i))
+            print(head(i), [head, len][0](2), [head, len][1]('ab'), Node.make(i)(3))
+        print(Sub(5).walk(), [head] == [head], head in [Node(1)])
+    """,
     "unpacking": """
         pairs = [(1, 2), (3, 4)]
         for a, b in pairs:

@@ -38,6 +38,10 @@ enum Read : std::uint8_t {
     // A class read of an instance held by the class: the instance itself while its own class
     // defines no __get__ (checked at each read, as that class may gain one).
     READ_INSTANCE,
+    // Class reads of a classmethod of a function (bound to the class read) and of a
+    // staticmethod (what it holds).
+    READ_CLASSMETHOD,
+    READ_STATICMETHOD,
 };
 
 enum Write : std::uint8_t {
@@ -76,6 +80,10 @@ inline ast::AttributeCache::Way& cache_for(const InstanceObject& inst, const ast
 // Marks the ways of reads on a class itself (class versions stay far below it).
 constexpr std::uint64_t CLASS_RECEIVER = std::uint64_t{1} << 63;
 
+bool is_function(const Value& v) {
+    return v.is(Kind::Function) || v.is(Kind::Lambda);
+}
+
 // A name the general path treats specially, or refuses.
 bool needs_general_path(Symbol name) {
     return name == SYM___class__ || !security::is_attribute_allowed(symbol_text(name));
@@ -84,8 +92,7 @@ bool needs_general_path(Symbol name) {
 // A property with a function for getter, on a class whose instances have no __getattr__.
 bool is_plain_property(const Value& cls, const Value& entry) {
     const auto& p = *entry.as<value::PropertyObject>();
-    return p.descriptor == value::DescriptorKind::Property && !p.cached &&
-           (p.getter.is(Kind::Function) || p.getter.is(Kind::Lambda)) &&
+    return p.descriptor == value::DescriptorKind::Property && !p.cached && is_function(p.getter) &&
            !lookup_in_mro(cls, SYM___getattr__);
 }
 
@@ -127,7 +134,13 @@ std::uint8_t class_read_shape(const Value& cls, Symbol name, ast::AttributeCache
     if (!entry) return READ_GENERAL;
     cache.entry = entry;
     switch (entry->kind()) {
-    case Kind::Property: return READ_GENERAL;
+    case Kind::Property: {
+        const auto& p = *entry->as<value::PropertyObject>();
+        if (p.descriptor == value::DescriptorKind::StaticMethod) return READ_STATICMETHOD;
+        if (p.descriptor == value::DescriptorKind::ClassMethod && is_function(p.getter))
+            return READ_CLASSMETHOD;
+        return READ_GENERAL;
+    }
     case Kind::Instance: return READ_INSTANCE;
     default: return READ_PLAIN;
     }
@@ -205,15 +218,24 @@ inline Value* own_attribute(InstanceObject& inst, Symbol name, ast::AttributeCac
             cache_for(object.as<ClassObject>()->version | CLASS_RECEIVER, site);
         if (cache.read == READ_UNKNOWN) cache.read = class_read_shape(object, site->attr, cache);
         const auto* entry = static_cast<const Value*>(cache.entry);
-        if (cache.read == READ_PLAIN) return *entry;
-        if (cache.read == READ_INSTANCE && !find_special(*entry, SYM___get__)) return *entry;
+        switch (cache.read) {
+        case READ_PLAIN: return *entry;
+        case READ_INSTANCE:
+            if (!find_special(*entry, SYM___get__)) return *entry;
+            break;
+        case READ_STATICMETHOD: return entry->as<value::PropertyObject>()->getter;
+        case READ_CLASSMETHOD:
+            return value::make_bound_method(object, entry->as<value::PropertyObject>()->getter,
+                                            std::string(symbol_text(site->attr)));
+        default: break;
+        }
     }
     return get_attribute(object, site->attr, symbol_text(site->attr));
 }
 
 } // namespace
 
-Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site) {
+const Value* site_cached_attribute(const Value& object, const ast::Attribute* site) {
     // The commonest read, kept small: an instance attribute where the site found it last, on
     // an instance of a class the site has met.
     if (object.is(Kind::Instance)) [[likely]] {
@@ -222,8 +244,14 @@ Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site
         const auto& entries = inst.attrs.entries();
         if (way.read >= READ_OWN && way.hint < entries.size() &&
             entries[way.hint].first == site->attr) [[likely]]
-            return entries[way.hint].second;
+            return &entries[way.hint].second;
     }
+    return nullptr;
+}
+
+Result<Value> site_get_attribute(const Value& object, const ast::Attribute* site) {
+    if (const Value* v = site_cached_attribute(object, site)) [[likely]]
+        return *v;
     return read_slow(object, site);
 }
 
@@ -278,6 +306,24 @@ const Value* site_plain_method(const Value& object, const ast::Attribute* site) 
     if (cache.read == READ_UNKNOWN) cache.read = read_shape(inst.cls, site->attr, cache);
     if (cache.read != READ_METHOD || own_attribute(inst, site->attr, cache)) return nullptr;
     return static_cast<const Value*>(cache.entry);
+}
+
+const Value* site_class_method(const Value& object, const ast::Attribute* site, bool& with_class) {
+    if (!object.is(Kind::Class) || !object.as<ClassObject>()->metaclass.is_none()) return nullptr;
+    ast::AttributeCache::Way& cache =
+        cache_for(object.as<ClassObject>()->version | CLASS_RECEIVER, site);
+    if (cache.read == READ_UNKNOWN) cache.read = class_read_shape(object, site->attr, cache);
+    const auto* entry = static_cast<const Value*>(cache.entry);
+    switch (cache.read) {
+    case READ_PLAIN: with_class = false; return is_function(*entry) ? entry : nullptr;
+    case READ_STATICMETHOD: {
+        const Value& held = entry->as<value::PropertyObject>()->getter;
+        with_class = false;
+        return is_function(held) ? &held : nullptr;
+    }
+    case READ_CLASSMETHOD: with_class = true; return &entry->as<value::PropertyObject>()->getter;
+    default: return nullptr;
+    }
 }
 
 bool site_body_method(const Value& object, const ast::Attribute* site) {

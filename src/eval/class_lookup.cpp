@@ -101,6 +101,21 @@ const Value* lookup_in_mro(const Value& cls, Symbol name, std::size_t from, Valu
     return entry;
 }
 
+std::uint32_t special_flags(const Value& cls) {
+    ClassObject& c = *cls.as<ClassObject>();
+    if (c.flags_version != c.version) [[unlikely]] {
+        constexpr std::pair<SpecialFlag, Symbol> FLAGS[] = {{SPECIAL_EQ, SYM___eq__},
+                                                            {SPECIAL_NE, SYM___ne__}};
+        std::uint32_t flags = 0;
+        for (const auto& [flag, name] : FLAGS) {
+            if (lookup_in_mro(cls, name)) flags |= flag;
+        }
+        c.special_flags = flags;
+        c.flags_version = c.version;
+    }
+    return c.special_flags;
+}
+
 bool is_subclass_of(const Value& cls, const Value& base) {
     if (cls.same_payload(base)) return true;
     for (const Value& k : cls.as<value::ClassObject>()->mro_rest) {

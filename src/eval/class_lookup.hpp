@@ -21,6 +21,16 @@ Value user_type_of(const Value& v);
 const Value* lookup_in_mro(const Value& cls, Symbol name, std::size_t from = 0,
                            Value* owner = nullptr);
 
+// The special methods whose presence along an MRO is kept as a flag of the class.
+enum SpecialFlag : std::uint32_t {
+    SPECIAL_EQ = 1u << 0,
+    SPECIAL_NE = 1u << 1,
+};
+
+// The flags of the special methods that some class of the MRO of `cls` (a Class) defines,
+// worked out once per version of the class.
+std::uint32_t special_flags(const Value& cls);
+
 // True for an entry that takes precedence over the instance's own attributes: a property, or
 // an instance of a class defining __set__ or __delete__.
 bool is_data_descriptor(const Value& entry);

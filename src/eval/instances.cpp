@@ -254,7 +254,8 @@ bool is_object_name(const Value& v, std::string_view name) {
     return v.is(Kind::BuiltinName) && value::name_text(v) == name;
 }
 
-// object.__init__, and BaseException.__init__, which sets the args.
+} // namespace
+
 Result<Value> object_init(const Value& receiver, const Args& args) {
     if (receiver.is(Kind::Exception)) {
         QV_TRY(init_exception_keywords(receiver, args.keywords));
@@ -288,6 +289,8 @@ Result<Value> object_init(const Value& receiver, const Args& args) {
         fill("{}.__init__() takes exactly one argument (the instance to initialize)",
              value::type_name(receiver)));
 }
+
+namespace {
 
 // C.mro(): the class, its user bases in order, then the builtin base with its own bases
 // (the exception hierarchy, or type) and object.

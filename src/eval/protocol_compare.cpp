@@ -59,6 +59,17 @@ bool right_goes_first(const Value& a, const Value& b) {
     return false;
 }
 
+// True when no method of `v`'s type takes part in == and != with it, nor a builtin value it
+// extends: an instance whose classes define neither __eq__ nor __ne__, or a value with no
+// user methods.
+bool compares_by_identity(const Value& v) {
+    if (v.is(Kind::Instance)) {
+        const auto& inst = *v.as<value::InstanceObject>();
+        return inst.body.is_none() && !(special_flags(inst.cls) & (SPECIAL_EQ | SPECIAL_NE));
+    }
+    return !has_user_methods(v);
+}
+
 } // namespace
 
 Result<Value> compare_dunders(CompareOp op, const Value& a, const Value& b) {
@@ -77,6 +88,9 @@ Result<Value> compare_dunders(CompareOp op, const Value& a, const Value& b) {
 }
 
 Result<Value> user_compare(CompareOp op, const Value& a, const Value& b) {
+    if ((op == CompareOp::Eq || op == CompareOp::Ne) && compares_by_identity(a) &&
+        compares_by_identity(b))
+        return Value::from_bool(value::is_same(a, b) == (op == CompareOp::Eq));
     Value r = QV_TRY(compare_dunders(op, a, b));
     if (!r.is(Kind::NotImplemented)) return r;
     if (Value x, y; body_operands(a, b, x, y)) {

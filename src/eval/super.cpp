@@ -154,6 +154,17 @@ const Value* super_plain_method(const Value& sup, Symbol name) {
     return entry;
 }
 
+const Value* super_object_init(const Value& sup, Symbol name) {
+    if (name != SYM___init__ || !sup.is(Kind::Super)) return nullptr;
+    const Value& receiver = sup.as<value::SuperObject>()->receiver;
+    if (!receiver.is(Kind::Instance) || !receiver.as<value::InstanceObject>()->body.is_none())
+        return nullptr;
+    const Value& start = receiver.as<value::InstanceObject>()->cls;
+    const Value& defining = sup.as<value::SuperObject>()->defining_class;
+    if (lookup_in_mro(start, name, search_from(start, defining))) return nullptr;
+    return &receiver;
+}
+
 Result<Value> super_get_attribute(const Value& sup, Symbol name) {
     const auto* s = sup.as<value::SuperObject>();
     if (s->receiver.is_none()) {

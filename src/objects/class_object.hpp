@@ -88,6 +88,10 @@ struct ClassObject : Object {
     bool named_tuple = false; // a typing.NamedTuple class: `dataclass_fields` are its fields
     bool enum_mixin = false;  // an enum deriving from str or int besides Enum
     std::unique_ptr<MroCache> mro_cache; // made by the first lookup
+    // Which of a few special methods some class of the MRO defines (see eval/class_lookup's
+    // special_flags), valid while `flags_version` equals `version`.
+    std::uint64_t flags_version = 0;
+    std::uint32_t special_flags = 0;
     // Names the class and the state of every namespace on its MRO, unique in the process: taken
     // afresh when the namespace or the MRO of the class or of one of its bases changes, so a
     // cache tagged with it holds what lookups along the MRO find (and may outlive the class).

@@ -111,6 +111,8 @@ constexpr std::string_view LAZY_TYPE_NAMES[] = {
     "dict_reversevalueiterator",
     "dict_reverseitemiterator",
     "reversed",
+    "callable_iterator",
+    "_struct.unpack_iterator",
 };
 
 // As CPython's messages name them (its tp_name).

@@ -172,6 +172,8 @@ enum class LazyKind : std::uint8_t {
     DictReverseValueIterator,
     DictReverseItemIterator,
     Reversed,
+    CallableIterator, // re.finditer's matches
+    UnpackIterator,   // struct.iter_unpack's records
 };
 
 // Python's type name of the iterator ("map", "str_ascii_iterator", ...).

@@ -13,7 +13,7 @@ inline constexpr std::array<std::string_view, 5> ENUM_KIND_NAMES = {"Plain", "In
 inline constexpr std::array<std::string_view, 8> DECIMAL_KIND_NAMES = {
     "Normal", "NegZero", "PosInf", "NegInf", "Nan", "NegNan", "SNan", "NegSNan"};
 inline constexpr std::array<std::string_view, 3> DICT_VIEW_KIND_NAMES = {"Keys", "Values", "Items"};
-inline constexpr std::array<std::string_view, 36> LAZY_KIND_NAMES = {
+inline constexpr std::array<std::string_view, 38> LAZY_KIND_NAMES = {
     "Generator",
     "Map",
     "Filter",
@@ -50,6 +50,8 @@ inline constexpr std::array<std::string_view, 36> LAZY_KIND_NAMES = {
     "DictReverseValueIterator",
     "DictReverseItemIterator",
     "Reversed",
+    "CallableIterator",
+    "UnpackIterator",
 };
 
 // The builtin iterators: the five of itertools and the list and bytearray walks first, then

@@ -20,6 +20,20 @@ Result<Value> attribute(Frame& f, const ENode& n) {
         });
 }
 
+// `name.attr` on a local: an attribute the site's cache answers at once is read with the
+// operations of the node and of its receiver charged together, entering no level (the read
+// runs no code).
+Result<Value> local_attribute(Frame& f, const ENode& n) {
+    state::InterpreterState& s = *f.state;
+    if (fits_in_one_step(s, 1)) [[likely]] {
+        if (const Value* v = site_cached_attribute(f.locals[n.slot], n.expr->as<Attribute>())) {
+            s.ops += 2;
+            return *v;
+        }
+    }
+    return attribute(f, n);
+}
+
 Result<Value> subscript(Frame& f, const ENode& n) {
     return nested(
         f, QV_NODE_BODY {
@@ -55,8 +69,10 @@ const ENode* compile_attribute(Compiler& c, const Attribute* a) {
          NameRef::decode(a->value->as<Name>()->slot).kind == NameKind::Blocked))
         return walked_expr(c, a);
     const ENode* object = c.expr(a->value);
-    ENode& n = c.expr_node(attribute, a);
+    const bool local = leaf_of(a->value) == Leaf::Local;
+    ENode& n = c.expr_node(local ? local_attribute : attribute, a);
     n.left = object;
+    if (local) set_leaf(n, a->value, false);
     return &n;
 }
 

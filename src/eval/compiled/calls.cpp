@@ -1,12 +1,13 @@
-// Calls of the common shape: a bare name, `receiver.name` or `super().name` called with at most
-// sixteen positional arguments, none starred, and at most four `name=value` keywords (the parser
-// refuses repeated names). The callee and the arguments are compiled nodes; the
-// arguments are built in place. Calls of other arguments go to star_calls.cpp; other callees,
-// and every call of a run with tools (whose names a call reaches first), go through the
-// tree-walker's call.
+// Calls of the common shape: a bare name, `receiver.name`, `super().name` or the value of any
+// other expression called with at most sixteen positional arguments, none starred, and at most
+// four `name=value` keywords (the parser refuses repeated names). The callee and the arguments are
+// compiled nodes; the arguments are built in place. Calls of other arguments go to star_calls.cpp;
+// every call of a run with tools (whose names a call reaches first) goes through the tree-walker's
+// call.
 #include <vector>
 
 #include "eval/attribute_cache.hpp"
+#include "eval/class_lookup.hpp"
 #include "eval/compiled/nodes.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
@@ -186,6 +187,18 @@ Result<Value> construct_in_place(Frame& f, const ENode& n, const Value& cls, Val
     return functions::construct_in_place(cls, fn, version, call);
 }
 
+// An instance called: a __call__ function of its class runs with the instance first.
+[[gnu::noinline]] Result<Value> instance_called(Frame& f, const ENode& n, Value instance) {
+    if (const Value* call = find_special(instance, SYM___call__);
+        call && in_place(f, *call, positional_count(n) + 1)) {
+        const Value fn = *call;
+        return call_in_place(f, n, *fn.as<value::FunctionObject>(), &instance);
+    }
+    Arguments arguments;
+    QV_TRY(push_arguments(f, n, arguments));
+    return invoke(*f.state, instance, arguments.args());
+}
+
 Result<Value> call_named(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     if (has_tools(s)) [[unlikely]]
@@ -204,6 +217,8 @@ Result<Value> call_named(Frame& f, const ENode& n) {
                 return call_in_place(f, n, *m->function.as<value::FunctionObject>(), &self);
             }
         }
+        if (callee.is(Kind::Instance)) [[unlikely]]
+            return instance_called(f, n, std::move(callee));
         if (callee.is(Kind::Class)) {
             // With keywords, __init__ is called as any function is.
             if (const Value* init = functions::plain_init(callee);
@@ -225,11 +240,44 @@ Result<Value> call_named(Frame& f, const ENode& n) {
     return invoke(*f.state, callee, arguments.args());
 }
 
-// `receiver.name(...)` once no function of a class answers it: the method of the builtin value
-// an instance extends, as its bound method runs, else the attribute read, then called.
-[[gnu::noinline]] Result<Value> call_attribute(Frame& f, const ENode& n, const Value& receiver,
-                                               const Attribute* a) {
+// `callee` called with the arguments.
+[[gnu::noinline]] Result<Value> call_with_arguments(Frame& f, const ENode& n, const Value& callee) {
     Arguments arguments;
+    QV_TRY(push_arguments(f, n, arguments));
+    return invoke(*f.state, callee, arguments.args());
+}
+
+// `receiver.name(...)` once no function of an instance's class answers it: a function of a
+// class called on the class, a function found by a super object, object.__init__ reached by
+// one, the method of the builtin value an instance extends, as its bound method runs; else the
+// attribute read, then called.
+[[gnu::noinline]] Result<Value> call_attribute(Frame& f, const ENode& n, Value receiver,
+                                               const Attribute* a) {
+    bool with_class = false;
+    if (const Value* fn = site_class_method(receiver, a, with_class)) {
+        // `C.name(...)`: with the class first for a classmethod's function.
+        const Value callee = *fn;
+        Value* first = with_class ? &receiver : nullptr;
+        if (in_place(f, callee, positional_count(n) + with_class))
+            return call_in_place(f, n, *callee.as<value::FunctionObject>(), first);
+        if (with_class) return call_with_receiver(f, n, callee, std::move(receiver));
+        return call_with_arguments(f, n, callee);
+    }
+    if (const Value* method = super_plain_method(receiver, a->attr)) {
+        // `super(C, self).name(...)`: the function found after C, with the instance first.
+        const Value callee = *method;
+        Value self = receiver.as<value::SuperObject>()->receiver;
+        if (in_place(f, callee, positional_count(n) + 1))
+            return call_in_place(f, n, *callee.as<value::FunctionObject>(), &self);
+        return call_with_receiver(f, n, callee, std::move(self));
+    }
+    Arguments arguments;
+    if (const Value* self = super_object_init(receiver, a->attr)) {
+        // `super(C, self).__init__(...)` reaching object's: run on the instance, no method made.
+        const Value instance = *self;
+        QV_TRY(push_arguments(f, n, arguments));
+        return object_init(instance, arguments.args());
+    }
     if (site_body_method(receiver, a)) {
         QV_TRY(push_arguments(f, n, arguments));
         return functions::call_method(receiver, a->attr, arguments.args());
@@ -240,9 +288,8 @@ Result<Value> call_named(Frame& f, const ENode& n) {
 }
 
 // `receiver.name(...)`: a builtin value's method from its table; a method of an instance's
-// class with the instance as first argument, as the bound method would pass it; the method of
-// the builtin value an instance extends; else the attribute, called. The attribute is charged as
-// its node, entering no nesting level.
+// class with the instance as first argument, as the bound method would pass it; else as
+// call_attribute calls it. The attribute is charged as its node, entering no nesting level.
 Result<Value> call_method(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     if (has_tools(s)) [[unlikely]]
@@ -274,15 +321,7 @@ Result<Value> call_method(Frame& f, const ENode& n) {
                     return call_in_place(f, n, *callee.as<value::FunctionObject>(), &receiver);
                 return call_with_receiver(f, n, callee, std::move(receiver));
             }
-            if (const Value* method = super_plain_method(receiver, a->attr)) {
-                // `super(C, self).name(...)`: the function found after C, with the instance first.
-                const Value callee = *method;
-                Value self = receiver.as<value::SuperObject>()->receiver;
-                if (in_place(f, callee, positional_count(n) + 1))
-                    return call_in_place(f, n, *callee.as<value::FunctionObject>(), &self);
-                return call_with_receiver(f, n, callee, std::move(self));
-            }
-            return call_attribute(f, n, receiver, a);
+            return call_attribute(f, n, std::move(receiver), a);
         });
 }
 
@@ -304,18 +343,17 @@ Result<Value> call_super(Frame& f, const ENode& n) {
             const Attribute* a = c->func->as<Attribute>();
             QV_TRY(s.increment_ops());
             QV_TRY(s.increment_ops());
-            Arguments arguments;
             Value receiver;
-            Value callee;
             if (const Value* fn = super_plain_method(f, a->attr, receiver)) {
-                callee = *fn;
-                arguments.push(std::move(receiver));
-            } else {
-                receiver = QV_TRY(eval_super(f));
-                callee = QV_TRY(site_get_attribute(receiver, a));
+                const Value callee = *fn;
+                if (in_place(f, callee, positional_count(n) + 1))
+                    return call_in_place(f, n, *callee.as<value::FunctionObject>(), &receiver);
+                return call_with_receiver(f, n, callee, std::move(receiver));
             }
-            QV_TRY(push_arguments(f, n, arguments));
-            return invoke(s, callee, arguments.args());
+            receiver = QV_TRY(eval_super(f));
+            if (super_object_init(receiver, a->attr)) return call_attribute(f, n, receiver, a);
+            const Value callee = QV_TRY(site_get_attribute(receiver, a));
+            return call_with_arguments(f, n, callee);
         });
 }
 
@@ -343,7 +381,11 @@ const ENode* compile_call(Compiler& c, const Call* call) {
     const Expr* fn = call->func;
     ExprFn handler = nullptr;
     const Expr* callee = nullptr;
-    if (fn->kind == ExprKind::Name) {
+    if (fn->kind != ExprKind::Name && fn->kind != ExprKind::Attribute) {
+        // `items[i](x)`, `make()(x)`: the callee evaluated, then called as a name's value is.
+        handler = call_named;
+        callee = fn;
+    } else if (fn->kind == ExprKind::Name) {
         const Name* name = fn->as<Name>();
         const NameKind kind = NameRef::decode(name->slot).kind;
         // super() needs the calling frame: the tree-walker's call makes it.

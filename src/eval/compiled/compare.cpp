@@ -131,6 +131,29 @@ Truth test_leaves(Frame& f, const ENode& n) {
     return truthy(*v);
 }
 
+// `x is None`, `x is not True`, ...: the identity with an inline None or bool, told by the
+// kind and the payload, the operands charged as the chain charges them.
+Result<Value> identity_constant(Frame& f, const ENode& n) {
+    return nested(
+        f, QV_NODE_BODY {
+            const CmpOp op = n.expr->as<Compare>()->ops[0];
+            const Value left = QV_TRY(run(f, n.left));
+            QV_TRY(run(f, n.kids[0]));
+            if (left.is(Kind::LazyProxy)) [[unlikely]]
+                return compare_op(op, left, n.k);
+            const bool same = left.kind() == n.k.kind() &&
+                              (n.k.is_none() || left.bool_value() == n.k.bool_value());
+            return Value::from_bool(same == (op == CmpOp::Is));
+        });
+}
+
+Truth test_identity_constant(Frame& f, const ENode& n) {
+    auto v = identity_constant(f, n);
+    if (!v) [[unlikely]]
+        return fail(std::move(v).error());
+    return v->bool_value();
+}
+
 Result<Value> boolop(Frame& f, const ENode& n) {
     return nested(
         f, QV_NODE_BODY {
@@ -144,6 +167,12 @@ Result<Value> boolop(Frame& f, const ENode& n) {
             }
             return v;
         });
+}
+
+// None, True or False written as the right operand.
+bool identity_constant_operand(const Expr* e) {
+    const ConstantKind k = e->as<Constant>()->value_kind;
+    return k == ConstantKind::None || k == ConstantKind::True || k == ConstantKind::False;
 }
 
 } // namespace
@@ -166,6 +195,10 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
         } else if (l == Leaf::Const && r == Leaf::Local) {
             fn = compare_leaves<Leaf::Const, Leaf::Local>;
             test = test_leaves<Leaf::Const, Leaf::Local>;
+        } else if ((cmp->ops[0] == CmpOp::Is || cmp->ops[0] == CmpOp::IsNot) && r == Leaf::Const &&
+                   identity_constant_operand(cmp->comparators[0])) {
+            fn = identity_constant;
+            test = test_identity_constant;
         }
     }
     ENode& n = c.expr_node(fn, cmp);
@@ -173,7 +206,9 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
     n.left = left;
     n.kids = rest;
     n.count = cmp->ops.size;
-    if (fn != compare && fn != compare_one) {
+    if (fn == identity_constant) {
+        set_leaf(n, cmp->comparators[0], true);
+    } else if (fn != compare && fn != compare_one) {
         set_leaf(n, cmp->left, false);
         set_leaf(n, cmp->comparators[0], true);
     }

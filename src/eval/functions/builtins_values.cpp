@@ -95,6 +95,9 @@ Result<std::string> byte_content(std::string_view fn, const Args& args) {
     case Kind::BigInt: return zero_bytes(src);
     case Kind::Bytes:
     case Kind::ByteArray: return std::string(byte_data(src));
+    // An array gives its machine form, as its buffer does in CPython.
+    case Kind::Array:
+        return std::string(value::bytes_view(QV_TRY(call_method(src, SYM_tobytes, Args{}))));
     default: break;
     }
     auto walk = Walk::start(src);

@@ -188,6 +188,15 @@ Result<std::optional<Value>> hashlib_constant(std::string_view name) {
     static constexpr std::string_view GUARANTEED[] = {
         "blake2b",  "blake2s",  "md5",      "sha1",     "sha224", "sha256",    "sha384",
         "sha3_224", "sha3_256", "sha3_384", "sha3_512", "sha512", "shake_128", "shake_256"};
+    // The class attributes of blake2b and blake2s ("blake2b.SALT_SIZE").
+    for (const auto& [cls, full] : {std::pair{"blake2b.", 64}, std::pair{"blake2s.", 32}}) {
+        if (!name.starts_with(cls)) continue;
+        const std::string_view attribute = name.substr(8);
+        if (attribute == "SALT_SIZE" || attribute == "PERSON_SIZE")
+            return Value::from_int(full / 4);
+        if (attribute == "MAX_KEY_SIZE" || attribute == "MAX_DIGEST_SIZE")
+            return Value::from_int(full);
+    }
     if (name != "algorithms_guaranteed" && name != "algorithms_available") return std::nullopt;
     std::vector<Value> names;
     for (std::string_view a : GUARANTEED) names.push_back(QV_TRY(value::make_str(a)));

@@ -418,7 +418,7 @@ Result<Value> finditer(const Args& args) {
     static constexpr Signature FINDITER{"finditer", "pattern, string, flags=0", Wording::Python};
     const Bound<3> out = QV_TRY(bind<3>(FINDITER, args));
     const Value pattern = QV_TRY(compile_pattern(*out[0], QV_TRY(flags_arg(out[2]))));
-    return value::make_lazy(value::LazyKind::Generator,
+    return value::make_lazy(value::LazyKind::CallableIterator,
                             QV_TRY(all_matches(pattern, QV_TRY(string_arg(pattern, *out[1])))));
 }
 
@@ -684,7 +684,7 @@ Result<Value> p_search(const Args& args) {
 
 Result<Value> p_finditer(const Args& args) {
     const Range r = QV_TRY(range_args("finditer", args));
-    return value::make_lazy(value::LazyKind::Generator,
+    return value::make_lazy(value::LazyKind::CallableIterator,
                             QV_TRY(all_matches(r.pattern, r.string, 0, r.start, r.end)));
 }
 

@@ -528,7 +528,7 @@ Result<Value> iter_unpack(const Args& args) {
     std::vector<Value> records;
     for (std::uint64_t at = 0; at < in.size(); at += f.size)
         records.push_back(QV_TRY(unpack_record(f, in.substr(at, f.size))));
-    return value::make_lazy(value::LazyKind::Generator, std::move(records));
+    return value::make_lazy(value::LazyKind::UnpackIterator, std::move(records));
 }
 
 // Struct(format): the argument, bound as CPython's Struct() binds it. Only the class calls it.

@@ -92,7 +92,7 @@ Result<Value> ar_pop(const Value& self, const Args& args) {
 Result<std::int64_t> find(const Value& self, const Value& x) {
     value::ListBody& body = items_of(self);
     for (std::size_t i = 0; i < body.items.size(); ++i) {
-        Value item = body.items[i];
+        Value item = QV_TRY(types::array_read(value::array_typecode(self), body.items[i]));
         if (QV_TRY(same_or_equal(item, x))) return static_cast<std::int64_t>(i);
     }
     return -1;
@@ -115,7 +115,8 @@ Result<Value> ar_index(const Value& self, const Args& args) {
     const std::int64_t from = QV_TRY(index_position(start, n, 0));
     const std::int64_t to = QV_TRY(index_position(stop, n, n));
     for (std::int64_t i = from; i < to && i < static_cast<std::int64_t>(body.items.size()); ++i) {
-        Value item = body.items[static_cast<std::size_t>(i)];
+        Value item = QV_TRY(types::array_read(value::array_typecode(self),
+                                              body.items[static_cast<std::size_t>(i)]));
         if (QV_TRY(same_or_equal(item, args.positional[0]))) return Value::from_int(i);
     }
     return raise_error(Exc::ValueError, "array.index(x): x not in array");
@@ -126,7 +127,7 @@ Result<Value> ar_count(const Value& self, const Args& args) {
     std::int64_t n = 0;
     value::ListBody& body = items_of(self);
     for (std::size_t i = 0; i < body.items.size(); ++i) {
-        Value item = body.items[i];
+        Value item = QV_TRY(types::array_read(value::array_typecode(self), body.items[i]));
         if (QV_TRY(same_or_equal(item, x))) ++n;
     }
     return Value::from_int(n);

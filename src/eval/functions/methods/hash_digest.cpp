@@ -69,7 +69,7 @@ value::HashDigestBody& digest_of(const Value& v) {
 }
 
 Result<Value> hd_update(const Value& self, const Args& args) {
-    QV_TRY(check({"HASH.update", 1, 1, Wording::Expected}, args));
+    QV_TRY(check({"HASH.update", 1, 1, Wording::Exact}, args));
     const Value& data = without_body(args.positional[0]);
     std::string_view bytes;
     if (bytes_like(data))

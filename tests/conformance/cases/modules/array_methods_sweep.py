@@ -68,3 +68,5 @@ import array as array_module
 from array import ArrayType, array as A
 print(array_module.ArrayType is array_module.array, ArrayType is A, ArrayType('i', [1]))
 print(array_module.ArrayType, isinstance(A('i'), ArrayType), type(A('i')) is ArrayType)
+# bytes() and bytearray() of an array take its machine form.
+print(bytes(A('i', [1, 2])), bytearray(A('h', [1])), bytes(A('B', [1, 2])), bytes(A('d', [0.5])))

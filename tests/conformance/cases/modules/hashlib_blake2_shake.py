@@ -55,3 +55,10 @@ for name in ['md5', 'MD5', 'sha-256', 'SHA256', 'sha512_256', 'SHA512-256', 'sha
         print(name, e)
 print(sorted(hashlib.algorithms_guaranteed))
 print(sorted(hashlib.algorithms_guaranteed - hashlib.algorithms_available))
+# OpenSSL's own BLAKE2 names give plain HASH values without parameters.
+h = hashlib.new('blake2b512', b'x')
+print(type(h).__name__, h.name, h.digest_size, h.block_size, h.hexdigest()[:16], repr(h).split(' object')[0])
+c = h.copy(); c.update(b'y'); print(c.hexdigest()[:16], hasattr(h, 'SALT_SIZE'))
+s = hashlib.new('BLAKE2s256'); print(type(s).__name__, s.name, s.hexdigest()[:16])
+print(hashlib.blake2b.SALT_SIZE, hashlib.blake2s.PERSON_SIZE, hashlib.blake2b.MAX_DIGEST_SIZE,
+      hashlib.blake2s.MAX_KEY_SIZE)

@@ -126,3 +126,9 @@ class MyT2(string.Template):
 print(MyT2('$ab1').substitute(ab=2))
 
 print(string.ascii_letters, string.punctuation, repr(string.whitespace), repr(string.printable[-10:]))
+# The iterators of finditer and iter_unpack are CPython's types.
+import re
+it = re.finditer('a', 'aab')
+print(type(it).__name__, repr(it)[:28], next(it), list(it))
+u = struct.iter_unpack('<h', b'\x01\x00\x02\x00')
+print(type(u).__name__, repr(u)[:30], next(u), list(u), iter(u) is u)
