@@ -122,6 +122,14 @@ Result<Value> new_instance(const Value& cls, const Value& target, const Args& ar
                   std::any_of(rest.begin(), rest.end(),
                               [&](const Value& k) { return k.same_payload(cls); });
     }
+    // tuple itself takes the fields as a plain tuple, as _tuple_new(tuple, fields) does.
+    if (builtin_type && value::name_text(target) == "tuple") {
+        std::vector<std::optional<Value>> values =
+            QV_TRY(bind_field_arguments(cls, "__new__", args));
+        std::vector<Value> items;
+        for (auto& v : values) items.push_back(std::move(*v));
+        return value::make_tuple(std::move(items));
+    }
     if (!derives) {
         const std::string_view name = builtin_type
                                           ? value::name_text(target)
@@ -326,14 +334,30 @@ Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, c
         return replace_fields(cls, self, args);
     }
     const auto& pos = args.positional;
+    const std::string_view owner = cls.as<ClassObject>()->name;
     if (name == "_make") {
-        // A class method: `self` is the class the call was made on.
-        if (pos.size() != 1 || !args.keywords.empty())
-            return value::raise_error(Exc::TypeError,
-                                      fill("_make() takes 2 positional arguments but "
-                                           "{} were given",
-                                           pos.size() + 1));
-        std::vector<Value> values = QV_TRY(collect(pos[0]));
+        // A class method: `self` is the class the call was made on. Its one parameter,
+        // `iterable`, may be given by keyword.
+        const Value* iterable = pos.size() == 1 ? &pos[0] : nullptr;
+        for (const Kwarg& k : args.keywords) {
+            if (symbol_text(k.name) != "iterable" || iterable)
+                return value::raise_error(
+                    Exc::TypeError,
+                    symbol_text(k.name) == "iterable"
+                        ? fill("{}._make() got multiple values for argument 'iterable'", owner)
+                        : fill("{}._make() got an unexpected keyword argument '{}'", owner,
+                               symbol_text(k.name)));
+            iterable = &k.value;
+        }
+        if (pos.size() > 1)
+            return value::raise_error(
+                Exc::TypeError, fill("{}._make() takes 2 positional arguments but {} were given",
+                                     owner, pos.size() + 1));
+        if (!iterable)
+            return value::raise_error(
+                Exc::TypeError,
+                fill("{}._make() missing 1 required positional argument: 'iterable'", owner));
+        std::vector<Value> values = QV_TRY(collect(*iterable));
         if (values.size() != fields_of(cls).size())
             return value::raise_error(Exc::TypeError, fill("Expected {} arguments, got {}",
                                                            fields_of(cls).size(), values.size()));
@@ -341,8 +365,19 @@ Result<Value> call_named_tuple_method(const Value& cls, std::string_view name, c
         // __init__ do not run.
         return new_instance(cls, self, Args{values, {}});
     }
+    // The methods the builder writes in Python count as its functions do; the others are
+    // tuple's.
+    const bool own = name == "__repr__" || name == "_asdict" || name == "__getnewargs__";
     auto expect = [&](std::size_t n) -> Result<void> {
         if (pos.size() == n && args.keywords.empty()) return {};
+        if (own && !args.keywords.empty())
+            return value::raise_error(Exc::TypeError,
+                                      fill("{}.{}() got an unexpected keyword argument '{}'", owner,
+                                           name, symbol_text(args.keywords[0].name)));
+        if (own)
+            return value::raise_error(Exc::TypeError,
+                                      fill("{}.{}() takes 1 positional argument but {} were given",
+                                           owner, name, pos.size() + 1));
         return value::raise_error(
             Exc::TypeError, fill("{}() takes {} positional argument{}", name, n + 1, n ? "s" : ""));
     };

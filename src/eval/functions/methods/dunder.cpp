@@ -303,10 +303,13 @@ void add_dunder_methods(MethodTable& t) {
         t.add(kind, SYM___ge__, comparison<CompareOp::Ge, "__ge__">);
         t.add(kind, SYM___str__, dunder_str);
         t.add(kind, SYM___repr__, dunder_repr);
-        t.add(kind, SYM___bool__, dunder_bool);
         t.add(kind, SYM___hash__, dunder_hash);
         t.add(kind, SYM___format__, dunder_format);
     }
+    // __bool__ only on the types with a truth slot of their own; containers answer by length.
+    t.add({Kind::None, Kind::NotImplemented, Kind::Bool, Kind::Int, Kind::BigInt, Kind::Float,
+           Kind::Complex, Kind::Decimal, Kind::Range, Kind::TimeDelta},
+          SYM___bool__, dunder_bool);
     const std::initializer_list<Kind> SIZED = {
         Kind::String,    Kind::Bytes,       Kind::ByteArray,   Kind::List,    Kind::Tuple,
         Kind::Dict,      Kind::OrderedDict, Kind::DefaultDict, Kind::Counter, Kind::Set,

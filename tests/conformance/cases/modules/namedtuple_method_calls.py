@@ -1,0 +1,28 @@
+# namedtuple's methods called in every shape: _make by keyword, extra arguments, __new__ of tuple itself.
+from collections import namedtuple
+P = namedtuple('P', 'x y')
+def show(label, f):
+    try: r = f()
+    except Exception as e: r = f'{type(e).__name__}: {e}'
+    print(label, '->', r)
+show('make kw', lambda: P._make(iterable=[1, 2]))
+show('make none', lambda: P._make())
+show('make two', lambda: P._make([1, 2], 3))
+show('make gen', lambda: P._make(x for x in 'ab'))
+show('make via instance', lambda: P(1, 2)._make([3, 4]))
+show('replace via class', lambda: P._replace(P(1, 2), x=9))
+show('asdict extra', lambda: P(1, 2)._asdict(1))
+show('getnewargs extra', lambda: P(1, 2).__getnewargs__(1))
+show('new direct', lambda: P.__new__(P, 1, 2))
+show('new tuple', lambda: P.__new__(tuple, 1, 2))
+show('repr sub', lambda: repr(type('Q', (P,), {})(1, 2)))
+show('fields immut', lambda: P._fields.__class__.__name__)
+show('len', lambda: len(P(1, 2)))
+show('contains', lambda: 2 in P(1, 2))
+show('slice', lambda: P(1, 2)[:1])
+show('cmp', lambda: (P(1, 2) < P(1, 3), P(1, 2) == P(1, 2), P(1, 2) != (1, 2)))
+show('hash eq', lambda: {P(1, 2): 'a'}[(1, 2)])
+show('getattr index', lambda: getattr(P(5, 6), 'y'))
+show('class getter', lambda: (P.y.__get__(P(5, 6)), P.x.__get__((7,))))
+show('doc', lambda: P.__doc__)
+show('x doc', lambda: P.x.__doc__)
