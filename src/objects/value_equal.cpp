@@ -462,8 +462,8 @@ std::optional<int> compare_numbers(const Value& a0, const Value& b0) {
 
 bool is_truthy(const Value& v) {
     switch (v.kind()) {
-    case Kind::None:
-    case Kind::NotImplemented: return false;
+    case Kind::None: return false;
+    case Kind::NotImplemented: return true;
     case Kind::Bool: return v.bool_value();
     case Kind::Int: return v.int_value() != 0;
     case Kind::BigInt: return true;

@@ -112,7 +112,7 @@ TEST_F(ValueTest, Truth) {
     Value cls = ok(value::make_class("E", {}));
     const std::pair<Value, bool> cases[] = {
         {None_(), false},
-        {Value::not_implemented(), false},
+        {Value::not_implemented(), true},
         {Value::ellipsis(), true},
         {F(0.0), false},
         {F(-0.0), false},

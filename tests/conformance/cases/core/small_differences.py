@@ -66,3 +66,6 @@ for case in cases:
         print(repr(case()))
     except Exception as e:
         print(type(e).__name__, e)
+
+# NotImplemented is true in a test, as every object without __bool__ or __len__ is.
+print(bool(NotImplemented), not NotImplemented, [1 for _ in [0] if NotImplemented])
