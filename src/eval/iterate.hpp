@@ -39,7 +39,7 @@ public:
     static Result<Walk> start(const Value& iterable);
     // The next item, or false at the end. Lists, tuples and ranges step in line; generators
     // are resumed directly.
-    Result<bool> next(Value& item) {
+    [[gnu::always_inline]] Result<bool> next(Value& item) {
         switch (mode_) {
         case Mode::List: {
             const auto& items = value::list_body(iterable_)->items;
