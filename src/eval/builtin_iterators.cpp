@@ -182,12 +182,13 @@ const Value* sequence_item(const Value& iterator) {
     return &items[static_cast<std::size_t>(it.position++)];
 }
 
-// Into `out`, the next item of `iterator`; false at its end.
+// Into `out`, the next item of `iterator`; false at its end. A generator is resumed directly.
 Result<bool> step_into(const Value& iterator, Value& out) {
     if (const Value* v = sequence_item(iterator)) {
         out = *v;
         return true;
     }
+    if (iterator.is(Kind::Generator)) return functions::generator_step(iterator, out);
     Out item = QV_TRY(next_item(iterator));
     if (!item) return false;
     out = std::move(*item);

@@ -3,6 +3,8 @@
 // cancellation bound the loop as they bound a loop statement. Lists (by index over their live
 // items, as a Walk reads them), tuples and ranges of 64-bit bounds are stepped in place; other
 // iterables through a Walk, whose generators and user iterators charge for themselves.
+// Generators are resumed one step per item with no walk around them: they charge for their own
+// code.
 #pragma once
 
 #include "eval/iterate.hpp"
@@ -87,6 +89,12 @@ Result<bool> each_item(const Value& iterable, Visit&& visit) {
             if (s) QV_TRY(s->increment_ops());
             if (!QV_TRY(visit(item))) return false;
         }
+    }
+    case Kind::Generator: {
+        Value item;
+        while (QV_TRY(functions::generator_step(iterable, item)))
+            if (!QV_TRY(visit(item))) return false;
+        return true;
     }
     default: break;
     }

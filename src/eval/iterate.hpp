@@ -16,6 +16,12 @@
 
 namespace quorvane::eval {
 
+namespace functions {
+// One step of a generator (eval/functions/generators.hpp): true with the item in `item`,
+// false once exhausted.
+Result<bool> generator_step(const Value& generator, Value& item);
+} // namespace functions
+
 // iter(x): builtin iterables get a builtin iterator; an iterator is its own; an instance's
 // __iter__ is called (TypeError "iter() returned non-iterator of type '{}'"), one with only
 // __getitem__ is walked by index; otherwise TypeError "'{}' object is not iterable".
@@ -31,8 +37,9 @@ class Walk {
 public:
     // TypeError "'{}' object is not iterable" when the value cannot be iterated.
     static Result<Walk> start(const Value& iterable);
-    // The next item, or false at the end. Lists, tuples and ranges step in line.
-    Result<bool> next(Value& item) {
+    // The next item, or false at the end. Lists, tuples and ranges step in line; generators
+    // are resumed directly.
+    [[gnu::always_inline]] Result<bool> next(Value& item) {
         switch (mode_) {
         case Mode::List: {
             const auto& items = value::list_body(iterable_)->items;
@@ -51,6 +58,7 @@ public:
             item = Value::from_int(current_);
             if (__builtin_add_overflow(current_, step_, &current_)) current_ = stop_;
             return true;
+        case Mode::Generator: return functions::generator_step(iterable_, item);
         default: return next_other(item);
         }
     }

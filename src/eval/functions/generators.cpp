@@ -236,7 +236,8 @@ Result<bool> ended(GeneratorObject& obj, Result<Value> outcome, Value* returned)
 }
 
 // A step of a stackless generator expression that has started, as a call.
-Result<bool> step_stackless(GeneratorObject& obj, GeneratorFrame& g, Value& out, Value* returned) {
+[[gnu::always_inline]] inline Result<bool> step_stackless(GeneratorObject& obj, GeneratorFrame& g,
+                                                          Value& out, Value* returned) {
     state::InterpreterState& s = *g.state;
     const std::uint32_t saved = QV_TRY(s.enter_call());
     g.running = true;
@@ -250,8 +251,9 @@ Result<bool> step_stackless(GeneratorObject& obj, GeneratorFrame& g, Value& out,
 }
 
 // A step of a generator function's body in its resumable form, as a call.
-Result<bool> step_resumable(GeneratorObject& obj, GeneratorFrame& g, bool throwing, Value message,
-                            Value& out, Value* returned) {
+[[gnu::always_inline]] inline Result<bool> step_resumable(GeneratorObject& obj, GeneratorFrame& g,
+                                                          bool throwing, Value message, Value& out,
+                                                          Value* returned) {
     state::InterpreterState& s = *g.state;
     const std::uint32_t saved = QV_TRY(s.enter_call());
     g.running = true;
