@@ -277,6 +277,7 @@ Result<Value> next_enum_value(EnumKind kind, const Value& generate, Symbol name,
     case EnumKind::Flag:
     case EnumKind::IntFlag: return next_flag_value(count, last_values);
     case EnumKind::Plain:
+    case EnumKind::Float:
     case EnumKind::Int: return next_plain_value(last_values);
     }
     return Value::from_int(1);
