@@ -3,6 +3,7 @@
 #include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/dataclass.hpp"
+#include "eval/enum_body.hpp"
 #include "eval/exception_bases.hpp"
 #include "eval/format.hpp"
 #include "eval/functions/builtins_support.hpp"
@@ -356,20 +357,6 @@ bool is_instance_of_name(const Value& v, std::string_view name) {
     }
     // Named-tuple classes are tuples.
     return name == "tuple" && !named_tuple_class(v).is_none();
-}
-
-// The builtin data type the members of an enum class are values of, if any.
-std::optional<std::string_view> enum_data_type(const value::ClassObject& c) {
-    if (!c.enum_kind) return std::nullopt;
-    switch (*c.enum_kind) {
-    case EnumKind::Int:
-    case EnumKind::IntFlag: return "int";
-    case EnumKind::Str: return "str";
-    case EnumKind::Float: return "float";
-    case EnumKind::Plain:
-    case EnumKind::Flag: return std::nullopt;
-    }
-    return std::nullopt;
 }
 
 // The metaclass's __instancecheck__ or __subclasscheck__ of `cls` applied to `v`, when it
