@@ -39,3 +39,4 @@ class Bits(Flag):
 
 for cls in (E, F, S, M, Level, Perm, Plain, Bits, IntEnum, IntFlag, StrEnum):
     print(cls.__name__, cls.mro())
+print([cls._member_type_ for cls in (E, F, S, M, Level, Perm, Plain, Bits)])
