@@ -363,6 +363,24 @@ except ValueError as x:
     )
 
 
+def test_float_enums_and_dataclass_params_move():
+    code = """
+import dataclasses, enum
+class F(float, enum.Enum):
+    X = 1.5
+    Y = 2
+@dataclasses.dataclass(order=True)
+class C:
+    x: int = 0
+"""
+    _, target = moved(code)
+    out = run(target, "print(F.Y, repr(F.Y), F.X + 1, isinstance(F.X, float), F(2.0), C.__dataclass_params__)")
+    assert out == (
+        "F.Y <F.Y: 2.0> 2.5 True F.Y "
+        "_DataclassParams(init=True,repr=True,eq=True,order=True,unsafe_hash=False,frozen=False)\n"
+    )
+
+
 def test_library_values():
     code = r"""
 import functools, operator, re

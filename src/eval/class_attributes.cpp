@@ -8,6 +8,7 @@
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
 #include "eval/dataclass.hpp"
+#include "eval/enum_body.hpp"
 #include "eval/exceptions.hpp"
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
@@ -258,6 +259,15 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
         for (const Value& m : flag ? flag_class_members(cls) : c.enum_members)
             names.push_back(QV_TRY(value::make_str(m.as<value::EnumMemberObject>()->name)));
         return value::make_list(std::move(names));
+    }
+    if (c.enum_kind && symbol_text(name) == "_member_type_") {
+        // A user class of a data type mixed in (class E(MyInt, Enum)) is the members' type.
+        for (const Value& base : c.mro_rest) {
+            if (base.is(Kind::Class) && !base.as<ClassObject>()->enum_kind &&
+                !base.as<ClassObject>()->builtin_base.empty())
+                return base;
+        }
+        return functions::builtin_value(enum_data_type(c).value_or("object"));
     }
     if (c.enum_kind && symbol_text(name) == "_value2member_map_") {
         Value members = QV_TRY(value::make_dict());

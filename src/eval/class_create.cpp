@@ -98,6 +98,14 @@ bool derives_from_enum(const std::vector<Value>& bases) {
     return false;
 }
 
+// The kind of enum members a builtin data type gives as a mixin base beside an enum.
+std::optional<EnumKind> mixin_kind(std::string_view type) {
+    if (type == "str") return EnumKind::Str;
+    if (type == "int") return EnumKind::Int;
+    if (type == "float") return EnumKind::Float;
+    return std::nullopt;
+}
+
 // Sorts the bases: user classes are kept, `object` is dropped, a builtin exception class or
 // `type` becomes the builtin base.
 Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
@@ -133,10 +141,9 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
                 c.bases.push_back(b);
                 break;
             }
-            if (!base.enum_kind && (base.builtin_base == "str" || base.builtin_base == "int") &&
-                derives_from_enum(bases)) {
+            if (!base.enum_kind && mixin_kind(base.builtin_base) && derives_from_enum(bases)) {
                 // class E(MyInt, Enum): members are ints (strs), as with the builtin mixins.
-                c.enum_kind = base.builtin_base == "str" ? EnumKind::Str : EnumKind::Int;
+                c.enum_kind = mixin_kind(base.builtin_base);
                 c.enum_mixin = true;
             } else if (!base.body_type.is_none()) {
                 QV_TRY(inherit_builtin_type(c, base));
@@ -171,10 +178,9 @@ Result<void> set_bases(ClassObject& c, std::vector<Value> bases) {
                                       fill("bases must be types, not {}", value::type_name(b)));
         case Kind::BuiltinName:
             if (value::name_text(b) == "object") break;
-            // class Color(str, Enum): members are strs (ints with int).
-            if ((value::name_text(b) == "str" || value::name_text(b) == "int") &&
-                derives_from_enum(bases)) {
-                c.enum_kind = value::name_text(b) == "str" ? EnumKind::Str : EnumKind::Int;
+            // class Color(str, Enum): members are strs (ints with int, floats with float).
+            if (mixin_kind(value::name_text(b)) && derives_from_enum(bases)) {
+                c.enum_kind = mixin_kind(value::name_text(b));
                 c.enum_mixin = true;
                 break;
             }

@@ -323,11 +323,24 @@ Result<Value> frozen_refusal(const Value& cls, const Value& self, const Value& n
     return Value();
 }
 
+Result<void> set_params(const Value& cls, const DataclassOptions& o) {
+    const Value made[] = {Value::from_bool(o.init),        Value::from_bool(o.repr),
+                          Value::from_bool(o.eq),          Value::from_bool(o.order),
+                          Value::from_bool(o.unsafe_hash), Value::from_bool(o.frozen)};
+    const Value params = QV_TRY(functions::call_value(QV_TRY(params_class()), Args{made, {}}));
+    QV_TRY(
+        class_set_attribute(cls, state::current().symbols.intern("__dataclass_params__"), params));
+    return {};
+}
+
 } // namespace
 
 Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
-    if (!cls.is(Kind::Class))
+    if (!cls.is(Kind::Class)) {
+        // As in CPython, a value without a module fails at reading it.
+        QV_TRY(get_attribute(cls, SYM___module__));
         return value::raise_error(Exc::TypeError, "dataclass() should be called on a class");
+    }
     ClassObject& c = *cls.as<ClassObject>();
     std::vector<DataclassField> fields;
     for (auto it = c.mro_rest.rbegin(); it != c.mro_rest.rend(); ++it) {
@@ -430,6 +443,7 @@ Result<Value> make_dataclass(const Value& cls, const DataclassOptions& o) {
     } else if (o.eq && !own_hash) {
         QV_TRY(class_set_attribute(cls, SYM___hash__, Value()));
     }
+    QV_TRY(set_params(cls, o));
     return cls;
 }
 
@@ -470,6 +484,37 @@ Result<Value> missing_sentinel() {
     return modules::library_definition("dataclasses.MISSING", "MISSING",
                                        "class _MISSING_TYPE:\n    pass\n"
                                        "MISSING = _MISSING_TYPE()\n");
+}
+
+// The options the class was made with, as its __dataclass_params__.
+constexpr std::string_view DATACLASS_PARAMS = R"py(
+class _DataclassParams:
+    __slots__ = ('init', 'repr', 'eq', 'order', 'unsafe_hash', 'frozen')
+
+    def __init__(self, init, repr, eq, order, unsafe_hash, frozen):
+        self.init = init
+        self.repr = repr
+        self.eq = eq
+        self.order = order
+        self.unsafe_hash = unsafe_hash
+        self.frozen = frozen
+
+    def __repr__(self):
+        return ('_DataclassParams('
+                f'init={self.init!r},'
+                f'repr={self.repr!r},'
+                f'eq={self.eq!r},'
+                f'order={self.order!r},'
+                f'unsafe_hash={self.unsafe_hash!r},'
+                f'frozen={self.frozen!r}'
+                ')')
+
+_DataclassParams.__module__ = 'dataclasses'
+)py";
+
+Result<Value> params_class() {
+    return modules::library_definition("dataclasses._DataclassParams", "_DataclassParams",
+                                       DATACLASS_PARAMS);
 }
 
 Result<Value> kw_only_sentinel() {

@@ -46,6 +46,9 @@ Result<Value> call_generated_method(const Value& method, const Args& args);
 Result<Value> missing_sentinel();
 // dataclasses.KW_ONLY, the one instance of dataclasses._KW_ONLY_TYPE.
 Result<Value> kw_only_sentinel();
+
+// The class of a dataclass's __dataclass_params__ (the options it was made with).
+Result<Value> params_class();
 // dataclasses.field(...): a Field value carrying the options given.
 // The class of Field values, made once per interpreter.
 Result<Value> field_class();

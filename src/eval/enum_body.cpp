@@ -277,9 +277,24 @@ Result<Value> next_enum_value(EnumKind kind, const Value& generate, Symbol name,
     case EnumKind::Flag:
     case EnumKind::IntFlag: return next_flag_value(count, last_values);
     case EnumKind::Plain:
+    case EnumKind::Float:
     case EnumKind::Int: return next_plain_value(last_values);
     }
     return Value::from_int(1);
+}
+
+// The builtin data type the members of an enum class are values of, if any.
+std::optional<std::string_view> enum_data_type(const value::ClassObject& c) {
+    if (!c.enum_kind) return std::nullopt;
+    switch (*c.enum_kind) {
+    case EnumKind::Int:
+    case EnumKind::IntFlag: return "int";
+    case EnumKind::Str: return "str";
+    case EnumKind::Float: return "float";
+    case EnumKind::Plain:
+    case EnumKind::Flag: return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 } // namespace quorvane::eval

@@ -7,12 +7,17 @@
 
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "objects/attr_map.hpp"
 #include "objects/error.hpp"
 #include "objects/value.hpp"
 #include "runtime/symbol.hpp"
+
+namespace quorvane::value {
+struct ClassObject;
+} // namespace quorvane::value
 
 namespace quorvane::eval {
 
@@ -43,5 +48,9 @@ bool is_enum_member_entry(std::string_view class_name, Symbol name, const Value&
 // `generate` (None for the kind's own), after `count` members with `last_values`.
 Result<Value> next_enum_value(value::EnumKind kind, const Value& generate, Symbol name,
                               std::size_t count, const std::vector<Value>& last_values);
+
+// The builtin data type ("int", "str", "float") the members of an enum class are values of,
+// if any.
+std::optional<std::string_view> enum_data_type(const value::ClassObject& c);
 
 } // namespace quorvane::eval

@@ -165,6 +165,14 @@ Result<void> make_enum_members(const Value& cls) {
             member_value =
                 QV_TRY(functions::call_value(functions::builtin_value("str"), Args{parts, {}}));
         }
+        // A float mixin makes each value the float of it, a tuple being the arguments of float().
+        if (*kind == EnumKind::Float && !member_value.is(Kind::Float)) {
+            const auto parts = member_value.is(Kind::Tuple)
+                                   ? value::tuple_items(member_value)
+                                   : std::span<const Value>(&member_value, 1);
+            member_value =
+                QV_TRY(functions::call_value(functions::builtin_value("float"), Args{parts, {}}));
+        }
         // StrEnum takes strs only, or the arguments of str() as a tuple.
         if (!c.enum_mixin && *kind == EnumKind::Str && !member_value.is(Kind::String)) {
             const bool tuple = member_value.is(Kind::Tuple);
@@ -455,10 +463,10 @@ Result<Value> enum_member_attribute(const Value& member, Symbol name) {
         if (const Value* own = m->attrs.find(name)) return *own;
     }
     auto r = instance_get_attribute(member, name);
-    // Members of str and int enums have the methods of their values.
+    // Members of str, int and float enums have the methods of their values.
     if (!r && is_attribute_error(r.error()) &&
         (m->enum_kind == EnumKind::Str || m->enum_kind == EnumKind::Int ||
-         m->enum_kind == EnumKind::IntFlag))
+         m->enum_kind == EnumKind::IntFlag || m->enum_kind == EnumKind::Float))
         return get_attribute(m->value, name);
     if (!r && is_attribute_error(r.error()) && name == SYM___hash__)
         return value::make_bound_method(member, modules::function_value(MEMBER_HASH), "__hash__");

@@ -7,6 +7,7 @@
 #include "eval/base_methods.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/class_lookup.hpp"
+#include "eval/enum_body.hpp"
 #include "eval/exception_bases.hpp"
 #include "eval/exception_groups.hpp"
 #include "eval/exception_keywords.hpp"
@@ -306,6 +307,15 @@ Result<Value> class_mro(const Value& cls) {
     std::vector<Value> items{cls};
     const auto& rest = class_of(cls).mro_rest;
     items.insert(items.end(), rest.begin(), rest.end());
+    // An enum's data type comes before the first enum class that has none (Enum, ReprEnum).
+    if (const auto data = enum_data_type(class_of(cls))) {
+        const auto plain = std::find_if(items.begin() + 1, items.end(), [](const Value& c) {
+            if (!c.is(Kind::Class)) return false;
+            const auto& kind = class_of(c).enum_kind;
+            return kind && (*kind == value::EnumKind::Plain || *kind == value::EnumKind::Flag);
+        });
+        items.insert(plain, functions::builtin_value(*data));
+    }
     const std::string_view base = class_of(cls).builtin_base;
     if (find_exc(base)) {
         for (Exc t : class_exception_mro(class_of(cls))) items.push_back(exc_type_value(t));

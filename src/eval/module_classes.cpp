@@ -1,5 +1,7 @@
 // The classes that modules define and user classes derive from (abc.ABC and its metaclass,
 // enum.Enum and its kinds, the enum.auto marker), made once per interpreter on first use.
+#include <algorithm>
+
 #include "eval/class_lookup.hpp"
 #include "eval/dataclass.hpp"
 #include "eval/functions/builtins.hpp"
@@ -28,7 +30,7 @@ namespace {
 
 struct ModuleClass {
     std::string_view dotted;
-    std::string_view base; // a dotted name of this table, "type", or empty
+    std::string_view bases; // dotted names of this table split by spaces, "type", or empty
     std::string_view metaclass;
     std::optional<EnumKind> enum_kind;
 };
@@ -42,7 +44,7 @@ constexpr ModuleClass TABLE[] = {
     {"enum.IntEnum", "enum.ReprEnum", "enum.EnumType", EnumKind::Int},
     {"enum.StrEnum", "enum.ReprEnum", "enum.EnumType", EnumKind::Str},
     {"enum.Flag", "enum.Enum", "enum.EnumType", EnumKind::Flag},
-    {"enum.IntFlag", "enum.Flag", "enum.EnumType", EnumKind::IntFlag},
+    {"enum.IntFlag", "enum.ReprEnum enum.Flag", "enum.EnumType", EnumKind::IntFlag},
     {"enum.auto", "", "", std::nullopt},
     {"typing.NamedTuple", "", "", std::nullopt},
     {"decimal.LocalContext", "", "", std::nullopt},
@@ -128,10 +130,14 @@ Result<Value> build(const ModuleClass& m) {
     const std::string_view module = m.dotted.substr(0, dot);
     const std::string_view name = m.dotted.substr(dot + 1);
     std::vector<Value> bases;
-    if (m.base == "type")
+    if (m.bases == "type")
         bases.push_back(Value::static_name(Kind::BuiltinName, "type"));
-    else if (!m.base.empty())
-        bases.push_back(QV_TRY(module_class(m.base)));
+    else
+        for (std::string_view rest = m.bases; !rest.empty();) {
+            const std::size_t space = std::min(rest.find(' '), rest.size());
+            bases.push_back(QV_TRY(module_class(rest.substr(0, space))));
+            rest.remove_prefix(std::min(space + 1, rest.size()));
+        }
     Value meta;
     if (!m.metaclass.empty()) meta = QV_TRY(module_class(m.metaclass));
     value::AttrMap ns;

@@ -45,7 +45,7 @@ constexpr std::string_view METHODS[] = {
 };
 
 // The descriptor each field is on the class (`P.x`): the field's item of a tuple, itself when
-// read from the class. Without __set__, an instance's own field is read directly.
+// read from the class; setting or deleting a field through it is refused, as the tuple is fixed.
 constexpr std::string_view TUPLE_GETTER = R"(
 class _tuplegetter:
     def __init__(self, index, doc):
@@ -61,6 +61,12 @@ class _tuplegetter:
             raise TypeError(f"descriptor for index '{self._index}' for tuple subclasses "
                             f"doesn't apply to '{type(instance).__name__}' object")
         return instance[self._index]
+
+    def __set__(self, instance, value, /):
+        raise AttributeError("can't set attribute")
+
+    def __delete__(self, instance, /):
+        raise AttributeError("can't delete attribute")
 
     def __repr__(self):
         return f'{type(self).__name__}({self._index}, {self.__doc__!r})'

@@ -84,7 +84,7 @@ static_assert(KIND_COUNT == static_cast<int>(Kind::AsyncGenStep) + 1);
 std::string_view kind_name(Kind kind);
 
 enum class DictViewKind : std::uint8_t { Keys, Values, Items };
-enum class EnumKind : std::uint8_t { Plain, Int, Str, Flag, IntFlag };
+enum class EnumKind : std::uint8_t { Plain, Int, Str, Flag, IntFlag, Float };
 // The NaN kinds carry their payload as the coefficient (0 or more); a signalling NaN is sNaN.
 enum class DecimalKind : std::uint8_t {
     Normal,

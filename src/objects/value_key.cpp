@@ -255,8 +255,10 @@ Result<std::int64_t> hash_value(const Value& v) {
             if (r) return *r;
         }
         const auto* m = v.as<EnumMemberObject>();
-        // IntEnum, IntFlag and StrEnum hash as their value; Enum and Flag by the member's name.
+        // IntEnum, IntFlag, StrEnum and float enums hash as their value; Enum and Flag by the
+        // member's name.
         switch (m->enum_kind) {
+        case EnumKind::Float:
         case EnumKind::Int:
         case EnumKind::IntFlag:
         case EnumKind::Str: return hash_value(m->value);

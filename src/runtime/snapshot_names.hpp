@@ -8,8 +8,8 @@
 
 namespace quorvane::snapshot {
 
-inline constexpr std::array<std::string_view, 5> ENUM_KIND_NAMES = {"Plain", "Int", "Str", "Flag",
-                                                                    "IntFlag"};
+inline constexpr std::array<std::string_view, 6> ENUM_KIND_NAMES = {"Plain", "Int",     "Str",
+                                                                    "Flag",  "IntFlag", "Float"};
 inline constexpr std::array<std::string_view, 8> DECIMAL_KIND_NAMES = {
     "Normal", "NegZero", "PosInf", "NegInf", "Nan", "NegNan", "SNan", "NegSNan"};
 inline constexpr std::array<std::string_view, 3> DICT_VIEW_KIND_NAMES = {"Keys", "Values", "Items"};

@@ -862,9 +862,11 @@ Result<void> write_str(std::string& out, const Value& v) {
     case Kind::Exception: out += QV_TRY(exception_message(v)); return {};
     case Kind::EnumMember: {
         const auto* m = v.as<EnumMemberObject>();
-        // Members of a (str, Enum) or (int, Enum) class show their names, as Enum's do.
+        // Members of a (str, Enum), (int, Enum) or (float, Enum) class show their names, as
+        // Enum's do.
         const bool mixin = m->cls.as<ClassObject>()->enum_mixin;
         switch (m->enum_kind) {
+        case EnumKind::Float:
         case EnumKind::Int:
         case EnumKind::Str:
             if (mixin) {

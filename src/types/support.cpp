@@ -35,7 +35,7 @@ const Value& unwrap_enum(const Value& v) {
     while (p->is(Kind::EnumMember)) {
         const auto* m = p->as<value::EnumMemberObject>();
         if (m->enum_kind != value::EnumKind::Int && m->enum_kind != value::EnumKind::Str &&
-            m->enum_kind != value::EnumKind::IntFlag)
+            m->enum_kind != value::EnumKind::IntFlag && m->enum_kind != value::EnumKind::Float)
             break;
         p = &m->value;
     }

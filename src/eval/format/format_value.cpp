@@ -80,7 +80,11 @@ Result<std::string> format_builtin(const Value& v, std::string_view spec) {
         return format_decimal(v, spec);
     case Kind::EnumMember: {
         const auto* m = v.as<value::EnumMemberObject>();
+        // A data type mixed into Enum formats as the member's str, as Enum.__format__ does.
+        if (m->cls.as<value::ClassObject>()->enum_mixin)
+            return format_str(QV_TRY(value::str(v)), spec);
         switch (m->enum_kind) {
+        case value::EnumKind::Float:
         case value::EnumKind::Int:
         case value::EnumKind::IntFlag:
         case value::EnumKind::Str: return format_builtin(m->value, spec);

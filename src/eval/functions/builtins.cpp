@@ -3,6 +3,7 @@
 #include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
 #include "eval/dataclass.hpp"
+#include "eval/enum_body.hpp"
 #include "eval/exception_bases.hpp"
 #include "eval/format.hpp"
 #include "eval/functions/builtins_support.hpp"
@@ -201,9 +202,10 @@ Result<Value> b_int(const Args& args) {
         if (auto r = QV_TRY(user_int(v))) return std::move(*r);
         break;
     case Kind::EnumMember: {
-        // IntEnum and IntFlag members are ints.
+        // IntEnum and IntFlag members are ints; members of float enums convert as floats.
         const auto* m = v.as<value::EnumMemberObject>();
-        if (m->enum_kind == value::EnumKind::Int || m->enum_kind == value::EnumKind::IntFlag) {
+        if (m->enum_kind == value::EnumKind::Int || m->enum_kind == value::EnumKind::IntFlag ||
+            m->enum_kind == value::EnumKind::Float) {
             const Value inner[] = {m->value};
             return b_int(Args{inner, {}});
         }
@@ -251,13 +253,22 @@ Result<Value> b_float(const Args& args) {
     case Kind::Fraction: return call_method(v, SYM___float__, {});
     case Kind::Instance:
         if (auto r = QV_TRY(user_float(v))) return std::move(*r);
-        [[fallthrough]];
-    default:
-        return raise_error(Exc::TypeError,
-                           fill("float() argument must be a string or a real number, "
-                                "not '{}'",
-                                type_name(v)));
+        break;
+    case Kind::EnumMember: {
+        // Members of int and float enums convert as their values.
+        const auto* m = v.as<value::EnumMemberObject>();
+        if (m->enum_kind == value::EnumKind::Int || m->enum_kind == value::EnumKind::IntFlag ||
+            m->enum_kind == value::EnumKind::Float) {
+            const Value inner[] = {m->value};
+            return b_float(Args{inner, {}});
+        }
+        break;
     }
+    default: break;
+    }
+    return raise_error(Exc::TypeError, fill("float() argument must be a string or a real number, "
+                                            "not '{}'",
+                                            type_name(v)));
 }
 
 Result<Value> b_list(const Args& args) {
@@ -342,6 +353,7 @@ bool is_instance_of_name(const Value& v, std::string_view name) {
         const EnumKind k = v.as<value::EnumMemberObject>()->enum_kind;
         if (name == "str") return k == EnumKind::Str;
         if (name == "int") return k == EnumKind::Int || k == EnumKind::IntFlag;
+        if (name == "float") return k == EnumKind::Float;
     }
     // Named-tuple classes are tuples.
     return name == "tuple" && !named_tuple_class(v).is_none();
@@ -487,6 +499,11 @@ Result<bool> is_subclass(const Value& a, const Value& given) {
         if (b.is(Kind::Type))
             if (auto abstract = class_is_abc_subclass(a, class_name_text(b))) return *abstract;
         if (c->builtin_base == "type" && class_name_text(b) == "type") return true;
+        // An enum of a data type (IntEnum, class E(float, Enum)) derives from that type.
+        if (const auto data = enum_data_type(*c);
+            data && !b.is(Kind::ExceptionType) &&
+            types::issubclass_builtin(*data, class_name_text(b)).value_or(false))
+            return true;
         // Named-tuple classes derive from tuple, whose values their instances are.
         if (c->named_tuple)
             return !b.is(Kind::ExceptionType) &&

@@ -69,8 +69,9 @@ Result<Value> dc_dataclass(const Args& args) {
         return make_dataclass(pos[1], o);
     }
     QV_TRY(read_options("dataclass", args.keywords, o));
-    if (pos.size() == 1) return make_dataclass(pos[0], o);
-    if (!pos.empty())
+    // dataclass(None) is dataclass(): the decorator to apply.
+    if (pos.size() == 1 && !pos[0].is_none()) return make_dataclass(pos[0], o);
+    if (pos.size() > 1)
         return value::raise_error(Exc::TypeError,
                                   fill("dataclass() takes from 0 to 1 positional arguments but {} "
                                        "were given",
@@ -274,6 +275,7 @@ Result<std::optional<Value>> dc_constant(std::string_view name) {
     if (name == "MISSING") return QV_TRY(missing_sentinel());
     if (name == "Field") return QV_TRY(field_class());
     if (name == "KW_ONLY") return QV_TRY(kw_only_sentinel());
+    if (name == "_DataclassParams") return QV_TRY(params_class());
     if (name == "InitVar") return QV_TRY(value::make_str("dataclasses.InitVar", Kind::Type));
     if (name == "FrozenInstanceError") return exc_type_value(Exc::FrozenInstanceError);
     return std::nullopt;

@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::string_view MAKE_METHODS = R"py(
 def make_functools_methods(bind_descriptor):
+    from abc import get_cache_token
     from functools import partial, singledispatch, update_wrapper
 
     def is_descriptor(func):
@@ -88,9 +89,34 @@ def make_functools_methods(bind_descriptor):
         def __isabstractmethod__(self):
             return getattr(self.func, '__isabstractmethod__', False)
 
+    # A repr that meets its own object again while running gives fillvalue in its place.
+    def recursive_repr(fillvalue='...'):
+        def decorating_function(user_function):
+            repr_running = set()
+
+            def wrapper(self):
+                key = id(self)
+                if key in repr_running:
+                    return fillvalue
+                repr_running.add(key)
+                try:
+                    result = user_function(self)
+                finally:
+                    repr_running.discard(key)
+                return result
+
+            wrapper.__module__ = getattr(user_function, '__module__')
+            wrapper.__doc__ = getattr(user_function, '__doc__')
+            wrapper.__name__ = getattr(user_function, '__name__')
+            wrapper.__qualname__ = getattr(user_function, '__qualname__')
+            wrapper.__annotations__ = getattr(user_function, '__annotations__', {})
+            return wrapper
+        return decorating_function
+
     partialmethod.__module__ = 'functools'
     singledispatchmethod.__module__ = 'functools'
-    return {'partialmethod': partialmethod, 'singledispatchmethod': singledispatchmethod}
+    return {'partialmethod': partialmethod, 'singledispatchmethod': singledispatchmethod,
+            'recursive_repr': recursive_repr, 'get_cache_token': get_cache_token}
 )py";
 
 // bind_descriptor(entry, obj, cls): the entry as reading it through obj (None: through the
@@ -114,7 +140,9 @@ constexpr Function BIND_DESCRIPTOR{{"functools", "bind_descriptor"}, bind_descri
 } // namespace
 
 Result<std::optional<Value>> functools_method_class(std::string_view name) {
-    if (name != "partialmethod" && name != "singledispatchmethod") return std::nullopt;
+    if (name != "partialmethod" && name != "singledispatchmethod" && name != "recursive_repr" &&
+        name != "get_cache_token")
+        return std::nullopt;
     const Value helpers[] = {function_value(BIND_DESCRIPTOR)};
     return library_member("functools.__methods__", "make_functools_methods", MAKE_METHODS,
                           Args{helpers, {}}, name);

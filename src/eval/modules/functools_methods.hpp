@@ -1,5 +1,5 @@
-// functools.partialmethod and functools.singledispatchmethod: descriptors written in the
-// sandboxed language.
+// functools.partialmethod and functools.singledispatchmethod (descriptors), recursive_repr and
+// get_cache_token: written in the sandboxed language.
 #pragma once
 
 #include <optional>
@@ -9,7 +9,7 @@
 
 namespace quorvane::eval::modules {
 
-// The class of that name, or nothing for another name.
+// The class or function of that name, or nothing for another name.
 Result<std::optional<Value>> functools_method_class(std::string_view name);
 
 } // namespace quorvane::eval::modules
