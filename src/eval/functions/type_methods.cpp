@@ -166,6 +166,21 @@ std::string missing_receiver(std::string_view type, std::string_view method) {
 
 } // namespace
 
+bool is_unhashable_kind(Kind kind) {
+    switch (kind) {
+    case Kind::List:
+    case Kind::Dict:
+    case Kind::OrderedDict:
+    case Kind::Set:
+    case Kind::ByteArray:
+    case Kind::Slice:
+    case Kind::Deque:
+    case Kind::Counter:
+    case Kind::DefaultDict: return true;
+    default: return false;
+    }
+}
+
 bool has_type_methods(const Value& type) {
     return type.is(Kind::BuiltinName) && kind_of_type(value::name_text(type)).has_value();
 }
@@ -178,6 +193,7 @@ Result<Value> type_method(const Value& type, Symbol name) {
     if (!kind || (!construction && !find_method(*kind, name)))
         return raise_error(Exc::AttributeError,
                            fill("type object '{}' has no attribute '{}'", type_text, method));
+    if (name == SYM___hash__ && is_unhashable_kind(*kind)) return Value();
     return value::make_name_pair(Kind::BuiltinTypeMethod, std::string(type_text),
                                  std::string(method));
 }

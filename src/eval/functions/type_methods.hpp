@@ -14,6 +14,10 @@ namespace quorvane::eval::functions {
 // object '{}' has no attribute '{}'" when the type's values have no method of that name.
 Result<Value> type_method(const Value& type, Symbol name);
 
+// True for the kinds whose values have no hash (mutable containers, slices): their type's and
+// their own __hash__ is None.
+bool is_unhashable_kind(Kind kind);
+
 // True when the builtin type `type` has methods of its own (int, str, list, ...).
 bool has_type_methods(const Value& type);
 
