@@ -82,6 +82,8 @@ Result<void> assign_items(Frame& f, Span<Expr*> targets, const Value* items) {
     return {};
 }
 
+} // namespace
+
 EvalError not_enough_values(std::size_t t, std::size_t n) {
     return value_error(fill("not enough values to unpack (expected {}, got {})", t, n));
 }
@@ -89,6 +91,13 @@ EvalError not_enough_values(std::size_t t, std::size_t n) {
 EvalError too_many_values(std::size_t t) {
     return value_error(fill("too many values to unpack (expected {})", t));
 }
+
+EvalError cannot_unpack(const Value& v) {
+    return EvalError::error(error::ErrorKind::TypeError,
+                            fill("cannot unpack non-iterable {} object", value::type_name(v)));
+}
+
+namespace {
 
 // Unpacks `v` into the elements of a tuple or list target, with at most one starred element.
 // Without a starred element at most one item more than the targets is pulled, as CPython
@@ -99,9 +108,7 @@ Result<void> unpack(Frame& f, Span<Expr*> targets, const Value& v) {
         if (targets[i]->kind == ExprKind::Starred) star = i;
     }
     auto walk = Walk::start(v);
-    if (!walk)
-        return fail(error::ErrorKind::TypeError,
-                    fill("cannot unpack non-iterable {} object", value::type_name(v)));
+    if (!walk) return fail(cannot_unpack(v));
     const std::size_t t = targets.size;
     Value item;
     if (star < 0 && t <= INLINE_UNPACK) {

@@ -37,6 +37,11 @@ Result<void> delete_attribute(const Value& object, Symbol name);
 // Binds `v` to an assignment target (names, attributes, subscripts, unpacking).
 Result<void> assign_target(Frame& f, const ast::Expr* target, Value v);
 Result<void> delete_target(Frame& f, const ast::Expr* target);
+// The errors of unpacking into `t` targets: `n` items were too few, there were more than `t`, or
+// the value `v` cannot be iterated.
+EvalError not_enough_values(std::size_t t, std::size_t n);
+EvalError too_many_values(std::size_t t);
+EvalError cannot_unpack(const Value& v);
 // `target: annotation [= value]`.
 Result<void> eval_ann_assign(Frame& f, const ast::AnnAssign* a);
 // The value an annotation records: the annotation evaluated, or its text under

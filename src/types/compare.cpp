@@ -18,6 +18,7 @@
 #include "objects/value_equal.hpp"
 #include "objects/value_hooks.hpp"
 #include "runtime/memory.hpp"
+#include "text/unicode.hpp"
 #include "types/support.hpp"
 
 namespace quorvane::types {
@@ -74,9 +75,25 @@ bool same_sequence_kind(const Value& a, const Value& b) {
            (k == Kind::List || k == Kind::Tuple || k == Kind::Array || k == Kind::Deque);
 }
 
+// A unit of a 'u' array as the platform's signed 4-byte wchar_t holds it: a unit that is no
+// character is kept as its int.
+std::int32_t wide_unit(const Value& item) {
+    if (item.is(Kind::Int)) return static_cast<std::int32_t>(item.int_value());
+    std::size_t pos = 0;
+    return static_cast<std::int32_t>(unicode::decode(value::str_view(item), pos));
+}
+
 Result<bool> sequence_order(CompareOp op, const Value& a, const Value& b) {
     const std::vector<Value> x = sequence_items(a), y = sequence_items(b);
     const std::size_t n = std::min(x.size(), y.size());
+    // Two 'u' arrays compare their raw units, as CPython compares their buffers.
+    if (a.is(Kind::Array) && value::array_typecode(a) == 'u' && value::array_typecode(b) == 'u') {
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::int32_t p = wide_unit(x[i]), q = wide_unit(y[i]);
+            if (p != q) return apply(op, (p > q) - (p < q));
+        }
+        return apply(op, (x.size() > y.size()) - (x.size() < y.size()));
+    }
     for (std::size_t i = 0; i < n; ++i) {
         if (!QV_TRY(element_equal(x[i], y[i]))) return element_order(op, x[i], y[i]);
     }

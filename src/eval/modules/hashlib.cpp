@@ -35,13 +35,15 @@ Result<Value> new_digest(std::string_view algorithm, const Value* data) {
     return value::make_hash_digest(std::string(algorithm), QV_TRY(digest_input(data)));
 }
 
+// The constructors are named after OpenSSL's ("openssl_md5"), as CPython's are.
+constexpr std::string_view CONSTRUCTORS[] = {
+    "openssl_md5",      "openssl_sha1",     "openssl_sha224",    "openssl_sha256",
+    "openssl_sha384",   "openssl_sha512",   "openssl_sha3_224",  "openssl_sha3_256",
+    "openssl_sha3_384", "openssl_sha3_512", "openssl_shake_128", "openssl_shake_256"};
+
 template <std::size_t I>
 Result<Value> named_digest(const Args& args) {
-    static constexpr std::string_view NAMES[] = {
-        "openssl_md5",      "openssl_sha1",     "openssl_sha224",    "openssl_sha256",
-        "openssl_sha384",   "openssl_sha512",   "openssl_sha3_224",  "openssl_sha3_256",
-        "openssl_sha3_384", "openssl_sha3_512", "openssl_shake_128", "openssl_shake_256"};
-    static constexpr Signature DIGEST{NAMES[I], "string=b'', *, usedforsecurity=True",
+    static constexpr Signature DIGEST{CONSTRUCTORS[I], "string=b'', *, usedforsecurity=True",
                                       Wording::Keywords};
     const Bound<2> out = QV_TRY(bind<2>(DIGEST, args));
     return new_digest(ALGORITHMS[I], out[0]);
@@ -147,7 +149,8 @@ Result<Value> pbkdf2_hmac(const Args& args) {
         return value::raise_error(Exc::OverflowError, "iteration value is too great.");
     const auto name = functions::methods::digest_name(hash_name);
     if (!name)
-        return value::raise_error(Exc::ValueError, "[digital envelope routines] unsupported");
+        return value::raise_error(Exc::UnsupportedDigestmodError,
+                                  "[digital envelope routines] unsupported");
     Hmac hmac(openssl_name(*name), password);
     if (!hmac.ok())
         return value::raise_error(Exc::ValueError, "[digital envelope routines] unsupported");
@@ -184,7 +187,28 @@ Result<Value> pbkdf2_hmac(const Args& args) {
     return value::make_bytes(key);
 }
 
+constexpr Function HASHLIB_FUNCTIONS[] = {
+    {{"hashlib", "openssl_md5"}, named_digest<0>, {}, true},
+    {{"hashlib", "openssl_sha1"}, named_digest<1>, {}, true},
+    {{"hashlib", "openssl_sha224"}, named_digest<2>, {}, true},
+    {{"hashlib", "openssl_sha256"}, named_digest<3>, {}, true},
+    {{"hashlib", "openssl_sha384"}, named_digest<4>, {}, true},
+    {{"hashlib", "openssl_sha512"}, named_digest<5>, {}, true},
+    {{"hashlib", "openssl_sha3_224"}, named_digest<6>, {}, true},
+    {{"hashlib", "openssl_sha3_256"}, named_digest<7>, {}, true},
+    {{"hashlib", "openssl_sha3_384"}, named_digest<8>, {}, true},
+    {{"hashlib", "openssl_sha3_512"}, named_digest<9>, {}, true},
+    {{"hashlib", "openssl_shake_128"}, named_digest<10>, {}, true},
+    {{"hashlib", "openssl_shake_256"}, named_digest<11>, {}, true},
+    {{"hashlib", "blake2b"}, blake2_digest<blake2::Variant::B>},
+    {{"hashlib", "blake2s"}, blake2_digest<blake2::Variant::S>},
+    {{"hashlib", "new"}, hashlib_new},
+    {{"hashlib", "pbkdf2_hmac"}, pbkdf2_hmac},
+};
+
 Result<std::optional<Value>> hashlib_constant(std::string_view name) {
+    for (std::size_t i = 0; i < std::size(ALGORITHMS); ++i)
+        if (name == ALGORITHMS[i]) return function_value(HASHLIB_FUNCTIONS[i]);
     static constexpr std::string_view GUARANTEED[] = {
         "blake2b",  "blake2s",  "md5",      "sha1",     "sha224", "sha256",    "sha384",
         "sha3_224", "sha3_256", "sha3_384", "sha3_512", "sha512", "shake_128", "shake_256"};
@@ -209,25 +233,6 @@ Result<std::optional<Value>> hashlib_constant(std::string_view name) {
     }
     return value::make_set_from(Kind::Set, names);
 }
-
-constexpr Function HASHLIB_FUNCTIONS[] = {
-    {{"hashlib", "md5"}, named_digest<0>},
-    {{"hashlib", "sha1"}, named_digest<1>},
-    {{"hashlib", "sha224"}, named_digest<2>},
-    {{"hashlib", "sha256"}, named_digest<3>},
-    {{"hashlib", "sha384"}, named_digest<4>},
-    {{"hashlib", "sha512"}, named_digest<5>},
-    {{"hashlib", "sha3_224"}, named_digest<6>},
-    {{"hashlib", "sha3_256"}, named_digest<7>},
-    {{"hashlib", "sha3_384"}, named_digest<8>},
-    {{"hashlib", "sha3_512"}, named_digest<9>},
-    {{"hashlib", "shake_128"}, named_digest<10>},
-    {{"hashlib", "shake_256"}, named_digest<11>},
-    {{"hashlib", "blake2b"}, blake2_digest<blake2::Variant::B>},
-    {{"hashlib", "blake2s"}, blake2_digest<blake2::Variant::S>},
-    {{"hashlib", "new"}, hashlib_new},
-    {{"hashlib", "pbkdf2_hmac"}, pbkdf2_hmac},
-};
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "eval/exception_types.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/methods/str_text.hpp"
+#include "eval/internal.hpp"
 #include "eval/iterate.hpp"
 #include "eval/modules/modules.hpp"
 #include "eval/operators.hpp"
@@ -331,12 +332,26 @@ Result<Value> dumps(const Args& args) {
         o.item_separator = ",";
     }
     if (out[7] && !out[7]->is_none()) {
-        std::vector<Value> pair = QV_TRY(collect(*out[7]));
+        // Unpacked as `item_separator, key_separator = separators`; the encoder takes the two
+        // texts as its arguments 6 and 5 and checks them unless a lone str is written.
+        auto walk = Walk::start(*out[7]);
+        if (!walk) return fail(cannot_unpack(*out[7]));
+        Value pair[2];
+        std::size_t n = 0;
+        Value extra;
+        while (n < 2 && QV_TRY(walk->next(pair[n]))) ++n;
+        if (n < 2) return fail(not_enough_values(2, n));
+        if (QV_TRY(walk->next(extra))) return fail(too_many_values(2));
         for (Value& text : pair) text = without_body(text);
-        if (pair.size() != 2 || !pair[0].is(Kind::String) || !pair[1].is(Kind::String))
-            return value::raise_error(Exc::TypeError, "separators must be a pair of strings");
-        o.item_separator = std::string(value::name_text(pair[0]));
-        o.key_separator = std::string(value::name_text(pair[1]));
+        if (!without_body(*out[0]).is(Kind::String)) {
+            for (const auto& [text, position] : {std::pair{&pair[1], 5}, std::pair{&pair[0], 6}})
+                if (!text->is(Kind::String))
+                    return value::raise_error(Exc::TypeError,
+                                              fill("make_encoder() argument {} must be str, not {}",
+                                                   position, value::type_name(*text)));
+        }
+        if (pair[0].is(Kind::String)) o.item_separator = std::string(value::name_text(pair[0]));
+        if (pair[1].is(Kind::String)) o.key_separator = std::string(value::name_text(pair[1]));
     }
     if (out[8]) o.default_fn = *out[8];
     std::string text;

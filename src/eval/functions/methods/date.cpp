@@ -2,10 +2,13 @@
 // module answers them. There is no clock and no local time zone: a naive value reads as UTC.
 #include "eval/api/core.hpp"
 #include "eval/builtin_bases.hpp"
+#include "eval/functions/call.hpp"
 #include "eval/functions/methods/method_table.hpp"
 #include "eval/functions/methods/predefined_record.hpp"
 #include "eval/modules/datetime_fields.hpp"
+#include "eval/modules/library_source.hpp"
 #include "numeric/bigint.hpp"
+#include "objects/class_object.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/str_object.hpp"
 #include "runtime/symbol_names.hpp"
@@ -120,12 +123,46 @@ Result<Value> dt_toordinal(const Value& self, const Args& args) {
     return Value::from_int(value::days_from_civil(fields(self).date));
 }
 
+// datetime.IsoCalendarDate: a tuple with its items named, no named tuple (no _fields or
+// _asdict); pickled as the plain tuple it holds.
+constexpr std::string_view ISO_CALENDAR_DATE = R"py(
+class IsoCalendarDate(tuple):
+    __module__ = 'datetime'
+    __slots__ = ()
+
+    def __new__(cls, year, week, weekday):
+        return super().__new__(cls, (year, week, weekday))
+
+    @property
+    def year(self):
+        return self[0]
+
+    @property
+    def week(self):
+        return self[1]
+
+    @property
+    def weekday(self):
+        return self[2]
+
+    def __reduce__(self):
+        return (tuple, (tuple(self),))
+
+    def __repr__(self):
+        return f'datetime.IsoCalendarDate(year={self[0]}, week={self[1]}, weekday={self[2]})'
+)py";
+
 Result<Value> dt_isocalendar(const Value& self, const Args& args) {
     QV_TRY(no_arguments(self, "isocalendar", args));
     const value::IsoWeekDate iso = value::iso_calendar(fields(self).date);
-    return make_predefined("datetime.IsoCalendarDate", {{"year", Value::from_int(iso.year)},
-                                                        {"week", Value::from_int(iso.week)},
-                                                        {"weekday", Value::from_int(iso.weekday)}});
+    static constexpr std::string_view DOTTED = "datetime.IsoCalendarDate";
+    const Value cls =
+        QV_TRY(modules::library_definition(DOTTED, "IsoCalendarDate", ISO_CALENDAR_DATE));
+    // Messages name the class as CPython's type names it, by module and class.
+    cls.as<value::ClassObject>()->name = DOTTED;
+    const Value items[] = {Value::from_int(iso.year), Value::from_int(iso.week),
+                           Value::from_int(iso.weekday)};
+    return call_value(cls, Args{items, {}});
 }
 
 // The time.struct_time of these fields.

@@ -25,7 +25,6 @@ const PredefinedClass PREDEFINED_CLASSES[] = {
      "time",
      {"tm_year", "tm_mon", "tm_mday", "tm_hour", "tm_min", "tm_sec", "tm_wday", "tm_yday",
       "tm_isdst"}},
-    {"datetime.IsoCalendarDate", "datetime", {"year", "week", "weekday"}},
     {"CacheInfo", "functools", {"hits", "misses", "maxsize", "currsize"}},
     {"DecimalTuple", "decimal", {"sign", "digits", "exponent"}},
 };

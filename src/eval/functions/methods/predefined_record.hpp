@@ -1,5 +1,5 @@
 // Results that are instances of the interpreter's predefined named-tuple classes
-// ("DecimalTuple", "datetime.IsoCalendarDate", "time.struct_time", "CacheInfo"), made by the
+// ("DecimalTuple", "time.struct_time", "CacheInfo"), made by the
 // named-tuple builder on first use; the values are given in the order of the class's fields.
 #pragma once
 
