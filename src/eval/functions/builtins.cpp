@@ -160,6 +160,16 @@ bool is_text_like(const Value& v) {
     return v.is(Kind::String) || v.is(Kind::Bytes) || v.is(Kind::ByteArray);
 }
 
+// The value of a member of an int, IntFlag or float enum, which int() and float() convert as
+// that value; nothing for other members.
+const Value* numeric_member_value(const Value& member) {
+    const auto* m = member.as<value::EnumMemberObject>();
+    const bool numeric = m->enum_kind == value::EnumKind::Int ||
+                         m->enum_kind == value::EnumKind::IntFlag ||
+                         m->enum_kind == value::EnumKind::Float;
+    return numeric ? &m->value : nullptr;
+}
+
 Result<Value> b_int(const Args& args) {
     static constexpr Signature INT{"int", "x=0, /, base=10", Wording::Keywords};
     const auto [given, base_value] = QV_TRY(bind<2>(INT, args));
@@ -201,16 +211,10 @@ Result<Value> b_int(const Args& args) {
     case Kind::Instance:
         if (auto r = QV_TRY(user_int(v))) return std::move(*r);
         break;
-    case Kind::EnumMember: {
+    case Kind::EnumMember:
         // IntEnum and IntFlag members are ints; members of float enums convert as floats.
-        const auto* m = v.as<value::EnumMemberObject>();
-        if (m->enum_kind == value::EnumKind::Int || m->enum_kind == value::EnumKind::IntFlag ||
-            m->enum_kind == value::EnumKind::Float) {
-            const Value inner[] = {m->value};
-            return b_int(Args{inner, {}});
-        }
+        if (const Value* inner = numeric_member_value(v)) return b_int(Args{{inner, 1}, {}});
         break;
-    }
     default: break;
     }
     return raise_error(Exc::TypeError, fill("int() argument must be a string, a bytes-like object "
@@ -254,16 +258,10 @@ Result<Value> b_float(const Args& args) {
     case Kind::Instance:
         if (auto r = QV_TRY(user_float(v))) return std::move(*r);
         break;
-    case Kind::EnumMember: {
+    case Kind::EnumMember:
         // Members of int and float enums convert as their values.
-        const auto* m = v.as<value::EnumMemberObject>();
-        if (m->enum_kind == value::EnumKind::Int || m->enum_kind == value::EnumKind::IntFlag ||
-            m->enum_kind == value::EnumKind::Float) {
-            const Value inner[] = {m->value};
-            return b_float(Args{inner, {}});
-        }
+        if (const Value* inner = numeric_member_value(v)) return b_float(Args{{inner, 1}, {}});
         break;
-    }
     default: break;
     }
     return raise_error(Exc::TypeError, fill("float() argument must be a string or a real number, "
