@@ -14,6 +14,7 @@
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
 #include "parser/ast.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/symbol_names.hpp"
 #include "security/validator.hpp"
 
@@ -233,12 +234,16 @@ namespace {
         ast::AttributeCache::Way& cache = cache_for(inst, site);
         if (cache.write == WRITE_UNKNOWN) cache.write = write_shape(inst.cls, site->attr);
         if (cache.write == WRITE_OWN) {
-            // Rebinding to a value of the same charge needs no accounting.
-            if (Value* old = own_attribute(inst, site->attr, cache); old && same_charge(*old, v)) {
+            if (Value* old = own_attribute(inst, site->attr, cache)) {
+                // Rebinding to a value of the same charge needs no accounting.
+                if (!same_charge(*old, v))
+                    QV_TRY(value::recharge_object(
+                        &inst, static_cast<std::int64_t>(value::inline_size(v)) -
+                                   static_cast<std::int64_t>(value::inline_size(*old))));
                 const Value previous = std::exchange(*old, std::move(v));
                 return {};
             }
-            return value::instance_set_attr(inst, site->attr, std::move(v));
+            return value::instance_add_attr(inst, site->attr, std::move(v));
         }
     }
     return set_attribute(object, site->attr, symbol_text(site->attr), std::move(v));
