@@ -100,6 +100,7 @@ Result<Value> class_iteration(const Value& cls);
 Result<std::int64_t> class_length(const Value& cls);
 Result<Value> enum_member_attribute(const Value& member, Symbol name);
 Result<void> enum_member_set_attribute(const Value& member, Symbol name, Value v);
+Result<void> enum_member_delete_attribute(const Value& member, Symbol name);
 // AttributeError for rebinding or deleting a member of an enum class; nothing for other names.
 Result<void> check_enum_rebinding(const Value& cls, Symbol name, bool deleting);
 // Calling a class: the metaclass __call__, else type.__call__ (`type_call`).

@@ -364,6 +364,7 @@ Result<void> delete_attribute(const Value& object, Symbol name) {
         break;
     }
     case Kind::Instance: return instance_delete_attribute(object, name);
+    case Kind::EnumMember: return enum_member_delete_attribute(object, name);
     case Kind::Class: return class_remove_attribute(object, name);
     case Kind::Exception: break;
     default: return fail(attribute_write_refusal(object, name));
