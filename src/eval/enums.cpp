@@ -483,8 +483,12 @@ Result<Value> enum_member_attribute(const Value& member, Symbol name) {
     // Members of str, int and float enums have the methods of their values.
     if (!r && is_attribute_error(r.error()) &&
         (m->enum_kind == EnumKind::Str || m->enum_kind == EnumKind::Int ||
-         m->enum_kind == EnumKind::IntFlag || m->enum_kind == EnumKind::Float))
-        return get_attribute(m->value, name);
+         m->enum_kind == EnumKind::IntFlag || m->enum_kind == EnumKind::Float)) {
+        // A name the value lacks too is missing on the member's own class.
+        Result<Value> own = get_attribute(m->value, name);
+        if (own || !is_attribute_error(own.error())) return own;
+        return r;
+    }
     if (!r && is_attribute_error(r.error()) && name == SYM___hash__)
         return value::make_bound_method(member, modules::function_value(MEMBER_HASH), "__hash__");
     return r;

@@ -24,6 +24,7 @@
 #include "objects/class_object.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/descriptor_objects.hpp"
+#include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/function_object.hpp"
 #include "objects/list_body.hpp"
@@ -100,6 +101,17 @@ Result<Value> default_new(const Value& cls, const Args& args) {
         if (!name.is(Kind::String) || !bases.is(Kind::Tuple) || !ns.is(Kind::Dict))
             return value::raise_error(Exc::TypeError, "type.__new__() argument types must be "
                                                       "(str, tuple, dict)");
+        // ABCMeta's __new__ is abc's code: the class it makes without a __module__ of its
+        // own is abc's, as type.__new__ reads the module of its caller.
+        if (is_abc_metaclass(cls)) {
+            const Value key = QV_TRY(value::make_str("__module__"));
+            if (!QV_TRY(value::dict_find(*value::dict_body(ns), key))) {
+                Value own = QV_TRY(functions::call_method(ns, SYM_copy, {}));
+                QV_TRY(
+                    value::dict_set(*value::dict_body(own), key, QV_TRY(value::make_str("abc"))));
+                return create_class_from_dict(cls, name, bases, own, Args{{}, args.keywords});
+            }
+        }
         return create_class_from_dict(cls, name, bases, ns, Args{{}, args.keywords});
     }
     // A member in the making, which the enum class's __new__ gives its _value_.

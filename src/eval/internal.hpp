@@ -85,6 +85,8 @@ Result<Value> create_class_from_dict(const Value& metaclass, const Value& name, 
 // `is_module_class` tells whether `v` is that class.
 Result<Value> module_class(std::string_view dotted);
 bool is_module_class(const Value& v, std::string_view dotted);
+// True for abc.ABCMeta and the metaclasses deriving from it.
+bool is_abc_metaclass(const Value& cls);
 // The module class whose value `v` is (collections.deque for a deque, itertools.count for a
 // count iterator, `type` for a module class itself); nothing for other values.
 Result<std::optional<Value>> module_class_of(const Value& v);
