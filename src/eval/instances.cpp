@@ -22,6 +22,7 @@
 #include "eval/modules/module.hpp"
 #include "eval/object_reduce.hpp"
 #include "eval/property.hpp"
+#include "eval/protocol_table.hpp"
 #include "objects/class_object.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -586,7 +587,8 @@ Result<bool> user_text(std::string& out, const Value& v, Symbol method, std::str
     if (!v.is(Kind::Instance) && !v.is(Kind::Class) && !v.is(Kind::EnumMember) &&
         !(v.is(Kind::Exception) && value::user_class_of(v)))
         return false;
-    const Value* m = find_special(v, method);
+    const Value* m =
+        value_dunder(v, method == SYM___repr__ ? value::DUNDER_REPR : value::DUNDER_STR);
     if (!m) return false;
     Value r = QV_TRY(call_special(v, Value(*m), method, Args{}));
     if (!r.is(Kind::String))
