@@ -247,6 +247,56 @@ Result<Value> await_value(Frame& f, const Value& v) {
     }
 }
 
+AwaitedCall::~AwaitedCall() {
+    if (!fn_) return;
+    give_back_slots(std::move(slots_), fn_->code->local_count);
+    if (heap_) heap_->credit(charge_);
+}
+
+bool AwaitedCall::open(const Value& callee, std::uint32_t given) {
+    if (!callee.is(Kind::Function)) return false;
+    auto& fn = *callee.as<value::FunctionObject>();
+    if (!fn.is_async || fn.is_generator) return false;
+    const FunctionCode& code = *fn.code;
+    const std::size_t P = code.positional_count;
+    const std::size_t first_default = P - std::min<std::size_t>(P, fn.defaults.size());
+    if (!code.plain_positional || given > P || given < first_default) return false;
+    fn_ = &fn;
+    function_ = callee;
+    slots_ = take_slots(code.local_count);
+    return true;
+}
+
+Result<void> AwaitedCall::bind(state::InterpreterState& s) {
+    const value::FunctionObject& fn = *fn_;
+    const FunctionCode& code = *fn.code;
+    const std::size_t P = code.positional_count;
+    const std::size_t first_default = P - std::min<std::size_t>(P, fn.defaults.size());
+    for (std::size_t i = count_; i < P; ++i) slots_[i] = fn.defaults[i - first_default];
+    std::fill(slots_.get() + P, slots_.get() + code.local_count, unbound_slot());
+    // What make_coroutine charges for a call bound in its slots.
+    const std::uint64_t cost =
+        COROUTINE_BASE + 16 * count_ + generator_object_charge() + generator_slots_charge(fn);
+    QV_TRY(value::charge_new(cost));
+    heap_ = value::current_heap();
+    charge_ = cost;
+    ++s.next_generator_id;
+    return {};
+}
+
+Result<Value> AwaitedCall::run(Frame& f) {
+    state::InterpreterState& s = *f.state;
+    value::FunctionObject& fn = *fn_;
+    const std::uint64_t slots = generator_slots_charge(fn);
+    if (heap_) heap_->credit(slots);
+    charge_ -= slots;
+    const std::uint32_t saved = QV_TRY(s.enter_call());
+    auto r = grow_stack(s.stack_window,
+                        [&] { return run_bound_body(fn, slots_.get(), nullptr, f.generator); });
+    s.leave_call(saved);
+    return r;
+}
+
 Result<Value> eval_await(Frame& f, const ast::Await* a) {
     Value v = QV_TRY(eval_expr(f, a->value));
     return await_value(f, v);
