@@ -79,9 +79,9 @@ Result<std::optional<Value>> named_tuple_field(const Value& instance, const Valu
 
 // The qualified name of a generator's or coroutine's code, as its repr shows it.
 std::string_view code_qualname(const Value& v) {
-    if (v.is(Kind::Generator)) return v.as<value::GeneratorObject>()->qualname;
+    if (v.is(Kind::Generator)) return v.as<value::GeneratorObject>()->qualname();
     if (v.is(Kind::AsyncGenerator))
-        return v.as<value::AsyncGeneratorObject>()->body.as<value::GeneratorObject>()->qualname;
+        return v.as<value::AsyncGeneratorObject>()->body.as<value::GeneratorObject>()->qualname();
     const Value& f = v.as<value::CoroutineObject>()->function;
     return f.is_object() ? std::string_view(f.as<value::FunctionObject>()->qualname) : "";
 }
