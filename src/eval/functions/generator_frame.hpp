@@ -41,6 +41,9 @@ struct ExpressionFrame {
 // the run that made it: a body may be resumed in a later run, on another thread.
 struct GeneratorFrame {
     explicit GeneratorFrame(state::InterpreterState& s);
+    // Their memory is kept for reuse (generator_blocks.cpp), as a generator's.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
     state::InterpreterState* state;
     // What a step of a `yield from` chain reads at each level it passes over, kept together.
@@ -72,7 +75,7 @@ struct GeneratorFrame {
     // without a stack of its own too: each step runs its body as a call from where it stopped,
     // which `levels` keep (eval/functions/resumable_body.hpp).
     const eval::functions::ResumableBody* resumable = nullptr;
-    std::unique_ptr<eval::functions::ResumeLevel[]> levels;
+    eval::functions::ResumeLevels levels;
     // Stopped at a yield of that form, inside its body.
     bool inside = false;
     // Once a step passing over this level has ended the generator it waits on, how that ended

@@ -725,7 +725,7 @@ compiled::Truth run_resumable(GeneratorFrame& g, bool throwing, Value& message, 
                               Value& returned) {
     Frame frame = internal::frame_of(g);
     if (!g.levels) [[unlikely]]
-        g.levels = std::make_unique<ResumeLevel[]>(g.resumable->depth);
+        g.levels = make_levels(g.resumable->depth);
     Step st{frame, *g.state, g, out, returned, g.inside, throwing, message};
     Outcome exit = run_block(st, g.resumable->body, 0);
     g.inside = exit && *exit == Exit::Yield;
