@@ -145,6 +145,33 @@ Result<bool> step_expression(GeneratorFrame& g, Value& out) {
     }
 }
 
+// The same step for a compiled generator expression of one clause, the shape of most.
+Result<bool> step_one_clause(GeneratorFrame& g, Value& out) {
+    value::ExpressionFrame& x = *g.expression;
+    Frame& f = x.comprehension.frame;
+    const ExpressionNodes& nodes = *x.nodes;
+    const compiled::Clause& c = nodes.clauses[0];
+    state::InterpreterState& s = *f.state;
+    Walk& walk = *x.first;
+    Value item;
+    for (;;) {
+        if (!QV_TRY(walk.next(item))) return false;
+        QV_TRY(s.increment_ops());
+        if (!s.unreachable_generators.empty()) [[unlikely]]
+            close_unreachable_generators(s);
+        if (c.local_target)
+            f.locals[c.slot] = std::move(item);
+        else
+            QV_TRY(assign_target(f, c.g->target, std::move(item)));
+        bool keep = true;
+        for (std::uint32_t k = 0; keep && k < c.g->ifs.size; ++k)
+            keep = QV_TRY(compiled::run_test(f, c.ifs[k]));
+        if (!keep) continue;
+        out = QV_TRY(compiled::run(f, nodes.element));
+        return true;
+    }
+}
+
 bool executing(const GeneratorFrame& g) {
     return g.running || g.fiber.state() == Fiber::State::Running;
 }
@@ -242,7 +269,9 @@ Result<bool> ended(GeneratorObject& obj, Result<Value> outcome, Value* returned)
     const std::uint32_t saved = QV_TRY(s.enter_call());
     g.running = true;
     // Generators stepping one another nest native frames as deep as the call limit lets them.
-    Result<bool> stepped = grow_stack(s.stack_window, [&] { return step_expression(g, out); });
+    Result<bool> stepped = grow_stack(s.stack_window, [&] {
+        return g.expression->one_clause ? step_one_clause(g, out) : step_expression(g, out);
+    });
     g.running = false;
     s.leave_call(saved);
     if (!stepped) return ended(obj, fail(std::move(stepped).error()), returned);
@@ -622,6 +651,7 @@ Result<Value> start_expression(Frame& f, const ast::GeneratorExp* g, const Expre
     inner.tree = &x.tree;
     inner.generator = frame.get();
     frame->stackless = !code.awaits;
+    x.one_clause = frame->stackless && nodes && g->generators.size == 1;
     if (frame->stackless && g->generators.size > 1)
         x.walks = std::make_unique<std::optional<Walk>[]>(g->generators.size - 1);
     GeneratorObject* obj = QV_TRY(register_generator(
