@@ -10,6 +10,7 @@
 #include "eval/comprehensions.hpp"
 #include "eval/frame.hpp"
 #include "eval/functions/resumable_body.hpp"
+#include "eval/functions/slot_arrays.hpp"
 #include "eval/iterate.hpp"
 #include "objects/generator_object.hpp"
 #include "runtime/fiber.hpp"
@@ -65,7 +66,7 @@ struct GeneratorFrame {
     // A generator function's call: the function (which keeps its syntax tree and code alive)
     // and the slots and cells of the call.
     Value function;
-    std::unique_ptr<Value[]> locals;
+    eval::functions::SlotArray locals;
     std::unique_ptr<Ref<CellObject>[]> cells;
     // A generator expression's part (its frame, its walks), in the same block
     // (ExpressionGeneratorFrame); most generators have none.

@@ -582,7 +582,7 @@ Result<Value> make_generator(value::FunctionObject& fn, const Args& args) {
     const FunctionCode& code = *fn.code;
     auto frame = std::make_unique<GeneratorFrame>(s);
     frame->function = Value::share(fn.lambda ? Kind::Lambda : Kind::Function, &fn);
-    frame->locals = std::make_unique<Value[]>(code.local_count);
+    frame->locals = SlotArray(take_slots(code.local_count), code.local_count);
     Value* locals = frame->locals.get();
     // The common call binds its positional arguments straight into the first slots, as a plain
     // function's call does; any other goes through the full binding.
@@ -619,7 +619,7 @@ Result<Value> make_bound_generator(value::FunctionObject& fn, std::unique_ptr<Va
     state::InterpreterState& s = state::current();
     auto frame = std::make_unique<GeneratorFrame>(s);
     frame->function = Value::share(fn.lambda ? Kind::Lambda : Kind::Function, &fn);
-    frame->locals = std::move(locals);
+    frame->locals = SlotArray(std::move(locals), fn.code->local_count);
     frame->cells = std::move(cells);
     GeneratorObject* obj = QV_TRY(register_generator(
         s, frame.release(), generator_name(fn), fn.code->local_count + fn.code->cell_count, id));
