@@ -258,10 +258,24 @@ private:
 };
 
 Leaf leaf_of(const ast::Expr* e);
+// As leaf_of, a module variable's name a leaf too: the operands an operation on two leaves
+// reads in place.
+Leaf operand_leaf(const ast::Expr* e);
+
+// The operand of such an operation: a local slot (perhaps unbound), a bound module variable
+// (null when unbound), or the inline constant; `right` for the second operand.
+template <Leaf L>
+[[gnu::always_inline]] inline const Value* leaf_operand(Frame& f, const ENode& n, bool right) {
+    const std::uint32_t slot = right ? n.slot2 : n.slot;
+    if constexpr (L == Leaf::Local) return &f.locals[slot];
+    if constexpr (L == Leaf::Global) return globals_of(f).find(Symbol{slot});
+    return &n.k;
+}
 // Whether evaluating `e` may rebind a local slot of the running frame: only `:=` can, or a
 // suspension (yield, await) that lets other code run before the frame goes on.
 bool may_rebind_locals(const ast::Expr* e);
-// The slot or constant of a leaf, into the operand fields of `n` (left or right).
+// The slot, module variable or constant of a leaf, into the operand fields of `n` (left or
+// right).
 void set_leaf(ENode& n, const ast::Expr* e, bool right);
 // The inline value of a literal of kind None, bool, int or float; false for the others.
 bool inline_constant(const ast::Constant* c, Value& out);
