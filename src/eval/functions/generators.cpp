@@ -852,8 +852,10 @@ Result<std::optional<Value>> delegate_of(const Value& source) {
         if (std::optional<Value> iter = find_dunder(source, SYM___iter__);
             iter && iter->is(Kind::Function) && iter->as<value::FunctionObject>()->is_generator &&
             !iter->as<value::FunctionObject>()->is_async) {
-            Value generator = QV_TRY(call_dunder(*iter, source, {}));
-            if (generator.is(Kind::Generator)) return std::optional<Value>(std::move(generator));
+            // The call makes the generator and runs nothing, as calling it would.
+            Value generator =
+                QV_TRY(make_generator(*iter->as<value::FunctionObject>(), Args{{&source, 1}, {}}));
+            return std::optional<Value>(std::move(generator));
         }
     }
     return std::optional<Value>();
