@@ -1,5 +1,6 @@
 #include "eval/functions/slot_arrays.hpp"
 
+#include <utility>
 #include <vector>
 
 namespace quorvane::eval::functions {
@@ -11,23 +12,48 @@ namespace {
 constexpr std::uint32_t SPARE_SLOTS_UP_TO = 8;
 constexpr std::uint32_t SPARES_PER_SIZE = 32;
 
-thread_local std::vector<std::unique_ptr<Value[]>> spare_slots[SPARE_SLOTS_UP_TO + 1];
+struct SpareSlots {
+    std::vector<std::unique_ptr<Value[]>> arrays[SPARE_SLOTS_UP_TO + 1];
+};
+
+// Made at the first use on a thread and freed as it ends; an array given back after that is
+// simply freed.
+thread_local SpareSlots* spares = nullptr;
+thread_local bool thread_ended = false;
+
+struct SparesOwner {
+    ~SparesOwner() {
+        thread_ended = true;
+        delete std::exchange(spares, nullptr);
+    }
+};
+
+SpareSlots* thread_spares() {
+    if (spares || thread_ended) [[likely]]
+        return spares;
+    static thread_local SparesOwner owner;
+    spares = new SpareSlots();
+    return spares;
+}
 
 } // namespace
 
 std::unique_ptr<Value[]> take_slots(std::uint32_t count) {
-    if (count <= SPARE_SLOTS_UP_TO && !spare_slots[count].empty()) {
-        std::unique_ptr<Value[]> slots = std::move(spare_slots[count].back());
-        spare_slots[count].pop_back();
-        return slots;
+    if (count <= SPARE_SLOTS_UP_TO) {
+        if (SpareSlots* t = thread_spares(); t && !t->arrays[count].empty()) {
+            std::unique_ptr<Value[]> slots = std::move(t->arrays[count].back());
+            t->arrays[count].pop_back();
+            return slots;
+        }
     }
     return std::make_unique<Value[]>(count);
 }
 
 void give_back_slots(std::unique_ptr<Value[]> slots, std::uint32_t count) {
     for (std::uint32_t i = count; i-- > 0;) slots[i] = Value();
-    if (count <= SPARE_SLOTS_UP_TO && spare_slots[count].size() < SPARES_PER_SIZE)
-        spare_slots[count].push_back(std::move(slots));
+    if (count > SPARE_SLOTS_UP_TO) return;
+    if (SpareSlots* t = thread_spares(); t && t->arrays[count].size() < SPARES_PER_SIZE)
+        t->arrays[count].push_back(std::move(slots));
 }
 
 } // namespace quorvane::eval::functions
