@@ -16,7 +16,12 @@ Result<Value> attribute(Frame& f, const ENode& n) {
         f, QV_NODE_BODY {
             Value holder;
             const Value* object = QV_TRY(read_operand(f, n.left, holder));
-            return site_get_attribute(*object, n.expr->as<Attribute>());
+            const Attribute* site = n.expr->as<Attribute>();
+            if (object->is(Kind::Instance)) [[likely]] {
+                if (const Value* v = site_own_attribute(*object->as<value::InstanceObject>(), site))
+                    return *v;
+            }
+            return site_get_attribute(*object, site);
         });
 }
 
