@@ -412,6 +412,13 @@ Result<Value> scanner_pattern(const Args& args) {
     return Value::adopt(Kind::RePattern, p);
 }
 
+// _match_pos(match, pos): a match just made, reporting `pos` as the position its search began.
+Result<Value> match_pos(const Args& args) {
+    args.positional[0].as<ReMatchObject>()->pos =
+        static_cast<std::uint64_t>(args.positional[1].int_value());
+    return args.positional[0];
+}
+
 // A group's value: its text, or None when it took no part in the match.
 Result<Value> group_value(const ReMatchObject& m, std::size_t i) {
     if (!m.groups[i]) return Value();
@@ -882,6 +889,7 @@ constexpr Function RE_FUNCTIONS[] = {
     {{"re", "escape"}, escape},
     {{"re", "purge"}, purge},
     {{"re", "_scanner_pattern"}, scanner_pattern, {}, true},
+    {{"re", "_match_pos"}, match_pos, {}, true},
     {{"re", "Pattern"}, no_instances<0>, "re.Pattern"},
     {{"re", "Match"}, no_instances<1>, "re.Match"},
 };

@@ -18,6 +18,8 @@ namespace {
 
 constexpr std::string_view SCANNER_SOURCE = R"py(
 def make_scanner():
+    from re import _match_pos
+
     class SRE_Scanner:
         def __init__(self, pattern, string, pos, endpos):
             n = len(string)
@@ -25,14 +27,17 @@ def make_scanner():
             endpos = min(max(endpos, 0), n)
             self.pattern = pattern
             self._string = string
+            self._start = pos
             self._pos = pos
             self._endpos = endpos
             self._advance = False
 
         def _next(self, m):
+            # The scanner's matches all report the position it started at.
             if m is not None:
                 self._advance = m.end() == self._pos
                 self._pos = m.end()
+                _match_pos(m, self._start)
             return m
 
         def _advanced(self, m, anchored):

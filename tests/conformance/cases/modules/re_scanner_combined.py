@@ -1,6 +1,6 @@
 # re.Scanner: the groups a callback's scanner.match numbers as CPython's combined pattern
 # does, the pattern of all phrases, and DEBUG's listings (of phrases, and of a pattern that
-# is read but does not compile).
+# is read but does not compile); the position a pattern scanner's matches report.
 import re
 def cb(scanner, token):
     m = scanner.match
@@ -13,7 +13,7 @@ print(s.lexicon[0][0])
 seen = []
 def cb(s, t):
     m = s.match
-    seen.append((t, m.lastindex, m.lastgroup, m.groups(), m.span(), m.re is s.scanner, m.endpos, m.string[:3], m.regs, m.group(0)))
+    seen.append((t, m.lastindex, m.lastgroup, m.groups(), m.span(), m.re is s.scanner, m.pos, m.endpos, m.string[:3], m.regs, m.group(0)))
     return t
 s = re.Scanner([(r"(a)(b)(c)?", cb), (r"(?P<n>\d)+", cb), (r"x", cb)], re.I)
 print(s.scan("abcAB1x2q"))
@@ -41,3 +41,7 @@ try:
     re.compile(r"(?<=a|bc)b", re.DEBUG)
 except re.error as e:
     print("error", e)
+sc = re.compile('a').scanner('xaaa', 1)
+m = sc.search(); print(m.pos, m.endpos, m.span()); m = sc.match(); print(m.pos, m.span())
+sc = re.compile('a').scanner('aaa', 0, 2); m=sc.match(); m=sc.match(); print(m.pos, m.endpos)
+sc = re.compile('a*').scanner('baa', 1); print([(m.pos, m.span()) for m in iter(sc.search, None)])
