@@ -36,26 +36,6 @@ namespace quorvane::value {
 
 namespace {
 
-bool can_hold_references(ObjType t) {
-    switch (t) {
-    case ObjType::Str:
-    case ObjType::BigInt:
-    case ObjType::Complex:
-    case ObjType::Bytes:
-    case ObjType::ByteArray:
-    case ObjType::StringIO:
-    case ObjType::Range:
-    case ObjType::LazyProxy:
-    case ObjType::Generator:      // its frame lives on its own stack, out of the collector's sight
-    case ObjType::AsyncGenerator: // it holds only its body, a generator
-    case ObjType::NamePair:
-    case ObjType::HashDigest:
-    case ObjType::Decimal:
-    case ObjType::Fraction: return false;
-    default: return true;
-    }
-}
-
 template <typename Visit>
 void visit_attrs(const AttrMap& m, Visit& visit) {
     for (const auto& entry : m.entries()) visit(entry.second);
@@ -488,24 +468,6 @@ void clear(Object* o, std::vector<Value>& out) {
 }
 
 } // namespace
-
-void Heap::enroll(Object* o) {
-    if (tag_ == 0) return;
-    o->heap_tag = tag_;
-    o->set_registry_index(objects_.size());
-    if (can_hold_references(o->type)) o->flags |= OBJ_TRAVERSED;
-    objects_.push_back(o);
-    if (++enrolled_since_collect_ >= collect_threshold_ && !collecting_) collect();
-}
-
-void Heap::withdraw(Object* o) {
-    const std::uint64_t i = o->registry_index();
-    Object* last = objects_.back();
-    objects_[i] = last;
-    last->set_registry_index(i);
-    objects_.pop_back();
-    o->heap_tag = 0;
-}
 
 std::size_t Heap::collect() {
     if (collecting_) return 0;
