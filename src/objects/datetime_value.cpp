@@ -285,9 +285,13 @@ Result<Value> new_timezone(std::int64_t offset_us, std::uint32_t zone_name) {
 Value held_clock(Kind kind, std::uint64_t bits, std::uint16_t aux16, std::uint32_t aux32,
                  const Value& tz) {
     auto* o = new ClockZoneObject(bits, tz);
-    // The room was checked when the zone was taken (`hold_zone`, `hold_zone_object`).
-    if (Heap* heap = current_heap()) heap->charge_unchecked(CLOCK_ZONE_SIZE);
-    record_new(o, CLOCK_ZONE_SIZE);
+    // The room was checked when the zone was taken (`hold_zone`, `hold_zone_object`); past the
+    // registry's bound the object stays outside the heap, as one made with no interpreter.
+    Heap* heap = current_heap();
+    if (heap && heap->object_count() < Object::MAX_INDEX) {
+        heap->charge_unchecked(CLOCK_ZONE_SIZE);
+        record_new(o, CLOCK_ZONE_SIZE);
+    }
     return Value::adopt(kind, o, aux16, aux32);
 }
 
