@@ -174,7 +174,7 @@ Result<std::int64_t> hash_time(const Value& v) {
         return keep_hash(v, hash_timedelta(time_us(v) - *offset));
     char data[6];
     time_bytes(data, time_us(v));
-    return pyhash::hash_bytes({data, sizeof data});
+    return keep_hash(v, pyhash::hash_bytes({data, sizeof data}));
 }
 
 Result<std::int64_t> hash_datetime(const Value& v) {
@@ -186,7 +186,7 @@ Result<std::int64_t> hash_datetime(const Value& v) {
         char data[10] = {static_cast<char>(d.year >> 8), static_cast<char>(d.year & 255),
                          static_cast<char>(d.month), static_cast<char>(d.day)};
         time_bytes(data + 4, us);
-        return pyhash::hash_bytes({data, sizeof data});
+        return keep_hash(v, pyhash::hash_bytes({data, sizeof data}));
     }
     // An aware value hashes as the timedelta from day 0 to its UTC instant.
     return keep_hash(v, hash_timedelta(days_from_civil(d) * US_PER_DAY + us - *offset));

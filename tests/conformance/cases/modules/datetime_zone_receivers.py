@@ -58,3 +58,14 @@ except ValueError as e:
 fraction = timezone(timedelta(hours=1, microseconds=5))
 t = time(1, tzinfo=fraction)
 print(t, t.tzinfo is fraction, t.utcoffset(), hash(t) == hash(time(1, tzinfo=fraction)))
+
+
+class Naive(tzinfo):
+    def utcoffset(self, dt):
+        calls.append("naive")
+        return None
+
+
+n = datetime(2024, 1, 1, tzinfo=Naive())
+nt = time(1, tzinfo=Naive())
+show("hash naive zone", lambda: (hash(n) == hash(n), hash(nt) == hash(nt)))
