@@ -177,11 +177,26 @@ Result<std::int64_t> hash_time(const Value& v) {
     return keep_hash(v, pyhash::hash_bytes({data, sizeof data}));
 }
 
+namespace {
+
+// What a datetime's zone gets when the datetime is hashed: the datetime (the instance of a
+// subclass worked on), or at fold 1 the same at fold 0, of the same class.
+Result<Value> hash_argument(const Value& v) {
+    const Value self = zone_argument(v);
+    if (!value_fold(v)) return self;
+    if (!self.is(Kind::Instance)) return without_fold(v);
+    Value twin = QV_TRY(make_instance(self.as<InstanceObject>()->cls));
+    twin.as<InstanceObject>()->body = without_fold(v);
+    return twin;
+}
+
+} // namespace
+
 Result<std::int64_t> hash_datetime(const Value& v) {
     if (const auto known = kept_hash(v)) return *known;
     const CivilDate d = datetime_date(v);
     const std::int64_t us = datetime_us(v);
-    const auto offset = QV_TRY(utc_offset(v, value_fold(v) ? without_fold(v) : zone_argument(v)));
+    const auto offset = QV_TRY(utc_offset(v, QV_TRY(hash_argument(v))));
     if (!offset) {
         char data[10] = {static_cast<char>(d.year >> 8), static_cast<char>(d.year & 255),
                          static_cast<char>(d.month), static_cast<char>(d.day)};
