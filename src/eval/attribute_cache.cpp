@@ -305,7 +305,7 @@ Result<void> site_set_attribute(const Value& object, const ast::Attribute* site,
             }
             // A new attribute, as on an instance its __init__ is filling.
             if (!inst.attrs.may_hold(site->attr))
-                return value::instance_set_attr(inst, site->attr, std::move(v));
+                return value::instance_add_attr(inst, site->attr, std::move(v));
         }
     }
     return write_slow(object, site, std::move(v));

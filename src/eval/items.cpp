@@ -79,9 +79,9 @@ Result<std::optional<Value>> named_tuple_field(const Value& instance, const Valu
 
 // The qualified name of a generator's or coroutine's code, as its repr shows it.
 std::string_view code_qualname(const Value& v) {
-    if (v.is(Kind::Generator)) return v.as<value::GeneratorObject>()->qualname;
+    if (v.is(Kind::Generator)) return v.as<value::GeneratorObject>()->qualname();
     if (v.is(Kind::AsyncGenerator))
-        return v.as<value::AsyncGeneratorObject>()->body.as<value::GeneratorObject>()->qualname;
+        return v.as<value::AsyncGeneratorObject>()->body.as<value::GeneratorObject>()->qualname();
     const Value& f = v.as<value::CoroutineObject>()->function;
     return f.is_object() ? std::string_view(f.as<value::FunctionObject>()->qualname) : "";
 }
@@ -372,6 +372,7 @@ Result<void> delete_attribute(const Value& object, Symbol name) {
         break;
     }
     case Kind::Instance: return instance_delete_attribute(object, name);
+    case Kind::EnumMember: return enum_member_delete_attribute(object, name);
     case Kind::Class: return class_remove_attribute(object, name);
     case Kind::Exception: break;
     default: return fail(attribute_write_refusal(object, name));
