@@ -37,6 +37,19 @@ struct Name {
     constexpr std::string_view view() const { return {text, N - 1}; }
 };
 
+bool is_number(Kind k) {
+    switch (k) {
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::BigInt:
+    case Kind::Float:
+    case Kind::Complex:
+    case Kind::Decimal:
+    case Kind::Fraction: return true;
+    default: return false;
+    }
+}
+
 // A number's own arithmetic serves only the kinds it knows, as CPython's slots do:
 // (1).__add__(0.5) and Decimal(1).__add__(0.5) are NotImplemented.
 bool declines_arithmetic(const Value& self, const Value& other) {
@@ -48,7 +61,7 @@ bool declines_arithmetic(const Value& self, const Value& other) {
                other.is(Kind::Fraction);
     case Kind::Float:
         return other.is(Kind::Complex) || other.is(Kind::Decimal) || other.is(Kind::Fraction);
-    case Kind::Complex:
+    case Kind::Complex: return other.is(Kind::Decimal) || other.is(Kind::Fraction);
     case Kind::Fraction: return other.is(Kind::Decimal);
     case Kind::Decimal:
         return other.is(Kind::Float) || other.is(Kind::Complex) || other.is(Kind::Fraction);
@@ -56,12 +69,33 @@ bool declines_arithmetic(const Value& self, const Value& other) {
     }
 }
 
+bool is_sequence(Kind k) {
+    return k == Kind::String || k == Kind::Bytes || k == Kind::ByteArray || k == Kind::List ||
+           k == Kind::Tuple;
+}
+
+// A number's arithmetic answers only numbers, a timedelta's sum and difference only
+// timedeltas; a sequence's + and * take only what it concatenates or repeats by and fail at
+// once, as CPython's sequence methods do ("can only concatenate list (not "int") to list").
 template <ArithOp OP, bool REFLECTED, Name NAME>
 Result<Value> binary(const Value& self, const Args& args) {
     QV_TRY(check({NAME.view(), 1, 1, Wording::Slot}, args));
     const Value& other = args.positional[0];
     if (declines_arithmetic(self, other)) return Value::not_implemented();
-    return REFLECTED ? types::binary_op(OP, other, self) : types::binary_op(OP, self, other);
+    const Value* body = builtin_body(other);
+    const Kind operand = body ? body->kind() : other.kind();
+    if (is_number(self.kind()) && !is_number(operand)) return Value::not_implemented();
+    if (self.is(Kind::TimeDelta) && (OP == ArithOp::Add || OP == ArithOp::Sub) &&
+        operand != Kind::TimeDelta)
+        return Value::not_implemented();
+    Value r = REFLECTED ? QV_TRY(types::binary_op(OP, other, self))
+                        : QV_TRY(types::binary_op(OP, self, other));
+    if (!r.is(Kind::NotImplemented) || !is_sequence(self.kind())) return r;
+    if (OP == ArithOp::Add && !REFLECTED) return fail(types::binary_type_error(OP, self, other));
+    if (OP == ArithOp::Mul)
+        return raise_error(Exc::TypeError, fill("'{}' object cannot be interpreted as an integer",
+                                                value::type_name(other)));
+    return r;
 }
 
 // __pow__ and __rpow__ of float, complex and Decimal take an optional modulus, counted as a
@@ -106,19 +140,6 @@ bool declines(const Value& self, const Value& other) {
         const bool dated = self.is(Kind::Date) || self.is(Kind::DateTime);
         return k != self.kind() && !(dated && (k == Kind::Date || k == Kind::DateTime));
     }
-    default: return false;
-    }
-}
-
-bool is_number(Kind k) {
-    switch (k) {
-    case Kind::Bool:
-    case Kind::Int:
-    case Kind::BigInt:
-    case Kind::Float:
-    case Kind::Complex:
-    case Kind::Decimal:
-    case Kind::Fraction: return true;
     default: return false;
     }
 }
