@@ -33,3 +33,4 @@ for attempt in (lambda: "a".__add__(1), lambda: (1,).__add__([1]), lambda: bytea
     except TypeError as e:
         print(e)
 print("a".__mul__(True), [0].__rmul__(2), (3).__mul__("a"), "ab".__add__("c"))
+print((2+1j).__complex__(), complex(1j), (1.5).__float__(), (True).__int__())
