@@ -254,9 +254,11 @@ Result<Value> get_attribute(const Value& object, Symbol name, std::string_view t
     case Kind::BuiltinName:
     case Kind::Type:
     case Kind::ExceptionType:
-        if ((name == SYM_write || name == SYM_writelines || name == SYM_flush) &&
-            !functions::is_output_stream(object))
-            return fail(no_attribute(object, name));
+        if (name == SYM_write || name == SYM_writelines || name == SYM_flush ||
+            name == SYM_isatty || name == SYM_encoding) {
+            if (!functions::is_output_stream(object)) return fail(no_attribute(object, name));
+            if (name == SYM_encoding) return value::make_str("utf-8");
+        }
         if (name == SYM___name__ || name == SYM___qualname__) {
             // An alias ("list[int]") is known by its origin, a dotted name ("collections.deque")
             // by its last part.
