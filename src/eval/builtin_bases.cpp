@@ -6,6 +6,7 @@
 #include "eval/functions/builtins.hpp"
 #include "eval/functions/call.hpp"
 #include "eval/functions/method_dispatch.hpp"
+#include "eval/functions/methods/collection_state.hpp"
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
@@ -341,6 +342,9 @@ Result<Value> call_body_method(const Value& instance, Symbol name, const Args& a
     }
     if (body.is(Kind::Property) && is_property_method(symbol_text(name)))
         return call_property_method(instance, symbol_text(name), args);
+    if ((body.is(Kind::Deque) || body.is(Kind::OrderedDict)) &&
+        (name == SYM___reduce__ || name == SYM___reduce_ex__))
+        return functions::reduce_collection(instance, args, name == SYM___reduce_ex__);
     if (name == SYM___getitem__ && args.positional.size() == 1 && args.keywords.empty())
         return body_getitem(instance, args.positional[0]);
     if (name == SYM___repr__ && args.positional.empty() && args.keywords.empty())

@@ -218,6 +218,13 @@ Result<std::optional<Value>> module_class_of(const Value& v) {
         if (*dotted == "collections.ChainMap") return QV_TRY(module_class("abc.ABCMeta"));
         return functions::builtin_value("type");
     }
+    if (v.is(Kind::Type)) {
+        // InitVar[T] is an InitVar; typing.Any is of its own metaclass.
+        const std::string_view name = value::name_text(v);
+        if (name.starts_with("dataclasses.InitVar["))
+            return QV_TRY(value::make_str("dataclasses.InitVar", Kind::Type));
+        if (name == "typing.Any") return QV_TRY(value::make_str("typing._AnyMeta", Kind::Type));
+    }
     const std::string_view dotted = class_name_of(v);
     if (dotted.empty()) return std::nullopt;
     return modules::module_class_value(dotted);
