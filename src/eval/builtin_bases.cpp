@@ -10,6 +10,7 @@
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
 #include "eval/iterate.hpp"
+#include "eval/modules/functools_partial_state.hpp"
 #include "eval/modules/module.hpp"
 #include "eval/property.hpp"
 #include "eval/protocol.hpp"
@@ -325,6 +326,8 @@ Result<std::optional<Value>> body_attribute(const Value& instance, Symbol name) 
         return QV_TRY(value::make_bound_method(instance, Value(), std::string(symbol_text(name))));
     // The class's __doc__ hides the property's own, as in CPython.
     if (property && name == SYM___doc__) return std::nullopt;
+    if (body->is(Kind::Partial) && name == SYM___reduce__)
+        return QV_TRY(modules::partial_state_method(instance, symbol_text(name)));
     const Value& cls = instance.as<value::InstanceObject>()->cls;
     if (is_class_builder(cls, symbol_text(name)))
         return QV_TRY(value::make_bound_method(cls, Value(), std::string(symbol_text(name))));
