@@ -125,6 +125,9 @@ Result<Value> get_item(const Value& container, const Value& key) {
         break;
     case Kind::Type:
         if (auto typed = subscript_typing_name(container, key)) return std::move(*typed);
+        // list[T][int], G[T][int]: an alias with type variables takes their values.
+        if (alias_origin(container) || QV_TRY(class_alias_origin(container)))
+            return subscript_type(container, key);
         break;
     case Kind::ModuleFunction:
         if (auto alias = subscript_generic_class(container, key)) return std::move(*alias);

@@ -23,7 +23,7 @@ namespace {
 using value::PartialObject;
 
 Result<Value> attributes_of(const PartialObject& p) {
-    if (!p.has_dict) return Value();
+    if (!p.has_dict && p.attrs.empty()) return Value();
     Value d = QV_TRY(value::make_dict());
     for (const auto& [name, v] : p.attrs.entries())
         QV_TRY(value::dict_set(*value::dict_body(d),
