@@ -233,6 +233,9 @@ Result<Value> type_get_attribute(const Value& cls, Symbol name) {
         return value::make_bound_method(cls, Value(), "__init_subclass__");
     if (name == SYM___sizeof__)
         return value::make_bound_method(functions::builtin_value("object"), Value(), "__sizeof__");
+    // A class that defines neither has object's: A.__new__(A), A.__init__(self).
+    if ((name == SYM___new__ || name == SYM___init__) && !is_exception_class(cls))
+        return get_attribute(functions::builtin_value("object"), name);
     if (c.enum_kind &&
         (symbol_text(name) == "__members__" || symbol_text(name) == "_member_map_")) {
         Value members = QV_TRY(value::make_dict());
@@ -302,6 +305,31 @@ Result<Value> class_get_attribute(const Value& cls, Symbol name) {
     return r;
 }
 
+namespace {
+
+// Assigning __name__ or __qualname__ renames the class, as type's own descriptors do: reprs
+// show the new __qualname__, messages the new __name__. Null for any other name.
+std::optional<Result<void>> set_class_name(const Value& cls, Symbol name, const Value& v) {
+    if (name != SYM___name__ && name != SYM___qualname__) return std::nullopt;
+    ClassObject& c = *cls.as<ClassObject>();
+    const Value& text = without_body(v);
+    if (!text.is(Kind::String))
+        return value::raise_error(Exc::TypeError,
+                                  fill("can only assign string to {}.{}, not '{}'", c.name,
+                                       symbol_text(name), value::type_name(v)));
+    const std::string_view given = value::str_view(text);
+    if (name == SYM___qualname__) {
+        c.qualname = std::string(given);
+        return Result<void>{};
+    }
+    if (given.find('\0') != std::string_view::npos)
+        return value::raise_error(Exc::ValueError, "type name must not contain null characters");
+    c.name = std::string(given);
+    return Result<void>{};
+}
+
+} // namespace
+
 Result<void> type_set_attribute(const Value& cls, Symbol name, Value v) {
     QV_TRY(check_enum_rebinding(cls, name, false));
     if (const Value* entry = meta_descriptor(cls, name, SYM___set__)) {
@@ -322,6 +350,7 @@ Result<void> type_set_attribute(const Value& cls, Symbol name, Value v) {
         QV_TRY(call_with_first(setter, cls, Args{arg, {}}));
         return {};
     }
+    if (auto renamed = set_class_name(cls, name, v)) return std::move(*renamed);
     return class_set_attribute(cls, name, std::move(v));
 }
 
@@ -353,6 +382,10 @@ Result<void> type_delete_attribute(const Value& cls, Symbol name) {
         QV_TRY(call_with_first(deleter, cls, Args{}));
         return {};
     }
+    if (name == SYM___name__ || name == SYM___qualname__)
+        return value::raise_error(Exc::TypeError,
+                                  fill("cannot delete '{}' attribute of immutable type '{}'",
+                                       symbol_text(name), class_name(cls)));
     return class_delete_attribute(cls, name);
 }
 

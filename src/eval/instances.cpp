@@ -20,7 +20,9 @@
 #include "eval/functions/type_methods.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
+#include "eval/object_reduce.hpp"
 #include "eval/property.hpp"
+#include "eval/protocol_table.hpp"
 #include "objects/class_object.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -343,6 +345,12 @@ Result<Value> class_mro(const Value& cls) {
     return value::make_list(std::move(items));
 }
 
+// The reductions object gives an instance of a user class that extends no builtin type.
+bool is_instance_reduce(const Value& receiver, std::string_view method) {
+    return (method == "__reduce_ex__" || method == "__reduce__") && receiver.is(Kind::Instance) &&
+           !builtin_body(receiver);
+}
+
 // object.__sizeof__ as CPython 3.11 answers it: the instance layout's size, 16 bytes of header
 // (72 for exceptions) and 8 per slot, with 8 more for the weak reference slot that a class
 // without __slots__ adds.
@@ -380,6 +388,7 @@ Result<Value> apply_builtin(const Value& self, std::string_view method, const Ar
         QV_TRY(check({name, 0, 0, Wording::Exact}, args));
         return class_mro(self);
     }
+    if (is_instance_reduce(self, method)) return object_reduce(self, method, args);
     if (method == "__sizeof__") {
         QV_TRY(check({"object.__sizeof__", 0, 0, Wording::Exact}, args));
         return Value::from_int(instance_size(self));
@@ -505,7 +514,8 @@ bool has_builtin_class_method(const Value& receiver, Symbol name) {
     if (name == SYM_mro && is_builtin_type(receiver)) return true;
     if (is_object_name(receiver, "object") || receiver.is(Kind::ExceptionType) ||
         receiver.is(Kind::Instance) || receiver.is(Kind::Exception))
-        return is_listed(method, false) || is_base_method_of(receiver, method);
+        return is_listed(method, false) || is_base_method_of(receiver, method) ||
+               is_instance_reduce(receiver, method);
     if (is_object_name(receiver, "type")) return is_listed(method, true);
     if (receiver.is(Kind::Class)) return is_listed(method, true);
     return is_listed(method, false);
@@ -532,7 +542,8 @@ bool is_builtin_class_method(const value::BoundMethodObject& m) {
     if (is_object_name(r, "type")) return is_listed(m.method, true);
     if (r.is(Kind::Class)) return is_listed(m.method, true) || is_class_builder(r, m.method);
     if (r.is(Kind::Instance) || (r.is(Kind::Exception)))
-        return is_listed(m.method, false) || is_base_method_of(r, m.method);
+        return is_listed(m.method, false) || is_base_method_of(r, m.method) ||
+               is_instance_reduce(r, m.method);
     return false;
 }
 
@@ -576,7 +587,8 @@ Result<bool> user_text(std::string& out, const Value& v, Symbol method, std::str
     if (!v.is(Kind::Instance) && !v.is(Kind::Class) && !v.is(Kind::EnumMember) &&
         !(v.is(Kind::Exception) && value::user_class_of(v)))
         return false;
-    const Value* m = find_special(v, method);
+    const Value* m =
+        value_dunder(v, method == SYM___repr__ ? value::DUNDER_REPR : value::DUNDER_STR);
     if (!m) return false;
     Value r = QV_TRY(call_special(v, Value(*m), method, Args{}));
     if (!r.is(Kind::String))

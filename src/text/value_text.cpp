@@ -487,13 +487,13 @@ Result<void> write_plain_repr(std::string& out, const Value& v) {
         out += '>';
         return {};
     case Kind::Generator:
-        out += fill("<generator object {}", v.as<GeneratorObject>()->qualname);
+        out += fill("<generator object {}", v.as<GeneratorObject>()->qualname());
         write_address(out, v);
         out += '>';
         return {};
     case Kind::AsyncGenerator:
         out += fill("<async_generator object {}",
-                    v.as<AsyncGeneratorObject>()->body.as<GeneratorObject>()->qualname);
+                    v.as<AsyncGeneratorObject>()->body.as<GeneratorObject>()->qualname());
         write_address(out, v);
         out += '>';
         return {};
