@@ -1,5 +1,5 @@
-"""Aliases holding type variables, property subclasses and partial states survive export and
-import."""
+"""Aliases holding type variables, classes deriving from typing.Any or property, and partial
+states survive export and import."""
 
 from quorvane import Interpreter
 
@@ -61,4 +61,16 @@ p.__setstate__((print, (2,), {'sep': '-'}, {'note': 3}))
 """)
     assert run(target, "p(4); print(p.note, p.__reduce__()[2][1:])") == (
         "2-4\n3 ((2,), {'sep': '-'}, {'note': 3})\n"
+    )
+
+
+def test_a_class_deriving_from_any_keeps_its_metaclass():
+    target = moved("""
+from typing import Any
+class X(Any):
+    v = 1
+x = X()
+""")
+    assert run(target, "print(X.mro(), X.v, type(x).__name__, type(X))") == (
+        "[<class '__main__.X'>, typing.Any, <class 'object'>] 1 X <class 'typing._AnyMeta'>\n"
     )

@@ -10,6 +10,7 @@
 #include "eval/functions/call.hpp"
 #include "eval/internal.hpp"
 #include "eval/modules/module.hpp"
+#include "eval/modules/modules.hpp"
 #include "eval/type_union.hpp"
 #include "objects/class_object.hpp"
 #include "objects/descriptor_objects.hpp"
@@ -614,6 +615,8 @@ Result<std::optional<Value>> class_alias_origin(const Value& v) {
         if (value::tuple_items(made).empty()) return std::nullopt;
         return value::tuple_items(made)[0];
     }
+    if (v.is(Kind::Type) && value::name_text(v) == "typing.Any")
+        return QV_TRY(modules::typing_any_class());
     if (!v.is(Kind::Type) || !value::name_text(v).ends_with(']')) return std::nullopt;
     auto parts = QV_TRY(parts_of(v));
     if (!parts) {
