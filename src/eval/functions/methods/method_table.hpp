@@ -34,6 +34,7 @@ void add_int_methods(MethodTable& t);
 void add_float_methods(MethodTable& t);
 void add_bytes_methods(MethodTable& t);
 void add_deque_methods(MethodTable& t);
+void add_collection_state_methods(MethodTable& t);
 void add_counter_methods(MethodTable& t);
 void add_defaultdict_methods(MethodTable& t);
 void add_complex_methods(MethodTable& t);
