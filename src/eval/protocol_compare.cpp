@@ -6,6 +6,7 @@
 #include "eval/class_lookup.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
+#include "eval/protocol_call.hpp"
 #include "eval/protocol_table.hpp"
 #include "objects/class_object.hpp"
 #include "objects/value_equal.hpp"
@@ -32,11 +33,11 @@ Result<Value> offer(CompareOp op, const Value& self, const Value& other) {
     value::ClassObject* c = dunder_class(self);
     if (!c) return Value::not_implemented();
     if (const Value* m = class_dunder(*c, Dunder(value::DUNDER_COMPARE + static_cast<int>(op))))
-        return call_dunder1(*m, self, other);
+        return call_dunder_entry(*m, self, other);
     // A builtin type's own != comes before object's inverse of __eq__.
     if (op == CompareOp::Ne && !builtin_body(self)) {
         if (const Value* eq = class_dunder(*c, value::DUNDER_COMPARE)) {
-            const Value r = QV_TRY(call_dunder1(*eq, self, other));
+            const Value r = QV_TRY(call_dunder_entry(*eq, self, other));
             if (r.is(Kind::NotImplemented)) return r;
             return Value::from_bool(!QV_TRY(truthy(r)));
         }

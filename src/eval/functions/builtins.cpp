@@ -366,6 +366,14 @@ Result<std::optional<bool>> metaclass_check(const Value& cls, Symbol hook, const
     return QV_TRY(truthy(QV_TRY(call_special(cls, Value(*m), hook, Args{arg, {}}))));
 }
 
+// A class of no metaclass that is no protocol: no hook of `cls` takes part in checks against
+// it, so a class with it on its MRO is its subclass at once.
+bool plain_class_check(const Value& sub, const Value& cls) {
+    const auto& c = *cls.as<value::ClassObject>();
+    return sub.is(Kind::Class) && c.metaclass.is_none() && !c.dict.find(SYM__is_protocol) &&
+           is_subclass_of(sub, cls);
+}
+
 Result<bool> is_subclass(const Value& a, const Value& given);
 Result<Value> b_type(const Args& args);
 
@@ -424,6 +432,7 @@ Result<bool> is_instance(const Value& v, const Value& given) {
 // classes registered with an ABC.
 Result<bool> is_instance_of_class(const Value& v, const Value& cls) {
     const Value t = user_type_of(v);
+    if (plain_class_check(t, cls)) return true;
     if (!t.same_payload(cls)) {
         if (auto hooked = QV_TRY(metaclass_check(cls, SYM___instancecheck__, v))) return *hooked;
         if (auto structural = QV_TRY(protocol_check(v, cls, false))) return *structural;
@@ -466,6 +475,7 @@ Result<bool> registered_subclass(const Value& a, const Value& abc) {
 }
 
 Result<bool> is_subclass(const Value& a, const Value& given) {
+    if (given.is(Kind::Class) && plain_class_check(a, given)) return true;
     const Value& b = without_body(given);
     if (auto members = QV_TRY(union_members(b))) return is_subclass(a, *members);
     if (auto members = QV_TRY(typing_union_members(b))) return is_subclass(a, *members);
