@@ -370,8 +370,8 @@ Result<std::optional<bool>> metaclass_check(const Value& cls, Symbol hook, const
 // it, so a class with it on its MRO is its subclass at once.
 bool plain_class_check(const Value& sub, const Value& cls) {
     const auto& c = *cls.as<value::ClassObject>();
-    return sub.is(Kind::Class) && c.metaclass.is_none() && !c.dict.find(SYM__is_protocol) &&
-           is_subclass_of(sub, cls);
+    return sub.is(Kind::Class) && c.metaclass.is_none() && is_subclass_of(sub, cls) &&
+           !c.dict.find(SYM__is_protocol);
 }
 
 Result<bool> is_subclass(const Value& a, const Value& given);
@@ -427,22 +427,15 @@ Result<bool> is_instance(const Value& v, const Value& given) {
     }
 }
 
-// isinstance(v, cls) for a user class: the metaclass's __instancecheck__ or a protocol's
-// members decide for an instance of another class; else the MRO of v's class, then the
-// classes registered with an ABC.
+// isinstance(v, cls) for a user class: an instance of the class itself at once, as of a
+// subclass of a plain class; otherwise the metaclass's __instancecheck__ or a protocol's
+// members decide, else the MRO of v's class, then the classes registered with an ABC.
 Result<bool> is_instance_of_class(const Value& v, const Value& cls) {
     const Value t = user_type_of(v);
-    if (plain_class_check(t, cls)) return true;
-    if (!t.same_payload(cls)) {
-        if (auto hooked = QV_TRY(metaclass_check(cls, SYM___instancecheck__, v))) return *hooked;
-        if (auto structural = QV_TRY(protocol_check(v, cls, false))) return *structural;
-    }
-    if (!t.is_none()) {
-        if (t.same_payload(cls)) return true;
-        for (const Value& base : t.as<value::ClassObject>()->mro_rest) {
-            if (base.same_payload(cls)) return true;
-        }
-    }
+    if (t.same_payload(cls) || plain_class_check(t, cls)) return true;
+    if (auto hooked = QV_TRY(metaclass_check(cls, SYM___instancecheck__, v))) return *hooked;
+    if (auto structural = QV_TRY(protocol_check(v, cls, false))) return *structural;
+    if (t.is(Kind::Class) && is_subclass_of(t, cls)) return true;
     if (const std::vector<Value>* registry = abc_registry(cls)) {
         const Value type = QV_TRY(b_type(Args{std::span<const Value>(&v, 1), {}}));
         for (const Value& r : *registry) {
@@ -453,6 +446,14 @@ Result<bool> is_instance_of_class(const Value& v, const Value& cls) {
 }
 
 Result<Value> b_isinstance(const Args& args) {
+    // An instance of the class itself, the commonest check, is answered before anything else.
+    if (args.positional.size() == 2 && args.keywords.empty()) {
+        const Value& v = args.positional[0];
+        const Value& cls = args.positional[1];
+        if (v.is(Kind::Instance) && cls.is(Kind::Class) &&
+            v.as<value::InstanceObject>()->cls.same_payload(cls))
+            return Value::from_bool(true);
+    }
     QV_TRY(check({"isinstance", 2, 2, Wording::Expected}, args));
     return Value::from_bool(QV_TRY(is_instance(args.positional[0], args.positional[1])));
 }
