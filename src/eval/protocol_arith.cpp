@@ -14,6 +14,7 @@
 #include "eval/protocol_table.hpp"
 #include "eval/type_union.hpp"
 #include "objects/class_object.hpp"
+#include "objects/datetime_value.hpp"
 #include "objects/exception_value.hpp"
 #include "runtime/state.hpp"
 #include "runtime/symbol_names.hpp"
@@ -126,6 +127,8 @@ Result<Value> user_binary_op(Operator op, const Value& a, const Value& b, bool i
     }
     if (!r.is(Kind::NotImplemented)) return r;
     if (Value x, y; body_operands(a, b, x, y)) {
+        const value::ZoneReceiver receive_a(x, a);
+        const value::ZoneReceiver receive_b(y, b);
         Value result = QV_TRY(inplace ? inplace_op(op, x, y) : binary_op(op, x, y));
         if (op == Operator::Add || op == Operator::Sub)
             result = QV_TRY(keep_temporal_class(a, b, result));

@@ -9,6 +9,7 @@
 #include "eval/protocol_call.hpp"
 #include "eval/protocol_table.hpp"
 #include "objects/class_object.hpp"
+#include "objects/datetime_value.hpp"
 #include "objects/value_equal.hpp"
 #include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
@@ -96,6 +97,8 @@ Result<Value> user_compare(CompareOp op, const Value& a, const Value& b) {
     Value r = QV_TRY(compare_dunders(op, a, b));
     if (!r.is(Kind::NotImplemented)) return r;
     if (Value x, y; body_operands(a, b, x, y)) {
+        const value::ZoneReceiver receive_a(x, a);
+        const value::ZoneReceiver receive_b(y, b);
         const bool order = op != CompareOp::Eq && op != CompareOp::Ne;
         if (!order || (value::is_number(x) && value::is_number(y)))
             return compare_op(CMP_OP[static_cast<int>(op)], x, y);

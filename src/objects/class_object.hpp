@@ -153,6 +153,8 @@ Result<Value> make_enum_member(const Value& cls, std::string name, Value value, 
 // the inline size of the value.
 Result<void> instance_set_attr(InstanceObject& inst, Symbol name, Value v);
 bool instance_remove_attr(InstanceObject& inst, Symbol name);
+// instance_set_attr of a name the instance does not hold.
+Result<void> instance_add_attr(InstanceObject& inst, Symbol name, Value v);
 // The class of an Instance, EnumMember or user Exception (null for other values).
 const ClassObject* user_class_of(const Value& v);
 
