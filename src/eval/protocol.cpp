@@ -60,16 +60,6 @@ Result<Value> call_dunder1(const Value& method, const Value& self, const Value& 
     return call_dunder_entry(method, self, arg);
 }
 
-Result<Value> call_dunder2(const Value& method, const Value& self, const Value& a, const Value& b) {
-    return call_dunder_entry(method, self, a, b);
-}
-
-Result<std::optional<Value>> try_dunder(const Value& self, Symbol name, const Value& arg) {
-    std::optional<Value> m = find_dunder(self, name);
-    if (!m) return std::nullopt;
-    return QV_TRY(call_dunder(*m, self, std::span<const Value>(&arg, 1)));
-}
-
 Result<std::optional<Value>> call_unary_dunder(const Value& self, Symbol name) {
     std::optional<Value> m = find_dunder(self, name);
     if (!m) return std::nullopt;

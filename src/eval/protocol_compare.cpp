@@ -3,7 +3,6 @@
 // method, then the reflected one; == and != fall back to identity, orderings to the
 // TypeError. The answer is whatever the method returned.
 #include "eval/builtin_bases.hpp"
-#include "eval/class_lookup.hpp"
 #include "eval/operators.hpp"
 #include "eval/protocol.hpp"
 #include "eval/protocol_call.hpp"
@@ -11,7 +10,6 @@
 #include "objects/class_object.hpp"
 #include "objects/datetime_value.hpp"
 #include "objects/value_equal.hpp"
-#include "runtime/symbol_names.hpp"
 #include "types/types.hpp"
 
 namespace quorvane::eval {
@@ -21,8 +19,6 @@ using types::CompareOp;
 namespace {
 
 // Indexed by CompareOp: Eq, Ne, Lt, Le, Gt, Ge.
-constexpr Symbol METHOD[] = {SYM___eq__, SYM___ne__, SYM___lt__,
-                             SYM___le__, SYM___gt__, SYM___ge__};
 constexpr ast::CmpOp CMP_OP[] = {ast::CmpOp::Eq,  ast::CmpOp::NotEq, ast::CmpOp::Lt,
                                  ast::CmpOp::LtE, ast::CmpOp::Gt,    ast::CmpOp::GtE};
 constexpr CompareOp SWAPPED[] = {CompareOp::Eq, CompareOp::Ne, CompareOp::Gt,

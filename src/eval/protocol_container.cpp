@@ -11,7 +11,6 @@
 #include "objects/dict_body.hpp"
 #include "objects/exception_value.hpp"
 #include "objects/value_equal.hpp"
-#include "runtime/symbol_names.hpp"
 #include "text/fill.hpp"
 #include "text/value_text.hpp"
 
