@@ -50,16 +50,17 @@ Result<Value> binop_leaves(Frame& f, const ENode& n) {
     const Value* px = leaf_operand<L>(f, n, false);
     const Value* py = leaf_operand<R>(f, n, true);
     // Once the node is known not to fold, its value is the operation's.
-    if (px && py && b->fold.state == FoldCache::Never && fits_in_one_step(s, 2)) {
+    if (leaf_operands_found<L, R>(px, py) && b->fold.state == FoldCache::Never &&
+        leaves_fit<L, R>(s)) {
         const Value &x = *px, &y = *py;
         if (x.is(Kind::Int) && y.is(Kind::Int)) {
             if (std::int64_t r; int_fast(b->op, x.int_value(), y.int_value(), r)) {
-                s.ops += 3;
+                s.ops += LEAVES_OPS<L, R>;
                 return Value::from_int(r);
             }
         } else if (x.is(Kind::Float) && y.is(Kind::Float)) {
             if (double r; float_fast(b->op, x.float_value(), y.float_value(), r)) {
-                s.ops += 3;
+                s.ops += LEAVES_OPS<L, R>;
                 return Value::from_float(r);
             }
         }
@@ -72,6 +73,7 @@ ExprFn leaves_handler_of(Leaf r) {
     switch (r) {
     case Leaf::Local: return binop_leaves<L, Leaf::Local>;
     case Leaf::Global: return binop_leaves<L, Leaf::Global>;
+    case Leaf::Attribute: return binop_leaves<L, Leaf::Attribute>;
     // Two constants fold.
     case Leaf::Const: return L == Leaf::Const ? nullptr : binop_leaves<L, Leaf::Const>;
     default: return nullptr;
@@ -83,6 +85,7 @@ ExprFn leaves_handler(Leaf l, Leaf r) {
     switch (l) {
     case Leaf::Local: return leaves_handler_of<Leaf::Local>(r);
     case Leaf::Global: return leaves_handler_of<Leaf::Global>(r);
+    case Leaf::Attribute: return leaves_handler_of<Leaf::Attribute>(r);
     case Leaf::Const: return leaves_handler_of<Leaf::Const>(r);
     default: return nullptr;
     }

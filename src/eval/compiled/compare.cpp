@@ -13,7 +13,7 @@ namespace {
 
 // An ordering or equality of two scalars: 1 or 0, or -1 when `op` is another.
 template <typename T>
-inline int ordered(CmpOp op, T a, T b) {
+[[gnu::always_inline]] inline int ordered(CmpOp op, T a, T b) {
     switch (op) {
     case CmpOp::Eq: return a == b;
     case CmpOp::NotEq: return a != b;
@@ -100,15 +100,16 @@ inline int decide_leaves(Frame& f, const ENode& n) {
     state::InterpreterState& s = *f.state;
     const Value* px = leaf_operand<L>(f, n, false);
     const Value* py = leaf_operand<R>(f, n, true);
-    if (!px || !py || !fits_in_one_step(s, 2)) return -1;
+    if (!leaf_operands_found<L, R>(px, py) || !leaves_fit<L, R>(s)) return -1;
     const Value &x = *px, &y = *py;
     const CmpOp op = n.expr->as<Compare>()->ops[0];
     int decided = -1;
     if (op == CmpOp::Is || op == CmpOp::IsNot) {
         // An unbound slot fails as the read of its name; a module variable holding a pending
         // tool result is compared once it is resolved.
-        const bool pending = (L == Leaf::Global && x.is(Kind::LazyProxy)) ||
-                             (R == Leaf::Global && y.is(Kind::LazyProxy));
+        constexpr bool lx = L == Leaf::Global || L == Leaf::Attribute;
+        constexpr bool ly = R == Leaf::Global || R == Leaf::Attribute;
+        const bool pending = (lx && x.is(Kind::LazyProxy)) || (ly && y.is(Kind::LazyProxy));
         if (!is_unbound(x) && !is_unbound(y) && !pending)
             decided = value::is_same(x, y) == (op == CmpOp::Is);
     } else if (x.is(Kind::Int) && y.is(Kind::Int)) {
@@ -116,7 +117,7 @@ inline int decide_leaves(Frame& f, const ENode& n) {
     } else if (x.is(Kind::Float) && y.is(Kind::Float)) {
         decided = ordered(op, x.float_value(), y.float_value());
     }
-    if (decided >= 0) s.ops += 3;
+    if (decided >= 0) s.ops += LEAVES_OPS<L, R>;
     return decided;
 }
 
@@ -167,6 +168,7 @@ std::pair<ExprFn, TestFn> leaves_handlers_of(Leaf r) {
     switch (r) {
     case Leaf::Local: return LEAVES<L, Leaf::Local>;
     case Leaf::Global: return LEAVES<L, Leaf::Global>;
+    case Leaf::Attribute: return LEAVES<L, Leaf::Attribute>;
     case Leaf::Const:
         return L == Leaf::Const ? std::pair<ExprFn, TestFn>{} : LEAVES<L, Leaf::Const>;
     default: return {};
@@ -178,6 +180,7 @@ std::pair<ExprFn, TestFn> leaves_handlers(Leaf l, Leaf r) {
     switch (l) {
     case Leaf::Local: return leaves_handlers_of<Leaf::Local>(r);
     case Leaf::Global: return leaves_handlers_of<Leaf::Global>(r);
+    case Leaf::Attribute: return leaves_handlers_of<Leaf::Attribute>(r);
     case Leaf::Const: return leaves_handlers_of<Leaf::Const>(r);
     default: return {};
     }
@@ -234,6 +237,7 @@ const ENode* compile_compare(Compiler& c, const Compare* cmp) {
     } else if (fn != compare && fn != compare_one) {
         set_leaf(n, cmp->left, false);
         set_leaf(n, cmp->comparators[0], true);
+        n.right = rest[0];
     }
     return &n;
 }

@@ -139,13 +139,16 @@ Step assign_attribute(Frame& f, const SNode& n, Value&) {
     return Flow::Next;
 }
 
+// The container and the key are read in place where nothing evaluated after them can rebind
+// their slots (the store itself cannot).
 Step assign_item(Frame& f, const SNode& n, Value&) {
     QV_TRY(enter_stmt(*f.state));
     auto r = [&]() -> Result<void> {
         Value v = QV_TRY(run(f, n.e));
-        Value container = QV_TRY(run(f, n.e2));
-        Value key = QV_TRY(run(f, n.e3));
-        return set_item(container, key, std::move(v));
+        Value held_container, held_key;
+        const Value* container = QV_TRY(read_operand(f, n.e2, held_container, n.keeps_locals));
+        const Value* key = QV_TRY(read_operand(f, n.e3, held_key));
+        return set_item(*container, *key, std::move(v));
     }();
     if (!r) [[unlikely]]
         return fail(stamped(f, std::move(r).error(), n.stmt));
@@ -187,12 +190,13 @@ Step aug_assign_attribute(Frame& f, const SNode& n, Value&) {
 Step aug_assign_item(Frame& f, const SNode& n, Value&) {
     QV_TRY(enter_stmt(*f.state));
     auto r = [&]() -> Result<void> {
-        Value container = QV_TRY(run(f, n.e2));
-        Value key = QV_TRY(run(f, n.e3));
-        Value current = QV_TRY(get_item(container, key));
+        Value held_container, held_key;
+        const Value* container = QV_TRY(read_operand(f, n.e2, held_container, n.keeps_locals));
+        const Value* key = QV_TRY(read_operand(f, n.e3, held_key, n.keeps_locals));
+        Value current = QV_TRY(get_item(*container, *key));
         Value rhs = QV_TRY(run(f, n.e));
         Value result = QV_TRY(inplace_numbers(n.stmt->as<AugAssign>()->op, current, rhs));
-        return set_item(container, key, std::move(result));
+        return set_item(*container, *key, std::move(result));
     }();
     if (!r) [[unlikely]]
         return fail(stamped(f, std::move(r).error(), n.stmt));
@@ -296,6 +300,7 @@ const SNode* compile_assign(Compiler& c, const Assign* a) {
         SNode& n = c.stmt_node(fn, a);
         n.e = value;
         compile_target_parts(c, t, n);
+        n.keeps_locals = fn == assign_item && !may_rebind_locals(t->as<Subscript>()->slice);
         return &n;
     }
     // Protected builtins are refused whatever the run: their stores take the general path.
@@ -317,6 +322,9 @@ const SNode* compile_aug_assign(Compiler& c, const AugAssign* a) {
             c.stmt_node(t->kind == ExprKind::Attribute ? aug_assign_attribute : aug_assign_item, a);
         compile_target_parts(c, t, n);
         n.e = c.expr(a->value);
+        n.keeps_locals = t->kind == ExprKind::Subscript &&
+                         !may_rebind_locals(t->as<Subscript>()->slice) &&
+                         !may_rebind_locals(a->value);
         return &n;
     }
     if (t->kind != ExprKind::Name) return walked_stmt(c, a);
