@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "runtime/block_cache.hpp"
 #include "runtime/memory.hpp"
 
 namespace quorvane::value {
@@ -10,7 +11,7 @@ namespace quorvane::value {
 Result<Value> make_bytes(std::string_view bytes) {
     const std::uint64_t cost = STR_BASE + bytes.size();
     QV_TRY(charge_new(cost));
-    void* raw = ::operator new(sizeof(BytesObject) + bytes.size() + 1);
+    void* raw = take_block(sizeof(BytesObject) + bytes.size() + 1);
     auto* b = new (raw) BytesObject(bytes.size());
     if (!bytes.empty()) std::memcpy(b->data(), bytes.data(), bytes.size());
     b->data()[bytes.size()] = '\0';

@@ -29,15 +29,88 @@ std::uint64_t sequence_cost(std::span<const Value> items) {
     return LIST_BASE + static_cast<std::uint64_t>(items_cost(items));
 }
 
+namespace {
+
+// Lists are made and dropped all the time (slices, displays, `[]` filled by appends): a freed
+// body whose buffer is small is kept per thread, emptied but with its buffer, for the next
+// list. The spares are plain memory in a fixed array, so a body freed while the thread ends
+// (after they are given back) is simply freed.
+struct SpareBodies {
+    static constexpr std::size_t CAPACITY = 64;
+    static constexpr std::size_t MAX_ITEMS = 32; // the largest buffer kept
+    ListBody* bodies[CAPACITY];
+    std::size_t count = 0;
+    bool closed = false;
+    ~SpareBodies() {
+        while (count > 0) delete bodies[--count];
+        closed = true;
+    }
+};
+
+thread_local SpareBodies spare_bodies;
+
+// A body charged `cost`, with no items: a kept one when there is one.
+Result<ListBody*> new_body(std::uint64_t cost) {
+    SpareBodies& spares = spare_bodies;
+    if (spares.count == 0) return new_object<ListBody>(cost);
+    QV_TRY(charge_new(cost));
+    ListBody* body = spares.bodies[--spares.count];
+    body->refs = 1;
+    body->flags = 0;
+    body->heap_tag = 0;
+    body->word = 0;
+    record_new(body, cost);
+    return body;
+}
+
+} // namespace
+
+void free_list_body(ListBody* body) noexcept {
+    SpareBodies& spares = spare_bodies;
+    if (spares.count < SpareBodies::CAPACITY && !spares.closed &&
+        body->items.capacity() <= SpareBodies::MAX_ITEMS) {
+        // The items are released here; their objects join the release queue.
+        body->items.clear();
+        spares.bodies[spares.count++] = body;
+        return;
+    }
+    delete body;
+}
+
 Result<Value> make_list(std::vector<Value> items) {
-    ListBody* body = QV_TRY(new_object<ListBody>(sequence_cost(items)));
-    body->items = std::move(items);
+    ListBody* body = QV_TRY(new_body(sequence_cost(items)));
+    // An empty list keeps the buffer of a kept body for its first appends.
+    if (items.capacity() != 0) body->items = std::move(items);
+    return Value::adopt(Kind::List, body);
+}
+
+Result<Value> make_list_moving(std::span<Value> items) {
+    ListBody* body = QV_TRY(new_body(sequence_cost(items)));
+    body->items.reserve(items.size());
+    for (Value& v : items) body->items.push_back(std::move(v));
+    return Value::adopt(Kind::List, body);
+}
+
+Result<Value> make_list_slice(std::span<const Value> items, std::int64_t start, std::int64_t length,
+                              std::int64_t step) {
+    std::uint64_t cost = LIST_BASE + LIST_SLOT * static_cast<std::uint64_t>(length);
+    for (std::int64_t i = 0, j = start; i < length; ++i, j += step)
+        cost += inline_size(items[static_cast<std::size_t>(j)]);
+    ListBody* body = QV_TRY(new_body(cost));
+    std::vector<Value>& out = body->items;
+    out.reserve(static_cast<std::size_t>(length));
+    if (step == 1) {
+        out.insert(out.end(), items.begin() + start, items.begin() + start + length);
+    } else {
+        for (std::int64_t i = 0, j = start; i < length; ++i, j += step)
+            out.push_back(items[static_cast<std::size_t>(j)]);
+    }
     return Value::adopt(Kind::List, body);
 }
 
 Result<Value> make_array(char typecode, std::vector<Value> items) {
-    ListBody* body = QV_TRY(new_object<ListBody>(sequence_cost(items)));
-    body->items = std::move(items);
+    ListBody* body = QV_TRY(new_body(sequence_cost(items)));
+    if (items.capacity() != 0) body->items = std::move(items);
     return Value::adopt(Kind::Array, body, static_cast<unsigned char>(typecode));
 }
 

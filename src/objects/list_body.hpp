@@ -21,8 +21,15 @@ struct ListBody : Object {
 std::uint64_t sequence_cost(std::span<const Value> items);
 
 Result<Value> make_list(std::vector<Value> items = {});
+// A list of `items`, moved out of them.
+Result<Value> make_list_moving(std::span<Value> items);
+// The list of the slice of `items` from `start`, `length` items by `step` (a valid range).
+Result<Value> make_list_slice(std::span<const Value> items, std::int64_t start, std::int64_t length,
+                              std::int64_t step);
 // An `array.array` value: a list body with the type code beside it in the value.
 Result<Value> make_array(char typecode, std::vector<Value> items = {});
+// Frees a body whose count reached zero (from the release loop).
+void free_list_body(ListBody* body) noexcept;
 inline ListBody* list_body(const Value& v) {
     return v.as<ListBody>();
 }

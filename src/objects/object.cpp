@@ -25,16 +25,19 @@
 #include "objects/str_object.hpp"
 #include "objects/stringio_body.hpp"
 #include "objects/tuple.hpp"
+#include "objects/zone_objects.hpp"
+#include "runtime/block_cache.hpp"
 #include "runtime/memory.hpp"
 
 namespace quorvane::value {
 
 namespace {
 
+// Objects with trailing items: their block holds the header and `extra` bytes.
 template <typename T>
-void destroy_trailing(T* o) {
+void destroy_trailing(T* o, std::size_t extra) {
     o->~T();
-    ::operator delete(static_cast<void*>(o));
+    give_block(o, sizeof(T) + extra);
 }
 
 void destroy(Object* o) {
@@ -42,17 +45,22 @@ void destroy(Object* o) {
     case ObjType::Str: free_str(static_cast<StrObject*>(o)); return;
     case ObjType::Tuple: {
         auto* t = static_cast<TupleObject*>(o);
-        for (std::uint64_t i = 0; i < t->size; ++i) t->items()[i].~Value();
-        destroy_trailing(t);
+        const std::uint64_t n = t->size;
+        for (std::uint64_t i = 0; i < n; ++i) t->items()[i].~Value();
+        destroy_trailing(t, n * sizeof(Value));
         return;
     }
-    case ObjType::Bytes: destroy_trailing(static_cast<BytesObject*>(o)); return;
+    case ObjType::Bytes: {
+        auto* b = static_cast<BytesObject*>(o);
+        destroy_trailing(b, b->size + 1);
+        return;
+    }
     case ObjType::BigInt: delete static_cast<BigIntObject*>(o); return;
     case ObjType::Complex: delete static_cast<ComplexObject*>(o); return;
     case ObjType::ByteArray: delete static_cast<ByteArrayBody*>(o); return;
     case ObjType::MemoryView: delete static_cast<MemoryViewObject*>(o); return;
     case ObjType::StringIO: delete static_cast<StringIoBody*>(o); return;
-    case ObjType::List: delete static_cast<ListBody*>(o); return;
+    case ObjType::List: free_list_body(static_cast<ListBody*>(o)); return;
     case ObjType::Dict: delete static_cast<DictBody*>(o); return;
     case ObjType::DefaultDict: delete static_cast<DefaultDictBody*>(o); return;
     case ObjType::Set: delete static_cast<SetBody*>(o); return;
@@ -92,6 +100,7 @@ void destroy(Object* o) {
         destroy_async_generator(static_cast<AsyncGeneratorObject*>(o));
         return;
     case ObjType::AsyncGenStep: delete static_cast<AsyncGenStepObject*>(o); return;
+    case ObjType::ClockZone: delete static_cast<ClockZoneObject*>(o); return;
     }
 }
 
@@ -101,6 +110,14 @@ thread_local Object* dead_queue = nullptr;
 thread_local bool draining = false;
 
 } // namespace
+
+void* Object::operator new(std::size_t size) {
+    return take_block(size);
+}
+
+void Object::operator delete(void* p, std::size_t size) noexcept {
+    give_block(p, size);
+}
 
 void release(Object* o) noexcept {
     if (Heap* h = heap_of(o)) {

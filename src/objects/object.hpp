@@ -6,6 +6,7 @@
 // million nested lists frees in constant native stack.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -60,6 +61,7 @@ enum class ObjType : std::uint8_t {
     ChainView,
     AsyncGenerator,
     AsyncGenStep,
+    ClockZone,
 };
 
 // Header flag bits.
@@ -90,6 +92,13 @@ struct Object {
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
+    // Objects live in blocks of the thread's cache of small blocks (runtime/block_cache.hpp);
+    // objects with trailing items (str, tuple, bytes) take theirs directly.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void*, void*) noexcept {}
+
     std::uint64_t charged() const { return word & CHARGE_MASK; }
     void set_charged(std::uint64_t bytes) { word = (word & ~CHARGE_MASK) | (bytes & CHARGE_MASK); }
     std::uint64_t registry_index() const { return word >> CHARGE_BITS; }
@@ -99,6 +108,27 @@ struct Object {
     }
     void set_next_dead(Object* o) { word = reinterpret_cast<std::uintptr_t>(o); }
 };
+
+// Whether objects of a type may refer to other objects (the cycle collector looks into those).
+inline bool can_hold_references(ObjType t) {
+    switch (t) {
+    case ObjType::Str:
+    case ObjType::BigInt:
+    case ObjType::Complex:
+    case ObjType::Bytes:
+    case ObjType::ByteArray:
+    case ObjType::StringIO:
+    case ObjType::Range:
+    case ObjType::LazyProxy:
+    case ObjType::Generator:      // its frame lives on its own stack, out of the collector's sight
+    case ObjType::AsyncGenerator: // it holds only its body, a generator
+    case ObjType::NamePair:
+    case ObjType::HashDigest:
+    case ObjType::Decimal:
+    case ObjType::Fraction: return false;
+    default: return true;
+    }
+}
 
 // Destroys an object whose count reached zero (credits its charge, forgets its id).
 void release(Object* object) noexcept;

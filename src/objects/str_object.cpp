@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "runtime/block_cache.hpp"
 #include "runtime/memory.hpp"
 
 namespace quorvane::value {
@@ -14,66 +15,9 @@ std::uint64_t utf8_length(std::string_view utf8) {
 
 namespace {
 
-// Short strings are made and dropped all the time: their blocks, in classes of BLOCK_STEP bytes,
-// are kept per thread (at most KEPT_PER_CLASS of each) for the next ones instead of going back
-// to the allocator.
-constexpr std::size_t BLOCK_STEP = 16;
-constexpr std::size_t BLOCK_CLASSES = 8;
-constexpr std::uint32_t KEPT_PER_CLASS = 64;
-
-struct KeptBlock {
-    KeptBlock* next;
-};
-
-struct BlockCache {
-    KeptBlock* head[BLOCK_CLASSES] = {};
-    std::uint32_t count[BLOCK_CLASSES] = {};
-
-    ~BlockCache() {
-        for (KeptBlock*& h : head) {
-            while (KeptBlock* b = h) {
-                h = b->next;
-                ::operator delete(b);
-            }
-        }
-    }
-};
-
-thread_local BlockCache kept_blocks;
-
 // The bytes of the block of a str of `size` bytes (its text and a terminating NUL).
 std::size_t block_bytes(std::uint64_t size) {
     return sizeof(StrObject) + size + 1;
-}
-
-// The class of a block: BLOCK_CLASSES and above are not kept.
-std::size_t block_class(std::size_t bytes) {
-    return (bytes - 1) / BLOCK_STEP;
-}
-
-void* take_block(std::size_t bytes) {
-    const std::size_t c = block_class(bytes);
-    if (c >= BLOCK_CLASSES) return ::operator new(bytes);
-    BlockCache& cache = kept_blocks;
-    if (KeptBlock* b = cache.head[c]) {
-        cache.head[c] = b->next;
-        --cache.count[c];
-        return b;
-    }
-    return ::operator new((c + 1) * BLOCK_STEP);
-}
-
-void give_block(void* p, std::size_t bytes) {
-    const std::size_t c = block_class(bytes);
-    BlockCache& cache = kept_blocks;
-    if (c < BLOCK_CLASSES && cache.count[c] < KEPT_PER_CLASS) {
-        auto* b = static_cast<KeptBlock*>(p);
-        b->next = cache.head[c];
-        cache.head[c] = b;
-        ++cache.count[c];
-        return;
-    }
-    ::operator delete(p);
 }
 
 Result<StrObject*> new_str(std::uint64_t size, std::uint64_t length) {

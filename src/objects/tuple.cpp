@@ -3,6 +3,7 @@
 #include <new>
 
 #include "objects/list_body.hpp"
+#include "runtime/block_cache.hpp"
 #include "runtime/memory.hpp"
 
 namespace quorvane::value {
@@ -12,7 +13,7 @@ namespace {
 template <typename Fill>
 Result<Value> build(std::uint64_t n, std::uint64_t cost, Fill&& fill) {
     QV_TRY(charge_new(cost));
-    void* raw = ::operator new(sizeof(TupleObject) + n * sizeof(Value));
+    void* raw = take_block(sizeof(TupleObject) + n * sizeof(Value));
     auto* t = new (raw) TupleObject(n);
     fill(t->items());
     record_new(t, cost);
@@ -28,6 +29,12 @@ Result<Value> make_tuple(std::span<const Value> items) {
 }
 
 Result<Value> make_tuple(std::vector<Value>&& items) {
+    return build(items.size(), sequence_cost(items), [&](Value* out) {
+        for (std::size_t i = 0; i < items.size(); ++i) new (out + i) Value(std::move(items[i]));
+    });
+}
+
+Result<Value> make_tuple_moving(std::span<Value> items) {
     return build(items.size(), sequence_cost(items), [&](Value* out) {
         for (std::size_t i = 0; i < items.size(); ++i) new (out + i) Value(std::move(items[i]));
     });

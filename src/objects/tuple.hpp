@@ -23,6 +23,8 @@ static_assert(sizeof(TupleObject) % alignof(Value) == 0);
 Result<Value> make_tuple(std::span<const Value> items);
 Result<Value> make_tuple(std::vector<Value>&& items);
 Result<Value> make_tuple(std::initializer_list<Value> items);
+// A tuple of `items`, moved out of them.
+Result<Value> make_tuple_moving(std::span<Value> items);
 
 // A tuple of `items` (taken over): `kept` refilled in place when nothing but `kept` holds it
 // and it has as many items, as CPython's enumerate and zip reuse their result tuple (no one

@@ -29,31 +29,12 @@
 #include "objects/re_objects.hpp"
 #include "objects/set_body.hpp"
 #include "objects/tuple.hpp"
+#include "objects/zone_objects.hpp"
 #include "runtime/memory.hpp"
 
 namespace quorvane::value {
 
 namespace {
-
-bool can_hold_references(ObjType t) {
-    switch (t) {
-    case ObjType::Str:
-    case ObjType::BigInt:
-    case ObjType::Complex:
-    case ObjType::Bytes:
-    case ObjType::ByteArray:
-    case ObjType::StringIO:
-    case ObjType::Range:
-    case ObjType::LazyProxy:
-    case ObjType::Generator:      // its frame lives on its own stack, out of the collector's sight
-    case ObjType::AsyncGenerator: // it holds only its body, a generator
-    case ObjType::NamePair:
-    case ObjType::HashDigest:
-    case ObjType::Decimal:
-    case ObjType::Fraction: return false;
-    default: return true;
-    }
-}
 
 template <typename Visit>
 void visit_attrs(const AttrMap& m, Visit& visit) {
@@ -110,6 +91,7 @@ void traverse(Object* o, Child&& child) {
         return;
     }
     case ObjType::Cell: visit(static_cast<CellObject*>(o)->value); return;
+    case ObjType::ClockZone: visit(static_cast<ClockZoneObject*>(o)->tz); return;
     case ObjType::ChainView: visit(static_cast<ChainViewBody*>(o)->chain); return;
     case ObjType::AsyncGenStep: {
         auto* st = static_cast<AsyncGenStepObject*>(o);
@@ -339,6 +321,7 @@ void clear(Object* o, std::vector<Value>& out) {
         return;
     }
     case ObjType::Cell: take(static_cast<CellObject*>(o)->value); return;
+    case ObjType::ClockZone: take(static_cast<ClockZoneObject*>(o)->tz); return;
     case ObjType::ChainView: take(static_cast<ChainViewBody*>(o)->chain); return;
     case ObjType::AsyncGenStep: {
         auto* st = static_cast<AsyncGenStepObject*>(o);
@@ -485,24 +468,6 @@ void clear(Object* o, std::vector<Value>& out) {
 }
 
 } // namespace
-
-void Heap::enroll(Object* o) {
-    if (tag_ == 0) return;
-    o->heap_tag = tag_;
-    o->set_registry_index(objects_.size());
-    if (can_hold_references(o->type)) o->flags |= OBJ_TRAVERSED;
-    objects_.push_back(o);
-    if (++enrolled_since_collect_ >= collect_threshold_ && !collecting_) collect();
-}
-
-void Heap::withdraw(Object* o) {
-    const std::uint64_t i = o->registry_index();
-    Object* last = objects_.back();
-    objects_[i] = last;
-    last->set_registry_index(i);
-    objects_.pop_back();
-    o->heap_tag = 0;
-}
 
 std::size_t Heap::collect() {
     if (collecting_) return 0;

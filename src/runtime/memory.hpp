@@ -86,8 +86,23 @@ public:
     // The registry of live objects. The cycle collector frees the unreachable reference cycles
     // among them; it runs by itself after enough new objects and before a charge would fail
     // the memory limit.
-    void enroll(Object* o);
-    void withdraw(Object* o);
+    void enroll(Object* o) {
+        if (tag_ == 0) return;
+        o->heap_tag = tag_;
+        o->set_registry_index(objects_.size());
+        if (can_hold_references(o->type)) o->flags |= OBJ_TRAVERSED;
+        objects_.push_back(o);
+        if (++enrolled_since_collect_ >= collect_threshold_) [[unlikely]]
+            collect();
+    }
+    void withdraw(Object* o) {
+        const std::uint64_t i = o->registry_index();
+        Object* last = objects_.back();
+        objects_[i] = last;
+        last->set_registry_index(i);
+        objects_.pop_back();
+        o->heap_tag = 0;
+    }
     // Frees every unreachable cycle; returns how many objects were freed.
     std::size_t collect();
     std::size_t object_count() const { return objects_.size(); }

@@ -107,6 +107,7 @@ Result<Value> slice_items(const Value& container, std::span<const Value> items,
     if (container.is(Kind::Tuple) && s.step == 1 &&
         s.length == static_cast<std::int64_t>(items.size()))
         return container;
+    if (container.is(Kind::List)) return value::make_list_slice(items, s.start, s.length, s.step);
     std::vector<Value> out;
     if (s.step == 1) {
         const auto first = items.begin() + s.start;

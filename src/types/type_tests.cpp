@@ -146,7 +146,7 @@ std::optional<unsigned> abc_bit(std::string_view name) {
     name = unalias(name);
     const std::size_t dot = name.rfind('.');
     const std::string_view last = dot == std::string_view::npos ? name : name.substr(dot + 1);
-    // Every abstract base class is named with a capital; no builtin class is.
+    // Every abstract base class is named with a capital; builtin classes are not.
     if (last.empty() || last[0] < 'A' || last[0] > 'Z') return std::nullopt;
     if (dot != std::string_view::npos) {
         const std::string_view module = name.substr(0, dot);

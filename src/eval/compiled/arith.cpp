@@ -4,6 +4,7 @@
 #include "eval/compiled/nodes.hpp"
 #include "eval/constant_fold.hpp"
 #include "eval/operators.hpp"
+#include "eval/protocol.hpp"
 
 namespace quorvane::eval::compiled {
 
@@ -23,6 +24,9 @@ namespace {
         const double a = xi ? double(x.int_value()) : x.float_value();
         const double c = yi ? double(y.int_value()) : y.float_value();
         if (double r; float_fast(op, a, c, r)) return Value::from_float(r);
+    } else if ((x.is(Kind::Instance) && !y.is(Kind::LazyProxy)) ||
+               (y.is(Kind::Instance) && !x.is(Kind::LazyProxy))) {
+        return user_binary_op(op, x, y, false);
     }
     return binary_op(op, x, y);
 }

@@ -42,6 +42,8 @@ public:
     ~InlineElements() { std::destroy_n(data(), count_); }
     void push(Value v) { new (data() + count_++) Value(std::move(v)); }
     std::span<const Value> view() const { return {data(), count_}; }
+    // The elements, for a maker that moves them out.
+    std::span<Value> moving() { return {data(), count_}; }
 
 private:
     Value* data() { return reinterpret_cast<Value*>(raw_); }
@@ -55,7 +57,7 @@ Result<Value> make_tuple_of(Frame& f, const ENode& n) {
     if (n.count > INLINE_ELEMENTS) return value::make_tuple(QV_TRY(elements(f, n)));
     InlineElements items;
     for (std::uint32_t i = 0; i < n.count; ++i) items.push(QV_TRY(run(f, n.kids[i])));
-    return value::make_tuple(items.view());
+    return value::make_tuple_moving(items.moving());
 }
 
 Result<Value> tuple_display(Frame& f, const ENode& n) {
@@ -72,7 +74,12 @@ Result<Value> tuple_display(Frame& f, const ENode& n) {
 
 Result<Value> list_display(Frame& f, const ENode& n) {
     return nested(
-        f, QV_NODE_BODY { return value::make_list(QV_TRY(elements(f, n))); });
+        f, QV_NODE_BODY {
+            if (n.count > INLINE_ELEMENTS) return value::make_list(QV_TRY(elements(f, n)));
+            InlineElements items;
+            for (std::uint32_t i = 0; i < n.count; ++i) items.push(QV_TRY(run(f, n.kids[i])));
+            return value::make_list_moving(items.moving());
+        });
 }
 
 // Every key and value is evaluated before any is inserted, as CPython builds the map.

@@ -23,6 +23,10 @@
 #include "runtime/stack.hpp"
 #include "tools/resolver.hpp"
 
+namespace quorvane::eval::functions {
+class AwaitedCall;
+}
+
 namespace quorvane::eval::compiled {
 
 struct ENode;
@@ -348,6 +352,11 @@ const ENode* compile_lambda(Compiler& c, const ast::Lambda* l);
 const ENode* compile_named(Compiler& c, const ast::NamedExpr* e);
 const ENode* compile_joined_str(Compiler& c, const ast::JoinedStr* j);
 const ENode* compile_yield(Compiler& c, const ast::Expr* e); // yield, yield from, await
+// The call node `n` (a name's or any expression's value called) as the operand of an await:
+// an async function whose coroutine the await could take at once has its arguments bound into
+// `awaited`, which runs it; any other callee is called and its value given.
+Result<Value> call_for_await(Frame& f, const ENode& n, functions::AwaitedCall& awaited);
+bool is_named_call(const ENode* n);
 
 const SNode* walked_stmt(Compiler& c, const ast::Stmt* s);
 const SNode* compile_assign(Compiler& c, const ast::Assign* a);
