@@ -373,6 +373,26 @@ BODIES = {
             print(acc, p.x, q.x > i, i < p.x, p.x - P.x)
         print(q.ys[p.x])
     """,
+    "augmented names and leaves": """
+        a = 7
+        b = 2.5
+        big = 2 ** 62
+        for i in range(4):
+            a += i
+            a -= 3
+            a *= 2
+            a //= 3
+            a %= 5
+            b += 1.5
+            b *= b
+            b -= i
+            big += big
+            a |= i
+            a ^= 1
+            b /= 2.0
+            print(a, b, big)
+        a //= 0
+    """,
     "nested expressions": """
         x = 0
         for i in range(3):

@@ -51,7 +51,8 @@ Result<Value> compare(Frame& f, const ENode& n) {
 }
 
 // The value of an operand as run() gives it, a pending tool result left as it is: a bound local
-// slot read in place (charged as its read), else the value evaluated into `holder`.
+// slot or an inline constant read in place (charged as its read), else the value evaluated
+// into `holder`.
 [[gnu::always_inline]] inline Result<const Value*> operand(Frame& f, const ENode* n, Value& holder,
                                                            bool in_place) {
     if (in_place && n->leaf == Leaf::Local) {
@@ -60,6 +61,12 @@ Result<Value> compare(Frame& f, const ENode& n) {
         if (!is_unbound(v) && s.ops + 1 < s.ops_check_at) [[likely]] {
             ++s.ops;
             return &v;
+        }
+    } else if (n->leaf == Leaf::Const) {
+        state::InterpreterState& s = *f.state;
+        if (s.ops + 1 < s.ops_check_at) [[likely]] {
+            ++s.ops;
+            return &n->k;
         }
     }
     holder = QV_TRY(run(f, n));
