@@ -390,6 +390,8 @@ BODIES = {
             a |= i
             a ^= 1
             b /= 2.0
+            if not a or not (b < 10.0) or not i % 2:
+                print('not', a, i, not not b)
             print(a, b, big)
         a //= 0
     """,

@@ -109,6 +109,23 @@ Result<Value> unary(Frame& f, const ENode& n) {
         });
 }
 
+// `not operand` as a test: the truth of its operand negated, the operand's value not made
+// where its node decides its truth in place; the node's operation and level as unary()
+// charges and enters them. Until the node is known not to fold it runs as unary().
+Truth test_not(Frame& f, const ENode& n) {
+    auto v = n.expr->as<UnaryOp>()->fold.state == FoldCache::Never
+                 ? nested(
+                       f,
+                       QV_NODE_BODY {
+                           const bool t = QV_TRY(run_test(f, n.left));
+                           return Value::from_bool(!t);
+                       })
+                 : unary(f, n);
+    if (!v) [[unlikely]]
+        return fail(std::move(v).error());
+    return v->bool_value();
+}
+
 } // namespace
 
 const ENode* compile_binop(Compiler& c, const BinOp* b) {
@@ -130,6 +147,7 @@ const ENode* compile_unary(Compiler& c, const UnaryOp* u) {
     const ENode* operand = c.expr(u->operand);
     ENode& n = c.expr_node(unary, u);
     n.left = operand;
+    if (u->op == UnaryOpKind::Not) n.test = test_not;
     return &n;
 }
 
