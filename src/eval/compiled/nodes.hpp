@@ -281,9 +281,16 @@ template <Leaf L>
     const std::uint32_t slot = right ? n.slot2 : n.slot;
     if constexpr (L == Leaf::Local) return &f.locals[slot];
     if constexpr (L == Leaf::Global) return globals_of(f).find(Symbol{slot});
-    if constexpr (L == Leaf::Attribute)
-        return site_cached_attribute(f.locals[slot],
-                                     (right ? n.right : n.left)->expr->as<ast::Attribute>());
+    if constexpr (L == Leaf::Attribute) {
+        const Value& object = f.locals[slot];
+        const ast::Attribute* site = (right ? n.right : n.left)->expr->as<ast::Attribute>();
+        if (object.is(Kind::Instance)) [[likely]] {
+            if (const Value* v = site_own_attribute(*object.as<value::InstanceObject>(), site))
+                [[likely]]
+                return v;
+        }
+        return site_cached_attribute(object, site);
+    }
     return &n.k;
 }
 
