@@ -37,7 +37,7 @@ namespace {
 // (after they are given back) is simply freed.
 struct SpareBodies {
     static constexpr std::size_t CAPACITY = 64;
-    static constexpr std::size_t MAX_ITEMS = 32; // the largest buffer kept
+    static constexpr std::size_t MAX_ITEMS = 64; // the largest buffer kept
     ListBody* bodies[CAPACITY];
     std::size_t count = 0;
     bool closed = false;

@@ -181,10 +181,19 @@ CodePoints code_points(std::string_view text) {
 Result<Value> make_str_list(const Value& self, std::vector<std::string_view> parts) {
     QV_TRY(value::check_room(parts.size() * (value::LIST_SLOT + value::STR_BASE)));
     const bool ascii = value::str_object(self)->ascii;
+    auto part = [&](std::string_view p) {
+        return ascii ? value::make_str_sized(p, p.size()) : new_str(p);
+    };
+    // Most splits have few parts: they are made in place, without a vector.
+    constexpr std::size_t FEW = 8;
+    if (parts.size() <= FEW) {
+        Value items[FEW];
+        for (std::size_t i = 0; i < parts.size(); ++i) items[i] = QV_TRY(part(parts[i]));
+        return value::make_list_moving(std::span<Value>(items, parts.size()));
+    }
     std::vector<Value> items;
     items.reserve(parts.size());
-    for (std::string_view p : parts)
-        items.push_back(QV_TRY(ascii ? value::make_str_sized(p, p.size()) : new_str(p)));
+    for (std::string_view p : parts) items.push_back(QV_TRY(part(p)));
     return value::make_list(std::move(items));
 }
 
